@@ -1,0 +1,49 @@
+# Targets are made from folders: adding a source file edits no list.
+
+# One precompiled header for every target, built once and reused.
+add_library(meridian_pch OBJECT ${CMAKE_SOURCE_DIR}/cmake/pch.cpp)
+target_compile_options(meridian_pch PRIVATE ${MERIDIAN_WARNINGS})
+target_link_libraries(meridian_pch PUBLIC glm::glm fmt::fmt)
+target_precompile_headers(meridian_pch PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch.h)
+
+function(meridian_use_defaults target)
+  target_compile_options(${target} PRIVATE ${MERIDIAN_WARNINGS})
+  target_precompile_headers(${target} REUSE_FROM meridian_pch)
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+endfunction()
+
+# meridian_library(NAME FOLDER [DEPS ...]) makes a static library of every .cpp below FOLDER.
+function(meridian_library name folder)
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  meridian_use_defaults(${name})
+  target_link_libraries(${name} PUBLIC glm::glm fmt::fmt ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  set_property(GLOBAL APPEND PROPERTY MERIDIAN_LIBRARIES ${name})
+endfunction()
+
+# Libraries whose objects register types at static-initialisation time must be linked whole.
+# Every one of our libraries that reaches the program is then linked whole, however it is reached.
+function(meridian_link_whole target)
+  foreach(lib ${ARGN})
+    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+  endforeach()
+  get_property(all GLOBAL PROPERTY MERIDIAN_LIBRARIES)
+  foreach(lib ${all})
+    set_property(TARGET ${target} PROPERTY LINK_LIBRARY_OVERRIDE_${lib} WHOLE_ARCHIVE)
+  endforeach()
+endfunction()
+
+# meridian_tests(NAME FOLDER LABEL [DEPS ...]) makes one test program of every *_test.cpp below FOLDER.
+function(meridian_tests name folder label)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*_test.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  meridian_use_defaults(${name})
+  target_link_libraries(${name} PRIVATE test_support GTest::gtest GTest::gmock)
+  meridian_link_whole(${name} ${ARG_DEPS})
+  gtest_discover_tests(${name} PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
+endfunction()

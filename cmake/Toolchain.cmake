@@ -1,0 +1,28 @@
+# Compiler launcher, linker and warnings shared by every target.
+
+find_program(MERIDIAN_CCACHE ccache)
+if(MERIDIAN_CCACHE)
+  set(CMAKE_C_COMPILER_LAUNCHER ${CMAKE_SOURCE_DIR}/cmake/ccache-launcher.sh)
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_SOURCE_DIR}/cmake/ccache-launcher.sh)
+endif()
+
+find_program(MERIDIAN_MOLD mold)
+if(MERIDIAN_MOLD)
+  add_link_options(-fuse-ld=mold)
+endif()
+
+# The game tests for NaN and relies on exact float behaviour: no fast maths, no contraction.
+add_compile_options(-ffp-contract=off -fno-fast-math)
+
+set(MERIDIAN_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wno-missing-field-initializers)
+if(MERIDIAN_WERROR)
+  list(APPEND MERIDIAN_WARNINGS -Werror)
+endif()
+
+if(MERIDIAN_SANITIZE STREQUAL "address")
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+elseif(MERIDIAN_SANITIZE STREQUAL "thread")
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()

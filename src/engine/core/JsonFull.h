@@ -1,0 +1,4 @@
+#pragma once
+#include "engine/core/Json.h"
+
+#include <nlohmann/json.hpp>

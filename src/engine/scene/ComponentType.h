@@ -1,0 +1,66 @@
+#pragma once
+// What the engine knows about a component class: its name in assets, how to make one, its fields and
+// operations, when it wakes during a scene load, and which per-step hooks it really has.
+
+#include "engine/core/TypeName.h"
+#include "engine/scene/Fields.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+class Component;
+
+struct ComponentType {
+    std::string Name;
+    std::unique_ptr<Component> (*Create)() = nullptr;  ///< null for abstract classes
+    const Fields* FieldList = nullptr;                 ///< null when the class describes nothing
+    int WakeOrder = 0;                                 ///< lower wakes first when a scene loads
+    bool Registered = false;
+
+    // A hook that a class does not override is found on its first call and the class is left out of
+    // that step from then on, so a component without hooks costs nothing per frame.
+    bool HasFixedStep = true;
+    bool HasFrame = true;
+    bool HasLateUpdate = true;
+};
+
+struct TypeOptions {
+    int WakeOrder = 0;
+};
+
+namespace ComponentTypes {
+void Add(ComponentType& type);
+/// The registered type with this name, or null.
+const ComponentType* Find(std::string_view name);
+std::vector<const ComponentType*> All();
+} // namespace ComponentTypes
+
+/// The description of T, made on first use whether or not T is registered.
+template <class T>
+ComponentType& TypeOf() {
+    static ComponentType type = [] {
+        ComponentType t;
+        t.Name = std::string(TypeName<T>());
+        if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+            t.Create = [] { return std::unique_ptr<Component>(new T()); };
+        if constexpr (Described<T>) t.FieldList = &FieldsOf<T>();
+        return t;
+    }();
+    return type;
+}
+
+/// Makes a component class known to assets by its class name. In the class's source file:
+///     static const bool registered = Engine::Register<Barrier>();
+template <class T>
+bool Register(TypeOptions options = {}) {
+    ComponentType& type = TypeOf<T>();
+    type.WakeOrder = options.WakeOrder;
+    ComponentTypes::Add(type);
+    return true;
+}
+
+} // namespace Engine

@@ -1,0 +1,53 @@
+// The main of every test program: a test fails when it logs an error that it did not expect.
+
+#include "support/TestSupport.h"
+
+#include "engine/core/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace {
+
+size_t errorsBefore = 0;
+bool unexpectedErrors = false;
+
+size_t Unexpected() {
+    size_t logged = Engine::Log::ErrorCount() - errorsBefore;
+    size_t expected = Testing::ExpectedErrors();
+    return logged > expected ? logged - expected : 0;
+}
+
+class FailOnLoggedError : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo&) override {
+        errorsBefore = Engine::Log::ErrorCount();
+        Testing::ResetExpectedErrors();
+    }
+    void OnTestEnd(const testing::TestInfo& info) override {
+        if (size_t n = Unexpected()) {
+            std::fprintf(stderr, "FAILED: %s.%s logged %zu unexpected error(s); the last: %s\n", info.test_suite_name(),
+                         info.name(), n, Engine::Log::LastError().c_str());
+            unexpectedErrors = true;
+        }
+    }
+};
+
+} // namespace
+
+namespace Testing {
+void CheckLoggedErrors() {
+    if (size_t n = Unexpected()) {
+        ADD_FAILURE() << n << " unexpected error(s) logged; the last: " << Engine::Log::LastError();
+        errorsBefore = Engine::Log::ErrorCount() - ExpectedErrors();
+    }
+}
+} // namespace Testing
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    Engine::Log::SetConsoleLevel(Engine::LogLevel::Warning);
+    testing::UnitTest::GetInstance()->listeners().Append(new FailOnLoggedError);
+    int result = RUN_ALL_TESTS();
+    return result != 0 || unexpectedErrors ? 1 : 0;
+}
