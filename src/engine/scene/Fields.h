@@ -374,3 +374,20 @@ struct FieldCodec<Ref<T>> {
 };
 
 } // namespace Engine
+
+#include "engine/scene/Layers.h"
+
+namespace Engine {
+namespace Codec {
+void LoadLayerMask(const Json& json, LayerMask& value, LoadContext& context);
+void SaveLayerMask(const LayerMask& value, Json& out);
+} // namespace Codec
+
+/// A mask is written as a list of layer names, or a number.
+template <>
+struct FieldCodec<LayerMask> {
+    static void Load(const Json& j, LayerMask& v, LoadContext& c) { Codec::LoadLayerMask(j, v, c); }
+    static void Copy(const LayerMask& from, LayerMask& to, const CopyContext&) { to = from; }
+    static void Save(const LayerMask& v, Json& out) { Codec::SaveLayerMask(v, out); }
+};
+} // namespace Engine
