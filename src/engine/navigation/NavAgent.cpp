@@ -1,0 +1,364 @@
+#include "engine/navigation/NavAgent.h"
+
+#include "engine/navigation/NavDetour.h"
+#include "engine/navigation/NavSystem.h"
+#include "engine/scene/Transform.h"
+
+#include <DetourCommon.h>
+
+namespace Engine {
+
+static const bool registered = Engine::Register<NavAgent>();
+
+namespace {
+
+constexpr int MaxPathPolys = 256;  // the crowd's corridors hold this many
+constexpr int MaxCorners = 256;
+// An object moved by something else is followed along the surface; when the surface cannot follow it
+// this closely (it jumped, or was set down elsewhere) the agent is placed again where it now is.
+constexpr float FollowTolerance = 0.5f;  // metres, across
+constexpr float UnmovedTolerance = 1e-4f;  // metres; closer than this counts as where the agent left it
+
+float FlatDistance(Vec3 a, Vec3 b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
+
+struct Live {
+    LoadedNavMesh* Mesh;
+    dtCrowdAgent* Agent;
+    const dtQueryFilter* Filter;
+};
+
+// The crowd's agent behind a component, while it stands on a mesh.
+std::optional<Live> LiveOf(NavMeshId mesh, int index) {
+    LoadedNavMesh* loaded = mesh ? NavSystem::Find(mesh) : nullptr;
+    if (!loaded || index < 0) return std::nullopt;
+    dtCrowdAgent* agent = loaded->Crowd().getEditableAgent(index);
+    if (!agent || !agent->active) return std::nullopt;
+    return Live{loaded, agent, loaded->Crowd().getFilter(agent->params.queryFilterType)};
+}
+
+} // namespace
+
+void NavAgent::Describe(Fields& fields) {
+    fields.Add("Radius", &NavAgent::Radius)
+        .Add("Height", &NavAgent::Height)
+        .Add("Speed", &NavAgent::Speed)
+        .Add("Acceleration", &NavAgent::Acceleration)
+        .Add("AngularSpeed", &NavAgent::AngularSpeed)
+        .Add("StoppingDistance", &NavAgent::StoppingDistance)
+        .Add("MovesObject", &NavAgent::MovesObject)
+        .Add("TurnsObject", &NavAgent::TurnsObject)
+        .Add("Avoidance", &NavAgent::Avoidance)
+        .Add("AreaMask", &NavAgent::AreaMask);
+}
+
+// Life on the mesh
+
+void NavAgent::OnEnable() {
+    NavSystem::Add(*this);
+    Attach(GetTransform().Position());
+}
+
+void NavAgent::OnDisable() {
+    Detach();
+    NavSystem::Remove(*this);
+}
+
+bool NavAgent::Attach(Vec3 position) {
+    auto placed = NavSystem::PlaceOn(position, Navigation::SnapExtents, AreaMask);
+    if (!placed) return false;
+    dtCrowdAgentParams params{};
+    params.radius = Radius;
+    params.height = Height;
+    params.maxSpeed = Speed;
+    params.maxAcceleration = Acceleration;
+    params.collisionQueryRange = Radius * 12.0f;
+    params.pathOptimizationRange = Radius * 30.0f;
+    params.queryFilterType = static_cast<unsigned char>(placed->Mesh->FilterSlot(AreaMask));
+    int index = placed->Mesh->Crowd().addAgent(NavDetour::Ptr(placed->Nearest.Point), &params);
+    if (index < 0) return false;
+    mesh_ = placed->Mesh->Id();
+    crowdIndex_ = index;
+    ApplyParameters();
+    written_ = Vec3(Math::Infinity);
+    if (hasDestination_) Plan(destination_);
+    return true;
+}
+
+void NavAgent::Detach() {
+    if (LoadedNavMesh* loaded = mesh_ ? NavSystem::Find(mesh_) : nullptr)
+        if (crowdIndex_ >= 0) loaded->Crowd().removeAgent(crowdIndex_);
+    mesh_ = 0;
+    crowdIndex_ = -1;
+}
+
+void NavAgentAccess::MeshRemoved(NavAgent& agent, NavMeshId mesh) {
+    if (agent.mesh_ == mesh) agent.Detach();
+}
+
+void NavAgent::ApplyParameters() {
+    auto live = LiveOf(mesh_, crowdIndex_);
+    if (!live) return;
+    dtCrowdAgentParams params = live->Agent->params;
+    params.radius = Radius;
+    params.height = Height;
+    params.maxAcceleration = Acceleration;
+    bool arrived = StoppingDistance > 0 && HasPath() && DistanceToEnd(DT_CROWDAGENT_MAX_CORNERS) <= StoppingDistance;
+    params.maxSpeed = stopped_ || arrived ? 0.0f : Speed;
+    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    if (Avoidance != NavAvoidance::None) params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    params.separationWeight = 2.0f;
+    params.obstacleAvoidanceType = static_cast<unsigned char>(Avoidance == NavAvoidance::None ? 0 : int(Avoidance));
+    params.queryFilterType = static_cast<unsigned char>(live->Mesh->FilterSlot(AreaMask));
+    live->Mesh->Crowd().updateAgentParameters(crowdIndex_, &params);
+}
+
+// Planning
+
+bool NavAgent::SetDestination(Vec3 destination) {
+    bool near = hasDestination_ && Math::Distance(destination, destination_) < Radius;
+    destination_ = destination;
+    hasDestination_ = true;
+    auto live = LiveOf(mesh_, crowdIndex_);
+    if (!live) return false;
+    if (near && live->Agent->targetState == DT_CROWDAGENT_TARGET_VALID) {
+        // Following a target that creeps along: slide the end of the path instead of searching again.
+        auto end = live->Mesh->Nearest(destination, Navigation::SnapExtents, *live->Filter);
+        if (end && end->Poly == live->Agent->targetRef) {
+            live->Agent->corridor.moveTargetPosition(NavDetour::Ptr(end->Point), &live->Mesh->Query(), live->Filter);
+            dtVcopy(live->Agent->targetPos, NavDetour::Ptr(end->Point));
+            return true;
+        }
+    }
+    return Plan(destination);
+}
+
+bool NavAgent::Plan(Vec3 destination) {
+    auto live = LiveOf(mesh_, crowdIndex_);
+    if (!live) return false;
+    dtCrowdAgent& agent = *live->Agent;
+    dtNavMeshQuery& query = live->Mesh->Query();
+    auto end = live->Mesh->Nearest(destination, Navigation::SnapExtents, *live->Filter);
+    dtPolyRef polys[MaxPathPolys];
+    int count = 0;
+    dtStatus status = DT_FAILURE;
+    if (end)
+        status = query.findPath(agent.corridor.getFirstPoly(), end->Poly, agent.npos, NavDetour::Ptr(end->Point),
+                                live->Filter, polys, &count, MaxPathPolys);
+    if (dtStatusFailed(status) || count == 0) {
+        live->Mesh->Crowd().resetMoveTarget(crowdIndex_);
+        agent.targetState = DT_CROWDAGENT_TARGET_FAILED;
+        return false;
+    }
+    // The crowd plans in steps over several frames; the path is put straight into its corridor instead,
+    // so that the agent knows its way in the step that asked.
+    Vec3 target = end->Point;
+    bool partial = dtStatusDetail(status, DT_PARTIAL_RESULT) || polys[count - 1] != end->Poly;
+    if (partial) query.closestPointOnPoly(polys[count - 1], NavDetour::Ptr(end->Point), NavDetour::Ptr(target), nullptr);
+    agent.corridor.setCorridor(NavDetour::Ptr(target), polys, count);
+    agent.targetRef = end->Poly;
+    dtVcopy(agent.targetPos, NavDetour::Ptr(end->Point));
+    agent.targetState = DT_CROWDAGENT_TARGET_VALID;
+    agent.targetReplan = false;
+    agent.targetReplanTime = 0;
+    agent.partial = partial;
+    agent.ncorners = agent.corridor.findCorners(agent.cornerVerts, agent.cornerFlags, agent.cornerPolys,
+                                                DT_CROWDAGENT_MAX_CORNERS, &query, live->Filter);
+    return true;
+}
+
+bool NavAgent::SetPath(const NavPath& path) {
+    if (!path.Found() || path.Corners.empty()) return false;
+    return SetDestination(path.Corners.back());
+}
+
+NavPath NavAgent::CalculatePath(Vec3 target) const {
+    Vec3 from = IsOnNavMesh() ? NextPosition() : GetTransform().Position();
+    return Navigation::FindPath(from, target, AreaMask);
+}
+
+void NavAgent::ResetPath() {
+    hasDestination_ = false;
+    if (LoadedNavMesh* loaded = mesh_ ? NavSystem::Find(mesh_) : nullptr) loaded->Crowd().resetMoveTarget(crowdIndex_);
+}
+
+bool NavAgent::Warp(Vec3 position) {
+    auto placed = NavSystem::PlaceOn(position, Navigation::SnapExtents, AreaMask);
+    if (!placed) return false;
+    Detach();
+    if (!Attach(placed->Nearest.Point)) return false;
+    if (MovesObject) {
+        GetTransform().SetPosition(placed->Nearest.Point);
+        written_ = placed->Nearest.Point;
+    }
+    return true;
+}
+
+// Stepping
+
+void NavAgentAccess::BeforeCrowd(NavAgent& agent) {
+    agent.BeforeCrowd();
+}
+void NavAgentAccess::AfterCrowd(NavAgent& agent, float deltaTime) { agent.AfterCrowd(deltaTime); }
+
+void NavAgent::BeforeCrowd() {
+    Vec3 position = GetTransform().Position();
+    if (!IsOnNavMesh() && !Attach(position)) return;
+    bool leftAlone = MovesObject && Math::Distance(position, written_) < UnmovedTolerance;
+    if (!leftAlone) Follow(position);
+    ApplyParameters();
+}
+
+void NavAgent::Follow(Vec3 position) {
+    auto live = LiveOf(mesh_, crowdIndex_);
+    if (!live) return;
+    dtCrowdAgent& agent = *live->Agent;
+    if (Math::Distance(position, NavDetour::ToVec3(agent.npos)) < UnmovedTolerance) return;
+    agent.corridor.movePosition(NavDetour::Ptr(position), &live->Mesh->Query(), live->Filter);
+    dtVcopy(agent.npos, agent.corridor.getPos());
+    if (FlatDistance(NavDetour::ToVec3(agent.npos), position) <= FollowTolerance) return;
+    // Too far to slide along the surface: start again where the object now is, perhaps on another mesh.
+    Detach();
+    Attach(position);
+}
+
+void NavAgent::AfterCrowd(float deltaTime) {
+    auto live = LiveOf(mesh_, crowdIndex_);
+    if (!live || !MovesObject) return;
+    Transform& transform = GetTransform();
+    Vec3 position = NavDetour::ToVec3(live->Agent->npos);
+    transform.SetPosition(position);
+    written_ = position;
+    Vec3 velocity = NavDetour::ToVec3(live->Agent->vel);
+    velocity.y = 0;
+    if (TurnsObject && Math::Length(velocity) > 0.01f) {
+        Quat facing = Math::LookRotation(velocity);
+        transform.SetRotation(Math::RotateTowards(transform.Rotation(), facing, AngularSpeed * deltaTime));
+    }
+}
+
+// Reading the plan
+
+bool NavAgent::HasPath() const {
+    auto live = LiveOf(mesh_, crowdIndex_);
+    return hasDestination_ && live && live->Agent->targetState == DT_CROWDAGENT_TARGET_VALID;
+}
+
+bool NavAgent::PathPending() const {
+    if (!hasDestination_) return false;
+    auto live = LiveOf(mesh_, crowdIndex_);
+    if (!live) return true;
+    unsigned char s = live->Agent->targetState;
+    return s == DT_CROWDAGENT_TARGET_REQUESTING || s == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+           s == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
+
+NavPathStatus NavAgent::PathStatus() const {
+    auto live = LiveOf(mesh_, crowdIndex_);
+    if (!HasPath() || !live) return NavPathStatus::Invalid;
+    return live->Agent->partial ? NavPathStatus::Partial : NavPathStatus::Complete;
+}
+
+Vec3 NavAgent::SteeringTarget() const {
+    auto live = LiveOf(mesh_, crowdIndex_);
+    if (!live) return GetTransform().Position();
+    if (!HasPath() || live->Agent->ncorners == 0) return NavDetour::ToVec3(live->Agent->npos);
+    return NavDetour::ToVec3(live->Agent->cornerVerts);
+}
+
+Vec3 NavAgent::DesiredVelocity() const {
+    auto live = LiveOf(mesh_, crowdIndex_);
+    return live && HasPath() ? NavDetour::ToVec3(live->Agent->nvel) : Vec3(0);
+}
+
+Vec3 NavAgent::Velocity() const {
+    auto live = LiveOf(mesh_, crowdIndex_);
+    return live ? NavDetour::ToVec3(live->Agent->vel) : Vec3(0);
+}
+
+Vec3 NavAgent::NextPosition() const {
+    auto live = LiveOf(mesh_, crowdIndex_);
+    return live ? NavDetour::ToVec3(live->Agent->npos) : GetTransform().Position();
+}
+
+float NavAgent::DistanceToEnd(int maxCorners) const {
+    auto live = LiveOf(mesh_, crowdIndex_);
+    if (!live) return Math::Infinity;
+    std::vector<float> corners(size_t(maxCorners) * 3);
+    std::vector<unsigned char> flags(static_cast<size_t>(maxCorners));
+    std::vector<dtPolyRef> polys(static_cast<size_t>(maxCorners));
+    int count = live->Agent->corridor.findCorners(corners.data(), flags.data(), polys.data(), maxCorners,
+                                                   &live->Mesh->Query(), live->Filter);
+    Vec3 at = NavDetour::ToVec3(live->Agent->npos);
+    float distance = 0;
+    for (int i = 0; i < count; ++i) {
+        Vec3 corner = NavDetour::ToVec3(&corners[size_t(i) * 3]);
+        distance += Math::Distance(at, corner);
+        at = corner;
+    }
+    // More corners than were asked for: the rest of the way counts as a straight line.
+    if (count == maxCorners && !(flags[size_t(count - 1)] & DT_STRAIGHTPATH_END))
+        distance += Math::Distance(at, NavDetour::ToVec3(live->Agent->corridor.getTarget()));
+    return distance;
+}
+
+float NavAgent::RemainingDistance() const { return HasPath() ? DistanceToEnd(MaxCorners) : Math::Infinity; }
+
+NavPath NavAgent::Path() const {
+    NavPath path;
+    auto live = LiveOf(mesh_, crowdIndex_);
+    if (!live || !HasPath()) return path;
+    path.Status = PathStatus();
+    path.Corners.push_back(NavDetour::ToVec3(live->Agent->npos));
+    std::vector<float> corners(size_t(MaxCorners) * 3);
+    std::vector<unsigned char> flags(static_cast<size_t>(MaxCorners));
+    std::vector<dtPolyRef> polys(static_cast<size_t>(MaxCorners));
+    int count = live->Agent->corridor.findCorners(corners.data(), flags.data(), polys.data(), MaxCorners,
+                                                   &live->Mesh->Query(), live->Filter);
+    for (int i = 0; i < count; ++i) path.Corners.push_back(NavDetour::ToVec3(&corners[size_t(i) * 3]));
+    return path;
+}
+
+bool NavAgent::SamplePathPosition(NavAreaMask areas, float maxDistance, NavHit& hit) const {
+    hit = NavHit{};
+    auto live = LiveOf(mesh_, crowdIndex_);
+    if (!live || !HasPath()) return false;
+    const dtPathCorridor& corridor = live->Agent->corridor;
+    dtNavMeshQuery& query = live->Mesh->Query();
+    // Every crossing from one polygon to the next becomes a point, so each leg lies in one polygon.
+    std::vector<float> points(size_t(MaxCorners) * 3);
+    std::vector<dtPolyRef> legPolys(static_cast<size_t>(MaxCorners));
+    int count = 0;
+    query.findStraightPath(corridor.getPos(), corridor.getTarget(), corridor.getPath(), corridor.getPathCount(),
+                           points.data(), nullptr, legPolys.data(), &count, MaxCorners, DT_STRAIGHTPATH_ALL_CROSSINGS);
+    auto areaOf = [&](dtPolyRef poly) {
+        unsigned char id = 0;
+        live->Mesh->Mesh().getPolyArea(poly, &id);
+        return NavDetour::AreaIndex(id);
+    };
+    float travelled = 0;
+    for (int i = 0; i < count; ++i) {
+        Vec3 point = NavDetour::ToVec3(&points[size_t(i) * 3]);
+        // The end point carries no polygon of its own; it lies in the last leg's.
+        dtPolyRef poly = legPolys[size_t(i)] ? legPolys[size_t(i)] : legPolys[size_t(std::max(0, i - 1))];
+        int area = areaOf(poly);
+        hit.Position = point;
+        hit.Distance = travelled;
+        hit.Area = area;
+        if (!(areas & NavAreas::Bit(area))) {
+            hit.Hit = true;
+            return true;
+        }
+        if (i + 1 == count) break;
+        Vec3 next = NavDetour::ToVec3(&points[size_t(i + 1) * 3]);
+        float leg = Math::Distance(point, next);
+        if (travelled + leg >= maxDistance) {
+            hit.Position = Math::Lerp(point, next, (maxDistance - travelled) / std::max(leg, Math::Epsilon));
+            hit.Distance = maxDistance;
+            return false;
+        }
+        travelled += leg;
+    }
+    return false;
+}
+
+} // namespace Engine

@@ -1,0 +1,30 @@
+#include "engine/navigation/NavMeshSurface.h"
+
+namespace Engine {
+
+static const bool registered = Engine::Register<NavMeshSurface>();
+
+void NavMeshSurface::Describe(Fields& fields) { fields.Add("File", &NavMeshSurface::File); }
+
+void NavMeshSurface::SetData(std::shared_ptr<const NavMeshData> data) {
+    data_ = std::move(data);
+    if (IsActiveAndEnabled()) {
+        OnDisable();
+        OnEnable();
+    }
+}
+
+void NavMeshSurface::OnEnable() {
+    if (!data_ && !File.empty()) {
+        auto loaded = std::make_shared<NavMeshData>();
+        if (loaded->Load(File)) data_ = std::move(loaded);
+    }
+    if (data_) mesh_ = Navigation::Add(data_);
+}
+
+void NavMeshSurface::OnDisable() {
+    Navigation::Remove(mesh_);
+    mesh_ = 0;
+}
+
+} // namespace Engine
