@@ -132,6 +132,20 @@ std::optional<NearestPoly> LoadedNavMesh::Nearest(Vec3 point, Vec3 halfExtents, 
     return nearest;
 }
 
+dtStatus LoadedNavMesh::FindCorridor(const NearestPoly& from, const NearestPoly& to, const dtQueryFilter& filter,
+                                     dtPolyRef* polys, int* count, int maxPolys) {
+    *count = 0;
+    dtStatus status = query_->initSlicedFindPath(from.Poly, to.Poly, NavDetour::Ptr(from.Point),
+                                                 NavDetour::Ptr(to.Point), &filter, DT_FINDPATH_ANY_ANGLE);
+    // The node pool runs out long before this many rounds; the bound only guards against a stuck search.
+    for (int round = 0; round < 64 && dtStatusInProgress(status); ++round) {
+        int done = 0;
+        status = query_->updateSlicedFindPath(QueryNodes, &done);
+    }
+    if (dtStatusFailed(status) || dtStatusInProgress(status)) return DT_FAILURE;
+    return query_->finalizeSlicedFindPath(polys, count, maxPolys);
+}
+
 int LoadedNavMesh::FilterSlot(NavAreaMask mask) {
     mask &= NavAreas::All;
     for (int i = 0; i < slotsUsed_; ++i)

@@ -38,6 +38,10 @@ public:
     dtCrowd& Crowd() { return *crowd_; }
     dtTileCache& Cache() { return *cache_; }
 
+    /// The polygons from one point to another, cheapest first. Shortcuts by line of sight as it searches,
+    /// so that a way over a few large polygons comes out straight rather than through their corners.
+    dtStatus FindCorridor(const NearestPoly& from, const NearestPoly& to, const dtQueryFilter& filter, dtPolyRef* polys,
+                          int* count, int maxPolys);
     std::optional<NearestPoly> Nearest(Vec3 point, Vec3 halfExtents, const dtQueryFilter& filter) const;
     /// The crowd's filter slot for an area mask; slots are handed out as masks are first used.
     int FilterSlot(NavAreaMask mask);

@@ -18,6 +18,9 @@ constexpr int MaxCorners = 256;
 // this closely (it jumped, or was set down elsewhere) the agent is placed again where it now is.
 constexpr float FollowTolerance = 0.5f;  // metres, across
 constexpr float UnmovedTolerance = 1e-4f;  // metres; closer than this counts as where the agent left it
+// Farther than this in one step is a jump rather than a move (120 m/s): the agent is placed and plans again,
+// since sliding the start of its path that far would leave a detour in it.
+constexpr float JumpDistance = 2.0f;
 
 float FlatDistance(Vec3 a, Vec3 b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
 
@@ -142,8 +145,8 @@ bool NavAgent::Plan(Vec3 destination) {
     int count = 0;
     dtStatus status = DT_FAILURE;
     if (end)
-        status = query.findPath(agent.corridor.getFirstPoly(), end->Poly, agent.npos, NavDetour::Ptr(end->Point),
-                                live->Filter, polys, &count, MaxPathPolys);
+        status = live->Mesh->FindCorridor({agent.corridor.getFirstPoly(), NavDetour::ToVec3(agent.npos)}, *end,
+                                          *live->Filter, polys, &count, MaxPathPolys);
     if (dtStatusFailed(status) || count == 0) {
         live->Mesh->Crowd().resetMoveTarget(crowdIndex_);
         agent.targetState = DT_CROWDAGENT_TARGET_FAILED;
@@ -212,18 +215,26 @@ void NavAgent::Follow(Vec3 position) {
     auto live = LiveOf(mesh_, crowdIndex_);
     if (!live) return;
     dtCrowdAgent& agent = *live->Agent;
-    if (Math::Distance(position, NavDetour::ToVec3(agent.npos)) < UnmovedTolerance) return;
-    agent.corridor.movePosition(NavDetour::Ptr(position), &live->Mesh->Query(), live->Filter);
-    dtVcopy(agent.npos, agent.corridor.getPos());
-    if (FlatDistance(NavDetour::ToVec3(agent.npos), position) <= FollowTolerance) return;
-    // Too far to slide along the surface: start again where the object now is, perhaps on another mesh.
+    float step = FlatDistance(position, NavDetour::ToVec3(agent.npos));
+    if (step < UnmovedTolerance && std::fabs(position.y - agent.npos[1]) < Navigation::SnapExtents.y) return;
+    if (step < JumpDistance) {
+        agent.corridor.movePosition(NavDetour::Ptr(position), &live->Mesh->Query(), live->Filter);
+        dtVcopy(agent.npos, agent.corridor.getPos());
+        if (FlatDistance(NavDetour::ToVec3(agent.npos), position) <= FollowTolerance) return;
+    }
+    // A jump, or the surface cannot follow: start again where the object now is, perhaps on another mesh.
     Detach();
     Attach(position);
 }
 
 void NavAgent::AfterCrowd(float deltaTime) {
     auto live = LiveOf(mesh_, crowdIndex_);
-    if (!live || !MovesObject) return;
+    if (!live) return;
+    if (!MovesObject) {
+        // The crowd has moved its copy ahead; a planning agent stands where its object is.
+        Follow(GetTransform().Position());
+        return;
+    }
     Transform& transform = GetTransform();
     Vec3 position = NavDetour::ToVec3(live->Agent->npos);
     transform.SetPosition(position);
@@ -267,7 +278,10 @@ Vec3 NavAgent::SteeringTarget() const {
 
 Vec3 NavAgent::DesiredVelocity() const {
     auto live = LiveOf(mesh_, crowdIndex_);
-    return live && HasPath() ? NavDetour::ToVec3(live->Agent->nvel) : Vec3(0);
+    if (!live || !HasPath()) return Vec3(0);
+    // Giving way samples a few directions only, so with nobody near the straight wish is the better answer.
+    const dtCrowdAgent& agent = *live->Agent;
+    return NavDetour::ToVec3(agent.nneis > 0 ? agent.nvel : agent.dvel);
 }
 
 Vec3 NavAgent::Velocity() const {

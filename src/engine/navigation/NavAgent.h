@@ -2,8 +2,8 @@
 // Walks its object over the navigation mesh to a destination, or only plans while something else (root
 // motion, a car's wheels, a physics body) moves the object. A moving agent follows its path with speed,
 // acceleration, turning speed and stopping distance, giving way to other agents. A planning agent
-// follows its object each step and tells where to head: steering target, desired velocity, remaining
-// distance. Either kind may be switched to the other, or moved by hand, at any step. Paths are planned
+// stands where its object is, each step, and tells where to head: steering target, desired velocity,
+// remaining distance. Either kind may be switched to the other, or moved by hand, at any step. Paths are planned
 // at once when a destination is set. The agent uses the mesh under it. Main thread only.
 
 #include "engine/navigation/NavAreas.h"
@@ -54,10 +54,11 @@ public:
     NavPathStatus PathStatus() const;
     /// The next corner of the path; the agent's own position when it has none.
     Vec3 SteeringTarget() const;
-    /// Where it wants to go this step, metres per second, after giving way to others.
+    /// Where it wants to go this step, metres per second: toward the next corner at Speed (slowing near
+    /// the end), and turned aside to give way when other agents are near.
     Vec3 DesiredVelocity() const;
     Vec3 Velocity() const;
-    /// The agent's simulated position on the mesh.
+    /// The agent's position on the mesh: where it moves its object next, or below a planning agent's object.
     Vec3 NextPosition() const;
     /// Metres along the path to its end; infinity while there is no path.
     float RemainingDistance() const;

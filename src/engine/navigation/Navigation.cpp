@@ -123,8 +123,7 @@ NavPath Navigation::FindPath(Vec3 from, Vec3 to, NavAreaMask areas) {
     dtNavMeshQuery& query = start->Mesh->Query();
     std::vector<dtPolyRef> polys(MaxPathPolys);
     int count = 0;
-    dtStatus status = query.findPath(start->Nearest.Poly, end->Poly, NavDetour::Ptr(start->Nearest.Point),
-                                     NavDetour::Ptr(end->Point), &filter, polys.data(), &count, MaxPathPolys);
+    dtStatus status = start->Mesh->FindCorridor(start->Nearest, *end, filter, polys.data(), &count, MaxPathPolys);
     if (dtStatusFailed(status) || count == 0) return path;
     Vec3 target = end->Point;
     bool partial = dtStatusDetail(status, DT_PARTIAL_RESULT) || polys[size_t(count - 1)] != end->Poly;

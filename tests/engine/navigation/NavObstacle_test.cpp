@@ -1,0 +1,103 @@
+#include "NavTestScene.h"
+
+#include "engine/navigation/NavAgent.h"
+#include "engine/navigation/NavObstacle.h"
+#include "engine/scene/Transform.h"
+
+using namespace Engine;
+
+namespace {
+
+const Vec3 West{-10, 0, 0}, East{10, 0, 0};
+
+class NavObstacleTest : public Testing::NavTest {
+protected:
+    void SetUp() override {
+        NavTest::SetUp();
+        OpenFloor();
+    }
+    /// A 2 x 6 m box standing across the straight way from west to east.
+    NavObstacle& Barrier(Vec3 at = {0, 0.5f, 0}) {
+        SceneObject& object = SceneObject::Create("Barrier");
+        object.GetTransform().SetPosition(at);
+        NavObstacle& obstacle = object.Add<NavObstacle>();
+        obstacle.Size = {2, 2, 6};
+        return obstacle;
+    }
+    static bool InsideBarrier(Vec3 p, Vec3 center = {0, 0, 0}) {
+        return std::fabs(p.x - center.x) < 1.0f && std::fabs(p.z - center.z) < 3.0f;
+    }
+};
+
+TEST_F(NavObstacleTest, AStillObstacleCarvesOnlyAfterItsStationaryTime) {
+    NavObstacle& barrier = Barrier();
+    Seconds(0.3f);
+    EXPECT_FALSE(barrier.IsCarving());
+    EXPECT_NEAR(Navigation::FindPath(West, East).Length(), 20.0f, 0.05f);
+    Seconds(0.4f);
+    EXPECT_TRUE(barrier.IsCarving());
+    NavPath path = Navigation::FindPath(West, East);
+    ASSERT_EQ(path.Status, NavPathStatus::Complete);
+    EXPECT_GT(path.Length(), 20.5f);
+    for (Vec3 corner : path.Corners) EXPECT_FALSE(InsideBarrier(corner)) << corner.x << ", " << corner.z;
+    EXPECT_EQ(Navigation::AreaAt({0, 0, 0}), -1);
+}
+
+TEST_F(NavObstacleTest, AnAgentGoesRoundAnObstacleCarvedAcrossItsWay) {
+    SceneObject& walker = SceneObject::Create("Walker");
+    walker.GetTransform().SetPosition(West);
+    NavAgent& agent = walker.Add<NavAgent>();
+    Barrier();
+    Seconds(1.0f);
+    ASSERT_TRUE(agent.SetDestination(East));
+    EXPECT_GT(agent.RemainingDistance(), 20.5f);
+    bool entered = false;
+    bool arrived = RunUntil([&] {
+        entered = entered || InsideBarrier(walker.GetTransform().Position());
+        return Math::Distance(walker.GetTransform().Position(), East) < 0.2f;
+    }, 15.0f);
+    EXPECT_TRUE(arrived);
+    EXPECT_FALSE(entered);
+}
+
+TEST_F(NavObstacleTest, CarvingStopsWhenTheObstacleMovesAndStartsAgainWhereItStops) {
+    NavObstacle& barrier = Barrier();
+    Seconds(1.0f);
+    ASSERT_TRUE(barrier.IsCarving());
+    barrier.GetTransform().SetPosition({0, 0.5f, 12});
+    Frames(2);
+    EXPECT_FALSE(barrier.IsCarving());
+    EXPECT_EQ(Navigation::AreaAt({0, 0, 0}), NavAreas::Walkable);
+    EXPECT_NEAR(Navigation::FindPath(West, East).Length(), 20.0f, 0.05f);
+    Seconds(1.0f);
+    EXPECT_TRUE(barrier.IsCarving());
+    EXPECT_EQ(Navigation::AreaAt({0, 0, 12}), -1);
+
+    barrier.Owner().SetActive(false);
+    Frames(1);
+    EXPECT_EQ(Navigation::AreaAt({0, 0, 12}), NavAreas::Walkable) << "a disabled obstacle leaves no hole";
+}
+
+TEST_F(NavObstacleTest, AnObstacleThatCarvesWhileMovingTakesItsHoleAlong) {
+    NavObstacle& barrier = Barrier();
+    barrier.CarveOnlyStationary = false;
+    Frames(1);
+    EXPECT_EQ(Navigation::AreaAt({0, 0, 0}), -1) << "carves from the first step";
+    barrier.GetTransform().SetPosition({6, 0.5f, 0});
+    Frames(1);
+    EXPECT_TRUE(barrier.IsCarving());
+    EXPECT_EQ(Navigation::AreaAt({0, 0, 0}), NavAreas::Walkable);
+    EXPECT_EQ(Navigation::AreaAt({6, 0, 0}), -1);
+}
+
+TEST_F(NavObstacleTest, ATurnedObstacleCarvesAlongItsOwnAxes) {
+    NavObstacle& barrier = Barrier();
+    barrier.Size = {8, 2, 1};  // long along the object's x
+    barrier.GetTransform().SetEuler({0, 45, 0});
+    Seconds(1.0f);
+    Vec3 alongLength = barrier.GetTransform().Right() * 3.0f;
+    EXPECT_EQ(Navigation::AreaAt(alongLength), -1);
+    EXPECT_EQ(Navigation::AreaAt({alongLength.x, 0, -alongLength.z}), NavAreas::Walkable);
+}
+
+} // namespace
