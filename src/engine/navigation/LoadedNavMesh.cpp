@@ -14,7 +14,7 @@ namespace Engine {
 
 namespace {
 
-constexpr int QueryNodes = 4096;  // enough for a path across the city
+constexpr int QueryNodes = 16384;
 constexpr int MaxAgentsPerMesh = 512;
 constexpr float MaxAgentRadius = 2.0f;  // metres; sets the crowd's neighbour grid
 constexpr int CarvingUpdatesPerStep = 8;
@@ -164,7 +164,25 @@ void LoadedNavMesh::RefreshFilters() {
     for (int i = 0; i < slotsUsed_; ++i) NavDetour::Configure(*crowd_->getEditableFilter(i), slotMasks_[size_t(i)]);
 }
 
+dtObstacleRef LoadedNavMesh::AddBox(Vec3 center, Vec3 halfExtents, float yawDegrees) {
+    dtObstacleRef obstacle = 0;
+    dtStatus status =
+        cache_->addBoxObstacle(NavDetour::Ptr(center), NavDetour::Ptr(halfExtents), yawDegrees * Math::Deg2Rad, &obstacle);
+    if (dtStatusDetail(status, DT_OUT_OF_MEMORY) && !warnedFull_) {
+        warnedFull_ = true;
+        Log::Warning("Navigation: more than {} obstacles carve one mesh; the rest wait", data_->Settings.MaxObstacles);
+    }
+    return dtStatusSucceed(status) ? obstacle : 0;
+}
+
+void LoadedNavMesh::RemoveBox(dtObstacleRef obstacle) {
+    if (dtStatusFailed(cache_->removeObstacle(obstacle))) removalsLeft_.push_back(obstacle);
+}
+
 void LoadedNavMesh::UpdateCarving(float deltaTime) {
+    std::vector<dtObstacleRef> waiting;
+    waiting.swap(removalsLeft_);
+    for (dtObstacleRef obstacle : waiting) RemoveBox(obstacle);
     bool upToDate = false;
     for (int i = 0; i < CarvingUpdatesPerStep && !upToDate; ++i)
         if (dtStatusFailed(cache_->update(deltaTime, mesh_, &upToDate))) break;

@@ -14,6 +14,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace Engine {
 
@@ -47,6 +48,11 @@ public:
     int FilterSlot(NavAreaMask mask);
     /// Brings every crowd filter up to the current area costs.
     void RefreshFilters();
+    /// Cuts a box (centre, half size in metres, turn about y in degrees) out of the mesh; 0 when the
+    /// mesh has no room for another obstacle or its queue of changes is full this step.
+    dtObstacleRef AddBox(Vec3 center, Vec3 halfExtents, float yawDegrees);
+    /// Fills the box's hole again; a change that the full queue refuses now is kept until it fits.
+    void RemoveBox(dtObstacleRef obstacle);
     /// Rebuilds tiles that obstacles have touched; a few calls per step at most, to bound the cost.
     void UpdateCarving(float deltaTime);
 
@@ -64,6 +70,8 @@ private:
     std::unique_ptr<dtTileCacheMeshProcess> process_;
     std::array<NavAreaMask, DT_CROWD_MAX_QUERY_FILTER_TYPE> slotMasks_{};
     int slotsUsed_ = 1;  // slot 0 lets every area through
+    std::vector<dtObstacleRef> removalsLeft_;
+    bool warnedFull_ = false;
 };
 
 } // namespace Engine

@@ -1,5 +1,6 @@
 #include "engine/navigation/NavAgent.h"
 
+#include "engine/core/Log.h"
 #include "engine/navigation/NavDetour.h"
 #include "engine/navigation/NavSystem.h"
 #include "engine/scene/Transform.h"
@@ -12,7 +13,8 @@ static const bool registered = Engine::Register<NavAgent>();
 
 namespace {
 
-constexpr int MaxPathPolys = 256;  // the crowd's corridors hold this many
+constexpr int MaxCorridorPolys = 256;  // the crowd's corridors hold this many
+constexpr int MaxSearchPolys = 4096;
 constexpr int MaxCorners = 256;
 // An object moved by something else is followed along the surface; when the surface cannot follow it
 // this closely (it jumped, or was set down elsewhere) the agent is placed again where it now is.
@@ -78,7 +80,10 @@ bool NavAgent::Attach(Vec3 position) {
     params.pathOptimizationRange = Radius * 30.0f;
     params.queryFilterType = static_cast<unsigned char>(placed->Mesh->FilterSlot(AreaMask));
     int index = placed->Mesh->Crowd().addAgent(NavDetour::Ptr(placed->Nearest.Point), &params);
-    if (index < 0) return false;
+    if (index < 0) {
+        Log::Warning("Navigation: {} finds the crowd on its mesh full", Component::Describe());
+        return false;
+    }
     mesh_ = placed->Mesh->Id();
     crowdIndex_ = index;
     ApplyParameters();
@@ -141,23 +146,26 @@ bool NavAgent::Plan(Vec3 destination) {
     dtCrowdAgent& agent = *live->Agent;
     dtNavMeshQuery& query = live->Mesh->Query();
     auto end = live->Mesh->Nearest(destination, Navigation::SnapExtents, *live->Filter);
-    dtPolyRef polys[MaxPathPolys];
+    std::vector<dtPolyRef> polys(MaxSearchPolys);
     int count = 0;
     dtStatus status = DT_FAILURE;
     if (end)
         status = live->Mesh->FindCorridor({agent.corridor.getFirstPoly(), NavDetour::ToVec3(agent.npos)}, *end,
-                                          *live->Filter, polys, &count, MaxPathPolys);
+                                          *live->Filter, polys.data(), &count, MaxSearchPolys);
     if (dtStatusFailed(status) || count == 0) {
         live->Mesh->Crowd().resetMoveTarget(crowdIndex_);
         agent.targetState = DT_CROWDAGENT_TARGET_FAILED;
         return false;
     }
     // The crowd plans in steps over several frames; the path is put straight into its corridor instead,
-    // so that the agent knows its way in the step that asked.
-    Vec3 target = end->Point;
-    bool partial = dtStatusDetail(status, DT_PARTIAL_RESULT) || polys[count - 1] != end->Poly;
-    if (partial) query.closestPointOnPoly(polys[count - 1], NavDetour::Ptr(end->Point), NavDetour::Ptr(target), nullptr);
-    agent.corridor.setCorridor(NavDetour::Ptr(target), polys, count);
+    // so that the agent knows its way in the step that asked. A corridor holds only the first stretch of
+    // a long path; the crowd plans the rest as the agent nears its end.
+    bool partial = dtStatusDetail(status, DT_PARTIAL_RESULT) || polys[size_t(count - 1)] != end->Poly;
+    int kept = std::min(count, MaxCorridorPolys);
+    Vec3 corridorEnd = end->Point;
+    if (partial || kept < count)
+        query.closestPointOnPoly(polys[size_t(kept - 1)], NavDetour::Ptr(end->Point), NavDetour::Ptr(corridorEnd), nullptr);
+    agent.corridor.setCorridor(NavDetour::Ptr(corridorEnd), polys.data(), kept);
     agent.targetRef = end->Poly;
     dtVcopy(agent.targetPos, NavDetour::Ptr(end->Point));
     agent.targetState = DT_CROWDAGENT_TARGET_VALID;
@@ -228,6 +236,9 @@ void NavAgent::Follow(Vec3 position) {
 }
 
 void NavAgent::AfterCrowd(float deltaTime) {
+    // The crowd plans again over several steps when carving or a partial end spoils a path. Planning at
+    // once instead means that game code never finds an agent without its way between two steps.
+    if (hasDestination_ && PathPending()) Plan(destination_);
     auto live = LiveOf(mesh_, crowdIndex_);
     if (!live) return;
     if (!MovesObject) {
@@ -309,9 +320,14 @@ float NavAgent::DistanceToEnd(int maxCorners) const {
         distance += Math::Distance(at, corner);
         at = corner;
     }
-    // More corners than were asked for: the rest of the way counts as a straight line.
-    if (count == maxCorners && !(flags[size_t(count - 1)] & DT_STRAIGHTPATH_END))
-        distance += Math::Distance(at, NavDetour::ToVec3(live->Agent->corridor.getTarget()));
+    // Past the corners asked for, and past the corridor's stretch of a long path, the rest of the way
+    // counts as a straight line.
+    const dtPathCorridor& corridor = live->Agent->corridor;
+    if (count == maxCorners && !(flags[size_t(count - 1)] & DT_STRAIGHTPATH_END)) {
+        distance += Math::Distance(at, NavDetour::ToVec3(corridor.getTarget()));
+    }
+    if (corridor.getLastPoly() != live->Agent->targetRef && !live->Agent->partial)
+        distance += Math::Distance(NavDetour::ToVec3(corridor.getTarget()), NavDetour::ToVec3(live->Agent->targetPos));
     return distance;
 }
 

@@ -1,6 +1,5 @@
 #include "engine/navigation/NavObstacle.h"
 
-#include "engine/navigation/NavDetour.h"
 #include "engine/navigation/NavSystem.h"
 #include "engine/scene/Transform.h"
 
@@ -59,6 +58,12 @@ void NavObstacleAccess::MeshRemoved(NavObstacle& obstacle, NavMeshId mesh) {
     std::erase_if(obstacle.holes_, [mesh](const NavObstacle::Hole& hole) { return hole.Mesh == mesh; });
 }
 
+void NavObstacleAccess::MeshAdded(NavObstacle& obstacle) {
+    if (!obstacle.IsCarving()) return;
+    obstacle.StopCarving();
+    obstacle.CarveNow();
+}
+
 void NavObstacle::Step(float deltaTime) {
     WorldBox box = BoxOf(*this);
     float turned = std::fabs(Math::DeltaAngle(restYaw_, box.Yaw));
@@ -88,16 +93,13 @@ void NavObstacle::CarveNow() {
         // Widened by the agents' radius: the mesh keeps agents' centres that far from what it carves.
         float radius = mesh->Data().Settings.AgentRadius;
         Vec3 half = box.HalfExtents + Vec3(radius, 0, radius);
-        dtObstacleRef ref = 0;
-        if (dtStatusSucceed(mesh->Cache().addBoxObstacle(NavDetour::Ptr(box.Center), NavDetour::Ptr(half),
-                                                          box.Yaw * Math::Deg2Rad, &ref)))
-            holes_.push_back({mesh->Id(), ref});
+        if (dtObstacleRef ref = mesh->AddBox(box.Center, half, box.Yaw)) holes_.push_back({mesh->Id(), ref});
     }
 }
 
 void NavObstacle::StopCarving() {
     for (const Hole& hole : holes_)
-        if (LoadedNavMesh* mesh = NavSystem::Find(hole.Mesh)) mesh->Cache().removeObstacle(hole.Obstacle);
+        if (LoadedNavMesh* mesh = NavSystem::Find(hole.Mesh)) mesh->RemoveBox(hole.Obstacle);
     holes_.clear();
 }
 

@@ -43,6 +43,8 @@ struct NavAgentAccess {
 struct NavObstacleAccess {
     static void Step(NavObstacle& obstacle, float deltaTime);
     static void MeshRemoved(NavObstacle& obstacle, NavMeshId mesh);
+    /// A carving obstacle cuts into a mesh that came into play after it started.
+    static void MeshAdded(NavObstacle& obstacle);
 };
 
 } // namespace Engine

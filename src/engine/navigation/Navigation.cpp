@@ -15,7 +15,7 @@ namespace Engine {
 
 namespace {
 
-constexpr int MaxPathPolys = 1024;
+constexpr int MaxPathPolys = 4096;  // a path across the city
 // A point's area is the mesh's right under or over it, within this half size (metres).
 constexpr Vec3 AreaExtents{0.05f, 2.0f, 0.05f};
 
@@ -91,6 +91,8 @@ NavMeshId Navigation::Add(std::shared_ptr<const NavMeshData> data) {
     if (!mesh) return 0;
     ++state->NextId;
     state->Meshes.push_back(std::move(mesh));
+    for (auto& obstacle : state->Obstacles)
+        if (NavObstacle* o = obstacle.Get()) NavObstacleAccess::MeshAdded(*o);
     HookIntoWorld();
     return id;
 }

@@ -43,17 +43,23 @@ TEST_F(NavObstacleTest, AStillObstacleCarvesOnlyAfterItsStationaryTime) {
     EXPECT_EQ(Navigation::AreaAt({0, 0, 0}), -1);
 }
 
-TEST_F(NavObstacleTest, AnAgentGoesRoundAnObstacleCarvedAcrossItsWay) {
+TEST_F(NavObstacleTest, AnAgentGoesRoundAnObstacleDroppedAcrossItsWay) {
     SceneObject& walker = SceneObject::Create("Walker");
     walker.GetTransform().SetPosition(West);
     NavAgent& agent = walker.Add<NavAgent>();
-    Barrier();
-    Seconds(1.0f);
     ASSERT_TRUE(agent.SetDestination(East));
-    EXPECT_GT(agent.RemainingDistance(), 20.5f);
+    Seconds(0.5f);
+    NavObstacle& barrier = Barrier({2, 0.5f, 0});
+    ASSERT_TRUE(RunUntil([&] { return barrier.IsCarving(); }, 1.0f));
+    Frames(1);
+    EXPECT_EQ(agent.PathStatus(), NavPathStatus::Complete);
+    float straight = Math::Distance(agent.NextPosition(), East);
+    EXPECT_GT(agent.RemainingDistance(), straight + 0.3f) << "the way round is longer";
+    for (Vec3 corner : agent.Path().Corners) EXPECT_FALSE(InsideBarrier(corner, {2, 0, 0}));
+
     bool entered = false;
     bool arrived = RunUntil([&] {
-        entered = entered || InsideBarrier(walker.GetTransform().Position());
+        entered = entered || InsideBarrier(walker.GetTransform().Position(), {2, 0, 0});
         return Math::Distance(walker.GetTransform().Position(), East) < 0.2f;
     }, 15.0f);
     EXPECT_TRUE(arrived);
