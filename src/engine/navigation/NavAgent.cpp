@@ -7,6 +7,8 @@
 
 #include <DetourCommon.h>
 
+#include <array>
+
 namespace Engine {
 
 static const bool registered = Engine::Register<NavAgent>();
@@ -23,6 +25,13 @@ constexpr float UnmovedTolerance = 1e-4f;  // metres; closer than this counts as
 // Farther than this in one step is a jump rather than a move (120 m/s): the agent is placed and plans again,
 // since sliding the start of its path that far would leave a detour in it.
 constexpr float JumpDistance = 2.0f;
+
+// Corners are read into the stack, since stepping agents reads them every step.
+struct CornerBuffer {
+    std::array<float, MaxCorners * 3> Points;
+    std::array<unsigned char, MaxCorners> Flags;
+    std::array<dtPolyRef, MaxCorners> Polys;
+};
 
 float FlatDistance(Vec3 a, Vec3 b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
 
@@ -128,10 +137,11 @@ bool NavAgent::SetDestination(Vec3 destination) {
     hasDestination_ = true;
     auto live = LiveOf(mesh_, crowdIndex_);
     if (!live) return false;
-    if (near && live->Agent->targetState == DT_CROWDAGENT_TARGET_VALID) {
+    const dtCrowdAgent& agent = *live->Agent;
+    if (near && agent.targetState == DT_CROWDAGENT_TARGET_VALID && agent.corridor.getLastPoly() == agent.targetRef) {
         // Following a target that creeps along: slide the end of the path instead of searching again.
         auto end = live->Mesh->Nearest(destination, Navigation::SnapExtents, *live->Filter);
-        if (end && end->Poly == live->Agent->targetRef) {
+        if (end && end->Poly == agent.targetRef) {
             live->Agent->corridor.moveTargetPosition(NavDetour::Ptr(end->Point), &live->Mesh->Query(), live->Filter);
             dtVcopy(live->Agent->targetPos, NavDetour::Ptr(end->Point));
             return true;
@@ -308,22 +318,21 @@ Vec3 NavAgent::NextPosition() const {
 float NavAgent::DistanceToEnd(int maxCorners) const {
     auto live = LiveOf(mesh_, crowdIndex_);
     if (!live) return Math::Infinity;
-    std::vector<float> corners(size_t(maxCorners) * 3);
-    std::vector<unsigned char> flags(static_cast<size_t>(maxCorners));
-    std::vector<dtPolyRef> polys(static_cast<size_t>(maxCorners));
-    int count = live->Agent->corridor.findCorners(corners.data(), flags.data(), polys.data(), maxCorners,
-                                                   &live->Mesh->Query(), live->Filter);
+    maxCorners = std::min(maxCorners, MaxCorners);
+    CornerBuffer buffer;
+    int count = live->Agent->corridor.findCorners(buffer.Points.data(), buffer.Flags.data(), buffer.Polys.data(),
+                                                   maxCorners, &live->Mesh->Query(), live->Filter);
     Vec3 at = NavDetour::ToVec3(live->Agent->npos);
     float distance = 0;
     for (int i = 0; i < count; ++i) {
-        Vec3 corner = NavDetour::ToVec3(&corners[size_t(i) * 3]);
+        Vec3 corner = NavDetour::ToVec3(&buffer.Points[size_t(i) * 3]);
         distance += Math::Distance(at, corner);
         at = corner;
     }
     // Past the corners asked for, and past the corridor's stretch of a long path, the rest of the way
     // counts as a straight line.
     const dtPathCorridor& corridor = live->Agent->corridor;
-    if (count == maxCorners && !(flags[size_t(count - 1)] & DT_STRAIGHTPATH_END)) {
+    if (count == maxCorners && !(buffer.Flags[size_t(count - 1)] & DT_STRAIGHTPATH_END)) {
         distance += Math::Distance(at, NavDetour::ToVec3(corridor.getTarget()));
     }
     if (corridor.getLastPoly() != live->Agent->targetRef && !live->Agent->partial)
@@ -339,12 +348,10 @@ NavPath NavAgent::Path() const {
     if (!live || !HasPath()) return path;
     path.Status = PathStatus();
     path.Corners.push_back(NavDetour::ToVec3(live->Agent->npos));
-    std::vector<float> corners(size_t(MaxCorners) * 3);
-    std::vector<unsigned char> flags(static_cast<size_t>(MaxCorners));
-    std::vector<dtPolyRef> polys(static_cast<size_t>(MaxCorners));
-    int count = live->Agent->corridor.findCorners(corners.data(), flags.data(), polys.data(), MaxCorners,
-                                                   &live->Mesh->Query(), live->Filter);
-    for (int i = 0; i < count; ++i) path.Corners.push_back(NavDetour::ToVec3(&corners[size_t(i) * 3]));
+    CornerBuffer buffer;
+    int count = live->Agent->corridor.findCorners(buffer.Points.data(), buffer.Flags.data(), buffer.Polys.data(),
+                                                   MaxCorners, &live->Mesh->Query(), live->Filter);
+    for (int i = 0; i < count; ++i) path.Corners.push_back(NavDetour::ToVec3(&buffer.Points[size_t(i) * 3]));
     return path;
 }
 
@@ -355,8 +362,9 @@ bool NavAgent::SamplePathPosition(NavAreaMask areas, float maxDistance, NavHit& 
     const dtPathCorridor& corridor = live->Agent->corridor;
     dtNavMeshQuery& query = live->Mesh->Query();
     // Every crossing from one polygon to the next becomes a point, so each leg lies in one polygon.
-    std::vector<float> points(size_t(MaxCorners) * 3);
-    std::vector<dtPolyRef> legPolys(static_cast<size_t>(MaxCorners));
+    CornerBuffer buffer;
+    auto& points = buffer.Points;
+    auto& legPolys = buffer.Polys;
     int count = 0;
     query.findStraightPath(corridor.getPos(), corridor.getTarget(), corridor.getPath(), corridor.getPathCount(),
                            points.data(), nullptr, legPolys.data(), &count, MaxCorners, DT_STRAIGHTPATH_ALL_CROSSINGS);

@@ -79,9 +79,9 @@ TEST_F(NavObstacleTest, CarvingStopsWhenTheObstacleMovesAndStartsAgainWhereItSto
     EXPECT_TRUE(barrier.IsCarving());
     EXPECT_EQ(Navigation::AreaAt({0, 0, 12}), -1);
 
-    barrier.Owner().SetActive(false);
-    Frames(1);
-    EXPECT_EQ(Navigation::AreaAt({0, 0, 12}), NavAreas::Walkable) << "a disabled obstacle leaves no hole";
+    Destroy(barrier);  // how a vehicle takes its obstacle away again
+    Frames(2);
+    EXPECT_EQ(Navigation::AreaAt({0, 0, 12}), NavAreas::Walkable) << "a removed obstacle leaves no hole";
 }
 
 TEST_F(NavObstacleTest, AnObstacleThatCarvesWhileMovingTakesItsHoleAlong) {
