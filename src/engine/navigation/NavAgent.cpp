@@ -138,7 +138,9 @@ bool NavAgent::SetDestination(Vec3 destination) {
     auto live = LiveOf(mesh_, crowdIndex_);
     if (!live) return false;
     const dtCrowdAgent& agent = *live->Agent;
-    if (near && agent.targetState == DT_CROWDAGENT_TARGET_VALID && agent.corridor.getLastPoly() == agent.targetRef) {
+    bool sameAreas = agent.params.queryFilterType == live->Mesh->FilterSlot(AreaMask);
+    if (near && sameAreas && agent.targetState == DT_CROWDAGENT_TARGET_VALID &&
+        agent.corridor.getLastPoly() == agent.targetRef) {
         // Following a target that creeps along: slide the end of the path instead of searching again.
         auto end = live->Mesh->Nearest(destination, Navigation::SnapExtents, *live->Filter);
         if (end && end->Poly == agent.targetRef) {
@@ -155,13 +157,16 @@ bool NavAgent::Plan(Vec3 destination) {
     if (!live) return false;
     dtCrowdAgent& agent = *live->Agent;
     dtNavMeshQuery& query = live->Mesh->Query();
-    auto end = live->Mesh->Nearest(destination, Navigation::SnapExtents, *live->Filter);
+    // The mask may have changed since the last step.
+    agent.params.queryFilterType = static_cast<unsigned char>(live->Mesh->FilterSlot(AreaMask));
+    const dtQueryFilter* filter = live->Mesh->Crowd().getFilter(agent.params.queryFilterType);
+    auto end = live->Mesh->Nearest(destination, Navigation::SnapExtents, *filter);
     std::vector<dtPolyRef> polys(MaxSearchPolys);
     int count = 0;
     dtStatus status = DT_FAILURE;
     if (end)
         status = live->Mesh->FindCorridor({agent.corridor.getFirstPoly(), NavDetour::ToVec3(agent.npos)}, *end,
-                                          *live->Filter, polys.data(), &count, MaxSearchPolys);
+                                          *filter, polys.data(), &count, MaxSearchPolys);
     if (dtStatusFailed(status) || count == 0) {
         live->Mesh->Crowd().resetMoveTarget(crowdIndex_);
         agent.targetState = DT_CROWDAGENT_TARGET_FAILED;
@@ -183,7 +188,7 @@ bool NavAgent::Plan(Vec3 destination) {
     agent.targetReplanTime = 0;
     agent.partial = partial;
     agent.ncorners = agent.corridor.findCorners(agent.cornerVerts, agent.cornerFlags, agent.cornerPolys,
-                                                DT_CROWDAGENT_MAX_CORNERS, &query, live->Filter);
+                                                DT_CROWDAGENT_MAX_CORNERS, &query, filter);
     return true;
 }
 

@@ -39,6 +39,10 @@ TEST_F(NavAgentTest, APlanningAgentPointsAtItsNextCornerWithoutMovingAndArrivesO
     EXPECT_NEAR(agent.RemainingDistance(), Navigation::FindPath(West, East).Length(), 0.2f);
 
     agent.MovesObject = true;
+    Seconds(1.0f);
+    EXPECT_NE(At(agent), West);
+    EXPECT_GT(Math::Dot(agent.GetTransform().Forward(), Math::Normalize(Flat(agent.Velocity()))), 0.95f)
+        << "it turns to face the way it walks";
     EXPECT_TRUE(RunUntil([&] { return Math::Distance(At(agent), East) < 0.2f; }, 15.0f));
     EXPECT_LT(agent.RemainingDistance(), 0.2f);
 }
@@ -113,6 +117,12 @@ TEST_F(NavAgentTest, SamplingAlongAPathStopsWhereAMaskedAreaBeginsButNotAtThePat
     EXPECT_FALSE(agent.SamplePathPosition(NavAreas::All, 5, hit));
     EXPECT_NEAR(hit.Position.x, -5.0f, 0.05f);
     EXPECT_NEAR(hit.Distance, 5.0f, 0.01f);
+
+    NavAgent& landlubber = Agent({-10, 0, 5}, false);
+    landlubber.AreaMask = NavAreas::All & ~NavAreas::Bit(water);
+    ASSERT_TRUE(landlubber.SetDestination({10, 0, 5}));
+    EXPECT_EQ(landlubber.PathStatus(), NavPathStatus::Partial) << "its own mask keeps it out of the water";
+    EXPECT_EQ(agent.PathStatus(), NavPathStatus::Complete);
 }
 
 TEST_F(NavAgentTest, AnAgentUsesTheMeshUnderItAndWaitsWhileThatMeshIsAway) {
