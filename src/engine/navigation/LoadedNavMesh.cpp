@@ -16,9 +16,9 @@ namespace {
 
 constexpr int QueryNodes = 16384;
 constexpr int MaxAgentsPerMesh = 512;
-constexpr float MaxAgentRadius = 2.0f;  // metres; sets the crowd's neighbour grid
+constexpr float MaxAgentRadius = 2.0f; // metres; sets the crowd's neighbour grid
 constexpr int CarvingUpdatesPerStep = 8;
-constexpr int PolyRefBits = 22;  // tile and polygon bits share a 32-bit reference with the salt
+constexpr int PolyRefBits = 22; // tile and polygon bits share a 32-bit reference with the salt
 
 // The library stores the area per polygon; the flags, which filters test, follow from it.
 struct AreaFlags final : dtTileCacheMeshProcess {
@@ -58,8 +58,8 @@ bool LoadedNavMesh::Init() {
     std::vector<std::string> names = NavAreas::Names();
     for (size_t i = 0; i < data.AreaNames.size() && i < names.size(); ++i)
         if (!data.AreaNames[i].empty() && data.AreaNames[i] != names[i])
-            Log::Warning("Navigation: the mesh was baked with area {} named \"{}\", now \"{}\"", i,
-                         data.AreaNames[i], names[i]);
+            Log::Warning("Navigation: the mesh was baked with area {} named \"{}\", now \"{}\"", i, data.AreaNames[i],
+                         names[i]);
 
     dtTileCacheParams cacheParams{};
     std::memcpy(cacheParams.orig, &data.Origin.x, sizeof cacheParams.orig);
@@ -166,8 +166,8 @@ void LoadedNavMesh::RefreshFilters() {
 
 dtObstacleRef LoadedNavMesh::AddBox(Vec3 center, Vec3 halfExtents, float yawDegrees) {
     dtObstacleRef obstacle = 0;
-    dtStatus status =
-        cache_->addBoxObstacle(NavDetour::Ptr(center), NavDetour::Ptr(halfExtents), yawDegrees * Math::Deg2Rad, &obstacle);
+    dtStatus status = cache_->addBoxObstacle(NavDetour::Ptr(center), NavDetour::Ptr(halfExtents),
+                                             yawDegrees * Math::Deg2Rad, &obstacle);
     if (dtStatusDetail(status, DT_OUT_OF_MEMORY) && !warnedFull_) {
         warnedFull_ = true;
         Log::Warning("Navigation: more than {} obstacles carve one mesh; the rest wait", data_->Settings.MaxObstacles);

@@ -69,7 +69,7 @@ private:
     std::unique_ptr<dtTileCacheAlloc> allocator_;
     std::unique_ptr<dtTileCacheMeshProcess> process_;
     std::array<NavAreaMask, DT_CROWD_MAX_QUERY_FILTER_TYPE> slotMasks_{};
-    int slotsUsed_ = 1;  // slot 0 lets every area through
+    int slotsUsed_ = 1; // slot 0 lets every area through
     std::vector<dtObstacleRef> removalsLeft_;
     bool warnedFull_ = false;
 };

@@ -19,14 +19,14 @@ class NavAgent : public Component {
 public:
     static void Describe(Fields& fields);
 
-    float Radius = 0.4f;          ///< metres, for giving way; the mesh was baked for its own radius
-    float Height = 1.8f;          ///< metres
-    float Speed = 3.5f;           ///< metres per second
-    float Acceleration = 8.0f;    ///< metres per second squared
-    float AngularSpeed = 360.0f;  ///< degrees per second of turning toward the way it moves
-    float StoppingDistance = 0;   ///< metres short of the destination where it stops
-    bool MovesObject = true;      ///< false: only plans, and follows the object's own position
-    bool TurnsObject = true;      ///< a moving agent turns its object to face the way it moves
+    float Radius = 0.4f;         ///< metres, for giving way; the mesh was baked for its own radius
+    float Height = 1.8f;         ///< metres
+    float Speed = 3.5f;          ///< metres per second
+    float Acceleration = 8.0f;   ///< metres per second squared
+    float AngularSpeed = 360.0f; ///< degrees per second of turning toward the way it moves
+    float StoppingDistance = 0;  ///< metres short of the destination where it stops
+    bool MovesObject = true;     ///< false: only plans, and follows the object's own position
+    bool TurnsObject = true;     ///< a moving agent turns its object to face the way it moves
     NavAvoidance Avoidance = NavAvoidance::Medium;
     NavAreaMask AreaMask = NavAreas::All;
 
@@ -87,7 +87,7 @@ private:
     Vec3 destination_{0, 0, 0};
     bool hasDestination_ = false;
     bool stopped_ = false;
-    Vec3 written_{Math::Infinity};  ///< where this agent last put its object
+    Vec3 written_{Math::Infinity}; ///< where this agent last put its object
 
     friend struct NavAgentAccess;
 };

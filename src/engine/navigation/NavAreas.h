@@ -15,9 +15,9 @@ using NavAreaMask = uint32_t;
 
 namespace NavAreas {
 
-inline constexpr int Count = 16;  ///< the mesh keeps one flag bit per area, and has sixteen
+inline constexpr int Count = 16; ///< the mesh keeps one flag bit per area, and has sixteen
 inline constexpr int Walkable = 0;
-inline constexpr int NotWalkable = 1;  ///< ground marked with it is removed from the mesh
+inline constexpr int NotWalkable = 1; ///< ground marked with it is removed from the mesh
 inline constexpr NavAreaMask All = 0xFFFFu;
 
 /// The area with this name, adding it with `cost` when it is new; -1 (logged) when the table is full.

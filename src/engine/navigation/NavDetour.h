@@ -14,7 +14,7 @@ namespace Engine::NavDetour {
 // carry flag bit i so that area masks filter them.
 inline unsigned char AreaId(int area) {
     return area == NavAreas::NotWalkable || area < 0 || area >= NavAreas::Count ? RC_NULL_AREA
-                                                                                 : static_cast<unsigned char>(area + 1);
+                                                                                : static_cast<unsigned char>(area + 1);
 }
 inline int AreaIndex(unsigned char id) { return id == RC_NULL_AREA ? -1 : int(id) - 1; }
 inline unsigned short PolyFlags(unsigned char id) {

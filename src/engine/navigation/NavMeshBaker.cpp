@@ -20,11 +20,11 @@ namespace {
 
 // Voxels of margin round a tile, so that erosion and outlines at the tile's edge see their neighbours.
 constexpr int ExtraBorder = 3;
-constexpr int MaxLayerSide = 255;  // a packed layer stores its width in one byte
+constexpr int MaxLayerSide = 255; // a packed layer stores its width in one byte
 
 struct Soup {
-    std::vector<float> Vertices;  // x, y, z per vertex, world space
-    std::vector<int> Triangles;   // three vertex indices each
+    std::vector<float> Vertices; // x, y, z per vertex, world space
+    std::vector<int> Triangles;  // three vertex indices each
     std::vector<unsigned char> AreaIds;
     Bounds Extent;
 };
@@ -71,7 +71,7 @@ std::optional<Grid> MakeGrid(const Soup& soup, const NavBakeInput& input, const 
         grid.Area.Min = glm::max(grid.Area.Min, input.Limits->Min);
         grid.Area.Max = glm::min(grid.Area.Max, input.Limits->Max);
     }
-    grid.Area.Max.y += s.AgentHeight;  // headroom over the highest floor
+    grid.Area.Max.y += s.AgentHeight; // headroom over the highest floor
     rcConfig& c = grid.Config;
     c.cs = s.CellSize;
     c.ch = s.CellHeight;
@@ -118,8 +118,10 @@ std::vector<std::vector<int>> BinTriangles(const Soup& soup, const Grid& grid) {
             minX - margin > grid.Area.Min.x + grid.TileWidth * float(grid.TilesX) ||
             minZ - margin > grid.Area.Min.z + grid.TileWidth * float(grid.TilesZ))
             continue;
-        int x0 = tileOf(minX - margin, grid.Area.Min.x, grid.TilesX), x1 = tileOf(maxX + margin, grid.Area.Min.x, grid.TilesX);
-        int z0 = tileOf(minZ - margin, grid.Area.Min.z, grid.TilesZ), z1 = tileOf(maxZ + margin, grid.Area.Min.z, grid.TilesZ);
+        int x0 = tileOf(minX - margin, grid.Area.Min.x, grid.TilesX),
+            x1 = tileOf(maxX + margin, grid.Area.Min.x, grid.TilesX);
+        int z0 = tileOf(minZ - margin, grid.Area.Min.z, grid.TilesZ),
+            z1 = tileOf(maxZ + margin, grid.Area.Min.z, grid.TilesZ);
         for (int z = z0; z <= z1; ++z)
             for (int x = x0; x <= x1; ++x) bins[size_t(z) * size_t(grid.TilesX) + size_t(x)].push_back(int(t));
     }

@@ -14,22 +14,22 @@
 namespace Engine {
 
 struct NavBakeSource {
-    const MeshData* Mesh = nullptr;  ///< read during the bake only
-    Mat4 Transform{1.0f};            ///< mesh space to world space
+    const MeshData* Mesh = nullptr; ///< read during the bake only
+    Mat4 Transform{1.0f};           ///< mesh space to world space
     int Area = NavAreas::Walkable;
 };
 
 /// A prism over a convex outline: walkable ground inside it becomes `Area`.
 struct NavVolume {
-    std::vector<Vec3> Outline;  ///< convex, in order either way round; y is ignored
+    std::vector<Vec3> Outline; ///< convex, in order either way round; y is ignored
     float MinY = -1e6f, MaxY = 1e6f;
     int Area = NavAreas::Walkable;
 };
 
 struct NavBakeInput {
     std::vector<NavBakeSource> Sources;
-    std::vector<NavVolume> Volumes;  ///< later volumes win where they overlap
-    std::optional<Bounds> Limits;    ///< bake only inside these; all of the sources when unset
+    std::vector<NavVolume> Volumes; ///< later volumes win where they overlap
+    std::optional<Bounds> Limits;   ///< bake only inside these; all of the sources when unset
 };
 
 /// Empty (logged) when the input has no triangles or the settings are out of range.

@@ -20,7 +20,7 @@ constexpr uint32_t MaxCount = 1u << 24;
 class Writer {
 public:
     template <class T>
-        requires std::is_trivially_copyable_v<T>
+    requires std::is_trivially_copyable_v<T>
     void Put(const T& value) {
         const auto* bytes = reinterpret_cast<const uint8_t*>(&value);
         data.insert(data.end(), bytes, bytes + sizeof(T));
@@ -40,7 +40,7 @@ class Reader {
 public:
     explicit Reader(const std::vector<uint8_t>& bytes) : data(bytes) {}
     template <class T>
-        requires std::is_trivially_copyable_v<T>
+    requires std::is_trivially_copyable_v<T>
     bool Get(T& value) {
         if (at + sizeof(T) > data.size()) return false;
         std::memcpy(&value, data.data() + at, sizeof(T));

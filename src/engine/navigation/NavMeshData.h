@@ -16,14 +16,14 @@ struct NavMeshData {
     /// One layer of walkable ground over one tile; a tile has several where floors stack.
     struct TileLayer {
         int X = 0, Z = 0, Layer = 0;
-        std::vector<uint8_t> Bytes;  ///< the packed layer
+        std::vector<uint8_t> Bytes; ///< the packed layer
     };
 
     NavBakeSettings Settings;
-    Vec3 Origin{0, 0, 0};  ///< corner of tile (0, 0), metres
+    Vec3 Origin{0, 0, 0}; ///< corner of tile (0, 0), metres
     int TilesX = 0, TilesZ = 0;
-    Bounds Area;  ///< what the bake covered
-    std::vector<std::string> AreaNames;  ///< by area index, as they were when baked
+    Bounds Area;                        ///< what the bake covered
+    std::vector<std::string> AreaNames; ///< by area index, as they were when baked
     std::vector<TileLayer> Layers;
 
     bool Empty() const { return Layers.empty(); }

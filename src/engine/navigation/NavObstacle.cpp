@@ -9,12 +9,12 @@ static const bool registered = Engine::Register<NavObstacle>();
 
 namespace {
 
-constexpr float DegreesPerMetreOfThreshold = 50.0f;  // 0.1 m of threshold tolerates 5 degrees of turn
+constexpr float DegreesPerMetreOfThreshold = 50.0f; // 0.1 m of threshold tolerates 5 degrees of turn
 
 struct WorldBox {
     Vec3 Center;
     Vec3 HalfExtents;
-    float Yaw;  ///< degrees about y
+    float Yaw; ///< degrees about y
 };
 
 WorldBox BoxOf(const NavObstacle& obstacle) {

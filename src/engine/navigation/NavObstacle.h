@@ -16,12 +16,12 @@ class NavObstacle : public Component {
 public:
     static void Describe(Fields& fields);
 
-    Vec3 Center{0, 0, 0};  ///< of the box, in the object's space
-    Vec3 Size{1, 1, 1};    ///< of the box, in the object's space (scaled with the object)
+    Vec3 Center{0, 0, 0}; ///< of the box, in the object's space
+    Vec3 Size{1, 1, 1};   ///< of the box, in the object's space (scaled with the object)
     bool Carve = true;
     bool CarveOnlyStationary = true;
-    float MoveThreshold = 0.1f;   ///< metres (or 5 degrees of turn per metre of it) that count as moving
-    float StationaryTime = 0.5f;  ///< seconds of standing still before carving starts
+    float MoveThreshold = 0.1f;  ///< metres (or 5 degrees of turn per metre of it) that count as moving
+    float StationaryTime = 0.5f; ///< seconds of standing still before carving starts
 
     /// True while the box is cut out of at least one mesh (or its cut is being built).
     bool IsCarving() const { return !holes_.empty(); }
@@ -36,7 +36,7 @@ private:
 
     struct Hole {
         NavMeshId Mesh;
-        uint32_t Obstacle;  ///< the carving cache's reference
+        uint32_t Obstacle; ///< the carving cache's reference
     };
     std::vector<Hole> holes_;
     Vec3 restPosition_{Math::Infinity};

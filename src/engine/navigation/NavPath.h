@@ -8,9 +8,9 @@
 namespace Engine {
 
 enum class NavPathStatus {
-    Complete,  ///< reaches the (snapped) destination
-    Partial,   ///< ends at the reachable point nearest the destination
-    Invalid,   ///< no path: an end is off every mesh, or the start is on none
+    Complete, ///< reaches the (snapped) destination
+    Partial,  ///< ends at the reachable point nearest the destination
+    Invalid,  ///< no path: an end is off every mesh, or the start is on none
 };
 
 /// A path as the corners of the shortest line through its polygons, start and end included.
@@ -29,11 +29,11 @@ struct NavPath {
 
 /// Where a query met the mesh: a sampled point, the end of a raycast, a stop along a path.
 struct NavHit {
-    bool Hit = false;        ///< raycasts and path samples: stopped short; point samples: found a point
-    Vec3 Position{0, 0, 0};  ///< on the mesh
-    Vec3 Normal{0, 0, 0};    ///< raycasts: of the edge that stopped it, flat
-    float Distance = 0;      ///< metres from where the query started
-    int Area = -1;           ///< area index at Position, -1 off the mesh
+    bool Hit = false;       ///< raycasts and path samples: stopped short; point samples: found a point
+    Vec3 Position{0, 0, 0}; ///< on the mesh
+    Vec3 Normal{0, 0, 0};   ///< raycasts: of the edge that stopped it, flat
+    float Distance = 0;     ///< metres from where the query started
+    int Area = -1;          ///< area index at Position, -1 off the mesh
 };
 
 } // namespace Engine

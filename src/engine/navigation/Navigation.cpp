@@ -15,7 +15,7 @@ namespace Engine {
 
 namespace {
 
-constexpr int MaxPathPolys = 4096;  // a path across the city
+constexpr int MaxPathPolys = 4096; // a path across the city
 // A point's area is the mesh's right under or over it, within this half size (metres).
 constexpr Vec3 AreaExtents{0.05f, 2.0f, 0.05f};
 
@@ -129,7 +129,8 @@ NavPath Navigation::FindPath(Vec3 from, Vec3 to, NavAreaMask areas) {
     if (dtStatusFailed(status) || count == 0) return path;
     Vec3 target = end->Point;
     bool partial = dtStatusDetail(status, DT_PARTIAL_RESULT) || polys[size_t(count - 1)] != end->Poly;
-    if (partial) query.closestPointOnPoly(polys[size_t(count - 1)], NavDetour::Ptr(end->Point), NavDetour::Ptr(target), nullptr);
+    if (partial)
+        query.closestPointOnPoly(polys[size_t(count - 1)], NavDetour::Ptr(end->Point), NavDetour::Ptr(target), nullptr);
 
     std::vector<float> corners(size_t(MaxPathPolys) * 3);
     int cornerCount = 0;
@@ -167,7 +168,7 @@ NavHit Navigation::Raycast(Vec3 from, Vec3 to, NavAreaMask areas) {
     Vec3 begin = start->Nearest.Point;
     query.raycast(start->Nearest.Poly, NavDetour::Ptr(begin), NavDetour::Ptr(to), &filter, &t, NavDetour::Ptr(normal),
                   polys.data(), &count, MaxPathPolys);
-    hit.Hit = t <= 1.0f;  // the library reports FLT_MAX when nothing stops the ray
+    hit.Hit = t <= 1.0f; // the library reports FLT_MAX when nothing stops the ray
     Vec3 flatEnd = hit.Hit ? begin + (to - begin) * t : to;
     dtPolyRef last = count > 0 ? polys[size_t(count - 1)] : start->Nearest.Poly;
     float height = flatEnd.y;

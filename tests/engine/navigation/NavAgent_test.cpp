@@ -52,13 +52,13 @@ TEST_F(NavAgentTest, APlanningAgentFollowsItsObjectWhereverSomethingElseMovesIt)
     NavAgent& agent = Agent(West, false);
     ASSERT_TRUE(agent.SetDestination(East));
     for (int i = 0; i < 60; ++i) {
-        agent.GetTransform().SetPosition(West + Vec3(0.1f * float(i), 0.5f, 0));  // a car body above the ground
+        agent.GetTransform().SetPosition(West + Vec3(0.1f * float(i), 0.5f, 0)); // a car body above the ground
         Frames(1);
     }
     EXPECT_LT(Math::Distance(Flat(agent.NextPosition()), Flat(At(agent))), 0.05f);
     EXPECT_NEAR(agent.RemainingDistance(), 14.1f, 0.2f);
 
-    agent.GetTransform().SetPosition({5, 0, 15});  // set down far away: placed again and planned again
+    agent.GetTransform().SetPosition({5, 0, 15}); // set down far away: placed again and planned again
     Frames(1);
     EXPECT_LT(Math::Distance(Flat(agent.NextPosition()), {5, 0, 15}), 0.05f);
     EXPECT_EQ(agent.PathStatus(), NavPathStatus::Complete);
@@ -154,10 +154,12 @@ TEST_F(NavAgentTest, AgentsWalkingHeadOnGiveWayToEachOther) {
     a.SetDestination(East);
     b.SetDestination(West);
     float closest = Math::Infinity;
-    bool arrived = RunUntil([&] {
-        closest = std::min(closest, Math::Distance(At(a), At(b)));
-        return Math::Distance(At(a), East) < 0.3f && Math::Distance(At(b), West) < 0.3f;
-    }, 20.0f);
+    bool arrived = RunUntil(
+        [&] {
+            closest = std::min(closest, Math::Distance(At(a), At(b)));
+            return Math::Distance(At(a), East) < 0.3f && Math::Distance(At(b), West) < 0.3f;
+        },
+        20.0f);
     EXPECT_TRUE(arrived);
     EXPECT_GT(closest, a.Radius + b.Radius - 0.1f);
 }

@@ -79,11 +79,13 @@ class CostlyAreaTest : public Testing::NavTest, public testing::WithParamInterfa
 TEST_P(CostlyAreaTest, APathGoesRoundACostlyAreaWhenThatIsCheaper) {
     int water = NavAreas::Define("Water", 1.0f);
     MeshData floor = Floor(40, 40);
-    MeshData strip = Floor(4, 28, {0, 0.02f, -6});  // x -2..2, z -20..8, just above the floor
+    MeshData strip = Floor(4, 28, {0, 0.02f, -6}); // x -2..2, z -20..8, just above the floor
     NavBakeInput input;
     input.Sources.push_back({&floor, Mat4(1.0f), NavAreas::Walkable});
-    if (GetParam().ByVolume) input.Volumes.push_back(Volume({-2, 0, -20}, {2, 0, 8}, water));
-    else input.Sources.push_back({&strip, Mat4(1.0f), water});
+    if (GetParam().ByVolume)
+        input.Volumes.push_back(Volume({-2, 0, -20}, {2, 0, 8}, water));
+    else
+        input.Sources.push_back({&strip, Mat4(1.0f), water});
     Surface(std::make_shared<NavMeshData>(BakeNavMesh(input, {})));
     ASSERT_EQ(Navigation::AreaAt({0, 0, 0}), water);
 
@@ -96,8 +98,7 @@ TEST_P(CostlyAreaTest, APathGoesRoundACostlyAreaWhenThatIsCheaper) {
         << "the way round needs no water at all";
 }
 
-INSTANTIATE_TEST_SUITE_P(Marking, CostlyAreaTest,
-                         testing::Values(WaterCase{"Volume", true}, WaterCase{"Mesh", false}),
+INSTANTIATE_TEST_SUITE_P(Marking, CostlyAreaTest, testing::Values(WaterCase{"Volume", true}, WaterCase{"Mesh", false}),
                          [](const auto& param) { return std::string(param.param.Name); });
 
 TEST_F(NavMeshQueryTest, AMaskThatShutsOutAnAreaGivesAPartialPathToItsShore) {
@@ -124,7 +125,8 @@ TEST_F(NavMeshQueryTest, ASavedMeshLoadsBackAndGivesTheSamePath) {
     Surface(loaded);
     NavPath after = Navigation::FindPath(West, East);
     ASSERT_EQ(after.Corners.size(), before.Corners.size());
-    for (size_t i = 0; i < before.Corners.size(); ++i) EXPECT_TRUE(Math::Approximately(after.Corners[i], before.Corners[i]));
+    for (size_t i = 0; i < before.Corners.size(); ++i)
+        EXPECT_TRUE(Math::Approximately(after.Corners[i], before.Corners[i]));
 
     // A file cut short is refused whole, and the mesh that was read before is kept.
     std::filesystem::resize_file(file, std::filesystem::file_size(file) - 7);
@@ -139,7 +141,7 @@ TEST_F(NavMeshQueryTest, BakingNothingIsAnError) {
     input.Sources.push_back({&empty});
     EXPECT_EQ(Testing::ErrorsLoggedBy([&] { EXPECT_TRUE(BakeNavMesh(input, {}).Empty()); }), 1u);
     NavBakeSettings coarse;
-    coarse.TileSize = 400;  // wider than a packed layer can be
+    coarse.TileSize = 400; // wider than a packed layer can be
     MeshData floor = Floor(8, 8);
     input.Sources = {{&floor}};
     EXPECT_EQ(Testing::ErrorsLoggedBy([&] { EXPECT_TRUE(BakeNavMesh(input, coarse).Empty()); }), 1u);

@@ -58,10 +58,12 @@ TEST_F(NavObstacleTest, AnAgentGoesRoundAnObstacleDroppedAcrossItsWay) {
     for (Vec3 corner : agent.Path().Corners) EXPECT_FALSE(InsideBarrier(corner, {2, 0, 0}));
 
     bool entered = false;
-    bool arrived = RunUntil([&] {
-        entered = entered || InsideBarrier(walker.GetTransform().Position(), {2, 0, 0});
-        return Math::Distance(walker.GetTransform().Position(), East) < 0.2f;
-    }, 15.0f);
+    bool arrived = RunUntil(
+        [&] {
+            entered = entered || InsideBarrier(walker.GetTransform().Position(), {2, 0, 0});
+            return Math::Distance(walker.GetTransform().Position(), East) < 0.2f;
+        },
+        15.0f);
     EXPECT_TRUE(arrived);
     EXPECT_FALSE(entered);
 }
@@ -79,7 +81,7 @@ TEST_F(NavObstacleTest, CarvingStopsWhenTheObstacleMovesAndStartsAgainWhereItSto
     EXPECT_TRUE(barrier.IsCarving());
     EXPECT_EQ(Navigation::AreaAt({0, 0, 12}), -1);
 
-    Destroy(barrier);  // how a vehicle takes its obstacle away again
+    Destroy(barrier); // how a vehicle takes its obstacle away again
     Frames(2);
     EXPECT_EQ(Navigation::AreaAt({0, 0, 12}), NavAreas::Walkable) << "a removed obstacle leaves no hole";
 }
@@ -98,7 +100,7 @@ TEST_F(NavObstacleTest, AnObstacleThatCarvesWhileMovingTakesItsHoleAlong) {
 
 TEST_F(NavObstacleTest, ATurnedObstacleCarvesAlongItsOwnAxes) {
     NavObstacle& barrier = Barrier();
-    barrier.Size = {8, 2, 1};  // long along the object's x
+    barrier.Size = {8, 2, 1}; // long along the object's x
     barrier.GetTransform().SetEuler({0, 45, 0});
     Seconds(1.0f);
     Vec3 alongLength = barrier.GetTransform().Right() * 3.0f;

@@ -19,12 +19,13 @@ inline Engine::MeshData Floor(float width, float depth, Engine::Vec3 center = {0
     int nx = int(width / cell), nz = int(depth / cell);
     for (int z = 0; z <= nz; ++z)
         for (int x = 0; x <= nx; ++x)
-            mesh.Positions.push_back(center + Engine::Vec3(-width / 2 + float(x) * cell, 0, -depth / 2 + float(z) * cell));
+            mesh.Positions.push_back(center +
+                                     Engine::Vec3(-width / 2 + float(x) * cell, 0, -depth / 2 + float(z) * cell));
     auto at = [&](int x, int z) { return uint32_t(z * (nx + 1) + x); };
     for (int z = 0; z < nz; ++z)
         for (int x = 0; x < nx; ++x)
-            mesh.Indices.insert(mesh.Indices.end(), {at(x, z), at(x, z + 1), at(x + 1, z + 1), at(x, z), at(x + 1, z + 1),
-                                                     at(x + 1, z)});
+            mesh.Indices.insert(mesh.Indices.end(),
+                                {at(x, z), at(x, z + 1), at(x + 1, z + 1), at(x, z), at(x + 1, z + 1), at(x + 1, z)});
     return mesh;
 }
 
@@ -33,7 +34,8 @@ inline Engine::NavVolume Volume(Engine::Vec3 min, Engine::Vec3 max, int area) {
     return {{{min.x, 0, min.z}, {min.x, 0, max.z}, {max.x, 0, max.z}, {max.x, 0, min.z}}, -1.0f, 1.0f, area};
 }
 
-inline std::shared_ptr<Engine::NavMeshData> Bake(const Engine::MeshData& floor, std::vector<Engine::NavVolume> volumes = {}) {
+inline std::shared_ptr<Engine::NavMeshData> Bake(const Engine::MeshData& floor,
+                                                 std::vector<Engine::NavVolume> volumes = {}) {
     Engine::NavBakeInput input;
     input.Sources.push_back({&floor, Engine::Mat4(1.0f), Engine::NavAreas::Walkable});
     input.Volumes = std::move(volumes);
