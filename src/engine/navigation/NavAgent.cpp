@@ -103,6 +103,7 @@ void NavAgent::ApplyParameters() {
     params.queryFilterType = static_cast<unsigned char>(live->Mesh->FilterSlot(AreaMask));
     live->Mesh->Crowd().updateAgentParameters(crowdIndex_, &params);
 }
+
 bool NavAgent::Warp(Vec3 position) {
     auto placed = NavSystem::PlaceOn(position, Navigation::SnapExtents, AreaMask);
     if (!placed) return false;
@@ -166,4 +167,5 @@ void NavAgent::AfterCrowd(float deltaTime) {
         transform.SetRotation(Math::RotateTowards(transform.Rotation(), facing, AngularSpeed * deltaTime));
     }
 }
+
 } // namespace Engine

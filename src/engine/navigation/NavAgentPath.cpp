@@ -90,6 +90,7 @@ void NavAgent::ResetPath() {
     hasDestination_ = false;
     if (LoadedNavMesh* loaded = mesh_ ? NavSystem::Find(mesh_) : nullptr) loaded->Crowd().resetMoveTarget(crowdIndex_);
 }
+
 // Reading the plan
 
 bool NavAgent::HasPath() const {
@@ -220,4 +221,5 @@ bool NavAgent::SamplePathPosition(NavAreaMask areas, float maxDistance, NavHit& 
     }
     return false;
 }
+
 } // namespace Engine
