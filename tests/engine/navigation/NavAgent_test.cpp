@@ -125,22 +125,33 @@ TEST_F(NavAgentTest, SamplingAlongAPathStopsWhereAMaskedAreaBeginsButNotAtThePat
     EXPECT_EQ(agent.PathStatus(), NavPathStatus::Complete);
 }
 
-TEST_F(NavAgentTest, AnAgentUsesTheMeshUnderItAndWaitsWhileThatMeshIsAway) {
+TEST_F(NavAgentTest, AnAgentUsesTheMeshThatAnAddedSceneBringsAndWaitsWhileItIsAway) {
     OpenFloor();
-    auto interior = Testing::Bake(Testing::Floor(20, 20, {100, 5, 0}));
-    NavMeshSurface& room = Surface(interior, "Interior");
+    Scene& city = world->ActiveScene();
+    auto interiorMesh = Testing::Bake(Testing::Floor(20, 20, {100, 5, 0}));
+    auto loadInterior = [&](const char* name) -> NavMeshSurface& {
+        Scene& interior = world->CreateScene(name);
+        world->FinishLoading(interior);
+        world->SetActiveScene(interior);
+        NavMeshSurface& surface = Surface(interiorMesh, "Floors");
+        world->SetActiveScene(city);
+        return surface;
+    };
+    NavMeshSurface& room = loadInterior("Interior");
     NavAgent& agent = Agent({100, 5, 0});
     ASSERT_TRUE(agent.IsOnNavMesh());
     EXPECT_EQ(Navigation::MeshAt(At(agent)), room.Mesh());
+    EXPECT_EQ(Navigation::MeshCount(), 2u);
     EXPECT_FALSE(agent.SetDestination(East)) << "the city's floor cannot be reached from the interior";
     EXPECT_EQ(agent.PathStatus(), NavPathStatus::Invalid);
     ASSERT_TRUE(agent.SetDestination({105, 5, 5}));
 
-    Destroy(room.Owner());
+    world->Unload(*room.Owner().GetScene());
     Frames(1);
+    EXPECT_EQ(Navigation::MeshCount(), 1u);
     EXPECT_FALSE(agent.IsOnNavMesh());
     EXPECT_TRUE(agent.PathPending());
-    Surface(interior, "Interior again");
+    loadInterior("Interior again");
     Frames(1);
     EXPECT_TRUE(agent.IsOnNavMesh());
     EXPECT_EQ(agent.PathStatus(), NavPathStatus::Complete);
