@@ -90,10 +90,12 @@ void NavObstacle::CarveNow() {
     WorldBox box = BoxOf(*this);
     for (const auto& mesh : NavSystem::Meshes()) {
         if (!Overlaps(box, mesh->Data().Area)) continue;
-        // Widened by the agents' radius: the mesh keeps agents' centres that far from what it carves.
-        float radius = mesh->Data().Settings.AgentRadius;
-        Vec3 half = box.HalfExtents + Vec3(radius, 0, radius);
-        if (dtObstacleRef ref = mesh->AddBox(box.Center, half, box.Yaw)) holes_.push_back({mesh->Id(), ref});
+        // Widened by the agents' radius, since the mesh keeps agents' centres that far from what it carves,
+        // and reaching down by their height, since nobody walks under a car body that stands on wheels.
+        const NavBakeSettings& agents = mesh->Data().Settings;
+        Vec3 half = box.HalfExtents + Vec3(agents.AgentRadius, agents.AgentHeight * 0.5f, agents.AgentRadius);
+        Vec3 center = box.Center - Vec3(0, agents.AgentHeight * 0.5f, 0);
+        if (dtObstacleRef ref = mesh->AddBox(center, half, box.Yaw)) holes_.push_back({mesh->Id(), ref});
     }
 }
 

@@ -108,4 +108,13 @@ TEST_F(NavObstacleTest, ATurnedObstacleCarvesAlongItsOwnAxes) {
     EXPECT_EQ(Navigation::AreaAt({alongLength.x, 0, -alongLength.z}), NavAreas::Walkable);
 }
 
+TEST_F(NavObstacleTest, ABoxCarvesTheGroundUnderItUnlessAnAgentFitsBeneath) {
+    NavObstacle& carBody = Barrier({0, 1.4f, 0}); // 0.4 m to 2.4 m: the body of a car on its wheels
+    Barrier({0, 4.0f, 8});                        // 3 m up: a sign over the pavement
+    Seconds(1.0f);
+    EXPECT_EQ(Navigation::AreaAt({0, 0, 0}), -1);
+    EXPECT_EQ(Navigation::AreaAt({0, 0, 8}), NavAreas::Walkable);
+    EXPECT_TRUE(carBody.IsCarving());
+}
+
 } // namespace
