@@ -20,7 +20,7 @@ public:
     Vec3 Size{1, 1, 1};   ///< of the box, in the object's space (scaled with the object)
     bool Carve = true;
     bool CarveOnlyStationary = true;
-    float MoveThreshold = 0.1f;  ///< metres (or 5 degrees of turn per metre of it) that count as moving
+    float MoveThreshold = 0.1f;  ///< metres that count as moving; a turn of 50 degrees per metre of it does too
     float StationaryTime = 0.5f; ///< seconds of standing still before carving starts
 
     /// True while the box is cut out of at least one mesh (or its cut is being built).

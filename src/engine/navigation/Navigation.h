@@ -5,8 +5,9 @@
 // SnapExtents. Main thread only.
 //
 // Agents and obstacles are stepped in the fixed step (Phase::FixedStep, before physics): game code
-// steers from agents in OnFixedStep, and physics bodies move on the same clock, so a planning-only agent
-// always describes the step that physics is about to take, and pausing time pauses the crowd too.
+// steers cars and bodies from agents in OnFixedStep, and those move on the fixed clock, so agents must
+// step on it too. A frame hook would run zero or several times per step and give judder; this way a
+// planning agent is one step behind its object at most, and pausing time pauses the crowd too.
 
 #include "engine/core/Math.h"
 #include "engine/navigation/NavAreas.h"
@@ -25,7 +26,7 @@ namespace Navigation {
 
 /// Half size of the box searched round a path's ends for the mesh, metres.
 inline constexpr Vec3 SnapExtents{2.0f, 4.0f, 2.0f};
-/// Order of the navigation step among the fixed-step hooks; physics comes after it.
+/// Order of the navigation step among the fixed-step hooks; physics should order its own after this.
 inline constexpr int StepOrder = -100;
 
 /// Puts a baked mesh into play; 0 (logged) when it cannot be built.
