@@ -150,6 +150,22 @@ void MarkVolumes(rcContext& context, const NavBakeInput& input, rcCompactHeightf
     }
 }
 
+/// Tiles are whole, so the last row and column reach past the limits; the ground there is taken away.
+void ClipToLimits(rcContext& context, const Bounds& limits, const rcConfig& c, rcCompactHeightfield& compact) {
+    const float below = c.bmin[1] - 1.0f, above = c.bmax[1] + 1.0f;
+    const float outside[4][4] = {
+        {c.bmin[0] - 1, c.bmin[2] - 1, limits.Min.x, c.bmax[2] + 1}, // west of the limits
+        {limits.Max.x, c.bmin[2] - 1, c.bmax[0] + 1, c.bmax[2] + 1}, // east
+        {c.bmin[0] - 1, c.bmin[2] - 1, c.bmax[0] + 1, limits.Min.z}, // south
+        {c.bmin[0] - 1, limits.Max.z, c.bmax[0] + 1, c.bmax[2] + 1}, // north
+    };
+    for (const auto& box : outside) {
+        if (box[0] >= box[2] || box[1] >= box[3]) continue;
+        const float min[3] = {box[0], below, box[1]}, max[3] = {box[2], above, box[3]};
+        rcMarkBoxArea(&context, min, max, RC_NULL_AREA, compact);
+    }
+}
+
 std::vector<NavMeshData::TileLayer> BakeTile(const Soup& soup, const std::vector<int>& triangles,
                                              const NavBakeInput& input, const Grid& grid, int tx, int tz) {
     std::vector<NavMeshData::TileLayer> baked;
@@ -181,8 +197,9 @@ std::vector<NavMeshData::TileLayer> BakeTile(const Soup& soup, const std::vector
     rcFilterLedgeSpans(&context, c.walkableHeight, c.walkableClimb, *b.Solid);
     rcFilterWalkableLowHeightSpans(&context, c.walkableHeight, *b.Solid);
     if (!rcBuildCompactHeightfield(&context, c.walkableHeight, c.walkableClimb, *b.Solid, *b.Compact)) return baked;
-    // Before erosion, so that agents keep their radius from ground that a volume makes unwalkable.
+    // Before erosion, so that agents keep their radius from ground that a volume or the limits take away.
     MarkVolumes(context, input, *b.Compact);
+    if (input.Limits) ClipToLimits(context, *input.Limits, c, *b.Compact);
     if (!rcErodeWalkableArea(&context, c.walkableRadius, *b.Compact)) return baked;
     if (!rcBuildHeightfieldLayers(&context, *b.Compact, c.borderSize, c.walkableHeight, *b.Layers)) return baked;
 

@@ -79,6 +79,25 @@ TEST_F(NavAgentTest, WarpingAMovingAgentMovesItsObjectAndKeepsItsDestination) {
     EXPECT_TRUE(RunUntil([&] { return Math::Distance(At(agent), East) < 0.2f; }, 10.0f));
 }
 
+TEST_F(NavAgentTest, APathFoundForTheAgentIsTakenOnlyWhenHandedToIt) {
+    OpenFloor({Volume({-1, 0, -3}, {1, 0, 3}, NavAreas::NotWalkable)});
+    NavAgent& agent = Agent(West);
+    NavPath path = agent.CalculatePath(East);
+    ASSERT_EQ(path.Status, NavPathStatus::Complete);
+    EXPECT_FALSE(agent.HasPath()) << "calculating is not taking";
+    ASSERT_TRUE(agent.SetPath(path));
+    EXPECT_NEAR(agent.RemainingDistance(), path.Length(), 0.05f);
+    Seconds(1.0f);
+    EXPECT_GT(At(agent).x, West.x + 2.0f);
+
+    agent.ResetPath();
+    EXPECT_FALSE(agent.HasPath());
+    EXPECT_TRUE(Math::Approximately(agent.DesiredVelocity(), Math::Zero));
+    Seconds(1.0f);
+    EXPECT_LT(Math::Length(agent.Velocity()), 0.01f) << "it comes to rest";
+    EXPECT_FALSE(agent.SetPath(NavPath{})) << "an invalid path is refused";
+}
+
 TEST_F(NavAgentTest, StoppingDistanceAndStoppingHoldTheAgentShortOfItsGoal) {
     OpenFloor();
     NavAgent& agent = Agent(West);

@@ -135,6 +135,17 @@ TEST_F(NavMeshQueryTest, ASavedMeshLoadsBackAndGivesTheSamePath) {
     std::filesystem::remove(file);
 }
 
+TEST_F(NavMeshQueryTest, ABakeWithLimitsLeavesOutTheGroundBeyondThem) {
+    MeshData floor = Floor(40, 40);
+    NavBakeInput input;
+    input.Sources.push_back({&floor});
+    input.Limits = Bounds{{-20, -1, -20}, {0, 1, 20}};
+    Surface(std::make_shared<NavMeshData>(BakeNavMesh(input, {})));
+    EXPECT_EQ(Navigation::AreaAt({-10, 0, 0}), NavAreas::Walkable);
+    EXPECT_EQ(Navigation::AreaAt({2, 0, 0}), -1) << "the last tile reaches past the limit, its ground does not";
+    EXPECT_NEAR(Navigation::Raycast({-10, 0, 0}, {10, 0, 0}).Position.x, -0.4f, 0.25f);
+}
+
 TEST_F(NavMeshQueryTest, BakingNothingIsAnError) {
     MeshData empty;
     NavBakeInput input;
