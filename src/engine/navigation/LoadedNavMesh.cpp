@@ -97,13 +97,12 @@ bool LoadedNavMesh::Init() {
         return false;
     if (dtStatusFailed(mesh_->init(&meshParams))) return false;
 
+    // The cache reads the packed layers where they are, without copies: the data is immutable and this
+    // mesh keeps it alive, and the cache only ever reads them.
     for (const NavMeshData::TileLayer& layer : data.Layers) {
-        auto* bytes = static_cast<unsigned char*>(dtAlloc(int(layer.Bytes.size()), DT_ALLOC_PERM));
-        std::memcpy(bytes, layer.Bytes.data(), layer.Bytes.size());
-        if (dtStatusFailed(cache_->addTile(bytes, int(layer.Bytes.size()), DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
-            dtFree(bytes);
+        auto* bytes = const_cast<unsigned char*>(layer.Bytes.data());
+        if (dtStatusFailed(cache_->addTile(bytes, int(layer.Bytes.size()), 0, nullptr)))
             Log::Error("Navigation: a damaged tile layer at ({}, {}) was left out", layer.X, layer.Z);
-        }
     }
     for (int z = 0; z < data.TilesZ; ++z)
         for (int x = 0; x < data.TilesX; ++x) cache_->buildNavMeshTilesAt(x, z, mesh_);

@@ -107,8 +107,12 @@ void NavAgent::ApplyParameters() {
 bool NavAgent::Warp(Vec3 position) {
     auto placed = NavSystem::PlaceOn(position, Navigation::SnapExtents, AreaMask);
     if (!placed) return false;
-    Detach();
-    if (!Attach(placed->Nearest.Point)) return false;
+    // A short warp slides the path's start, so that warping every step costs no new search.
+    if (IsOnNavMesh())
+        Follow(placed->Nearest.Point);
+    else
+        Attach(placed->Nearest.Point);
+    if (!IsOnNavMesh()) return false;
     if (MovesObject) {
         GetTransform().SetPosition(placed->Nearest.Point);
         written_ = placed->Nearest.Point;

@@ -76,6 +76,17 @@ TEST_F(NavAgentTest, WarpingAMovingAgentMovesItsObjectAndKeepsItsDestination) {
     EXPECT_TRUE(Math::Approximately(At(agent), {0, 0, 10}) || Math::Distance(At(agent), {0, 0, 10}) < 0.15f);
     EXPECT_NEAR(agent.RemainingDistance(), Math::Distance({0, 0, 10}, East), 0.2f);
     EXPECT_FALSE(agent.Warp({0, 0, 60})) << "no mesh there";
+
+    agent.SetStopped(true);
+    Seconds(1.0f);
+    float z = At(agent).z;
+    for (int i = 0; i < 30; ++i) {
+        ASSERT_TRUE(agent.Warp(At(agent) + Vec3(0, 0, 0.05f))); // a nudge every step, as a shove would give
+        Frames(1);
+    }
+    EXPECT_NEAR(At(agent).z, z + 1.5f, 0.05f) << "every nudge sticks";
+    EXPECT_EQ(agent.PathStatus(), NavPathStatus::Complete);
+    agent.SetStopped(false);
     EXPECT_TRUE(RunUntil([&] { return Math::Distance(At(agent), East) < 0.2f; }, 10.0f));
 }
 
