@@ -2,7 +2,8 @@
 
 namespace Engine {
 
-static const bool registered = Engine::Register<NavMeshSurface>();
+// Wakes before the rest of its scene, so that agents find their mesh when they are enabled.
+static const bool registered = Engine::Register<NavMeshSurface>({.WakeOrder = -100});
 
 void NavMeshSurface::Describe(Fields& fields) { fields.Add("File", &NavMeshSurface::File); }
 
