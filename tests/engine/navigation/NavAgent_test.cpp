@@ -188,6 +188,17 @@ TEST_F(NavAgentTest, AnAgentUsesTheMeshThatAnAddedSceneBringsAndWaitsWhileItIsAw
     EXPECT_TRUE(RunUntil([&] { return Math::Distance(At(agent), {105, 5, 5}) < 0.2f; }, 10.0f));
 }
 
+TEST_F(NavAgentTest, AnAgentLoadedWithItsSceneStandsOnTheScenesMeshAtOnce) {
+    Scene& scene = world->CreateScene("Yard");
+    SceneObject& walker = world->CreateObject("Walker", &scene, nullptr); // authored before the floor
+    walker.GetTransform().SetPosition({3, 0, 3});
+    NavAgent& agent = walker.Add<NavAgent>();
+    world->CreateObject("Floor", &scene, nullptr).Add<NavMeshSurface>().SetData(Testing::Bake(Testing::Floor(40, 40)));
+    world->FinishLoading(scene);
+    EXPECT_TRUE(agent.IsOnNavMesh());
+    EXPECT_TRUE(agent.SetDestination(East));
+}
+
 TEST_F(NavAgentTest, AgentsWalkingHeadOnGiveWayToEachOther) {
     OpenFloor();
     NavAgent& a = Agent(West);
