@@ -10,8 +10,9 @@
 #include <DetourTileCacheBuilder.h>
 #include <Recast.h>
 
+#include <atomic>
 #include <cmath>
-#include <latch>
+#include <functional>
 #include <memory>
 
 namespace Engine {
@@ -232,6 +233,24 @@ std::vector<NavMeshData::TileLayer> BakeTile(const Soup& soup, const std::vector
     return baked;
 }
 
+/// Shared with the pool tasks, which may start after the bake has ended: they then find no row left
+/// and never touch the bake's data.
+struct RowQueue {
+    int Rows = 0;
+    std::atomic<int> Next{0}, Done{0};
+    std::function<void(int)> Bake;
+
+    void Work() {
+        for (int row = Next.fetch_add(1); row < Rows; row = Next.fetch_add(1)) {
+            Bake(row);
+            if (Done.fetch_add(1) + 1 == Rows) Done.notify_all();
+        }
+    }
+    void WaitAll() {
+        for (int done = Done.load(); done < Rows; done = Done.load()) Done.wait(done);
+    }
+};
+
 } // namespace
 
 NavMeshData BakeNavMesh(const NavBakeInput& input, const NavBakeSettings& settings) {
@@ -241,18 +260,21 @@ NavMeshData BakeNavMesh(const NavBakeInput& input, const NavBakeSettings& settin
     if (!grid) return result;
     std::vector<std::vector<int>> bins = BinTriangles(soup, *grid);
 
-    // One task per row of tiles; each row writes only its own slots.
+    // Rows of tiles are claimed one at a time by the calling thread and by idle pool workers; each row
+    // writes only its own slots.
     std::vector<std::vector<NavMeshData::TileLayer>> perTile(bins.size());
-    std::latch rowsLeft(grid->TilesZ);
-    for (int z = 0; z < grid->TilesZ; ++z)
-        ThreadPool::Shared().Queue([&, z] {
-            for (int x = 0; x < grid->TilesX; ++x) {
-                size_t slot = size_t(z) * size_t(grid->TilesX) + size_t(x);
-                perTile[slot] = BakeTile(soup, bins[slot], input, *grid, x, z);
-            }
-            rowsLeft.count_down();
-        });
-    rowsLeft.wait();
+    auto rows = std::make_shared<RowQueue>();
+    rows->Rows = grid->TilesZ;
+    rows->Bake = [&](int z) {
+        for (int x = 0; x < grid->TilesX; ++x) {
+            size_t slot = size_t(z) * size_t(grid->TilesX) + size_t(x);
+            perTile[slot] = BakeTile(soup, bins[slot], input, *grid, x, z);
+        }
+    };
+    size_t helpers = std::min(ThreadPool::Shared().ThreadCount(), size_t(grid->TilesZ - 1));
+    for (size_t i = 0; i < helpers; ++i) ThreadPool::Shared().Queue([rows] { rows->Work(); });
+    rows->Work();
+    rows->WaitAll();
 
     result.Settings = settings;
     result.Origin = grid->Area.Min;

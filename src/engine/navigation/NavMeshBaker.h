@@ -1,7 +1,8 @@
 #pragma once
 // Bakes a navigation mesh from triangle soup: meshes placed by transforms, each with an area, plus
-// convex volumes that mark ground as another area. Main thread (it reads the area table), never from a
-// pool task: the tiles are baked in parallel on the shared pool and the call waits for them.
+// convex volumes that mark ground as another area. The calling thread bakes rows of tiles itself while
+// idle workers of the shared pool help, so a pool task may bake too. The area table is read: nothing may
+// change it meanwhile.
 
 #include "engine/core/MeshData.h"
 #include "engine/navigation/NavAreas.h"

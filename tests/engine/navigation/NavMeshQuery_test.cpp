@@ -1,5 +1,6 @@
 #include "NavTestScene.h"
 
+#include "engine/core/ThreadPool.h"
 #include "engine/navigation/NavAreas.h"
 
 #include <filesystem>
@@ -144,6 +145,18 @@ TEST_F(NavMeshQueryTest, ABakeWithLimitsLeavesOutTheGroundBeyondThem) {
     EXPECT_EQ(Navigation::AreaAt({-10, 0, 0}), NavAreas::Walkable);
     EXPECT_EQ(Navigation::AreaAt({2, 0, 0}), -1) << "the last tile reaches past the limit, its ground does not";
     EXPECT_NEAR(Navigation::Raycast({-10, 0, 0}, {10, 0, 0}).Position.x, -0.4f, 0.25f);
+}
+
+TEST_F(NavMeshQueryTest, EveryPoolWorkerCanBakeAtOnce) {
+    // Loaders bake on the pool; a bake that waited for pool tasks would starve when they all do.
+    MeshData floor = Floor(40, 40);
+    NavBakeInput input;
+    input.Sources.push_back({&floor});
+    std::vector<NavMeshData> baked(ThreadPool::Shared().ThreadCount() + 1);
+    for (auto& data : baked) ThreadPool::Shared().Queue([&] { data = BakeNavMesh(input, {}); });
+    ThreadPool::Shared().WaitIdle();
+    for (auto& data : baked) EXPECT_EQ(data.Layers.size(), baked.front().Layers.size());
+    EXPECT_FALSE(baked.front().Empty());
 }
 
 TEST_F(NavMeshQueryTest, BakingNothingIsAnError) {
