@@ -43,6 +43,12 @@ Soup GatherTriangles(const NavBakeInput& input, float maxSlopeDegrees) {
     for (const NavBakeSource& source : input.Sources) {
         if (!source.Mesh) continue;
         const MeshData& mesh = *source.Mesh;
+        if (std::string fault = mesh.Validate(); !fault.empty()) {
+            Log::Error("Navigation: the mesh \"{}\" is left out of the bake: {}", mesh.Name, fault);
+            continue;
+        }
+        // A mirroring transform turns the winding round, and with it which side faces up.
+        const bool mirrored = glm::determinant(Mat3(source.Transform)) < 0;
         int first = int(soup.Vertices.size() / 3);
         for (Vec3 p : mesh.Positions) {
             Vec3 world = Vec3(source.Transform * Vec4(p, 1.0f));
@@ -53,6 +59,7 @@ Soup GatherTriangles(const NavBakeInput& input, float maxSlopeDegrees) {
         for (size_t t = 0; t + 2 < mesh.Indices.size(); t += 3) {
             int a = first + int(mesh.Indices[t]), b = first + int(mesh.Indices[t + 1]),
                 c = first + int(mesh.Indices[t + 2]);
+            if (mirrored) std::swap(b, c);
             Vec3 va = NavDetour::ToVec3(&soup.Vertices[size_t(a) * 3]);
             Vec3 vb = NavDetour::ToVec3(&soup.Vertices[size_t(b) * 3]);
             Vec3 vc = NavDetour::ToVec3(&soup.Vertices[size_t(c) * 3]);

@@ -159,6 +159,15 @@ TEST_F(NavMeshQueryTest, EveryPoolWorkerCanBakeAtOnce) {
     EXPECT_FALSE(baked.front().Empty());
 }
 
+TEST_F(NavMeshQueryTest, APlacedMeshIsBakedWhereItsTransformPutsItEvenMirrored) {
+    MeshData floor = Floor(20, 20);
+    NavBakeInput input;
+    input.Sources.push_back({&floor, Math::TRS({100, 2, 0}, Math::Identity, {-1, 1, 1})});
+    Surface(std::make_shared<NavMeshData>(BakeNavMesh(input, {})));
+    EXPECT_EQ(Navigation::AreaAt({100, 2, 0}), NavAreas::Walkable);
+    EXPECT_EQ(Navigation::AreaAt({0, 0, 0}), -1);
+}
+
 TEST_F(NavMeshQueryTest, BakingNothingIsAnError) {
     MeshData empty;
     NavBakeInput input;
@@ -169,6 +178,11 @@ TEST_F(NavMeshQueryTest, BakingNothingIsAnError) {
     MeshData floor = Floor(8, 8);
     input.Sources = {{&floor}};
     EXPECT_EQ(Testing::ErrorsLoggedBy([&] { EXPECT_TRUE(BakeNavMesh(input, coarse).Empty()); }), 1u);
+    MeshData broken = Floor(8, 8);
+    broken.Indices.back() = 999;
+    input.Sources = {{&broken}};
+    EXPECT_EQ(Testing::ErrorsLoggedBy([&] { EXPECT_TRUE(BakeNavMesh(input, {}).Empty()); }), 2u)
+        << "the broken mesh is named, and then nothing is left to bake";
 }
 
 } // namespace
