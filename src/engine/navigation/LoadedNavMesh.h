@@ -37,7 +37,6 @@ public:
     dtNavMesh& Mesh() { return *mesh_; }
     dtNavMeshQuery& Query() { return *query_; }
     dtCrowd& Crowd() { return *crowd_; }
-    dtTileCache& Cache() { return *cache_; }
 
     /// The polygons from one point to another, cheapest first. Shortcuts by line of sight as it searches,
     /// so that a way over a few large polygons comes out straight rather than through their corners.
