@@ -9,8 +9,6 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 
-#include <cfloat>
-
 namespace Engine {
 
 namespace {
