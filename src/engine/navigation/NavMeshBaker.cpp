@@ -278,8 +278,8 @@ NavMeshData BakeNavMesh(const NavBakeInput& input, const NavBakeSettings& settin
             perTile[slot] = BakeTile(soup, bins[slot], input, *grid, x, z);
         }
     };
-    size_t helpers = std::min(ThreadPool::Shared().ThreadCount(), size_t(grid->TilesZ - 1));
-    for (size_t i = 0; i < helpers; ++i) ThreadPool::Shared().Queue([rows] { rows->Work(); });
+    size_t workers = std::min(ThreadPool::Shared().ThreadCount(), size_t(grid->TilesZ - 1));
+    for (size_t i = 0; i < workers; ++i) ThreadPool::Shared().Queue([rows] { rows->Work(); });
     rows->Work();
     rows->WaitAll();
 
