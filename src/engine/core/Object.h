@@ -59,7 +59,7 @@ public:
 
     Handle GetHandle() const { return handle_; }
     /// Where this object is, for logs: "Scene/Root/Child" or "Root/Child:Component".
-    virtual std::string Describe() const { return "object"; }
+    virtual std::string DebugName() const { return "object"; }
 
 private:
     Handle handle_;

@@ -56,7 +56,7 @@ public:
     /// The object is active in the hierarchy and this component is enabled.
     bool IsActiveAndEnabled() const;
     bool IsDestroying() const;
-    std::string Describe() const override;
+    std::string DebugName() const override;
 
     template <class T>
     T* Get() const;

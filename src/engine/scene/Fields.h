@@ -368,7 +368,7 @@ struct FieldCodec<Ref<T>> {
         to = Ref<T>::FromHandle(c.Remap(from.GetHandle()));
     }
     static void Save(const Ref<T>& v, Json& out) {
-        if (T* target = v.Get()) Codec::SaveString(target->Describe(), out);
+        if (T* target = v.Get()) Codec::SaveString(target->DebugName(), out);
         else Codec::SaveNull(out);
     }
 };

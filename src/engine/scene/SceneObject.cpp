@@ -169,7 +169,7 @@ std::string SceneObject::Path() const {
     return path;
 }
 
-std::string SceneObject::Describe() const {
+std::string SceneObject::DebugName() const {
     if (isTemplate_) return "template " + Path();
     Scene* scene = GetScene();
     return (scene ? scene->Name() + ":" : std::string()) + Path();

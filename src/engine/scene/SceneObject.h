@@ -86,7 +86,7 @@ public:
     SceneObject* Find(std::string_view path) const;
     /// "Root/Child/Grandchild".
     std::string Path() const;
-    std::string Describe() const override;
+    std::string DebugName() const override;
 
     /// Calls the named operation on every component of this object that has one; false when none has.
     bool CallOperation(std::string_view name, const OperationArgument& argument = {});

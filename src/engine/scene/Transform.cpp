@@ -7,7 +7,7 @@ namespace Engine {
 
 namespace {
 bool Refuse(const Transform& t, const char* what) {
-    Log::Error("{}: refused a {} that is not finite", t.Describe(), what);
+    Log::Error("{}: refused a {} that is not finite", t.DebugName(), what);
     return true;
 }
 } // namespace
@@ -144,7 +144,7 @@ void Transform::Detach() {
 void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     if (parent == parent_) return;
     if (parent && parent->IsChildOf(*this)) {
-        Log::Error("{}: cannot become a child of its own descendant", Describe());
+        Log::Error("{}: cannot become a child of its own descendant", DebugName());
         return;
     }
     SceneObject& object = Owner();

@@ -367,7 +367,7 @@ void World::RequestDestroy(Object& target) {
         pendingDestroy_.push_back(object->GetHandle());
     } else if (auto* component = dynamic_cast<Component*>(&target)) {
         if (dynamic_cast<Transform*>(component)) {
-            Log::Error("{}: a transform cannot be destroyed on its own; destroy its object", component->Describe());
+            Log::Error("{}: a transform cannot be destroyed on its own; destroy its object", component->DebugName());
             return;
         }
         if (component->destroying_) return;
