@@ -66,7 +66,9 @@ std::string WithoutExtension(std::string_view path) {
 class AssetContext final : public LoadContext {
 public:
     explicit AssetContext(std::string file) : file_(std::move(file)) {}
-    void Error(std::string_view message) override { errors.push_back(file_ + ": " + Place() + ": " + std::string(message)); }
+    void Error(std::string_view message) override {
+        errors.push_back(file_ + ": " + Place() + ": " + std::string(message));
+    }
     void DeferPath(Handle*, std::string, RefPicker, std::string_view) override {
         Error("an asset cannot refer to objects by path; use {\"template\": name}");
     }
@@ -77,9 +79,12 @@ public:
     }
     Object* Asset(std::string_view path, RefTypeCheck check, std::string_view typeName) override {
         Engine::Asset* asset = Assets::LoadAny(path);
-        if (!asset) Error("there is no usable asset " + std::string(path));
-        else if (check && !check(*asset)) Error("the asset " + std::string(path) + " is not a " + std::string(typeName));
-        else return asset;
+        if (!asset)
+            Error("there is no usable asset " + std::string(path));
+        else if (check && !check(*asset))
+            Error("the asset " + std::string(path) + " is not a " + std::string(typeName));
+        else
+            return asset;
         return nullptr;
     }
     std::vector<std::string> errors;
@@ -177,8 +182,10 @@ Asset* LoadAny(std::string_view path) {
     Json fields = *document;
     fields.erase("type");
     loaded.Loading.push_back(key);
-    if (type->FieldList) type->FieldList->Load(fields, asset.get(), context);
-    else if (!fields.empty()) context.Error("the asset type " + type->Name + " has no fields");
+    if (type->FieldList)
+        type->FieldList->Load(fields, asset.get(), context);
+    else if (!fields.empty())
+        context.Error("the asset type " + type->Name + " has no fields");
     AssetLoader::AfterLoad(*asset, context);
     loaded.Loading.pop_back();
     if (!context.errors.empty()) {
@@ -194,4 +201,3 @@ void ReportWrongType(const Asset& asset, std::string_view wanted) {
 
 } // namespace Assets
 } // namespace Engine
-

@@ -16,9 +16,9 @@ class Component;
 
 struct ComponentType {
     std::string Name;
-    std::unique_ptr<Component> (*Create)() = nullptr;  ///< null for abstract classes
-    const Fields* FieldList = nullptr;                 ///< null when the class describes nothing
-    int WakeOrder = 0;                                 ///< lower wakes first when a scene loads
+    std::unique_ptr<Component> (*Create)() = nullptr; ///< null for abstract classes
+    const Fields* FieldList = nullptr;                ///< null when the class describes nothing
+    int WakeOrder = 0;                                ///< lower wakes first when a scene loads
     bool Registered = false;
 
     // A hook that a class does not override is found on its first call and the class is left out of
