@@ -11,7 +11,8 @@ public:
     using SlowUpdateDelegate = std::function<void()>;
 
     SlowUpdateProc() = default;
-    SlowUpdateProc(SlowUpdateDelegate action, float updateTime) : slowUpdate_(std::move(action)), updateTime_(updateTime) {}
+    SlowUpdateProc(SlowUpdateDelegate action, float updateTime)
+        : slowUpdate_(std::move(action)), updateTime_(updateTime) {}
 
     /// Advances by one fixed step of the frame loop, whoever calls it.
     void ProceedOnFixedUpdate();
@@ -28,8 +29,8 @@ public:
 
 private:
     SlowUpdateDelegate slowUpdate_;
-    float updateTime_ = 1;         ///< seconds
-    float updateCurrentTime_ = 0;  ///< seconds until the next firing
+    float updateTime_ = 1;        ///< seconds
+    float updateCurrentTime_ = 0; ///< seconds until the next firing
 };
 
 } // namespace Game

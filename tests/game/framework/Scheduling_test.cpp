@@ -31,7 +31,7 @@ TEST(SlowUpdateProc, FiresAtOnceThenCarriesTheOvershoot) {
 TEST(SlowUpdateProc, CallTickWithResetPostponesTheNextFiringByAFullPeriod) {
     int fired = 0;
     SlowUpdateProc proc([&] { ++fired; }, 1.0f);
-    proc.ProceedOnFixedUpdate(0.5f);  // fires at once
+    proc.ProceedOnFixedUpdate(0.5f); // fires at once
     proc.CallTick(true);
     EXPECT_EQ(fired, 2);
     proc.ProceedOnFixedUpdate(0.5f);

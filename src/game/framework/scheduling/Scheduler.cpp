@@ -24,7 +24,7 @@ void Scheduler::Schedule(const std::vector<TimedTrigger*>& added, float period) 
     auto& list = triggers_[period];
     for (TimedTrigger* trigger : added) list.emplace_back(trigger);
     for (auto& proc : slowProcs_)
-        if (proc->UpdateTime() == period) return;  // the period's timer serves the new triggers too
+        if (proc->UpdateTime() == period) return; // the period's timer serves the new triggers too
     slowProcs_.push_back(std::make_unique<SlowUpdateProc>(
         [this, period] {
             auto found = triggers_.find(period);

@@ -35,9 +35,12 @@ public:
         for (T* target : context.Targets) {
             Engine::Ref<T> ref = target;
             auto strategy = context.Strategy;
-            added.push_back(&AddTrigger(*target, [ref, strategy](int tick) {
-                if (T* t = ref.Get()) strategy(*t, tick);
-            }, lifespan, period));
+            added.push_back(&AddTrigger(
+                *target,
+                [ref, strategy](int tick) {
+                    if (T* t = ref.Get()) strategy(*t, tick);
+                },
+                lifespan, period));
         }
         Schedule(added, period);
         return added;

@@ -32,7 +32,7 @@ private:
     std::vector<std::function<void()>> endEffects_;
     int lifespan_ = 0;
     int localTime_ = 0;
-    float period_ = 0.1f;  ///< seconds
+    float period_ = 0.1f; ///< seconds
 };
 
 } // namespace Game::EventScheduling
