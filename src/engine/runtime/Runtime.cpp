@@ -5,6 +5,7 @@
 #include "engine/core/JsonFull.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/ThreadPool.h"
 #include "engine/input/Bindings.h"
 #include "engine/input/InputFrame.h"
 #include "engine/platform/DataFolder.h"
@@ -146,6 +147,8 @@ void Runtime::OnWindowEvent(int kind) {
 void Runtime::Frame(float seconds) {
     world_->Frame(seconds);
     if (window_) window_->Swap();
+    // A driven run is repeatable only when work handed to other threads is done before the next frame.
+    if (options_.Driven) ThreadPool::Shared().WaitIdle();
 }
 
 int Runtime::Run() {
