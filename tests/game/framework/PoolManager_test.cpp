@@ -64,7 +64,7 @@ TEST_F(PoolTest, RunningDryQueuesRefillsOfThreeMadeOneEveryPointSixSeconds) {
     EXPECT_EQ(pools->PendingFillRequests(), 1u);
 }
 
-TEST_F(PoolTest, AFullPoolWarnsAndStillHandsOutACopy) {
+TEST_F(PoolTest, AFullPoolWarnsHandsOutItsLongestHeldCopyAndStopsBlockingRefills) {
     std::vector<SceneObject*> taken;
     for (int i = 0; i < 100; ++i) taken.push_back(&pools->GetFromPool(*prefab));
     EXPECT_EQ(pools->GetConfig("Bullet")->ItemsInUse, 100);
@@ -74,6 +74,13 @@ TEST_F(PoolTest, AFullPoolWarnsAndStillHandsOutACopy) {
     EXPECT_LE(pools->TotalItemsCount, 100) << "never more than the maximum";
     EXPECT_TRUE(extra.ActiveInHierarchy());
     EXPECT_EQ(&extra, taken.front()) << "the oldest copy was taken back";
+    Seconds(60);
+    EXPECT_EQ(pools->PendingFillRequests(), 0u) << "requests that can make nothing are dropped";
+    SceneObject& other = world->CreateTemplateObject("Shell");
+    pools->GetFromPool(other);
+    pools->GetFromPool(other);
+    Seconds(0.7f);
+    EXPECT_GT(pools->GetConfig("Shell")->ItemsInUse + int(pools->VacantCount("Shell")), 2) << "other pools refill";
 }
 
 TEST_F(PoolTest, BeforeReturnCallbacksRunOnceEachLastFirstAndAreForgotten) {
@@ -105,14 +112,39 @@ TEST_F(PoolTest, ReturningGivesTheCopyBackAndAnswersForThingsNoPoolOwns) {
     EXPECT_FALSE(pools->ReturnToPoolWithDelay(&stranger, 1));
 }
 
-TEST_F(PoolTest, ADelayedReturnFiresEvenAfterTheCopyWentToAnotherUser) {
+TEST_F(PoolTest, ADelayedReturnBelongsToItsHandOut) {
     SceneObject& copy = pools->GetFromPool(*prefab);
     EXPECT_TRUE(pools->ReturnToPoolWithDelay(&copy, 0.5f));
     pools->ReturnToPool(&copy);
     SceneObject& reused = pools->GetFromPool(*prefab);
     ASSERT_EQ(&reused, &copy) << "the vacant list is a stack";
     Seconds(0.6f);
+    EXPECT_TRUE(reused.ActiveSelf()) << "the next user keeps it";
+    EXPECT_TRUE(pools->ReturnToPoolWithDelay(&reused, 0.5f));
+    Seconds(0.6f);
     EXPECT_FALSE(reused.ActiveSelf());
+}
+
+TEST_F(PoolTest, AReturnFromInsideItsOwnReturnDoesNothing) {
+    SceneObject& copy = pools->GetFromPool(*prefab);
+    User& user = SceneObject::Create("User").Add<User>();
+    bool nested = false;
+    pools->AddBeforeReturnEvent(&copy, user, [&](SceneObject& o) { nested = pools->ReturnToPool(&o); });
+    EXPECT_TRUE(pools->ReturnToPool(&copy));
+    EXPECT_TRUE(nested);
+    EXPECT_EQ(pools->VacantCount("Bullet"), 2u) << "listed once";
+    EXPECT_EQ(copy.Get<Resettable>()->DeInits, 1);
+}
+
+TEST_F(PoolTest, ACopyDestroyedWithItsParentLeavesTheListsAndIsNeverHandedOut) {
+    SceneObject& parent = SceneObject::Create("Truck");
+    SceneObject& copy = pools->GetFromPool(*prefab);
+    copy.GetTransform().SetParent(&parent.GetTransform());
+    Destroy(parent);
+    Frames(1);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(pools->GetFromPool(*prefab).ActiveInHierarchy());
+    EXPECT_EQ(pools->GetConfig("Bullet")->ItemsInUse, 3);
+    EXPECT_EQ(pools->ItemInUseCount, 3);
 }
 
 TEST_F(PoolTest, TemplatesOfOneNameShareThePoolOfTheFirst) {

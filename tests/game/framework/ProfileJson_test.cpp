@@ -61,7 +61,9 @@ TEST(ProfileJson, PlainValuesConvertButUnwrappedNullAndForeignValuesDoNot) {
                                 "{",
                                 R"({"$content":"abc","$type":"System.String"})",
                                 R"({"$content":null,"$type":"System.Int32"})",
-                                R"({"$content":[1],"$type":"System.Int32[]"})"};
+                                R"({"$content":[1],"$type":"System.Int32[]"})",
+                                R"({"$content":2.5,"$type":"System.Double"})",
+                                R"({"$content":5000000000,"$type":"System.Int64"})"};
     for (const char* text : unreadable)
         EXPECT_THROW(KorlaSerializier::JSONDeserialize<int>(text), ProfileReadError) << text;
 }

@@ -95,7 +95,7 @@ Engine::SceneObject& PoolManager::GetFromPoolNotInitable(const std::string& name
     if (configFound == poolConfigsByName_.end()) throw std::runtime_error("No such pool named " + name);
     PoolConfig& config = configFound->second;
     auto& vacant = storage_[name];
-    std::erase_if(vacant, [](const Engine::Ref<Engine::SceneObject>& o) { return !o; });
+    DropDestroyed();
     if (vacant.empty()) CompleteRequest(name);
     if (vacant.empty()) {
         // Exhausted: the oldest copy of this pool in use is taken back and handed out again, so that callers
@@ -110,11 +110,12 @@ Engine::SceneObject& PoolManager::GetFromPoolNotInitable(const std::string& name
     Engine::SceneObject& copy = *vacant.back().Get();
     copy.GetTransform().SetParent(nullptr, true);
     copy.GetTransform().SetPose(position, rotation);
-    itemsInUse_[Key(copy.GetHandle())] = name;
+    itemsInUse_[Key(copy.GetHandle())] = InUse{name, ++handOuts_, false};
     activeItems_.emplace_back(&copy);
     if (IsDebug) debugItemsInUse_[Key(copy.GetHandle())] = Engine::Time::LevelTime();
     vacant.pop_back();
-    if (vacant.empty()) fillRequests_.push_back({name, RefillCount});
+    // A pool that already holds its maximum could never complete a refill; queueing one would only grow the queue.
+    if (vacant.empty() && config.ItemsInUse + 1 < config.MaximumCount) fillRequests_.push_back({name, RefillCount});
     ++config.ItemsInUse;
     copy.SetActive(true);
     CallInit(copy, config, true);
@@ -144,7 +145,10 @@ bool PoolManager::ReturnToPool(Engine::SceneObject* object) {
     if (!object) return false;
     auto found = itemsInUse_.find(Key(object->GetHandle()));
     if (found == itemsInUse_.end()) return object->GetTransform().IsChildOf(GetTransform());
-    std::string name = found->second;
+    // A return from inside the callbacks, the deactivation or DeInit of this very return changes nothing.
+    if (found->second.Returning) return true;
+    found->second.Returning = true;
+    std::string name = found->second.Pool;
     PoolConfig& config = poolConfigsByName_[name];
     eventProcessor_.InvokeBeforeReturnToPoolEvents(*object);
     object->SetActive(false);
@@ -163,13 +167,43 @@ bool PoolManager::ReturnToPool(Engine::SceneObject* object) {
 
 bool PoolManager::ReturnToPoolWithDelay(Engine::SceneObject* object, float seconds) {
     if (!object || !IsInUse(*object)) return false;
-    StartRoutine(DelayedReturn(object, seconds));
+    StartRoutine(DelayedReturn(object, itemsInUse_[Key(object->GetHandle())].HandOut, seconds));
     return true;
 }
 
-Engine::Routine PoolManager::DelayedReturn(Engine::Ref<Engine::SceneObject> object, float seconds) {
+Engine::Routine PoolManager::DelayedReturn(Engine::Ref<Engine::SceneObject> object, uint64_t handOut, float seconds) {
     co_await Engine::Wait(seconds);
-    ReturnToPool(object.Get());
+    Engine::SceneObject* copy = object.Get();
+    if (!copy) co_return;
+    auto found = itemsInUse_.find(Key(copy->GetHandle()));
+    if (found != itemsInUse_.end() && found->second.HandOut == handOut) ReturnToPool(copy);
+}
+
+void PoolManager::DropDestroyed() {
+    for (auto& [name, vacant] : storage_) {
+        size_t before = vacant.size();
+        std::erase_if(vacant, [](const Engine::Ref<Engine::SceneObject>& o) { return !o; });
+        TotalItemsCount -= int(before - vacant.size());
+    }
+    for (auto it = activeItems_.begin(); it != activeItems_.end();) {
+        if (*it) {
+            ++it;
+            continue;
+        }
+        it = activeItems_.erase(it);
+    }
+    for (auto it = itemsInUse_.begin(); it != itemsInUse_.end();) {
+        Engine::Handle handle{uint32_t(it->first >> 32), uint32_t(it->first)};
+        if (Engine::IsAlive(handle)) {
+            ++it;
+            continue;
+        }
+        --poolConfigsByName_[it->second.Pool].ItemsInUse;
+        --ItemInUseCount;
+        --TotalItemsCount;
+        debugItemsInUse_.erase(it->first);
+        it = itemsInUse_.erase(it);
+    }
 }
 
 bool PoolManager::AddBeforeReturnEvent(Engine::SceneObject* object, const Engine::Object& owner,
@@ -182,7 +216,7 @@ bool PoolManager::AddBeforeReturnEvent(Engine::SceneObject* object, const Engine
 Engine::SceneObject* PoolManager::PrefabOf(const Engine::SceneObject& object) const {
     auto found = itemsInUse_.find(Key(object.GetHandle()));
     if (found == itemsInUse_.end()) return nullptr;
-    auto config = poolConfigsByName_.find(found->second);
+    auto config = poolConfigsByName_.find(found->second.Pool);
     return config == poolConfigsByName_.end() ? nullptr : config->second.Prefab.Get();
 }
 
@@ -210,10 +244,13 @@ int PoolManager::CompleteRequest(const std::string& name) {
 }
 
 void PoolManager::AutoFillSlowUpdate() {
+    DropDestroyed();
     if (fillRequests_.empty()) return;
     PoolFillRequest& request = fillRequests_.front();
-    request.ToFillCount -= CompleteRequest(request.Pool);
-    if (request.ToFillCount <= 0) fillRequests_.pop_front();
+    int made = CompleteRequest(request.Pool);
+    request.ToFillCount -= made;
+    // A request that can make no copy (its pool is full) is dropped, so that it never blocks the others.
+    if (request.ToFillCount <= 0 || made == 0) fillRequests_.pop_front();
 }
 
 void PoolManager::DebugSlowUpdate() {

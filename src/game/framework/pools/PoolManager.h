@@ -64,7 +64,8 @@ public:
     /// Gives a copy back. False for nothing, and for an object that no pool owns.
     bool ReturnToPool(Engine::SceneObject* object);
     bool ReturnToPool(Engine::Component* component) { return ReturnToPool(component ? &component->Owner() : nullptr); }
-    /// Gives a copy back after this many seconds of game time, whatever happens to it meanwhile.
+    /// Gives a copy back after this many seconds of game time, unless it came back meanwhile: the delayed
+    /// return belongs to the hand-out during which it was asked for.
     bool ReturnToPoolWithDelay(Engine::SceneObject* object, float seconds);
     template <class C>
     bool AddBeforeReturnEvent(Engine::SceneObject* object, C* owner, void (C::*operation)(Engine::SceneObject&)) {
@@ -109,11 +110,19 @@ private:
     void AutoFillSlowUpdate();
     void DebugSlowUpdate();
     void CallInit(Engine::SceneObject& object, const PoolConfig& config, bool init);
-    Engine::Routine DelayedReturn(Engine::Ref<Engine::SceneObject> object, float seconds);
+    Engine::Routine DelayedReturn(Engine::Ref<Engine::SceneObject> object, uint64_t handOut, float seconds);
+    /// Forgets copies that were destroyed along with a parent, in every list and count.
+    void DropDestroyed();
     static uint64_t Key(Engine::Handle h) { return (uint64_t(h.Index) << 32) | h.Generation; }
 
     std::map<std::string, std::vector<Engine::Ref<Engine::SceneObject>>> storage_;
-    std::unordered_map<uint64_t, std::string> itemsInUse_;
+    struct InUse {
+        std::string Pool;
+        uint64_t HandOut = 0; ///< which hand-out of the copy this is
+        bool Returning = false;
+    };
+    std::unordered_map<uint64_t, InUse> itemsInUse_;
+    uint64_t handOuts_ = 0;
     std::vector<Engine::Ref<Engine::SceneObject>> activeItems_;
     std::unordered_map<uint64_t, double> debugItemsInUse_;
     std::map<std::string, PoolConfig> poolConfigsByName_;

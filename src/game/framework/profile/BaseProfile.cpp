@@ -37,13 +37,19 @@ std::string BaseProfile::Read(std::string_view key) {
 }
 
 void BaseProfile::Write(std::string_view key, const std::string& text) {
-    Engine::Prefs::Store().SetText(Prefixed(key), text);
+    WriteUnsaved(key, text);
     SaveNow();
 }
 
+void BaseProfile::WriteUnsaved(std::string_view key, const std::string& text) {
+    Engine::Prefs::Store().SetText(Prefixed(key), text);
+}
+
+void BaseProfile::Save() { SaveNow(); }
+
 void BaseProfile::ClearArray(std::string_view key) {
     int count = ResolveValue(std::string(key) + ArrayLengthInteline, 0);
-    if (count == 0) return;
+    if (count <= 0) return;
     for (int i = 0; i < count; ++i) Engine::Prefs::Store().Delete(Prefixed(std::string(key) + std::to_string(i)));
     StoreValue(0, std::string(key) + ArrayLengthInteline);
 }

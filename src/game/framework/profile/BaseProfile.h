@@ -72,11 +72,14 @@ public:
         return KorlaSerializier::JSONDeserialize<T>(Read(key));
     }
 
-    /// The count under key + "Length", then each element under key + its index (each saved on its own).
+    /// Each element under key + its index, then the count under key + "Length", in one atomic save, so that a
+    /// stop in between never leaves a count without its elements.
     template <class T>
     static void StoreArray(const std::vector<T>& values, std::string_view key) {
-        StoreValue(int(values.size()), std::string(key) + ArrayLengthInteline);
-        for (size_t i = 0; i < values.size(); ++i) StoreValue(values[i], std::string(key) + std::to_string(i));
+        for (size_t i = 0; i < values.size(); ++i)
+            WriteUnsaved(std::string(key) + std::to_string(i), KorlaSerializier::JSONSerialize(values[i]));
+        WriteUnsaved(std::string(key) + ArrayLengthInteline, KorlaSerializier::JSONSerialize(int(values.size())));
+        Save();
     }
 
     /// Nothing for a count of 0 (a missing count is stored as 0); throws when an element cannot be read.
@@ -118,6 +121,8 @@ public:
 private:
     static std::string Read(std::string_view key);
     static void Write(std::string_view key, const std::string& text);
+    static void WriteUnsaved(std::string_view key, const std::string& text);
+    static void Save();
 };
 
 /// The stars and availability of one level.

@@ -184,8 +184,15 @@ size_t Size(const Engine::Json& array) {
 const Engine::Json& At(const Engine::Json& array, size_t index) { return array.at(index); }
 
 int64_t ToInteger(const Engine::Json& value) {
+    if (value.is_number_unsigned() && value.get<uint64_t>() > uint64_t(INT64_MAX))
+        throw ProfileReadError("does not fit a whole number: " + value.dump());
     if (value.is_number_integer()) return value.get<int64_t>();
-    if (value.is_number_float()) return int64_t(std::nearbyint(value.get<double>()));
+    if (value.is_number_float()) {
+        double d = value.get<double>();
+        if (std::floor(d) != d || d < -9.2e18 || d > 9.2e18)
+            throw ProfileReadError("does not fit a whole number: " + value.dump());
+        return int64_t(d);
+    }
     if (value.is_boolean()) return value.get<bool>() ? 1 : 0;
     if (value.is_string()) {
         const std::string& text = value.get_ref<const std::string&>();

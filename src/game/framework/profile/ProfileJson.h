@@ -59,7 +59,11 @@ template <>
 struct ProfileType<int> {
     static constexpr const char* Name = "System.Int32";
     static std::string Write(int v) { return ProfileJson::Number(int64_t(v)); }
-    static int Read(const Engine::Json& j) { return int(ProfileJson::ToInteger(j)); }
+    static int Read(const Engine::Json& j) {
+        int64_t wide = ProfileJson::ToInteger(j);
+        if (wide < INT32_MIN || wide > INT32_MAX) throw ProfileReadError("does not fit an Int32");
+        return int(wide);
+    }
 };
 template <>
 struct ProfileType<int64_t> {

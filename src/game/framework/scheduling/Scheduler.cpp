@@ -49,10 +49,11 @@ void Scheduler::OnLateUpdate() {
     while (!awaitingExecution_.empty()) {
         TimedTrigger* trigger = awaitingExecution_.front().Get();
         awaitingExecution_.pop_front();
-        if (!trigger || trigger->IsDestroying()) continue;
+        if (!trigger || trigger->IsDestroying() || trigger->Ended()) continue;
         bool goesOn = trigger->MoveNext();
         if (!goesOn || !trigger->IsActiveAndEnabled()) {
             Forget(*trigger);
+            trigger->MarkEnded();
             trigger->InvokeEndAction();
             Engine::Destroy(*trigger);
         }

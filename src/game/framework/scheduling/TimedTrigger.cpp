@@ -26,6 +26,13 @@ bool TimedTrigger::MoveNext() {
 
 void TimedTrigger::Reset() { Engine::Destroy(*this); }
 
+// Destroyed with its target (or anything else) before the scheduler ended it: it ends here, once.
+void TimedTrigger::OnDestroy() {
+    if (ended_) return;
+    ended_ = true;
+    InvokeEndAction();
+}
+
 void TimedTrigger::InvokeEndAction() {
     auto actions = std::move(endEffects_);
     endEffects_.clear();

@@ -23,6 +23,10 @@ public:
     /// Runs the end actions once and forgets them.
     void InvokeEndAction();
 
+    /// The scheduler has ended this trigger; a second turn in the same frame is skipped.
+    bool Ended() const { return ended_; }
+    void MarkEnded() { ended_ = true; }
+
     float Period() const { return period_; }
     int Lifespan() const { return lifespan_; }
 
@@ -33,6 +37,9 @@ private:
     int lifespan_ = 0;
     int localTime_ = 0;
     float period_ = 0.1f; ///< seconds
+    bool ended_ = false;
+
+    void OnDestroy() override;
 };
 
 } // namespace Game::EventScheduling

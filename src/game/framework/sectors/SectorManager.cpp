@@ -75,6 +75,7 @@ Engine::Vec3 SectorManager::EndPoint() const {
 
 int SectorManager::GetSector(Engine::Vec3 position) const {
     Engine::Vec3 start = StartPoint(), end = EndPoint();
+    if (!Engine::Math::IsFinite(position)) return -1; // not a number passes every bounds test below
     if (position.z > end.z || position.x < start.x || position.z < start.z || position.x > end.x) {
         Engine::Log::Error("Out of sector net for Position: ({:.2f}, {:.2f}, {:.2f})", position.x, position.y,
                            position.z);
