@@ -6,15 +6,15 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
-#include <regex>
 
 namespace {
 
 bool ParseSize(const std::string& text, Engine::IVec2& size) {
-    std::smatch match;
-    static const std::regex pattern(R"((\d{2,5})x(\d{2,5}))");
-    if (!std::regex_match(text, match, pattern)) return false;
-    size = {std::stoi(match[1]), std::stoi(match[2])};
+    int width = 0, height = 0;
+    char rest = 0;
+    if (std::sscanf(text.c_str(), "%dx%d%c", &width, &height, &rest) != 2) return false;
+    if (width < 64 || height < 64 || width > 16384 || height > 16384) return false;
+    size = {width, height};
     return true;
 }
 
