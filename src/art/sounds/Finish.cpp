@@ -10,6 +10,28 @@ namespace Art {
 namespace {
 constexpr float EdgeFade = 0.003f;  ///< seconds: a one-shot starts and ends at silence
 constexpr float Knee = 0.6f;        ///< fraction of the ceiling where limiting starts
+/// Fades both ends to silence, then takes out what offset is left in the shape of the same fade, so that
+/// the mean is zero and the ends stay at zero.
+void FadeEdges(Wave& wave) {
+    size_t channels = size_t(wave.Channels), frames = wave.Frames();
+    size_t fade = std::min(frames / 2, size_t(EdgeFade * float(wave.SampleRate)));
+    auto weight = [&](size_t i) {
+        size_t fromEdge = std::min(i, frames - 1 - i);
+        return fromEdge >= fade ? 1.0f : float(fromEdge) / float(fade);
+    };
+    for (size_t c = 0; c < channels; ++c) {
+        double sum = 0, weights = 0;
+        for (size_t i = 0; i < frames; ++i) {
+            float& sample = wave.Samples[i * channels + c];
+            sample *= weight(i);
+            sum += sample;
+            weights += weight(i);
+        }
+        float offset = weights > 0 ? float(sum / weights) : 0.0f;
+        for (size_t i = 0; i < frames; ++i) wave.Samples[i * channels + c] -= offset * weight(i);
+    }
+}
+
 } // namespace
 
 float LoudestWindowRms(const Wave& wave, float seconds) {
@@ -26,13 +48,13 @@ float LoudestWindowRms(const Wave& wave, float seconds) {
     return float(std::sqrt(std::max(loudest, 0.0) / double(window)));
 }
 
-void FoldLoop(Wave& wave, float seconds) {
+void FoldLoop(Wave& wave, float seconds, bool equalPower) {
     size_t channels = size_t(wave.Channels);
     size_t fold = std::min(size_t(seconds * float(wave.SampleRate)), wave.Frames() / 2);
     size_t length = wave.Frames() - fold;
     for (size_t i = 0; i < fold; ++i) {
         float t = (float(i) + 0.5f) / float(fold);
-        float in = std::sin(t * TwoPi / 4), out = std::cos(t * TwoPi / 4);
+        float in = equalPower ? std::sin(t * TwoPi / 4) : t, out = equalPower ? std::cos(t * TwoPi / 4) : 1 - t;
         for (size_t c = 0; c < channels; ++c) {
             float& head = wave.Samples[i * channels + c];
             head = head * in + wave.Samples[(length + i) * channels + c] * out;
@@ -77,17 +99,7 @@ void Finish(Wave& wave, const FinishOptions& options) {
     if (loudness > 0)
         for (float& s : wave.Samples) s *= FromDecibels(options.LevelDb) / loudness;
     SoftLimit(wave, FromDecibels(options.CeilingDb));
-    if (!options.Loop) {
-        size_t channels = size_t(wave.Channels), frames = wave.Frames();
-        size_t fade = std::min(frames / 2, size_t(EdgeFade * float(wave.SampleRate)));
-        for (size_t i = 0; i < fade; ++i) {
-            float g = float(i) / float(fade);
-            for (size_t c = 0; c < channels; ++c) {
-                wave.Samples[i * channels + c] *= g;
-                wave.Samples[(frames - 1 - i) * channels + c] *= g;
-            }
-        }
-    }
+    if (!options.Loop) FadeEdges(wave);
 }
 
 } // namespace Art

@@ -19,8 +19,9 @@ void Finish(Wave& wave, const FinishOptions& options);
 /// RMS of the loudest window of `seconds`, all channels together.
 float LoudestWindowRms(const Wave& wave, float seconds = 0.1f);
 
-/// Folds the last `seconds` of the wave into its start with an equal-power crossfade and drops them.
-void FoldLoop(Wave& wave, float seconds);
+/// Folds the last `seconds` of the wave into its start and drops them. Noise wants an equal-power crossfade
+/// (its two ends are unrelated); a tone of whole cycles an equal-gain one, or it would swell at the seam.
+void FoldLoop(Wave& wave, float seconds, bool equalPower = true);
 /// Keeps every sample below `ceiling`: untouched below the knee, bent smoothly above it.
 void SoftLimit(Wave& wave, float ceiling);
 void RemoveDc(Wave& wave);
