@@ -33,6 +33,12 @@ float PolyBlep(float phase, float step) {
     return 0;
 }
 
+/// Whether a layer's two ends are unrelated (noise, or a tone roughened by crackle) rather than in phase.
+bool IsNoise(const Layer& layer) {
+    return layer.Source == ToneSource::WhiteNoise || layer.Source == ToneSource::PinkNoise ||
+           layer.Source == ToneSource::BrownNoise || layer.Crackle > 0;
+}
+
 struct Take {
     float PitchScale = 1, FilterScale = 1;
 };
@@ -115,8 +121,21 @@ Wave RenderEffect(const EffectRecipe& recipe, int variant) {
         take.FilterScale = 1 + recipe.VariantSpread * noise.White();
     }
     Wave wave(SampleRate, 1, recipe.Seconds + (recipe.Loop ? LoopCrossfade : 0));
-    for (const Layer& layer : recipe.Layers) RenderLayer(layer, recipe, take, noise, wave);
-    if (recipe.Loop) FoldLoop(wave, LoopCrossfade);
+    if (recipe.Loop) {
+        // Each layer is folded by the crossfade that suits it, then the layers are mixed.
+        Wave mixed(SampleRate, 1, recipe.Seconds);
+        for (const Layer& layer : recipe.Layers) {
+            if (layer.Source == ToneSource::Silent) continue;
+            std::fill(wave.Samples.begin(), wave.Samples.end(), 0.0f);
+            RenderLayer(layer, recipe, take, noise, wave);
+            Wave folded = wave;
+            FoldLoop(folded, LoopCrossfade, IsNoise(layer));
+            for (size_t i = 0; i < mixed.Samples.size(); ++i) mixed.Samples[i] += folded.Samples[i];
+        }
+        wave = std::move(mixed);
+    } else {
+        for (const Layer& layer : recipe.Layers) RenderLayer(layer, recipe, take, noise, wave);
+    }
     if (recipe.Room.Wet > 0 || recipe.Stereo) wave = AddRoom(wave, recipe.Room, recipe.Loop, recipe.Stereo);
     FinishOptions options;
     options.Loop = recipe.Loop;
