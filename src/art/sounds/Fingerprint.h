@@ -10,7 +10,7 @@
 namespace Art {
 
 /// Raise when the synthesis itself changes, so that every baked sound is made again.
-inline constexpr uint32_t SynthesisVersion = 1;
+inline constexpr uint32_t SynthesisVersion = 2;
 
 class Hasher {
 public:
