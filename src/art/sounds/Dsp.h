@@ -56,10 +56,14 @@ public:
         float high = in - low_ - damping * band_;
         band_ += f * high;
         switch (kind) {
-        case FilterKind::LowPass: return low_;
-        case FilterKind::HighPass: return high;
-        case FilterKind::BandPass: return band_ * damping;
-        default: return in;
+        case FilterKind::LowPass:
+            return low_;
+        case FilterKind::HighPass:
+            return high;
+        case FilterKind::BandPass:
+            return band_ * damping;
+        default:
+            return in;
         }
     }
 
@@ -83,7 +87,7 @@ private:
 
 /// Attack (linear), hold, then an exponential decay that reaches -60 dB after `decay` seconds.
 struct Envelope {
-    float Attack = 0.002f, Hold = 0, Decay = 0.3f;  ///< seconds
+    float Attack = 0.002f, Hold = 0, Decay = 0.3f; ///< seconds
     float At(float t) const {
         if (t < 0) return 0;
         if (t < Attack) return t / Attack;

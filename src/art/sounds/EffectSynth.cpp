@@ -1,6 +1,6 @@
 #include "art/sounds/EffectRecipe.h"
-#include "art/sounds/Finish.h"
 #include "art/sounds/Fingerprint.h"
+#include "art/sounds/Finish.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,8 +11,8 @@ namespace Art {
 namespace {
 
 constexpr int SampleRate = 44100;
-constexpr float LoopCrossfade = 0.08f;  ///< seconds of noise blended across a loop's seam
-constexpr float Grain = 0.002f;         ///< seconds per crackle grain
+constexpr float LoopCrossfade = 0.08f; ///< seconds of noise blended across a loop's seam
+constexpr float Grain = 0.002f;        ///< seconds per crackle grain
 
 /// A frequency moved to the nearest whole number of cycles over a loop, so the loop joins in phase.
 float WholeCycles(float hz, float loopSeconds) {
@@ -55,7 +55,7 @@ void RenderLayer(const Layer& layer, const EffectRecipe& recipe, const Take& tak
     float tremolo = layer.TremoloHz, vibrato = layer.VibratoHz;
     if (loop) {
         hz = WholeCycles(hz, recipe.Seconds);
-        hzEnd = 0;  // a glide would leave the loop out of phase
+        hzEnd = 0; // a glide would leave the loop out of phase
         tremolo = WholeCycles(tremolo, recipe.Seconds);
         vibrato = WholeCycles(vibrato, recipe.Seconds);
     }
@@ -79,18 +79,35 @@ void RenderLayer(const Layer& layer, const EffectRecipe& recipe, const Take& tak
         float step = f / rate;
         float s = 0;
         switch (layer.Source) {
-        case ToneSource::Silent: return;
-        case ToneSource::WhiteNoise: s = noise.White(); break;
-        case ToneSource::PinkNoise: s = noise.Pink(); break;
-        case ToneSource::BrownNoise: s = noise.Brown(); break;
-        case ToneSource::Sine: s = std::sin(TwoPi * phase); break;
+        case ToneSource::Silent:
+            return;
+        case ToneSource::WhiteNoise:
+            s = noise.White();
+            break;
+        case ToneSource::PinkNoise:
+            s = noise.Pink();
+            break;
+        case ToneSource::BrownNoise:
+            s = noise.Brown();
+            break;
+        case ToneSource::Sine:
+            s = std::sin(TwoPi * phase);
+            break;
         case ToneSource::Square:
             s = (phase < 0.5f ? 1.0f : -1.0f) + PolyBlep(phase, step) - PolyBlep(std::fmod(phase + 0.5f, 1.0f), step);
             break;
-        case ToneSource::Saw: s = 2 * phase - 1 - PolyBlep(phase, step); break;
-        case ToneSource::Fm: s = fm.Process(f, layer.FmRatio, layer.FmIndex * (loop ? 1 : amplitude), rate); break;
-        case ToneSource::Pluck: s = string->Process(); break;
-        case ToneSource::Pulses: s = std::exp(-12 * phase) - 0.083f; break;
+        case ToneSource::Saw:
+            s = 2 * phase - 1 - PolyBlep(phase, step);
+            break;
+        case ToneSource::Fm:
+            s = fm.Process(f, layer.FmRatio, layer.FmIndex * (loop ? 1 : amplitude), rate);
+            break;
+        case ToneSource::Pluck:
+            s = string->Process();
+            break;
+        case ToneSource::Pulses:
+            s = std::exp(-12 * phase) - 0.083f;
+            break;
         }
         phase += step;
         phase -= std::floor(phase);
@@ -140,7 +157,7 @@ Wave RenderEffect(const EffectRecipe& recipe, int variant) {
     FinishOptions options;
     options.Loop = recipe.Loop;
     options.LevelDb = recipe.LevelDb;
-    options.Crossfade = 0;  // folded above, before the room, so the room's tail wraps too
+    options.Crossfade = 0; // folded above, before the room, so the room's tail wraps too
     Finish(wave, options);
     return wave;
 }

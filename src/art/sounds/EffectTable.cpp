@@ -10,6 +10,8 @@ namespace {
 using enum ToneSource;
 using enum FilterKind;
 
+// One row a sound, kept as written: a row reads more easily on a few long lines than reflowed.
+// clang-format off
 const EffectRecipe Effects[] = {
     // People
     {.Name = "Footstep", .Seed = 11, .Seconds = 0.25f, .LevelDb = -22, .Room = {0.08f, 0.2f, 0.6f}, .Variants = 4, .VariantSpread = 0.12f,
@@ -130,6 +132,7 @@ const EffectRecipe Effects[] = {
                  {.Source = WhiteNoise, .Gain = 0.25f, .Filter = HighPass, .Cutoff = 3000, .TremoloHz = 0.25f, .TremoloDepth = 0.9f, .Crackle = 0.3f},
                  {.Source = BrownNoise, .Gain = 0.6f, .Filter = LowPass, .Cutoff = 220}}}},
 };
+// clang-format on
 
 } // namespace
 

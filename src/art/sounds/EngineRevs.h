@@ -10,8 +10,8 @@
 namespace Art {
 
 struct EngineProfile {
-    std::string_view Clip;  ///< the loop's sound name
-    float ClipRpm;          ///< revs at which the loop was made
+    std::string_view Clip; ///< the loop's sound name
+    float ClipRpm;         ///< revs at which the loop was made
     float IdleRpm, MaxRpm;
 };
 
@@ -30,7 +30,7 @@ public:
     float Volume() const;
     void ApplyTo(Engine::AudioSource& source) const;
 
-    static constexpr float ResponseSeconds = 0.15f;  ///< time to close about two thirds of a change of revs
+    static constexpr float ResponseSeconds = 0.15f; ///< time to close about two thirds of a change of revs
 
 private:
     EngineProfile profile_;

@@ -25,10 +25,7 @@ public:
         return Add(uint32_t(text.size()));
     }
     template <class T>
-        requires std::is_arithmetic_v<T>
-    Hasher& Add(T value) {
-        return AddBytes(&value, sizeof value);
-    }
+    requires std::is_arithmetic_v<T> Hasher& Add(T value) { return AddBytes(&value, sizeof value); }
     uint64_t Value() const { return value_; }
 
 private:

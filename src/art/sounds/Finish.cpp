@@ -8,8 +8,8 @@
 namespace Art {
 
 namespace {
-constexpr float EdgeFade = 0.003f;  ///< seconds: a one-shot starts and ends at silence
-constexpr float Knee = 0.6f;        ///< fraction of the ceiling where limiting starts
+constexpr float EdgeFade = 0.003f; ///< seconds: a one-shot starts and ends at silence
+constexpr float Knee = 0.6f;       ///< fraction of the ceiling where limiting starts
 /// Fades both ends to silence, then takes out what offset is left in the shape of the same fade, so that
 /// the mean is zero and the ends stay at zero.
 void FadeEdges(Wave& wave) {
@@ -84,7 +84,8 @@ void RemoveDc(Wave& wave) {
 
 void Finish(Wave& wave, const FinishOptions& options) {
     if (wave.Samples.empty()) return;
-    if (options.Loop) FoldLoop(wave, options.Crossfade);
+    if (options.Loop)
+        FoldLoop(wave, options.Crossfade);
     else {
         // A high-pass well below hearing takes out the slow drift that noise and drive leave behind.
         size_t channels = size_t(wave.Channels);

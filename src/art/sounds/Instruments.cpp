@@ -9,17 +9,22 @@ namespace Art {
 
 namespace {
 
-constexpr float Release = 0.08f;  ///< seconds of fade after a held note lets go, for instruments without a ring
+constexpr float Release = 0.08f; ///< seconds of fade after a held note lets go, for instruments without a ring
 
 /// Seconds an instrument rings past the end of a held note.
 float Tail(Instrument instrument) {
     switch (instrument) {
-    case Instrument::ElectricPiano: return 1.2f;
-    case Instrument::Bell: return 1.0f;
-    case Instrument::SawPad: return 0.5f;
+    case Instrument::ElectricPiano:
+        return 1.2f;
+    case Instrument::Bell:
+        return 1.0f;
+    case Instrument::SawPad:
+        return 0.5f;
     case Instrument::PluckBass:
-    case Instrument::DrivenGuitar: return 0.3f;
-    default: return 0.15f;
+    case Instrument::DrivenGuitar:
+        return 0.3f;
+    default:
+        return 0.15f;
     }
 }
 
@@ -69,14 +74,16 @@ std::vector<float> PlayNote(Instrument instrument, float hz, float held, float v
         case Instrument::SawPad: {
             float rise = std::min(t / 0.15f, 1.0f);
             float fall = t <= held ? 1 : std::exp(-(t - held) * 8);
-            s = filter.Process(SawWave(phase) + SawWave(phase2) + SawWave(phase3) * 0.5f, FilterKind::LowPass, 1600, 0.8f, rate);
+            s = filter.Process(SawWave(phase) + SawWave(phase2) + SawWave(phase3) * 0.5f, FilterKind::LowPass, 1600,
+                               0.8f, rate);
             s *= 0.4f * rise * fall;
             break;
         }
         case Instrument::Organ: {
             float wobble = 1 - 0.15f * (0.5f + 0.5f * std::sin(TwoPi * 6 * t));
             s = (std::sin(TwoPi * phase) + 0.6f * std::sin(2 * TwoPi * phase) + 0.35f * std::sin(3 * TwoPi * phase) +
-                 0.2f * std::sin(4 * TwoPi * phase)) * 0.45f * wobble * Gate(t, held, 0.006f);
+                 0.2f * std::sin(4 * TwoPi * phase)) *
+                0.45f * wobble * Gate(t, held, 0.006f);
             break;
         }
         case Instrument::DrivenGuitar:
@@ -95,13 +102,14 @@ std::vector<float> PlayNote(Instrument instrument, float hz, float held, float v
             break;
         case Instrument::SoftLead: {
             float vibrato = t > 0.2f ? std::exp2(10.0f / 1200 * std::sin(TwoPi * 5 * t)) : 1.0f;
-            s = (std::sin(TwoPi * phase) + 0.15f * std::sin(2 * TwoPi * phase) + 0.03f * noise.White()) * Gate(t, held, 0.03f);
+            s = (std::sin(TwoPi * phase) + 0.15f * std::sin(2 * TwoPi * phase) + 0.03f * noise.White()) *
+                Gate(t, held, 0.03f);
             f = hz * vibrato;
             break;
         }
         }
         phase += f / rate;
-        phase2 += hz * 1.004f / rate;  // a few cents sharp: the slow beating of two players
+        phase2 += hz * 1.004f / rate; // a few cents sharp: the slow beating of two players
         phase3 += hz * 0.5f * 0.997f / rate;
         phase -= std::floor(phase);
         phase2 -= std::floor(phase2);
@@ -134,7 +142,11 @@ std::vector<float> PlayDrum(Drum drum, int sampleRate, uint32_t seed) {
     case Drum::OpenHat:
         recipe.Seconds = drum == Drum::OpenHat ? 0.35f : 0.08f;
         recipe.LevelDb = -17;
-        recipe.Layers = {{{.Source = WhiteNoise, .Decay = drum == Drum::OpenHat ? 0.3f : 0.045f, .Filter = HighPass, .Cutoff = 7500, .Q = 0.9f}}};
+        recipe.Layers = {{{.Source = WhiteNoise,
+                           .Decay = drum == Drum::OpenHat ? 0.3f : 0.045f,
+                           .Filter = HighPass,
+                           .Cutoff = 7500,
+                           .Q = 0.9f}}};
         break;
     }
     Wave wave = RenderEffect(recipe);

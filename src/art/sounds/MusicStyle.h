@@ -15,24 +15,35 @@ namespace Art {
 
 enum class Mode : uint32_t { Major, Minor, Dorian, Mixolydian };
 enum class Voicing : uint32_t { Triad, Seventh, Power };
-enum class Instrument : uint32_t { PluckBass, FmBass, SawBass, ElectricPiano, SawPad, Organ, DrivenGuitar, SquareLead, Bell, SoftLead };
+enum class Instrument : uint32_t {
+    PluckBass,
+    FmBass,
+    SawBass,
+    ElectricPiano,
+    SawPad,
+    Organ,
+    DrivenGuitar,
+    SquareLead,
+    Bell,
+    SoftLead
+};
 
 struct MusicStyle {
     std::string_view Name;
     uint32_t Seed = 1;
-    float Tempo = 120;  ///< beats a minute, four to a bar
-    float Swing = 0;    ///< 0 straight .. 0.5: how late each second sixteenth falls, in sixteenths
-    int Root = 40;      ///< MIDI note of the key's tonic, in the bass's octave
+    float Tempo = 120; ///< beats a minute, four to a bar
+    float Swing = 0;   ///< 0 straight .. 0.5: how late each second sixteenth falls, in sixteenths
+    int Root = 40;     ///< MIDI note of the key's tonic, in the bass's octave
     Art::Mode Scale = Mode::Minor;
     Art::Voicing Chords = Voicing::Triad;
-    std::array<int, 4> Verse{0, 0, 0, 0};   ///< scale degree of each bar's chord, 0 the tonic
+    std::array<int, 4> Verse{0, 0, 0, 0}; ///< scale degree of each bar's chord, 0 the tonic
     std::array<int, 4> Chorus{0, 0, 0, 0};
     // Sixteen steps a bar. Drums: x hit, o soft, O open hat, . rest. Bass: 1 root, 3 third, 5 fifth, 8 octave,
     // - hold, . rest. Chords: x strike, - hold, . rest.
     std::string_view Kick, Snare, Hat, Bass, ChordRhythm;
     Instrument BassSound = Instrument::PluckBass, ChordSound = Instrument::ElectricPiano, LeadSound = Instrument::Bell;
-    float LeadDensity = 0.5f;  ///< chance of a tune note on each eighth
-    int LeadOctave = 24;       ///< semitones above Root
+    float LeadDensity = 0.5f; ///< chance of a tune note on each eighth
+    int LeadOctave = 24;      ///< semitones above Root
     /// One letter a section: I intro (no bass or tune), V verse, C chorus (busier tune), B break (no drums).
     std::string_view Form = "IVVCVCCB";
     int BarsPerSection = 4;

@@ -9,6 +9,8 @@ namespace {
 
 using enum Instrument;
 
+// One row a sound, kept as written: a row reads more easily on a few long lines than reflowed.
+// clang-format off
 const MusicStyle Stations[] = {
     {.Name = "RadioHarbour", .Seed = 101, .Tempo = 112, .Swing = 0.12f, .Root = 40, .Scale = Mode::Dorian, .Chords = Voicing::Seventh,
      .Verse = {0, 3, 0, 4}, .Chorus = {2, 6, 3, 4},
@@ -35,6 +37,7 @@ const MusicStyle Stations[] = {
      .BassSound = PluckBass, .ChordSound = DrivenGuitar, .LeadSound = SquareLead, .LeadDensity = 0.5f, .LeadOctave = 24,
      .Form = "IVVCCVVCCB", .Room = {0.18f, 0.4f, 0.5f}, .ChordGain = 0.3f, .LeadGain = 0.3f},
 };
+// clang-format on
 
 } // namespace
 

@@ -80,7 +80,7 @@ Wave AddRoom(const Wave& dry, const Room& room, bool loop, bool stereo) {
             float inLeft = input(i, 0), inRight = input(i, dry.Channels == 2 ? 1 : 0);
             float wetLeft = left.Process((inLeft + inRight) * inputGain, feedback, room.Damping);
             float wetRight = channels == 2 ? right.Process((inLeft + inRight) * inputGain, feedback, room.Damping) : 0;
-            if (pass == 0) continue;  // the first pass of a loop only fills the room with its end
+            if (pass == 0) continue; // the first pass of a loop only fills the room with its end
             if (channels == 2) {
                 out.Samples[2 * i] = inLeft * (1 - room.Wet * 0.5f) + wetLeft * room.Wet;
                 out.Samples[2 * i + 1] = inRight * (1 - room.Wet * 0.5f) + wetRight * room.Wet;

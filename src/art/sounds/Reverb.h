@@ -8,9 +8,9 @@
 namespace Art {
 
 struct Room {
-    float Wet = 0.2f;    ///< 0 dry .. 1 all room
-    float Size = 0.5f;   ///< 0 small room .. 1 hall; sets the decay
-    float Damping = 0.4f;  ///< 0 bright .. 1 dull
+    float Wet = 0.2f;     ///< 0 dry .. 1 all room
+    float Size = 0.5f;    ///< 0 small room .. 1 hall; sets the decay
+    float Damping = 0.4f; ///< 0 bright .. 1 dull
 };
 
 /// Returns the wave with its room added; a mono wave comes back stereo when `stereo` is set.

@@ -2,8 +2,8 @@
 // tune placed on a grid of sixteenths. The tune of a section is a seeded motif over its chords, so a chorus
 // comes back as the same chorus. Rendered once past the end and folded, so the track loops seamlessly.
 
-#include "art/sounds/Finish.h"
 #include "art/sounds/Fingerprint.h"
+#include "art/sounds/Finish.h"
 #include "art/sounds/Instruments.h"
 #include "art/sounds/MusicStyle.h"
 
@@ -15,16 +15,16 @@ namespace Art {
 
 namespace {
 
-constexpr int SampleRate = 32000;  ///< music is long: this rate keeps it small and still bright enough
-constexpr float TailSeconds = 2.5f;  ///< what may ring past the end, folded onto the start
+constexpr int SampleRate = 32000;   ///< music is long: this rate keeps it small and still bright enough
+constexpr float TailSeconds = 2.5f; ///< what may ring past the end, folded onto the start
 constexpr float LevelDb = -15;
 constexpr int StepsPerBar = 16;
 
 constexpr std::array<std::array<int, 7>, 4> ModeSteps{{
-    {0, 2, 4, 5, 7, 9, 11},   // major
-    {0, 2, 3, 5, 7, 8, 10},   // natural minor
-    {0, 2, 3, 5, 7, 9, 10},   // dorian
-    {0, 2, 4, 5, 7, 9, 10},   // mixolydian
+    {0, 2, 4, 5, 7, 9, 11}, // major
+    {0, 2, 3, 5, 7, 8, 10}, // natural minor
+    {0, 2, 3, 5, 7, 9, 10}, // dorian
+    {0, 2, 4, 5, 7, 9, 10}, // mixolydian
 }};
 
 /// Semitones above the root of a scale degree, any degree (negative ones go below).
@@ -36,9 +36,12 @@ int Degree(const MusicStyle& style, int degree) {
 
 std::vector<int> ChordNotes(const MusicStyle& style, int degree) {
     switch (style.Chords) {
-    case Voicing::Power: return {Degree(style, degree), Degree(style, degree) + 7, Degree(style, degree) + 12};
-    case Voicing::Seventh: return {Degree(style, degree), Degree(style, degree + 2), Degree(style, degree + 4), Degree(style, degree + 6)};
-    default: return {Degree(style, degree), Degree(style, degree + 2), Degree(style, degree + 4)};
+    case Voicing::Power:
+        return {Degree(style, degree), Degree(style, degree) + 7, Degree(style, degree) + 12};
+    case Voicing::Seventh:
+        return {Degree(style, degree), Degree(style, degree + 2), Degree(style, degree + 4), Degree(style, degree + 6)};
+    default:
+        return {Degree(style, degree), Degree(style, degree + 2), Degree(style, degree + 4)};
     }
 }
 
@@ -50,7 +53,7 @@ struct Grid {
 };
 
 struct Track {
-    Wave Dry, Wet;  ///< drums and bass stay dry; chords and tune get the room
+    Wave Dry, Wet; ///< drums and bass stay dry; chords and tune get the room
 };
 
 void Place(Wave& bus, const std::vector<float>& note, float seconds, float gain, float pan) {
@@ -67,7 +70,7 @@ std::array<std::optional<int>, 16> Motif(const MusicStyle& style, char section) 
         if (slot != 0 && noise.Uniform() > density) continue;
         int move = int(noise.Uniform() * 5) - 2;
         step = std::clamp(step + (move == 0 ? 1 : move), -2, 7);
-        if (slot % 4 == 0) step = (step / 2) * 2;  // strong beats land on chord tones
+        if (slot % 4 == 0) step = (step / 2) * 2; // strong beats land on chord tones
         motif[slot] = step;
     }
     return motif;
@@ -88,8 +91,10 @@ void PlayDrums(const MusicStyle& style, const Grid& grid, int bar, char section,
         if (section != 'I') {
             // A fill on the last bar of a section leads into the next one.
             bool fill = lastBar && s >= 12;
-            if (fill) Place(track.Dry, kit.at(Drum::Snare), at, gain * (0.5f + 0.12f * float(s - 12)), 0.05f);
-            else hit(style.Snare, Drum::Snare, Drum::Snare, 0.9f, 0.05f);
+            if (fill)
+                Place(track.Dry, kit.at(Drum::Snare), at, gain * (0.5f + 0.12f * float(s - 12)), 0.05f);
+            else
+                hit(style.Snare, Drum::Snare, Drum::Snare, 0.9f, 0.05f);
         }
         hit(style.Hat, Drum::ClosedHat, Drum::OpenHat, 0.6f, 0.3f);
     }
@@ -102,7 +107,8 @@ void PlayBass(const MusicStyle& style, const Grid& grid, int bar, char section, 
         char c = s < int(pattern.size()) ? pattern[size_t(s)] : '.';
         if (c == '.' || c == '-') continue;
         int length = 1;
-        while (s + length < StepsPerBar && s + length < int(pattern.size()) && pattern[size_t(s + length)] == '-') ++length;
+        while (s + length < StepsPerBar && s + length < int(pattern.size()) && pattern[size_t(s + length)] == '-')
+            ++length;
         int interval = c == '3' ? Degree(style, chord + 2) - Degree(style, chord) : c == '5' ? 7 : c == '8' ? 12 : 0;
         float hz = NoteHz(float(style.Root + Degree(style, chord) + interval));
         float held = grid.StepSeconds * float(length) * 0.9f;
@@ -111,25 +117,29 @@ void PlayBass(const MusicStyle& style, const Grid& grid, int bar, char section, 
     }
 }
 
-void PlayChords(const MusicStyle& style, const Grid& grid, int bar, char section, int chord, Track& track, Noise& noise) {
-    std::string_view pattern = section == 'B' || section == 'I' ? std::string_view("x---------------") : style.ChordRhythm;
+void PlayChords(const MusicStyle& style, const Grid& grid, int bar, char section, int chord, Track& track,
+                Noise& noise) {
+    std::string_view pattern =
+        section == 'B' || section == 'I' ? std::string_view("x---------------") : style.ChordRhythm;
     std::vector<int> notes = ChordNotes(style, chord);
     for (int s = 0; s < StepsPerBar; ++s) {
         if (s >= int(pattern.size()) || pattern[size_t(s)] != 'x') continue;
         int length = 1;
-        while (s + length < StepsPerBar && s + length < int(pattern.size()) && pattern[size_t(s + length)] == '-') ++length;
+        while (s + length < StepsPerBar && s + length < int(pattern.size()) && pattern[size_t(s + length)] == '-')
+            ++length;
         float held = grid.StepSeconds * float(length) * 0.85f;
         for (size_t n = 0; n < notes.size(); ++n) {
             float hz = NoteHz(float(style.Root + 12 + notes[n]));
             float pan = (n % 2 == 0 ? -0.35f : 0.35f) * (0.5f + 0.5f * float(n) / float(notes.size()));
             Place(track.Wet, PlayNote(style.ChordSound, hz, held, 0.7f + 0.1f * noise.White(), SampleRate, noise),
-                  grid.At(bar * StepsPerBar + s) + 0.004f * float(n), style.ChordGain / std::sqrt(float(notes.size())), pan);
+                  grid.At(bar * StepsPerBar + s) + 0.004f * float(n), style.ChordGain / std::sqrt(float(notes.size())),
+                  pan);
         }
     }
 }
 
-void PlayTune(const MusicStyle& style, const Grid& grid, int bar, int barInSection, char section, int chord, Track& track,
-              Noise& noise) {
+void PlayTune(const MusicStyle& style, const Grid& grid, int bar, int barInSection, char section, int chord,
+              Track& track, Noise& noise) {
     if (section == 'I') return;
     auto motif = Motif(style, section);
     // The second pair of bars answers the first: same rhythm, its last notes moved.
@@ -151,7 +161,8 @@ void PlayTune(const MusicStyle& style, const Grid& grid, int bar, int barInSecti
 /// Adds what rings past `frames` onto the start and cuts it off there.
 void FoldTail(Wave& wave, size_t frames) {
     size_t channels = size_t(wave.Channels);
-    for (size_t i = frames * channels; i < wave.Samples.size(); ++i) wave.Samples[i - frames * channels] += wave.Samples[i];
+    for (size_t i = frames * channels; i < wave.Samples.size(); ++i)
+        wave.Samples[i - frames * channels] += wave.Samples[i];
     wave.Samples.resize(frames * channels);
 }
 
@@ -163,7 +174,8 @@ float TrackSeconds(const MusicStyle& style) {
 
 Wave RenderMusic(const MusicStyle& style) {
     Grid grid{60 / style.Tempo / 4, style.Swing};
-    Track track{Wave(SampleRate, 2, TrackSeconds(style) + TailSeconds), Wave(SampleRate, 2, TrackSeconds(style) + TailSeconds)};
+    Track track{Wave(SampleRate, 2, TrackSeconds(style) + TailSeconds),
+                Wave(SampleRate, 2, TrackSeconds(style) + TailSeconds)};
     std::map<Drum, std::vector<float>> kit;
     for (Drum drum : {Drum::Kick, Drum::Snare, Drum::ClosedHat, Drum::OpenHat})
         kit[drum] = PlayDrum(drum, SampleRate, style.Seed + uint32_t(drum));
@@ -197,7 +209,8 @@ uint64_t Fingerprint(const MusicStyle& style) {
     hash.Add(uint32_t(style.Scale)).Add(uint32_t(style.Chords));
     for (int d : style.Verse) hash.Add(d);
     for (int d : style.Chorus) hash.Add(d);
-    for (std::string_view text : {style.Kick, style.Snare, style.Hat, style.Bass, style.ChordRhythm, style.Form}) hash.Add(text);
+    for (std::string_view text : {style.Kick, style.Snare, style.Hat, style.Bass, style.ChordRhythm, style.Form})
+        hash.Add(text);
     hash.Add(uint32_t(style.BassSound)).Add(uint32_t(style.ChordSound)).Add(uint32_t(style.LeadSound));
     hash.Add(style.LeadDensity).Add(style.LeadOctave).Add(style.BarsPerSection);
     hash.Add(style.Room.Wet).Add(style.Room.Size).Add(style.Room.Damping);

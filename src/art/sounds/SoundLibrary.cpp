@@ -66,7 +66,8 @@ struct Header {
 std::vector<std::string> Names() {
     std::vector<std::string> names;
     for (const EffectRecipe& recipe : EffectTable()) {
-        if (recipe.Variants <= 1) names.emplace_back(recipe.Name);
+        if (recipe.Variants <= 1)
+            names.emplace_back(recipe.Name);
         else
             for (int v = 1; v <= recipe.Variants; ++v) names.push_back(std::string(recipe.Name) + std::to_string(v));
     }

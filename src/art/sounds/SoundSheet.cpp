@@ -17,7 +17,7 @@ namespace Art {
 namespace {
 
 constexpr int Width = 1024;
-constexpr int WaveHeight = 160;  ///< per channel
+constexpr int WaveHeight = 160; ///< per channel
 constexpr int SpectrumHeight = 256;
 constexpr size_t WindowSize = 2048;
 constexpr float LowestHz = 30, HighestHz = 20000, FloorDb = -90;
@@ -51,7 +51,8 @@ struct Rgb {
 Rgb Heat(float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     auto channel = [](float v) { return static_cast<unsigned char>(std::clamp(v, 0.0f, 1.0f) * 255); };
-    return {channel(1.6f * t - 0.1f), channel(t * t * 1.3f), channel(0.35f + 0.9f * t - 1.4f * t * t + t * t * t * 0.9f)};
+    return {channel(1.6f * t - 0.1f), channel(t * t * 1.3f),
+            channel(0.35f + 0.9f * t - 1.4f * t * t + t * t * t * 0.9f)};
 }
 
 } // namespace
@@ -68,7 +69,7 @@ std::vector<float> Spectrum(const Wave& wave, size_t first, size_t count) {
     }
     Fft(data);
     std::vector<float> magnitude(n / 2);
-    for (size_t i = 0; i < n / 2; ++i) magnitude[i] = std::abs(data[i]) * 4 / float(n);  // a full-scale sine reads 1
+    for (size_t i = 0; i < n / 2; ++i) magnitude[i] = std::abs(data[i]) * 4 / float(n); // a full-scale sine reads 1
     return magnitude;
 }
 
@@ -129,7 +130,8 @@ bool WriteSoundSheet(const Wave& wave, const std::filesystem::path& png) {
         std::vector<float> magnitude = Spectrum(wave, first, WindowSize);
         for (int row = 0; row < SpectrumHeight; ++row) {
             float t0 = float(row) / SpectrumHeight, t1 = float(row + 1) / SpectrumHeight;
-            float hz0 = LowestHz * std::pow(HighestHz / LowestHz, t0), hz1 = LowestHz * std::pow(HighestHz / LowestHz, t1);
+            float hz0 = LowestHz * std::pow(HighestHz / LowestHz, t0),
+                  hz1 = LowestHz * std::pow(HighestHz / LowestHz, t1);
             size_t bin0 = size_t(hz0 / binHz), bin1 = std::max(bin0 + 1, size_t(hz1 / binHz));
             float peak = 0;
             for (size_t b = bin0; b < bin1 && b < magnitude.size(); ++b) peak = std::max(peak, magnitude[b]);

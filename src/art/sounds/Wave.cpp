@@ -12,7 +12,8 @@ void Wave::AddMono(std::span<const float> mono, size_t at, float gain, float pan
         return;
     }
     float angle = (std::clamp(pan, -1.0f, 1.0f) + 1) * std::numbers::pi_v<float> / 4;
-    float left = std::cos(angle) * gain * std::numbers::sqrt2_v<float>, right = std::sin(angle) * gain * std::numbers::sqrt2_v<float>;
+    float left = std::cos(angle) * gain * std::numbers::sqrt2_v<float>,
+          right = std::sin(angle) * gain * std::numbers::sqrt2_v<float>;
     for (size_t i = 0; i < mono.size() && at + i < Frames(); ++i) {
         Samples[2 * (at + i)] += mono[i] * left;
         Samples[2 * (at + i) + 1] += mono[i] * right;

@@ -15,7 +15,8 @@ struct Wave {
 
     Wave() = default;
     Wave(int sampleRate, int channels, float seconds)
-        : SampleRate(sampleRate), Channels(channels), Samples(size_t(seconds * float(sampleRate) + 0.5f) * size_t(channels)) {}
+        : SampleRate(sampleRate), Channels(channels),
+          Samples(size_t(seconds * float(sampleRate) + 0.5f) * size_t(channels)) {}
 
     size_t Frames() const { return Samples.size() / size_t(Channels); }
     float Seconds() const { return float(Frames()) / float(SampleRate); }

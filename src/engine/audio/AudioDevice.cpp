@@ -55,7 +55,8 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenLoopback(int sampleRate) {
         Log::Error("The sound library cannot mix into memory (no loopback device)");
         return nullptr;
     }
-    auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto openLoopback =
+        reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
     std::unique_ptr<AudioDevice> audio(new AudioDevice());
     audio->serial_ = ++lastSerial;
@@ -63,8 +64,15 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenLoopback(int sampleRate) {
     audio->sampleRate_ = sampleRate;
     audio->device_ = openLoopback ? openLoopback(nullptr) : nullptr;
     // Plain stereo panning without head-related filtering, so that measured levels mean what they say.
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                 ALC_FREQUENCY, sampleRate, ALC_HRTF_SOFT, ALC_FALSE, 0};
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                 ALC_STEREO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT,
+                                 ALC_FLOAT_SOFT,
+                                 ALC_FREQUENCY,
+                                 sampleRate,
+                                 ALC_HRTF_SOFT,
+                                 ALC_FALSE,
+                                 0};
     if (!audio->device_ || !render || !audio->CreateContext(attributes)) {
         Log::Error("The loopback sound device could not be opened");
         if (audio->device_) alcCloseDevice(Device(audio->device_));
@@ -171,7 +179,8 @@ void AudioDevice::Apply(uint32_t voice, const VoiceSettings& settings) {
         alSourcef(voice, AL_REFERENCE_DISTANCE, std::max(settings.MinDistance, 0.01f));
         alSourcef(voice, AL_MAX_DISTANCE, std::max(settings.MaxDistance, settings.MinDistance));
         alSourcef(voice, AL_ROLLOFF_FACTOR, 1.0f);
-        alSourcei(voice, AL_DISTANCE_MODEL, settings.LinearRolloff ? AL_LINEAR_DISTANCE_CLAMPED : AL_INVERSE_DISTANCE_CLAMPED);
+        alSourcei(voice, AL_DISTANCE_MODEL,
+                  settings.LinearRolloff ? AL_LINEAR_DISTANCE_CLAMPED : AL_INVERSE_DISTANCE_CLAMPED);
     } else {
         const float origin[3] = {0, 0, 0};
         alSourcei(voice, AL_SOURCE_RELATIVE, AL_TRUE);
@@ -186,8 +195,10 @@ void AudioDevice::Seek(uint32_t voice, float offset) {
 
 void AudioDevice::SetPaused(uint32_t voice, bool paused) {
     if (!context_ || voice == 0) return;
-    if (paused) alSourcePause(voice);
-    else alSourcePlay(voice);
+    if (paused)
+        alSourcePause(voice);
+    else
+        alSourcePlay(voice);
 }
 
 void AudioDevice::SetListener(Vec3 position, Vec3 forward, Vec3 up) {

@@ -22,10 +22,10 @@ struct VoiceSettings {
     float Gain = 1;
     float Pitch = 1;
     bool Loop = false;
-    bool Spatial = false;  ///< false: plays at the listener, unpanned
+    bool Spatial = false; ///< false: plays at the listener, unpanned
     Vec3 Position{0, 0, 0};
-    float MinDistance = 1;    ///< metres within which a spatial voice is at full gain
-    float MaxDistance = 500;  ///< metres beyond which it grows no quieter (or, linear, is silent)
+    float MinDistance = 1;   ///< metres within which a spatial voice is at full gain
+    float MaxDistance = 500; ///< metres beyond which it grows no quieter (or, linear, is silent)
     bool LinearRolloff = false;
 };
 
@@ -68,14 +68,14 @@ private:
     bool CreateContext(const int* attributes);
     uint32_t BufferFor(const AudioClip& clip);
 
-    void* device_ = nullptr;   // ALCdevice
-    void* context_ = nullptr;  // ALCcontext
+    void* device_ = nullptr;  // ALCdevice
+    void* context_ = nullptr; // ALCcontext
     bool loopback_ = false;
     int sampleRate_ = 44100;
     uint64_t serial_ = 0;
     void (*render_)(void*, void*, int) = nullptr;
     std::unordered_map<const AudioClip*, uint32_t> buffers_;
-    std::unordered_map<uint32_t, const AudioClip*> bound_;  ///< voice → clip it plays
+    std::unordered_map<uint32_t, const AudioClip*> bound_; ///< voice → clip it plays
     std::vector<uint32_t> freeVoices_;
     size_t voiceCount_ = 0;
 };

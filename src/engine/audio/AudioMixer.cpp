@@ -11,7 +11,7 @@ namespace Engine::AudioMixer {
 namespace {
 
 struct Group {
-    std::string Parent;  ///< empty for Master
+    std::string Parent; ///< empty for Master
     float Volume = 1;
     bool Muted = false;
 };

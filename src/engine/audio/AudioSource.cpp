@@ -49,9 +49,7 @@ void AudioSource::Rebase(Playback& playback, double now) const {
     playback.Since = now;
 }
 
-bool AudioSource::IsPlaying() const {
-    return playing_ && !paused_ && !Ended(main_, Time::Unscaled());
-}
+bool AudioSource::IsPlaying() const { return playing_ && !paused_ && !Ended(main_, Time::Unscaled()); }
 
 float AudioSource::Time() const {
     const AudioClip* clip = main_.Clip.Get();

@@ -15,8 +15,8 @@
 namespace Engine {
 
 enum class AudioRolloff {
-    Logarithmic,  ///< gain MinDistance / distance, levelling off at MaxDistance
-    Linear,       ///< full at MinDistance, silent at MaxDistance
+    Logarithmic, ///< gain MinDistance / distance, levelling off at MaxDistance
+    Linear,      ///< full at MinDistance, silent at MaxDistance
 };
 
 class AudioSource : public Component {
@@ -24,15 +24,15 @@ public:
     static void Describe(Fields& fields);
 
     Ref<AudioClip> Clip;
-    float Volume = 1;  ///< 0..1
-    float Pitch = 1;   ///< playback rate; 2 is an octave up and twice as fast
+    float Volume = 1; ///< 0..1
+    float Pitch = 1;  ///< playback rate; 2 is an octave up and twice as fast
     bool Loop = false;
-    bool PlayOnAwake = false;  ///< plays each time it is enabled
-    bool Spatial = false;      ///< 3D: positioned and attenuated
-    float MinDistance = 1;     ///< metres
-    float MaxDistance = 500;   ///< metres
+    bool PlayOnAwake = false; ///< plays each time it is enabled
+    bool Spatial = false;     ///< 3D: positioned and attenuated
+    float MinDistance = 1;    ///< metres
+    float MaxDistance = 500;  ///< metres
     AudioRolloff Rolloff = AudioRolloff::Logarithmic;
-    std::string Mixer = "Effects";  ///< mixer group name
+    std::string Mixer = "Effects"; ///< mixer group name
 
     /// Plays Clip from the start (or from the time set before), restarting it if it plays.
     void Play();
@@ -53,16 +53,16 @@ public:
     void PlayOneShot(const Ref<AudioClip>& clip, float volumeScale = 1);
     /// A 3D one-shot at a point, from a temporary object that removes itself when the clip ends.
     static AudioSource& PlayClipAtPoint(const Ref<AudioClip>& clip, Vec3 position, float volume = 1,
-                                       std::string_view mixer = "Effects");
+                                        std::string_view mixer = "Effects");
 
     ~AudioSource() override;
 
 private:
     struct Playback {
         Ref<AudioClip> Clip;
-        double Position = 0;  ///< seconds into the clip at Since (unscaled clock)
+        double Position = 0; ///< seconds into the clip at Since (unscaled clock)
         double Since = 0;
-        double StartAt = 0;  ///< unscaled clock at which a delayed start begins
+        double StartAt = 0; ///< unscaled clock at which a delayed start begins
         float VolumeScale = 1;
         bool Loop = false;
         uint32_t Voice = 0;
@@ -85,8 +85,8 @@ private:
     std::vector<Playback> oneShots_;
     bool playing_ = false;
     bool paused_ = false;
-    double pendingStart_ = 0;  ///< a time set while stopped, used by the next Play
-    float appliedPitch_ = 1;   ///< the pitch the clocks run at since the last late update
+    double pendingStart_ = 0; ///< a time set while stopped, used by the next Play
+    float appliedPitch_ = 1;  ///< the pitch the clocks run at since the last late update
     bool removeWhenDone_ = false;
 };
 

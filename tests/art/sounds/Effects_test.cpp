@@ -13,7 +13,9 @@ namespace {
 struct Take {
     const EffectRecipe* Recipe;
     int Variant;
-    friend void PrintTo(const Take& take, std::ostream* out) { *out << take.Recipe->Name << " take " << take.Variant + 1; }
+    friend void PrintTo(const Take& take, std::ostream* out) {
+        *out << take.Recipe->Name << " take " << take.Variant + 1;
+    }
 };
 
 std::vector<Take> AllTakes() {
@@ -29,7 +31,8 @@ float LoopWindowRms(const Wave& wave, size_t centre, size_t frames) {
     size_t total = wave.Frames(), channels = size_t(wave.Channels);
     for (size_t k = 0; k < frames; ++k) {
         size_t frame = (centre + total - frames / 2 + k) % total;
-        for (size_t c = 0; c < channels; ++c) sum += double(wave.Samples[frame * channels + c]) * wave.Samples[frame * channels + c];
+        for (size_t c = 0; c < channels; ++c)
+            sum += double(wave.Samples[frame * channels + c]) * wave.Samples[frame * channels + c];
     }
     return float(std::sqrt(sum / double(frames * channels)));
 }
@@ -62,7 +65,8 @@ TEST_P(EveryEffect, StaysBelowFullScaleWithoutOffsetAtTheLevelOfItsRow) {
         EXPECT_LE(seam, loudest * 1.1f);
     } else {
         EXPECT_LT(std::abs(wave.Samples.front()), 1e-3f);
-        EXPECT_LT(std::abs(wave.Samples.back()), 1e-3f) << "a one-shot ends at silence, so cutting it short cannot click";
+        EXPECT_LT(std::abs(wave.Samples.back()), 1e-3f)
+            << "a one-shot ends at silence, so cutting it short cannot click";
     }
 }
 
@@ -84,9 +88,9 @@ TEST(Effects, LoopsAreMadeOfWholeCyclesSoAToneKeepsItsLevelAcrossTheSeam) {
     EffectRecipe hum;
     hum.Seconds = 0.5f;
     hum.Loop = true;
-    hum.Layers[0] = {.Source = ToneSource::Sine, .Hz = 101.3f};  // 50.65 cycles: the blend at the seam would half cancel
+    hum.Layers[0] = {.Source = ToneSource::Sine, .Hz = 101.3f}; // 50.65 cycles: the blend at the seam would half cancel
     Wave wave = RenderEffect(hum);
-    size_t window = size_t(wave.SampleRate / 100);  // one cycle of the tone
+    size_t window = size_t(wave.SampleRate / 100); // one cycle of the tone
     float quietest = 1, loudest = 0;
     for (size_t from = 0; from + window <= wave.Frames(); from += window) {
         float peak = 0;

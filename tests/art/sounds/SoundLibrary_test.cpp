@@ -55,7 +55,8 @@ TEST_F(SoundLibraryTest, EveryNameIsKnownAndAnUnknownOneIsAnError) {
 
 TEST(SoundSheet, TheSpectrumOfAToneSitsAtItsFrequencyAndTheFilesAreWritten) {
     Wave tone(44100, 1, 0.5f);
-    for (size_t i = 0; i < tone.Samples.size(); ++i) tone.Samples[i] = 0.5f * std::sin(2 * 3.14159265f * 1000 * float(i) / 44100);
+    for (size_t i = 0; i < tone.Samples.size(); ++i)
+        tone.Samples[i] = 0.5f * std::sin(2 * 3.14159265f * 1000 * float(i) / 44100);
     std::vector<float> spectrum = Spectrum(tone, 0, 4096);
     size_t loudest = size_t(std::max_element(spectrum.begin(), spectrum.end()) - spectrum.begin());
     EXPECT_NEAR(float(loudest) * 44100 / 4096, 1000, 44100.0f / 4096);

@@ -1,5 +1,5 @@
-#include "support/TestSupport.h"
 #include "AudioTestSupport.h"
+#include "support/TestSupport.h"
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
@@ -38,9 +38,9 @@ struct ClockCase {
     bool Loop;
     float Pitch;
     float Delay;
-    float CheckAt;      ///< seconds after Play
+    float CheckAt; ///< seconds after Play
     bool Playing;
-    float ExpectedTime;  ///< seconds into the clip
+    float ExpectedTime; ///< seconds into the clip
     friend void PrintTo(const ClockCase& c, std::ostream* out) { *out << c.Name; }
 };
 
@@ -63,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, AudioClockCases,
                          testing::Values(ClockCase{"LoopWrapsPastTheEnd", true, 1, 0, 1.25f, true, 0.25f},
                                          ClockCase{"DoublePitchEndsInHalfTheTime", false, 2, 0, 0.6f, false, 0},
                                          ClockCase{"HalfPitchRunsLonger", false, 0.5f, 0, 1.5f, true, 0.75f},
-                                         ClockCase{"DelayedStartCountsAsPlayingWhileItWaits", false, 1, 0.5f, 0.25f, true, 0},
+                                         ClockCase{"DelayedStartCountsAsPlayingWhileItWaits", false, 1, 0.5f, 0.25f,
+                                                   true, 0},
                                          ClockCase{"DelayedStartShiftsTheEnd", false, 1, 0.5f, 1.25f, true, 0.75f}),
                          [](const auto& param) { return std::string(param.param.Name); });
 
@@ -78,7 +79,7 @@ TEST_F(AudioClockTest, SoundGoesOnWhileGameTimeIsStopped) {
 
 TEST_F(AudioClockTest, SeekingPauseAndPitchChangesMoveTheClockAsAsked) {
     AudioSource& source = Source(2.0f);
-    source.SetTime(0.5f);  // set before playing: the next Play starts there
+    source.SetTime(0.5f); // set before playing: the next Play starts there
     source.Play();
     Seconds(0.5f);
     EXPECT_NEAR(source.Time(), 1.0f, 0.02f);

@@ -1,5 +1,5 @@
-#include "support/TestSupport.h"
 #include "AudioTestSupport.h"
+#include "support/TestSupport.h"
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioListener.h"
@@ -109,7 +109,7 @@ TEST_F(AudioMixTest, MixerGroupVolumeAndMuteActOnTheMixedOutput) {
 }
 
 TEST_F(AudioMixTest, ALoopingClipPlaysThroughItsSeamWithoutAGapOrJump) {
-    auto whole = Testing::Tone(0.2f, 440);      // 88 whole cycles
+    auto whole = Testing::Tone(0.2f, 440); // 88 whole cycles
     AudioSource& source = Speaker(*whole);
     source.Play();
     std::vector<float> mixed = Mix(1.0f);

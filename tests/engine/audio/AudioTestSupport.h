@@ -13,7 +13,8 @@
 namespace Testing {
 
 /// A mono sine of `seconds`, a whole number of cycles long when `hz` × `seconds` is whole.
-inline std::unique_ptr<Engine::AudioClip> Tone(float seconds, float hz = 441, float amplitude = 0.5f, int rate = 44100) {
+inline std::unique_ptr<Engine::AudioClip> Tone(float seconds, float hz = 441, float amplitude = 0.5f,
+                                               int rate = 44100) {
     std::vector<float> samples(size_t(seconds * float(rate) + 0.5f));
     for (size_t i = 0; i < samples.size(); ++i)
         samples[i] = amplitude * std::sin(2 * std::numbers::pi_v<float> * hz * float(i) / float(rate));

@@ -27,8 +27,9 @@ int Sheet(const std::filesystem::path& folder, std::vector<std::string> names) {
             continue;
         }
         Art::WaveStats stats = Art::Measure(*wave);
-        fmt::print("{:<18} {:>7.2f} {:>9.1f} {:>10.1f} {:>8.1f} {:>6.1f}\n", name, wave->Seconds(), Art::ToDecibels(stats.Peak),
-                   Art::ToDecibels(Art::LoudestWindowRms(*wave)), Art::ToDecibels(stats.Dc), stats.SeamJump);
+        fmt::print("{:<18} {:>7.2f} {:>9.1f} {:>10.1f} {:>8.1f} {:>6.1f}\n", name, wave->Seconds(),
+                   Art::ToDecibels(stats.Peak), Art::ToDecibels(Art::LoudestWindowRms(*wave)),
+                   Art::ToDecibels(stats.Dc), stats.SeamJump);
         if (!Art::WriteWav(*wave, folder / (name + ".wav")) || !Art::WriteSoundSheet(*wave, folder / (name + ".png"))) {
             fmt::print(stderr, "could not write {} into {}\n", name, folder.string());
             ++faults;
