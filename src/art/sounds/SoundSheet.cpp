@@ -19,7 +19,7 @@ namespace {
 constexpr int Width = 1024;
 constexpr int WaveHeight = 160; ///< per channel
 constexpr int SpectrumHeight = 256;
-constexpr size_t WindowSize = 2048;
+constexpr size_t LongestWindow = 2048, ShortestWindow = 256;
 constexpr float LowestHz = 30, HighestHz = 20000, FloorDb = -90;
 
 void Fft(std::vector<std::complex<float>>& data) {
@@ -122,12 +122,17 @@ bool WriteSoundSheet(const Wave& wave, const std::filesystem::path& png) {
         }
     }
 
+    // Short sounds get short windows, so that a click stays a click in the picture.
+    size_t window = LongestWindow;
+    while (window > ShortestWindow && window * 16 > frames) window /= 2;
     int top = WaveHeight * channels;
-    float binHz = float(wave.SampleRate) / float(WindowSize);
+    float binHz = float(wave.SampleRate) / float(window);
     for (int x = 0; x < Width; ++x) {
         size_t centre = size_t((x + 0.5) * framesPerColumn);
-        size_t first = centre > WindowSize / 2 ? centre - WindowSize / 2 : 0;
-        std::vector<float> magnitude = Spectrum(wave, first, WindowSize);
+        // Windows stay inside the sound: one hanging over the end would draw the cut as a burst of noise.
+        size_t first = centre > window / 2 ? centre - window / 2 : 0;
+        if (frames > window) first = std::min(first, frames - window);
+        std::vector<float> magnitude = Spectrum(wave, first, window);
         for (int row = 0; row < SpectrumHeight; ++row) {
             float t0 = float(row) / SpectrumHeight, t1 = float(row + 1) / SpectrumHeight;
             float hz0 = LowestHz * std::pow(HighestHz / LowestHz, t0),

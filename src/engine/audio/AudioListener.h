@@ -1,7 +1,7 @@
 #pragma once
-// Where the player hears from, usually on the camera: each frame, after the late update of the game's
-// components, the device hears from this object's position and facing. With several enabled listeners the
-// last to update wins. Main thread only.
+// Where the player hears from, usually on the camera. Each frame, after every component's late update (so
+// after the camera has moved), the device hears from this object's position and facing. With several
+// enabled listeners the last one enabled wins. Main thread only.
 
 #include "engine/scene/Component.h"
 
@@ -12,9 +12,11 @@ public:
     static void Describe(Fields&) {}
 
 private:
-    void OnEnable() override { Hear(); }
-    void OnLateUpdate() override { Hear(); }
+    void OnEnable() override;
+    void OnDisable() override;
     void Hear();
+
+    int hook_ = 0;
 };
 
 } // namespace Engine

@@ -163,6 +163,11 @@ void AudioSource::OnLateUpdate() {
         for (Playback& shot : oneShots_) Rebase(shot, now);
         appliedPitch_ = Pitch;
     }
+    if (main_.Loop && !Loop && main_.Clip) {
+        // Playing on to the end of the current pass, as the device does, not past the end of the clip.
+        Rebase(main_, now);
+        main_.Position = std::fmod(main_.Position, double(main_.Clip->Length()));
+    }
     main_.Loop = Loop;
     if (playing_ && Ended(main_, now)) {
         Release(main_);

@@ -3,7 +3,8 @@
 // with distance), looped or once, at a pitch, through a mixer group, with a delayed start, seeking and
 // overlapping one-shots. Each playback keeps its own clock on unscaled time, so "is playing" and the
 // playback position are the same with or without a sound device, and sound goes on while time scale is 0.
-// A disabled source is stopped. Main thread only.
+// A disabled source is stopped. Stereo clips play unpanned even in 3D: make positional sounds mono.
+// Main thread only.
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Math.h"

@@ -3,13 +3,14 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Time.h"
 
 using namespace Engine;
 
 namespace {
 
-// No device is opened here: every source plays silently on its own clock.
+// No device is open unless a test opens one: every source plays silently on its own clock.
 class AudioClockTest : public Testing::WorldTest {
 protected:
     AudioSource& Source(float clipSeconds) {
@@ -97,6 +98,20 @@ TEST_F(AudioClockTest, SeekingPauseAndPitchChangesMoveTheClockAsAsked) {
     EXPECT_FALSE(source.IsPlaying());
 }
 
+TEST_F(AudioClockTest, ALoopTurnedOffPlaysToTheEndOfItsCurrentPass) {
+    AudioSource& source = Source(1.0f);
+    source.Loop = true;
+    source.Play();
+    Seconds(2.5f);
+    source.Loop = false;
+    Frames(1);
+    EXPECT_TRUE(source.IsPlaying());
+    Seconds(0.4f);
+    EXPECT_TRUE(source.IsPlaying());
+    Seconds(0.2f);
+    EXPECT_FALSE(source.IsPlaying());
+}
+
 TEST_F(AudioClockTest, DisablingStopsAndPlayOnAwakeRestartsOnEnable) {
     AudioSource& source = Source(1.0f);
     source.PlayOnAwake = true;
@@ -107,6 +122,21 @@ TEST_F(AudioClockTest, DisablingStopsAndPlayOnAwakeRestartsOnEnable) {
     source.SetEnabled(true);
     EXPECT_TRUE(source.IsPlaying());
     EXPECT_NEAR(source.Time(), 0.0f, 0.001f);
+}
+
+TEST_F(AudioClockTest, WithoutASoundDeviceTheGameWarnsOnceAndPlaysSilentlyOnTheClock) {
+    size_t warningsBefore = Log::WarningCount();
+    std::unique_ptr<AudioDevice> device = AudioDevice::OpenDefault();
+    ASSERT_NE(device, nullptr);
+    if (!device->IsSilent()) GTEST_SKIP() << "this machine has a sound device";
+    EXPECT_EQ(Log::WarningCount(), warningsBefore + 1);
+    AudioSource& source = Source(1.0f);
+    source.Play();
+    Seconds(0.5f);
+    EXPECT_TRUE(source.IsPlaying());
+    Seconds(0.7f);
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_EQ(Log::WarningCount(), warningsBefore + 1);
 }
 
 TEST_F(AudioClockTest, AClipPlayedAtAPointRemovesItsObjectWhenItEnds) {
