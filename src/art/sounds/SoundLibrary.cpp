@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace Art::SoundLibrary {
@@ -19,6 +20,8 @@ namespace {
 
 constexpr char Magic[4] = {'M', 'S', 'N', 'D'};
 constexpr const char* Extension = ".snd";
+constexpr float MaxPeak = 0.995f; ///< just under full scale, where 16-bit samples would clip
+constexpr float MaxDc = 1e-3f;    ///< -60 dBFS
 
 struct Entry {
     const EffectRecipe* Effect = nullptr;
@@ -152,7 +155,7 @@ Engine::AudioClip* Clip(std::string_view name) {
 std::filesystem::path CacheFolder() { return clips->Folder; }
 void SetCacheFolder(std::filesystem::path folder) { clips->Folder = std::move(folder); }
 
-int Bake(const std::filesystem::path& folder, int threads) {
+BakeReport Bake(const std::filesystem::path& folder, int threads) {
     std::vector<std::string> stale;
     for (const std::string& name : Names()) {
         std::ifstream in(FileFor(folder, name), std::ios::binary);
@@ -160,18 +163,28 @@ int Bake(const std::filesystem::path& folder, int threads) {
         if (!in || !in.read(reinterpret_cast<char*>(&header), sizeof header) || header.Fingerprint != Fingerprint(name))
             stale.push_back(name);
     }
+    BakeReport report;
+    report.Made = int(stale.size());
+    std::mutex faultsLock;
     std::atomic<size_t> next = 0;
-    std::atomic<int> failed = 0;
     {
         std::vector<std::jthread> workers;
         for (int t = 0; t < std::max(threads, 1); ++t)
             workers.emplace_back([&] {
-                for (size_t i = next++; i < stale.size(); i = next++)
-                    if (!SaveBaked(folder, stale[i], *Generate(stale[i]))) ++failed;
+                for (size_t i = next++; i < stale.size(); i = next++) {
+                    Wave wave = *Generate(stale[i]);
+                    WaveStats stats = Measure(wave);
+                    bool faulty = !(stats.Peak < MaxPeak) || !(stats.Dc < MaxDc);
+                    if (faulty || !SaveBaked(folder, stale[i], wave)) {
+                        std::lock_guard lock(faultsLock);
+                        report.Faults.push_back(stale[i]);
+                    }
+                }
             });
     }
-    if (failed > 0) Engine::Log::Error("{} sounds could not be baked into {}", int(failed), folder.string());
-    return int(stale.size());
+    for (const std::string& name : report.Faults)
+        Engine::Log::Error("Sound \"{}\" is faulty or could not be baked", name);
+    return report;
 }
 
 } // namespace Art::SoundLibrary

@@ -30,8 +30,13 @@ Engine::AudioClip* Clip(std::string_view name);
 std::filesystem::path CacheFolder();
 void SetCacheFolder(std::filesystem::path folder);
 
-/// Makes every sound whose baked file is missing or stale, on `threads` threads. Returns how many it made.
-int Bake(const std::filesystem::path& folder, int threads = 3);
+struct BakeReport {
+    int Made = 0;
+    /// Sounds that came out faulty: at or above full scale, or off centre. They are not baked.
+    std::vector<std::string> Faults;
+};
+/// Makes every sound whose baked file is missing or stale, on `threads` threads.
+BakeReport Bake(const std::filesystem::path& folder, int threads = 3);
 
 /// The wave baked for a name when its file exists and matches the fingerprint.
 std::optional<Wave> LoadBaked(const std::filesystem::path& folder, std::string_view name);

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 
@@ -90,14 +91,18 @@ void AudioSource::Begin(Playback& playback, const Ref<AudioClip>& clip, float de
 void AudioSource::Play() { PlayDelayed(0); }
 
 void AudioSource::PlayDelayed(float seconds) {
-    if (!Clip) return;
+    if (!Clip || !IsActiveAndEnabled()) return;
+    if (!warnedMixer_ && !AudioMixer::HasGroup(Mixer)) {
+        Log::Error("{} plays through the unknown mixer group \"{}\"", Component::Describe(), Mixer);
+        warnedMixer_ = true;
+    }
     Begin(main_, Clip, seconds, pendingStart_);
     pendingStart_ = 0;
     main_.Loop = Loop;
     appliedPitch_ = Pitch;
     playing_ = true;
     paused_ = false;
-    if (IsActiveAndEnabled()) Sync(main_, Time::Unscaled());
+    Sync(main_, Time::Unscaled());
 }
 
 void AudioSource::Stop() {

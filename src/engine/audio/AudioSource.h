@@ -35,7 +35,8 @@ public:
     AudioRolloff Rolloff = AudioRolloff::Logarithmic;
     std::string Mixer = "Effects"; ///< mixer group name
 
-    /// Plays Clip from the start (or from the time set before), restarting it if it plays.
+    /// Plays Clip from the start (or from the time set before), restarting it if it plays. A disabled or
+    /// inactive source plays nothing.
     void Play();
     /// Plays after `seconds` of unscaled time; IsPlaying is true while it waits.
     void PlayDelayed(float seconds);
@@ -89,6 +90,7 @@ private:
     double pendingStart_ = 0; ///< a time set while stopped, used by the next Play
     float appliedPitch_ = 1;  ///< the pitch the clocks run at since the last late update
     bool removeWhenDone_ = false;
+    bool warnedMixer_ = false;
 };
 
 } // namespace Engine

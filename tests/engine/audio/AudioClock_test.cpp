@@ -122,6 +122,10 @@ TEST_F(AudioClockTest, DisablingStopsAndPlayOnAwakeRestartsOnEnable) {
     source.SetEnabled(true);
     EXPECT_TRUE(source.IsPlaying());
     EXPECT_NEAR(source.Time(), 0.0f, 0.001f);
+
+    source.Owner().SetActive(false);
+    source.Play();
+    EXPECT_FALSE(source.IsPlaying()) << "an inactive source plays nothing";
 }
 
 TEST_F(AudioClockTest, WithoutASoundDeviceTheGameWarnsOnceAndPlaysSilentlyOnTheClock) {

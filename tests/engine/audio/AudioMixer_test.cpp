@@ -1,6 +1,9 @@
 #include "support/TestSupport.h"
 
+#include "AudioTestSupport.h"
+
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
 
 using namespace Engine;
 
@@ -29,6 +32,21 @@ TEST_F(AudioMixerTest, NewGroupsHangUnderExistingOnesAndNeverUnderTheirOwnChildr
     EXPECT_EQ(Testing::ErrorsLoggedBy([] { AudioMixer::AddGroup("Choir", "Nowhere"); }), 1u);
     EXPECT_FALSE(AudioMixer::HasGroup("Choir"));
     EXPECT_EQ(Testing::ErrorsLoggedBy([] { AudioMixer::SetVolume("Nowhere", 1); }), 1u);
+}
+
+TEST_F(AudioMixerTest, ASourceOnAnUnknownGroupIsReportedOnceAndPlaysAsMaster) {
+    auto clip = Testing::Tone(1.0f);
+    AudioSource& source = SceneObject::Create("Speaker").Add<AudioSource>();
+    source.Clip = clip.get();
+    source.Mixer = "Efects";
+    EXPECT_EQ(Testing::ErrorsLoggedBy([&] {
+                  source.Play();
+                  source.Play();
+              }),
+              1u);
+    AudioMixer::SetVolume("Master", 0.3f);
+    EXPECT_FLOAT_EQ(AudioMixer::EffectiveVolume(source.Mixer), 0.3f);
+    EXPECT_TRUE(source.IsPlaying());
 }
 
 TEST_F(AudioMixerTest, GroupSettingsEndWithTheRun) {

@@ -54,9 +54,9 @@ int main(int argc, char** argv) {
     sheet->add_option("names", names, "sounds to draw; all when none");
     CLI11_PARSE(app, argc, argv);
     if (*bake) {
-        int made = Art::SoundLibrary::Bake(out, threads);
-        if (made > 0) fmt::print("baked {} sounds into {}\n", made, out);
-        return 0;
+        Art::SoundLibrary::BakeReport report = Art::SoundLibrary::Bake(out, threads);
+        if (report.Made > 0) fmt::print("baked {} sounds into {}\n", report.Made, out);
+        return report.Faults.empty() ? 0 : 1;
     }
     return Sheet(out, names);
 }
