@@ -27,7 +27,7 @@ public:
     /// Seconds at pitch 1.
     float Length() const { return float(double(Frames()) / sampleRate_); }
     std::span<const int16_t> Samples() const { return samples_; }
-    std::string Describe() const override { return "AudioClip " + name_; }
+    std::string DebugName() const override { return "AudioClip " + name_; }
 
 private:
     std::string name_;

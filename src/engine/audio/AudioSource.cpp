@@ -93,7 +93,7 @@ void AudioSource::Play() { PlayDelayed(0); }
 void AudioSource::PlayDelayed(float seconds) {
     if (!Clip || !IsActiveAndEnabled()) return;
     if (!warnedMixer_ && !AudioMixer::HasGroup(Mixer)) {
-        Log::Error("{} plays through the unknown mixer group \"{}\"", Component::Describe(), Mixer);
+        Log::Error("{} plays through the unknown mixer group \"{}\"", DebugName(), Mixer);
         warnedMixer_ = true;
     }
     Begin(main_, Clip, seconds, pendingStart_);
