@@ -44,6 +44,7 @@ struct Layer {
     float Drive = 0;                       ///< 0 clean .. 10 heavily saturated
     float Crackle = 0;                     ///< 0..1: random gating in 2 ms grains (gravel, fire, foam)
 };
+static_assert(sizeof(Layer) == 21 * 4, "a new field must be four bytes wide and counted here");
 
 struct EffectRecipe {
     std::string_view Name;
