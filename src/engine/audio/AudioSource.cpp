@@ -33,7 +33,7 @@ AudioSource::~AudioSource() {
 // Clocks
 
 double AudioSource::PositionAt(const Playback& playback, double now) const {
-    if (paused_ && &playback == &main_) return playback.Position;
+    if (suspended_ || (paused_ && &playback == &main_)) return playback.Position;
     double from = std::max(playback.Since, playback.StartAt);
     return now > from ? playback.Position + (now - from) * std::max(appliedPitch_, 0.0f) : playback.Position;
 }
@@ -160,7 +160,34 @@ void AudioSource::OnEnable() {
 
 void AudioSource::OnDisable() { Stop(); }
 
+void AudioSource::OnApplicationPause(bool paused) {
+    if (paused == suspended_) return;
+    double now = Time::Unscaled();
+    AudioDevice* device = AudioDevice::Current();
+    auto setVoicePaused = [&](Playback& playback, bool hold) {
+        if (device && playback.DeviceSerial == device->Serial()) device->SetPaused(playback.Voice, hold);
+    };
+    if (paused) {
+        Rebase(main_, now);
+        for (Playback& shot : oneShots_) Rebase(shot, now);
+        suspended_ = true;
+        suspendedAt_ = now;
+    } else {
+        suspended_ = false;
+        // Time spent away counts neither as playing nor as waiting for a delayed start.
+        auto resume = [&](Playback& playback) {
+            if (playback.StartAt > suspendedAt_) playback.StartAt += now - suspendedAt_;
+            playback.Since = now;
+        };
+        resume(main_);
+        for (Playback& shot : oneShots_) resume(shot);
+    }
+    if (playing_ && !paused_) setVoicePaused(main_, paused);
+    for (Playback& shot : oneShots_) setVoicePaused(shot, paused);
+}
+
 void AudioSource::OnLateUpdate() {
+    if (suspended_) return;
     double now = Time::Unscaled();
     // Pitch changes count from the frame that sees them.
     if (Pitch != appliedPitch_) {
@@ -199,7 +226,7 @@ float AudioSource::Gain(const Playback& playback) const {
 void AudioSource::Sync(Playback& playback, double now) {
     AudioDevice* device = AudioDevice::Current();
     const AudioClip* clip = playback.Clip.Get();
-    if (!device || device->IsSilent() || !clip || now < playback.StartAt) return;
+    if (!device || device->IsSilent() || !clip || now < playback.StartAt || suspended_) return;
     if (playback.Voice != 0 && playback.DeviceSerial != device->Serial()) playback.Voice = 0;
     VoiceSettings settings;
     settings.Gain = Gain(playback);

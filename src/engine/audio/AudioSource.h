@@ -3,8 +3,8 @@
 // with distance), looped or once, at a pitch, through a mixer group, with a delayed start, seeking and
 // overlapping one-shots. Each playback keeps its own clock on unscaled time, so "is playing" and the
 // playback position are the same with or without a sound device, and sound goes on while time scale is 0.
-// A disabled source is stopped. Stereo clips play unpanned even in 3D: make positional sounds mono.
-// Main thread only.
+// A disabled source is stopped; while the application is in the background every source holds still. Stereo clips play
+// unpanned even in 3D: make positional sounds mono. Main thread only.
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Math.h"
@@ -74,6 +74,7 @@ private:
     void OnEnable() override;
     void OnDisable() override;
     void OnLateUpdate() override;
+    void OnApplicationPause(bool paused) override;
 
     double PositionAt(const Playback& playback, double now) const;
     bool Ended(const Playback& playback, double now) const;
@@ -91,6 +92,8 @@ private:
     float appliedPitch_ = 1;  ///< the pitch the clocks run at since the last late update
     bool removeWhenDone_ = false;
     bool warnedMixer_ = false;
+    bool suspended_ = false; ///< the application is in the background
+    double suspendedAt_ = 0;
 };
 
 } // namespace Engine

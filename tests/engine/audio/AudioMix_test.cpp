@@ -125,6 +125,26 @@ TEST_F(AudioMixTest, ALoopingClipPlaysThroughItsSeamWithoutAGapOrJump) {
     }
 }
 
+TEST_F(AudioMixTest, InTheBackgroundEverySourceFallsSilentAndHoldsItsPlace) {
+    AudioSource& source = Speaker(*tone);
+    source.Play();
+    source.PlayOneShot(tone.get());
+    Mix(0.5f);
+    float before = source.Time();
+    world->AnnouncePause(true);
+    std::vector<float> block(FramesPerStep * 2);
+    device->Render(block); // the mixer's short fade to silence
+    device->Render(block);
+    EXPECT_LT(Testing::Rms(block), 1e-4f);
+    Frames(30);
+    EXPECT_NEAR(source.Time(), before, 1e-4f);
+    EXPECT_TRUE(source.IsPlaying());
+
+    world->AnnouncePause(false);
+    EXPECT_GT(Testing::Rms(Settled(0.1f)), 0.05f);
+    EXPECT_NEAR(source.Time(), before + 0.1f + 2.0f / 60, 0.02f);
+}
+
 TEST_F(AudioMixTest, OneShotsOverlapTheSourcesOwnClipAndPitchRaisesTheTone) {
     auto low = Testing::Tone(1.0f, 220);
     AudioSource& source = Speaker(*low);
