@@ -40,6 +40,14 @@ const EffectRecipe Effects[] = {
      .Layers = {{{.Source = WhiteNoise, .Decay = 0.12f, .Filter = BandPass, .Cutoff = 1400, .CutoffEnd = 500, .Q = 1.5f, .Crackle = 0.4f},
                  {.Source = Sine, .Decay = 0.08f, .Gain = 0.6f, .Hz = 180, .HzEnd = 90}}}},
 
+    {.Name = "Swing", .Seed = 18, .Seconds = 0.35f, .LevelDb = -21, .Variants = 2, .VariantSpread = 0.12f,
+     .Layers = {{{.Source = PinkNoise, .Attack = 0.07f, .Decay = 0.15f, .Filter = BandPass, .Cutoff = 600, .CutoffEnd = 2400, .Q = 2.5f}}}},
+    {.Name = "MechStep", .Seed = 19, .Seconds = 0.9f, .LevelDb = -12, .Room = {0.2f, 0.5f, 0.5f},
+     .Layers = {{{.Source = Sine, .Decay = 0.35f, .Hz = 70, .HzEnd = 32, .Drive = 3},
+                 {.Source = BrownNoise, .Decay = 0.25f, .Gain = 0.9f, .Filter = LowPass, .Cutoff = 700, .CutoffEnd = 150, .Drive = 2},
+                 {.Source = Fm, .Delay = 0.01f, .Decay = 0.4f, .Gain = 0.25f, .Hz = 310, .FmRatio = 1.41f, .FmIndex = 2.5f},
+                 {.Source = Saw, .Delay = 0.2f, .Attack = 0.05f, .Decay = 0.35f, .Gain = 0.08f, .Hz = 420, .HzEnd = 760, .Filter = LowPass, .Cutoff = 1800}}}},
+
     // Weapons
     {.Name = "Pistol", .Seed = 21, .Seconds = 0.7f, .LevelDb = -10, .Room = {0.22f, 0.45f, 0.5f},
      .Layers = {{{.Source = WhiteNoise, .Attack = 0.0005f, .Decay = 0.05f, .Filter = HighPass, .Cutoff = 1200, .Drive = 4},
@@ -70,6 +78,16 @@ const EffectRecipe Effects[] = {
                  {.Source = Fm, .Delay = 0.03f, .Decay = 0.6f, .Gain = 0.3f, .Hz = 3320, .FmRatio = 1.93f, .FmIndex = 1.5f},
                  {.Source = Fm, .Delay = 0.07f, .Decay = 0.5f, .Gain = 0.25f, .Hz = 4710, .FmRatio = 3.1f, .FmIndex = 1},
                  {.Source = WhiteNoise, .Delay = 0.1f, .Decay = 0.5f, .Gain = 0.4f, .Filter = BandPass, .Cutoff = 6000, .Q = 2, .Crackle = 0.95f}}}},
+
+    {.Name = "Reload", .Seed = 28, .Seconds = 0.6f, .LevelDb = -19, .Room = {0.1f, 0.25f, 0.4f},
+     .Layers = {{{.Source = WhiteNoise, .Decay = 0.03f, .Filter = BandPass, .Cutoff = 3200, .Q = 2},
+                 {.Source = Fm, .Decay = 0.08f, .Gain = 0.4f, .Hz = 1900, .FmRatio = 1.73f, .FmIndex = 1.5f},
+                 {.Source = WhiteNoise, .Delay = 0.28f, .Decay = 0.04f, .Filter = BandPass, .Cutoff = 2400, .Q = 2},
+                 {.Source = Fm, .Delay = 0.28f, .Decay = 0.12f, .Gain = 0.45f, .Hz = 1400, .FmRatio = 1.73f, .FmIndex = 2}}}},
+    {.Name = "RopeShoot", .Seed = 29, .Seconds = 0.5f, .LevelDb = -17, .Room = {0.12f, 0.35f, 0.4f},
+     .Layers = {{{.Source = WhiteNoise, .Attack = 0.005f, .Decay = 0.35f, .Filter = BandPass, .Cutoff = 900, .CutoffEnd = 5000, .Q = 4},
+                 {.Source = Sine, .Attack = 0.003f, .Decay = 0.25f, .Gain = 0.3f, .Hz = 600, .HzEnd = 2600, .Glide = 0.2f},
+                 {.Source = WhiteNoise, .Decay = 0.015f, .Gain = 0.6f, .Filter = HighPass, .Cutoff = 2000}}}},
 
     // Vehicles and the street
     {.Name = "EngineCar", .Seed = 31, .Seconds = 2, .Loop = true, .LevelDb = -15,
@@ -104,6 +122,20 @@ const EffectRecipe Effects[] = {
                  {.Source = Sine, .Delay = 0.12f, .Decay = 0.08f, .Gain = 0.15f, .Hz = 700, .HzEnd = 1300},
                  {.Source = Sine, .Delay = 0.25f, .Decay = 0.06f, .Gain = 0.1f, .Hz = 900, .HzEnd = 1600}}}},
 
+    {.Name = "CarCrash", .Seed = 39, .Seconds = 1.4f, .LevelDb = -10, .Room = {0.2f, 0.5f, 0.5f}, .Variants = 2, .VariantSpread = 0.1f,
+     .Layers = {{{.Source = Sine, .Decay = 0.3f, .Hz = 85, .HzEnd = 40, .Drive = 4},
+                 {.Source = WhiteNoise, .Decay = 0.45f, .Filter = BandPass, .Cutoff = 1300, .CutoffEnd = 500, .Q = 0.8f, .Drive = 3, .Crackle = 0.5f},
+                 {.Source = Fm, .Decay = 0.8f, .Gain = 0.35f, .Hz = 240, .FmRatio = 1.37f, .FmIndex = 4},
+                 {.Source = Fm, .Delay = 0.02f, .Decay = 0.6f, .Gain = 0.25f, .Hz = 710, .FmRatio = 2.41f, .FmIndex = 3},
+                 {.Source = WhiteNoise, .Delay = 0.06f, .Decay = 0.7f, .Gain = 0.3f, .Filter = HighPass, .Cutoff = 4000, .Crackle = 0.9f}}}},
+    {.Name = "GearShift", .Seed = 40, .Seconds = 0.3f, .LevelDb = -21,
+     .Layers = {{{.Source = Fm, .Decay = 0.12f, .Gain = 0.6f, .Hz = 180, .FmRatio = 1.41f, .FmIndex = 2},
+                 {.Source = WhiteNoise, .Decay = 0.04f, .Filter = BandPass, .Cutoff = 1500, .Q = 1.5f}}}},
+    {.Name = "BrakeSqueal", .Seed = 46, .Seconds = 2, .Loop = true, .LevelDb = -20,
+     .Layers = {{{.Source = Sine, .Hz = 2350, .VibratoHz = 6, .VibratoCents = 30},
+                 {.Source = Sine, .Gain = 0.3f, .Hz = 4700, .VibratoHz = 6, .VibratoCents = 30},
+                 {.Source = WhiteNoise, .Gain = 0.5f, .Filter = BandPass, .Cutoff = 2400, .Q = 6, .TremoloHz = 3, .TremoloDepth = 0.4f}}}},
+
     // Interface and rewards
     {.Name = "PickUp", .Seed = 41, .Seconds = 0.9f, .LevelDb = -17, .Room = {0.25f, 0.5f, 0.3f},
      .Layers = {{{.Source = Fm, .Decay = 0.45f, .Gain = 0.7f, .Hz = 1318.5f, .FmRatio = 3.5f, .FmIndex = 1.4f},
@@ -120,6 +152,16 @@ const EffectRecipe Effects[] = {
     {.Name = "Fail", .Seed = 45, .Seconds = 0.8f, .LevelDb = -18, .Room = {0.2f, 0.4f, 0.4f},
      .Layers = {{{.Source = Square, .Attack = 0.005f, .Hold = 0.12f, .Decay = 0.15f, .Gain = 0.6f, .Hz = 392, .Filter = LowPass, .Cutoff = 1600},
                  {.Source = Square, .Delay = 0.2f, .Attack = 0.005f, .Hold = 0.2f, .Decay = 0.3f, .Gain = 0.6f, .Hz = 311, .Filter = LowPass, .Cutoff = 1300}}}},
+
+    {.Name = "Achievement", .Seed = 47, .Seconds = 1.4f, .LevelDb = -16, .Room = {0.3f, 0.55f, 0.3f},
+     .Layers = {{{.Source = Fm, .Decay = 0.5f, .Gain = 0.7f, .Hz = 784, .FmRatio = 2, .FmIndex = 1.2f},
+                 {.Source = Fm, .Delay = 0.11f, .Decay = 0.5f, .Gain = 0.7f, .Hz = 988, .FmRatio = 2, .FmIndex = 1.2f},
+                 {.Source = Fm, .Delay = 0.22f, .Decay = 0.6f, .Gain = 0.7f, .Hz = 1175, .FmRatio = 2, .FmIndex = 1.2f},
+                 {.Source = Fm, .Delay = 0.33f, .Attack = 0.004f, .Decay = 1, .Gain = 0.8f, .Hz = 1568, .FmRatio = 3.5f, .FmIndex = 1.5f}}}},
+    {.Name = "Transform", .Seed = 48, .Seconds = 1.8f, .LevelDb = -14, .Room = {0.3f, 0.7f, 0.4f},
+     .Layers = {{{.Source = Saw, .Attack = 0.6f, .Hold = 0.3f, .Decay = 0.8f, .Gain = 0.5f, .Hz = 110, .HzEnd = 880, .Glide = 1, .Filter = LowPass, .Cutoff = 400, .CutoffEnd = 5000, .Q = 3, .VibratoHz = 7, .VibratoCents = 20},
+                 {.Source = Fm, .Delay = 0.8f, .Decay = 0.9f, .Gain = 0.4f, .Hz = 1760, .FmRatio = 3.5f, .FmIndex = 2},
+                 {.Source = BrownNoise, .Delay = 0.85f, .Decay = 0.5f, .Gain = 0.8f, .Filter = LowPass, .Cutoff = 500, .Drive = 2}}}},
 
     // Beds
     {.Name = "AmbientCity", .Seed = 51, .Seconds = 8, .Loop = true, .Stereo = true, .LevelDb = -27, .Room = {0.3f, 0.8f, 0.6f},
