@@ -1,5 +1,7 @@
 #include "art/kit/Paint.h"
 
+#include "art/kit/MeshOps.h"
+
 namespace Art {
 namespace {
 
@@ -25,6 +27,26 @@ void PaintWhere(MeshData& mesh, Color color, const std::function<bool(Vec3, Vec3
     EnsureColors(mesh);
     for (size_t i = 0; i < mesh.Positions.size(); ++i)
         if (where(mesh.Positions[i], mesh.Normals.empty() ? Math::Up : mesh.Normals[i])) mesh.Colors[i] = color;
+}
+
+void PaintFacesWhere(MeshData& mesh, Color color, const std::function<bool(Vec3, Vec3)>& where) {
+    EnsureColors(mesh);
+    for (size_t t = 0; t + 2 < mesh.Indices.size(); t += 3) {
+        Vec3 a = mesh.Positions[mesh.Indices[t]], b = mesh.Positions[mesh.Indices[t + 1]], c = mesh.Positions[mesh.Indices[t + 2]];
+        if (!where((a + b + c) / 3.0f, Math::Normalize(Math::Cross(b - a, c - a)))) continue;
+        for (size_t k = 0; k < 3; ++k) {
+            uint32_t from = mesh.Indices[t + k];
+            mesh.Positions.push_back(mesh.Positions[from]);
+            if (!mesh.Normals.empty()) mesh.Normals.push_back(mesh.Normals[from]);
+            if (!mesh.UVs.empty()) mesh.UVs.push_back(mesh.UVs[from]);
+            if (!mesh.Bones.empty()) mesh.Bones.push_back(mesh.Bones[from]);
+            if (!mesh.Weights.empty()) mesh.Weights.push_back(mesh.Weights[from]);
+            mesh.Colors.push_back(color);
+            mesh.Indices[t + k] = uint32_t(mesh.Positions.size() - 1);
+        }
+    }
+    RemoveDegenerate(mesh);  // drops the corners left unused
+    WeldIdentical(mesh);
 }
 
 void PaintHeightGradient(MeshData& mesh, Color bottom, Color top, float fromHeight, float toHeight) {

@@ -13,6 +13,9 @@ void Paint(MeshData& mesh, Color color);
 void PaintMaterial(MeshData& mesh, int material, Color color);
 /// Paints vertices that `where` picks from their position and normal.
 void PaintWhere(MeshData& mesh, Color color, const std::function<bool(Vec3 position, Vec3 normal)>& where);
+/// Paints whole triangles that `where` picks from their centre and face normal, with a crisp edge to their
+/// neighbours (shared corners are split). For bands, stripes and trims that follow the mesh's own edges.
+void PaintFacesWhere(MeshData& mesh, Color color, const std::function<bool(Vec3 centre, Vec3 normal)>& where);
 /// From `bottom` at `fromHeight` to `top` at `toHeight` (metres); both zero means the mesh's own bounds.
 void PaintHeightGradient(MeshData& mesh, Color bottom, Color top, float fromHeight = 0, float toHeight = 0);
 
