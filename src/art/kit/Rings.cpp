@@ -82,8 +82,17 @@ MeshData StitchRings(const std::vector<Ring>& rings, const RingOptions& options)
                 Vec3 pa = mesh.Positions[a], pb = mesh.Positions[b], pc = mesh.Positions[c];
                 outwardSum += Math::Dot(Math::Cross(pb - pa, pc - pa), (pa + pb + pc) / 3.0f - axis);
             };
-            if (!poleB) add(a0, b0, b1);
-            if (!poleA) add(a0, b1, a1);
+            if (poleA) add(a0, b0, b1);
+            else if (poleB) add(a0, b1, a1);
+            else if (Math::LengthSquared(mesh.Positions[a0] - mesh.Positions[b1]) <=
+                     Math::LengthSquared(mesh.Positions[a1] - mesh.Positions[b0])) {
+                // The shorter diagonal: better shaped triangles, and a mirror image splits the same way.
+                add(a0, b0, b1);
+                add(a0, b1, a1);
+            } else {
+                add(a0, b0, a1);
+                add(a1, b0, b1);
+            }
         }
     }
     if (!options.KeepWinding && outwardSum < 0)

@@ -27,8 +27,10 @@ float HitTriangle(Vec3 origin, Vec3 direction, Vec3 a, Vec3 b, Vec3 c) {
     Vec3 q = Math::Cross(s, e1);
     float v = Math::Dot(direction, q) * inv;
     if (v < 0 || u + v > 1) return Math::Infinity;
+    // A ray that starts on a surface counts it: a vertex at the foot of a wall is as hidden as one just beside it.
+    const float onSurface = 1e-4f;
     float t = Math::Dot(e2, q) * inv;
-    return t > 0 ? t : Math::Infinity;
+    return t > -onSurface ? std::max(t, 0.0f) : Math::Infinity;
 }
 
 } // namespace
