@@ -52,7 +52,7 @@ MeshData Mirrored(MeshData mesh, Axis axis) {
     return Transformed(std::move(mesh), glm::scale(Mat4(1), scale));
 }
 
-MeshData WithMirror(const MeshData& half, Axis axis) {
+MeshData WithMirror(const MeshData& half, Axis axis, float creaseDegrees) {
     MeshData whole = half;
     MeshData mirror = Mirrored(half, axis);
     whole.Append(mirror);
@@ -63,7 +63,16 @@ MeshData WithMirror(const MeshData& half, Axis axis) {
         uint32_t offset = uint32_t(half.Indices.size());
         for (auto sub : half.SubMeshes) whole.SubMeshes.push_back({sub.FirstIndex + offset, sub.IndexCount, sub.Material});
     }
-    // Seam vertices merge only where their normals lie in the mirror plane; elsewhere the seam stays a hard edge.
+    // On the plane each half's normal leans its own way; where the two meet at less than the crease angle, both
+    // take their average (in the plane), so that they weld into one smooth vertex.
+    int a = int(axis);
+    float limit = std::sin(0.5f * creaseDegrees * Math::Deg2Rad);
+    for (size_t i = 0; i < whole.Positions.size() && !whole.Normals.empty(); ++i) {
+        Vec3& n = whole.Normals[i];
+        if (std::abs(whole.Positions[i][a]) > 1e-5f || std::abs(n[a]) >= limit) continue;
+        n[a] = 0;
+        n = Math::Normalize(n);
+    }
     Weld(whole);
     return whole;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A 2D profile carried along a path: kerbs, railings, pipes, cables, and limbs when the profile grows and shrinks.
 
+#include "art/kit/Outline.h"
 #include "art/kit/Path.h"
 
 namespace Art {

@@ -177,7 +177,7 @@ MeshData HalfAndMirror() {
         }
         rings.push_back(half);
     }
-    MeshData mesh = WithMirror(StitchRings(rings, {.ClosedRings = false}));
+    MeshData mesh = WithMirror(StitchRings(rings, {.ClosedRings = false, .CreaseDegrees = 50}), Axis::X, 50);
     return Painted(mesh, Palette::Glass);
 }
 
