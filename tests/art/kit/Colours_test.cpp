@@ -1,5 +1,6 @@
 // Vertex colours: painting, ground and corner darkening, and the slices that keep darkening near the ground.
 
+#include "art/kit/Assembly.h"
 #include "art/kit/Extrude.h"
 #include "art/kit/Occlusion.h"
 #include "art/kit/Paint.h"
@@ -99,6 +100,16 @@ TEST(Paint, GradientsAndFacingFollowHeightAndNormals) {
         float expected = before[i].r * (1 - 0.5f * (1 - box.Positions[i].y / 2));
         EXPECT_NEAR(box.Colors[i].r, expected, 1e-5f);
     }
+}
+
+TEST(Paint, AMaterialsColourStaysOnItsOwnTriangles) {
+    Assembly lamp;
+    lamp.Add(Cylinder(0.05f, 3, 6), 0).Add(Translated(Sphere(0.2f, 8, 6), {0, 3.5f, 0}), 1);
+    MeshData mesh = lamp.Build();
+    Paint(mesh, Palette::Slate);
+    PaintMaterial(mesh, 1, Palette::Sand);
+    for (size_t i = 0; i < mesh.VertexCount(); ++i)
+        EXPECT_EQ(mesh.Colors[i], mesh.Positions[i].y > 3.1f ? Palette::Sand : Palette::Slate);
 }
 
 TEST(Paint, FacePaintingGivesCrispBandsAndKeepsTheMeshClosed) {

@@ -135,7 +135,7 @@ MeshData Torso() {
         for (Vec2& p : ring) p *= Vec2(widths[i], depths[i]);
         sections.push_back(PlaceOutline(ring, {0, heights[i], 0}, Math::Right, Math::Forward));
     }
-    return Painted(Loft(sections), Color::Hex(0x2EC4B6));
+    return Painted(Loft(sections, {.CreaseDegrees = 70}), Color::Hex(0x2EC4B6));
 }
 
 MeshData KerbCorner() {

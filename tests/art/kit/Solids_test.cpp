@@ -137,6 +137,9 @@ TEST(UprightExtrusions, GrowFromTheGroundUp) {
     EXPECT_NEAR(bounds.Max.y, 9.6f, 1e-5f);
     EXPECT_NEAR(bounds.Size().x, 4, 1e-5f);
     EXPECT_NEAR(bounds.Size().z, 6, 1e-5f);
+    Engine::Bounds sideways = Extrude({Rectangle({1, 1}), {}}, 2, {.Axis = Axis::X}).ComputeBounds();
+    EXPECT_NEAR(sideways.Min.x, 0, 1e-5f);
+    EXPECT_NEAR(sideways.Max.x, 2, 1e-5f);
 }
 
 } // namespace

@@ -104,6 +104,20 @@ TEST(Sweeps, KeepTheirThicknessThroughABendAndTheirProfileUpright) {
     for (Vec3 p : curved.Positions) EXPECT_TRUE(std::abs(p.y) < 1e-4f || std::abs(p.y - 0.15f) < 1e-4f) << p.y;
 }
 
+TEST(Paths, PassThroughTheirControlPointsAndArcsKeepTheirRadius) {
+    std::vector<Vec3> controls{{0, 0, 0}, {4, 0, 1}, {6, 1, 5}, {2, 0, 8}};
+    Path open = SmoothPath(controls, 5);
+    ASSERT_EQ(open.size(), 3u * 5u + 1u);
+    for (size_t i = 0; i < controls.size(); ++i) EXPECT_TRUE(Math::Approximately(open[i * 5], controls[i])) << i;
+    Path closed = SmoothPath(controls, 4, true);
+    EXPECT_EQ(closed.size(), 4u * 4u);
+    Path arc = ArcPath({1, 0, 1}, 2, 90, -180, 8);
+    ASSERT_EQ(arc.size(), 9u);
+    for (Vec3 p : arc) EXPECT_NEAR(Math::Distance(p, {1, 0, 1}), 2, 1e-5f);
+    EXPECT_TRUE(Math::Approximately(arc.front(), {3, 0, 1}));  // 90 degrees points along +x
+    EXPECT_NEAR(PathLength(arc), 2 * Math::Pi, 0.05f);
+}
+
 float TriangleArea(const std::vector<Vec2>& points, const std::vector<uint32_t>& tris, bool& allCounterClockwise) {
     float area = 0;
     allCounterClockwise = true;
