@@ -62,7 +62,7 @@ MeshData LoftBody(const BodyProfile& profile) {
     std::vector<Ring> sections;
     for (float z : stations) {
         float top = Sample(profile.Top, z), bottom = Sample(profile.Bottom, z);
-        float halfWidth = Sample(profile.HalfWidth, z);
+        float halfWidth = std::max(Sample(profile.HalfWidth, z), 0.01f);  // a zero width would lose corners
         float height = std::max(top - bottom, 0.01f);
         float topHalf = halfWidth * (1 - profile.Tumblehome);
         Outline corners{{-halfWidth, 0}, {halfWidth, 0}, {topHalf, height}, {-topHalf, height}};

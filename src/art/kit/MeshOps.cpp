@@ -137,6 +137,10 @@ void RemoveDegenerate(MeshData& mesh) {
         sub.IndexCount = end - sub.FirstIndex;
     }
     mesh.Indices = std::move(kept);
+    RemoveUnusedVertices(mesh);
+}
+
+void RemoveUnusedVertices(MeshData& mesh) {
     std::vector<uint32_t> remap(mesh.Positions.size(), UINT32_MAX);
     uint32_t count = 0;
     for (uint32_t i : mesh.Indices)

@@ -24,5 +24,6 @@ void WeldIdentical(MeshData& mesh);
 void Weld(MeshData& mesh, float tolerance = 1e-4f);
 /// Drops triangles with two corners on the same vertex or position, and vertices that no triangle uses.
 void RemoveDegenerate(MeshData& mesh);
+void RemoveUnusedVertices(MeshData& mesh);
 
 } // namespace Art

@@ -53,6 +53,7 @@ void Optimize(MeshData& mesh) {
 
 MeshData Simplified(const MeshData& mesh, float ratio, float maxError) {
     MeshData out = mesh;
+    if (out.Indices.empty()) return out;
     WeldIdentical(out);
     std::vector<uint32_t> indices;
     std::vector<MeshData::SubMesh> subs;

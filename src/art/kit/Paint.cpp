@@ -45,7 +45,7 @@ void PaintFacesWhere(MeshData& mesh, Color color, const std::function<bool(Vec3,
             mesh.Indices[t + k] = uint32_t(mesh.Positions.size() - 1);
         }
     }
-    RemoveDegenerate(mesh);  // drops the corners left unused
+    RemoveUnusedVertices(mesh);
     WeldIdentical(mesh);
 }
 

@@ -2,6 +2,7 @@
 
 #include "art/kit/Normals.h"
 #include "art/kit/Triangulate.h"
+#include "engine/core/Log.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,6 +55,12 @@ MeshData StitchRings(const std::vector<Ring>& rings, const RingOptions& options)
     if (count < 2) return mesh;
     size_t points = 1;
     for (const Ring& ring : rings) points = std::max(points, ring.size());
+    for (const Ring& ring : rings)
+        if (ring.size() != 1 && ring.size() != points) {
+            // A generator's mistake, and it would tear the surface: say so and build nothing.
+            Engine::Log::Error("Rings of {} and {} points cannot be joined", ring.size(), points);
+            return mesh;
+        }
     size_t segments = options.ClosedRings ? points : points - 1;
 
     // Each ring gets points + 1 vertices so that the UV seam can wrap; a pole repeats its point.

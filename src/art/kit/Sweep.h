@@ -15,7 +15,8 @@ struct SweepOptions {
 };
 
 /// The profile lies in the plane across the path: x to the right of travel, y up. Corners of the path are mitred,
-/// so a tube keeps its thickness through a bend.
+/// so a tube keeps its thickness through a bend. A closed path that climbs and turns at once can come back
+/// twisted where it meets its start; flat loops (kerbs, roundabouts) always close cleanly.
 MeshData Sweep(const Outline& profile, const Path& path, const SweepOptions& options = {});
 
 } // namespace Art

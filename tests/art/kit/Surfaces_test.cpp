@@ -6,6 +6,7 @@
 #include "art/kit/Primitives.h"
 #include "art/kit/Sweep.h"
 #include "art/kit/Triangulate.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,15 @@ TEST(Symmetry, ALoftedBodyMatchesItsMirrorImage) {
     bool archTop = false;
     for (Vec3 p : body.Positions) archTop |= std::abs(p.z - 1.3f) < 1e-3f && std::abs(p.y - 0.65f) < 1e-3f;
     EXPECT_TRUE(archTop);
+}
+
+TEST(Rings, OfDifferentSizesAreRefusedWithAnError) {
+    MeshData mesh;
+    size_t errors = Testing::ErrorsLoggedBy([&] {
+        mesh = StitchRings({PlaceOutline(Circle(1, 6), {}), PlaceOutline(Circle(1, 7), {0, 0, 1})});
+    });
+    EXPECT_EQ(errors, 1u);
+    EXPECT_EQ(mesh.TriangleCount(), 0u);
 }
 
 TEST(Normals, FollowCurvedSurfacesAndSplitAtCreases) {
