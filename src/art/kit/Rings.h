@@ -13,7 +13,8 @@ struct RingOptions {
     bool Loop = false;         ///< the last ring joins the first (a torus, a closed kerb)
     float CreaseDegrees = 40;  ///< faces that bend more than this meet at a hard edge
     /// Left alone, the surface faces away from the line through the rings' centres, as a tube or a solid
-    /// would; set to keep the winding as given (rings counter-clockwise seen from ahead, looking back).
+    /// would. Set, the winding is kept as given: the surface faces outwards where each ring runs
+    /// counter-clockwise as seen from beyond the last ring, looking back at the first.
     bool KeepWinding = false;
 };
 

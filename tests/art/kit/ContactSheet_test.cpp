@@ -219,6 +219,7 @@ TEST(ContactSheet, ShowsEveryShapeWithNoFaceTurnedInside) {
         int left = (i % columns) * cell, top = (i / columns) * cell;
         sheet.Draw(mesh, left, top, cell);
         EXPECT_LT(sheet.BackFaceShare(left, top, cell), 0.001f) << cells[i].Name;
+        EXPECT_GT(sheet.CoveredShare(left, top, cell), 0.05f) << cells[i].Name;
     }
     auto folder = std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "screenshots";
     std::filesystem::create_directories(folder);

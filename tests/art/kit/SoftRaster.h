@@ -89,16 +89,21 @@ public:
     int Height() const { return height_; }
     /// Fraction of the cell's pixels that are magenta, i.e. back faces in view.
     float BackFaceShare(int left, int top, int size) const {
-        int count = 0;
-        for (int y = top; y < top + size; ++y)
-            for (int x = left; x < left + size; ++x) {
-                const uint8_t* p = &rgb_[size_t(y * width_ + x) * 3];
-                count += p[0] == 255 && p[1] == 0 && p[2] == 255;
-            }
-        return float(count) / float(size * size);
+        return Share(left, top, size, [](const uint8_t* p) { return p[0] == 255 && p[1] == 0 && p[2] == 255; });
+    }
+    /// Fraction of the cell's pixels that something was drawn on.
+    float CoveredShare(int left, int top, int size) const {
+        return Share(left, top, size, [&](const uint8_t* p) { return depth_[size_t(p - rgb_.data()) / 3] < 1e30f; });
     }
 
 private:
+    template <typename Test>
+    float Share(int left, int top, int size, Test test) const {
+        int count = 0;
+        for (int y = top; y < top + size; ++y)
+            for (int x = left; x < left + size; ++x) count += test(&rgb_[size_t(y * width_ + x) * 3]);
+        return float(count) / float(size * size);
+    }
     void Put(int x, int y, Engine::Vec3 color, float z, bool force) {
         size_t i = size_t(y * width_ + x);
         if (!force && z >= depth_[i]) return;
