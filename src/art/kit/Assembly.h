@@ -10,7 +10,8 @@ class Assembly {
 public:
     /// The part is copied; `material` indexes the renderer's materials.
     Assembly& Add(const MeshData& part, int material = 0, const Mat4& transform = Mat4(1));
-    Assembly& Add(const MeshData& part, int material, Vec3 position, Quat rotation = Math::Identity, Vec3 scale = Vec3(1));
+    Assembly& Add(const MeshData& part, int material, Vec3 position, Quat rotation = Math::Identity,
+                  Vec3 scale = Vec3(1));
     /// Parts grouped by material, in order of each material's first use, and within it in the order added.
     MeshData Build(std::string name = {}) const;
 

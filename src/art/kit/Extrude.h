@@ -7,8 +7,9 @@
 namespace Art {
 
 struct ExtrudeOptions {
-    Art::Axis Axis = Art::Axis::Z;  ///< Z: the shape lies in xy and grows along +z; Y: its (x, y) lie on the ground's (x, z) and it grows up; X: it grows along +x with its y kept up
-    float Bevel = 0;          ///< metres taken off each rim, rounded in `BevelSegments` steps
+    Art::Axis Axis = Art::Axis::Z; ///< Z: the shape lies in xy and grows along +z; Y: its (x, y) lie on the ground's
+                                   ///< (x, z) and it grows up; X: it grows along +x with its y kept up
+    float Bevel = 0;               ///< metres taken off each rim, rounded in `BevelSegments` steps
     int BevelSegments = 1;
     float CreaseDegrees = 40;
 };

@@ -7,10 +7,10 @@
 namespace Art {
 
 struct LatheOptions {
-    int Segments = 12;         ///< around the axis
-    float CreaseDegrees = 40;  ///< profile corners sharper than this stay hard
-    bool ClosedProfile = false;  ///< the profile's last point joins its first (a tyre's section)
-    bool Caps = true;          ///< flat discs where an open profile ends off the axis
+    int Segments = 12;          ///< around the axis
+    float CreaseDegrees = 40;   ///< profile corners sharper than this stay hard
+    bool ClosedProfile = false; ///< the profile's last point joins its first (a tyre's section)
+    bool Caps = true;           ///< flat discs where an open profile ends off the axis
 };
 
 /// Profile points are (radius, height) in metres, usually from bottom to top; a radius of zero is a point on the

@@ -43,7 +43,7 @@ std::vector<Vec2> UndersideWithArches(float zMin, float zMax, float height, cons
     std::sort(sorted.begin(), sorted.end());
     for (float wheel : sorted)
         for (int i = 0; i <= arcSegments; ++i) {
-            float a = Math::Pi * float(i) / float(arcSegments);  // from the front edge of the arch over the top
+            float a = Math::Pi * float(i) / float(arcSegments); // from the front edge of the arch over the top
             line.push_back({wheel - radius * std::cos(a), height + radius * std::sin(a)});
         }
     line.push_back({zMax, height});
@@ -56,13 +56,13 @@ MeshData LoftBody(const BodyProfile& profile) {
     for (auto* line : {&profile.Top, &profile.Bottom, &profile.HalfWidth})
         for (Vec2 p : *line) stations.push_back(p.x);
     std::sort(stations.begin(), stations.end());
-    stations.erase(std::unique(stations.begin(), stations.end(),
-                               [](float a, float b) { return std::abs(a - b) < 1e-4f; }),
-                   stations.end());
+    stations.erase(
+        std::unique(stations.begin(), stations.end(), [](float a, float b) { return std::abs(a - b) < 1e-4f; }),
+        stations.end());
     std::vector<Ring> sections;
     for (float z : stations) {
         float top = Sample(profile.Top, z), bottom = Sample(profile.Bottom, z);
-        float halfWidth = std::max(Sample(profile.HalfWidth, z), 0.01f);  // a zero width would lose corners
+        float halfWidth = std::max(Sample(profile.HalfWidth, z), 0.01f); // a zero width would lose corners
         float height = std::max(top - bottom, 0.01f);
         float topHalf = halfWidth * (1 - profile.Tumblehome);
         Outline corners{{-halfWidth, 0}, {halfWidth, 0}, {topHalf, height}, {-topHalf, height}};

@@ -6,8 +6,8 @@
 namespace Art {
 
 struct LoftOptions {
-    bool Caps = true;          ///< flat ends
-    float CreaseDegrees = 40;  ///< smooth below this bend between faces, hard above
+    bool Caps = true;         ///< flat ends
+    float CreaseDegrees = 40; ///< smooth below this bend between faces, hard above
 };
 
 /// Sections are rings of equal point count (or single-point poles), in order along the body.
@@ -17,12 +17,12 @@ Ring PlaceOutline(const Outline& outline, Vec3 centre, Vec3 right = Math::Right,
 
 /// A body seen from the side and from above, lofted through rounded sections across its length (z).
 struct BodyProfile {
-    std::vector<Vec2> Top;        ///< side view, (z, y) of the roof line, sorted by z
-    std::vector<Vec2> Bottom;     ///< side view, (z, y) of the underside; wheel arches are bumps in it
-    std::vector<Vec2> HalfWidth;  ///< top view, (z, half width)
-    float CornerRadius = 0.2f;    ///< metres, rounding of the section's four corners
+    std::vector<Vec2> Top;       ///< side view, (z, y) of the roof line, sorted by z
+    std::vector<Vec2> Bottom;    ///< side view, (z, y) of the underside; wheel arches are bumps in it
+    std::vector<Vec2> HalfWidth; ///< top view, (z, half width)
+    float CornerRadius = 0.2f;   ///< metres, rounding of the section's four corners
     int CornerSegments = 2;
-    float Tumblehome = 0.1f;      ///< how much narrower the top of a section is than its bottom, as a fraction
+    float Tumblehome = 0.1f; ///< how much narrower the top of a section is than its bottom, as a fraction
     float CreaseDegrees = 35;
 };
 

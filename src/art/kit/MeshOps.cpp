@@ -61,7 +61,8 @@ MeshData WithMirror(const MeshData& half, Axis axis, float creaseDegrees) {
         // The half's ranges, then the same ranges again for the mirror image.
         whole.SubMeshes = half.SubMeshes;
         uint32_t offset = uint32_t(half.Indices.size());
-        for (auto sub : half.SubMeshes) whole.SubMeshes.push_back({sub.FirstIndex + offset, sub.IndexCount, sub.Material});
+        for (auto sub : half.SubMeshes)
+            whole.SubMeshes.push_back({sub.FirstIndex + offset, sub.IndexCount, sub.Material});
     }
     // On the plane each half's normal leans its own way; where the two meet at less than the crease angle, both
     // take their average (in the plane), so that they weld into one smooth vertex.
@@ -124,7 +125,7 @@ void Weld(MeshData& mesh, float tolerance) {
 void RemoveDegenerate(MeshData& mesh) {
     std::vector<uint32_t> group = GroupPositions(mesh.Positions, 1e-7f);
     std::vector<uint32_t> kept;
-    std::vector<uint32_t> keptBefore(mesh.Indices.size() + 1);  // where each old index slot lands
+    std::vector<uint32_t> keptBefore(mesh.Indices.size() + 1); // where each old index slot lands
     for (size_t t = 0; t + 2 < mesh.Indices.size(); t += 3) {
         for (size_t k = 0; k < 3; ++k) keptBefore[t + k] = uint32_t(kept.size());
         uint32_t a = mesh.Indices[t], b = mesh.Indices[t + 1], c = mesh.Indices[t + 2];

@@ -27,7 +27,7 @@ void CopyVertex(const MeshData& source, uint32_t from, MeshData& out) {
 void SetCreaseNormals(MeshData& mesh, float creaseDegrees) {
     size_t triangles = mesh.TriangleCount();
     std::vector<Vec3> faceNormal(triangles);
-    std::vector<Vec3> cornerWeight(triangles);  // corner angles, radians
+    std::vector<Vec3> cornerWeight(triangles); // corner angles, radians
     for (size_t t = 0; t < triangles; ++t) {
         Vec3 p[3];
         for (int k = 0; k < 3; ++k) p[k] = mesh.Positions[mesh.Indices[t * 3 + k]];
@@ -37,7 +37,7 @@ void SetCreaseNormals(MeshData& mesh, float creaseDegrees) {
     std::vector<uint32_t> group = GroupPositions(mesh.Positions);
     uint32_t groups = 0;
     for (uint32_t g : group) groups = std::max(groups, g + 1);
-    std::vector<std::vector<uint32_t>> cornersAt(groups);  // corner = triangle * 3 + k
+    std::vector<std::vector<uint32_t>> cornersAt(groups); // corner = triangle * 3 + k
     for (uint32_t c = 0; c < triangles * 3; ++c) cornersAt[group[mesh.Indices[c]]].push_back(c);
 
     // Just within the crease angle still counts as smooth, so a quarter circle of two segments stays round at 45.

@@ -9,11 +9,11 @@
 namespace Art {
 
 struct OcclusionOptions {
-    int Rays = 32;                      ///< per vertex, spread over the half-sphere above its surface
-    float Distance = 1.5f;              ///< metres; nearer blockers darken more, farther ones not at all
-    float Strength = 0.6f;              ///< darkening of a fully hidden vertex, 0..1
-    std::optional<float> GroundHeight;  ///< y of a ground plane that blocks like the mesh does
-    const MeshData* Surroundings = nullptr;  ///< other geometry that casts darkening but is not changed
+    int Rays = 32;                          ///< per vertex, spread over the half-sphere above its surface
+    float Distance = 1.5f;                  ///< metres; nearer blockers darken more, farther ones not at all
+    float Strength = 0.6f;                  ///< darkening of a fully hidden vertex, 0..1
+    std::optional<float> GroundHeight;      ///< y of a ground plane that blocks like the mesh does
+    const MeshData* Surroundings = nullptr; ///< other geometry that casts darkening but is not changed
 };
 
 /// Multiplies the vertex colours (white where there are none) by the light each vertex receives. The same

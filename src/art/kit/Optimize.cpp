@@ -24,8 +24,8 @@ void Reorder(std::vector<T>& values, const std::vector<uint32_t>& remap, size_t 
 
 void ReorderVertices(MeshData& mesh) {
     std::vector<uint32_t> remap(mesh.Positions.size());
-    size_t count = meshopt_optimizeVertexFetchRemap(remap.data(), mesh.Indices.data(), mesh.Indices.size(),
-                                                    mesh.Positions.size());
+    size_t count =
+        meshopt_optimizeVertexFetchRemap(remap.data(), mesh.Indices.data(), mesh.Indices.size(), mesh.Positions.size());
     Reorder(mesh.Positions, remap, count);
     Reorder(mesh.Normals, remap, count);
     Reorder(mesh.UVs, remap, count);
@@ -60,9 +60,9 @@ MeshData Simplified(const MeshData& mesh, float ratio, float maxError) {
     for (auto& range : Ranges(out)) {
         std::vector<uint32_t> part(range.IndexCount);
         size_t target = size_t(float(range.IndexCount / 3) * ratio) * 3;
-        size_t kept = meshopt_simplify(part.data(), out.Indices.data() + range.FirstIndex, range.IndexCount,
-                                       &out.Positions[0].x, out.Positions.size(), sizeof(Vec3), target, maxError, 0,
-                                       nullptr);
+        size_t kept =
+            meshopt_simplify(part.data(), out.Indices.data() + range.FirstIndex, range.IndexCount, &out.Positions[0].x,
+                             out.Positions.size(), sizeof(Vec3), target, maxError, 0, nullptr);
         subs.push_back({uint32_t(indices.size()), uint32_t(kept), range.Material});
         indices.insert(indices.end(), part.begin(), part.begin() + long(kept));
     }

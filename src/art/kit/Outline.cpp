@@ -53,7 +53,7 @@ Outline Filleted(std::span<const Vec2> corners, float radius, int segmentsPerCor
         float lenPrev = glm::length(toPrev), lenNext = glm::length(toNext);
         if (lenPrev < Math::Epsilon || lenNext < Math::Epsilon) continue;
         Vec2 u = toPrev / lenPrev, v = toNext / lenNext;
-        float angle = std::acos(Math::Clamp(glm::dot(u, v), -1.0f, 1.0f));  // interior angle at the corner
+        float angle = std::acos(Math::Clamp(glm::dot(u, v), -1.0f, 1.0f)); // interior angle at the corner
         if (angle > Math::Pi - 1e-3f) {
             out.push_back(p);
             continue;
@@ -98,7 +98,7 @@ Outline Offset(std::span<const Vec2> outline, float distance) {
         };
         Vec2 n0 = outward(prev, p), n1 = outward(p, next);
         Vec2 miter = Math::Normalize(n0 + n1);
-        float cosHalf = std::max(glm::dot(miter, n0), 0.25f);  // caps the spike at very sharp corners
+        float cosHalf = std::max(glm::dot(miter, n0), 0.25f); // caps the spike at very sharp corners
         out.push_back(p + miter * (distance / cosHalf));
     }
     return out;

@@ -19,7 +19,8 @@ void PaintMaterial(MeshData& mesh, int material, Color color) {
     EnsureColors(mesh);
     for (auto& sub : mesh.SubMeshes)
         if (sub.Material == material)
-            for (uint32_t i = sub.FirstIndex; i < sub.FirstIndex + sub.IndexCount; ++i) mesh.Colors[mesh.Indices[i]] = color;
+            for (uint32_t i = sub.FirstIndex; i < sub.FirstIndex + sub.IndexCount; ++i)
+                mesh.Colors[mesh.Indices[i]] = color;
     if (mesh.SubMeshes.empty() && material == 0) Paint(mesh, color);
 }
 
@@ -32,7 +33,8 @@ void PaintWhere(MeshData& mesh, Color color, const std::function<bool(Vec3, Vec3
 void PaintFacesWhere(MeshData& mesh, Color color, const std::function<bool(Vec3, Vec3)>& where) {
     EnsureColors(mesh);
     for (size_t t = 0; t + 2 < mesh.Indices.size(); t += 3) {
-        Vec3 a = mesh.Positions[mesh.Indices[t]], b = mesh.Positions[mesh.Indices[t + 1]], c = mesh.Positions[mesh.Indices[t + 2]];
+        Vec3 a = mesh.Positions[mesh.Indices[t]], b = mesh.Positions[mesh.Indices[t + 1]],
+             c = mesh.Positions[mesh.Indices[t + 2]];
         if (!where((a + b + c) / 3.0f, Math::Normalize(Math::Cross(b - a, c - a)))) continue;
         for (size_t k = 0; k < 3; ++k) {
             uint32_t from = mesh.Indices[t + k];

@@ -42,7 +42,7 @@ public:
 private:
     uint32_t Vertex(Vec3 signs, Vec3 direction) {
         mesh_.Positions.push_back(signs * (inner_ + radius_ * direction));
-        mesh_.Normals.push_back(signs * direction + Vec3(0));  // no negative zeros, which would not weld
+        mesh_.Normals.push_back(signs * direction + Vec3(0)); // no negative zeros, which would not weld
         return uint32_t(mesh_.Positions.size() - 1);
     }
 
@@ -117,7 +117,7 @@ MeshData Sphere(float radius, int segments, int rings) {
     for (int i = 0; i <= rings; ++i) {
         float a = Math::Pi * float(i) / float(rings);
         profile.push_back(i == 0 || i == rings ? Vec2(0, -std::cos(a) * radius)
-                                                : Vec2(std::sin(a) * radius, -std::cos(a) * radius));
+                                               : Vec2(std::sin(a) * radius, -std::cos(a) * radius));
     }
     return Lathe(profile, {.Segments = segments, .CreaseDegrees = 80});
 }

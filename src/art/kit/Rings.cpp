@@ -65,7 +65,8 @@ MeshData StitchRings(const std::vector<Ring>& rings, const RingOptions& options)
 
     // Each ring gets points + 1 vertices so that the UV seam can wrap; a pole repeats its point.
     std::vector<float> along{0};
-    for (size_t r = 1; r < count; ++r) along.push_back(along.back() + Math::Distance(Centre(rings[r - 1]), Centre(rings[r])));
+    for (size_t r = 1; r < count; ++r)
+        along.push_back(along.back() + Math::Distance(Centre(rings[r - 1]), Centre(rings[r])));
     size_t ringCount = options.Loop ? count + 1 : count;
     if (options.Loop) along.push_back(along.back() + Math::Distance(Centre(rings.back()), Centre(rings.front())));
     size_t stride = points + 1;
@@ -89,8 +90,10 @@ MeshData StitchRings(const std::vector<Ring>& rings, const RingOptions& options)
                 Vec3 pa = mesh.Positions[a], pb = mesh.Positions[b], pc = mesh.Positions[c];
                 outwardSum += Math::Dot(Math::Cross(pb - pa, pc - pa), (pa + pb + pc) / 3.0f - axis);
             };
-            if (poleA) add(a0, b0, b1);
-            else if (poleB) add(a0, b1, a1);
+            if (poleA)
+                add(a0, b0, b1);
+            else if (poleB)
+                add(a0, b1, a1);
             else if (Math::LengthSquared(mesh.Positions[a0] - mesh.Positions[b1]) <=
                      Math::LengthSquared(mesh.Positions[a1] - mesh.Positions[b0])) {
                 // The shorter diagonal: better shaped triangles, and a mirror image splits the same way.
@@ -105,7 +108,8 @@ MeshData StitchRings(const std::vector<Ring>& rings, const RingOptions& options)
     if (!options.KeepWinding && outwardSum < 0)
         for (size_t t = 0; t + 2 < mesh.Indices.size(); t += 3) std::swap(mesh.Indices[t + 1], mesh.Indices[t + 2]);
     if (!options.Loop) {
-        if (options.CapFirst && rings.front().size() > 2) AddCap(mesh, rings.front(), Centre(rings[0]) - Centre(rings[1]));
+        if (options.CapFirst && rings.front().size() > 2)
+            AddCap(mesh, rings.front(), Centre(rings[0]) - Centre(rings[1]));
         if (options.CapLast && rings.back().size() > 2)
             AddCap(mesh, rings.back(), Centre(rings[count - 1]) - Centre(rings[count - 2]));
     }

@@ -9,9 +9,9 @@ namespace Art {
 struct RingOptions {
     bool CapFirst = false;
     bool CapLast = false;
-    bool ClosedRings = true;   ///< the last point of each ring joins its first
-    bool Loop = false;         ///< the last ring joins the first (a torus, a closed kerb)
-    float CreaseDegrees = 40;  ///< faces that bend more than this meet at a hard edge
+    bool ClosedRings = true;  ///< the last point of each ring joins its first
+    bool Loop = false;        ///< the last ring joins the first (a torus, a closed kerb)
+    float CreaseDegrees = 40; ///< faces that bend more than this meet at a hard edge
     /// Left alone, the surface faces away from the line through the rings' centres, as a tube or a solid
     /// would. Set, the winding is kept as given: the surface faces outwards where each ring runs
     /// counter-clockwise as seen from beyond the last ring, looking back at the first.

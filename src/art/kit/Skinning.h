@@ -9,7 +9,7 @@ namespace Art {
 
 /// A bone as a segment from its joint to its child's joint, in the mesh's space.
 struct BoneSegment {
-    int Index = 0;  ///< the skeleton's bone number
+    int Index = 0; ///< the skeleton's bone number
     Vec3 Start, End;
 };
 

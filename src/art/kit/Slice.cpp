@@ -29,7 +29,7 @@ uint32_t Crossing(MeshData& mesh, std::map<std::pair<uint32_t, uint32_t>, uint32
 void SliceAt(MeshData& mesh, float height) {
     std::map<std::pair<uint32_t, uint32_t>, uint32_t> made;
     std::vector<uint32_t> out;
-    std::vector<uint32_t> newStart(mesh.Indices.size() + 1);  // where each old index slot lands, for sub-meshes
+    std::vector<uint32_t> newStart(mesh.Indices.size() + 1); // where each old index slot lands, for sub-meshes
     auto side = [&](uint32_t v) { return mesh.Positions[v].y > height ? 1 : (mesh.Positions[v].y < height ? -1 : 0); };
     for (size_t t = 0; t + 2 < mesh.Indices.size(); t += 3) {
         for (size_t k = 0; k < 3; ++k) newStart[t + k] = uint32_t(out.size());

@@ -20,7 +20,7 @@ MeshData Sweep(const Outline& profile, const Path& path, const SweepOptions& opt
     if (n < 2 || profile.size() < 2) return {};
     bool closed = options.ClosedPath;
     auto point = [&](long i) { return path[size_t((i % long(n) + long(n)) % long(n))]; };
-    auto segmentDir = [&](long i) { return Math::Normalize(point(i + 1) - point(i)); };  // from i to i + 1
+    auto segmentDir = [&](long i) { return Math::Normalize(point(i + 1) - point(i)); }; // from i to i + 1
 
     std::vector<Ring> rings;
     Vec3 side(0), previousTangent(0);
@@ -31,8 +31,10 @@ MeshData Sweep(const Outline& profile, const Path& path, const SweepOptions& opt
         Vec3 tangent = Math::Normalize(in + out);
         if (tangent == Vec3(0)) tangent = out;
         // Parallel transport: turn the previous frame by the least rotation that follows the tangent.
-        if (first) side = SideFor(tangent, options.Up);
-        else side = Math::Normalize(Math::FromToRotation(previousTangent, tangent) * side);
+        if (first)
+            side = SideFor(tangent, options.Up);
+        else
+            side = Math::Normalize(Math::FromToRotation(previousTangent, tangent) * side);
         previousTangent = tangent;
         Vec3 up = Math::Cross(tangent, side);
 

@@ -10,7 +10,7 @@ struct SweepOptions {
     bool ClosedPath = false;   ///< the path's end joins its start (a ring of kerb round a roundabout)
     bool Caps = true;          ///< flat ends on an open path
     Vec3 Up = Math::Up;        ///< where the profile's +y points at the start; carried along without twist after
-    std::vector<float> Scales;  ///< optional profile scale at each path point
+    std::vector<float> Scales; ///< optional profile scale at each path point
     float CreaseDegrees = 40;
 };
 

@@ -21,9 +21,12 @@ EdgeReport CheckEdges(const MeshData& mesh, float tolerance) {
     EdgeReport report;
     for (auto& [edge, uses] : edges) {
         int total = uses.first + uses.second;
-        if (total == 1) report.Open++;
-        else if (total > 2) report.Overshared++;
-        else if (uses.first != 1) report.Misoriented++;
+        if (total == 1)
+            report.Open++;
+        else if (total > 2)
+            report.Overshared++;
+        else if (uses.first != 1)
+            report.Misoriented++;
     }
     return report;
 }
@@ -43,7 +46,8 @@ size_t NormalsAgainstWinding(const MeshData& mesh) {
     size_t bad = 0;
     for (size_t t = 0; t + 2 < mesh.Indices.size(); t += 3) {
         uint32_t i[3] = {mesh.Indices[t], mesh.Indices[t + 1], mesh.Indices[t + 2]};
-        Vec3 face = Math::Cross(mesh.Positions[i[1]] - mesh.Positions[i[0]], mesh.Positions[i[2]] - mesh.Positions[i[0]]);
+        Vec3 face =
+            Math::Cross(mesh.Positions[i[1]] - mesh.Positions[i[0]], mesh.Positions[i[2]] - mesh.Positions[i[0]]);
         if (Math::LengthSquared(face) < 1e-14f) continue;
         for (uint32_t v : i)
             if (Math::Dot(face, mesh.Normals[v]) < 0) {

@@ -7,9 +7,9 @@
 namespace Art {
 
 struct EdgeReport {
-    size_t Open = 0;         ///< edges with one triangle
-    size_t Overshared = 0;   ///< edges with three or more
-    size_t Misoriented = 0;  ///< edges that two triangles run the same way, so one of them is flipped
+    size_t Open = 0;        ///< edges with one triangle
+    size_t Overshared = 0;  ///< edges with three or more
+    size_t Misoriented = 0; ///< edges that two triangles run the same way, so one of them is flipped
     bool Watertight() const { return Open == 0 && Overshared == 0 && Misoriented == 0; }
 };
 

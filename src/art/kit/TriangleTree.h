@@ -16,11 +16,11 @@ public:
 private:
     struct Node {
         Vec3 Min, Max;
-        uint32_t First, Count;  ///< a leaf's triangles; an inner node's children are First and First + 1
+        uint32_t First, Count; ///< a leaf's triangles; an inner node's children are First and First + 1
     };
     void Build(uint32_t node, uint32_t first, uint32_t count, int depth);
 
-    std::vector<Vec3> corners_;  // three per triangle
+    std::vector<Vec3> corners_; // three per triangle
     std::vector<uint32_t> order_;
     std::vector<Node> nodes_;
 };

@@ -19,7 +19,7 @@ bool SegmentsCross(Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
 
 struct Polygon {
     const std::vector<Vec2>& points;
-    std::vector<uint32_t> ring;  // indices into points, counter-clockwise
+    std::vector<uint32_t> ring; // indices into points, counter-clockwise
 
     Vec2 At(size_t i) const { return points[ring[i % ring.size()]]; }
 };

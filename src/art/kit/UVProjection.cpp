@@ -16,7 +16,8 @@ Vec2 Planar(Vec3 p, Vec3 direction) {
 
 void ProjectPlanarUVs(MeshData& mesh, Vec3 direction, float metresPerUnit) {
     mesh.UVs.resize(mesh.Positions.size());
-    for (size_t i = 0; i < mesh.Positions.size(); ++i) mesh.UVs[i] = Planar(mesh.Positions[i], direction) / metresPerUnit;
+    for (size_t i = 0; i < mesh.Positions.size(); ++i)
+        mesh.UVs[i] = Planar(mesh.Positions[i], direction) / metresPerUnit;
 }
 
 void ProjectBoxUVs(MeshData& mesh, float metresPerUnit) {
@@ -25,9 +26,9 @@ void ProjectBoxUVs(MeshData& mesh, float metresPerUnit) {
     for (size_t i = 0; i < mesh.Positions.size(); ++i) {
         Vec3 n = mesh.Normals[i], a = glm::abs(n);
         Vec3 axis = a.x >= a.y && a.x >= a.z ? Vec3(Math::Sign(n.x), 0, 0)
-                    : a.y >= a.z            ? Vec3(0, Math::Sign(n.y), 0)
-                                            : Vec3(0, 0, Math::Sign(n.z));
-        mesh.UVs[i] = Planar(mesh.Positions[i], -axis) / metresPerUnit;  // looked at from outside, so text reads
+                    : a.y >= a.z             ? Vec3(0, Math::Sign(n.y), 0)
+                                             : Vec3(0, 0, Math::Sign(n.z));
+        mesh.UVs[i] = Planar(mesh.Positions[i], -axis) / metresPerUnit; // looked at from outside, so text reads
     }
 }
 

@@ -2,13 +2,13 @@
 
 #include "art/kit/Assembly.h"
 #include "art/kit/Extrude.h"
+#include "art/kit/KitChecks.h"
 #include "art/kit/Occlusion.h"
 #include "art/kit/Paint.h"
 #include "art/kit/Palette.h"
 #include "art/kit/Primitives.h"
 #include "art/kit/Slice.h"
 #include "art/kit/Topology.h"
-#include "art/kit/KitChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -44,10 +44,11 @@ TEST(Occlusion, DarkensAWallWhereItMeetsTheGroundAndNotAtItsTop) {
     MeshData wall = Wall();
     BakeOcclusion(wall, {.GroundHeight = 0.0f});
     auto face = [](float y) { return [y](Vec3 p, Vec3 n) { return n.z < -0.99f && std::abs(p.y - y) < 1e-4f; }; };
-    float foot = MeanBrightness(wall, face(0)), knee = MeanBrightness(wall, face(0.3f)), top = MeanBrightness(wall, face(3));
+    float foot = MeanBrightness(wall, face(0)), knee = MeanBrightness(wall, face(0.3f)),
+          top = MeanBrightness(wall, face(3));
     EXPECT_LT(foot, knee);
     EXPECT_LT(knee, top);
-    EXPECT_NEAR(top, Brightness(Palette::Sand), 1e-4f);  // nothing within reach above the wall's top
+    EXPECT_NEAR(top, Brightness(Palette::Sand), 1e-4f); // nothing within reach above the wall's top
     // With no ground given, only the wall itself can shade, and its face sees none of it.
     MeshData floating = Wall();
     BakeOcclusion(floating);
@@ -61,7 +62,9 @@ TEST(Occlusion, DarkensTheInsideOfACornerMoreThanTheOutside) {
     SliceAtHeights(block, rows);
     BakeOcclusion(block);
     auto at = [](float x, float z) {
-        return [x, z](Vec3 p, Vec3) { return std::abs(p.x - x) < 1e-4f && std::abs(p.z - z) < 1e-4f && std::abs(p.y - 1) < 1e-4f; };
+        return [x, z](Vec3 p, Vec3) {
+            return std::abs(p.x - x) < 1e-4f && std::abs(p.z - z) < 1e-4f && std::abs(p.y - 1) < 1e-4f;
+        };
     };
     EXPECT_LT(MeanBrightness(block, at(1, 1)), MeanBrightness(block, at(0, 0)) - 0.2f);
 }

@@ -13,8 +13,8 @@
 #include "art/kit/Primitives.h"
 #include "art/kit/Skinning.h"
 #include "art/kit/Slice.h"
+#include "art/kit/SoftRaster.h" // the test helper beside this file
 #include "art/kit/Sweep.h"
-#include "art/kit/SoftRaster.h"  // the test helper beside this file
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -43,20 +43,33 @@ MeshData WithGround(MeshData mesh, float size) {
 }
 
 MeshData Hydrant() {
-    MeshData body = Lathe({{0, 0}, {0.17f, 0}, {0.17f, 0.06f}, {0.12f, 0.08f}, {0.12f, 0.55f}, {0.15f, 0.57f},
-                           {0.15f, 0.62f}, {0.11f, 0.66f}, {0.08f, 0.74f}, {0, 0.76f}},
+    MeshData body = Lathe({{0, 0},
+                           {0.17f, 0},
+                           {0.17f, 0.06f},
+                           {0.12f, 0.08f},
+                           {0.12f, 0.55f},
+                           {0.15f, 0.57f},
+                           {0.15f, 0.62f},
+                           {0.11f, 0.66f},
+                           {0.08f, 0.74f},
+                           {0, 0.76f}},
                           {.Segments = 10});
     Paint(body, Palette::Coral);
-    MeshData nozzle = Painted(Transformed(Cylinder(0.045f, 0.12f, 8), Math::TRS({0.1f, 0.4f, 0}, Math::Euler(0, 0, -90), Vec3(1))), Palette::Slate);
+    MeshData nozzle =
+        Painted(Transformed(Cylinder(0.045f, 0.12f, 8), Math::TRS({0.1f, 0.4f, 0}, Math::Euler(0, 0, -90), Vec3(1))),
+                Palette::Slate);
     Assembly hydrant;
     hydrant.Add(body).Add(nozzle).Add(Mirrored(nozzle));
     return WithGround(hydrant.Build("Hydrant"), 0.8f);
 }
 
 MeshData LampPost() {
-    MeshData pole = Lathe({{0, 0}, {0.12f, 0}, {0.12f, 0.3f}, {0.06f, 0.4f}, {0.05f, 3.6f}, {0, 3.6f}}, {.Segments = 8});
+    MeshData pole =
+        Lathe({{0, 0}, {0.12f, 0}, {0.12f, 0.3f}, {0.06f, 0.4f}, {0.05f, 3.6f}, {0, 3.6f}}, {.Segments = 8});
     Paint(pole, Palette::Slate);
-    MeshData arm = Painted(Sweep(Circle(0.035f, 6), SmoothPath({{0, 3.4f, 0}, {0.1f, 3.9f, 0}, {0.5f, 4.0f, 0}, {0.9f, 3.85f, 0}}, 4)), Palette::Slate);
+    MeshData arm = Painted(
+        Sweep(Circle(0.035f, 6), SmoothPath({{0, 3.4f, 0}, {0.1f, 3.9f, 0}, {0.5f, 4.0f, 0}, {0.9f, 3.85f, 0}}, 4)),
+        Palette::Slate);
     MeshData lamp = Painted(Translated(Cone(0.05f, 0.22f, 0.18f, 10), {0.9f, 3.62f, 0}), Palette::Sand);
     Assembly post;
     post.Add(pole).Add(arm).Add(lamp, 1);
@@ -75,11 +88,22 @@ MeshData Wheel() {
 
 MeshData Lighthouse() {
     // Points at every band's edge, so that the bands can be painted face by face.
-    MeshData tower = Lathe({{0, 0}, {1.4f, 0}, {1.3f, 2.5f}, {1.2f, 5}, {1.1f, 7.5f}, {0.95f, 9.8f}, {1.3f, 10.0f},
-                            {1.3f, 10.3f}, {0.7f, 10.3f}, {0.7f, 11.4f}, {0.9f, 11.5f}, {0, 12.3f}},
+    MeshData tower = Lathe({{0, 0},
+                            {1.4f, 0},
+                            {1.3f, 2.5f},
+                            {1.2f, 5},
+                            {1.1f, 7.5f},
+                            {0.95f, 9.8f},
+                            {1.3f, 10.0f},
+                            {1.3f, 10.3f},
+                            {0.7f, 10.3f},
+                            {0.7f, 11.4f},
+                            {0.9f, 11.5f},
+                            {0, 12.3f}},
                            {.Segments = 14});
     Paint(tower, Palette::White);
-    PaintFacesWhere(tower, Palette::Brick, [](Vec3 c, Vec3) { return (c.y > 2.5f && c.y < 5) || (c.y > 7.5f && c.y < 9.8f) || c.y > 11.45f; });
+    PaintFacesWhere(tower, Palette::Brick,
+                    [](Vec3 c, Vec3) { return (c.y > 2.5f && c.y < 5) || (c.y > 7.5f && c.y < 9.8f) || c.y > 11.45f; });
     PaintFacesWhere(tower, Palette::Glass, [](Vec3 c, Vec3) { return c.y > 10.3f && c.y < 11.4f; });
     return WithGround(tower, 5);
 }
@@ -95,7 +119,8 @@ MeshData Building() {
 
 MeshData Car() {
     BodyProfile profile;
-    profile.Top = {{-2.1f, 0.75f}, {-1.7f, 0.95f}, {-0.7f, 1.02f}, {-0.25f, 1.45f}, {1.0f, 1.48f}, {1.5f, 1.02f}, {2.1f, 0.9f}};
+    profile.Top = {{-2.1f, 0.75f}, {-1.7f, 0.95f}, {-0.7f, 1.02f}, {-0.25f, 1.45f},
+                   {1.0f, 1.48f},  {1.5f, 1.02f},  {2.1f, 0.9f}};
     profile.Bottom = UndersideWithArches(-2.1f, 2.1f, 0.3f, {-1.35f, 1.35f}, 0.38f);
     profile.HalfWidth = {{-2.1f, 0.78f}, {-1.85f, 0.88f}, {1.85f, 0.88f}, {2.1f, 0.8f}};
     profile.CornerRadius = 0.22f;
@@ -188,13 +213,25 @@ struct Cell {
 
 TEST(ContactSheet, ShowsEveryShapeWithNoFaceTurnedInside) {
     const Cell cells[] = {
-        {"rounded box", [] { return WithGround(Painted(Translated(Box({1, 1, 1}, 0.2f, 3), {0, 0.5f, 0}), Palette::Sand), 2); }},
-        {"chamfered box", [] { return Painted(Box({1.4f, 0.8f, 1}, 0.12f, 1), Palette::Mint); }},
+        {"rounded box",
+         [] {
+             return WithGround(Painted(Translated(Box({1, 1, 1}, 0.2f, 3), {0, 0.5f, 0}), Palette::Sand), 2);
+         }},
+        {"chamfered box",
+         [] {
+             return Painted(Box({1.4f, 0.8f, 1}, 0.12f, 1), Palette::Mint);
+         }},
         {"cylinder", [] { return Painted(Cylinder(0.5f, 1.2f, 12), Palette::Glass); }},
         {"sphere", [] { return Painted(Sphere(0.6f, 12, 8), Palette::Coral); }},
         {"capsule", [] { return Painted(Capsule(0.3f, 1.6f, 10, 3), Palette::Sand); }},
-        {"ramp", [] { return WithGround(Painted(Wedge({2, 0.8f, 3}), Palette::Asphalt), 4); }},
-        {"slab", [] { return Painted(RoundedSlab({2, 1.2f}, 0.15f, 0.35f, 4), Palette::Slate); }},
+        {"ramp",
+         [] {
+             return WithGround(Painted(Wedge({2, 0.8f, 3}), Palette::Asphalt), 4);
+         }},
+        {"slab",
+         [] {
+             return Painted(RoundedSlab({2, 1.2f}, 0.15f, 0.35f, 4), Palette::Slate);
+         }},
         {"hydrant", Hydrant},
         {"lamp post", LampPost},
         {"wheel", Wheel},
@@ -224,7 +261,8 @@ TEST(ContactSheet, ShowsEveryShapeWithNoFaceTurnedInside) {
     auto folder = std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "screenshots";
     std::filesystem::create_directories(folder);
     auto file = (folder / "art-kit.png").string();
-    ASSERT_TRUE(stbi_write_png(file.c_str(), sheet.Width(), sheet.Height(), 3, sheet.Pixels().data(), sheet.Width() * 3));
+    ASSERT_TRUE(
+        stbi_write_png(file.c_str(), sheet.Width(), sheet.Height(), 3, sheet.Pixels().data(), sheet.Width() * 3));
 }
 
 } // namespace

@@ -2,13 +2,13 @@
 
 #include "art/kit/Assembly.h"
 #include "art/kit/Budget.h"
+#include "art/kit/KitChecks.h"
 #include "art/kit/Lathe.h"
 #include "art/kit/MeshOps.h"
 #include "art/kit/Optimize.h"
 #include "art/kit/Primitives.h"
 #include "art/kit/Rings.h"
 #include "art/kit/UVProjection.h"
-#include "art/kit/KitChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +64,7 @@ TEST(Mirroring, AHalfAndItsImageJoinWithoutASeam) {
 TEST(Welding, MergesCoincidentVerticesAndDropsCollapsedTriangles) {
     MeshData mesh;
     mesh.Positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 0, 0.00001f}, {1, 1, 0}, {0, 1, 0}};
-    mesh.Indices = {0, 2, 1, 3, 5, 4, 0, 3, 1};  // the last collapses once 1 and 3 are one
+    mesh.Indices = {0, 2, 1, 3, 5, 4, 0, 3, 1}; // the last collapses once 1 and 3 are one
     Weld(mesh, 1e-4f);
     EXPECT_EQ(mesh.VertexCount(), 4u);
     EXPECT_EQ(mesh.TriangleCount(), 2u);
@@ -118,14 +118,14 @@ TEST(Optimising, SimplifyingCutsTrianglesAndKeepsTheShape) {
     ASSERT_EQ(light.Validate(), "");
     EXPECT_LT(light.TriangleCount(), ball.TriangleCount() / 2);
     EXPECT_GT(light.TriangleCount(), 20u);
-    for (Vec3 p : light.Positions) EXPECT_NEAR(Math::Length(p), 1, 1e-4f);  // vertices are kept, only fewer
+    for (Vec3 p : light.Positions) EXPECT_NEAR(Math::Length(p), 1, 1e-4f); // vertices are kept, only fewer
 }
 
 TEST(Budgets, ReportPartsLargestFirstAndFlagOverruns) {
     TriangleBudget budget(100);
-    budget.Add("hub", Cylinder(0.1f, 0.1f, 8));   // 32
-    budget.Add("tyre", Sphere(1, 10, 4));         // 60
-    budget.Add("hub", Cylinder(0.1f, 0.1f, 3));   // 12 more
+    budget.Add("hub", Cylinder(0.1f, 0.1f, 8)); // 32
+    budget.Add("tyre", Sphere(1, 10, 4));       // 60
+    budget.Add("hub", Cylinder(0.1f, 0.1f, 3)); // 12 more
     EXPECT_EQ(budget.Total(), 104u);
     EXPECT_FALSE(budget.Within());
     std::string report = budget.Report();
@@ -150,7 +150,8 @@ TEST(BoxUVs, ReadLeftToRightOnEveryWallSeenFromOutside) {
 TEST(Determinism, TheSameDescriptionBuildsTheSameBytes) {
     auto build = [] {
         Assembly hydrant;
-        hydrant.Add(Lathe({{0, 0}, {0.17f, 0}, {0.12f, 0.08f}, {0.12f, 0.55f}, {0.1f, 0.7f}, {0, 0.76f}}, {.Segments = 10}));
+        hydrant.Add(
+            Lathe({{0, 0}, {0.17f, 0}, {0.12f, 0.08f}, {0.12f, 0.55f}, {0.1f, 0.7f}, {0, 0.76f}}, {.Segments = 10}));
         hydrant.Add(Box({0.1f, 0.1f, 0.3f}, 0.02f, 2), 1, {0, 0.4f, 0});
         MeshData mesh = hydrant.Build();
         Optimize(mesh);

@@ -19,7 +19,8 @@ struct Leg : testing::Test {
         for (int i = 0; i <= 16; ++i) path.push_back({0, 1.0f - float(i) * 0.06f, 0});
         mesh = Sweep(Circle(0.07f, 8), path);
     }
-    const BoneSegment bones[3] = {{4, {0, 1, 0}, {0, 0.55f, 0}}, {5, {0, 0.55f, 0}, {0, 0.1f, 0}}, {6, {0, 0.1f, 0}, {0, 0.04f, 0.15f}}};
+    const BoneSegment bones[3] = {
+        {4, {0, 1, 0}, {0, 0.55f, 0}}, {5, {0, 0.55f, 0}, {0, 0.1f, 0}}, {6, {0, 0.1f, 0}, {0, 0.04f, 0.15f}}};
     MeshData mesh;
 };
 

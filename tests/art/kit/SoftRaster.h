@@ -14,7 +14,8 @@ namespace Testing {
 
 class SoftRaster {
 public:
-    SoftRaster(int width, int height) : width_(width), height_(height), rgb_(size_t(width * height) * 3), depth_(size_t(width * height)) {}
+    SoftRaster(int width, int height)
+        : width_(width), height_(height), rgb_(size_t(width * height) * 3), depth_(size_t(width * height)) {}
 
     /// Sky gradient behind every cell.
     void Clear() {
@@ -27,7 +28,8 @@ public:
 
     /// Draws `mesh` fitted into the square cell at (`left`, `top`) of `size` pixels, seen from `yawDegrees`
     /// around and `pitchDegrees` down.
-    void Draw(const Engine::MeshData& mesh, int left, int top, int size, float yawDegrees = 35, float pitchDegrees = 28) {
+    void Draw(const Engine::MeshData& mesh, int left, int top, int size, float yawDegrees = 35,
+              float pitchDegrees = 28) {
         using namespace Engine;
         float yaw = yawDegrees * Math::Deg2Rad, pitch = pitchDegrees * Math::Deg2Rad;
         // The camera looks along `forward`, from the front-right and above.
@@ -66,17 +68,20 @@ public:
                     float z = w0 * a.z + w1 * b.z + w2 * c.z;
                     Vec3 color(1, 0, 1);
                     if (front) {
-                        Vec3 n = mesh.Normals.empty() ? Vec3(0, 1, 0)
-                                                      : Math::Normalize(w0 * mesh.Normals[i[0]] + w1 * mesh.Normals[i[1]] +
-                                                                        w2 * mesh.Normals[i[2]]);
+                        Vec3 n = mesh.Normals.empty()
+                                     ? Vec3(0, 1, 0)
+                                     : Math::Normalize(w0 * mesh.Normals[i[0]] + w1 * mesh.Normals[i[1]] +
+                                                       w2 * mesh.Normals[i[2]]);
                         Vec3 albedo(1);
                         if (!mesh.Colors.empty()) {
-                            Vec4 ca = mesh.Colors[i[0]].ToVec4(), cb = mesh.Colors[i[1]].ToVec4(), cc = mesh.Colors[i[2]].ToVec4();
+                            Vec4 ca = mesh.Colors[i[0]].ToVec4(), cb = mesh.Colors[i[1]].ToVec4(),
+                                 cc = mesh.Colors[i[2]].ToVec4();
                             albedo = Vec3(w0 * ca + w1 * cb + w2 * cc);
                         }
                         float lambert = std::max(Math::Dot(n, sun), 0.0f);
                         float sky = 0.5f + 0.5f * n.y;
-                        Vec3 light = Vec3(1.0f, 0.9f, 0.75f) * (0.85f * lambert) + Vec3(0.45f, 0.5f, 0.6f) * (0.35f + 0.4f * sky);
+                        Vec3 light = Vec3(1.0f, 0.9f, 0.75f) * (0.85f * lambert) +
+                                     Vec3(0.45f, 0.5f, 0.6f) * (0.35f + 0.4f * sky);
                         color = albedo * light;
                     }
                     Put(x, y, color, z, false);

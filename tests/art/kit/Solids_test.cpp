@@ -1,13 +1,13 @@
 // Every solid the kit builds is closed, faces outwards and has the triangle count its segments promise.
 
 #include "art/kit/Extrude.h"
+#include "art/kit/KitChecks.h"
 #include "art/kit/Lathe.h"
 #include "art/kit/Loft.h"
 #include "art/kit/Normals.h"
 #include "art/kit/Primitives.h"
 #include "art/kit/Sweep.h"
 #include "art/kit/Topology.h"
-#include "art/kit/KitChecks.h"
 
 #include <functional>
 
@@ -26,13 +26,11 @@ Outline Moved(Outline outline, Vec2 by) {
 }
 
 Path Loop(Path closed) {
-    closed.pop_back();  // an arc of a full turn ends where it starts
+    closed.pop_back(); // an arc of a full turn ends where it starts
     return closed;
 }
 
-Shape Frame() {
-    return {Rectangle({2, 3}), {Wound(Rectangle({1, 1.5f}), true)}};
-}
+Shape Frame() { return {Rectangle({2, 3}), {Wound(Rectangle({1, 1.5f}), true)}}; }
 
 Shape TwoWindows() {
     Outline left = Rectangle({0.6f, 0.8f}), right = Rectangle({0.6f, 0.8f});
@@ -42,25 +40,68 @@ Shape TwoWindows() {
 }
 
 const NamedSolid Solids[] = {
-    {"SharpBox", [] { return Box({2, 1, 3}); }},
-    {"ChamferedBox", [] { return Box({2, 1, 3}, 0.2f, 1); }},
-    {"RoundedBox", [] { return Box({2, 1, 3}, 0.3f, 3); }},
+    {"SharpBox",
+     [] {
+         return Box({2, 1, 3});
+     }},
+    {"ChamferedBox",
+     [] {
+         return Box({2, 1, 3}, 0.2f, 1);
+     }},
+    {"RoundedBox",
+     [] {
+         return Box({2, 1, 3}, 0.3f, 3);
+     }},
     {"Cylinder", [] { return Cylinder(0.5f, 2, 7); }},
     {"Cone", [] { return Cone(0.5f, 0, 1, 9); }},
     {"Sphere", [] { return Sphere(1, 10, 6); }},
     {"Capsule", [] { return Capsule(0.3f, 1.8f, 8, 3); }},
-    {"Wedge", [] { return Wedge({2, 1, 4}); }},
-    {"RoundedSlab", [] { return RoundedSlab({2, 1}, 0.1f, 0.3f, 3); }},
-    {"Tyre", [] { return Lathe(Moved(Circle(0.12f, 8), {0.3f, 0.2f}), {.Segments = 14, .ClosedProfile = true}); }},
-    {"Hydrant", [] { return Lathe({{0, 0}, {0.18f, 0}, {0.18f, 0.08f}, {0.13f, 0.1f}, {0.13f, 0.6f}, {0.16f, 0.62f}, {0.1f, 0.75f}, {0, 0.78f}}, {.Segments = 10}); }},
-    {"OpenEndedLathe", [] { return Lathe({{0.2f, 0}, {0.3f, 1}, {0.1f, 1.5f}}, {.Segments = 6}); }},
+    {"Wedge",
+     [] {
+         return Wedge({2, 1, 4});
+     }},
+    {"RoundedSlab",
+     [] {
+         return RoundedSlab({2, 1}, 0.1f, 0.3f, 3);
+     }},
+    {"Tyre",
+     [] {
+         return Lathe(Moved(Circle(0.12f, 8), {0.3f, 0.2f}), {.Segments = 14, .ClosedProfile = true});
+     }},
+    {"Hydrant",
+     [] {
+         return Lathe({{0, 0},
+                       {0.18f, 0},
+                       {0.18f, 0.08f},
+                       {0.13f, 0.1f},
+                       {0.13f, 0.6f},
+                       {0.16f, 0.62f},
+                       {0.1f, 0.75f},
+                       {0, 0.78f}},
+                      {.Segments = 10});
+     }},
+    {"OpenEndedLathe",
+     [] {
+         return Lathe({{0.2f, 0}, {0.3f, 1}, {0.1f, 1.5f}}, {.Segments = 6});
+     }},
     {"ExtrudedFrame", [] { return Extrude(Frame(), 0.2f); }},
     {"BevelledFrame", [] { return Extrude(Frame(), 0.3f, {.Bevel = 0.05f, .BevelSegments = 2}); }},
     {"TwoWindowsUpright", [] { return Extrude(TwoWindows(), 0.25f, {.Axis = Axis::Y}); }},
-    {"LShapeAlongX", [] { return Extrude({{{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 3}, {0, 3}}, {}}, 1, {.Axis = Axis::X}); }},
-    {"BentPipe", [] { return Sweep(Circle(0.1f, 8), {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 1, 1}}); }},
-    {"KerbLoop", [] { return Sweep({{0, 0}, {0.3f, 0}, {0.3f, 0.15f}, {0, 0.15f}}, Loop(ArcPath({}, 5, 0, 360, 24)), {.ClosedPath = true}); }},
-    {"CarBody", [] {
+    {"LShapeAlongX",
+     [] {
+         return Extrude({{{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 3}, {0, 3}}, {}}, 1, {.Axis = Axis::X});
+     }},
+    {"BentPipe",
+     [] {
+         return Sweep(Circle(0.1f, 8), {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 1, 1}});
+     }},
+    {"KerbLoop",
+     [] {
+         return Sweep({{0, 0}, {0.3f, 0}, {0.3f, 0.15f}, {0, 0.15f}}, Loop(ArcPath({}, 5, 0, 360, 24)),
+                      {.ClosedPath = true});
+     }},
+    {"CarBody",
+     [] {
          BodyProfile car;
          car.Top = {{-2, 0.7f}, {-1.6f, 0.9f}, {-0.6f, 1.0f}, {-0.2f, 1.45f}, {1.0f, 1.45f}, {1.5f, 1.0f}, {2, 0.85f}};
          car.Bottom = UndersideWithArches(-2, 2, 0.3f, {-1.3f, 1.3f}, 0.35f);
@@ -102,17 +143,45 @@ struct Count {
 
 TEST(SolidTriangles, FollowTheirSegmentCounts) {
     const Count counts[] = {
-        {"box", [] { return Box({1, 1, 1}); }, 12},
-        {"box, bevel 1", [] { return Box({1, 1, 1}, 0.1f, 1); }, 12 + 24 + 8},
-        {"box, bevel 3", [] { return Box({1, 1, 1}, 0.1f, 3); }, 12 + 24 * 3 + 8 * 9},
-        {"box, bevel radius 0", [] { return Box({1, 1, 1}, 0, 3); }, 12},
+        {"box",
+         [] {
+             return Box({1, 1, 1});
+         },
+         12},
+        {"box, bevel 1",
+         [] {
+             return Box({1, 1, 1}, 0.1f, 1);
+         },
+         12 + 24 + 8},
+        {"box, bevel 3",
+         [] {
+             return Box({1, 1, 1}, 0.1f, 3);
+         },
+         12 + 24 * 3 + 8 * 9},
+        {"box, bevel radius 0",
+         [] {
+             return Box({1, 1, 1}, 0, 3);
+         },
+         12},
         {"cylinder of 7", [] { return Cylinder(1, 1, 7); }, 4 * 7},
         {"sphere 10 x 6", [] { return Sphere(1, 10, 6); }, 2 * 10 * 5},
         {"capsule 8, 3 per end", [] { return Capsule(0.3f, 2, 8, 3); }, 2 * 8 * 6},
-        {"wedge", [] { return Wedge({1, 1, 1}); }, 8},
-        {"extruded square", [] { return Extrude({Rectangle({1, 1}), {}}, 1); }, 12},
+        {"wedge",
+         [] {
+             return Wedge({1, 1, 1});
+         },
+         8},
+        {"extruded square",
+         [] {
+             return Extrude({Rectangle({1, 1}), {}}, 1);
+         },
+         12},
         {"square frame", [] { return Extrude(Frame(), 1); }, 8 + 8 + 2 * 8},
-        {"bevelled square, 2 steps", [] { return Extrude({Rectangle({1, 1}), {}}, 1, {.Bevel = 0.1f, .BevelSegments = 2}); }, 4 * 2 * 5 + 4},
+        {"bevelled square, 2 steps",
+         [] {
+             return Extrude({Rectangle({1, 1}), {}}, 1, {.Bevel = 0.1f, .BevelSegments = 2});
+         },
+         4 * 2 * 5 + 4},
     };
     for (auto& c : counts) EXPECT_EQ(c.Build().TriangleCount(), c.Triangles) << c.Name;
 }

@@ -18,7 +18,8 @@ using namespace Art;
 
 bool HasVertex(const MeshData& mesh, Vec3 position, Vec3 normal) {
     for (size_t i = 0; i < mesh.VertexCount(); ++i)
-        if (Math::Distance(mesh.Positions[i], position) < 1e-4f && Math::Dot(mesh.Normals[i], normal) > 0.9999f) return true;
+        if (Math::Distance(mesh.Positions[i], position) < 1e-4f && Math::Dot(mesh.Normals[i], normal) > 0.9999f)
+            return true;
     return false;
 }
 
@@ -43,7 +44,8 @@ MeshData CarBody() {
 
 TEST(Symmetry, ALatheLooksTheSameTurnedByOneSegment) {
     const int segments = 9;
-    MeshData bottle = Lathe({{0, 0}, {0.1f, 0}, {0.1f, 0.2f}, {0.03f, 0.28f}, {0.03f, 0.33f}, {0, 0.33f}}, {.Segments = segments});
+    MeshData bottle =
+        Lathe({{0, 0}, {0.1f, 0}, {0.1f, 0.2f}, {0.03f, 0.28f}, {0.03f, 0.33f}, {0, 0.33f}}, {.Segments = segments});
     Quat turn = Math::AngleAxis(360.0f / segments, Math::Up);
     EXPECT_EQ(Unmatched(bottle, [&](Vec3 p, Vec3 n) { return std::pair(turn * p, turn * n); }), 0u);
 }
@@ -92,7 +94,8 @@ TEST(Normals, FlatShadingGivesEveryCornerItsFaceNormal) {
     SetFlatNormals(ball);
     for (size_t t = 0; t < ball.TriangleCount(); ++t) {
         uint32_t a = ball.Indices[t * 3], b = ball.Indices[t * 3 + 1], c = ball.Indices[t * 3 + 2];
-        Vec3 face = Math::Normalize(Math::Cross(ball.Positions[b] - ball.Positions[a], ball.Positions[c] - ball.Positions[a]));
+        Vec3 face =
+            Math::Normalize(Math::Cross(ball.Positions[b] - ball.Positions[a], ball.Positions[c] - ball.Positions[a]));
         for (uint32_t v : {a, b, c}) EXPECT_GT(Math::Dot(ball.Normals[v], face), 0.9999f);
     }
 }
@@ -124,7 +127,7 @@ TEST(Paths, PassThroughTheirControlPointsAndArcsKeepTheirRadius) {
     Path arc = ArcPath({1, 0, 1}, 2, 90, -180, 8);
     ASSERT_EQ(arc.size(), 9u);
     for (Vec3 p : arc) EXPECT_NEAR(Math::Distance(p, {1, 0, 1}), 2, 1e-5f);
-    EXPECT_TRUE(Math::Approximately(arc.front(), {3, 0, 1}));  // 90 degrees points along +x
+    EXPECT_TRUE(Math::Approximately(arc.front(), {3, 0, 1})); // 90 degrees points along +x
     EXPECT_NEAR(PathLength(arc), 2 * Math::Pi, 0.05f);
 }
 
@@ -148,9 +151,19 @@ TEST(Triangulation, CoversConcaveShapesAndLeavesHolesOpen) {
     } cases[] = {
         {"L", {{{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 3}, {0, 3}}, {}}, 5},
         {"clockwise L", {{{0, 3}, {1, 3}, {1, 1}, {3, 1}, {3, 0}, {0, 0}}, {}}, 5},
-        {"comb", {{{0, 0}, {5, 0}, {5, 2}, {4, 2}, {4, 1}, {3, 1}, {3, 2}, {2, 2}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}, {}}, 8},
+        {"comb",
+         {{{0, 0}, {5, 0}, {5, 2}, {4, 2}, {4, 1}, {3, 1}, {3, 2}, {2, 2}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}, {}},
+         8},
         {"frame", {Rectangle({4, 4}), {Rectangle({2, 2})}}, 12},
-        {"two holes", {Rectangle({6, 2}), {Circle(0.5f, 8), [] { Outline o = Rectangle({1, 1}); for (Vec2& p : o) p.x += 2; return o; }()}}, 12 - 1 - 0.5f * 8 * 0.25f * std::sin(2 * Math::Pi / 8)},
+        {"two holes",
+         {Rectangle({6, 2}),
+          {Circle(0.5f, 8),
+           [] {
+               Outline o = Rectangle({1, 1});
+               for (Vec2& p : o) p.x += 2;
+               return o;
+           }()}},
+         12 - 1 - 0.5f * 8 * 0.25f * std::sin(2 * Math::Pi / 8)},
     };
     for (auto& c : cases) {
         std::vector<Vec2> points(c.Shape.Outer.begin(), c.Shape.Outer.end());
@@ -165,7 +178,7 @@ TEST(Triangulation, CoversConcaveShapesAndLeavesHolesOpen) {
 TEST(Outlines, RoundCornersWithTheSegmentsAsked) {
     Outline rounded = RoundedRectangle({2, 1}, 0.25f, 4);
     EXPECT_EQ(rounded.size(), 4u * 5u);
-    float quarterCircle = 0.5f * 4 * 0.25f * 0.25f * std::sin(Math::Pi / 8);  // a polygon's quarter circle
+    float quarterCircle = 0.5f * 4 * 0.25f * 0.25f * std::sin(Math::Pi / 8); // a polygon's quarter circle
     EXPECT_NEAR(SignedArea(rounded), 2 - 4 * (0.25f * 0.25f - quarterCircle), 1e-4f);
     // A radius too large for the edges is cut down to fit, never overlapping itself.
     Outline tight = RoundedRectangle({1, 0.4f}, 5, 3);
