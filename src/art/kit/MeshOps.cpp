@@ -54,16 +54,9 @@ MeshData Mirrored(MeshData mesh, Axis axis) {
 
 MeshData WithMirror(const MeshData& half, Axis axis, float creaseDegrees) {
     MeshData whole = half;
-    MeshData mirror = Mirrored(half, axis);
-    whole.Append(mirror);
-    whole.SubMeshes = {};
-    if (!half.SubMeshes.empty()) {
-        // The half's ranges, then the same ranges again for the mirror image.
-        whole.SubMeshes = half.SubMeshes;
-        uint32_t offset = uint32_t(half.Indices.size());
-        for (auto sub : half.SubMeshes)
-            whole.SubMeshes.push_back({sub.FirstIndex + offset, sub.IndexCount, sub.Material});
-    }
+    whole.Append(Mirrored(half, axis));
+    // Appending splits an unsplit mesh in two ranges of the same material; keep it one.
+    if (half.SubMeshes.empty()) whole.SubMeshes.clear();
     // On the plane each half's normal leans its own way; where the two meet at less than the crease angle, both
     // take their average (in the plane), so that they weld into one smooth vertex.
     int a = int(axis);

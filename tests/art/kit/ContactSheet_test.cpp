@@ -125,7 +125,12 @@ MeshData Car() {
     profile.HalfWidth = {{-2.1f, 0.78f}, {-1.85f, 0.88f}, {1.85f, 0.88f}, {2.1f, 0.8f}};
     profile.CornerRadius = 0.22f;
     Assembly car;
-    car.Add(Painted(LoftBody(profile), Palette::Coral));
+    MeshData body = Painted(LoftBody(profile), Palette::Coral);
+    // Glass above the waist, on the faces that look sideways, forwards or back rather than up.
+    const float waist[] = {1.06f};
+    SliceAtHeights(body, waist);
+    PaintFacesWhere(body, Palette::Glass, [](Vec3 c, Vec3 n) { return c.y > 1.06f && n.y < 0.75f; });
+    car.Add(body);
     for (float z : {-1.35f, 1.35f})
         for (float x : {-0.72f, 0.72f}) car.Add(Wheel(), 0, Math::TRS({x, 0.34f, z}, Math::Identity, Vec3(1)));
     return WithGround(car.Build("Car"), 5);

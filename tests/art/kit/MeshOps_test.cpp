@@ -54,6 +54,7 @@ TEST(Mirroring, AHalfAndItsImageJoinWithoutASeam) {
     size_t onSeam = 0;
     for (Vec3 p : whole.Positions) onSeam += std::abs(p.x) < 1e-5f;
     EXPECT_EQ(onSeam, size_t(2 * rings));
+    EXPECT_TRUE(whole.SubMeshes.empty());
     // The halves meet at 45 degrees there: a smaller crease angle keeps that edge hard, one vertex per side.
     MeshData ridged = WithMirror(halfTube, Axis::X, 30);
     onSeam = 0;
