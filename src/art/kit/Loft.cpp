@@ -50,26 +50,55 @@ std::vector<Vec2> UndersideWithArches(float zMin, float zMax, float height, cons
     return line;
 }
 
+namespace {
+
+// The body's section at z: a rounded trapezoid standing on the underside, shrunk by `inset` metres all round.
+Ring BodySection(const BodyProfile& profile, float z, float inset) {
+    float top = Sample(profile.Top, z), bottom = Sample(profile.Bottom, z);
+    float halfWidth = std::max(Sample(profile.HalfWidth, z), 0.01f); // a zero width would lose corners
+    float height = std::max(top - bottom, 0.01f);
+    float topHalf = halfWidth * (1 - profile.Tumblehome);
+    Outline corners{{-halfWidth, 0}, {halfWidth, 0}, {topHalf, height}, {-topHalf, height}};
+    float radius = std::min(profile.CornerRadius, 0.45f * std::min(height, 2 * topHalf));
+    // Shrink the sharp corners, then round them by what is left of the radius: offsetting the arcs themselves
+    // would turn them inside out once the inset passes their radius. A millimetre keeps the point count.
+    inset = std::min(inset, 0.45f * std::min(height, 2 * topHalf));
+    if (inset > 0) corners = Offset(corners, -inset);
+    Outline section = Filleted(corners, std::max(radius - inset, 1e-3f), profile.CornerSegments);
+    return PlaceOutline(section, {0, bottom, z});
+}
+
+} // namespace
+
 MeshData LoftBody(const BodyProfile& profile) {
     // One section wherever any of the three lines has a point, so that every arch and crease is kept.
     std::vector<float> stations;
     for (auto* line : {&profile.Top, &profile.Bottom, &profile.HalfWidth})
         for (Vec2 p : *line) stations.push_back(p.x);
+    if (stations.empty()) return {};
     std::sort(stations.begin(), stations.end());
+    float zMin = stations.front(), zMax = stations.back();
+    float end = Math::Clamp(profile.EndRadius, 0.0f, 0.45f * (zMax - zMin));
+    if (end > 0) {
+        // The rounded ends take the stations within their reach.
+        std::erase_if(stations, [&](float z) { return z < zMin + end || z > zMax - end; });
+        stations.insert(stations.begin(), zMin + end);
+        stations.push_back(zMax - end);
+    }
     stations.erase(
         std::unique(stations.begin(), stations.end(), [](float a, float b) { return std::abs(a - b) < 1e-4f; }),
         stations.end());
+
+    // Each end is a quarter round: from the tip, shrunk by the radius, out to the full section.
+    int steps = std::max(profile.EndSegments, 1);
+    auto rounding = [&](int k, float tipZ, float direction) {
+        float a = 0.5f * Math::Pi * (1 - float(k) / float(steps));
+        return BodySection(profile, tipZ + direction * end * (1 - std::sin(a)), end * (1 - std::cos(a)));
+    };
     std::vector<Ring> sections;
-    for (float z : stations) {
-        float top = Sample(profile.Top, z), bottom = Sample(profile.Bottom, z);
-        float halfWidth = std::max(Sample(profile.HalfWidth, z), 0.01f); // a zero width would lose corners
-        float height = std::max(top - bottom, 0.01f);
-        float topHalf = halfWidth * (1 - profile.Tumblehome);
-        Outline corners{{-halfWidth, 0}, {halfWidth, 0}, {topHalf, height}, {-topHalf, height}};
-        float radius = std::min(profile.CornerRadius, 0.45f * std::min(height, 2 * topHalf));
-        Outline section = Filleted(corners, radius, profile.CornerSegments);
-        sections.push_back(PlaceOutline(section, {0, bottom, z}));
-    }
+    for (int k = 0; k < steps && end > 0; ++k) sections.push_back(rounding(k, zMin, 1));
+    for (float z : stations) sections.push_back(BodySection(profile, z, 0));
+    for (int k = steps - 1; k >= 0 && end > 0; --k) sections.push_back(rounding(k, zMax, -1));
     return Loft(sections, {.Caps = true, .CreaseDegrees = profile.CreaseDegrees});
 }
 

@@ -23,6 +23,8 @@ struct BodyProfile {
     float CornerRadius = 0.2f;   ///< metres, rounding of the section's four corners
     int CornerSegments = 2;
     float Tumblehome = 0.1f; ///< how much narrower the top of a section is than its bottom, as a fraction
+    float EndRadius = 0;     ///< metres; rounds the nose and tail instead of ending them flat
+    int EndSegments = 2;
     float CreaseDegrees = 35;
 };
 

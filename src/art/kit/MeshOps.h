@@ -15,7 +15,8 @@ MeshData Translated(MeshData mesh, Vec3 offset);
 /// Mirror image across the plane through the origin perpendicular to `axis`.
 MeshData Mirrored(MeshData mesh, Axis axis = Axis::X);
 /// The mesh and its mirror image as one, welded where they meet on the mirror plane; the join is smooth unless
-/// the two halves meet there at more than `creaseDegrees`.
+/// the two halves meet there at more than `creaseDegrees`. A half of several materials comes back with each range
+/// twice; mirror parts before putting them in an Assembly to keep one range per material.
 MeshData WithMirror(const MeshData& half, Axis axis = Axis::X, float creaseDegrees = 40);
 /// Merges vertices that agree in every attribute exactly; changes nothing that can be seen.
 void WeldIdentical(MeshData& mesh);

@@ -124,6 +124,7 @@ MeshData Car() {
     profile.Bottom = UndersideWithArches(-2.1f, 2.1f, 0.3f, {-1.35f, 1.35f}, 0.38f);
     profile.HalfWidth = {{-2.1f, 0.78f}, {-1.85f, 0.88f}, {1.85f, 0.88f}, {2.1f, 0.8f}};
     profile.CornerRadius = 0.22f;
+    profile.EndRadius = 0.25f;
     Assembly car;
     MeshData body = Painted(LoftBody(profile), Palette::Coral);
     // Glass above the waist, on the faces that look sideways, forwards or back rather than up.

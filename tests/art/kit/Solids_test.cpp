@@ -108,6 +108,16 @@ const NamedSolid Solids[] = {
          car.HalfWidth = {{-2, 0.8f}, {-1.8f, 0.9f}, {1.8f, 0.9f}, {2, 0.82f}};
          return LoftBody(car);
      }},
+    {"RoundNosedBody",
+     [] {
+         BodyProfile van;
+         van.Top = {{-2.5f, 1.2f}, {-2.2f, 2.1f}, {2.5f, 2.2f}};
+         van.Bottom = UndersideWithArches(-2.5f, 2.5f, 0.35f, {-1.6f, 1.7f}, 0.4f, 4);
+         van.HalfWidth = {{-2.5f, 0.95f}, {2.5f, 0.95f}};
+         van.EndRadius = 0.3f;
+         van.EndSegments = 3;
+         return LoftBody(van);
+     }},
 };
 
 class EverySolid : public testing::TestWithParam<NamedSolid> {};

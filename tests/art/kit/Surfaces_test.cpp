@@ -70,6 +70,25 @@ TEST(Rings, OfDifferentSizesAreRefusedWithAnError) {
     EXPECT_EQ(mesh.TriangleCount(), 0u);
 }
 
+TEST(Symmetry, RoundedEndsKeepTheBodysLengthAndNarrowTowardsTheTip) {
+    BodyProfile van;
+    van.Top = {{-2.5f, 2}, {2.5f, 2}};
+    van.Bottom = {{-2.5f, 0.4f}, {2.5f, 0.4f}};
+    van.HalfWidth = {{-2.5f, 1}, {2.5f, 1}};
+    van.EndRadius = 0.3f;
+    van.Tumblehome = 0;  // upright sides, so the widest point is the half width
+    MeshData body = LoftBody(van);
+    Engine::Bounds bounds = body.ComputeBounds();
+    EXPECT_NEAR(bounds.Min.z, -2.5f, 1e-5f);
+    EXPECT_NEAR(bounds.Max.z, 2.5f, 1e-5f);
+    EXPECT_NEAR(bounds.Max.x, 1, 1e-5f);
+    for (Vec3 p : body.Positions) {
+        if (std::abs(std::abs(p.z) - 2.5f) < 1e-5f) {
+            EXPECT_LT(std::abs(p.x), 1 - 0.3f + 1e-4f);
+        }
+    }
+}
+
 TEST(Normals, FollowCurvedSurfacesAndSplitAtCreases) {
     MeshData can = Cylinder(0.5f, 1, 12);
     for (size_t i = 0; i < can.VertexCount(); ++i) {
@@ -155,6 +174,9 @@ TEST(Triangulation, CoversConcaveShapesAndLeavesHolesOpen) {
          {{{0, 0}, {5, 0}, {5, 2}, {4, 2}, {4, 1}, {3, 1}, {3, 2}, {2, 2}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}, {}},
          8},
         {"frame", {Rectangle({4, 4}), {Rectangle({2, 2})}}, 12},
+        {"points along the edges",
+         {{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {3, 2}, {1.5f, 2}, {0, 2}, {0, 1}}, {}},
+         6},
         {"two holes",
          {Rectangle({6, 2}),
           {Circle(0.5f, 8),
