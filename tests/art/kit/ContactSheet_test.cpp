@@ -194,21 +194,24 @@ MeshData Frame() {
 }
 
 MeshData HalfAndMirror() {
+    // The right half of a rounded pod (x >= 0), pole to pole; the mirror supplies the left.
     std::vector<Ring> rings;
-    for (int i = 0; i <= 6; ++i) {
-        float z = float(i) * 0.4f - 1.2f, r = 0.5f + 0.2f * std::cos(float(i));
-        if (i == 0 || i == 6) {
+    const int lengthSteps = 10, halfSegments = 6;
+    for (int i = 0; i <= lengthSteps; ++i) {
+        float t = float(i) / lengthSteps, z = 2.4f * t - 1.2f;
+        float r = std::sin(Math::Pi * t) * (0.55f - 0.2f * std::sin(2 * Math::Pi * t + 0.5f));
+        if (i == 0 || i == lengthSteps) {
             rings.push_back({{0, 0, z}});
             continue;
         }
         Ring half;
-        for (int k = 0; k <= 4; ++k) {
-            float a = Math::Pi * (float(k) / 4.0f - 0.5f);
+        for (int k = 0; k <= halfSegments; ++k) {
+            float a = Math::Pi * (float(k) / halfSegments - 0.5f);
             half.push_back({r * std::cos(a), r * std::sin(a), z});
         }
         rings.push_back(half);
     }
-    MeshData mesh = WithMirror(StitchRings(rings, {.ClosedRings = false, .CreaseDegrees = 50}), Axis::X, 50);
+    MeshData mesh = WithMirror(StitchRings(rings, {.ClosedRings = false, .CreaseDegrees = 60}), Axis::X, 60);
     return Painted(mesh, Palette::Glass);
 }
 

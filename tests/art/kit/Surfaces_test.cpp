@@ -76,7 +76,7 @@ TEST(Symmetry, RoundedEndsKeepTheBodysLengthAndNarrowTowardsTheTip) {
     van.Bottom = {{-2.5f, 0.4f}, {2.5f, 0.4f}};
     van.HalfWidth = {{-2.5f, 1}, {2.5f, 1}};
     van.EndRadius = 0.3f;
-    van.Tumblehome = 0;  // upright sides, so the widest point is the half width
+    van.Tumblehome = 0; // upright sides, so the widest point is the half width
     MeshData body = LoftBody(van);
     Engine::Bounds bounds = body.ComputeBounds();
     EXPECT_NEAR(bounds.Min.z, -2.5f, 1e-5f);
