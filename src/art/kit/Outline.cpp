@@ -104,11 +104,4 @@ Outline Offset(std::span<const Vec2> outline, float distance) {
     return out;
 }
 
-std::vector<float> PerimeterDistances(std::span<const Vec2> outline) {
-    std::vector<float> out{0};
-    for (size_t i = 0; i < outline.size(); ++i)
-        out.push_back(out.back() + glm::length(outline[(i + 1) % outline.size()] - outline[i]));
-    return out;
-}
-
 } // namespace Art

@@ -28,7 +28,5 @@ Outline RoundedRectangle(Vec2 size, float radius, int cornerSegments);
 Outline Filleted(std::span<const Vec2> corners, float radius, int segmentsPerCorner);
 /// Moves every edge outwards by `distance` (inwards when negative), mitred at the corners.
 Outline Offset(std::span<const Vec2> outline, float distance);
-/// Arc-length position of each point, closing back to the first; the last value is the perimeter.
-std::vector<float> PerimeterDistances(std::span<const Vec2> outline);
 
 } // namespace Art
