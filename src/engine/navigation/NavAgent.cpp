@@ -65,7 +65,7 @@ bool NavAgent::Attach(Vec3 position) {
     params.queryFilterType = static_cast<unsigned char>(placed->Mesh->FilterSlot(AreaMask));
     int index = placed->Mesh->Crowd().addAgent(NavDetour::Ptr(placed->Nearest.Point), &params);
     if (index < 0) {
-        Log::Warning("Navigation: {} finds the crowd on its mesh full", Component::Describe());
+        Log::Warning("Navigation: {} finds the crowd on its mesh full", DebugName());
         return false;
     }
     mesh_ = placed->Mesh->Id();
