@@ -1,5 +1,7 @@
 #include "engine/navigation/NavMeshSurface.h"
 
+#include "engine/assets/Assets.h"
+
 namespace Engine {
 
 // Wakes before the rest of its scene, so that agents find their mesh when they are enabled.
@@ -17,8 +19,10 @@ void NavMeshSurface::SetData(std::shared_ptr<const NavMeshData> data) {
 
 void NavMeshSurface::OnEnable() {
     if (!data_ && !File.empty()) {
+        std::filesystem::path path = File;
+        if (path.is_relative()) path = Assets::BakeRoot() / path;
         auto loaded = std::make_shared<NavMeshData>();
-        if (loaded->Load(File)) data_ = std::move(loaded);
+        if (loaded->Load(path.string())) data_ = std::move(loaded);
     }
     if (data_) mesh_ = Navigation::Add(data_);
 }

@@ -16,7 +16,8 @@ class NavMeshSurface : public Component {
 public:
     static void Describe(Fields& fields);
 
-    /// A mesh file written by NavMeshData::Save, read when the surface is first enabled.
+    /// A mesh file written by NavMeshData::Save, read when the surface is first enabled; a relative path
+    /// is under the folder that the build bakes into ("city/Island.navmesh").
     std::string File;
 
     /// Uses a mesh baked or loaded in code instead of File; takes effect at once when enabled.

@@ -1,8 +1,10 @@
 #include "NavTestScene.h"
 
+#include "engine/assets/Assets.h"
 #include "engine/core/ThreadPool.h"
 #include "engine/navigation/NavAreas.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -112,7 +114,10 @@ TEST_F(NavMeshQueryTest, AMaskThatShutsOutAnAreaGivesAPartialPathToItsShore) {
 
 TEST_F(NavMeshQueryTest, ASavedMeshLoadsBackAndGivesTheSamePath) {
     auto baked = Bake(Floor(40, 40), {Volume({-1, 0, -3}, {1, 0, 3}, NavAreas::NotWalkable)});
-    std::string file = (std::filesystem::temp_directory_path() / "meridian-nav-roundtrip.navmesh").string();
+    // Named for this run, since other builds may run the same test at once.
+    auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    std::string file =
+        (std::filesystem::temp_directory_path() / fmt::format("meridian-nav-{}.navmesh", stamp)).string();
     ASSERT_TRUE(baked->Save(file));
     auto loaded = std::make_shared<NavMeshData>();
     ASSERT_TRUE(loaded->Load(file));
@@ -123,7 +128,14 @@ TEST_F(NavMeshQueryTest, ASavedMeshLoadsBackAndGivesTheSamePath) {
     NavPath before = Navigation::FindPath(West, East);
     Navigation::Remove(first);
     EXPECT_EQ(Navigation::FindPath(West, East).Status, NavPathStatus::Invalid) << "no mesh left in play";
-    Surface(loaded);
+    // A scene names its mesh by a path under the bake folder.
+    SceneObject& ground = SceneObject::Create("Ground");
+    ground.SetActive(false);
+    ground.Add<NavMeshSurface>().File = std::filesystem::path(file).filename().string();
+    std::filesystem::path bakeRoot = Assets::BakeRoot();
+    Assets::SetBakeRoot(std::filesystem::path(file).parent_path());
+    ground.SetActive(true);
+    Assets::SetBakeRoot(bakeRoot);
     NavPath after = Navigation::FindPath(West, East);
     ASSERT_EQ(after.Corners.size(), before.Corners.size());
     for (size_t i = 0; i < before.Corners.size(); ++i)
