@@ -1,6 +1,7 @@
 #pragma once
 // What a navigation mesh is baked for: the size of the agents that walk it and the resolution of the
 // voxels that the ground is sampled into. Saved with the mesh, since carving at run time bakes again.
+// Plain values; any thread.
 
 #include <cstdint>
 

@@ -2,13 +2,16 @@
 
 #include "engine/core/Log.h"
 
-#include <cstdio>
+#include <bit>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <type_traits>
 
 namespace Engine {
+
+// Values are written as they lie in memory; every device the game ships on keeps them little-endian.
+static_assert(std::endian::native == std::endian::little);
 
 namespace {
 
