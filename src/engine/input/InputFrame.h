@@ -37,7 +37,6 @@ public:
     Event<const PlatformEvent&> WindowEvent;
     /// Text typed this frame, UTF-8.
     const std::string& TypedText() const { return typed_; }
-    const Engine::Bindings& Bindings() const { return bindings_; }
 
 private:
     void Apply(const PlatformEvent& event);

@@ -119,6 +119,7 @@ bool Window::PointerLocked() const { return SDL_GetRelativeMouseMode() == SDL_TR
 void Window::StartTextInput() { SDL_StartTextInput(); }
 void Window::StopTextInput() { SDL_StopTextInput(); }
 void Window::Minimise() { SDL_MinimizeWindow(window_); }
+void Window::Resize(IVec2 points) { SDL_SetWindowSize(window_, points.x, points.y); }
 
 void* Window::GlFunction(const char* name) { return SDL_GL_GetProcAddress(name); }
 

@@ -46,7 +46,6 @@ protected:
         event.button.button = button;
         event.button.x = x;
         event.button.y = y;
-        event.button.windowID = SDL_GetWindowID(window->Handle());
         SDL_PushEvent(&event);
     }
     void Key(Uint32 type, SDL_Scancode code, bool repeat = false) {
