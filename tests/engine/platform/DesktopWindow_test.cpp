@@ -1,6 +1,9 @@
 #include "support/TestSupport.h"
 
+#include "engine/platform/EventPump.h"
 #include "engine/platform/Window.h"
+
+#include <SDL.h>
 
 #include <poll.h>
 #include <signal.h>
@@ -48,21 +51,61 @@ private:
     std::string display_;
 };
 
-TEST(DesktopWindow, OpensWithAGles3ContextOnAnXDisplay) {
-    VirtualDisplay display;
-    ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start (it is in packages.txt)";
-    setenv("DISPLAY", display.Name().c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    {
-        Opened<Window> window = Window::Open({.Size = {640, 360}});
+class DesktopWindow : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start (it is in packages.txt)";
+        setenv("DISPLAY", display.Name().c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        window = Window::Open({.Size = {640, 360}});
         ASSERT_TRUE(window) << window.Error;
-        EXPECT_TRUE(window->GlVersion().starts_with("OpenGL ES 3")) << window->GlVersion();
-        EXPECT_EQ(window->DrawableSize(), IVec2(640, 360));
-        window->Swap();
     }
-    unsetenv("SDL_VIDEODRIVER");
-    unsetenv("DISPLAY");
-    Testing::CheckLoggedErrors();
+    void TearDown() override {
+        window.Value.reset();
+        unsetenv("SDL_VIDEODRIVER");
+        unsetenv("DISPLAY");
+        Testing::CheckLoggedErrors();
+    }
+
+    VirtualDisplay display;
+    Opened<Window> window;
+};
+
+TEST_F(DesktopWindow, OpensWithAGles3ContextOnAnXDisplay) {
+    EXPECT_TRUE(window->GlVersion().starts_with("OpenGL ES 3")) << window->GlVersion();
+    EXPECT_EQ(window->DrawableSize(), IVec2(640, 360));
+    window->Swap();
+}
+
+TEST_F(DesktopWindow, ALockedPointerLooksAroundInsteadOfTouching) {
+    EventPump pump(*window);
+    EventQueue queue;
+    window->SetPointerLocked(true);
+    ASSERT_TRUE(window->PointerLocked());
+    pump.Pump(queue);
+    queue.Clear();
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.xrel = 12;
+    event.motion.yrel = 5;
+    SDL_PushEvent(&event);
+    event = {};
+    event.type = SDL_MOUSEBUTTONDOWN;
+    event.button.button = SDL_BUTTON_LEFT;
+    SDL_PushEvent(&event);
+    pump.Pump(queue);
+    std::vector<PlatformEvent> events;
+    // The server may add motion of its own as the pointer is held in place; only the pushed events count.
+    while (auto next = queue.Pop())
+        if ((next->Kind == PlatformEventKind::MouseMotion && next->Delta != Vec2(0)) ||
+            next->Kind == PlatformEventKind::MouseButtonDown || next->Kind == PlatformEventKind::FingerDown)
+            events.push_back(*next);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].Kind, PlatformEventKind::MouseMotion);
+    EXPECT_EQ(events[0].Delta, Vec2(12, -5));
+    EXPECT_EQ(events[1].Kind, PlatformEventKind::MouseButtonDown);
+    EXPECT_EQ(events[1].MouseButton, MouseButton::Left);
+    window->SetPointerLocked(false);
 }
 
 } // namespace
