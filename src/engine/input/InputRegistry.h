@@ -59,7 +59,8 @@ public:
     // The frame, driven by InputFrame.
     /// Before the frame's events: this frame's motion starts from 0.
     void BeginEvents();
-    /// After them: the edges they made become this frame's, and wait for the next fixed step.
+    /// After them, and after the interface's controls have acted on them: the edges made so far become this
+    /// frame's, and wait for the next fixed step.
     void EndEvents();
     /// After each fixed step: what it could see has been seen.
     void EndFixedStep();

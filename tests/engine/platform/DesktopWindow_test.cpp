@@ -18,35 +18,49 @@ using namespace Engine;
 namespace {
 
 /// A virtual X server of the test's own, so that the desktop's X11 path is tested without a screen.
+/// Tests run side by side, so each picks a display number from its process id and tries another when
+/// that one is taken; Xvfb's own choice of a free number races between servers started together.
 class VirtualDisplay {
 public:
     VirtualDisplay() {
+        for (int attempt = 0; attempt < 20 && display_.empty(); ++attempt)
+            Start(100 + int((getpid() * 31L + attempt * 977L) % 20000));
+    }
+    ~VirtualDisplay() { Stop(); }
+    const std::string& Name() const { return display_; }
+
+private:
+    void Start(int number) {
         int ready[2];
         if (pipe(ready) != 0) return;
+        std::string name = ":" + std::to_string(number);
         server_ = fork();
         if (server_ == 0) {
             close(ready[0]);
             std::string fd = std::to_string(ready[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
+            execlp("Xvfb", "Xvfb", name.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "800x600x24",
+                   "-nolisten", "tcp", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(ready[1]);
-        // The server writes its display number once it accepts clients.
+        // The server writes its display number and then a line end once it accepts clients, and closes the
+        // pipe unwritten when it cannot have that display. Closing our end before the line end would kill it.
+        std::string said;
         pollfd wait{ready[0], POLLIN, 0};
-        char number[16] = {};
-        if (poll(&wait, 1, 20000) == 1 && read(ready[0], number, sizeof number - 1) > 0)
-            display_ = ":" + std::string(number, std::strcspn(number, "\n"));
+        char c = 0;
+        while (said.find('\n') == std::string::npos && poll(&wait, 1, 20000) == 1 && read(ready[0], &c, 1) == 1)
+            said += c;
+        if (said.find('\n') != std::string::npos) display_ = name;
         close(ready[0]);
+        if (display_.empty()) Stop();
     }
-    ~VirtualDisplay() {
+    void Stop() {
         if (server_ <= 0) return;
         kill(server_, SIGTERM);
         waitpid(server_, nullptr, 0);
+        server_ = -1;
     }
-    const std::string& Name() const { return display_; }
 
-private:
     pid_t server_ = -1;
     std::string display_;
 };
@@ -58,7 +72,7 @@ protected:
         setenv("DISPLAY", display.Name().c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
         window = Window::Open({.Size = {640, 360}});
-        ASSERT_TRUE(window) << window.Error;
+        ASSERT_TRUE(window) << window.Error << " on " << display.Name();
     }
     void TearDown() override {
         window.Value.reset();
