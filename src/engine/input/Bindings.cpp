@@ -19,8 +19,10 @@ std::vector<std::string> KeyList(const Json& list, std::string_view source, cons
     }
     for (const Json& item : list) {
         std::optional<std::string> key = item.is_string() ? CanonicalKeyName(item.get<std::string>()) : std::nullopt;
-        if (key) keys.push_back(*key);
-        else Log::Error("{}: {} names no key or mouse button: {}", source, place, item.dump());
+        if (key)
+            keys.push_back(*key);
+        else
+            Log::Error("{}: {} names no key or mouse button: {}", source, place, item.dump());
     }
     return keys;
 }
@@ -53,12 +55,18 @@ Bindings Bindings::FromJson(const Json& document, std::string_view source) {
             if (axis.is_object() && axis.contains("mouse")) {
                 std::string from = axis["mouse"].is_string() ? axis["mouse"].get<std::string>() : "";
                 float scale = 1.0f;
-                if (axis.contains("scale") && axis["scale"].is_number()) scale = axis["scale"].get<float>();
-                else if (axis.contains("scale")) Log::Error("{}: {}.scale must be a number", source, place);
-                if (from == "x") bindings.motion_.push_back({name, Motion::X, scale});
-                else if (from == "y") bindings.motion_.push_back({name, Motion::Y, scale});
-                else if (from == "wheel") bindings.motion_.push_back({name, Motion::Wheel, scale});
-                else Log::Error("{}: {}.mouse must be \"x\", \"y\" or \"wheel\"", source, place);
+                if (axis.contains("scale") && axis["scale"].is_number())
+                    scale = axis["scale"].get<float>();
+                else if (axis.contains("scale"))
+                    Log::Error("{}: {}.scale must be a number", source, place);
+                if (from == "x")
+                    bindings.motion_.push_back({name, Motion::X, scale});
+                else if (from == "y")
+                    bindings.motion_.push_back({name, Motion::Y, scale});
+                else if (from == "wheel")
+                    bindings.motion_.push_back({name, Motion::Wheel, scale});
+                else
+                    Log::Error("{}: {}.mouse must be \"x\", \"y\" or \"wheel\"", source, place);
             } else if (axis.is_object() && (axis.contains("negative") || axis.contains("positive"))) {
                 KeyAxis keys;
                 if (axis.contains("negative")) keys.Negative = KeyList(axis["negative"], source, place + ".negative");
@@ -82,7 +90,8 @@ void Bindings::ApplyKey(const std::string& key, bool held, InputRegistry& regist
             registry.SetBoundButton(use.Name, AnyHeld(buttons_.find(use.Name)->second, registry));
         } else {
             const KeyAxis& axis = keyAxes_.find(use.Name)->second;
-            float value = (AnyHeld(axis.Positive, registry) ? 1.0f : 0.0f) - (AnyHeld(axis.Negative, registry) ? 1.0f : 0.0f);
+            float value =
+                (AnyHeld(axis.Positive, registry) ? 1.0f : 0.0f) - (AnyHeld(axis.Negative, registry) ? 1.0f : 0.0f);
             registry.SetBoundAxis(use.Name, value);
         }
     }
@@ -91,7 +100,9 @@ void Bindings::ApplyKey(const std::string& key, bool held, InputRegistry& regist
 void Bindings::Apply(const PlatformEvent& event, InputRegistry& registry) const {
     switch (event.Kind) {
     case PlatformEventKind::KeyDown:
-    case PlatformEventKind::KeyUp: ApplyKey(event.Key, event.Kind == PlatformEventKind::KeyDown, registry); break;
+    case PlatformEventKind::KeyUp:
+        ApplyKey(event.Key, event.Kind == PlatformEventKind::KeyDown, registry);
+        break;
     case PlatformEventKind::MouseButtonDown:
     case PlatformEventKind::MouseButtonUp:
         ApplyKey(MouseButtonName(event.MouseButton), event.Kind == PlatformEventKind::MouseButtonDown, registry);
@@ -106,7 +117,8 @@ void Bindings::Apply(const PlatformEvent& event, InputRegistry& registry) const 
         }
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 

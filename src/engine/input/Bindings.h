@@ -49,7 +49,7 @@ private:
 
     void ApplyKey(const std::string& key, bool held, InputRegistry& registry) const;
 
-    std::map<std::string, std::vector<KeyUse>, std::less<>> uses_;  ///< by key
+    std::map<std::string, std::vector<KeyUse>, std::less<>> uses_; ///< by key
     std::map<std::string, std::vector<std::string>, std::less<>> buttons_;
     std::map<std::string, KeyAxis, std::less<>> keyAxes_;
     std::vector<MotionAxis> motion_;

@@ -55,10 +55,18 @@ void InputFrame::EndFixedStep() { InputRegistry::Current().EndFixedStep(); }
 void InputFrame::Apply(const PlatformEvent& event) {
     Pointers& pointers = Pointers::Current();
     switch (event.Kind) {
-    case PlatformEventKind::FingerDown: pointers.Press(event.Finger, event.Position); break;
-    case PlatformEventKind::FingerMove: pointers.Move(event.Finger, event.Position); break;
-    case PlatformEventKind::FingerUp: pointers.Lift(event.Finger, event.Position); break;
-    case PlatformEventKind::TextInput: typed_ += event.Key; break;
+    case PlatformEventKind::FingerDown:
+        pointers.Press(event.Finger, event.Position);
+        break;
+    case PlatformEventKind::FingerMove:
+        pointers.Move(event.Finger, event.Position);
+        break;
+    case PlatformEventKind::FingerUp:
+        pointers.Lift(event.Finger, event.Position);
+        break;
+    case PlatformEventKind::TextInput:
+        typed_ += event.Key;
+        break;
     case PlatformEventKind::FocusLost:
     case PlatformEventKind::EnteringBackground:
         // Releases that happen while another window has the keyboard never reach us: nothing may stay held.
@@ -69,8 +77,12 @@ void InputFrame::Apply(const PlatformEvent& event) {
     case PlatformEventKind::WindowResized:
     case PlatformEventKind::FocusGained:
     case PlatformEventKind::EnteredForeground:
-    case PlatformEventKind::Quit: WindowEvent(event); break;
-    default: bindings_.Apply(event, InputRegistry::Current()); break;
+    case PlatformEventKind::Quit:
+        WindowEvent(event);
+        break;
+    default:
+        bindings_.Apply(event, InputRegistry::Current());
+        break;
     }
 }
 

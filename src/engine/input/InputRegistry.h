@@ -68,13 +68,13 @@ public:
 private:
     struct Edges {
         bool Held = false;
-        uint64_t Down = 0, Up = 0;  ///< serial of the latest press and release; 0 for never
+        uint64_t Down = 0, Up = 0; ///< serial of the latest press and release; 0 for never
     };
     struct ButtonEntry {
         Edges OnScreen, Bound;
     };
     struct AxisEntry {
-        std::optional<float> OnScreen;  ///< empty when no on-screen control has it
+        std::optional<float> OnScreen; ///< empty when no on-screen control has it
         float Bound = 0;
         bool Motion = false;
     };
@@ -88,9 +88,9 @@ private:
     std::map<std::string, AxisEntry, std::less<>> axes_;
     std::map<std::string, Edges, std::less<>> keys_;
 
-    uint64_t serial_ = 0;  ///< counts every edge
-    uint64_t frameFrom_ = 0, frameTo_ = 0;  ///< this frame sees edges in (from, to]
-    uint64_t fixedFrom_ = 0, fixedTo_ = 0;  ///< the next fixed step sees edges in (from, to]
+    uint64_t serial_ = 0;                  ///< counts every edge
+    uint64_t frameFrom_ = 0, frameTo_ = 0; ///< this frame sees edges in (from, to]
+    uint64_t fixedFrom_ = 0, fixedTo_ = 0; ///< the next fixed step sees edges in (from, to]
 };
 
 } // namespace Engine

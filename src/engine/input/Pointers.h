@@ -13,21 +13,21 @@
 namespace Engine {
 
 enum class FingerPhase {
-    Began,       ///< went down this frame and is still down
-    Moved,       ///< down, and moved this frame
-    Stationary,  ///< down, and did not move this frame
-    Ended,       ///< lifted this frame (it may have gone down this frame too: a quick tap)
-    Cancelled,   ///< taken away this frame without a release: the game lost focus or went to the background
+    Began,      ///< went down this frame and is still down
+    Moved,      ///< down, and moved this frame
+    Stationary, ///< down, and did not move this frame
+    Ended,      ///< lifted this frame (it may have gone down this frame too: a quick tap)
+    Cancelled,  ///< taken away this frame without a release: the game lost focus or went to the background
 };
 
 struct Finger {
     int Id = 0;
     Vec2 Position{0};
-    Vec2 Delta{0};  ///< pixels moved since the last frame
+    Vec2 Delta{0}; ///< pixels moved since the last frame
     Vec2 PressPosition{0};
     FingerPhase Phase = FingerPhase::Began;
     bool PressedThisFrame = false;
-    Ref<Object> CapturedBy;  ///< reads empty when nothing captured it, or the capturer is gone
+    Ref<Object> CapturedBy; ///< reads empty when nothing captured it, or the capturer is gone
 
     bool Down() const { return Phase != FingerPhase::Ended && Phase != FingerPhase::Cancelled; }
 };

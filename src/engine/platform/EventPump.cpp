@@ -11,19 +11,29 @@ namespace {
 
 bool ToMouseButton(Uint8 sdl, MouseButton& button) {
     switch (sdl) {
-    case SDL_BUTTON_LEFT: button = MouseButton::Left; return true;
-    case SDL_BUTTON_RIGHT: button = MouseButton::Right; return true;
-    case SDL_BUTTON_MIDDLE: button = MouseButton::Middle; return true;
-    case SDL_BUTTON_X1: button = MouseButton::X1; return true;
-    case SDL_BUTTON_X2: button = MouseButton::X2; return true;
-    default: return false;
+    case SDL_BUTTON_LEFT:
+        button = MouseButton::Left;
+        return true;
+    case SDL_BUTTON_RIGHT:
+        button = MouseButton::Right;
+        return true;
+    case SDL_BUTTON_MIDDLE:
+        button = MouseButton::Middle;
+        return true;
+    case SDL_BUTTON_X1:
+        button = MouseButton::X1;
+        return true;
+    case SDL_BUTTON_X2:
+        button = MouseButton::X2;
+        return true;
+    default:
+        return false;
     }
 }
 
 } // namespace
 
-EventPump::EventPump(Window& window)
-    : window_(window), events_(std::make_unique<SdlSubsystem>(SDL_INIT_EVENTS)) {}
+EventPump::EventPump(Window& window) : window_(window), events_(std::make_unique<SdlSubsystem>(SDL_INIT_EVENTS)) {}
 
 EventPump::~EventPump() = default;
 
@@ -37,10 +47,14 @@ void EventPump::Translate(const SDL_Event& event, EventQueue& queue) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
     case SDL_MOUSEMOTION:
-    case SDL_MOUSEWHEEL: TranslateMouse(event, queue); break;
+    case SDL_MOUSEWHEEL:
+        TranslateMouse(event, queue);
+        break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP: TranslateTouch(event, queue); break;
+    case SDL_FINGERUP:
+        TranslateTouch(event, queue);
+        break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         // Held keys repeat; the game wants the press, not the typing rhythm.
@@ -49,13 +63,24 @@ void EventPump::Translate(const SDL_Event& event, EventQueue& queue) {
         if (*name) queue.Push(PlatformEvent::KeyEvent(name, event.type == SDL_KEYDOWN));
         break;
     }
-    case SDL_TEXTINPUT: queue.Push(PlatformEvent::Text(event.text.text)); break;
-    case SDL_WINDOWEVENT: TranslateWindow(event, queue); break;
-    case SDL_APP_WILLENTERBACKGROUND: GoToBackground(true, queue); break;
-    case SDL_APP_DIDENTERFOREGROUND: GoToBackground(false, queue); break;
+    case SDL_TEXTINPUT:
+        queue.Push(PlatformEvent::Text(event.text.text));
+        break;
+    case SDL_WINDOWEVENT:
+        TranslateWindow(event, queue);
+        break;
+    case SDL_APP_WILLENTERBACKGROUND:
+        GoToBackground(true, queue);
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        GoToBackground(false, queue);
+        break;
     case SDL_APP_TERMINATING:
-    case SDL_QUIT: queue.Push(PlatformEvent::Of(PlatformEventKind::Quit)); break;
-    default: break;
+    case SDL_QUIT:
+        queue.Push(PlatformEvent::Of(PlatformEventKind::Quit));
+        break;
+    default:
+        break;
     }
 }
 
@@ -100,7 +125,7 @@ void EventPump::TranslateTouch(const SDL_Event& event, EventQueue& queue) {
         return;
     }
     int finger = FingerFor(touch.touchId, touch.fingerId, false);
-    if (finger == 0) return;  // a finger that went down before the window had it
+    if (finger == 0) return; // a finger that went down before the window had it
     if (event.type == SDL_FINGERMOTION) {
         IVec2 size = window_.DrawableSize();
         queue.Push(PlatformEvent::FingerMove(finger, at, Vec2(touch.dx * size.x, -touch.dy * size.y)));
@@ -112,13 +137,26 @@ void EventPump::TranslateTouch(const SDL_Event& event, EventQueue& queue) {
 
 void EventPump::TranslateWindow(const SDL_Event& event, EventQueue& queue) {
     switch (event.window.event) {
-    case SDL_WINDOWEVENT_SIZE_CHANGED: queue.Push(PlatformEvent::Resized(window_.DrawableSize())); break;
-    case SDL_WINDOWEVENT_FOCUS_LOST: queue.Push(PlatformEvent::Of(PlatformEventKind::FocusLost)); break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED: queue.Push(PlatformEvent::Of(PlatformEventKind::FocusGained)); break;
-    case SDL_WINDOWEVENT_MINIMIZED: GoToBackground(true, queue); break;
-    case SDL_WINDOWEVENT_RESTORED: GoToBackground(false, queue); break;
-    case SDL_WINDOWEVENT_CLOSE: queue.Push(PlatformEvent::Of(PlatformEventKind::Quit)); break;
-    default: break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        queue.Push(PlatformEvent::Resized(window_.DrawableSize()));
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        queue.Push(PlatformEvent::Of(PlatformEventKind::FocusLost));
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        queue.Push(PlatformEvent::Of(PlatformEventKind::FocusGained));
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        GoToBackground(true, queue);
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+        GoToBackground(false, queue);
+        break;
+    case SDL_WINDOWEVENT_CLOSE:
+        queue.Push(PlatformEvent::Of(PlatformEventKind::Quit));
+        break;
+    default:
+        break;
     }
 }
 
@@ -127,8 +165,8 @@ void EventPump::TranslateWindow(const SDL_Event& event, EventQueue& queue) {
 void EventPump::GoToBackground(bool background, EventQueue& queue) {
     if (background == background_) return;
     background_ = background;
-    queue.Push(PlatformEvent::Of(background ? PlatformEventKind::EnteringBackground
-                                            : PlatformEventKind::EnteredForeground));
+    queue.Push(
+        PlatformEvent::Of(background ? PlatformEventKind::EnteringBackground : PlatformEventKind::EnteredForeground));
 }
 
 Vec2 EventPump::MousePixels(int x, int y) const {

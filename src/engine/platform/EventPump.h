@@ -41,8 +41,8 @@ private:
 
     Window& window_;
     std::unique_ptr<SdlSubsystem> events_;
-    std::map<std::pair<int64_t, int64_t>, int> fingers_;  ///< (touch device, SDL finger) → engine finger
-    bool mouseFinger_ = false;  ///< the left button went down as finger 0 and is still held
+    std::map<std::pair<int64_t, int64_t>, int> fingers_; ///< (touch device, SDL finger) → engine finger
+    bool mouseFinger_ = false;                           ///< the left button went down as finger 0 and is still held
     bool background_ = false;
 };
 

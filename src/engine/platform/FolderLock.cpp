@@ -40,9 +40,9 @@ Opened<FolderLock> FolderLock::Take(const std::filesystem::path& folder) {
         std::string holder = Holder(descriptor);
         close(descriptor);
         if (reason == EWOULDBLOCK)
-            return Opened<FolderLock>::Fail(fmt::format(
-                "Another copy of the game is already running on the data folder {}{}.", folder.string(),
-                holder.empty() ? "" : " (process " + holder + ")"));
+            return Opened<FolderLock>::Fail(
+                fmt::format("Another copy of the game is already running on the data folder {}{}.", folder.string(),
+                            holder.empty() ? "" : " (process " + holder + ")"));
         return Opened<FolderLock>::Fail(
             fmt::format("The data folder {} cannot be locked: {}.", folder.string(), std::strerror(reason)));
     }

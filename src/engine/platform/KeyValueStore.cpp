@@ -11,8 +11,7 @@ namespace {
 bool IsStorageFull(int code) { return (code & 0xff) == SQLITE_FULL; }
 bool IsReadOnly(int code) {
     int primary = code & 0xff;
-    return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM ||
-           primary == SQLITE_AUTH;
+    return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM || primary == SQLITE_AUTH;
 }
 
 } // namespace

@@ -28,7 +28,7 @@ namespace Engine {
 
 struct SaveResult {
     bool Saved = true;
-    std::string Error;  ///< one sentence for the player when not saved
+    std::string Error; ///< one sentence for the player when not saved
     explicit operator bool() const { return Saved; }
 };
 
@@ -87,7 +87,7 @@ private:
     std::filesystem::path setAside_;
 
     std::map<std::string, Value, std::less<>> values_;
-    std::map<std::string, std::optional<Value>, std::less<>> pending_;  ///< nullopt: deleted
+    std::map<std::string, std::optional<Value>, std::less<>> pending_; ///< nullopt: deleted
     bool clearAll_ = false;
 };
 

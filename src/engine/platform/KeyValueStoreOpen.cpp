@@ -23,16 +23,17 @@ constexpr const char* Setup = "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMA
 bool IsDamage(int code) {
     int primary = code & 0xff;
     // ERROR is what reading a table of the wrong shape gives: the file is not a profile we can use.
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_ERROR ||
-           primary == SQLITE_FORMAT;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_ERROR || primary == SQLITE_FORMAT;
 }
 
 // SQLite reads paths as URIs once asked to, so the characters that mean something in a URI are escaped.
 std::string FileUri(const std::filesystem::path& path, const char* query) {
     std::string uri = "file:";
     for (char c : std::filesystem::absolute(path).string()) {
-        if (c == '%' || c == '?' || c == '#') uri += fmt::format("%{:02X}", static_cast<unsigned char>(c));
-        else uri += c;
+        if (c == '%' || c == '?' || c == '#')
+            uri += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+        else
+            uri += c;
     }
     return uri + query;
 }
@@ -106,8 +107,8 @@ bool KeyValueStore::Load(int& code) {
     code = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
     if (code != SQLITE_OK) return code = sqlite3_extended_errcode(db_), false;
     code = sqlite3_step(check);
-    bool healthy = code == SQLITE_ROW &&
-                   std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
+    bool healthy =
+        code == SQLITE_ROW && std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
     if (code != SQLITE_ROW) code = sqlite3_extended_errcode(db_);
     sqlite3_finalize(check);
     if (!healthy) {

@@ -68,11 +68,16 @@ PlatformEvent PlatformEvent::Resized(IVec2 pixels) {
 
 const char* MouseButtonName(MouseButton button) {
     switch (button) {
-    case MouseButton::Left: return "Mouse Left";
-    case MouseButton::Right: return "Mouse Right";
-    case MouseButton::Middle: return "Mouse Middle";
-    case MouseButton::X1: return "Mouse X1";
-    case MouseButton::X2: return "Mouse X2";
+    case MouseButton::Left:
+        return "Mouse Left";
+    case MouseButton::Right:
+        return "Mouse Right";
+    case MouseButton::Middle:
+        return "Mouse Middle";
+    case MouseButton::X1:
+        return "Mouse X1";
+    case MouseButton::X2:
+        return "Mouse X2";
     }
     return "Mouse Left";
 }

@@ -13,9 +13,9 @@ enum class PlatformEventKind {
     FingerDown,
     FingerMove,
     FingerUp,
-    MouseButtonDown,  ///< only buttons that are not acting as finger 0
+    MouseButtonDown, ///< only buttons that are not acting as finger 0
     MouseButtonUp,
-    MouseMotion,  ///< relative motion while the pointer is locked
+    MouseMotion, ///< relative motion while the pointer is locked
     MouseWheel,
     KeyDown,
     KeyUp,
@@ -23,7 +23,7 @@ enum class PlatformEventKind {
     WindowResized,
     FocusLost,
     FocusGained,
-    EnteringBackground,  ///< the last moment to save on a phone
+    EnteringBackground, ///< the last moment to save on a phone
     EnteredForeground,
     Quit,
 };
@@ -33,12 +33,12 @@ enum class MouseButton { Left, Right, Middle, X1, X2 };
 
 struct PlatformEvent {
     PlatformEventKind Kind = PlatformEventKind::Quit;
-    int Finger = 0;  ///< 0 is the mouse; touches count up from 1 and are reused once lifted
-    Vec2 Position{0};  ///< pixels from the bottom left of the drawable area
-    Vec2 Delta{0};  ///< pixels for fingers and locked motion (y up); notches for the wheel
+    int Finger = 0;   ///< 0 is the mouse; touches count up from 1 and are reused once lifted
+    Vec2 Position{0}; ///< pixels from the bottom left of the drawable area
+    Vec2 Delta{0};    ///< pixels for fingers and locked motion (y up); notches for the wheel
     Engine::MouseButton MouseButton = Engine::MouseButton::Left;
-    std::string Key;  ///< a key's name ("Space", "A", "Left Shift"), or the typed text (UTF-8)
-    IVec2 Size{0};  ///< drawable pixels after a resize
+    std::string Key; ///< a key's name ("Space", "A", "Left Shift"), or the typed text (UTF-8)
+    IVec2 Size{0};   ///< drawable pixels after a resize
 
     static PlatformEvent FingerDown(int finger, Vec2 position);
     static PlatformEvent FingerMove(int finger, Vec2 position, Vec2 delta);

@@ -16,7 +16,7 @@ namespace Engine {
 class SdlSubsystem;
 
 struct WindowOptions {
-    IVec2 Size{1280, 720};  ///< screen points; ignored when full screen
+    IVec2 Size{1280, 720}; ///< screen points; ignored when full screen
     bool Fullscreen = false;
     std::string Title = "Port Meridian";
 };
@@ -29,8 +29,8 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    IVec2 DrawableSize() const;  ///< pixels
-    IVec2 Size() const;          ///< screen points
+    IVec2 DrawableSize() const; ///< pixels
+    IVec2 Size() const;         ///< screen points
     /// Pixels per inch of the display the window is on; a desktop guess where the display does not say.
     float Dpi() const;
     bool Fullscreen() const;

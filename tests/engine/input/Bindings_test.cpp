@@ -57,11 +57,14 @@ TEST_F(BindingsTest, WrongEntriesAreErrorsNamingTheirPlaceAndTheRestStillWorks) 
         "extra": {}
     })");
     std::string errors;
-    Log::SetSink([](LogLevel level, std::string_view line, void* into) {
-        if (level == LogLevel::Error) *static_cast<std::string*>(into) += std::string(line) + "\n";
-    }, &errors);
-    size_t count = Testing::ErrorsLoggedBy([&] { input = std::make_unique<InputFrame>(queue, nullptr,
-                                                        Bindings::FromJson(document, "Config/Bindings.json")); });
+    Log::SetSink(
+        [](LogLevel level, std::string_view line, void* into) {
+            if (level == LogLevel::Error) *static_cast<std::string*>(into) += std::string(line) + "\n";
+        },
+        &errors);
+    size_t count = Testing::ErrorsLoggedBy([&] {
+        input = std::make_unique<InputFrame>(queue, nullptr, Bindings::FromJson(document, "Config/Bindings.json"));
+    });
     Log::SetSink(nullptr, nullptr);
     EXPECT_EQ(count, 5u) << errors;
     for (const char* place : {"buttons.Jump", "buttons.Fire", "axes.Spin", "axes.Odd", "extra"})

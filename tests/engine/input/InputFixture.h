@@ -14,8 +14,7 @@
 namespace Testing {
 
 inline Engine::Json ShippedBindings() {
-    std::filesystem::path file =
-        std::filesystem::path(__FILE__).parent_path() / "../../../assets/Config/Bindings.json";
+    std::filesystem::path file = std::filesystem::path(__FILE__).parent_path() / "../../../assets/Config/Bindings.json";
     std::ifstream stream(file);
     return Engine::Json::parse(stream);
 }

@@ -13,7 +13,7 @@ class EdgeCounter : public Component {
 public:
     std::string Name = "Jump";
     int FixedDowns = 0, FixedUps = 0, FrameDowns = 0, FrameUps = 0, FixedSteps = 0;
-    uint64_t FixedDownFrame = 0, FrameDownFrame = 0;  ///< the frame in which each kind saw the press
+    uint64_t FixedDownFrame = 0, FrameDownFrame = 0; ///< the frame in which each kind saw the press
 
 private:
     void OnFixedStep() override {
@@ -73,7 +73,7 @@ TEST_F(RegistryTest, APressAndAReleaseAreEachSeenOnceByEachKindOfStep) {
     struct Case {
         const char* What;
         float PressFrame, ReleaseFrame;
-        uint64_t FixedLag;  ///< frames after the press until a fixed step runs
+        uint64_t FixedLag; ///< frames after the press until a fixed step runs
     } cases[] = {
         {"one step a frame", 1 / 60.0f, 1 / 60.0f, 0},
         {"three steps a frame", 3 / 60.0f, 3 / 60.0f, 0},

@@ -14,7 +14,7 @@
 namespace Testing {
 
 struct ChildResult {
-    int ExitCode = -1;  ///< -1 when the child died of a signal
+    int ExitCode = -1; ///< -1 when the child died of a signal
     std::string Said;
 };
 

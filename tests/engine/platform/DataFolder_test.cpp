@@ -1,7 +1,7 @@
 #include "support/TestSupport.h"
 
-#include "engine/platform/DataFolder.h"
 #include "ChildProcess.h"
+#include "engine/platform/DataFolder.h"
 
 #include <csignal>
 #include <filesystem>

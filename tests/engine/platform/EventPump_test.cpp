@@ -21,7 +21,7 @@ protected:
         window = Window::Open({.Size = {400, 300}});
         ASSERT_TRUE(window) << window.Error;
         pump = std::make_unique<EventPump>(*window);
-        pump->Pump(queue);  // whatever opening the window said
+        pump->Pump(queue); // whatever opening the window said
         queue.Clear();
     }
     void TearDown() override {
@@ -76,7 +76,7 @@ TEST_F(DeviceEvents, TouchesBecomeSmallFingerIdsInPixelsFromTheBottomLeft) {
     Touch(SDL_FINGERDOWN, 1001, 0.25f, 0.25f);
     Touch(SDL_FINGERDOWN, 1002, 0.5f, 1.0f);
     Touch(SDL_FINGERUP, 1001, 0.25f, 0.25f);
-    Touch(SDL_FINGERDOWN, 1003, 0.0f, 0.0f);  // reuses the lifted finger's id
+    Touch(SDL_FINGERDOWN, 1003, 0.0f, 0.0f); // reuses the lifted finger's id
     Touch(SDL_FINGERMOTION, 1002, 0.75f, 0.5f);
     std::vector<PlatformEvent> events = Pumped();
     ASSERT_EQ(events.size(), 5u);

@@ -86,7 +86,7 @@ TEST_F(KeyValueStoreTest, AKilledWriterLosesNoSaveThatItHadCompleted) {
             close(acks[0]);
             auto store = KeyValueStore::Open(Profile());
             int64_t next = store->GetInt("counter", 0);
-            std::string padding(3000, char('a' + round));  // spans pages, so a save is several writes
+            std::string padding(3000, char('a' + round)); // spans pages, so a save is several writes
             for (;; ++next) {
                 store->SetInt("counter", next + 1);
                 store->SetText("item" + std::to_string(next), padding + std::to_string(next));
@@ -229,7 +229,7 @@ TEST_F(KeyValueStoreTest, AFullDiskFailsTheSaveWholeAndTheStoreGoesOn) {
         say = result.Error;
         if (result) return 11;
         store->Delete("big");
-        return store->Save() ? 0 : 12;  // with the big value gone the same save fits
+        return store->Save() ? 0 : 12; // with the big value gone the same save fits
     });
     EXPECT_EQ(child.ExitCode, 0) << child.Said;
     EXPECT_NE(child.Said.find("could not save"), std::string::npos) << child.Said;
