@@ -125,7 +125,9 @@ TEST_F(KeyValueStoreTest, AnUnreadableFileIsSetAsideUntouchedAndAFreshStoreWorks
         const char* What;
         std::function<void()> Make;
     } damages[] = {
-        {"garbage", [&] { std::ofstream(Profile(), std::ios::binary) << "never a profile\n" << std::string(5000, '\x7f'); }},
+        {"garbage",
+         [&] { std::ofstream(Profile(), std::ios::binary) << "never a profile\n"
+                                                          << std::string(5000, '\x7f'); }},
         {"cut short",
          [&] {
              {
