@@ -44,8 +44,6 @@ public:
     /// The axis reads 0 from now on.
     void RemoveAxis(std::string_view name);
     void SetButton(std::string_view name, bool held);
-    /// Lets go of every on-screen button, with a release edge for each one held.
-    void ReleaseOnScreenButtons();
 
     // Keys and mouse, as the bindings resolve them.
     void SetKey(std::string_view name, bool held);

@@ -78,7 +78,7 @@ TEST_F(KeyValueStoreTest, DeleteAllEmptiesTheFileAtTheNextSaveAndLaterSetsSurviv
 }
 
 TEST_F(KeyValueStoreTest, AKilledWriterLosesNoSaveThatItHadCompleted) {
-    for (int round = 0; round < 4; ++round) {
+    for (int round = 0; round < 8; ++round) {
         int acks[2];
         ASSERT_EQ(pipe(acks), 0);
         pid_t writer = fork();
@@ -98,7 +98,7 @@ TEST_F(KeyValueStoreTest, AKilledWriterLosesNoSaveThatItHadCompleted) {
         close(acks[1]);
         int64_t acknowledged = 0, value = 0;
         // Kill at a different point each round, while the writer is in full flow.
-        for (int seen = 0; seen < 40 + round * 37 && read(acks[0], &value, sizeof value) == sizeof value; ++seen)
+        for (int seen = 0; seen < 20 + round * 37 && read(acks[0], &value, sizeof value) == sizeof value; ++seen)
             acknowledged = value;
         kill(writer, SIGKILL);
         while (read(acks[0], &value, sizeof value) == sizeof value) acknowledged = value;
