@@ -1,6 +1,7 @@
 #include "engine/runtime/Runtime.h"
 
 #include "engine/assets/Assets.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/assets/SceneLoading.h"
 #include "engine/core/JsonFull.h"
 #include "engine/core/Log.h"
@@ -93,6 +94,9 @@ bool Runtime::Boot(const RuntimeOptions& options, std::string& error) {
         pump_ = std::make_unique<EventPump>(*window_);
     }
 
+    // Without a sound device the game plays silently: opening says so once, and sources keep their clocks.
+    audio_ = AudioDevice::OpenDefault();
+
     current = this;
     world_ = std::make_unique<World>();
     if (options.Driven) world_->Clock().RealSource = nullptr;
@@ -111,6 +115,7 @@ Runtime::~Runtime() {
     if (world_) world_->AnnounceQuit();
     input_.reset();
     world_.reset();
+    audio_.reset();
     pump_.reset();
     window_.reset();
     if (store_) store_->Save();

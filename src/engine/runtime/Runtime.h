@@ -14,6 +14,7 @@
 
 namespace Engine {
 
+class AudioDevice;
 class DataFolder;
 class EventPump;
 class EventQueue;
@@ -67,6 +68,7 @@ private:
     std::unique_ptr<DataFolder> folder_;
     std::unique_ptr<KeyValueStore> store_;
     std::unique_ptr<Window> window_;
+    std::unique_ptr<AudioDevice> audio_;
     std::unique_ptr<EventQueue> events_;
     std::unique_ptr<EventPump> pump_;
     std::unique_ptr<World> world_;
