@@ -153,8 +153,8 @@ TEST_F(KeyValueStoreTest, AnUnreadableFileIsSetAsideUntouchedAndAFreshStoreWorks
     for (const Damage& damage : damages) {
         SCOPED_TRACE(damage.What);
         damage.Make();
-        std::ifstream original(Profile(), std::ios::binary);
-        const std::string bytes(std::istreambuf_iterator<char>(original), {});
+        std::ifstream damaged(Profile(), std::ios::binary);
+        const std::string bytes(std::istreambuf_iterator<char>(damaged), {});
         std::filesystem::path kept;
         {
             auto store = Reopen();
