@@ -57,7 +57,7 @@ Corners MakeCorners(const CityLayout& layout, int node, NodeNetwork& walk) {
         Vec2 p = at + LeftOf(d) * offset(e), q = at - LeftOf(h) * offset(f);
         Vec2 corner;
         auto hit = LineIntersection(p, d, q, h);
-        float limit = 2.5f * std::max(offset(e), offset(f));
+        float limit = 4.0f * std::max(offset(e), offset(f)); // enough for the sharpest junction the streets keep
         if (hit && Length2(*hit - at) < limit) {
             corner = *hit;
         } else {
@@ -185,6 +185,22 @@ void PlaceBuildings(CityLayout& layout) {
                 building.District = district;
                 building.Seed = random.Next();
                 layout.Buildings.push_back(building);
+                // Deep city blocks get a second building behind the first, so that no block is hollow.
+                if (style.Style == BuildingStyle::Tower || style.Style == BuildingStyle::Brick ||
+                    style.Style == BuildingStyle::Warehouse) {
+                    float backDepth = style.Depth * random.Range(0.7f, 1.1f);
+                    OrientedRect back = lot;
+                    back.Half.y = backDepth * 0.5f;
+                    back.Center = lot.Center + LeftOf(d) * side * (depth * 0.5f + 3.0f + backDepth * 0.5f);
+                    if (LotIsFree(layout, back)) {
+                        Building behind = building;
+                        behind.Footprint = back;
+                        behind.Floors = std::max(1, random.Range(int(style.Floors.x), int(style.Floors.y) + 1) - 1);
+                        behind.Height = float(behind.Floors) * StoreyHeight + GroundFloorExtra;
+                        behind.Seed = random.Next();
+                        layout.Buildings.push_back(behind);
+                    }
+                }
                 float gap = style.Style == BuildingStyle::Brick ? 0.2f : random.Range(2.0f, 6.0f);
                 at += frontage + gap;
             }

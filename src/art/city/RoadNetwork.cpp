@@ -66,7 +66,30 @@ void AddOnLand(const CityDescription& city, Piece piece, std::vector<Piece>& out
         }
         parts = std::move(next);
     }
-    for (Piece p : parts) {
+    // Streets stop where the beach begins; only the sea wall of a bridge end may come closer.
+    std::vector<Piece> inland;
+    constexpr float Step = 2; ///< metres between samples along a piece
+    for (const Piece& p : parts) {
+        float length = Length2(p.B - p.A);
+        int samples = std::max(1, int(length / Step));
+        float start = -1;
+        for (int s = 0; s <= samples; ++s) {
+            float t = float(s) / float(samples);
+            bool keep = DistanceToPolygonEdge(p.A + (p.B - p.A) * t, city.Coast) >= city.BeachWidth + 3;
+            if (keep && start < 0) start = t;
+            if ((!keep || s == samples) && start >= 0) {
+                float end = keep ? t : float(s - 1) / float(samples);
+                if (end > start) {
+                    Piece q = p;
+                    q.A = p.A + (p.B - p.A) * start;
+                    q.B = p.A + (p.B - p.A) * end;
+                    inland.push_back(q);
+                }
+                start = -1;
+            }
+        }
+    }
+    for (Piece p : inland) {
         if (Length2(p.B - p.A) <= 1) continue;
         // A piece that stayed whole on dry land is no deck, whatever its road may do elsewhere.
         bool overWater = false;
@@ -219,6 +242,32 @@ void RemoveStubs(RoadGraph& graph) {
     }
 }
 
+// Streets that meet at a sharp angle leave no room for a pavement corner between them: the lesser of the
+// two (a district street before an avenue, then the shorter) is removed.
+void RemoveSharpJunctions(RoadGraph& graph) {
+    constexpr float Sharpest = 32 * Engine::Math::Deg2Rad;
+    bool removed = true;
+    while (removed) {
+        removed = false;
+        Reindex(graph);
+        for (size_t n = 0; n < graph.Nodes.size() && !removed; ++n) {
+            const auto& incident = graph.Incident[n];
+            for (size_t i = 0; i < incident.size() && !removed; ++i)
+                for (size_t j = i + 1; j < incident.size() && !removed; ++j) {
+                    const RoadEdge& a = graph.Edges[size_t(incident[i])];
+                    const RoadEdge& b = graph.Edges[size_t(incident[j])];
+                    Vec2 da = Unit2(graph.Nodes[size_t(graph.Other(a, int(n)))] - graph.Nodes[n]);
+                    Vec2 db = Unit2(graph.Nodes[size_t(graph.Other(b, int(n)))] - graph.Nodes[n]);
+                    float angle = std::acos(std::clamp(da.x * db.x + da.y * db.y, -1.0f, 1.0f));
+                    if (angle >= Sharpest) continue;
+                    bool dropA = (a.Road < 0) != (b.Road < 0) ? a.Road < 0 : graph.Length(a) < graph.Length(b);
+                    graph.Edges.erase(graph.Edges.begin() + std::ptrdiff_t(dropA ? incident[i] : incident[j]));
+                    removed = true;
+                }
+        }
+    }
+}
+
 void KeepLargestComponent(RoadGraph& graph) {
     Reindex(graph);
     std::vector<int> component(graph.Nodes.size(), -1);
@@ -364,6 +413,7 @@ RoadGraph BuildRoadGraph(const CityDescription& city) {
     }
     RoadGraph graph = std::move(builder.graph);
     MergeCloseNodes(graph);
+    RemoveSharpJunctions(graph);
     RemoveStubs(graph);
     KeepLargestComponent(graph);
     return graph;

@@ -188,3 +188,13 @@ BakeReport Bake(const std::filesystem::path& folder, int threads) {
 }
 
 } // namespace Art::SoundLibrary
+
+#include "engine/assets/Assets.h"
+
+namespace Art::SoundLibrary {
+// Assets name generated sounds as {"asset": "sounds/Name"}.
+static const bool provided = [] {
+    Engine::Assets::AddProvider("sounds/", [](std::string_view name) -> Engine::Object* { return Clip(name); });
+    return true;
+}();
+} // namespace Art::SoundLibrary

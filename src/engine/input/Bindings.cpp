@@ -122,9 +122,4 @@ void Bindings::Apply(const PlatformEvent& event, InputRegistry& registry) const 
     }
 }
 
-std::vector<std::string> Bindings::KeysOf(std::string_view name) const {
-    auto found = buttons_.find(name);
-    return found == buttons_.end() ? std::vector<std::string>{} : found->second;
-}
-
 } // namespace Engine

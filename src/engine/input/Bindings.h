@@ -31,9 +31,6 @@ public:
     /// Applies a key, mouse button, motion or wheel event; other events are not the bindings' business.
     void Apply(const PlatformEvent& event, InputRegistry& registry) const;
 
-    /// The keys that hold the button `name`, as named in events.
-    std::vector<std::string> KeysOf(std::string_view name) const;
-
 private:
     enum class Role { Button, Positive, Negative };
     struct KeyUse {

@@ -10,7 +10,8 @@
 namespace Engine {
 
 namespace {
-// Input comes before everything else in its phase, and the fixed-step bookkeeping after everything else.
+// Input comes before everything else in the phase, so that the interface can hand out this frame's fingers;
+// the edges are closed after everything else, so that buttons the interface sets count for this frame too.
 constexpr int First = std::numeric_limits<int>::min();
 constexpr int Last = std::numeric_limits<int>::max();
 } // namespace
@@ -24,6 +25,7 @@ void InputFrame::Attach(World& world) {
     Detach();
     world_ = &world;
     beginHook_ = world.AddPhaseHook(Phase::BeginFrame, First, [this] { BeginFrame(); });
+    closeHook_ = world.AddPhaseHook(Phase::BeginFrame, Last, [this] { CloseFrameInput(); });
     fixedHook_ = world.AddPhaseHook(Phase::FixedStep, Last, [this] { EndFixedStep(); });
 }
 
@@ -31,6 +33,7 @@ void InputFrame::Detach() {
     // The world may have ended first; its hooks went with it.
     if (world_ && World::Exists() && &World::Current() == world_) {
         world_->RemovePhaseHook(beginHook_);
+        world_->RemovePhaseHook(closeHook_);
         world_->RemovePhaseHook(fixedHook_);
     }
     world_ = nullptr;
@@ -43,8 +46,9 @@ void InputFrame::BeginFrame() {
     registry.BeginEvents();
     if (pump_) pump_->Pump(queue_);
     while (std::optional<PlatformEvent> event = queue_.Pop()) Apply(*event);
-    registry.EndEvents();
 }
+
+void InputFrame::CloseFrameInput() { InputRegistry::Current().EndEvents(); }
 
 void InputFrame::EndFixedStep() { InputRegistry::Current().EndFixedStep(); }
 

@@ -112,10 +112,6 @@ void InputRegistry::SetButton(std::string_view name, bool held) {
     Change(found->second.OnScreen, held);
 }
 
-void InputRegistry::ReleaseOnScreenButtons() {
-    for (auto& [name, button] : buttons_) Change(button.OnScreen, false);
-}
-
 void InputRegistry::SetKey(std::string_view name, bool held) {
     auto found = keys_.find(name);
     if (found == keys_.end()) found = keys_.emplace(std::string(name), Edges{}).first;

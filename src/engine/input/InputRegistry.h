@@ -44,8 +44,6 @@ public:
     /// The axis reads 0 from now on.
     void RemoveAxis(std::string_view name);
     void SetButton(std::string_view name, bool held);
-    /// Lets go of every on-screen button, with a release edge for each one held.
-    void ReleaseOnScreenButtons();
 
     // Keys and mouse, as the bindings resolve them.
     void SetKey(std::string_view name, bool held);
@@ -59,7 +57,8 @@ public:
     // The frame, driven by InputFrame.
     /// Before the frame's events: this frame's motion starts from 0.
     void BeginEvents();
-    /// After them: the edges they made become this frame's, and wait for the next fixed step.
+    /// After them, and after the interface's controls have acted on them: the edges made so far become this
+    /// frame's, and wait for the next fixed step.
     void EndEvents();
     /// After each fixed step: what it could see has been seen.
     void EndFixedStep();

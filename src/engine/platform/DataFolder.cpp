@@ -8,12 +8,14 @@
 namespace Engine {
 
 std::filesystem::path DataFolder::SystemDefault() {
-    // SDL_GetPrefPath creates the folder too, and needs no subsystem to be started.
-    char* path = SDL_GetPrefPath("PortMeridian", "PortMeridian");
+    // SDL_GetPrefPath creates the folder too, and needs no subsystem to be started. Without an organisation
+    // the folder is the game's own name, not one inside another.
+    char* path = SDL_GetPrefPath("", "PortMeridian");
     if (!path) return {};
-    std::filesystem::path result(path);
+    std::string text(path);
     SDL_free(path);
-    return result;
+    while (text.size() > 1 && text.back() == '/') text.pop_back();
+    return text;
 }
 
 Opened<DataFolder> DataFolder::Open(const std::optional<std::filesystem::path>& folder) {

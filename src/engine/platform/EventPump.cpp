@@ -3,6 +3,8 @@
 #include "engine/platform/SdlSubsystem.h"
 #include "engine/platform/Window.h"
 
+#include <algorithm>
+
 namespace Engine {
 
 namespace {
@@ -190,15 +192,7 @@ int EventPump::FingerFor(int64_t touch, int64_t finger, bool allocate) {
     if (found != fingers_.end()) return found->second;
     if (!allocate) return 0;
     int id = 1;
-    for (bool taken = true; taken;) {
-        taken = false;
-        for (auto& [key, used] : fingers_)
-            if (used == id) {
-                taken = true;
-                ++id;
-                break;
-            }
-    }
+    while (std::any_of(fingers_.begin(), fingers_.end(), [id](auto& entry) { return entry.second == id; })) ++id;
     fingers_[{touch, finger}] = id;
     return id;
 }

@@ -27,10 +27,9 @@ public:
 
     /// Moves every waiting device event into `queue`.
     void Pump(EventQueue& queue);
-    /// One device event, translated; Pump calls it for each.
-    void Translate(const SDL_Event& event, EventQueue& queue);
 
 private:
+    void Translate(const SDL_Event& event, EventQueue& queue);
     Vec2 MousePixels(int x, int y) const;
     Vec2 MouseDeltaPixels(int dx, int dy) const;
     Vec2 TouchPixels(float x, float y) const;

@@ -68,6 +68,8 @@ Opened<Window> Window::Open(const WindowOptions& options) {
         return Opened<Window>::Fail("This device's graphics do not offer OpenGL ES 3.0, which the game needs.");
     }
     window->glVersion_ = version;
+    // SDL starts with text input on; on a phone that would raise the keyboard over the game.
+    SDL_StopTextInput();
     IVec2 points = window->Size(), pixels = window->DrawableSize();
     Log::Info("Window open: {}x{} points, {}x{} pixels, {}", points.x, points.y, pixels.x, pixels.y, version);
     return Opened<Window>{std::move(window), {}};
@@ -119,6 +121,7 @@ bool Window::PointerLocked() const { return SDL_GetRelativeMouseMode() == SDL_TR
 void Window::StartTextInput() { SDL_StartTextInput(); }
 void Window::StopTextInput() { SDL_StopTextInput(); }
 void Window::Minimise() { SDL_MinimizeWindow(window_); }
+void Window::Resize(IVec2 points) { SDL_SetWindowSize(window_, points.x, points.y); }
 
 void* Window::GlFunction(const char* name) { return SDL_GL_GetProcAddress(name); }
 

@@ -51,10 +51,11 @@ public:
     /// Minimises the window: what going to the background means on a desktop.
     void Minimise();
 
+    /// Asks for a new size in screen points; the resize event follows.
+    void Resize(IVec2 points);
+
     /// An OpenGL ES entry point, for the renderer's function loader; null when missing.
     static void* GlFunction(const char* name);
-    /// SDL's window, for the event pump only.
-    SDL_Window* Handle() const { return window_; }
 
 private:
     Window() = default;

@@ -1,8 +1,8 @@
 #include "engine/runtime/Runtime.h"
 
 #include "engine/assets/Assets.h"
-#include "engine/audio/AudioDevice.h"
 #include "engine/assets/SceneLoading.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/JsonFull.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"

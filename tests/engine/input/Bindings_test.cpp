@@ -97,3 +97,18 @@ TEST_F(BindingsTest, LosingFocusLetsGoOfEverythingHeld) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BindingsTest, TypedTextIsTheFramesAndKeysStillCount) {
+    Push(PlatformEvent::Text("h\xC3\xA9"));
+    Key("H", true);
+    Push(PlatformEvent::Text("!"));
+    Frames(1);
+    EXPECT_EQ(input->TypedText(), "h\xC3\xA9!");
+    EXPECT_TRUE(Registry().KeyDown("H"));
+    Frames(1);
+    EXPECT_EQ(input->TypedText(), "");
+}
+
+} // namespace

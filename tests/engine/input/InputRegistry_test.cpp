@@ -79,15 +79,21 @@ TEST_F(RegistryTest, APressAndAReleaseAreEachSeenOnceByEachKindOfStep) {
         {"three steps a frame", 3 / 60.0f, 3 / 60.0f, 0},
         {"no step in the frame of the press", 1 / 240.0f, 1 / 60.0f, 1},
     };
+    // The on-screen button changes where the interface hands out finger events: later in the same phase.
+    std::optional<bool> change;
+    world->AddPhaseHook(Phase::BeginFrame, 0, [&] {
+        if (change) Registry().SetButton("Jump", *change);
+        change.reset();
+    });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
         EdgeCounter& counter = SceneObject::Create("Counter").Add<EdgeCounter>();
         Frames(1);
-        Registry().SetButton("Jump", true);
+        change = true;
         world->Frame(c.PressFrame);
         uint64_t pressed = Time::FrameCount();
         Frames(3);
-        Registry().SetButton("Jump", false);
+        change = false;
         world->Frame(c.ReleaseFrame);
         Frames(3);
         EXPECT_EQ(counter.FrameDowns, 1);

@@ -20,6 +20,16 @@ TEST(DataFolder, IsMadeWhenMissingAndNamesTheGamesFilesInIt) {
     EXPECT_EQ(data->Log(), folder / "meridian.log");
 }
 
+TEST(DataFolder, WithoutAFolderGivenIsTheSystemsDataFolderForTheGame) {
+    Testing::TemporaryFolder home;
+    setenv("XDG_DATA_HOME", home.Path().c_str(), 1);
+    Opened<DataFolder> data = DataFolder::Open(std::nullopt);
+    unsetenv("XDG_DATA_HOME");
+    ASSERT_TRUE(data) << data.Error;
+    EXPECT_EQ(data->Path(), std::filesystem::path(home.Path()) / "PortMeridian");
+    EXPECT_TRUE(std::filesystem::exists(data->Path() / "meridian.lock"));
+}
+
 TEST(DataFolder, ASecondCopyOnTheSameFolderIsRefusedUntilTheFirstLetsGo) {
     Testing::TemporaryFolder temporary;
     Opened<DataFolder> first = DataFolder::Open(temporary.Path());

@@ -46,7 +46,6 @@ protected:
         event.button.button = button;
         event.button.x = x;
         event.button.y = y;
-        event.button.windowID = SDL_GetWindowID(window->Handle());
         SDL_PushEvent(&event);
     }
     void Key(Uint32 type, SDL_Scancode code, bool repeat = false) {
@@ -101,8 +100,13 @@ TEST_F(DeviceEvents, TheUnlockedMouseIsFingerZeroAndItsOtherButtonsArePlainPress
     Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 40, 100);
     Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 40, 100);
     Mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 50, 100);
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.preciseY = 1.5f;
+    wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+    SDL_PushEvent(&wheel);
     std::vector<PlatformEvent> events = Pumped();
-    ASSERT_EQ(events.size(), 3u);
+    ASSERT_EQ(events.size(), 4u);
     EXPECT_EQ(events[0].Kind, PlatformEventKind::FingerDown);
     EXPECT_EQ(events[0].Finger, 0);
     EXPECT_EQ(events[0].Position, Vec2(40, 200));
@@ -110,6 +114,8 @@ TEST_F(DeviceEvents, TheUnlockedMouseIsFingerZeroAndItsOtherButtonsArePlainPress
     EXPECT_EQ(events[1].MouseButton, MouseButton::Right);
     EXPECT_EQ(events[2].Kind, PlatformEventKind::FingerUp);
     EXPECT_EQ(events[2].Position, Vec2(50, 200));
+    EXPECT_EQ(events[3].Kind, PlatformEventKind::MouseWheel);
+    EXPECT_EQ(events[3].Delta, Vec2(0, -1.5f)) << "a flipped wheel reads the way the wheel turned";
 }
 
 TEST_F(DeviceEvents, KeysArriveByNameOncePerPress) {

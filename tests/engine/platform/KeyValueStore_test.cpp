@@ -4,6 +4,7 @@
 
 #include "ChildProcess.h"
 
+#include <sqlite3.h>
 #include <sys/resource.h>
 
 #include <chrono>
@@ -77,7 +78,7 @@ TEST_F(KeyValueStoreTest, DeleteAllEmptiesTheFileAtTheNextSaveAndLaterSetsSurviv
 }
 
 TEST_F(KeyValueStoreTest, AKilledWriterLosesNoSaveThatItHadCompleted) {
-    for (int round = 0; round < 4; ++round) {
+    for (int round = 0; round < 8; ++round) {
         int acks[2];
         ASSERT_EQ(pipe(acks), 0);
         pid_t writer = fork();
@@ -97,7 +98,7 @@ TEST_F(KeyValueStoreTest, AKilledWriterLosesNoSaveThatItHadCompleted) {
         close(acks[1]);
         int64_t acknowledged = 0, value = 0;
         // Kill at a different point each round, while the writer is in full flow.
-        for (int seen = 0; seen < 40 + round * 37 && read(acks[0], &value, sizeof value) == sizeof value; ++seen)
+        for (int seen = 0; seen < 20 + round * 37 && read(acks[0], &value, sizeof value) == sizeof value; ++seen)
             acknowledged = value;
         kill(writer, SIGKILL);
         while (read(acks[0], &value, sizeof value) == sizeof value) acknowledged = value;
@@ -119,31 +120,67 @@ TEST_F(KeyValueStoreTest, AKilledWriterLosesNoSaveThatItHadCompleted) {
 }
 
 TEST_F(KeyValueStoreTest, AnUnreadableFileIsSetAsideUntouchedAndAFreshStoreWorks) {
-    const std::string garbage = "this was never a profile\n" + std::string(5000, '\x7f');
-    std::ofstream(Profile(), std::ios::binary) << garbage;
-    std::filesystem::path kept;
-    {
+    // Damage as it happens: not a profile at all, a profile cut short, a database of another shape.
+    struct Damage {
+        const char* What;
+        std::function<void()> Make;
+    } damages[] = {
+        {"garbage",
+         [&] { std::ofstream(Profile(), std::ios::binary) << "never a profile\n"
+                                                          << std::string(5000, '\x7f'); }},
+        {"cut short",
+         [&] {
+             {
+                 auto store = Reopen();
+                 for (int i = 0; i < 400; ++i) store->SetText("key" + std::to_string(i), std::string(300, 'v'));
+                 ASSERT_TRUE(store->Save());
+             }
+             std::filesystem::resize_file(Profile(), std::filesystem::file_size(Profile()) / 2);
+         }},
+        {"another shape",
+         [&] {
+             {
+                 auto store = Reopen();
+                 store->SetInt("x", 1);
+                 ASSERT_TRUE(store->Save());
+             }
+             sqlite3* db = nullptr;
+             sqlite3_open(Profile().c_str(), &db);
+             sqlite3_exec(db, "DROP TABLE prefs; CREATE TABLE prefs(a, b, c);", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         }},
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.What);
+        damage.Make();
+        std::ifstream damaged(Profile(), std::ios::binary);
+        const std::string bytes(std::istreambuf_iterator<char>(damaged), {});
+        std::filesystem::path kept;
+        {
+            auto store = Reopen();
+            EXPECT_FALSE(store->OpenProblem().empty());
+            kept = store->SetAsidePath();
+            ASSERT_FALSE(kept.empty());
+            EXPECT_TRUE(kept.filename().string().starts_with("profile.db.damaged-")) << kept;
+            EXPECT_NE(store->OpenProblem().find(kept.filename().string()), std::string::npos) << store->OpenProblem();
+            EXPECT_TRUE(store->Keys().empty());
+            store->SetInt("fresh", 1);
+            EXPECT_TRUE(store->Save());
+        }
+        std::ifstream keptFile(kept, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(keptFile), {}), bytes) << "kept as it was found";
         auto store = Reopen();
-        EXPECT_FALSE(store->OpenProblem().empty());
-        kept = store->SetAsidePath();
-        ASSERT_FALSE(kept.empty());
-        EXPECT_TRUE(kept.filename().string().starts_with("profile.db.damaged-")) << kept;
-        EXPECT_NE(store->OpenProblem().find(kept.filename().string()), std::string::npos) << store->OpenProblem();
-        EXPECT_TRUE(store->Keys().empty());
-        store->SetInt("fresh", 1);
-        EXPECT_TRUE(store->Save());
+        EXPECT_TRUE(store->OpenProblem().empty()) << store->OpenProblem();
+        EXPECT_EQ(store->GetInt("fresh"), 1);
+        store.reset();
+        std::filesystem::remove(Profile());
     }
-    std::ifstream keptFile(kept, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(keptFile), {}), garbage);
-    auto store = Reopen();
-    EXPECT_TRUE(store->OpenProblem().empty()) << store->OpenProblem();
-    EXPECT_EQ(store->GetInt("fresh"), 1);
-
-    // A second damaged file in the same second gets a name of its own.
-    store.reset();
-    std::ofstream(Profile(), std::ios::binary) << "damaged again";
-    EXPECT_NE(Reopen()->SetAsidePath(), kept);
-    EXPECT_TRUE(std::filesystem::exists(kept));
+    // Each damaged file, even within one second, got a name of its own.
+    size_t setAside = 0;
+    for (auto& entry : std::filesystem::directory_iterator(temporary.Path()))
+        setAside += entry.path().filename().string().starts_with("profile.db.damaged-") &&
+                    !entry.path().string().ends_with("-wal") && !entry.path().string().ends_with("-shm");
+    EXPECT_EQ(setAside, std::size(damages));
 }
 
 TEST_F(KeyValueStoreTest, AFolderThatCannotBeWrittenIsReportedAndWhatWasSavedStays) {

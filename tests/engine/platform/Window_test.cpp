@@ -48,7 +48,7 @@ TEST_F(OffscreenWindow, AResizeArrivesAsAnEventWithTheNewPixelSize) {
     pump.Pump(queue);
     queue.Clear();
 
-    SDL_SetWindowSize(window->Handle(), 640, 360);
+    window->Resize({640, 360});
     pump.Pump(queue);
     bool resized = false;
     while (auto event = queue.Pop())
