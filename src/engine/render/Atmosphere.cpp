@@ -1,0 +1,10 @@
+#include "engine/render/Atmosphere.h"
+
+namespace Engine {
+
+Atmosphere& Atmosphere::Current() {
+    static Atmosphere atmosphere;
+    return atmosphere;
+}
+
+} // namespace Engine

@@ -1,0 +1,111 @@
+#include "engine/render/DrawContext.h"
+
+#include "engine/render/Atmosphere.h"
+#include "engine/render/FrameStats.h"
+#include "engine/render/gl/Gl.h"
+#include "engine/render/gl/Shader.h"
+
+#include <algorithm>
+
+namespace Engine {
+
+namespace {
+
+enum TextureUnit { MainUnit = 0, ShadowUnit = 1, DepthUnit = 2 };
+
+const Texture& White() {
+    static std::shared_ptr<Texture> white = Texture::Solid({1, 1, 1, 1});
+    return *white;
+}
+
+BlendMode EffectiveBlend(const Material& material, const MaterialOverrides* overrides) {
+    if (material.Blend != BlendMode::Opaque) return material.Blend;
+    float alpha = overrides && overrides->Tint ? overrides->Tint->a : material.MainColor.a;
+    return alpha < 1.0f ? BlendMode::Fade : BlendMode::Opaque;
+}
+
+} // namespace
+
+void DrawContext::Counted(size_t triangles, int instances) const {
+    if (!Stats) return;
+    ++Stats->DrawCalls;
+    Stats->Triangles += triangles * size_t(instances);
+    if (instances > 1) ++Stats->InstancedDraws;
+}
+
+Shader* DrawContext::Bind(const Material& material, ShaderVariant variant, const MaterialOverrides* overrides) {
+    BlendMode blend = EffectiveBlend(material, overrides);
+    std::vector<std::string> defines;
+    if (variant.Skinned) defines.emplace_back("SKINNED");
+    if (variant.Instanced) defines.emplace_back("INSTANCED");
+    Shader* shader = nullptr;
+    RenderState state;
+    if (Pass == DrawPass::Shadow) {
+        if (blend != BlendMode::Opaque || material.Shader == ShaderKind::Water) return nullptr;
+        defines.emplace_back("SHADOW_PASS");
+        shader = &Shaders->Get("lit.vert", "shadow.frag", defines);
+        state.CullBack = false;  // thin and open meshes still cast
+    } else {
+        switch (material.Shader) {
+        case ShaderKind::Lit:
+            if (ShadowMaps && material.ReceiveShadows) defines.emplace_back("SHADOWS");
+            shader = &Shaders->Get("lit.vert", "lit.frag", defines);
+            break;
+        case ShaderKind::Unlit: shader = &Shaders->Get("lit.vert", "unlit.frag", defines); break;
+        case ShaderKind::Water: shader = &Shaders->Get("water.vert", "water.frag", defines); break;
+        }
+        state.Blend = blend;
+        state.DepthWrite = blend == BlendMode::Opaque;
+        state.CullBack = !material.TwoSided && !variant.TwoSided;
+    }
+    if (!shader->Valid()) return nullptr;
+    shader->Use();
+    state.Apply();
+    if (std::find(prepared_.begin(), prepared_.end(), shader) == prepared_.end()) {
+        SetFrameUniforms(*shader);
+        prepared_.push_back(shader);
+    }
+    Color tint = overrides && overrides->Tint ? *overrides->Tint : material.MainColor;
+    Vec2 offset = overrides && overrides->TextureOffset ? *overrides->TextureOffset : material.TextureOffset;
+    shader->Set("uColor", tint);
+    shader->Set("uTexST", Vec4(material.TextureScale, offset));
+    shader->Set("uVertexColors", material.VertexColors ? 1.0f : 0.0f);
+    shader->Set("uMultiply", blend == BlendMode::Multiply ? 1.0f : 0.0f);
+    (material.MainTexture ? *material.MainTexture : White()).Bind(MainUnit);
+    return shader;
+}
+
+void DrawContext::SetFrameUniforms(Shader& shader) {
+    const Atmosphere& air = Atmosphere::Current();
+    shader.Set("uViewProj", ViewProjection);
+    shader.Set("uCameraPos", CameraPosition);
+    shader.Set("uSunDir", SunDirection);
+    shader.Set("uSunColor", SunColor);
+    shader.Set("uShadowStrength", ShadowStrength);
+    shader.Set("uAmbientSky", air.AmbientSky);
+    shader.Set("uAmbientGround", air.AmbientGround);
+    shader.Set("uFogColor", air.FogColor);
+    shader.Set("uHorizon", air.Horizon);
+    shader.Set("uZenith", air.Zenith);
+    float fogEnd = std::max(air.FogEnd, air.FogStart + 0.01f);
+    shader.Set("uFog", Vec3(air.FogStart, fogEnd, air.Fog ? 1.0f : 0.0f));
+    shader.Set("uTime", Time);
+    shader.Set("uClip", Vec2(NearClip, FarClip));
+    shader.Set("uTargetSize", TargetSize);
+    shader.Set("uTexture", int(MainUnit));
+    shader.Set("uOrthographic", Orthographic ? 1.0f : 0.0f);
+    shader.Set("uHasDepth", SceneDepth ? 1.0f : 0.0f);
+    if (ShadowMaps) {
+        shader.Set("uShadowMatrix", ShadowMatrix);
+        shader.Set("uShadowMap", int(ShadowUnit));
+        glActiveTexture(GL_TEXTURE0 + ShadowUnit);
+        glBindTexture(GL_TEXTURE_2D, ShadowTexture);
+    }
+    if (SceneDepth) {
+        shader.Set("uSceneDepth", int(DepthUnit));
+        glActiveTexture(GL_TEXTURE0 + DepthUnit);
+        glBindTexture(GL_TEXTURE_2D, SceneDepth);
+    }
+}
+
+} // namespace Engine

@@ -1,0 +1,131 @@
+#include "engine/render/Graphics.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/render/gl/Gl.h"
+#include "engine/render/gl/GlContext.h"
+#include "engine/render/gl/RenderState.h"
+#include "engine/scene/World.h"
+
+// Private to this file, so that another library may bring its own copy.
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+namespace Engine {
+
+namespace {
+Graphics* current = nullptr;
+}
+
+Color Image::At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= Width || y >= Height) return {0, 0, 0, 0};
+    const uint8_t* p = &Pixels[(size_t(y) * size_t(Width) + size_t(x)) * 4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+bool Image::WritePng(const std::string& path) const {
+    if (Width <= 0 || Height <= 0) return false;
+    if (!stbi_write_png(path.c_str(), Width, Height, 4, Pixels.data(), Width * 4)) {
+        Log::Error("Cannot write the picture {}", path);
+        return false;
+    }
+    return true;
+}
+
+Graphics::Graphics(World& world) : world_(world) {
+    GlContext::SetAlive(true);
+    RenderState::Invalidate();
+    current = this;
+    glGenBuffers(1, &instanceBuffer_);
+    glGenVertexArrays(1, &emptyVao_);
+    hook_ = world_.AddPhaseHook(Phase::Draw, 0, [this] { RenderFrame(); });
+}
+
+Graphics::~Graphics() {
+    world_.RemovePhaseHook(hook_);
+    glDeleteBuffers(1, &instanceBuffer_);
+    glDeleteVertexArrays(1, &emptyVao_);
+    frame_.reset();
+    scratch_.reset();
+    depthCopy_.reset();
+    shaders_.Clear();
+    if (current == this) current = nullptr;
+    GlContext::SetAlive(false);
+}
+
+Graphics* Graphics::Current() { return current; }
+
+FrameBuffer& Graphics::FrameTarget(IVec2 size) {
+    if (!frame_ || frame_->Width() != size.x || frame_->Height() != size.y) {
+        frame_ = std::make_unique<FrameBuffer>(size.x, size.y);
+        scratch_ = std::make_unique<FrameBuffer>(size.x, size.y);
+    }
+    return *frame_;
+}
+
+void Graphics::RenderFrame() {
+    IVec2 size = Screen::Size();
+    FrameBuffer& frame = FrameTarget(size);
+    DrawCameras(frame, 1);
+    Present(frame, 0, size);
+    Gl::CheckErrors("the end of a frame");
+}
+
+void Graphics::DrawCameras(FrameBuffer& screen, int multiple) {
+    stats_ = {};
+    RenderState::Invalidate();
+    glFrontFace(GL_CW);  // our meshes wind clockwise seen from the front
+    glDisable(GL_SCISSOR_TEST);
+    batches_.Update();
+    screen.Bind();
+    glClearColor(0, 0, 0, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    RenderState::Invalidate();
+    for (Camera* camera : Camera::AllCameras()) {
+        if (camera->TargetTexture) {
+            FrameBuffer& target = camera->TargetTexture->Target();
+            DrawCamera(*camera, target, camera->PixelRect());
+        } else {
+            Vec4 rect = camera->PixelRect() * float(multiple);
+            DrawCamera(*camera, screen, rect);
+        }
+    }
+}
+
+void Graphics::Present(FrameBuffer& frame, unsigned destination, IVec2 size) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame.Id());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination);
+    glBlitFramebuffer(0, 0, frame.Width(), frame.Height(), 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+Image Graphics::Capture(int multiple) {
+    multiple = std::max(multiple, 1);
+    IVec2 size = Screen::Size() * multiple;
+    FrameBuffer target(size.x, size.y);
+    if (!target.Complete()) return {};
+    DrawCameras(target, multiple);
+    Image image;
+    image.Width = size.x;
+    image.Height = size.y;
+    image.Pixels.resize(size_t(size.x) * size_t(size.y) * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.Id());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, image.Pixels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // GL reads bottom row first; pictures are stored top first.
+    size_t row = size_t(size.x) * 4;
+    for (int y = 0; y < size.y / 2; ++y)
+        std::swap_ranges(image.Pixels.begin() + ptrdiff_t(row * size_t(y)), image.Pixels.begin() + ptrdiff_t(row * size_t(y + 1)),
+                         image.Pixels.begin() + ptrdiff_t(row * size_t(size.y - 1 - y)));
+    for (size_t i = 3; i < image.Pixels.size(); i += 4) image.Pixels[i] = 255;
+    Gl::CheckErrors("a frame capture");
+    return image;
+}
+
+bool Graphics::CaptureToPng(const std::string& path, int multiple) { return Capture(multiple).WritePng(path); }
+
+} // namespace Engine

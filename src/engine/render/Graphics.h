@@ -1,0 +1,76 @@
+#pragma once
+// The drawing system: made once the GL context is current, it hooks the world's drawing phase and draws
+// every enabled camera in depth order, then shows the picture. It also captures frames to PNG at a whole
+// multiple of the screen size and counts what each frame cost. Main thread only.
+
+#include "engine/render/FrameStats.h"
+#include "engine/render/ShadowMap.h"
+#include "engine/render/StaticBatches.h"
+#include "engine/render/DynamicGeometry.h"
+#include "engine/render/gl/FrameBuffer.h"
+#include "engine/render/gl/Shader.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+class Camera;
+class World;
+class DrawContext;
+
+/// A captured picture, rows from the top, four bytes a pixel.
+struct Image {
+    int Width = 0, Height = 0;
+    std::vector<uint8_t> Pixels;
+    /// The pixel at x from the left and y from the top.
+    Color At(int x, int y) const;
+    bool WritePng(const std::string& path) const;
+};
+
+class Graphics {
+public:
+    /// Needs a current GL ES 3.0 context. Shaders are read from the shader folder (see ShaderSource.h).
+    explicit Graphics(World& world);
+    ~Graphics();
+    Graphics(const Graphics&) = delete;
+    Graphics& operator=(const Graphics&) = delete;
+
+    static Graphics* Current();
+
+    /// Draws every camera and shows the result on the default framebuffer. The drawing phase calls it.
+    void RenderFrame();
+    /// Draws the frame again at `multiple` times the screen size and reads it back.
+    Image Capture(int multiple = 1);
+    bool CaptureToPng(const std::string& path, int multiple = 1);
+
+    /// Counts of the last frame drawn.
+    const FrameStats& Stats() const { return stats_; }
+    ShaderLibrary& Shaders() { return shaders_; }
+
+private:
+    void DrawCameras(FrameBuffer& screen, int multiple);
+    void DrawCamera(Camera& camera, FrameBuffer& target, Vec4 pixelRect);
+    void DrawShadowMap(DrawContext& context, const Camera& camera);
+    void DrawScene(DrawContext& context, const Camera& camera, Vec4 pixelRect, FrameBuffer& target);
+    void DrawSky(const DrawContext& context);
+    void ApplyFilters(const Camera& camera, FrameBuffer& target, Vec4 pixelRect);
+    void CopyDepth(FrameBuffer& from);
+    void Present(FrameBuffer& frame, unsigned destination, IVec2 size);
+    FrameBuffer& FrameTarget(IVec2 size);
+    DrawContext MakeContext(const Camera& camera, IVec2 targetSize);
+
+    World& world_;
+    int hook_ = 0;
+    ShaderLibrary shaders_;
+    StaticBatches batches_;
+    ShadowMap shadowMap_;
+    DynamicGeometry dynamic_;
+    std::unique_ptr<FrameBuffer> frame_, scratch_, depthCopy_;
+    unsigned instanceBuffer_ = 0, emptyVao_ = 0;
+    FrameStats stats_;
+};
+
+} // namespace Engine

@@ -1,0 +1,45 @@
+#pragma once
+// Static meshes merged per sector (100 m squares on the ground) and material, so that a city block costs
+// a handful of draw calls. Rebuilt when static renderers come or go; a batched renderer is not drawn on
+// its own. Renderers with overrides or transparent materials stay out.
+
+#include "engine/core/Bounds.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+namespace Engine {
+
+class MeshRenderer;
+
+class StaticBatches {
+public:
+    static constexpr float SectorSize = 100;  ///< metres
+
+    struct Batch {
+        IVec2 Sector;
+        std::shared_ptr<Material> SharedMaterial;
+        std::shared_ptr<Mesh> Merged;  ///< in world space
+        Bounds WorldBounds;
+        bool CastShadows = true;
+        int Layer = 0;
+    };
+
+    /// Brings the batches up to date with the enabled static renderers; cheap when nothing changed.
+    void Update();
+    const std::vector<Batch>& Batches() const { return batches_; }
+    bool Contains(const MeshRenderer* renderer) const { return members_.contains(renderer); }
+    static IVec2 SectorOf(Vec3 position);
+
+private:
+    void Rebuild(const std::vector<MeshRenderer*>& renderers);
+
+    std::vector<Batch> batches_;
+    std::unordered_set<const MeshRenderer*> members_;
+    std::vector<MeshRenderer*> lastSet_;
+};
+
+} // namespace Engine

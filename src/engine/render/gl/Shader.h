@@ -1,0 +1,56 @@
+#pragma once
+// A linked GPU program made from a vertex and a fragment file, with its uniform locations cached.
+// Variants of one pair of files differ by the #define lines put after the version line ("SKINNED").
+// Main thread only, with the context current.
+
+#include "engine/core/Math.h"
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace Engine {
+
+class Shader {
+public:
+    /// Compiles and links; an invalid shader (logged) draws nothing.
+    Shader(std::string_view vertexFile, std::string_view fragmentFile, std::span<const std::string> defines = {});
+    ~Shader();
+    Shader(const Shader&) = delete;
+    Shader& operator=(const Shader&) = delete;
+
+    bool Valid() const { return program_ != 0; }
+    const std::string& Name() const { return name_; }
+    void Use() const;
+
+    /// -1 when the program has no such uniform (optimised away or misspelt); setting -1 does nothing.
+    int Location(std::string_view uniform);
+    void Set(std::string_view uniform, int value);
+    void Set(std::string_view uniform, float value);
+    void Set(std::string_view uniform, Vec2 value);
+    void Set(std::string_view uniform, Vec3 value);
+    void Set(std::string_view uniform, Vec4 value);
+    void Set(std::string_view uniform, Color value) { Set(uniform, value.ToVec4()); }
+    void Set(std::string_view uniform, const Mat4& value);
+    void SetArray(std::string_view uniform, std::span<const Vec4> values);
+
+private:
+    std::string name_;
+    unsigned program_ = 0;
+    std::unordered_map<std::string, int> locations_;
+};
+
+/// Programs by file pair and defines, made on first use and kept for the context's life.
+class ShaderLibrary {
+public:
+    Shader& Get(std::string_view vertexFile, std::string_view fragmentFile, std::vector<std::string> defines = {});
+    void Clear() { shaders_.clear(); }
+
+private:
+    std::unordered_map<std::string, std::unique_ptr<Shader>> shaders_;
+};
+
+} // namespace Engine
