@@ -22,7 +22,7 @@ std::shared_ptr<Material> BlobMaterial() {
                 float a = Math::SmoothStep(1.0f, 0.0f, r);
                 uint8_t* p = &pixels[size_t(y * size + x) * 4];
                 p[0] = p[1] = p[2] = 255;
-                p[3] = uint8_t(a * a * 255.0f);
+                p[3] = uint8_t(a * 255.0f);
             }
         auto m = Material::Make({0.12f, 0.13f, 0.2f, 1}, ShaderKind::Unlit);
         m->Name = "BlobShadow";

@@ -12,7 +12,7 @@ public:
     static void Describe(Fields& fields);
 
     Color LightColor = Color::Hex(0xFFE2B8);
-    float Intensity = 1.1f;
+    float Intensity = 0.9f;
     float ShadowStrength = 0.75f;  ///< 1 leaves only ambient light in the shade
     float ShadowDistance = 90;     ///< metres from the camera that get map shadows
 
