@@ -8,30 +8,10 @@
 #include "engine/render/gl/RenderState.h"
 #include "engine/scene/World.h"
 
-// Private to this file, so that another library may bring its own copy.
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
-
 namespace Engine {
 
 namespace {
 Graphics* current = nullptr;
-}
-
-Color Image::At(int x, int y) const {
-    if (x < 0 || y < 0 || x >= Width || y >= Height) return {0, 0, 0, 0};
-    const uint8_t* p = &Pixels[(size_t(y) * size_t(Width) + size_t(x)) * 4];
-    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
-}
-
-bool Image::WritePng(const std::string& path) const {
-    if (Width <= 0 || Height <= 0) return false;
-    if (!stbi_write_png(path.c_str(), Width, Height, 4, Pixels.data(), Width * 4)) {
-        Log::Error("Cannot write the picture {}", path);
-        return false;
-    }
-    return true;
 }
 
 Graphics::Graphics(World& world) : world_(world) {
@@ -108,19 +88,9 @@ Image Graphics::Capture(int multiple) {
     FrameBuffer target(size.x, size.y);
     if (!target.Complete()) return {};
     DrawCameras(target, multiple);
-    Image image;
-    image.Width = size.x;
-    image.Height = size.y;
-    image.Pixels.resize(size_t(size.x) * size_t(size.y) * 4);
     glBindFramebuffer(GL_FRAMEBUFFER, target.Id());
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, image.Pixels.data());
+    Image image = Image::ReadBound(size.x, size.y);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    // GL reads bottom row first; pictures are stored top first.
-    size_t row = size_t(size.x) * 4;
-    for (int y = 0; y < size.y / 2; ++y)
-        std::swap_ranges(image.Pixels.begin() + ptrdiff_t(row * size_t(y)), image.Pixels.begin() + ptrdiff_t(row * size_t(y + 1)),
-                         image.Pixels.begin() + ptrdiff_t(row * size_t(size.y - 1 - y)));
     for (size_t i = 3; i < image.Pixels.size(); i += 4) image.Pixels[i] = 255;
     Gl::CheckErrors("a frame capture");
     return image;

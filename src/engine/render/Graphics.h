@@ -4,6 +4,7 @@
 // multiple of the screen size and counts what each frame cost. Main thread only.
 
 #include "engine/render/FrameStats.h"
+#include "engine/render/Image.h"
 #include "engine/render/ShadowMap.h"
 #include "engine/render/StaticBatches.h"
 #include "engine/render/DynamicGeometry.h"
@@ -20,15 +21,6 @@ namespace Engine {
 class Camera;
 class World;
 class DrawContext;
-
-/// A captured picture, rows from the top, four bytes a pixel.
-struct Image {
-    int Width = 0, Height = 0;
-    std::vector<uint8_t> Pixels;
-    /// The pixel at x from the left and y from the top.
-    Color At(int x, int y) const;
-    bool WritePng(const std::string& path) const;
-};
 
 class Graphics {
 public:

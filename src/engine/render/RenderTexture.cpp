@@ -1,5 +1,6 @@
 #include "engine/render/RenderTexture.h"
 
+#include "engine/render/gl/Gl.h"
 #include "engine/render/gl/GlContext.h"
 
 namespace Engine {
@@ -18,5 +19,16 @@ FrameBuffer& RenderTexture::Target() {
 }
 
 const std::shared_ptr<Texture>& RenderTexture::ColorTexture() { return Target().ColorTexture(); }
+
+} // namespace Engine
+
+namespace Engine {
+
+Image RenderTexture::Read() {
+    glBindFramebuffer(GL_FRAMEBUFFER, Target().Id());
+    Image image = Image::ReadBound(width_, height_);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return image;
+}
 
 } // namespace Engine

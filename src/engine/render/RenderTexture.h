@@ -2,6 +2,7 @@
 // An image that a camera draws into, for the interface to show (the mini-map) or for captures. Its GPU
 // target is made on first use, with the context current.
 
+#include "engine/render/Image.h"
 #include "engine/render/gl/FrameBuffer.h"
 
 #include <memory>
@@ -22,6 +23,8 @@ public:
     /// The colour image, for interface images to sample.
     const std::shared_ptr<Texture>& ColorTexture();
     FrameBuffer& Target();
+    /// What was last drawn into it, read back (item pictures drawn from models, map snapshots).
+    Image Read();
 
 private:
     int width_, height_;
