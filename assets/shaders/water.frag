@@ -25,7 +25,7 @@ uniform vec2 uClip;
 uniform vec2 uTargetSize;
 uniform float uOrthographic;
 uniform float uHasDepth;
-uniform sampler2D uSceneDepth;
+uniform highp sampler2D uSceneDepth;  // samplers default to low precision, far too coarse for depth
 
 float LinearDepth(float d) {
     float n = uClip.x, f = uClip.y;
@@ -59,8 +59,9 @@ void main() {
     vec3 halfway = normalize(v - uSunDir);
     color += uSunColor.rgb * pow(max(dot(n, halfway), 0.0), 220.0) * 1.5;
 
-    float foamLine = 1.0 - smoothstep(0.0, 0.35, below);
-    float foam = foamLine * smoothstep(0.1, 0.6, 0.5 + 0.5 * Ripple(vWorldPos.xz * 2.5));
+    // Foam in bands that run along the waterline and wash in and out.
+    float foamLine = 1.0 - smoothstep(0.0, 0.3, below);
+    float foam = foamLine * (0.55 + 0.45 * sin(below * 30.0 - uTime * 2.5 + Ripple(vWorldPos.xz * 0.7)));
     color = mix(color, vec3(1.0), foam * 0.8);
 
     float fog = uFog.z * clamp((distanceToEye - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
