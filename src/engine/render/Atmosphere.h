@@ -16,7 +16,7 @@ struct Atmosphere {
     Color CloudColor = Color::Hex(0xFFF6EA);
 
     // Shade: light from the sky above (cool) and bounced from the ground below.
-    Color AmbientSky = Color::Hex(0xA3B8DC);
+    Color AmbientSky = Color::Hex(0xA8BEE6);
     Color AmbientGround = Color::Hex(0x948674);
 
     // Linear fog, by distance from the camera in metres. At FogEnd a surface is the fog colour, which

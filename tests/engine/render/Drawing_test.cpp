@@ -4,6 +4,8 @@
 #include "RenderTest.h"
 
 #include "engine/render/ScreenFilter.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/WorldText.h"
 #include "engine/render/Water.h"
 
 using namespace Engine;
@@ -70,6 +72,62 @@ TEST_F(DrawingTest, FadingMaterialsBlendAndPerRendererColoursLeaveTheSharedMater
     shared->SetAlpha(0.5f);  // how the game fades an occluder: through its shared material
     EXPECT_TRUE(left.Transparent());
     EXPECT_TRUE(Near(PixelOf(Shot(), camera, {-1, 0, 0}), {0.5f, 0, 0.5f, 1}, 3.0f / 255));
+}
+
+/// Four cells, left to right and top to bottom: red, green, blue, white.
+std::shared_ptr<Texture> Sheet() {
+    // Rows bottom first: blue, white, then red, green.
+    std::vector<uint8_t> pixels = {0, 0, 255, 255, 255, 255, 255, 255, 255, 0, 0, 255, 0, 255, 0, 255};
+    return std::make_shared<Texture>(2, 2, std::move(pixels), Texture::Filter::Nearest, Texture::Wrap::Clamp);
+}
+
+TEST_F(DrawingTest, SpritesPickSheetCellsAndRenderersShiftTheirOwnTextureOffsets) {
+    Camera& camera = PlainCamera({-4, 0, -4}, {0, 0, 0}, {0, 0, 0, 1});
+    auto sheet = Flat({1, 1, 1, 1});
+    sheet->MainTexture = Sheet();
+    auto& sprite = SceneObject::Create("Icon").Add<SpriteRenderer>();
+    sprite.SetMaterial(sheet);
+    sprite.SetSheetCell(2, 2, 1);
+    EXPECT_TRUE(Near(PixelOf(Shot(), camera, {0, 0, 0}), {0, 1, 0, 1})) << "a billboard seen from the side";
+    sprite.SetSheetCell(2, 2, 2);
+    EXPECT_TRUE(Near(PixelOf(Shot(), camera, {0, 0, 0}), {0, 0, 1, 1}));
+    sprite.Owner().SetActive(false);
+
+    auto half = Flat({1, 1, 1, 1});
+    half->MainTexture = Sheet();
+    half->TextureScale = {0.5f, 0.5f};
+    half->TextureOffset = {0, 0.5f};  // the top-left cell
+    auto quad = Mesh::Make(MeshShapes::Quad({1, 1}));
+    MeshRenderer& plain = AddMesh("Plain", quad, half, {-1, 0, 1});
+    MeshRenderer& shifted = AddMesh("Shifted", quad, half, {1, 0, -1});
+    // A quad's front faces -z: point +z away from the camera.
+    plain.GetTransform().SetForward(Vec3(-1, 0, 1) - camera.GetTransform().Position());
+    shifted.GetTransform().SetForward(Vec3(1, 0, -1) - camera.GetTransform().Position());
+    shifted.SetTextureOffset({0.5f, 0.5f});
+    Image image = Shot();
+    EXPECT_TRUE(Near(PixelOf(image, camera, {-1, 0, 1}), {1, 0, 0, 1}));
+    EXPECT_TRUE(Near(PixelOf(image, camera, {1, 0, -1}), {0, 1, 0, 1}));
+}
+
+TEST_F(DrawingTest, WorldTextWaitsForAFontThenDrawsItsGlyphs) {
+    Camera& camera = PlainCamera({0, 0, -5}, {0, 0, 0}, {0, 0, 0, 1});
+    auto& label = SceneObject::Create("Label").Add<WorldText>();
+    label.Text = "42";
+    label.LineHeight = 1;
+    label.TextColor = {1, 1, 0, 1};
+    EXPECT_TRUE(Near(PixelOf(Shot(), camera, {0, 0, 0}), {0, 0, 0, 1}));
+    // A font whose glyphs are solid boxes half a line wide.
+    WorldText::SetFont(Texture::Solid({1, 1, 1, 1}), [](std::string_view text) {
+        std::vector<GlyphQuad> quads;
+        for (size_t i = 0; i < text.size(); ++i)
+            quads.push_back({{0.5f * float(i), 0}, {0.5f * float(i) + 0.45f, 0.8f}, {0, 0, 1, 1}});
+        return quads;
+    });
+    Image image = Shot();
+    WorldText::SetFont(nullptr, {});
+    EXPECT_TRUE(Near(PixelOf(image, camera, {-0.25f, 0, 0}), {1, 1, 0, 1}));
+    EXPECT_TRUE(Near(PixelOf(image, camera, {0.25f, 0, 0}), {1, 1, 0, 1}));
+    EXPECT_TRUE(Near(PixelOf(image, camera, {0, 0.6f, 0}), {0, 0, 0, 1})) << "text is centred on its object";
 }
 
 TEST_F(DrawingTest, WaterIsLighterOverTheShoreAndMoves) {

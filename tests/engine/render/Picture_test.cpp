@@ -44,7 +44,7 @@ protected:
     void BuildTown() {
         Atmosphere::Current().FogStart = 40;
         Atmosphere::Current().FogEnd = 325;
-        AddSun({0.62f, -0.42f, -0.66f});
+        AddSun({0.8f, -0.45f, 0.3f});
         auto plain = [](uint32_t hex) { return Material::Make(Color::Hex(hex)); };
         AddMesh("Island", Mesh::Make(Island(60)), plain(0xFFFFFF));
 
@@ -61,12 +61,17 @@ protected:
             auto& r = AddMesh("Block", Mesh::Make(StandingBox(b.Size, Color::Hex(b.Color))), plain(0xFFFFFF), b.Position);
             r.Static = true;
         }
-        // A road across the front, and a row of identical bollards, drawn as instances.
-        AddMesh("Road", Mesh::Make(MeshShapes::Box({60, 0.1f, 6}, Color::Hex(0x3B4048))), plain(0xFFFFFF), {0, 0.22f, 6})
+        // Pavement under the blocks, and a road across the front.
+        AddMesh("Plaza", Mesh::Make(MeshShapes::Box({56, 0.2f, 50}, Color::Hex(0xD9C9A6))), plain(0xFFFFFF), {0, 0.2f, 29})
+            .Static = true;
+        AddMesh("Kerb", Mesh::Make(MeshShapes::Box({60, 0.15f, 9}, Color::Hex(0xC9C2B4))), plain(0xFFFFFF), {0, 0.2f, 6})
+            .Static = true;
+        // Identical bollards along the kerb, drawn as instances of one mesh.
+        AddMesh("Road", Mesh::Make(MeshShapes::Box({60, 0.1f, 6}, Color::Hex(0x3B4048))), plain(0xFFFFFF), {0, 0.26f, 6})
             .Static = true;
         auto bollard = Mesh::Make(StandingBox({0.3f, 1.0f, 0.3f}, Color::Hex(0xFFB238)));
         auto bollardMaterial = plain(0xFFFFFF);
-        for (int i = 0; i < 12; ++i) AddMesh("Bollard", bollard, bollardMaterial, {-15.0f + 2.6f * float(i), 0.2f, 2.5f});
+        for (int i = 0; i < 12; ++i) AddMesh("Bollard", bollard, bollardMaterial, {-15.0f + 2.6f * float(i), 0.28f, 2.0f});
 
         SceneObject& sea = SceneObject::Create("Sea");
         sea.GetTransform().SetPosition({0, -0.4f, 0});
