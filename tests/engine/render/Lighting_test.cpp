@@ -60,7 +60,7 @@ TEST_F(LightingTest, ShadowMapsDarkenTheGroundBehindACasterOnlyAtTheUpperQuality
         Image image = Shot();
         Save(image, "shadow_level_" + std::to_string(c.Level));
         float dark = Luma(PixelOf(image, camera, shadowed)), light = Luma(PixelOf(image, camera, sunny));
-        if (c.Shadow) EXPECT_LT(dark, light * 0.8f) << "level " << c.Level;
+        if (c.Shadow) EXPECT_LT(dark, light - 0.12f) << "level " << c.Level;
         else EXPECT_NEAR(dark, light, 0.02f) << "level " << c.Level << " has no shadow map";
     }
 }
