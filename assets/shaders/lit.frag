@@ -21,6 +21,7 @@ uniform vec4 uAmbientGround;
 uniform vec4 uFogColor;
 uniform vec3 uFog;  // start, end (metres), on
 uniform vec3 uCameraPos;
+uniform vec4 uEmission;  // light of the surface's own: lamps, screens, the map plane
 
 #ifdef SHADOWS
 uniform sampler2DShadow uShadowMap;
@@ -58,7 +59,7 @@ void main() {
 #endif
     vec3 sun = uSunColor.rgb * facing * (1.0 - uShadowStrength * (1.0 - visible));
     vec3 ambient = mix(uAmbientGround.rgb, uAmbientSky.rgb, n.y * 0.5 + 0.5);
-    vec3 color = Shoulder(albedo.rgb * (ambient + sun));
+    vec3 color = Shoulder(albedo.rgb * (ambient + sun) + uEmission.rgb);
     float fog = uFog.z * clamp((distance(vWorldPos, uCameraPos) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
     fragColor = vec4(mix(color, uFogColor.rgb, fog), albedo.a);
 }

@@ -71,6 +71,8 @@ Shader* DrawContext::Bind(const Material& material, ShaderVariant variant, const
     shader->Set("uTexST", Vec4(material.TextureScale, offset));
     shader->Set("uVertexColors", material.VertexColors ? 1.0f : 0.0f);
     shader->Set("uMultiply", blend == BlendMode::Multiply ? 1.0f : 0.0f);
+    shader->Set("uAdditive", blend == BlendMode::Additive ? 1.0f : 0.0f);
+    shader->SetProperties(material.Properties);
     (material.MainTexture ? *material.MainTexture : White()).Bind(MainUnit);
     return shader;
 }

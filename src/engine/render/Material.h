@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/gl/Texture.h"
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -41,6 +42,17 @@ public:
     bool ReceiveShadows = true;
     bool TwoSided = false;
     int QueueOffset = 0;        ///< orders transparent materials at equal distance (higher later)
+
+    /// Named shader values beyond the fixed ones, sent as uniforms of the same name with a "u" in front
+    /// ("Emission" reaches uEmission). The lit and unlit shaders read Emission: light of its own, in rgb.
+    std::map<std::string, Vec4, std::less<>> Properties;
+    void SetProperty(std::string_view name, Vec4 value) { Properties.insert_or_assign(std::string(name), value); }
+    void SetProperty(std::string_view name, Color value) { SetProperty(name, value.ToVec4()); }
+    /// The value, or `fallback` when it was never set.
+    Vec4 Property(std::string_view name, Vec4 fallback = Vec4(0)) const {
+        auto found = Properties.find(name);
+        return found == Properties.end() ? fallback : found->second;
+    }
 
     /// Drawn in the transparent pass, with blending.
     bool Transparent() const { return Blend != BlendMode::Opaque || MainColor.a < 1.0f; }

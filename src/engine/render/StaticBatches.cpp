@@ -17,11 +17,18 @@ void StaticBatches::Update() {
                                                                  mesh->Overrides().Empty() && !mesh->Transparent())
             current.push_back(mesh);
     std::sort(current.begin(), current.end());
-    if (current != lastSet_) Rebuild(current);
+    std::vector<uint64_t> versions;
+    versions.reserve(current.size());
+    for (MeshRenderer* renderer : current) versions.push_back(renderer->GetTransform().Version());
+    if (current != lastSet_ || versions != lastVersions_) {
+        Rebuild(current);
+        lastVersions_ = std::move(versions);
+    }
 }
 
 void StaticBatches::Rebuild(const std::vector<MeshRenderer*>& renderers) {
     lastSet_ = renderers;
+    ++rebuilds_;
     batches_.clear();
     members_.clear();
     // Key: sector, material, shadow casting and layer, so that a batch culls and filters as one renderer.

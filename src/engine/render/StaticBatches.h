@@ -1,7 +1,8 @@
 #pragma once
 // Static meshes merged per sector (100 m squares on the ground) and material, so that a city block costs
-// a handful of draw calls. Rebuilt when static renderers come or go; a batched renderer is not drawn on
-// its own. Renderers with overrides or transparent materials stay out.
+// a handful of draw calls. Rebuilt when static renderers come, go or are moved (a sector placed after
+// loading); a batched renderer is not drawn on its own. Renderers with overrides or transparent materials
+// stay out.
 
 #include "engine/core/Bounds.h"
 #include "engine/render/Material.h"
@@ -33,6 +34,8 @@ public:
     const std::vector<Batch>& Batches() const { return batches_; }
     bool Contains(const MeshRenderer* renderer) const { return members_.contains(renderer); }
     static IVec2 SectorOf(Vec3 position);
+    /// How often the batches were remade; a rising count in steady play means a "static" object moves.
+    size_t Rebuilds() const { return rebuilds_; }
 
 private:
     void Rebuild(const std::vector<MeshRenderer*>& renderers);
@@ -40,6 +43,8 @@ private:
     std::vector<Batch> batches_;
     std::unordered_set<const MeshRenderer*> members_;
     std::vector<MeshRenderer*> lastSet_;
+    std::vector<uint64_t> lastVersions_;  ///< transform versions of lastSet_, to spot moves
+    size_t rebuilds_ = 0;
 };
 
 } // namespace Engine

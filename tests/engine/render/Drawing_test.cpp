@@ -74,6 +74,33 @@ TEST_F(DrawingTest, FadingMaterialsBlendAndPerRendererColoursLeaveTheSharedMater
     EXPECT_TRUE(Near(PixelOf(Shot(), camera, {-1, 0, 0}), {0.5f, 0, 0.5f, 1}, 3.0f / 255));
 }
 
+TEST_F(DrawingTest, MaterialPropertiesReachTheShaderAndDoNotLeakIntoOtherMaterials) {
+    Camera& camera = PlainCamera({0, 0, -5}, {0, 0, 0});
+    auto quad = Mesh::Make(MeshShapes::Quad({1, 1}));
+    auto glowing = Material::Make({0.2f, 0.2f, 0.2f, 1});
+    glowing->SetProperty("Emission", Color(0.5f, 0.3f, 0, 1));
+    auto plain = Material::Make({0.2f, 0.2f, 0.2f, 1});
+    AddMesh("Glowing", quad, glowing, {-1, 0, 0});
+    AddMesh("Plain", quad, plain, {1, 0, 1});  // further, so drawn after the glowing one with the same shader
+    Image image = Shot();
+    Color lit = PixelOf(image, camera, {-1, 0, 0}), unlit = PixelOf(image, camera, {1, 0, 1});
+    EXPECT_NEAR(lit.r - unlit.r, 0.5f, 0.02f);
+    EXPECT_NEAR(lit.g - unlit.g, 0.3f, 0.02f);
+    EXPECT_NEAR(lit.b, unlit.b, 0.01f);
+}
+
+TEST_F(DrawingTest, AStaticMeshMovedAfterItWasBatchedIsDrawnWhereItNowStands) {
+    Camera& camera = PlainCamera({0, 0, -5}, {0, 0, 0});
+    MeshRenderer& sign = AddMesh("Sign", Mesh::Make(MeshShapes::Quad({1, 1})), Flat({1, 1, 0, 1}), {-1, 0, 0});
+    sign.Static = true;
+    EXPECT_TRUE(Near(PixelOf(Shot(), camera, {-1, 0, 0}), {1, 1, 0, 1}));
+    EXPECT_EQ(graphics->Stats().StaticBatches, 1u);
+    sign.GetTransform().SetPosition({1, 0, 0});
+    Image image = Shot();
+    EXPECT_TRUE(Near(PixelOf(image, camera, {1, 0, 0}), {1, 1, 0, 1}));
+    EXPECT_TRUE(Near(PixelOf(image, camera, {-1, 0, 0}), camera.Background));
+}
+
 /// Four cells, left to right and top to bottom: red, green, blue, white.
 std::shared_ptr<Texture> Sheet() {
     // Rows bottom first: blue, white, then red, green.

@@ -106,6 +106,16 @@ void Shader::SetArray(std::string_view uniform, std::span<const Vec4> values) {
     if (int l = Location(uniform); l >= 0) glUniform4fv(l, GLsizei(values.size()), glm::value_ptr(values[0]));
 }
 
+void Shader::SetProperties(const std::map<std::string, Vec4, std::less<>>& properties) {
+    for (const std::string& name : sentProperties_)
+        if (!properties.contains(name)) Set("u" + name, Vec4(0));
+    sentProperties_.clear();
+    for (const auto& [name, value] : properties) {
+        Set("u" + name, value);
+        sentProperties_.push_back(name);
+    }
+}
+
 Shader& ShaderLibrary::Get(std::string_view vertexFile, std::string_view fragmentFile, std::vector<std::string> defines) {
     std::string key = std::string(vertexFile) + "|" + std::string(fragmentFile);
     for (const std::string& define : defines) key += "|" + define;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Math.h"
 
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -36,11 +37,15 @@ public:
     void Set(std::string_view uniform, Color value) { Set(uniform, value.ToVec4()); }
     void Set(std::string_view uniform, const Mat4& value);
     void SetArray(std::string_view uniform, std::span<const Vec4> values);
+    /// Named values as "u" + name; names sent before and missing now go back to zero, because a program
+    /// keeps its uniforms from one material to the next.
+    void SetProperties(const std::map<std::string, Vec4, std::less<>>& properties);
 
 private:
     std::string name_;
     unsigned program_ = 0;
     std::unordered_map<std::string, int> locations_;
+    std::vector<std::string> sentProperties_;
 };
 
 /// Programs by file pair and defines, made on first use and kept for the context's life.
