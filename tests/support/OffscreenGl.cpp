@@ -39,19 +39,28 @@ OffscreenGl::~OffscreenGl() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+namespace {
+/// The test program's folder (<build>/bin), whatever the working folder is.
+std::filesystem::path ProgramFolder() {
+    std::error_code error;
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::current_path() : program.parent_path();
+}
+} // namespace
+
 std::string ScreenshotFolder() {
-    // Test programs run from <build>/tests or <build>/bin; pictures go next to them, under the build.
-    std::filesystem::path folder = std::filesystem::current_path();
+    // Pictures go into the build folder that holds the test program.
+    std::filesystem::path folder = ProgramFolder();
     while (!folder.empty() && !std::filesystem::exists(folder / "CMakeCache.txt") && folder != folder.root_path())
         folder = folder.parent_path();
-    if (!std::filesystem::exists(folder / "CMakeCache.txt")) folder = std::filesystem::current_path();
+    if (!std::filesystem::exists(folder / "CMakeCache.txt")) folder = ProgramFolder();
     folder /= "screenshots";
     std::filesystem::create_directories(folder);
     return folder.string();
 }
 
 std::string AssetFolder() {
-    for (std::filesystem::path folder = std::filesystem::current_path(); !folder.empty();
+    for (std::filesystem::path folder = ProgramFolder(); !folder.empty();
          folder = folder.parent_path()) {
         if (std::filesystem::exists(folder / "assets" / "shaders")) return (folder / "assets").string();
         if (folder == folder.root_path()) break;

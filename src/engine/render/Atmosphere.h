@@ -16,8 +16,8 @@ struct Atmosphere {
     Color CloudColor = Color::Hex(0xFFF6EA);
 
     // Shade: light from the sky above (cool) and bounced from the ground below.
-    Color AmbientSky = Color::Hex(0xA8BEE6);
-    Color AmbientGround = Color::Hex(0x948674);
+    Color AmbientSky = Color::Hex(0x93A8CF);
+    Color AmbientGround = Color::Hex(0x9C8E7A);
 
     // Linear fog, by distance from the camera in metres. At FogEnd a surface is the fog colour, which
     // should match the horizon so that the city melts into the sky.

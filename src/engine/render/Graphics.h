@@ -25,6 +25,7 @@ class DrawContext;
 class Graphics {
 public:
     /// Needs a current GL ES 3.0 context. Shaders are read from the shader folder (see ShaderSource.h).
+    /// End it before the world and before the context.
     explicit Graphics(World& world);
     ~Graphics();
     Graphics(const Graphics&) = delete;

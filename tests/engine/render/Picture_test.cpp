@@ -166,6 +166,17 @@ TEST_F(PictureTest, TheTownRendersAtSixteenByNineAndFourByThree) {
     }
 }
 
+TEST_F(PictureTest, TheBeachFromTheAirShowsShallowWaterAndTheSkyline) {
+    BuildTown();
+    Camera& camera = AddCamera({-62, 22, -58}, {-10, 0, 0});
+    camera.FarClip = 650;
+    Screen::SetSize(640, 360);
+    Frames(60);
+    Image image = graphics->Capture(2);  // at twice the screen, as for store pictures
+    ASSERT_EQ(image.Width, 1280);
+    Save(image, "beach_from_the_air_2x");
+}
+
 TEST_F(PictureTest, TheTownAtLowQualityHasBlobsInsteadOfShadowMaps) {
     BuildTown();
     Quality::SetLevel(6);

@@ -1,7 +1,8 @@
 #pragma once
 // Fixed-function state for one draw: blending, depth and face culling. Apply() changes only what differs
 // from the last applied state, so callers can set the whole state for every draw. The cache trusts that
-// no other code touches these GL switches between Invalidate() calls.
+// no other code touches these GL switches between Invalidate() calls: code that draws with its own GL
+// calls (the interface) applies a RenderState too, or calls Invalidate() when it is done.
 
 #include "engine/render/Material.h"
 
