@@ -35,29 +35,36 @@ void DrawContext::Counted(size_t triangles, int instances) const {
 
 Shader* DrawContext::Bind(const Material& material, ShaderVariant variant, const MaterialOverrides* overrides) {
     BlendMode blend = EffectiveBlend(material, overrides);
-    std::vector<std::string> defines;
-    if (variant.Skinned) defines.emplace_back("SKINNED");
-    if (variant.Instanced) defines.emplace_back("INSTANCED");
-    Shader* shader = nullptr;
+    bool shadows = Pass == DrawPass::Color && material.Shader == ShaderKind::Lit && ShadowMaps && material.ReceiveShadows;
+    // Pass, family and switches as one number: the programs are looked up without building names.
+    unsigned key = (Pass == DrawPass::Shadow ? 1u : 0u) | unsigned(material.Shader) << 1 | (variant.Skinned ? 8u : 0u) |
+                   (variant.Instanced ? 16u : 0u) | (shadows ? 32u : 0u);
+    auto make = [&]() -> Shader& {
+        std::vector<std::string> defines;
+        if (variant.Skinned) defines.emplace_back("SKINNED");
+        if (variant.Instanced) defines.emplace_back("INSTANCED");
+        if (shadows) defines.emplace_back("SHADOWS");
+        if (Pass == DrawPass::Shadow) {
+            defines.emplace_back("SHADOW_PASS");
+            return Shaders->Get("lit.vert", "shadow.frag", defines);
+        }
+        switch (material.Shader) {
+        case ShaderKind::Unlit: return Shaders->Get("lit.vert", "unlit.frag", defines);
+        case ShaderKind::Water: return Shaders->Get("water.vert", "water.frag", defines);
+        case ShaderKind::Lit: break;
+        }
+        return Shaders->Get("lit.vert", "lit.frag", defines);
+    };
     RenderState state;
     if (Pass == DrawPass::Shadow) {
         if (blend != BlendMode::Opaque || material.Shader == ShaderKind::Water) return nullptr;
-        defines.emplace_back("SHADOW_PASS");
-        shader = &Shaders->Get("lit.vert", "shadow.frag", defines);
         state.CullBack = false;  // thin and open meshes still cast
     } else {
-        switch (material.Shader) {
-        case ShaderKind::Lit:
-            if (ShadowMaps && material.ReceiveShadows) defines.emplace_back("SHADOWS");
-            shader = &Shaders->Get("lit.vert", "lit.frag", defines);
-            break;
-        case ShaderKind::Unlit: shader = &Shaders->Get("lit.vert", "unlit.frag", defines); break;
-        case ShaderKind::Water: shader = &Shaders->Get("water.vert", "water.frag", defines); break;
-        }
         state.Blend = blend;
         state.DepthWrite = blend == BlendMode::Opaque;
         state.CullBack = !material.TwoSided && !variant.TwoSided;
     }
+    Shader* shader = &Shaders->Variant(key, make);
     if (!shader->Valid()) return nullptr;
     shader->Use();
     state.Apply();

@@ -75,7 +75,7 @@ Shader::~Shader() {
 void Shader::Use() const { glUseProgram(program_); }
 
 int Shader::Location(std::string_view uniform) {
-    auto found = locations_.find(std::string(uniform));
+    auto found = locations_.find(uniform);
     if (found != locations_.end()) return found->second;
     std::string key(uniform);
     int location = program_ ? glGetUniformLocation(program_, key.c_str()) : -1;

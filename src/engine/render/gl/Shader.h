@@ -15,6 +15,12 @@
 
 namespace Engine {
 
+/// Lets maps keyed by std::string be searched with a string_view without making a string.
+struct StringHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
 class Shader {
 public:
     /// Compiles and links; an invalid shader (logged) draws nothing.
@@ -44,7 +50,7 @@ public:
 private:
     std::string name_;
     unsigned program_ = 0;
-    std::unordered_map<std::string, int> locations_;
+    std::unordered_map<std::string, int, StringHash, std::equal_to<>> locations_;
     std::vector<std::string> sentProperties_;
 };
 
@@ -52,10 +58,22 @@ private:
 class ShaderLibrary {
 public:
     Shader& Get(std::string_view vertexFile, std::string_view fragmentFile, std::vector<std::string> defines = {});
-    void Clear() { shaders_.clear(); }
+    /// A program remembered under a small number (a material's shader family and variant), so that the
+    /// per-draw look-up builds no strings; `make` runs on first use of the number.
+    template <class Make>
+    Shader& Variant(unsigned key, Make&& make) {
+        if (key >= variants_.size()) variants_.resize(key + 1, nullptr);
+        if (!variants_[key]) variants_[key] = &make();
+        return *variants_[key];
+    }
+    void Clear() {
+        shaders_.clear();
+        variants_.clear();
+    }
 
 private:
     std::unordered_map<std::string, std::unique_ptr<Shader>> shaders_;
+    std::vector<Shader*> variants_;
 };
 
 } // namespace Engine
