@@ -4,6 +4,7 @@
 #include "RenderTest.h"
 
 #include "engine/render/BlobShadow.h"
+#include "engine/render/Cloth.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TrailRenderer.h"
@@ -79,6 +80,17 @@ protected:
 
         auto& tube = AddTube({-5.5f, 0.2f, 0}, Material::Make(Color::Hex(0x2EC4B6)));
         tube.Bones[1]->SetLocalEuler({0, 0, -50});
+        // A flag on a pole, streaming in the sea breeze.
+        AddMesh("Pole", Mesh::Make(StandingBox({0.12f, 5, 0.12f}, Color::Hex(0xC9C2B4))), plain(0xFFFFFF), {-9, 0.2f, 1});
+        SceneObject& flag = SceneObject::Create("Flag");
+        flag.GetTransform().SetPose({-9, 4.5f, 1}, Math::Euler(0, 0, 90));  // pinned along the pole, under its top
+        auto& cloth = flag.Add<Cloth>();
+        cloth.Size = {1.4f, 2.4f};
+        cloth.Wind = {-11, 0, 7.5f};
+        auto flagColour = Material::Make(Color::Hex(0xFFB238));
+        flagColour->VertexColors = false;
+        cloth.SetMaterial(flagColour);
+
         SceneObject& hero = SceneObject::Create("HeroBlob");
         hero.GetTransform().SetPosition({-5.5f, 0.2f, 0});
         hero.Add<BlobShadow>();
@@ -175,6 +187,14 @@ TEST_F(PictureTest, TheBeachFromTheAirShowsShallowWaterAndTheSkyline) {
     Image image = graphics->Capture(2);  // at twice the screen, as for store pictures
     ASSERT_EQ(image.Width, 1280);
     Save(image, "beach_from_the_air_2x");
+}
+
+TEST_F(PictureTest, AFlagStreamsInTheBreezeBesideTheBentTube) {
+    BuildTown();
+    AddCamera({-13, 3.5f, -5}, {-8, 3.2f, 1.5f});
+    Screen::SetSize(640, 360);
+    Frames(90);
+    Save(graphics->Capture(), "flag_closeup");
 }
 
 TEST_F(PictureTest, TheTownAtLowQualityHasBlobsInsteadOfShadowMaps) {
