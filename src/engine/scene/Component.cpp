@@ -15,20 +15,22 @@ void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (!owner_ || !owner_->ActiveInHierarchy() || !awake_ || destroying_) return;
-    if (enabled && !live_) owner_->world_.ComponentBecameLive(*this);
-    else if (!enabled && live_) owner_->world_.ComponentStoppedLive(*this);
+    if (enabled && !live_)
+        owner_->world_.ComponentBecameLive(*this);
+    else if (!enabled && live_)
+        owner_->world_.ComponentStoppedLive(*this);
 }
 
 bool Component::IsActiveAndEnabled() const { return live_; }
 bool Component::IsDestroying() const { return destroying_ || (owner_ && owner_->IsDestroying()); }
 
-std::string Component::Describe() const {
-    return (owner_ ? owner_->Describe() : std::string("(detached)")) + ":" + (type_ ? type_->Name : "Component");
+std::string Component::DebugName() const {
+    return (owner_ ? owner_->DebugName() : std::string("(detached)")) + ":" + (type_ ? type_->Name : "Component");
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (!owner_ || !owner_->ActiveInHierarchy()) {
-        Log::Warning("{}: a routine cannot start while the object is inactive", Describe());
+        Log::Warning("{}: a routine cannot start while the object is inactive", DebugName());
         return {};
     }
     return owner_->world_.Routines().Start(*this, std::move(routine));
@@ -87,7 +89,7 @@ void Hooks::ApplicationPause(Component& c, bool paused) { c.OnApplicationPause(p
 void Hooks::ApplicationQuit(Component& c) { c.OnApplicationQuit(); }
 
 void ReportException(const Object* where, std::string_view what, std::string_view message) {
-    Log::Error("{} in {}: {}", what, where ? where->Describe() : std::string("(no object)"), message);
+    Log::Error("{} in {}: {}", what, where ? where->DebugName() : std::string("(no object)"), message);
 }
 
 } // namespace Engine

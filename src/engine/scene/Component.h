@@ -56,7 +56,7 @@ public:
     /// The object is active in the hierarchy and this component is enabled.
     bool IsActiveAndEnabled() const;
     bool IsDestroying() const;
-    std::string Describe() const override;
+    std::string DebugName() const override;
 
     template <class T>
     T* Get() const;
@@ -106,9 +106,9 @@ private:
     bool enabled_ = true;
     bool awake_ = false;
     bool started_ = false;
-    bool live_ = false;  ///< OnEnable ran and OnDisable has not
+    bool live_ = false; ///< OnEnable ran and OnDisable has not
     bool destroying_ = false;
-    bool destroyed_ = false;  ///< OnDestroy has run
+    bool destroyed_ = false; ///< OnDestroy has run
     int listSlots_[3] = {-1, -1, -1};
     std::vector<uint32_t> routines_;
     std::vector<uint64_t> timers_;

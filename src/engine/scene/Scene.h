@@ -19,7 +19,7 @@ public:
     bool IsLoaded() const { return loaded_; }
     /// Root objects in authored order.
     const std::vector<SceneObject*>& Roots() const { return roots_; }
-    std::string Describe() const override { return "scene " + name_; }
+    std::string DebugName() const override { return "scene " + name_; }
 
     /// Every component of type T in the scene, depth first.
     template <class T>
