@@ -60,8 +60,7 @@ std::string ScreenshotFolder() {
 }
 
 std::string AssetFolder() {
-    for (std::filesystem::path folder = ProgramFolder(); !folder.empty();
-         folder = folder.parent_path()) {
+    for (std::filesystem::path folder = ProgramFolder(); !folder.empty(); folder = folder.parent_path()) {
         if (std::filesystem::exists(folder / "assets" / "shaders")) return (folder / "assets").string();
         if (folder == folder.root_path()) break;
     }

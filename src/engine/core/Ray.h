@@ -7,7 +7,7 @@ namespace Engine {
 
 struct Ray {
     Vec3 Origin{0, 0, 0};
-    Vec3 Direction{0, 0, 1};  ///< unit length
+    Vec3 Direction{0, 0, 1}; ///< unit length
 
     Ray() = default;
     Ray(Vec3 origin, Vec3 direction) : Origin(origin), Direction(Math::Normalize(direction)) {}

@@ -1,10 +1,12 @@
 #include "engine/render/Atmosphere.h"
 
+#include "engine/core/RunState.h"
+
 namespace Engine {
 
 Atmosphere& Atmosphere::Current() {
-    static Atmosphere atmosphere;
-    return atmosphere;
+    static RunStatic<Atmosphere> atmosphere;
+    return *atmosphere;
 }
 
 } // namespace Engine

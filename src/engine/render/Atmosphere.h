@@ -11,8 +11,8 @@ struct Atmosphere {
     Color Zenith = Color::Hex(0x5E9ED6);
     Color Horizon = Color::Hex(0xF2DCC0);
     Color Ground = Color::Hex(0xB9B2A0);
-    float CloudCover = 0.45f;      ///< 0 clear .. 1 overcast
-    Vec2 CloudWind{6, 2};          ///< metres a second over the cloud layer
+    float CloudCover = 0.45f; ///< 0 clear .. 1 overcast
+    Vec2 CloudWind{6, 2};     ///< metres a second over the cloud layer
     Color CloudColor = Color::Hex(0xFFF6EA);
 
     // Shade: light from the sky above (cool) and bounced from the ground below.

@@ -27,8 +27,8 @@ std::shared_ptr<Material> BlobMaterial() {
         auto m = Material::Make({0.12f, 0.13f, 0.2f, 1}, ShaderKind::Unlit);
         m->Name = "BlobShadow";
         m->Blend = BlendMode::Multiply;
-        m->MainTexture = std::make_shared<Texture>(size, size, std::move(pixels), Texture::Filter::Linear,
-                                                   Texture::Wrap::Clamp);
+        m->MainTexture =
+            std::make_shared<Texture>(size, size, std::move(pixels), Texture::Filter::Linear, Texture::Wrap::Clamp);
         return m;
     }();
     return material;

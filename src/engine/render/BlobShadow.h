@@ -11,9 +11,9 @@ class BlobShadow : public Renderer {
 public:
     static void Describe(Fields& fields);
 
-    float Radius = 0.6f;     ///< metres
-    float Darkness = 0.55f;  ///< 0 invisible .. 1 black at the centre
-    float Lift = 0.03f;      ///< metres above the object's position, against z-fighting with the ground
+    float Radius = 0.6f;    ///< metres
+    float Darkness = 0.55f; ///< 0 invisible .. 1 black at the centre
+    float Lift = 0.03f;     ///< metres above the object's position, against z-fighting with the ground
 
     Bounds WorldBounds() const override;
     bool Transparent() const override { return true; }

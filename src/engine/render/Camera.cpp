@@ -118,8 +118,6 @@ Ray Camera::ViewportPointToRay(Vec2 viewport) const {
     return Ray(nearPoint, nearPoint - GetTransform().Position());
 }
 
-Ray Camera::ScreenPointToRay(Vec2 screen) const {
-    return ViewportPointToRay(Vec2(ScreenToViewportPoint({screen, 0})));
-}
+Ray Camera::ScreenPointToRay(Vec2 screen) const { return ViewportPointToRay(Vec2(ScreenToViewportPoint({screen, 0}))); }
 
 } // namespace Engine

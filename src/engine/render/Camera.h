@@ -24,17 +24,17 @@ public:
     static void Describe(Fields& fields);
 
     bool Orthographic = false;
-    float FieldOfView = 60;        ///< vertical, degrees
-    float OrthographicSize = 5;    ///< half the view's height, metres
-    float NearClip = 0.3f;         ///< metres
-    float FarClip = 1000;          ///< metres
+    float FieldOfView = 60;     ///< vertical, degrees
+    float OrthographicSize = 5; ///< half the view's height, metres
+    float NearClip = 0.3f;      ///< metres
+    float FarClip = 1000;       ///< metres
     LayerMask CullingMask = LayerMask::All();
-    float Depth = 0;               ///< drawing order; lower first
+    float Depth = 0; ///< drawing order; lower first
     ClearMode Clear = ClearMode::Sky;
     Color Background{0.19f, 0.3f, 0.47f, 1};
-    Vec4 Viewport{0, 0, 1, 1};     ///< x, y, width, height as fractions of the target
-    bool RenderShadows = true;     ///< sun shadows when the quality level has them
-    std::shared_ptr<RenderTexture> TargetTexture;  ///< null draws to the screen
+    Vec4 Viewport{0, 0, 1, 1};                    ///< x, y, width, height as fractions of the target
+    bool RenderShadows = true;                    ///< sun shadows when the quality level has them
+    std::shared_ptr<RenderTexture> TargetTexture; ///< null draws to the screen
 
     /// The enabled camera tagged "MainCamera", looked up on every call (cameras come and go), or null.
     static Camera* Main();
@@ -43,7 +43,7 @@ public:
 
     /// The target's size in pixels (screen or texture), and the part of it this camera draws to.
     IVec2 TargetSize() const;
-    Vec4 PixelRect() const;  ///< x, y, width, height in pixels
+    Vec4 PixelRect() const; ///< x, y, width, height in pixels
     float Aspect() const;
 
     Mat4 ViewMatrix() const;

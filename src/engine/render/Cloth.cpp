@@ -8,8 +8,8 @@ namespace Engine {
 static const bool registered = Engine::Register<Cloth>();
 
 namespace {
-constexpr float SubstepTime = 1.0f / 120.0f;  ///< seconds; small steps keep a light cape stable
-constexpr int MaxSubsteps = 8;            ///< after a hitch the cloth slows down rather than explodes
+constexpr float SubstepTime = 1.0f / 120.0f; ///< seconds; small steps keep a light cape stable
+constexpr int MaxSubsteps = 8;               ///< after a hitch the cloth slows down rather than explodes
 constexpr float GravityAcceleration = 9.81f;
 } // namespace
 
@@ -31,7 +31,7 @@ void Cloth::Describe(Fields& fields) {
 
 void Cloth::OnEnable() {
     Renderer::OnEnable();
-    Reset();  // a pooled or re-shown cape must not swing in from where it was
+    Reset(); // a pooled or re-shown cape must not swing in from where it was
 }
 
 void Cloth::OnLateUpdate() { Step(Time::Delta()); }
@@ -62,7 +62,7 @@ void Cloth::Reset() {
         for (int c = 0; c <= Columns; ++c) {
             if (c < Columns) link(index(c, r), index(c + 1, r));
             if (r < Rows) link(index(c, r), index(c, r + 1));
-            if (c < Columns && r < Rows) {  // shear, so the sheet does not fold into a line
+            if (c < Columns && r < Rows) { // shear, so the sheet does not fold into a line
                 link(index(c, r), index(c + 1, r + 1));
                 link(index(c + 1, r), index(c, r + 1));
             }

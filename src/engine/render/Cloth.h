@@ -16,20 +16,20 @@ namespace Engine {
 struct ClothSphere {
     static void Describe(Fields& fields);
     Ref<Transform> Center;
-    Vec3 Offset{0, 0, 0};  ///< metres, in the transform's space
-    float Radius = 0.2f;   ///< metres
+    Vec3 Offset{0, 0, 0}; ///< metres, in the transform's space
+    float Radius = 0.2f;  ///< metres
 };
 
 class Cloth : public Renderer {
 public:
     static void Describe(Fields& fields);
 
-    Vec2 Size{0.6f, 1.0f};  ///< metres: width along the pinned edge, length hanging down
+    Vec2 Size{0.6f, 1.0f}; ///< metres: width along the pinned edge, length hanging down
     int Columns = 8, Rows = 12;
-    float Gravity = 1;      ///< times 9.81 m/s²
-    Vec3 Wind{0, 0, 0};     ///< m/s², world space
-    float Damping = 0.03f;  ///< share of the velocity lost each step
-    int Iterations = 8;     ///< constraint passes a step; more is stiffer
+    float Gravity = 1;     ///< times 9.81 m/s²
+    Vec3 Wind{0, 0, 0};    ///< m/s², world space
+    float Damping = 0.03f; ///< share of the velocity lost each step
+    int Iterations = 8;    ///< constraint passes a step; more is stiffer
     std::vector<ClothSphere> Spheres;
 
     /// Lays the cloth straight down from its pinned edge, at rest.
@@ -60,7 +60,7 @@ private:
     std::shared_ptr<Mesh> sheet_;
     float carry_ = 0;
     int builtColumns_ = 0, builtRows_ = 0;
-    Vec2 builtSize_{0, 0};  ///< a change of shape lays the cloth out again
+    Vec2 builtSize_{0, 0}; ///< a change of shape lays the cloth out again
 };
 
 } // namespace Engine

@@ -35,7 +35,8 @@ void DrawContext::Counted(size_t triangles, int instances) const {
 
 Shader* DrawContext::Bind(const Material& material, ShaderVariant variant, const MaterialOverrides* overrides) {
     BlendMode blend = EffectiveBlend(material, overrides);
-    bool shadows = Pass == DrawPass::Color && material.Shader == ShaderKind::Lit && ShadowMaps && material.ReceiveShadows;
+    bool shadows =
+        Pass == DrawPass::Color && material.Shader == ShaderKind::Lit && ShadowMaps && material.ReceiveShadows;
     // Pass, family and switches as one number: the programs are looked up without building names.
     unsigned key = (Pass == DrawPass::Shadow ? 1u : 0u) | unsigned(material.Shader) << 1 | (variant.Skinned ? 8u : 0u) |
                    (variant.Instanced ? 16u : 0u) | (shadows ? 32u : 0u);
@@ -49,16 +50,19 @@ Shader* DrawContext::Bind(const Material& material, ShaderVariant variant, const
             return Shaders->Get("lit.vert", "shadow.frag", defines);
         }
         switch (material.Shader) {
-        case ShaderKind::Unlit: return Shaders->Get("lit.vert", "unlit.frag", defines);
-        case ShaderKind::Water: return Shaders->Get("water.vert", "water.frag", defines);
-        case ShaderKind::Lit: break;
+        case ShaderKind::Unlit:
+            return Shaders->Get("lit.vert", "unlit.frag", defines);
+        case ShaderKind::Water:
+            return Shaders->Get("water.vert", "water.frag", defines);
+        case ShaderKind::Lit:
+            break;
         }
         return Shaders->Get("lit.vert", "lit.frag", defines);
     };
     RenderState state;
     if (Pass == DrawPass::Shadow) {
         if (blend != BlendMode::Opaque || material.Shader == ShaderKind::Water) return nullptr;
-        state.CullBack = false;  // thin and open meshes still cast
+        state.CullBack = false; // thin and open meshes still cast
     } else {
         state.Blend = blend;
         state.DepthWrite = blend == BlendMode::Opaque;

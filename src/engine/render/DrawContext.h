@@ -18,14 +18,14 @@ class DynamicGeometry;
 struct FrameStats;
 
 enum class DrawPass {
-    Shadow,  ///< depth from the sun; only opaque casters draw
+    Shadow, ///< depth from the sun; only opaque casters draw
     Color,
 };
 
 struct ShaderVariant {
     bool Skinned = false;
     bool Instanced = false;
-    bool TwoSided = false;  ///< not a shader change: draws back faces too (strips, billboards)
+    bool TwoSided = false; ///< not a shader change: draws back faces too (strips, billboards)
 };
 
 /// Per-renderer values laid over a shared material without changing it.
@@ -43,17 +43,17 @@ public:
     Vec3 CameraPosition{0}, CameraRight{1, 0, 0}, CameraUp{0, 1, 0}, CameraForward{0, 0, 1};
     float NearClip = 0.3f, FarClip = 1000;
     bool Orthographic = false;
-    float Time = 0;            ///< seconds, for animated surfaces
-    Vec2 TargetSize{1, 1};     ///< pixels of the pass's target
+    float Time = 0;        ///< seconds, for animated surfaces
+    Vec2 TargetSize{1, 1}; ///< pixels of the pass's target
 
-    Vec3 SunDirection{0, -1, 0};  ///< the way the light travels
-    Color SunColor{1, 1, 1, 1};   ///< colour times intensity; black with no sun
+    Vec3 SunDirection{0, -1, 0}; ///< the way the light travels
+    Color SunColor{1, 1, 1, 1};  ///< colour times intensity; black with no sun
     float ShadowStrength = 0;
 
-    bool ShadowMaps = false;   ///< the sun's shadow map is bound for this pass
-    Mat4 ShadowMatrix{1};      ///< world to shadow-map texture space
+    bool ShadowMaps = false; ///< the sun's shadow map is bound for this pass
+    Mat4 ShadowMatrix{1};    ///< world to shadow-map texture space
     unsigned ShadowTexture = 0;
-    unsigned SceneDepth = 0;   ///< a copy of the opaque scene's depth, for water; 0 when none
+    unsigned SceneDepth = 0; ///< a copy of the opaque scene's depth, for water; 0 when none
 
     ShaderLibrary* Shaders = nullptr;
     DynamicGeometry* Dynamic = nullptr;
@@ -70,7 +70,7 @@ public:
 
 private:
     void SetFrameUniforms(Shader& shader);
-    std::vector<const Shader*> prepared_;  ///< shaders whose frame uniforms are set for this pass
+    std::vector<const Shader*> prepared_; ///< shaders whose frame uniforms are set for this pass
 };
 
 } // namespace Engine

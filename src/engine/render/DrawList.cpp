@@ -28,9 +28,12 @@ void DrawBatch(DrawContext& context, const StaticBatches::Batch& batch) {
 
 void DrawItems(DrawContext& context, std::vector<DrawItem>& items) {
     for (DrawItem& item : items) {
-        if (item.Batch) DrawBatch(context, *item.Batch);
-        else if (!item.Group.empty()) MeshRenderer::DrawInstanced(context, item.Group);
-        else item.Single->Draw(context);
+        if (item.Batch)
+            DrawBatch(context, *item.Batch);
+        else if (!item.Group.empty())
+            MeshRenderer::DrawInstanced(context, item.Group);
+        else
+            item.Single->Draw(context);
     }
 }
 
@@ -58,7 +61,7 @@ void Gather(const Frustum& frustum, LayerMask mask, Vec3 eye, const StaticBatche
             if (added) opaque.push_back({distance, 0, nullptr, {}, nullptr});
             DrawItem& group = opaque[at->second];
             group.Group.push_back(mesh);
-            group.Distance = std::min(group.Distance, distance);  // the group sorts by its nearest member
+            group.Distance = std::min(group.Distance, distance); // the group sorts by its nearest member
             continue;
         }
         opaque.push_back({distance, 0, renderer, {}, nullptr});
@@ -77,7 +80,8 @@ void Gather(const Frustum& frustum, LayerMask mask, Vec3 eye, const StaticBatche
         }
         opaque.push_back({DistanceSquared(batch.WorldBounds, eye), 0, nullptr, {}, &batch});
     }
-    std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) { return a.Distance < b.Distance; });
+    std::sort(opaque.begin(), opaque.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.Distance < b.Distance; });
     if (transparent)
         std::sort(transparent->begin(), transparent->end(), [](const DrawItem& a, const DrawItem& b) {
             return a.Queue != b.Queue ? a.Queue < b.Queue : a.Distance > b.Distance;

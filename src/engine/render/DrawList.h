@@ -14,7 +14,7 @@ namespace Engine {
 
 /// Something to draw in a pass: one renderer, one instanced group of renderers, or one sector batch.
 struct DrawItem {
-    float Distance = 0;  ///< metres from the camera, squared
+    float Distance = 0; ///< metres from the camera, squared
     int Queue = 0;
     Renderer* Single = nullptr;
     std::vector<MeshRenderer*> Group;

@@ -8,9 +8,9 @@ namespace Engine {
 struct FrameStats {
     size_t DrawCalls = 0;
     size_t Triangles = 0;
-    size_t InstancedDraws = 0;  ///< draw calls that drew several copies at once
-    size_t StaticBatches = 0;   ///< sector batches drawn
-    size_t Culled = 0;          ///< renderers left out by the frustum test
+    size_t InstancedDraws = 0; ///< draw calls that drew several copies at once
+    size_t StaticBatches = 0;  ///< sector batches drawn
+    size_t Culled = 0;         ///< renderers left out by the frustum test
     size_t ShadowCasters = 0;
 };
 

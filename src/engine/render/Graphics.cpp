@@ -56,7 +56,7 @@ void Graphics::RenderFrame() {
 void Graphics::DrawCameras(FrameBuffer& screen, int multiple) {
     stats_ = {};
     RenderState::Invalidate();
-    glFrontFace(GL_CW);  // our meshes wind clockwise seen from the front
+    glFrontFace(GL_CW); // our meshes wind clockwise seen from the front
     glDisable(GL_SCISSOR_TEST);
     batches_.Update();
     screen.Bind();

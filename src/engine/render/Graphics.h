@@ -3,11 +3,11 @@
 // every enabled camera in depth order, then shows the picture. It also captures frames to PNG at a whole
 // multiple of the screen size and counts what each frame cost. Main thread only.
 
+#include "engine/render/DynamicGeometry.h"
 #include "engine/render/FrameStats.h"
 #include "engine/render/Image.h"
 #include "engine/render/ShadowMap.h"
 #include "engine/render/StaticBatches.h"
-#include "engine/render/DynamicGeometry.h"
 #include "engine/render/gl/FrameBuffer.h"
 #include "engine/render/gl/Shader.h"
 

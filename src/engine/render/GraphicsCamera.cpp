@@ -76,11 +76,11 @@ void Graphics::DrawShadowMap(DrawContext& context, const Camera& camera) {
     pass.Pass = DrawPass::Shadow;
     pass.ViewProjection = shadowMap_.LightViewProjection();
     std::vector<DrawItem> casters;
-    Gather(Frustum::FromMatrix(pass.ViewProjection), camera.CullingMask, context.CameraPosition, batches_, true, casters,
-           nullptr, stats_);
+    Gather(Frustum::FromMatrix(pass.ViewProjection), camera.CullingMask, context.CameraPosition, batches_, true,
+           casters, nullptr, stats_);
     stats_.ShadowCasters += casters.size();
     glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 3.0f);  // pushes casters back a little against acne on sunlit faces
+    glPolygonOffset(1.5f, 3.0f); // pushes casters back a little against acne on sunlit faces
     DrawItems(pass, casters);
     glDisable(GL_POLYGON_OFFSET_FILL);
 
@@ -99,9 +99,14 @@ void Graphics::DrawScene(DrawContext& context, const Camera& camera, Vec4 rect, 
     glClearColor(background.r, background.g, background.b, background.a);
     switch (camera.Clear) {
     case ClearMode::Sky:
-    case ClearMode::SolidColor: glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); break;
-    case ClearMode::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
-    case ClearMode::Nothing: break;
+    case ClearMode::SolidColor:
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
+    case ClearMode::DepthOnly:
+        glClear(GL_DEPTH_BUFFER_BIT);
+        break;
+    case ClearMode::Nothing:
+        break;
     }
 
     std::vector<DrawItem> opaque, transparent;
@@ -126,7 +131,8 @@ void Graphics::DrawScene(DrawContext& context, const Camera& camera, Vec4 rect, 
 void Graphics::DrawSky(const DrawContext& context) {
     Shader& sky = shaders_.Get("fullscreen.vert", "sky.frag");
     if (!sky.Valid()) return;
-    RenderState{.Blend = BlendMode::Opaque, .DepthTest = true, .DepthWrite = false, .CullBack = false, .DepthLessEqual = true}
+    RenderState{
+        .Blend = BlendMode::Opaque, .DepthTest = true, .DepthWrite = false, .CullBack = false, .DepthLessEqual = true}
         .Apply();
     const Atmosphere& air = Atmosphere::Current();
     sky.Use();

@@ -13,8 +13,8 @@ public:
     static void Describe(Fields& fields);
 
     std::vector<Vec3> Positions;
-    bool WorldSpace = true;  ///< false: points are in this object's space
-    float StartWidth = 0.1f, EndWidth = 0.1f;  ///< metres
+    bool WorldSpace = true;                   ///< false: points are in this object's space
+    float StartWidth = 0.1f, EndWidth = 0.1f; ///< metres
     Color StartColor, EndColor;
 
     void SetPositions(std::vector<Vec3> positions) { Positions = std::move(positions); }

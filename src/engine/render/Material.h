@@ -13,10 +13,10 @@
 namespace Engine {
 
 enum class BlendMode {
-    Opaque,    ///< drawn near to far with depth writes; becomes Fade while its colour's alpha is below 1
-    Fade,      ///< alpha blended, far to near, no depth writes
-    Additive,  ///< glows: muzzle flashes, sparks, lasers
-    Multiply,  ///< darkens what is behind: blob shadows, decals
+    Opaque,   ///< drawn near to far with depth writes; becomes Fade while its colour's alpha is below 1
+    Fade,     ///< alpha blended, far to near, no depth writes
+    Additive, ///< glows: muzzle flashes, sparks, lasers
+    Multiply, ///< darkens what is behind: blob shadows, decals
 };
 
 /// Shader families; each is one pair of files under assets/shaders.
@@ -34,14 +34,14 @@ public:
     std::string Name;
     ShaderKind Shader = ShaderKind::Lit;
     Color MainColor;
-    std::shared_ptr<Texture> MainTexture;  ///< null draws white
-    Vec2 TextureOffset{0, 0};              ///< in texture widths; scrolled for conveyor and water effects
+    std::shared_ptr<Texture> MainTexture; ///< null draws white
+    Vec2 TextureOffset{0, 0};             ///< in texture widths; scrolled for conveyor and water effects
     Vec2 TextureScale{1, 1};
     BlendMode Blend = BlendMode::Opaque;
-    bool VertexColors = true;   ///< multiply by the mesh's baked light and tint
+    bool VertexColors = true; ///< multiply by the mesh's baked light and tint
     bool ReceiveShadows = true;
     bool TwoSided = false;
-    int QueueOffset = 0;        ///< orders transparent materials at equal distance (higher later)
+    int QueueOffset = 0; ///< orders transparent materials at equal distance (higher later)
 
     /// Named shader values beyond the fixed ones, sent as uniforms of the same name with a "u" in front
     /// ("Emission" reaches uEmission). The lit and unlit shaders read Emission: light of its own, in rgb.

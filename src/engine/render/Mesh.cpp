@@ -48,7 +48,7 @@ void Mesh::Free() const {
 }
 
 void Mesh::Upload() const {
-    if (generation_ != GlContext::Generation()) vao_ = vertices_ = indices_ = 0;  // names of a dead context
+    if (generation_ != GlContext::Generation()) vao_ = vertices_ = indices_ = 0; // names of a dead context
     Free();
     generation_ = GlContext::Generation();
     dirty_ = false;
@@ -111,8 +111,10 @@ void Mesh::BindInstanceMatrices(unsigned buffer) const {
 void Mesh::DrawSubMesh(size_t index, int instances) const {
     const MeshData::SubMesh& sub = subMeshes_[index];
     const void* offset = reinterpret_cast<const void*>(size_t(sub.FirstIndex) * sizeof(uint32_t));
-    if (instances == 1) glDrawElements(GL_TRIANGLES, GLsizei(sub.IndexCount), GL_UNSIGNED_INT, offset);
-    else glDrawElementsInstanced(GL_TRIANGLES, GLsizei(sub.IndexCount), GL_UNSIGNED_INT, offset, instances);
+    if (instances == 1)
+        glDrawElements(GL_TRIANGLES, GLsizei(sub.IndexCount), GL_UNSIGNED_INT, offset);
+    else
+        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(sub.IndexCount), GL_UNSIGNED_INT, offset, instances);
 }
 
 } // namespace Engine

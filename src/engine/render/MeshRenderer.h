@@ -13,7 +13,7 @@ public:
     static void Describe(Fields& fields);
 
     std::shared_ptr<Mesh> SharedMesh;
-    bool Static = false;  ///< never moves: may be merged into a sector batch
+    bool Static = false; ///< never moves: may be merged into a sector batch
 
     Bounds WorldBounds() const override;
     void Draw(DrawContext& context) override;

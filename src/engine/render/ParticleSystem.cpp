@@ -12,10 +12,12 @@ namespace Engine {
 static const bool registered = Engine::Register<ParticleSystem>();
 
 namespace {
-constexpr float GravityAcceleration = 9.81f;  // m/s²
+constexpr float GravityAcceleration = 9.81f; // m/s²
 }
 
-void ParticleBurst::Describe(Fields& fields) { fields.Add("Time", &ParticleBurst::Time).Add("Count", &ParticleBurst::Count); }
+void ParticleBurst::Describe(Fields& fields) {
+    fields.Add("Time", &ParticleBurst::Time).Add("Count", &ParticleBurst::Count);
+}
 
 void ParticleSystem::Describe(Fields& fields) {
     Renderer::Describe(fields);
@@ -101,8 +103,10 @@ void ParticleSystem::Simulate(float dt) {
     rateCarry_ -= float(due);
     Emit(due);
     if (cycleTime_ >= Duration) {
-        if (Looping) cycleTime_ -= std::max(Duration, 0.001f);
-        else playing_ = false;
+        if (Looping)
+            cycleTime_ -= std::max(Duration, 0.001f);
+        else
+            playing_ = false;
     }
 }
 

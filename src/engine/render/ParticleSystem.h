@@ -15,17 +15,17 @@ namespace Engine {
 
 struct ParticleBurst {
     static void Describe(Fields& fields);
-    float Time = 0;  ///< seconds into each cycle
+    float Time = 0; ///< seconds into each cycle
     int Count = 10;
 };
 
 struct Particle {
     Vec3 Position;
     Vec3 Velocity;
-    float Age = 0;       ///< seconds
-    float Lifetime = 1;  ///< seconds
-    float Size = 1;      ///< metres, before SizeOverLife
-    float Rotation = 0;  ///< degrees about the view axis
+    float Age = 0;      ///< seconds
+    float Lifetime = 1; ///< seconds
+    float Size = 1;     ///< metres, before SizeOverLife
+    float Rotation = 0; ///< degrees about the view axis
 };
 
 class ParticleSystem : public Renderer {
@@ -34,20 +34,20 @@ public:
 
     bool PlayOnAwake = true;
     bool Looping = true;
-    float Duration = 5;              ///< seconds of one emission cycle
-    Vec2 StartLifetime{1, 2};        ///< seconds, min and max
-    Vec2 StartSpeed{2, 4};           ///< metres a second
-    Vec2 StartSize{0.2f, 0.4f};      ///< metres
+    float Duration = 5;         ///< seconds of one emission cycle
+    Vec2 StartLifetime{1, 2};   ///< seconds, min and max
+    Vec2 StartSpeed{2, 4};      ///< metres a second
+    Vec2 StartSize{0.2f, 0.4f}; ///< metres
     Color StartColor;
-    std::vector<Color> ColorOverLife;  ///< evenly spaced over life, times StartColor; empty keeps it
-    Curve SizeOverLife;              ///< factor over normalised age; empty keeps 1
-    float Gravity = 0;               ///< times 9.81 m/s² downwards
-    float Drag = 0;                  ///< fraction of speed lost per second
-    float Rate = 10;                 ///< particles a second while playing
+    std::vector<Color> ColorOverLife; ///< evenly spaced over life, times StartColor; empty keeps it
+    Curve SizeOverLife;               ///< factor over normalised age; empty keeps 1
+    float Gravity = 0;                ///< times 9.81 m/s² downwards
+    float Drag = 0;                   ///< fraction of speed lost per second
+    float Rate = 10;                  ///< particles a second while playing
     std::vector<ParticleBurst> Bursts;
-    float ConeAngle = 25;            ///< degrees around the forward axis; 180 sprays everywhere
-    float Radius = 0;                ///< metres: particles start inside this sphere
-    bool WorldSpace = true;          ///< particles stay behind when the emitter moves
+    float ConeAngle = 25;   ///< degrees around the forward axis; 180 sprays everywhere
+    float Radius = 0;       ///< metres: particles start inside this sphere
+    bool WorldSpace = true; ///< particles stay behind when the emitter moves
     int MaxParticles = 500;
 
     void Play();

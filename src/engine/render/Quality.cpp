@@ -1,6 +1,7 @@
 #include "engine/render/Quality.h"
 
 #include "engine/core/Math.h"
+#include "engine/core/RunState.h"
 
 #include <array>
 
@@ -13,12 +14,15 @@ constexpr std::array<QualityLevel, 4> Levels{{
     {8, 450, true, 1024},
     {9, 650, true, 2048},
 }};
-int current = Lowest;
+int& StoredLevel() {
+    static RunStatic<int> level(Lowest);
+    return *level;
+}
 } // namespace
 
 const QualityLevel& Describe(int level) { return Levels[size_t(Math::Clamp(level, Lowest, Highest) - Lowest)]; }
-void SetLevel(int level) { current = Math::Clamp(level, Lowest, Highest); }
-int Level() { return current; }
-const QualityLevel& Current() { return Describe(current); }
+void SetLevel(int level) { StoredLevel() = Math::Clamp(level, Lowest, Highest); }
+int Level() { return StoredLevel(); }
+const QualityLevel& Current() { return Describe(Level()); }
 
 } // namespace Engine::Quality

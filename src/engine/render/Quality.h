@@ -7,9 +7,9 @@ namespace Engine {
 
 struct QualityLevel {
     int Level;
-    float FarClip;          ///< metres
+    float FarClip; ///< metres
     bool ShadowMaps;
-    int ShadowResolution;   ///< texels along a side of the shadow map
+    int ShadowResolution; ///< texels along a side of the shadow map
 };
 
 namespace Quality {

@@ -11,11 +11,11 @@ class ScreenFilter : public Component {
 public:
     static void Describe(Fields& fields);
 
-    Color Tint{1, 1, 1, 1};   ///< multiplies the picture
-    float Saturation = 1;     ///< 0 grey .. 1 as drawn .. >1 stronger
-    float Contrast = 1;       ///< around mid-grey
+    Color Tint{1, 1, 1, 1}; ///< multiplies the picture
+    float Saturation = 1;   ///< 0 grey .. 1 as drawn .. >1 stronger
+    float Contrast = 1;     ///< around mid-grey
     float Brightness = 1;
-    Color Fade{0, 0, 0, 0};   ///< drawn over everything; alpha is the amount
+    Color Fade{0, 0, 0, 0}; ///< drawn over everything; alpha is the amount
 
     /// Changes nothing: the pass can be skipped.
     bool Neutral() const;

@@ -7,7 +7,7 @@
 namespace Engine {
 
 namespace {
-constexpr float CasterReach = 250;  ///< metres above the fitted box from which towers still cast into it
+constexpr float CasterReach = 250; ///< metres above the fitted box from which towers still cast into it
 }
 
 FrameBuffer& ShadowMap::Target(int resolution) {

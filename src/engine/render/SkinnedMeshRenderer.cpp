@@ -43,7 +43,7 @@ void SkinnedMeshRenderer::Draw(DrawContext& context) {
     if (!SharedMesh || Materials.empty() || !SharedMesh->Bind()) return;
     if (context.Pass == DrawPass::Shadow && !CastShadows) return;
     if (Bones.size() > MaxBones && !warnedBones_) {
-        Log::Warning("{} has {} bones; only {} are drawn", Component::Describe(), Bones.size(), MaxBones);
+        Log::Warning("{} has {} bones; only {} are drawn", DebugName(), Bones.size(), MaxBones);
         warnedBones_ = true;
     }
     // Rows of each affine matrix: three vectors a bone keeps the uniform space within the GL ES minimum.

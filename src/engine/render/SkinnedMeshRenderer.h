@@ -18,9 +18,9 @@ public:
     static constexpr size_t MaxBones = 64;
 
     std::shared_ptr<Mesh> SharedMesh;
-    std::vector<Ref<Transform>> Bones;  ///< index i moves the vertices whose bone index is i
-    std::vector<Mat4> BindPoses;        ///< per bone: mesh space to the bone's space in the rest pose
-    float BoundsPadding = 0.5f;         ///< metres added around the bones for the culling box
+    std::vector<Ref<Transform>> Bones; ///< index i moves the vertices whose bone index is i
+    std::vector<Mat4> BindPoses;       ///< per bone: mesh space to the bone's space in the rest pose
+    float BoundsPadding = 0.5f;        ///< metres added around the bones for the culling box
 
     void SetMesh(std::shared_ptr<Mesh> mesh) { SharedMesh = std::move(mesh); }
     /// Bind poses from the bones where they stand now, relative to this renderer's transform.

@@ -8,13 +8,15 @@
 
 namespace Engine {
 
-IVec2 StaticBatches::SectorOf(Vec3 p) { return {Math::FloorToInt(p.x / SectorSize), Math::FloorToInt(p.z / SectorSize)}; }
+IVec2 StaticBatches::SectorOf(Vec3 p) {
+    return {Math::FloorToInt(p.x / SectorSize), Math::FloorToInt(p.z / SectorSize)};
+}
 
 void StaticBatches::Update() {
     std::vector<MeshRenderer*> current;
     for (Renderer* renderer : Renderer::AllEnabled())
-        if (auto* mesh = dynamic_cast<MeshRenderer*>(renderer); mesh && mesh->Static && mesh->SharedMesh &&
-                                                                 mesh->Overrides().Empty() && !mesh->Transparent())
+        if (auto* mesh = dynamic_cast<MeshRenderer*>(renderer);
+            mesh && mesh->Static && mesh->SharedMesh && mesh->Overrides().Empty() && !mesh->Transparent())
             current.push_back(mesh);
     std::sort(current.begin(), current.end());
     std::vector<uint64_t> versions;

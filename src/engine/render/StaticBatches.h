@@ -18,12 +18,12 @@ class MeshRenderer;
 
 class StaticBatches {
 public:
-    static constexpr float SectorSize = 100;  ///< metres
+    static constexpr float SectorSize = 100; ///< metres
 
     struct Batch {
         IVec2 Sector;
         std::shared_ptr<Material> SharedMaterial;
-        std::shared_ptr<Mesh> Merged;  ///< in world space
+        std::shared_ptr<Mesh> Merged; ///< in world space
         Bounds WorldBounds;
         bool CastShadows = true;
         int Layer = 0;
@@ -43,7 +43,7 @@ private:
     std::vector<Batch> batches_;
     std::unordered_set<const MeshRenderer*> members_;
     std::vector<MeshRenderer*> lastSet_;
-    std::vector<uint64_t> lastVersions_;  ///< transform versions of lastSet_, to spot moves
+    std::vector<uint64_t> lastVersions_; ///< transform versions of lastSet_, to spot moves
     size_t rebuilds_ = 0;
 };
 

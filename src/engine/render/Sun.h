@@ -13,8 +13,8 @@ public:
 
     Color LightColor = Color::Hex(0xFFE2B8);
     float Intensity = 0.9f;
-    float ShadowStrength = 0.85f;  ///< 1 leaves only ambient light in the shade
-    float ShadowDistance = 90;     ///< metres from the camera that get map shadows
+    float ShadowStrength = 0.85f; ///< 1 leaves only ambient light in the shade
+    float ShadowDistance = 90;    ///< metres from the camera that get map shadows
 
     /// The direction the light travels in (unit).
     Vec3 Direction() const;

@@ -22,7 +22,7 @@ void TrailRenderer::Describe(Fields& fields) {
 
 void TrailRenderer::OnEnable() {
     Renderer::OnEnable();
-    points_.clear();  // a pooled object must not draw a streak from where it was last used
+    points_.clear(); // a pooled object must not draw a streak from where it was last used
 }
 
 void TrailRenderer::OnLateUpdate() { Advance(Time::Delta()); }
@@ -33,7 +33,7 @@ void TrailRenderer::Advance(float seconds) {
     if (!Emitting) return;
     Vec3 here = GetTransform().Position();
     if (points_.size() >= 2 && Math::Distance(points_[1].Position, here) < MinVertexDistance) {
-        points_.front() = {here, 0};  // the head follows the object until it has moved far enough
+        points_.front() = {here, 0}; // the head follows the object until it has moved far enough
         return;
     }
     points_.push_front({here, 0});

@@ -13,8 +13,8 @@ class TrailRenderer : public Renderer {
 public:
     static void Describe(Fields& fields);
 
-    float Lifetime = 0.5f;         ///< seconds a point lasts
-    float MinVertexDistance = 0.1f;  ///< metres the object moves before a new point
+    float Lifetime = 0.5f;          ///< seconds a point lasts
+    float MinVertexDistance = 0.1f; ///< metres the object moves before a new point
     float StartWidth = 0.2f, EndWidth = 0;
     Color StartColor, EndColor{1, 1, 1, 0};
     bool Emitting = true;
@@ -36,7 +36,7 @@ private:
         Vec3 Position;
         float Age;
     };
-    std::deque<Point> points_;  ///< newest first
+    std::deque<Point> points_; ///< newest first
 };
 
 } // namespace Engine

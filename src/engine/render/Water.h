@@ -11,14 +11,14 @@ class Water : public Renderer {
 public:
     static void Describe(Fields& fields);
 
-    Vec2 Size{200, 200};   ///< metres along x and z
-    int Cells = 64;        ///< grid squares along each side; more gives rounder waves
+    Vec2 Size{200, 200}; ///< metres along x and z
+    int Cells = 64;      ///< grid squares along each side; more gives rounder waves
     Color Deep = Color::Hex(0x2E8FA3);
     Color Shallow = Color::Hex(0x8ED8C8);
-    float ShoreDepth = 2.5f;   ///< metres of water under which the shallow colour shows
-    float WaveHeight = 0.12f;  ///< metres
-    float WaveLength = 9;      ///< metres
-    float WaveSpeed = 1.6f;    ///< metres a second
+    float ShoreDepth = 2.5f;  ///< metres of water under which the shallow colour shows
+    float WaveHeight = 0.12f; ///< metres
+    float WaveLength = 9;     ///< metres
+    float WaveSpeed = 1.6f;   ///< metres a second
 
     Bounds WorldBounds() const override;
     bool Transparent() const override { return true; }

@@ -65,7 +65,8 @@ void WorldText::Draw(DrawContext& context) {
     geometry.Clear();
     for (const GlyphQuad& g : glyphs) {
         auto at = [&](float x, float y) { return origin + right * (x - centre.x) + up * (y - centre.y); };
-        const Vec3 corners[4] = {at(g.Min.x, g.Min.y), at(g.Min.x, g.Max.y), at(g.Max.x, g.Max.y), at(g.Max.x, g.Min.y)};
+        const Vec3 corners[4] = {at(g.Min.x, g.Min.y), at(g.Min.x, g.Max.y), at(g.Max.x, g.Max.y),
+                                 at(g.Max.x, g.Min.y)};
         geometry.AddQuad(corners, g.UV, TextColor);
     }
     const Material& material = Materials.empty() || !Materials[0] ? *font.GlyphMaterial : *Materials[0];

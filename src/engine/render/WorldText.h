@@ -15,7 +15,7 @@ namespace Engine {
 /// One glyph's quad in line heights (x right, y up, the line's baseline at y = 0) and its atlas UVs.
 struct GlyphQuad {
     Vec2 Min, Max;
-    Vec4 UV;  ///< min u, min v, max u, max v
+    Vec4 UV; ///< min u, min v, max u, max v
 };
 using TextLayout = std::function<std::vector<GlyphQuad>(std::string_view utf8)>;
 
@@ -24,9 +24,9 @@ public:
     static void Describe(Fields& fields);
 
     std::string Text;
-    float LineHeight = 0.5f;  ///< metres
+    float LineHeight = 0.5f; ///< metres
     Color TextColor;
-    bool Billboard = true;    ///< faces the camera; otherwise reads along the object's x axis, facing -z
+    bool Billboard = true; ///< faces the camera; otherwise reads along the object's x axis, facing -z
 
     /// Installs the font: the atlas picture (glyph coverage in alpha) and how a string becomes quads.
     static void SetFont(std::shared_ptr<Texture> atlas, TextLayout layout);

@@ -72,8 +72,8 @@ TEST_F(CameraTest, TheFrustumKeepsBoxesInViewAndDropsThoseBehindOrPastTheFarClip
         bool Visible;
     };
     const Case cases[] = {
-        {{0, 0, 10}, true},     {{0, 0, -10}, false},  {{0, 0, 99}, true},   {{0, 0, 103}, false},
-        {{60, 0, 10}, false},   {{6, 0, 10}, true},    {{0, 40, 20}, false}, {{0, 0, 0.1f}, true},
+        {{0, 0, 10}, true},   {{0, 0, -10}, false}, {{0, 0, 99}, true},   {{0, 0, 103}, false},
+        {{60, 0, 10}, false}, {{6, 0, 10}, true},   {{0, 40, 20}, false}, {{0, 0, 0.1f}, true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(camera.IsVisible(Bounds::FromCenter(c.Center, Vec3(2))), c.Visible)

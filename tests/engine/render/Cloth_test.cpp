@@ -23,8 +23,8 @@ protected:
 
 TEST_F(ClothTest, ACapeHangsFromItsPinsAtAboutItsLengthAndFollowsThemAtOnce) {
     Cloth& cape = Hang({0, 2, 0});
-    cape.GetTransform().SetEuler({30, 0, 0});  // tilted: it must swing down, not stay in the tilted plane
-    cape.Size = {0.8f, 1.4f};                  // set after it was laid out: it is laid out again
+    cape.GetTransform().SetEuler({30, 0, 0}); // tilted: it must swing down, not stay in the tilted plane
+    cape.Size = {0.8f, 1.4f};                 // set after it was laid out: it is laid out again
     Seconds(3);
     Vec3 top = cape.Point(cape.Columns / 2, 0), bottom = cape.Point(cape.Columns / 2, cape.Rows);
     EXPECT_NEAR(glm::distance(top, Vec3(0, 2, 0)), 0, 1e-4f);
@@ -50,7 +50,7 @@ TEST_F(ClothTest, TheClothStaysOutsideTheBodySpheresAndBillowsInTheWind) {
 
 TEST_F(ClothTest, ALongHitchDoesNotBlowTheClothApart) {
     Cloth& cape = Hang({0, 2, 0});
-    cape.Step(5);  // a five-second stall is taken as a few small steps
+    cape.Step(5); // a five-second stall is taken as a few small steps
     for (Vec3 p : cape.Points()) {
         EXPECT_TRUE(Math::IsFinite(p));
         EXPECT_LT(glm::distance(p, Vec3(0, 2, 0)), cape.Size.x + cape.Size.y);

@@ -5,8 +5,8 @@
 
 #include "engine/render/ScreenFilter.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/WorldText.h"
 #include "engine/render/Water.h"
+#include "engine/render/WorldText.h"
 
 using namespace Engine;
 using namespace Testing;
@@ -39,7 +39,7 @@ TEST_F(DrawingTest, BendingABoneMovesTheSkinnedVerticesOnTheGpu) {
     camera.Orthographic = true;
     camera.OrthographicSize = 2;
     auto& tube = AddTube({0, 0, 0}, Flat({1, 0, 0, 1}));
-    Vec3 tip{0, 1.9f, 0}, bentTip{-0.9f, 1.0f, 0};  // where the tip goes when the upper half turns 90° to -x
+    Vec3 tip{0, 1.9f, 0}, bentTip{-0.9f, 1.0f, 0}; // where the tip goes when the upper half turns 90° to -x
     Image straight = Shot();
     EXPECT_TRUE(Near(PixelOf(straight, camera, tip), {1, 0, 0, 1}));
     EXPECT_FALSE(Near(PixelOf(straight, camera, bentTip), {1, 0, 0, 1}));
@@ -53,7 +53,7 @@ TEST_F(DrawingTest, BendingABoneMovesTheSkinnedVerticesOnTheGpu) {
     EXPECT_FALSE(Near(PixelOf(bent, camera, tip), {1, 0, 0, 1}));
     EXPECT_TRUE(Near(PixelOf(bent, camera, bentTip), {1, 0, 0, 1}));
 
-    tube.SetMesh(Mesh::Make(BendingTube(1)));  // swapped for a shorter body on the same bones
+    tube.SetMesh(Mesh::Make(BendingTube(1))); // swapped for a shorter body on the same bones
     EXPECT_FALSE(Near(PixelOf(Shot(), camera, bentTip), {1, 0, 0, 1}));
 }
 
@@ -69,7 +69,7 @@ TEST_F(DrawingTest, FadingMaterialsBlendAndPerRendererColoursLeaveTheSharedMater
     EXPECT_TRUE(Near(PixelOf(image, camera, {1, 0, 0}), {0, 1, 0, 1}));
     EXPECT_EQ(shared->MainColor, Color(1, 0, 0, 1));
 
-    shared->SetAlpha(0.5f);  // how the game fades an occluder: through its shared material
+    shared->SetAlpha(0.5f); // how the game fades an occluder: through its shared material
     EXPECT_TRUE(left.Transparent());
     EXPECT_TRUE(Near(PixelOf(Shot(), camera, {-1, 0, 0}), {0.5f, 0, 0.5f, 1}, 3.0f / 255));
 }
@@ -81,7 +81,7 @@ TEST_F(DrawingTest, MaterialPropertiesReachTheShaderAndDoNotLeakIntoOtherMateria
     glowing->SetProperty("Emission", Color(0.5f, 0.3f, 0, 1));
     auto plain = Material::Make({0.2f, 0.2f, 0.2f, 1});
     AddMesh("Glowing", quad, glowing, {-1, 0, 0});
-    AddMesh("Plain", quad, plain, {1, 0, 1});  // further, so drawn after the glowing one with the same shader
+    AddMesh("Plain", quad, plain, {1, 0, 1}); // further, so drawn after the glowing one with the same shader
     Image image = Shot();
     Color lit = PixelOf(image, camera, {-1, 0, 0}), unlit = PixelOf(image, camera, {1, 0, 1});
     EXPECT_NEAR(lit.r - unlit.r, 0.5f, 0.02f);
@@ -123,7 +123,7 @@ TEST_F(DrawingTest, SpritesPickSheetCellsAndRenderersShiftTheirOwnTextureOffsets
     auto half = Flat({1, 1, 1, 1});
     half->MainTexture = Sheet();
     half->TextureScale = {0.5f, 0.5f};
-    half->TextureOffset = {0, 0.5f};  // the top-left cell
+    half->TextureOffset = {0, 0.5f}; // the top-left cell
     auto quad = Mesh::Make(MeshShapes::Quad({1, 1}));
     MeshRenderer& plain = AddMesh("Plain", quad, half, {-1, 0, 1});
     MeshRenderer& shifted = AddMesh("Shifted", quad, half, {1, 0, -1});
@@ -160,8 +160,8 @@ TEST_F(DrawingTest, WorldTextWaitsForAFontThenDrawsItsGlyphs) {
 TEST_F(DrawingTest, WaterIsLighterOverTheShoreAndMoves) {
     AddSun();
     // A beach on the -x side that slopes from 1 m above the surface to 3 m below it; deep sea beyond.
-    MeshRenderer& beach = AddMesh("Beach", Mesh::Make(MeshShapes::Box({22, 1, 40})), Material::Make(Color::Hex(0xE9D8B4)),
-                                  {-10, -1.5f, 0});
+    MeshRenderer& beach = AddMesh("Beach", Mesh::Make(MeshShapes::Box({22, 1, 40})),
+                                  Material::Make(Color::Hex(0xE9D8B4)), {-10, -1.5f, 0});
     beach.GetTransform().SetEuler({0, 0, 10.3f});
     SceneObject& sea = SceneObject::Create("Sea");
     auto& water = sea.Add<Water>();
@@ -219,7 +219,7 @@ TEST_F(DrawingTest, AnOrthographicMapCameraDrawsOnlyItsLayerIntoAnImage) {
     auto quad = Mesh::Make(MeshShapes::Quad({4, 4}));
     MeshRenderer& icon = AddMesh("Icon", quad, Flat({1, 0, 0, 1}), {0, -20, 0});
     icon.Owner().SetLayer(MapLayer);
-    icon.GetTransform().SetEuler({90, 0, 0});  // flat, facing up
+    icon.GetTransform().SetEuler({90, 0, 0}); // flat, facing up
     MeshRenderer& city = AddMesh("City", quad, Flat({0, 1, 0, 1}), {0, -21, 0});
     city.GetTransform().SetEuler({90, 0, 0});
 
@@ -258,7 +258,7 @@ TEST_F(DrawingTest, SquaresStaySquareAtSixteenByNineAndFourByThree) {
 }
 
 TEST_F(DrawingTest, RepeatedPropsAreInstancedStaticMeshesBatchedBySectorAndAllCounted) {
-    Quality::SetLevel(6);  // no shadow pass, so every call counted is a colour draw
+    Quality::SetLevel(6); // no shadow pass, so every call counted is a colour draw
     PlainCamera({0, 30, -60}, {0, 0, 40});
     auto prop = Mesh::Make(MeshShapes::Box({1, 1, 1}));
     auto material = Material::Make(Color::Hex(0xE8836B));

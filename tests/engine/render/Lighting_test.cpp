@@ -34,8 +34,8 @@ TEST_F(LightingTest, TheSkyFillsTheTopAndTheSunlitSideIsBrighterThanTheShadedSid
     Color top = image.At(image.Width / 2, 0);
     EXPECT_GT(top.b, top.r + 0.1f) << "the zenith is blue";
     EXPECT_FALSE(Near(top, camera.Background, 0.02f)) << "the sky is drawn, not the clear colour";
-    Color lit = PixelOf(image, camera, {-2.01f, 2, 10});    // faces -x, towards the sun
-    Color shaded = PixelOf(image, camera, {0, 2, 7.99f});   // faces -z, away from it
+    Color lit = PixelOf(image, camera, {-2.01f, 2, 10});  // faces -x, towards the sun
+    Color shaded = PixelOf(image, camera, {0, 2, 7.99f}); // faces -z, away from it
     EXPECT_GT(Luma(lit), Luma(shaded) + 0.15f);
     EXPECT_GT(shaded.b / shaded.r, lit.b / lit.r) << "shade is cooler than sunlight";
 }
@@ -60,8 +60,10 @@ TEST_F(LightingTest, ShadowMapsDarkenTheGroundBehindACasterOnlyAtTheUpperQuality
         Image image = Shot();
         Save(image, "shadow_level_" + std::to_string(c.Level));
         float dark = Luma(PixelOf(image, camera, shadowed)), light = Luma(PixelOf(image, camera, sunny));
-        if (c.Shadow) EXPECT_LT(dark, light - 0.12f) << "level " << c.Level;
-        else EXPECT_NEAR(dark, light, 0.02f) << "level " << c.Level << " has no shadow map";
+        if (c.Shadow)
+            EXPECT_LT(dark, light - 0.12f) << "level " << c.Level;
+        else
+            EXPECT_NEAR(dark, light, 0.02f) << "level " << c.Level << " has no shadow map";
     }
 }
 
@@ -85,9 +87,10 @@ TEST_F(LightingTest, FogTurnsFarSurfacesIntoTheHorizonColourByTheFarClip) {
     camera.FarClip = 250;
     Atmosphere& air = Atmosphere::Current();
     air.FogStart = 20;
-    air.FogEnd = camera.FarClip / 2;  // how the game's quality levels set it
+    air.FogEnd = camera.FarClip / 2; // how the game's quality levels set it
     auto wall = [&](float x, float distance, float width, uint32_t colour) {
-        AddMesh("Wall", Mesh::Make(MeshShapes::Box({width, 4, 1})), Material::Make(Color::Hex(colour)), {x, 2, distance});
+        AddMesh("Wall", Mesh::Make(MeshShapes::Box({width, 4, 1})), Material::Make(Color::Hex(colour)),
+                {x, 2, distance});
     };
     float far = camera.FarClip * 0.95f;
     wall(-3, 10, 2, 0xB5573F);

@@ -28,7 +28,7 @@ TEST_F(ParticlesTest, BurstsRatesAndEmitCallsAddTheirCounts) {
     system.StartLifetime = {10, 10};
     system.Duration = 1;
     system.Looping = false;
-    Seconds(1.1f);  // past the end of the one cycle: emission has stopped
+    Seconds(1.1f); // past the end of the one cycle: emission has stopped
     EXPECT_NEAR(int(system.ParticleCount()), 30 + 7, 1);
     EXPECT_FALSE(system.IsPlaying()) << "a one-shot stops after its duration";
     system.Emit(5);
@@ -87,8 +87,7 @@ TEST_F(ParticlesTest, ConeEmissionStaysInsideItsAngle) {
     system.ConeAngle = 20;
     system.StartSpeed = {1, 1};
     system.Emit(200);
-    for (const Particle& p : system.Particles())
-        EXPECT_LE(Math::Angle(p.Velocity, Math::Up), 20.01f);
+    for (const Particle& p : system.Particles()) EXPECT_LE(Math::Angle(p.Velocity, Math::Up), 20.01f);
 }
 
 TEST_F(ParticlesTest, ATrailForgetsPointsOlderThanItsLifetimeAndStartsAfreshWhenReenabled) {
@@ -100,7 +99,7 @@ TEST_F(ParticlesTest, ATrailForgetsPointsOlderThanItsLifetimeAndStartsAfreshWhen
         Frames(1);
     }
     EXPECT_EQ(trail.PointCount(), 6u);
-    Frames(20);  // standing still: old points expire, the head stays
+    Frames(20); // standing still: old points expire, the head stays
     EXPECT_LE(trail.PointCount(), 2u);
     EXPECT_LT(trail.WorldBounds().Max.x, 5.5f);
     object.SetActive(false);

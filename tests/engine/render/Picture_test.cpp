@@ -54,25 +54,31 @@ protected:
             uint32_t Color;
         };
         const Block blocks[] = {
-            {{-8, 0, 14}, {7, 12, 7}, 0xE8836B},  {{2, 0, 20}, {6, 22, 6}, 0x6FA8C7},  {{12, 0, 12}, {8, 8, 6}, 0xB5573F},
-            {{-18, 0, 26}, {6, 16, 8}, 0x9CCFB8}, {{20, 0, 28}, {7, 30, 7}, 0x46546B}, {{-2, 0, 34}, {9, 10, 9}, 0xE9D8B4},
-            {{10, 0, 40}, {6, 40, 6}, 0x6FA8C7},  {{-14, 0, 44}, {8, 26, 8}, 0xE8836B},
+            {{-8, 0, 14}, {7, 12, 7}, 0xE8836B}, {{2, 0, 20}, {6, 22, 6}, 0x6FA8C7},
+            {{12, 0, 12}, {8, 8, 6}, 0xB5573F},  {{-18, 0, 26}, {6, 16, 8}, 0x9CCFB8},
+            {{20, 0, 28}, {7, 30, 7}, 0x46546B}, {{-2, 0, 34}, {9, 10, 9}, 0xE9D8B4},
+            {{10, 0, 40}, {6, 40, 6}, 0x6FA8C7}, {{-14, 0, 44}, {8, 26, 8}, 0xE8836B},
         };
         for (const Block& b : blocks) {
-            auto& r = AddMesh("Block", Mesh::Make(StandingBox(b.Size, Color::Hex(b.Color))), plain(0xFFFFFF), b.Position);
+            auto& r =
+                AddMesh("Block", Mesh::Make(StandingBox(b.Size, Color::Hex(b.Color))), plain(0xFFFFFF), b.Position);
             r.Static = true;
         }
         // Pavement under the blocks, and a road across the front.
-        AddMesh("Plaza", Mesh::Make(MeshShapes::Box({56, 0.2f, 50}, Color::Hex(0xD9C9A6))), plain(0xFFFFFF), {0, 0.2f, 29})
+        AddMesh("Plaza", Mesh::Make(MeshShapes::Box({56, 0.2f, 50}, Color::Hex(0xD9C9A6))), plain(0xFFFFFF),
+                {0, 0.2f, 29})
             .Static = true;
-        AddMesh("Kerb", Mesh::Make(MeshShapes::Box({60, 0.15f, 9}, Color::Hex(0xC9C2B4))), plain(0xFFFFFF), {0, 0.2f, 6})
+        AddMesh("Kerb", Mesh::Make(MeshShapes::Box({60, 0.15f, 9}, Color::Hex(0xC9C2B4))), plain(0xFFFFFF),
+                {0, 0.2f, 6})
             .Static = true;
         // Identical bollards along the kerb, drawn as instances of one mesh.
-        AddMesh("Road", Mesh::Make(MeshShapes::Box({60, 0.1f, 6}, Color::Hex(0x3B4048))), plain(0xFFFFFF), {0, 0.26f, 6})
+        AddMesh("Road", Mesh::Make(MeshShapes::Box({60, 0.1f, 6}, Color::Hex(0x3B4048))), plain(0xFFFFFF),
+                {0, 0.26f, 6})
             .Static = true;
         auto bollard = Mesh::Make(StandingBox({0.3f, 1.0f, 0.3f}, Color::Hex(0xFFB238)));
         auto bollardMaterial = plain(0xFFFFFF);
-        for (int i = 0; i < 12; ++i) AddMesh("Bollard", bollard, bollardMaterial, {-15.0f + 2.6f * float(i), 0.28f, 2.0f});
+        for (int i = 0; i < 12; ++i)
+            AddMesh("Bollard", bollard, bollardMaterial, {-15.0f + 2.6f * float(i), 0.28f, 2.0f});
 
         SceneObject& sea = SceneObject::Create("Sea");
         sea.GetTransform().SetPosition({0, -0.4f, 0});
@@ -81,9 +87,10 @@ protected:
         auto& tube = AddTube({-5.5f, 0.2f, 0}, Material::Make(Color::Hex(0x2EC4B6)));
         tube.Bones[1]->SetLocalEuler({0, 0, -50});
         // A flag on a pole, streaming in the sea breeze.
-        AddMesh("Pole", Mesh::Make(StandingBox({0.12f, 5, 0.12f}, Color::Hex(0xC9C2B4))), plain(0xFFFFFF), {-9, 0.2f, 1});
+        AddMesh("Pole", Mesh::Make(StandingBox({0.12f, 5, 0.12f}, Color::Hex(0xC9C2B4))), plain(0xFFFFFF),
+                {-9, 0.2f, 1});
         SceneObject& flag = SceneObject::Create("Flag");
-        flag.GetTransform().SetPose({-9, 4.5f, 1}, Math::Euler(0, 0, 90));  // pinned along the pole, under its top
+        flag.GetTransform().SetPose({-9, 4.5f, 1}, Math::Euler(0, 0, 90)); // pinned along the pole, under its top
         auto& cloth = flag.Add<Cloth>();
         cloth.Size = {1.4f, 2.4f};
         cloth.Wind = {-11, 0, 7.5f};
@@ -167,7 +174,7 @@ TEST_F(PictureTest, TheTownRendersAtSixteenByNineAndFourByThree) {
     };
     for (const Frame& frame : {Frame{{640, 360}, "town_16x9"}, Frame{{480, 360}, "town_4x3"}}) {
         Screen::SetSize(frame.Size.x, frame.Size.y);
-        Frames(120);  // let the smoke rise
+        Frames(120); // let the smoke rise
         Image image = graphics->Capture();
         ASSERT_EQ(image.Width, frame.Size.x);
         ASSERT_EQ(image.Height, frame.Size.y);
@@ -184,7 +191,7 @@ TEST_F(PictureTest, TheBeachFromTheAirShowsShallowWaterAndTheSkyline) {
     camera.FarClip = 650;
     Screen::SetSize(640, 360);
     Frames(60);
-    Image image = graphics->Capture(2);  // at twice the screen, as for store pictures
+    Image image = graphics->Capture(2); // at twice the screen, as for store pictures
     ASSERT_EQ(image.Width, 1280);
     Save(image, "beach_from_the_air_2x");
 }

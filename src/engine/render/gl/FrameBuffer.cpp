@@ -21,8 +21,9 @@ FrameBuffer::FrameBuffer(int width, int height, Kind kind) : width_(width), heig
     }
     glGenTextures(1, &depth_);
     glBindTexture(GL_TEXTURE_2D, depth_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-    GLint filter = kind == Kind::DepthOnly ? GL_LINEAR : GL_NEAREST;  // linear + compare gives 2x2 shadow filtering
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
+    GLint filter = kind == Kind::DepthOnly ? GL_LINEAR : GL_NEAREST; // linear + compare gives 2x2 shadow filtering
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

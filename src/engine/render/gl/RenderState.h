@@ -13,7 +13,7 @@ struct RenderState {
     bool DepthTest = true;
     bool DepthWrite = true;
     bool CullBack = true;
-    bool DepthLessEqual = false;  ///< for passes drawn at the far plane (the sky)
+    bool DepthLessEqual = false; ///< for passes drawn at the far plane (the sky)
     bool operator==(const RenderState&) const = default;
 
     void Apply() const;

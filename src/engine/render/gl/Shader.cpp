@@ -116,7 +116,8 @@ void Shader::SetProperties(const std::map<std::string, Vec4, std::less<>>& prope
     }
 }
 
-Shader& ShaderLibrary::Get(std::string_view vertexFile, std::string_view fragmentFile, std::vector<std::string> defines) {
+Shader& ShaderLibrary::Get(std::string_view vertexFile, std::string_view fragmentFile,
+                           std::vector<std::string> defines) {
     std::string key = std::string(vertexFile) + "|" + std::string(fragmentFile);
     for (const std::string& define : defines) key += "|" + define;
     auto found = shaders_.find(key);

@@ -19,7 +19,8 @@ std::shared_ptr<Texture> Texture::Target(int width, int height) {
 
 std::shared_ptr<Texture> Texture::Solid(Color color) {
     auto byte = [](float v) { return uint8_t(Math::Clamp01(v) * 255.0f + 0.5f); };
-    return std::make_shared<Texture>(1, 1, std::vector<uint8_t>{byte(color.r), byte(color.g), byte(color.b), byte(color.a)},
+    return std::make_shared<Texture>(1, 1,
+                                     std::vector<uint8_t>{byte(color.r), byte(color.g), byte(color.b), byte(color.a)},
                                      Filter::Nearest, Wrap::Repeat);
 }
 

@@ -16,7 +16,8 @@ public:
     enum class Wrap { Clamp, Repeat };
 
     /// Rows bottom first, four bytes a pixel.
-    Texture(int width, int height, std::vector<uint8_t> rgba, Filter filter = Filter::Mipmapped, Wrap wrap = Wrap::Repeat);
+    Texture(int width, int height, std::vector<uint8_t> rgba, Filter filter = Filter::Mipmapped,
+            Wrap wrap = Wrap::Repeat);
     /// A texture drawn into by the GPU (render targets): no CPU pixels.
     static std::shared_ptr<Texture> Target(int width, int height);
     static std::shared_ptr<Texture> Solid(Color color);
@@ -41,7 +42,7 @@ private:
     Filter filter_ = Filter::Linear;
     Wrap wrap_ = Wrap::Clamp;
     mutable unsigned id_ = 0;
-    mutable unsigned generation_ = 0;  ///< of the context that made id_
+    mutable unsigned generation_ = 0; ///< of the context that made id_
     mutable bool dirty_ = true;
 };
 
