@@ -73,6 +73,26 @@ void Graphics::DrawCameras(FrameBuffer& screen, int multiple) {
             DrawCamera(*camera, screen, rect);
         }
     }
+    // A copy, so that an overlay may add or remove overlays while it draws.
+    std::vector<OverlayEntry> overlays = overlays_;
+    for (OverlayEntry& overlay : overlays) {
+        screen.Bind();
+        RenderState::Invalidate();
+        overlay.Draw(screen, {screen.Width(), screen.Height()});
+    }
+    RenderState::Invalidate();
+}
+
+int Graphics::AddOverlay(int order, Overlay overlay) {
+    int id = nextOverlay_++;
+    auto at = std::upper_bound(overlays_.begin(), overlays_.end(), order,
+                               [](int o, const OverlayEntry& entry) { return o < entry.Order; });
+    overlays_.insert(at, {id, order, std::move(overlay)});
+    return id;
+}
+
+void Graphics::RemoveOverlay(int id) {
+    std::erase_if(overlays_, [id](const OverlayEntry& entry) { return entry.Id == id; });
 }
 
 void Graphics::Present(FrameBuffer& frame, unsigned destination, IVec2 size) {

@@ -12,6 +12,7 @@
 #include "engine/render/gl/Shader.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,12 @@ public:
     Image Capture(int multiple = 1);
     bool CaptureToPng(const std::string& path, int multiple = 1);
 
+    /// Drawing over the finished world (the interface), lower order first; it draws into `target`, which is
+    /// bound, `size` pixels large (a capture's multiple of the screen). Returns an id for RemoveOverlay.
+    using Overlay = std::function<void(FrameBuffer& target, IVec2 size)>;
+    int AddOverlay(int order, Overlay overlay);
+    void RemoveOverlay(int id);
+
     /// Counts of the last frame drawn.
     const FrameStats& Stats() const { return stats_; }
     ShaderLibrary& Shaders() { return shaders_; }
@@ -64,6 +71,12 @@ private:
     std::unique_ptr<FrameBuffer> frame_, scratch_, depthCopy_;
     unsigned instanceBuffer_ = 0, emptyVao_ = 0;
     FrameStats stats_;
+    struct OverlayEntry {
+        int Id, Order;
+        Overlay Draw;
+    };
+    std::vector<OverlayEntry> overlays_;
+    int nextOverlay_ = 1;
 };
 
 } // namespace Engine

@@ -3,6 +3,7 @@
 
 #include "RenderTest.h"
 
+#include "engine/render/DynamicGeometry.h"
 #include "engine/render/ScreenFilter.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Water.h"
@@ -211,6 +212,36 @@ TEST_F(DrawingTest, CapturesComeAtWholeMultiplesOfTheScreenWithTheSamePicture) {
         Color b = three.At(int(at.x * float(three.Width)), int(at.y * float(three.Height)));
         EXPECT_TRUE(Near(a, b, 0.05f)) << at.x << "," << at.y;
     }
+}
+
+TEST_F(DrawingTest, OverlaysDrawOverTheWorldWithTheSharedHelpersAndReachCaptures) {
+    Camera& camera = PlainCamera({0, 0, -5}, {0, 0, 0}, {0, 0, 1, 1});
+    // The way interface drawing uses the helpers: a shader from the library, a state, a streamed quad.
+    DynamicGeometry quad;
+    const Vec3 rightHalf[4] = {{0, -1, 0}, {0, 1, 0}, {1, 1, 0}, {1, -1, 0}};
+    quad.AddQuad(rightHalf, {0, 0, 1, 1}, {1, 1, 1, 1});
+    auto white = Texture::Solid({1, 1, 1, 1});
+    IVec2 drawnSize{0};
+    int id = graphics->AddOverlay(0, [&](FrameBuffer&, IVec2 size) {
+        drawnSize = size;
+        Shader& shader = graphics->Shaders().Get("lit.vert", "unlit.frag");
+        RenderState{.DepthTest = false, .DepthWrite = false, .CullBack = false}.Apply();
+        shader.Use();
+        shader.Set("uViewProj", Mat4(1));
+        shader.Set("uModel", Mat4(1));
+        shader.Set("uColor", Color(1, 0, 1, 1));
+        shader.Set("uTexST", Vec4(1, 1, 0, 0));
+        shader.Set("uVertexColors", 0.0f);
+        white->Bind(0);
+        quad.Draw();
+    });
+    Image image = graphics->Capture(2);
+    EXPECT_EQ(drawnSize, Screen::Size() * 2);
+    EXPECT_TRUE(Near(image.At(image.Width * 3 / 4, image.Height / 2), {1, 0, 1, 1}));
+    EXPECT_TRUE(Near(image.At(image.Width / 4, image.Height / 2), camera.Background));
+    graphics->RemoveOverlay(id);
+    Image after = Shot();
+    EXPECT_TRUE(Near(after.At(after.Width * 3 / 4, after.Height / 2), camera.Background));
 }
 
 TEST_F(DrawingTest, AnOrthographicMapCameraDrawsOnlyItsLayerIntoAnImage) {
