@@ -8,6 +8,8 @@
 #include "engine/render/gl/RenderState.h"
 #include "engine/scene/World.h"
 
+#include <optional>
+
 namespace Engine {
 
 namespace {
@@ -53,7 +55,29 @@ void Graphics::RenderFrame() {
     Gl::CheckErrors("the end of a frame");
 }
 
-void Graphics::DrawCameras(FrameBuffer& screen, int multiple) {
+namespace {
+
+/// The part of a camera's rectangle that lies in a tile, and the matrix that stretches that part of its
+/// projection over the whole clip space; empty when they do not meet.
+std::optional<std::pair<Vec4, Mat4>> TileOf(Vec4 rect, Vec4 tile) {
+    float x0 = std::max(rect.x, tile.x), y0 = std::max(rect.y, tile.y);
+    float x1 = std::min(rect.x + rect.z, tile.x + tile.z), y1 = std::min(rect.y + rect.w, tile.y + tile.w);
+    if (x1 <= x0 || y1 <= y0) return std::nullopt;
+    // The overlap in the camera's own clip space, -1..1 across its rectangle.
+    Vec2 low{(x0 - rect.x) / rect.z * 2 - 1, (y0 - rect.y) / rect.w * 2 - 1};
+    Vec2 high{(x1 - rect.x) / rect.z * 2 - 1, (y1 - rect.y) / rect.w * 2 - 1};
+    Vec2 scale = 2.0f / (high - low), offset = -(high + low) / (high - low);
+    Mat4 stretch(1.0f);
+    stretch[0][0] = scale.x;
+    stretch[1][1] = scale.y;
+    stretch[3][0] = offset.x;
+    stretch[3][1] = offset.y;
+    return std::make_pair(Vec4(x0 - tile.x, y0 - tile.y, x1 - x0, y1 - y0), stretch);
+}
+
+} // namespace
+
+void Graphics::DrawCameras(FrameBuffer& screen, int multiple, IVec2 origin) {
     stats_ = {};
     RenderState::Invalidate();
     glFrontFace(GL_CW); // our meshes wind clockwise seen from the front
@@ -66,19 +90,23 @@ void Graphics::DrawCameras(FrameBuffer& screen, int multiple) {
     RenderState::Invalidate();
     for (Camera* camera : Camera::AllCameras()) {
         if (camera->TargetTexture) {
-            FrameBuffer& target = camera->TargetTexture->Target();
-            DrawCamera(*camera, target, camera->PixelRect());
+            // Once a picture: the later tiles of a capture find the image already drawn.
+            if (origin == IVec2(0)) DrawCamera(*camera, camera->TargetTexture->Target(), camera->PixelRect(), Mat4(1));
         } else {
-            Vec4 rect = camera->PixelRect() * float(multiple);
-            DrawCamera(*camera, screen, rect);
+            Vec4 tile{float(origin.x), float(origin.y), float(screen.Width()), float(screen.Height())};
+            if (auto part = TileOf(camera->PixelRect() * float(multiple), tile))
+                DrawCamera(*camera, screen, part->first, part->second);
         }
     }
     // A copy, so that an overlay may add or remove overlays while it draws.
     std::vector<OverlayEntry> overlays = overlays_;
+    OverlayTarget where{screen,
+                        Screen::Size() * multiple,
+                        {float(origin.x), float(origin.y), float(screen.Width()), float(screen.Height())}};
     for (OverlayEntry& overlay : overlays) {
         screen.Bind();
         RenderState::Invalidate();
-        overlay.Draw(screen, {screen.Width(), screen.Height()});
+        overlay.Draw(where);
     }
     RenderState::Invalidate();
 }
@@ -105,11 +133,30 @@ void Graphics::Present(FrameBuffer& frame, unsigned destination, IVec2 size) {
 Image Graphics::Capture(int multiple) {
     multiple = std::max(multiple, 1);
     IVec2 size = Screen::Size() * multiple;
-    FrameBuffer target(size.x, size.y);
+    int tileSize = std::max(CaptureTileSize, 64);
+    IVec2 tiles = (size + IVec2(tileSize - 1)) / tileSize;
+    IVec2 tile = (size + tiles - IVec2(1)) / tiles; // even tiles, none larger than the limit
+    FrameBuffer target(tile.x, tile.y);
     if (!target.Complete()) return {};
-    DrawCameras(target, multiple);
-    glBindFramebuffer(GL_FRAMEBUFFER, target.Id());
-    Image image = Image::ReadBound(size.x, size.y);
+    Image image;
+    image.Width = size.x;
+    image.Height = size.y;
+    image.Pixels.resize(size_t(size.x) * size_t(size.y) * 4);
+    for (int ty = 0; ty < tiles.y; ++ty)
+        for (int tx = 0; tx < tiles.x; ++tx) {
+            IVec2 origin{tx * tile.x, ty * tile.y};
+            DrawCameras(target, multiple, origin);
+            glBindFramebuffer(GL_FRAMEBUFFER, target.Id());
+            Image part = Image::ReadBound(tile.x, tile.y);
+            // Tiles count from the bottom; picture rows from the top.
+            int width = std::min(tile.x, size.x - origin.x), height = std::min(tile.y, size.y - origin.y);
+            for (int row = 0; row < height; ++row) {
+                int top = size.y - 1 - (origin.y + row);
+                const uint8_t* from = &part.Pixels[size_t(tile.y - 1 - row) * size_t(tile.x) * 4];
+                std::copy(from, from + size_t(width) * 4,
+                          &image.Pixels[(size_t(top) * size_t(size.x) + size_t(origin.x)) * 4]);
+            }
+        }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     for (size_t i = 3; i < image.Pixels.size(); i += 4) image.Pixels[i] = 255;
     Gl::CheckErrors("a frame capture");

@@ -36,13 +36,22 @@ public:
 
     /// Draws every camera and shows the result on the default framebuffer. The drawing phase calls it.
     void RenderFrame();
-    /// Draws the frame again at `multiple` times the screen size and reads it back.
+    /// Draws the frame again at `multiple` times the screen size and reads it back. Pictures wider or
+    /// taller than CaptureTileSize are drawn in tiles, so any multiple fits the device and its memory.
     Image Capture(int multiple = 1);
     bool CaptureToPng(const std::string& path, int multiple = 1);
+    int CaptureTileSize = 2048; ///< pixels along a side of the largest target a capture draws at once
 
-    /// Drawing over the finished world (the interface), lower order first; it draws into `target`, which is
-    /// bound, `size` pixels large (a capture's multiple of the screen). Returns an id for RemoveOverlay.
-    using Overlay = std::function<void(FrameBuffer& target, IVec2 size)>;
+    /// Where an overlay draws: the whole picture is `Size` pixels (a capture's multiple of the screen), and
+    /// the bound target holds the part of it at `Region` (x, y, width, height in pixels, from the bottom
+    /// left). A frame has one region, the whole picture; a large capture is drawn in several.
+    struct OverlayTarget {
+        FrameBuffer& Target;
+        IVec2 Size;
+        Vec4 Region;
+    };
+    /// Drawing over the finished world (the interface), lower order first. Returns an id for RemoveOverlay.
+    using Overlay = std::function<void(const OverlayTarget& target)>;
     int AddOverlay(int order, Overlay overlay);
     void RemoveOverlay(int id);
 
@@ -51,8 +60,11 @@ public:
     ShaderLibrary& Shaders() { return shaders_; }
 
 private:
-    void DrawCameras(FrameBuffer& screen, int multiple);
-    void DrawCamera(Camera& camera, FrameBuffer& target, Vec4 pixelRect);
+    /// Draws every camera into `target`, which holds the part of a picture `multiple` times the screen
+    /// whose bottom-left pixel is `origin`.
+    void DrawCameras(FrameBuffer& target, int multiple, IVec2 origin = {0, 0});
+    /// `tile` maps the camera's projection onto the part of its rectangle that `pixelRect` covers.
+    void DrawCamera(Camera& camera, FrameBuffer& target, Vec4 pixelRect, const Mat4& tile);
     void DrawShadowMap(DrawContext& context, const Camera& camera);
     void DrawScene(DrawContext& context, const Camera& camera, Vec4 pixelRect, FrameBuffer& target);
     void DrawSky(const DrawContext& context);
@@ -60,7 +72,7 @@ private:
     void CopyDepth(FrameBuffer& from);
     void Present(FrameBuffer& frame, unsigned destination, IVec2 size);
     FrameBuffer& FrameTarget(IVec2 size);
-    DrawContext MakeContext(const Camera& camera, IVec2 targetSize);
+    DrawContext MakeContext(const Camera& camera, IVec2 targetSize, const Mat4& tile);
 
     World& world_;
     int hook_ = 0;

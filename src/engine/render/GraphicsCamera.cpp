@@ -19,12 +19,12 @@
 
 namespace Engine {
 
-DrawContext Graphics::MakeContext(const Camera& camera, IVec2 targetSize) {
+DrawContext Graphics::MakeContext(const Camera& camera, IVec2 targetSize, const Mat4& tile) {
     DrawContext context;
     const Transform& t = camera.GetTransform();
     context.View = &camera;
     context.ViewMatrix = camera.ViewMatrix();
-    context.Projection = camera.ProjectionMatrix();
+    context.Projection = tile * camera.ProjectionMatrix();
     context.ViewProjection = context.Projection * context.ViewMatrix;
     context.CameraPosition = t.Position();
     context.CameraRight = t.Right();
@@ -50,8 +50,8 @@ DrawContext Graphics::MakeContext(const Camera& camera, IVec2 targetSize) {
     return context;
 }
 
-void Graphics::DrawCamera(Camera& camera, FrameBuffer& target, Vec4 rect) {
-    DrawContext context = MakeContext(camera, {target.Width(), target.Height()});
+void Graphics::DrawCamera(Camera& camera, FrameBuffer& target, Vec4 rect, const Mat4& tile) {
+    DrawContext context = MakeContext(camera, {target.Width(), target.Height()}, tile);
     const QualityLevel& quality = Quality::Current();
     if (quality.ShadowMaps && camera.RenderShadows && !camera.Orthographic && Sun::Active()) {
         DrawShadowMap(context, camera);
@@ -110,8 +110,8 @@ void Graphics::DrawScene(DrawContext& context, const Camera& camera, Vec4 rect, 
     }
 
     std::vector<DrawItem> opaque, transparent;
-    Gather(camera.GetFrustum(), camera.CullingMask, context.CameraPosition, batches_, false, opaque, &transparent,
-           stats_);
+    Gather(Frustum::FromMatrix(context.ViewProjection), camera.CullingMask, context.CameraPosition, batches_, false,
+           opaque, &transparent, stats_);
     DrawItems(context, opaque);
     if (camera.Clear == ClearMode::Sky) DrawSky(context);
 

@@ -203,8 +203,16 @@ TEST_F(DrawingTest, ScreenFiltersGradeAndFadeThePicture) {
 TEST_F(DrawingTest, CapturesComeAtWholeMultiplesOfTheScreenWithTheSamePicture) {
     AddSun();
     AddMesh("Box", Mesh::Make(MeshShapes::Box({2, 2, 2})), Material::Make(Color::Hex(0x9CCFB8)), {0, 0, 5});
-    AddCamera({0, 0, 0}, {0, 0, 5});
+    Camera& camera = AddCamera({0, 0, 0}, {0, 0, 5});
+    camera.Viewport = {0.1f, 0, 0.8f, 1}; // a rectangle that tiles cut through
     Image one = Shot(1), three = graphics->Capture(3);
+    graphics->CaptureTileSize = 200; // 960 x 540 in 5 x 3 tiles
+    Image tiled = graphics->Capture(3);
+    ASSERT_EQ(tiled.Width, three.Width);
+    size_t differing = 0;
+    for (size_t i = 0; i < tiled.Pixels.size(); ++i)
+        differing += std::abs(int(tiled.Pixels[i]) - int(three.Pixels[i])) > 8;
+    EXPECT_LT(differing, tiled.Pixels.size() / 500) << "tiles put together give the same picture";
     ASSERT_EQ(three.Width, Screen::Width() * 3);
     ASSERT_EQ(three.Height, Screen::Height() * 3);
     for (Vec2 at : {Vec2(0.5f, 0.5f), Vec2(0.5f, 0.05f), Vec2(0.1f, 0.9f)}) {
@@ -222,8 +230,8 @@ TEST_F(DrawingTest, OverlaysDrawOverTheWorldWithTheSharedHelpersAndReachCaptures
     quad.AddQuad(rightHalf, {0, 0, 1, 1}, {1, 1, 1, 1});
     auto white = Texture::Solid({1, 1, 1, 1});
     IVec2 drawnSize{0};
-    int id = graphics->AddOverlay(0, [&](FrameBuffer&, IVec2 size) {
-        drawnSize = size;
+    int id = graphics->AddOverlay(0, [&](const Graphics::OverlayTarget& target) {
+        drawnSize = target.Size;
         Shader& shader = graphics->Shaders().Get("lit.vert", "unlit.frag");
         RenderState{.DepthTest = false, .DepthWrite = false, .CullBack = false}.Apply();
         shader.Use();

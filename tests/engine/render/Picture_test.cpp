@@ -191,6 +191,7 @@ TEST_F(PictureTest, TheBeachFromTheAirShowsShallowWaterAndTheSkyline) {
     camera.FarClip = 650;
     Screen::SetSize(640, 360);
     Frames(60);
+    graphics->CaptureTileSize = 400;    // drawn in tiles: seams would show in the sky and the sea
     Image image = graphics->Capture(2); // at twice the screen, as for store pictures
     ASSERT_EQ(image.Width, 1280);
     Save(image, "beach_from_the_air_2x");
