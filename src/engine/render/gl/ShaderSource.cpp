@@ -1,5 +1,6 @@
 #include "engine/render/gl/ShaderSource.h"
 
+#include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 
 #include <fstream>
@@ -9,7 +10,7 @@ namespace Engine {
 
 namespace {
 std::string& Folder() {
-    static std::string folder = "assets/shaders";
+    static std::string folder;  // empty: the assets folder's shaders/
     return folder;
 }
 } // namespace
@@ -18,6 +19,11 @@ void SetShaderFolder(std::string folder) { Folder() = std::move(folder); }
 const std::string& ShaderFolder() { return Folder(); }
 
 std::optional<std::string> ReadShaderSource(std::string_view name) {
+    if (Folder().empty()) {
+        auto text = Assets::ReadText("shaders/" + std::string(name));
+        if (!text) Log::Error("shaders/{}: there is no such shader", name);
+        return text;
+    }
     std::string path = Folder() + "/" + std::string(name);
     std::ifstream file(path, std::ios::binary);
     if (!file) {
