@@ -10,7 +10,7 @@ namespace Engine {
 
 namespace {
 std::string& Folder() {
-    static std::string folder;  // empty: the assets folder's shaders/
+    static std::string folder; // empty: the assets folder's shaders/
     return folder;
 }
 } // namespace
