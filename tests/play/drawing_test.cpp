@@ -38,8 +38,8 @@ TEST_F(Playtest, TheGameDrawsItsWorldThroughTheRealWindowAndCapturesIt) {
     Graphics* graphics = Game().GetGraphics();
     ASSERT_NE(graphics, nullptr);
     Image picture = graphics->Capture(1);
-    EXPECT_TRUE(picture.WritePng(ScreenshotFolder() + "/play-first-frame.png"));
-    Color top = picture.At(320, 10), ground = picture.At(320, 340);  // rows from the top
+    Screenshot("play-first-frame");
+    Color top = picture.At(320, 10), ground = picture.At(320, 340); // rows from the top
     EXPECT_GT(ground.g, ground.b) << "grass below";
     EXPECT_GT(ground.g, ground.r);
     EXPECT_GT(std::abs(top.g - ground.g) + std::abs(top.b - ground.b), 0.2f) << "sky above, not grass";

@@ -1,6 +1,9 @@
 #include "support/Playtest.h"
 
+#include "support/OffscreenGl.h"
 #include "support/TestSupport.h"
+
+#include "engine/render/Graphics.h"
 
 #include "engine/core/Log.h"
 #include "engine/platform/EventQueue.h"
@@ -104,4 +107,16 @@ void Playtest::FingerUp(int finger, Engine::Vec2 pixels) {
     runtime_->Events().Push(Engine::PlatformEvent::FingerUp(finger, pixels));
 }
 
+} // namespace Testing
+
+namespace Testing {
+std::string Playtest::Screenshot(const std::string& name, int multiple) {
+    std::string path = ScreenshotFolder() + "/" + name + ".png";
+    Engine::Graphics* graphics = runtime_->GetGraphics();
+    EXPECT_NE(graphics, nullptr) << "a screenshot needs a window";
+    if (graphics) {
+        EXPECT_TRUE(graphics->CaptureToPng(path, multiple)) << path;
+    }
+    return path;
+}
 } // namespace Testing

@@ -40,6 +40,9 @@ protected:
     void FingerMove(int finger, Engine::Vec2 pixels);
     void FingerUp(int finger, Engine::Vec2 pixels);
 
+    /// Draws the frame and writes it to the screenshots folder as NAME.png; the path written.
+    std::string Screenshot(const std::string& name, int multiple = 1);
+
     Engine::Runtime& Game() { return *runtime_; }
     const std::filesystem::path& DataFolder() const { return dataDir_; }
 
