@@ -66,6 +66,8 @@ public:
 
     /// Grows each time this transform or one of its parents moves; physics and drawing use it to spot changes.
     uint64_t Version() const { return version_; }
+    /// Grows each time any transform moves, so that a system can skip its scan when nothing has moved.
+    static uint64_t ChangeCount() { return changeCount_; }
 
 private:
     void Changed();
@@ -80,6 +82,8 @@ private:
     mutable Mat4 localToWorld_{1.0f};
     mutable bool dirty_ = true;
     uint64_t version_ = 1;
+    // Only ever grows, across runs too, like a handle's generation: no run can see a stale count as current.
+    static inline uint64_t changeCount_ = 0;
 
     friend class SceneObject;
     friend class World;
