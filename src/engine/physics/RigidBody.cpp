@@ -1,0 +1,269 @@
+#include "engine/physics/RigidBody.h"
+
+#include "engine/core/Log.h"
+#include "engine/physics/internal/PhysicsScene.h"
+#include "engine/scene/Time.h"
+
+namespace Engine {
+
+static const bool registered = Engine::Register<RigidBody>();
+
+void RotationLocks::Describe(Fields& fields) {
+    fields.Add("X", &RotationLocks::X).Add("Y", &RotationLocks::Y).Add("Z", &RotationLocks::Z);
+}
+
+void RigidBody::Describe(Fields& fields) {
+    fields.Add("Mass", &RigidBody::mass_)
+        .Add("Drag", &RigidBody::drag_)
+        .Add("AngularDrag", &RigidBody::angularDrag_)
+        .Add("MaxAngularVelocity", &RigidBody::maxAngularVelocity_)
+        .Add("UseGravity", &RigidBody::useGravity_)
+        .Add("IsKinematic", &RigidBody::kinematic_)
+        .Add("RotationLocks", &RigidBody::locks_);
+}
+
+RigidBody::~RigidBody() {
+    if (state_)
+        if (PhysicsScene* scene = PhysicsScene::Existing()) scene->Remove(*this);
+}
+
+void RigidBody::OnEnable() { PhysicsScene::Current().Add(*this); }
+
+void RigidBody::OnDisable() {
+    // A body that comes back starts at rest, unless it is given a velocity while away.
+    velocity_ = angularVelocity_ = Vec3(0);
+    PhysicsScene::Current().Remove(*this);
+}
+
+bool RigidBody::Accepts(Vec3 value, const char* what) const {
+    if (Math::IsFinite(value)) return true;
+    Log::Error("{}: refused a non-finite {}", DebugName(), what);
+    return false;
+}
+
+void RigidBody::Changed() {
+    if (state_) PhysicsScene::Current().MassChanged(*this);
+}
+
+void RigidBody::SetMass(float kilograms) {
+    if (!Math::IsFinite(kilograms) || kilograms <= 0) {
+        Log::Error("{}: refused a mass of {} kg", DebugName(), kilograms);
+        return;
+    }
+    mass_ = kilograms;
+    Changed();
+}
+
+Vec3 RigidBody::CenterOfMass() const {
+    if (state_) PhysicsScene::Current().Sync();
+    return center_;
+}
+
+void RigidBody::SetCenterOfMass(Vec3 local) {
+    if (!Accepts(local, "centre of mass")) return;
+    center_ = local;
+    customCenter_ = true;
+    Changed();
+}
+
+void RigidBody::ResetCenterOfMass() {
+    customCenter_ = false;
+    Changed();
+}
+
+Vec3 RigidBody::WorldCenterOfMass() const {
+    const Transform& t = GetTransform();
+    return t.Position() + t.Rotation() * CenterOfMass();
+}
+
+Vec3 RigidBody::InertiaTensor() const {
+    if (state_) PhysicsScene::Current().Sync();
+    return inertia_;
+}
+
+void RigidBody::SetInertiaTensor(Vec3 moments) {
+    if (!Accepts(moments, "inertia tensor")) return;
+    inertia_ = glm::abs(moments);
+    customInertia_ = true;
+    Changed();
+}
+
+void RigidBody::ResetInertiaTensor() {
+    customInertia_ = false;
+    Changed();
+}
+
+void RigidBody::SetDrag(float perSecond) {
+    if (Math::IsFinite(perSecond)) drag_ = std::max(0.0f, perSecond);
+}
+void RigidBody::SetAngularDrag(float perSecond) {
+    if (Math::IsFinite(perSecond)) angularDrag_ = std::max(0.0f, perSecond);
+}
+void RigidBody::SetMaxAngularVelocity(float radiansPerSecond) {
+    if (Math::IsFinite(radiansPerSecond)) maxAngularVelocity_ = std::max(0.0f, radiansPerSecond);
+}
+
+void RigidBody::SetUseGravity(bool use) {
+    useGravity_ = use;
+    Changed();
+}
+
+void RigidBody::SetKinematic(bool kinematic) {
+    if (kinematic == kinematic_) return;
+    kinematic_ = kinematic;
+    if (state_) PhysicsScene::Current().KinematicChanged(*this);
+}
+
+void RigidBody::SetLocks(RotationLocks locks) {
+    if (locks == locks_) return;
+    locks_ = locks;
+    Changed();
+}
+
+Vec3 RigidBody::Velocity() const { return state_ ? ToVec(state_->Body->getLinearVelocity()) : velocity_; }
+
+void RigidBody::SetVelocity(Vec3 velocity) {
+    if (!Accepts(velocity, "velocity")) return;
+    if (!state_) {
+        velocity_ = velocity;
+        return;
+    }
+    if (kinematic_) return;
+    state_->Body->setLinearVelocity(ToBt(velocity));
+    state_->Body->activate();
+}
+
+Vec3 RigidBody::AngularVelocity() const {
+    return state_ ? ToVec(state_->Body->getAngularVelocity()) : angularVelocity_;
+}
+
+void RigidBody::SetAngularVelocity(Vec3 velocity) {
+    if (!Accepts(velocity, "angular velocity")) return;
+    if (float length = Math::Length(velocity); length > maxAngularVelocity_) velocity *= maxAngularVelocity_ / length;
+    if (!state_) {
+        angularVelocity_ = velocity;
+        return;
+    }
+    if (kinematic_) return;
+    state_->Body->setAngularVelocity(ToBt(velocity));
+    state_->Body->activate();
+}
+
+Vec3 RigidBody::PointVelocity(Vec3 worldPoint) const {
+    return Velocity() + Math::Cross(AngularVelocity(), worldPoint - WorldCenterOfMass());
+}
+
+void RigidBody::AddLinear(Vec3 amount, ForceMode mode) {
+    if (!state_ || kinematic_) return;
+    switch (mode) {
+    case ForceMode::Force:
+        state_->Impulse += amount * Time::FixedStep;
+        break;
+    case ForceMode::Impulse:
+        state_->Impulse += amount;
+        break;
+    case ForceMode::VelocityChange:
+        state_->VelocityChange += amount;
+        break;
+    case ForceMode::Acceleration:
+        state_->VelocityChange += amount * Time::FixedStep;
+        break;
+    }
+}
+
+void RigidBody::AddAngular(Vec3 amount, ForceMode mode) {
+    if (!state_ || kinematic_) return;
+    switch (mode) {
+    case ForceMode::Force:
+        state_->AngularImpulse += amount * Time::FixedStep;
+        break;
+    case ForceMode::Impulse:
+        state_->AngularImpulse += amount;
+        break;
+    case ForceMode::VelocityChange:
+        state_->AngularVelocityChange += amount;
+        break;
+    case ForceMode::Acceleration:
+        state_->AngularVelocityChange += amount * Time::FixedStep;
+        break;
+    }
+}
+
+void RigidBody::AddForce(Vec3 force, ForceMode mode) {
+    if (Accepts(force, "force")) AddLinear(force, mode);
+}
+
+void RigidBody::AddRelativeForce(Vec3 localForce, ForceMode mode) {
+    if (Accepts(localForce, "force")) AddLinear(GetTransform().TransformDirection(localForce), mode);
+}
+
+void RigidBody::AddTorque(Vec3 torque, ForceMode mode) {
+    if (Accepts(torque, "torque")) AddAngular(torque, mode);
+}
+
+void RigidBody::AddRelativeTorque(Vec3 localTorque, ForceMode mode) {
+    if (Accepts(localTorque, "torque")) AddAngular(GetTransform().TransformDirection(localTorque), mode);
+}
+
+void RigidBody::AddForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode) {
+    if (!Accepts(force, "force") || !Accepts(worldPoint, "force position")) return;
+    AddLinear(force, mode);
+    AddAngular(Math::Cross(worldPoint - WorldCenterOfMass(), force), mode);
+}
+
+void RigidBody::AddExplosionForce(float force, Vec3 center, float radius, float upwards, ForceMode mode) {
+    if (!Math::IsFinite(force) || !Math::IsFinite(radius) || !Math::IsFinite(upwards) || !Accepts(center, "centre")) {
+        Log::Error("{}: refused an explosion that is not finite", DebugName());
+        return;
+    }
+    Vec3 target = WorldCenterOfMass();
+    Vec3 from = center - Math::Up * upwards;
+    float distance = Math::Distance(target, center);
+    if (radius > 0 && distance > radius) return;
+    float share = radius > 0 ? 1 - distance / radius : 1;
+    Vec3 direction = Math::Normalize(target - from);
+    if (direction == Vec3(0)) direction = Math::Up;
+    AddLinear(direction * (force * share), mode);
+}
+
+bool RigidBody::IsSleeping() const {
+    return state_ && !kinematic_ && state_->Body->getActivationState() == ISLAND_SLEEPING;
+}
+
+void RigidBody::Sleep() {
+    if (!state_ || kinematic_) return;
+    state_->Body->setLinearVelocity(btVector3(0, 0, 0));
+    state_->Body->setAngularVelocity(btVector3(0, 0, 0));
+    state_->Body->setActivationState(ISLAND_SLEEPING);
+}
+
+void RigidBody::WakeUp() {
+    if (state_ && !kinematic_) state_->Body->activate(true);
+}
+
+void RigidBody::MovePosition(Vec3 position) {
+    if (!Accepts(position, "position")) return;
+    if (!state_) {
+        GetTransform().SetPosition(position);
+        return;
+    }
+    if (!state_->MovePending) state_->MoveRotation = GetTransform().Rotation();
+    state_->MovePosition = position;
+    state_->MovePending = true;
+}
+
+void RigidBody::MoveRotation(Quat rotation) {
+    if (!Math::IsFinite(rotation)) {
+        Log::Error("{}: refused a rotation that is not finite", DebugName());
+        return;
+    }
+    if (!state_) {
+        GetTransform().SetRotation(rotation);
+        return;
+    }
+    if (!state_->MovePending) state_->MovePosition = GetTransform().Position();
+    state_->MoveRotation = Math::Normalize(rotation);
+    state_->MovePending = true;
+}
+
+} // namespace Engine
