@@ -66,6 +66,19 @@ void ContactEvents::AddPoint(ColliderState* a, ColliderState* b, ContactPoint po
     raw_.push_back({ka, kb, a, b, point});
 }
 
+void ContactEvents::Forget(const Collider& collider) { forgotten_.push_back(KeyOf(collider)); }
+
+void ContactEvents::DropForgotten() {
+    if (forgotten_.empty()) return;
+    auto gone = [this](const Pair& p) {
+        return std::find(forgotten_.begin(), forgotten_.end(), p.KeyA) != forgotten_.end() ||
+               std::find(forgotten_.begin(), forgotten_.end(), p.KeyB) != forgotten_.end();
+    };
+    std::erase_if(lastContacts_, gone);
+    std::erase_if(lastOverlaps_, gone);
+    forgotten_.clear();
+}
+
 void ContactEvents::GatherCollisions(btDispatcher& dispatcher) {
     raw_.clear();
     for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
@@ -115,6 +128,7 @@ void ContactEvents::GroupPoints() {
 void ContactEvents::GatherTriggers(PhysicsScene& scene) {
     std::swap(overlaps_, lastOverlaps_);
     overlaps_.clear();
+    DropForgotten();
     for (ColliderState* trigger : scene.Triggers()) {
         if (!trigger->Own) continue;
         ForEachOverlap(scene, *trigger->Shape, trigger->Own->getWorldTransform(), [&](ColliderState& other) {

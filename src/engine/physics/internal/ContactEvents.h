@@ -23,6 +23,8 @@ public:
     void GatherTriggers(PhysicsScene& scene);
     /// Calls the hooks of both parties; callbacks may change the world freely.
     void Dispatch();
+    /// A collider left the simulation: its pairs end without an exit, and start again with an enter.
+    void Forget(const Collider& collider);
 
 private:
     struct Pair {
@@ -58,6 +60,9 @@ private:
     std::vector<Pair> contacts_, lastContacts_;
     std::vector<Pair> overlaps_, lastOverlaps_;
     std::vector<Event> events_;
+    std::vector<uint64_t> forgotten_;
+
+    void DropForgotten();
 };
 
 } // namespace Engine

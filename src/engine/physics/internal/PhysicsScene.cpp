@@ -170,6 +170,7 @@ void PhysicsScene::Remove(Collider& collider) {
     ColliderState* state = collider.state_;
     if (!state) return;
     Unbind(*state);
+    contacts_.Forget(collider);
     collider.state_ = nullptr;
     std::erase_if(colliders_, [state](const auto& c) { return c.get() == state; });
     structureChanged_ = true;

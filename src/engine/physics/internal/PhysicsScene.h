@@ -119,7 +119,7 @@ private:
     void PlaceOwn(ColliderState& state);
     void Rebuild(BodyState& body);
     void RebindBelow(RigidBody& body);
-    void Teleport(BodyState& body);
+    void Teleport(BodyState& body, bool wake = true);
     void WakeAround(const btCollisionObject& object);
     void SyncCollider(ColliderState& state);
     void SyncBody(BodyState& body);

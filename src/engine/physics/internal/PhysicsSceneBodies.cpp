@@ -165,12 +165,12 @@ void PhysicsScene::Rebuild(BodyState& body) {
     rb.setGravity(owner.UseGravity() && !owner.IsKinematic() ? ToBt(gravity_) : btVector3(0, 0, 0));
     rb.setLinearVelocity(velocity);
     body.Dirty = false;
-    Teleport(body);
+    Teleport(body, false);
     RefreshPairs(rb);
     DetachJoints(body);
 }
 
-void PhysicsScene::Teleport(BodyState& body) {
+void PhysicsScene::Teleport(BodyState& body, bool wake) {
     btRigidBody& rb = *body.Body;
     const Transform& t = body.Owner->GetTransform();
     btTransform frame = body.FrameOf(t);
@@ -178,7 +178,7 @@ void PhysicsScene::Teleport(BodyState& body) {
     rb.setInterpolationWorldTransform(frame);
     rb.updateInertiaTensor();
     world_->updateSingleAabb(&rb);
-    if (!body.Owner->IsKinematic()) rb.activate();
+    if (wake && !body.Owner->IsKinematic()) rb.activate();
     body.Version = t.Version();
 }
 
