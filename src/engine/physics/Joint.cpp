@@ -39,16 +39,14 @@ Quat Joint::LocalFrame() const {
 
 void Joint::Capture() {
     const Transform& t = GetTransform();
-    Vec3 position = t.TransformPoint(Anchor);
-    Quat rotation = t.Rotation() * LocalFrame();
     if (RigidBody* other = ConnectedBody.Get()) {
         const Transform& ct = other->GetTransform();
         Quat inverse = Math::Inverse(ct.Rotation());
-        connectedPosition_ = inverse * (position - ct.Position());
-        connectedRotation_ = inverse * rotation;
+        restPosition_ = inverse * (t.Position() - ct.Position());
+        restRotation_ = inverse * t.Rotation();
     } else {
-        connectedPosition_ = position;
-        connectedRotation_ = rotation;
+        restPosition_ = t.Position();
+        restRotation_ = t.Rotation();
     }
     capturedFor_ = ConnectedBody.GetHandle();
     captured_ = true;

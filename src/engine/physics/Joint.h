@@ -1,8 +1,8 @@
 #pragma once
 // Holds the object's rigid body to another body, or to the world. The joint's frame sits at Anchor with its
 // main axis along Axis, both in the object's own space. Where that frame lies on the connected body is taken
-// once, from the pose when the joint first wakes (or first meets a new connected body), so a ragdoll posed
-// while inactive keeps the limits it was built with.
+// from the rest pose of the two objects, taken once when the joint first wakes (or first meets a new
+// connected body), so a ragdoll posed while inactive keeps the limits it was built with.
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
@@ -37,9 +37,9 @@ private:
     void OnDisable() override;
     void Capture();
 
-    // The joint's frame on the connected body's object (or in the world), unscaled metres.
-    Vec3 connectedPosition_{0};
-    Quat connectedRotation_{1, 0, 0, 0};
+    // The object's rest pose on the connected body's object (or in the world), unscaled metres.
+    Vec3 restPosition_{0};
+    Quat restRotation_{1, 0, 0, 0};
     Handle capturedFor_;
     bool captured_ = false;
 

@@ -89,10 +89,10 @@ void PhysicsScene::SyncJoints() {
         if (!joint.Constraint) {
             if (!a || (named && !b) || a == b) continue;
             if (!owner.captured_ || !(owner.capturedFor_ == owner.ConnectedBody.GetHandle())) owner.Capture();
-            Vec3 anchor = owner.Anchor * owner.GetTransform().LossyScale() - a->Center;
-            btTransform frameA = ToBt(anchor, owner.LocalFrame());
-            Vec3 connected = owner.connectedPosition_ - (b ? b->Center : Vec3(0));
-            btTransform frameB = ToBt(connected, owner.connectedRotation_);
+            Vec3 anchor = owner.Anchor * owner.GetTransform().LossyScale();
+            btTransform frameA = ToBt(anchor - a->Center, owner.LocalFrame());
+            Vec3 connected = owner.restPosition_ + owner.restRotation_ * anchor - (b ? b->Center : Vec3(0));
+            btTransform frameB = ToBt(connected, owner.restRotation_ * owner.LocalFrame());
             btRigidBody& bodyB = b ? *b->Body : btTypedConstraint::getFixedBody();
             joint.Constraint = Build(owner, *a->Body, frameA, bodyB, frameB);
             if (!joint.Constraint) continue;
