@@ -2,6 +2,7 @@
 
 #include "engine/physics/Physics.h"
 
+#include "engine/physics/internal/ExactRay.h"
 #include "engine/physics/internal/Overlaps.h"
 #include "engine/physics/internal/PhysicsScene.h"
 
@@ -69,6 +70,7 @@ struct RayQuery : btCollisionWorld::RayResultCallback {
         if (!state || !Accept.Accepts(*state) || state->Owner->Contains(ToVec(From))) return m_closestHitFraction;
         btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
                                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        RefineRayHit(*state, From, To, r.m_hitFraction, normal);
         Hits.Add(MakeHit(*state, From.lerp(To, r.m_hitFraction), normal, r.m_hitFraction * Length));
         if (All) return m_closestHitFraction;
         m_collisionObject = r.m_collisionObject;

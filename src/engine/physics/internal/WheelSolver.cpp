@@ -1,6 +1,7 @@
 #include "engine/physics/internal/WheelSolver.h"
 
 #include "engine/physics/PhysicsWheel.h"
+#include "engine/physics/internal/ExactRay.h"
 #include "engine/physics/internal/PhysicsScene.h"
 
 #include <algorithm>
@@ -41,8 +42,13 @@ struct GroundCast : btCollisionWorld::ClosestRayResultCallback {
         int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
         ColliderState* state = PhysicsScene::ColliderAt(result.m_collisionObject, child);
         if (!state || state->Trigger || state->Body == Own || !Mask.Contains(state->Layer)) return m_closestHitFraction;
+        btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
+                                              : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        RefineRayHit(*state, m_rayFromWorld, m_rayToWorld, result.m_hitFraction, normal);
+        if (result.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+        result.m_hitNormalLocal = normal;
         Hit = state;
-        return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
+        return ClosestRayResultCallback::addSingleResult(result, true);
     }
 };
 
