@@ -12,7 +12,7 @@ public:
     Vec3 Center() const { return center_; }
     void SetCenter(Vec3 center);
     Vec3 Size() const { return size_; }
-    void SetSize(Vec3 size);  ///< full edge lengths, metres, before the object's scale
+    void SetSize(Vec3 size); ///< full edge lengths, metres, before the object's scale
 
     ColliderShape Shape() const override;
 

@@ -14,9 +14,9 @@ public:
     Vec3 Center() const { return center_; }
     void SetCenter(Vec3 center);
     float Radius() const { return radius_; }
-    void SetRadius(float radius);  ///< metres
+    void SetRadius(float radius); ///< metres
     float Height() const { return height_; }
-    void SetHeight(float height);  ///< end to end, caps included, metres; never less than twice the radius
+    void SetHeight(float height); ///< end to end, caps included, metres; never less than twice the radius
     CapsuleAxis Direction() const { return direction_; }
     void SetDirection(CapsuleAxis direction);
 

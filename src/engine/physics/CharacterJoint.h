@@ -10,11 +10,11 @@ class CharacterJoint final : public Joint {
 public:
     static void Describe(Fields& fields);
 
-    Vec3 SwingAxis{0, 1, 0};  ///< own object's space
-    float LowTwistLimit = -20;   ///< degrees about Axis
-    float HighTwistLimit = 70;   ///< degrees about Axis
-    float Swing1Limit = 40;      ///< degrees about SwingAxis
-    float Swing2Limit = 40;      ///< degrees about the axis square to both
+    Vec3 SwingAxis{0, 1, 0};   ///< own object's space
+    float LowTwistLimit = -20; ///< degrees about Axis
+    float HighTwistLimit = 70; ///< degrees about Axis
+    float Swing1Limit = 40;    ///< degrees about SwingAxis
+    float Swing2Limit = 40;    ///< degrees about the axis square to both
 
 private:
     Vec3 SecondaryAxis() const override { return SwingAxis; }

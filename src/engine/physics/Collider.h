@@ -20,10 +20,10 @@ struct ColliderShape {
     enum class Kind { Box, Sphere, Capsule, Mesh };
     Kind Type = Kind::Box;
     Vec3 Center{0};
-    Vec3 Size{1};     ///< box: full edge lengths, metres
-    float Radius = 0.5f;  ///< sphere and capsule, metres
-    float Height = 2;     ///< capsule: end to end, caps included, metres
-    int Axis = 1;         ///< capsule: 0 x, 1 y, 2 z
+    Vec3 Size{1};        ///< box: full edge lengths, metres
+    float Radius = 0.5f; ///< sphere and capsule, metres
+    float Height = 2;    ///< capsule: end to end, caps included, metres
+    int Axis = 1;        ///< capsule: 0 x, 1 y, 2 z
     std::shared_ptr<const MeshData> Mesh;
 };
 

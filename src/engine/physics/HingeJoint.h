@@ -6,13 +6,13 @@
 namespace Engine {
 
 struct HingeLimits {
-    float Min = -90, Max = 90;  ///< degrees about Axis, from the pose at capture
+    float Min = -90, Max = 90; ///< degrees about Axis, from the pose at capture
     static void Describe(Fields& fields);
 };
 
 struct HingeMotor {
-    float TargetVelocity = 0;  ///< degrees a second
-    float Force = 0;           ///< N·m the motor may use
+    float TargetVelocity = 0; ///< degrees a second
+    float Force = 0;          ///< N·m the motor may use
     static void Describe(Fields& fields);
 };
 

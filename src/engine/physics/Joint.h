@@ -17,10 +17,10 @@ public:
     ~Joint() override;
     static void Describe(Fields& fields);
 
-    Ref<RigidBody> ConnectedBody;  ///< empty: held to the world
-    Vec3 Anchor{0};                ///< own object's space
-    Vec3 Axis{1, 0, 0};            ///< own object's space
-    bool EnableCollision = false;  ///< whether the two bodies still collide with each other
+    Ref<RigidBody> ConnectedBody; ///< empty: held to the world
+    Vec3 Anchor{0};               ///< own object's space
+    Vec3 Axis{1, 0, 0};           ///< own object's space
+    bool EnableCollision = false; ///< whether the two bodies still collide with each other
 
     /// The joint's frame in the object's space: x along Axis, y along the secondary axis.
     Quat LocalFrame() const;

@@ -22,12 +22,12 @@ enum class TriggerInteraction { Ignore, Collide };
 
 struct RaycastHit {
     Ref<Engine::Collider> Collider;
-    Ref<Engine::RigidBody> Body;  ///< empty for a static collider
+    Ref<Engine::RigidBody> Body; ///< empty for a static collider
     Vec3 Point{0};
-    Vec3 Normal{0};      ///< unit, facing the query
-    float Distance = 0;  ///< metres travelled by the ray or shape
+    Vec3 Normal{0};     ///< unit, facing the query
+    float Distance = 0; ///< metres travelled by the ray or shape
 
-    SceneObject* Object() const;  ///< the collider's own object
+    SceneObject* Object() const; ///< the collider's own object
 };
 
 /// Pairs of layers that pass through each other. By default every layer collides with every layer.
@@ -46,7 +46,7 @@ void SetLayerCollisions(const LayerCollisionMatrix& matrix);
 const LayerCollisionMatrix& LayerCollisions();
 void IgnoreLayerCollision(int a, int b, bool ignore = true);
 
-Vec3 Gravity();  ///< m/s², (0, -9.81, 0) at the start of a run
+Vec3 Gravity(); ///< m/s², (0, -9.81, 0) at the start of a run
 void SetGravity(Vec3 gravity);
 
 bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = NoLimit,

@@ -13,9 +13,9 @@ class PhysicsMaterial : public Asset {
 public:
     static void Describe(Fields& fields);
 
-    float DynamicFriction = 0.6f;  ///< Coulomb coefficient while sliding
-    float StaticFriction = 0.6f;   ///< Coulomb coefficient at rest; the solver uses the larger of the two
-    float Bounciness = 0;          ///< 0 keeps no normal speed after an impact, 1 keeps all of it
+    float DynamicFriction = 0.6f; ///< Coulomb coefficient while sliding
+    float StaticFriction = 0.6f;  ///< Coulomb coefficient at rest; the solver uses the larger of the two
+    float Bounciness = 0;         ///< 0 keeps no normal speed after an impact, 1 keeps all of it
     CombineMode FrictionCombine = CombineMode::Average;
     CombineMode BounceCombine = CombineMode::Average;
 

@@ -12,10 +12,10 @@ namespace Engine {
 struct BodyState;
 
 enum class ForceMode {
-    Force,           ///< newtons, over one step
-    Impulse,         ///< N·s, at once
-    VelocityChange,  ///< m/s, at once, whatever the mass
-    Acceleration     ///< m/s², over one step, whatever the mass
+    Force,          ///< newtons, over one step
+    Impulse,        ///< N·s, at once
+    VelocityChange, ///< m/s, at once, whatever the mass
+    Acceleration    ///< m/s², over one step, whatever the mass
 };
 
 /// Axes of the body's own frame about which it may not turn.
@@ -43,7 +43,7 @@ public:
     void ResetInertiaTensor();
 
     float Drag() const { return drag_; }
-    void SetDrag(float perSecond);  ///< each step, velocity × (1 − drag × step)
+    void SetDrag(float perSecond); ///< each step, velocity × (1 − drag × step)
     float AngularDrag() const { return angularDrag_; }
     void SetAngularDrag(float perSecond);
     float MaxAngularVelocity() const { return maxAngularVelocity_; }
@@ -56,20 +56,21 @@ public:
     RotationLocks Locks() const { return locks_; }
     void SetLocks(RotationLocks locks);
 
-    Vec3 Velocity() const;         ///< m/s
+    Vec3 Velocity() const; ///< m/s
     void SetVelocity(Vec3 velocity);
-    Vec3 AngularVelocity() const;  ///< rad/s, world axes
+    Vec3 AngularVelocity() const; ///< rad/s, world axes
     void SetAngularVelocity(Vec3 velocity);
     /// The velocity of a world point fixed to the body.
     Vec3 PointVelocity(Vec3 worldPoint) const;
 
     void AddForce(Vec3 force, ForceMode mode = ForceMode::Force);
     void AddRelativeForce(Vec3 localForce, ForceMode mode = ForceMode::Force);
-    void AddTorque(Vec3 torque, ForceMode mode = ForceMode::Force);  ///< N·m, world axes
+    void AddTorque(Vec3 torque, ForceMode mode = ForceMode::Force); ///< N·m, world axes
     void AddRelativeTorque(Vec3 localTorque, ForceMode mode = ForceMode::Force);
     void AddForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode = ForceMode::Force);
     /// A push away from `center` that fades to nothing at `radius`; `upwards` lifts the push's origin, metres.
-    void AddExplosionForce(float force, Vec3 center, float radius, float upwards = 0, ForceMode mode = ForceMode::Force);
+    void AddExplosionForce(float force, Vec3 center, float radius, float upwards = 0,
+                           ForceMode mode = ForceMode::Force);
 
     bool IsSleeping() const;
     void Sleep();

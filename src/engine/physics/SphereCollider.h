@@ -12,7 +12,7 @@ public:
     Vec3 Center() const { return center_; }
     void SetCenter(Vec3 center);
     float Radius() const { return radius_; }
-    void SetRadius(float radius);  ///< metres, before the object's scale
+    void SetRadius(float radius); ///< metres, before the object's scale
 
     ColliderShape Shape() const override;
 

@@ -46,7 +46,7 @@ TEST_F(AllocationsTest, StepsOverThreeHundredRestingBodiesAllocateNothing) {
     Ref<Collider> found[16];
     size_t before = 0;
     for (int i = 0; i < 61; ++i) {
-        if (i == 1) before = allocations.load();  // the first round warms the reused buffers
+        if (i == 1) before = allocations.load(); // the first round warms the reused buffers
         Frames(1);
         Physics::RaycastAll({0, 5, 0}, Math::Down, hits);
         Physics::SphereCast({0, 5, 0}, 0.3f, Math::Down, hits[0]);

@@ -30,7 +30,9 @@ TEST_F(CollidersTest, ChildCollidersJoinTheNearestBodyAndNestedBodiesStayApart) 
     // The cart tips onto its leg side: the leg is part of it, so its right end rests higher than the left.
     Vec3 right = cart.GetTransform().TransformPoint({1, 0, 0}), left = cart.GetTransform().TransformPoint({-1, 0, 0});
     EXPECT_GT(right.y, left.y + 0.3f);
-    EXPECT_GT(Math::Length(riderBody.Velocity() - cart.Velocity()) + Math::Distance(PositionOf(riderBody), PositionOf(cart)), 0.5f)
+    EXPECT_GT(Math::Length(riderBody.Velocity() - cart.Velocity()) +
+                  Math::Distance(PositionOf(riderBody), PositionOf(cart)),
+              0.5f)
         << "the rider moves on its own";
 }
 
@@ -58,7 +60,7 @@ TEST_F(CollidersTest, SizeLayerAndTriggerFlagChangeAtRunTime) {
     Seconds(0.5f);
     EXPECT_NEAR(PositionOf(ball).y, 0.5f, 0.02f);
 
-    floorBox.SetSize({4, 3, 4});  // top face now at 1
+    floorBox.SetSize({4, 3, 4}); // top face now at 1
     Seconds(1);
     EXPECT_NEAR(PositionOf(ball).y, 1.5f, 0.05f);
 

@@ -13,7 +13,7 @@ class ContactsTest : public PhysicsTest {};
 TEST_F(ContactsTest, ContactsReachBothPartiesWithTheNormalTowardEachReceiver) {
     SceneObject& ground = Ground();
     auto& groundLog = ground.Add<ContactLog>();
-    groundLog.SetEnabled(false);  // disabled components hear contacts too
+    groundLog.SetEnabled(false); // disabled components hear contacts too
     RigidBody& ball = Ball("Ball", {0, 3, 0});
     auto& ballLog = ball.Owner().Add<ContactLog>();
     Seconds(1.5f);

@@ -100,7 +100,7 @@ TEST_F(JointsTest, ARagdollFallsHoldsTogetherAndComesToRest) {
 }
 
 TEST_F(JointsTest, ARagdollKeepsItsBuiltLimitsAndTheVelocitiesGivenWhileInactive) {
-    StaticBox("Ground", {0, -100.5f, 0}, {10, 1, 10});  // far away: the ragdoll floats
+    StaticBox("Ground", {0, -100.5f, 0}, {10, 1, 10}); // far away: the ragdoll floats
     Ragdoll doll = MakeRagdoll({0, 2, 0});
     for (RigidBody* bone : doll.Bones) bone->SetUseGravity(false);
     Frames(1);

@@ -117,14 +117,16 @@ TEST_F(QueriesTest, OverlapsFindStaticSleepingAndTriggerColliders) {
     EXPECT_EQ(found[0]->Owner().Name(), "Sleeper");
     EXPECT_EQ(Physics::OverlapSphere({0, 1, 0}, 0.6f, std::span(found, 0)), 0);
     EXPECT_EQ(Physics::OverlapCapsule({-1, 0.2f, 0}, {3, 0.2f, 0}, 0.3f, found), 3);
-    EXPECT_EQ(Physics::OverlapCapsule({-1, 0.2f, 0}, {3, 0.2f, 0}, 0.3f, found, LayerMask::All(), TriggerInteraction::Ignore), 2);
+    EXPECT_EQ(
+        Physics::OverlapCapsule({-1, 0.2f, 0}, {3, 0.2f, 0}, 0.3f, found, LayerMask::All(), TriggerInteraction::Ignore),
+        2);
     EXPECT_TRUE(Physics::CheckSphere({3, 1, 0}, 0.1f));
     EXPECT_FALSE(Physics::CheckSphere({3, 5, 0}, 0.1f));
 }
 
 TEST_F(QueriesTest, MeshesAnswerRaysOnTheirFrontFacesAndOverlaps) {
     auto mesh = std::make_shared<MeshData>();
-    mesh->Positions = {{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}};  // clockwise from above
+    mesh->Positions = {{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}}; // clockwise from above
     mesh->Indices = {0, 1, 2, 0, 2, 3};
     SceneObject& deck = SceneObject::Create("Deck");
     deck.GetTransform().SetPosition({0, 2, 0});

@@ -28,7 +28,7 @@ TEST_F(RigidBodyTest, ABodyFallsOntoTheGroundAndComesToRest) {
 TEST_F(RigidBodyTest, EveryForceModeChangesVelocityByItsOwnRuleAtTheNextStep) {
     struct Case {
         ForceMode Mode;
-        Vec3 Amount;  // each gives 0.5 m/s to a 2 kg body
+        Vec3 Amount; // each gives 0.5 m/s to a 2 kg body
     } cases[] = {{ForceMode::Force, {60, 0, 0}},
                  {ForceMode::Impulse, {1, 0, 0}},
                  {ForceMode::VelocityChange, {0.5f, 0, 0}},
@@ -39,7 +39,7 @@ TEST_F(RigidBodyTest, EveryForceModeChangesVelocityByItsOwnRuleAtTheNextStep) {
         body.SetAngularDrag(0);
         body.AddForce(c.Amount, c.Mode);
         EXPECT_EQ(body.Velocity(), Vec3(0)) << "nothing changes before the step";
-        body.SetVelocity({1, 0, 0});  // a later write keeps what was added
+        body.SetVelocity({1, 0, 0}); // a later write keeps what was added
         Frames(1);
         EXPECT_NEAR(body.Velocity().x, 1.5f, 1e-4f) << EnumName(c.Mode);
         Destroy(body.Owner());
@@ -114,16 +114,32 @@ TEST_F(RigidBodyTest, NonFiniteInputIsRefusedWithAnErrorAndNeverReachesTheSolver
     const float nan = std::nanf("");
     const float inf = Math::Infinity;
     std::function<void()> inputs[] = {
-        [&] { body.SetVelocity({nan, 0, 0}); },
-        [&] { body.SetAngularVelocity({0, inf, 0}); },
-        [&] { body.AddForce({0, nan, 0}); },
-        [&] { body.AddTorque({inf, 0, 0}, ForceMode::Impulse); },
-        [&] { body.AddForceAtPosition({0, 1, 0}, {nan, 0, 0}); },
-        [&] { body.MovePosition({0, inf, 0}); },
+        [&] {
+            body.SetVelocity({nan, 0, 0});
+        },
+        [&] {
+            body.SetAngularVelocity({0, inf, 0});
+        },
+        [&] {
+            body.AddForce({0, nan, 0});
+        },
+        [&] {
+            body.AddTorque({inf, 0, 0}, ForceMode::Impulse);
+        },
+        [&] {
+            body.AddForceAtPosition({0, 1, 0}, {nan, 0, 0});
+        },
+        [&] {
+            body.MovePosition({0, inf, 0});
+        },
         [&] { body.MoveRotation(Quat(nan, 0, 0, 0)); },
         [&] { body.SetMass(nan); },
-        [&] { body.GetTransform().SetPosition({nan, 0, 0}); },
-        [&] { body.Owner().Get<BoxCollider>()->SetSize({inf, 1, 1}); },
+        [&] {
+            body.GetTransform().SetPosition({nan, 0, 0});
+        },
+        [&] {
+            body.Owner().Get<BoxCollider>()->SetSize({inf, 1, 1});
+        },
     };
     for (auto& input : inputs) {
         EXPECT_EQ(Testing::ErrorsLoggedBy(input), 1u);

@@ -10,8 +10,8 @@ namespace {
 /// Keeps a two-wheeler upright the way its controller does: a torque about its length against its lean.
 class Upright : public Component {
 public:
-    float Stiffness = 6000;  ///< N·m per radian of lean
-    float Damping = 800;     ///< N·m per rad/s of leaning speed
+    float Stiffness = 6000; ///< N·m per radian of lean
+    float Damping = 800;    ///< N·m per rad/s of leaning speed
 
 private:
     void OnFixedStep() override {
@@ -46,8 +46,8 @@ protected:
     }
     /// A 1,200 kg saloon on four wheels; the first two steer.
     Vehicle Car(Vec3 at = {0, 1, 0}) {
-        return Make("Car", at, {1.8f, 0.6f, 4}, 1200, {{-0.8f, -0.3f, 1.3f}, {0.8f, -0.3f, 1.3f},
-                                                      {-0.8f, -0.3f, -1.3f}, {0.8f, -0.3f, -1.3f}});
+        return Make("Car", at, {1.8f, 0.6f, 4}, 1200,
+                    {{-0.8f, -0.3f, 1.3f}, {0.8f, -0.3f, 1.3f}, {-0.8f, -0.3f, -1.3f}, {0.8f, -0.3f, -1.3f}});
     }
     static void Set(const Vehicle& v, float motor, float brake, size_t from = 0, size_t to = 100) {
         for (size_t i = from; i < std::min(to, v.Wheels.size()); ++i) {
@@ -83,7 +83,7 @@ TEST_F(VehiclesTest, ACarAcceleratesCornersAndBrakes) {
 
 TEST_F(VehiclesTest, AParkedCarStaysPutOnASlopeAndRollsOffWithoutItsBrakes) {
     SceneObject& ramp = StaticBox("Ramp", {0, -0.5f, 0}, {40, 1, 80});
-    ramp.GetTransform().SetEuler({10, 0, 0});  // falls away toward +z
+    ramp.GetTransform().SetEuler({10, 0, 0}); // falls away toward +z
     for (float brake : {100.0f, 0.0f}) {
         Vehicle car = Car({0, 1.2f, 0});
         car.Body->GetTransform().SetEuler({10, 0, 0});
@@ -92,8 +92,10 @@ TEST_F(VehiclesTest, AParkedCarStaysPutOnASlopeAndRollsOffWithoutItsBrakes) {
         Vec3 parked = PositionOf(*car.Body);
         Seconds(5);
         float moved = Math::Distance(PositionOf(*car.Body), parked);
-        if (brake > 0) EXPECT_LT(moved, 0.05f);
-        else EXPECT_GT(moved, 3);
+        if (brake > 0)
+            EXPECT_LT(moved, 0.05f);
+        else
+            EXPECT_GT(moved, 3);
         Destroy(car.Body->Owner());
         Frames(1);
     }
@@ -109,7 +111,7 @@ TEST_F(VehiclesTest, AFreeWheelRollsAndABrakeStopsSpinWithoutReversingIt) {
     float rolling = car.Speed() / (2 * Math::Pi * 0.35f) * 60;
     EXPECT_NEAR(car.Wheels[2]->Rpm(), rolling, rolling * 0.03f);
 
-    car.Body->GetTransform().SetPosition({0, 20, 0});  // in the air the wheels spin on their own
+    car.Body->GetTransform().SetPosition({0, 20, 0}); // in the air the wheels spin on their own
     Set(car, 50, 0);
     Frames(20);
     float spinning = car.Wheels[0]->Rpm();

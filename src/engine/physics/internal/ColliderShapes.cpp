@@ -16,8 +16,8 @@ namespace Engine {
 namespace {
 
 // Bullet rounds convex shapes by a margin; small shapes get a smaller one so that their size stays true.
-constexpr float LargestMargin = 0.04f;  // metres
-constexpr float SmallestSize = 1e-4f;   // metres; thinner shapes are widened to this
+constexpr float LargestMargin = 0.04f; // metres
+constexpr float SmallestSize = 1e-4f;  // metres; thinner shapes are widened to this
 
 float MarginFor(float smallestHalfSize) { return std::min(LargestMargin, smallestHalfSize * 0.25f); }
 
@@ -65,7 +65,8 @@ void PhysicsScene::BuildShape(ColliderState& state) {
         Vec3 size = half * 2.0f;
         state.Volume = size.x * size.y * size.z;
         state.UnitInertia = Vec3(size.y * size.y + size.z * size.z, size.x * size.x + size.z * size.z,
-                                 size.x * size.x + size.y * size.y) / 12.0f;
+                                 size.x * size.x + size.y * size.y) /
+                            12.0f;
         state.Shape = std::move(box);
         break;
     }
@@ -80,17 +81,23 @@ void PhysicsScene::BuildShape(ColliderState& state) {
     case ColliderShape::Kind::Capsule: {
         int axis = std::clamp(spec.Axis, 0, 2);
         float along = std::abs(scale[axis]);
-        float across = axis == 0 ? MaxOf(scale.y, scale.z) : axis == 1 ? MaxOf(scale.x, scale.z) : MaxOf(scale.x, scale.y);
+        float across = axis == 0   ? MaxOf(scale.y, scale.z)
+                       : axis == 1 ? MaxOf(scale.x, scale.z)
+                                   : MaxOf(scale.x, scale.y);
         float r = std::max(std::abs(spec.Radius) * across, SmallestSize);
-        float length = std::max(spec.Height * along - 2 * r, 0.0f);  // between the cap centres
-        if (axis == 0) state.Shape = std::make_unique<btCapsuleShapeX>(r, length);
-        else if (axis == 1) state.Shape = std::make_unique<btCapsuleShape>(r, length);
-        else state.Shape = std::make_unique<btCapsuleShapeZ>(r, length);
+        float length = std::max(spec.Height * along - 2 * r, 0.0f); // between the cap centres
+        if (axis == 0)
+            state.Shape = std::make_unique<btCapsuleShapeX>(r, length);
+        else if (axis == 1)
+            state.Shape = std::make_unique<btCapsuleShape>(r, length);
+        else
+            state.Shape = std::make_unique<btCapsuleShapeZ>(r, length);
         float cylinder = Math::Pi * r * r * length, caps = 4.0f / 3.0f * Math::Pi * r * r * r;
         state.Volume = cylinder + caps;
         float axial = (cylinder * r * r / 2 + caps * 0.4f * r * r) / state.Volume;
         float transverse = (cylinder * (r * r / 4 + length * length / 12) +
-                            caps * (0.4f * r * r + length * length / 4 + 3 * length * r / 8)) / state.Volume;
+                            caps * (0.4f * r * r + length * length / 4 + 3 * length * r / 8)) /
+                           state.Volume;
         state.UnitInertia = Vec3(transverse);
         state.UnitInertia[axis] = axial;
         break;

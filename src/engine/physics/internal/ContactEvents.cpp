@@ -11,7 +11,7 @@ namespace Engine {
 namespace {
 
 // Points further apart than this are Bullet's look-ahead, not touching.
-constexpr float TouchDistance = 0.01f;  // metres
+constexpr float TouchDistance = 0.01f; // metres
 
 uint64_t KeyOf(const Collider& collider) {
     Handle h = collider.GetHandle();
@@ -32,8 +32,8 @@ Vec3 VelocityOf(const ColliderState& state) { return state.Body ? state.Body->Ve
 /// Calls a hook on every component of the collider's object and of its body's object, disabled ones too,
 /// while both parties stay live.
 template <class Call>
-void Notify(const Ref<Collider>& receiver, const Ref<RigidBody>& body, const Ref<Collider>& other,
-            const char* what, Call&& call) {
+void Notify(const Ref<Collider>& receiver, const Ref<RigidBody>& body, const Ref<Collider>& other, const char* what,
+            Call&& call) {
     auto reach = [&](SceneObject& object) {
         for (size_t i = 0; i < object.Components().size(); ++i) {
             if (!Live(receiver) || !Live(other)) return;
@@ -90,8 +90,9 @@ void ContactEvents::GatherCollisions(btDispatcher& dispatcher) {
             ColliderState* b = PhysicsScene::ColliderAt(manifold->getBody1(), point.m_index1);
             if (!a || !b || a == b) continue;
             // Bullet's normal points from B toward A.
-            AddPoint(a, b, {ToVec(point.getPositionWorldOnB()), ToVec(point.m_normalWorldOnB), point.getDistance(),
-                            point.getAppliedImpulse()});
+            AddPoint(a, b,
+                     {ToVec(point.getPositionWorldOnB()), ToVec(point.m_normalWorldOnB), point.getDistance(),
+                      point.getAppliedImpulse()});
         }
     }
     GroupPoints();
@@ -150,8 +151,9 @@ void ContactEvents::GatherTriggers(PhysicsScene& scene) {
         });
     }
     std::sort(overlaps_.begin(), overlaps_.end());
-    overlaps_.erase(std::unique(overlaps_.begin(), overlaps_.end(), [](const Pair& x, const Pair& y) { return x.SameAs(y); }),
-                    overlaps_.end());
+    overlaps_.erase(
+        std::unique(overlaps_.begin(), overlaps_.end(), [](const Pair& x, const Pair& y) { return x.SameAs(y); }),
+        overlaps_.end());
 }
 
 void ContactEvents::CollectEvents(const std::vector<Pair>& now, const std::vector<Pair>& before, bool trigger) {
@@ -173,8 +175,10 @@ void ContactEvents::Dispatch() {
     CollectEvents(contacts_, lastContacts_, false);
     CollectEvents(overlaps_, lastOverlaps_, true);
     for (const Event& event : events_) {
-        if (event.Trigger) SendTrigger(event);
-        else SendCollision(event);
+        if (event.Trigger)
+            SendTrigger(event);
+        else
+            SendCollision(event);
     }
 }
 
@@ -190,7 +194,8 @@ void ContactEvents::SendCollision(const Event& event) {
         collision.Collider = pair.B;
         collision.ThisCollider = pair.A;
         collision.Body = pair.BodyB;
-        collision.Contacts = exit ? std::span<const ContactPoint>() : std::span(points_.data() + pair.First, pair.Count);
+        collision.Contacts =
+            exit ? std::span<const ContactPoint>() : std::span(points_.data() + pair.First, pair.Count);
         collision.Impulse = exit ? Vec3(0) : pair.ImpulseOnA;
         collision.RelativeVelocity = pair.VelocityB - pair.VelocityA;
         deliver(pair.A, pair.BodyA, pair.B);

@@ -31,7 +31,7 @@ private:
         uint64_t KeyA = 0, KeyB = 0;
         Ref<Collider> A, B;
         Ref<RigidBody> BodyA, BodyB;
-        uint32_t First = 0, Count = 0;  ///< points, with normals toward A
+        uint32_t First = 0, Count = 0; ///< points, with normals toward A
         Vec3 ImpulseOnA{0};
         Vec3 VelocityA{0}, VelocityB{0};
         bool operator<(const Pair& o) const { return KeyA != o.KeyA ? KeyA < o.KeyA : KeyB < o.KeyB; }

@@ -28,7 +28,7 @@ bool RayBox(const btVector3& half, const btVector3& origin, const btVector3& dir
         leave = std::min(leave, b);
         if (enter > leave) return false;
     }
-    if (axis < 0) return false;  // starts inside
+    if (axis < 0) return false; // starts inside
     fraction = enter;
     normal = btVector3(0, 0, 0);
     normal[axis] = side;
@@ -58,7 +58,8 @@ bool RefineRayHit(const ColliderState& state, const btVector3& from, const btVec
     btScalar f;
     if (type == BOX_SHAPE_PROXYTYPE) {
         btVector3 local;
-        if (!RayBox(static_cast<const btBoxShape&>(*state.Shape).getHalfExtentsWithMargin(), origin, direction, f, local))
+        if (!RayBox(static_cast<const btBoxShape&>(*state.Shape).getHalfExtentsWithMargin(), origin, direction, f,
+                    local))
             return false;
         normal = pose.getBasis() * local;
     } else {

@@ -12,9 +12,9 @@ struct BodyState;
 
 struct JointState {
     Joint* Owner = nullptr;
-    std::unique_ptr<btTypedConstraint> Constraint;  ///< null while a body is missing
+    std::unique_ptr<btTypedConstraint> Constraint; ///< null while a body is missing
     BodyState* A = nullptr;
-    BodyState* B = nullptr;  ///< null when held to the world
+    BodyState* B = nullptr; ///< null when held to the world
 };
 
 } // namespace Engine

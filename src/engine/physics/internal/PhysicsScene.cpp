@@ -141,7 +141,8 @@ BodyState* PhysicsScene::BodyOf(const btCollisionObject* object) {
 
 ColliderState* PhysicsScene::ColliderAt(const btCollisionObject* object, int childIndex) {
     if (!object) return nullptr;
-    if (object->getUserIndex() == int(ObjectKind::Collider)) return static_cast<ColliderState*>(object->getUserPointer());
+    if (object->getUserIndex() == int(ObjectKind::Collider))
+        return static_cast<ColliderState*>(object->getUserPointer());
     const btCollisionShape* shape = object->getCollisionShape();
     if (shape->isCompound()) {
         auto* compound = static_cast<const btCompoundShape*>(shape);

@@ -29,17 +29,17 @@ enum class ObjectKind { Collider = 1, Body = 2 };
 
 struct ColliderState {
     Collider* Owner = nullptr;
-    std::unique_ptr<btCollisionShape> Shape;  ///< built at the object's scale
-    std::shared_ptr<MeshShape> Mesh;          ///< the shared search tree of a mesh
-    std::unique_ptr<btCollisionObject> Own;   ///< for static colliders, triggers and meshes
-    BodyState* Body = nullptr;                ///< the attached body, also for triggers and meshes under one
-    btTransform InBody;                       ///< compound members: pose in the body's object frame (unscaled)
+    std::unique_ptr<btCollisionShape> Shape; ///< built at the object's scale
+    std::shared_ptr<MeshShape> Mesh;         ///< the shared search tree of a mesh
+    std::unique_ptr<btCollisionObject> Own;  ///< for static colliders, triggers and meshes
+    BodyState* Body = nullptr;               ///< the attached body, also for triggers and meshes under one
+    btTransform InBody;                      ///< compound members: pose in the body's object frame (unscaled)
     Vec3 Scale{1};
     uint64_t Version = 0;
     int Layer = 0;
     bool Trigger = false;
-    float Volume = 0;           ///< m³, for the body's mass distribution
-    Vec3 UnitInertia{0};        ///< kg·m² per kg about its own centre, along its own axes
+    float Volume = 0;    ///< m³, for the body's mass distribution
+    Vec3 UnitInertia{0}; ///< kg·m² per kg about its own centre, along its own axes
 
     bool InCompound() const { return Body && !Own; }
     btTransform WorldTransform() const;
@@ -49,23 +49,23 @@ struct BodyState {
     RigidBody* Owner = nullptr;
     std::unique_ptr<btRigidBody> Body;
     std::unique_ptr<btCompoundShape> Compound;
-    std::vector<ColliderState*> Members;  ///< compound children, in order
-    Vec3 Center{0};                       ///< centre of mass in use, object axes, metres
+    std::vector<ColliderState*> Members; ///< compound children, in order
+    Vec3 Center{0};                      ///< centre of mass in use, object axes, metres
     uint64_t Version = 0;
     bool Dirty = true;
-    uint32_t LayerBits = 0;  ///< every member's layer
+    uint32_t LayerBits = 0; ///< every member's layer
     int Depth = 0;
     // Added since the last step.
     Vec3 Impulse{0}, VelocityChange{0}, AngularImpulse{0}, AngularVelocityChange{0};
     bool MovePending = false;
     Vec3 MovePosition{0};
     Quat MoveRotation{1, 0, 0, 0};
-    Vec3 VelocityBefore{0};  ///< at the start of the last step, for contacts
+    Vec3 VelocityBefore{0}; ///< at the start of the last step, for contacts
     btVector3 OriginBefore{0, 0, 0};
-    float SweepAbove = 0;   ///< m moved in one step past which the motion is swept against the world
-    float SweepRadius = 0;  ///< m, the ball swept: inside the body's thinnest part
+    float SweepAbove = 0;  ///< m moved in one step past which the motion is swept against the world
+    float SweepRadius = 0; ///< m, the ball swept: inside the body's thinnest part
 
-    btTransform FrameOf(const Transform& t) const;  ///< the body frame for an object pose
+    btTransform FrameOf(const Transform& t) const; ///< the body frame for an object pose
 };
 
 class PhysicsScene {

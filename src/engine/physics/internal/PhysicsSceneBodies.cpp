@@ -2,7 +2,6 @@
 
 #include "engine/physics/internal/PhysicsScene.h"
 
-
 namespace Engine {
 
 namespace {
@@ -158,10 +157,12 @@ void PhysicsScene::Rebuild(BodyState& body) {
     }
 
     // Moving the centre of mass moves the point whose velocity Bullet keeps.
-    btVector3 velocity = rb.getLinearVelocity() +
-                         rb.getAngularVelocity().cross(ToBt(t.Rotation() * (body.Center - oldCenter)));
-    if (owner.IsKinematic()) rb.setMassProps(0, btVector3(0, 0, 0));
-    else rb.setMassProps(owner.Mass(), ToBt(moments));
+    btVector3 velocity =
+        rb.getLinearVelocity() + rb.getAngularVelocity().cross(ToBt(t.Rotation() * (body.Center - oldCenter)));
+    if (owner.IsKinematic())
+        rb.setMassProps(0, btVector3(0, 0, 0));
+    else
+        rb.setMassProps(owner.Mass(), ToBt(moments));
     rb.setGravity(owner.UseGravity() && !owner.IsKinematic() ? ToBt(gravity_) : btVector3(0, 0, 0));
     rb.setLinearVelocity(velocity);
     body.Dirty = false;

@@ -19,15 +19,18 @@ constexpr float ConeSoftness = 1.0f, ConeBias = 0.3f, ConeRelaxation = 1.0f;
 void ApplySettings(const Joint& owner, btTypedConstraint& constraint) {
     if (auto* hinge = dynamic_cast<const HingeJoint*>(&owner)) {
         auto& c = static_cast<btHingeConstraint&>(constraint);
-        if (hinge->UseLimits) c.setLimit(hinge->Limits.Min * Math::Deg2Rad, hinge->Limits.Max * Math::Deg2Rad);
-        else c.setLimit(1, -1);  // a low above the high frees the hinge
+        if (hinge->UseLimits)
+            c.setLimit(hinge->Limits.Min * Math::Deg2Rad, hinge->Limits.Max * Math::Deg2Rad);
+        else
+            c.setLimit(1, -1); // a low above the high frees the hinge
         c.enableAngularMotor(hinge->UseMotor, hinge->Motor.TargetVelocity * Math::Deg2Rad,
                              std::max(0.0f, hinge->Motor.Force) * Time::FixedStep);
     } else if (auto* joint = dynamic_cast<const CharacterJoint*>(&owner)) {
         auto& c = static_cast<btConeTwistConstraint&>(constraint);
         float twist = std::max(0.0f, joint->HighTwistLimit - joint->LowTwistLimit) * 0.5f;
-        c.setLimit(std::max(joint->Swing2Limit, 0.0f) * Math::Deg2Rad, std::max(joint->Swing1Limit, 0.0f) * Math::Deg2Rad,
-                   twist * Math::Deg2Rad, ConeSoftness, ConeBias, ConeRelaxation);
+        c.setLimit(std::max(joint->Swing2Limit, 0.0f) * Math::Deg2Rad,
+                   std::max(joint->Swing1Limit, 0.0f) * Math::Deg2Rad, twist * Math::Deg2Rad, ConeSoftness, ConeBias,
+                   ConeRelaxation);
     }
 }
 

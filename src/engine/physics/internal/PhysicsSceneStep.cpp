@@ -12,7 +12,7 @@ namespace Engine {
 
 namespace {
 
-constexpr float PoseTolerance = 1e-6f;  // metres and quaternion components
+constexpr float PoseTolerance = 1e-6f; // metres and quaternion components
 
 bool SamePose(const btTransform& a, const btTransform& b) {
     return (a.getOrigin() - b.getOrigin()).length2() < PoseTolerance * PoseTolerance &&
@@ -48,9 +48,10 @@ struct SweptMotion : btCollisionWorld::ClosestConvexResultCallback {
         for (int layer = 0; layer < Layers::Count; ++layer)
             if (((Own->LayerBits >> layer) & 1u) && Matrix->Collide(layer, state->Layer)) collides = true;
         if (!collides) return m_closestHitFraction;
-        btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                              : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        if (normal.dot(Motion) >= 0) return m_closestHitFraction;  // moving away
+        btVector3 normal = normalInWorldSpace
+                               ? r.m_hitNormalLocal
+                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (normal.dot(Motion) >= 0) return m_closestHitFraction; // moving away
         return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
     }
 };
@@ -80,8 +81,10 @@ void PhysicsScene::SyncCollider(ColliderState& state) {
     int layer = state.Owner->Owner().Layer();
     if (layer != state.Layer) {
         state.Layer = layer;
-        if (state.Own) RefreshPairs(*state.Own);
-        else if (state.Body) state.Body->Dirty = true;
+        if (state.Own)
+            RefreshPairs(*state.Own);
+        else if (state.Body)
+            state.Body->Dirty = true;
     }
     const Transform& t = state.Owner->GetTransform();
     if (t.Version() == state.Version) return;
@@ -96,8 +99,8 @@ void PhysicsScene::SyncCollider(ColliderState& state) {
     if (state.InCompound()) {
         const Transform& bt = state.Body->Owner->GetTransform();
         Quat inverse = Math::Inverse(bt.Rotation());
-        btTransform inBody = ToBt(inverse * (t.TransformPoint(state.Owner->Shape().Center) - bt.Position()),
-                                  inverse * t.Rotation());
+        btTransform inBody =
+            ToBt(inverse * (t.TransformPoint(state.Owner->Shape().Center) - bt.Position()), inverse * t.Rotation());
         if (!SamePose(inBody, state.InBody)) state.Body->Dirty = true;
         return;
     }
@@ -115,20 +118,22 @@ void PhysicsScene::PlaceOwn(ColliderState& state) {
 }
 
 void PhysicsScene::SyncBody(BodyState& body) {
-    if (body.Dirty) Rebuild(body);
-    else if (body.Owner->GetTransform().Version() != body.Version) Teleport(body);
+    if (body.Dirty)
+        Rebuild(body);
+    else if (body.Owner->GetTransform().Version() != body.Version)
+        Teleport(body);
 }
 
 void PhysicsScene::Step() {
     const float dt = Time::FixedStep;
-    structureChanged_ = true;  // layers are only noticed by looking
+    structureChanged_ = true; // layers are only noticed by looking
     Sync();
     SyncJoints();
     PrepareBodies(dt);
     WheelSolver::Step(*this, wheels_, dt);
     world_->stepSimulation(dt, 0, dt);
     FinishBodies();
-    Sync();  // triggers and meshes follow bodies that just moved
+    Sync(); // triggers and meshes follow bodies that just moved
     contacts_.GatherCollisions(*dispatcher_);
     contacts_.GatherTriggers(*this);
     contacts_.Dispatch();
@@ -140,8 +145,8 @@ void PhysicsScene::PrepareBodies(float dt) {
         btRigidBody& rb = *body.Body;
         RigidBody& owner = *body.Owner;
         if (owner.IsKinematic()) {
-            if (body.MovePending) rb.setWorldTransform(ToBt(body.MovePosition + body.MoveRotation * body.Center,
-                                                            body.MoveRotation));
+            if (body.MovePending)
+                rb.setWorldTransform(ToBt(body.MovePosition + body.MoveRotation * body.Center, body.MoveRotation));
             continue;
         }
         if (body.MovePending) {

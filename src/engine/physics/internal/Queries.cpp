@@ -16,13 +16,14 @@ namespace {
 
 // A query without a limit still needs an end: this far covers the city with room to spare, and keeps the
 // precision of hit distances below a millimetre.
-constexpr float Reach = 5000;  // metres
+constexpr float Reach = 5000; // metres
 
 struct Filter {
     LayerMask Mask;
     TriggerInteraction Triggers;
     bool Accepts(const ColliderState& state) const {
-        return Mask.Contains(state.Owner->Owner().Layer()) && (Triggers == TriggerInteraction::Collide || !state.Trigger);
+        return Mask.Contains(state.Owner->Owner().Layer()) &&
+               (Triggers == TriggerInteraction::Collide || !state.Trigger);
     }
 };
 
@@ -68,8 +69,9 @@ struct RayQuery : btCollisionWorld::RayResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         ColliderState* state = PhysicsScene::ColliderAt(r.m_collisionObject, ChildOf(r.m_localShapeInfo));
         if (!state || !Accept.Accepts(*state) || state->Owner->Contains(ToVec(From))) return m_closestHitFraction;
-        btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                              : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 normal = normalInWorldSpace
+                               ? r.m_hitNormalLocal
+                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         RefineRayHit(*state, From, To, r.m_hitFraction, normal);
         Hits.Add(MakeHit(*state, From.lerp(To, r.m_hitFraction), normal, r.m_hitFraction * Length));
         if (All) return m_closestHitFraction;
@@ -93,9 +95,10 @@ struct SweepQuery : btCollisionWorld::ConvexResultCallback {
         ColliderState* state = PhysicsScene::ColliderAt(r.m_hitCollisionObject, ChildOf(r.m_localShapeInfo));
         if (!state || !Accept.Accepts(*state) || !state->Shape) return m_closestHitFraction;
         btTransform pose = state->Own ? state->Own->getWorldTransform() : state->WorldTransform();
-        if (ShapesOverlap(*Shape, Start, *state->Shape, pose)) return m_closestHitFraction;  // starts inside
-        btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                              : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (ShapesOverlap(*Shape, Start, *state->Shape, pose)) return m_closestHitFraction; // starts inside
+        btVector3 normal = normalInWorldSpace
+                               ? r.m_hitNormalLocal
+                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         Hits.Add(MakeHit(*state, r.m_hitPointLocal, normal, r.m_hitFraction * Length));
         if (All) return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;

@@ -14,16 +14,16 @@ namespace {
 constexpr int GripIterations = 6;
 
 struct TyreContact {
-    size_t Order;  ///< the wheel's place in the scene's list, so that runs repeat
+    size_t Order; ///< the wheel's place in the scene's list, so that runs repeat
     PhysicsWheel* Wheel;
     BodyState* Body;
-    btVector3 Arm;  ///< contact point from the centre of mass
+    btVector3 Arm; ///< contact point from the centre of mass
     btVector3 Forward, Side;
-    float Inertia;  ///< kg·m² of the wheel about its axle
+    float Inertia; ///< kg·m² of the wheel about its axle
     float Radius;
-    float Spin;     ///< rad/s, written back to the wheel after solving
-    bool Locked;    ///< held by its brake this step
-    float MaxForward, MaxSide;  ///< N·s the tyre can give this step
+    float Spin;                ///< rad/s, written back to the wheel after solving
+    bool Locked;               ///< held by its brake this step
+    float MaxForward, MaxSide; ///< N·s the tyre can give this step
     float AppliedForward = 0, AppliedSide = 0;
 };
 
@@ -42,8 +42,9 @@ struct GroundCast : btCollisionWorld::ClosestRayResultCallback {
         int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
         ColliderState* state = PhysicsScene::ColliderAt(result.m_collisionObject, child);
         if (!state || state->Trigger || state->Body == Own || !Mask.Contains(state->Layer)) return m_closestHitFraction;
-        btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
-                                              : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        btVector3 normal = normalInWorldSpace
+                               ? result.m_hitNormalLocal
+                               : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
         RefineRayHit(*state, m_rayFromWorld, m_rayToWorld, result.m_hitFraction, normal);
         if (result.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
         result.m_hitNormalLocal = normal;
@@ -63,7 +64,7 @@ float EffectiveMassInverse(const btRigidBody& body, const btVector3& arm, const 
 
 void SolveGrip(TyreContact& c, float dt) {
     btRigidBody& body = *c.Body->Body;
-    btVector3 ahead = body.getGravity() * dt;  // what gravity will add during the step
+    btVector3 ahead = body.getGravity() * dt; // what gravity will add during the step
     btVector3 u = body.getVelocityInLocalPoint(c.Arm) + ahead;
     float slip = c.Spin * c.Radius - u.dot(c.Forward);
     float wheelTerm = c.Locked ? 0 : c.Radius * c.Radius / c.Inertia;
@@ -87,7 +88,7 @@ void SolveGrip(TyreContact& c, float dt) {
 } // namespace
 
 void WheelSolver::Step(PhysicsScene& scene, const std::vector<PhysicsWheel*>& wheels, float dt) {
-    static std::vector<TyreContact> contacts;  // scratch, reused every step
+    static std::vector<TyreContact> contacts; // scratch, reused every step
     contacts.clear();
     for (size_t order = 0; order < wheels.size(); ++order) {
         PhysicsWheel* wheel = wheels[order];
@@ -140,15 +141,14 @@ void WheelSolver::Step(PhysicsScene& scene, const std::vector<PhysicsWheel*>& wh
         Vec3 heading = t.Rotation() * (Math::AngleAxis(wheel->SteerAngle, Math::Up) * Math::Forward);
         Vec3 forward = Math::Normalize(Math::ProjectOnPlane(heading, normal));
         Vec3 side = Math::Normalize(Math::Cross(normal, forward));
-        contacts.push_back({order, wheel, body, arm, ToBt(forward), ToBt(side), inertia, wheel->Radius, wheel->spin_, locked,
-                            wheel->ForwardGrip.At(wheel->slip_) * load * dt,
+        contacts.push_back({order, wheel, body, arm, ToBt(forward), ToBt(side), inertia, wheel->Radius, wheel->spin_,
+                            locked, wheel->ForwardGrip.At(wheel->slip_) * load * dt,
                             wheel->SidewaysGrip.At(wheel->sideSlip_) * load * dt});
     }
 
-    std::sort(contacts.begin(), contacts.end(),
-              [](const TyreContact& a, const TyreContact& b) {
-                  return a.Body != b.Body ? a.Body < b.Body : a.Order < b.Order;
-              });
+    std::sort(contacts.begin(), contacts.end(), [](const TyreContact& a, const TyreContact& b) {
+        return a.Body != b.Body ? a.Body < b.Body : a.Order < b.Order;
+    });
     for (size_t first = 0; first < contacts.size();) {
         size_t last = first;
         while (last < contacts.size() && contacts[last].Body == contacts[first].Body) ++last;
