@@ -50,6 +50,7 @@ void RigidBody::SetMass(float kilograms) {
         Log::Error("{}: refused a mass of {} kg", DebugName(), kilograms);
         return;
     }
+    if (kilograms == mass_) return;
     mass_ = kilograms;
     Changed();
 }
@@ -60,7 +61,7 @@ Vec3 RigidBody::CenterOfMass() const {
 }
 
 void RigidBody::SetCenterOfMass(Vec3 local) {
-    if (!Accepts(local, "centre of mass")) return;
+    if (!Accepts(local, "centre of mass") || (customCenter_ && local == center_)) return;
     center_ = local;
     customCenter_ = true;
     Changed();
@@ -82,7 +83,7 @@ Vec3 RigidBody::InertiaTensor() const {
 }
 
 void RigidBody::SetInertiaTensor(Vec3 moments) {
-    if (!Accepts(moments, "inertia tensor")) return;
+    if (!Accepts(moments, "inertia tensor") || (customInertia_ && glm::abs(moments) == inertia_)) return;
     inertia_ = glm::abs(moments);
     customInertia_ = true;
     Changed();
@@ -104,8 +105,12 @@ void RigidBody::SetMaxAngularVelocity(float radiansPerSecond) {
 }
 
 void RigidBody::SetUseGravity(bool use) {
+    // Controllers set this every step: only a real change reaches the simulation.
+    if (use == useGravity_) return;
     useGravity_ = use;
-    Changed();
+    if (!state_ || kinematic_) return;
+    state_->Body->setGravity(use ? ToBt(PhysicsScene::Current().Gravity()) : btVector3(0, 0, 0));
+    state_->Body->activate();
 }
 
 void RigidBody::SetKinematic(bool kinematic) {

@@ -64,6 +64,32 @@ TEST_F(RigidBodyTest, ATorqueAtAPointTurnsTheBodyAndDragSlowsItByItsShareOfTheSt
     EXPECT_LT(body.AngularVelocity().y, -0.1f) << "pushing +z on the +x side turns it left";
 }
 
+TEST_F(RigidBodyTest, GravitySwitchesOffAndOnAtRunTime) {
+    RigidBody& body = Box("Body", {0, 50, 0});
+    Frames(30);
+    body.SetUseGravity(false);
+    Vec3 coasting = body.Velocity();
+    Frames(30);
+    EXPECT_NEAR(body.Velocity().y, coasting.y, 0.05f);
+    body.SetUseGravity(true);
+    Frames(30);
+    EXPECT_NEAR(body.Velocity().y, coasting.y - 9.81f * 0.5f, 0.1f);
+}
+
+TEST_F(RigidBodyTest, EachRunStartsWithAFreshPhysicsWorld) {
+    Physics::SetGravity({0, -1, 0});
+    Physics::IgnoreLayerCollision(3, 4);
+    Box("Body", {0, 5, 0});
+    Frames(2);
+    world.reset();
+    world = std::make_unique<World>();
+    EXPECT_EQ(Physics::Gravity(), Vec3(0, -9.81f, 0));
+    EXPECT_TRUE(Physics::LayerCollisions().Collide(3, 4));
+    RigidBody& body = Box("Body", {0, 5, 0});
+    Frames(30);
+    EXPECT_NEAR(body.Velocity().y, -9.81f * 0.5f, 0.1f);
+}
+
 TEST_F(RigidBodyTest, AngularSpeedStaysUnderItsCap) {
     RigidBody& body = Box("Body", {0, 10, 0});
     body.SetUseGravity(false);

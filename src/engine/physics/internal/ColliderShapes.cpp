@@ -5,6 +5,7 @@
 #include "engine/physics/internal/PhysicsScene.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/RunState.h"
 
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 
@@ -27,7 +28,8 @@ float MaxOf(float a, float b) { return std::max(std::abs(a), std::abs(b)); }
 
 std::shared_ptr<MeshShape> MeshShape::For(const std::shared_ptr<const MeshData>& mesh) {
     // Keyed by the mesh itself: a mesh that is gone leaves an expired entry, dropped on the next look-up.
-    static std::map<const MeshData*, std::weak_ptr<MeshShape>> shared;
+    static RunStatic<std::map<const MeshData*, std::weak_ptr<MeshShape>>> meshes;
+    auto& shared = *meshes;
     std::erase_if(shared, [](const auto& entry) { return entry.second.expired(); });
     if (!mesh || mesh->TriangleCount() == 0) return nullptr;
     if (auto found = shared.find(mesh.get()); found != shared.end())

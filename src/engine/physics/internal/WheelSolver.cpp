@@ -4,6 +4,8 @@
 #include "engine/physics/internal/ExactRay.h"
 #include "engine/physics/internal/PhysicsScene.h"
 
+#include "engine/core/RunState.h"
+
 #include <algorithm>
 
 namespace Engine {
