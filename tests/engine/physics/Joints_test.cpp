@@ -84,6 +84,40 @@ TEST_F(JointsTest, AHingeMotorTurnsTheBodyAtItsTargetSpeed) {
     EXPECT_LT(std::abs(hinge.Angle()), 15) << "limits set later pull it back";
 }
 
+TEST_F(JointsTest, ACharacterJointTwistsBetweenItsBoundsAndSwingsUpToEachLimit) {
+    // A rod hanging from the world; its joint axis points down the rod, its swing axis along x.
+    auto about = [](Quat q, Vec3 axis) {
+        return 2 * std::atan2(Math::Dot(Vec3(q.x, q.y, q.z), axis), q.w) * Math::Rad2Deg;
+    };
+    struct Case {
+        Vec3 Spin;   // rad/s, world
+        float Reach; // degrees turned about the spin before the joint stops it
+    } cases[] = {{{0, 3, 0}, 10}, {{0, -3, 0}, 50}, {{3, 0, 0}, 20}, {{0, 0, -3}, 30}};
+    for (const Case& c : cases) {
+        RigidBody& rod = Box("Rod", {0, 5, 0}, {0.2f, 2, 0.2f}, 2);
+        rod.SetUseGravity(false);
+        rod.SetAngularDrag(0);
+        auto& joint = rod.Owner().Add<CharacterJoint>();
+        joint.Anchor = {0, 1, 0};
+        joint.Axis = {0, -1, 0}; // twisting about +y turns it the negative way
+        joint.SwingAxis = {1, 0, 0};
+        joint.LowTwistLimit = -10;
+        joint.HighTwistLimit = 50;
+        joint.Swing1Limit = 20;
+        joint.Swing2Limit = 30;
+        Frames(1);
+        rod.SetAngularVelocity(c.Spin);
+        float reached = 0;
+        for (int i = 0; i < 60; ++i) {
+            Frames(1);
+            reached = std::max(reached, about(rod.GetTransform().Rotation(), Math::Normalize(c.Spin)));
+        }
+        EXPECT_NEAR(reached, c.Reach, 4) << c.Spin.x << " " << c.Spin.y << " " << c.Spin.z;
+        Destroy(rod.Owner());
+        Frames(1);
+    }
+}
+
 TEST_F(JointsTest, ARagdollFallsHoldsTogetherAndComesToRest) {
     Ground();
     Ragdoll doll = MakeRagdoll({0, 2, 0});

@@ -42,9 +42,10 @@ std::unique_ptr<btTypedConstraint> Build(const Joint& owner, btRigidBody& a, btT
         return std::make_unique<btHingeConstraint>(a, b, frameA, frameB);
     }
     if (auto* joint = dynamic_cast<const CharacterJoint*>(&owner)) {
-        // The cone's twist is symmetric: turn the own frame to the middle of the range.
+        // The cone's twist is symmetric: turn the connected frame to the middle of the range, which leaves the
+        // swing axes where they were authored.
         float middle = (joint->LowTwistLimit + joint->HighTwistLimit) * 0.5f * Math::Deg2Rad;
-        frameA.setRotation(frameA.getRotation() * btQuaternion(btVector3(1, 0, 0), middle));
+        frameB.setRotation(frameB.getRotation() * btQuaternion(btVector3(1, 0, 0), middle));
         return std::make_unique<btConeTwistConstraint>(a, b, frameA, frameB);
     }
     return nullptr;
