@@ -76,6 +76,12 @@ public:
     void Sleep();
     void WakeUp();
 
+    /// The object's pose, which the body follows: writing it teleports the body and keeps its velocity.
+    Vec3 Position() const;
+    void SetPosition(Vec3 position);
+    Quat Rotation() const;
+    void SetRotation(Quat rotation);
+
     /// Kinematic bodies travel to the pose during the next step and push what lies in the way; others jump there.
     void MovePosition(Vec3 position);
     void MoveRotation(Quat rotation);

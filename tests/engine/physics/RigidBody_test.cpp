@@ -191,14 +191,16 @@ TEST_F(RigidBodyTest, AKinematicBodyMovedByMovePositionPushesWhatIsInItsWay) {
 
 TEST_F(RigidBodyTest, AFastBodyDoesNotPassAThinWall) {
     StaticBox("Wall", {5, 0, 0}, {0.1f, 10, 10});
-    for (float radius : {0.1f, 0.5f}) {
-        RigidBody& ball = Ball("Ball", {0, 0, 0}, radius);
-        ball.SetUseGravity(false);
-        ball.SetVelocity({50, 0, 0});
-        Seconds(1);
-        EXPECT_LT(PositionOf(ball).x, 5) << "radius " << radius;
-        Destroy(ball.Owner());
-        Frames(1);
+    for (float size : {0.2f, 1.0f}) {
+        for (bool ball : {true, false}) {
+            RigidBody& body = ball ? Ball("Ball", {0, 0, 0}, size * 0.5f) : Box("Box", {0, 0, 0}, Vec3(size));
+            body.SetUseGravity(false);
+            body.SetVelocity({50, 0, 0});
+            Seconds(1);
+            EXPECT_LT(PositionOf(body).x, 5) << (ball ? "ball " : "box ") << size;
+            Destroy(body.Owner());
+            Frames(1);
+        }
     }
 }
 

@@ -81,6 +81,18 @@ TEST_F(VehiclesTest, ACarAcceleratesCornersAndBrakes) {
     for (PhysicsWheel* w : car.Wheels) EXPECT_EQ(w->Rpm(), 0);
 }
 
+TEST_F(VehiclesTest, TheTyresDoTheSteeringSoOnIceTheCarGoesStraightOn) {
+    Ground(400);
+    Vehicle car = Car();
+    Seconds(1);
+    for (PhysicsWheel* w : car.Wheels) w->SidewaysGrip.Stiffness = 0;
+    car.Body->SetVelocity({0, 0, 10});
+    Seconds(1);
+    car.Wheels[0]->SteerAngle = car.Wheels[1]->SteerAngle = 25;
+    Seconds(1);
+    EXPECT_LT(std::abs(car.Heading().x), 0.05f);
+}
+
 TEST_F(VehiclesTest, AParkedCarStaysPutOnASlopeAndRollsOffWithoutItsBrakes) {
     SceneObject& ramp = StaticBox("Ramp", {0, -0.5f, 0}, {40, 1, 80});
     ramp.GetTransform().SetEuler({10, 0, 0}); // falls away toward +z

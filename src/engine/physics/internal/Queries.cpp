@@ -1,4 +1,4 @@
-// The query side of the physics facade: rays, swept spheres and capsules, overlaps and settings.
+// The query side of the physics facade: rays, swept spheres and capsules, and overlaps.
 
 #include "engine/physics/Physics.h"
 
@@ -161,38 +161,7 @@ SceneObject* RaycastHit::Object() const {
     return c ? &c->Owner() : nullptr;
 }
 
-void LayerCollisionMatrix::Ignore(int a, int b, bool ignore) {
-    if (a < 0 || b < 0 || a >= Layers::Count || b >= Layers::Count) return;
-    if (ignore) {
-        Collides[size_t(a)] &= ~(1u << b);
-        Collides[size_t(b)] &= ~(1u << a);
-    } else {
-        Collides[size_t(a)] |= 1u << b;
-        Collides[size_t(b)] |= 1u << a;
-    }
-}
-
 namespace Physics {
-
-void SetLayerCollisions(const LayerCollisionMatrix& matrix) {
-    PhysicsScene& scene = PhysicsScene::Current();
-    scene.Matrix = matrix;
-    scene.MatrixChanged();
-}
-
-const LayerCollisionMatrix& LayerCollisions() { return PhysicsScene::Current().Matrix; }
-
-void IgnoreLayerCollision(int a, int b, bool ignore) {
-    LayerCollisionMatrix matrix = LayerCollisions();
-    matrix.Ignore(a, b, ignore);
-    SetLayerCollisions(matrix);
-}
-
-Vec3 Gravity() { return PhysicsScene::Current().Gravity(); }
-
-void SetGravity(Vec3 gravity) {
-    if (Math::IsFinite(gravity)) PhysicsScene::Current().SetGravity(gravity);
-}
 
 bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, LayerMask mask,
              TriggerInteraction triggers) {
