@@ -160,6 +160,7 @@ void PhysicsScene::Add(Collider& collider) {
     state->Trigger = collider.IsTrigger();
     state->Layer = collider.Owner().Layer();
     collider.state_ = state.get();
+    collider.GetTransform().Watch();
     ColliderState& added = *state;
     colliders_.push_back(std::move(state));
     BuildShape(added);
@@ -172,6 +173,7 @@ void PhysicsScene::Remove(Collider& collider) {
     if (!state) return;
     Unbind(*state);
     contacts_.Forget(collider);
+    collider.GetTransform().Unwatch();
     collider.state_ = nullptr;
     std::erase_if(colliders_, [state](const auto& c) { return c.get() == state; });
     structureChanged_ = true;

@@ -46,6 +46,7 @@ void PhysicsScene::Add(RigidBody& owner) {
     body.Body->setSleepingThresholds(0.1f, 0.15f);
     body.Body->setDamping(0, 0);
     owner.state_ = &body;
+    owner.GetTransform().Watch();
     bodies_.push_back(std::move(state));
     world_->addRigidBody(body.Body.get(), -1, -1);
     KinematicChanged(owner);
@@ -60,6 +61,7 @@ void PhysicsScene::Remove(RigidBody& owner) {
     BodyState* body = owner.state_;
     if (!body) return;
     DetachJoints(*body);
+    owner.GetTransform().Unwatch();
     owner.state_ = nullptr;
     RebindBelow(owner);
     world_->removeRigidBody(body->Body.get());

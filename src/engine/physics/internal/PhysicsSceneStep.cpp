@@ -70,11 +70,11 @@ btTransform ColliderState::WorldTransform() const {
 }
 
 void PhysicsScene::Sync() {
-    if (!structureChanged_ && syncedChanges_ == Transform::ChangeCount()) return;
+    if (!structureChanged_ && syncedChanges_ == Transform::WatchedChangeCount()) return;
     structureChanged_ = false;
     for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
     for (auto& body : bodies_) SyncBody(*body);
-    syncedChanges_ = Transform::ChangeCount();
+    syncedChanges_ = Transform::WatchedChangeCount();
 }
 
 void PhysicsScene::SyncCollider(ColliderState& state) {
