@@ -162,6 +162,7 @@ void PhysicsScene::Add(Collider& collider) {
     collider.state_ = state.get();
     collider.GetTransform().Watch();
     ColliderState& added = *state;
+    added.Slot = colliders_.size();
     colliders_.push_back(std::move(state));
     BuildShape(added);
     Bind(added);
@@ -175,7 +176,7 @@ void PhysicsScene::Remove(Collider& collider) {
     contacts_.Forget(collider);
     collider.GetTransform().Unwatch();
     collider.state_ = nullptr;
-    std::erase_if(colliders_, [state](const auto& c) { return c.get() == state; });
+    TakeOut(colliders_, *state);
     structureChanged_ = true;
 }
 

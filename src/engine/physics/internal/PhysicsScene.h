@@ -29,6 +29,7 @@ enum class ObjectKind { Collider = 1, Body = 2 };
 
 struct ColliderState {
     Collider* Owner = nullptr;
+    size_t Slot = 0;                         ///< place in the scene's list
     std::unique_ptr<btCollisionShape> Shape; ///< built at the object's scale
     std::shared_ptr<MeshShape> Mesh;         ///< the shared search tree of a mesh
     std::unique_ptr<btCollisionObject> Own;  ///< for static colliders, triggers and meshes
@@ -47,6 +48,7 @@ struct ColliderState {
 
 struct BodyState {
     RigidBody* Owner = nullptr;
+    size_t Slot = 0; ///< place in the scene's list
     std::unique_ptr<btRigidBody> Body;
     std::unique_ptr<btCompoundShape> Compound;
     std::vector<ColliderState*> Members; ///< compound children, in order
@@ -112,6 +114,14 @@ public:
     std::vector<const btDbvtNode*>& QueryStack() { return queryStack_; }
 
 private:
+    /// Takes an entry out of a list by moving the last one into its place.
+    template <class State>
+    static void TakeOut(std::vector<std::unique_ptr<State>>& list, State& state) {
+        size_t slot = state.Slot;
+        list[slot] = std::move(list.back());
+        list[slot]->Slot = slot;
+        list.pop_back();
+    }
     void Bind(ColliderState& state);
     void Unbind(ColliderState& state);
     BodyState* NearestBody(const Collider& collider) const;

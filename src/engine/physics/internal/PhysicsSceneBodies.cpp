@@ -47,6 +47,7 @@ void PhysicsScene::Add(RigidBody& owner) {
     body.Body->setDamping(0, 0);
     owner.state_ = &body;
     owner.GetTransform().Watch();
+    body.Slot = bodies_.size();
     bodies_.push_back(std::move(state));
     world_->addRigidBody(body.Body.get(), -1, -1);
     KinematicChanged(owner);
@@ -65,7 +66,7 @@ void PhysicsScene::Remove(RigidBody& owner) {
     owner.state_ = nullptr;
     RebindBelow(owner);
     world_->removeRigidBody(body->Body.get());
-    std::erase_if(bodies_, [body](const auto& b) { return b.get() == body; });
+    TakeOut(bodies_, *body);
     structureChanged_ = true;
 }
 
