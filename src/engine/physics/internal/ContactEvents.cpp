@@ -70,9 +70,10 @@ void ContactEvents::Forget(const Collider& collider) { forgotten_.push_back(KeyO
 
 void ContactEvents::DropForgotten() {
     if (forgotten_.empty()) return;
+    std::sort(forgotten_.begin(), forgotten_.end());
     auto gone = [this](const Pair& p) {
-        return std::find(forgotten_.begin(), forgotten_.end(), p.KeyA) != forgotten_.end() ||
-               std::find(forgotten_.begin(), forgotten_.end(), p.KeyB) != forgotten_.end();
+        return std::binary_search(forgotten_.begin(), forgotten_.end(), p.KeyA) ||
+               std::binary_search(forgotten_.begin(), forgotten_.end(), p.KeyB);
     };
     std::erase_if(lastContacts_, gone);
     std::erase_if(lastOverlaps_, gone);
