@@ -52,16 +52,16 @@ std::shared_ptr<MeshShape> MeshShape::For(const std::shared_ptr<const MeshData>&
 }
 
 void PhysicsScene::BuildShape(ColliderState& state) {
-    ColliderShape spec = state.Owner->Shape();
+    ColliderShape form = state.Owner->Shape();
     Vec3 scale = state.Owner->GetTransform().LossyScale();
     state.Scale = scale;
     state.Shape.reset();
     state.Mesh.reset();
     state.Volume = 0;
     state.UnitInertia = Vec3(0);
-    switch (spec.Type) {
+    switch (form.Type) {
     case ColliderShape::Kind::Box: {
-        Vec3 half = glm::max(glm::abs(spec.Size * scale) * 0.5f, Vec3(SmallestSize));
+        Vec3 half = glm::max(glm::abs(form.Size * scale) * 0.5f, Vec3(SmallestSize));
         auto box = std::make_unique<btBoxShape>(ToBt(half));
         box->setMargin(MarginFor(std::min({half.x, half.y, half.z})));
         Vec3 size = half * 2.0f;
@@ -73,7 +73,7 @@ void PhysicsScene::BuildShape(ColliderState& state) {
         break;
     }
     case ColliderShape::Kind::Sphere: {
-        float r = std::max(std::abs(spec.Radius) * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)}),
+        float r = std::max(std::abs(form.Radius) * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)}),
                            SmallestSize);
         state.Shape = std::make_unique<btSphereShape>(r);
         state.Volume = 4.0f / 3.0f * Math::Pi * r * r * r;
@@ -81,13 +81,13 @@ void PhysicsScene::BuildShape(ColliderState& state) {
         break;
     }
     case ColliderShape::Kind::Capsule: {
-        int axis = std::clamp(spec.Axis, 0, 2);
+        int axis = std::clamp(form.Axis, 0, 2);
         float along = std::abs(scale[axis]);
         float across = axis == 0   ? MaxOf(scale.y, scale.z)
                        : axis == 1 ? MaxOf(scale.x, scale.z)
                                    : MaxOf(scale.x, scale.y);
-        float r = std::max(std::abs(spec.Radius) * across, SmallestSize);
-        float length = std::max(spec.Height * along - 2 * r, 0.0f); // between the cap centres
+        float r = std::max(std::abs(form.Radius) * across, SmallestSize);
+        float length = std::max(form.Height * along - 2 * r, 0.0f); // between the cap centres
         if (axis == 0)
             state.Shape = std::make_unique<btCapsuleShapeX>(r, length);
         else if (axis == 1)
@@ -105,7 +105,7 @@ void PhysicsScene::BuildShape(ColliderState& state) {
         break;
     }
     case ColliderShape::Kind::Mesh: {
-        state.Mesh = MeshShape::For(spec.Mesh);
+        state.Mesh = MeshShape::For(form.Mesh);
         if (!state.Mesh) break;
         if (scale == Vec3(1)) {
             // The shared tree itself; a wrapper carries this collider's identity.
@@ -121,13 +121,13 @@ void PhysicsScene::BuildShape(ColliderState& state) {
 
 bool Collider::Contains(Vec3 worldPoint) const {
     if (!state_ || !state_->Shape || !state_->Shape->isConvex()) return false;
-    ColliderShape spec = Shape();
+    ColliderShape form = Shape();
     const Transform& t = GetTransform();
     Vec3 scale = state_->Scale;
-    Vec3 local = Math::Inverse(t.Rotation()) * (worldPoint - t.TransformPoint(spec.Center));
-    switch (spec.Type) {
+    Vec3 local = Math::Inverse(t.Rotation()) * (worldPoint - t.TransformPoint(form.Center));
+    switch (form.Type) {
     case ColliderShape::Kind::Box: {
-        Vec3 half = glm::abs(spec.Size * scale) * 0.5f;
+        Vec3 half = glm::abs(form.Size * scale) * 0.5f;
         return std::abs(local.x) <= half.x && std::abs(local.y) <= half.y && std::abs(local.z) <= half.z;
     }
     case ColliderShape::Kind::Sphere:
