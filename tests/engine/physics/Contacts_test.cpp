@@ -32,6 +32,15 @@ TEST_F(ContactsTest, ContactsReachBothPartiesWithTheNormalTowardEachReceiver) {
     EXPECT_GT(Math::Dot(felt->RelativeVelocity, felt->Normal), 5);
     EXPECT_GT(ballLog.Count("CollisionStay"), 10);
 
+    Seconds(3);
+    ASSERT_TRUE(ball.IsSleeping());
+    int stays = ballLog.Count("CollisionStay");
+    Frames(10);
+    EXPECT_EQ(ballLog.Count("CollisionStay"), stays) << "a sleeping pair stays quiet";
+    ball.WakeUp();
+    Frames(1);
+    EXPECT_EQ(ballLog.Count("CollisionStay"), stays + 1);
+
     ball.GetTransform().SetPosition({0, 5, 0});
     Frames(2);
     EXPECT_EQ(ballLog.Count("CollisionExit"), 1);

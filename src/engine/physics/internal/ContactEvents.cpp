@@ -27,6 +27,9 @@ Ref<RigidBody> BodyRefOf(const ColliderState& state) {
     return state.Body ? Ref<RigidBody>(state.Body->Owner) : Ref<RigidBody>();
 }
 
+/// A body that Bullet is simulating; static colliders never are.
+bool Awake(const btCollisionObject* object) { return PhysicsScene::BodyOf(object) && object->isActive(); }
+
 Vec3 VelocityOf(const ColliderState& state) { return state.Body ? state.Body->VelocityBefore : Vec3(0); }
 
 /// Calls a hook on every component of the collider's object and of its body's object, disabled ones too,
@@ -56,14 +59,14 @@ void Notify(const Ref<Collider>& receiver, const Ref<RigidBody>& body, const Ref
 
 } // namespace
 
-void ContactEvents::AddPoint(ColliderState* a, ColliderState* b, ContactPoint point) {
+void ContactEvents::AddPoint(ColliderState* a, ColliderState* b, ContactPoint point, bool resting) {
     uint64_t ka = KeyOf(*a->Owner), kb = KeyOf(*b->Owner);
     if (ka > kb) {
         std::swap(a, b);
         std::swap(ka, kb);
         point.Normal = -point.Normal;
     }
-    raw_.push_back({ka, kb, a, b, point});
+    raw_.push_back({ka, kb, a, b, point, resting});
 }
 
 void ContactEvents::Forget(const Collider& collider) { forgotten_.push_back(KeyOf(collider)); }
@@ -84,6 +87,7 @@ void ContactEvents::GatherCollisions(btDispatcher& dispatcher) {
     raw_.clear();
     for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
         btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+        bool resting = !Awake(manifold->getBody0()) && !Awake(manifold->getBody1());
         for (int p = 0; p < manifold->getNumContacts(); ++p) {
             const btManifoldPoint& point = manifold->getContactPoint(p);
             if (point.getDistance() > TouchDistance) continue;
@@ -93,7 +97,8 @@ void ContactEvents::GatherCollisions(btDispatcher& dispatcher) {
             // Bullet's normal points from B toward A.
             AddPoint(a, b,
                      {ToVec(point.getPositionWorldOnB()), ToVec(point.m_normalWorldOnB), point.getDistance(),
-                      point.getAppliedImpulse()});
+                      point.getAppliedImpulse()},
+                     resting);
         }
     }
     GroupPoints();
@@ -118,7 +123,9 @@ void ContactEvents::GroupPoints() {
         pair.VelocityA = VelocityOf(*first.A);
         pair.VelocityB = VelocityOf(*first.B);
         pair.First = uint32_t(points_.size());
+        pair.Resting = true;
         for (; i < raw_.size() && raw_[i].KeyA == first.KeyA && raw_[i].KeyB == first.KeyB; ++i) {
+            pair.Resting = pair.Resting && raw_[i].Resting;
             points_.push_back(raw_[i].Point);
             pair.ImpulseOnA += raw_[i].Point.Normal * raw_[i].Point.Impulse;
         }
@@ -165,7 +172,8 @@ void ContactEvents::CollectEvents(const std::vector<Pair>& now, const std::vecto
         } else if (i == now.size() || before[j] < now[i]) {
             events_.push_back({Stage::Exit, trigger, &before[j++]});
         } else {
-            events_.push_back({Stage::Stay, trigger, &now[i++]});
+            if (!now[i].Resting) events_.push_back({Stage::Stay, trigger, &now[i]});
+            ++i;
             ++j;
         }
     }

@@ -34,6 +34,7 @@ private:
         uint32_t First = 0, Count = 0; ///< points, with normals toward A
         Vec3 ImpulseOnA{0};
         Vec3 VelocityA{0}, VelocityB{0};
+        bool Resting = false; ///< neither party moves: a sleeping pair stays quiet
         bool operator<(const Pair& o) const { return KeyA != o.KeyA ? KeyA < o.KeyA : KeyB < o.KeyB; }
         bool SameAs(const Pair& o) const { return KeyA == o.KeyA && KeyB == o.KeyB; }
     };
@@ -41,6 +42,7 @@ private:
         uint64_t KeyA, KeyB;
         ColliderState *A, *B;
         ContactPoint Point;
+        bool Resting;
     };
     enum class Stage { Enter, Stay, Exit };
     struct Event {
@@ -49,7 +51,7 @@ private:
         const Pair* Of;
     };
 
-    void AddPoint(ColliderState* a, ColliderState* b, ContactPoint point);
+    void AddPoint(ColliderState* a, ColliderState* b, ContactPoint point, bool resting);
     void GroupPoints();
     void CollectEvents(const std::vector<Pair>& now, const std::vector<Pair>& before, bool trigger);
     void SendCollision(const Event& event);
