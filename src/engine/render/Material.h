@@ -4,7 +4,9 @@
 // fades shared occluder materials that way); per-renderer overrides live on the renderer.
 
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/render/gl/Texture.h"
+#include "engine/scene/Fields.h"
 
 #include <map>
 #include <memory>
@@ -22,8 +24,13 @@ enum class BlendMode {
 /// Shader families; each is one pair of files under assets/shaders.
 enum class ShaderKind { Lit, Unlit, Water };
 
-class Material {
+/// Shared through shared_ptr; assets name one as {"asset": "materials/Glass"}, read from
+/// assets/materials/Glass.json (its fields, see Describe).
+class Material : public Object, public std::enable_shared_from_this<Material> {
 public:
+    static void Describe(Fields& fields);
+    std::string DebugName() const override { return "material " + Name; }
+
     static std::shared_ptr<Material> Make(Color color = {}, ShaderKind shader = ShaderKind::Lit) {
         auto material = std::make_shared<Material>();
         material->MainColor = color;

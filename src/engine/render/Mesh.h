@@ -3,18 +3,19 @@
 // that shows it. The upload happens on first draw (and again after SetData), on the main thread.
 
 #include "engine/core/MeshData.h"
+#include "engine/core/Object.h"
 
 #include <memory>
 
 namespace Engine {
 
-class Mesh {
+/// Shared through shared_ptr; assets name one as {"asset": "meshes/Box"} (see MeshLibrary.h).
+class Mesh : public Object, public std::enable_shared_from_this<Mesh> {
 public:
     explicit Mesh(MeshData data);
     static std::shared_ptr<Mesh> Make(MeshData data) { return std::make_shared<Mesh>(std::move(data)); }
     ~Mesh();
-    Mesh(const Mesh&) = delete;
-    Mesh& operator=(const Mesh&) = delete;
+    std::string DebugName() const override { return "mesh " + data_.Name; }
 
     const MeshData& Data() const { return data_; }
     /// Replaces the geometry; renderers that share the mesh see the change.

@@ -9,7 +9,7 @@ static const bool registered = Engine::Register<MeshRenderer>();
 
 void MeshRenderer::Describe(Fields& fields) {
     Renderer::Describe(fields);
-    fields.Add("Static", &MeshRenderer::Static);
+    fields.Add("Mesh", &MeshRenderer::SharedMesh).Add("Static", &MeshRenderer::Static);
 }
 
 Bounds MeshRenderer::WorldBounds() const {

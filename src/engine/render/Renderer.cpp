@@ -9,7 +9,9 @@ std::vector<Renderer*>& List() {
 }
 } // namespace
 
-void Renderer::Describe(Fields& fields) { fields.Add("CastShadows", &Renderer::CastShadows); }
+void Renderer::Describe(Fields& fields) {
+    fields.Add("CastShadows", &Renderer::CastShadows).Add("Materials", &Renderer::Materials);
+}
 
 const std::vector<Renderer*>& Renderer::AllEnabled() { return List(); }
 

@@ -323,9 +323,9 @@ struct FieldCodec<std::vector<V>> {
         for (auto& element : v) FieldCodec<V>::Save(element, Codec::AppendTo(out));
     }
 };
-template <class V>
-struct FieldCodec<std::map<std::string, V>> {
-    static void Load(const Json& j, std::map<std::string, V>& v, LoadContext& c) {
+template <class V, class Compare>
+struct FieldCodec<std::map<std::string, V, Compare>> {
+    static void Load(const Json& j, std::map<std::string, V, Compare>& v, LoadContext& c) {
         v.clear();
         if (!Codec::IsObject(j)) {
             c.Error("expected an object");
@@ -337,11 +337,12 @@ struct FieldCodec<std::map<std::string, V>> {
             c.Pop();
         }
     }
-    static void Copy(const std::map<std::string, V>& from, std::map<std::string, V>& to, const CopyContext& c) {
+    static void Copy(const std::map<std::string, V, Compare>& from, std::map<std::string, V, Compare>& to,
+                     const CopyContext& c) {
         to.clear();
         for (auto& [key, value] : from) FieldCodec<V>::Copy(value, to[key], c);
     }
-    static void Save(const std::map<std::string, V>& v, Json& out) {
+    static void Save(const std::map<std::string, V, Compare>& v, Json& out) {
         for (auto& [key, value] : v) FieldCodec<V>::Save(value, Codec::MemberOf(out, key));
     }
 };
@@ -393,4 +394,27 @@ struct FieldCodec<LayerMask> {
     static void Copy(const LayerMask& from, LayerMask& to, const CopyContext&) { to = from; }
     static void Save(const LayerMask& v, Json& out) { Codec::SaveLayerMask(v, out); }
 };
+} // namespace Engine
+
+namespace Engine {
+
+/// A field that shares an object made elsewhere (a mesh, a material): named as {"asset": path}, copied by
+/// sharing. The type derives from Object and std::enable_shared_from_this.
+template <class T>
+struct FieldCodec<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Object, T>>> {
+    static void Load(const Json& j, std::shared_ptr<T>& v, LoadContext& c) {
+        Handle handle;
+        Codec::LoadRef(j, handle, nullptr, &RefTarget<T>::Check, TypeName<T>(), c);
+        T* target = static_cast<T*>(ObjectTable::Resolve(handle));
+        v = target ? target->shared_from_this() : nullptr;
+    }
+    static void Copy(const std::shared_ptr<T>& from, std::shared_ptr<T>& to, const CopyContext&) { to = from; }
+    static void Save(const std::shared_ptr<T>& v, Json& out) {
+        if (v)
+            Codec::SaveString(v->DebugName(), out);
+        else
+            Codec::SaveNull(out);
+    }
+};
+
 } // namespace Engine
