@@ -2,6 +2,7 @@
 
 #include "devtool/Bench.h"
 #include "devtool/Check.h"
+#include "devtool/View.h"
 
 #include "engine/core/Log.h"
 
@@ -22,6 +23,12 @@ int main(int argc, char** argv) {
     benchCommand->add_option("--count", bench.Count, "how many objects the scenario makes")->check(CLI::PositiveNumber);
     benchCommand->add_option("--frames", bench.Frames, "frames measured")->check(CLI::PositiveNumber);
 
+    DevTool::ViewOptions view;
+    CLI::App* viewCommand = app.add_subcommand("view", "a contact sheet of a template from several angles");
+    viewCommand->add_option("subject", view.Subject, "template name, e.g. vehicles/Taxi")->required();
+    viewCommand->add_option("--out", view.Out, "PNG file to write")->required();
+    viewCommand->add_option("--cell", view.CellSize, "pixels per view")->check(CLI::Range(64, 2048));
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -29,6 +36,7 @@ int main(int argc, char** argv) {
     }
     bench.Draw = !noDraw;
     if (check->parsed()) return DevTool::RunCheck();
+    if (viewCommand->parsed()) return DevTool::RunView(view);
     if (benchCommand->parsed()) {
         Engine::Log::SetConsoleLevel(Engine::LogLevel::Warning);
         return DevTool::RunBench(bench);

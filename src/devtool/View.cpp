@@ -1,0 +1,93 @@
+#include "devtool/View.h"
+
+#include "engine/assets/Templates.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sun.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/Transform.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace DevTool {
+
+namespace {
+
+// Yaw and pitch of each view, degrees: three-quarter views round the subject, one side on, one from above.
+constexpr float Views[][2] = {{35, 18}, {125, 18}, {215, 18}, {305, 18}, {90, 0}, {35, 60}};
+constexpr int Columns = 3;
+
+Engine::Bounds BoundsOf(Engine::SceneObject& subject) {
+    Engine::Bounds bounds;
+    for (Engine::Renderer* renderer : subject.GetAllInChildren<Engine::Renderer>()) bounds.Encapsulate(renderer->WorldBounds());
+    return bounds;
+}
+
+} // namespace
+
+int RunView(const ViewOptions& options) {
+    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    std::filesystem::path data = std::filesystem::temp_directory_path() / ("meridian-view-" + std::to_string(::getpid()));
+    Engine::RuntimeOptions runtimeOptions;
+    runtimeOptions.DataDir = data;
+    runtimeOptions.Size = {options.CellSize, options.CellSize};
+    runtimeOptions.Driven = true;
+    auto runtime = Engine::Runtime::Start(runtimeOptions);
+    if (!runtime) {
+        std::fprintf(stderr, "%s\n", runtime.Error.c_str());
+        return 1;
+    }
+    Engine::SceneObject* subject = Engine::Templates::Spawn(options.Subject);
+    if (!subject) {
+        std::fprintf(stderr, "there is no usable template %s\n", options.Subject.c_str());
+        return 1;
+    }
+    Engine::SceneObject& sun = Engine::SceneObject::Create("Sun");
+    sun.GetTransform().SetForward(Engine::Math::Normalize(Engine::Vec3{0.55f, -0.5f, 0.65f}));
+    sun.Add<Engine::Sun>();
+    Engine::SceneObject& cameraObject = Engine::SceneObject::Create("Camera");
+    cameraObject.SetTag("MainCamera");
+    Engine::Camera& camera = cameraObject.Add<Engine::Camera>();
+    runtime->Frame(Engine::Time::FixedStep);
+
+    Engine::Bounds bounds = BoundsOf(*subject);
+    if (bounds.Empty()) bounds = Engine::Bounds::FromCenter(subject->GetTransform().Position(), Engine::Vec3(1));
+    float radius = std::max(0.5f, Engine::Math::Length(bounds.Size()) * 0.5f);
+    float distance = radius / std::tan(camera.FieldOfView * 0.5f * Engine::Math::Deg2Rad) * 1.15f;
+
+    int count = int(std::size(Views));
+    int rows = (count + Columns - 1) / Columns;
+    Engine::Image sheet;
+    sheet.Width = options.CellSize * Columns;
+    sheet.Height = options.CellSize * rows;
+    sheet.Pixels.assign(size_t(sheet.Width * sheet.Height) * 4, 255);
+    for (int v = 0; v < count; ++v) {
+        Engine::Quat look = Engine::Math::Euler(Views[v][1], Views[v][0], 0);
+        cameraObject.GetTransform().SetPose(bounds.Center() - look * Engine::Math::Forward * distance, look);
+        runtime->Frame(Engine::Time::FixedStep);
+        Engine::Image cell = runtime->GetGraphics()->Capture(1);
+        int left = (v % Columns) * options.CellSize, top = (v / Columns) * options.CellSize;
+        for (int y = 0; y < cell.Height && y < options.CellSize; ++y)
+            for (int x = 0; x < cell.Width && x < options.CellSize; ++x)
+                for (int c = 0; c < 4; ++c)
+                    sheet.Pixels[size_t(((top + y) * sheet.Width + left + x) * 4 + c)] =
+                        cell.Pixels[size_t((y * cell.Width + x) * 4 + c)];
+    }
+    bool written = sheet.WritePng(options.Out);
+    runtime.Value.reset();
+    std::filesystem::remove_all(data);
+    if (!written) {
+        std::fprintf(stderr, "cannot write %s\n", options.Out.c_str());
+        return 1;
+    }
+    std::printf("%s\n", options.Out.c_str());
+    return 0;
+}
+
+} // namespace DevTool
