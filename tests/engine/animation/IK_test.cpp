@@ -1,0 +1,70 @@
+#include "AnimationFixture.h"
+
+using namespace Engine;
+
+namespace {
+
+class Reacher : public Component {
+public:
+    Vec3 Goal{0.35f, 1.25f, 0.35f};
+    Vec3 Look{2, 1.7f, 2};
+    int Passes = 0;
+    int SetUntil = 1000;
+    std::vector<int> Layers;
+
+private:
+    void OnAnimatorIK(int layer) override {
+        Layers.push_back(layer);
+        if (++Passes > SetUntil) return;
+        Animator& animator = *Get<Animator>();
+        animator.SetIKPosition(IKGoal::RightHand, Goal);
+        animator.SetIKPositionWeight(IKGoal::RightHand, 1);
+        animator.SetLookAtPosition(Look);
+        animator.SetLookAtWeight(1, 0.3f, 1, 0, 0);
+    }
+};
+
+class IKTest : public Testing::AnimationTest {
+protected:
+    void SetUp() override {
+        AnimationTest::SetUp();
+        Write("clips/Stand", R"({ "type": "AnimationClip", "Length": 1, "Loop": true, "Poses": [
+            { "Time": 0, "Bones": { "RightUpperArm": [0, 0, 10], "RightLowerArm": [-20, 0, 0] } } ] })");
+        Write("animators/Reach", R"({ "type": "AnimatorController", "Layers": [
+            { "Name": "Base", "IKPass": true, "States": [ { "Name": "Stand", "Clip": "clips/Stand" } ] },
+            { "Name": "Upper", "Weight": 0, "States": [ { "Name": "Stand", "Clip": "clips/Stand" } ] } ] })");
+        body = &MakePerson();
+        body->Add<Animator>().SetController(Assets::Load<AnimatorController>("animators/Reach"));
+        reacher = &body->Add<Reacher>();
+    }
+    Vec3 Hand() const { return body->Find("Hips/Spine/Chest/RightShoulder/RightUpperArm/RightLowerArm/RightHand")->GetTransform().Position(); }
+    SceneObject* body = nullptr;
+    Reacher* reacher = nullptr;
+};
+
+TEST_F(IKTest, TheHandReachesAGoalWithinItsArmAndTheHeadTurnsToTheLookPoint) {
+    Frames(3);
+    EXPECT_EQ(reacher->Layers, (std::vector<int>{0, 0, 0})) << "only layers with an IK pass call back";
+    EXPECT_LT(Math::Distance(Hand(), reacher->Goal), 0.01f);
+    Transform& elbow = body->Find("Hips/Spine/Chest/RightShoulder/RightUpperArm/RightLowerArm")->GetTransform();
+    EXPECT_LT(elbow.Position().z, Hand().z) << "the elbow keeps bending the way it did";
+    Transform& head = body->Find("Hips/Spine/Chest/Neck/Head")->GetTransform();
+    Vec3 wanted = Math::Normalize(reacher->Look - head.Position());
+    EXPECT_LT(Math::Angle(head.Forward(), wanted), 1.0f);
+}
+
+TEST_F(IKTest, AGoalOutOfReachStretchesTheArmTowardsItAndWeightsResetEachPass) {
+    reacher->Goal = {3, 1.4f, 0};
+    Frames(2);
+    Transform& shoulder = body->Find("Hips/Spine/Chest/RightShoulder/RightUpperArm")->GetTransform();
+    Vec3 toGoal = Math::Normalize(reacher->Goal - shoulder.Position());
+    EXPECT_LT(Math::Angle(Hand() - shoulder.Position(), toGoal), 1.0f);
+    EXPECT_NEAR(Math::Distance(Hand(), shoulder.Position()), 0.54f, 0.01f) << "straight, not longer";
+    reacher->SetUntil = reacher->Passes;
+    Frames(1);
+    Vec3 animated = Hand();
+    EXPECT_GT(Math::Distance(animated, reacher->Goal), 2) << "no goal set this pass: the clip's pose stands";
+    EXPECT_LT(animated.y, 1.3f);
+}
+
+} // namespace
