@@ -14,21 +14,27 @@ namespace {
 constexpr int SamplesPerCycle = 32;
 
 struct LegPose {
-    float Thigh, Shin, Foot;  ///< pitch in degrees; positive swings back
+    Quat Thigh, Shin, Foot;
 };
 
-/// Hip and knee that put the ankle `forward` metres in front of the hip and `drop` metres below it.
-LegPose SolveLeg(const GaitSettings& g, float forward, float drop) {
+/// Thigh, shin and foot that put the ankle at `ankle` (in the hips' frame, from the hip joint), with the knee
+/// in front and the foot level with the ground however the hips are turned (`hips`).
+LegPose SolveLeg(const GaitSettings& g, Vec3 ankle, Quat hips) {
     float reach = (g.Thigh + g.Shin) * 0.999f;
-    float distance = std::min(std::sqrt(forward * forward + drop * drop), reach);
-    float towardFoot = std::atan2(forward, drop);
+    float drop = std::sqrt(ankle.x * ankle.x + ankle.y * ankle.y);
+    float distance = std::min(std::sqrt(ankle.z * ankle.z + drop * drop), reach);
+    float towardFoot = std::atan2(ankle.z, drop);
     float atHip = std::acos(Math::Clamp((g.Thigh * g.Thigh + distance * distance - g.Shin * g.Shin) /
                                             (2 * g.Thigh * distance), -1.0f, 1.0f));
     float atKnee = std::acos(Math::Clamp((g.Thigh * g.Thigh + g.Shin * g.Shin - distance * distance) /
                                              (2 * g.Thigh * g.Shin), -1.0f, 1.0f));
-    float thigh = -(towardFoot + atHip) * Math::Rad2Deg;
-    float shin = (Math::Pi - atKnee) * Math::Rad2Deg;
-    return {thigh, shin, -(thigh + shin)};  // the foot stays level with the ground
+    // Swing forward in the leg's plane (negative pitch), then tilt that plane out to the side.
+    float roll = std::atan2(ankle.x, -ankle.y) * Math::Rad2Deg;
+    Quat thigh = Math::AngleAxis(roll, Math::Forward) *
+                 Math::AngleAxis(-(towardFoot + atHip) * Math::Rad2Deg, Math::Right);
+    Quat shin = Math::AngleAxis((Math::Pi - atKnee) * Math::Rad2Deg, Math::Right);
+    Quat foot = Math::Inverse(hips * thigh * shin);
+    return {thigh, shin, foot};
 }
 
 struct FootPath {
@@ -77,20 +83,22 @@ void AnimationClip::BuildGait() {
         float height = restHips - g.Bounce - 0.02f + (flight ? -wave : wave) * g.Bounce;
         for (auto& foot : feet)
             if (foot.Planted) height = std::min(height, g.Ankle + std::sqrt(reach * reach - foot.Forward * foot.Forward));
-        for (int side = 0; side < 2; ++side) {
-            LegPose leg = SolveLeg(g, feet[side].Forward, height - g.Ankle - feet[side].Lift);
-            legs[side][0]->Rotations.push_back({t, Math::Euler(leg.Thigh, 0, 0), Ease::Linear});
-            legs[side][1]->Rotations.push_back({t, Math::Euler(leg.Shin, 0, 0), Ease::Linear});
-            legs[side][2]->Rotations.push_back({t, Math::Euler(leg.Foot, 0, 0), Ease::Linear});
-        }
         float swing = std::cos(2 * Math::Pi * phase);  // 1 when the left foot is furthest forward
         float sway = -g.Sway * std::cos(2 * Math::Pi * (phase - g.Stance * 0.5f));
+        Vec3 hipsAt{sway, height, 0};
+        Quat hipsTurn = Math::AngleAxis(g.HipTwist * swing, Math::Up);
+        for (int side = 0; side < 2; ++side) {
+            // Feet stay on their own tracks under the hip joints, whatever the hips do above them.
+            float across = side == 0 ? -g.HipWidth : g.HipWidth;
+            Vec3 joint = hipsAt + hipsTurn * Vec3{across, 0, 0};
+            Vec3 foot{across, g.Ankle + feet[side].Lift, feet[side].Forward};
+            LegPose leg = SolveLeg(g, Math::Inverse(hipsTurn) * (foot - joint), hipsTurn);
+            legs[side][0]->Rotations.push_back({t, leg.Thigh, Ease::Linear});
+            legs[side][1]->Rotations.push_back({t, leg.Shin, Ease::Linear});
+            legs[side][2]->Rotations.push_back({t, leg.Foot, Ease::Linear});
+        }
         body[0]->Positions.push_back({t, {sway, height - restHips, 0}, Ease::Linear});
-        body[0]->Rotations.push_back({t, Math::Euler(0, g.HipTwist * swing, 0), Ease::Linear});
-        body[1]->Rotations.push_back({t, Math::Euler(g.Lean, -g.HipTwist * swing * 0.5f, 0), Ease::Linear});
-        body[2]->Rotations.push_back({t, Math::Euler(0, -(g.HipTwist * 0.5f + g.ShoulderTwist) * swing, 0),
-                                      Ease::Linear});
-        body[3]->Rotations.push_back({t, Math::Euler(-g.Lean, 0, 0), Ease::Linear});
+        body[0]->Rotations.push_back({t, hipsTurn, Ease::Linear});
         // Each arm swings with the opposite leg: the left arm is forward when the right foot is.
         for (int side = 0; side < 2; ++side) {
             float pitch = (side == 0 ? g.ArmSwing : -g.ArmSwing) * swing;
