@@ -90,7 +90,7 @@ protected:
         for (int f = 0; f < frames; ++f) {
             Vec3 rootAt = body->GetTransform().Position();
             auto drawBody = [&](float originX, float baseY, Vec3 origin, bool faint) {
-                auto project = [&](Vec3 p) { return Vec2{originX + (p.z - origin.z) * scale, baseY - p.y * scale}; };
+                auto project = [&](Vec3 p) { return Vec2{originX + (p.z - origin.z) * scale, baseY - (p.y - origin.y) * scale}; };
                 for (int chain = 0; chain < 5; ++chain) {
                     auto colour = chain < 2 ? far : chain == 2 ? trunk : near;
                     if (faint)

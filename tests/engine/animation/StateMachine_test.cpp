@@ -259,3 +259,84 @@ TEST_F(StateMachineTest, ADisabledAnimatorFreezesTheBonesAndLeavesThemWritable) 
 }
 
 } // namespace
+
+namespace {
+
+class TransitionTest : public Testing::AnimationTest {};
+
+TEST_F(TransitionTest, AnAnyStateTransitionLeavesWhateverPlaysButNeverRestartsItsOwnTarget) {
+    WriteTurn("clips/Rest", "Spine", 0, 0);
+    WriteTurn("clips/Down", "Spine", 80, 80, 1, false);
+    Write("animators/Dying", R"({ "type": "AnimatorController", "Parameters": { "Die": "trigger", "Go": "bool" },
+        "Layers": [ { "Name": "Base",
+            "AnyState": [ { "To": "Dead", "When": ["Die"], "Duration": 0 } ],
+            "States": [
+              { "Name": "Idle", "Clip": "clips/Rest", "Transitions": [ { "To": "Walk", "When": ["Go"], "Duration": 0 } ] },
+              { "Name": "Walk", "Clip": "clips/Rest" },
+              { "Name": "Dead", "Clip": "clips/Down" } ] } ] })");
+    SceneObject& body = MakePerson();
+    Animator& animator = body.Add<Animator>();
+    animator.SetController(Assets::Load<AnimatorController>("animators/Dying"));
+    animator.SetBool("Go", true);
+    Frames(2);
+    ASSERT_TRUE(animator.GetCurrentStateInfo(0).IsName("Walk"));
+    animator.SetTrigger("Die");
+    Frames(30);
+    EXPECT_TRUE(animator.GetCurrentStateInfo(0).IsName("Dead"));
+    animator.SetTrigger("Die");
+    Frames(1);
+    EXPECT_GT(animator.GetCurrentStateInfo(0).NormalizedTime, 0.4f) << "not restarted";
+    EXPECT_TRUE(animator.GetBool("Die")) << "and the trigger waits, since nothing took it";
+}
+
+TEST_F(TransitionTest, OnlyAnInterruptibleFadeIsCutShortByItsDestinationsTransitions) {
+    WriteTurn("clips/A", "Spine", 0, 0);
+    WriteTurn("clips/B", "Spine", 40, 40);
+    WriteTurn("clips/C", "Spine", 80, 80);
+    for (const char* interrupt : {"None", "Destination"}) {
+        Write(std::string("animators/Cut") + interrupt, std::string(R"({ "type": "AnimatorController",
+            "Parameters": { "Go": "bool", "Hurry": "bool" }, "Layers": [ { "Name": "Base", "States": [
+              { "Name": "A", "Clip": "clips/A", "Transitions": [ { "To": "B", "When": ["Go"], "Duration": 1,
+                  "Interrupt": ")") + interrupt + R"(" } ] },
+              { "Name": "B", "Clip": "clips/B", "Transitions": [ { "To": "C", "When": ["Hurry"], "Duration": 0 } ] },
+              { "Name": "C", "Clip": "clips/C" } ] } ] })");
+        SceneObject& body = MakePerson(interrupt);
+        Animator& animator = body.Add<Animator>();
+        animator.SetController(Assets::Load<AnimatorController>(std::string("animators/Cut") + interrupt));
+        animator.SetBool("Go", true);
+        Frames(20);
+        animator.SetBool("Hurry", true);
+        Frames(2);
+        bool cut = std::string(interrupt) == "Destination";
+        EXPECT_EQ(animator.GetCurrentStateInfo(0).IsName("C"), cut) << interrupt;
+        EXPECT_EQ(animator.IsInTransition(0), !cut) << interrupt;
+    }
+}
+
+TEST_F(TransitionTest, ATwoDimensionalBlendWeighsTheClipsAroundThePoint) {
+    WriteTurn("clips/Right", "LeftUpperArm", 90, 90);
+    WriteTurn("clips/Forward", "RightUpperArm", 90, 90);
+    WriteTurn("clips/Left", "LeftUpperLeg", 90, 90);
+    WriteTurn("clips/Back", "RightUpperLeg", 90, 90);
+    Write("animators/Strafe", R"({ "type": "AnimatorController", "Parameters": { "X": "float", "Y": "float" },
+        "Layers": [ { "Name": "Base", "States": [ { "Name": "Move", "BlendX": "X", "BlendY": "Y", "Blend": [
+            { "Clip": "clips/Right", "Position": [1, 0] }, { "Clip": "clips/Forward", "Position": [0, 1] },
+            { "Clip": "clips/Left", "Position": [-1, 0] }, { "Clip": "clips/Back", "Position": [0, -1] } ] } ] } ] })");
+    SceneObject& body = MakePerson();
+    Animator& animator = body.Add<Animator>();
+    animator.SetController(Assets::Load<AnimatorController>("animators/Strafe"));
+    const char* bones[4] = {"Hips/Spine/Chest/LeftShoulder/LeftUpperArm", "Hips/Spine/Chest/RightShoulder/RightUpperArm",
+                            "Hips/LeftUpperLeg", "Hips/RightUpperLeg"};
+    struct Case {
+        Vec2 at;
+        float expected[4];
+    } cases[] = {{{1, 0}, {90, 0, 0, 0}}, {{0.5f, 0.5f}, {45, 45, 0, 0}}, {{0, -1}, {0, 0, 0, 90}}};
+    for (auto& c : cases) {
+        animator.SetFloat("X", c.at.x);
+        animator.SetFloat("Y", c.at.y);
+        Frames(1);
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(Turned(body, bones[i]), c.expected[i], 0.5f) << c.at.x << ", " << c.at.y;
+    }
+}
+
+} // namespace
