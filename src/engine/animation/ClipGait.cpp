@@ -18,8 +18,8 @@ struct LegPose {
 };
 
 /// Thigh, shin and foot that put the ankle at `ankle` (in the hips' frame, from the hip joint), with the knee
-/// in front and the foot level with the ground however the hips are turned (`hips`).
-LegPose SolveLeg(const GaitSettings& g, Vec3 ankle, Quat hips) {
+/// in front and the foot level with the ground however the hips are turned (`hips`), or toes down by `toePitch`.
+LegPose SolveLeg(const GaitSettings& g, Vec3 ankle, Quat hips, float toePitch) {
     float reach = (g.Thigh + g.Shin) * 0.999f;
     float drop = std::sqrt(ankle.x * ankle.x + ankle.y * ankle.y);
     float distance = std::min(std::sqrt(ankle.z * ankle.z + drop * drop), reach);
@@ -33,22 +33,58 @@ LegPose SolveLeg(const GaitSettings& g, Vec3 ankle, Quat hips) {
     Quat thigh = Math::AngleAxis(roll, Math::Forward) *
                  Math::AngleAxis(-(towardFoot + atHip) * Math::Rad2Deg, Math::Right);
     Quat shin = Math::AngleAxis((Math::Pi - atKnee) * Math::Rad2Deg, Math::Right);
-    Quat foot = Math::Inverse(hips * thigh * shin);
+    Quat foot = Math::Inverse(hips * thigh * shin) * Math::AngleAxis(toePitch, Math::Right);
     return {thigh, shin, foot};
 }
 
 struct FootPath {
     float Forward, Lift;
-    bool Planted;
+    float ToePitch;  ///< degrees the foot turns toes-down while its heel is off the ground
 };
 
-/// Where a foot is, relative to the hips over the ground, at a phase of its own cycle (0: heel strike).
-FootPath FootAt(const GaitSettings& g, float phase, float travel) {
-    phase -= std::floor(phase);
-    if (phase < g.Stance) return {travel * (0.5f - phase / g.Stance), 0, true};
-    float s = (phase - g.Stance) / (1 - g.Stance);
-    return {travel * (ApplyEase(Ease::InOut, s) - 0.5f), g.StepHeight * std::sin(Math::Pi * s), false};
-}
+/// The shape of one cycle: where the hips and each foot are at a phase (0: the left heel strikes).
+struct GaitShape {
+    const GaitSettings& g;
+    float Travel;  ///< how far a planted foot goes back while the body passes over it
+    float RestHips, Reach;
+
+    /// The bounce, held low enough for a front foot on the ground to reach the hips with its heel.
+    float HipHeight(float phase) const {
+        float wave = std::cos(4 * Math::Pi * (phase - g.Stance * 0.5f));
+        // Walking vaults over the standing leg (high at mid-stance); running sinks into it.
+        float height = RestHips - g.Bounce - 0.02f + (g.Stance < 0.5f ? -wave : wave) * g.Bounce;
+        for (int side = 0; side < 2; ++side) {
+            float own = Wrap(phase + 0.5f * float(side));
+            float forward = Travel * (0.5f - own / g.Stance);
+            if (own < g.Stance && forward > 0)
+                height = std::min(height, g.Ankle + std::sqrt(Reach * Reach - forward * forward));
+        }
+        return height;
+    }
+    /// A foot behind the hips stays down on its toes: the heel rises as far as the leg needs.
+    float HeelLift(float height, float forward) const {
+        float below = std::sqrt(std::max(Reach * Reach - forward * forward, 0.0f));
+        return std::max(height - below - g.Ankle, 0.0f);
+    }
+    float ToePitch(float lift) const {
+        return std::asin(Math::Clamp(lift / std::max(g.Toe, 0.01f), 0.0f, 0.95f)) * Math::Rad2Deg;
+    }
+    FootPath Foot(float phase, int side) const {
+        float own = Wrap(phase + 0.5f * float(side));
+        if (own < g.Stance) {
+            float forward = Travel * (0.5f - own / g.Stance);
+            float lift = forward < 0 ? HeelLift(HipHeight(phase), forward) : 0.0f;
+            return {forward, lift, ToePitch(lift)};
+        }
+        // The swing leaves from where the stance ended, heel up and toes down, and lets that go.
+        float s = (own - g.Stance) / (1 - g.Stance);
+        float offLift = HeelLift(HipHeight(Wrap(phase - (own - g.Stance))), -Travel * 0.5f);
+        float fade = (1 - s) * (1 - s);
+        return {Travel * (ApplyEase(Ease::InOut, s) - 0.5f), g.StepHeight * std::sin(Math::Pi * s) + offLift * fade,
+                ToePitch(offLift) * fade};
+    }
+    static float Wrap(float phase) { return phase - std::floor(phase); }
+};
 
 } // namespace
 
@@ -56,9 +92,8 @@ void AnimationClip::BuildGait() {
     const GaitSettings& g = Gait;
     Length = 2 / g.Cadence;
     Loop = true;
-    float travel = 2 * g.Stride * g.Stance;  // how far a planted foot goes back while the body passes over it
     float restHips = g.Thigh + g.Shin + g.Ankle;
-    float reach = (g.Thigh + g.Shin) * 0.995f;
+    GaitShape shape{g, 2 * g.Stride * g.Stance, restHips, (g.Thigh + g.Shin) * 0.995f};
 
     tracks_.reserve(tracks_.size() + 14);  // the references below must not move
     auto track = [&](BoneRole role) -> BoneTrack& {
@@ -73,16 +108,11 @@ void AnimationClip::BuildGait() {
     BoneTrack* arms[2][2] = {{&track(BoneRole::LeftUpperArm), &track(BoneRole::LeftLowerArm)},
                              {&track(BoneRole::RightUpperArm), &track(BoneRole::RightLowerArm)}};
 
-    bool flight = g.Stance < 0.5f;
     for (int i = 0; i <= SamplesPerCycle; ++i) {
         float phase = float(i) / SamplesPerCycle;
         float t = phase * Length;
-        FootPath feet[2] = {FootAt(g, phase, travel), FootAt(g, phase + 0.5f, travel)};
-        // Walking vaults over the standing leg (high at mid-stance); running sinks into it.
-        float wave = std::cos(4 * Math::Pi * (phase - g.Stance * 0.5f));
-        float height = restHips - g.Bounce - 0.02f + (flight ? -wave : wave) * g.Bounce;
-        for (auto& foot : feet)
-            if (foot.Planted) height = std::min(height, g.Ankle + std::sqrt(reach * reach - foot.Forward * foot.Forward));
+        FootPath feet[2] = {shape.Foot(phase, 0), shape.Foot(phase, 1)};
+        float height = shape.HipHeight(phase);
         float swing = std::cos(2 * Math::Pi * phase);  // 1 when the left foot is furthest forward
         float sway = -g.Sway * std::cos(2 * Math::Pi * (phase - g.Stance * 0.5f));
         Vec3 hipsAt{sway, height, 0};
@@ -92,7 +122,7 @@ void AnimationClip::BuildGait() {
             float across = side == 0 ? -g.HipWidth : g.HipWidth;
             Vec3 joint = hipsAt + hipsTurn * Vec3{across, 0, 0};
             Vec3 foot{across, g.Ankle + feet[side].Lift, feet[side].Forward};
-            LegPose leg = SolveLeg(g, Math::Inverse(hipsTurn) * (foot - joint), hipsTurn);
+            LegPose leg = SolveLeg(g, Math::Inverse(hipsTurn) * (foot - joint), hipsTurn, feet[side].ToePitch);
             legs[side][0]->Rotations.push_back({t, leg.Thigh, Ease::Linear});
             legs[side][1]->Rotations.push_back({t, leg.Shin, Ease::Linear});
             legs[side][2]->Rotations.push_back({t, leg.Foot, Ease::Linear});

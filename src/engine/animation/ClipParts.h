@@ -44,6 +44,7 @@ struct GaitSettings {
     float Lean = 3;          ///< forward lean of the spine
     float Thigh = 0.45f, Shin = 0.45f, Ankle = 0.08f;  ///< the body's leg; hips rest at their sum above ground
     float HipWidth = 0.1f;  ///< from the middle of the hips to each hip joint
+    float Toe = 0.15f;      ///< from the ankle to the ball of the foot, which a rising heel pivots on
     static void Describe(Fields& fields) {
         fields.Add("Stride", &GaitSettings::Stride).Add("Cadence", &GaitSettings::Cadence)
             .Add("Stance", &GaitSettings::Stance).Add("StepHeight", &GaitSettings::StepHeight)
@@ -51,7 +52,8 @@ struct GaitSettings {
             .Add("ArmSwing", &GaitSettings::ArmSwing).Add("ElbowBend", &GaitSettings::ElbowBend)
             .Add("HipTwist", &GaitSettings::HipTwist).Add("ShoulderTwist", &GaitSettings::ShoulderTwist)
             .Add("Lean", &GaitSettings::Lean).Add("Thigh", &GaitSettings::Thigh).Add("Shin", &GaitSettings::Shin)
-            .Add("Ankle", &GaitSettings::Ankle).Add("HipWidth", &GaitSettings::HipWidth);
+            .Add("Ankle", &GaitSettings::Ankle).Add("HipWidth", &GaitSettings::HipWidth)
+            .Add("Toe", &GaitSettings::Toe);
     }
 };
 

@@ -55,7 +55,8 @@ TEST_F(HeroTest, TheHeroWalksJumpsLandsAndPunchesAtTheWeaponsSpeed) {
     }
     EXPECT_TRUE(animator.GetCurrentStateInfo(0).IsTag("Grounded"));
     EXPECT_EQ(animator.GetCurrentClip(0)->Name(), "Walk");
-    EXPECT_NEAR(Math::Length(animator.Velocity()), 0.75f * 1.9f, 0.1f) << "walking pace from the walk's stride";
+    const GaitSettings& gait = animator.GetCurrentClip(0)->Gait;
+    EXPECT_NEAR(Math::Length(animator.Velocity()), gait.Stride * gait.Cadence, 0.1f) << "walking pace from the stride";
     animator.SetBool(onGround, false);
     Seconds(0.3f);
     EXPECT_TRUE(animator.GetCurrentStateInfo(0).IsName("Airborne"));
