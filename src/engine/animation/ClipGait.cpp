@@ -129,6 +129,10 @@ void AnimationClip::BuildGait() {
         }
         body[0]->Positions.push_back({t, {sway, height - restHips, 0}, Ease::Linear});
         body[0]->Rotations.push_back({t, hipsTurn, Ease::Linear});
+        // The shoulders turn against the hips; the neck takes the lean back out so the eyes stay level.
+        body[1]->Rotations.push_back({t, Math::Euler(g.Lean, -g.HipTwist * swing * 0.5f, 0), Ease::Linear});
+        body[2]->Rotations.push_back({t, Math::Euler(0, -(g.HipTwist * 0.5f + g.ShoulderTwist) * swing, 0), Ease::Linear});
+        body[3]->Rotations.push_back({t, Math::Euler(-g.Lean, 0, 0), Ease::Linear});
         // Each arm swings with the opposite leg: the left arm is forward when the right foot is.
         for (int side = 0; side < 2; ++side) {
             float pitch = (side == 0 ? g.ArmSwing : -g.ArmSwing) * swing;

@@ -122,7 +122,7 @@ TEST_F(ClipStripTest, TheWalkKeepsItsFeetPlantedBendsKneesForwardAndSwingsArmsAg
     float step = walk.Length / float(samples);
     Vec3 planted[2];
     bool wasDown[2] = {false, false};
-    float worstSlide = 0, armLegAgreement = 0;
+    float worstSlide = 0, armLegAgreement = 0, shouldersAgainstHips = 0;
     for (int i = 0; i < samples; ++i) {
         animator.Evaluate(step);
         const char* feet[2] = {"LeftFoot", "RightFoot"};
@@ -143,9 +143,15 @@ TEST_F(ClipStripTest, TheWalkKeepsItsFeetPlantedBendsKneesForwardAndSwingsArmsAg
         float leftHand = At("LeftHand").z - At("Hips").z;
         float rightFoot = At("RightFoot").z - At("Hips").z;
         armLegAgreement += leftHand * rightFoot;
+        auto yaw = [&](const char* role) {
+            Vec3 f = body->Get<Animator>()->Bone(*BoneRoleFromName(role))->Forward();
+            return std::atan2(f.x, f.z);
+        };
+        shouldersAgainstHips += yaw("Hips") * yaw("Chest");
     }
     EXPECT_LT(worstSlide, 0.01f) << "a planted foot slides";
     EXPECT_GT(armLegAgreement, 0) << "the arm swings with the leg of the same side";
+    EXPECT_LT(shouldersAgainstHips, 0) << "the shoulders turn with the hips instead of against them";
     Draw("walk.png", 10, walk.Length / 10);
 }
 
