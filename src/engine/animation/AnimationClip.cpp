@@ -182,22 +182,26 @@ void AnimationClip::RootDelta(float from, float to, Vec3& position, float& yaw) 
     position = Math::Zero;
     yaw = 0;
     if (root_.empty() || from == to) return;
-    auto at = [&](float normalised) {
-        RootKey k = SampleRoot(normalised * Length);
-        return k;
-    };
+    auto at = [&](float normalised) { return SampleRoot(normalised * Length); };
     if (!Loop) {
         RootKey a = at(Math::Clamp01(from)), b = at(Math::Clamp01(to));
         position = b.Position - a.Position;
         yaw = b.Yaw - a.Yaw;
         return;
     }
-    // Whole passes add the travel of one pass each; the rest is read within the pass.
-    RootKey start = at(0), end = at(1);
-    float passes = std::floor(to) - std::floor(from);
-    RootKey a = at(from - std::floor(from)), b = at(to - std::floor(to));
-    position = (b.Position - a.Position) + passes * (end.Position - start.Position);
-    yaw = (b.Yaw - a.Yaw) + passes * (end.Yaw - start.Yaw);
+    // Step pass by pass: each pass's travel is turned by the yaw gathered before it, so a turning loop
+    // walks a curve however long the step.
+    float direction = to > from ? 1.0f : -1.0f;
+    float t = from;
+    while (t != to) {
+        float pass = std::floor(t);
+        if (direction < 0 && t == pass) pass -= 1;
+        float stop = direction > 0 ? std::min(to, pass + 1) : std::max(to, pass);
+        RootKey a = at(t - pass), b = at(stop - pass);
+        position += Math::AngleAxis(yaw, Math::Up) * (b.Position - a.Position);
+        yaw += b.Yaw - a.Yaw;
+        t = stop;
+    }
 }
 
 } // namespace Engine

@@ -83,4 +83,20 @@ TEST_F(RootMotionTest, AuthoredRootKeysAndHipsTravelBothMoveTheRoot) {
     EXPECT_NEAR(hips.LocalPosition().y, 0.88f, 1e-4f);
 }
 
+TEST_F(RootMotionTest, ALoopThatTurnsWalksACurveEvenWhenOneStepCoversSeveralPasses) {
+    Write("clips/Corner", R"({ "type": "AnimationClip", "Length": 1, "Loop": true, "Poses": [
+        { "Time": 0, "Ease": "Linear", "Root": [0, 0, 0, 0] }, { "Time": 1, "Ease": "Linear", "Root": [0, 0, 1, 90] } ] })");
+    Write("animators/Corner", R"({ "type": "AnimatorController",
+        "Layers": [ { "Name": "Base", "States": [ { "Name": "Corner", "Clip": "clips/Corner" } ] } ] })");
+    SceneObject& walker = MakePerson("Walker");
+    Animator& animator = walker.Add<Animator>();
+    animator.SetController(Assets::Load<AnimatorController>("animators/Corner"));
+    animator.Evaluate(4);
+    EXPECT_LT(Math::Length(walker.GetTransform().Position()), 0.01f) << "four corners close the square";
+    EXPECT_NEAR(Math::Angle(walker.GetTransform().Rotation(), Math::Identity), 0, 0.1f);
+    animator.Evaluate(1.5f);
+    EXPECT_TRUE(Math::Distance(walker.GetTransform().Position(), {0.5f, 0, 1}) < 0.01f)
+        << "a pass ahead, then half a pass to the right";
+}
+
 } // namespace
