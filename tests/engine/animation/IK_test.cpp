@@ -67,4 +67,21 @@ TEST_F(IKTest, AGoalOutOfReachStretchesTheArmTowardsItAndWeightsResetEachPass) {
     EXPECT_LT(animated.y, 1.3f);
 }
 
+TEST_F(IKTest, AnElbowHintDecidesWhichWayTheArmBends) {
+    reacher->Goal = {0.35f, 1.15f, 0.3f};
+    Frames(1);
+    Transform& elbow = body->Find("Hips/Spine/Chest/RightShoulder/RightUpperArm/RightLowerArm")->GetTransform();
+    float usual = elbow.Position().x;
+    class Hinted : public Component {
+        void OnAnimatorIK(int) override {
+            Get<Animator>()->SetIKHintPosition(IKHint::RightElbow, {1.5f, 1.2f, 0.1f});
+            Get<Animator>()->SetIKHintPositionWeight(IKHint::RightElbow, 1);
+        }
+    };
+    body->Add<Hinted>();
+    Frames(1);
+    EXPECT_LT(Math::Distance(Hand(), reacher->Goal), 0.01f);
+    EXPECT_GT(elbow.Position().x, usual + 0.05f) << "the elbow swings out towards the hint";
+}
+
 } // namespace

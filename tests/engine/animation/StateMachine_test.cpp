@@ -1,6 +1,7 @@
 #include "AnimationFixture.h"
 
 #include "engine/animation/StateBehaviour.h"
+#include "engine/assets/Templates.h"
 #include "engine/scene/Time.h"
 
 using namespace Engine;
@@ -337,6 +338,31 @@ TEST_F(TransitionTest, ATwoDimensionalBlendWeighsTheClipsAroundThePoint) {
         Frames(1);
         for (int i = 0; i < 4; ++i) EXPECT_NEAR(Turned(body, bones[i]), c.expected[i], 0.5f) << c.at.x << ", " << c.at.y;
     }
+}
+
+} // namespace
+
+namespace {
+
+using TemplateTest = Testing::AnimationTest;
+
+TEST_F(TemplateTest, AnAnimatorAuthoredInATemplateTakesItsControllerBonesAndOverrides) {
+    WriteTurn("clips/Nod", "Head", 20, 20);
+    WriteTurn("clips/BigNod", "Head", 60, 60);
+    Write("animators/Nod", R"({ "type": "AnimatorController",
+        "Layers": [ { "Name": "Base", "States": [ { "Name": "Nod", "Clip": "clips/Nod" } ] } ] })");
+    Write("templates/people/Nodder", R"({
+        "components": { "Animator": { "Controller": {"asset": "animators/Nod"}, "Bones": { "Head": "Body/Skull" },
+                                      "Overrides": { "Nod": {"asset": "clips/BigNod"} }, "UpdateMode": "UnscaledTime" } },
+        "children": { "Body": { "children": { "Skull": { "position": [0, 1.7, 0] } } } } })");
+    SceneObject* nodder = Templates::Spawn("people/Nodder");
+    ASSERT_NE(nodder, nullptr);
+    Animator* animator = nodder->Get<Animator>();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_EQ(animator->UpdateMode, AnimatorUpdateMode::UnscaledTime);
+    Frames(2);
+    EXPECT_EQ(animator->Bone(BoneRole::Head), &nodder->Find("Body/Skull")->GetTransform());
+    EXPECT_NEAR(Turned(*nodder, "Body/Skull"), 60, 0.01f);
 }
 
 } // namespace
