@@ -1,9 +1,12 @@
-// What `meridian-dev check` finds in clips and controllers beyond what loading them reports: clip events
-// that call an operation no component offers. Loading itself reports missing clips, parameters, states and
-// bone roles, and the check loads every asset.
+// What `meridian-dev check` finds in clips, controllers and animators beyond what loading them reports:
+// clip events that call an operation no component offers, curves on fields that do not exist, and
+// animators in templates whose bone map names no role or nothing. Loading itself reports missing clips,
+// parameters, states and bone roles, and the check loads every asset.
 
-#include "engine/animation/AnimatorController.h"
+#include "engine/animation/Animator.h"
+#include "engine/assets/Templates.h"
 #include "engine/scene/ComponentType.h"
+#include "engine/scene/Transform.h"
 
 namespace Engine {
 
@@ -35,6 +38,17 @@ std::vector<std::string> CheckAnimation() {
             else if (curve.Field != "Enabled" && (!type->FieldList || !type->FieldList->Find(curve.Field)))
                 faults.push_back(path + ": a curve keys " + curve.Component + "." + curve.Field + ", which is no field");
         }
+    }
+    for (auto& path : Assets::List("templates")) {
+        SceneObject* root = Templates::Get(path.substr(std::string("templates/").size()));
+        if (!root) continue;
+        for (Animator* animator : root->GetAllInChildren<Animator>(true))
+            for (auto& [role, bone] : animator->Bones) {
+                if (!BoneRoleFromName(role))
+                    faults.push_back(path + ": an animator's Bones names \"" + role + "\", which is no bone role");
+                else if (!animator->GetTransform().Find(bone))
+                    faults.push_back(path + ": an animator's " + role + " is at \"" + bone + "\", where nothing is");
+            }
     }
     return faults;
 }

@@ -17,6 +17,7 @@ TEST_F(CheckTest, TheDeveloperCheckFindsWhatClipsAndControllersNameButLack) {
             { "Name": "Idle", "Clip": "clips/Good", "Transitions": [ { "To": "Run", "When": ["Speed > 1"] } ] },
             { "Name": "Walk", "Clip": "clips/Good", "Transitions": [ { "To": "Idle", "When": ["Go"] } ] },
             { "Name": "Sway", "BlendX": "Lean", "Blend": [ { "Clip": "clips/Good" } ] } ] } ] })");
+    Write("templates/Misnamed", R"({ "components": { "Animator": { "Bones": { "Skull": "Head", "Head": "Nowhere" } } } })");
     Assets::CheckReport report;
     Testing::ErrorsLoggedBy([&] { report = Assets::CheckAll(); });
     const char* expected[] = {
@@ -27,6 +28,8 @@ TEST_F(CheckTest, TheDeveloperCheckFindsWhatClipsAndControllersNameButLack) {
         "state Idle -> Run: there is no parameter Speed",
         "the mask names \"Tail\", which is no bone role",
         "state Sway: there is no parameter Lean",
+        "Bones names \"Skull\", which is no bone role",
+        "Head is at \"Nowhere\", where nothing is",
     };
     for (const char* fault : expected) {
         bool found = false;
