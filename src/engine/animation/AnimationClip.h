@@ -1,7 +1,18 @@
 #pragma once
 // A clip of motion for a person: per-bone rotation and position keys with easing, root motion, named events
 // and curves that drive component fields. Authored as key poses or made by the gait generator (walk, run and
-// sprint cycles that keep the feet planted); shared by every animator that plays it. Lives in assets/clips.
+// sprint cycles that keep the feet planted); shared by every animator that plays it. Lives in assets/clips:
+//
+//     { "type": "AnimationClip", "Length": 0.7, "Loop": false,
+//       "Poses": [ { "Time": 0.25, "Ease": "Out", "Bones": { "RightUpperArm": [25, 0, 15] },
+//                    "Move": { "Hips": [0, -0.07, 0] }, "Root": [0, 0, 0.1] } ],
+//       "Events": [ { "Time": 0.34, "Call": "MeleeHit", "Argument": 1 } ],
+//       "Properties": [ { "Object": "Hips/Trail", "Component": "Trail", "Field": "Enabled", "Values": [[0, 0], [0.3, 1]] } ] }
+//     { "type": "AnimationClip", "Gait": { "Stride": 0.7, "Cadence": 1.9, "ArmSwing": 22 } }
+//
+// A pose lists only the bones it moves; each bone eases from its previous key into this one. Rotations are
+// Euler degrees on top of the rest pose, whose bones hang straight (legs and arms down, spine up): positive x
+// swings a limb back, negative forward.
 
 #include "engine/animation/ClipParts.h"
 #include "engine/assets/Assets.h"
