@@ -95,7 +95,14 @@ void Animator::Evaluate(float seconds) {
     AnimatorController* controller = bound_;
     if (!entered_) {
         entered_ = true;
-        for (auto& layer : layers_) layer.Enters[0] = layer.Current;
+        // The states playing now are entered first, also when code picked them before this evaluation.
+        for (auto& layer : layers_) {
+            bool queued = false;
+            for (auto& e : layer.Enters) queued = queued || e.State == layer.Current.State;
+            if (queued) continue;
+            std::rotate(layer.Enters.rbegin(), layer.Enters.rbegin() + 1, layer.Enters.rend());
+            layer.Enters[0] = layer.Current;
+        }
     }
     for (int i = 0; i < LayerCount(); ++i) UpdateLayer(i, seconds * Speed);
     for (int i = 0; i < LayerCount() && bound_ == controller; ++i) RunBehaviours(i);

@@ -179,9 +179,9 @@ void Animator::StartTransition(int layer, int target, float seconds, float offse
     if (run.InTransition()) {
         // Cut short: the state that shows most becomes the source of the new cross-fade.
         if (run.Progress >= 0.5f) {
-            Queue(run.Exits, run.Current);
+            if (entered_) Queue(run.Exits, run.Current);
             run.Current = run.Next;
-        } else {
+        } else if (entered_) {
             Queue(run.Exits, run.Next);
         }
         run.Next = {};
@@ -208,8 +208,11 @@ void Animator::FinishTransition(int layer) {
 
 void Animator::Switch(int layer, int state, float normalisedTime) {
     LayerRun& run = layers_[size_t(layer)];
-    Queue(run.Exits, run.Current);
-    if (run.InTransition()) Queue(run.Exits, run.Next);
+    // Before the first evaluation nothing has been entered, so nothing is left.
+    if (entered_) {
+        Queue(run.Exits, run.Current);
+        if (run.InTransition()) Queue(run.Exits, run.Next);
+    }
     run.Current = {state, normalisedTime, normalisedTime};
     run.Next = {};
     run.Transition = nullptr;

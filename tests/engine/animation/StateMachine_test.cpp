@@ -149,6 +149,15 @@ TEST_F(StateMachineTest, AStateBehaviourIsEnteredBeforeItsFirstUpdateAndLeftAfte
     journal.clear();
     Frames(1);
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "a.enter"), 1);
+    // A state chosen before the first evaluation is the one entered; the default is never entered nor left.
+    SceneObject& three = MakePerson("Three");
+    Animator& early = three.Add<Animator>();
+    early.SetController(Assets::Load<AnimatorController>("animators/Watched"));
+    early.Play("B");
+    journal.clear();
+    Frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"b.update", "a.update", "b.enter", "b.update"}))
+        << "One's and Two's updates, then Three enters B";
 }
 
 TEST_F(StateMachineTest, AMaskedUpperBodyLayerLeavesTheLegsAlone) {
