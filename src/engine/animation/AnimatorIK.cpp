@@ -67,34 +67,24 @@ void Animator::SolveLookAt() {
     // Clamp limits how far from the body's forward the look may turn: 0 up to 180 degrees, 1 not at all.
     float limit = (1 - ik_.Clamp) * Math::Pi;
     Vec3 bodyForward = GetTransform().Forward();
-    auto turn = [&](Transform* bone, Vec3 axis, float share) {
-        if (!bone || share <= 0) return;
-        Vec3 facing = bone->Rotation() * axis;
-        Vec3 wanted = Math::Normalize(ik_.LookAt - bone->Position());
+    // Turns `bone` by its share of what it takes to make `facing` (whose own forward is `axis`) look at the point.
+    auto turn = [&](Transform* bone, float share, Transform* facing, Vec3 axis) {
+        if (!bone || !facing || share <= 0) return;
+        Vec3 wanted = ik_.LookAt - facing->Position();
         if (Math::LengthSquared(wanted) < Math::Epsilon) return;
-        wanted = Math::Normalize(Math::RotateTowards(bodyForward, wanted, limit, 0));
-        Quat full = Math::FromToRotation(facing, wanted);
+        wanted = Math::Normalize(Math::RotateTowards(bodyForward, Math::Normalize(wanted), limit, 0));
+        Quat full = Math::FromToRotation(facing->Rotation() * axis, wanted);
         bone->SetRotation(Math::Slerp(Math::Identity, full, share * ik_.LookWeight) * bone->Rotation());
     };
-    // Each bone takes its share of what is left; the head (with head weight 1) finishes the turn.
-    Vec3 headAxis = lookAxes_[3];
-    Transform* headBone = head;
-    auto turnTowardsHead = [&](BoneRole role, float share) {
-        Transform* bone = Bone(role);
-        if (!bone || share <= 0) return;
-        Vec3 facing = headBone->Rotation() * headAxis;
-        Vec3 wanted = Math::Normalize(ik_.LookAt - headBone->Position());
-        if (Math::LengthSquared(wanted) < Math::Epsilon) return;
-        wanted = Math::Normalize(Math::RotateTowards(bodyForward, wanted, limit, 0));
-        Quat full = Math::FromToRotation(facing, wanted);
-        bone->SetRotation(Math::Slerp(Math::Identity, full, share * ik_.LookWeight) * bone->Rotation());
-    };
-    turnTowardsHead(BoneRole::Spine, ik_.BodyWeight * 0.5f);
-    turnTowardsHead(BoneRole::Chest, ik_.BodyWeight * 0.5f);
-    turnTowardsHead(BoneRole::Neck, ik_.HeadWeight * 0.5f);
-    turnTowardsHead(BoneRole::Head, ik_.HeadWeight);
-    turn(Bone(BoneRole::LeftEye), lookAxes_[4], ik_.EyesWeight);
-    turn(Bone(BoneRole::RightEye), lookAxes_[5], ik_.EyesWeight);
+    // Each bone takes its share of what is left; the head, at head weight 1, finishes the turn.
+    turn(Bone(BoneRole::Spine), ik_.BodyWeight * 0.5f, head, lookAxes_[3]);
+    turn(Bone(BoneRole::Chest), ik_.BodyWeight * 0.5f, head, lookAxes_[3]);
+    turn(Bone(BoneRole::Neck), ik_.HeadWeight * 0.5f, head, lookAxes_[3]);
+    turn(head, ik_.HeadWeight, head, lookAxes_[3]);
+    for (int eye = 0; eye < 2; ++eye) {
+        Transform* bone = Bone(eye == 0 ? BoneRole::LeftEye : BoneRole::RightEye);
+        turn(bone, ik_.EyesWeight, bone, lookAxes_[size_t(4 + eye)]);
+    }
 }
 
 } // namespace Engine

@@ -10,6 +10,7 @@ public:
     Vec3 Look{2, 1.7f, 2};
     int Passes = 0;
     int SetUntil = 1000;
+    float Clamp = 0;
     std::vector<int> Layers;
 
 private:
@@ -20,7 +21,7 @@ private:
         animator.SetIKPosition(IKGoal::RightHand, Goal);
         animator.SetIKPositionWeight(IKGoal::RightHand, 1);
         animator.SetLookAtPosition(Look);
-        animator.SetLookAtWeight(1, 0.3f, 1, 0, 0);
+        animator.SetLookAtWeight(1, 0.3f, 1, 0, Clamp);
     }
 };
 
@@ -65,6 +66,15 @@ TEST_F(IKTest, AGoalOutOfReachStretchesTheArmTowardsItAndWeightsResetEachPass) {
     Vec3 animated = Hand();
     EXPECT_GT(Math::Distance(animated, reacher->Goal), 2) << "no goal set this pass: the clip's pose stands";
     EXPECT_LT(animated.y, 1.3f);
+}
+
+TEST_F(IKTest, TheClampKeepsTheLookWithinReachOfTheBodysFacing) {
+    reacher->Look = {-3, 1.7f, 0.2f};  // almost straight to the left
+    reacher->Clamp = 0.75f;            // a quarter of a half turn: 45 degrees
+    Frames(2);
+    Transform& head = body->Find("Hips/Spine/Chest/Neck/Head")->GetTransform();
+    EXPECT_NEAR(Math::Angle(head.Forward(), Math::Forward), 45, 1.5f);
+    EXPECT_LT(head.Forward().x, 0) << "turned towards the point";
 }
 
 TEST_F(IKTest, AnElbowHintDecidesWhichWayTheArmBends) {
