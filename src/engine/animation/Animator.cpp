@@ -14,6 +14,9 @@ static const bool registered = Register<Animator>();
 
 namespace {
 
+/// Animators on the fixed step pose the bodies before physics steps them.
+constexpr int FixedStepOrder = -100;
+
 /// Runs every enabled animator in the frame phase its update mode asks for.
 struct AnimatorSystem {
     World* world = nullptr;
@@ -25,7 +28,7 @@ struct AnimatorSystem {
         if (world == &current) return;
         world = &current;
         current.AddPhaseHook(Phase::Animate, 0, [this] { Run(false); });
-        current.AddPhaseHook(Phase::FixedStep, 0, [this] { Run(true); });
+        current.AddPhaseHook(Phase::FixedStep, FixedStepOrder, [this] { Run(true); });
     }
     void Run(bool fixedStep) {
         iterating = true;
