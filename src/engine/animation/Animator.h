@@ -146,6 +146,7 @@ private:
     // Pose (AnimatorPose.cpp)
     void SamplePose();
     void SampleState(int layer, const StateRun& run, float weight);
+    void CollectEvents(int layer, const StateRun& run);
     void ApplyPose();
 
     // IK (AnimatorIK.cpp)

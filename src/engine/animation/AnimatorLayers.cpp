@@ -118,7 +118,10 @@ void Animator::UpdateLayer(int layer, float seconds) {
     if (run.InTransition()) {
         Advance(layer, run.Next, seconds);
         run.Progress = run.Duration > 0 ? run.Progress + std::abs(seconds) / run.Duration : 1.0f;
-        if (run.Progress >= 1) FinishTransition(layer);
+        if (run.Progress >= 1) {
+            CollectEvents(layer, run.Current);  // the source's last stretch is not sampled, but its events count
+            FinishTransition(layer);
+        }
     }
     TryTransitions(layer);
 }

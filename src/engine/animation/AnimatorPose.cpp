@@ -46,10 +46,7 @@ void Animator::SampleState(int layer, const StateRun& run, float weight) {
     const StateBinding& binding = StateOf(layer, run.State);
     ClipWeights(layer, run.State);
     float layerWeight = layer == 0 ? 1.0f : layers_[size_t(layer)].Weight;
-    // Events come from the clip that weighs most, so a blend of two walks steps once, not twice.
-    size_t loudest = 0;
-    for (size_t i = 1; i < binding.Clips.size(); ++i)
-        if (pose_.BlendWeights[i] > pose_.BlendWeights[loudest]) loudest = i;
+    CollectEvents(layer, run);
     for (size_t i = 0; i < binding.Clips.size(); ++i) {
         float w = pose_.BlendWeights[i] * weight;
         const ClipBinding& clipBinding = pose_.Clips[size_t(binding.Clips[i])];
@@ -82,9 +79,19 @@ void Animator::SampleState(int layer, const StateRun& run, float weight) {
             rootDelta_ += travel * w;
             rootYaw_ += yaw * w;
         }
-        if (i == loudest)
-            clip->ForEachEventBetween(run.Previous, run.Time, [&](const ClipEvent& e) { pendingEvents_.push_back(&e); });
     }
+}
+
+void Animator::CollectEvents(int layer, const StateRun& run) {
+    const StateBinding& binding = StateOf(layer, run.State);
+    ClipWeights(layer, run.State);
+    // Events come from the clip that weighs most, so a blend of two walks steps once, not twice.
+    size_t loudest = 0;
+    for (size_t i = 1; i < binding.Clips.size(); ++i)
+        if (pose_.BlendWeights[i] > pose_.BlendWeights[loudest]) loudest = i;
+    if (binding.Clips.empty()) return;
+    if (const AnimationClip* clip = pose_.Clips[size_t(binding.Clips[loudest])].Clip)
+        clip->ForEachEventBetween(run.Previous, run.Time, [&](const ClipEvent& e) { pendingEvents_.push_back(&e); });
 }
 
 void Animator::ApplyPose() {
