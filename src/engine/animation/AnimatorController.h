@@ -3,6 +3,7 @@
 // transitions between them. Shared by every animator that uses it; the animator keeps all run-time state.
 // Lives in assets/animators. Parameters are written compactly: "Forward": "float", "Speed": "float 1",
 // "Jump": "trigger"; conditions as "Forward > 0.1", "OnGround", "!Crouch", "Melee == 2", "Jump".
+// Animators point into its layers and states: change it in code only before they bind, then Resolve().
 
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/StateBehaviour.h"
