@@ -81,9 +81,9 @@ void Animator::SetController(AnimatorController* controller) {
     if (controller) Bind();
 }
 
-void Animator::SetOverride(std::string_view original, AnimationClip* clip) {
-    if (clip) Overrides[std::string(original)] = clip;
-    else Overrides.erase(std::string(original));
+void Animator::SetOverride(std::string_view clipName, AnimationClip* clip) {
+    if (clip) Overrides[std::string(clipName)] = clip;
+    else Overrides.erase(std::string(clipName));
     if (bound_) BindClips();
 }
 
@@ -175,7 +175,11 @@ int Animator::FindParameter(int hash) const {
 ParameterRun* Animator::Parameter(int hash, ParameterKind kind) {
     int index = FindParameter(hash);
     if (index < 0) {
-        if (bound_) Log::Warning("{}: {} has no parameter with hash {}", DebugName(), bound_->Path(), hash);
+        // Game code sets some parameters on every body each step; say so once per body, not every step.
+        if (bound_ && std::find(warned_.begin(), warned_.end(), hash) == warned_.end()) {
+            warned_.push_back(hash);
+            Log::Warning("{}: {} has no parameter with hash {}", DebugName(), bound_->Path(), hash);
+        }
         return nullptr;
     }
     ParameterRun& p = parameters_[size_t(index)];

@@ -36,8 +36,8 @@ public:
 
     /// Swaps the controller; all state, parameters and behaviours start afresh.
     void SetController(AnimatorController* controller);
-    /// Plays `clip` wherever the controller names the clip called `original`; null takes the override away.
-    void SetOverride(std::string_view original, AnimationClip* clip);
+    /// Plays `clip` wherever the controller names the clip called `clipName`; null takes the override away.
+    void SetOverride(std::string_view clipName, AnimationClip* clip);
     /// Puts the bones back to their rest pose and starts every layer afresh at its default state.
     void Rebind();
     bool IsInitialised() const { return bound_; }
@@ -170,6 +170,7 @@ private:
     mutable PoseBuffer pose_;
     std::array<Ref<Transform>, BoneRoleCount> roles_;
     std::vector<const ClipEvent*> pendingEvents_;
+    std::vector<int> warned_;  ///< parameter hashes already reported missing
     IKRequest ik_;
     std::array<Vec3, 6> lookAxes_{};  ///< each look bone's forward in its own space: spine, chest, neck, head, eyes
 

@@ -68,6 +68,7 @@ void Animator::Unbind() {
     layerFirstState_.clear();
     behaviours_.clear();
     pendingEvents_.clear();
+    warned_.clear();
     rootDelta_ = deltaPosition_ = velocity_ = angularVelocity_ = Math::Zero;
     rootYaw_ = 0;
     deltaRotation_ = Math::Identity;

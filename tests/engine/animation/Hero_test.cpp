@@ -13,6 +13,9 @@ namespace {
 std::atomic<size_t> allocations{0};
 }
 
+// The address sanitizer owns the allocator, so only plain builds count allocations.
+#ifndef __SANITIZE_ADDRESS__
+#define MERIDIAN_COUNTS_ALLOCATIONS 1
 void* operator new(std::size_t size) {
     ++allocations;
     if (void* p = std::malloc(size ? size : 1)) return p;
@@ -20,6 +23,7 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 using namespace Engine;
 
@@ -79,6 +83,9 @@ TEST_F(HeroTest, TheHeroWalksJumpsLandsAndPunchesAtTheWeaponsSpeed) {
 }
 
 TEST_F(HeroTest, ASteadyEvaluationAllocatesNothing) {
+#ifndef MERIDIAN_COUNTS_ALLOCATIONS
+    GTEST_SKIP() << "allocations are counted in builds without the address sanitizer";
+#endif
     SceneObject& hero = MakePerson("Hero");
     Animator& animator = hero.Add<Animator>();
     animator.SetController(Assets::Load<AnimatorController>("animators/Hero"));
