@@ -66,7 +66,9 @@ std::string WithoutExtension(std::string_view path) {
 class AssetContext final : public LoadContext {
 public:
     explicit AssetContext(std::string file) : file_(std::move(file)) {}
-    void Error(std::string_view message) override { errors.push_back(file_ + ": " + Place() + ": " + std::string(message)); }
+    void Error(std::string_view message) override {
+        errors.push_back(file_ + ": " + Place() + ": " + std::string(message));
+    }
     void DeferPath(Handle*, std::string, RefPicker, std::string_view) override {
         Error("an asset cannot refer to objects by path; use {\"template\": name}");
     }
@@ -76,10 +78,13 @@ public:
         return root;
     }
     Object* Asset(std::string_view path, RefTypeCheck check, std::string_view typeName) override {
-        Engine::Asset* asset = Assets::LoadAny(path);
-        if (!asset) Error("there is no usable asset " + std::string(path));
-        else if (check && !check(*asset)) Error("the asset " + std::string(path) + " is not a " + std::string(typeName));
-        else return asset;
+        Engine::Object* asset = Assets::LoadObject(path);
+        if (!asset)
+            Error("there is no usable asset " + std::string(path));
+        else if (check && !check(*asset))
+            Error("the asset " + std::string(path) + " is not a " + std::string(typeName));
+        else
+            return asset;
         return nullptr;
     }
     std::vector<std::string> errors;
@@ -140,6 +145,25 @@ std::vector<std::string> List(std::string_view folder) {
     return paths;
 }
 
+namespace {
+std::vector<std::pair<std::string, Provider>>& Providers() {
+    static std::vector<std::pair<std::string, Provider>> providers;
+    return providers;
+}
+} // namespace
+
+void AddProvider(std::string prefix, Provider make) { Providers().emplace_back(std::move(prefix), std::move(make)); }
+
+Object* LoadObject(std::string_view path) {
+    for (auto& [prefix, make] : Providers())
+        if (path.substr(0, prefix.size()) == prefix) {
+            Object* made = make(path.substr(prefix.size()));
+            if (!made) Log::Error("{}: nothing of that name can be made", path);
+            return made;
+        }
+    return LoadAny(path);
+}
+
 void AddType(AssetType& type) { TypeRegistry()[type.Name] = &type; }
 const AssetType* FindType(std::string_view name) {
     auto found = TypeRegistry().find(name);
@@ -177,8 +201,10 @@ Asset* LoadAny(std::string_view path) {
     Json fields = *document;
     fields.erase("type");
     loaded.Loading.push_back(key);
-    if (type->FieldList) type->FieldList->Load(fields, asset.get(), context);
-    else if (!fields.empty()) context.Error("the asset type " + type->Name + " has no fields");
+    if (type->FieldList)
+        type->FieldList->Load(fields, asset.get(), context);
+    else if (!fields.empty())
+        context.Error("the asset type " + type->Name + " has no fields");
     AssetLoader::AfterLoad(*asset, context);
     loaded.Loading.pop_back();
     if (!context.errors.empty()) {
@@ -194,4 +220,3 @@ void ReportWrongType(const Asset& asset, std::string_view wanted) {
 
 } // namespace Assets
 } // namespace Engine
-

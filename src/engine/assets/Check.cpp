@@ -80,8 +80,10 @@ CheckReport CheckAll() {
         if (path.rfind("templates/", 0) == 0) {
             std::string name = path.substr(10);
             std::string error;
-            if (const Json* resolved = Templates::Resolved(name, &error)) CollectTypes(*resolved, used);
-            else Log::Error("{}", error);
+            if (const Json* resolved = Templates::Resolved(name, &error))
+                CollectTypes(*resolved, used);
+            else
+                Log::Error("{}", error);
             Templates::Get(name);
         } else if (path.rfind("scenes/", 0) == 0) {
             CheckScene(path, used);

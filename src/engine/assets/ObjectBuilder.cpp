@@ -12,11 +12,9 @@
 namespace Engine {
 
 namespace {
-constexpr std::array<std::string_view, 9> KnownKeys{"name",  "active",   "tag",        "layer",   "position",
-                                                    "rotation", "scale", "components", "children"};
-bool IsKnownKey(std::string_view key) {
-    return std::find(KnownKeys.begin(), KnownKeys.end(), key) != KnownKeys.end();
-}
+constexpr std::array<std::string_view, 9> KnownKeys{"name",     "active", "tag",        "layer",   "position",
+                                                    "rotation", "scale",  "components", "children"};
+bool IsKnownKey(std::string_view key) { return std::find(KnownKeys.begin(), KnownKeys.end(), key) != KnownKeys.end(); }
 } // namespace
 
 void ObjectBuilder::Error(std::string_view message) {
@@ -69,8 +67,10 @@ SceneObject* ObjectBuilder::BuildObject(const Json& definition, std::string_view
         std::string layerName;
         Codec::LoadString(definition["layer"], layerName, *this);
         int layer = Layers::FromName(layerName);
-        if (layer < 0 && !layerName.empty()) Error("there is no layer named " + layerName);
-        else if (layer >= 0) object.SetLayer(layer);
+        if (layer < 0 && !layerName.empty())
+            Error("there is no layer named " + layerName);
+        else if (layer >= 0)
+            object.SetLayer(layer);
         Pop();
     }
     ReadTransform(definition, object);
@@ -82,7 +82,8 @@ SceneObject* ObjectBuilder::BuildObject(const Json& definition, std::string_view
     if (definition.contains("children")) {
         Push("children");
         const Json& children = definition["children"];
-        if (!children.is_object()) Error("children are an object of named definitions");
+        if (!children.is_object())
+            Error("children are an object of named definitions");
         else
             for (auto& [childName, child] : children.items()) {
                 Push(childName);
@@ -127,9 +128,12 @@ void ObjectBuilder::ReadComponents(const Json& components, SceneObject& object) 
     for (auto& [typeName, fields] : components.items()) {
         Push(typeName);
         const ComponentType* type = ComponentTypes::Find(typeName);
-        if (!type) Error("unknown component type \"" + typeName + "\"");
-        else if (!type->Create) Error("the component type " + typeName + " cannot be placed in an asset");
-        else if (!fields.is_object()) Error("a component's fields are a JSON object");
+        if (!type)
+            Error("unknown component type \"" + typeName + "\"");
+        else if (!type->Create)
+            Error("the component type " + typeName + " cannot be placed in an asset");
+        else if (!fields.is_object())
+            Error("a component's fields are a JSON object");
         else {
             Component& component = object.Add(*type);
             current_ = &object;
@@ -142,8 +146,10 @@ void ObjectBuilder::ReadComponents(const Json& components, SceneObject& object) 
                 own.erase("enabled");
                 Pop();
             }
-            if (type->FieldList) type->FieldList->Load(own, static_cast<Component*>(&component), *this);
-            else if (!own.empty()) Error("the component type " + typeName + " has no fields");
+            if (type->FieldList)
+                type->FieldList->Load(own, static_cast<Component*>(&component), *this);
+            else if (!own.empty())
+                Error("the component type " + typeName + " has no fields");
             current_ = nullptr;
         }
         Pop();
@@ -202,7 +208,7 @@ SceneObject* ObjectBuilder::Template(std::string_view name) {
 }
 
 Object* ObjectBuilder::Asset(std::string_view path, RefTypeCheck check, std::string_view typeName) {
-    Engine::Asset* asset = Assets::LoadAny(path);
+    Engine::Object* asset = Assets::LoadObject(path);
     if (!asset) {
         Error("there is no usable asset " + std::string(path));
         return nullptr;

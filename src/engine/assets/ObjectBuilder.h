@@ -42,7 +42,7 @@ private:
 
     struct Deferred {
         Handle* Slot;
-        Handle From;  ///< the object that holds the field; paths start there
+        Handle From; ///< the object that holds the field; paths start there
         std::string Path;
         RefPicker Pick;
         std::string TypeName;

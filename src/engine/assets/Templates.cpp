@@ -16,7 +16,7 @@ namespace {
 struct Cache {
     std::map<std::string, Json, std::less<>> Resolved;
     std::map<std::string, Ref<SceneObject>, std::less<>> Built;
-    std::vector<std::string> Resolving;  ///< the chain being resolved, to find rings
+    std::vector<std::string> Resolving; ///< the chain being resolved, to find rings
     std::vector<std::string> Building;
 };
 
@@ -40,10 +40,12 @@ void ApplyOverride(Json& base, const Json& over, std::string* error) {
             Json& components = base["components"];
             if (!components.is_object()) components = Json::object();
             for (auto& [type, fields] : value.items()) {
-                if (fields.is_null()) components.erase(type);
+                if (fields.is_null())
+                    components.erase(type);
                 else if (components.contains(type) && components[type].is_object() && fields.is_object())
                     for (auto& [field, fieldValue] : fields.items()) components[type][field] = fieldValue;
-                else components[type] = fields;
+                else
+                    components[type] = fields;
             }
         } else if (key == "children" && value.is_object()) {
             Json& children = base["children"];
@@ -78,7 +80,7 @@ bool ResolveDefinition(const Json& definition, Json& out, std::string* error) {
             return false;
         }
         out = *resolved;
-        out.erase("name");  // a template is named by its own file, not by what it extends
+        out.erase("name"); // a template is named by its own file, not by what it extends
     }
     ApplyOverride(out, definition, error);
     return error->empty();
@@ -97,7 +99,7 @@ const Json* Resolved(std::string_view name, std::string* error) {
         return nullptr;
     }
     const Json* raw = Assets::ReadJson("templates/" + std::string(name));
-    if (!raw) return nullptr;  // reading it logged why
+    if (!raw) return nullptr; // reading it logged why
     cache.Resolving.emplace_back(name);
     Json resolved;
     bool ok = ResolveDefinition(*raw, resolved, error);
@@ -139,7 +141,9 @@ SceneObject* Get(std::string_view name) {
     return root;
 }
 
-bool Resolve(const Json& definition, Json& out, std::string* error) { return ResolveDefinition(definition, out, error); }
+bool Resolve(const Json& definition, Json& out, std::string* error) {
+    return ResolveDefinition(definition, out, error);
+}
 
 SceneObject* Spawn(std::string_view name, Transform* parent) {
     SceneObject* root = Get(name);

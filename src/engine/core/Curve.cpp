@@ -34,22 +34,28 @@ float Curve::Evaluate(float time) const {
     float length = end - start;
     if (length > 0) {
         switch (wrap_) {
-        case Wrap::Clamp: time = Math::Clamp(time, start, end); break;
-        case Wrap::Loop: time = start + Math::Repeat(time - start, length); break;
-        case Wrap::PingPong: time = start + Math::PingPong(time - start, length); break;
+        case Wrap::Clamp:
+            time = Math::Clamp(time, start, end);
+            break;
+        case Wrap::Loop:
+            time = start + Math::Repeat(time - start, length);
+            break;
+        case Wrap::PingPong:
+            time = start + Math::PingPong(time - start, length);
+            break;
         }
     } else {
         return keys_.front().Value;
     }
-    auto next = std::upper_bound(keys_.begin(), keys_.end(), time,
-                                 [](float t, const Keyframe& key) { return t < key.Time; });
+    auto next =
+        std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const Keyframe& key) { return t < key.Time; });
     if (next == keys_.begin()) return keys_.front().Value;
     if (next == keys_.end()) return keys_.back().Value;
     const Keyframe& a = *(next - 1);
     const Keyframe& b = *next;
     float dt = b.Time - a.Time;
     if (dt <= 0) return b.Value;
-    if (!std::isfinite(a.OutTangent) || !std::isfinite(b.InTangent)) return a.Value;  // stepped key
+    if (!std::isfinite(a.OutTangent) || !std::isfinite(b.InTangent)) return a.Value; // stepped key
     float t = (time - a.Time) / dt;
     float t2 = t * t, t3 = t2 * t;
     float h00 = 2 * t3 - 3 * t2 + 1, h10 = t3 - 2 * t2 + t, h01 = -2 * t3 + 3 * t2, h11 = t3 - t2;

@@ -46,10 +46,14 @@ State& Get() {
 
 spdlog::level::level_enum ToSpd(LogLevel level) {
     switch (level) {
-    case LogLevel::Debug: return spdlog::level::debug;
-    case LogLevel::Info: return spdlog::level::info;
-    case LogLevel::Warning: return spdlog::level::warn;
-    case LogLevel::Error: return spdlog::level::err;
+    case LogLevel::Debug:
+        return spdlog::level::debug;
+    case LogLevel::Info:
+        return spdlog::level::info;
+    case LogLevel::Warning:
+        return spdlog::level::warn;
+    case LogLevel::Error:
+        return spdlog::level::err;
     }
     return spdlog::level::info;
 }
@@ -68,8 +72,8 @@ void Write(LogLevel level, std::string_view message) {
         Repeat& repeat = state.Repeats[std::string(message)];
         if (repeat.Count == 0 || now - repeat.WindowStart > RepeatWindow) {
             if (repeat.Count > RepeatsBeforeSilence) {
-                std::string summary = fmt::format("(the next message was repeated {} more times)",
-                                                  repeat.Count - RepeatsBeforeSilence);
+                std::string summary =
+                    fmt::format("(the next message was repeated {} more times)", repeat.Count - RepeatsBeforeSilence);
                 state.Console->log(ToSpd(level), summary);
                 if (state.File) state.File->log(ToSpd(level), summary);
             }

@@ -213,7 +213,7 @@ Quat Euler(Vec3 degrees) {
 Quat Euler(float x, float y, float z) { return Euler(Vec3{x, y, z}); }
 
 Vec3 ToEuler(Quat q) {
-    Mat3 m = glm::mat3_cast(Normalize(q));  // m[column][row]
+    Mat3 m = glm::mat3_cast(Normalize(q)); // m[column][row]
     float sinX = Clamp(-m[2][1], -1.0f, 1.0f);
     float x = std::asin(sinX);
     float y, z;
@@ -261,8 +261,9 @@ Quat SlerpUnclamped(Quat a, Quat b, float t) {
         b = -b;
         cosine = -cosine;
     }
-    if (cosine > 0.9995f) return Normalize(Quat(a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t,
-                                                 a.z + (b.z - a.z) * t));
+    if (cosine > 0.9995f)
+        return Normalize(
+            Quat(a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t));
     float angle = std::acos(cosine);
     float s = std::sin(angle);
     float wa = std::sin((1.0f - t) * angle) / s, wb = std::sin(t * angle) / s;

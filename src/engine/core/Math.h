@@ -25,7 +25,7 @@ struct Color {
     float r = 1, g = 1, b = 1, a = 1;
     constexpr Color() = default;
     constexpr Color(float red, float green, float blue, float alpha = 1) : r(red), g(green), b(blue), a(alpha) {}
-    static Color Hex(uint32_t rgb, float alpha = 1);  ///< 0xRRGGBB
+    static Color Hex(uint32_t rgb, float alpha = 1); ///< 0xRRGGBB
     Vec4 ToVec4() const { return {r, g, b, a}; }
     bool operator==(const Color&) const = default;
 };
@@ -53,16 +53,16 @@ bool IsFinite(float v);
 bool IsFinite(Vec3 v);
 bool IsFinite(Quat q);
 
-float Clamp(float v, float lo, float hi);  ///< tests the lower bound first, so crossed bounds give lo
+float Clamp(float v, float lo, float hi); ///< tests the lower bound first, so crossed bounds give lo
 int Clamp(int v, int lo, int hi);
 float Clamp01(float v);
-float Lerp(float a, float b, float t);  ///< t clamped to 0..1
+float Lerp(float a, float b, float t); ///< t clamped to 0..1
 float LerpUnclamped(float a, float b, float t);
-float InverseLerp(float a, float b, float v);  ///< clamped; 0 when a == b
+float InverseLerp(float a, float b, float v); ///< clamped; 0 when a == b
 float MoveTowards(float current, float target, float maxDelta);
 float Repeat(float t, float length);
 float PingPong(float t, float length);
-float Sign(float v);  ///< 1 for zero and positive, like the game expects
+float Sign(float v); ///< 1 for zero and positive, like the game expects
 bool Approximately(float a, float b);
 float SmoothStep(float from, float to, float t);
 
@@ -70,8 +70,8 @@ float SmoothStep(float from, float to, float t);
 float DeltaAngle(float current, float target);
 float LerpAngle(float a, float b, float t);
 float MoveTowardsAngle(float current, float target, float maxDelta);
-float NormalizeAngle360(float degrees);  ///< 0..360
-float NormalizeAngle180(float degrees);  ///< -180..180
+float NormalizeAngle360(float degrees); ///< 0..360
+float NormalizeAngle180(float degrees); ///< -180..180
 
 /// Spring-like approach that never overshoots; velocity is kept by the caller between calls.
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
@@ -82,48 +82,48 @@ Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, flo
 /// Float to int that is defined for every input: NaN gives 0, out-of-range values saturate.
 int ToInt(float v);
 int FloorToInt(float v);
-int RoundToInt(float v);  ///< halves go to the even neighbour
+int RoundToInt(float v); ///< halves go to the even neighbour
 int CeilToInt(float v);
 
 // Vectors
 float Length(Vec3 v);
 float LengthSquared(Vec3 v);
 float Distance(Vec3 a, Vec3 b);
-Vec3 Normalize(Vec3 v);  ///< zero (or nearly) gives zero
+Vec3 Normalize(Vec3 v); ///< zero (or nearly) gives zero
 Vec2 Normalize(Vec2 v);
 float Dot(Vec3 a, Vec3 b);
 Vec3 Cross(Vec3 a, Vec3 b);
-Vec3 Lerp(Vec3 a, Vec3 b, float t);  ///< t clamped
+Vec3 Lerp(Vec3 a, Vec3 b, float t); ///< t clamped
 Vec3 LerpUnclamped(Vec3 a, Vec3 b, float t);
 Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDistance);
 Vec3 ClampLength(Vec3 v, float maxLength);
 Vec3 Project(Vec3 v, Vec3 onNormal);
 Vec3 ProjectOnPlane(Vec3 v, Vec3 planeNormal);
 Vec3 Reflect(Vec3 v, Vec3 normal);
-float Angle(Vec3 from, Vec3 to);  ///< unsigned, degrees
+float Angle(Vec3 from, Vec3 to); ///< unsigned, degrees
 float SignedAngle(Vec3 from, Vec3 to, Vec3 axis);
 /// Spherical blend of directions that also blends length.
 Vec3 Slerp(Vec3 a, Vec3 b, float t);
 /// Turns a direction towards another by at most maxRadians and changes its length by at most maxLengthDelta.
 Vec3 RotateTowards(Vec3 current, Vec3 target, float maxRadians, float maxLengthDelta);
-bool Approximately(Vec3 a, Vec3 b);  ///< squared distance below 1e-10
+bool Approximately(Vec3 a, Vec3 b); ///< squared distance below 1e-10
 
 // Rotations
 Quat Euler(Vec3 degrees);
 Quat Euler(float x, float y, float z);
-Vec3 ToEuler(Quat q);  ///< each angle in 0..360
+Vec3 ToEuler(Quat q); ///< each angle in 0..360
 Quat AngleAxis(float degrees, Vec3 axis);
 /// Rotation whose forward is `forward` and whose up is as close to `up` as possible. Finite for any input.
 Quat LookRotation(Vec3 forward, Vec3 up = Up);
-Quat FromToRotation(Vec3 from, Vec3 to);  ///< finite for zero, parallel and opposite input
-Quat Slerp(Quat a, Quat b, float t);  ///< t clamped, short way
+Quat FromToRotation(Vec3 from, Vec3 to); ///< finite for zero, parallel and opposite input
+Quat Slerp(Quat a, Quat b, float t);     ///< t clamped, short way
 Quat SlerpUnclamped(Quat a, Quat b, float t);
 Quat Lerp(Quat a, Quat b, float t);
 Quat RotateTowards(Quat from, Quat to, float maxDegrees);
 Quat Inverse(Quat q);
 Quat Normalize(Quat q);
-float Angle(Quat a, Quat b);  ///< degrees between two rotations
-bool Approximately(Quat a, Quat b);  ///< dot above 0.999999
+float Angle(Quat a, Quat b);        ///< degrees between two rotations
+bool Approximately(Quat a, Quat b); ///< dot above 0.999999
 
 /// Translation, rotation, scale in one matrix.
 Mat4 TRS(Vec3 position, Quat rotation, Vec3 scale);

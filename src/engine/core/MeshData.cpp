@@ -40,8 +40,10 @@ void MeshData::Append(const MeshData& other, const Mat4& transform) {
     auto fill = [&](auto& mine, const auto& theirs, auto fallback) {
         if (mine.empty() && theirs.empty()) return;
         mine.resize(base, fallback);
-        if (theirs.empty()) mine.resize(base + other.Positions.size(), fallback);
-        else mine.insert(mine.end(), theirs.begin(), theirs.end());
+        if (theirs.empty())
+            mine.resize(base + other.Positions.size(), fallback);
+        else
+            mine.insert(mine.end(), theirs.begin(), theirs.end());
     };
     for (Vec3 p : other.Positions) Positions.push_back(Vec3(transform * Vec4(p, 1)));
     std::vector<Vec3> normals;
@@ -59,7 +61,8 @@ void MeshData::Append(const MeshData& other, const Mat4& transform) {
         }
     } else {
         if (SubMeshes.empty() && firstIndex > 0) SubMeshes.push_back({0, firstIndex, 0});
-        for (auto sub : other.SubMeshes) SubMeshes.push_back({sub.FirstIndex + firstIndex, sub.IndexCount, sub.Material});
+        for (auto sub : other.SubMeshes)
+            SubMeshes.push_back({sub.FirstIndex + firstIndex, sub.IndexCount, sub.Material});
     }
 }
 

@@ -15,18 +15,18 @@ struct MeshData {
     struct SubMesh {
         uint32_t FirstIndex = 0;
         uint32_t IndexCount = 0;
-        int Material = 0;  ///< index into the renderer's materials
+        int Material = 0; ///< index into the renderer's materials
     };
 
     std::string Name;
     std::vector<Vec3> Positions;
-    std::vector<Vec3> Normals;       ///< empty or one per position
-    std::vector<Vec2> UVs;           ///< empty or one per position
-    std::vector<Color> Colors;       ///< empty or one per position; baked light and tint
-    std::vector<glm::u8vec4> Bones;  ///< skinned meshes: up to four bone indices per position
-    std::vector<Vec4> Weights;       ///< matching weights, summing to 1
-    std::vector<uint32_t> Indices;   ///< triangles
-    std::vector<SubMesh> SubMeshes;  ///< empty means one sub-mesh over all indices
+    std::vector<Vec3> Normals;      ///< empty or one per position
+    std::vector<Vec2> UVs;          ///< empty or one per position
+    std::vector<Color> Colors;      ///< empty or one per position; baked light and tint
+    std::vector<glm::u8vec4> Bones; ///< skinned meshes: up to four bone indices per position
+    std::vector<Vec4> Weights;      ///< matching weights, summing to 1
+    std::vector<uint32_t> Indices;  ///< triangles
+    std::vector<SubMesh> SubMeshes; ///< empty means one sub-mesh over all indices
 
     size_t VertexCount() const { return Positions.size(); }
     size_t TriangleCount() const { return Indices.size() / 3; }

@@ -15,7 +15,7 @@ class Object;
 /// A slot in the object table and the generation that the slot had when the handle was taken.
 struct Handle {
     uint32_t Index = 0;
-    uint32_t Generation = 0;  ///< 0 is never a live generation, so a default handle is empty
+    uint32_t Generation = 0; ///< 0 is never a live generation, so a default handle is empty
     bool operator==(const Handle&) const = default;
 };
 
@@ -74,8 +74,7 @@ public:
     Ref(T* target) : handle_(target ? Upcast(target)->GetHandle() : Handle{}) {}
     Ref(T& target) : handle_(Upcast(&target)->GetHandle()) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     /// The target, or null when there is none or it has been destroyed.
     T* Get() const {

@@ -18,7 +18,7 @@ public:
     int Range(int min, int max);
     /// Float in [min, max]: both ends included.
     float Range(float min, float max);
-    float Value();  ///< [0, 1]
+    float Value(); ///< [0, 1]
     bool Chance(float probability);
     Vec3 InsideUnitSphere();
     Vec2 InsideUnitCircle();

@@ -13,7 +13,7 @@ namespace Engine {
 
 class ThreadPool {
 public:
-    explicit ThreadPool(unsigned threads = 0);  ///< 0: one fewer than the cores, at least one
+    explicit ThreadPool(unsigned threads = 0); ///< 0: one fewer than the cores, at least one
     ~ThreadPool();
     ThreadPool(const ThreadPool&) = delete;
     ThreadPool& operator=(const ThreadPool&) = delete;

@@ -22,9 +22,12 @@ constexpr std::string_view StripQualifiers(std::string_view name) {
     size_t start = 0;
     for (size_t i = 0; i < name.size(); ++i) {
         char c = name[i];
-        if (c == '<') ++depth;
-        else if (c == '>') --depth;
-        else if (depth == 0 && c == ':' && i + 1 < name.size() && name[i + 1] == ':') start = i + 2;
+        if (c == '<')
+            ++depth;
+        else if (c == '>')
+            --depth;
+        else if (depth == 0 && c == ':' && i + 1 < name.size() && name[i + 1] == ':')
+            start = i + 2;
     }
     return name.substr(start);
 }
@@ -80,7 +83,7 @@ struct EnumInfo {
 
 /// The member name of an enumeration value, or "" for a value without one.
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 constexpr std::string_view EnumName(E value) {
     int index = static_cast<int>(value) - EnumInfo<E>::First;
     if (index < 0 || index >= int(EnumInfo<E>::Names.size())) return {};
@@ -89,7 +92,7 @@ constexpr std::string_view EnumName(E value) {
 
 /// The value whose member name is `name`.
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 constexpr std::optional<E> EnumFromName(std::string_view name) {
     for (size_t i = 0; i < EnumInfo<E>::Names.size(); ++i)
         if (!EnumInfo<E>::Names[i].empty() && EnumInfo<E>::Names[i] == name)
@@ -99,7 +102,7 @@ constexpr std::optional<E> EnumFromName(std::string_view name) {
 
 /// Every named value in ascending order.
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 auto EnumValues() {
     std::vector<E> values;
     for (size_t i = 0; i < EnumInfo<E>::Names.size(); ++i)

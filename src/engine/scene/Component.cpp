@@ -15,8 +15,10 @@ void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (!owner_ || !owner_->ActiveInHierarchy() || !awake_ || destroying_) return;
-    if (enabled && !live_) owner_->world_.ComponentBecameLive(*this);
-    else if (!enabled && live_) owner_->world_.ComponentStoppedLive(*this);
+    if (enabled && !live_)
+        owner_->world_.ComponentBecameLive(*this);
+    else if (!enabled && live_)
+        owner_->world_.ComponentStoppedLive(*this);
 }
 
 bool Component::IsActiveAndEnabled() const { return live_; }

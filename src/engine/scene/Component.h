@@ -106,9 +106,9 @@ private:
     bool enabled_ = true;
     bool awake_ = false;
     bool started_ = false;
-    bool live_ = false;  ///< OnEnable ran and OnDisable has not
+    bool live_ = false; ///< OnEnable ran and OnDisable has not
     bool destroying_ = false;
-    bool destroyed_ = false;  ///< OnDestroy has run
+    bool destroyed_ = false; ///< OnDestroy has run
     int listSlots_[3] = {-1, -1, -1};
     std::vector<uint32_t> routines_;
     std::vector<uint64_t> timers_;

@@ -31,8 +31,10 @@ void Fields::Load(const Json& json, void* owner, LoadContext& context) const {
     }
     for (auto& [key, value] : json.items()) {
         context.Push(key);
-        if (const FieldInfo* field = Find(key)) field->Ops->Load(value, field->Address(owner), context);
-        else context.Error("unknown field \"" + key + "\"");
+        if (const FieldInfo* field = Find(key))
+            field->Ops->Load(value, field->Address(owner), context);
+        else
+            context.Error("unknown field \"" + key + "\"");
         context.Pop();
     }
 }
@@ -54,29 +56,37 @@ void FieldCodec<Curve>::Save(const Curve& v, Json& out) {
 namespace Codec {
 
 void LoadBool(const Json& json, bool& value, LoadContext& context) {
-    if (json.is_boolean()) value = json.get<bool>();
-    else context.Error("expected true or false");
+    if (json.is_boolean())
+        value = json.get<bool>();
+    else
+        context.Error("expected true or false");
 }
 
 void LoadInt(const Json& json, int64_t& value, LoadContext& context) {
-    if (json.is_number_integer()) value = json.get<int64_t>();
+    if (json.is_number_integer())
+        value = json.get<int64_t>();
     else if (json.is_number_float() && std::floor(json.get<double>()) == json.get<double>())
         value = int64_t(json.get<double>());
-    else context.Error("expected a whole number");
+    else
+        context.Error("expected a whole number");
 }
 
 void LoadDouble(const Json& json, double& value, LoadContext& context) {
-    if (json.is_number()) value = json.get<double>();
-    else context.Error("expected a number");
+    if (json.is_number())
+        value = json.get<double>();
+    else
+        context.Error("expected a number");
 }
 
 void LoadString(const Json& json, std::string& value, LoadContext& context) {
-    if (json.is_string()) value = json.get<std::string>();
-    else context.Error("expected a text");
+    if (json.is_string())
+        value = json.get<std::string>();
+    else
+        context.Error("expected a text");
 }
 
 void LoadFloats(const Json& json, float* values, int count, LoadContext& context) {
-    if (count > 1 && json.is_number()) {  // a single number fills every component
+    if (count > 1 && json.is_number()) { // a single number fills every component
         for (int i = 0; i < count; ++i) values[i] = json.get<float>();
         return;
     }
@@ -101,8 +111,10 @@ void LoadColor(const Json& json, Color& value, LoadContext& context) {
                 char* end = nullptr;
                 unsigned long bits = std::strtoul(text.c_str() + 1, &end, 16);
                 if (end && *end == '\0') {
-                    if (text.size() == 7) value = Color::Hex(uint32_t(bits));
-                    else value = Color::Hex(uint32_t(bits >> 8), float(bits & 0xFF) / 255.0f);
+                    if (text.size() == 7)
+                        value = Color::Hex(uint32_t(bits));
+                    else
+                        value = Color::Hex(uint32_t(bits >> 8), float(bits & 0xFF) / 255.0f);
                     return;
                 }
             }
@@ -147,9 +159,12 @@ void LoadCurve(const Json& json, Curve& value, LoadContext& context) {
         keys = &json["keys"];
         if (json.contains("wrap")) {
             std::string w = json["wrap"].is_string() ? json["wrap"].get<std::string>() : "";
-            if (w == "Loop") wrap = Curve::Wrap::Loop;
-            else if (w == "PingPong") wrap = Curve::Wrap::PingPong;
-            else if (w != "Clamp") context.Error("a curve's wrap is Clamp, Loop or PingPong");
+            if (w == "Loop")
+                wrap = Curve::Wrap::Loop;
+            else if (w == "PingPong")
+                wrap = Curve::Wrap::PingPong;
+            else if (w != "Clamp")
+                context.Error("a curve's wrap is Clamp, Loop or PingPong");
         }
     }
     if (!keys->is_array()) {
@@ -181,8 +196,7 @@ void LoadCurve(const Json& json, Curve& value, LoadContext& context) {
     value = smooth ? Curve::Smooth(points, wrap) : Curve(frames, wrap);
 }
 
-void LoadEnum(const Json& json, int& value, std::span<const std::string_view> names, int first,
-              LoadContext& context) {
+void LoadEnum(const Json& json, int& value, std::span<const std::string_view> names, int first, LoadContext& context) {
     if (json.is_number_integer()) {
         value = json.get<int>();
         return;
@@ -226,8 +240,7 @@ void LoadRef(const Json& json, Handle& value, RefPicker pick, RefTypeCheck check
         if (!root) return;
         Object* target = pick(*root);
         if (!target) {
-            context.Error("the template " + json["template"].get<std::string>() + " has no " +
-                          std::string(typeName));
+            context.Error("the template " + json["template"].get<std::string>() + " has no " + std::string(typeName));
             return;
         }
         value = target->GetHandle();

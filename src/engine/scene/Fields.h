@@ -16,10 +16,10 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <span>
 #include <unordered_map>
 #include <variant>
 #include <vector>
@@ -190,7 +190,9 @@ A Fields::ArgumentAs(const OperationArgument& argument) {
 
 /// Whether a type describes its own fields.
 template <class T>
-concept Described = requires(Fields& fields) { T::Describe(fields); };
+concept Described = requires(Fields& fields) {
+    T::Describe(fields);
+};
 
 /// The field list of a described type, built once.
 template <class T>
@@ -213,11 +215,10 @@ void LoadFloats(const Json& json, float* values, int count, LoadContext& context
 void LoadColor(const Json& json, Color& value, LoadContext& context);
 void LoadQuat(const Json& json, Quat& value, LoadContext& context);
 void LoadCurve(const Json& json, Curve& value, LoadContext& context);
-void LoadEnum(const Json& json, int& value, std::span<const std::string_view> names, int first,
-              LoadContext& context);
+void LoadEnum(const Json& json, int& value, std::span<const std::string_view> names, int first, LoadContext& context);
 void LoadRef(const Json& json, Handle& value, RefPicker pick, RefTypeCheck check, std::string_view typeName,
              LoadContext& context);
-size_t ArraySize(const Json& json, LoadContext& context);  ///< 0 with an error when not an array
+size_t ArraySize(const Json& json, LoadContext& context); ///< 0 with an error when not an array
 const Json& ArrayAt(const Json& json, size_t index);
 bool IsObject(const Json& json);
 std::vector<std::string> ObjectKeys(const Json& json);
@@ -228,7 +229,7 @@ void SaveDouble(double v, Json& out);
 void SaveString(const std::string& v, Json& out);
 void SaveFloats(const float* v, int count, Json& out);
 void SaveNull(Json& out);
-Json& AppendTo(Json& array);  ///< turns `array` into an array if needed and appends a null
+Json& AppendTo(Json& array); ///< turns `array` into an array if needed and appends a null
 Json& MemberOf(Json& object, const std::string& key);
 } // namespace Codec
 
@@ -354,7 +355,7 @@ struct FieldCodec<V, std::enable_if_t<Described<V> && !std::is_base_of_v<Object,
 /// How a Ref<T> field finds its target; the scene layer specialises it for scene objects and components.
 template <class T, class Enable = void>
 struct RefTarget {
-    static constexpr RefPicker Pick = nullptr;  // not a scene type: only shared assets
+    static constexpr RefPicker Pick = nullptr; // not a scene type: only shared assets
     static bool Check(Object& target) { return dynamic_cast<T*>(&target) != nullptr; }
 };
 
@@ -368,8 +369,10 @@ struct FieldCodec<Ref<T>> {
         to = Ref<T>::FromHandle(c.Remap(from.GetHandle()));
     }
     static void Save(const Ref<T>& v, Json& out) {
-        if (T* target = v.Get()) Codec::SaveString(target->DebugName(), out);
-        else Codec::SaveNull(out);
+        if (T* target = v.Get())
+            Codec::SaveString(target->DebugName(), out);
+        else
+            Codec::SaveNull(out);
     }
 };
 

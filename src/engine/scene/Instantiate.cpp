@@ -30,7 +30,7 @@ SceneObject& CopyTree(World& world, const SceneObject& from, Transform* parent, 
 void CopyFields(const SceneObject& from, SceneObject& to, const CopyContext& context) {
     auto source = from.Components();
     auto target = to.Components();
-    size_t j = 1;  // both start with their transform
+    size_t j = 1; // both start with their transform
     for (size_t i = 1; i < source.size(); ++i) {
         if (source[i]->IsDestroying()) continue;
         if (j >= target.size()) break;

@@ -36,8 +36,10 @@ LayerMask Mask(std::initializer_list<std::string_view> names) {
     LayerMask mask;
     for (auto name : names) {
         int layer = FromName(name);
-        if (layer < 0) Log::Error("there is no layer named {}", name);
-        else mask = mask.With(layer);
+        if (layer < 0)
+            Log::Error("there is no layer named {}", name);
+        else
+            mask = mask.With(layer);
     }
     return mask;
 }
@@ -58,8 +60,10 @@ void LoadLayerMask(const Json& json, LayerMask& value, LoadContext& context) {
     value = {};
     for (auto& name : json) {
         int layer = name.is_string() ? Layers::FromName(name.get<std::string>()) : -1;
-        if (layer < 0) context.Error("there is no layer named " + name.dump());
-        else value = value.With(layer);
+        if (layer < 0)
+            context.Error("there is no layer named " + name.dump());
+        else
+            value = value.With(layer);
     }
 }
 void SaveLayerMask(const LayerMask& value, Json& out) {

@@ -35,8 +35,8 @@ Routine::~Routine() {
     if (handle_) handle_.destroy();
 }
 
-std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
-    std::coroutine_handle<promise_type> self) noexcept {
+std::coroutine_handle<>
+Routine::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> self) noexcept {
     promise_type& promise = self.promise();
     if (promise.Parent) {
         if (World::Exists()) World::Current().Routines().SetInnermost(promise.Entry, promise.Parent);
@@ -148,8 +148,10 @@ void RoutineScheduler::Stop(uint32_t index, uint32_t generation) {
     if (index >= entries_.size()) return;
     Entry& e = entries_[index];
     if (!e.Used || e.Generation != generation) return;
-    if (e.Running > 0) e.Stopped = true;
-    else Finish(index);
+    if (e.Running > 0)
+        e.Stopped = true;
+    else
+        Finish(index);
 }
 
 bool RoutineScheduler::IsRunning(uint32_t index, uint32_t generation) const {
@@ -177,11 +179,21 @@ void RoutineScheduler::SuspendCurrent(WaitKind kind, double amount, std::functio
     e.Kind = kind;
     e.Condition = std::move(condition);
     switch (kind) {
-    case WaitKind::GameSeconds: e.Until = clock_.Now + amount; break;
-    case WaitKind::RealSeconds: e.Until = clock_.Real + amount; break;
-    case WaitKind::NextFixedStep: e.Target = fixedSteps_ + 1; break;
-    case WaitKind::EndOfFrame: e.Target = inEndOfFrame_ ? clock_.Frame + 1 : clock_.Frame; break;
-    default: e.Target = clock_.Frame + 1; break;
+    case WaitKind::GameSeconds:
+        e.Until = clock_.Now + amount;
+        break;
+    case WaitKind::RealSeconds:
+        e.Until = clock_.Real + amount;
+        break;
+    case WaitKind::NextFixedStep:
+        e.Target = fixedSteps_ + 1;
+        break;
+    case WaitKind::EndOfFrame:
+        e.Target = inEndOfFrame_ ? clock_.Frame + 1 : clock_.Frame;
+        break;
+    default:
+        e.Target = clock_.Frame + 1;
+        break;
     }
 }
 
@@ -191,11 +203,16 @@ void RoutineScheduler::SetInnermost(uint32_t entry, std::coroutine_handle<> inne
 
 bool RoutineScheduler::FrameDue(const Entry& e) const {
     switch (e.Kind) {
-    case WaitKind::NextFrame: return clock_.Frame >= e.Target;
-    case WaitKind::GameSeconds: return clock_.Now >= e.Until;
-    case WaitKind::RealSeconds: return clock_.Real >= e.Until;
-    case WaitKind::Until: return clock_.Frame >= e.Target && e.Condition && e.Condition();
-    default: return false;
+    case WaitKind::NextFrame:
+        return clock_.Frame >= e.Target;
+    case WaitKind::GameSeconds:
+        return clock_.Now >= e.Until;
+    case WaitKind::RealSeconds:
+        return clock_.Real >= e.Until;
+    case WaitKind::Until:
+        return clock_.Frame >= e.Target && e.Condition && e.Condition();
+    default:
+        return false;
     }
 }
 bool RoutineScheduler::FixedDue(const Entry& e) const {
@@ -264,8 +281,10 @@ void RoutineScheduler::RunTimers() {
         bool repeats = timer.Repeat > 0;
         // The call may add timers (the vector may move), so it runs from a local and the slot is found again.
         std::function<void()> call = std::move(timer.Call);
-        if (repeats) timer.Due += timer.Repeat;
-        else timer.Dead = true;
+        if (repeats)
+            timer.Due += timer.Repeat;
+        else
+            timer.Dead = true;
         Guarded(owner, "delayed call", call);
         if (repeats && !timers_[i].Dead) timers_[i].Call = std::move(call);
         anyDead = anyDead || timers_[i].Dead;

@@ -20,7 +20,7 @@ namespace Engine {
 class Routine {
 public:
     struct promise_type {
-        uint32_t Entry = UINT32_MAX;  ///< the scheduler slot of the chain this frame belongs to
+        uint32_t Entry = UINT32_MAX; ///< the scheduler slot of the chain this frame belongs to
         std::coroutine_handle<> Parent;
         std::exception_ptr Error;
 

@@ -48,8 +48,10 @@ void SceneObject::SetActive(bool active) {
     if (active && destroying_) return;
     activeSelf_ = active;
     if (!ParentActive()) return;
-    if (active) ActivateTree();
-    else DeactivateTree();
+    if (active)
+        ActivateTree();
+    else
+        DeactivateTree();
 }
 
 // Activation marks the whole subtree first, so that every callback sees the final state of the tree,
@@ -98,7 +100,7 @@ bool SceneObject::MarkInactive(SceneObject& object) {
 }
 
 void SceneObject::DisableTree(SceneObject& object) {
-    if (object.activeInHierarchy_) return;  // re-activated by an earlier callback
+    if (object.activeInHierarchy_) return; // re-activated by an earlier callback
     RoutineScheduler& routines = object.world_.Routines();
     for (size_t i = 0; i < object.components_.size(); ++i) routines.StopAllOf(*object.components_[i]);
     for (size_t i = 0; i < object.components_.size(); ++i) {

@@ -123,7 +123,7 @@ private:
     bool isTemplate_ = false;
     bool destroying_ = false;
     bool keepAcrossLoads_ = false;
-    Scene* scene_ = nullptr;  ///< set on roots; children read their root's
+    Scene* scene_ = nullptr; ///< set on roots; children read their root's
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     size_t worldIndex_ = 0;
@@ -201,9 +201,12 @@ T* Component::GetInParent(bool includeInactive) const {
 template <class T>
 struct RefTarget<T, std::enable_if_t<std::is_base_of_v<Component, T> || std::is_same_v<T, SceneObject>>> {
     static Object* PickOn(SceneObject& target) {
-        if constexpr (std::is_same_v<T, SceneObject>) return &target;
-        else if constexpr (std::is_same_v<T, Transform>) return TransformOf(target);
-        else return target.Get<T>();
+        if constexpr (std::is_same_v<T, SceneObject>)
+            return &target;
+        else if constexpr (std::is_same_v<T, Transform>)
+            return TransformOf(target);
+        else
+            return target.Get<T>();
     }
     static constexpr RefPicker Pick = &PickOn;
     static bool Check(Object& target) { return dynamic_cast<T*>(&target) != nullptr; }

@@ -7,16 +7,16 @@
 
 namespace Engine::Time {
 
-inline constexpr float FixedStep = 1.0f / 60.0f;  ///< seconds of game time per physics step
+inline constexpr float FixedStep = 1.0f / 60.0f; ///< seconds of game time per physics step
 
-float Delta();          ///< seconds of game time this frame (or this fixed step)
-float UnscaledDelta();  ///< seconds of unscaled time this frame
-float FixedDelta();     ///< the fixed step
-double Now();           ///< game time since the run began
-double LevelTime();     ///< game time since the last scene load completed
+float Delta();         ///< seconds of game time this frame (or this fixed step)
+float UnscaledDelta(); ///< seconds of unscaled time this frame
+float FixedDelta();    ///< the fixed step
+double Now();          ///< game time since the run began
+double LevelTime();    ///< game time since the last scene load completed
 double FixedNow();
-double Unscaled();      ///< unscaled time since the run began
-double Real();          ///< real time since the run began; same origin as Unscaled()
+double Unscaled(); ///< unscaled time since the run began
+double Real();     ///< real time since the run began; same origin as Unscaled()
 float Scale();
 void SetScale(float scale);
 uint64_t FrameCount();

@@ -86,8 +86,10 @@ void Transform::SetRotation(Quat rotation) {
 void Transform::SetPose(Vec3 position, Quat rotation) {
     if (!Math::IsFinite(position) && Refuse(*this, "position")) return;
     if (!Math::IsFinite(rotation) && Refuse(*this, "rotation")) return;
-    if (parent_) SetLocalPose(parent_->InverseTransformPoint(position), Math::Inverse(parent_->Rotation()) * rotation);
-    else SetLocalPose(position, rotation);
+    if (parent_)
+        SetLocalPose(parent_->InverseTransformPoint(position), Math::Inverse(parent_->Rotation()) * rotation);
+    else
+        SetLocalPose(position, rotation);
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const { return Vec3(LocalToWorld() * Vec4(local, 1)); }
@@ -103,8 +105,10 @@ void Transform::Translate(Vec3 delta, Space relativeTo) {
 
 void Transform::Rotate(Vec3 eulerDegrees, Space relativeTo) {
     Quat rotation = Math::Euler(eulerDegrees);
-    if (relativeTo == Space::Self) SetLocalRotation(localRotation_ * rotation);
-    else SetRotation(rotation * Rotation());
+    if (relativeTo == Space::Self)
+        SetLocalRotation(localRotation_ * rotation);
+    else
+        SetRotation(rotation * Rotation());
 }
 
 void Transform::RotateAround(Vec3 point, Vec3 axis, float degrees) {
@@ -176,8 +180,10 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     Changed();
 
     bool nowActive = object.ActiveSelf() && object.ParentActive();
-    if (nowActive && !wasActive) object.ActivateTree();
-    else if (!nowActive && wasActive) object.DeactivateTree();
+    if (nowActive && !wasActive)
+        object.ActivateTree();
+    else if (!nowActive && wasActive)
+        object.DeactivateTree();
 }
 
 Transform* Transform::Find(std::string_view path) const {
@@ -186,8 +192,10 @@ Transform* Transform::Find(std::string_view path) const {
         size_t slash = path.find('/');
         std::string_view name = path.substr(0, slash);
         const Transform* next = nullptr;
-        if (name == "..") next = at->parent_;
-        else if (name == "." || name.empty()) next = at;
+        if (name == "..")
+            next = at->parent_;
+        else if (name == "." || name.empty())
+            next = at;
         else
             for (Transform* child : at->children_)
                 if (child->Owner().Name() == name) {

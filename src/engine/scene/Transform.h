@@ -42,9 +42,9 @@ public:
     Mat4 WorldToLocal() const;
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
-    Vec3 TransformDirection(Vec3 local) const;  ///< rotation only
+    Vec3 TransformDirection(Vec3 local) const; ///< rotation only
     Vec3 InverseTransformDirection(Vec3 world) const;
-    Vec3 TransformVector(Vec3 local) const;  ///< rotation and scale
+    Vec3 TransformVector(Vec3 local) const; ///< rotation and scale
     Vec3 InverseTransformVector(Vec3 world) const;
 
     void Translate(Vec3 delta, Space relativeTo = Space::Self);

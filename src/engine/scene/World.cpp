@@ -66,8 +66,8 @@ bool World::Exists() { return current != nullptr; }
 int World::AddPhaseHook(Phase phase, int order, PhaseHook hook) {
     auto& hooks = phases_[int(phase)];
     int id = nextHookId_++;
-    auto at = std::upper_bound(hooks.begin(), hooks.end(), order,
-                               [](int o, const HookEntry& e) { return o < e.Order; });
+    auto at =
+        std::upper_bound(hooks.begin(), hooks.end(), order, [](int o, const HookEntry& e) { return o < e.Order; });
     hooks.insert(at, HookEntry{id, order, std::move(hook)});
     return id;
 }
@@ -153,9 +153,15 @@ void World::RunList(ListKind kind) {
         Component* c = list.Items[i];
         if (!c) continue;
         switch (kind) {
-        case FixedList: Guarded(c, "OnFixedStep", [c] { c->OnFixedStep(); }); break;
-        case FrameList: Guarded(c, "OnFrame", [c] { c->OnFrame(); }); break;
-        case LateList: Guarded(c, "OnLateUpdate", [c] { c->OnLateUpdate(); }); break;
+        case FixedList:
+            Guarded(c, "OnFixedStep", [c] { c->OnFixedStep(); });
+            break;
+        case FrameList:
+            Guarded(c, "OnFrame", [c] { c->OnFrame(); });
+            break;
+        case LateList:
+            Guarded(c, "OnLateUpdate", [c] { c->OnLateUpdate(); });
+            break;
         }
     }
     list.Iterating = false;
@@ -385,8 +391,10 @@ void World::FlushDestruction() {
         for (Handle handle : batch) {
             Object* target = ObjectTable::Resolve(handle);
             if (!target) continue;
-            if (auto* object = dynamic_cast<SceneObject*>(target)) DestroyObjectNow(*object);
-            else if (auto* component = dynamic_cast<Component*>(target)) DestroyComponentNow(*component);
+            if (auto* object = dynamic_cast<SceneObject*>(target))
+                DestroyObjectNow(*object);
+            else if (auto* component = dynamic_cast<Component*>(target))
+                DestroyComponentNow(*component);
         }
     }
     flushing_ = false;

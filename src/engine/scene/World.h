@@ -27,13 +27,13 @@ struct ComponentType;
 
 /// Where engine systems hook into the frame.
 enum class Phase {
-    BeginFrame,  ///< platform events, input, pointer events, scene-load progress
-    FixedStep,   ///< after the components' fixed step: animators on the fixed step, physics, callbacks
-    Frame,       ///< after the components' per-frame step
-    Animate,     ///< after routines: animation and its IK pass
-    Late,        ///< after the components' late update: camera-dependent work
+    BeginFrame, ///< platform events, input, pointer events, scene-load progress
+    FixedStep,  ///< after the components' fixed step: animators on the fixed step, physics, callbacks
+    Frame,      ///< after the components' per-frame step
+    Animate,    ///< after routines: animation and its IK pass
+    Late,       ///< after the components' late update: camera-dependent work
     Draw,
-    EndFrame,    ///< after end-of-frame routines, before destruction
+    EndFrame, ///< after end-of-frame routines, before destruction
     Count
 };
 
@@ -44,8 +44,8 @@ struct ClockState {
     double FixedAccumulator = 0;
     uint64_t Frame = 0;
     bool InFixed = false;
-    int64_t WallClockStart = 0;  ///< seconds since the epoch at the start of the run
-    std::function<double()> RealSource;  ///< seconds of real time since start; null in driven runs
+    int64_t WallClockStart = 0;         ///< seconds since the epoch at the start of the run
+    std::function<double()> RealSource; ///< seconds of real time since start; null in driven runs
 };
 
 class World {
@@ -96,7 +96,7 @@ public:
     std::vector<T*> FindAll(bool includeInactive = false) const;
     template <class T>
     T* Find(bool includeInactive = false) const;
-    SceneObject* FindObject(std::string_view path) const;  ///< "Root/Child" in any loaded scene
+    SceneObject* FindObject(std::string_view path) const; ///< "Root/Child" in any loaded scene
     std::vector<SceneObject*> FindWithTag(std::string_view tag) const;
 
     RoutineScheduler& Routines() { return *routines_; }

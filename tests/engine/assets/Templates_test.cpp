@@ -26,7 +26,7 @@ public:
     Kind Model = Kind::Saloon;
     Ref<Wheel> FrontWheel;
     Ref<SceneObject> Sign;
-    Ref<SceneObject> Spare;  // a template: stays pointing outside the copy
+    Ref<SceneObject> Spare; // a template: stays pointing outside the copy
     std::vector<Ref<Transform>> Seats;
     static void Describe(Fields& fields) {
         fields.Add("MaxSpeed", &Car::MaxSpeed)
@@ -46,8 +46,8 @@ class Late : public Component {
     void OnWake() override { woken.push_back("late"); }
 };
 
-const bool registered = Register<Wheel>() && Register<Car>() && Register<Early>({.WakeOrder = -10}) &&
-                        Register<Late>({.WakeOrder = 10});
+const bool registered =
+    Register<Wheel>() && Register<Car>() && Register<Early>({.WakeOrder = -10}) && Register<Late>({.WakeOrder = 10});
 
 class AssetTest : public Testing::WorldTest {
 protected:
@@ -149,8 +149,8 @@ TEST_F(AssetTest, ASceneLoadsAcrossFramesThenWakesInTypeOrder) {
     WriteCars();
     std::string objects;
     for (int i = 0; i < 100; ++i) objects += "\"Car" + std::to_string(i) + "\": { \"template\": \"vehicles/Taxi\" },";
-    Write("scenes/Street.json", "{ \"objects\": { " + objects +
-                                    R"("Order": { "components": { "Late": {}, "Early": {} } } } })");
+    Write("scenes/Street.json",
+          "{ \"objects\": { " + objects + R"("Order": { "components": { "Late": {}, "Early": {} } } } })");
     SceneLoading::Install(*world);
     woken.clear();
     auto operation = SceneLoading::Load("Street", LoadMode::Single);

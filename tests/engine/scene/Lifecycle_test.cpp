@@ -109,7 +109,7 @@ TEST_F(LifecycleTest, DeactivatingFromInsideEnableStopsTheRestOfTheActivation) {
 }
 
 TEST_F(LifecycleTest, DestructionWaitsForTheEndOfTheFrameThenEveryRefIsEmpty) {
-    static Ref<Recorder> kept;  // a class-wide handle must go empty too
+    static Ref<Recorder> kept; // a class-wide handle must go empty too
     SceneObject& object = SceneObject::Create("A");
     Recorder& r = object.Add<Recorder>();
     kept = &r;
@@ -175,8 +175,8 @@ TEST_F(LifecycleTest, AnEventCallsASnapshotAndSkipsListenersRemovedOrGoneMeanwhi
     ListenerId second;
     event.Add([&](int) {
         calls.push_back("first");
-        event.Remove(second);                                      // unsubscribe another from inside
-        event.Add([&](int) { calls.push_back("added-late"); });  // not called in this raise
+        event.Remove(second);                                   // unsubscribe another from inside
+        event.Add([&](int) { calls.push_back("added-late"); }); // not called in this raise
     });
     second = event.Add([&](int) { calls.push_back("second"); });
     event.Add(&owner, &Listener::Hear);
@@ -192,7 +192,7 @@ TEST_F(LifecycleTest, AnEventCallsASnapshotAndSkipsListenersRemovedOrGoneMeanwhi
     Destroy(owner.Owner());
     Frames(1);
     calls.clear();
-    event(3);  // the owner is gone: skipped, no crash
+    event(3); // the owner is gone: skipped, no crash
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "added-late"), 2);
 }
 
@@ -333,7 +333,7 @@ TEST_F(LifecycleTest, SteadyFramesRunExactlyOneFixedStepEach) {
         void OnFixedStep() override { ++Steps; }
     };
     Stepper& s = SceneObject::Create("S").Add<Stepper>();
-    for (int i = 0; i < 120; ++i) world->Frame(i % 2 ? 0.0172f : 0.0161f);  // jitter around the step
+    for (int i = 0; i < 120; ++i) world->Frame(i % 2 ? 0.0172f : 0.0161f); // jitter around the step
     EXPECT_EQ(s.Steps, 120);
     Time::SetScale(0);
     Frames(10);

@@ -1,0 +1,42 @@
+#include "devtool/BenchReport.h"
+
+#include <fmt/format.h>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <numeric>
+
+namespace DevTool {
+
+namespace {
+double Mean(const std::vector<double>& v) {
+    return v.empty() ? 0.0 : std::accumulate(v.begin(), v.end(), 0.0) / double(v.size());
+}
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    size_t index = std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5));
+    return v[index];
+}
+} // namespace
+
+double PeakRssMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+std::string BenchReport::ToJson(const std::string& scenario) const {
+    double frameMean = Mean(FrameMs);
+    double simMax = SimMs.empty() ? 0 : *std::max_element(SimMs.begin(), SimMs.end());
+    return fmt::format("{{\"scenario\":\"{}\",\"frames\":{},\"sim_ms_mean\":{:.3f},\"sim_ms_p99\":{:.3f},"
+                       "\"sim_ms_max\":{:.3f},\"fps\":{:.1f},\"draw_calls\":{:.1f},\"triangles\":{:.0f},"
+                       "\"allocations_per_frame\":{:.2f},\"peak_rss_mb\":{:.1f},\"menu_s\":{:.3f},"
+                       "\"world_s\":{:.3f},\"vehicles\":{:.1f},\"characters\":{:.1f}}}",
+                       scenario, SimMs.size(), Mean(SimMs), Percentile(SimMs, 0.99), simMax,
+                       frameMean > 0 ? 1000.0 / frameMean : 0.0, DrawCalls, Triangles, Mean(Allocations),
+                       PeakRssMegabytes(), MenuSeconds, WorldSeconds, Vehicles, Characters);
+}
+
+} // namespace DevTool

@@ -1,0 +1,24 @@
+#pragma once
+// Frame timings and counters of one bench run, written as the JSON object other tooling reads.
+
+#include <string>
+#include <vector>
+
+namespace DevTool {
+
+struct BenchReport {
+    std::vector<double> SimMs; ///< per frame, without drawing
+    std::vector<double> FrameMs;
+    std::vector<double> Allocations;
+    double DrawCalls = 0, Triangles = 0;
+    double MenuSeconds = 0, WorldSeconds = 0;
+    double Vehicles = 0, Characters = 0;
+
+    /// The JSON text: sim_ms_mean, sim_ms_p99, sim_ms_max, fps, draw_calls, triangles, allocations_per_frame,
+    /// peak_rss_mb, menu_s, world_s, vehicles, characters (means over the measured frames).
+    std::string ToJson(const std::string& scenario) const;
+};
+
+double PeakRssMegabytes();
+
+} // namespace DevTool

@@ -1,0 +1,21 @@
+#include "devtool/Check.h"
+
+#include "engine/assets/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/scene/World.h"
+
+#include <cstdio>
+
+namespace DevTool {
+
+int RunCheck() {
+    Engine::Log::SetConsoleLevel(Engine::LogLevel::Warning);
+    Engine::World world;
+    Engine::Assets::CheckReport report = Engine::Assets::CheckAll();
+    for (auto& fault : report.Faults) std::printf("fault: %s\n", fault.c_str());
+    for (auto& type : report.UnusedTypes) std::printf("unused: %s\n", type.c_str());
+    std::printf("%zu fault(s)\n", report.Faults.size());
+    return report.Faults.empty() ? 0 : 1;
+}
+
+} // namespace DevTool

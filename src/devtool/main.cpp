@@ -1,0 +1,37 @@
+// meridian-dev: the developers' tool. None of it ships in the game.
+
+#include "devtool/Bench.h"
+#include "devtool/Check.h"
+
+#include "engine/core/Log.h"
+
+#include <CLI/CLI.hpp>
+
+int main(int argc, char** argv) {
+    CLI::App app{"Port Meridian developer tool"};
+    app.require_subcommand(1);
+
+    CLI::App* check = app.add_subcommand("check", "load every asset; fail on any fault; list unused component types");
+
+    DevTool::BenchOptions bench;
+    CLI::App* benchCommand = app.add_subcommand("bench", "run a scenario and print one JSON object of timings");
+    benchCommand->add_option("scenario", bench.Scenario, "objects")->required();
+    benchCommand->add_option("--quality", bench.Quality, "quality level 6..9")->check(CLI::Range(6, 9));
+    bool noDraw = false;
+    benchCommand->add_flag("--no-draw", noDraw, "simulate without drawing");
+    benchCommand->add_option("--count", bench.Count, "how many objects the scenario makes")->check(CLI::PositiveNumber);
+    benchCommand->add_option("--frames", bench.Frames, "frames measured")->check(CLI::PositiveNumber);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        return app.exit(error) == 0 ? 0 : 2;
+    }
+    bench.Draw = !noDraw;
+    if (check->parsed()) return DevTool::RunCheck();
+    if (benchCommand->parsed()) {
+        Engine::Log::SetConsoleLevel(Engine::LogLevel::Warning);
+        return DevTool::RunBench(bench);
+    }
+    return 2;
+}

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test. Options go to ctest (e.g. -L play-vehicles, -R Pool).
+# Needs no display: drawing tests use an offscreen context.
+set -euo pipefail
+cd "$(dirname "$0")"
+source tools/setup.sh
+werror=OFF
+[[ "${CI:-}" == "true" ]] && werror=ON
+cmake --preset release -DMERIDIAN_WERROR=$werror >/dev/null
+cmake --build --preset release
+ctest --preset release -j "$(nproc)" "$@"
