@@ -34,9 +34,11 @@ std::vector<std::string> CheckAnimation() {
                                  ", which no component offers");
         for (auto& curve : clip->Properties) {
             const ComponentType* type = ComponentTypes::Find(curve.Component);
-            if (!type) faults.push_back(path + ": a curve keys the unknown component " + curve.Component);
+            if (!type)
+                faults.push_back(path + ": a curve keys the unknown component " + curve.Component);
             else if (curve.Field != "Enabled" && (!type->FieldList || !type->FieldList->Find(curve.Field)))
-                faults.push_back(path + ": a curve keys " + curve.Component + "." + curve.Field + ", which is no field");
+                faults.push_back(path + ": a curve keys " + curve.Component + "." + curve.Field +
+                                 ", which is no field");
         }
     }
     for (auto& path : Assets::List("templates")) {

@@ -12,35 +12,53 @@ static const bool registered = RegisterAsset<AnimationClip>();
 
 float ApplyEase(Ease ease, float t) {
     switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::In: return t * t * t;
-    case Ease::Out: return 1 - (1 - t) * (1 - t) * (1 - t);
-    case Ease::InOut: return t * t * (3 - 2 * t);
-    case Ease::Step: return t < 1 ? 0.0f : 1.0f;
+    case Ease::Linear:
+        return t;
+    case Ease::In:
+        return t * t * t;
+    case Ease::Out:
+        return 1 - (1 - t) * (1 - t) * (1 - t);
+    case Ease::InOut:
+        return t * t * (3 - 2 * t);
+    case Ease::Step:
+        return t < 1 ? 0.0f : 1.0f;
     }
     return t;
 }
 
 void FieldCodec<OperationArgument>::Load(const Json& j, OperationArgument& v, LoadContext& c) {
-    if (j.is_null()) v = std::monostate{};
-    else if (j.is_boolean()) v = j.get<bool>();
-    else if (j.is_number_integer()) v = j.get<int>();
-    else if (j.is_number()) v = j.get<float>();
-    else if (j.is_string()) v = j.get<std::string>();
-    else c.Error("an argument is a bool, a number or a text");
+    if (j.is_null())
+        v = std::monostate{};
+    else if (j.is_boolean())
+        v = j.get<bool>();
+    else if (j.is_number_integer())
+        v = j.get<int>();
+    else if (j.is_number())
+        v = j.get<float>();
+    else if (j.is_string())
+        v = j.get<std::string>();
+    else
+        c.Error("an argument is a bool, a number or a text");
 }
 
 void FieldCodec<OperationArgument>::Save(const OperationArgument& v, Json& out) {
-    std::visit([&](auto& value) {
-        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::monostate>) out = nullptr;
-        else out = value;
-    }, v);
+    std::visit(
+        [&](auto& value) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::monostate>)
+                out = nullptr;
+            else
+                out = value;
+        },
+        v);
 }
 
 void AnimationClip::Describe(Fields& fields) {
-    fields.Add("Length", &AnimationClip::Length).Add("Loop", &AnimationClip::Loop)
-        .Add("RootFromHips", &AnimationClip::RootFromHips).Add("Poses", &AnimationClip::Poses)
-        .Add("Gait", &AnimationClip::Gait).Add("Events", &AnimationClip::Events)
+    fields.Add("Length", &AnimationClip::Length)
+        .Add("Loop", &AnimationClip::Loop)
+        .Add("RootFromHips", &AnimationClip::RootFromHips)
+        .Add("Poses", &AnimationClip::Poses)
+        .Add("Gait", &AnimationClip::Gait)
+        .Add("Events", &AnimationClip::Events)
         .Add("Properties", &AnimationClip::Properties);
 }
 
@@ -53,8 +71,10 @@ std::vector<std::string> AnimationClip::Build() {
     tracks_.clear();
     root_.clear();
     if (Gait.Stride > 0) {
-        if (Gait.Cadence <= 0) faults.push_back("a gait needs a cadence above 0");
-        else BuildGait();
+        if (Gait.Cadence <= 0)
+            faults.push_back("a gait needs a cadence above 0");
+        else
+            BuildGait();
     }
     BuildFromPoses(faults);
     if (RootFromHips) TakeRootFromHips();
@@ -90,8 +110,10 @@ void AnimationClip::BuildFromPoses(std::vector<std::string>& faults) {
                 faults.push_back("a pose's Root is [x, y, z] or [x, y, z, yaw]");
                 continue;
             }
-            root_.push_back({pose->Time, {pose->Root[0], pose->Root[1], pose->Root[2]},
-                             pose->Root.size() == 4 ? pose->Root[3] : 0.0f, pose->Shape});
+            root_.push_back({pose->Time,
+                             {pose->Root[0], pose->Root[1], pose->Root[2]},
+                             pose->Root.size() == 4 ? pose->Root[3] : 0.0f,
+                             pose->Shape});
         }
     }
 }
@@ -110,8 +132,10 @@ void AnimationClip::TakeRootFromHips() {
             float yaw = std::atan2(forward.x, forward.z) * Math::Rad2Deg;
             key.Value = Math::AngleAxis(-yaw, Math::Up) * key.Value;
             auto same = std::find_if(root_.begin(), root_.end(), [&](auto& r) { return r.Time == key.Time; });
-            if (same != root_.end()) same->Yaw = yaw;
-            else root_.push_back({key.Time, {0, 0, 0}, yaw, key.Shape});
+            if (same != root_.end())
+                same->Yaw = yaw;
+            else
+                root_.push_back({key.Time, {0, 0, 0}, yaw, key.Shape});
         }
         std::stable_sort(root_.begin(), root_.end(), [](auto& a, auto& b) { return a.Time < b.Time; });
     }

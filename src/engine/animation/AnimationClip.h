@@ -7,7 +7,8 @@
 //       "Poses": [ { "Time": 0.25, "Ease": "Out", "Bones": { "RightUpperArm": [25, 0, 15] },
 //                    "Move": { "Hips": [0, -0.07, 0] }, "Root": [0, 0, 0.1] } ],
 //       "Events": [ { "Time": 0.34, "Call": "MeleeHit", "Argument": 1 } ],
-//       "Properties": [ { "Object": "Hips/Trail", "Component": "Trail", "Field": "Enabled", "Values": [[0, 0], [0.3, 1]] } ] }
+//       "Properties": [ { "Object": "Hips/Trail", "Component": "Trail", "Field": "Enabled", "Values": [[0, 0], [0.3,
+//       1]] } ] }
 //     { "type": "AnimationClip", "Gait": { "Stride": 0.7, "Cadence": 1.9, "ArmSwing": 22 } }
 //
 // A pose lists only the bones it moves; each bone eases from its previous key into this one. Rotations are
@@ -27,9 +28,9 @@ public:
     static void Describe(Fields& fields);
 
     // Authored data; Build() turns it into the tracks below.
-    float Length = 1;  ///< seconds; a gait clip takes its cycle time
+    float Length = 1; ///< seconds; a gait clip takes its cycle time
     bool Loop = false;
-    bool RootFromHips = false;  ///< take the hips' horizontal travel and turn as root motion
+    bool RootFromHips = false; ///< take the hips' horizontal travel and turn as root motion
     std::vector<PoseKey> Poses;
     GaitSettings Gait;
     std::vector<ClipEvent> Events;

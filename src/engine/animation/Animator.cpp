@@ -36,9 +36,9 @@ struct AnimatorSystem {
         for (size_t i = 0; i < live.size(); ++i) {
             Animator* animator = live[i];
             if (!animator || (animator->UpdateMode == AnimatorUpdateMode::FixedStep) != fixedStep) continue;
-            float seconds = fixedStep ? Time::FixedDelta()
+            float seconds = fixedStep                                                  ? Time::FixedDelta()
                             : animator->UpdateMode == AnimatorUpdateMode::UnscaledTime ? Time::UnscaledDelta()
-                                                                                      : Time::Delta();
+                                                                                       : Time::Delta();
             animator->Evaluate(seconds);
         }
         iterating = false;
@@ -47,8 +47,10 @@ struct AnimatorSystem {
     void Remove(Animator* animator) {
         auto found = std::find(live.begin(), live.end(), animator);
         if (found == live.end()) return;
-        if (iterating) *found = nullptr;
-        else live.erase(found);
+        if (iterating)
+            *found = nullptr;
+        else
+            live.erase(found);
     }
 };
 
@@ -60,9 +62,12 @@ AnimatorSystem& System() {
 } // namespace
 
 void Animator::Describe(Fields& fields) {
-    fields.Add("Controller", &Animator::Controller).Add("Overrides", &Animator::Overrides)
-        .Add("Bones", &Animator::Bones).Add("UpdateMode", &Animator::UpdateMode)
-        .Add("RootMotion", &Animator::RootMotion).Add("ApplyRootMotion", &Animator::ApplyRootMotion)
+    fields.Add("Controller", &Animator::Controller)
+        .Add("Overrides", &Animator::Overrides)
+        .Add("Bones", &Animator::Bones)
+        .Add("UpdateMode", &Animator::UpdateMode)
+        .Add("RootMotion", &Animator::RootMotion)
+        .Add("ApplyRootMotion", &Animator::ApplyRootMotion)
         .Add("Speed", &Animator::Speed);
 }
 
@@ -82,8 +87,10 @@ void Animator::SetController(AnimatorController* controller) {
 }
 
 void Animator::SetOverride(std::string_view clipName, AnimationClip* clip) {
-    if (clip) Overrides[std::string(clipName)] = clip;
-    else Overrides.erase(std::string(clipName));
+    if (clip)
+        Overrides[std::string(clipName)] = clip;
+    else
+        Overrides.erase(std::string(clipName));
     if (bound_) BindClips();
 }
 
@@ -109,7 +116,7 @@ void Animator::Evaluate(float seconds) {
     }
     for (int i = 0; i < LayerCount(); ++i) UpdateLayer(i, seconds * Speed);
     for (int i = 0; i < LayerCount() && bound_ == controller; ++i) RunBehaviours(i);
-    if (bound_ != controller) return;  // a behaviour swapped the controller: the new one starts next time
+    if (bound_ != controller) return; // a behaviour swapped the controller: the new one starts next time
     SamplePose();
     ApplyPose();
     DispatchEvents();

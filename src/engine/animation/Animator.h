@@ -27,8 +27,8 @@ public:
     static void Describe(Fields& fields);
 
     Ref<AnimatorController> Controller;
-    std::map<std::string, Ref<AnimationClip>> Overrides;  ///< clip name ("DummyAction") -> clip played instead
-    std::map<std::string, std::string> Bones;  ///< role -> path below this object; unlisted roles are found by name
+    std::map<std::string, Ref<AnimationClip>> Overrides; ///< clip name ("DummyAction") -> clip played instead
+    std::map<std::string, std::string> Bones; ///< role -> path below this object; unlisted roles are found by name
     AnimatorUpdateMode UpdateMode = AnimatorUpdateMode::GameTime;
     RootMotionMode RootMotion = RootMotionMode::Automatic;
     bool ApplyRootMotion = true;
@@ -74,7 +74,7 @@ public:
     float GetLayerWeight(int layer) const;
     void SetLayerWeight(int layer, float weight);
     AnimatorStateInfo GetCurrentStateInfo(int layer) const;
-    AnimatorStateInfo GetNextStateInfo(int layer) const;  ///< empty (hash 0) outside a transition
+    AnimatorStateInfo GetNextStateInfo(int layer) const; ///< empty (hash 0) outside a transition
     bool IsInTransition(int layer) const;
     /// The clip that weighs most in the current state, or null.
     const AnimationClip* GetCurrentClip(int layer) const;
@@ -89,7 +89,7 @@ public:
     Vec3 DeltaPosition() const { return deltaPosition_; }
     Quat DeltaRotation() const { return deltaRotation_; }
     Vec3 Velocity() const { return velocity_; }
-    Vec3 AngularVelocity() const { return angularVelocity_; }  ///< degrees per second about each axis
+    Vec3 AngularVelocity() const { return angularVelocity_; } ///< degrees per second about each axis
     /// The object's rotation with this evaluation's turn added.
     Quat RootRotation() const;
     Vec3 RootPosition() const;
@@ -103,11 +103,17 @@ public:
     void SetLookAtWeight(float weight, float body = 0, float head = 1, float eyes = 0, float clamp = 0.5f);
     void SetIKPosition(IKGoal goal, Vec3 position) { ik_.Goals[size_t(goal)].Position = position; }
     void SetIKRotation(IKGoal goal, Quat rotation) { ik_.Goals[size_t(goal)].Rotation = rotation; }
-    void SetIKPositionWeight(IKGoal goal, float weight) { ik_.Goals[size_t(goal)].PositionWeight = Math::Clamp01(weight); }
-    void SetIKRotationWeight(IKGoal goal, float weight) { ik_.Goals[size_t(goal)].RotationWeight = Math::Clamp01(weight); }
+    void SetIKPositionWeight(IKGoal goal, float weight) {
+        ik_.Goals[size_t(goal)].PositionWeight = Math::Clamp01(weight);
+    }
+    void SetIKRotationWeight(IKGoal goal, float weight) {
+        ik_.Goals[size_t(goal)].RotationWeight = Math::Clamp01(weight);
+    }
     void SetIKHintPosition(IKHint hint, Vec3 position) { ik_.Goals[size_t(hint)].Hint = position; }
-    void SetIKHintPositionWeight(IKHint hint, float weight) { ik_.Goals[size_t(hint)].HintWeight = Math::Clamp01(weight); }
-    Vec3 GetIKPosition(IKGoal goal) const;  ///< where the limb's end is now
+    void SetIKHintPositionWeight(IKHint hint, float weight) {
+        ik_.Goals[size_t(hint)].HintWeight = Math::Clamp01(weight);
+    }
+    Vec3 GetIKPosition(IKGoal goal) const; ///< where the limb's end is now
 
 private:
     void OnEnable() override;
@@ -161,20 +167,20 @@ private:
     void MoveRoot(float seconds);
 
     AnimatorController* bound_ = nullptr;
-    bool entered_ = false;  ///< the default states' enter has run
+    bool entered_ = false; ///< the default states' enter has run
     std::vector<ParameterRun> parameters_;
     std::vector<LayerRun> layers_;
-    std::vector<StateBinding> states_;  ///< every state of every layer, layer by layer
+    std::vector<StateBinding> states_; ///< every state of every layer, layer by layer
     std::vector<int> layerFirstState_;
     std::vector<std::unique_ptr<StateBehaviour>> behaviours_;
     mutable PoseBuffer pose_;
     std::array<Ref<Transform>, BoneRoleCount> roles_;
     std::vector<const ClipEvent*> pendingEvents_;
-    std::vector<int> warned_;  ///< parameter hashes already reported missing
+    std::vector<int> warned_; ///< parameter hashes already reported missing
     IKRequest ik_;
-    std::array<Vec3, 6> lookAxes_{};  ///< each look bone's forward in its own space: spine, chest, neck, head, eyes
+    std::array<Vec3, 6> lookAxes_{}; ///< each look bone's forward in its own space: spine, chest, neck, head, eyes
 
-    Vec3 rootDelta_{0, 0, 0};  ///< body frame
+    Vec3 rootDelta_{0, 0, 0}; ///< body frame
     float rootYaw_ = 0;
     Vec3 deltaPosition_{0, 0, 0}, velocity_{0, 0, 0}, angularVelocity_{0, 0, 0};
     Quat deltaRotation_{1, 0, 0, 0};

@@ -19,8 +19,8 @@ Transform* FindByName(Transform& under, std::string_view name) {
     return nullptr;
 }
 
-constexpr BoneRole LookBones[6] = {BoneRole::Spine, BoneRole::Chest, BoneRole::Neck,
-                                   BoneRole::Head, BoneRole::LeftEye, BoneRole::RightEye};
+constexpr BoneRole LookBones[6] = {BoneRole::Spine, BoneRole::Chest,   BoneRole::Neck,
+                                   BoneRole::Head,  BoneRole::LeftEye, BoneRole::RightEye};
 
 } // namespace
 
@@ -128,8 +128,10 @@ int Animator::BindClip(const AnimationClip* authored) {
     if (authored) {
         auto byName = Overrides.find(authored->Name());
         auto byPath = Overrides.find(authored->Path());
-        if (byName != Overrides.end() && byName->second) clip = byName->second.Get();
-        else if (byPath != Overrides.end() && byPath->second) clip = byPath->second.Get();
+        if (byName != Overrides.end() && byName->second)
+            clip = byName->second.Get();
+        else if (byPath != Overrides.end() && byPath->second)
+            clip = byPath->second.Get();
     }
     for (size_t i = 0; i < pose_.Clips.size(); ++i)
         if (pose_.Clips[i].Clip == clip) return int(i);
@@ -142,8 +144,10 @@ int Animator::BindClip(const AnimationClip* authored) {
                 if (pose_.Slots[s].Bone == track.Bone) slot = int(s);
             if (slot < 0) {
                 Transform* bone = nullptr;
-                if (track.Bone.rfind("path:", 0) == 0) bone = GetTransform().Find(track.Bone.substr(5));
-                else if (auto role = BoneRoleFromName(track.Bone)) bone = Bone(*role);
+                if (track.Bone.rfind("path:", 0) == 0)
+                    bone = GetTransform().Find(track.Bone.substr(5));
+                else if (auto role = BoneRoleFromName(track.Bone))
+                    bone = Bone(*role);
                 // A body without this bone (toes, a prop) simply leaves the track out.
                 if (bone) {
                     slot = int(pose_.Slots.size());

@@ -61,12 +61,18 @@ std::vector<std::string> AnimatorController::Resolve() {
         std::string kind, value;
         in >> kind >> value;
         ParameterDef p{name, ParameterKind::Float, 0, NameHash(name)};
-        if (kind == "float") p.Kind = ParameterKind::Float;
-        else if (kind == "int") p.Kind = ParameterKind::Int;
-        else if (kind == "bool") p.Kind = ParameterKind::Bool;
-        else if (kind == "trigger") p.Kind = ParameterKind::Trigger;
-        else faults.push_back("the parameter " + name + " is a float, int, bool or trigger, not \"" + text + "\"");
-        if (value == "true") p.Default = 1;
+        if (kind == "float")
+            p.Kind = ParameterKind::Float;
+        else if (kind == "int")
+            p.Kind = ParameterKind::Int;
+        else if (kind == "bool")
+            p.Kind = ParameterKind::Bool;
+        else if (kind == "trigger")
+            p.Kind = ParameterKind::Trigger;
+        else
+            faults.push_back("the parameter " + name + " is a float, int, bool or trigger, not \"" + text + "\"");
+        if (value == "true")
+            p.Default = 1;
         else if (!value.empty() && value != "false" && !ParseNumber(value, p.Default))
             faults.push_back("the parameter " + name + " has an unreadable default \"" + value + "\"");
         parameters_.push_back(p);
@@ -79,7 +85,8 @@ std::vector<std::string> AnimatorController::Resolve() {
     auto parameter = [&](const std::string& name, const std::string& where, bool numeric) {
         if (name.empty()) return -1;
         int index = FindParameter(name);
-        if (index < 0) faults.push_back(where + ": there is no parameter " + name);
+        if (index < 0)
+            faults.push_back(where + ": there is no parameter " + name);
         else if (numeric && parameters_[size_t(index)].Kind != ParameterKind::Float &&
                  parameters_[size_t(index)].Kind != ParameterKind::Int)
             faults.push_back(where + ": the parameter " + name + " is no number");
@@ -147,11 +154,16 @@ void AnimatorController::ResolveTransition(TransitionDef& t, const LayerDef& lay
                 faults.push_back(w + ": \"" + text + "\" compares a number with nothing");
             c.Mode = negate ? ConditionMode::IfNot : ConditionMode::If;
         } else {
-            if (op == ">") c.Mode = ConditionMode::Greater;
-            else if (op == "<") c.Mode = ConditionMode::Less;
-            else if (op == "==") c.Mode = ConditionMode::Equals;
-            else if (op == "!=") c.Mode = ConditionMode::NotEqual;
-            else faults.push_back(w + ": \"" + text + "\" has no comparison >, <, == or !=");
+            if (op == ">")
+                c.Mode = ConditionMode::Greater;
+            else if (op == "<")
+                c.Mode = ConditionMode::Less;
+            else if (op == "==")
+                c.Mode = ConditionMode::Equals;
+            else if (op == "!=")
+                c.Mode = ConditionMode::NotEqual;
+            else
+                faults.push_back(w + ": \"" + text + "\" has no comparison >, <, == or !=");
             if (!ParseNumber(value, c.Value)) faults.push_back(w + ": \"" + text + "\" compares with no number");
             if (kind == ParameterKind::Trigger || kind == ParameterKind::Bool)
                 faults.push_back(w + ": \"" + text + "\" compares a bool or trigger with a number");

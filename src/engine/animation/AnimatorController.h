@@ -37,15 +37,19 @@ struct Condition {
 struct TransitionDef {
     std::string To;
     std::vector<std::string> When;
-    float Exit = -1;      ///< normalised time the source must reach first; negative: none
-    float Duration = 0.25f;  ///< seconds of cross-fade
-    float Offset = 0;     ///< normalised time at which the destination starts
+    float Exit = -1;        ///< normalised time the source must reach first; negative: none
+    float Duration = 0.25f; ///< seconds of cross-fade
+    float Offset = 0;       ///< normalised time at which the destination starts
     Interruption Interrupt = Interruption::None;
-    bool ToSelf = false;  ///< an any-state transition may restart its own destination
+    bool ToSelf = false; ///< an any-state transition may restart its own destination
     static void Describe(Fields& fields) {
-        fields.Add("To", &TransitionDef::To).Add("When", &TransitionDef::When).Add("Exit", &TransitionDef::Exit)
-            .Add("Duration", &TransitionDef::Duration).Add("Offset", &TransitionDef::Offset)
-            .Add("Interrupt", &TransitionDef::Interrupt).Add("ToSelf", &TransitionDef::ToSelf);
+        fields.Add("To", &TransitionDef::To)
+            .Add("When", &TransitionDef::When)
+            .Add("Exit", &TransitionDef::Exit)
+            .Add("Duration", &TransitionDef::Duration)
+            .Add("Offset", &TransitionDef::Offset)
+            .Add("Interrupt", &TransitionDef::Interrupt)
+            .Add("ToSelf", &TransitionDef::ToSelf);
     }
     // Resolved on load.
     int Target = -1;
@@ -58,7 +62,8 @@ struct BlendChild {
     float Threshold = 0;
     Vec2 Position{0, 0};
     static void Describe(Fields& fields) {
-        fields.Add("Clip", &BlendChild::Clip).Add("Threshold", &BlendChild::Threshold)
+        fields.Add("Clip", &BlendChild::Clip)
+            .Add("Threshold", &BlendChild::Threshold)
             .Add("Position", &BlendChild::Position);
     }
     AnimationClip* Resolved = nullptr;
@@ -66,19 +71,25 @@ struct BlendChild {
 
 struct StateDef {
     std::string Name;
-    std::string Clip;               ///< a plain state; or
-    std::vector<BlendChild> Blend;  ///< a blend along BlendX (1D) or over BlendX and BlendY (2D)
+    std::string Clip;              ///< a plain state; or
+    std::vector<BlendChild> Blend; ///< a blend along BlendX (1D) or over BlendX and BlendY (2D)
     std::string BlendX, BlendY;
     float Speed = 1;
-    std::string SpeedParameter;  ///< multiplies Speed; negative plays backwards
+    std::string SpeedParameter; ///< multiplies Speed; negative plays backwards
     std::vector<std::string> Tags;
     std::vector<TransitionDef> Transitions;
     std::vector<StateBehaviourDef> Behaviours;
     static void Describe(Fields& fields) {
-        fields.Add("Name", &StateDef::Name).Add("Clip", &StateDef::Clip).Add("Blend", &StateDef::Blend)
-            .Add("BlendX", &StateDef::BlendX).Add("BlendY", &StateDef::BlendY).Add("Speed", &StateDef::Speed)
-            .Add("SpeedParameter", &StateDef::SpeedParameter).Add("Tags", &StateDef::Tags)
-            .Add("Transitions", &StateDef::Transitions).Add("Behaviours", &StateDef::Behaviours);
+        fields.Add("Name", &StateDef::Name)
+            .Add("Clip", &StateDef::Clip)
+            .Add("Blend", &StateDef::Blend)
+            .Add("BlendX", &StateDef::BlendX)
+            .Add("BlendY", &StateDef::BlendY)
+            .Add("Speed", &StateDef::Speed)
+            .Add("SpeedParameter", &StateDef::SpeedParameter)
+            .Add("Tags", &StateDef::Tags)
+            .Add("Transitions", &StateDef::Transitions)
+            .Add("Behaviours", &StateDef::Behaviours);
     }
     // Resolved on load.
     AnimationClip* ResolvedClip = nullptr;
@@ -91,15 +102,20 @@ struct LayerDef {
     std::string Name;
     float Weight = 1;
     LayerBlending Blending = LayerBlending::Override;
-    std::vector<std::string> Mask;  ///< bone roles or "path:A/B"; empty: every bone
-    bool IKPass = false;            ///< runs the IK callbacks with this layer's index
+    std::vector<std::string> Mask; ///< bone roles or "path:A/B"; empty: every bone
+    bool IKPass = false;           ///< runs the IK callbacks with this layer's index
     std::string Default;
     std::vector<StateDef> States;
     std::vector<TransitionDef> AnyState;
     static void Describe(Fields& fields) {
-        fields.Add("Name", &LayerDef::Name).Add("Weight", &LayerDef::Weight).Add("Blending", &LayerDef::Blending)
-            .Add("Mask", &LayerDef::Mask).Add("IKPass", &LayerDef::IKPass).Add("Default", &LayerDef::Default)
-            .Add("States", &LayerDef::States).Add("AnyState", &LayerDef::AnyState);
+        fields.Add("Name", &LayerDef::Name)
+            .Add("Weight", &LayerDef::Weight)
+            .Add("Blending", &LayerDef::Blending)
+            .Add("Mask", &LayerDef::Mask)
+            .Add("IKPass", &LayerDef::IKPass)
+            .Add("Default", &LayerDef::Default)
+            .Add("States", &LayerDef::States)
+            .Add("AnyState", &LayerDef::AnyState);
     }
     int DefaultState = 0;
 };
@@ -117,7 +133,7 @@ public:
 
     const std::vector<ParameterDef>& Parameters() const { return parameters_; }
     int FindParameter(std::string_view name) const;
-    int FindState(int layer, std::string_view name) const;  ///< by name or "Layer.Name"; -1 when none
+    int FindState(int layer, std::string_view name) const; ///< by name or "Layer.Name"; -1 when none
     int FindStateByHash(int layer, int hash) const;
     /// Every clip that a state names, for binding and checks.
     std::vector<AnimationClip*> Clips() const;

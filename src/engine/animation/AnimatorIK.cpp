@@ -49,7 +49,8 @@ void Animator::SolveLimb(IKGoal goal) {
             bend = Math::Normalize(Math::ProjectOnPlane(leg ? forward : -forward, axis));
         }
         float cosine = Math::Clamp((upperLength * upperLength + reach * reach - lowerLength * lowerLength) /
-                                       (2 * upperLength * reach), -1.0f, 1.0f);
+                                       (2 * upperLength * reach),
+                                   -1.0f, 1.0f);
         float sine = std::sqrt(1 - cosine * cosine);
         Vec3 joint = a + upperLength * (cosine * axis + sine * bend);
         upper->SetRotation(Math::FromToRotation(b - a, joint - a) * upper->Rotation());

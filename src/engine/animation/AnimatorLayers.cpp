@@ -3,7 +3,6 @@
 
 #include "engine/animation/Animator.h"
 
-
 namespace Engine {
 
 namespace {
@@ -119,7 +118,7 @@ void Animator::UpdateLayer(int layer, float seconds) {
         Advance(layer, run.Next, seconds);
         run.Progress = run.Duration > 0 ? run.Progress + std::abs(seconds) / run.Duration : 1.0f;
         if (run.Progress >= 1) {
-            CollectEvents(layer, run.Current);  // the source's last stretch is not sampled, but its events count
+            CollectEvents(layer, run.Current); // the source's last stretch is not sampled, but its events count
             FinishTransition(layer);
         }
     }
@@ -159,12 +158,24 @@ bool Animator::ConditionsHold(const TransitionDef& t) const {
         float v = parameters_[size_t(c.Parameter)].Value;
         bool holds = false;
         switch (c.Mode) {
-        case ConditionMode::If: holds = v != 0; break;
-        case ConditionMode::IfNot: holds = v == 0; break;
-        case ConditionMode::Greater: holds = v > c.Value; break;
-        case ConditionMode::Less: holds = v < c.Value; break;
-        case ConditionMode::Equals: holds = v == c.Value; break;
-        case ConditionMode::NotEqual: holds = v != c.Value; break;
+        case ConditionMode::If:
+            holds = v != 0;
+            break;
+        case ConditionMode::IfNot:
+            holds = v == 0;
+            break;
+        case ConditionMode::Greater:
+            holds = v > c.Value;
+            break;
+        case ConditionMode::Less:
+            holds = v < c.Value;
+            break;
+        case ConditionMode::Equals:
+            holds = v == c.Value;
+            break;
+        case ConditionMode::NotEqual:
+            holds = v != c.Value;
+            break;
         }
         if (!holds) return false;
     }
@@ -232,9 +243,12 @@ void Animator::RunBehaviours(int layer) {
         AnimatorStateInfo info = InfoOf(layer, state);
         for (int i = binding.BehaviourBegin; i < binding.BehaviourEnd && bound_ == controller; ++i) {
             StateBehaviour& b = *behaviours_[size_t(i)];
-            if (what == BehaviourCall::Enter) b.OnStateEnter(*this, info, layer);
-            else if (what == BehaviourCall::Update) b.OnStateUpdate(*this, info, layer);
-            else b.OnStateExit(*this, info, layer);
+            if (what == BehaviourCall::Enter)
+                b.OnStateEnter(*this, info, layer);
+            else if (what == BehaviourCall::Update)
+                b.OnStateUpdate(*this, info, layer);
+            else
+                b.OnStateExit(*this, info, layer);
         }
     };
     // Copies: a behaviour may play another state, which queues more calls for the next evaluation.

@@ -15,7 +15,7 @@ void Animator::SamplePose() {
     rootYaw_ = 0;
     for (int layer = 0; layer < LayerCount(); ++layer) {
         LayerRun& run = layers_[size_t(layer)];
-        float layerWeight = layer == 0 ? 1.0f : run.Weight;  // the base layer always counts fully
+        float layerWeight = layer == 0 ? 1.0f : run.Weight; // the base layer always counts fully
         std::fill(pose_.LayerRotation.begin(), pose_.LayerRotation.end(), Math::Identity);
         std::fill(pose_.LayerPosition.begin(), pose_.LayerPosition.end(), Math::Zero);
         std::fill(pose_.LayerWeight.begin(), pose_.LayerWeight.end(), 0.0f);
@@ -104,8 +104,10 @@ void Animator::ApplyPose() {
         Component* target = p.Target.Get();
         if (!target || p.Weight <= 0) continue;
         float value = p.Sum / p.Weight;
-        if (p.Value) *p.Value = value;
-        else if (target->Enabled() != (value >= 0.5f)) target->SetEnabled(value >= 0.5f);
+        if (p.Value)
+            *p.Value = value;
+        else if (target->Enabled() != (value >= 0.5f))
+            target->SetEnabled(value >= 0.5f);
     }
 }
 

@@ -13,15 +13,17 @@ namespace Engine {
 
 /// A state as game code sees it.
 struct AnimatorStateInfo {
-    int NameHash = 0;      ///< of the state's name
-    int FullNameHash = 0;  ///< of "Layer.State"
+    int NameHash = 0;     ///< of the state's name
+    int FullNameHash = 0; ///< of "Layer.State"
     const std::vector<int>* Tags = nullptr;
-    float NormalizedTime = 0;  ///< grows past 1 as a state keeps playing
-    float Length = 0;          ///< seconds of one pass at speed 1
-    float Speed = 0;           ///< the state's speed with its parameter, times the animator's
+    float NormalizedTime = 0; ///< grows past 1 as a state keeps playing
+    float Length = 0;         ///< seconds of one pass at speed 1
+    float Speed = 0;          ///< the state's speed with its parameter, times the animator's
     bool Loop = false;
 
-    bool IsName(std::string_view name) const { return Engine::NameHash(name) == NameHash || Engine::NameHash(name) == FullNameHash; }
+    bool IsName(std::string_view name) const {
+        return Engine::NameHash(name) == NameHash || Engine::NameHash(name) == FullNameHash;
+    }
     bool IsTag(std::string_view tag) const { return HasTag(Engine::NameHash(tag)); }
     bool HasTag(int hash) const {
         if (Tags)
@@ -35,20 +37,20 @@ struct AnimatorStateInfo {
 struct ParameterRun {
     int Hash = 0;
     ParameterKind Kind = ParameterKind::Float;
-    float Value = 0;     ///< bools, ints and triggers too
-    float Velocity = 0;  ///< of damped floats
+    float Value = 0;    ///< bools, ints and triggers too
+    float Velocity = 0; ///< of damped floats
 };
 
 struct StateRun {
-    int State = -1;  ///< index in the layer
-    float Time = 0, Previous = 0;  ///< normalised, now and before this evaluation
+    int State = -1;               ///< index in the layer
+    float Time = 0, Previous = 0; ///< normalised, now and before this evaluation
 };
 
 struct LayerRun {
     StateRun Current, Next;
-    const TransitionDef* Transition = nullptr;  ///< null for a cross-fade asked for by code
-    float Progress = 0;  ///< 0..1 through the cross-fade
-    float Duration = 0;  ///< seconds
+    const TransitionDef* Transition = nullptr; ///< null for a cross-fade asked for by code
+    float Progress = 0;                        ///< 0..1 through the cross-fade
+    float Duration = 0;                        ///< seconds
     float Weight = 1;
     bool InTransition() const { return Next.State >= 0; }
     // The states whose enter or exit is due this evaluation, in that order.
@@ -59,7 +61,7 @@ struct LayerRun {
 struct StateBinding {
     const StateDef* Def = nullptr;
     int BehaviourBegin = 0, BehaviourEnd = 0;
-    std::vector<int> Clips;  ///< pose-buffer clip per clip of the state (one, or one per blend child)
+    std::vector<int> Clips; ///< pose-buffer clip per clip of the state (one, or one per blend child)
 };
 
 enum class BehaviourCall { Enter, Update, Exit };

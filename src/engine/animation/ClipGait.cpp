@@ -24,14 +24,14 @@ LegPose SolveLeg(const GaitSettings& g, Vec3 ankle, Quat hips, float toePitch) {
     float drop = std::sqrt(ankle.x * ankle.x + ankle.y * ankle.y);
     float distance = std::min(std::sqrt(ankle.z * ankle.z + drop * drop), reach);
     float towardFoot = std::atan2(ankle.z, drop);
-    float atHip = std::acos(Math::Clamp((g.Thigh * g.Thigh + distance * distance - g.Shin * g.Shin) /
-                                            (2 * g.Thigh * distance), -1.0f, 1.0f));
-    float atKnee = std::acos(Math::Clamp((g.Thigh * g.Thigh + g.Shin * g.Shin - distance * distance) /
-                                             (2 * g.Thigh * g.Shin), -1.0f, 1.0f));
+    float atHip = std::acos(Math::Clamp(
+        (g.Thigh * g.Thigh + distance * distance - g.Shin * g.Shin) / (2 * g.Thigh * distance), -1.0f, 1.0f));
+    float atKnee = std::acos(
+        Math::Clamp((g.Thigh * g.Thigh + g.Shin * g.Shin - distance * distance) / (2 * g.Thigh * g.Shin), -1.0f, 1.0f));
     // Swing forward in the leg's plane (negative pitch), then tilt that plane out to the side.
     float roll = std::atan2(ankle.x, -ankle.y) * Math::Rad2Deg;
-    Quat thigh = Math::AngleAxis(roll, Math::Forward) *
-                 Math::AngleAxis(-(towardFoot + atHip) * Math::Rad2Deg, Math::Right);
+    Quat thigh =
+        Math::AngleAxis(roll, Math::Forward) * Math::AngleAxis(-(towardFoot + atHip) * Math::Rad2Deg, Math::Right);
     Quat shin = Math::AngleAxis((Math::Pi - atKnee) * Math::Rad2Deg, Math::Right);
     Quat foot = Math::Inverse(hips * thigh * shin) * Math::AngleAxis(toePitch, Math::Right);
     return {thigh, shin, foot};
@@ -39,13 +39,13 @@ LegPose SolveLeg(const GaitSettings& g, Vec3 ankle, Quat hips, float toePitch) {
 
 struct FootPath {
     float Forward, Lift;
-    float ToePitch;  ///< degrees the foot turns toes-down while its heel is off the ground
+    float ToePitch; ///< degrees the foot turns toes-down while its heel is off the ground
 };
 
 /// The shape of one cycle: where the hips and each foot are at a phase (0: the left heel strikes).
 struct GaitShape {
     const GaitSettings& g;
-    float Travel;  ///< how far a planted foot goes back while the body passes over it
+    float Travel; ///< how far a planted foot goes back while the body passes over it
     float RestHips, Reach;
 
     /// The bounce, held low enough for a front foot on the ground to reach the hips with its heel.
@@ -95,7 +95,7 @@ void AnimationClip::BuildGait() {
     float restHips = g.Thigh + g.Shin + g.Ankle;
     GaitShape shape{g, 2 * g.Stride * g.Stance, restHips, (g.Thigh + g.Shin) * 0.995f};
 
-    tracks_.reserve(tracks_.size() + 14);  // the references below must not move
+    tracks_.reserve(tracks_.size() + 14); // the references below must not move
     auto track = [&](BoneRole role) -> BoneTrack& {
         tracks_.push_back({std::string(BoneRoleName(role)), {}, {}});
         return tracks_.back();
@@ -113,7 +113,7 @@ void AnimationClip::BuildGait() {
         float t = phase * Length;
         FootPath feet[2] = {shape.Foot(phase, 0), shape.Foot(phase, 1)};
         float height = shape.HipHeight(phase);
-        float swing = std::cos(2 * Math::Pi * phase);  // 1 when the left foot is furthest forward
+        float swing = std::cos(2 * Math::Pi * phase); // 1 when the left foot is furthest forward
         float sway = -g.Sway * std::cos(2 * Math::Pi * (phase - g.Stance * 0.5f));
         Vec3 hipsAt{sway, height, 0};
         Quat hipsTurn = Math::AngleAxis(g.HipTwist * swing, Math::Up);
@@ -131,7 +131,8 @@ void AnimationClip::BuildGait() {
         body[0]->Rotations.push_back({t, hipsTurn, Ease::Linear});
         // The shoulders turn against the hips; the neck takes the lean back out so the eyes stay level.
         body[1]->Rotations.push_back({t, Math::Euler(g.Lean, -g.HipTwist * swing * 0.5f, 0), Ease::Linear});
-        body[2]->Rotations.push_back({t, Math::Euler(0, -(g.HipTwist * 0.5f + g.ShoulderTwist) * swing, 0), Ease::Linear});
+        body[2]->Rotations.push_back(
+            {t, Math::Euler(0, -(g.HipTwist * 0.5f + g.ShoulderTwist) * swing, 0), Ease::Linear});
         body[3]->Rotations.push_back({t, Math::Euler(-g.Lean, 0, 0), Ease::Linear});
         // Each arm swings with the opposite leg: the left arm is forward when the right foot is.
         for (int side = 0; side < 2; ++side) {

@@ -24,8 +24,11 @@ struct PoseKey {
     std::map<std::string, Vec3> Move;
     std::vector<float> Root;
     static void Describe(Fields& fields) {
-        fields.Add("Time", &PoseKey::Time).Add("Ease", &PoseKey::Shape).Add("Bones", &PoseKey::Bones)
-            .Add("Move", &PoseKey::Move).Add("Root", &PoseKey::Root);
+        fields.Add("Time", &PoseKey::Time)
+            .Add("Ease", &PoseKey::Shape)
+            .Add("Bones", &PoseKey::Bones)
+            .Add("Move", &PoseKey::Move)
+            .Add("Root", &PoseKey::Root);
     }
 };
 
@@ -41,25 +44,33 @@ struct GaitSettings {
     float ElbowBend = 20;
     float HipTwist = 6;
     float ShoulderTwist = 8;
-    float Lean = 3;          ///< forward lean of the spine
-    float Thigh = 0.45f, Shin = 0.45f, Ankle = 0.08f;  ///< the body's leg; hips rest at their sum above ground
-    float HipWidth = 0.1f;  ///< from the middle of the hips to each hip joint
-    float Toe = 0.15f;      ///< from the ankle to the ball of the foot, which a rising heel pivots on
+    float Lean = 3;                                   ///< forward lean of the spine
+    float Thigh = 0.45f, Shin = 0.45f, Ankle = 0.08f; ///< the body's leg; hips rest at their sum above ground
+    float HipWidth = 0.1f;                            ///< from the middle of the hips to each hip joint
+    float Toe = 0.15f; ///< from the ankle to the ball of the foot, which a rising heel pivots on
     static void Describe(Fields& fields) {
-        fields.Add("Stride", &GaitSettings::Stride).Add("Cadence", &GaitSettings::Cadence)
-            .Add("Stance", &GaitSettings::Stance).Add("StepHeight", &GaitSettings::StepHeight)
-            .Add("Bounce", &GaitSettings::Bounce).Add("Sway", &GaitSettings::Sway)
-            .Add("ArmSwing", &GaitSettings::ArmSwing).Add("ElbowBend", &GaitSettings::ElbowBend)
-            .Add("HipTwist", &GaitSettings::HipTwist).Add("ShoulderTwist", &GaitSettings::ShoulderTwist)
-            .Add("Lean", &GaitSettings::Lean).Add("Thigh", &GaitSettings::Thigh).Add("Shin", &GaitSettings::Shin)
-            .Add("Ankle", &GaitSettings::Ankle).Add("HipWidth", &GaitSettings::HipWidth)
+        fields.Add("Stride", &GaitSettings::Stride)
+            .Add("Cadence", &GaitSettings::Cadence)
+            .Add("Stance", &GaitSettings::Stance)
+            .Add("StepHeight", &GaitSettings::StepHeight)
+            .Add("Bounce", &GaitSettings::Bounce)
+            .Add("Sway", &GaitSettings::Sway)
+            .Add("ArmSwing", &GaitSettings::ArmSwing)
+            .Add("ElbowBend", &GaitSettings::ElbowBend)
+            .Add("HipTwist", &GaitSettings::HipTwist)
+            .Add("ShoulderTwist", &GaitSettings::ShoulderTwist)
+            .Add("Lean", &GaitSettings::Lean)
+            .Add("Thigh", &GaitSettings::Thigh)
+            .Add("Shin", &GaitSettings::Shin)
+            .Add("Ankle", &GaitSettings::Ankle)
+            .Add("HipWidth", &GaitSettings::HipWidth)
             .Add("Toe", &GaitSettings::Toe);
     }
 };
 
 /// Calls a named operation on the animator's object with a constant argument.
 struct ClipEvent {
-    float Time = 0;  ///< seconds
+    float Time = 0; ///< seconds
     std::string Call;
     OperationArgument Argument;
     static void Describe(Fields& fields) {
@@ -70,13 +81,15 @@ struct ClipEvent {
 /// Keys a float field of a component (by type name) on the animator's object or one below it (by path).
 /// The field "Enabled" keys the component's enabled flag: on at 0.5 and above.
 struct PropertyCurve {
-    std::string Object;  ///< path below the animator's object; empty for the object itself
+    std::string Object; ///< path below the animator's object; empty for the object itself
     std::string Component;
     std::string Field;
     Curve Values;
     static void Describe(Fields& fields) {
-        fields.Add("Object", &PropertyCurve::Object).Add("Component", &PropertyCurve::Component)
-            .Add("Field", &PropertyCurve::Field).Add("Values", &PropertyCurve::Values);
+        fields.Add("Object", &PropertyCurve::Object)
+            .Add("Component", &PropertyCurve::Component)
+            .Add("Field", &PropertyCurve::Field)
+            .Add("Values", &PropertyCurve::Values);
     }
 };
 

@@ -14,10 +14,14 @@ std::optional<BoneRole> BoneRoleFromName(std::string_view name) {
 
 LimbRoles LimbOf(IKGoal goal) {
     switch (goal) {
-    case IKGoal::LeftFoot: return {BoneRole::LeftUpperLeg, BoneRole::LeftLowerLeg, BoneRole::LeftFoot};
-    case IKGoal::RightFoot: return {BoneRole::RightUpperLeg, BoneRole::RightLowerLeg, BoneRole::RightFoot};
-    case IKGoal::LeftHand: return {BoneRole::LeftUpperArm, BoneRole::LeftLowerArm, BoneRole::LeftHand};
-    case IKGoal::RightHand: break;
+    case IKGoal::LeftFoot:
+        return {BoneRole::LeftUpperLeg, BoneRole::LeftLowerLeg, BoneRole::LeftFoot};
+    case IKGoal::RightFoot:
+        return {BoneRole::RightUpperLeg, BoneRole::RightLowerLeg, BoneRole::RightFoot};
+    case IKGoal::LeftHand:
+        return {BoneRole::LeftUpperArm, BoneRole::LeftLowerArm, BoneRole::LeftHand};
+    case IKGoal::RightHand:
+        break;
     }
     return {BoneRole::RightUpperArm, BoneRole::RightLowerArm, BoneRole::RightHand};
 }

@@ -15,16 +15,16 @@ class Component;
 class Transform;
 
 struct PoseSlot {
-    std::string Bone;  ///< as clips name it
+    std::string Bone; ///< as clips name it
     Ref<Transform> Target;
     Vec3 RestPosition{0, 0, 0};
     Quat RestRotation{1, 0, 0, 0};
 };
 
 struct PropertySlot {
-    std::string Key;  ///< object path, component and field
+    std::string Key; ///< object path, component and field
     Ref<Component> Target;
-    float* Value = nullptr;  ///< inside the component; null for the enabled flag
+    float* Value = nullptr; ///< inside the component; null for the enabled flag
     float Sum = 0, Weight = 0;
 };
 
@@ -43,8 +43,8 @@ struct PoseBuffer {
     std::vector<Quat> Rotation, LayerRotation;
     std::vector<Vec3> Position, LayerPosition;
     std::vector<float> LayerWeight;
-    std::vector<std::vector<bool>> LayerMasks;  ///< per layer, per slot; empty means every slot
-    std::vector<float> BlendWeights;            ///< scratch for blend children
+    std::vector<std::vector<bool>> LayerMasks; ///< per layer, per slot; empty means every slot
+    std::vector<float> BlendWeights;           ///< scratch for blend children
 
     void Resize() {
         size_t n = Slots.size();

@@ -41,8 +41,10 @@ void FieldCodec<StateBehaviourDef>::Load(const Json& j, StateBehaviourDef& v, Lo
     v.Prototype = v.Type->Create();
     Json fields = j;
     fields.erase("Type");
-    if (v.Type->FieldList) v.Type->FieldList->Load(fields, v.Type->Self(v.Prototype.get()), c);
-    else if (!fields.empty()) c.Error("the state behaviour " + name + " has no fields");
+    if (v.Type->FieldList)
+        v.Type->FieldList->Load(fields, v.Type->Self(v.Prototype.get()), c);
+    else if (!fields.empty())
+        c.Error("the state behaviour " + name + " has no fields");
 }
 
 void FieldCodec<StateBehaviourDef>::Save(const StateBehaviourDef& v, Json& out) {

@@ -29,7 +29,7 @@ struct StateBehaviourType {
     std::string Name;
     std::unique_ptr<StateBehaviour> (*Create)() = nullptr;
     const Fields* FieldList = nullptr;
-    void* (*Self)(StateBehaviour*) = nullptr;  ///< the address that the field list works on
+    void* (*Self)(StateBehaviour*) = nullptr; ///< the address that the field list works on
 };
 
 namespace StateBehaviours {

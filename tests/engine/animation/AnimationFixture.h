@@ -19,9 +19,8 @@ class AnimationTest : public WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        root = std::filesystem::temp_directory_path() /
-               ("meridian-animation-" + std::to_string(::getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
+        root = std::filesystem::temp_directory_path() / ("meridian-animation-" + std::to_string(::getpid()) + "-" +
+                                                         testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(root);
         Engine::Assets::SetRoot(root);
     }
@@ -34,13 +33,14 @@ protected:
         std::ofstream(root / (path + ".json")) << text;
     }
     /// A clip that turns one bone about x from `from` to `to` degrees over `length` seconds, linearly.
-    void WriteTurn(const std::string& path, const char* bone, float from, float to, float length = 1,
-                   bool loop = true, const std::string& extra = "") {
+    void WriteTurn(const std::string& path, const char* bone, float from, float to, float length = 1, bool loop = true,
+                   const std::string& extra = "") {
         Write(path, "{ \"type\": \"AnimationClip\", \"Length\": " + std::to_string(length) +
                         ", \"Loop\": " + (loop ? "true" : "false") + extra + ", \"Poses\": [" +
                         "{ \"Time\": 0, \"Ease\": \"Linear\", \"Bones\": { \"" + bone + "\": [" + std::to_string(from) +
-                        ", 0, 0] } }, { \"Time\": " + std::to_string(length) + ", \"Ease\": \"Linear\", \"Bones\": { \"" +
-                        bone + "\": [" + std::to_string(to) + ", 0, 0] } } ] }");
+                        ", 0, 0] } }, { \"Time\": " + std::to_string(length) +
+                        ", \"Ease\": \"Linear\", \"Bones\": { \"" + bone + "\": [" + std::to_string(to) +
+                        ", 0, 0] } } ] }");
     }
 
     /// Bones of a 1.8 m person standing at the origin, facing +z, arms hanging.

@@ -45,9 +45,9 @@ TEST_F(ClipEventTest, EventsFireOncePerPassInOrderAcrossLoopsAndLongFrames) {
         int frames;
         std::vector<int> expected;
     } cases[] = {
-        {1, 120, {1, 2, 3, 1, 2, 3}},            // two passes at 60 frames a pass
-        {27, 6, {1, 2, 3, 1, 2, 3, 1, 2}},       // each frame skips 0.45 s of clip, over several events
-        {138, 1, {1, 2, 3, 1, 2, 3, 1}},         // one frame covers more than two passes
+        {1, 120, {1, 2, 3, 1, 2, 3}},      // two passes at 60 frames a pass
+        {27, 6, {1, 2, 3, 1, 2, 3, 1, 2}}, // each frame skips 0.45 s of clip, over several events
+        {138, 1, {1, 2, 3, 1, 2, 3, 1}},   // one frame covers more than two passes
     };
     for (auto& c : cases) {
         Animator& animator = Play(true, ThreeSteps);

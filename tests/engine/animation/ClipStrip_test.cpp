@@ -41,7 +41,8 @@ struct Canvas {
 };
 
 std::filesystem::path ScreenshotFolder() {
-    std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "screenshots";
+    std::filesystem::path folder =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "screenshots";
     std::filesystem::create_directories(folder);
     return folder;
 }
@@ -75,7 +76,7 @@ protected:
 
     /// Frames drawn in place in the top row and with the body's travel along a ground line below.
     void Draw(const std::string& file, int frames, float frameSeconds) {
-        const float scale = 150;  // pixels per metre
+        const float scale = 150; // pixels per metre
         const int cell = 220;
         Canvas canvas(cell * frames, 620);
         std::array<uint8_t, 3> far{120, 160, 230}, near{235, 120, 60}, trunk{50, 55, 70}, ground{150, 150, 150};
@@ -90,17 +91,21 @@ protected:
         for (int f = 0; f < frames; ++f) {
             Vec3 rootAt = body->GetTransform().Position();
             auto drawBody = [&](float originX, float baseY, Vec3 origin, bool faint) {
-                auto project = [&](Vec3 p) { return Vec2{originX + (p.z - origin.z) * scale, baseY - (p.y - origin.y) * scale}; };
+                auto project = [&](Vec3 p) {
+                    return Vec2{originX + (p.z - origin.z) * scale, baseY - (p.y - origin.y) * scale};
+                };
                 for (int chain = 0; chain < 5; ++chain) {
                     auto colour = chain < 2 ? far : chain == 2 ? trunk : near;
                     if (faint)
                         for (auto& c : colour) c = uint8_t(255 - (255 - c) / 3);
                     for (int i = 0; i + 1 < 4 && chains[chain][i + 1]; ++i)
-                        canvas.Line(project(At(chains[chain][i])), project(At(chains[chain][i + 1])), colour, faint ? 1 : 2);
+                        canvas.Line(project(At(chains[chain][i])), project(At(chains[chain][i + 1])), colour,
+                                    faint ? 1 : 2);
                 }
                 auto neckTop = project(At("Neck")), head = project(At("Head"));
                 canvas.Line(neckTop, head, faint ? std::array<uint8_t, 3>{190, 190, 200} : trunk, faint ? 1 : 2);
-                canvas.Dot(int(head.x), int(head.y - 8), faint ? std::array<uint8_t, 3>{190, 190, 200} : trunk, faint ? 6 : 11);
+                canvas.Dot(int(head.x), int(head.y - 8), faint ? std::array<uint8_t, 3>{190, 190, 200} : trunk,
+                           faint ? 6 : 11);
             };
             drawBody(float(f * cell + cell / 2), 300, rootAt, false);
             drawBody(40, 600, {0, 0, 0}, true);

@@ -42,8 +42,7 @@ protected:
 TEST_F(HeroTest, EveryShippedClipAndControllerLoadsWithoutFault) {
     size_t errors = Testing::ErrorsLoggedBy([] {
         for (auto& path : Assets::List("clips")) EXPECT_NE(Assets::Load<AnimationClip>(path), nullptr) << path;
-        for (auto& path : Assets::List("animators"))
-            EXPECT_NE(Assets::Load<AnimatorController>(path), nullptr) << path;
+        for (auto& path : Assets::List("animators")) EXPECT_NE(Assets::Load<AnimatorController>(path), nullptr) << path;
     });
     EXPECT_EQ(errors, 0u) << Log::LastError();
 }

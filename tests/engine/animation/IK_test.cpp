@@ -38,7 +38,11 @@ protected:
         body->Add<Animator>().SetController(Assets::Load<AnimatorController>("animators/Reach"));
         reacher = &body->Add<Reacher>();
     }
-    Vec3 Hand() const { return body->Find("Hips/Spine/Chest/RightShoulder/RightUpperArm/RightLowerArm/RightHand")->GetTransform().Position(); }
+    Vec3 Hand() const {
+        return body->Find("Hips/Spine/Chest/RightShoulder/RightUpperArm/RightLowerArm/RightHand")
+            ->GetTransform()
+            .Position();
+    }
     SceneObject* body = nullptr;
     Reacher* reacher = nullptr;
 };
@@ -69,8 +73,8 @@ TEST_F(IKTest, AGoalOutOfReachStretchesTheArmTowardsItAndWeightsResetEachPass) {
 }
 
 TEST_F(IKTest, TheClampKeepsTheLookWithinReachOfTheBodysFacing) {
-    reacher->Look = {-3, 1.7f, 0.2f};  // almost straight to the left
-    reacher->Clamp = 0.75f;            // a quarter of a half turn: 45 degrees
+    reacher->Look = {-3, 1.7f, 0.2f}; // almost straight to the left
+    reacher->Clamp = 0.75f;           // a quarter of a half turn: 45 degrees
     Frames(2);
     Transform& head = body->Find("Hips/Spine/Chest/Neck/Head")->GetTransform();
     EXPECT_NEAR(Math::Angle(head.Forward(), Math::Forward), 45, 1.5f);

@@ -26,7 +26,7 @@ protected:
         Write("animators/Walker", R"({ "type": "AnimatorController",
             "Layers": [ { "Name": "Base", "States": [ { "Name": "Walk", "Clip": "clips/Walk" } ] } ] })");
         body = &MakePerson();
-        body->GetTransform().SetEuler({0, 90, 0});  // facing +x
+        body->GetTransform().SetEuler({0, 90, 0}); // facing +x
         Animator& animator = body->Add<Animator>();
         animator.RootMotion = mode;
         animator.SetController(Assets::Load<AnimatorController>("animators/Walker"));

@@ -15,12 +15,14 @@ protected:
         WriteTurn("clips/Rest", "Spine", 0, 0);
         WriteTurn("clips/Bent", "Spine", 90, 90);
         Write("animators/Two", R"({ "type": "AnimatorController",
-            "Parameters": { "Go": "bool", "Hit": "trigger", "Amount": "float 0.5", "Direction": "float 1" )" + parameters + R"( },
+            "Parameters": { "Go": "bool", "Hit": "trigger", "Amount": "float 0.5", "Direction": "float 1" )" +
+                                   parameters + R"( },
             "Layers": [ { "Name": "Base", "Default": "Rest", "States": [
                 { "Name": "Rest", "Clip": "clips/Rest", "Tags": ["Calm"],
                   "Transitions": [ { "To": "Bent", "When": ["Go"], "Duration": 0.5 } ] },
                 { "Name": "Bent", "Clip": "clips/Bent",
-                  "Transitions": [ { "To": "Rest", "When": ["!Go"], "Duration": 0 } ] } )" + extraStates + R"( ] } ] })");
+                  "Transitions": [ { "To": "Rest", "When": ["!Go"], "Duration": 0 } ] } )" +
+                                   extraStates + R"( ] } ] })");
         person = &MakePerson();
         Animator& animator = person->Add<Animator>();
         animator.SetController(Assets::Load<AnimatorController>("animators/Two"));
@@ -34,7 +36,7 @@ TEST_F(StateMachineTest, ACrossFadeBlendsOverItsDurationWithTheSourceAsCurrentSt
     Frames(2);
     EXPECT_NEAR(Turned(*person, "Hips/Spine"), 0, 0.01f);
     animator.SetBool("Go", true);
-    Frames(15);  // a quarter of a second into the half-second fade
+    Frames(15); // a quarter of a second into the half-second fade
     ASSERT_TRUE(animator.IsInTransition(0));
     EXPECT_TRUE(animator.GetCurrentStateInfo(0).IsName("Rest")) << "the source stays current while fading";
     EXPECT_TRUE(animator.GetCurrentStateInfo(0).IsTag("Calm"));
@@ -130,7 +132,8 @@ TEST_F(StateMachineTest, AStateBehaviourIsEnteredBeforeItsFirstUpdateAndLeftAfte
     Frames(3);
     animator.SetBool("Go", true);
     Frames(12);
-    std::vector<std::string> expected{"a.enter", "a.update", "b.enter", "b.update", "a.update", "b.update", "a.exit", "b.update"};
+    std::vector<std::string> expected{"a.enter",  "a.update", "b.enter", "b.update",
+                                      "a.update", "b.update", "a.exit",  "b.update"};
     // Updates of the two states interleave while fading; compare the order of enters and exits, and the firsts.
     std::vector<std::string> marks;
     for (auto& line : journal)
@@ -335,8 +338,8 @@ TEST_F(TransitionTest, ATwoDimensionalBlendWeighsTheClipsAroundThePoint) {
     SceneObject& body = MakePerson();
     Animator& animator = body.Add<Animator>();
     animator.SetController(Assets::Load<AnimatorController>("animators/Strafe"));
-    const char* bones[4] = {"Hips/Spine/Chest/LeftShoulder/LeftUpperArm", "Hips/Spine/Chest/RightShoulder/RightUpperArm",
-                            "Hips/LeftUpperLeg", "Hips/RightUpperLeg"};
+    const char* bones[4] = {"Hips/Spine/Chest/LeftShoulder/LeftUpperArm",
+                            "Hips/Spine/Chest/RightShoulder/RightUpperArm", "Hips/LeftUpperLeg", "Hips/RightUpperLeg"};
     struct Case {
         Vec2 at;
         float expected[4];
@@ -345,7 +348,8 @@ TEST_F(TransitionTest, ATwoDimensionalBlendWeighsTheClipsAroundThePoint) {
         animator.SetFloat("X", c.at.x);
         animator.SetFloat("Y", c.at.y);
         Frames(1);
-        for (int i = 0; i < 4; ++i) EXPECT_NEAR(Turned(body, bones[i]), c.expected[i], 0.5f) << c.at.x << ", " << c.at.y;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(Turned(body, bones[i]), c.expected[i], 0.5f) << c.at.x << ", " << c.at.y;
     }
 }
 
