@@ -1,7 +1,6 @@
 #include "engine/animation/AnimationClip.h"
 
 #include "engine/animation/Humanoid.h"
-#include "engine/core/JsonFull.h"
 
 #include <algorithm>
 #include <set>
@@ -24,32 +23,6 @@ float ApplyEase(Ease ease, float t) {
         return t < 1 ? 0.0f : 1.0f;
     }
     return t;
-}
-
-void FieldCodec<OperationArgument>::Load(const Json& j, OperationArgument& v, LoadContext& c) {
-    if (j.is_null())
-        v = std::monostate{};
-    else if (j.is_boolean())
-        v = j.get<bool>();
-    else if (j.is_number_integer())
-        v = j.get<int>();
-    else if (j.is_number())
-        v = j.get<float>();
-    else if (j.is_string())
-        v = j.get<std::string>();
-    else
-        c.Error("an argument is a bool, a number or a text");
-}
-
-void FieldCodec<OperationArgument>::Save(const OperationArgument& v, Json& out) {
-    std::visit(
-        [&](auto& value) {
-            if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::monostate>)
-                out = nullptr;
-            else
-                out = value;
-        },
-        v);
 }
 
 void AnimationClip::Describe(Fields& fields) {

@@ -3,6 +3,7 @@
 
 #include "engine/core/Curve.h"
 #include "engine/core/Math.h"
+#include "engine/scene/CallList.h"
 #include "engine/scene/Fields.h"
 
 #include <map>
@@ -115,14 +116,6 @@ struct BoneTrack {
     std::string Bone;
     std::vector<RotationKey> Rotations;
     std::vector<PositionKey> Positions;
-};
-
-/// A clip event's argument: absent, a bool, a whole number, a number or a text.
-template <>
-struct FieldCodec<OperationArgument> {
-    static void Load(const Json& j, OperationArgument& v, LoadContext& c);
-    static void Copy(const OperationArgument& from, OperationArgument& to, const CopyContext&) { to = from; }
-    static void Save(const OperationArgument& v, Json& out);
 };
 
 } // namespace Engine
