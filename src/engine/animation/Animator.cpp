@@ -102,7 +102,8 @@ void Animator::Rebind() {
 void Animator::Evaluate(float seconds) {
     if (Controller.Get() != bound_) Rebind();
     if (!bound_) return;
-    AnimatorController* controller = bound_;
+    // Game code called from here may rebind this animator; what follows then waits for the next evaluation.
+    uint32_t binding = binding_;
     if (!entered_) {
         entered_ = true;
         // The states playing now are entered first, also when code picked them before this evaluation.
@@ -115,13 +116,14 @@ void Animator::Evaluate(float seconds) {
         }
     }
     for (int i = 0; i < LayerCount(); ++i) UpdateLayer(i, seconds * Speed);
-    for (int i = 0; i < LayerCount() && bound_ == controller; ++i) RunBehaviours(i);
-    if (bound_ != controller) return; // a behaviour swapped the controller: the new one starts next time
+    for (int i = 0; i < LayerCount() && binding == binding_; ++i) RunBehaviours(i);
+    if (binding != binding_) return;
     SamplePose();
     ApplyPose();
     DispatchEvents();
-    if (bound_ != controller) return;
+    if (binding != binding_) return;
     MoveRoot(seconds);
+    if (binding != binding_) return;
     RunIK();
 }
 

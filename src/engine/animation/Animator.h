@@ -40,7 +40,7 @@ public:
     void SetOverride(std::string_view clipName, AnimationClip* clip);
     /// Puts the bones back to their rest pose and starts every layer afresh at its default state.
     void Rebind();
-    bool IsInitialised() const { return bound_; }
+    bool IsInitialised() const { return bound_ != nullptr; }
     /// Advances by `seconds` and evaluates; the engine calls it in the frame phase the update mode picks.
     void Evaluate(float seconds);
 
@@ -167,7 +167,9 @@ private:
     void MoveRoot(float seconds);
 
     AnimatorController* bound_ = nullptr;
-    bool entered_ = false; ///< the default states' enter has run
+    uint32_t binding_ = 0; ///< grows with each bind, so callbacks that rebind are noticed
+    std::vector<std::unique_ptr<StateBehaviour>> retired_; ///< unbound while one of them may still be running
+    bool entered_ = false;                                 ///< the default states' enter has run
     std::vector<ParameterRun> parameters_;
     std::vector<LayerRun> layers_;
     std::vector<StateBinding> states_; ///< every state of every layer, layer by layer

@@ -28,6 +28,7 @@ void Animator::Bind() {
     AnimatorController* controller = Controller.Get();
     if (!controller || bound_) return;
     bound_ = controller;
+    ++binding_;
     entered_ = false;
     parameters_.clear();
     for (auto& p : controller->Parameters()) parameters_.push_back({p.Hash, p.Kind, p.Default, 0});
@@ -66,6 +67,8 @@ void Animator::Unbind() {
     layers_.clear();
     states_.clear();
     layerFirstState_.clear();
+    // A behaviour may have asked for this from inside its own call: it is freed at the next unbind.
+    retired_ = std::move(behaviours_);
     behaviours_.clear();
     pendingEvents_.clear();
     warned_.clear();

@@ -8,13 +8,14 @@
 namespace Engine {
 
 void Animator::RunIK() {
+    uint32_t binding = binding_;
     for (int layer = 0; layer < LayerCount(); ++layer) {
         if (!bound_->Layers[size_t(layer)].IKPass) continue;
         ik_.Reset();
         auto components = Owner().Components();
         for (size_t i = 0; i < components.size(); ++i)
             if (components[i].get() != this) Hooks::AnimatorIK(*components[i], layer);
-        if (!bound_) return;
+        if (binding != binding_) return;
         if (ik_.LookWeight > 0) SolveLookAt();
         for (int goal = 0; goal < IKGoalCount; ++goal) SolveLimb(IKGoal(goal));
     }

@@ -235,13 +235,15 @@ void Animator::Switch(int layer, int state, float normalisedTime) {
 
 void Animator::RunBehaviours(int layer) {
     LayerRun& run = layers_[size_t(layer)];
-    AnimatorController* controller = bound_;
+    uint32_t generation = binding_;
     auto call = [&](const StateRun& state, BehaviourCall what) {
-        if (state.State < 0 || bound_ != controller) return;
-        const StateBinding& binding = StateOf(layer, state.State);
-        if (binding.BehaviourBegin == binding.BehaviourEnd) return;
+        if (state.State < 0 || generation != binding_) return;
+        const StateBinding& bound = StateOf(layer, state.State);
+        if (bound.BehaviourBegin == bound.BehaviourEnd) return;
         AnimatorStateInfo info = InfoOf(layer, state);
-        for (int i = binding.BehaviourBegin; i < binding.BehaviourEnd && bound_ == controller; ++i) {
+        // A behaviour that rebinds this animator ends the loop before anything reads the old states again.
+        int begin = bound.BehaviourBegin, end = bound.BehaviourEnd;
+        for (int i = begin; i < end && generation == binding_; ++i) {
             StateBehaviour& b = *behaviours_[size_t(i)];
             if (what == BehaviourCall::Enter)
                 b.OnStateEnter(*this, info, layer);
@@ -258,9 +260,9 @@ void Animator::RunBehaviours(int layer) {
     run.Enters.fill({});
     for (auto& s : exits) call(s, BehaviourCall::Exit);
     for (auto& s : enters) call(s, BehaviourCall::Enter);
-    if (bound_ != controller) return;
+    if (generation != binding_) return;
     call(run.Current, BehaviourCall::Update);
-    if (bound_ == controller && run.InTransition()) call(run.Next, BehaviourCall::Update);
+    if (generation == binding_ && run.InTransition()) call(run.Next, BehaviourCall::Update);
 }
 
 } // namespace Engine

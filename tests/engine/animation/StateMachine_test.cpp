@@ -116,7 +116,17 @@ public:
     }
     void OnStateExit(Animator&, const AnimatorStateInfo&, int) override { journal.push_back(Label + ".exit"); }
 };
-const bool registered = RegisterStateBehaviour<Recorder>();
+class Swapper : public StateBehaviour {
+public:
+    std::string To;
+    int Entered = 0;
+    static void Describe(Fields& fields) { fields.Add("To", &Swapper::To); }
+    void OnStateEnter(Animator& animator, const AnimatorStateInfo&, int) override {
+        animator.SetController(Assets::Load<AnimatorController>(To));
+        ++Entered; // still here: the animator keeps its old behaviours until it unbinds again
+    }
+};
+const bool registered = RegisterStateBehaviour<Recorder>() && RegisterStateBehaviour<Swapper>();
 
 TEST_F(StateMachineTest, AStateBehaviourIsEnteredBeforeItsFirstUpdateAndLeftAfterTheFade) {
     WriteTurn("clips/Rest", "Spine", 0, 0);
@@ -161,6 +171,22 @@ TEST_F(StateMachineTest, AStateBehaviourIsEnteredBeforeItsFirstUpdateAndLeftAfte
     Frames(1);
     EXPECT_EQ(journal, (std::vector<std::string>{"b.update", "a.update", "b.enter", "b.update"}))
         << "One's and Two's updates, then Three enters B";
+}
+
+TEST_F(StateMachineTest, ABehaviourMaySwapItsAnimatorsControllerFromInsideItsOwnCall) {
+    WriteTurn("clips/Rest", "Spine", 0, 0);
+    WriteTurn("clips/Bent", "Spine", 50, 50);
+    Write("animators/Other", R"({ "type": "AnimatorController",
+        "Layers": [ { "Name": "Base", "States": [ { "Name": "Bowing", "Clip": "clips/Bent" } ] } ] })");
+    Write("animators/Swapping", R"({ "type": "AnimatorController",
+        "Layers": [ { "Name": "Base", "States": [ { "Name": "Start", "Clip": "clips/Rest",
+            "Behaviours": [ { "Type": "Swapper", "To": "animators/Other" } ] } ] } ] })");
+    SceneObject& body = MakePerson();
+    Animator& animator = body.Add<Animator>();
+    animator.SetController(Assets::Load<AnimatorController>("animators/Swapping"));
+    Frames(3);
+    EXPECT_TRUE(animator.GetCurrentStateInfo(0).IsName("Bowing"));
+    EXPECT_NEAR(Turned(body, "Hips/Spine"), 50, 0.01f);
 }
 
 TEST_F(StateMachineTest, AMaskedUpperBodyLayerLeavesTheLegsAlone) {
