@@ -104,17 +104,7 @@ void Animator::Evaluate(float seconds) {
     if (!bound_) return;
     // Game code called from here may rebind this animator; what follows then waits for the next evaluation.
     uint32_t binding = binding_;
-    if (!entered_) {
-        entered_ = true;
-        // The states playing now are entered first, also when code picked them before this evaluation.
-        for (auto& layer : layers_) {
-            bool queued = false;
-            for (auto& e : layer.Enters) queued = queued || e.State == layer.Current.State;
-            if (queued) continue;
-            std::rotate(layer.Enters.rbegin(), layer.Enters.rbegin() + 1, layer.Enters.rend());
-            layer.Enters[0] = layer.Current;
-        }
-    }
+    if (!entered_) EnterFirstStates();
     for (int i = 0; i < LayerCount(); ++i) UpdateLayer(i, seconds * Speed);
     for (int i = 0; i < LayerCount() && binding == binding_; ++i) RunBehaviours(i);
     if (binding != binding_) return;
@@ -125,6 +115,18 @@ void Animator::Evaluate(float seconds) {
     MoveRoot(seconds);
     if (binding != binding_) return;
     RunIK();
+}
+
+void Animator::EnterFirstStates() {
+    entered_ = true;
+    // The states playing now are entered first, also when code picked them before this evaluation.
+    for (auto& layer : layers_) {
+        bool queued = false;
+        for (auto& e : layer.Enters) queued = queued || e.State == layer.Current.State;
+        if (queued) continue;
+        std::rotate(layer.Enters.rbegin(), layer.Enters.rbegin() + 1, layer.Enters.rend());
+        layer.Enters[0] = layer.Current;
+    }
 }
 
 void Animator::DispatchEvents() {

@@ -163,6 +163,7 @@ private:
     int FindParameter(int hash) const;
     ParameterRun* Parameter(int hash, ParameterKind kind);
     int LayerOf(int stateHash, int layer) const;
+    void EnterFirstStates();
     void DispatchEvents();
     void MoveRoot(float seconds);
 
