@@ -94,6 +94,10 @@ std::vector<std::string> AnimatorController::Resolve() {
     };
     if (Layers.empty()) faults.push_back("a controller has at least one layer");
     for (auto& layer : Layers) {
+        std::vector<StateDef> flat;
+        Flatten(layer.States, flat, faults);
+        layer.States = std::move(flat);
+        layer.Default = EntryOf(layer.Default);
         std::string lw = "layer " + layer.Name;
         for (auto& bone : layer.Mask)
             if (bone.rfind("path:", 0) != 0 && !BoneRoleFromName(bone))
@@ -127,12 +131,45 @@ std::vector<std::string> AnimatorController::Resolve() {
     return faults;
 }
 
+void AnimatorController::Flatten(std::vector<StateDef>& states, std::vector<StateDef>& into,
+                                 std::vector<std::string>& faults) {
+    for (auto& state : states) {
+        if (state.States.empty()) {
+            into.push_back(std::move(state));
+            continue;
+        }
+        if (!state.Clip.empty() || !state.Blend.empty() || !state.Behaviours.empty())
+            faults.push_back("the sub-machine " + state.Name +
+                             " plays its states, not a clip or behaviours of its own");
+        std::vector<StateDef> inner;
+        Flatten(state.States, inner, faults);
+        machines_[state.Name] = state.Default.empty() ? inner.front().Name : state.Default;
+        for (auto& child : inner) {
+            child.Tags.insert(child.Tags.end(), state.Tags.begin(), state.Tags.end());
+            child.Transitions.insert(child.Transitions.end(), state.Transitions.begin(), state.Transitions.end());
+            into.push_back(std::move(child));
+        }
+    }
+}
+
+std::string AnimatorController::EntryOf(const std::string& name) const {
+    std::string entry = name;
+    // A sub-machine may start at another sub-machine; a ring of them ends at a name that no state has.
+    for (size_t hops = 0; hops <= machines_.size(); ++hops) {
+        auto found = machines_.find(entry);
+        if (found == machines_.end()) return entry;
+        entry = found->second;
+    }
+    return entry;
+}
+
 void AnimatorController::ResolveTransition(TransitionDef& t, const LayerDef& layer, const std::string& where,
                                            std::vector<std::string>& faults) {
     std::string w = where + " -> " + t.To;
     t.Target = -1;
+    std::string to = EntryOf(t.To);
     for (size_t i = 0; i < layer.States.size(); ++i)
-        if (layer.States[i].Name == t.To) t.Target = int(i);
+        if (layer.States[i].Name == to) t.Target = int(i);
     if (t.Target < 0) faults.push_back(w + ": there is no state " + t.To);
     if (t.When.empty() && t.Exit < 0) faults.push_back(w + ": a transition needs a condition or an exit time");
     t.Conditions.clear();

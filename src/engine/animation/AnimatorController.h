@@ -79,6 +79,10 @@ struct StateDef {
     std::vector<std::string> Tags;
     std::vector<TransitionDef> Transitions;
     std::vector<StateBehaviourDef> Behaviours;
+    /// A state machine within the layer instead of a clip: its states play in its place, entered at Default.
+    /// Its transitions leave from each of them and its tags mark them; it flattens into the layer on load.
+    std::vector<StateDef> States;
+    std::string Default;
     static void Describe(Fields& fields) {
         fields.Add("Name", &StateDef::Name)
             .Add("Clip", &StateDef::Clip)
@@ -89,7 +93,9 @@ struct StateDef {
             .Add("SpeedParameter", &StateDef::SpeedParameter)
             .Add("Tags", &StateDef::Tags)
             .Add("Transitions", &StateDef::Transitions)
-            .Add("Behaviours", &StateDef::Behaviours);
+            .Add("Behaviours", &StateDef::Behaviours)
+            .Add("States", &StateDef::States)
+            .Add("Default", &StateDef::Default);
     }
     // Resolved on load.
     AnimationClip* ResolvedClip = nullptr;
@@ -142,7 +148,11 @@ private:
     void OnLoaded(LoadContext& context) override;
     void ResolveTransition(TransitionDef& t, const LayerDef& layer, const std::string& where,
                            std::vector<std::string>& faults);
+    void Flatten(std::vector<StateDef>& states, std::vector<StateDef>& into, std::vector<std::string>& faults);
+    /// The state that a transition into a sub-machine goes to.
+    std::string EntryOf(const std::string& name) const;
     std::vector<ParameterDef> parameters_;
+    std::map<std::string, std::string> machines_; ///< sub-machine -> the state it starts at
 };
 
 } // namespace Engine

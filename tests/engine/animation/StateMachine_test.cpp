@@ -352,6 +352,34 @@ TEST_F(TransitionTest, OnlyAnInterruptibleFadeIsCutShortByItsDestinationsTransit
     }
 }
 
+TEST_F(TransitionTest, ASubMachineStartsAtItsDefaultAndItsTransitionsLeaveFromEachOfItsStates) {
+    WriteTurn("clips/Rest", "Spine", 0, 0);
+    WriteTurn("clips/Jab", "Spine", 20, 20, 0.3f, false);
+    WriteTurn("clips/Hook", "Spine", 40, 40, 0.3f, false);
+    Write("animators/Boxer", R"({ "type": "AnimatorController", "Parameters": { "Fight": "bool", "Again": "bool" },
+        "Layers": [ { "Name": "Base", "Default": "Idle", "States": [
+            { "Name": "Idle", "Clip": "clips/Rest", "Transitions": [ { "To": "Combat", "When": ["Fight"], "Duration": 0 } ] },
+            { "Name": "Combat", "Default": "Jab", "Tags": ["Combat"],
+              "Transitions": [ { "To": "Idle", "When": ["!Fight"], "Duration": 0 } ],
+              "States": [
+                { "Name": "Jab", "Clip": "clips/Jab", "Transitions": [ { "To": "Hook", "When": ["Again"], "Duration": 0 } ] },
+                { "Name": "Hook", "Clip": "clips/Hook" } ] } ] } ] })");
+    SceneObject& body = MakePerson();
+    Animator& animator = body.Add<Animator>();
+    animator.SetController(Assets::Load<AnimatorController>("animators/Boxer"));
+    animator.SetBool("Fight", true);
+    Frames(2);
+    EXPECT_TRUE(animator.GetCurrentStateInfo(0).IsName("Jab"));
+    EXPECT_TRUE(animator.GetCurrentStateInfo(0).IsTag("Combat"));
+    animator.SetBool("Again", true);
+    Frames(2);
+    EXPECT_TRUE(animator.GetCurrentStateInfo(0).IsName("Hook"));
+    EXPECT_TRUE(animator.GetCurrentStateInfo(0).IsTag("Combat"));
+    animator.SetBool("Fight", false);
+    Frames(2);
+    EXPECT_TRUE(animator.GetCurrentStateInfo(0).IsName("Idle")) << "the machine's own transition left from Hook";
+}
+
 TEST_F(TransitionTest, ATwoDimensionalBlendWeighsTheClipsAroundThePoint) {
     WriteTurn("clips/Right", "LeftUpperArm", 90, 90);
     WriteTurn("clips/Forward", "RightUpperArm", 90, 90);
