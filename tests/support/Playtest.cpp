@@ -34,6 +34,16 @@ void Playtest::Start(const std::string& scene, Engine::IVec2 size) {
     Boot();
 }
 
+void Playtest::WaitForScene(const std::string& scene) {
+    bool loaded = RunUntil(
+        [&] {
+            Engine::Scene* found = Game().GetWorld().FindScene(scene);
+            return found && found->IsLoaded();
+        },
+        std::chrono::seconds(10));
+    ASSERT_TRUE(loaded) << "the scene " << scene << " did not load";
+}
+
 void Playtest::Boot() {
     Engine::RuntimeOptions options;
     options.DataDir = dataDir_;
@@ -43,6 +53,7 @@ void Playtest::Boot() {
     auto started = Engine::Runtime::Start(options);
     ASSERT_TRUE(started) << started.Error;
     runtime_ = std::move(started.Value);
+    if (!scene_.empty()) WaitForScene(scene_);
 }
 
 void Playtest::Relaunch() {

@@ -21,8 +21,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    /// Boots the game on the temporary data folder, starting with `scene`.
+    /// Boots the game on the temporary data folder, starting with `scene`, and runs until that scene has loaded.
     void Start(const std::string& scene, Engine::IVec2 size = {1280, 720});
+    void WaitForScene(const std::string& scene);
     /// Quits and starts again on the same data folder.
     void Relaunch();
     /// Runs frames of 1/60 s until `done` holds; false when `timeout` of game time passed first.

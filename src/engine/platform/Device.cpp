@@ -80,4 +80,6 @@ bool OpenLink(std::string_view url) {
 
 void RequestQuit(EventQueue& queue) { queue.Push(PlatformEvent::Of(PlatformEventKind::Quit)); }
 
+void KeepScreenAwake() { SDL_DisableScreenSaver(); }
+
 } // namespace Engine::Device

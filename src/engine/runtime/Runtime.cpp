@@ -15,6 +15,8 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Window.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/World.h"
 
@@ -105,7 +107,15 @@ bool Runtime::Boot(const RuntimeOptions& options, std::string& error) {
     SceneLoading::Install(*world_);
     input_ = std::make_unique<InputFrame>(*events_, pump_.get(), LoadBindings());
     input_->Attach(*world_);
-    input_->WindowEvent.Add([this](const PlatformEvent& event) { OnWindowEvent(int(event.Kind)); });
+    input_->WindowEvent.Add([this](const PlatformEvent& event) {
+        if (event.Kind == PlatformEventKind::WindowResized) Screen::SetSize(event.Size.x, event.Size.y);
+        OnWindowEvent(int(event.Kind));
+    });
+    if (window_) {
+        IVec2 pixels = window_->DrawableSize();
+        Screen::SetSize(pixels.x, pixels.y);
+        graphics_ = std::make_unique<Graphics>(*world_);
+    }
 
     if (!options.FirstScene.empty()) SceneLoading::Load(options.FirstScene, LoadMode::Single);
     return true;
@@ -114,6 +124,8 @@ bool Runtime::Boot(const RuntimeOptions& options, std::string& error) {
 Runtime::~Runtime() {
     if (world_) world_->AnnounceQuit();
     input_.reset();
+    // Drawing goes before the world it hooks into, and before the window's context.
+    graphics_.reset();
     world_.reset();
     audio_.reset();
     pump_.reset();

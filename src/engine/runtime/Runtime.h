@@ -18,6 +18,7 @@ class AudioDevice;
 class DataFolder;
 class EventPump;
 class EventQueue;
+class Graphics;
 class InputFrame;
 class KeyValueStore;
 class Window;
@@ -55,6 +56,8 @@ public:
     EventQueue& Events() { return *events_; }
     KeyValueStore& Store() { return *store_; }
     Window* GetWindow() { return window_.get(); }
+    /// The drawing system; null without a window.
+    Graphics* GetGraphics() { return graphics_.get(); }
     const DataFolder& Folder() const { return *folder_; }
     /// What went wrong opening the profile, for the game to tell the player; empty when nothing did.
     const std::string& ProfileProblem() const { return profileProblem_; }
@@ -73,6 +76,7 @@ private:
     std::unique_ptr<EventPump> pump_;
     std::unique_ptr<World> world_;
     std::unique_ptr<InputFrame> input_;
+    std::unique_ptr<Graphics> graphics_;
     std::string profileProblem_;
     bool quit_ = false;
     bool background_ = false;

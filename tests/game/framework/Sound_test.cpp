@@ -101,3 +101,19 @@ TEST_F(SoundTest, MutingTheWorldSilencesGameSoundOnlyAndRestoresTheVolumeAfter) 
 }
 
 } // namespace
+
+#include "engine/scene/Time.h"
+#include "game/framework/GameplayUtils.h"
+
+namespace {
+TEST_F(SoundTest, PausingTwiceThenResumingRestoresTheTimeScaleOfBeforeTheFirstPause) {
+    Time::SetScale(0.5f);
+    GameplayUtils::PauseGame();
+    GameplayUtils::PauseGame();
+    EXPECT_TRUE(GameplayUtils::OnPause());
+    EXPECT_TRUE(SoundManager::instance().GameSoundMuted());
+    GameplayUtils::ResumeGame();
+    EXPECT_FLOAT_EQ(Time::Scale(), 0.5f);
+    EXPECT_FALSE(SoundManager::instance().GameSoundMuted());
+}
+} // namespace
