@@ -25,7 +25,8 @@ constexpr int Columns = 3;
 
 Engine::Bounds BoundsOf(Engine::SceneObject& subject) {
     Engine::Bounds bounds;
-    for (Engine::Renderer* renderer : subject.GetAllInChildren<Engine::Renderer>()) bounds.Encapsulate(renderer->WorldBounds());
+    for (Engine::Renderer* renderer : subject.GetAllInChildren<Engine::Renderer>())
+        bounds.Encapsulate(renderer->WorldBounds());
     return bounds;
 }
 
@@ -33,7 +34,8 @@ Engine::Bounds BoundsOf(Engine::SceneObject& subject) {
 
 int RunView(const ViewOptions& options) {
     if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    std::filesystem::path data = std::filesystem::temp_directory_path() / ("meridian-view-" + std::to_string(::getpid()));
+    std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("meridian-view-" + std::to_string(::getpid()));
     Engine::RuntimeOptions runtimeOptions;
     runtimeOptions.DataDir = data;
     runtimeOptions.Size = {options.CellSize, options.CellSize};

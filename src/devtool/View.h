@@ -9,7 +9,7 @@ namespace DevTool {
 struct ViewOptions {
     std::string Subject;
     std::string Out;
-    int CellSize = 512;  ///< pixels per view
+    int CellSize = 512; ///< pixels per view
 };
 
 /// Returns the process exit status.
