@@ -1,5 +1,8 @@
 #include "devtool/View.h"
 
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/Animator.h"
+#include "engine/assets/Assets.h"
 #include "engine/assets/Templates.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -63,6 +66,24 @@ int RunView(const ViewOptions& options) {
     float radius = std::max(0.5f, Engine::Math::Length(bounds.Size()) * 0.5f);
     float distance = radius / std::tan(camera.FieldOfView * 0.5f * Engine::Math::Deg2Rad) * 1.15f;
 
+    // With a clip the animator is driven by hand: six frames across one cycle, side on.
+    Engine::Animator* animator = nullptr;
+    Engine::AnimationClip* clip = nullptr;
+    if (!options.Clip.empty()) {
+        animator = subject->GetInChildren<Engine::Animator>();
+        clip = Engine::Assets::Load<Engine::AnimationClip>(options.Clip);
+        if (!animator || !clip || !animator->GetCurrentClip(0)) {
+            std::fprintf(stderr, "%s\n",
+                         !animator ? "the template has no animator"
+                         : !clip   ? "there is no usable clip of that name"
+                                   : "the animator plays no clip to replace");
+            return 1;
+        }
+        animator->SetOverride(animator->GetCurrentClip(0)->Name(), clip);
+        animator->ApplyRootMotion = false;
+        animator->SetEnabled(false);
+        animator->Evaluate(0);
+    }
     int count = int(std::size(Views));
     int rows = (count + Columns - 1) / Columns;
     Engine::Image sheet;
@@ -70,7 +91,8 @@ int RunView(const ViewOptions& options) {
     sheet.Height = options.CellSize * rows;
     sheet.Pixels.assign(size_t(sheet.Width * sheet.Height) * 4, 255);
     for (int v = 0; v < count; ++v) {
-        Engine::Quat look = Engine::Math::Euler(Views[v][1], Views[v][0], 0);
+        Engine::Quat look = clip ? Engine::Math::Euler(6, 90, 0) : Engine::Math::Euler(Views[v][1], Views[v][0], 0);
+        if (clip && v > 0) animator->Evaluate(clip->Length / float(count));
         cameraObject.GetTransform().SetPose(bounds.Center() - look * Engine::Math::Forward * distance, look);
         runtime->Frame(Engine::Time::FixedStep);
         Engine::Image cell = runtime->GetGraphics()->Capture(1);

@@ -1,6 +1,6 @@
 #pragma once
-// `meridian-dev view TEMPLATE --out F.png`: a contact sheet of a template seen from several angles, drawn by
-// the game's own renderer in the light of the game's sky.
+// `meridian-dev view TEMPLATE [--clip NAME] --out F.png`: a contact sheet of a template seen from several
+// angles, or of frames of a clip played on it side on, drawn by the game's own renderer in the game's light.
 
 #include <string>
 
@@ -9,6 +9,7 @@ namespace DevTool {
 struct ViewOptions {
     std::string Subject;
     std::string Out;
+    std::string Clip;   ///< when set, frames of this clip (assets/clips/...) side on instead of angles
     int CellSize = 512; ///< pixels per view
 };
 

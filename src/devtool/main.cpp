@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
     viewCommand->add_option("subject", view.Subject, "template name, e.g. vehicles/Taxi")->required();
     viewCommand->add_option("--out", view.Out, "PNG file to write")->required();
     viewCommand->add_option("--cell", view.CellSize, "pixels per view")->check(CLI::Range(64, 2048));
+    viewCommand->add_option("--clip", view.Clip, "frames of this clip, e.g. clips/hero/Walk");
 
     try {
         app.parse(argc, argv);
