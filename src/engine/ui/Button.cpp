@@ -1,0 +1,77 @@
+#include "engine/ui/Button.h"
+
+#include "engine/core/Log.h"
+#include "engine/ui/FontLibrary.h"
+#include "engine/ui/Theme.h"
+
+#include <charconv>
+
+namespace Engine {
+
+static const bool registered = Register<Button>();
+
+namespace {
+OperationArgument Parse(const std::string& text) {
+    if (text.empty()) return {};
+    if (text == "true") return true;
+    if (text == "false") return false;
+    const char* end = text.data() + text.size();
+    int whole = 0;
+    if (auto [at, error] = std::from_chars(text.data(), end, whole); error == std::errc() && at == end) return whole;
+    float number = 0;
+    if (auto [at, error] = std::from_chars(text.data(), end, number); error == std::errc() && at == end) return number;
+    return text;
+}
+} // namespace
+
+bool OperationCall::Call() const {
+    SceneObject* target = Target.Get();
+    if (!target) {
+        Log::Error("a button calls {} on an object that is gone", Operation);
+        return false;
+    }
+    if (!target->CallOperation(Operation, Parse(Argument))) {
+        Log::Error("{} has no operation {}", target->DebugName(), Operation);
+        return false;
+    }
+    return true;
+}
+
+void Button::Click() {
+    if (!Interactable || !IsActiveAndEnabled()) return;
+    for (const OperationCall& call : OnClickCalls) call.Call();
+    Clicked();
+}
+
+void Button::Populate(DrawContext& context) {
+    const WidgetStyle& style = context.Style.Style(Style);
+    PixelRect rect = DrawnRect();
+    float radius = style.CornerRadius * context.Scale;
+    Color background = StateColour(style);
+    background.a *= context.Alpha;
+    context.List.Box(rect, background, radius);
+    if (style.OutlineWidth > 0) {
+        Color outline = style.Outline;
+        outline.a *= context.Alpha;
+        context.List.Outline(rect, outline, style.OutlineWidth * context.Scale, radius);
+    }
+    PixelRect content{rect.Min + style.Padding * context.Scale, rect.Max - style.Padding * context.Scale};
+    if (Icon) {
+        int face = context.Fonts.Face(context.Style.FontFile(context.Style.IconFont));
+        int pixels = std::max(1, int(std::lround(style.FontSize * 1.3f * context.Scale)));
+        if (const GlyphImage* glyph = context.Fonts.Glyph(face, pixels, char32_t(Icon))) {
+            FontMetrics metrics = context.Fonts.Metrics(face, pixels);
+            float left = Label.empty() ? content.Center().x - glyph->Advance * 0.5f : content.Min.x;
+            Vec2 pen = glm::round(Vec2(left, content.Center().y - (metrics.Ascender - metrics.Descender) * 0.5f));
+            Color colour = style.TextColor;
+            colour.a *= context.Alpha * (Interactable ? 1.0f : 0.5f);
+            context.List.Glyph({pen + glyph->Offset, pen + glyph->Offset + glyph->Size}, glyph->UvMin,
+                               glyph->UvMax, colour);
+            content.Min.x += Label.empty() ? 0 : glyph->Advance + style.Padding.y * context.Scale;
+        }
+    }
+    DrawLabel(context, style, Label, content, Icon ? TextAlign::Start : TextAlign::Center);
+    DrawKey(context);
+}
+
+} // namespace Engine

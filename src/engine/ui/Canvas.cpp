@@ -1,0 +1,109 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Theme.h"
+#include "engine/ui/UiRun.h"
+#include "engine/ui/Widget.h"
+
+namespace Engine {
+
+static const bool registered = Register<Canvas>() && Register<RectTransform>() && Register<CanvasGroup>() &&
+                               Register<Panel>();
+
+namespace {
+template <class T>
+T* EnabledOn(const SceneObject& object) {
+    T* found = object.Get<T>();
+    return found && found->Enabled() ? found : nullptr;
+}
+} // namespace
+
+float Canvas::ScaleFor(IVec2 screen) const {
+    return std::min(float(screen.x) / ReferenceSize.x, float(screen.y) / ReferenceSize.y);
+}
+
+void Canvas::OnEnable() { Ui::Run::Current().Canvases.push_back(this); }
+
+void Canvas::OnDisable() { if (Ui::Run* run = Ui::Run::Existing()) std::erase(run->Canvases, this); }
+
+void Canvas::Build(const Theme& theme, FontLibrary& fonts, IVec2 screen) {
+    list_.Clear();
+    hits_.clear();
+    scale_ = ScaleFor(screen);
+    DrawContext context{list_, fonts, theme, scale_, 1};
+    Visit(Owner(), {{0, 0}, Vec2(screen)}, Walk{}, context);
+}
+
+PixelRect Canvas::Settle(SceneObject& child, PixelRect rect, Walk& walk, const Theme& theme) const {
+    Panel* panel = EnabledOn<Panel>(child);
+    if (!panel) return rect;
+    float progress = panel->Progress(theme.PanelEaseTime);
+    walk.Alpha *= progress;
+    float drop = (1 - progress) * theme.PanelRise * scale_;
+    rect.Min.y -= drop;
+    rect.Max.y -= drop;
+    return rect;
+}
+
+void Canvas::Visit(SceneObject& object, const PixelRect& rect, Walk walk, DrawContext& context) {
+    if (CanvasGroup* group = EnabledOn<CanvasGroup>(object)) {
+        walk.Alpha *= group->Alpha;
+        walk.Interactable = walk.Interactable && group->Interactable;
+        walk.Blocks = walk.Blocks && group->BlocksPointer;
+    }
+    PixelRect visible = walk.Clipped ? rect.Intersect(walk.Clip) : rect;
+    // Components are visited by index: a widget's drawing may not add components, but stays safe if it does.
+    for (size_t i = 0; i < object.Components().size(); ++i) {
+        auto* widget = dynamic_cast<Widget*>(object.Components()[i].get());
+        if (!widget) continue;
+        widget->rect_ = rect;
+        widget->visible_ = visible;
+        if (!widget->Enabled() || walk.Alpha <= 0.001f) continue;
+        context.Alpha = walk.Alpha;
+        widget->Populate(context);
+        if (widget->RaycastTarget && walk.Blocks && !visible.Empty())
+            hits_.push_back({Ref<Widget>(widget), visible, walk.Interactable});
+    }
+    RectTransform* own = object.Get<RectTransform>();
+    bool clips = own && own->Clip;
+    if (clips) {
+        list_.PushClip(rect);
+        walk.Clip = walk.Clipped ? walk.Clip.Intersect(rect) : rect;
+        walk.Clipped = true;
+    }
+    VisitChildren(object, rect, walk, context);
+    if (clips) list_.PopClip();
+}
+
+void Canvas::VisitChildren(SceneObject& object, const PixelRect& rect, const Walk& walk, DrawContext& context) {
+    LayoutGroup* group = EnabledOn<LayoutGroup>(object);
+    ScrollView* scroll = EnabledOn<ScrollView>(object);
+    int active = 0;
+    for (size_t i = 0; i < object.ChildCount(); ++i) active += object.ChildObject(i).ActiveSelf() ? 1 : 0;
+    LayoutGroup::Cursor cursor = group ? group->Begin(rect, scale_) : LayoutGroup::Cursor{};
+    for (size_t i = 0; i < object.ChildCount(); ++i) {
+        SceneObject& child = object.ChildObject(i);
+        if (!child.ActiveInHierarchy()) continue;
+        RectTransform* placement = child.Get<RectTransform>();
+        PixelRect childRect = rect;
+        if (group)
+            childRect = group->Next(cursor, placement ? placement->Size : Vec2(100, 100), rect, scale_, active);
+        else if (placement)
+            childRect = placement->Resolve(rect, scale_);
+        if (LayoutGroup* inner = EnabledOn<LayoutGroup>(child)) childRect = inner->Fit(childRect, scale_);
+        bool isContent = scroll && placement && scroll->Content.Get() == placement;
+        if (isContent) {
+            Vec2 shift = Vec2(-scroll->Offset().x, scroll->Offset().y) * scale_;
+            childRect = {childRect.Min + shift, childRect.Max + shift};
+        }
+        Walk childWalk = walk;
+        childRect = Settle(child, childRect, childWalk, context.Style);
+        Visit(child, childRect, childWalk, context);
+        if (isContent) scroll->Measured(rect, childRect, scale_);
+    }
+}
+
+} // namespace Engine

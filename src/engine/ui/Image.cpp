@@ -1,0 +1,68 @@
+#include "engine/ui/Image.h"
+
+#include "engine/ui/FontLibrary.h"
+#include "engine/ui/Theme.h"
+
+namespace Engine {
+
+static const bool registered = Register<Image>();
+
+namespace {
+Color Faded(Color colour, float alpha) {
+    colour.a *= alpha;
+    return colour;
+}
+} // namespace
+
+void Image::Populate(DrawContext& context) {
+    const PixelRect& rect = ScreenRect();
+    bool styled = !Style.empty();
+    const WidgetStyle& style = context.Style.Style(Style);
+    float radius = CornerRadius.value_or(style.CornerRadius) * context.Scale;
+    Color plain = styled ? style.Background : Color{1, 1, 1, 1};
+    DrawList& list = context.List;
+
+    if (Texture) {
+        list.Picture(rect, Texture, {Uv.x, Uv.y}, {Uv.z, Uv.w}, Faded(Colour.value_or(Color{1, 1, 1, 1}), context.Alpha));
+        return;
+    }
+    if (Icon) {
+        int face = context.Fonts.Face(context.Style.FontFile(context.Style.IconFont));
+        float side = std::min(rect.Size().x, rect.Size().y) * IconScale;
+        int pixels = std::max(1, int(std::lround(side)));
+        const GlyphImage* glyph = context.Fonts.Glyph(face, pixels, char32_t(Icon));
+        if (!glyph) {
+            list.Outline(rect, Faded(Colour.value_or(plain), context.Alpha), std::max(1.0f, side * 0.06f));
+            return;
+        }
+        // Icon glyphs fill an em square from the descender up; centre that square in the rectangle.
+        FontMetrics metrics = context.Fonts.Metrics(face, pixels);
+        Vec2 pen = rect.Center() - Vec2(glyph->Advance * 0.5f, (metrics.Ascender - metrics.Descender) * 0.5f);
+        pen = glm::round(pen);
+        list.Glyph({pen + glyph->Offset, pen + glyph->Offset + glyph->Size}, glyph->UvMin, glyph->UvMax,
+                   Faded(Colour.value_or(styled ? style.TextColor : plain), context.Alpha));
+        return;
+    }
+    if (Fill == FillMethod::None) {
+        list.Box(rect, Faded(Colour.value_or(plain), context.Alpha), radius);
+        if (style.OutlineWidth > 0)
+            list.Outline(rect, Faded(style.Outline, context.Alpha), style.OutlineWidth * context.Scale, radius);
+        return;
+    }
+    list.Box(rect, Faded(Track.value_or(style.Background), context.Alpha), radius);
+    Color fill = Faded(Colour.value_or(styled ? style.Accent : plain), context.Alpha);
+    float amount = Math::Clamp01(FillAmount);
+    if (Fill == FillMethod::Radial) {
+        list.Radial(rect, fill, amount, radius);
+        return;
+    }
+    PixelRect part = rect;
+    if (Fill == FillMethod::Horizontal) part.Max.x = rect.Min.x + rect.Size().x * amount;
+    else part.Max.y = rect.Min.y + rect.Size().y * amount;
+    // A sliver shorter than the corners would bulge out of the track; it is drawn clipped instead.
+    list.PushClip(part);
+    list.Box(rect, fill, radius);
+    list.PopClip();
+}
+
+} // namespace Engine

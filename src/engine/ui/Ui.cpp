@@ -1,0 +1,195 @@
+#include "engine/ui/Ui.h"
+
+#include "engine/assets/Templates.h"
+#include "engine/render/canvas/CanvasRenderer.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/FontLibrary.h"
+#include "engine/ui/PointerHandler.h"
+#include "engine/ui/Theme.h"
+#include "engine/ui/UiRun.h"
+#include "engine/ui/Widget.h"
+
+#include <memory>
+
+namespace Engine::Ui {
+
+namespace {
+
+IVec2 screenSize{1920, 1080};
+CanvasRenderer* renderer = nullptr;
+bool keyboardInUse = false;
+Run* current = nullptr;
+
+// Owned by the world's phase hooks, so that the run's state ends with the world.
+struct RunOwner {
+    std::unique_ptr<Run> State = std::make_unique<Run>();
+    ~RunOwner() {
+        if (current == State.get()) current = nullptr;
+    }
+};
+
+constexpr int DrawOrder = 1000;    ///< after the 3D scene's drawing
+constexpr float DragDistance = 12;  ///< reference pixels a finger moves before a drag begins
+
+} // namespace
+
+Run& Run::Current() {
+    if (current) return *current;
+    auto owner = std::make_shared<RunOwner>();
+    current = owner->State.get();
+    World& world = World::Current();
+    world.AddPhaseHook(Phase::Draw, DrawOrder, [owner] { owner->State->Draw(); });
+    world.AddPhaseHook(Phase::EndFrame, DrawOrder, [owner] { owner->State->EndFrame(); });
+    return *current;
+}
+
+Run* Run::Existing() { return current; }
+
+void Run::Draw() {
+    if (!Style) Style = &Theme::Current();
+    FontLibrary& fonts = FontLibrary::Shared();
+    // Few canvases: an insertion sort keeps the frame free of allocation.
+    for (size_t i = 1; i < Canvases.size(); ++i)
+        for (size_t j = i; j > 0 && Canvases[j - 1]->SortOrder > Canvases[j]->SortOrder; --j)
+            std::swap(Canvases[j - 1], Canvases[j]);
+    for (Canvas* canvas : Canvases) {
+        canvas->Build(*Style, fonts, screenSize);
+        if (renderer) renderer->Draw(canvas->Drawing(), fonts.Atlas(), screenSize);
+    }
+    if (renderer) renderer->Draw(Overlay, fonts.Atlas(), screenSize);
+}
+
+void Run::EndFrame() {
+    Overlay.Clear();
+    OverlayTextsUsed = 0;
+    OverlayButtonsLastFrame.swap(OverlayButtons);
+    OverlayButtons.clear();
+    ReleaseCount = 0;
+}
+
+void SetScreenSize(IVec2 pixels) { screenSize = glm::max(pixels, IVec2(1, 1)); }
+IVec2 ScreenSize() { return screenSize; }
+void SetRenderer(CanvasRenderer* drawWith) { renderer = drawWith; }
+void SetKeyboardInUse(bool inUse) { keyboardInUse = inUse; }
+bool KeyboardInUse() { return keyboardInUse; }
+
+namespace {
+
+template <class Call>
+void Notify(SceneObject* object, Call&& call) {
+    if (!object) return;
+    for (size_t i = 0; i < object->Components().size(); ++i) {
+        Component* component = object->Components()[i].get();
+        if (!component->IsActiveAndEnabled()) continue;
+        if (auto* handler = dynamic_cast<PointerHandler*>(component)) call(*handler);
+    }
+}
+
+bool Handles(const SceneObject& object, bool drag) {
+    for (auto& component : object.Components())
+        if (auto* handler = dynamic_cast<PointerHandler*>(component.get()))
+            if (component->IsActiveAndEnabled() && (!drag || handler->HandlesDrag())) return true;
+    return false;
+}
+
+SceneObject* HandlerAbove(SceneObject* object, bool drag) {
+    for (; object; object = object->ParentObject())
+        if (Handles(*object, drag)) return object;
+    return nullptr;
+}
+
+bool Within(SceneObject* object, SceneObject* ancestor) {
+    for (; object; object = object->ParentObject())
+        if (object == ancestor) return true;
+    return false;
+}
+
+float Scale() { return std::min(float(screenSize.x) / 1920.0f, float(screenSize.y) / 1080.0f); }
+
+} // namespace
+
+SceneObject* PressTarget(Vec2 position) {
+    Run& run = Run::Current();
+    for (const PixelRect& button : run.OverlayButtonsLastFrame)
+        if (button.Contains(position)) return nullptr;
+    for (auto canvas = run.Canvases.rbegin(); canvas != run.Canvases.rend(); ++canvas) {
+        const auto& hits = (*canvas)->Hits();
+        for (auto hit = hits.rbegin(); hit != hits.rend(); ++hit) {
+            Widget* widget = hit->Target.Get();
+            if (!widget || !hit->Visible.Contains(position)) continue;
+            // The topmost widget takes the press, even a plain panel: what lies beneath is covered.
+            return hit->Interactable ? HandlerAbove(&widget->Owner(), false) : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+void Pointer(int index, PointerPhase phase, Vec2 position) {
+    Run& run = Run::Current();
+    if (index < 0 || size_t(index) >= run.Fingers.size()) return;
+    Finger& finger = run.Fingers[size_t(index)];
+    PointerEvent event{index, position, finger.PressPosition, position - finger.Last};
+    if (phase == PointerPhase::Down) {
+        finger = Finger{};
+        finger.Down = true;
+        finger.Pressed = PressTarget(position);
+        finger.Inside = true;
+        finger.PressPosition = finger.Last = position;
+        event = {index, position, position, {0, 0}};
+        Notify(finger.Pressed.Get(), [&](PointerHandler& h) { h.OnPointerDown(event); });
+        Notify(finger.Pressed.Get(), [&](PointerHandler& h) { h.OnPointerEnter(event); });
+        return;
+    }
+    if (!finger.Down) return;
+    finger.Last = position;
+    SceneObject* pressed = finger.Pressed.Get();
+    if (phase == PointerPhase::Move) {
+        if (!finger.Dragging && glm::length(position - finger.PressPosition) > DragDistance * Scale()) {
+            if (SceneObject* dragged = HandlerAbove(pressed, true)) {
+                finger.Dragging = true;
+                finger.Dragged = dragged;
+                if (dragged != pressed) {
+                    // A list took the drag from a button inside it: the button lets go without a click.
+                    finger.PressHandedOver = true;
+                    Notify(pressed, [&](PointerHandler& h) { h.OnPointerUp(event); });
+                }
+                Notify(dragged, [&](PointerHandler& h) { h.OnDragBegin(event); });
+            }
+        }
+        if (finger.Dragging) Notify(finger.Dragged.Get(), [&](PointerHandler& h) { h.OnDrag(event); });
+        bool inside = pressed && Within(PressTarget(position), pressed);
+        if (inside != finger.Inside && !finger.PressHandedOver) {
+            finger.Inside = inside;
+            Notify(pressed, [&](PointerHandler& h) { inside ? h.OnPointerEnter(event) : h.OnPointerExit(event); });
+        }
+        return;
+    }
+    if (finger.Dragging) Notify(finger.Dragged.Get(), [&](PointerHandler& h) { h.OnDragEnd(event); });
+    if (!finger.PressHandedOver) {
+        Notify(pressed, [&](PointerHandler& h) { h.OnPointerUp(event); });
+        bool over = pressed && Within(PressTarget(position), pressed);
+        if (phase == PointerPhase::Up && over && !finger.Dragging)
+            Notify(pressed, [&](PointerHandler& h) { h.OnClick(event); });
+    }
+    if (phase == PointerPhase::Up && run.ReleaseCount < run.Releases.size())
+        run.Releases[run.ReleaseCount++] = {finger.PressPosition, position};
+    finger = Finger{};
+}
+
+std::optional<Vec2> FindControl(std::string_view name) {
+    Run& run = Run::Current();
+    for (auto canvas = run.Canvases.rbegin(); canvas != run.Canvases.rend(); ++canvas)
+        for (const HitEntry& hit : (*canvas)->Hits()) {
+            Widget* widget = hit.Target.Get();
+            if (!widget || !hit.Interactable || widget->Owner().Name() != name) continue;
+            SceneObject* control = HandlerAbove(&widget->Owner(), false);
+            Vec2 centre = hit.Visible.Center();
+            if (control && PressTarget(centre) == control) return centre;
+        }
+    return std::nullopt;
+}
+
+SceneObject* OpenScreen(std::string_view name) { return Templates::Spawn("screens/" + std::string(name)); }
+
+} // namespace Engine::Ui

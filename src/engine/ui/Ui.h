@@ -1,0 +1,38 @@
+#pragma once
+// The interface toolkit's entry points for the rest of the game: the screen it draws on, the renderer it
+// draws with, the pointer fed from the input layer, and the look-ups that play-tests use.
+
+#include "engine/core/Math.h"
+
+#include <optional>
+#include <string_view>
+
+namespace Engine {
+
+class CanvasRenderer;
+class SceneObject;
+
+namespace Ui {
+
+enum class PointerPhase { Down, Move, Up, Cancel };
+
+/// One finger (or the mouse, as finger 0) in screen pixels, origin bottom left. Fingers 0..9.
+void Pointer(int finger, PointerPhase phase, Vec2 position);
+
+void SetScreenSize(IVec2 pixels);
+IVec2 ScreenSize();
+/// What canvases draw with; none draws nothing (they still lay out and can be hit).
+void SetRenderer(CanvasRenderer* renderer);
+/// Controls show their keys while a keyboard is in use.
+void SetKeyboardInUse(bool inUse);
+bool KeyboardInUse();
+
+/// The object a press at `position` would go to, or null.
+SceneObject* PressTarget(Vec2 position);
+/// The screen position of a visible control of that name that nothing covers, for play-tests.
+std::optional<Vec2> FindControl(std::string_view name);
+/// Shows a screen: a template under templates/screens/ whose root holds its canvas.
+SceneObject* OpenScreen(std::string_view name);
+
+} // namespace Ui
+} // namespace Engine

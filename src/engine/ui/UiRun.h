@@ -1,0 +1,58 @@
+#pragma once
+// The interface's state for one run of the world: its canvases, the fingers on the screen and the
+// developer overlay of this frame. Made on first use in a world and gone with it.
+
+#include "engine/core/Object.h"
+#include "engine/render/canvas/DrawList.h"
+#include "engine/ui/TextLayout.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+class Canvas;
+class SceneObject;
+class Theme;
+
+namespace Ui {
+
+struct Finger {
+    bool Down = false;
+    bool Dragging = false;
+    bool PressHandedOver = false;  ///< the pressed object heard its release when a parent took the drag
+    bool Inside = false;
+    Ref<SceneObject> Pressed;
+    Ref<SceneObject> Dragged;
+    Vec2 PressPosition{0, 0}, Last{0, 0};
+};
+
+struct Release {
+    Vec2 From, To;
+};
+
+struct Run {
+    /// The current world's, made on first use.
+    static Run& Current();
+    /// The current world's if it has one yet; null while a world ends.
+    static Run* Existing();
+
+    std::vector<Canvas*> Canvases;  ///< enabled ones; each removes itself when disabled
+    std::array<Finger, 10> Fingers;
+    const Theme* Style = nullptr;
+
+    // The overlay: drawn over every canvas, then forgotten at the end of the frame.
+    DrawList Overlay;
+    std::vector<TextLayout> OverlayTexts;  ///< reused slot by slot, so that a steady overlay allocates nothing
+    size_t OverlayTextsUsed = 0;
+    std::vector<PixelRect> OverlayButtons, OverlayButtonsLastFrame;
+    std::array<Release, 10> Releases;
+    size_t ReleaseCount = 0;
+
+    void Draw();
+    void EndFrame();
+};
+
+} // namespace Ui
+} // namespace Engine

@@ -1,0 +1,177 @@
+#include "UiFixture.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+
+using namespace Engine;
+
+namespace {
+
+/// Counts every pointer call it hears.
+class Recorder : public Widget, public PointerHandler {
+public:
+    int Downs = 0, Ups = 0, Clicks = 0, Drags = 0, DragEnds = 0;
+    void OnPointerDown(const PointerEvent&) override { ++Downs; }
+    void OnPointerUp(const PointerEvent&) override { ++Ups; }
+    void OnClick(const PointerEvent&) override { ++Clicks; }
+};
+const bool registered = Register<Recorder>();
+
+class PointerTest : public Testing::UiTest {};
+
+TEST_F(PointerTest, TwoFingersHoldTwoButtonsAndEachGetsItsOwnRelease) {
+    Button& left = Place<Button>("Left", {100, 100}, {200, 120});
+    Button& right = Place<Button>("Right", {600, 100}, {200, 120});
+    int leftClicks = 0, rightClicks = 0;
+    left.Clicked.Add([&] { ++leftClicks; });
+    right.Clicked.Add([&] { ++rightClicks; });
+    Frames();
+
+    Press(0, {150, 150});
+    Press(1, {650, 150});
+    EXPECT_TRUE(left.Pressed());
+    EXPECT_TRUE(right.Pressed());
+    Lift(1, {650, 150});
+    EXPECT_TRUE(left.Pressed());
+    EXPECT_FALSE(right.Pressed());
+    EXPECT_EQ(rightClicks, 1);
+    EXPECT_EQ(leftClicks, 0);
+    Lift(0, {150, 150});
+    EXPECT_FALSE(left.Pressed());
+    EXPECT_EQ(leftClicks, 1);
+    EXPECT_EQ(rightClicks, 1);
+}
+
+TEST_F(PointerTest, ReleasingAwayFromTheButtonIsNoClickButStillAReleaseOfEveryHandler) {
+    Button& button = Place<Button>("Button", {100, 100}, {200, 120});
+    Recorder& recorder = button.Owner().Add<Recorder>();
+    Place<Button>("Other", {600, 100}, {200, 120});
+    int clicks = 0;
+    button.Clicked.Add([&] { ++clicks; });
+    Frames();
+
+    Press(0, {150, 150});
+    Move(0, {650, 150});
+    Lift(0, {650, 150});
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(recorder.Downs, 1);
+    EXPECT_EQ(recorder.Ups, 1);
+    EXPECT_EQ(recorder.Clicks, 0);
+    EXPECT_FALSE(button.Pressed());
+}
+
+TEST_F(PointerTest, ADragKeepsItsCaptureWhenTheFingerLeavesTheWidget) {
+    Slider& slider = Place<Slider>("Volume", {100, 100}, {600, 60});
+    Button& beside = Place<Button>("Beside", {100, 400}, {600, 200});
+    int besideClicks = 0;
+    beside.Clicked.Add([&] { ++besideClicks; });
+    Frames();
+
+    Press(0, {130, 130});
+    EXPECT_NEAR(slider.Value(), 0.0f, 0.01f);
+    Move(0, {400, 130});
+    EXPECT_NEAR(slider.Value(), 0.5f, 0.01f);
+    // Far above the slider and over another button: the slider still has the finger.
+    Move(0, {670, 500});
+    EXPECT_NEAR(slider.Value(), 1.0f, 0.01f);
+    EXPECT_FALSE(beside.Pressed());
+    Lift(0, {670, 500});
+    EXPECT_EQ(besideClicks, 0);
+    EXPECT_FALSE(slider.Pressed());
+}
+
+TEST_F(PointerTest, AListTakesTheDragFromAButtonInsideItWithoutAClick) {
+    auto& viewport = SceneObject::Create("List", &canvas->GetTransform());
+    auto& viewRect = viewport.Add<RectTransform>();
+    viewRect.Pin({0, 0}, {100, 100}, {400, 300});
+    viewRect.Clip = true;
+    ScrollView& scroll = viewport.Add<ScrollView>();
+    auto& content = SceneObject::Create("Content", &viewport.GetTransform());
+    auto& contentRect = content.Add<RectTransform>();
+    contentRect.AnchorMin = {0, 1};
+    contentRect.AnchorMax = {1, 1};
+    contentRect.Pivot = {0.5f, 1};
+    contentRect.Size = {0, 900};
+    scroll.Content = &contentRect;
+    Button& item = Place<Button>("Item", {0, 700}, {400, 100}, &content);
+    Button& low = Place<Button>("Low", {0, 450}, {400, 100}, &content);
+    int clicks = 0;
+    item.Clicked.Add([&] { ++clicks; });
+    Frames();
+    EXPECT_EQ(scroll.Limit(), Vec2(0, 600));
+    EXPECT_EQ(item.ScreenRect().Min.y, 200);
+
+    Press(0, {200, 250});
+    EXPECT_TRUE(item.Pressed());
+    Move(0, {200, 350});
+    EXPECT_FALSE(item.Pressed());
+    Lift(0, {200, 350});
+    EXPECT_EQ(clicks, 0);
+    EXPECT_NEAR(scroll.Offset().y, 100, 0.01f);
+    Frames();
+    // The content moved up with the finger, and what scrolled out of the window cannot be hit.
+    EXPECT_NEAR(item.ScreenRect().Min.y, 300, 0.01f);
+    EXPECT_EQ(Ui::PressTarget({200, 125}), &low.Owner());
+    EXPECT_EQ(Ui::PressTarget({200, 75}), nullptr);
+}
+
+TEST_F(PointerTest, AControlUnderAPanelIsCoveredAndCannotBeFound) {
+    Place<Button>("Play", {100, 100}, {200, 120});
+    Place<Button>("Quit", {600, 100}, {200, 120});
+    Place<Image>("Cover", {50, 50}, {400, 300});
+    Frames();
+
+    EXPECT_FALSE(Ui::FindControl("Play"));
+    EXPECT_EQ(Ui::PressTarget({150, 150}), nullptr);
+    auto quit = Ui::FindControl("Quit");
+    ASSERT_TRUE(quit);
+    EXPECT_EQ(*quit, Vec2(700, 160));
+    EXPECT_FALSE(Ui::FindControl("Nothing"));
+}
+
+TEST_F(PointerTest, ValuesSetFromCodeNotifyOnlyOnARealChange) {
+    Slider& slider = Place<Slider>("Volume", {100, 100}, {600, 60});
+    Toggle& toggle = Place<Toggle>("Vibration", {100, 300}, {600, 80});
+    std::vector<float> values;
+    std::vector<bool> states;
+    slider.Changed.Add([&](float v) { values.push_back(v); });
+    toggle.Changed.Add([&](bool on) { states.push_back(on); });
+
+    slider.Set(0.5f);
+    slider.Set(0.5f);
+    slider.Set(7);  // clamped to the maximum
+    slider.Set(1);
+    toggle.Set(true);
+    toggle.Set(true);
+    toggle.Set(false);
+    EXPECT_EQ(values, (std::vector<float>{0.5f, 1.0f}));
+    EXPECT_EQ(states, (std::vector<bool>{true, false}));
+
+    slider.WholeNumbers = true;
+    slider.Max = 10;
+    slider.Set(3.4f);
+    slider.Set(2.6f);
+    EXPECT_EQ(values.back(), 3.0f);
+    EXPECT_EQ(values.size(), 3u);
+}
+
+TEST_F(PointerTest, AButtonCallsItsNamedOperationsOnClick) {
+    Toggle& toggle = Place<Toggle>("Target", {100, 300}, {600, 80});
+    Button& button = Place<Button>("Switch", {100, 100}, {200, 120});
+    button.OnClickCalls.push_back({Ref<SceneObject>(&toggle.Owner()), "Set", "true"});
+    Frames();
+    Press(0, {150, 150});
+    Lift(0, {150, 150});
+    EXPECT_TRUE(toggle.IsOn());
+
+    button.Interactable = false;
+    toggle.Set(false);
+    Press(0, {150, 150});
+    Lift(0, {150, 150});
+    EXPECT_FALSE(toggle.IsOn());
+}
+
+} // namespace
