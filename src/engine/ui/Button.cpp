@@ -65,13 +65,13 @@ void Button::Populate(DrawContext& context) {
             Vec2 pen = glm::round(Vec2(left, content.Center().y - (metrics.Ascender - metrics.Descender) * 0.5f));
             Color colour = style.TextColor;
             colour.a *= context.Alpha * (Interactable ? 1.0f : 0.5f);
-            context.List.Glyph({pen + glyph->Offset, pen + glyph->Offset + glyph->Size}, glyph->UvMin,
-                               glyph->UvMax, colour);
+            context.List.Glyph({pen + glyph->Offset, pen + glyph->Offset + glyph->Size}, glyph->UvMin, glyph->UvMax,
+                               colour);
             content.Min.x += Label.empty() ? 0 : glyph->Advance + style.Padding.y * context.Scale;
         }
     }
     DrawLabel(context, style, Label, content, Icon ? TextAlign::Start : TextAlign::Center);
-    DrawKey(context);
+    DrawKey(context, rect);
 }
 
 } // namespace Engine

@@ -33,7 +33,7 @@ public:
     }
 
     std::string Label;
-    uint32_t Icon = 0;  ///< a code point of the icon font, drawn left of the label (or alone)
+    uint32_t Icon = 0; ///< a code point of the icon font, drawn left of the label (or alone)
     std::vector<OperationCall> OnClickCalls;
     Event<> Clicked;
 

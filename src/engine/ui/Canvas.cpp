@@ -10,8 +10,8 @@
 
 namespace Engine {
 
-static const bool registered = Register<Canvas>() && Register<RectTransform>() && Register<CanvasGroup>() &&
-                               Register<Panel>();
+static const bool registered =
+    Register<Canvas>() && Register<RectTransform>() && Register<CanvasGroup>() && Register<Panel>();
 
 namespace {
 template <class T>
@@ -27,7 +27,9 @@ float Canvas::ScaleFor(IVec2 screen) const {
 
 void Canvas::OnEnable() { Ui::Run::Current().Canvases.push_back(this); }
 
-void Canvas::OnDisable() { if (Ui::Run* run = Ui::Run::Existing()) std::erase(run->Canvases, this); }
+void Canvas::OnDisable() {
+    if (Ui::Run* run = Ui::Run::Existing()) std::erase(run->Canvases, this);
+}
 
 void Canvas::Build(const Theme& theme, FontLibrary& fonts, IVec2 screen) {
     list_.Clear();

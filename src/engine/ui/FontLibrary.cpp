@@ -17,7 +17,7 @@ namespace {
 uint64_t Key(int face, int pixelSize, char32_t codePoint) {
     return (uint64_t(uint32_t(face)) << 48) ^ (uint64_t(uint32_t(pixelSize)) << 32) ^ uint64_t(codePoint);
 }
-constexpr int LargestPixelSize = 512;  ///< bigger text is drawn from this size, stretched
+constexpr int LargestPixelSize = 512; ///< bigger text is drawn from this size, stretched
 } // namespace
 
 FontLibrary::FontLibrary() : library_(std::make_unique<Library>()) {

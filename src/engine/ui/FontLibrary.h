@@ -13,15 +13,15 @@ namespace Engine {
 
 /// One glyph at one pixel size, placed relative to the pen on the baseline; pixels, y up.
 struct GlyphImage {
-    Vec2 Offset{0, 0};  ///< bottom-left of the bitmap from the pen
+    Vec2 Offset{0, 0}; ///< bottom-left of the bitmap from the pen
     Vec2 Size{0, 0};
     Vec2 UvMin{0, 0}, UvMax{0, 0};
     float Advance = 0;
 };
 
 struct FontMetrics {
-    float Ascender = 0;   ///< pixels above the baseline
-    float Descender = 0;  ///< pixels below it (positive)
+    float Ascender = 0;  ///< pixels above the baseline
+    float Descender = 0; ///< pixels below it (positive)
     float LineHeight = 0;
 };
 
@@ -49,7 +49,7 @@ private:
     struct Library;
     std::unique_ptr<Library> library_;
     std::vector<std::string> files_;
-    std::vector<void*> faces_;  // FT_Face, kept opaque so that headers need no FreeType
+    std::vector<void*> faces_; // FT_Face, kept opaque so that headers need no FreeType
     std::unordered_map<uint64_t, GlyphImage> glyphs_;
     std::unordered_map<uint64_t, bool> missing_;
     GlyphAtlas atlas_;

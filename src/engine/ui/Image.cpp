@@ -23,7 +23,8 @@ void Image::Populate(DrawContext& context) {
     DrawList& list = context.List;
 
     if (Texture) {
-        list.Picture(rect, Texture, {Uv.x, Uv.y}, {Uv.z, Uv.w}, Faded(Colour.value_or(Color{1, 1, 1, 1}), context.Alpha));
+        list.Picture(rect, Texture, {Uv.x, Uv.y}, {Uv.z, Uv.w},
+                     Faded(Colour.value_or(Color{1, 1, 1, 1}), context.Alpha));
         return;
     }
     if (Icon) {
@@ -49,16 +50,22 @@ void Image::Populate(DrawContext& context) {
             list.Outline(rect, Faded(style.Outline, context.Alpha), style.OutlineWidth * context.Scale, radius);
         return;
     }
-    list.Box(rect, Faded(Track.value_or(style.Background), context.Alpha), radius);
+    Color track = Faded(Track.value_or(style.Background), context.Alpha);
+    if (Fill == FillMethod::Radial && RingWidth > 0)
+        list.Outline(rect, track, RingWidth * context.Scale, radius);
+    else
+        list.Box(rect, track, radius);
     Color fill = Faded(Colour.value_or(styled ? style.Accent : plain), context.Alpha);
     float amount = Math::Clamp01(FillAmount);
     if (Fill == FillMethod::Radial) {
-        list.Radial(rect, fill, amount, radius);
+        list.Radial(rect, fill, amount, radius, RingWidth * context.Scale);
         return;
     }
     PixelRect part = rect;
-    if (Fill == FillMethod::Horizontal) part.Max.x = rect.Min.x + rect.Size().x * amount;
-    else part.Max.y = rect.Min.y + rect.Size().y * amount;
+    if (Fill == FillMethod::Horizontal)
+        part.Max.x = rect.Min.x + rect.Size().x * amount;
+    else
+        part.Max.y = rect.Min.y + rect.Size().y * amount;
     // A sliver shorter than the corners would bulge out of the track; it is drawn clipped instead.
     list.PushClip(part);
     list.Box(rect, fill, radius);

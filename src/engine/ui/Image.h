@@ -21,22 +21,24 @@ public:
             .Add("Fill", &Image::Fill)
             .Add("FillAmount", &Image::FillAmount)
             .Add("Icon", &Image::Icon)
+            .Add("RingWidth", &Image::RingWidth)
             .Add("IconScale", &Image::IconScale)
             .Add("Texture", &Image::Texture)
             .Add("Uv", &Image::Uv)
             .Add("RaycastTarget", &Image::RaycastTarget);
     }
 
-    std::string Style;             ///< a theme style; none draws plain white
-    std::optional<Color> Colour;   ///< the shape, the fill or the tint; the style's background or accent by default
-    std::optional<Color> Track;    ///< behind a fill; the style's background by default
-    std::optional<float> CornerRadius;  ///< reference pixels; the style's by default
+    std::string Style;                 ///< a theme style; none draws plain white
+    std::optional<Color> Colour;       ///< the shape, the fill or the tint; the style's background or accent by default
+    std::optional<Color> Track;        ///< behind a fill; the style's background by default
+    std::optional<float> CornerRadius; ///< reference pixels; the style's by default
     FillMethod Fill = FillMethod::None;
-    float FillAmount = 1;  ///< 0..1; a radial fill turns clockwise from the top
-    uint32_t Icon = 0;     ///< a code point of the icon font; 0 for none
-    float IconScale = 1;   ///< of the smaller side of the rectangle
-    uint32_t Texture = 0;  ///< a GL texture name from the render layer; 0 for none
-    Vec4 Uv{0, 0, 1, 1};   ///< the part of the texture shown: min u, min v, max u, max v
+    float FillAmount = 1; ///< 0..1; a radial fill turns clockwise from the top
+    uint32_t Icon = 0;    ///< a code point of the icon font; 0 for none
+    float RingWidth = 0;  ///< reference pixels: a fill drawn as a ring of this width (bars and dials alike)
+    float IconScale = 1;  ///< of the smaller side of the rectangle
+    uint32_t Texture = 0; ///< a GL texture name from the render layer; 0 for none
+    Vec4 Uv{0, 0, 1, 1};  ///< the part of the texture shown: min u, min v, max u, max v
 
     void SetFillAmount(float amount) { FillAmount = Math::Clamp01(amount); }
     void Populate(DrawContext& context) override;

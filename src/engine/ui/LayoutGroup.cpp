@@ -16,8 +16,7 @@ LayoutGroup::Cursor LayoutGroup::Begin(const PixelRect& rect, float scale) const
     return {{rect.Min.x + Padding.x * scale, rect.Max.y - Padding.z * scale}, 0};
 }
 
-PixelRect LayoutGroup::Next(Cursor& cursor, Vec2 childSize, const PixelRect& rect, float scale,
-                            int childCount) const {
+PixelRect LayoutGroup::Next(Cursor& cursor, Vec2 childSize, const PixelRect& rect, float scale, int childCount) const {
     Vec2 size = childSize * scale;
     Vec2 spacing = Spacing * scale;
     float innerWidth = rect.Size().x - (Padding.x + Padding.y) * scale;
@@ -76,7 +75,8 @@ PixelRect LayoutGroup::Fit(const PixelRect& rect, float scale) const {
     } else {
         int columns = GridColumns(rect, scale);
         int rows = (count + columns - 1) / columns;
-        float height = (float(rows) * CellSize.y + float(std::max(rows - 1, 0)) * Spacing.y + Padding.z + Padding.w) * scale;
+        float height =
+            (float(rows) * CellSize.y + float(std::max(rows - 1, 0)) * Spacing.y + Padding.z + Padding.w) * scale;
         fitted.Min.y = rect.Max.y - height;
     }
     return fitted;

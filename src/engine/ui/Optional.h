@@ -24,8 +24,10 @@ struct FieldCodec<std::optional<V>> {
     }
     static void Copy(const std::optional<V>& from, std::optional<V>& to, const CopyContext&) { to = from; }
     static void Save(const std::optional<V>& v, Json& out) {
-        if (v) FieldCodec<V>::Save(*v, out);
-        else Codec::SaveNull(out);
+        if (v)
+            FieldCodec<V>::Save(*v, out);
+        else
+            Codec::SaveNull(out);
     }
 };
 

@@ -8,9 +8,9 @@ namespace Engine {
 
 struct PointerEvent {
     int Finger = 0;
-    Vec2 Position{0, 0};       ///< screen pixels, origin bottom left
-    Vec2 PressPosition{0, 0};  ///< where the finger went down
-    Vec2 Delta{0, 0};          ///< movement since the last event of this finger
+    Vec2 Position{0, 0};      ///< screen pixels, origin bottom left
+    Vec2 PressPosition{0, 0}; ///< where the finger went down
+    Vec2 Delta{0, 0};         ///< movement since the last event of this finger
 };
 
 class PointerHandler {

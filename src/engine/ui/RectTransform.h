@@ -22,9 +22,9 @@ public:
     Vec2 AnchorMin{0.5f, 0.5f};
     Vec2 AnchorMax{0.5f, 0.5f};
     Vec2 Pivot{0.5f, 0.5f};
-    Vec2 Position{0, 0};  ///< reference pixels from the anchor point to the pivot
-    Vec2 Size{100, 100};  ///< reference pixels added to the anchors' span (the whole size when anchors meet)
-    bool Clip = false;    ///< children are cut to this rectangle, and hit only inside it
+    Vec2 Position{0, 0}; ///< reference pixels from the anchor point to the pivot
+    Vec2 Size{100, 100}; ///< reference pixels added to the anchors' span (the whole size when anchors meet)
+    bool Clip = false;   ///< children are cut to this rectangle, and hit only inside it
 
     /// Anchors meet at `anchor`, so that the widget keeps its size; the pivot goes there too.
     void Pin(Vec2 anchor, Vec2 position, Vec2 size) {

@@ -7,6 +7,8 @@
 #include "engine/scene/ComponentType.h"
 #include "engine/ui/Theme.h"
 
+#include <fmt/format.h>
+
 namespace Engine::Ui {
 
 namespace {
@@ -30,7 +32,7 @@ void CheckObject(const Json& definition, const std::string& where, const Theme* 
 std::vector<std::string> CheckScreens() {
     std::vector<std::string> faults;
     const Theme* theme = Assets::Load<Theme>(Theme::AssetPath);
-    if (!theme) faults.push_back(std::string(Theme::AssetPath) + ".json: the interface has no theme");
+    if (!theme) faults.push_back(fmt::format("{}.json: the interface has no theme", Theme::AssetPath));
     for (const std::string& name : Templates::Names()) {
         if (name.rfind("screens/", 0) != 0) continue;
         std::string error;

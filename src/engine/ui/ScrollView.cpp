@@ -7,8 +7,8 @@ namespace Engine {
 static const bool registered = Register<ScrollView>();
 
 namespace {
-constexpr float SettleRate = 14;  ///< per second: how fast a released page closes the gap
-constexpr float FlickShare = 0.15f;  ///< of a page: a shorter drag snaps back
+constexpr float SettleRate = 14;    ///< per second: how fast a released page closes the gap
+constexpr float FlickShare = 0.15f; ///< of a page: a shorter drag snaps back
 } // namespace
 
 void ScrollView::SetOffset(Vec2 offset) {
@@ -36,8 +36,9 @@ int ScrollView::Page() const {
 
 void ScrollView::ShowPage(int page) {
     Vec2 step = PageStep();
-    target_ = glm::clamp(Vec2(Horizontal ? step.x * float(page) : 0, Vertical && !Horizontal ? step.y * float(page) : 0),
-                         Vec2(0, 0), limit_);
+    target_ =
+        glm::clamp(Vec2(Horizontal ? step.x * float(page) : 0, Vertical && !Horizontal ? step.y * float(page) : 0),
+                   Vec2(0, 0), limit_);
     settling_ = true;
 }
 
@@ -59,8 +60,10 @@ void ScrollView::OnDragEnd(const PointerEvent&) {
     float pageLength = Horizontal ? step.x : step.y;
     int from = int(std::lround((Horizontal ? dragStart_.x : dragStart_.y) / std::max(pageLength, 1.0f)));
     int page = from;
-    if (distance > pageLength * FlickShare) page = from + 1;
-    else if (distance < -pageLength * FlickShare) page = from - 1;
+    if (distance > pageLength * FlickShare)
+        page = from + 1;
+    else if (distance < -pageLength * FlickShare)
+        page = from - 1;
     ShowPage(page);
 }
 

@@ -22,7 +22,7 @@ public:
     bool Horizontal = false;
     bool Vertical = true;
     bool Paged = false;
-    Vec2 PageSize{0, 0};  ///< reference pixels; 0 for the viewport's size
+    Vec2 PageSize{0, 0}; ///< reference pixels; 0 for the viewport's size
 
     /// How far the content is scrolled, reference pixels: right and down from the start.
     Vec2 Offset() const { return offset_; }
@@ -45,7 +45,7 @@ private:
     Vec2 PageStep() const;
 
     Vec2 offset_{0, 0}, limit_{0, 0}, dragStart_{0, 0};
-    Vec2 viewport_{0, 0};  ///< reference pixels
+    Vec2 viewport_{0, 0}; ///< reference pixels
     Vec2 target_{0, 0};
     bool settling_ = false;
     float scale_ = 1;

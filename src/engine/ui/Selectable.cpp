@@ -8,8 +8,8 @@
 namespace Engine {
 
 namespace {
-constexpr float PressedShrink = 0.04f;  ///< of the control's size, on each side together
-constexpr float KeyCapSize = 44;        ///< reference pixels
+constexpr float PressedShrink = 0.04f; ///< of the control's size, on each side together
+constexpr float KeyCapSize = 44;       ///< reference pixels
 } // namespace
 
 const TextLayout& CachedLabel::Get(const std::string& text, const TextFormat& format, Vec2 box, FontLibrary& fonts) {
@@ -47,7 +47,7 @@ void Selectable::DrawLabel(DrawContext& context, const WidgetStyle& style, const
     DrawText(context.List, layout, box.Min, context.Alpha);
 }
 
-void Selectable::DrawKey(DrawContext& context) {
+void Selectable::DrawKey(DrawContext& context, const PixelRect& area) {
     if (Key.empty() || !Ui::KeyboardInUse()) return;
     const WidgetStyle& style = context.Style.Style(context.Style.KeyCap);
     TextFormat format = FormatFor(context.Style, style, context.Fonts, context.Scale);
@@ -56,7 +56,7 @@ void Selectable::DrawKey(DrawContext& context) {
     float side = KeyCapSize * context.Scale;
     const TextLayout& probe = key_.Get(Key, format, {side, side}, context.Fonts);
     float width = std::max(side, probe.Extent().x + style.Padding.x * context.Scale);
-    const PixelRect& rect = ScreenRect();
+    const PixelRect& rect = area;
     // Inside the control's corner, so that the cap is never cut off by the screen edge.
     PixelRect cap{{rect.Max.x - width - 6 * context.Scale, rect.Max.y - side - 6 * context.Scale},
                   {rect.Max.x - 6 * context.Scale, rect.Max.y - 6 * context.Scale}};

@@ -29,7 +29,7 @@ class Selectable : public Widget, public PointerHandler {
 public:
     std::string Style = "Button";
     bool Interactable = true;
-    std::string Key;  ///< the key that works this control, shown while a keyboard is in use ("E", "Esc")
+    std::string Key; ///< the key that works this control, shown while a keyboard is in use ("E", "Esc")
 
     static void DescribeSelectable(Fields& fields) {
         fields.Add("Style", &Selectable::Style)
@@ -50,8 +50,8 @@ protected:
     /// Draws a label centred in `box` in the style's text format.
     void DrawLabel(DrawContext& context, const WidgetStyle& style, const std::string& text, const PixelRect& box,
                    TextAlign align = TextAlign::Center);
-    /// The key cap at the top-right corner, when a keyboard is in use.
-    void DrawKey(DrawContext& context);
+    /// The key cap at the top-right corner of `area`, when a keyboard is in use.
+    void DrawKey(DrawContext& context, const PixelRect& area);
     /// The rectangle drawn: a little smaller while pressed.
     PixelRect DrawnRect() const;
 

@@ -53,7 +53,7 @@ void Slider::Populate(DrawContext& context) {
     float knob = rect.Size().y * (Pressed() ? 0.8f : 0.7f);
     Vec2 centre{knobX, y};
     context.List.Box({centre - knob * 0.5f, centre + knob * 0.5f}, faded(style.TextColor), knob * 0.5f);
-    DrawKey(context);
+    DrawKey(context, rect);
 }
 
 } // namespace Engine

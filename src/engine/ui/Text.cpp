@@ -52,15 +52,19 @@ void Text::Rebuild(DrawContext& context) {
     builtBox_ = box;
     builtScale_ = context.Scale;
     builtGeneration_ = context.Fonts.Generation();
-    builtSize_ = FontSize;
-    builtColour_ = Colour;
-    builtStyle_ = Style;
+    built_ = {Style, Font, FontSize, Colour, Horizontal, Vertical, Wrap, AutoSize, MinFontSize, LineSpacing};
+}
+
+bool Text::SameSettings() const {
+    // Compared member by member, so that a steady frame builds no copy of the settings.
+    return built_.Style == Style && built_.Font == Font && built_.FontSize == FontSize && built_.Colour == Colour &&
+           built_.Horizontal == Horizontal && built_.Vertical == Vertical && built_.Wrap == Wrap &&
+           built_.AutoSize == AutoSize && built_.MinFontSize == MinFontSize && built_.LineSpacing == LineSpacing;
 }
 
 void Text::Populate(DrawContext& context) {
     bool stale = builtText_ != Content || builtBox_ != ScreenRect().Size() || builtScale_ != context.Scale ||
-                 builtGeneration_ != context.Fonts.Generation() || builtSize_ != FontSize ||
-                 builtColour_ != Colour || builtStyle_ != Style;
+                 builtGeneration_ != context.Fonts.Generation() || !SameSettings();
     if (stale) Rebuild(context);
     DrawText(context.List, layout_, ScreenRect().Min, context.Alpha);
 }

@@ -31,13 +31,13 @@ public:
 
     std::string Content;
     std::string Style = "Text";
-    std::optional<std::string> Font;  ///< a theme font role or a file; the style's by default
-    std::optional<float> FontSize;    ///< reference pixels
+    std::optional<std::string> Font; ///< a theme font role or a file; the style's by default
+    std::optional<float> FontSize;   ///< reference pixels
     std::optional<Color> Colour;
     TextAlign Horizontal = TextAlign::Start;
     TextAlign Vertical = TextAlign::Center;
     bool Wrap = true;
-    bool AutoSize = false;  ///< shrinks down to MinFontSize until the text fits its rectangle
+    bool AutoSize = false; ///< shrinks down to MinFontSize until the text fits its rectangle
     float MinFontSize = 18;
     float LineSpacing = 1;
 
@@ -57,9 +57,19 @@ private:
     Vec2 builtBox_{-1, -1};
     float builtScale_ = 0;
     uint32_t builtGeneration_ = 0;
-    std::optional<float> builtSize_;
-    std::optional<Color> builtColour_;
-    std::string builtStyle_;
+    // Every authored setting the layout was built with, so that changing any of them lays out again.
+    struct Settings {
+        std::string Style;
+        std::optional<std::string> Font;
+        std::optional<float> FontSize;
+        std::optional<Color> Colour;
+        TextAlign Horizontal, Vertical;
+        bool Wrap, AutoSize;
+        float MinFontSize, LineSpacing;
+        bool operator==(const Settings&) const = default;
+    };
+    bool SameSettings() const;
+    Settings built_;
 };
 
 /// Draws the glyphs of a layout at `origin`, substitute boxes included.

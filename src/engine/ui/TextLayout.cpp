@@ -29,7 +29,9 @@ char32_t NextCodePoint(std::string_view text, size_t& at) {
 
 namespace {
 
-bool StartsWith(std::string_view text, size_t at, std::string_view prefix) { return text.substr(at, prefix.size()) == prefix; }
+bool StartsWith(std::string_view text, size_t at, std::string_view prefix) {
+    return text.substr(at, prefix.size()) == prefix;
+}
 
 bool ParseHex(std::string_view digits, uint32_t& value) {
     auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
@@ -80,10 +82,14 @@ void TextLayout::Measure(const TextFormat& format, FontLibrary& fonts) {
     missing_ = 0;
     for (Item& item : items_) {
         if (item.CodePoint == '\n') continue;
-        if (item.Icon) item.Face = fonts.HasGlyph(format.Icons, item.CodePoint) ? format.Icons : -1;
-        else if (fonts.HasGlyph(format.Face, item.CodePoint)) item.Face = format.Face;
-        else if (fonts.HasGlyph(format.Fallback, item.CodePoint)) item.Face = format.Fallback;
-        else item.Face = -1;
+        if (item.Icon)
+            item.Face = fonts.HasGlyph(format.Icons, item.CodePoint) ? format.Icons : -1;
+        else if (fonts.HasGlyph(format.Face, item.CodePoint))
+            item.Face = format.Face;
+        else if (fonts.HasGlyph(format.Fallback, item.CodePoint))
+            item.Face = format.Fallback;
+        else
+            item.Face = -1;
         if (item.Face < 0) {
             ++missing_;
             item.Advance = float(format.PixelSize) * 0.6f;
@@ -152,7 +158,10 @@ void TextLayout::Place(const TextFormat& format, FontLibrary& fonts) {
                 float boxHeight = metrics.Ascender * 0.75f;
                 float inset = item.Advance * 0.12f;
                 placed_.push_back({{{x + inset, baseline}, {x + item.Advance - inset, baseline + boxHeight}},
-                                   {}, {}, item.Colour, true});
+                                   {},
+                                   {},
+                                   item.Colour,
+                                   true});
             } else if (const GlyphImage* glyph = fonts.Glyph(item.Face, format.PixelSize, item.CodePoint);
                        glyph && glyph->Size.x > 0) {
                 Vec2 origin = glm::round(Vec2(x, baseline)) + glyph->Offset;

@@ -16,22 +16,22 @@ class FontLibrary;
 enum class TextAlign { Start, Center, End };
 
 struct TextFormat {
-    int Face = -1;      ///< from FontLibrary::Face
-    int Fallback = -1;  ///< for characters the face lacks
-    int Icons = -1;     ///< the icon font
+    int Face = -1;     ///< from FontLibrary::Face
+    int Fallback = -1; ///< for characters the face lacks
+    int Icons = -1;    ///< the icon font
     int PixelSize = 32;
     Color Colour{1, 1, 1, 1};
     TextAlign Horizontal = TextAlign::Start;
-    TextAlign Vertical = TextAlign::Start;  ///< Start is the top
+    TextAlign Vertical = TextAlign::Start; ///< Start is the top
     bool Wrap = true;
     float LineSpacing = 1;
 };
 
 struct PlacedGlyph {
-    PixelRect Rect;  ///< pixels from the box's bottom-left corner
+    PixelRect Rect; ///< pixels from the box's bottom-left corner
     Vec2 UvMin, UvMax;
     Color Colour;
-    bool Missing = false;  ///< draw the substitute box in Rect
+    bool Missing = false; ///< draw the substitute box in Rect
 };
 
 class TextLayout {
@@ -51,7 +51,7 @@ private:
         char32_t CodePoint;
         Color Colour;
         bool Icon;
-        int Face;  ///< -1: missing
+        int Face; ///< -1: missing
         float Advance;
     };
     struct Line {

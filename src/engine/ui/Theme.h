@@ -28,7 +28,7 @@ struct WidgetStyle {
     Color Background{0, 0, 0, 0};
     Color Pressed{0, 0, 0, 0};
     Color Disabled{0.3f, 0.3f, 0.3f, 0.6f};
-    Color Accent{1, 1, 1, 1};  ///< fills, knobs, the "on" state
+    Color Accent{1, 1, 1, 1}; ///< fills, knobs, the "on" state
     Color Outline{0, 0, 0, 0};
     float OutlineWidth = 0;
     Color TextColor{1, 1, 1, 1};
@@ -51,14 +51,14 @@ public:
             .Add("KeyCap", &Theme::KeyCap);
     }
 
-    std::map<std::string, std::string> Fonts;  ///< role ("Title", "Text") to font file
-    std::string FallbackFont;                  ///< for characters the chosen font lacks (Cyrillic in titles)
-    std::string IconFont;                      ///< icons by code point
+    std::map<std::string, std::string> Fonts; ///< role ("Title", "Text") to font file
+    std::string FallbackFont;                 ///< for characters the chosen font lacks (Cyrillic in titles)
+    std::string IconFont;                     ///< icons by code point
     std::map<std::string, Color> Colors;
     std::map<std::string, WidgetStyle> Styles;
-    float PanelEaseTime = 0.25f;  ///< seconds of unscaled time for a panel to ease in
-    float PanelRise = 40;         ///< reference pixels a panel rises while it eases in
-    std::string KeyCap = "KeyCap";  ///< the style of the key shown on controls while a keyboard is in use
+    float PanelEaseTime = 0.25f;   ///< seconds of unscaled time for a panel to ease in
+    float PanelRise = 40;          ///< reference pixels a panel rises while it eases in
+    std::string KeyCap = "KeyCap"; ///< the style of the key shown on controls while a keyboard is in use
 
     /// The named style, or the plain default when there is none (the checker reports such names).
     const WidgetStyle& Style(const std::string& name) const;

@@ -35,7 +35,7 @@ void Toggle::Populate(DrawContext& context) {
     context.List.Box({knobCentre - knob * 0.5f, knobCentre + knob * 0.5f}, faded(style.TextColor), knob * 0.5f);
     PixelRect labelBox{rect.Min + padding, {track.Min.x - padding.x, rect.Max.y - padding.y}};
     DrawLabel(context, style, Label, labelBox, TextAlign::Start);
-    DrawKey(context);
+    DrawKey(context, labelBox);
 }
 
 } // namespace Engine

@@ -30,7 +30,7 @@ struct RunOwner {
 };
 
 constexpr int DrawOrder = 1000;    ///< after the 3D scene's drawing
-constexpr float DragDistance = 12;  ///< reference pixels a finger moves before a drag begins
+constexpr float DragDistance = 12; ///< reference pixels a finger moves before a drag begins
 
 } // namespace
 

@@ -21,7 +21,7 @@ namespace Ui {
 struct Finger {
     bool Down = false;
     bool Dragging = false;
-    bool PressHandedOver = false;  ///< the pressed object heard its release when a parent took the drag
+    bool PressHandedOver = false; ///< the pressed object heard its release when a parent took the drag
     bool Inside = false;
     Ref<SceneObject> Pressed;
     Ref<SceneObject> Dragged;
@@ -38,13 +38,13 @@ struct Run {
     /// The current world's if it has one yet; null while a world ends.
     static Run* Existing();
 
-    std::vector<Canvas*> Canvases;  ///< enabled ones; each removes itself when disabled
+    std::vector<Canvas*> Canvases; ///< enabled ones; each removes itself when disabled
     std::array<Finger, 10> Fingers;
     const Theme* Style = nullptr;
 
     // The overlay: drawn over every canvas, then forgotten at the end of the frame.
     DrawList Overlay;
-    std::vector<TextLayout> OverlayTexts;  ///< reused slot by slot, so that a steady overlay allocates nothing
+    std::vector<TextLayout> OverlayTexts; ///< reused slot by slot, so that a steady overlay allocates nothing
     size_t OverlayTextsUsed = 0;
     std::vector<PixelRect> OverlayButtons, OverlayButtonsLastFrame;
     std::array<Release, 10> Releases;

@@ -15,8 +15,8 @@ struct DrawContext {
     DrawList& List;
     FontLibrary& Fonts;
     const Theme& Style;
-    float Scale = 1;  ///< screen pixels per reference pixel
-    float Alpha = 1;  ///< the opacity of the groups around the widget
+    float Scale = 1; ///< screen pixels per reference pixel
+    float Alpha = 1; ///< the opacity of the groups around the widget
 };
 
 class Widget : public Component {

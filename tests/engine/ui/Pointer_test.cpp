@@ -142,7 +142,7 @@ TEST_F(PointerTest, ValuesSetFromCodeNotifyOnlyOnARealChange) {
 
     slider.Set(0.5f);
     slider.Set(0.5f);
-    slider.Set(7);  // clamped to the maximum
+    slider.Set(7); // clamped to the maximum
     slider.Set(1);
     toggle.Set(true);
     toggle.Set(true);

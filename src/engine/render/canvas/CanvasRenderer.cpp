@@ -57,7 +57,7 @@ void main() {
     } else {
         float d = roundedBox(vLocal, vShape.xy, vShape.z);
         alpha = clamp(0.5 - d, 0.0, 1.0);
-        if (kind == 1) alpha *= clamp(0.5 + d + vShape.w, 0.0, 1.0);
+        if ((kind == 1 || kind == 4) && vShape.w > 0.0) alpha *= clamp(0.5 + d + vShape.w, 0.0, 1.0);
         if (kind == 4 && vKind.y < 1.0) {
             float turn = atan(vLocal.x, vLocal.y) / 6.2831853;
             if (turn < 0.0) turn += 1.0;

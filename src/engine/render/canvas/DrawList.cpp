@@ -28,10 +28,10 @@ void DrawList::Outline(const PixelRect& rect, Color color, float width, float co
     Quad(rect, {0, 0}, {1, 1}, color, QuadShape::Outline, {half.x, half.y, std::max(radius, 0.0f), width}, 0, 0);
 }
 
-void DrawList::Radial(const PixelRect& rect, Color color, float amount, float cornerRadius) {
+void DrawList::Radial(const PixelRect& rect, Color color, float amount, float cornerRadius, float ringWidth) {
     Vec2 half = rect.Size() * 0.5f;
     float radius = std::min({cornerRadius, half.x, half.y});
-    Quad(rect, {0, 0}, {1, 1}, color, QuadShape::RadialFill, {half.x, half.y, std::max(radius, 0.0f), 0},
+    Quad(rect, {0, 0}, {1, 1}, color, QuadShape::RadialFill, {half.x, half.y, std::max(radius, 0.0f), ringWidth},
          Math::Clamp01(amount), 0);
 }
 

@@ -28,25 +28,25 @@ struct PixelRect {
 
 /// How the fragment stage treats a quad.
 enum class QuadShape : uint8_t {
-    Box,         ///< a filled rounded rectangle (radius 0 for square corners)
-    Outline,     ///< the border of a rounded rectangle
-    Glyph,       ///< coverage from the single-channel glyph atlas
-    Picture,     ///< colour from a texture
-    RadialFill,  ///< a rounded rectangle revealed clockwise from the top by an amount 0..1
+    Box,        ///< a filled rounded rectangle (radius 0 for square corners)
+    Outline,    ///< the border of a rounded rectangle
+    Glyph,      ///< coverage from the single-channel glyph atlas
+    Picture,    ///< colour from a texture
+    RadialFill, ///< a rounded rectangle revealed clockwise from the top by an amount 0..1
 };
 
 struct CanvasVertex {
-    Vec2 Position;  ///< pixels
+    Vec2 Position; ///< pixels
     Vec2 Uv;
-    Vec2 Local;        ///< pixels from the quad's centre, for shaping
-    Vec4 Shape;        ///< half width, half height, corner radius, outline width
-    Vec4 Tint;         ///< straight alpha
-    Vec2 Kind;         ///< shape, radial amount
+    Vec2 Local; ///< pixels from the quad's centre, for shaping
+    Vec4 Shape; ///< half width, half height, corner radius, outline width
+    Vec4 Tint;  ///< straight alpha
+    Vec2 Kind;  ///< shape, radial amount
 };
 
 /// A run of indices drawn with one texture and one clip.
 struct DrawRun {
-    uint32_t Texture = 0;  ///< 0: the white texture; GlyphAtlasTexture: the glyph atlas; else a GL texture name
+    uint32_t Texture = 0; ///< 0: the white texture; GlyphAtlasTexture: the glyph atlas; else a GL texture name
     PixelRect Clip;
     bool Clipped = false;
     uint32_t FirstIndex = 0;
@@ -63,7 +63,8 @@ public:
     void Box(const PixelRect& rect, Color color, float cornerRadius = 0);
     void Outline(const PixelRect& rect, Color color, float width, float cornerRadius = 0);
     /// A rounded rectangle shown from 12 o'clock clockwise up to `amount` (0..1) of the full turn.
-    void Radial(const PixelRect& rect, Color color, float amount, float cornerRadius);
+    /// A ring when `ringWidth` > 0.
+    void Radial(const PixelRect& rect, Color color, float amount, float cornerRadius, float ringWidth = 0);
     /// A glyph from the atlas; uv in 0..1 of the atlas.
     void Glyph(const PixelRect& rect, Vec2 uvMin, Vec2 uvMax, Color color);
     /// A texture (a render texture, a sprite sheet); uv in 0..1, v up.
@@ -80,8 +81,8 @@ public:
     const std::vector<DrawRun>& Runs() const { return runs_; }
 
 private:
-    void Quad(const PixelRect& rect, Vec2 uvMin, Vec2 uvMax, Color color, QuadShape shape, Vec4 shaping,
-              float amount, uint32_t texture);
+    void Quad(const PixelRect& rect, Vec2 uvMin, Vec2 uvMax, Color color, QuadShape shape, Vec4 shaping, float amount,
+              uint32_t texture);
     DrawRun& RunFor(uint32_t texture);
 
     std::vector<CanvasVertex> vertices_;

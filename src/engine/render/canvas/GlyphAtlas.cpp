@@ -6,7 +6,7 @@
 namespace Engine {
 
 namespace {
-constexpr int Padding = 1;  ///< empty pixels between glyphs, so that filtering never bleeds
+constexpr int Padding = 1; ///< empty pixels between glyphs, so that filtering never bleeds
 } // namespace
 
 GlyphAtlas::GlyphAtlas(int size) : size_(size), pixels_(size_t(size) * size_t(size), 0) {}

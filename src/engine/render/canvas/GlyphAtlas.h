@@ -16,7 +16,7 @@ public:
     explicit GlyphAtlas(int size = 2048);
 
     struct Place {
-        int X = 0, Y = 0;  ///< pixels from the bottom-left corner
+        int X = 0, Y = 0; ///< pixels from the bottom-left corner
     };
     /// Room for a width × height bitmap (a pixel of padding is kept around it), or nothing when full.
     std::optional<Place> Reserve(int width, int height);
