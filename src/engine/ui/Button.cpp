@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/ui/FontLibrary.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Theme.h"
 
 #include <charconv>
@@ -56,21 +57,30 @@ void Button::Populate(DrawContext& context) {
         context.List.Outline(rect, outline, style.OutlineWidth * context.Scale, radius);
     }
     PixelRect content{rect.Min + style.Padding * context.Scale, rect.Max - style.Padding * context.Scale};
+    // The icon and the label are aligned together.
+    const GlyphImage* glyph = nullptr;
+    int face = -1, pixels = 0;
     if (Icon) {
-        int face = context.Fonts.Face(context.Style.FontFile(context.Style.IconFont));
-        int pixels = std::max(1, int(std::lround(style.FontSize * 1.3f * context.Scale)));
-        if (const GlyphImage* glyph = context.Fonts.Glyph(face, pixels, char32_t(Icon))) {
-            FontMetrics metrics = context.Fonts.Metrics(face, pixels);
-            float left = Label.empty() ? content.Center().x - glyph->Advance * 0.5f : content.Min.x;
-            Vec2 pen = glm::round(Vec2(left, content.Center().y - (metrics.Ascender - metrics.Descender) * 0.5f));
-            Color colour = style.TextColor;
-            colour.a *= context.Alpha * (Interactable ? 1.0f : 0.5f);
-            context.List.Glyph({pen + glyph->Offset, pen + glyph->Offset + glyph->Size}, glyph->UvMin, glyph->UvMax,
-                               colour);
-            content.Min.x += Label.empty() ? 0 : glyph->Advance + style.Padding.y * context.Scale;
-        }
+        face = context.Fonts.Face(context.Style.FontFile(context.Style.IconFont));
+        pixels = std::max(1, int(std::lround(style.FontSize * 1.3f * context.Scale)));
+        glyph = context.Fonts.Glyph(face, pixels, char32_t(Icon));
     }
-    DrawLabel(context, style, Label, content, Icon ? TextAlign::Start : TextAlign::Center);
+    const TextLayout* label =
+        Label.empty() ? nullptr : &LabelLayout(context, style, Label, content.Size(), TextAlign::Start);
+    float iconWidth = glyph ? glyph->Advance : 0;
+    float gap = glyph && label ? style.Padding.y * context.Scale : 0;
+    float textWidth = label ? label->Extent().x : 0;
+    float share = Align == TextAlign::Start ? 0.0f : Align == TextAlign::Center ? 0.5f : 1.0f;
+    float left = content.Min.x + std::max(0.0f, (content.Size().x - iconWidth - gap - textWidth) * share);
+    if (glyph) {
+        FontMetrics metrics = context.Fonts.Metrics(face, pixels);
+        Vec2 pen = glm::round(Vec2(left, content.Center().y - (metrics.Ascender - metrics.Descender) * 0.5f));
+        Color colour = style.TextColor;
+        colour.a *= context.Alpha * (Interactable ? 1.0f : 0.5f);
+        context.List.Glyph({pen + glyph->Offset, pen + glyph->Offset + glyph->Size}, glyph->UvMin, glyph->UvMax,
+                           colour);
+    }
+    if (label) DrawText(context.List, *label, {left + iconWidth + gap, content.Min.y}, context.Alpha);
     DrawKey(context, rect);
 }
 

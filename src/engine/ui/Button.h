@@ -28,12 +28,16 @@ class Button : public Selectable {
 public:
     static void Describe(Fields& fields) {
         DescribeSelectable(fields);
-        fields.Add("Label", &Button::Label).Add("Icon", &Button::Icon).Add("OnClick", &Button::OnClickCalls);
+        fields.Add("Label", &Button::Label)
+            .Add("Icon", &Button::Icon)
+            .Add("Align", &Button::Align)
+            .Add("OnClick", &Button::OnClickCalls);
         fields.Operation("Click", &Button::Click);
     }
 
     std::string Label;
-    uint32_t Icon = 0; ///< a code point of the icon font, drawn left of the label (or alone)
+    uint32_t Icon = 0;                   ///< a code point of the icon font, drawn left of the label (or alone)
+    TextAlign Align = TextAlign::Center; ///< of the icon and label together
     std::vector<OperationCall> OnClickCalls;
     Event<> Clicked;
 

@@ -22,6 +22,8 @@ private:
     std::string text_;
     Vec2 box_{-1, -1};
     int pixels_ = 0;
+    TextAlign align_ = TextAlign::Start;
+    Color colour_;
     uint32_t generation_ = 0;
 };
 
@@ -47,7 +49,10 @@ public:
     void OnPointerUp(const PointerEvent&) override { held_ = held_ > 0 ? held_ - 1 : 0; }
 
 protected:
-    /// Draws a label centred in `box` in the style's text format.
+    /// The label in the style's text format, one line in a box of `box` pixels.
+    const TextLayout& LabelLayout(DrawContext& context, const WidgetStyle& style, const std::string& text, Vec2 box,
+                                  TextAlign align);
+    /// Draws a label in `box` in the style's text format.
     void DrawLabel(DrawContext& context, const WidgetStyle& style, const std::string& text, const PixelRect& box,
                    TextAlign align = TextAlign::Center);
     /// The key cap at the top-right corner of `area`, when a keyboard is in use.
