@@ -36,7 +36,9 @@ void Canvas::Build(const Theme& theme, FontLibrary& fonts, IVec2 screen) {
     hits_.clear();
     scale_ = ScaleFor(screen);
     DrawContext context{list_, fonts, theme, scale_, 1};
-    Visit(Owner(), {{0, 0}, Vec2(screen)}, Walk{}, context);
+    Walk walk;
+    walk.Scale = scale_;
+    Visit(Owner(), {{0, 0}, Vec2(screen)}, walk, context);
 }
 
 PixelRect Canvas::Settle(SceneObject& child, PixelRect rect, Walk& walk, const Theme& theme) const {
@@ -44,7 +46,7 @@ PixelRect Canvas::Settle(SceneObject& child, PixelRect rect, Walk& walk, const T
     if (!panel) return rect;
     float progress = panel->Progress(theme.PanelEaseTime);
     walk.Alpha *= progress;
-    float drop = (1 - progress) * theme.PanelRise * scale_;
+    float drop = (1 - progress) * theme.PanelRise * walk.Scale;
     rect.Min.y -= drop;
     rect.Max.y -= drop;
     return rect;
@@ -57,6 +59,10 @@ void Canvas::Visit(SceneObject& object, const PixelRect& rect, Walk walk, DrawCo
         walk.Blocks = walk.Blocks && group->BlocksPointer;
     }
     PixelRect visible = walk.Clipped ? rect.Intersect(walk.Clip) : rect;
+    RectTransform* own = object.Get<RectTransform>();
+    bool turns = own && own->Rotation != 0;
+    if (turns) list_.PushRotation(own->PivotIn(rect), own->Rotation);
+    context.Scale = walk.Scale;
     // Components are visited by index: a widget's drawing may not add components, but stays safe if it does.
     for (size_t i = 0; i < object.Components().size(); ++i) {
         auto* widget = dynamic_cast<Widget*>(object.Components()[i].get());
@@ -69,7 +75,6 @@ void Canvas::Visit(SceneObject& object, const PixelRect& rect, Walk walk, DrawCo
         if (widget->RaycastTarget && walk.Blocks && !visible.Empty())
             hits_.push_back({Ref<Widget>(widget), visible, walk.Interactable});
     }
-    RectTransform* own = object.Get<RectTransform>();
     bool clips = own && own->Clip;
     if (clips) {
         list_.PushClip(rect);
@@ -78,6 +83,7 @@ void Canvas::Visit(SceneObject& object, const PixelRect& rect, Walk walk, DrawCo
     }
     VisitChildren(object, rect, walk, context);
     if (clips) list_.PopClip();
+    if (turns) list_.PopRotation();
 }
 
 void Canvas::VisitChildren(SceneObject& object, const PixelRect& rect, const Walk& walk, DrawContext& context) {
@@ -85,26 +91,30 @@ void Canvas::VisitChildren(SceneObject& object, const PixelRect& rect, const Wal
     ScrollView* scroll = EnabledOn<ScrollView>(object);
     int active = 0;
     for (size_t i = 0; i < object.ChildCount(); ++i) active += object.ChildObject(i).ActiveSelf() ? 1 : 0;
-    LayoutGroup::Cursor cursor = group ? group->Begin(rect, scale_) : LayoutGroup::Cursor{};
+    LayoutGroup::Cursor cursor = group ? group->Begin(rect, walk.Scale) : LayoutGroup::Cursor{};
     for (size_t i = 0; i < object.ChildCount(); ++i) {
         SceneObject& child = object.ChildObject(i);
         if (!child.ActiveInHierarchy()) continue;
         RectTransform* placement = child.Get<RectTransform>();
         PixelRect childRect = rect;
         if (group)
-            childRect = group->Next(cursor, placement ? placement->Size : Vec2(100, 100), rect, scale_, active);
+            childRect = group->Next(cursor, placement ? placement->Size : Vec2(100, 100), rect, walk.Scale, active);
         else if (placement)
-            childRect = placement->Resolve(rect, scale_);
-        if (LayoutGroup* inner = EnabledOn<LayoutGroup>(child)) childRect = inner->Fit(childRect, scale_);
+            childRect = placement->Resolve(rect, walk.Scale);
+        if (LayoutGroup* inner = EnabledOn<LayoutGroup>(child)) childRect = inner->Fit(childRect, walk.Scale);
         bool isContent = scroll && placement && scroll->Content.Get() == placement;
         if (isContent) {
-            Vec2 shift = Vec2(-scroll->Offset().x, scroll->Offset().y) * scale_;
+            Vec2 shift = Vec2(-scroll->Offset().x, scroll->Offset().y) * walk.Scale;
             childRect = {childRect.Min + shift, childRect.Max + shift};
         }
         Walk childWalk = walk;
+        if (placement && placement->Scale != 1) {
+            childRect = placement->Scaled(childRect);
+            childWalk.Scale *= placement->Scale;
+        }
         childRect = Settle(child, childRect, childWalk, context.Style);
         Visit(child, childRect, childWalk, context);
-        if (isContent) scroll->Measured(rect, childRect, scale_);
+        if (isContent) scroll->Measured(rect, childRect, walk.Scale);
     }
 }
 

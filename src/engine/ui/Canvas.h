@@ -49,6 +49,7 @@ private:
         bool Blocks = true;
         PixelRect Clip;
         bool Clipped = false;
+        float Scale = 1; ///< screen pixels per reference pixel in this subtree
     };
     void Visit(SceneObject& object, const PixelRect& rect, Walk walk, DrawContext& context);
     void VisitChildren(SceneObject& object, const PixelRect& rect, const Walk& walk, DrawContext& context);

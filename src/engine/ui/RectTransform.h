@@ -16,6 +16,8 @@ public:
             .Add("Pivot", &RectTransform::Pivot)
             .Add("Position", &RectTransform::Position)
             .Add("Size", &RectTransform::Size)
+            .Add("Scale", &RectTransform::Scale)
+            .Add("Rotation", &RectTransform::Rotation)
             .Add("Clip", &RectTransform::Clip);
     }
 
@@ -24,6 +26,8 @@ public:
     Vec2 Pivot{0.5f, 0.5f};
     Vec2 Position{0, 0}; ///< reference pixels from the anchor point to the pivot
     Vec2 Size{100, 100}; ///< reference pixels added to the anchors' span (the whole size when anchors meet)
+    float Scale = 1;     ///< of the widget and everything in it, about the pivot
+    float Rotation = 0;  ///< degrees counter-clockwise about the pivot; drawing only, hits stay upright
     bool Clip = false;   ///< children are cut to this rectangle, and hit only inside it
 
     /// Anchors meet at `anchor`, so that the widget keeps its size; the pivot goes there too.
@@ -39,6 +43,14 @@ public:
         Pivot = {0.5f, 0.5f};
         Position = {0, 0};
         Size = {-2 * inset, -2 * inset};
+    }
+
+    /// The pivot's place in a rectangle laid out for this widget.
+    Vec2 PivotIn(const PixelRect& rect) const { return rect.Min + rect.Size() * Pivot; }
+    /// The rectangle grown by Scale about the pivot.
+    PixelRect Scaled(const PixelRect& rect) const {
+        Vec2 at = PivotIn(rect);
+        return {at - (at - rect.Min) * Scale, at + (rect.Max - at) * Scale};
     }
 
     /// The rectangle in screen pixels inside `parent`, at `scale` screen pixels per reference pixel.

@@ -10,6 +10,7 @@
 #include "engine/ui/UiRun.h"
 #include "engine/ui/Widget.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace Engine::Ui {
@@ -123,6 +124,24 @@ SceneObject* PressTarget(Vec2 position) {
         }
     }
     return nullptr;
+}
+
+void ObjectsAt(Vec2 position, std::vector<SceneObject*>& out) {
+    out.clear();
+    Run& run = Run::Current();
+    for (auto canvas = run.Canvases.rbegin(); canvas != run.Canvases.rend(); ++canvas) {
+        const auto& hits = (*canvas)->Hits();
+        for (auto hit = hits.rbegin(); hit != hits.rend(); ++hit) {
+            Widget* widget = hit->Target.Get();
+            if (!widget || !hit->Visible.Contains(position)) continue;
+            if (std::find(out.begin(), out.end(), &widget->Owner()) == out.end()) out.push_back(&widget->Owner());
+        }
+    }
+}
+
+float PixelsPerUnit(const SceneObject& object) {
+    const Canvas* canvas = object.GetInParent<Canvas>(true);
+    return canvas ? canvas->Scale() : 1.0f;
 }
 
 void Pointer(int index, PointerPhase phase, Vec2 position) {

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace Engine {
 
@@ -29,6 +30,12 @@ bool KeyboardInUse();
 
 /// The object a press at `position` would go to, or null.
 SceneObject* PressTarget(Vec2 position);
+/// Every object with a widget that can be hit at `position`, topmost first, covered ones too (a hint laid
+/// over the controls hands presses on to what lies beneath). Clears `out` first.
+void ObjectsAt(Vec2 position, std::vector<SceneObject*>& out);
+/// Screen pixels per reference pixel for the canvas that holds `object` (1 when none does): turns finger
+/// movement into positions and sizes of widgets.
+float PixelsPerUnit(const SceneObject& object);
 /// The screen position of a visible control of that name that nothing covers, for play-tests.
 std::optional<Vec2> FindControl(std::string_view name);
 /// Shows a screen: a template under templates/screens/ whose root holds its canvas.

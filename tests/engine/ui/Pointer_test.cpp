@@ -175,3 +175,43 @@ TEST_F(PointerTest, AButtonCallsItsNamedOperationsOnClick) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PointerTest, AHintThatLetsThePointerThroughPressesAndClicksTheButtonBeneath) {
+    Button& button = Place<Button>("Fire", {100, 100}, {200, 120});
+    Image& hint = Place<Image>("Hint", {50, 50}, {400, 300});
+    hint.Owner().Add<CanvasGroup>().BlocksPointer = false;
+    int clicks = 0;
+    button.Clicked.Add([&] { ++clicks; });
+    Frames();
+
+    Press(0, {150, 150});
+    EXPECT_TRUE(button.Pressed());
+    Lift(0, {150, 150});
+    EXPECT_EQ(clicks, 1);
+    // A hint that does block still lets code find what lies beneath it.
+    hint.Owner().Get<CanvasGroup>()->BlocksPointer = true;
+    Frames();
+    std::vector<SceneObject*> under;
+    Ui::ObjectsAt({150, 150}, under);
+    EXPECT_EQ(under, (std::vector<SceneObject*>{&hint.Owner(), &button.Owner()}));
+    EXPECT_EQ(Ui::PressTarget({150, 150}), nullptr);
+}
+
+TEST_F(PointerTest, AScaledWidgetGrowsAboutItsPivotWithEverythingInIt) {
+    Button& tab = Place<Button>("Tab", {100, 100}, {200, 100});
+    auto& placement = *tab.Owner().Get<RectTransform>();
+    placement.Pivot = {0.5f, 0.5f};
+    placement.Position = {200, 150}; // centred on (200, 150)
+    Image& badge = Place<Image>("Badge", {0, 0}, {20, 20}, &tab.Owner());
+    placement.Scale = 1.5f;
+    Ui::SetScreenSize({3840, 2160});
+    Frames();
+    // At 4K two screen pixels make a reference pixel: 400 × 200 about (400, 300), then half as much again.
+    EXPECT_EQ(tab.ScreenRect(), (PixelRect{{100, 150}, {700, 450}}));
+    EXPECT_EQ(badge.ScreenRect(), (PixelRect{{100, 150}, {160, 210}}));
+    EXPECT_EQ(Ui::PixelsPerUnit(badge.Owner()), 2.0f);
+}
+
+} // namespace

@@ -14,6 +14,16 @@ void DrawList::Clear() {
     indices_.clear();
     runs_.clear();
     clips_.clear();
+    turns_.clear();
+}
+
+void DrawList::PushRotation(Vec2 centre, float degrees) {
+    float radians = degrees * Math::Deg2Rad;
+    turns_.push_back({centre, std::cos(radians), std::sin(radians)});
+}
+
+void DrawList::PopRotation() {
+    if (!turns_.empty()) turns_.pop_back();
 }
 
 void DrawList::Box(const PixelRect& rect, Color color, float cornerRadius) {
@@ -86,6 +96,11 @@ void DrawList::Quad(const PixelRect& rect, Vec2 uvMin, Vec2 uvMax, Color color, 
         CanvasVertex v;
         v.Local = corner * half;
         v.Position = center + v.Local;
+        // The innermost turn first: each was placed in the layout of the turns around it.
+        for (auto turn = turns_.rbegin(); turn != turns_.rend(); ++turn) {
+            Vec2 d = v.Position - turn->Centre;
+            v.Position = turn->Centre + Vec2(d.x * turn->Cos - d.y * turn->Sin, d.x * turn->Sin + d.y * turn->Cos);
+        }
         v.Uv = uvCenter + corner * uvHalf;
         v.Shape = shaping;
         v.Tint = color.ToVec4();

@@ -73,6 +73,9 @@ public:
     /// Clips what follows to `rect`, inside any clip already pushed.
     void PushClip(const PixelRect& rect);
     void PopClip();
+    /// Turns what follows by `degrees` (counter-clockwise) about `centre`, inside any turn already pushed.
+    void PushRotation(Vec2 centre, float degrees);
+    void PopRotation();
     /// The clip in force, or nothing.
     const PixelRect* CurrentClip() const { return clips_.empty() ? nullptr : &clips_.back(); }
 
@@ -89,6 +92,11 @@ private:
     std::vector<uint32_t> indices_;
     std::vector<DrawRun> runs_;
     std::vector<PixelRect> clips_;
+    struct Turn {
+        Vec2 Centre;
+        float Cos, Sin;
+    };
+    std::vector<Turn> turns_;
 };
 
 } // namespace Engine
