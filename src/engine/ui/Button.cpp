@@ -63,7 +63,7 @@ void Button::Populate(DrawContext& context) {
     if (Icon) {
         face = context.Fonts.Face(context.Style.FontFile(context.Style.IconFont));
         pixels = std::max(1, int(std::lround(style.FontSize * 1.3f * context.Scale)));
-        glyph = context.Fonts.Glyph(face, pixels, char32_t(Icon));
+        glyph = context.Fonts.Glyph(face, pixels, Icon.CodePoint());
     }
     const TextLayout* label =
         Label.empty() ? nullptr : &LabelLayout(context, style, Label, content.Size(), TextAlign::Start);

@@ -3,6 +3,7 @@
 // click the named operations it lists (on objects of the screen) and its Clicked event.
 
 #include "engine/core/Event.h"
+#include "engine/ui/IconCode.h"
 #include "engine/ui/Selectable.h"
 
 #include <vector>
@@ -36,7 +37,7 @@ public:
     }
 
     std::string Label;
-    uint32_t Icon = 0;                   ///< a code point of the icon font, drawn left of the label (or alone)
+    IconCode Icon;                       ///< a code point of the icon font, drawn left of the label (or alone)
     TextAlign Align = TextAlign::Center; ///< of the icon and label together
     std::vector<OperationCall> OnClickCalls;
     Event<> Clicked;

@@ -4,7 +4,9 @@
 #include "engine/ui/Panel.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Theme.h"
+#include "engine/ui/Ui.h"
 #include "engine/ui/UiRun.h"
 #include "engine/ui/Widget.h"
 
@@ -35,6 +37,7 @@ void Canvas::Build(const Theme& theme, FontLibrary& fonts, IVec2 screen) {
     list_.Clear();
     hits_.clear();
     scale_ = ScaleFor(screen);
+    minTouch_ = theme.MinTouchSize * Ui::PixelsPerMillimetre();
     DrawContext context{list_, fonts, theme, scale_, 1};
     Walk walk;
     walk.Scale = scale_;
@@ -72,8 +75,16 @@ void Canvas::Visit(SceneObject& object, const PixelRect& rect, Walk walk, DrawCo
         if (!widget->Enabled() || walk.Alpha <= 0.001f) continue;
         context.Alpha = walk.Alpha;
         widget->Populate(context);
-        if (widget->RaycastTarget && walk.Blocks && !visible.Empty())
-            hits_.push_back({Ref<Widget>(widget), visible, walk.Interactable});
+        if (!widget->RaycastTarget || !walk.Blocks || visible.Empty()) continue;
+        PixelRect touch = visible;
+        bool control = dynamic_cast<Selectable*>(widget) != nullptr;
+        if (control) {
+            // Small controls are hit in a box of the least touch size around them, still inside any clip.
+            Vec2 grow = glm::max(Vec2(minTouch_) - rect.Size(), Vec2(0, 0)) * 0.5f;
+            PixelRect wide{rect.Min - grow, rect.Max + grow};
+            touch = walk.Clipped ? wide.Intersect(walk.Clip) : wide;
+        }
+        hits_.push_back({Ref<Widget>(widget), visible, touch, control, walk.Interactable});
     }
     bool clips = own && own->Clip;
     if (clips) {

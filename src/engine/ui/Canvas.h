@@ -20,7 +20,9 @@ struct DrawContext;
 /// Where a widget could be hit last frame, topmost last.
 struct HitEntry {
     Ref<Widget> Target;
-    PixelRect Visible;
+    PixelRect Visible; ///< what is drawn and not clipped away
+    PixelRect Touch;   ///< where a finger takes it: a small control's is larger than its drawing
+    bool Control = false;
     bool Interactable = true;
 };
 
@@ -41,6 +43,8 @@ public:
     const DrawList& Drawing() const { return list_; }
     const std::vector<HitEntry>& Hits() const { return hits_; }
     float Scale() const { return scale_; }
+    /// The least side of a control's touch area, screen pixels.
+    float MinTouch() const { return minTouch_; }
 
 private:
     struct Walk {
@@ -61,6 +65,7 @@ private:
     DrawList list_;
     std::vector<HitEntry> hits_;
     float scale_ = 1;
+    float minTouch_ = 0;
 };
 
 } // namespace Engine

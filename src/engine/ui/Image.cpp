@@ -31,7 +31,7 @@ void Image::Populate(DrawContext& context) {
         int face = context.Fonts.Face(context.Style.FontFile(context.Style.IconFont));
         float side = std::min(rect.Size().x, rect.Size().y) * IconScale;
         int pixels = std::max(1, int(std::lround(side)));
-        const GlyphImage* glyph = context.Fonts.Glyph(face, pixels, char32_t(Icon));
+        const GlyphImage* glyph = context.Fonts.Glyph(face, pixels, Icon.CodePoint());
         if (!glyph) {
             list.Outline(rect, Faded(Colour.value_or(plain), context.Alpha), std::max(1.0f, side * 0.06f));
             return;

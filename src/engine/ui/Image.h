@@ -2,6 +2,7 @@
 // A coloured shape in its rectangle: a rounded panel, a bar or dial filled by an amount, an icon from the
 // icon font, or a picture from a texture (a render texture's id, a sprite sheet with a uv rectangle).
 
+#include "engine/ui/IconCode.h"
 #include "engine/ui/Optional.h"
 #include "engine/ui/Widget.h"
 
@@ -34,7 +35,7 @@ public:
     std::optional<float> CornerRadius; ///< reference pixels; the style's by default
     FillMethod Fill = FillMethod::None;
     float FillAmount = 1; ///< 0..1; a radial fill turns clockwise from the top
-    uint32_t Icon = 0;    ///< a code point of the icon font; 0 for none
+    IconCode Icon;        ///< from the icon font; none by default
     float RingWidth = 0;  ///< reference pixels: a fill drawn as a ring of this width (bars and dials alike)
     float IconScale = 1;  ///< of the smaller side of the rectangle
     uint32_t Texture = 0; ///< a GL texture name from the render layer; 0 for none

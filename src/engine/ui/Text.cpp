@@ -14,6 +14,7 @@ TextFormat FormatFor(const Theme& theme, const WidgetStyle& style, FontLibrary& 
     if (!theme.IconFont.empty()) format.Icons = fonts.Face(theme.FontFile(theme.IconFont));
     format.PixelSize = std::max(1, int(std::lround(style.FontSize * scale)));
     format.Colour = style.TextColor;
+    format.Palette = &theme.Colors;
     return format;
 }
 

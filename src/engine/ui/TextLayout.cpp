@@ -61,6 +61,15 @@ void TextLayout::Decode(std::string_view text, const TextFormat& format) {
                     at = close + 1;
                     continue;
                 }
+                if (StartsWith(tag, 0, "color=") && format.Palette) {
+                    // Palette names are short, so the look-up key stays in the string's own buffer.
+                    auto found = format.Palette->find(std::string(tag.substr(6)));
+                    if (found != format.Palette->end()) {
+                        colours_.push_back(found->second);
+                        at = close + 1;
+                        continue;
+                    }
+                }
                 if (tag == "/color") {
                     if (colours_.size() > 1) colours_.pop_back();
                     at = close + 1;

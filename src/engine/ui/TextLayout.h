@@ -1,11 +1,14 @@
 #pragma once
-// Places the glyphs of a piece of interface text in a box: UTF-8, colour tags (<color=#FFB238>...</color>),
+// Places the glyphs of a piece of interface text in a box: UTF-8, colour tags (<color=#FFB238>...</color>, or
+// a colour of the theme's palette by name: <color=Main>),
 // inline icons (<icon=F0A0> by code point from the icon font), wrapping at spaces, alignment. A character
 // no font has is shown as a hollow box, so that a missing translation glyph is seen, not skipped.
 // Building reuses its storage; the widget builds again only when its text, size or box changes.
 
 #include "engine/render/canvas/DrawList.h"
 
+#include <map>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +28,7 @@ struct TextFormat {
     TextAlign Vertical = TextAlign::Start; ///< Start is the top
     bool Wrap = true;
     float LineSpacing = 1;
+    const std::map<std::string, Color>* Palette = nullptr; ///< colours that tags may name
 };
 
 struct PlacedGlyph {

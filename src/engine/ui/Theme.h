@@ -48,7 +48,8 @@ public:
             .Add("Styles", &Theme::Styles)
             .Add("PanelEaseTime", &Theme::PanelEaseTime)
             .Add("PanelRise", &Theme::PanelRise)
-            .Add("KeyCap", &Theme::KeyCap);
+            .Add("KeyCap", &Theme::KeyCap)
+            .Add("MinTouchSize", &Theme::MinTouchSize);
     }
 
     std::map<std::string, std::string> Fonts; ///< role ("Title", "Text") to font file
@@ -58,11 +59,17 @@ public:
     std::map<std::string, WidgetStyle> Styles;
     float PanelEaseTime = 0.25f;   ///< seconds of unscaled time for a panel to ease in
     float PanelRise = 40;          ///< reference pixels a panel rises while it eases in
+    float MinTouchSize = 9;        ///< millimetres: a control smaller than this is hit in a box this big around it
     std::string KeyCap = "KeyCap"; ///< the style of the key shown on controls while a keyboard is in use
 
     /// The named style, or the plain default when there is none (the checker reports such names).
     const WidgetStyle& Style(const std::string& name) const;
     bool HasStyle(const std::string& name) const { return Styles.count(name) != 0; }
+    /// A colour of the palette by name, or `otherwise`.
+    Color Colour(const std::string& name, Color otherwise = {1, 1, 1, 1}) const {
+        auto found = Colors.find(name);
+        return found == Colors.end() ? otherwise : found->second;
+    }
     /// The font file of a role; a role that is not listed is taken as a file path.
     const std::string& FontFile(const std::string& role) const;
 

@@ -20,6 +20,7 @@ namespace {
 IVec2 screenSize{1920, 1080};
 CanvasRenderer* renderer = nullptr;
 bool keyboardInUse = false;
+float diagonalInches = 6;
 Run* current = nullptr;
 
 // Owned by the world's phase hooks, so that the run's state ends with the world.
@@ -71,6 +72,8 @@ void Run::EndFrame() {
 
 void SetScreenSize(IVec2 pixels) { screenSize = glm::max(pixels, IVec2(1, 1)); }
 IVec2 ScreenSize() { return screenSize; }
+void SetScreenDiagonal(float inches) { diagonalInches = std::max(inches, 1.0f); }
+float PixelsPerMillimetre() { return glm::length(Vec2(screenSize)) / (diagonalInches * 25.4f); }
 void SetRenderer(CanvasRenderer* drawWith) { renderer = drawWith; }
 void SetKeyboardInUse(bool inUse) { keyboardInUse = inUse; }
 bool KeyboardInUse() { return keyboardInUse; }
@@ -114,16 +117,22 @@ SceneObject* PressTarget(Vec2 position) {
     Run& run = Run::Current();
     for (const PixelRect& button : run.OverlayButtonsLastFrame)
         if (button.Contains(position)) return nullptr;
+    // The topmost widget drawn at the point takes the press, even a plain panel: what lies beneath is
+    // covered. A control's own drawing beats the touch margin of another; a panel's does not.
+    const HitEntry* margin = nullptr;
     for (auto canvas = run.Canvases.rbegin(); canvas != run.Canvases.rend(); ++canvas) {
         const auto& hits = (*canvas)->Hits();
         for (auto hit = hits.rbegin(); hit != hits.rend(); ++hit) {
-            Widget* widget = hit->Target.Get();
-            if (!widget || !hit->Visible.Contains(position)) continue;
-            // The topmost widget takes the press, even a plain panel: what lies beneath is covered.
-            return hit->Interactable ? HandlerAbove(&widget->Owner(), false) : nullptr;
+            if (!hit->Target) continue;
+            if (!hit->Visible.Contains(position)) {
+                if (!margin && hit->Control && hit->Interactable && hit->Touch.Contains(position)) margin = &*hit;
+                continue;
+            }
+            const HitEntry& chosen = hit->Control || !margin ? *hit : *margin;
+            return chosen.Interactable ? HandlerAbove(&chosen.Target->Owner(), false) : nullptr;
         }
     }
-    return nullptr;
+    return margin ? HandlerAbove(&margin->Target->Owner(), false) : nullptr;
 }
 
 void ObjectsAt(Vec2 position, std::vector<SceneObject*>& out) {

@@ -22,6 +22,9 @@ void Pointer(int finger, PointerPhase phase, Vec2 position);
 
 void SetScreenSize(IVec2 pixels);
 IVec2 ScreenSize();
+/// The screen's diagonal in inches (6 by default, a phone), from which touch targets get their size.
+void SetScreenDiagonal(float inches);
+float PixelsPerMillimetre();
 /// What canvases draw with; none draws nothing (they still lay out and can be hit).
 void SetRenderer(CanvasRenderer* renderer);
 /// Controls show their keys while a keyboard is in use.

@@ -214,4 +214,17 @@ TEST_F(PointerTest, AScaledWidgetGrowsAboutItsPivotWithEverythingInIt) {
     EXPECT_EQ(Ui::PixelsPerUnit(badge.Owner()), 2.0f);
 }
 
+TEST_F(PointerTest, ASmallControlIsHitAroundItsDrawingButNeverOverANeighboursDrawing) {
+    // 9 mm on a 6-inch 1920 x 1080 phone is about 130 pixels.
+    Button& small = Place<Button>("Small", {500, 500}, {60, 60});
+    Button& neighbour = Place<Button>("Neighbour", {570, 500}, {200, 60});
+    Place<Image>("Backdrop", {0, 0}, {400, 400});
+    Frames();
+    EXPECT_EQ(Ui::PressTarget({490, 530}), &small.Owner()); // beside its drawing
+    EXPECT_EQ(Ui::PressTarget({530, 580}), &small.Owner()); // above it
+    EXPECT_EQ(Ui::PressTarget({575, 530}), &neighbour.Owner());
+    EXPECT_EQ(Ui::PressTarget({430, 530}), nullptr); // beyond the margin
+    EXPECT_EQ(Ui::PressTarget({200, 200}), nullptr); // the backdrop takes it, as no control
+}
+
 } // namespace

@@ -56,6 +56,14 @@ TEST_F(ScreenTest, NothingOnTheShowcaseIsCutOffOrOverlappingFromFourThreeToTwent
                 EXPECT_GT(text->Layout().Glyphs().size(), 0u);
             }
         }
+        // Every control outside the scrolled list can be hit in a box at least 9 mm wide on a 6-inch phone.
+        const Canvas& shown = *screen.Get<Canvas>();
+        EXPECT_NEAR(shown.MinTouch(), 9 * glm::length(Vec2(aspect.Size)) / (6 * 25.4f), 0.01f);
+        for (const HitEntry& hit : shown.Hits())
+            if (hit.Control && hit.Target->Owner().Path().find("/Content/") == std::string::npos) {
+                EXPECT_GE(hit.Touch.Size().x, shown.MinTouch() - 0.5f) << hit.Target->Owner().Path();
+                EXPECT_GE(hit.Touch.Size().y, shown.MinTouch() - 0.5f) << hit.Target->Owner().Path();
+            }
         // The panel's parts and the corner displays lie side by side, never on one another.
         std::vector<SceneObject*> parts;
         for (size_t i = 0; i < screen.ChildCount(); ++i) parts.push_back(&screen.ChildObject(i));

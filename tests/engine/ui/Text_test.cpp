@@ -38,14 +38,15 @@ TEST_F(TextTest, ACharacterNoFontHasDrawsTheSubstituteBox) {
 }
 
 TEST_F(TextTest, ColourTagsAndIconsColourTheirGlyphsAndUnknownTagsStayText) {
-    Text& text = Line("a<color=#FFB238>b<icon=F4CE></color>c<b>");
+    Text& text = Line("a<color=#FFB238>b<icon=F4CE></color>c<b><color=Danger>d</color>");
     const auto& glyphs = text.Layout().Glyphs();
-    ASSERT_EQ(glyphs.size(), 7u); // a, b, the star, c, and "<b>" written out
+    ASSERT_EQ(glyphs.size(), 8u); // a, b, the star, c, "<b>" written out, d
     const Theme& theme = Theme::Current();
     EXPECT_EQ(glyphs[0].Colour, theme.Style("Text").TextColor);
     EXPECT_EQ(glyphs[1].Colour, Color::Hex(0xFFB238, theme.Style("Text").TextColor.a));
     EXPECT_EQ(glyphs[2].Colour, glyphs[1].Colour);
     EXPECT_EQ(glyphs[3].Colour, glyphs[0].Colour);
+    EXPECT_EQ(glyphs[7].Colour, Color::Hex(0xE5484D));
     EXPECT_EQ(text.Layout().MissingCount(), 0);
 }
 
