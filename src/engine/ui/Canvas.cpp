@@ -93,6 +93,13 @@ void Canvas::Visit(SceneObject& object, const PixelRect& rect, Walk walk, DrawCo
         walk.Clipped = true;
     }
     VisitChildren(object, rect, walk, context);
+    for (size_t i = 0; i < object.Components().size(); ++i) {
+        auto* widget = dynamic_cast<Widget*>(object.Components()[i].get());
+        if (!widget || !widget->Enabled() || walk.Alpha <= 0.001f) continue;
+        context.Alpha = walk.Alpha;
+        context.Scale = walk.Scale;
+        widget->PopulateOver(context);
+    }
     if (clips) list_.PopClip();
     if (turns) list_.PopRotation();
 }

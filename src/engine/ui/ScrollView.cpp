@@ -67,6 +67,26 @@ void ScrollView::OnDragEnd(const PointerEvent&) {
     ShowPage(page);
 }
 
+void ScrollView::PopulateOver(DrawContext& context) {
+    const PixelRect& view = ScreenRect();
+    float thickness = 6 * context.Scale, inset = 4 * context.Scale;
+    Color colour = Indicator;
+    colour.a *= context.Alpha;
+    Vec2 content = viewport_ + limit_;
+    if (Vertical && limit_.y > 0) {
+        float length = view.Size().y * viewport_.y / content.y;
+        float top = view.Max.y - (view.Size().y - length) * (offset_.y / limit_.y);
+        context.List.Box({{view.Max.x - inset - thickness, top - length}, {view.Max.x - inset, top}}, colour,
+                         thickness * 0.5f);
+    }
+    if (Horizontal && limit_.x > 0) {
+        float length = view.Size().x * viewport_.x / content.x;
+        float left = view.Min.x + (view.Size().x - length) * (offset_.x / limit_.x);
+        context.List.Box({{left, view.Min.y + inset}, {left + length, view.Min.y + inset + thickness}}, colour,
+                         thickness * 0.5f);
+    }
+}
+
 void ScrollView::OnFrame() {
     if (!settling_) return;
     float blend = std::min(1.0f, Time::UnscaledDelta() * SettleRate);

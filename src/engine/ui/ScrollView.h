@@ -1,20 +1,23 @@
 #pragma once
 // A clipped window onto a larger content child that the finger drags, vertically or horizontally, and that
-// can snap to whole pages when released. Works while the game is paused (unscaled time).
+// can snap to whole pages when released; a thin bar shows where the window is. Works while the game is
+// paused (unscaled time).
 
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Widget.h"
 
 namespace Engine {
 
-class ScrollView : public Component, public PointerHandler {
+class ScrollView : public Widget, public PointerHandler {
 public:
     static void Describe(Fields& fields) {
         fields.Add("Content", &ScrollView::Content)
             .Add("Horizontal", &ScrollView::Horizontal)
             .Add("Vertical", &ScrollView::Vertical)
             .Add("Paged", &ScrollView::Paged)
-            .Add("PageSize", &ScrollView::PageSize);
+            .Add("PageSize", &ScrollView::PageSize)
+            .Add("Indicator", &ScrollView::Indicator);
         fields.Operation("ShowPage", &ScrollView::ShowPage);
     }
 
@@ -22,7 +25,8 @@ public:
     bool Horizontal = false;
     bool Vertical = true;
     bool Paged = false;
-    Vec2 PageSize{0, 0}; ///< reference pixels; 0 for the viewport's size
+    Vec2 PageSize{0, 0};             ///< reference pixels; 0 for the viewport's size
+    Color Indicator{1, 1, 1, 0.35f}; ///< the bar; transparent for none
 
     /// How far the content is scrolled, reference pixels: right and down from the start.
     Vec2 Offset() const { return offset_; }
@@ -35,6 +39,7 @@ public:
     /// The canvas reports the viewport and content rectangles it laid out, in screen pixels.
     void Measured(const PixelRect& viewport, const PixelRect& content, float scale);
 
+    void PopulateOver(DrawContext& context) override;
     bool HandlesDrag() const override { return true; }
     void OnDragBegin(const PointerEvent&) override;
     void OnDrag(const PointerEvent& event) override;

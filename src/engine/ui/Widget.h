@@ -30,6 +30,8 @@ public:
 
     /// Adds the widget's drawing; the canvas calls it in tree order, so later widgets lie on top.
     virtual void Populate(DrawContext&) {}
+    /// Adds drawing over the widget's children (a scroll indicator over the list it scrolls).
+    virtual void PopulateOver(DrawContext&) {}
 
 private:
     friend class Canvas;

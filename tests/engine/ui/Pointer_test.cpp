@@ -116,6 +116,8 @@ TEST_F(PointerTest, AListTakesTheDragFromAButtonInsideItWithoutAClick) {
     EXPECT_NEAR(item.ScreenRect().Min.y, 300, 0.01f);
     EXPECT_EQ(Ui::PressTarget({200, 125}), &low.Owner());
     EXPECT_EQ(Ui::PressTarget({200, 75}), nullptr);
+    // Between the items the window itself takes the finger, so that the list can be dragged from there too.
+    EXPECT_EQ(Ui::PressTarget({200, 250}), &viewport);
 }
 
 TEST_F(PointerTest, AControlUnderAPanelIsCoveredAndCannotBeFound) {
