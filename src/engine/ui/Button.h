@@ -47,6 +47,7 @@ public:
 
     void Populate(DrawContext& context) override;
     void OnClick(const PointerEvent&) override { Click(); }
+    void Activate() override { Click(); }
 };
 
 } // namespace Engine

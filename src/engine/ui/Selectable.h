@@ -45,6 +45,9 @@ public:
     /// The background colour for the current state.
     Color StateColour(const WidgetStyle& style) const;
 
+    /// What the control's key does: a button clicks, a toggle flips. Nothing by default.
+    virtual void Activate() {}
+
     void OnPointerDown(const PointerEvent&) override { ++held_; }
     void OnPointerUp(const PointerEvent&) override { held_ = held_ > 0 ? held_ - 1 : 0; }
 

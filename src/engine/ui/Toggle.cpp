@@ -9,7 +9,18 @@ static const bool registered = Register<Toggle>();
 void Toggle::Set(bool on) {
     if (on == on_) return;
     on_ = on;
+    if (on && Exclusive)
+        if (SceneObject* parent = Owner().ParentObject())
+            for (size_t i = 0; i < parent->ChildCount(); ++i)
+                if (Toggle* sibling = parent->ChildObject(i).Get<Toggle>();
+                    sibling && sibling != this && sibling->Exclusive)
+                    sibling->Set(false);
     Changed(on);
+}
+
+void Toggle::Activate() {
+    if (!Interactable || (Exclusive && on_)) return;
+    Set(!on_);
 }
 
 void Toggle::Populate(DrawContext& context) {

@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/PointerHandler.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Theme.h"
 #include "engine/ui/UiRun.h"
 #include "engine/ui/Widget.h"
@@ -216,6 +217,19 @@ std::optional<Vec2> FindControl(std::string_view name) {
             if (control && PressTarget(centre) == control) return centre;
         }
     return std::nullopt;
+}
+
+bool PressKey(std::string_view key) {
+    Run& run = Run::Current();
+    for (auto canvas = run.Canvases.rbegin(); canvas != run.Canvases.rend(); ++canvas)
+        for (const HitEntry& hit : (*canvas)->Hits()) {
+            auto* control = dynamic_cast<Selectable*>(hit.Target.Get());
+            if (!control || !hit.Interactable || !control->Interactable || control->Key != key) continue;
+            if (PressTarget(hit.Visible.Center()) != &control->Owner()) continue;
+            control->Activate();
+            return true;
+        }
+    return false;
 }
 
 SceneObject* OpenScreen(std::string_view name) { return Templates::Spawn("screens/" + std::string(name)); }

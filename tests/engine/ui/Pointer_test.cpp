@@ -230,3 +230,39 @@ TEST_F(PointerTest, ASmallControlIsHitAroundItsDrawingButNeverOverANeighboursDra
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PointerTest, AKeyWorksTheUncoveredControlThatShowsIt) {
+    Button& back = Place<Button>("Back", {100, 100}, {200, 120});
+    back.Key = "Esc";
+    Button& hidden = Place<Button>("Hidden", {600, 100}, {200, 120});
+    hidden.Key = "E";
+    Place<Image>("Cover", {550, 50}, {400, 300});
+    int backs = 0, hiddens = 0;
+    back.Clicked.Add([&] { ++backs; });
+    hidden.Clicked.Add([&] { ++hiddens; });
+    Frames();
+    EXPECT_TRUE(Ui::PressKey("Esc"));
+    EXPECT_FALSE(Ui::PressKey("E"));
+    EXPECT_FALSE(Ui::PressKey("F"));
+    EXPECT_EQ(backs, 1);
+    EXPECT_EQ(hiddens, 0);
+}
+
+TEST_F(PointerTest, ExclusiveTogglesKeepExactlyOneOn) {
+    Toggle& cars = Place<Toggle>("Cars", {100, 100}, {300, 100});
+    Toggle& boats = Place<Toggle>("Boats", {500, 100}, {300, 100});
+    cars.Exclusive = boats.Exclusive = true;
+    cars.Set(true);
+    Frames();
+    Press(0, {600, 150});
+    Lift(0, {600, 150});
+    EXPECT_TRUE(boats.IsOn());
+    EXPECT_FALSE(cars.IsOn());
+    Press(0, {600, 150});
+    Lift(0, {600, 150});
+    EXPECT_TRUE(boats.IsOn()); // a tab that is on stays on
+}
+
+} // namespace
