@@ -46,11 +46,13 @@ bool Mentions(const std::vector<std::string>& faults, const std::string& words) 
 TEST_F(ScreenCheckTest, AScreenWithAMissingStyleOrWidgetTypeFailsTheCheck) {
     Write("templates/screens/Pause.json", R"({ "components": { "Canvas": {} }, "children": {
         "Back": { "components": { "Image": { "Style": "Panel" }, "Button": { "Style": "Fancy" } } },
-        "Spinner": { "components": { "Blinker": {} } } } })");
-    Testing::ExpectErrors(1); // building the template reports the unknown type too
+        "Spinner": { "components": { "Blinker": {} } },
+        "Badge": { "components": { "Image": { "Icon": "star" } } } } })");
+    Testing::ExpectErrors(2); // building the template reports the unknown type and the bad icon too
     auto faults = ScreenFaults();
     EXPECT_TRUE(Mentions(faults, "/children/Back/components/Button/Style: the theme has no style Fancy"));
     EXPECT_TRUE(Mentions(faults, "/children/Spinner/components/Blinker: no widget type Blinker"));
+    EXPECT_TRUE(Mentions(faults, "an icon is the icon font's hex code"));
     EXPECT_FALSE(Mentions(faults, "no style Panel"));
 }
 
