@@ -21,6 +21,8 @@ struct Aspect {
     IVec2 Size;
 };
 const Aspect Aspects[] = {{"4x3", {1440, 1080}}, {"16x9", {1920, 1080}}, {"21x9", {2520, 1080}}};
+/// Also drawn at 4K, where text must be as sharp as at 1080p.
+const Aspect Pictures[] = {{"4x3", {1440, 1080}}, {"16x9", {1920, 1080}}, {"21x9", {2520, 1080}}, {"4k", {3840, 2160}}};
 
 class ScreenTest : public Testing::UiTest {
 protected:
@@ -108,7 +110,7 @@ TEST_F(ScreenTest, TheShowcaseDrawsAtEveryAspectWithItsPressedAndMainColours) {
     Ui::SetRenderer(&renderer);
     Ui::SetKeyboardInUse(true);
     std::filesystem::create_directories(ScreenshotFolder());
-    for (const Aspect& aspect : Aspects) {
+    for (const Aspect& aspect : Pictures) {
         SCOPED_TRACE(aspect.Name);
         Ui::SetScreenSize(aspect.Size);
         CanvasTarget target(aspect.Size);
@@ -131,10 +133,11 @@ TEST_F(ScreenTest, TheShowcaseDrawsAtEveryAspectWithItsPressedAndMainColours) {
             return std::abs(a.r - b.r) < 0.03f && std::abs(a.g - b.g) < 0.03f && std::abs(a.b - b.b) < 0.03f;
         };
         Button* buy = screen.Find("Settings/Buttons/Buy")->Get<Button>();
-        Vec2 corner = buy->ScreenRect().Min + Vec2(30, 12); // inside the rounding, clear of the label
+        float scale = screen.Get<Canvas>()->Scale();
+        Vec2 corner = buy->ScreenRect().Min + Vec2(30, 12) * scale; // inside the rounding, clear of the label
         EXPECT_TRUE(near(at(corner), Color::Hex(0xFFB238)));
         Button* held = screen.Find("Settings/Buttons/Back")->Get<Button>();
-        Vec2 heldCorner = held->ScreenRect().Min + Vec2(30, 14);
+        Vec2 heldCorner = held->ScreenRect().Min + Vec2(30, 14) * scale;
         EXPECT_TRUE(near(at(heldCorner), Color::Hex(0x3A4656)));
         Destroy(screen);
         Frames();
