@@ -1,10 +1,12 @@
-// The developer check for screens: every component names a known widget type, and every style a
-// screen asks for is in the theme, so that a typo shows in the check rather than as a plain grey box.
+// The developer check for screens: every component names a known widget type, every style a screen
+// asks for is in the theme and every sprite is in its sheet, so that a typo shows in the check rather than as a plain
+// grey box.
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/Templates.h"
 #include "engine/core/JsonFull.h"
 #include "engine/scene/ComponentType.h"
+#include "engine/ui/SpriteSheet.h"
 #include "engine/ui/Theme.h"
 
 #include <fmt/format.h>
@@ -12,6 +14,17 @@
 namespace Engine::Ui {
 
 namespace {
+
+// A sprite named in a sheet that does not have it would draw nothing.
+void CheckSprite(const Json& fields, const std::string& place, std::vector<std::string>& faults) {
+    if (!fields.is_object() || !fields.contains("Sprite") || !fields["Sprite"].is_string()) return;
+    const Json& sheet = fields.contains("Sheet") ? fields["Sheet"] : Json();
+    if (!sheet.is_object() || !sheet.contains("asset") || !sheet["asset"].is_string()) return;
+    const auto* loaded = Assets::Load<SpriteSheet>(sheet["asset"].get<std::string>());
+    std::string sprite = fields["Sprite"].get<std::string>();
+    if (loaded && !loaded->Find(sprite))
+        faults.push_back(place + "/Sprite: " + sheet["asset"].get<std::string>() + " has no sprite " + sprite);
+}
 
 void CheckObject(const Json& definition, const std::string& where, const Theme* theme,
                  std::vector<std::string>& faults) {
@@ -24,6 +37,7 @@ void CheckObject(const Json& definition, const std::string& where, const Theme* 
             if (theme && fields.is_object() && style != fields.end() && style->is_string() &&
                 !style->get<std::string>().empty() && !theme->HasStyle(style->get<std::string>()))
                 faults.push_back(place + "/Style: the theme has no style " + style->get<std::string>());
+            CheckSprite(fields, place, faults);
         }
     if (auto children = definition.find("children"); children != definition.end() && children->is_object())
         for (auto& [name, child] : children->items()) CheckObject(child, where + "/children/" + name, theme, faults);

@@ -18,6 +18,8 @@ protected:
         std::filesystem::remove_all(root);
         Assets::SetRoot(root);
         Write("Config/Theme.json", R"({ "type": "Theme", "Styles": { "Panel": {}, "Button": {} } })");
+        Write("Ui/Hud.json", R"({ "type": "SpriteSheet", "Image": "Ui/Hud.png", "Size": [64, 64],
+            "Sprites": { "Frame": { "Rect": [0, 0, 64, 64] } } })");
     }
     void TearDown() override {
         WorldTest::TearDown();
@@ -47,12 +49,14 @@ TEST_F(ScreenCheckTest, AScreenWithAMissingStyleOrWidgetTypeFailsTheCheck) {
     Write("templates/screens/Pause.json", R"({ "components": { "Canvas": {} }, "children": {
         "Back": { "components": { "Image": { "Style": "Panel" }, "Button": { "Style": "Fancy" } } },
         "Spinner": { "components": { "Blinker": {} } },
-        "Badge": { "components": { "Image": { "Icon": "star" } } } } })");
+        "Badge": { "components": { "Image": { "Icon": "star" } } },
+        "Frame": { "components": { "Image": { "Sheet": { "asset": "Ui/Hud" }, "Sprite": "Fram" } } } } })");
     Testing::ExpectErrors(2); // building the template reports the unknown type and the bad icon too
     auto faults = ScreenFaults();
     EXPECT_TRUE(Mentions(faults, "/children/Back/components/Button/Style: the theme has no style Fancy"));
     EXPECT_TRUE(Mentions(faults, "/children/Spinner/components/Blinker: no widget type Blinker"));
     EXPECT_TRUE(Mentions(faults, "an icon is the icon font's hex code"));
+    EXPECT_TRUE(Mentions(faults, "/children/Frame/components/Image/Sprite: Ui/Hud has no sprite Fram"));
     EXPECT_FALSE(Mentions(faults, "no style Panel"));
 }
 
