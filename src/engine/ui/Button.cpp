@@ -12,6 +12,10 @@ namespace Engine {
 static const bool registered = Register<Button>();
 
 namespace {
+constexpr float IconOnlyShare = 0.42f; ///< of the smaller side, for a button with an icon and no label
+} // namespace
+
+namespace {
 OperationArgument Parse(const std::string& text) {
     if (text.empty()) return {};
     if (text == "true") return true;
@@ -62,7 +66,10 @@ void Button::Populate(DrawContext& context) {
     int face = -1, pixels = 0;
     if (Icon) {
         face = context.Fonts.Face(context.Style.FontFile(context.Style.IconFont));
-        pixels = std::max(1, int(std::lround(style.FontSize * 1.3f * context.Scale)));
+        // Beside a label the icon matches the text; alone it grows with the button (the round ones of the HUD).
+        float side = Label.empty() ? std::min(rect.Size().x, rect.Size().y) * IconOnlyShare
+                                   : style.FontSize * 1.3f * context.Scale;
+        pixels = std::max(1, int(std::lround(side)));
         glyph = context.Fonts.Glyph(face, pixels, Icon.CodePoint());
     }
     const TextLayout* label =

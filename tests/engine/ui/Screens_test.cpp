@@ -4,6 +4,7 @@
 #include "engine/render/canvas/CanvasRenderer.h"
 #include "engine/render/canvas/CanvasTarget.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Panel.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Theme.h"
 
@@ -26,14 +27,13 @@ const Aspect Pictures[] = {{"4x3", {1440, 1080}}, {"16x9", {1920, 1080}}, {"21x9
 
 class ScreenTest : public Testing::UiTest {
 protected:
-    SceneObject& Open() {
-        SceneObject* screen = Ui::OpenScreen("Showcase");
+    SceneObject& Open(const char* name) {
+        SceneObject* screen = Ui::OpenScreen(name);
         EXPECT_NE(screen, nullptr);
         canvas->SetActive(false);
-        Seconds(0.5f); // the panel has eased in
+        Seconds(0.5f); // panels have eased in
         return *screen;
     }
-    std::vector<Widget*> Widgets(SceneObject& screen) { return screen.GetAllInChildren<Widget>(); }
 };
 
 bool Inside(const PixelRect& inner, const PixelRect& outer) {
@@ -41,59 +41,82 @@ bool Inside(const PixelRect& inner, const PixelRect& outer) {
            inner.Max.x <= outer.Max.x + 0.5f && inner.Max.y <= outer.Max.y + 0.5f;
 }
 
-TEST_F(ScreenTest, NothingOnTheShowcaseIsCutOffOrOverlappingFromFourThreeToTwentyOneNine) {
+bool Scrolled(const Widget& widget) { return widget.Owner().Path().find("/Content/") != std::string::npos; }
+
+/// What a part of a screen covers: its widgets and its children's, but a clipping window only itself.
+std::optional<PixelRect> Bounds(SceneObject& part) {
+    std::optional<PixelRect> bounds;
+    for (Widget* widget : part.GetAllInChildren<Widget>()) {
+        if (Scrolled(*widget)) continue;
+        PixelRect r = widget->ScreenRect();
+        bounds = bounds ? PixelRect{glm::min(bounds->Min, r.Min), glm::max(bounds->Max, r.Max)} : r;
+    }
+    return bounds;
+}
+
+/// The screen's top-level parts, and the parts inside each panel, with the panel they lie in.
+std::vector<std::pair<SceneObject*, SceneObject*>> Parts(SceneObject& screen) {
+    std::vector<std::pair<SceneObject*, SceneObject*>> parts;
+    for (size_t i = 0; i < screen.ChildCount(); ++i) {
+        SceneObject& part = screen.ChildObject(i);
+        parts.push_back({&part, nullptr});
+        if (part.Get<Panel>())
+            for (size_t j = 0; j < part.ChildCount(); ++j) parts.push_back({&part.ChildObject(j), &part});
+    }
+    return parts;
+}
+
+TEST_F(ScreenTest, NothingOnTheScreensIsCutOffOrOverlappingFromFourThreeToTwentyOneNine) {
+    for (const char* name : {"Showcase", "Hud"})
+        for (const Aspect& aspect : Aspects) {
+            SCOPED_TRACE(std::string(name) + " at " + aspect.Name);
+            Ui::SetScreenSize(aspect.Size);
+            SceneObject& screen = Open(name);
+            PixelRect whole{{0, 0}, Vec2(aspect.Size)};
+            for (Widget* widget : screen.GetAllInChildren<Widget>()) {
+                SCOPED_TRACE(widget->Owner().Path());
+                if (!Scrolled(*widget)) {
+                    EXPECT_TRUE(Inside(widget->ScreenRect(), whole));
+                }
+                if (auto* text = dynamic_cast<Text*>(widget)) {
+                    EXPECT_FALSE(text->Overflows());
+                    EXPECT_GT(text->Layout().Glyphs().size(), 0u);
+                }
+            }
+            // Every control outside a scrolled list can be hit in a box at least 9 mm wide on a 6-inch phone.
+            const Canvas& shown = *screen.Get<Canvas>();
+            EXPECT_NEAR(shown.MinTouch(), 9 * glm::length(Vec2(aspect.Size)) / (6 * 25.4f), 0.01f);
+            for (const HitEntry& hit : shown.Hits())
+                if (hit.Control && !Scrolled(*hit.Target)) {
+                    EXPECT_GE(hit.Touch.Size().x, shown.MinTouch() - 0.5f) << hit.Target->Owner().Path();
+                    EXPECT_GE(hit.Touch.Size().y, shown.MinTouch() - 0.5f) << hit.Target->Owner().Path();
+                }
+            // The parts lie side by side, never on one another (a panel's parts lie inside it, by design).
+            auto parts = Parts(screen);
+            for (size_t a = 0; a < parts.size(); ++a)
+                for (size_t b = a + 1; b < parts.size(); ++b) {
+                    auto [first, firstPanel] = parts[a];
+                    auto [second, secondPanel] = parts[b];
+                    if (secondPanel == first || firstPanel == second) continue;
+                    auto one = Bounds(*first), other = Bounds(*second);
+                    if (one && other) {
+                        EXPECT_FALSE(one->Overlaps(*other)) << first->Name() << " and " << second->Name();
+                    }
+                }
+            Destroy(screen);
+            Frames();
+        }
+}
+
+TEST_F(ScreenTest, TheHudLeavesTheMiddleOfTheScreenClearAtEveryAspect) {
     for (const Aspect& aspect : Aspects) {
         SCOPED_TRACE(aspect.Name);
         Ui::SetScreenSize(aspect.Size);
-        SceneObject& screen = Open();
-        PixelRect whole{{0, 0}, Vec2(aspect.Size)};
-        for (Widget* widget : Widgets(screen)) {
-            SCOPED_TRACE(widget->Owner().Path());
-            bool scrolled = widget->Owner().Path().find("/Content/") != std::string::npos;
-            if (!scrolled) {
-                EXPECT_TRUE(Inside(widget->ScreenRect(), whole));
-            }
-            if (auto* text = dynamic_cast<Text*>(widget)) {
-                EXPECT_FALSE(text->Overflows());
-                EXPECT_GT(text->Layout().Glyphs().size(), 0u);
-            }
-        }
-        // Every control outside the scrolled list can be hit in a box at least 9 mm wide on a 6-inch phone.
-        const Canvas& shown = *screen.Get<Canvas>();
-        EXPECT_NEAR(shown.MinTouch(), 9 * glm::length(Vec2(aspect.Size)) / (6 * 25.4f), 0.01f);
-        for (const HitEntry& hit : shown.Hits())
-            if (hit.Control && hit.Target->Owner().Path().find("/Content/") == std::string::npos) {
-                EXPECT_GE(hit.Touch.Size().x, shown.MinTouch() - 0.5f) << hit.Target->Owner().Path();
-                EXPECT_GE(hit.Touch.Size().y, shown.MinTouch() - 0.5f) << hit.Target->Owner().Path();
-            }
-        // The panel's parts and the corner displays lie side by side, never on one another.
-        std::vector<SceneObject*> parts;
-        for (size_t i = 0; i < screen.ChildCount(); ++i) parts.push_back(&screen.ChildObject(i));
-        SceneObject* panel = screen.Find("Settings");
-        ASSERT_NE(panel, nullptr);
-        for (size_t i = 0; i < panel->ChildCount(); ++i) parts.push_back(&panel->ChildObject(i));
-        auto rectOf = [](SceneObject* o) { return o->Get<RectTransform>() ? o->GetInChildren<Widget>() : nullptr; };
-        for (size_t a = 0; a < parts.size(); ++a)
-            for (size_t b = a + 1; b < parts.size(); ++b) {
-                if (parts[a] == panel || parts[b] == panel) {
-                    SceneObject* other = parts[a] == panel ? parts[b] : parts[a];
-                    if (other->ParentObject() == panel) continue; // inside it, by design
-                }
-                Widget* first = rectOf(parts[a]);
-                Widget* second = rectOf(parts[b]);
-                if (!first || !second) continue;
-                auto bounds = [](SceneObject* o, Widget* w) {
-                    PixelRect r = w->ScreenRect();
-                    if (auto* placement = o->Get<RectTransform>(); placement && placement->Clip) return r;
-                    for (Widget* inner : o->GetAllInChildren<Widget>()) {
-                        r.Min = glm::min(r.Min, inner->ScreenRect().Min);
-                        r.Max = glm::max(r.Max, inner->ScreenRect().Max);
-                    }
-                    return r;
-                };
-                EXPECT_FALSE(bounds(parts[a], first).Overlaps(bounds(parts[b], second)))
-                    << parts[a]->Name() << " and " << parts[b]->Name();
-            }
+        SceneObject& screen = Open("Hud");
+        Vec2 size(aspect.Size);
+        PixelRect middle{size * 0.3f, size * 0.7f};
+        for (Widget* widget : screen.GetAllInChildren<Widget>())
+            EXPECT_FALSE(widget->ScreenRect().Overlaps(middle)) << widget->Owner().Path();
         Destroy(screen);
         Frames();
     }
@@ -103,7 +126,7 @@ std::filesystem::path ScreenshotFolder() {
     return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "screenshots";
 }
 
-TEST_F(ScreenTest, TheShowcaseDrawsAtEveryAspectWithItsPressedAndMainColours) {
+TEST_F(ScreenTest, TheScreensDrawAtEveryAspectWithTheirPressedAndMainColours) {
     Testing::OffscreenGl gl;
     if (!gl.Ready()) GTEST_SKIP() << "no OpenGL ES 3.0 context: " << gl.Error();
     CanvasRenderer renderer;
@@ -114,7 +137,7 @@ TEST_F(ScreenTest, TheShowcaseDrawsAtEveryAspectWithItsPressedAndMainColours) {
         SCOPED_TRACE(aspect.Name);
         Ui::SetScreenSize(aspect.Size);
         CanvasTarget target(aspect.Size);
-        SceneObject& screen = Open();
+        SceneObject& screen = Open("Showcase");
         auto back = Ui::FindControl("Back");
         ASSERT_TRUE(back);
         Press(3, *back);
@@ -139,6 +162,29 @@ TEST_F(ScreenTest, TheShowcaseDrawsAtEveryAspectWithItsPressedAndMainColours) {
         Button* held = screen.Find("Settings/Buttons/Back")->Get<Button>();
         Vec2 heldCorner = held->ScreenRect().Min + Vec2(30, 14) * scale;
         EXPECT_TRUE(near(at(heldCorner), Color::Hex(0x3A4656)));
+        Destroy(screen);
+        Frames();
+        CanvasTarget::Unbind();
+    }
+    // The on-foot display over a plain backdrop, with the fire button held.
+    for (const Aspect& aspect : Aspects) {
+        SCOPED_TRACE(aspect.Name);
+        Ui::SetScreenSize(aspect.Size);
+        CanvasTarget target(aspect.Size);
+        SceneObject& screen = Open("Hud");
+        auto fire = Ui::FindControl("Fire");
+        ASSERT_TRUE(fire);
+        Press(3, *fire);
+        target.Bind(Color::Hex(0x6D8A96));
+        Frames();
+        std::vector<uint8_t> pixels = target.ReadPixels();
+        Lift(3, *fire);
+        std::string file = (ScreenshotFolder() / ("hud-" + std::string(aspect.Name) + ".png")).string();
+        stbi_write_png(file.c_str(), aspect.Size.x, aspect.Size.y, 4, pixels.data(), aspect.Size.x * 4);
+        Vec2 inside = *fire + Vec2(0, -60) * screen.Get<Canvas>()->Scale(); // below the icon
+        size_t i = (size_t(aspect.Size.y - 1 - int(inside.y)) * size_t(aspect.Size.x) + size_t(inside.x)) * 4;
+        EXPECT_NEAR(pixels[i] / 255.0f, 0x2E / 255.0f, 0.03f);
+        EXPECT_NEAR(pixels[i + 1] / 255.0f, 0xC4 / 255.0f, 0.03f);
         Destroy(screen);
         Frames();
         CanvasTarget::Unbind();
