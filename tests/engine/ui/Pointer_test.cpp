@@ -1,5 +1,6 @@
 #include "UiFixture.h"
 
+#include "engine/scene/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollView.h"
@@ -263,6 +264,46 @@ TEST_F(PointerTest, ExclusiveTogglesKeepExactlyOneOn) {
     Press(0, {600, 150});
     Lift(0, {600, 150});
     EXPECT_TRUE(boats.IsOn()); // a tab that is on stays on
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PointerTest, APagedListSnapsToTheNearestPageWhileTheGameIsPaused) {
+    struct Case {
+        float Drag; ///< pixels the finger moves left
+        int Page;   ///< where the list settles
+    };
+    for (Case c : {Case{100, 1}, Case{40, 0}, Case{-100, 0}, Case{350, 1}}) {
+        SCOPED_TRACE(c.Drag);
+        auto& viewport = SceneObject::Create("Pages", &canvas->GetTransform());
+        auto& viewRect = viewport.Add<RectTransform>();
+        viewRect.Pin({0, 0}, {100, 100}, {400, 300});
+        viewRect.Clip = true;
+        ScrollView& scroll = viewport.Add<ScrollView>();
+        scroll.Horizontal = true;
+        scroll.Vertical = false;
+        scroll.Paged = true;
+        auto& content = SceneObject::Create("Content", &viewport.GetTransform());
+        auto& contentRect = content.Add<RectTransform>();
+        contentRect.Pin({0, 1}, {0, 0}, {1200, 300});
+        contentRect.Pivot = {0, 1};
+        scroll.Content = &contentRect;
+        Frames();
+        EXPECT_EQ(scroll.Limit(), Vec2(800, 0));
+
+        Time::SetScale(0);
+        Press(0, {400, 250});
+        Move(0, {400 - c.Drag, 250});
+        Lift(0, {400 - c.Drag, 250});
+        Seconds(1);
+        EXPECT_EQ(scroll.Page(), c.Page);
+        EXPECT_EQ(scroll.Offset().x, 400.0f * float(c.Page));
+        Time::SetScale(1);
+        Destroy(viewport);
+        Frames();
+    }
 }
 
 } // namespace
