@@ -32,8 +32,7 @@ struct RunOwner {
     }
 };
 
-constexpr int DrawOrder = 1000;    ///< after the 3D scene's drawing
-constexpr float DragDistance = 12; ///< reference pixels a finger moves before a drag begins
+constexpr int DrawOrder = 1000; ///< after the 3D scene's drawing
 
 } // namespace
 
@@ -79,41 +78,6 @@ void SetRenderer(CanvasRenderer* drawWith) { renderer = drawWith; }
 void SetKeyboardInUse(bool inUse) { keyboardInUse = inUse; }
 bool KeyboardInUse() { return keyboardInUse; }
 
-namespace {
-
-template <class Call>
-void Notify(SceneObject* object, Call&& call) {
-    if (!object) return;
-    for (size_t i = 0; i < object->Components().size(); ++i) {
-        Component* component = object->Components()[i].get();
-        if (!component->IsActiveAndEnabled()) continue;
-        if (auto* handler = dynamic_cast<PointerHandler*>(component)) call(*handler);
-    }
-}
-
-bool Handles(const SceneObject& object, bool drag) {
-    for (auto& component : object.Components())
-        if (auto* handler = dynamic_cast<PointerHandler*>(component.get()))
-            if (component->IsActiveAndEnabled() && (!drag || handler->HandlesDrag())) return true;
-    return false;
-}
-
-SceneObject* HandlerAbove(SceneObject* object, bool drag) {
-    for (; object; object = object->ParentObject())
-        if (Handles(*object, drag)) return object;
-    return nullptr;
-}
-
-bool Within(SceneObject* object, SceneObject* ancestor) {
-    for (; object; object = object->ParentObject())
-        if (object == ancestor) return true;
-    return false;
-}
-
-float Scale() { return std::min(float(screenSize.x) / 1920.0f, float(screenSize.y) / 1080.0f); }
-
-} // namespace
-
 SceneObject* PressTarget(Vec2 position) {
     Run& run = Run::Current();
     for (const PixelRect& button : run.OverlayButtonsLastFrame)
@@ -152,58 +116,6 @@ void ObjectsAt(Vec2 position, std::vector<SceneObject*>& out) {
 float PixelsPerUnit(const SceneObject& object) {
     const Canvas* canvas = object.GetInParent<Canvas>(true);
     return canvas ? canvas->Scale() : 1.0f;
-}
-
-void Pointer(int index, PointerPhase phase, Vec2 position) {
-    Run& run = Run::Current();
-    if (index < 0 || size_t(index) >= run.Fingers.size()) return;
-    Finger& finger = run.Fingers[size_t(index)];
-    PointerEvent event{index, position, finger.PressPosition, position - finger.Last};
-    if (phase == PointerPhase::Down) {
-        finger = Finger{};
-        finger.Down = true;
-        finger.Pressed = PressTarget(position);
-        finger.Inside = true;
-        finger.PressPosition = finger.Last = position;
-        event = {index, position, position, {0, 0}};
-        Notify(finger.Pressed.Get(), [&](PointerHandler& h) { h.OnPointerDown(event); });
-        Notify(finger.Pressed.Get(), [&](PointerHandler& h) { h.OnPointerEnter(event); });
-        return;
-    }
-    if (!finger.Down) return;
-    finger.Last = position;
-    SceneObject* pressed = finger.Pressed.Get();
-    if (phase == PointerPhase::Move) {
-        if (!finger.Dragging && glm::length(position - finger.PressPosition) > DragDistance * Scale()) {
-            if (SceneObject* dragged = HandlerAbove(pressed, true)) {
-                finger.Dragging = true;
-                finger.Dragged = dragged;
-                if (dragged != pressed) {
-                    // A list took the drag from a button inside it: the button lets go without a click.
-                    finger.PressHandedOver = true;
-                    Notify(pressed, [&](PointerHandler& h) { h.OnPointerUp(event); });
-                }
-                Notify(dragged, [&](PointerHandler& h) { h.OnDragBegin(event); });
-            }
-        }
-        if (finger.Dragging) Notify(finger.Dragged.Get(), [&](PointerHandler& h) { h.OnDrag(event); });
-        bool inside = pressed && Within(PressTarget(position), pressed);
-        if (inside != finger.Inside && !finger.PressHandedOver) {
-            finger.Inside = inside;
-            Notify(pressed, [&](PointerHandler& h) { inside ? h.OnPointerEnter(event) : h.OnPointerExit(event); });
-        }
-        return;
-    }
-    if (finger.Dragging) Notify(finger.Dragged.Get(), [&](PointerHandler& h) { h.OnDragEnd(event); });
-    if (!finger.PressHandedOver) {
-        Notify(pressed, [&](PointerHandler& h) { h.OnPointerUp(event); });
-        bool over = pressed && Within(PressTarget(position), pressed);
-        if (phase == PointerPhase::Up && over && !finger.Dragging)
-            Notify(pressed, [&](PointerHandler& h) { h.OnClick(event); });
-    }
-    if (phase == PointerPhase::Up && run.ReleaseCount < run.Releases.size())
-        run.Releases[run.ReleaseCount++] = {finger.PressPosition, position};
-    finger = Finger{};
 }
 
 std::optional<Vec2> FindControl(std::string_view name) {

@@ -54,5 +54,9 @@ struct Run {
     void EndFrame();
 };
 
+/// The nearest object from `object` up with an enabled pointer handler (one that drags, when asked).
+SceneObject* HandlerAbove(SceneObject* object, bool drag);
+bool Within(SceneObject* object, SceneObject* ancestor);
+
 } // namespace Ui
 } // namespace Engine

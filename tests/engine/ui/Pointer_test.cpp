@@ -5,7 +5,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
-#include "engine/ui/Toggle.h"
 
 using namespace Engine;
 
@@ -14,7 +13,7 @@ namespace {
 /// Counts every pointer call it hears.
 class Recorder : public Widget, public PointerHandler {
 public:
-    int Downs = 0, Ups = 0, Clicks = 0, Drags = 0, DragEnds = 0;
+    int Downs = 0, Ups = 0, Clicks = 0;
     void OnPointerDown(const PointerEvent&) override { ++Downs; }
     void OnPointerUp(const PointerEvent&) override { ++Ups; }
     void OnClick(const PointerEvent&) override { ++Clicks; }
@@ -135,52 +134,6 @@ TEST_F(PointerTest, AControlUnderAPanelIsCoveredAndCannotBeFound) {
     EXPECT_FALSE(Ui::FindControl("Nothing"));
 }
 
-TEST_F(PointerTest, ValuesSetFromCodeNotifyOnlyOnARealChange) {
-    Slider& slider = Place<Slider>("Volume", {100, 100}, {600, 60});
-    Toggle& toggle = Place<Toggle>("Vibration", {100, 300}, {600, 80});
-    std::vector<float> values;
-    std::vector<bool> states;
-    slider.Changed.Add([&](float v) { values.push_back(v); });
-    toggle.Changed.Add([&](bool on) { states.push_back(on); });
-
-    slider.Set(0.5f);
-    slider.Set(0.5f);
-    slider.Set(7); // clamped to the maximum
-    slider.Set(1);
-    toggle.Set(true);
-    toggle.Set(true);
-    toggle.Set(false);
-    EXPECT_EQ(values, (std::vector<float>{0.5f, 1.0f}));
-    EXPECT_EQ(states, (std::vector<bool>{true, false}));
-
-    slider.WholeNumbers = true;
-    slider.Max = 10;
-    slider.Set(3.4f);
-    slider.Set(2.6f);
-    EXPECT_EQ(values.back(), 3.0f);
-    EXPECT_EQ(values.size(), 3u);
-}
-
-TEST_F(PointerTest, AButtonCallsItsNamedOperationsOnClick) {
-    Toggle& toggle = Place<Toggle>("Target", {100, 300}, {600, 80});
-    Button& button = Place<Button>("Switch", {100, 100}, {200, 120});
-    button.OnClickCalls.push_back({Ref<SceneObject>(&toggle.Owner()), "Set", "true"});
-    Frames();
-    Press(0, {150, 150});
-    Lift(0, {150, 150});
-    EXPECT_TRUE(toggle.IsOn());
-
-    button.Interactable = false;
-    toggle.Set(false);
-    Press(0, {150, 150});
-    Lift(0, {150, 150});
-    EXPECT_FALSE(toggle.IsOn());
-}
-
-} // namespace
-
-namespace {
-
 TEST_F(PointerTest, AHintThatLetsThePointerThroughPressesAndClicksTheButtonBeneath) {
     Button& button = Place<Button>("Fire", {100, 100}, {200, 120});
     Image& hint = Place<Image>("Hint", {50, 50}, {400, 300});
@@ -202,21 +155,6 @@ TEST_F(PointerTest, AHintThatLetsThePointerThroughPressesAndClicksTheButtonBenea
     EXPECT_EQ(Ui::PressTarget({150, 150}), nullptr);
 }
 
-TEST_F(PointerTest, AScaledWidgetGrowsAboutItsPivotWithEverythingInIt) {
-    Button& tab = Place<Button>("Tab", {100, 100}, {200, 100});
-    auto& placement = *tab.Owner().Get<RectTransform>();
-    placement.Pivot = {0.5f, 0.5f};
-    placement.Position = {200, 150}; // centred on (200, 150)
-    Image& badge = Place<Image>("Badge", {0, 0}, {20, 20}, &tab.Owner());
-    placement.Scale = 1.5f;
-    Ui::SetScreenSize({3840, 2160});
-    Frames();
-    // At 4K two screen pixels make a reference pixel: 400 × 200 about (400, 300), then half as much again.
-    EXPECT_EQ(tab.ScreenRect(), (PixelRect{{100, 150}, {700, 450}}));
-    EXPECT_EQ(badge.ScreenRect(), (PixelRect{{100, 150}, {160, 210}}));
-    EXPECT_EQ(Ui::PixelsPerUnit(badge.Owner()), 2.0f);
-}
-
 TEST_F(PointerTest, ASmallControlIsHitAroundItsDrawingButNeverOverANeighboursDrawing) {
     // 9 mm on a 6-inch 1920 x 1080 phone is about 130 pixels.
     Button& small = Place<Button>("Small", {500, 500}, {60, 60});
@@ -229,46 +167,6 @@ TEST_F(PointerTest, ASmallControlIsHitAroundItsDrawingButNeverOverANeighboursDra
     EXPECT_EQ(Ui::PressTarget({430, 530}), nullptr); // beyond the margin
     EXPECT_EQ(Ui::PressTarget({200, 200}), nullptr); // the backdrop takes it, as no control
 }
-
-} // namespace
-
-namespace {
-
-TEST_F(PointerTest, AKeyWorksTheUncoveredControlThatShowsIt) {
-    Button& back = Place<Button>("Back", {100, 100}, {200, 120});
-    back.Key = "Esc";
-    Button& hidden = Place<Button>("Hidden", {600, 100}, {200, 120});
-    hidden.Key = "E";
-    Place<Image>("Cover", {550, 50}, {400, 300});
-    int backs = 0, hiddens = 0;
-    back.Clicked.Add([&] { ++backs; });
-    hidden.Clicked.Add([&] { ++hiddens; });
-    Frames();
-    EXPECT_TRUE(Ui::PressKey("Esc"));
-    EXPECT_FALSE(Ui::PressKey("E"));
-    EXPECT_FALSE(Ui::PressKey("F"));
-    EXPECT_EQ(backs, 1);
-    EXPECT_EQ(hiddens, 0);
-}
-
-TEST_F(PointerTest, ExclusiveTogglesKeepExactlyOneOn) {
-    Toggle& cars = Place<Toggle>("Cars", {100, 100}, {300, 100});
-    Toggle& boats = Place<Toggle>("Boats", {500, 100}, {300, 100});
-    cars.Exclusive = boats.Exclusive = true;
-    cars.Set(true);
-    Frames();
-    Press(0, {600, 150});
-    Lift(0, {600, 150});
-    EXPECT_TRUE(boats.IsOn());
-    EXPECT_FALSE(cars.IsOn());
-    Press(0, {600, 150});
-    Lift(0, {600, 150});
-    EXPECT_TRUE(boats.IsOn()); // a tab that is on stays on
-}
-
-} // namespace
-
-namespace {
 
 TEST_F(PointerTest, APagedListSnapsToTheNearestPageWhileTheGameIsPaused) {
     struct Case {
