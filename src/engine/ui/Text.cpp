@@ -15,6 +15,7 @@ TextFormat FormatFor(const Theme& theme, const WidgetStyle& style, FontLibrary& 
     format.PixelSize = std::max(1, int(std::lround(style.FontSize * scale)));
     format.Colour = style.TextColor;
     format.Palette = &theme.Colors;
+    format.Sprites = theme.InlineSprites.Get();
     return format;
 }
 
@@ -23,7 +24,9 @@ void DrawText(DrawList& list, const TextLayout& layout, Vec2 origin, float alpha
         Color colour = glyph.Colour;
         colour.a *= alpha;
         PixelRect rect{glyph.Rect.Min + origin, glyph.Rect.Max + origin};
-        if (glyph.Missing)
+        if (glyph.Texture)
+            list.Picture(rect, glyph.Texture, glyph.UvMin, glyph.UvMax, {1, 1, 1, colour.a});
+        else if (glyph.Missing)
             list.Outline(rect, colour, std::max(1.0f, rect.Size().x * 0.12f));
         else
             list.Glyph(rect, glyph.UvMin, glyph.UvMax, colour);

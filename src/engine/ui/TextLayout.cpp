@@ -1,6 +1,7 @@
 #include "engine/ui/TextLayout.h"
 
 #include "engine/ui/FontLibrary.h"
+#include "engine/ui/SpriteSheet.h"
 
 #include <charconv>
 
@@ -75,6 +76,13 @@ void TextLayout::Decode(std::string_view text, const TextFormat& format) {
                     at = close + 1;
                     continue;
                 }
+                if (StartsWith(tag, 0, "sprite=") && format.Sprites) {
+                    if (const SpriteFrame* frame = format.Sprites->Find(std::string(tag.substr(7)))) {
+                        items_.push_back({0xFFFC, colours_.back(), false, -1, 0, frame});
+                        at = close + 1;
+                        continue;
+                    }
+                }
                 if (StartsWith(tag, 0, "icon=") && ParseHex(tag.substr(5), value)) {
                     items_.push_back({char32_t(value), colours_.back(), true, -1, 0});
                     at = close + 1;
@@ -91,6 +99,11 @@ void TextLayout::Measure(const TextFormat& format, FontLibrary& fonts) {
     missing_ = 0;
     for (Item& item : items_) {
         if (item.CodePoint == '\n') continue;
+        if (item.Picture) {
+            // As tall as the type, as wide as the picture's shape allows.
+            item.Advance = float(format.PixelSize) * item.Picture->Rect.z / std::max(item.Picture->Rect.w, 1.0f);
+            continue;
+        }
         if (item.Icon)
             item.Face = fonts.HasGlyph(format.Icons, item.CodePoint) ? format.Icons : -1;
         else if (fonts.HasGlyph(format.Face, item.CodePoint))
@@ -149,6 +162,17 @@ void TextLayout::BreakLines(const TextFormat& format, float width) {
         }
 }
 
+void TextLayout::PlacePicture(const SpriteFrame& frame, const TextFormat& format, Vec2 at, const Item& item) {
+    uint32_t texture = format.Sprites->Texture();
+    if (!texture) return;
+    Vec2 size = format.Sprites->Size;
+    // Sheets are uploaded top row first, so v grows downwards in the image.
+    Vec2 uvMin = Vec2(frame.Rect.x, frame.Rect.y + frame.Rect.w) / size;
+    Vec2 uvMax = Vec2(frame.Rect.x + frame.Rect.z, frame.Rect.y) / size;
+    PixelRect rect{glm::round(at), glm::round(at) + Vec2(item.Advance, float(format.PixelSize))};
+    placed_.push_back({rect, uvMin, uvMax, item.Colour, false, texture});
+}
+
 void TextLayout::Place(const TextFormat& format, FontLibrary& fonts) {
     placed_.clear();
     FontMetrics metrics = fonts.Metrics(format.Face, format.PixelSize);
@@ -163,7 +187,9 @@ void TextLayout::Place(const TextFormat& format, FontLibrary& fonts) {
         float x = (box_.x - line.Width) * align[int(format.Horizontal)];
         for (size_t i = line.Begin; i < line.End; ++i) {
             const Item& item = items_[i];
-            if (item.Face < 0) {
+            if (item.Picture) {
+                PlacePicture(*item.Picture, format, {x, baseline - metrics.Descender * 0.5f}, item);
+            } else if (item.Face < 0) {
                 float boxHeight = metrics.Ascender * 0.75f;
                 float inset = item.Advance * 0.12f;
                 placed_.push_back({{{x + inset, baseline}, {x + item.Advance - inset, baseline + boxHeight}},

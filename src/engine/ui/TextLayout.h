@@ -1,6 +1,7 @@
 #pragma once
 // Places the glyphs of a piece of interface text in a box: UTF-8, colour tags (<color=#FFB238>...</color>, or
-// a colour of the theme's palette by name: <color=Main>),
+// a colour of the theme's palette by name: <color=Main>), inline pictures from the theme's sprite sheet
+// (<sprite=Gem>),
 // inline icons (<icon=F0A0> by code point from the icon font), wrapping at spaces, alignment. A character
 // no font has is shown as a hollow box, so that a missing translation glyph is seen, not skipped.
 // Building reuses its storage; the widget builds again only when its text, size or box changes.
@@ -15,6 +16,8 @@
 namespace Engine {
 
 class FontLibrary;
+class SpriteSheet;
+struct SpriteFrame;
 
 enum class TextAlign { Start, Center, End };
 
@@ -29,6 +32,7 @@ struct TextFormat {
     bool Wrap = true;
     float LineSpacing = 1;
     const std::map<std::string, Color>* Palette = nullptr; ///< colours that tags may name
+    const SpriteSheet* Sprites = nullptr;                  ///< pictures that tags may name
 };
 
 struct PlacedGlyph {
@@ -36,6 +40,7 @@ struct PlacedGlyph {
     Vec2 UvMin, UvMax;
     Color Colour;
     bool Missing = false; ///< draw the substitute box in Rect
+    uint32_t Texture = 0; ///< an inline picture from this texture, not a glyph
 };
 
 class TextLayout {
@@ -57,6 +62,7 @@ private:
         bool Icon;
         int Face; ///< -1: missing
         float Advance;
+        const SpriteFrame* Picture = nullptr;
     };
     struct Line {
         size_t Begin, End;
@@ -66,6 +72,7 @@ private:
     void Measure(const TextFormat& format, FontLibrary& fonts);
     void BreakLines(const TextFormat& format, float width);
     void Place(const TextFormat& format, FontLibrary& fonts);
+    void PlacePicture(const SpriteFrame& frame, const TextFormat& format, Vec2 at, const Item& item);
 
     std::vector<Item> items_;
     std::vector<Color> colours_;

@@ -4,6 +4,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Math.h"
+#include "engine/ui/SpriteSheet.h"
 
 #include <map>
 #include <string>
@@ -44,6 +45,7 @@ public:
         fields.Add("Fonts", &Theme::Fonts)
             .Add("FallbackFont", &Theme::FallbackFont)
             .Add("IconFont", &Theme::IconFont)
+            .Add("InlineSprites", &Theme::InlineSprites)
             .Add("Colors", &Theme::Colors)
             .Add("Styles", &Theme::Styles)
             .Add("PanelEaseTime", &Theme::PanelEaseTime)
@@ -55,6 +57,7 @@ public:
     std::map<std::string, std::string> Fonts; ///< role ("Title", "Text") to font file
     std::string FallbackFont;                 ///< for characters the chosen font lacks (Cyrillic in titles)
     std::string IconFont;                     ///< icons by code point
+    Ref<SpriteSheet> InlineSprites;           ///< pictures that text names in <sprite=...> tags
     std::map<std::string, Color> Colors;
     std::map<std::string, WidgetStyle> Styles;
     float PanelEaseTime = 0.25f;   ///< seconds of unscaled time for a panel to ease in

@@ -2,6 +2,10 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Theme.h"
+
+#include <algorithm>
 
 #include <filesystem>
 #include <fstream>
@@ -62,6 +66,23 @@ TEST_F(SpriteTest, ASpriteWithBordersIsDrawnInNineSlicesWhoseCornersKeepTheirSiz
     Frames();
     // Without borders only the middle is left: one quad over the whole rectangle.
     EXPECT_EQ(canvas->Get<Canvas>()->Drawing().Vertices().size(), 4u);
+}
+
+TEST_F(SpriteTest, TextShowsTheThemesSpritesInlineAsTallAsItsType) {
+    Assets::Load<Theme>(Theme::AssetPath)->InlineSprites = Assets::Load<SpriteSheet>("Ui/Hud");
+    Text& price = Place<Text>("Price", {100, 100}, {600, 80});
+    price.SetText("5 <sprite=Star> = 500 <sprite=Nothing>");
+    Frames();
+    const auto& glyphs = price.Layout().Glyphs();
+    auto picture = std::find_if(glyphs.begin(), glyphs.end(), [](const PlacedGlyph& g) { return g.Texture == 42; });
+    ASSERT_NE(picture, glyphs.end());
+    EXPECT_EQ(std::count_if(glyphs.begin(), glyphs.end(), [](const PlacedGlyph& g) { return g.Texture != 0; }), 1);
+    int pixels = int(std::lround(Theme::Current().Style("Text").FontSize));
+    EXPECT_EQ(picture->Rect.Size(), Vec2(float(pixels), float(pixels))); // the star is square
+    EXPECT_EQ(picture->UvMin, Vec2(0.5f, 0.5f));
+    EXPECT_EQ(picture->UvMax, Vec2(0.75f, 0));
+    // An unknown sprite name stays as text.
+    EXPECT_GT(glyphs.size(), 20u);
 }
 
 TEST_F(SpriteTest, ASpriteOutsideItsImageIsAFaultOfTheSheet) {
