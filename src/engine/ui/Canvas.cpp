@@ -112,7 +112,8 @@ void Canvas::VisitChildren(SceneObject& object, const PixelRect& rect, const Wal
     LayoutGroup::Cursor cursor = group ? group->Begin(rect, walk.Scale) : LayoutGroup::Cursor{};
     for (size_t i = 0; i < object.ChildCount(); ++i) {
         SceneObject& child = object.ChildObject(i);
-        if (!child.ActiveInHierarchy()) continue;
+        // A canvas inside another draws itself, in its own order.
+        if (!child.ActiveInHierarchy() || EnabledOn<Canvas>(child)) continue;
         RectTransform* placement = child.Get<RectTransform>();
         PixelRect childRect = rect;
         if (group)

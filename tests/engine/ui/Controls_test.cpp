@@ -100,4 +100,18 @@ TEST_F(ControlTest, ExclusiveTogglesKeepExactlyOneOn) {
     EXPECT_TRUE(boats.IsOn()); // a tab that is on stays on
 }
 
+TEST_F(ControlTest, ACanvasInsideAnotherDrawsOnlyItselfAndLiesOnTopByItsSortOrder) {
+    Button& below = Place<Button>("Below", {100, 100}, {200, 120});
+    auto& popup = SceneObject::Create("Popup", &canvas->GetTransform());
+    popup.Add<Canvas>().SortOrder = 5;
+    Button& above = Place<Button>("Above", {100, 100}, {200, 120}, &popup);
+    Frames();
+    EXPECT_EQ(canvas->Get<Canvas>()->Hits().size(), 1u);
+    EXPECT_EQ(popup.Get<Canvas>()->Hits().size(), 1u);
+    EXPECT_EQ(Ui::PressTarget({150, 150}), &above.Owner());
+    popup.SetActive(false);
+    Frames();
+    EXPECT_EQ(Ui::PressTarget({150, 150}), &below.Owner());
+}
+
 } // namespace
