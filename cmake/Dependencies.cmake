@@ -12,6 +12,7 @@ find_package(SQLite3 REQUIRED)
 find_package(Freetype REQUIRED)
 find_package(OpenAL REQUIRED)
 find_package(GTest REQUIRED)
+find_package(meshoptimizer REQUIRED)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(GLES REQUIRED IMPORTED_TARGET glesv2 egl)
 

@@ -78,7 +78,7 @@ public:
         return root;
     }
     Object* Asset(std::string_view path, RefTypeCheck check, std::string_view typeName) override {
-        Engine::Asset* asset = Assets::LoadAny(path);
+        Engine::Object* asset = Assets::LoadObject(path);
         if (!asset)
             Error("there is no usable asset " + std::string(path));
         else if (check && !check(*asset))
@@ -143,6 +143,25 @@ std::vector<std::string> List(std::string_view folder) {
             paths.push_back(WithoutExtension(std::filesystem::relative(entry.path(), Root()).generic_string()));
     std::sort(paths.begin(), paths.end());
     return paths;
+}
+
+namespace {
+std::vector<std::pair<std::string, Provider>>& Providers() {
+    static std::vector<std::pair<std::string, Provider>> providers;
+    return providers;
+}
+} // namespace
+
+void AddProvider(std::string prefix, Provider make) { Providers().emplace_back(std::move(prefix), std::move(make)); }
+
+Object* LoadObject(std::string_view path) {
+    for (auto& [prefix, make] : Providers())
+        if (path.substr(0, prefix.size()) == prefix) {
+            Object* made = make(path.substr(prefix.size()));
+            if (!made) Log::Error("{}: nothing of that name can be made", path);
+            return made;
+        }
+    return LoadAny(path);
 }
 
 void AddType(AssetType& type) { TypeRegistry()[type.Name] = &type; }

@@ -65,6 +65,13 @@ Asset* LoadAny(std::string_view path);
 template <class T>
 T* Load(std::string_view path);
 
+/// Shared objects that no file describes, made by code on first use (generated sounds, baked meshes): a path
+/// that starts with `prefix` is handed to `make` with the rest of the path.
+using Provider = std::function<Object*(std::string_view name)>;
+void AddProvider(std::string prefix, Provider make);
+/// A shared object by path: from a provider when one owns the path's prefix, else a typed asset file.
+Object* LoadObject(std::string_view path);
+
 /// Checks that run over a folder in `meridian-dev check`; each returns the faults it found.
 using Checker = std::function<std::vector<std::string>()>;
 void AddChecker(std::string name, Checker checker);

@@ -208,7 +208,7 @@ SceneObject* ObjectBuilder::Template(std::string_view name) {
 }
 
 Object* ObjectBuilder::Asset(std::string_view path, RefTypeCheck check, std::string_view typeName) {
-    Engine::Asset* asset = Assets::LoadAny(path);
+    Engine::Object* asset = Assets::LoadObject(path);
     if (!asset) {
         Error("there is no usable asset " + std::string(path));
         return nullptr;

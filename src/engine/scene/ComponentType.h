@@ -18,6 +18,7 @@ struct ComponentType {
     std::string Name;
     std::unique_ptr<Component> (*Create)() = nullptr; ///< null for abstract classes
     const Fields* FieldList = nullptr;                ///< null when the class describes nothing
+    bool (*IsInstance)(const Component&) = nullptr;   ///< true for this class and classes derived from it
     int WakeOrder = 0;                                ///< lower wakes first when a scene loads
     bool Registered = false;
 
@@ -48,6 +49,7 @@ ComponentType& TypeOf() {
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
             t.Create = [] { return std::unique_ptr<Component>(new T()); };
         if constexpr (Described<T>) t.FieldList = &FieldsOf<T>();
+        t.IsInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
         return t;
     }();
     return type;

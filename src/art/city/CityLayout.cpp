@@ -1,0 +1,356 @@
+#include "art/city/CityLayout.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace Art::City {
+
+namespace {
+
+constexpr float LinkLongest = 45;    ///< metres: longer network links are split
+constexpr float StoreyHeight = 3.2f; ///< metres
+constexpr float GroundFloorExtra = 0.8f;
+constexpr float CornerClearance = 4; ///< metres kept free of buildings beyond a crossing's pavements
+constexpr float LampSpacing = 26;    ///< metres along a pavement
+constexpr float SeaBedSlope = 0.06f; ///< metres down per metre out to sea
+constexpr float DeepestSea = -30;
+
+Engine::Vec3 On(Vec2 p, float y = 0) { return {p.x, y, p.y}; }
+
+float AngleOf(Vec2 d) { return std::atan2(d.y, d.x); }
+
+/// Degrees on the compass (0 north, +z; 90 east, +x) of a ground direction.
+float Heading(Vec2 d) { return Engine::Math::NormalizeAngle360(std::atan2(d.x, d.y) * Engine::Math::Rad2Deg); }
+
+struct Corners {
+    std::vector<int> Edges;       ///< incident edges in counter-clockwise order
+    std::vector<int> Left, Right; ///< pavement points left and right of each edge, leaving the node
+};
+
+// Pavement corners around one node: between each pair of neighbouring streets, where their pavements meet.
+Corners MakeCorners(const CityLayout& layout, int node, NodeNetwork& walk) {
+    const RoadGraph& g = layout.Roads;
+    Vec2 at = g.Nodes[size_t(node)];
+    float pavement = layout.Description.PavementWidth;
+    Corners c;
+    c.Edges = g.Incident[size_t(node)];
+    auto direction = [&](int e) { return Unit2(g.Nodes[size_t(g.Other(g.Edges[size_t(e)], node))] - at); };
+    std::sort(c.Edges.begin(), c.Edges.end(),
+              [&](int a, int b) { return AngleOf(direction(a)) < AngleOf(direction(b)); });
+    size_t m = c.Edges.size();
+    c.Left.assign(m, -1);
+    c.Right.assign(m, -1);
+    auto offset = [&](int e) { return g.Edges[size_t(e)].HalfWidth + pavement * 0.5f; };
+    if (m == 1) {
+        Vec2 d = direction(c.Edges[0]);
+        c.Left[0] = walk.Add(On(at + LeftOf(d) * offset(c.Edges[0])), 1, 3.4028235e38f);
+        c.Right[0] = walk.Add(On(at - LeftOf(d) * offset(c.Edges[0])), 1, 3.4028235e38f);
+        return c;
+    }
+    for (size_t k = 0; k < m; ++k) {
+        int e = c.Edges[k], f = c.Edges[(k + 1) % m];
+        Vec2 d = direction(e), h = direction(f);
+        Vec2 p = at + LeftOf(d) * offset(e), q = at - LeftOf(h) * offset(f);
+        Vec2 corner;
+        auto hit = LineIntersection(p, d, q, h);
+        float limit = 4.0f * std::max(offset(e), offset(f)); // enough for the sharpest junction the streets keep
+        if (hit && Length2(*hit - at) < limit) {
+            corner = *hit;
+        } else {
+            Vec2 bisector = Unit2(LeftOf(d) - LeftOf(h));
+            if (Length2(bisector) < 0.5f) bisector = LeftOf(d);
+            corner = at + bisector * std::max(offset(e), offset(f));
+        }
+        int point = walk.Add(On(corner), 1, 3.4028235e38f);
+        c.Left[k] = point;
+        c.Right[(k + 1) % m] = point;
+    }
+    return c;
+}
+
+void BuildNetworks(CityLayout& layout) {
+    const RoadGraph& g = layout.Roads;
+    for (size_t n = 0; n < g.Nodes.size(); ++n) {
+        int lines = 1;
+        float speed = 0;
+        for (int e : g.Incident[n]) {
+            lines = std::max(lines, g.Edges[size_t(e)].Lanes);
+            speed = std::max(speed, g.Edges[size_t(e)].SpeedLimit);
+        }
+        layout.VehicleNodes.Add(On(g.Nodes[n]), lines, speed);
+    }
+    for (const RoadEdge& e : g.Edges) layout.VehicleNodes.LinkBoth(e.A, e.B, e.Lanes > 1 ? 0.5f : 0.0f);
+
+    std::vector<Corners> corners;
+    for (size_t n = 0; n < g.Nodes.size(); ++n) corners.push_back(MakeCorners(layout, int(n), layout.PedestrianNodes));
+    auto sideOf = [&](int node, int edge, bool left) {
+        const Corners& c = corners[size_t(node)];
+        size_t k = size_t(std::find(c.Edges.begin(), c.Edges.end(), edge) - c.Edges.begin());
+        return left ? c.Left[k] : c.Right[k];
+    };
+    for (size_t e = 0; e < g.Edges.size(); ++e) {
+        const RoadEdge& edge = g.Edges[e];
+        // The left pavement leaving A is the right pavement arriving at B.
+        layout.PedestrianNodes.LinkBoth(sideOf(edge.A, int(e), true), sideOf(edge.B, int(e), false), 0);
+        layout.PedestrianNodes.LinkBoth(sideOf(edge.A, int(e), false), sideOf(edge.B, int(e), true), 0);
+    }
+    // Crossings: at every junction and dead end, each street is crossed next to the node.
+    for (size_t n = 0; n < g.Nodes.size(); ++n) {
+        const Corners& c = corners[n];
+        if (c.Edges.size() == 2) continue;
+        for (size_t k = 0; k < c.Edges.size(); ++k) layout.PedestrianNodes.LinkBoth(c.Left[k], c.Right[k], 0);
+    }
+    layout.VehicleNodes.Subdivide(LinkLongest);
+    layout.PedestrianNodes.Subdivide(LinkLongest);
+}
+
+bool LotIsFree(const CityLayout& layout, const OrientedRect& lot) {
+    const CityDescription& city = layout.Description;
+    for (Vec2 p : lot.Corners()) {
+        if (!layout.OnLand(p) || DistanceToPolygonEdge(p, city.Coast) < city.BeachWidth + 2) return false;
+        for (const auto& water : city.Water)
+            if (DistanceToPolygonEdge(p, water) < 4) return false;
+        for (const auto& open : city.OpenSpaces)
+            if (PointInPolygon(p, open)) return false;
+    }
+    for (const auto& open : city.OpenSpaces)
+        for (Vec2 corner : open)
+            if (lot.Contains(corner)) return false;
+    // Clear of every carriageway and its pavement, and not crossed by a centre line.
+    for (const RoadEdge& e : layout.Roads.Edges) {
+        Vec2 a = layout.Roads.Nodes[size_t(e.A)], b = layout.Roads.Nodes[size_t(e.B)];
+        float clear = e.HalfWidth + city.PavementWidth + 0.5f;
+        auto corners = lot.Corners();
+        for (size_t i = 0; i < 4; ++i) {
+            Vec2 p = corners[i], q = corners[(i + 1) % 4];
+            if (DistanceToSegment(p, a, b) < clear || DistanceToSegment((p + q) * 0.5f, a, b) < clear) return false;
+            if (SegmentIntersection(p, q, a, b)) return false;
+        }
+        if (lot.Contains(a) || lot.Contains(b)) return false;
+    }
+    for (const Building& other : layout.Buildings)
+        if (other.Footprint.Overlaps(lot, 1.0f)) return false;
+    return true;
+}
+
+void PlaceBuildings(CityLayout& layout) {
+    const CityDescription& city = layout.Description;
+    const RoadGraph& g = layout.Roads;
+    Engine::Random random(city.Seed * 7919 + 17);
+    for (size_t e = 0; e < g.Edges.size(); ++e) {
+        const RoadEdge& edge = g.Edges[e];
+        if (edge.Bridge) continue;
+        Vec2 a = g.Nodes[size_t(edge.A)], b = g.Nodes[size_t(edge.B)];
+        Vec2 d = Unit2(b - a);
+        float length = Length2(b - a);
+        auto endClearance = [&](int node) {
+            float widest = 0;
+            for (int other : g.Incident[size_t(node)])
+                if (other != int(e)) widest = std::max(widest, g.Edges[size_t(other)].HalfWidth);
+            return widest + city.PavementWidth + CornerClearance;
+        };
+        float start = endClearance(edge.A), end = length - endClearance(edge.B);
+        for (float side : {1.0f, -1.0f}) {
+            float at = start;
+            while (at < end) {
+                int district = layout.DistrictAt(a + d * at + LeftOf(d) * side * (edge.HalfWidth + 10));
+                if (district < 0) {
+                    at += 6;
+                    continue;
+                }
+                const DistrictDescription& style = city.Districts[size_t(district)];
+                float frontage = random.Range(style.Frontage.x, style.Frontage.y);
+                if (at + frontage > end) break;
+                float depth = style.Depth * random.Range(0.8f, 1.2f);
+                float setback = edge.HalfWidth + city.PavementWidth + 1.0f + depth * 0.5f;
+                OrientedRect lot{
+                    a + d * (at + frontage * 0.5f) + LeftOf(d) * side * setback, {frontage * 0.5f, depth * 0.5f}, d};
+                if (!LotIsFree(layout, lot)) {
+                    at += 5;
+                    continue;
+                }
+                Building building;
+                building.Footprint = lot;
+                building.FrontSide = side;
+                building.Floors = random.Range(int(style.Floors.x), int(style.Floors.y) + 1);
+                building.Height = float(building.Floors) * StoreyHeight + GroundFloorExtra;
+                building.Style = style.Style;
+                building.Facade = style.Palette.empty()
+                                      ? Engine::Color::Hex(0xE9D8B4)
+                                      : style.Palette[size_t(random.Range(0, int(style.Palette.size())))];
+                building.District = district;
+                building.Seed = random.Next();
+                layout.Buildings.push_back(building);
+                // Deep city blocks get a second building behind the first, so that no block is hollow.
+                if (style.Style == BuildingStyle::Tower || style.Style == BuildingStyle::Brick ||
+                    style.Style == BuildingStyle::Warehouse) {
+                    float backDepth = style.Depth * random.Range(0.7f, 1.1f);
+                    OrientedRect back = lot;
+                    back.Half.y = backDepth * 0.5f;
+                    back.Center = lot.Center + LeftOf(d) * side * (depth * 0.5f + 3.0f + backDepth * 0.5f);
+                    if (LotIsFree(layout, back)) {
+                        Building behind = building;
+                        behind.Footprint = back;
+                        behind.Floors = std::max(1, random.Range(int(style.Floors.x), int(style.Floors.y) + 1) - 1);
+                        behind.Height = float(behind.Floors) * StoreyHeight + GroundFloorExtra;
+                        behind.Seed = random.Next();
+                        layout.Buildings.push_back(behind);
+                    }
+                }
+                float gap = style.Style == BuildingStyle::Brick ? 0.2f : random.Range(2.0f, 6.0f);
+                at += frontage + gap;
+            }
+        }
+    }
+}
+
+void PlaceProps(CityLayout& layout) {
+    const CityDescription& city = layout.Description;
+    const RoadGraph& g = layout.Roads;
+    Engine::Random random(city.Seed * 104729 + 3);
+    for (const RoadEdge& edge : g.Edges) {
+        Vec2 a = g.Nodes[size_t(edge.A)], b = g.Nodes[size_t(edge.B)];
+        Vec2 d = Unit2(b - a);
+        float length = Length2(b - a);
+        for (float side : {1.0f, -1.0f}) {
+            Vec2 kerb = LeftOf(d) * side * (edge.HalfWidth + 0.6f);
+            Vec2 inner = LeftOf(d) * side * (edge.HalfWidth + city.PavementWidth - 0.7f);
+            for (float t = 12; t < length - 12; t += LampSpacing) {
+                Vec2 p = a + d * t;
+                int district = layout.DistrictAt(p);
+                layout.Props.push_back({PropKind::Lamp, On(p + kerb), Heading(-LeftOf(d) * side)});
+                float extra = random.Value();
+                Vec2 q = a + d * (t + LampSpacing * 0.5f);
+                if (t + LampSpacing * 0.5f > length - 10) continue;
+                bool leafy = district >= 0 && (city.Districts[size_t(district)].Style == BuildingStyle::House ||
+                                               city.Districts[size_t(district)].Style == BuildingStyle::Hotel);
+                PropKind kind =
+                    extra < 0.35f
+                        ? (leafy ? (city.Districts[size_t(district)].Style == BuildingStyle::Hotel ? PropKind::Palm
+                                                                                                   : PropKind::Tree)
+                                 : PropKind::Bench)
+                    : extra < 0.55f ? PropKind::Bin
+                    : extra < 0.65f ? PropKind::Hydrant
+                                    : PropKind::Tree;
+                layout.Props.push_back(
+                    {kind, On(q + (kind == PropKind::Bench ? inner : kerb)), Heading(LeftOf(d) * side)});
+            }
+        }
+    }
+    for (size_t n = 0; n < g.Nodes.size(); ++n) {
+        if (g.Incident[n].size() < 3) continue;
+        for (int e : g.Incident[n]) {
+            const RoadEdge& edge = g.Edges[size_t(e)];
+            Vec2 d = Unit2(g.Nodes[size_t(g.Other(edge, int(n)))] - g.Nodes[n]);
+            // On the right of the traffic arriving at the crossing along this street.
+            Vec2 p = g.Nodes[n] + d * (edge.HalfWidth + 2.0f) - LeftOf(d) * (edge.HalfWidth + 0.8f);
+            layout.Props.push_back({PropKind::TrafficLight, On(p), Heading(d)});
+        }
+    }
+    // Street furniture never stands on a carriageway or inside a building.
+    std::erase_if(layout.Props, [&](const StreetProp& prop) {
+        Vec2 p{prop.Position.x, prop.Position.z};
+        return layout.Roads.OnCarriageway(p, 0.3f) || layout.BuildingAt(p, 0.5f) || !layout.OnLand(p);
+    });
+}
+
+void PlacePlaces(CityLayout& layout) {
+    for (const PlaceDescription& described : layout.Description.Places) {
+        Vec2 at = described.At;
+        Place place{described.Name, On(at), described.Heading};
+        if (!layout.OnLand(at)) {
+            Engine::Log::Error("city: the place {} is in the water at ({}, {})", described.Name, at.x, at.y);
+            continue;
+        }
+        const Building* building = layout.BuildingAt(at);
+        if (described.OnRoof) {
+            const Building* roof = building;
+            float best = 1e9f;
+            if (!roof)
+                for (const Building& b : layout.Buildings) {
+                    float d = Length2(b.Footprint.Center - at);
+                    if (d < best) {
+                        best = d;
+                        roof = &b;
+                    }
+                }
+            if (!roof) {
+                Engine::Log::Error("city: the roof place {} has no building", described.Name);
+                continue;
+            }
+            place.Position = On(roof->Footprint.Center, roof->Height);
+        } else if (building) {
+            // Out of the building, onto the pavement in front of it.
+            Vec2 front = -LeftOf(building->Footprint.Axis) * building->FrontSide;
+            Vec2 out = building->Footprint.Center +
+                       front * (building->Footprint.Half.y + layout.Description.PavementWidth * 0.5f + 1.0f);
+            place.Position = On(out);
+        }
+        layout.Places.push_back(place);
+    }
+    for (size_t d = 0; d < layout.Description.Districts.size(); ++d) {
+        const DistrictDescription& district = layout.Description.Districts[d];
+        if (!district.Landmark.empty())
+            layout.Landmarks.push_back({district.Landmark, On(district.LandmarkAt), int(d)});
+    }
+}
+
+} // namespace
+
+bool CityLayout::OnLand(Vec2 p) const {
+    if (!PointInPolygon(p, Description.Coast)) return false;
+    for (const auto& water : Description.Water)
+        if (PointInPolygon(p, water)) return false;
+    return true;
+}
+
+float CityLayout::GroundHeight(Vec2 p) const {
+    const CityDescription& city = Description;
+    bool inside = PointInPolygon(p, city.Coast);
+    float toCoast = DistanceToPolygonEdge(p, city.Coast);
+    float shore = city.SeaLevel - 0.8f;
+    if (inside) {
+        for (const auto& water : city.Water)
+            if (PointInPolygon(p, water))
+                return std::max(DeepestSea * 0.2f, shore - DistanceToPolygonEdge(p, water) * 0.3f);
+        if (toCoast >= city.BeachWidth) return 0;
+        float t = toCoast / city.BeachWidth;
+        return shore + (0.0f - shore) * t * t * (3 - 2 * t);
+    }
+    return std::max(DeepestSea, shore - toCoast * SeaBedSlope);
+}
+
+int CityLayout::DistrictAt(Vec2 p) const {
+    for (size_t i = 0; i < Description.Districts.size(); ++i)
+        if (PointInPolygon(p, Description.Districts[i].Area)) return int(i);
+    return -1;
+}
+
+const Building* CityLayout::BuildingAt(Vec2 p, float margin) const {
+    for (const Building& b : Buildings)
+        if (b.Footprint.Contains(p, margin)) return &b;
+    return nullptr;
+}
+
+const Place* CityLayout::FindPlace(std::string_view name) const {
+    for (const Place& place : Places)
+        if (place.Name == name) return &place;
+    return nullptr;
+}
+
+CityLayout BuildLayout(const CityDescription& description) {
+    CityLayout layout;
+    layout.Description = description;
+    layout.Roads = BuildRoadGraph(description);
+    BuildNetworks(layout);
+    PlaceBuildings(layout);
+    PlaceProps(layout);
+    PlacePlaces(layout);
+    return layout;
+}
+
+} // namespace Art::City

@@ -1,0 +1,89 @@
+#pragma once
+// The island laid out on the ground: streets, pavements and their walking network, the driving network,
+// building lots, landmarks, street furniture and named places. Meshes, colliders, the navigation mesh and the
+// map picture are all made from this one layout, so they cannot disagree.
+
+#include "art/city/CityDescription.h"
+#include "art/city/Geometry2D.h"
+#include "art/city/RoadNetwork.h"
+
+#include <string>
+#include <vector>
+
+namespace Art::City {
+
+/// A network in the form the traffic reads it: points with their directed links.
+struct NodeNetwork {
+    struct Link {
+        int Target = 0;
+        float SpacerLineWidth = 0; ///< metres between the centre line and the innermost lane
+    };
+    struct Point {
+        Engine::Vec3 Position{0};
+        int LineCount = 1;
+        float SpeedLimit = 3.4028235e38f; ///< km/h; the largest float means no limit
+        std::vector<Link> Links;
+    };
+    std::vector<Point> Points;
+
+    int Add(Engine::Vec3 position, int lines, float speed);
+    void LinkBoth(int a, int b, float spacer);
+    /// Splits every link longer than `longest` metres into equal pieces.
+    void Subdivide(float longest);
+    bool Connected() const;
+};
+
+struct Building {
+    OrientedRect Footprint; ///< Axis runs along its street; the front faces -LeftOf(Axis) × FrontSide
+    float FrontSide = 1;    ///< +1 when the street is on the footprint's negative second axis
+    float Height = 10;      ///< metres to the roof
+    int Floors = 3;
+    BuildingStyle Style = BuildingStyle::Brick;
+    Engine::Color Facade;
+    int District = 0;
+    uint32_t Seed = 0;
+};
+
+struct Landmark {
+    std::string Name;
+    Engine::Vec3 Position{0};
+    int District = 0;
+};
+
+enum class PropKind { Lamp, Bench, Bin, Hydrant, Tree, Palm, TrafficLight };
+
+struct StreetProp {
+    PropKind Kind = PropKind::Lamp;
+    Engine::Vec3 Position{0};
+    float Heading = 0; ///< degrees, 0 faces north (+z)
+};
+
+struct Place {
+    std::string Name;
+    Engine::Vec3 Position{0};
+    float Heading = 0;
+};
+
+struct CityLayout {
+    CityDescription Description;
+    RoadGraph Roads;
+    NodeNetwork VehicleNodes;
+    NodeNetwork PedestrianNodes;
+    std::vector<Building> Buildings;
+    std::vector<Landmark> Landmarks;
+    std::vector<StreetProp> Props;
+    std::vector<Place> Places;
+
+    /// Height of the ground (or sea bed) in metres; the streets are at 0.
+    float GroundHeight(Vec2 p) const;
+    bool OnLand(Vec2 p) const;    ///< on the island and out of inland water
+    int DistrictAt(Vec2 p) const; ///< -1 outside every district
+    const Building* BuildingAt(Vec2 p, float margin = 0) const;
+    const Place* FindPlace(std::string_view name) const;
+};
+
+/// Lays the island out. Faults in the description (a place in the sea, a place that cannot be moved out of a
+/// building) are logged as errors.
+CityLayout BuildLayout(const CityDescription& description);
+
+} // namespace Art::City

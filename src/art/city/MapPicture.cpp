@@ -1,0 +1,101 @@
+#include "art/city/MapPicture.h"
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+#include <algorithm>
+
+namespace Art::City {
+
+namespace {
+
+using Engine::Color;
+
+Color Mix(Color a, Color b, float t) { return Engine::Lerp(a, b, t); }
+
+const Color Sea = Color::Hex(0x2E8FA3);
+const Color DeepSea = Color::Hex(0x1F6F86);
+const Color Shallows = Color::Hex(0x5FB8C2);
+const Color Sand = Color::Hex(0xE9D8B4);
+const Color Grass = Color::Hex(0x7FB069);
+const Color Asphalt = Color::Hex(0x3B4048);
+const Color Pavement = Color::Hex(0xC9C3B6);
+const Color Ground = Color::Hex(0xD8CFBE);
+const Color Marking = Color::Hex(0xE8E2D0);
+
+// What covers the ground at a point, before buildings.
+Color GroundColor(const CityLayout& layout, Vec2 p) {
+    const CityDescription& city = layout.Description;
+    float height = layout.GroundHeight(p);
+    if (height < city.SeaLevel) {
+        float depth = city.SeaLevel - height;
+        return depth < 1.5f ? Mix(Shallows, Sea, depth / 1.5f) : Mix(Sea, DeepSea, std::min(1.0f, (depth - 1.5f) / 12));
+    }
+    if (height < -0.05f) return Sand;
+    for (const auto& open : city.OpenSpaces)
+        if (PointInPolygon(p, open))
+            return layout.DistrictAt(p) >= 0 &&
+                           city.Districts[size_t(layout.DistrictAt(p))].Style == BuildingStyle::House
+                       ? Grass
+                       : Pavement;
+    int district = layout.DistrictAt(p);
+    if (district >= 0 && city.Districts[size_t(district)].Style == BuildingStyle::House) return Grass;
+    return Ground;
+}
+
+void Put(MapImage& image, int x, int y, Color c) {
+    if (x < 0 || y < 0 || x >= image.Size || y >= image.Size) return;
+    uint8_t* px = &image.Pixels[size_t(y * image.Size + x) * 4];
+    px[0] = uint8_t(std::clamp(c.r, 0.0f, 1.0f) * 255);
+    px[1] = uint8_t(std::clamp(c.g, 0.0f, 1.0f) * 255);
+    px[2] = uint8_t(std::clamp(c.b, 0.0f, 1.0f) * 255);
+    px[3] = 255;
+}
+
+} // namespace
+
+Vec2 MapImage::WorldAt(int x, int y, float worldSize) const {
+    float metres = worldSize / float(Size);
+    return {-worldSize / 2 + (float(x) + 0.5f) * metres, worldSize / 2 - (float(y) + 0.5f) * metres};
+}
+
+bool MapImage::WritePng(const std::string& path) const {
+    return stbi_write_png(path.c_str(), Size, Size, 4, Pixels.data(), Size * 4) != 0;
+}
+
+MapImage DrawMap(const CityLayout& layout, int size) {
+    MapImage image;
+    image.Size = size;
+    image.Pixels.assign(size_t(size * size) * 4, 0);
+    float world = layout.Description.WorldSize;
+    const RoadGraph& roads = layout.Roads;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            Vec2 p = image.WorldAt(x, y, world);
+            Color c = GroundColor(layout, p);
+            if (layout.OnLand(p) || true) {
+                // Streets and pavements: by distance to the nearest centre line.
+                int edge = -1;
+                float d = roads.DistanceToRoad(p, &edge);
+                if (edge >= 0) {
+                    const RoadEdge& e = roads.Edges[size_t(edge)];
+                    if (d < e.HalfWidth)
+                        c = (e.Lanes > 1 && d < 0.35f) ? Marking : Asphalt;
+                    else if (d < e.HalfWidth + layout.Description.PavementWidth)
+                        c = Pavement;
+                }
+            }
+            if (const Building* b = layout.BuildingAt(p)) {
+                float shade = 0.75f + 0.25f * std::min(1.0f, b->Height / 60.0f);
+                c = Color(b->Facade.r * shade, b->Facade.g * shade, b->Facade.b * shade);
+                // A darker rim reads as the roof's edge.
+                if (!b->Footprint.Contains(p, -1.2f * world / float(size)))
+                    c = Color(c.r * 0.7f, c.g * 0.7f, c.b * 0.7f);
+            }
+            Put(image, x, y, c);
+        }
+    return image;
+}
+
+} // namespace Art::City

@@ -1,0 +1,67 @@
+#include "art/city/CityLayout.h"
+
+namespace Art::City {
+
+int NodeNetwork::Add(Engine::Vec3 position, int lines, float speed) {
+    Points.push_back({position, lines, speed, {}});
+    return int(Points.size() - 1);
+}
+
+void NodeNetwork::LinkBoth(int a, int b, float spacer) {
+    if (a == b) return;
+    for (auto& link : Points[size_t(a)].Links)
+        if (link.Target == b) return;
+    Points[size_t(a)].Links.push_back({b, spacer});
+    Points[size_t(b)].Links.push_back({a, spacer});
+}
+
+void NodeNetwork::Subdivide(float longest) {
+    size_t original = Points.size();
+    for (size_t a = 0; a < original; ++a) {
+        for (size_t l = 0; l < Points[a].Links.size(); ++l) {
+            int b = Points[a].Links[l].Target;
+            if (size_t(b) < a && size_t(b) < original) continue; // handled from the other end
+            Engine::Vec3 from = Points[a].Position, to = Points[size_t(b)].Position;
+            float length = Engine::Math::Distance(from, to);
+            if (length <= longest) continue;
+            int pieces = int(std::ceil(length / longest));
+            float spacer = Points[a].Links[l].SpacerLineWidth;
+            int previous = int(a);
+            // Redirect a→b to the first new point and b→a to the last; the chain runs between.
+            std::vector<int> chain;
+            for (int k = 1; k < pieces; ++k) {
+                chain.push_back(
+                    Add(Engine::Math::Lerp(from, to, float(k) / float(pieces)), Points[a].LineCount, 3.4028235e38f));
+            }
+            Points[a].Links[l].Target = chain.front();
+            for (auto& back : Points[size_t(b)].Links)
+                if (back.Target == int(a)) back.Target = chain.back();
+            for (size_t k = 0; k < chain.size(); ++k) {
+                int self = chain[k];
+                Points[size_t(self)].Links.push_back({k == 0 ? previous : chain[k - 1], spacer});
+                Points[size_t(self)].Links.push_back({k + 1 < chain.size() ? chain[k + 1] : b, spacer});
+            }
+        }
+    }
+}
+
+bool NodeNetwork::Connected() const {
+    if (Points.empty()) return true;
+    std::vector<bool> seen(Points.size(), false);
+    std::vector<int> stack{0};
+    seen[0] = true;
+    size_t count = 0;
+    while (!stack.empty()) {
+        int n = stack.back();
+        stack.pop_back();
+        ++count;
+        for (auto& link : Points[size_t(n)].Links)
+            if (!seen[size_t(link.Target)]) {
+                seen[size_t(link.Target)] = true;
+                stack.push_back(link.Target);
+            }
+    }
+    return count == Points.size();
+}
+
+} // namespace Art::City

@@ -1,0 +1,422 @@
+#include "art/city/RoadNetwork.h"
+
+#include <algorithm>
+#include <map>
+#include <numeric>
+
+namespace Art::City {
+
+namespace {
+
+constexpr float MergeDistance = 9;      ///< metres: crossings closer than this become one
+constexpr float SnapDistance = 14;      ///< metres: a street end this close to another street joins it
+constexpr float ParallelClearance = 24; ///< metres: district streets this close along an avenue are dropped
+constexpr float ShortestStub = 18;      ///< metres: dead ends shorter than this are removed
+constexpr float DistrictSpeed = 40;     ///< km/h on district streets
+
+struct Piece {
+    Vec2 A, B;
+    int Lanes;
+    float Speed;
+    bool Bridge;
+    int Road;
+    int District;
+};
+
+std::vector<std::pair<float, float>> Outside(Vec2 a, Vec2 b, const std::vector<Vec2>& polygon) {
+    auto inside = ClipSegment(a, b, polygon);
+    std::vector<std::pair<float, float>> outside;
+    float at = 0;
+    for (auto [t0, t1] : inside) {
+        if (t0 > at + 1e-5f) outside.emplace_back(at, t0);
+        at = t1;
+    }
+    if (at < 1 - 1e-5f) outside.emplace_back(at, 1.0f);
+    return outside;
+}
+
+// Keeps the parts of a piece on land and out of inland water (bridges cross water).
+void AddOnLand(const CityDescription& city, Piece piece, std::vector<Piece>& out) {
+    std::vector<Piece> parts;
+    for (auto [t0, t1] : ClipSegment(piece.A, piece.B, city.Coast)) {
+        Piece p = piece;
+        p.A = piece.A + (piece.B - piece.A) * t0;
+        p.B = piece.A + (piece.B - piece.A) * t1;
+        parts.push_back(p);
+    }
+    // Inland water cuts a street; a road that may bridge it keeps the stretch over the water as a deck.
+    for (const auto& water : city.Water) {
+        std::vector<Piece> next;
+        for (const Piece& p : parts) {
+            for (auto [t0, t1] : Outside(p.A, p.B, water)) {
+                Piece q = p;
+                q.A = p.A + (p.B - p.A) * t0;
+                q.B = p.A + (p.B - p.A) * t1;
+                q.Bridge = false;
+                next.push_back(q);
+            }
+            if (piece.Bridge)
+                for (auto [t0, t1] : ClipSegment(p.A, p.B, water)) {
+                    Piece q = p;
+                    q.A = p.A + (p.B - p.A) * t0;
+                    q.B = p.A + (p.B - p.A) * t1;
+                    q.Bridge = true;
+                    next.push_back(q);
+                }
+        }
+        parts = std::move(next);
+    }
+    // Streets stop where the beach begins; only the sea wall of a bridge end may come closer.
+    std::vector<Piece> inland;
+    constexpr float Step = 2; ///< metres between samples along a piece
+    for (const Piece& p : parts) {
+        float length = Length2(p.B - p.A);
+        int samples = std::max(1, int(length / Step));
+        float start = -1;
+        for (int s = 0; s <= samples; ++s) {
+            float t = float(s) / float(samples);
+            bool keep = DistanceToPolygonEdge(p.A + (p.B - p.A) * t, city.Coast) >= city.BeachWidth + 3;
+            if (keep && start < 0) start = t;
+            if ((!keep || s == samples) && start >= 0) {
+                float end = keep ? t : float(s - 1) / float(samples);
+                if (end > start) {
+                    Piece q = p;
+                    q.A = p.A + (p.B - p.A) * start;
+                    q.B = p.A + (p.B - p.A) * end;
+                    inland.push_back(q);
+                }
+                start = -1;
+            }
+        }
+    }
+    for (Piece p : inland) {
+        if (Length2(p.B - p.A) <= 1) continue;
+        // A piece that stayed whole on dry land is no deck, whatever its road may do elsewhere.
+        bool overWater = false;
+        for (const auto& water : city.Water) overWater |= PointInPolygon((p.A + p.B) * 0.5f, water);
+        p.Bridge = overWater;
+        out.push_back(p);
+    }
+}
+
+void AddDistrictGrid(const CityDescription& city, int index, const std::vector<Piece>& avenues,
+                     std::vector<Piece>& out) {
+    const DistrictDescription& district = city.Districts[size_t(index)];
+    const StreetGrid& grid = district.Streets;
+    if (grid.Spacing <= 0) return;
+    float angle = grid.Angle * Engine::Math::Deg2Rad;
+    Vec2 u{std::cos(angle), std::sin(angle)}, v = LeftOf(u);
+    float reach = city.WorldSize;
+    for (int axis = 0; axis < 2; ++axis) {
+        Vec2 along = axis == 0 ? u : v, across = axis == 0 ? v : u;
+        for (float offset = -reach; offset <= reach; offset += grid.Spacing) {
+            Vec2 a = grid.Origin + across * offset - along * reach, b = grid.Origin + across * offset + along * reach;
+            for (auto [t0, t1] : ClipSegment(a, b, district.Area)) {
+                Vec2 p0 = a + (b - a) * t0, p1 = a + (b - a) * t1;
+                // A street running alongside an avenue would double it: leave such stretches out.
+                const int samples = std::max(2, int(Length2(p1 - p0) / 10));
+                bool wasNear = false;
+                std::vector<std::pair<float, float>> keep;
+                float start = 0;
+                for (int s = 0; s <= samples; ++s) {
+                    float t = float(s) / float(samples);
+                    Vec2 p = p0 + (p1 - p0) * t;
+                    bool near = false;
+                    for (const Piece& avenue : avenues) {
+                        Vec2 d = Unit2(avenue.B - avenue.A);
+                        if (std::fabs(Cross2(d, along)) > 0.35f) continue;
+                        if (DistanceToSegment(p, avenue.A, avenue.B) < ParallelClearance) near = true;
+                    }
+                    if (near && !wasNear && t > start) keep.emplace_back(start, t);
+                    if (!near && wasNear) start = t;
+                    wasNear = near;
+                }
+                if (!wasNear) keep.emplace_back(start, 1.0f);
+                for (auto [k0, k1] : keep)
+                    AddOnLand(city, {p0 + (p1 - p0) * k0, p0 + (p1 - p0) * k1, 1, DistrictSpeed, false, -1, index},
+                              out);
+            }
+        }
+    }
+}
+
+// Lengthens street ends that stop just short of another street, so that they meet it.
+void SnapEnds(std::vector<Piece>& pieces) {
+    for (size_t i = 0; i < pieces.size(); ++i)
+        for (int end = 0; end < 2; ++end) {
+            Vec2& p = end == 0 ? pieces[i].A : pieces[i].B;
+            Vec2 other = end == 0 ? pieces[i].B : pieces[i].A;
+            Vec2 outward = Unit2(p - other);
+            float best = SnapDistance;
+            Vec2 target = p;
+            for (size_t j = 0; j < pieces.size(); ++j) {
+                if (j == i) continue;
+                float along;
+                float d = DistanceToSegment(p, pieces[j].A, pieces[j].B, &along);
+                if (d < 0.5f) { // already on it
+                    best = 0;
+                    break;
+                }
+                if (d >= best) continue;
+                // Only reach forward (or nearly), never back across the street itself.
+                if (auto hit = LineIntersection(p, outward, pieces[j].A, pieces[j].B - pieces[j].A)) {
+                    float ahead = (hit->x - p.x) * outward.x + (hit->y - p.y) * outward.y;
+                    float t;
+                    DistanceToSegment(*hit, pieces[j].A, pieces[j].B, &t);
+                    if (ahead > -0.5f && ahead < SnapDistance && t > 0.0f && t < 1.0f) {
+                        best = d;
+                        target = *hit;
+                    }
+                }
+            }
+            p = target;
+        }
+}
+
+struct Builder {
+    RoadGraph graph;
+    int NodeAt(Vec2 p) {
+        for (size_t i = 0; i < graph.Nodes.size(); ++i)
+            if (Length2(graph.Nodes[i] - p) < 1.0f) return int(i);
+        graph.Nodes.push_back(p);
+        return int(graph.Nodes.size() - 1);
+    }
+};
+
+void Reindex(RoadGraph& graph) {
+    graph.Incident.assign(graph.Nodes.size(), {});
+    for (size_t e = 0; e < graph.Edges.size(); ++e) {
+        graph.Incident[size_t(graph.Edges[e].A)].push_back(int(e));
+        graph.Incident[size_t(graph.Edges[e].B)].push_back(int(e));
+    }
+}
+
+// Joins crossings closer than MergeDistance, so that no street is a sliver between two crossings.
+void MergeCloseNodes(RoadGraph& graph) {
+    bool merged = true;
+    while (merged) {
+        merged = false;
+        for (size_t e = 0; e < graph.Edges.size() && !merged; ++e) {
+            RoadEdge& edge = graph.Edges[e];
+            if (graph.Length(edge) >= MergeDistance) continue;
+            int keep = edge.A, drop = edge.B;
+            graph.Nodes[size_t(keep)] = (graph.Nodes[size_t(keep)] + graph.Nodes[size_t(drop)]) * 0.5f;
+            for (RoadEdge& other : graph.Edges) {
+                if (other.A == drop) other.A = keep;
+                if (other.B == drop) other.B = keep;
+            }
+            merged = true;
+        }
+        std::erase_if(graph.Edges, [](const RoadEdge& e) { return e.A == e.B; });
+        // Two edges between the same nodes keep the wider one.
+        std::map<std::pair<int, int>, size_t> seen;
+        std::vector<RoadEdge> unique;
+        for (const RoadEdge& e : graph.Edges) {
+            auto key = std::minmax(e.A, e.B);
+            auto found = seen.find(key);
+            if (found == seen.end()) {
+                seen[key] = unique.size();
+                unique.push_back(e);
+            } else if (e.Lanes > unique[found->second].Lanes) {
+                unique[found->second] = e;
+            }
+        }
+        graph.Edges = std::move(unique);
+    }
+}
+
+void RemoveStubs(RoadGraph& graph) {
+    bool removed = true;
+    while (removed) {
+        removed = false;
+        Reindex(graph);
+        for (size_t e = 0; e < graph.Edges.size(); ++e) {
+            const RoadEdge& edge = graph.Edges[e];
+            bool deadEnd = graph.Incident[size_t(edge.A)].size() == 1 || graph.Incident[size_t(edge.B)].size() == 1;
+            if (deadEnd && graph.Length(edge) < ShortestStub && edge.Road < 0) {
+                graph.Edges.erase(graph.Edges.begin() + std::ptrdiff_t(e));
+                removed = true;
+                break;
+            }
+        }
+    }
+}
+
+// Streets that meet at a sharp angle leave no room for a pavement corner between them: the lesser of the
+// two (a district street before an avenue, then the shorter) is removed.
+void RemoveSharpJunctions(RoadGraph& graph) {
+    constexpr float Sharpest = 32 * Engine::Math::Deg2Rad;
+    bool removed = true;
+    while (removed) {
+        removed = false;
+        Reindex(graph);
+        for (size_t n = 0; n < graph.Nodes.size() && !removed; ++n) {
+            const auto& incident = graph.Incident[n];
+            for (size_t i = 0; i < incident.size() && !removed; ++i)
+                for (size_t j = i + 1; j < incident.size() && !removed; ++j) {
+                    const RoadEdge& a = graph.Edges[size_t(incident[i])];
+                    const RoadEdge& b = graph.Edges[size_t(incident[j])];
+                    Vec2 da = Unit2(graph.Nodes[size_t(graph.Other(a, int(n)))] - graph.Nodes[n]);
+                    Vec2 db = Unit2(graph.Nodes[size_t(graph.Other(b, int(n)))] - graph.Nodes[n]);
+                    float angle = std::acos(std::clamp(da.x * db.x + da.y * db.y, -1.0f, 1.0f));
+                    if (angle >= Sharpest) continue;
+                    bool dropA = (a.Road < 0) != (b.Road < 0) ? a.Road < 0 : graph.Length(a) < graph.Length(b);
+                    graph.Edges.erase(graph.Edges.begin() + std::ptrdiff_t(dropA ? incident[i] : incident[j]));
+                    removed = true;
+                }
+        }
+    }
+}
+
+void KeepLargestComponent(RoadGraph& graph) {
+    Reindex(graph);
+    std::vector<int> component(graph.Nodes.size(), -1);
+    std::vector<int> sizes;
+    for (size_t start = 0; start < graph.Nodes.size(); ++start) {
+        if (component[start] >= 0 || graph.Incident[start].empty()) continue;
+        int id = int(sizes.size());
+        sizes.push_back(0);
+        std::vector<int> stack{int(start)};
+        component[start] = id;
+        while (!stack.empty()) {
+            int n = stack.back();
+            stack.pop_back();
+            ++sizes.back();
+            for (int e : graph.Incident[size_t(n)]) {
+                int m = graph.Other(graph.Edges[size_t(e)], n);
+                if (component[size_t(m)] < 0) {
+                    component[size_t(m)] = id;
+                    stack.push_back(m);
+                }
+            }
+        }
+    }
+    if (sizes.empty()) return;
+    int largest = int(std::max_element(sizes.begin(), sizes.end()) - sizes.begin());
+    std::erase_if(graph.Edges, [&](const RoadEdge& e) { return component[size_t(e.A)] != largest; });
+    // Compact the nodes that are still used.
+    std::vector<int> remap(graph.Nodes.size(), -1);
+    std::vector<Vec2> nodes;
+    for (RoadEdge& e : graph.Edges)
+        for (int* n : {&e.A, &e.B}) {
+            if (remap[size_t(*n)] < 0) {
+                remap[size_t(*n)] = int(nodes.size());
+                nodes.push_back(graph.Nodes[size_t(*n)]);
+            }
+            *n = remap[size_t(*n)];
+        }
+    graph.Nodes = std::move(nodes);
+    Reindex(graph);
+}
+
+} // namespace
+
+std::vector<Vec2> RoundCorners(const std::vector<Vec2>& points, float curve) {
+    if (curve <= 0 || points.size() < 3) return points;
+    std::vector<Vec2> out{points.front()};
+    for (size_t i = 1; i + 1 < points.size(); ++i) {
+        Vec2 prev = points[i - 1], at = points[i], next = points[i + 1];
+        float inLength = Length2(at - prev), outLength = Length2(next - at);
+        float c = std::min({curve, inLength * 0.45f, outLength * 0.45f});
+        Vec2 from = at + Unit2(prev - at) * c, to = at + Unit2(next - at) * c;
+        const int steps = 4;
+        for (int s = 0; s <= steps; ++s) {
+            float t = float(s) / steps;
+            out.push_back(from * (1 - t) * (1 - t) + at * 2.0f * t * (1 - t) + to * t * t);
+        }
+    }
+    out.push_back(points.back());
+    return out;
+}
+
+float RoadGraph::DistanceToRoad(Vec2 p, int* edge) const {
+    float best = Engine::Math::Infinity;
+    for (size_t e = 0; e < Edges.size(); ++e) {
+        float d = DistanceToSegment(p, Nodes[size_t(Edges[e].A)], Nodes[size_t(Edges[e].B)]);
+        if (d < best) {
+            best = d;
+            if (edge) *edge = int(e);
+        }
+    }
+    return best;
+}
+
+bool RoadGraph::OnCarriageway(Vec2 p, float margin) const {
+    for (const RoadEdge& e : Edges)
+        if (DistanceToSegment(p, Nodes[size_t(e.A)], Nodes[size_t(e.B)]) < e.HalfWidth + margin) return true;
+    return false;
+}
+
+bool RoadGraph::Connected() const {
+    if (Nodes.empty()) return true;
+    std::vector<bool> seen(Nodes.size(), false);
+    std::vector<int> stack{0};
+    seen[0] = true;
+    size_t count = 0;
+    while (!stack.empty()) {
+        int n = stack.back();
+        stack.pop_back();
+        ++count;
+        for (int e : Incident[size_t(n)]) {
+            int m = Other(Edges[size_t(e)], n);
+            if (!seen[size_t(m)]) {
+                seen[size_t(m)] = true;
+                stack.push_back(m);
+            }
+        }
+    }
+    return count == Nodes.size();
+}
+
+RoadGraph BuildRoadGraph(const CityDescription& city) {
+    std::vector<Piece> avenues;
+    for (size_t r = 0; r < city.Roads.size(); ++r) {
+        const RoadDescription& road = city.Roads[r];
+        std::vector<Vec2> points = RoundCorners(road.Points, road.Curve);
+        for (size_t i = 0; i + 1 < points.size(); ++i)
+            AddOnLand(city, {points[i], points[i + 1], road.Lanes, road.SpeedLimit, road.Bridge, int(r), -1}, avenues);
+    }
+    std::vector<Piece> pieces = avenues;
+    for (size_t d = 0; d < city.Districts.size(); ++d) AddDistrictGrid(city, int(d), avenues, pieces);
+    SnapEnds(pieces);
+
+    // Cut every piece where others cross it, then join the cut points into nodes.
+    Builder builder;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        std::vector<float> cuts{0, 1};
+        for (size_t j = 0; j < pieces.size(); ++j) {
+            if (i == j) continue;
+            float t;
+            if (SegmentIntersection(pieces[i].A, pieces[i].B, pieces[j].A, pieces[j].B, &t)) cuts.push_back(t);
+            for (Vec2 end : {pieces[j].A, pieces[j].B}) {
+                float along;
+                if (DistanceToSegment(end, pieces[i].A, pieces[i].B, &along) < 0.6f) cuts.push_back(along);
+            }
+        }
+        std::sort(cuts.begin(), cuts.end());
+        for (size_t k = 0; k + 1 < cuts.size(); ++k) {
+            Vec2 a = pieces[i].A + (pieces[i].B - pieces[i].A) * cuts[k];
+            Vec2 b = pieces[i].A + (pieces[i].B - pieces[i].A) * cuts[k + 1];
+            if (Length2(b - a) < 0.5f) continue;
+            RoadEdge edge;
+            edge.A = builder.NodeAt(a);
+            edge.B = builder.NodeAt(b);
+            if (edge.A == edge.B) continue;
+            edge.Lanes = pieces[i].Lanes;
+            edge.SpeedLimit = pieces[i].Speed;
+            edge.HalfWidth = float(pieces[i].Lanes) * city.RoadWidthPerLane;
+            edge.Bridge = pieces[i].Bridge;
+            edge.Road = pieces[i].Road;
+            edge.District = pieces[i].District;
+            builder.graph.Edges.push_back(edge);
+        }
+    }
+    RoadGraph graph = std::move(builder.graph);
+    MergeCloseNodes(graph);
+    RemoveSharpJunctions(graph);
+    RemoveStubs(graph);
+    KeepLargestComponent(graph);
+    return graph;
+}
+
+} // namespace Art::City

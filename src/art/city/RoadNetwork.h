@@ -1,0 +1,42 @@
+#pragma once
+// The streets of the island as a graph on the ground: explicit avenues (with rounded bends and bridges)
+// and district street grids, cut to the land, joined where they cross or nearly meet, with short stubs and
+// islands of streets removed, so that every street can be driven to from every other.
+
+#include "art/city/CityDescription.h"
+#include "art/city/Geometry2D.h"
+
+#include <vector>
+
+namespace Art::City {
+
+struct RoadEdge {
+    int A = 0, B = 0;
+    int Lanes = 1;         ///< per direction
+    float SpeedLimit = 50; ///< km/h
+    float HalfWidth = 3;   ///< metres from the centre line to the kerb
+    bool Bridge = false;
+    int Road = -1; ///< index of the described road, or -1 for a district street
+    int District = -1;
+};
+
+struct RoadGraph {
+    std::vector<Vec2> Nodes;
+    std::vector<RoadEdge> Edges;
+    std::vector<std::vector<int>> Incident; ///< edges at each node
+
+    int Other(const RoadEdge& edge, int node) const { return edge.A == node ? edge.B : edge.A; }
+    float Length(const RoadEdge& edge) const { return Length2(Nodes[size_t(edge.B)] - Nodes[size_t(edge.A)]); }
+    /// Distance from a point to the nearest centre line, and that edge.
+    float DistanceToRoad(Vec2 p, int* edge = nullptr) const;
+    /// True when the point lies on a carriageway (within a kerb of some edge).
+    bool OnCarriageway(Vec2 p, float margin = 0) const;
+    bool Connected() const;
+};
+
+RoadGraph BuildRoadGraph(const CityDescription& city);
+
+/// Points of a polyline with each inner corner rounded over `curve` metres.
+std::vector<Vec2> RoundCorners(const std::vector<Vec2>& points, float curve);
+
+} // namespace Art::City

@@ -1,0 +1,200 @@
+#include "art/sounds/SoundLibrary.h"
+
+#include "art/sounds/EffectRecipe.h"
+#include "art/sounds/MusicStyle.h"
+#include "engine/core/Log.h"
+#include "engine/core/RunState.h"
+
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace Art::SoundLibrary {
+
+namespace {
+
+constexpr char Magic[4] = {'M', 'S', 'N', 'D'};
+constexpr const char* Extension = ".snd";
+constexpr float MaxPeak = 0.995f; ///< just under full scale, where 16-bit samples would clip
+constexpr float MaxDc = 1e-3f;    ///< -60 dBFS
+
+struct Entry {
+    const EffectRecipe* Effect = nullptr;
+    int Variant = 0;
+    const MusicStyle* Music = nullptr;
+};
+
+std::optional<Entry> Find(std::string_view name) {
+    for (const EffectRecipe& recipe : EffectTable()) {
+        if (recipe.Variants <= 1) {
+            if (name == recipe.Name) return Entry{&recipe, 0, nullptr};
+            continue;
+        }
+        if (!name.starts_with(recipe.Name)) continue;
+        std::string_view rest = name.substr(recipe.Name.size());
+        for (int v = 1; v <= recipe.Variants; ++v)
+            if (rest == std::to_string(v)) return Entry{&recipe, v - 1, nullptr};
+    }
+    for (const MusicStyle& style : MusicTable())
+        if (name == style.Name) return Entry{nullptr, 0, &style};
+    return std::nullopt;
+}
+
+struct Clips {
+    std::map<std::string, std::unique_ptr<Engine::AudioClip>, std::less<>> Made;
+    std::filesystem::path Folder = MERIDIAN_SOUND_CACHE;
+};
+Engine::RunStatic<Clips> clips;
+
+std::filesystem::path FileFor(const std::filesystem::path& folder, std::string_view name) {
+    return folder / (std::string(name) + Extension);
+}
+
+struct Header {
+    char Magic[4];
+    uint32_t Channels;
+    uint64_t Fingerprint;
+    uint32_t SampleRate;
+    uint32_t Reserved;
+    uint64_t Samples;
+};
+
+} // namespace
+
+std::vector<std::string> Names() {
+    std::vector<std::string> names;
+    for (const EffectRecipe& recipe : EffectTable()) {
+        if (recipe.Variants <= 1)
+            names.emplace_back(recipe.Name);
+        else
+            for (int v = 1; v <= recipe.Variants; ++v) names.push_back(std::string(recipe.Name) + std::to_string(v));
+    }
+    for (const MusicStyle& style : MusicTable()) names.emplace_back(style.Name);
+    return names;
+}
+
+bool Has(std::string_view name) { return Find(name).has_value(); }
+
+uint64_t Fingerprint(std::string_view name) {
+    std::optional<Entry> entry = Find(name);
+    if (!entry) return 0;
+    return entry->Effect ? Art::Fingerprint(*entry->Effect, entry->Variant) : Art::Fingerprint(*entry->Music);
+}
+
+std::optional<Wave> Generate(std::string_view name) {
+    std::optional<Entry> entry = Find(name);
+    if (!entry) return std::nullopt;
+    return entry->Effect ? RenderEffect(*entry->Effect, entry->Variant) : RenderMusic(*entry->Music);
+}
+
+std::optional<Wave> LoadBaked(const std::filesystem::path& folder, std::string_view name) {
+    std::ifstream in(FileFor(folder, name), std::ios::binary);
+    Header header{};
+    if (!in || !in.read(reinterpret_cast<char*>(&header), sizeof header)) return std::nullopt;
+    if (std::memcmp(header.Magic, Magic, 4) != 0 || header.Fingerprint != Fingerprint(name)) return std::nullopt;
+    if ((header.Channels != 1 && header.Channels != 2) || header.SampleRate == 0) return std::nullopt;
+    std::vector<int16_t> pcm(header.Samples);
+    if (!in.read(reinterpret_cast<char*>(pcm.data()), std::streamsize(pcm.size() * 2))) return std::nullopt;
+    Wave wave;
+    wave.SampleRate = int(header.SampleRate);
+    wave.Channels = int(header.Channels);
+    wave.Samples.resize(pcm.size());
+    for (size_t i = 0; i < pcm.size(); ++i) wave.Samples[i] = float(pcm[i]) / 32767.0f;
+    return wave;
+}
+
+bool SaveBaked(const std::filesystem::path& folder, std::string_view name, const Wave& wave) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    // Written beside the final name and moved over it, so that a reader never sees half a file.
+    std::filesystem::path final = FileFor(folder, name), partial = final;
+    partial += ".part";
+    {
+        std::ofstream out(partial, std::ios::binary);
+        if (!out) return false;
+        Header header{};
+        std::memcpy(header.Magic, Magic, 4);
+        header.Channels = uint32_t(wave.Channels);
+        header.Fingerprint = Fingerprint(name);
+        header.SampleRate = uint32_t(wave.SampleRate);
+        header.Samples = wave.Samples.size();
+        out.write(reinterpret_cast<const char*>(&header), sizeof header);
+        std::vector<int16_t> pcm(wave.Samples.size());
+        for (size_t i = 0; i < pcm.size(); ++i)
+            pcm[i] = int16_t(std::lround(std::clamp(wave.Samples[i], -1.0f, 1.0f) * 32767.0f));
+        out.write(reinterpret_cast<const char*>(pcm.data()), std::streamsize(pcm.size() * 2));
+        if (!out) return false;
+    }
+    std::filesystem::rename(partial, final, error);
+    return !error;
+}
+
+Engine::AudioClip* Clip(std::string_view name) {
+    if (auto found = clips->Made.find(name); found != clips->Made.end()) return found->second.get();
+    if (!Has(name)) {
+        Engine::Log::Error("No sound is called \"{}\"", name);
+        return nullptr;
+    }
+    std::optional<Wave> wave = LoadBaked(clips->Folder, name);
+    if (!wave) {
+        wave = Generate(name);
+        if (!SaveBaked(clips->Folder, name, *wave))
+            Engine::Log::Warning("Sound \"{}\" could not be baked into {}", name, clips->Folder.string());
+    }
+    auto clip = Engine::AudioClip::FromFloats(std::string(name), wave->SampleRate, wave->Channels, wave->Samples);
+    Engine::AudioClip* made = clip.get();
+    clips->Made.emplace(std::string(name), std::move(clip));
+    return made;
+}
+
+std::filesystem::path CacheFolder() { return clips->Folder; }
+void SetCacheFolder(std::filesystem::path folder) { clips->Folder = std::move(folder); }
+
+BakeReport Bake(const std::filesystem::path& folder, int threads) {
+    std::vector<std::string> stale;
+    for (const std::string& name : Names()) {
+        std::ifstream in(FileFor(folder, name), std::ios::binary);
+        Header header{};
+        if (!in || !in.read(reinterpret_cast<char*>(&header), sizeof header) || header.Fingerprint != Fingerprint(name))
+            stale.push_back(name);
+    }
+    BakeReport report;
+    report.Made = int(stale.size());
+    std::mutex faultsLock;
+    std::atomic<size_t> next = 0;
+    {
+        std::vector<std::jthread> workers;
+        for (int t = 0; t < std::max(threads, 1); ++t)
+            workers.emplace_back([&] {
+                for (size_t i = next++; i < stale.size(); i = next++) {
+                    Wave wave = *Generate(stale[i]);
+                    WaveStats stats = Measure(wave);
+                    bool faulty = !(stats.Peak < MaxPeak) || !(stats.Dc < MaxDc);
+                    if (faulty || !SaveBaked(folder, stale[i], wave)) {
+                        std::lock_guard lock(faultsLock);
+                        report.Faults.push_back(stale[i]);
+                    }
+                }
+            });
+    }
+    for (const std::string& name : report.Faults)
+        Engine::Log::Error("Sound \"{}\" is faulty or could not be baked", name);
+    return report;
+}
+
+} // namespace Art::SoundLibrary
+
+#include "engine/assets/Assets.h"
+
+namespace Art::SoundLibrary {
+// Assets name generated sounds as {"asset": "sounds/Name"}.
+static const bool provided = [] {
+    Engine::Assets::AddProvider("sounds/", [](std::string_view name) -> Engine::Object* { return Clip(name); });
+    return true;
+}();
+} // namespace Art::SoundLibrary

@@ -1,0 +1,94 @@
+#pragma once
+// The named axes and buttons that the game reads ("Horizontal", "Fire", "Jump"), fed from two sides: the
+// on-screen sticks and buttons set them directly, and keys and mouse reach them through the bindings.
+// A name nothing has set reads 0 or false. On-screen values stay until their control changes them.
+//
+// Presses and releases are edges, and each kind of step sees an edge exactly once: every read in the frame
+// where it arrived, and every read in the first fixed step after it, however many fixed steps the frame
+// runs (none, one or several). An edge that arrives while no fixed step runs waits for the next one.
+// Main thread only.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Engine {
+
+/// Where a read looks: both sides (the on-screen control first), or only one of them.
+enum class InputSource { Any, OnScreen, KeyboardMouse };
+
+class InputRegistry {
+public:
+    /// The registry of the current run; a new run starts with an empty one.
+    static InputRegistry& Current();
+
+    // Reading. With InputSource::Any an axis is the on-screen value unless that is 0, then the bound key or
+    // mouse value; a button is held, pressed or released when either side's is.
+    float Axis(std::string_view name, InputSource source = InputSource::Any) const;
+    bool Button(std::string_view name, InputSource source = InputSource::Any) const;
+    bool ButtonDown(std::string_view name, InputSource source = InputSource::Any) const;
+    bool ButtonUp(std::string_view name, InputSource source = InputSource::Any) const;
+    /// Keys and mouse buttons themselves, by name ("R", "Left Shift", "Mouse Middle"), bound or not.
+    bool Key(std::string_view name) const;
+    bool KeyDown(std::string_view name) const;
+    bool KeyUp(std::string_view name) const;
+
+    // On-screen controls.
+    /// Makes the axis exist at 0; returns false, changing nothing, when it exists already.
+    bool RegisterAxis(std::string_view name);
+    bool HasAxis(std::string_view name) const;
+    /// Registers the axis if needed.
+    void SetAxis(std::string_view name, float value);
+    /// The axis reads 0 from now on.
+    void RemoveAxis(std::string_view name);
+    void SetButton(std::string_view name, bool held);
+
+    // Keys and mouse, as the bindings resolve them.
+    void SetKey(std::string_view name, bool held);
+    void SetBoundButton(std::string_view name, bool held);
+    void SetBoundAxis(std::string_view name, float value);
+    /// Adds to an axis that counts this frame's motion (mouse look, the wheel); it goes back to 0 each frame.
+    void AddBoundMotion(std::string_view name, float amount);
+    /// Lets go of every key and mouse button, for when the window loses the keyboard.
+    void ReleaseKeyboardMouse();
+
+    // The frame, driven by InputFrame.
+    /// Before the frame's events: this frame's motion starts from 0.
+    void BeginEvents();
+    /// After them, and after the interface's controls have acted on them: the edges made so far become this
+    /// frame's, and wait for the next fixed step.
+    void EndEvents();
+    /// After each fixed step: what it could see has been seen.
+    void EndFixedStep();
+
+private:
+    struct Edges {
+        bool Held = false;
+        uint64_t Down = 0, Up = 0; ///< serial of the latest press and release; 0 for never
+    };
+    struct ButtonEntry {
+        Edges OnScreen, Bound;
+    };
+    struct AxisEntry {
+        std::optional<float> OnScreen; ///< empty when no on-screen control has it
+        float Bound = 0;
+        bool Motion = false;
+    };
+
+    void Change(Edges& edges, bool held);
+    bool Seen(uint64_t serial) const;
+    const ButtonEntry* FindButton(std::string_view name) const;
+    AxisEntry& AxisFor(std::string_view name);
+
+    std::map<std::string, ButtonEntry, std::less<>> buttons_;
+    std::map<std::string, AxisEntry, std::less<>> axes_;
+    std::map<std::string, Edges, std::less<>> keys_;
+
+    uint64_t serial_ = 0;                  ///< counts every edge
+    uint64_t frameFrom_ = 0, frameTo_ = 0; ///< this frame sees edges in (from, to]
+    uint64_t fixedFrom_ = 0, fixedTo_ = 0; ///< the next fixed step sees edges in (from, to]
+};
+
+} // namespace Engine

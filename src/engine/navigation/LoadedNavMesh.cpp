@@ -1,0 +1,190 @@
+#include "engine/navigation/LoadedNavMesh.h"
+
+#include "engine/core/Log.h"
+#include "engine/navigation/LayerPacker.h"
+#include "engine/navigation/NavDetour.h"
+
+#include <DetourAlloc.h>
+#include <DetourNavMeshBuilder.h>
+
+#include <bit>
+#include <cstring>
+
+namespace Engine {
+
+namespace {
+
+constexpr int QueryNodes = 16384;
+constexpr int MaxAgentsPerMesh = 512;
+constexpr float MaxAgentRadius = 2.0f; // metres; sets the crowd's neighbour grid
+constexpr int CarvingUpdatesPerStep = 8;
+constexpr int PolyRefBits = 22; // tile and polygon bits share a 32-bit reference with the salt
+
+// The library stores the area per polygon; the flags, which filters test, follow from it.
+struct AreaFlags final : dtTileCacheMeshProcess {
+    void process(dtNavMeshCreateParams* params, unsigned char* polyAreas, unsigned short* polyFlags) override {
+        for (int i = 0; i < params->polyCount; ++i) polyFlags[i] = NavDetour::PolyFlags(polyAreas[i]);
+    }
+};
+
+void SetAvoidanceLevels(dtCrowd& crowd) {
+    // Index 0 is left as the crowd's default; 1..3 are the low, medium and high levels of NavAvoidance.
+    const unsigned char divisions[] = {5, 5, 7}, rings[] = {2, 2, 2}, depth[] = {1, 2, 3};
+    for (int level = 0; level < 3; ++level) {
+        dtObstacleAvoidanceParams params = *crowd.getObstacleAvoidanceParams(0);
+        params.adaptiveDivs = divisions[level];
+        params.adaptiveRings = rings[level];
+        params.adaptiveDepth = depth[level];
+        crowd.setObstacleAvoidanceParams(level + 1, &params);
+    }
+}
+
+} // namespace
+
+std::unique_ptr<LoadedNavMesh> LoadedNavMesh::Build(NavMeshId id, std::shared_ptr<const NavMeshData> data) {
+    std::unique_ptr<LoadedNavMesh> loaded(new LoadedNavMesh());
+    loaded->id_ = id;
+    loaded->data_ = std::move(data);
+    if (!loaded->data_ || loaded->data_->Empty() || !loaded->Init()) {
+        Log::Error("Navigation: a mesh could not be brought into play");
+        return nullptr;
+    }
+    return loaded;
+}
+
+bool LoadedNavMesh::Init() {
+    const NavMeshData& data = *data_;
+    const NavBakeSettings& s = data.Settings;
+    std::vector<std::string> names = NavAreas::Names();
+    for (size_t i = 0; i < data.AreaNames.size() && i < names.size(); ++i)
+        if (!data.AreaNames[i].empty() && data.AreaNames[i] != names[i])
+            Log::Warning("Navigation: the mesh was baked with area {} named \"{}\", now \"{}\"", i, data.AreaNames[i],
+                         names[i]);
+
+    dtTileCacheParams cacheParams{};
+    std::memcpy(cacheParams.orig, &data.Origin.x, sizeof cacheParams.orig);
+    cacheParams.cs = s.CellSize;
+    cacheParams.ch = s.CellHeight;
+    cacheParams.width = s.TileSize;
+    cacheParams.height = s.TileSize;
+    cacheParams.walkableHeight = s.AgentHeight;
+    cacheParams.walkableRadius = s.AgentRadius;
+    cacheParams.walkableClimb = s.AgentClimb;
+    cacheParams.maxSimplificationError = s.MaxEdgeError;
+    cacheParams.maxTiles = int(std::bit_ceil(data.Layers.size()));
+    cacheParams.maxObstacles = s.MaxObstacles;
+
+    int tileBits = std::max(1, int(std::bit_width(unsigned(cacheParams.maxTiles))) - 1);
+    if (tileBits >= PolyRefBits - 4) {
+        Log::Error("Navigation: {} tile layers are too many for one mesh; bake with larger tiles", data.Layers.size());
+        return false;
+    }
+    dtNavMeshParams meshParams{};
+    std::memcpy(meshParams.orig, &data.Origin.x, sizeof meshParams.orig);
+    meshParams.tileWidth = data.TileWidth();
+    meshParams.tileHeight = data.TileWidth();
+    meshParams.maxTiles = cacheParams.maxTiles;
+    meshParams.maxPolys = 1 << (PolyRefBits - tileBits);
+
+    allocator_ = std::make_unique<dtTileCacheAlloc>();
+    process_ = std::make_unique<AreaFlags>();
+    cache_ = dtAllocTileCache();
+    mesh_ = dtAllocNavMesh();
+    query_ = dtAllocNavMeshQuery();
+    crowd_ = dtAllocCrowd();
+    if (!cache_ || !mesh_ || !query_ || !crowd_) return false;
+    if (dtStatusFailed(cache_->init(&cacheParams, allocator_.get(), &LayerPacker::Shared(), process_.get())))
+        return false;
+    if (dtStatusFailed(mesh_->init(&meshParams))) return false;
+
+    // The cache reads the packed layers where they are, without copies: the data is immutable and this
+    // mesh keeps it alive, and the cache only ever reads them.
+    for (const NavMeshData::TileLayer& layer : data.Layers) {
+        auto* bytes = const_cast<unsigned char*>(layer.Bytes.data());
+        if (dtStatusFailed(cache_->addTile(bytes, int(layer.Bytes.size()), 0, nullptr)))
+            Log::Error("Navigation: a damaged tile layer at ({}, {}) was left out", layer.X, layer.Z);
+    }
+    for (int z = 0; z < data.TilesZ; ++z)
+        for (int x = 0; x < data.TilesX; ++x) cache_->buildNavMeshTilesAt(x, z, mesh_);
+
+    if (dtStatusFailed(query_->init(mesh_, QueryNodes))) return false;
+    if (!crowd_->init(MaxAgentsPerMesh, std::max(MaxAgentRadius, s.AgentRadius), mesh_)) return false;
+    SetAvoidanceLevels(*crowd_);
+    slotMasks_.fill(NavAreas::All);
+    RefreshFilters();
+    return true;
+}
+
+LoadedNavMesh::~LoadedNavMesh() {
+    dtFreeCrowd(crowd_);
+    dtFreeNavMeshQuery(query_);
+    dtFreeNavMesh(mesh_);
+    dtFreeTileCache(cache_);
+}
+
+std::optional<NearestPoly> LoadedNavMesh::Nearest(Vec3 point, Vec3 halfExtents, const dtQueryFilter& filter) const {
+    NearestPoly nearest;
+    if (dtStatusFailed(query_->findNearestPoly(NavDetour::Ptr(point), NavDetour::Ptr(halfExtents), &filter,
+                                               &nearest.Poly, NavDetour::Ptr(nearest.Point))) ||
+        !nearest.Poly)
+        return std::nullopt;
+    return nearest;
+}
+
+dtStatus LoadedNavMesh::FindCorridor(const NearestPoly& from, const NearestPoly& to, const dtQueryFilter& filter,
+                                     dtPolyRef* polys, int* count, int maxPolys) {
+    *count = 0;
+    dtStatus status = query_->initSlicedFindPath(from.Poly, to.Poly, NavDetour::Ptr(from.Point),
+                                                 NavDetour::Ptr(to.Point), &filter, DT_FINDPATH_ANY_ANGLE);
+    // The node pool runs out long before this many rounds; the bound only guards against a stuck search.
+    for (int round = 0; round < 64 && dtStatusInProgress(status); ++round) {
+        int done = 0;
+        status = query_->updateSlicedFindPath(QueryNodes, &done);
+    }
+    if (dtStatusFailed(status) || dtStatusInProgress(status)) return DT_FAILURE;
+    return query_->finalizeSlicedFindPath(polys, count, maxPolys);
+}
+
+int LoadedNavMesh::FilterSlot(NavAreaMask mask) {
+    mask &= NavAreas::All;
+    for (int i = 0; i < slotsUsed_; ++i)
+        if (slotMasks_[size_t(i)] == mask) return i;
+    if (slotsUsed_ == DT_CROWD_MAX_QUERY_FILTER_TYPE) {
+        Log::Warning("Navigation: more than {} different area masks on one mesh; mask {:#x} walks all areas",
+                     DT_CROWD_MAX_QUERY_FILTER_TYPE, mask);
+        return 0;
+    }
+    slotMasks_[size_t(slotsUsed_)] = mask;
+    NavDetour::Configure(*crowd_->getEditableFilter(slotsUsed_), mask);
+    return slotsUsed_++;
+}
+
+void LoadedNavMesh::RefreshFilters() {
+    for (int i = 0; i < slotsUsed_; ++i) NavDetour::Configure(*crowd_->getEditableFilter(i), slotMasks_[size_t(i)]);
+}
+
+dtObstacleRef LoadedNavMesh::AddBox(Vec3 center, Vec3 halfExtents, float yawDegrees) {
+    dtObstacleRef obstacle = 0;
+    dtStatus status = cache_->addBoxObstacle(NavDetour::Ptr(center), NavDetour::Ptr(halfExtents),
+                                             yawDegrees * Math::Deg2Rad, &obstacle);
+    if (dtStatusDetail(status, DT_OUT_OF_MEMORY) && !warnedFull_) {
+        warnedFull_ = true;
+        Log::Warning("Navigation: more than {} obstacles carve one mesh; the rest wait", data_->Settings.MaxObstacles);
+    }
+    return dtStatusSucceed(status) ? obstacle : 0;
+}
+
+void LoadedNavMesh::RemoveBox(dtObstacleRef obstacle) {
+    if (dtStatusFailed(cache_->removeObstacle(obstacle))) removalsLeft_.push_back(obstacle);
+}
+
+void LoadedNavMesh::UpdateCarving(float deltaTime) {
+    std::vector<dtObstacleRef> waiting;
+    waiting.swap(removalsLeft_);
+    for (dtObstacleRef obstacle : waiting) RemoveBox(obstacle);
+    bool upToDate = false;
+    for (int i = 0; i < CarvingUpdatesPerStep && !upToDate; ++i)
+        if (dtStatusFailed(cache_->update(deltaTime, mesh_, &upToDate))) break;
+}
+
+} // namespace Engine

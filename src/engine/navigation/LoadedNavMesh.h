@@ -1,0 +1,76 @@
+#pragma once
+// One navigation mesh in play: the live polygons, the cache of tile layers that carving rebuilds from,
+// a query object and the crowd of agents walking it. Inside the navigation layer only; main thread.
+
+#include "engine/navigation/NavAreas.h"
+#include "engine/navigation/NavMeshData.h"
+#include "engine/navigation/Navigation.h"
+
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+#include <DetourTileCache.h>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace Engine {
+
+/// The polygon nearest to a point and the point on it.
+struct NearestPoly {
+    dtPolyRef Poly = 0;
+    Vec3 Point{0, 0, 0};
+};
+
+class LoadedNavMesh {
+public:
+    /// Null (logged) when the data cannot be built.
+    static std::unique_ptr<LoadedNavMesh> Build(NavMeshId id, std::shared_ptr<const NavMeshData> data);
+    ~LoadedNavMesh();
+    LoadedNavMesh(const LoadedNavMesh&) = delete;
+    LoadedNavMesh& operator=(const LoadedNavMesh&) = delete;
+
+    NavMeshId Id() const { return id_; }
+    const NavMeshData& Data() const { return *data_; }
+    dtNavMesh& Mesh() { return *mesh_; }
+    dtNavMeshQuery& Query() { return *query_; }
+    dtCrowd& Crowd() { return *crowd_; }
+
+    /// The polygons from one point to another, cheapest first. Shortcuts by line of sight as it searches,
+    /// so that a way over a few large polygons comes out straight rather than through their corners.
+    dtStatus FindCorridor(const NearestPoly& from, const NearestPoly& to, const dtQueryFilter& filter, dtPolyRef* polys,
+                          int* count, int maxPolys);
+    std::optional<NearestPoly> Nearest(Vec3 point, Vec3 halfExtents, const dtQueryFilter& filter) const;
+    /// The crowd's filter slot for an area mask; slots are handed out as masks are first used.
+    int FilterSlot(NavAreaMask mask);
+    /// Brings every crowd filter up to the current area costs.
+    void RefreshFilters();
+    /// Cuts a box (centre, half size in metres, turn about y in degrees) out of the mesh; 0 when the
+    /// mesh has no room for another obstacle or its queue of changes is full this step.
+    dtObstacleRef AddBox(Vec3 center, Vec3 halfExtents, float yawDegrees);
+    /// Fills the box's hole again; a change that the full queue refuses now is kept until it fits.
+    void RemoveBox(dtObstacleRef obstacle);
+    /// Rebuilds tiles that obstacles have touched; a few calls per step at most, to bound the cost.
+    void UpdateCarving(float deltaTime);
+
+private:
+    LoadedNavMesh() = default;
+    bool Init();
+
+    NavMeshId id_ = 0;
+    std::shared_ptr<const NavMeshData> data_;
+    dtNavMesh* mesh_ = nullptr;
+    dtTileCache* cache_ = nullptr;
+    dtNavMeshQuery* query_ = nullptr;
+    dtCrowd* crowd_ = nullptr;
+    std::unique_ptr<dtTileCacheAlloc> allocator_;
+    std::unique_ptr<dtTileCacheMeshProcess> process_;
+    std::array<NavAreaMask, DT_CROWD_MAX_QUERY_FILTER_TYPE> slotMasks_{};
+    int slotsUsed_ = 1; // slot 0 lets every area through
+    std::vector<dtObstacleRef> removalsLeft_;
+    bool warnedFull_ = false;
+};
+
+} // namespace Engine

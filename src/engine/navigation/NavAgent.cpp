@@ -1,0 +1,175 @@
+#include "engine/navigation/NavAgent.h"
+
+#include "engine/core/Log.h"
+#include "engine/navigation/NavAgentLive.h"
+#include "engine/navigation/NavDetour.h"
+#include "engine/scene/Transform.h"
+
+#include <DetourCommon.h>
+
+namespace Engine {
+
+using namespace NavAgentDetail;
+
+static const bool registered = Engine::Register<NavAgent>();
+
+namespace {
+
+// An object moved by something else is followed along the surface; when the surface cannot follow it
+// this closely (it jumped, or was set down elsewhere) the agent is placed again where it now is.
+constexpr float FollowTolerance = 0.5f;   // metres, across
+constexpr float UnmovedTolerance = 1e-4f; // metres; closer than this counts as where the agent left it
+// Farther than this in one step is a jump rather than a move (120 m/s): the agent is placed and plans again,
+// since sliding the start of its path that far would leave a detour in it.
+constexpr float JumpDistance = 2.0f;
+
+float FlatDistance(Vec3 a, Vec3 b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
+
+} // namespace
+
+void NavAgent::Describe(Fields& fields) {
+    fields.Add("Radius", &NavAgent::Radius)
+        .Add("Height", &NavAgent::Height)
+        .Add("Speed", &NavAgent::Speed)
+        .Add("Acceleration", &NavAgent::Acceleration)
+        .Add("AngularSpeed", &NavAgent::AngularSpeed)
+        .Add("StoppingDistance", &NavAgent::StoppingDistance)
+        .Add("MovesObject", &NavAgent::MovesObject)
+        .Add("TurnsObject", &NavAgent::TurnsObject)
+        .Add("Avoidance", &NavAgent::Avoidance)
+        .Add("AreaMask", &NavAgent::AreaMask);
+}
+
+// Life on the mesh
+
+void NavAgent::OnEnable() {
+    NavSystem::Add(*this);
+    Attach(GetTransform().Position());
+}
+
+void NavAgent::OnDisable() {
+    Detach();
+    NavSystem::Remove(*this);
+}
+
+bool NavAgent::Attach(Vec3 position) {
+    auto placed = NavSystem::PlaceOn(position, Navigation::SnapExtents, AreaMask);
+    if (!placed) return false;
+    dtCrowdAgentParams params{};
+    params.radius = Radius;
+    params.height = Height;
+    params.maxSpeed = Speed;
+    params.maxAcceleration = Acceleration;
+    params.collisionQueryRange = Radius * 12.0f;
+    params.pathOptimizationRange = Radius * 30.0f;
+    params.queryFilterType = static_cast<unsigned char>(placed->Mesh->FilterSlot(AreaMask));
+    int index = placed->Mesh->Crowd().addAgent(NavDetour::Ptr(placed->Nearest.Point), &params);
+    if (index < 0) {
+        Log::Warning("Navigation: {} finds the crowd on its mesh full", DebugName());
+        return false;
+    }
+    mesh_ = placed->Mesh->Id();
+    crowdIndex_ = index;
+    ApplyParameters();
+    written_ = Vec3(Math::Infinity);
+    if (hasDestination_) Plan(destination_);
+    return true;
+}
+
+void NavAgent::Detach() {
+    if (LoadedNavMesh* loaded = mesh_ ? NavSystem::Find(mesh_) : nullptr)
+        if (crowdIndex_ >= 0) loaded->Crowd().removeAgent(crowdIndex_);
+    mesh_ = 0;
+    crowdIndex_ = -1;
+}
+
+void NavAgentAccess::MeshRemoved(NavAgent& agent, NavMeshId mesh) {
+    if (agent.mesh_ == mesh) agent.Detach();
+}
+
+void NavAgent::ApplyParameters() {
+    auto live = LiveOf(mesh_, crowdIndex_);
+    if (!live) return;
+    dtCrowdAgentParams params = live->Agent->params;
+    params.radius = Radius;
+    params.height = Height;
+    params.maxAcceleration = Acceleration;
+    bool arrived = StoppingDistance > 0 && HasPath() && DistanceToEnd(DT_CROWDAGENT_MAX_CORNERS) <= StoppingDistance;
+    params.maxSpeed = stopped_ || arrived ? 0.0f : Speed;
+    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    if (Avoidance != NavAvoidance::None) params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    params.separationWeight = 2.0f;
+    params.obstacleAvoidanceType = static_cast<unsigned char>(Avoidance == NavAvoidance::None ? 0 : int(Avoidance));
+    params.queryFilterType = static_cast<unsigned char>(live->Mesh->FilterSlot(AreaMask));
+    live->Mesh->Crowd().updateAgentParameters(crowdIndex_, &params);
+}
+
+bool NavAgent::Warp(Vec3 position) {
+    auto placed = NavSystem::PlaceOn(position, Navigation::SnapExtents, AreaMask);
+    if (!placed) return false;
+    // A short warp slides the path's start, so that warping every step costs no new search.
+    if (IsOnNavMesh())
+        Follow(placed->Nearest.Point);
+    else
+        Attach(placed->Nearest.Point);
+    if (!IsOnNavMesh()) return false;
+    if (MovesObject) {
+        GetTransform().SetPosition(placed->Nearest.Point);
+        written_ = placed->Nearest.Point;
+    }
+    return true;
+}
+
+// Stepping
+
+void NavAgentAccess::BeforeCrowd(NavAgent& agent) { agent.BeforeCrowd(); }
+void NavAgentAccess::AfterCrowd(NavAgent& agent, float deltaTime) { agent.AfterCrowd(deltaTime); }
+
+void NavAgent::BeforeCrowd() {
+    Vec3 position = GetTransform().Position();
+    if (!IsOnNavMesh() && !Attach(position)) return;
+    bool leftAlone = MovesObject && Math::Distance(position, written_) < UnmovedTolerance;
+    if (!leftAlone) Follow(position);
+    ApplyParameters();
+}
+
+void NavAgent::Follow(Vec3 position) {
+    auto live = LiveOf(mesh_, crowdIndex_);
+    if (!live) return;
+    dtCrowdAgent& agent = *live->Agent;
+    float step = FlatDistance(position, NavDetour::ToVec3(agent.npos));
+    if (step < UnmovedTolerance && std::fabs(position.y - agent.npos[1]) < Navigation::SnapExtents.y) return;
+    if (step < JumpDistance) {
+        agent.corridor.movePosition(NavDetour::Ptr(position), &live->Mesh->Query(), live->Filter);
+        dtVcopy(agent.npos, agent.corridor.getPos());
+        if (FlatDistance(NavDetour::ToVec3(agent.npos), position) <= FollowTolerance) return;
+    }
+    // A jump, or the surface cannot follow: start again where the object now is, perhaps on another mesh.
+    Detach();
+    Attach(position);
+}
+
+void NavAgent::AfterCrowd(float deltaTime) {
+    // The crowd plans again over several steps when carving or a partial end spoils a path. Planning at
+    // once instead means that game code never finds an agent without its way between two steps.
+    if (hasDestination_ && PathPending()) Plan(destination_);
+    auto live = LiveOf(mesh_, crowdIndex_);
+    if (!live) return;
+    if (!MovesObject) {
+        // The crowd has moved its copy ahead; a planning agent stands where its object is.
+        Follow(GetTransform().Position());
+        return;
+    }
+    Transform& transform = GetTransform();
+    Vec3 position = NavDetour::ToVec3(live->Agent->npos);
+    transform.SetPosition(position);
+    written_ = position;
+    Vec3 velocity = NavDetour::ToVec3(live->Agent->vel);
+    velocity.y = 0;
+    if (TurnsObject && Math::Length(velocity) > 0.01f) {
+        Quat facing = Math::LookRotation(velocity);
+        transform.SetRotation(Math::RotateTowards(transform.Rotation(), facing, AngularSpeed * deltaTime));
+    }
+}
+
+} // namespace Engine

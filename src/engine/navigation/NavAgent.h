@@ -1,0 +1,95 @@
+#pragma once
+// Walks its object over the navigation mesh to a destination, or only plans while something else (root
+// motion, a car's wheels, a physics body) moves the object. A moving agent follows its path with speed,
+// acceleration, turning speed and stopping distance, giving way to other agents. A planning agent
+// stands where its object is, each step, and tells where to head: steering target, desired velocity,
+// remaining distance. Either kind may be switched to the other, or moved by hand, at any step. Paths are planned
+// at once when a destination is set. The agent uses the mesh under it. Main thread only.
+
+#include "engine/navigation/NavAreas.h"
+#include "engine/navigation/NavPath.h"
+#include "engine/navigation/Navigation.h"
+#include "engine/scene/Component.h"
+
+namespace Engine {
+
+enum class NavAvoidance { None, Low, Medium, High };
+
+class NavAgent : public Component {
+public:
+    static void Describe(Fields& fields);
+
+    float Radius = 0.4f;         ///< metres, for giving way; the mesh was baked for its own radius
+    float Height = 1.8f;         ///< metres
+    float Speed = 3.5f;          ///< metres per second
+    float Acceleration = 8.0f;   ///< metres per second squared
+    float AngularSpeed = 360.0f; ///< degrees per second of turning toward the way it moves
+    float StoppingDistance = 0;  ///< metres short of the destination where it stops
+    bool MovesObject = true;     ///< false: only plans, and follows the object's own position
+    bool TurnsObject = true;     ///< a moving agent turns its object to face the way it moves
+    NavAvoidance Avoidance = NavAvoidance::Medium;
+    NavAreaMask AreaMask = NavAreas::All;
+
+    /// Plans a path there now; false when the agent stands on no mesh (it plans once it does) or
+    /// there is no way. A destination near the current one only moves the path's end.
+    bool SetDestination(Vec3 destination);
+    Vec3 Destination() const { return destination_; }
+    /// Takes over a path found by a query: heads for its end.
+    bool SetPath(const NavPath& path);
+    /// A path from the agent to `target` with its area mask, without taking it.
+    NavPath CalculatePath(Vec3 target) const;
+    /// Forgets the destination; the agent comes to rest.
+    void ResetPath();
+    /// A stopped agent keeps its path but its desired velocity is zero.
+    void SetStopped(bool stopped) { stopped_ = stopped; }
+    bool IsStopped() const { return stopped_; }
+    /// Puts the agent (and a moving agent's object) at the mesh point nearest `position`, keeping its
+    /// destination; false when no mesh is near.
+    bool Warp(Vec3 position);
+
+    bool IsOnNavMesh() const { return mesh_ != 0; }
+    bool HasPath() const;
+    /// A destination is set but not yet planned (the agent stands on no mesh, or it is planning again).
+    bool PathPending() const;
+    NavPathStatus PathStatus() const;
+    /// The next corner of the path; the agent's own position when it has none.
+    Vec3 SteeringTarget() const;
+    /// Where it wants to go this step, metres per second: toward the next corner at Speed (slowing near
+    /// the end), and turned aside to give way when other agents are near.
+    Vec3 DesiredVelocity() const;
+    Vec3 Velocity() const;
+    /// The agent's position on the mesh: where it moves its object next, or below a planning agent's object.
+    Vec3 NextPosition() const;
+    /// Metres along the path to its end; infinity while there is no path.
+    float RemainingDistance() const;
+    /// The current path from the agent, as corners.
+    NavPath Path() const;
+    /// Walks the current path for up to maxDistance metres and stops where it enters an area outside
+    /// `areas`: true then, with `hit` there. Reaching maxDistance, or the end of the path, is no stop
+    /// (false, with `hit` at that point).
+    bool SamplePathPosition(NavAreaMask areas, float maxDistance, NavHit& hit) const;
+
+private:
+    void OnEnable() override;
+    void OnDisable() override;
+
+    bool Attach(Vec3 position);
+    void Detach();
+    bool Plan(Vec3 destination);
+    void BeforeCrowd();
+    void AfterCrowd(float deltaTime);
+    void Follow(Vec3 position);
+    void ApplyParameters();
+    float DistanceToEnd(int maxCorners) const;
+
+    NavMeshId mesh_ = 0;
+    int crowdIndex_ = -1;
+    Vec3 destination_{0, 0, 0};
+    bool hasDestination_ = false;
+    bool stopped_ = false;
+    Vec3 written_{Math::Infinity}; ///< where this agent last put its object
+
+    friend struct NavAgentAccess;
+};
+
+} // namespace Engine

@@ -1,0 +1,225 @@
+#include "engine/navigation/NavAgent.h"
+
+#include "engine/navigation/NavAgentLive.h"
+#include "engine/navigation/NavDetour.h"
+#include "engine/scene/Transform.h"
+
+#include <DetourCommon.h>
+
+#include <vector>
+
+// Planning an agent's way, and reading it back.
+
+namespace Engine {
+
+using namespace NavAgentDetail;
+
+bool NavAgent::SetDestination(Vec3 destination) {
+    bool near = hasDestination_ && Math::Distance(destination, destination_) < Radius;
+    destination_ = destination;
+    hasDestination_ = true;
+    auto live = LiveOf(mesh_, crowdIndex_);
+    if (!live) return false;
+    const dtCrowdAgent& agent = *live->Agent;
+    bool sameAreas = agent.params.queryFilterType == live->Mesh->FilterSlot(AreaMask);
+    if (near && sameAreas && agent.targetState == DT_CROWDAGENT_TARGET_VALID &&
+        agent.corridor.getLastPoly() == agent.targetRef) {
+        // Following a target that creeps along: slide the end of the path instead of searching again.
+        auto end = live->Mesh->Nearest(destination, Navigation::SnapExtents, *live->Filter);
+        if (end && end->Poly == agent.targetRef) {
+            live->Agent->corridor.moveTargetPosition(NavDetour::Ptr(end->Point), &live->Mesh->Query(), live->Filter);
+            dtVcopy(live->Agent->targetPos, NavDetour::Ptr(end->Point));
+            return true;
+        }
+    }
+    return Plan(destination);
+}
+
+bool NavAgent::Plan(Vec3 destination) {
+    auto live = LiveOf(mesh_, crowdIndex_);
+    if (!live) return false;
+    dtCrowdAgent& agent = *live->Agent;
+    dtNavMeshQuery& query = live->Mesh->Query();
+    // The mask may have changed since the last step.
+    agent.params.queryFilterType = static_cast<unsigned char>(live->Mesh->FilterSlot(AreaMask));
+    const dtQueryFilter* filter = live->Mesh->Crowd().getFilter(agent.params.queryFilterType);
+    auto end = live->Mesh->Nearest(destination, Navigation::SnapExtents, *filter);
+    std::vector<dtPolyRef> polys(MaxSearchPolys);
+    int count = 0;
+    dtStatus status = DT_FAILURE;
+    if (end)
+        status = live->Mesh->FindCorridor({agent.corridor.getFirstPoly(), NavDetour::ToVec3(agent.npos)}, *end, *filter,
+                                          polys.data(), &count, MaxSearchPolys);
+    if (dtStatusFailed(status) || count == 0) {
+        live->Mesh->Crowd().resetMoveTarget(crowdIndex_);
+        agent.targetState = DT_CROWDAGENT_TARGET_FAILED;
+        return false;
+    }
+    // The crowd plans in steps over several frames; the path is put straight into its corridor instead,
+    // so that the agent knows its way in the step that asked. A corridor holds only the first stretch of
+    // a long path; the crowd plans the rest as the agent nears its end.
+    bool partial = dtStatusDetail(status, DT_PARTIAL_RESULT) || polys[size_t(count - 1)] != end->Poly;
+    int kept = std::min(count, MaxCorridorPolys);
+    Vec3 corridorEnd = end->Point;
+    if (partial || kept < count)
+        query.closestPointOnPoly(polys[size_t(kept - 1)], NavDetour::Ptr(end->Point), NavDetour::Ptr(corridorEnd),
+                                 nullptr);
+    agent.corridor.setCorridor(NavDetour::Ptr(corridorEnd), polys.data(), kept);
+    agent.targetRef = end->Poly;
+    dtVcopy(agent.targetPos, NavDetour::Ptr(end->Point));
+    agent.targetState = DT_CROWDAGENT_TARGET_VALID;
+    agent.targetReplan = false;
+    agent.targetReplanTime = 0;
+    agent.partial = partial;
+    agent.ncorners = agent.corridor.findCorners(agent.cornerVerts, agent.cornerFlags, agent.cornerPolys,
+                                                DT_CROWDAGENT_MAX_CORNERS, &query, filter);
+    return true;
+}
+
+bool NavAgent::SetPath(const NavPath& path) {
+    if (!path.Found() || path.Corners.empty()) return false;
+    return SetDestination(path.Corners.back());
+}
+
+NavPath NavAgent::CalculatePath(Vec3 target) const {
+    Vec3 from = IsOnNavMesh() ? NextPosition() : GetTransform().Position();
+    return Navigation::FindPath(from, target, AreaMask);
+}
+
+void NavAgent::ResetPath() {
+    hasDestination_ = false;
+    if (LoadedNavMesh* loaded = mesh_ ? NavSystem::Find(mesh_) : nullptr) loaded->Crowd().resetMoveTarget(crowdIndex_);
+}
+
+// Reading the plan
+
+bool NavAgent::HasPath() const {
+    auto live = LiveOf(mesh_, crowdIndex_);
+    return hasDestination_ && live && live->Agent->targetState == DT_CROWDAGENT_TARGET_VALID;
+}
+
+bool NavAgent::PathPending() const {
+    if (!hasDestination_) return false;
+    auto live = LiveOf(mesh_, crowdIndex_);
+    if (!live) return true;
+    unsigned char s = live->Agent->targetState;
+    return s == DT_CROWDAGENT_TARGET_REQUESTING || s == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+           s == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
+
+NavPathStatus NavAgent::PathStatus() const {
+    auto live = LiveOf(mesh_, crowdIndex_);
+    if (!HasPath() || !live) return NavPathStatus::Invalid;
+    return live->Agent->partial ? NavPathStatus::Partial : NavPathStatus::Complete;
+}
+
+Vec3 NavAgent::SteeringTarget() const {
+    auto live = LiveOf(mesh_, crowdIndex_);
+    if (!live) return GetTransform().Position();
+    if (!HasPath() || live->Agent->ncorners == 0) return NavDetour::ToVec3(live->Agent->npos);
+    return NavDetour::ToVec3(live->Agent->cornerVerts);
+}
+
+Vec3 NavAgent::DesiredVelocity() const {
+    auto live = LiveOf(mesh_, crowdIndex_);
+    if (!live || !HasPath()) return Vec3(0);
+    // Giving way samples a few directions only, so with nobody near the straight wish is the better answer.
+    const dtCrowdAgent& agent = *live->Agent;
+    return NavDetour::ToVec3(agent.nneis > 0 ? agent.nvel : agent.dvel);
+}
+
+Vec3 NavAgent::Velocity() const {
+    auto live = LiveOf(mesh_, crowdIndex_);
+    return live ? NavDetour::ToVec3(live->Agent->vel) : Vec3(0);
+}
+
+Vec3 NavAgent::NextPosition() const {
+    auto live = LiveOf(mesh_, crowdIndex_);
+    return live ? NavDetour::ToVec3(live->Agent->npos) : GetTransform().Position();
+}
+
+float NavAgent::DistanceToEnd(int maxCorners) const {
+    auto live = LiveOf(mesh_, crowdIndex_);
+    if (!live) return Math::Infinity;
+    maxCorners = std::min(maxCorners, MaxCorners);
+    CornerBuffer buffer;
+    int count = live->Agent->corridor.findCorners(buffer.Points.data(), buffer.Flags.data(), buffer.Polys.data(),
+                                                  maxCorners, &live->Mesh->Query(), live->Filter);
+    Vec3 at = NavDetour::ToVec3(live->Agent->npos);
+    float distance = 0;
+    for (int i = 0; i < count; ++i) {
+        Vec3 corner = NavDetour::ToVec3(&buffer.Points[size_t(i) * 3]);
+        distance += Math::Distance(at, corner);
+        at = corner;
+    }
+    // Past the corners asked for, and past the corridor's stretch of a long path, the rest of the way
+    // counts as a straight line.
+    const dtPathCorridor& corridor = live->Agent->corridor;
+    if (count == maxCorners && !(buffer.Flags[size_t(count - 1)] & DT_STRAIGHTPATH_END)) {
+        distance += Math::Distance(at, NavDetour::ToVec3(corridor.getTarget()));
+    }
+    if (corridor.getLastPoly() != live->Agent->targetRef && !live->Agent->partial)
+        distance += Math::Distance(NavDetour::ToVec3(corridor.getTarget()), NavDetour::ToVec3(live->Agent->targetPos));
+    return distance;
+}
+
+float NavAgent::RemainingDistance() const { return HasPath() ? DistanceToEnd(MaxCorners) : Math::Infinity; }
+
+NavPath NavAgent::Path() const {
+    NavPath path;
+    auto live = LiveOf(mesh_, crowdIndex_);
+    if (!live || !HasPath()) return path;
+    path.Status = PathStatus();
+    path.Corners.push_back(NavDetour::ToVec3(live->Agent->npos));
+    CornerBuffer buffer;
+    int count = live->Agent->corridor.findCorners(buffer.Points.data(), buffer.Flags.data(), buffer.Polys.data(),
+                                                  MaxCorners, &live->Mesh->Query(), live->Filter);
+    for (int i = 0; i < count; ++i) path.Corners.push_back(NavDetour::ToVec3(&buffer.Points[size_t(i) * 3]));
+    return path;
+}
+
+bool NavAgent::SamplePathPosition(NavAreaMask areas, float maxDistance, NavHit& hit) const {
+    hit = NavHit{};
+    auto live = LiveOf(mesh_, crowdIndex_);
+    if (!live || !HasPath()) return false;
+    const dtPathCorridor& corridor = live->Agent->corridor;
+    dtNavMeshQuery& query = live->Mesh->Query();
+    // Every crossing from one polygon to the next becomes a point, so each leg lies in one polygon.
+    CornerBuffer buffer;
+    auto& points = buffer.Points;
+    auto& legPolys = buffer.Polys;
+    int count = 0;
+    query.findStraightPath(corridor.getPos(), corridor.getTarget(), corridor.getPath(), corridor.getPathCount(),
+                           points.data(), nullptr, legPolys.data(), &count, MaxCorners, DT_STRAIGHTPATH_ALL_CROSSINGS);
+    auto areaOf = [&](dtPolyRef poly) {
+        unsigned char id = 0;
+        live->Mesh->Mesh().getPolyArea(poly, &id);
+        return NavDetour::AreaIndex(id);
+    };
+    float travelled = 0;
+    for (int i = 0; i < count; ++i) {
+        Vec3 point = NavDetour::ToVec3(&points[size_t(i) * 3]);
+        // The end point carries no polygon of its own; it lies in the last leg's.
+        dtPolyRef poly = legPolys[size_t(i)] ? legPolys[size_t(i)] : legPolys[size_t(std::max(0, i - 1))];
+        int area = areaOf(poly);
+        hit.Position = point;
+        hit.Distance = travelled;
+        hit.Area = area;
+        if (!(areas & NavAreas::Bit(area))) {
+            hit.Hit = true;
+            return true;
+        }
+        if (i + 1 == count) break;
+        Vec3 next = NavDetour::ToVec3(&points[size_t(i + 1) * 3]);
+        float leg = Math::Distance(point, next);
+        if (travelled + leg >= maxDistance) {
+            hit.Position = Math::Lerp(point, next, (maxDistance - travelled) / std::max(leg, Math::Epsilon));
+            hit.Distance = maxDistance;
+            return false;
+        }
+        travelled += leg;
+    }
+    return false;
+}
+
+} // namespace Engine

@@ -1,0 +1,124 @@
+#include "engine/render/DrawContext.h"
+
+#include "engine/render/Atmosphere.h"
+#include "engine/render/FrameStats.h"
+#include "engine/render/gl/Gl.h"
+#include "engine/render/gl/Shader.h"
+
+#include <algorithm>
+
+namespace Engine {
+
+namespace {
+
+enum TextureUnit { MainUnit = 0, ShadowUnit = 1, DepthUnit = 2 };
+
+const Texture& White() {
+    static std::shared_ptr<Texture> white = Texture::Solid({1, 1, 1, 1});
+    return *white;
+}
+
+BlendMode EffectiveBlend(const Material& material, const MaterialOverrides* overrides) {
+    if (material.Blend != BlendMode::Opaque) return material.Blend;
+    float alpha = overrides && overrides->Tint ? overrides->Tint->a : material.MainColor.a;
+    return alpha < 1.0f ? BlendMode::Fade : BlendMode::Opaque;
+}
+
+} // namespace
+
+void DrawContext::Counted(size_t triangles, int instances) const {
+    if (!Stats) return;
+    ++Stats->DrawCalls;
+    Stats->Triangles += triangles * size_t(instances);
+    if (instances > 1) ++Stats->InstancedDraws;
+}
+
+Shader* DrawContext::Bind(const Material& material, ShaderVariant variant, const MaterialOverrides* overrides) {
+    BlendMode blend = EffectiveBlend(material, overrides);
+    bool shadows =
+        Pass == DrawPass::Color && material.Shader == ShaderKind::Lit && ShadowMaps && material.ReceiveShadows;
+    // Pass, family and switches as one number: the programs are looked up without building names.
+    unsigned key = (Pass == DrawPass::Shadow ? 1u : 0u) | unsigned(material.Shader) << 1 | (variant.Skinned ? 8u : 0u) |
+                   (variant.Instanced ? 16u : 0u) | (shadows ? 32u : 0u);
+    auto make = [&]() -> Shader& {
+        std::vector<std::string> defines;
+        if (variant.Skinned) defines.emplace_back("SKINNED");
+        if (variant.Instanced) defines.emplace_back("INSTANCED");
+        if (shadows) defines.emplace_back("SHADOWS");
+        if (Pass == DrawPass::Shadow) {
+            defines.emplace_back("SHADOW_PASS");
+            return Shaders->Get("lit.vert", "shadow.frag", defines);
+        }
+        switch (material.Shader) {
+        case ShaderKind::Unlit:
+            return Shaders->Get("lit.vert", "unlit.frag", defines);
+        case ShaderKind::Water:
+            return Shaders->Get("water.vert", "water.frag", defines);
+        case ShaderKind::Lit:
+            break;
+        }
+        return Shaders->Get("lit.vert", "lit.frag", defines);
+    };
+    RenderState state;
+    if (Pass == DrawPass::Shadow) {
+        if (blend != BlendMode::Opaque || material.Shader == ShaderKind::Water) return nullptr;
+        state.CullBack = false; // thin and open meshes still cast
+    } else {
+        state.Blend = blend;
+        state.DepthWrite = blend == BlendMode::Opaque;
+        state.CullBack = !material.TwoSided && !variant.TwoSided;
+    }
+    Shader* shader = &Shaders->Variant(key, make);
+    if (!shader->Valid()) return nullptr;
+    shader->Use();
+    state.Apply();
+    if (std::find(prepared_.begin(), prepared_.end(), shader) == prepared_.end()) {
+        SetFrameUniforms(*shader);
+        prepared_.push_back(shader);
+    }
+    Color tint = overrides && overrides->Tint ? *overrides->Tint : material.MainColor;
+    Vec2 offset = overrides && overrides->TextureOffset ? *overrides->TextureOffset : material.TextureOffset;
+    shader->Set("uColor", tint);
+    shader->Set("uTexST", Vec4(material.TextureScale, offset));
+    shader->Set("uVertexColors", material.VertexColors ? 1.0f : 0.0f);
+    shader->Set("uMultiply", blend == BlendMode::Multiply ? 1.0f : 0.0f);
+    shader->Set("uAdditive", blend == BlendMode::Additive ? 1.0f : 0.0f);
+    shader->SetProperties(material.Properties);
+    (material.MainTexture ? *material.MainTexture : White()).Bind(MainUnit);
+    return shader;
+}
+
+void DrawContext::SetFrameUniforms(Shader& shader) {
+    const Atmosphere& air = Atmosphere::Current();
+    shader.Set("uViewProj", ViewProjection);
+    shader.Set("uCameraPos", CameraPosition);
+    shader.Set("uSunDir", SunDirection);
+    shader.Set("uSunColor", SunColor);
+    shader.Set("uShadowStrength", ShadowStrength);
+    shader.Set("uAmbientSky", air.AmbientSky);
+    shader.Set("uAmbientGround", air.AmbientGround);
+    shader.Set("uFogColor", air.FogColor);
+    shader.Set("uHorizon", air.Horizon);
+    shader.Set("uZenith", air.Zenith);
+    float fogEnd = std::max(air.FogEnd, air.FogStart + 0.01f);
+    shader.Set("uFog", Vec3(air.FogStart, fogEnd, air.Fog ? 1.0f : 0.0f));
+    shader.Set("uTime", Time);
+    shader.Set("uClip", Vec2(NearClip, FarClip));
+    shader.Set("uTargetSize", TargetSize);
+    shader.Set("uTexture", int(MainUnit));
+    shader.Set("uOrthographic", Orthographic ? 1.0f : 0.0f);
+    shader.Set("uHasDepth", SceneDepth ? 1.0f : 0.0f);
+    if (ShadowMaps) {
+        shader.Set("uShadowMatrix", ShadowMatrix);
+        shader.Set("uShadowMap", int(ShadowUnit));
+        glActiveTexture(GL_TEXTURE0 + ShadowUnit);
+        glBindTexture(GL_TEXTURE_2D, ShadowTexture);
+    }
+    if (SceneDepth) {
+        shader.Set("uSceneDepth", int(DepthUnit));
+        glActiveTexture(GL_TEXTURE0 + DepthUnit);
+        glBindTexture(GL_TEXTURE_2D, SceneDepth);
+    }
+}
+
+} // namespace Engine

@@ -1,0 +1,168 @@
+#include "engine/render/Graphics.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/render/gl/Gl.h"
+#include "engine/render/gl/GlContext.h"
+#include "engine/render/gl/RenderState.h"
+#include "engine/scene/World.h"
+
+#include <optional>
+
+namespace Engine {
+
+namespace {
+Graphics* current = nullptr;
+}
+
+Graphics::Graphics(World& world) : world_(world) {
+    GlContext::SetAlive(true);
+    RenderState::Invalidate();
+    current = this;
+    glGenBuffers(1, &instanceBuffer_);
+    glGenVertexArrays(1, &emptyVao_);
+    hook_ = world_.AddPhaseHook(Phase::Draw, 0, [this] { RenderFrame(); });
+}
+
+Graphics::~Graphics() {
+    world_.RemovePhaseHook(hook_);
+    glDeleteBuffers(1, &instanceBuffer_);
+    glDeleteVertexArrays(1, &emptyVao_);
+    frame_.reset();
+    scratch_.reset();
+    depthCopy_.reset();
+    shaders_.Clear();
+    if (current == this) current = nullptr;
+    GlContext::SetAlive(false);
+}
+
+Graphics* Graphics::Current() { return current; }
+
+FrameBuffer& Graphics::FrameTarget(IVec2 size) {
+    if (!frame_ || frame_->Width() != size.x || frame_->Height() != size.y) {
+        frame_ = std::make_unique<FrameBuffer>(size.x, size.y);
+        scratch_ = std::make_unique<FrameBuffer>(size.x, size.y);
+    }
+    return *frame_;
+}
+
+void Graphics::RenderFrame() {
+    IVec2 size = Screen::Size();
+    FrameBuffer& frame = FrameTarget(size);
+    DrawCameras(frame, 1);
+    Present(frame, 0, size);
+    Gl::CheckErrors("the end of a frame");
+}
+
+namespace {
+
+/// The part of a camera's rectangle that lies in a tile, and the matrix that stretches that part of its
+/// projection over the whole clip space; empty when they do not meet.
+std::optional<std::pair<Vec4, Mat4>> TileOf(Vec4 rect, Vec4 tile) {
+    float x0 = std::max(rect.x, tile.x), y0 = std::max(rect.y, tile.y);
+    float x1 = std::min(rect.x + rect.z, tile.x + tile.z), y1 = std::min(rect.y + rect.w, tile.y + tile.w);
+    if (x1 <= x0 || y1 <= y0) return std::nullopt;
+    // The overlap in the camera's own clip space, -1..1 across its rectangle.
+    Vec2 low{(x0 - rect.x) / rect.z * 2 - 1, (y0 - rect.y) / rect.w * 2 - 1};
+    Vec2 high{(x1 - rect.x) / rect.z * 2 - 1, (y1 - rect.y) / rect.w * 2 - 1};
+    Vec2 scale = 2.0f / (high - low), offset = -(high + low) / (high - low);
+    Mat4 stretch(1.0f);
+    stretch[0][0] = scale.x;
+    stretch[1][1] = scale.y;
+    stretch[3][0] = offset.x;
+    stretch[3][1] = offset.y;
+    return std::make_pair(Vec4(x0 - tile.x, y0 - tile.y, x1 - x0, y1 - y0), stretch);
+}
+
+} // namespace
+
+void Graphics::DrawCameras(FrameBuffer& screen, int multiple, IVec2 origin) {
+    stats_ = {};
+    RenderState::Invalidate();
+    glFrontFace(GL_CW); // our meshes wind clockwise seen from the front
+    glDisable(GL_SCISSOR_TEST);
+    batches_.Update();
+    screen.Bind();
+    glClearColor(0, 0, 0, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    RenderState::Invalidate();
+    for (Camera* camera : Camera::AllCameras()) {
+        if (camera->TargetTexture) {
+            // Once a picture: the later tiles of a capture find the image already drawn.
+            if (origin == IVec2(0)) DrawCamera(*camera, camera->TargetTexture->Target(), camera->PixelRect(), Mat4(1));
+        } else {
+            Vec4 tile{float(origin.x), float(origin.y), float(screen.Width()), float(screen.Height())};
+            if (auto part = TileOf(camera->PixelRect() * float(multiple), tile))
+                DrawCamera(*camera, screen, part->first, part->second);
+        }
+    }
+    // A copy, so that an overlay may add or remove overlays while it draws.
+    std::vector<OverlayEntry> overlays = overlays_;
+    OverlayTarget where{screen,
+                        Screen::Size() * multiple,
+                        {float(origin.x), float(origin.y), float(screen.Width()), float(screen.Height())}};
+    for (OverlayEntry& overlay : overlays) {
+        screen.Bind();
+        RenderState::Invalidate();
+        overlay.Draw(where);
+    }
+    RenderState::Invalidate();
+}
+
+int Graphics::AddOverlay(int order, Overlay overlay) {
+    int id = nextOverlay_++;
+    auto at = std::upper_bound(overlays_.begin(), overlays_.end(), order,
+                               [](int o, const OverlayEntry& entry) { return o < entry.Order; });
+    overlays_.insert(at, {id, order, std::move(overlay)});
+    return id;
+}
+
+void Graphics::RemoveOverlay(int id) {
+    std::erase_if(overlays_, [id](const OverlayEntry& entry) { return entry.Id == id; });
+}
+
+void Graphics::Present(FrameBuffer& frame, unsigned destination, IVec2 size) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame.Id());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination);
+    glBlitFramebuffer(0, 0, frame.Width(), frame.Height(), 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+Image Graphics::Capture(int multiple) {
+    multiple = std::max(multiple, 1);
+    IVec2 size = Screen::Size() * multiple;
+    int tileSize = std::max(CaptureTileSize, 64);
+    IVec2 tiles = (size + IVec2(tileSize - 1)) / tileSize;
+    IVec2 tile = (size + tiles - IVec2(1)) / tiles; // even tiles, none larger than the limit
+    FrameBuffer target(tile.x, tile.y);
+    if (!target.Complete()) return {};
+    Image image;
+    image.Width = size.x;
+    image.Height = size.y;
+    image.Pixels.resize(size_t(size.x) * size_t(size.y) * 4);
+    for (int ty = 0; ty < tiles.y; ++ty)
+        for (int tx = 0; tx < tiles.x; ++tx) {
+            IVec2 origin{tx * tile.x, ty * tile.y};
+            DrawCameras(target, multiple, origin);
+            glBindFramebuffer(GL_FRAMEBUFFER, target.Id());
+            Image part = Image::ReadBound(tile.x, tile.y);
+            // Tiles count from the bottom; picture rows from the top.
+            int width = std::min(tile.x, size.x - origin.x), height = std::min(tile.y, size.y - origin.y);
+            for (int row = 0; row < height; ++row) {
+                int top = size.y - 1 - (origin.y + row);
+                const uint8_t* from = &part.Pixels[size_t(tile.y - 1 - row) * size_t(tile.x) * 4];
+                std::copy(from, from + size_t(width) * 4,
+                          &image.Pixels[(size_t(top) * size_t(size.x) + size_t(origin.x)) * 4]);
+            }
+        }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    for (size_t i = 3; i < image.Pixels.size(); i += 4) image.Pixels[i] = 255;
+    Gl::CheckErrors("a frame capture");
+    return image;
+}
+
+bool Graphics::CaptureToPng(const std::string& path, int multiple) { return Capture(multiple).WritePng(path); }
+
+} // namespace Engine

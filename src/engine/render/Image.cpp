@@ -1,0 +1,45 @@
+#include "engine/render/Image.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/gl/Gl.h"
+
+#include <algorithm>
+
+// Private to this file, so that another library may bring its own copy.
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+namespace Engine {
+
+Color Image::At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= Width || y >= Height) return {0, 0, 0, 0};
+    const uint8_t* p = &Pixels[(size_t(y) * size_t(Width) + size_t(x)) * 4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+bool Image::WritePng(const std::string& path) const {
+    if (Width <= 0 || Height <= 0) return false;
+    if (!stbi_write_png(path.c_str(), Width, Height, 4, Pixels.data(), Width * 4)) {
+        Log::Error("Cannot write the picture {}", path);
+        return false;
+    }
+    return true;
+}
+
+Image Image::ReadBound(int width, int height) {
+    Image image;
+    image.Width = width;
+    image.Height = height;
+    image.Pixels.resize(size_t(width) * size_t(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.Pixels.data());
+    size_t row = size_t(width) * 4;
+    for (int y = 0; y < height / 2; ++y)
+        std::swap_ranges(image.Pixels.begin() + ptrdiff_t(row * size_t(y)),
+                         image.Pixels.begin() + ptrdiff_t(row * size_t(y + 1)),
+                         image.Pixels.begin() + ptrdiff_t(row * size_t(height - 1 - y)));
+    return image;
+}
+
+} // namespace Engine

@@ -1,0 +1,120 @@
+#include "engine/render/Mesh.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/gl/Gl.h"
+#include "engine/render/gl/GlContext.h"
+
+#include <cstddef>
+#include <cstring>
+
+namespace Engine {
+
+namespace {
+
+struct Vertex {
+    Vec3 Position;
+    Vec3 Normal;
+    Vec2 UV;
+    glm::u8vec4 Color;
+    glm::u8vec4 Bones;
+    glm::u8vec4 Weights;
+};
+
+uint8_t ToByte(float v) { return uint8_t(Math::Clamp01(v) * 255.0f + 0.5f); }
+
+} // namespace
+
+Mesh::Mesh(MeshData data) { SetData(std::move(data)); }
+
+Mesh::~Mesh() { Free(); }
+
+void Mesh::SetData(MeshData data) {
+    if (std::string problem = data.Validate(); !problem.empty())
+        Log::Error("Mesh {} cannot be drawn: {}", data.Name, problem);
+    data_ = std::move(data);
+    bounds_ = data_.ComputeBounds();
+    subMeshes_ = data_.SubMeshes;
+    if (subMeshes_.empty()) subMeshes_.push_back({0, uint32_t(data_.Indices.size()), 0});
+    dirty_ = true;
+}
+
+void Mesh::Free() const {
+    if (vao_ && GlContext::Alive() && generation_ == GlContext::Generation()) {
+        glDeleteVertexArrays(1, &vao_);
+        glDeleteBuffers(1, &vertices_);
+        glDeleteBuffers(1, &indices_);
+    }
+    vao_ = vertices_ = indices_ = 0;
+}
+
+void Mesh::Upload() const {
+    if (generation_ != GlContext::Generation()) vao_ = vertices_ = indices_ = 0; // names of a dead context
+    Free();
+    generation_ = GlContext::Generation();
+    dirty_ = false;
+    const MeshData& d = data_;
+    std::vector<Vertex> vertices(d.VertexCount());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        Vertex& v = vertices[i];
+        v.Position = d.Positions[i];
+        v.Normal = i < d.Normals.size() ? d.Normals[i] : Math::Up;
+        v.UV = i < d.UVs.size() ? d.UVs[i] : Vec2(0);
+        Color c = i < d.Colors.size() ? d.Colors[i] : Color();
+        v.Color = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+        v.Bones = i < d.Bones.size() ? d.Bones[i] : glm::u8vec4(0);
+        Vec4 w = i < d.Weights.size() ? d.Weights[i] : Vec4(1, 0, 0, 0);
+        v.Weights = {ToByte(w.x), ToByte(w.y), ToByte(w.z), ToByte(w.w)};
+    }
+    glGenVertexArrays(1, &vao_);
+    glBindVertexArray(vao_);
+    glGenBuffers(1, &vertices_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertices_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &indices_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(d.Indices.size() * sizeof(uint32_t)), d.Indices.data(),
+                 GL_STATIC_DRAW);
+    auto attribute = [](Slot slot, int count, GLenum type, bool normalised, size_t offset) {
+        glEnableVertexAttribArray(slot);
+        glVertexAttribPointer(slot, count, type, normalised ? GL_TRUE : GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(offset));
+    };
+    attribute(Position, 3, GL_FLOAT, false, offsetof(Vertex, Position));
+    attribute(Normal, 3, GL_FLOAT, false, offsetof(Vertex, Normal));
+    attribute(UV, 2, GL_FLOAT, false, offsetof(Vertex, UV));
+    attribute(Colour, 4, GL_UNSIGNED_BYTE, true, offsetof(Vertex, Color));
+    glEnableVertexAttribArray(BoneIndex);
+    glVertexAttribIPointer(BoneIndex, 4, GL_UNSIGNED_BYTE, sizeof(Vertex),
+                           reinterpret_cast<const void*>(offsetof(Vertex, Bones)));
+    attribute(BoneWeight, 4, GL_UNSIGNED_BYTE, true, offsetof(Vertex, Weights));
+    glBindVertexArray(0);
+}
+
+bool Mesh::Bind() const {
+    if (data_.Indices.empty()) return false;
+    if (dirty_ || generation_ != GlContext::Generation()) Upload();
+    glBindVertexArray(vao_);
+    return true;
+}
+
+void Mesh::BindInstanceMatrices(unsigned buffer) const {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    for (int column = 0; column < 4; ++column) {
+        GLuint slot = InstanceMatrix + column;
+        glEnableVertexAttribArray(slot);
+        glVertexAttribPointer(slot, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
+                              reinterpret_cast<const void*>(sizeof(Vec4) * size_t(column)));
+        glVertexAttribDivisor(slot, 1);
+    }
+}
+
+void Mesh::DrawSubMesh(size_t index, int instances) const {
+    const MeshData::SubMesh& sub = subMeshes_[index];
+    const void* offset = reinterpret_cast<const void*>(size_t(sub.FirstIndex) * sizeof(uint32_t));
+    if (instances == 1)
+        glDrawElements(GL_TRIANGLES, GLsizei(sub.IndexCount), GL_UNSIGNED_INT, offset);
+    else
+        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(sub.IndexCount), GL_UNSIGNED_INT, offset, instances);
+}
+
+} // namespace Engine

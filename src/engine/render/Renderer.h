@@ -1,0 +1,58 @@
+#pragma once
+// Base of everything that draws in the world: meshes, skinned meshes, particles, lines, trails, sprites,
+// water and blob shadows. Holds the shared materials and the per-renderer overrides (a tint and a
+// texture offset that leave the shared material alone), and keeps the list of renderers that can draw.
+
+#include "engine/core/Bounds.h"
+#include "engine/render/DrawContext.h"
+#include "engine/render/Material.h"
+#include "engine/scene/Component.h"
+
+#include <memory>
+#include <vector>
+
+namespace Engine {
+
+class Renderer : public Component {
+public:
+    static void Describe(Fields& fields);
+
+    std::vector<std::shared_ptr<Material>> Materials;
+    bool CastShadows = true;
+
+    /// The first material, shared with every renderer that uses it; null when there is none.
+    Material* SharedMaterial() const { return Materials.empty() ? nullptr : Materials.front().get(); }
+    void SetMaterial(std::shared_ptr<Material> material) { Materials = {std::move(material)}; }
+
+    /// This renderer only: a colour drawn instead of the materials' and a texture offset.
+    void SetColor(Color color) { overrides_.Tint = color; }
+    void SetTextureOffset(Vec2 offset) { overrides_.TextureOffset = offset; }
+    void ClearOverrides() { overrides_ = {}; }
+    const MaterialOverrides& Overrides() const { return overrides_; }
+
+    /// The world-space box that holds what it draws; empty when it draws nothing.
+    virtual Bounds WorldBounds() const = 0;
+    /// Drawn in the transparent pass (blended, far to near) rather than the opaque one.
+    virtual bool Transparent() const;
+    /// Orders the transparent pass before distance; lower first (blob shadows, then water, then the rest).
+    virtual int Queue() const { return 0; }
+    /// Reads the opaque scene's depth (water, for its shore); the pass then makes a copy of it.
+    virtual bool NeedsSceneDepth() const { return false; }
+    /// Draws everything it has for the pass (it may draw nothing, in the shadow pass for instance).
+    virtual void Draw(DrawContext& context) = 0;
+
+    /// Every renderer that is active and enabled, in no particular order.
+    static const std::vector<Renderer*>& AllEnabled();
+    ~Renderer() override;
+
+protected:
+    /// Derived classes that need the hooks call these first.
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    MaterialOverrides overrides_;
+    int slot_ = -1;
+};
+
+} // namespace Engine

@@ -1,0 +1,19 @@
+#include "engine/render/ScreenFilter.h"
+
+namespace Engine {
+
+static const bool registered = Engine::Register<ScreenFilter>();
+
+void ScreenFilter::Describe(Fields& fields) {
+    fields.Add("Tint", &ScreenFilter::Tint)
+        .Add("Saturation", &ScreenFilter::Saturation)
+        .Add("Contrast", &ScreenFilter::Contrast)
+        .Add("Brightness", &ScreenFilter::Brightness)
+        .Add("Fade", &ScreenFilter::Fade);
+}
+
+bool ScreenFilter::Neutral() const {
+    return Tint == Color(1, 1, 1, 1) && Saturation == 1 && Contrast == 1 && Brightness == 1 && Fade.a <= 0;
+}
+
+} // namespace Engine

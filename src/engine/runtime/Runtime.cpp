@@ -1,0 +1,187 @@
+#include "engine/runtime/Runtime.h"
+
+#include "engine/assets/Assets.h"
+#include "engine/assets/SceneLoading.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/JsonFull.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/ThreadPool.h"
+#include "engine/input/Bindings.h"
+#include "engine/input/InputFrame.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/EventPump.h"
+#include "engine/platform/EventQueue.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/Prefs.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/World.h"
+
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+namespace Engine {
+
+namespace {
+Runtime* current = nullptr;
+
+void LoadLayerNames() {
+    const Json* layers = Assets::ReadJson("Config/Layers");
+    if (!layers) return;
+    if (!layers->is_object() || !layers->contains("Layers") || !(*layers)["Layers"].is_array()) {
+        Log::Error("Config/Layers.json: /Layers: a list of up to 32 layer names");
+        return;
+    }
+    int index = 0;
+    for (auto& name : (*layers)["Layers"]) {
+        if (index >= Layers::Count) break;
+        if (name.is_string()) Layers::SetName(index, name.get<std::string>());
+        ++index;
+    }
+}
+
+Bindings LoadBindings() {
+    const Json* document = Assets::ReadJson("Config/Bindings");
+    if (!document) return {};
+    return Bindings::FromJson(*document, "Config/Bindings.json");
+}
+
+constexpr double FrameCap = 1.0 / 60.0; ///< seconds: frames are capped at 60 a second
+} // namespace
+
+Opened<Runtime> Runtime::Start(const RuntimeOptions& options) {
+    if (current) return Opened<Runtime>::Fail("the game is already running in this process");
+    std::unique_ptr<Runtime> runtime(new Runtime());
+    std::string error;
+    if (!runtime->Boot(options, error)) return Opened<Runtime>::Fail(error);
+    return Opened<Runtime>{std::move(runtime), {}};
+}
+
+Runtime& Runtime::Current() {
+    if (!current) throw std::logic_error("the game is not running");
+    return *current;
+}
+
+bool Runtime::Boot(const RuntimeOptions& options, std::string& error) {
+    options_ = options;
+    auto folder = DataFolder::Open(options.DataDir);
+    if (!folder) {
+        error = folder.Error;
+        return false;
+    }
+    folder_ = std::move(folder.Value);
+    Log::OpenFile(folder_->Log().string());
+
+    store_ = KeyValueStore::Open(folder_->Profile());
+    profileProblem_ = store_->OpenProblem();
+    if (!profileProblem_.empty()) Log::Warning("{}", profileProblem_);
+    Prefs::Use(store_.get());
+
+    events_ = std::make_unique<EventQueue>();
+    if (options.OpenWindow) {
+        WindowOptions windowOptions;
+        windowOptions.Size = options.Size;
+        windowOptions.Fullscreen = options.Fullscreen;
+        auto window = Window::Open(windowOptions);
+        if (!window) {
+            error = window.Error;
+            return false;
+        }
+        window_ = std::move(window.Value);
+        window_->SetVsync(!options.Driven);
+        pump_ = std::make_unique<EventPump>(*window_);
+    }
+
+    // Without a sound device the game plays silently: opening says so once, and sources keep their clocks.
+    audio_ = AudioDevice::OpenDefault();
+
+    current = this;
+    world_ = std::make_unique<World>();
+    if (options.Driven) world_->Clock().RealSource = nullptr;
+    Random::Shared().Seed(options.Seed);
+    LoadLayerNames();
+    SceneLoading::Install(*world_);
+    input_ = std::make_unique<InputFrame>(*events_, pump_.get(), LoadBindings());
+    input_->Attach(*world_);
+    input_->WindowEvent.Add([this](const PlatformEvent& event) {
+        if (event.Kind == PlatformEventKind::WindowResized) Screen::SetSize(event.Size.x, event.Size.y);
+        OnWindowEvent(int(event.Kind));
+    });
+    if (window_) {
+        IVec2 pixels = window_->DrawableSize();
+        Screen::SetSize(pixels.x, pixels.y);
+        graphics_ = std::make_unique<Graphics>(*world_);
+    }
+
+    if (!options.FirstScene.empty()) SceneLoading::Load(options.FirstScene, LoadMode::Single);
+    return true;
+}
+
+Runtime::~Runtime() {
+    if (world_) world_->AnnounceQuit();
+    input_.reset();
+    // Drawing goes before the world it hooks into, and before the window's context.
+    graphics_.reset();
+    world_.reset();
+    audio_.reset();
+    pump_.reset();
+    window_.reset();
+    if (store_) store_->Save();
+    Prefs::Use(nullptr);
+    store_.reset();
+    Log::CloseFile();
+    folder_.reset();
+    if (current == this) current = nullptr;
+}
+
+void Runtime::OnWindowEvent(int kind) {
+    switch (PlatformEventKind(kind)) {
+    case PlatformEventKind::Quit:
+        quit_ = true;
+        break;
+    case PlatformEventKind::EnteringBackground:
+        if (!background_) {
+            background_ = true;
+            world_->AnnouncePause(true);
+            store_->Save();
+        }
+        break;
+    case PlatformEventKind::EnteredForeground:
+        if (background_) {
+            background_ = false;
+            world_->AnnouncePause(false);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void Runtime::Frame(float seconds) {
+    world_->Frame(seconds);
+    if (window_) window_->Swap();
+    // A driven run is repeatable only when work handed to other threads is done before the next frame.
+    if (options_.Driven) ThreadPool::Shared().WaitIdle();
+}
+
+int Runtime::Run() {
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    while (!quit_) {
+        auto now = Clock::now();
+        double elapsed = std::chrono::duration<double>(now - last).count();
+        if (elapsed < FrameCap) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(FrameCap - elapsed));
+            continue;
+        }
+        last = now;
+        Frame(float(elapsed));
+    }
+    return 0;
+}
+
+} // namespace Engine

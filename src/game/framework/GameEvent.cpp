@@ -1,0 +1,34 @@
+#include "game/framework/GameEvent.h"
+
+#include <algorithm>
+
+namespace Game {
+
+static const bool registered = Engine::RegisterAsset<GameEvent>() && Engine::Register<GameEventListener>();
+
+void GameEvent::Raise() {
+    for (size_t i = eventListeners_.size(); i-- > 0;) {
+        if (i >= eventListeners_.size()) continue; // listeners may leave while the event is raised
+        if (GameEventListener* listener = eventListeners_[i].Get()) listener->OnEventRaised();
+    }
+}
+
+void GameEvent::RegisterListener(GameEventListener& listener) {
+    for (auto& l : eventListeners_)
+        if (l.Get() == &listener) return;
+    eventListeners_.emplace_back(&listener);
+}
+
+void GameEvent::UnregisterListener(GameEventListener& listener) {
+    std::erase_if(eventListeners_, [&](const Engine::Ref<GameEventListener>& l) { return l.Get() == &listener || !l; });
+}
+
+void GameEventListener::OnEnable() {
+    if (GameEvent* event = Event.Get()) event->RegisterListener(*this);
+}
+
+void GameEventListener::OnDisable() {
+    if (GameEvent* event = Event.Get()) event->UnregisterListener(*this);
+}
+
+} // namespace Game

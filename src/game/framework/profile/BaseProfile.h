@@ -1,0 +1,144 @@
+#pragma once
+// Every value that outlives a run (settings, progress, purchases, standings) goes through here into the
+// device's key-value store: under "v1_3_" + the owner's key, as typed compact JSON, saved at once. A read of
+// a missing or unreadable value answers with the caller's default and stores it. Main thread only.
+
+#include "game/framework/profile/ProfileJson.h"
+
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Game {
+
+/// The keys of the system settings, which survive a new game.
+enum class SystemSettingsList {
+    QualityLevel = 0,
+    FarClipPlane = 1,
+    SoundVolume = 2,
+    MusicVolume = 3,
+    PerformanceDetected = 4
+};
+
+class BaseProfile {
+public:
+    static constexpr const char* SerializationPrefix = "v1_3_";
+    static constexpr const char* ArrayLengthInteline = "Length";
+
+    /// A value read without a default is stored as null.
+    class NullValueStoredExeption : public std::runtime_error {
+    public:
+        NullValueStoredExeption() : std::runtime_error("a null value is stored") {}
+    };
+
+    template <class T>
+    static void StoreValue(const T& value, std::string_view key) {
+        Write(key, KorlaSerializier::JSONSerialize(value));
+    }
+
+    template <class T>
+    static T ResolveValue(std::string_view key, const T& defaultValue) {
+        std::string text = Read(key);
+        if (!KorlaSerializier::HoldsNull(text)) {
+            try {
+                return KorlaSerializier::JSONDeserialize<T>(text);
+            } catch (const ProfileReadError&) {
+            }
+        }
+        StoreValue(defaultValue, key);
+        return defaultValue;
+    }
+
+    /// Throws ProfileReadError when the entry is missing or unreadable; nothing for a stored null.
+    template <class T>
+    static std::optional<T> ResolveValueWitoutDefault(std::string_view key) {
+        std::string text = Read(key);
+        if (KorlaSerializier::HoldsNull(text)) {
+            if constexpr (ProfileRecord<T>)
+                return std::nullopt;
+            else
+                throw ProfileReadError("a null is stored for " + std::string(key));
+        }
+        return KorlaSerializier::JSONDeserialize<T>(text);
+    }
+
+    /// Like ResolveValueWitoutDefault, but a stored null throws NullValueStoredExeption.
+    template <class T>
+    static T GetValue(std::string_view key) {
+        if (KorlaSerializier::HoldsNull(Read(key))) throw NullValueStoredExeption();
+        return KorlaSerializier::JSONDeserialize<T>(Read(key));
+    }
+
+    /// Each element under key + its index, then the count under key + "Length", in one atomic save, so that a
+    /// stop in between never leaves a count without its elements.
+    template <class T>
+    static void StoreArray(const std::vector<T>& values, std::string_view key) {
+        for (size_t i = 0; i < values.size(); ++i)
+            WriteUnsaved(std::string(key) + std::to_string(i), KorlaSerializier::JSONSerialize(values[i]));
+        WriteUnsaved(std::string(key) + ArrayLengthInteline, KorlaSerializier::JSONSerialize(int(values.size())));
+        Save();
+    }
+
+    /// Nothing for a count of 0 (a missing count is stored as 0); throws when an element cannot be read.
+    template <class T>
+    static std::optional<std::vector<T>> ResolveArray(std::string_view key) {
+        int count = ResolveValue(std::string(key) + ArrayLengthInteline, 0);
+        if (count <= 0) return std::nullopt;
+        std::vector<T> values;
+        values.reserve(size_t(count));
+        for (int i = 0; i < count; ++i) {
+            std::optional<T> element = ResolveValueWitoutDefault<T>(std::string(key) + std::to_string(i));
+            if (!element)
+                throw ProfileReadError("element " + std::to_string(i) + " of " + std::string(key) + " is null");
+            values.push_back(std::move(*element));
+        }
+        return values;
+    }
+
+    static void ClearArray(std::string_view key);
+    static void ClearValue(std::string_view key);
+    static bool HasKey(std::string_view key);
+    /// Deletes every entry of the store, also those without the prefix.
+    static void ClearProfile();
+    /// The new-game reset: progress goes, the system settings and what other owners keep stay.
+    static void ClearBaseProfileWithoutSystemSettings();
+
+    /// What a new game forgets, registered by the owners of the records: keys deleted outright, and resets
+    /// that owners run in their order (the shop, the loadout, the standings, the player's values, the garage).
+    static void AddNewGameKeys(std::vector<std::string> keys);
+    static void AddNewGameReset(int order, std::function<void()> reset);
+
+    static float SoundVolume();
+    static void SetSoundVolume(float volume);
+    static float MusicVolume();
+    static void SetMusicVolume(float volume);
+    static bool SkipTraining();
+    static void SetSkipTraining(bool skip);
+
+private:
+    static std::string Read(std::string_view key);
+    static void Write(std::string_view key, const std::string& text);
+    static void WriteUnsaved(std::string_view key, const std::string& text);
+    static void Save();
+};
+
+/// The stars and availability of one level.
+struct LevelInfo {
+    int StarsCount = 0;
+    bool IsAvailable = false;
+};
+
+class LevelsProfile {
+public:
+    static constexpr const char* LevelInfo_isAvaiable = "LevelInfo.isAvaiable";
+    static constexpr const char* LevelInfo_StarsCount = "LevelInfo.StarsCount";
+
+    static std::string GetLevelId(int level, std::string_view param);
+    static LevelInfo GetLevelInfo(int level);
+    static void SetLevelInfo(int level, const LevelInfo& info);
+};
+
+} // namespace Game

@@ -1,0 +1,124 @@
+#pragma once
+// A tiny software rasteriser for looking at the kit's meshes in tests: orthographic three-quarter views, depth
+// buffer, vertex colours lit by a warm sun and a cool sky. Back faces are drawn magenta so that a face turned
+// the wrong way shows at once.
+
+#include "engine/core/MeshData.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace Testing {
+
+class SoftRaster {
+public:
+    SoftRaster(int width, int height)
+        : width_(width), height_(height), rgb_(size_t(width * height) * 3), depth_(size_t(width * height)) {}
+
+    /// Sky gradient behind every cell.
+    void Clear() {
+        for (int y = 0; y < height_; ++y)
+            for (int x = 0; x < width_; ++x) {
+                float t = float(y % 256) / 255.0f;
+                Put(x, y, {0.80f - 0.15f * t, 0.86f - 0.1f * t, 0.93f - 0.05f * t}, 1e30f, true);
+            }
+    }
+
+    /// Draws `mesh` fitted into the square cell at (`left`, `top`) of `size` pixels, seen from `yawDegrees`
+    /// around and `pitchDegrees` down.
+    void Draw(const Engine::MeshData& mesh, int left, int top, int size, float yawDegrees = 35,
+              float pitchDegrees = 28) {
+        using namespace Engine;
+        float yaw = yawDegrees * Math::Deg2Rad, pitch = pitchDegrees * Math::Deg2Rad;
+        // The camera looks along `forward`, from the front-right and above.
+        Vec3 forward(-std::sin(yaw) * std::cos(pitch), -std::sin(pitch), std::cos(yaw) * std::cos(pitch));
+        Vec3 right = Math::Normalize(Math::Cross(Math::Up, forward));
+        Vec3 up = Math::Cross(forward, right);
+        Bounds bounds = mesh.ComputeBounds();
+        Vec3 centre = bounds.Center();
+        float extent = Math::Length(bounds.Size()) * 0.5f;
+        float scale = float(size) * 0.46f / std::max(extent, 1e-3f);
+        std::vector<Vec3> screen;
+        for (Vec3 p : mesh.Positions) {
+            Vec3 d = p - centre;
+            screen.push_back({float(left) + float(size) * 0.5f + Math::Dot(d, right) * scale,
+                              float(top) + float(size) * 0.5f - Math::Dot(d, up) * scale, Math::Dot(d, forward)});
+        }
+        const Vec3 sun = Math::Normalize(Vec3(-0.5f, 0.8f, -0.6f));
+        for (size_t t = 0; t + 2 < mesh.Indices.size(); t += 3) {
+            uint32_t i[3] = {mesh.Indices[t], mesh.Indices[t + 1], mesh.Indices[t + 2]};
+            Vec3 a = screen[i[0]], b = screen[i[1]], c = screen[i[2]];
+            // Screen y runs down, so a clockwise front face has a positive area here.
+            float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+            if (std::abs(area) < 1e-6f) continue;
+            bool front = area > 0;
+            int x0 = std::max(left, int(std::floor(std::min({a.x, b.x, c.x}))));
+            int x1 = std::min(left + size - 1, int(std::ceil(std::max({a.x, b.x, c.x}))));
+            int y0 = std::max(top, int(std::floor(std::min({a.y, b.y, c.y}))));
+            int y1 = std::min(top + size - 1, int(std::ceil(std::max({a.y, b.y, c.y}))));
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x) {
+                    Vec2 p(float(x) + 0.5f, float(y) + 0.5f);
+                    float w0 = ((b.x - p.x) * (c.y - p.y) - (b.y - p.y) * (c.x - p.x)) / area;
+                    float w1 = ((c.x - p.x) * (a.y - p.y) - (c.y - p.y) * (a.x - p.x)) / area;
+                    float w2 = 1 - w0 - w1;
+                    if (w0 < 0 || w1 < 0 || w2 < 0) continue;
+                    float z = w0 * a.z + w1 * b.z + w2 * c.z;
+                    Vec3 color(1, 0, 1);
+                    if (front) {
+                        Vec3 n = mesh.Normals.empty()
+                                     ? Vec3(0, 1, 0)
+                                     : Math::Normalize(w0 * mesh.Normals[i[0]] + w1 * mesh.Normals[i[1]] +
+                                                       w2 * mesh.Normals[i[2]]);
+                        Vec3 albedo(1);
+                        if (!mesh.Colors.empty()) {
+                            Vec4 ca = mesh.Colors[i[0]].ToVec4(), cb = mesh.Colors[i[1]].ToVec4(),
+                                 cc = mesh.Colors[i[2]].ToVec4();
+                            albedo = Vec3(w0 * ca + w1 * cb + w2 * cc);
+                        }
+                        float lambert = std::max(Math::Dot(n, sun), 0.0f);
+                        float sky = 0.5f + 0.5f * n.y;
+                        Vec3 light = Vec3(1.0f, 0.9f, 0.75f) * (0.85f * lambert) +
+                                     Vec3(0.45f, 0.5f, 0.6f) * (0.35f + 0.4f * sky);
+                        color = albedo * light;
+                    }
+                    Put(x, y, color, z, false);
+                }
+        }
+    }
+
+    const std::vector<uint8_t>& Pixels() const { return rgb_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    /// Fraction of the cell's pixels that are magenta, i.e. back faces in view.
+    float BackFaceShare(int left, int top, int size) const {
+        return Share(left, top, size, [](const uint8_t* p) { return p[0] == 255 && p[1] == 0 && p[2] == 255; });
+    }
+    /// Fraction of the cell's pixels that something was drawn on.
+    float CoveredShare(int left, int top, int size) const {
+        return Share(left, top, size, [&](const uint8_t* p) { return depth_[size_t(p - rgb_.data()) / 3] < 1e30f; });
+    }
+
+private:
+    template <typename Test>
+    float Share(int left, int top, int size, Test test) const {
+        int count = 0;
+        for (int y = top; y < top + size; ++y)
+            for (int x = left; x < left + size; ++x) count += test(&rgb_[size_t(y * width_ + x) * 3]);
+        return float(count) / float(size * size);
+    }
+    void Put(int x, int y, Engine::Vec3 color, float z, bool force) {
+        size_t i = size_t(y * width_ + x);
+        if (!force && z >= depth_[i]) return;
+        depth_[i] = z;
+        for (int k = 0; k < 3; ++k) rgb_[i * 3 + size_t(k)] = uint8_t(std::clamp(color[k], 0.0f, 1.0f) * 255.0f + 0.5f);
+    }
+
+    int width_, height_;
+    std::vector<uint8_t> rgb_;
+    std::vector<float> depth_;
+};
+
+} // namespace Testing

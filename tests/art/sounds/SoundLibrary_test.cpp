@@ -1,0 +1,72 @@
+#include "support/TestSupport.h"
+
+#include "art/sounds/SoundLibrary.h"
+#include "art/sounds/SoundSheet.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+using namespace Art;
+
+namespace {
+
+class SoundLibraryTest : public Testing::WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        folder = std::filesystem::path(testing::TempDir()) / ("sounds-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        SoundLibrary::SetCacheFolder(folder);
+    }
+    void TearDown() override {
+        WorldTest::TearDown();
+        std::filesystem::remove_all(folder);
+    }
+    std::filesystem::path folder;
+};
+
+TEST_F(SoundLibraryTest, AClipIsMadeOnceBakedAndReadBackWhileItsDescriptionHolds) {
+    Engine::AudioClip* click = SoundLibrary::Clip("Click");
+    ASSERT_NE(click, nullptr);
+    EXPECT_EQ(SoundLibrary::Clip("Click"), click);
+    EXPECT_NEAR(click->Length(), 0.06f, 0.001f);
+    ASSERT_TRUE(std::filesystem::exists(folder / "Click.snd"));
+
+    std::optional<Wave> baked = SoundLibrary::LoadBaked(folder, "Click");
+    ASSERT_TRUE(baked);
+    EXPECT_EQ(baked->Frames(), click->Frames());
+    EXPECT_FALSE(SoundLibrary::LoadBaked(folder, "Confirm")) << "nothing baked under that name yet";
+
+    // A file from an older description of the sound is stale.
+    std::fstream file(folder / "Click.snd", std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(8);
+    file.put('\x5A');
+    file.close();
+    EXPECT_FALSE(SoundLibrary::LoadBaked(folder, "Click"));
+}
+
+TEST_F(SoundLibraryTest, EveryNameIsKnownAndAnUnknownOneIsAnError) {
+    for (const std::string& name : SoundLibrary::Names()) EXPECT_TRUE(SoundLibrary::Has(name)) << name;
+    EXPECT_TRUE(SoundLibrary::Has("Footstep3"));
+    EXPECT_FALSE(SoundLibrary::Has("Footstep"));
+    EXPECT_EQ(Testing::ErrorsLoggedBy([] { EXPECT_EQ(SoundLibrary::Clip("Kazoo"), nullptr); }), 1u);
+}
+
+TEST(SoundSheet, TheSpectrumOfAToneSitsAtItsFrequencyAndTheFilesAreWritten) {
+    Wave tone(44100, 1, 0.5f);
+    for (size_t i = 0; i < tone.Samples.size(); ++i)
+        tone.Samples[i] = 0.5f * std::sin(2 * 3.14159265f * 1000 * float(i) / 44100);
+    std::vector<float> spectrum = Spectrum(tone, 0, 4096);
+    size_t loudest = size_t(std::max_element(spectrum.begin(), spectrum.end()) - spectrum.begin());
+    EXPECT_NEAR(float(loudest) * 44100 / 4096, 1000, 44100.0f / 4096);
+    EXPECT_NEAR(spectrum[loudest], 0.5f, 0.15f);
+
+    std::filesystem::path dir = testing::TempDir();
+    ASSERT_TRUE(WriteWav(tone, dir / "tone.wav"));
+    EXPECT_EQ(std::filesystem::file_size(dir / "tone.wav"), 44 + tone.Samples.size() * 2);
+    ASSERT_TRUE(WriteSoundSheet(tone, dir / "tone.png"));
+    EXPECT_GT(std::filesystem::file_size(dir / "tone.png"), 1000u);
+}
+
+} // namespace

@@ -1,0 +1,165 @@
+#include "AudioTestSupport.h"
+#include "support/TestSupport.h"
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Time.h"
+
+using namespace Engine;
+
+namespace {
+
+// No device is open unless a test opens one: every source plays silently on its own clock.
+class AudioClockTest : public Testing::WorldTest {
+protected:
+    AudioSource& Source(float clipSeconds) {
+        clip = Testing::Tone(clipSeconds);
+        AudioSource& source = SceneObject::Create("Speaker").Add<AudioSource>();
+        source.Clip = clip.get();
+        return source;
+    }
+    std::unique_ptr<AudioClip> clip;
+};
+
+TEST_F(AudioClockTest, IsPlayingFollowsTheClockWithNoDevice) {
+    ASSERT_EQ(AudioDevice::Current(), nullptr);
+    AudioSource& source = Source(1.0f);
+    source.Play();
+    EXPECT_TRUE(source.IsPlaying());
+    Seconds(0.5f);
+    EXPECT_TRUE(source.IsPlaying());
+    EXPECT_NEAR(source.Time(), 0.5f, 0.02f);
+    Seconds(0.7f);
+    EXPECT_FALSE(source.IsPlaying());
+}
+
+struct ClockCase {
+    const char* Name;
+    bool Loop;
+    float Pitch;
+    float Delay;
+    float CheckAt; ///< seconds after Play
+    bool Playing;
+    float ExpectedTime; ///< seconds into the clip
+    friend void PrintTo(const ClockCase& c, std::ostream* out) { *out << c.Name; }
+};
+
+class AudioClockCases : public AudioClockTest, public testing::WithParamInterface<ClockCase> {};
+
+TEST_P(AudioClockCases, PlaybackPositionFollowsPitchLoopAndDelay) {
+    const ClockCase& c = GetParam();
+    AudioSource& source = Source(1.0f);
+    source.Loop = c.Loop;
+    source.Pitch = c.Pitch;
+    source.PlayDelayed(c.Delay);
+    Seconds(c.CheckAt);
+    EXPECT_EQ(source.IsPlaying(), c.Playing);
+    if (c.Playing) {
+        EXPECT_NEAR(source.Time(), c.ExpectedTime, 0.02f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AudioClockCases,
+                         testing::Values(ClockCase{"LoopWrapsPastTheEnd", true, 1, 0, 1.25f, true, 0.25f},
+                                         ClockCase{"DoublePitchEndsInHalfTheTime", false, 2, 0, 0.6f, false, 0},
+                                         ClockCase{"HalfPitchRunsLonger", false, 0.5f, 0, 1.5f, true, 0.75f},
+                                         ClockCase{"DelayedStartCountsAsPlayingWhileItWaits", false, 1, 0.5f, 0.25f,
+                                                   true, 0},
+                                         ClockCase{"DelayedStartShiftsTheEnd", false, 1, 0.5f, 1.25f, true, 0.75f}),
+                         [](const auto& param) { return std::string(param.param.Name); });
+
+TEST_F(AudioClockTest, SoundGoesOnWhileGameTimeIsStopped) {
+    AudioSource& source = Source(1.0f);
+    Time::SetScale(0);
+    source.Play();
+    Seconds(1.2f);
+    EXPECT_FALSE(source.IsPlaying());
+    Time::SetScale(1);
+}
+
+TEST_F(AudioClockTest, SeekingPauseAndPitchChangesMoveTheClockAsAsked) {
+    AudioSource& source = Source(2.0f);
+    source.SetTime(0.5f); // set before playing: the next Play starts there
+    source.Play();
+    Seconds(0.5f);
+    EXPECT_NEAR(source.Time(), 1.0f, 0.02f);
+    source.Pause();
+    Seconds(1.0f);
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_NEAR(source.Time(), 1.0f, 0.02f);
+    source.UnPause();
+    source.Pitch = 2;
+    Seconds(0.25f);
+    EXPECT_NEAR(source.Time(), 1.5f, 0.04f);
+    source.SetTime(0.1f);
+    EXPECT_NEAR(source.Time(), 0.1f, 0.001f);
+    source.Stop();
+    EXPECT_FALSE(source.IsPlaying());
+}
+
+TEST_F(AudioClockTest, ALoopTurnedOffPlaysToTheEndOfItsCurrentPass) {
+    AudioSource& source = Source(1.0f);
+    source.Loop = true;
+    source.Play();
+    Seconds(2.5f);
+    source.Loop = false;
+    Frames(1);
+    EXPECT_TRUE(source.IsPlaying());
+    Seconds(0.4f);
+    EXPECT_TRUE(source.IsPlaying());
+    Seconds(0.2f);
+    EXPECT_FALSE(source.IsPlaying());
+}
+
+TEST_F(AudioClockTest, DisablingStopsAndPlayOnAwakeRestartsOnEnable) {
+    AudioSource& source = Source(1.0f);
+    source.PlayOnAwake = true;
+    source.Loop = true;
+    source.Play();
+    source.SetEnabled(false);
+    EXPECT_FALSE(source.IsPlaying());
+    source.SetEnabled(true);
+    EXPECT_TRUE(source.IsPlaying());
+    EXPECT_NEAR(source.Time(), 0.0f, 0.001f);
+
+    source.Owner().SetActive(false);
+    source.Play();
+    EXPECT_FALSE(source.IsPlaying()) << "an inactive source plays nothing";
+}
+
+TEST_F(AudioClockTest, WithoutASoundDeviceTheGameWarnsOnceAndPlaysSilentlyOnTheClock) {
+    size_t warningsBefore = Log::WarningCount();
+    std::unique_ptr<AudioDevice> device = AudioDevice::OpenDefault();
+    ASSERT_NE(device, nullptr);
+    if (!device->IsSilent()) GTEST_SKIP() << "this machine has a sound device";
+    EXPECT_EQ(Log::WarningCount(), warningsBefore + 1);
+    AudioSource& source = Source(1.0f);
+    source.Play();
+    Seconds(0.5f);
+    EXPECT_TRUE(source.IsPlaying());
+    Seconds(0.7f);
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_EQ(Log::WarningCount(), warningsBefore + 1);
+}
+
+TEST_F(AudioClockTest, AClipPlayedAtAPointRemovesItsObjectWhenItEnds) {
+    clip = Testing::Tone(0.5f);
+    Ref<AudioSource> shot = &AudioSource::PlayClipAtPoint(clip.get(), {3, 0, 4});
+    Ref<SceneObject> object = &shot->Owner();
+    EXPECT_TRUE(shot->Spatial);
+    Seconds(0.4f);
+    EXPECT_TRUE(object);
+    Seconds(0.2f);
+    EXPECT_FALSE(object);
+}
+
+TEST_F(AudioClockTest, ASourceWhoseClipIsDestroyedStopsPlaying) {
+    AudioSource& source = Source(1.0f);
+    source.Play();
+    clip.reset();
+    Frames(1);
+    EXPECT_FALSE(source.IsPlaying());
+}
+
+} // namespace

@@ -1,0 +1,219 @@
+#include "NavTestScene.h"
+
+#include "engine/navigation/NavAgent.h"
+#include "engine/scene/Transform.h"
+
+using namespace Engine;
+using Testing::Volume;
+
+namespace {
+
+const Vec3 West{-10, 0, 0}, East{10, 0, 0};
+
+class NavAgentTest : public Testing::NavTest {
+protected:
+    NavAgent& Agent(Vec3 at, bool movesObject = true) {
+        SceneObject& object = SceneObject::Create("Agent");
+        object.GetTransform().SetPosition(at);
+        NavAgent& agent = object.Add<NavAgent>();
+        agent.MovesObject = movesObject;
+        return agent;
+    }
+    static Vec3 Flat(Vec3 v) { return {v.x, 0, v.z}; }
+    static Vec3 At(const NavAgent& agent) { return agent.GetTransform().Position(); }
+};
+
+TEST_F(NavAgentTest, APlanningAgentPointsAtItsNextCornerWithoutMovingAndArrivesOnceItMoves) {
+    OpenFloor({Volume({-1, 0, -3}, {1, 0, 3}, NavAreas::NotWalkable)});
+    NavAgent& agent = Agent(West, false);
+    ASSERT_TRUE(agent.SetDestination(East));
+    EXPECT_EQ(agent.PathStatus(), NavPathStatus::Complete);
+    EXPECT_FALSE(agent.PathPending());
+    Vec3 corner = agent.SteeringTarget();
+    EXPECT_NEAR(std::fabs(corner.z), 3.4f, 0.3f) << "a corner of the hole, not the goal";
+    Frames(10);
+    EXPECT_TRUE(Math::Approximately(At(agent), West)) << "a planning agent leaves its object alone";
+    Vec3 desired = agent.DesiredVelocity();
+    EXPECT_NEAR(Math::Length(desired), agent.Speed, 0.2f);
+    EXPECT_GT(Math::Dot(Math::Normalize(Flat(desired)), Math::Normalize(Flat(corner - West))), 0.99f);
+    EXPECT_NEAR(agent.RemainingDistance(), Navigation::FindPath(West, East).Length(), 0.2f);
+
+    agent.MovesObject = true;
+    Seconds(1.0f);
+    EXPECT_NE(At(agent), West);
+    EXPECT_GT(Math::Dot(agent.GetTransform().Forward(), Math::Normalize(Flat(agent.Velocity()))), 0.95f)
+        << "it turns to face the way it walks";
+    EXPECT_TRUE(RunUntil([&] { return Math::Distance(At(agent), East) < 0.2f; }, 15.0f));
+    EXPECT_LT(agent.RemainingDistance(), 0.2f);
+}
+
+TEST_F(NavAgentTest, APlanningAgentFollowsItsObjectWhereverSomethingElseMovesIt) {
+    OpenFloor();
+    NavAgent& agent = Agent(West, false);
+    ASSERT_TRUE(agent.SetDestination(East));
+    for (int i = 0; i < 60; ++i) {
+        agent.GetTransform().SetPosition(West + Vec3(0.1f * float(i), 0.5f, 0)); // a car body above the ground
+        Frames(1);
+    }
+    EXPECT_LT(Math::Distance(Flat(agent.NextPosition()), Flat(At(agent))), 0.05f);
+    EXPECT_NEAR(agent.RemainingDistance(), 14.1f, 0.2f);
+
+    agent.GetTransform().SetPosition({5, 0, 15}); // set down far away: placed again and planned again
+    Frames(1);
+    EXPECT_LT(Math::Distance(Flat(agent.NextPosition()), {5, 0, 15}), 0.05f);
+    EXPECT_EQ(agent.PathStatus(), NavPathStatus::Complete);
+    EXPECT_NEAR(agent.RemainingDistance(), Math::Distance({5, 0, 15}, East), 0.2f);
+    Vec3 toGoal = Math::Normalize(Flat(East - Vec3(5, 0, 15)));
+    EXPECT_GT(Math::Dot(Math::Normalize(Flat(agent.DesiredVelocity())), toGoal), 0.99f);
+}
+
+TEST_F(NavAgentTest, WarpingAMovingAgentMovesItsObjectAndKeepsItsDestination) {
+    OpenFloor();
+    NavAgent& agent = Agent(West);
+    agent.SetDestination(East);
+    Frames(5);
+    ASSERT_TRUE(agent.Warp({0, 1.0f, 10}));
+    EXPECT_TRUE(Math::Approximately(At(agent), {0, 0, 10}) || Math::Distance(At(agent), {0, 0, 10}) < 0.15f);
+    EXPECT_NEAR(agent.RemainingDistance(), Math::Distance({0, 0, 10}, East), 0.2f);
+    EXPECT_FALSE(agent.Warp({0, 0, 60})) << "no mesh there";
+
+    agent.SetStopped(true);
+    Seconds(1.0f);
+    float z = At(agent).z;
+    for (int i = 0; i < 30; ++i) {
+        ASSERT_TRUE(agent.Warp(At(agent) + Vec3(0, 0, 0.05f))); // a nudge every step, as a shove would give
+        Frames(1);
+    }
+    EXPECT_NEAR(At(agent).z, z + 1.5f, 0.05f) << "every nudge sticks";
+    EXPECT_EQ(agent.PathStatus(), NavPathStatus::Complete);
+    agent.SetStopped(false);
+    EXPECT_TRUE(RunUntil([&] { return Math::Distance(At(agent), East) < 0.2f; }, 10.0f));
+}
+
+TEST_F(NavAgentTest, APathFoundForTheAgentIsTakenOnlyWhenHandedToIt) {
+    OpenFloor({Volume({-1, 0, -3}, {1, 0, 3}, NavAreas::NotWalkable)});
+    NavAgent& agent = Agent(West);
+    NavPath path = agent.CalculatePath(East);
+    ASSERT_EQ(path.Status, NavPathStatus::Complete);
+    EXPECT_FALSE(agent.HasPath()) << "calculating is not taking";
+    ASSERT_TRUE(agent.SetPath(path));
+    EXPECT_NEAR(agent.RemainingDistance(), path.Length(), 0.05f);
+    Seconds(1.0f);
+    EXPECT_GT(At(agent).x, West.x + 2.0f);
+
+    agent.ResetPath();
+    EXPECT_FALSE(agent.HasPath());
+    EXPECT_TRUE(Math::Approximately(agent.DesiredVelocity(), Math::Zero));
+    Seconds(1.0f);
+    EXPECT_LT(Math::Length(agent.Velocity()), 0.01f) << "it comes to rest";
+    EXPECT_FALSE(agent.SetPath(NavPath{})) << "an invalid path is refused";
+}
+
+TEST_F(NavAgentTest, StoppingDistanceAndStoppingHoldTheAgentShortOfItsGoal) {
+    OpenFloor();
+    NavAgent& agent = Agent(West);
+    agent.StoppingDistance = 3.0f;
+    agent.SetDestination(East);
+    Seconds(2.0f);
+    agent.SetStopped(true);
+    Seconds(1.0f);
+    Vec3 held = At(agent);
+    Seconds(1.0f);
+    EXPECT_LT(Math::Distance(At(agent), held), 0.01f);
+    EXPECT_TRUE(agent.HasPath());
+    EXPECT_TRUE(Math::Approximately(agent.DesiredVelocity(), Math::Zero));
+
+    agent.SetStopped(false);
+    Seconds(8.0f);
+    EXPECT_LE(agent.RemainingDistance(), 3.0f);
+    EXPECT_GT(agent.RemainingDistance(), 1.5f);
+    EXPECT_LT(Math::Length(agent.Velocity()), 0.05f);
+}
+
+TEST_F(NavAgentTest, SamplingAlongAPathStopsWhereAMaskedAreaBeginsButNotAtThePathsEnd) {
+    int water = NavAreas::Define("Water", 1.0f);
+    OpenFloor({Volume({-2, 0, -20}, {2, 0, 20}, water)});
+    NavAgent& agent = Agent(West, false);
+    ASSERT_TRUE(agent.SetDestination(East));
+    NavHit hit;
+    EXPECT_TRUE(agent.SamplePathPosition(NavAreas::All & ~NavAreas::Bit(water), 50, hit));
+    EXPECT_NEAR(hit.Position.x, -2.0f, 0.25f);
+    EXPECT_EQ(hit.Area, water);
+
+    EXPECT_FALSE(agent.SamplePathPosition(NavAreas::All, 50, hit)) << "the end of the path is no stop";
+    EXPECT_NEAR(hit.Position.x, 10.0f, 0.05f);
+    EXPECT_NEAR(hit.Distance, 20.0f, 0.05f);
+
+    EXPECT_FALSE(agent.SamplePathPosition(NavAreas::All, 5, hit));
+    EXPECT_NEAR(hit.Position.x, -5.0f, 0.05f);
+    EXPECT_NEAR(hit.Distance, 5.0f, 0.01f);
+
+    NavAgent& landlubber = Agent({-10, 0, 5}, false);
+    landlubber.AreaMask = NavAreas::All & ~NavAreas::Bit(water);
+    ASSERT_TRUE(landlubber.SetDestination({10, 0, 5}));
+    EXPECT_EQ(landlubber.PathStatus(), NavPathStatus::Partial) << "its own mask keeps it out of the water";
+    EXPECT_EQ(agent.PathStatus(), NavPathStatus::Complete);
+}
+
+TEST_F(NavAgentTest, AnAgentUsesTheMeshThatAnAddedSceneBringsAndWaitsWhileItIsAway) {
+    OpenFloor();
+    Scene& city = world->ActiveScene();
+    auto interiorMesh = Testing::Bake(Testing::Floor(20, 20, {100, 5, 0}));
+    auto loadInterior = [&](const char* name) -> NavMeshSurface& {
+        Scene& interior = world->CreateScene(name);
+        world->FinishLoading(interior);
+        world->SetActiveScene(interior);
+        NavMeshSurface& surface = Surface(interiorMesh, "Floors");
+        world->SetActiveScene(city);
+        return surface;
+    };
+    NavMeshSurface& room = loadInterior("Interior");
+    NavAgent& agent = Agent({100, 5, 0});
+    ASSERT_TRUE(agent.IsOnNavMesh());
+    EXPECT_EQ(Navigation::MeshAt(At(agent)), room.Mesh());
+    EXPECT_EQ(Navigation::MeshCount(), 2u);
+    EXPECT_FALSE(agent.SetDestination(East)) << "the city's floor cannot be reached from the interior";
+    EXPECT_EQ(agent.PathStatus(), NavPathStatus::Invalid);
+    ASSERT_TRUE(agent.SetDestination({105, 5, 5}));
+
+    world->Unload(*room.Owner().GetScene());
+    Frames(1);
+    EXPECT_EQ(Navigation::MeshCount(), 1u);
+    EXPECT_FALSE(agent.IsOnNavMesh());
+    EXPECT_TRUE(agent.PathPending());
+    loadInterior("Interior again");
+    Frames(1);
+    EXPECT_TRUE(agent.IsOnNavMesh());
+    EXPECT_EQ(agent.PathStatus(), NavPathStatus::Complete);
+    EXPECT_TRUE(RunUntil([&] { return Math::Distance(At(agent), {105, 5, 5}) < 0.2f; }, 10.0f));
+}
+
+TEST_F(NavAgentTest, AnAgentLoadedWithItsSceneStandsOnTheScenesMeshAtOnce) {
+    Scene& scene = world->CreateScene("Yard");
+    SceneObject& walker = world->CreateObject("Walker", &scene, nullptr); // authored before the floor
+    walker.GetTransform().SetPosition({3, 0, 3});
+    NavAgent& agent = walker.Add<NavAgent>();
+    world->CreateObject("Floor", &scene, nullptr).Add<NavMeshSurface>().SetData(Testing::Bake(Testing::Floor(40, 40)));
+    world->FinishLoading(scene);
+    EXPECT_TRUE(agent.IsOnNavMesh());
+    EXPECT_TRUE(agent.SetDestination(East));
+}
+
+TEST_F(NavAgentTest, AgentsWalkingHeadOnGiveWayToEachOther) {
+    OpenFloor();
+    NavAgent& a = Agent(West);
+    NavAgent& b = Agent(East);
+    a.SetDestination(East);
+    b.SetDestination(West);
+    float closest = Math::Infinity;
+    bool arrived = RunUntil(
+        [&] {
+            closest = std::min(closest, Math::Distance(At(a), At(b)));
+            return Math::Distance(At(a), East) < 0.3f && Math::Distance(At(b), West) < 0.3f;
+        },
+        20.0f);
+    EXPECT_TRUE(arrived);
+    EXPECT_GT(closest, a.Radius + b.Radius - 0.1f);
+}
+
+} // namespace

@@ -1,0 +1,76 @@
+#include "support/TestSupport.h"
+
+#include "engine/platform/EventPump.h"
+#include "engine/platform/Window.h"
+
+#include <GLES3/gl3.h>
+#include <SDL.h>
+
+#include <cstdlib>
+
+using namespace Engine;
+
+namespace {
+
+/// Runs with SDL's offscreen video driver: a real GLES context on the software rasteriser, no display.
+class OffscreenWindow : public testing::Test {
+protected:
+    void SetUp() override { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
+    void TearDown() override {
+        unsetenv("SDL_VIDEODRIVER");
+        Testing::CheckLoggedErrors();
+    }
+};
+
+TEST_F(OffscreenWindow, OpensWithAWorkingGles3ContextOfTheAskedSize) {
+    Opened<Window> window = Window::Open({.Size = {320, 200}});
+    ASSERT_TRUE(window) << window.Error;
+    EXPECT_TRUE(window->GlVersion().starts_with("OpenGL ES 3")) << window->GlVersion();
+    EXPECT_EQ(window->DrawableSize(), IVec2(320, 200));
+    EXPECT_GT(window->Dpi(), 0.0f);
+
+    // The context draws: a cleared frame reads back in the clear colour.
+    glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    unsigned char pixel[4] = {};
+    glReadPixels(10, 10, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_EQ(pixel[0], 0);
+    EXPECT_EQ(pixel[1], 255);
+    window->Swap();
+    EXPECT_NE(Window::GlFunction("glDrawElementsInstanced"), nullptr);
+}
+
+TEST_F(OffscreenWindow, AResizeArrivesAsAnEventWithTheNewPixelSize) {
+    Opened<Window> window = Window::Open({.Size = {320, 200}});
+    ASSERT_TRUE(window) << window.Error;
+    EventPump pump(*window);
+    EventQueue queue;
+    pump.Pump(queue);
+    queue.Clear();
+
+    window->Resize({640, 360});
+    pump.Pump(queue);
+    bool resized = false;
+    while (auto event = queue.Pop())
+        if (event->Kind == PlatformEventKind::WindowResized) {
+            resized = true;
+            EXPECT_EQ(event->Size, IVec2(640, 360));
+        }
+    EXPECT_TRUE(resized);
+    EXPECT_EQ(window->DrawableSize(), IVec2(640, 360));
+}
+
+TEST(WindowWithoutDisplay, FailsWithOnePlainSentenceInsteadOfThrowing) {
+    // The X11 driver with no display to reach: what a desktop without a screen gives.
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("DISPLAY", ":97", 1);
+    Opened<Window> window = Window::Open({});
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("DISPLAY");
+    EXPECT_FALSE(window);
+    ASSERT_FALSE(window.Error.empty());
+    EXPECT_EQ(window.Error.back(), '.');
+    EXPECT_EQ(window.Error.find('\n'), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,327 @@
+// What reaches the picture: skinning, blending and overrides, water, filters, captures, render textures,
+// aspect ratios, and what a frame costs in draw calls.
+
+#include "RenderTest.h"
+
+#include "engine/render/DynamicGeometry.h"
+#include "engine/render/ScreenFilter.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Water.h"
+#include "engine/render/WorldText.h"
+
+using namespace Engine;
+using namespace Testing;
+
+namespace {
+
+class DrawingTest : public RenderTest {
+protected:
+    Color PixelOf(const Image& image, const Camera& camera, Vec3 world) {
+        Vec3 screen = camera.WorldToScreenPoint(world) * (float(image.Width) / float(Screen::Width()));
+        return image.At(int(screen.x), image.Height - 1 - int(screen.y));
+    }
+    static std::shared_ptr<Material> Flat(Color color) {
+        auto material = Material::Make(color, ShaderKind::Unlit);
+        material->VertexColors = false;
+        return material;
+    }
+    /// A camera on a plain background (no sky, no fog), for exact colours.
+    Camera& PlainCamera(Vec3 position, Vec3 lookAt, Color background = {0, 0, 1, 1}) {
+        Atmosphere::Current().Fog = false;
+        Camera& camera = AddCamera(position, lookAt);
+        camera.Clear = ClearMode::SolidColor;
+        camera.Background = background;
+        return camera;
+    }
+};
+
+TEST_F(DrawingTest, BendingABoneMovesTheSkinnedVerticesOnTheGpu) {
+    Camera& camera = PlainCamera({0, 1.5f, -6}, {0, 1.5f, 0});
+    camera.Orthographic = true;
+    camera.OrthographicSize = 2;
+    auto& tube = AddTube({0, 0, 0}, Flat({1, 0, 0, 1}));
+    Vec3 tip{0, 1.9f, 0}, bentTip{-0.9f, 1.0f, 0}; // where the tip goes when the upper half turns 90° to -x
+    Image straight = Shot();
+    EXPECT_TRUE(Near(PixelOf(straight, camera, tip), {1, 0, 0, 1}));
+    EXPECT_FALSE(Near(PixelOf(straight, camera, bentTip), {1, 0, 0, 1}));
+
+    tube.Bones[1]->SetLocalEuler({0, 0, 90});
+    std::vector<Mat4> skin = tube.SkinMatrices();
+    Vec3 cpuTip = Vec3(skin[1] * Vec4(0, 2, 0, 1));
+    EXPECT_NEAR(glm::distance(cpuTip, Vec3(-1, 1, 0)), 0, 1e-4f) << "positive roll turns the tube to the left";
+    Image bent = Shot();
+    Save(bent, "skinned_tube_bent");
+    EXPECT_FALSE(Near(PixelOf(bent, camera, tip), {1, 0, 0, 1}));
+    EXPECT_TRUE(Near(PixelOf(bent, camera, bentTip), {1, 0, 0, 1}));
+
+    tube.SetMesh(Mesh::Make(BendingTube(1))); // swapped for a shorter body on the same bones
+    EXPECT_FALSE(Near(PixelOf(Shot(), camera, bentTip), {1, 0, 0, 1}));
+}
+
+TEST_F(DrawingTest, FadingMaterialsBlendAndPerRendererColoursLeaveTheSharedMaterialAlone) {
+    Camera& camera = PlainCamera({0, 0, -5}, {0, 0, 0});
+    auto shared = Flat({1, 0, 0, 1});
+    auto quad = Mesh::Make(MeshShapes::Quad({1, 1}));
+    MeshRenderer& left = AddMesh("Left", quad, shared, {-1, 0, 0});
+    MeshRenderer& right = AddMesh("Right", quad, shared, {1, 0, 0});
+    right.SetColor({0, 1, 0, 1});
+    Image image = Shot();
+    EXPECT_TRUE(Near(PixelOf(image, camera, {-1, 0, 0}), {1, 0, 0, 1}));
+    EXPECT_TRUE(Near(PixelOf(image, camera, {1, 0, 0}), {0, 1, 0, 1}));
+    EXPECT_EQ(shared->MainColor, Color(1, 0, 0, 1));
+
+    shared->SetAlpha(0.5f); // how the game fades an occluder: through its shared material
+    EXPECT_TRUE(left.Transparent());
+    EXPECT_TRUE(Near(PixelOf(Shot(), camera, {-1, 0, 0}), {0.5f, 0, 0.5f, 1}, 3.0f / 255));
+}
+
+TEST_F(DrawingTest, MaterialPropertiesReachTheShaderAndDoNotLeakIntoOtherMaterials) {
+    Camera& camera = PlainCamera({0, 0, -5}, {0, 0, 0});
+    auto quad = Mesh::Make(MeshShapes::Quad({1, 1}));
+    auto glowing = Material::Make({0.2f, 0.2f, 0.2f, 1});
+    glowing->SetProperty("Emission", Color(0.5f, 0.3f, 0, 1));
+    auto plain = Material::Make({0.2f, 0.2f, 0.2f, 1});
+    AddMesh("Glowing", quad, glowing, {-1, 0, 0});
+    AddMesh("Plain", quad, plain, {1, 0, 1}); // further, so drawn after the glowing one with the same shader
+    Image image = Shot();
+    Color lit = PixelOf(image, camera, {-1, 0, 0}), unlit = PixelOf(image, camera, {1, 0, 1});
+    EXPECT_NEAR(lit.r - unlit.r, 0.5f, 0.02f);
+    EXPECT_NEAR(lit.g - unlit.g, 0.3f, 0.02f);
+    EXPECT_NEAR(lit.b, unlit.b, 0.01f);
+}
+
+TEST_F(DrawingTest, AStaticMeshMovedAfterItWasBatchedIsDrawnWhereItNowStands) {
+    Camera& camera = PlainCamera({0, 0, -5}, {0, 0, 0});
+    MeshRenderer& sign = AddMesh("Sign", Mesh::Make(MeshShapes::Quad({1, 1})), Flat({1, 1, 0, 1}), {-1, 0, 0});
+    sign.Static = true;
+    EXPECT_TRUE(Near(PixelOf(Shot(), camera, {-1, 0, 0}), {1, 1, 0, 1}));
+    EXPECT_EQ(graphics->Stats().StaticBatches, 1u);
+    sign.GetTransform().SetPosition({1, 0, 0});
+    Image image = Shot();
+    EXPECT_TRUE(Near(PixelOf(image, camera, {1, 0, 0}), {1, 1, 0, 1}));
+    EXPECT_TRUE(Near(PixelOf(image, camera, {-1, 0, 0}), camera.Background));
+}
+
+/// Four cells, left to right and top to bottom: red, green, blue, white.
+std::shared_ptr<Texture> Sheet() {
+    // Rows bottom first: blue, white, then red, green.
+    std::vector<uint8_t> pixels = {0, 0, 255, 255, 255, 255, 255, 255, 255, 0, 0, 255, 0, 255, 0, 255};
+    return std::make_shared<Texture>(2, 2, std::move(pixels), Texture::Filter::Nearest, Texture::Wrap::Clamp);
+}
+
+TEST_F(DrawingTest, SpritesPickSheetCellsAndRenderersShiftTheirOwnTextureOffsets) {
+    Camera& camera = PlainCamera({-4, 0, -4}, {0, 0, 0}, {0, 0, 0, 1});
+    auto sheet = Flat({1, 1, 1, 1});
+    sheet->MainTexture = Sheet();
+    auto& sprite = SceneObject::Create("Icon").Add<SpriteRenderer>();
+    sprite.SetMaterial(sheet);
+    sprite.SetSheetCell(2, 2, 1);
+    EXPECT_TRUE(Near(PixelOf(Shot(), camera, {0, 0, 0}), {0, 1, 0, 1})) << "a billboard seen from the side";
+    sprite.SetSheetCell(2, 2, 2);
+    EXPECT_TRUE(Near(PixelOf(Shot(), camera, {0, 0, 0}), {0, 0, 1, 1}));
+    sprite.Owner().SetActive(false);
+
+    auto half = Flat({1, 1, 1, 1});
+    half->MainTexture = Sheet();
+    half->TextureScale = {0.5f, 0.5f};
+    half->TextureOffset = {0, 0.5f}; // the top-left cell
+    auto quad = Mesh::Make(MeshShapes::Quad({1, 1}));
+    MeshRenderer& plain = AddMesh("Plain", quad, half, {-1, 0, 1});
+    MeshRenderer& shifted = AddMesh("Shifted", quad, half, {1, 0, -1});
+    // A quad's front faces -z: point +z away from the camera.
+    plain.GetTransform().SetForward(Vec3(-1, 0, 1) - camera.GetTransform().Position());
+    shifted.GetTransform().SetForward(Vec3(1, 0, -1) - camera.GetTransform().Position());
+    shifted.SetTextureOffset({0.5f, 0.5f});
+    Image image = Shot();
+    EXPECT_TRUE(Near(PixelOf(image, camera, {-1, 0, 1}), {1, 0, 0, 1}));
+    EXPECT_TRUE(Near(PixelOf(image, camera, {1, 0, -1}), {0, 1, 0, 1}));
+}
+
+TEST_F(DrawingTest, WorldTextWaitsForAFontThenDrawsItsGlyphs) {
+    Camera& camera = PlainCamera({0, 0, -5}, {0, 0, 0}, {0, 0, 0, 1});
+    auto& label = SceneObject::Create("Label").Add<WorldText>();
+    label.Text = "42";
+    label.LineHeight = 1;
+    label.TextColor = {1, 1, 0, 1};
+    EXPECT_TRUE(Near(PixelOf(Shot(), camera, {0, 0, 0}), {0, 0, 0, 1}));
+    // A font whose glyphs are solid boxes half a line wide.
+    WorldText::SetFont(Texture::Solid({1, 1, 1, 1}), [](std::string_view text) {
+        std::vector<GlyphQuad> quads;
+        for (size_t i = 0; i < text.size(); ++i)
+            quads.push_back({{0.5f * float(i), 0}, {0.5f * float(i) + 0.45f, 0.8f}, {0, 0, 1, 1}});
+        return quads;
+    });
+    Image image = Shot();
+    WorldText::SetFont(nullptr, {});
+    EXPECT_TRUE(Near(PixelOf(image, camera, {-0.25f, 0, 0}), {1, 1, 0, 1}));
+    EXPECT_TRUE(Near(PixelOf(image, camera, {0.25f, 0, 0}), {1, 1, 0, 1}));
+    EXPECT_TRUE(Near(PixelOf(image, camera, {0, 0.6f, 0}), {0, 0, 0, 1})) << "text is centred on its object";
+}
+
+TEST_F(DrawingTest, WaterIsLighterOverTheShoreAndMoves) {
+    AddSun();
+    // A beach on the -x side that slopes from 1 m above the surface to 3 m below it; deep sea beyond.
+    MeshRenderer& beach = AddMesh("Beach", Mesh::Make(MeshShapes::Box({22, 1, 40})),
+                                  Material::Make(Color::Hex(0xE9D8B4)), {-10, -1.5f, 0});
+    beach.GetTransform().SetEuler({0, 0, 10.3f});
+    SceneObject& sea = SceneObject::Create("Sea");
+    auto& water = sea.Add<Water>();
+    water.Size = {80, 80};
+    Camera& camera = AddCamera({0, 25, -0.01f}, {0, 0, 0});
+    Image first = Shot();
+    Save(first, "water_shore");
+    float shore = Luma(PixelOf(first, camera, {-8, 0, 2})), deep = Luma(PixelOf(first, camera, {5, 0, 2}));
+    EXPECT_GT(shore, deep + 0.1f);
+    Frames(20);
+    Image later = graphics->Capture();
+    double change = 0;
+    for (size_t i = 0; i < later.Pixels.size(); ++i) change += std::abs(int(later.Pixels[i]) - int(first.Pixels[i]));
+    EXPECT_GT(change / double(later.Pixels.size()), 0.2) << "the waves move";
+}
+
+TEST_F(DrawingTest, ScreenFiltersGradeAndFadeThePicture) {
+    AddSun();
+    AddMesh("Box", Mesh::Make(MeshShapes::Box({2, 2, 2})), Material::Make(Color::Hex(0xE8836B)), {0, 0, 5});
+    Camera& camera = AddCamera({0, 0, 0}, {0, 0, 5});
+    auto& filter = camera.Owner().Add<ScreenFilter>();
+    filter.Saturation = 0;
+    Image grey = Shot();
+    for (int x = 0; x < grey.Width; x += 17) {
+        Color c = grey.At(x, grey.Height / 2);
+        EXPECT_NEAR(c.r, c.g, 2.0f / 255);
+        EXPECT_NEAR(c.g, c.b, 2.0f / 255);
+    }
+    filter.Saturation = 1;
+    filter.Fade = {0, 0, 0, 1};
+    Image black = Shot();
+    EXPECT_TRUE(Near(black.At(black.Width / 2, 0), {0, 0, 0, 1}));
+    EXPECT_TRUE(Near(black.At(black.Width / 2, black.Height / 2), {0, 0, 0, 1}));
+    filter.SetEnabled(false);
+    EXPECT_FALSE(Near(Shot().At(grey.Width / 2, grey.Height / 2), {0, 0, 0, 1}));
+}
+
+TEST_F(DrawingTest, CapturesComeAtWholeMultiplesOfTheScreenWithTheSamePicture) {
+    AddSun();
+    AddMesh("Box", Mesh::Make(MeshShapes::Box({2, 2, 2})), Material::Make(Color::Hex(0x9CCFB8)), {0, 0, 5});
+    Camera& camera = AddCamera({0, 0, 0}, {0, 0, 5});
+    camera.Viewport = {0.1f, 0, 0.8f, 1}; // a rectangle that tiles cut through
+    Image one = Shot(1), three = graphics->Capture(3);
+    graphics->CaptureTileSize = 200; // 960 x 540 in 5 x 3 tiles
+    Image tiled = graphics->Capture(3);
+    ASSERT_EQ(tiled.Width, three.Width);
+    size_t differing = 0;
+    for (size_t i = 0; i < tiled.Pixels.size(); ++i)
+        differing += std::abs(int(tiled.Pixels[i]) - int(three.Pixels[i])) > 8;
+    EXPECT_LT(differing, tiled.Pixels.size() / 500) << "tiles put together give the same picture";
+    ASSERT_EQ(three.Width, Screen::Width() * 3);
+    ASSERT_EQ(three.Height, Screen::Height() * 3);
+    for (Vec2 at : {Vec2(0.5f, 0.5f), Vec2(0.5f, 0.05f), Vec2(0.1f, 0.9f)}) {
+        Color a = one.At(int(at.x * float(one.Width)), int(at.y * float(one.Height)));
+        Color b = three.At(int(at.x * float(three.Width)), int(at.y * float(three.Height)));
+        EXPECT_TRUE(Near(a, b, 0.05f)) << at.x << "," << at.y;
+    }
+}
+
+TEST_F(DrawingTest, OverlaysDrawOverTheWorldWithTheSharedHelpersAndReachCaptures) {
+    Camera& camera = PlainCamera({0, 0, -5}, {0, 0, 0}, {0, 0, 1, 1});
+    // The way interface drawing uses the helpers: a shader from the library, a state, a streamed quad.
+    DynamicGeometry quad;
+    const Vec3 rightHalf[4] = {{0, -1, 0}, {0, 1, 0}, {1, 1, 0}, {1, -1, 0}};
+    quad.AddQuad(rightHalf, {0, 0, 1, 1}, {1, 1, 1, 1});
+    auto white = Texture::Solid({1, 1, 1, 1});
+    IVec2 drawnSize{0};
+    int id = graphics->AddOverlay(0, [&](const Graphics::OverlayTarget& target) {
+        drawnSize = target.Size;
+        Shader& shader = graphics->Shaders().Get("lit.vert", "unlit.frag");
+        RenderState{.DepthTest = false, .DepthWrite = false, .CullBack = false}.Apply();
+        shader.Use();
+        shader.Set("uViewProj", Mat4(1));
+        shader.Set("uModel", Mat4(1));
+        shader.Set("uColor", Color(1, 0, 1, 1));
+        shader.Set("uTexST", Vec4(1, 1, 0, 0));
+        shader.Set("uVertexColors", 0.0f);
+        white->Bind(0);
+        quad.Draw();
+    });
+    Image image = graphics->Capture(2);
+    EXPECT_EQ(drawnSize, Screen::Size() * 2);
+    EXPECT_TRUE(Near(image.At(image.Width * 3 / 4, image.Height / 2), {1, 0, 1, 1}));
+    EXPECT_TRUE(Near(image.At(image.Width / 4, image.Height / 2), camera.Background));
+    graphics->RemoveOverlay(id);
+    Image after = Shot();
+    EXPECT_TRUE(Near(after.At(after.Width * 3 / 4, after.Height / 2), camera.Background));
+}
+
+TEST_F(DrawingTest, AnOrthographicMapCameraDrawsOnlyItsLayerIntoAnImage) {
+    constexpr int MapLayer = 21;
+    Camera& main = PlainCamera({0, 0, -5}, {0, 0, 0});
+    auto quad = Mesh::Make(MeshShapes::Quad({4, 4}));
+    MeshRenderer& icon = AddMesh("Icon", quad, Flat({1, 0, 0, 1}), {0, -20, 0});
+    icon.Owner().SetLayer(MapLayer);
+    icon.GetTransform().SetEuler({90, 0, 0}); // flat, facing up
+    MeshRenderer& city = AddMesh("City", quad, Flat({0, 1, 0, 1}), {0, -21, 0});
+    city.GetTransform().SetEuler({90, 0, 0});
+
+    Camera& map = AddCamera({0, 0, 0}, {0, -20, 0}, "Untagged");
+    map.GetTransform().SetEuler({90, 0, 0});
+    map.Orthographic = true;
+    map.OrthographicSize = 4;
+    map.CullingMask = LayerMask{}.With(MapLayer);
+    map.Clear = ClearMode::SolidColor;
+    map.Background = {0, 0, 0, 1};
+    map.TargetTexture = RenderTexture::Make(64, 64);
+    main.CullingMask = LayerMask::All().Without(MapLayer);
+
+    Image screen = Shot();
+    Image picture = map.TargetTexture->Read();
+    ASSERT_EQ(picture.Width, 64);
+    EXPECT_TRUE(Near(picture.At(32, 32), {1, 0, 0, 1})) << "the icon, not the city under it";
+    EXPECT_TRUE(Near(picture.At(2, 2), {0, 0, 0, 1})) << "a quad 4 wide covers half of an 8 wide view";
+    EXPECT_TRUE(Near(screen.At(screen.Width / 2, screen.Height / 2), main.Background)) << "the map is not on screen";
+}
+
+TEST_F(DrawingTest, SquaresStaySquareAtSixteenByNineAndFourByThree) {
+    Camera& camera = PlainCamera({0, 0, -6}, {0, 0, 0});
+    AddMesh("Square", Mesh::Make(MeshShapes::Quad({2, 2})), Flat({1, 1, 1, 1}));
+    for (bool orthographic : {false, true})
+        for (IVec2 size : {IVec2(640, 360), IVec2(480, 360)}) {
+            Screen::SetSize(size.x, size.y);
+            camera.Orthographic = orthographic;
+            Image image = Shot();
+            int wide = 0, tall = 0;
+            for (int x = 0; x < image.Width; ++x) wide += image.At(x, image.Height / 2).r > 0.5f;
+            for (int y = 0; y < image.Height; ++y) tall += image.At(image.Width / 2, y).r > 0.5f;
+            EXPECT_GT(wide, 20);
+            EXPECT_NEAR(wide, tall, 2) << size.x << "x" << size.y << (orthographic ? " orthographic" : "");
+        }
+}
+
+TEST_F(DrawingTest, RepeatedPropsAreInstancedStaticMeshesBatchedBySectorAndAllCounted) {
+    Quality::SetLevel(6); // no shadow pass, so every call counted is a colour draw
+    PlainCamera({0, 30, -60}, {0, 0, 40});
+    auto prop = Mesh::Make(MeshShapes::Box({1, 1, 1}));
+    auto material = Material::Make(Color::Hex(0xE8836B));
+    for (int i = 0; i < 20; ++i) AddMesh("Bollard", prop, material, {float(i) * 2 - 20, 0.5f, 0});
+    Shot();
+    EXPECT_EQ(graphics->Stats().DrawCalls, 1u) << "twenty bollards in one call";
+    EXPECT_EQ(graphics->Stats().Triangles, 20 * prop->TriangleCount());
+    EXPECT_EQ(graphics->Stats().InstancedDraws, 1u);
+
+    // Ten static buildings, in two sectors: two calls however many buildings.
+    auto building = Mesh::Make(MeshShapes::Box({4, 8, 4}));
+    auto brick = Material::Make(Color::Hex(0xB5573F));
+    for (int i = 0; i < 10; ++i)
+        AddMesh("Building", building, brick, {i < 6 ? 10.0f + float(i) * 6 : -30.0f - float(i), 4, 40}).Static = true;
+    Shot();
+    EXPECT_EQ(graphics->Stats().StaticBatches, 2u);
+    EXPECT_EQ(graphics->Stats().DrawCalls, 3u);
+    EXPECT_EQ(graphics->Stats().Triangles, 20 * prop->TriangleCount() + 10 * building->TriangleCount());
+
+    // A prop behind the camera is culled, not drawn.
+    AddMesh("Behind", prop, Material::Make(Color::Hex(0x46546B)), {0, 30, -80});
+    Shot();
+    EXPECT_EQ(graphics->Stats().DrawCalls, 3u);
+    EXPECT_EQ(graphics->Stats().Culled, 1u);
+}
+
+} // namespace

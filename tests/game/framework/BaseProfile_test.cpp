@@ -1,0 +1,119 @@
+#include "support/TestSupport.h"
+
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/Prefs.h"
+#include "game/framework/profile/BaseProfile.h"
+
+#include <filesystem>
+#include <unistd.h>
+
+using namespace Game;
+
+namespace {
+
+struct QuestState {
+    int Task = 0;
+    std::string Name;
+    static void Describe(Engine::Fields& fields) {
+        fields.Add("Task", &QuestState::Task).Add("Name", &QuestState::Name);
+    }
+};
+
+class ProfileTest : public testing::Test {
+protected:
+    void SetUp() override {
+        path = std::filesystem::temp_directory_path() / ("meridian-profile-" + std::to_string(::getpid()) + ".db");
+        std::filesystem::remove(path);
+        store = Engine::KeyValueStore::Open(path);
+        Engine::Prefs::Use(store.get());
+    }
+    void TearDown() override {
+        Engine::Prefs::Use(nullptr);
+        store.reset();
+        std::filesystem::remove(path);
+        Testing::CheckLoggedErrors();
+    }
+    std::string Raw(const std::string& key) { return store->GetText(key).value_or("<missing>"); }
+    std::filesystem::path path;
+    std::unique_ptr<Engine::KeyValueStore> store;
+};
+
+TEST_F(ProfileTest, AMissingValueAnswersWithTheDefaultAndStoresIt) {
+    EXPECT_TRUE(BaseProfile::ResolveValue("AutoAim", true));
+    EXPECT_EQ(Raw("v1_3_AutoAim"), R"({"$content":true,"$type":"System.Boolean"})");
+}
+
+TEST_F(ProfileTest, AnUnreadableValueIsReplacedByTheDefault) {
+    std::pair<const char*, const char*> stored[] = {
+        {"v1_3_MaxCountVehicles", R"({"$content":"abc","$type":"System.String"})"},
+        {"v1_3_MaxCountVehicles", "5"},
+        {"v1_3_MaxCountVehicles", "{ not json"},
+    };
+    for (auto [key, text] : stored) {
+        store->SetText(key, text);
+        EXPECT_EQ(BaseProfile::ResolveValue("MaxCountVehicles", 5), 5) << text;
+        EXPECT_EQ(Raw(key), R"({"$content":5,"$type":"System.Int32"})");
+    }
+}
+
+TEST_F(ProfileTest, ValuesSurviveReopeningTheStore) {
+    BaseProfile::StoreValue(42, "Money");
+    BaseProfile::StoreValue(QuestState{3, "Harbour run"}, "QwestStatus");
+    BaseProfile::SetSoundVolume(0.7f);
+    store.reset();
+    store = Engine::KeyValueStore::Open(path);
+    Engine::Prefs::Use(store.get());
+    EXPECT_EQ(BaseProfile::ResolveValue("Money", 0), 42);
+    auto quest = BaseProfile::ResolveValueWitoutDefault<QuestState>("QwestStatus");
+    ASSERT_TRUE(quest);
+    EXPECT_EQ(quest->Task, 3);
+    EXPECT_EQ(quest->Name, "Harbour run");
+    EXPECT_EQ(Raw("v1_3_SoundVolume"), R"({"$content":0.699999988079071,"$type":"System.Double"})");
+    EXPECT_FLOAT_EQ(BaseProfile::SoundVolume(), 0.7f);
+}
+
+TEST_F(ProfileTest, ArraysKeepACountAndOneEntryPerElement) {
+    EXPECT_FALSE(BaseProfile::ResolveArray<int>("Never"));
+    EXPECT_EQ(Raw("v1_3_NeverLength"), R"({"$content":0,"$type":"System.Int32"})");
+    BaseProfile::StoreArray(std::vector<int>{1, 2, 3, 4, 5}, "PlayerRelationsFactions");
+    BaseProfile::StoreArray(std::vector<int>{7, 8, 9}, "PlayerRelationsFactions");
+    EXPECT_EQ(*BaseProfile::ResolveArray<int>("PlayerRelationsFactions"), (std::vector<int>{7, 8, 9}));
+    EXPECT_TRUE(store->Has("v1_3_PlayerRelationsFactions4")) << "a longer old array leaves its tail";
+    BaseProfile::ClearArray("PlayerRelationsFactions");
+    EXPECT_FALSE(store->Has("v1_3_PlayerRelationsFactions0"));
+    EXPECT_EQ(Raw("v1_3_PlayerRelationsFactionsLength"), R"({"$content":0,"$type":"System.Int32"})");
+    store->SetText("v1_3_BrokenLength", R"({"$content":2,"$type":"System.Int32"})");
+    store->SetText("v1_3_Broken0", R"({"$content":1,"$type":"System.Int32"})");
+    EXPECT_THROW(BaseProfile::ResolveArray<int>("Broken"), ProfileReadError) << "a missing element is an error";
+}
+
+TEST_F(ProfileTest, ANewGameKeepsTheSystemSettingsAndWhatOthersKeep) {
+    BaseProfile::StoreValue(9, "QualityLevel");
+    BaseProfile::SetMusicVolume(0.25f);
+    BaseProfile::SetSkipTraining(true);
+    BaseProfile::StoreValue(1, "QwestArrow");
+    store->SetInt("PrivacyPolicyAcceptedKey", 1);
+    bool ownerReset = false;
+    BaseProfile::AddNewGameReset(0, [&] { ownerReset = true; });
+    BaseProfile::ClearBaseProfileWithoutSystemSettings();
+    EXPECT_TRUE(ownerReset);
+    EXPECT_FALSE(BaseProfile::HasKey("SkipTraining"));
+    EXPECT_FALSE(BaseProfile::HasKey("QwestArrow"));
+    EXPECT_EQ(BaseProfile::ResolveValue("QualityLevel", 6), 9);
+    EXPECT_FLOAT_EQ(BaseProfile::MusicVolume(), 0.25f);
+    EXPECT_TRUE(store->Has("PrivacyPolicyAcceptedKey"));
+    BaseProfile::ClearProfile();
+    EXPECT_FALSE(store->Has("PrivacyPolicyAcceptedKey")) << "a full wipe takes the unprefixed entries too";
+}
+
+TEST_F(ProfileTest, LevelRecordsAreWrittenOnFirstRead) {
+    LevelInfo info = LevelsProfile::GetLevelInfo(3);
+    EXPECT_FALSE(info.IsAvailable);
+    EXPECT_TRUE(store->Has("v1_3_LevelInfo_3_LevelInfo.StarsCount"));
+    LevelsProfile::SetLevelInfo(3, {2, true});
+    EXPECT_EQ(LevelsProfile::GetLevelInfo(3).StarsCount, 2);
+    store->SetText("v1_3_Null", R"({"$content":null,"$type":"System.Int32"})");
+    EXPECT_THROW(BaseProfile::GetValue<int>("Null"), BaseProfile::NullValueStoredExeption);
+}
+
+} // namespace

@@ -1,0 +1,96 @@
+#include "support/Playtest.h"
+
+#include "support/TestSupport.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/EventQueue.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/World.h"
+
+#include <cstdlib>
+#include <unistd.h>
+
+namespace Testing {
+
+void Playtest::SetUp() {
+    // Drawing happens off screen on the software rasteriser unless a test asks for a display itself.
+    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+    dataDir_ = std::filesystem::temp_directory_path() /
+               ("meridian-play-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
+    std::filesystem::remove_all(dataDir_);
+    errorsBefore_ = Engine::Log::ErrorCount();
+}
+
+void Playtest::TearDown() {
+    runtime_.reset();
+    std::filesystem::remove_all(dataDir_);
+    CheckLoggedErrors();
+}
+
+void Playtest::Start(const std::string& scene, Engine::IVec2 size) {
+    scene_ = scene;
+    size_ = size;
+    Boot();
+}
+
+void Playtest::Boot() {
+    Engine::RuntimeOptions options;
+    options.DataDir = dataDir_;
+    options.Size = size_;
+    options.Driven = true;
+    options.FirstScene = scene_;
+    auto started = Engine::Runtime::Start(options);
+    ASSERT_TRUE(started) << started.Error;
+    runtime_ = std::move(started.Value);
+}
+
+void Playtest::Relaunch() {
+    runtime_.reset();
+    Boot();
+}
+
+void Playtest::Frames(int count) {
+    for (int i = 0; i < count; ++i) runtime_->Frame(Engine::Time::FixedStep);
+}
+
+void Playtest::Seconds(double seconds) { Frames(int(seconds * 60.0 + 0.5)); }
+
+bool Playtest::RunUntil(const std::function<bool()>& done, std::chrono::duration<double> timeout) {
+    int frames = int(timeout.count() * 60.0 + 0.5);
+    for (int i = 0; i < frames; ++i) {
+        if (done()) return true;
+        Frames(1);
+    }
+    return done();
+}
+
+void Playtest::PressKey(const std::string& name) {
+    runtime_->Events().Push(Engine::PlatformEvent::KeyEvent(name, true));
+}
+void Playtest::ReleaseKey(const std::string& name) {
+    runtime_->Events().Push(Engine::PlatformEvent::KeyEvent(name, false));
+}
+void Playtest::TapKey(const std::string& name) {
+    PressKey(name);
+    Frames(1);
+    ReleaseKey(name);
+    Frames(1);
+}
+void Playtest::HoldKey(const std::string& name, double seconds) {
+    PressKey(name);
+    Seconds(seconds);
+    ReleaseKey(name);
+    Frames(1);
+}
+void Playtest::FingerDown(int finger, Engine::Vec2 pixels) {
+    runtime_->Events().Push(Engine::PlatformEvent::FingerDown(finger, pixels));
+}
+void Playtest::FingerMove(int finger, Engine::Vec2 pixels) {
+    runtime_->Events().Push(Engine::PlatformEvent::FingerMove(finger, pixels, {0, 0}));
+}
+void Playtest::FingerUp(int finger, Engine::Vec2 pixels) {
+    runtime_->Events().Push(Engine::PlatformEvent::FingerUp(finger, pixels));
+}
+
+} // namespace Testing

@@ -1,0 +1,54 @@
+#pragma once
+// Drives the whole game as a player would: boots the real scenes from assets with a temporary data folder and
+// a supplied clock, runs frames as fast as it can, and acts through the same event queue as the device.
+// Any logged error fails the test.
+
+#include "engine/core/Math.h"
+#include "engine/runtime/Runtime.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace Testing {
+
+class Playtest : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    /// Boots the game on the temporary data folder, starting with `scene`.
+    void Start(const std::string& scene, Engine::IVec2 size = {1280, 720});
+    /// Quits and starts again on the same data folder.
+    void Relaunch();
+    /// Runs frames of 1/60 s until `done` holds; false when `timeout` of game time passed first.
+    bool RunUntil(const std::function<bool()>& done, std::chrono::duration<double> timeout);
+    void Frames(int count);
+    void Seconds(double seconds);
+
+    // Acting as a player: the events go through the device's queue.
+    void PressKey(const std::string& name);
+    void ReleaseKey(const std::string& name);
+    void TapKey(const std::string& name);
+    void HoldKey(const std::string& name, double seconds);
+    void FingerDown(int finger, Engine::Vec2 pixels);
+    void FingerMove(int finger, Engine::Vec2 pixels);
+    void FingerUp(int finger, Engine::Vec2 pixels);
+
+    Engine::Runtime& Game() { return *runtime_; }
+    const std::filesystem::path& DataFolder() const { return dataDir_; }
+
+private:
+    void Boot();
+    std::unique_ptr<Engine::Runtime> runtime_;
+    std::filesystem::path dataDir_;
+    std::string scene_;
+    Engine::IVec2 size_{1280, 720};
+    size_t errorsBefore_ = 0;
+};
+
+} // namespace Testing
