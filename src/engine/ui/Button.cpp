@@ -7,7 +7,7 @@
 
 #include <charconv>
 
-namespace Engine {
+namespace Engine::Ui {
 
 static const bool registered = Register<Button>();
 
@@ -91,4 +91,4 @@ void Button::Populate(DrawContext& context) {
     DrawKey(context, rect);
 }
 
-} // namespace Engine
+} // namespace Engine::Ui

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-namespace Engine {
+namespace Engine::Ui {
 
 /// A named operation on an object, with an optional constant ("true", "3", "0.5" or any text).
 struct OperationCall {
@@ -50,4 +50,4 @@ public:
     void Activate() override { Click(); }
 };
 
-} // namespace Engine
+} // namespace Engine::Ui

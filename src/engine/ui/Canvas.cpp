@@ -10,7 +10,7 @@
 #include "engine/ui/UiRun.h"
 #include "engine/ui/Widget.h"
 
-namespace Engine {
+namespace Engine::Ui {
 
 static const bool registered =
     Register<Canvas>() && Register<RectTransform>() && Register<CanvasGroup>() && Register<Panel>();
@@ -137,4 +137,4 @@ void Canvas::VisitChildren(SceneObject& object, const PixelRect& rect, const Wal
     }
 }
 
-} // namespace Engine
+} // namespace Engine::Ui

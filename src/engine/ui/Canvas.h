@@ -10,7 +10,7 @@
 
 #include <vector>
 
-namespace Engine {
+namespace Engine::Ui {
 
 class Theme;
 class FontLibrary;
@@ -68,4 +68,4 @@ private:
     float minTouch_ = 0;
 };
 
-} // namespace Engine
+} // namespace Engine::Ui

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace Engine {
+namespace Engine::Ui {
 
 struct FontLibrary::Library {
     FT_Library Handle = nullptr;
@@ -112,4 +112,4 @@ const GlyphImage* FontLibrary::Glyph(int face, int pixelSize, char32_t codePoint
     return &glyphs_.emplace(key, image).first->second;
 }
 
-} // namespace Engine
+} // namespace Engine::Ui

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace Engine {
+namespace Engine::Ui {
 
 /// One glyph at one pixel size, placed relative to the pen on the baseline; pixels, y up.
 struct GlyphImage {
@@ -57,4 +57,4 @@ private:
     void SetSize(int face, int pixelSize);
 };
 
-} // namespace Engine
+} // namespace Engine::Ui

@@ -3,7 +3,7 @@
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/Theme.h"
 
-namespace Engine {
+namespace Engine::Ui {
 
 static const bool registered = Register<Image>();
 
@@ -100,4 +100,4 @@ void Image::Populate(DrawContext& context) {
     list.PopClip();
 }
 
-} // namespace Engine
+} // namespace Engine::Ui

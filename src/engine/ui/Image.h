@@ -10,7 +10,7 @@
 
 #include <string>
 
-namespace Engine {
+namespace Engine::Ui {
 
 enum class FillMethod { None, Horizontal, Vertical, Radial };
 
@@ -54,4 +54,4 @@ private:
     void DrawSprite(DrawContext& context, const SpriteSheet& sheet, const SpriteFrame& frame, Color tint);
 };
 
-} // namespace Engine
+} // namespace Engine::Ui

@@ -2,7 +2,7 @@
 
 #include "engine/ui/RectTransform.h"
 
-namespace Engine {
+namespace Engine::Ui {
 
 static const bool registered = Register<LayoutGroup>();
 
@@ -82,4 +82,4 @@ PixelRect LayoutGroup::Fit(const PixelRect& rect, float scale) const {
     return fitted;
 }
 
-} // namespace Engine
+} // namespace Engine::Ui

@@ -6,7 +6,7 @@
 #include "engine/render/canvas/DrawList.h"
 #include "engine/scene/Component.h"
 
-namespace Engine {
+namespace Engine::Ui {
 
 enum class LayoutKind { Horizontal, Vertical, Grid };
 
@@ -44,4 +44,4 @@ private:
     int GridColumns(const PixelRect& rect, float scale) const;
 };
 
-} // namespace Engine
+} // namespace Engine::Ui

@@ -5,7 +5,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Time.h"
 
-namespace Engine {
+namespace Engine::Ui {
 
 class Panel : public Component {
 public:
@@ -25,4 +25,4 @@ private:
     double shownAt_ = 0;
 };
 
-} // namespace Engine
+} // namespace Engine::Ui

@@ -4,7 +4,7 @@
 
 #include "engine/core/Math.h"
 
-namespace Engine {
+namespace Engine::Ui {
 
 struct PointerEvent {
     int Finger = 0;
@@ -30,4 +30,4 @@ public:
     virtual bool HandlesDrag() const { return false; }
 };
 
-} // namespace Engine
+} // namespace Engine::Ui

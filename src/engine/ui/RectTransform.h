@@ -6,7 +6,7 @@
 #include "engine/render/canvas/DrawList.h"
 #include "engine/scene/Component.h"
 
-namespace Engine {
+namespace Engine::Ui {
 
 class RectTransform : public Component {
 public:
@@ -65,4 +65,4 @@ public:
     }
 };
 
-} // namespace Engine
+} // namespace Engine::Ui

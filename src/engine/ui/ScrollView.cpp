@@ -2,7 +2,7 @@
 
 #include "engine/scene/Time.h"
 
-namespace Engine {
+namespace Engine::Ui {
 
 static const bool registered = Register<ScrollView>();
 
@@ -98,4 +98,4 @@ void ScrollView::OnFrame() {
     SetOffset(next);
 }
 
-} // namespace Engine
+} // namespace Engine::Ui

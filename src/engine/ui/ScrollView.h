@@ -7,7 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widget.h"
 
-namespace Engine {
+namespace Engine::Ui {
 
 class ScrollView : public Widget, public PointerHandler {
 public:
@@ -56,4 +56,4 @@ private:
     float scale_ = 1;
 };
 
-} // namespace Engine
+} // namespace Engine::Ui

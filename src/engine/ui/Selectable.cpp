@@ -5,7 +5,7 @@
 #include "engine/ui/Theme.h"
 #include "engine/ui/Ui.h"
 
-namespace Engine {
+namespace Engine::Ui {
 
 namespace {
 constexpr float PressedShrink = 0.04f; ///< of the control's size, on each side together
@@ -74,4 +74,4 @@ void Selectable::DrawKey(DrawContext& context, const PixelRect& area) {
     DrawText(context.List, layout, {cap.Min.x + (width - layout.Extent().x) * 0.5f, cap.Min.y}, context.Alpha);
 }
 
-} // namespace Engine
+} // namespace Engine::Ui

@@ -8,7 +8,7 @@
 
 #include <string>
 
-namespace Engine {
+namespace Engine::Ui {
 
 struct WidgetStyle;
 
@@ -70,4 +70,4 @@ private:
     CachedLabel key_;
 };
 
-} // namespace Engine
+} // namespace Engine::Ui

@@ -2,7 +2,7 @@
 
 #include "engine/ui/Theme.h"
 
-namespace Engine {
+namespace Engine::Ui {
 
 static const bool registered = Register<Slider>();
 
@@ -56,4 +56,4 @@ void Slider::Populate(DrawContext& context) {
     DrawKey(context, rect);
 }
 
-} // namespace Engine
+} // namespace Engine::Ui

@@ -5,7 +5,7 @@
 #include "engine/core/Event.h"
 #include "engine/ui/Selectable.h"
 
-namespace Engine {
+namespace Engine::Ui {
 
 class Slider : public Selectable {
 public:
@@ -41,4 +41,4 @@ private:
     float value_ = 0;
 };
 
-} // namespace Engine
+} // namespace Engine::Ui

@@ -1,6 +1,6 @@
 #include "engine/ui/SpriteSheet.h"
 
-namespace Engine {
+namespace Engine::Ui {
 
 static const bool registered = RegisterAsset<SpriteSheet>();
 
@@ -32,4 +32,4 @@ void SpriteSheet::OnLoaded(LoadContext& context) {
     }
 }
 
-} // namespace Engine
+} // namespace Engine::Ui

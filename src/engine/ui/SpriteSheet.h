@@ -11,7 +11,7 @@
 #include <map>
 #include <string>
 
-namespace Engine {
+namespace Engine::Ui {
 
 struct SpriteFrame {
     static void Describe(Fields& fields) { fields.Add("Rect", &SpriteFrame::Rect).Add("Border", &SpriteFrame::Border); }
@@ -49,4 +49,4 @@ private:
     mutable bool asked_ = false;
 };
 
-} // namespace Engine
+} // namespace Engine::Ui

@@ -3,7 +3,7 @@
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/Theme.h"
 
-namespace Engine {
+namespace Engine::Ui {
 
 static const bool registered = Register<Text>();
 
@@ -73,4 +73,4 @@ void Text::Populate(DrawContext& context) {
     DrawText(context.List, layout_, ScreenRect().Min, context.Alpha);
 }
 
-} // namespace Engine
+} // namespace Engine::Ui

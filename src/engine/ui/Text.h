@@ -9,7 +9,7 @@
 
 #include <string>
 
-namespace Engine {
+namespace Engine::Ui {
 
 class Text : public Widget {
 public:
@@ -78,4 +78,4 @@ void DrawText(DrawList& list, const TextLayout& layout, Vec2 origin, float alpha
 /// A text format from a theme style, at `scale` screen pixels per reference pixel.
 TextFormat FormatFor(const class Theme& theme, const struct WidgetStyle& style, FontLibrary& fonts, float scale);
 
-} // namespace Engine
+} // namespace Engine::Ui

@@ -5,7 +5,7 @@
 
 #include <charconv>
 
-namespace Engine {
+namespace Engine::Ui {
 
 char32_t NextCodePoint(std::string_view text, size_t& at) {
     auto byte = [&](size_t i) { return uint8_t(text[i]); };
@@ -216,4 +216,4 @@ void TextLayout::Build(std::string_view text, const TextFormat& format, Vec2 box
     Place(format, fonts);
 }
 
-} // namespace Engine
+} // namespace Engine::Ui

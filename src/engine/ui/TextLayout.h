@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-namespace Engine {
+namespace Engine::Ui {
 
 class FontLibrary;
 class SpriteSheet;
@@ -85,4 +85,4 @@ private:
 /// The next code point of UTF-8 text at `at`, which moves past it; U+FFFD for a broken sequence.
 char32_t NextCodePoint(std::string_view text, size_t& at);
 
-} // namespace Engine
+} // namespace Engine::Ui

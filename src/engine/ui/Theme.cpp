@@ -1,6 +1,6 @@
 #include "engine/ui/Theme.h"
 
-namespace Engine {
+namespace Engine::Ui {
 
 static const bool registered = RegisterAsset<Theme>();
 
@@ -21,4 +21,4 @@ const Theme& Theme::Current() {
     return plain;
 }
 
-} // namespace Engine
+} // namespace Engine::Ui

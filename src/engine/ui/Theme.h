@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-namespace Engine {
+namespace Engine::Ui {
 
 /// How one kind of widget looks. Sizes are reference pixels.
 struct WidgetStyle {
@@ -81,4 +81,4 @@ public:
     static constexpr const char* AssetPath = "Config/Theme";
 };
 
-} // namespace Engine
+} // namespace Engine::Ui

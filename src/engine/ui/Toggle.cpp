@@ -2,7 +2,7 @@
 
 #include "engine/ui/Theme.h"
 
-namespace Engine {
+namespace Engine::Ui {
 
 static const bool registered = Register<Toggle>();
 
@@ -49,4 +49,4 @@ void Toggle::Populate(DrawContext& context) {
     DrawKey(context, labelBox);
 }
 
-} // namespace Engine
+} // namespace Engine::Ui

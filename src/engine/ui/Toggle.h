@@ -5,7 +5,7 @@
 #include "engine/core/Event.h"
 #include "engine/ui/Selectable.h"
 
-namespace Engine {
+namespace Engine::Ui {
 
 class Toggle : public Selectable {
 public:
@@ -33,4 +33,4 @@ private:
     bool on_ = false;
 };
 
-} // namespace Engine
+} // namespace Engine::Ui

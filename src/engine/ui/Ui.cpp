@@ -1,6 +1,8 @@
 #include "engine/ui/Ui.h"
 
 #include "engine/assets/Templates.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Screen.h"
 #include "engine/render/canvas/CanvasRenderer.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
@@ -36,6 +38,11 @@ constexpr int DrawOrder = 1000; ///< after the 3D scene's drawing
 
 } // namespace
 
+Run::Run() = default;
+Run::~Run() {
+    if (DrawnBy && Graphics::Current() == DrawnBy) DrawnBy->RemoveOverlay(OverlayId);
+}
+
 Run& Run::Current() {
     if (current) return *current;
     auto owner = std::make_shared<RunOwner>();
@@ -43,23 +50,47 @@ Run& Run::Current() {
     World& world = World::Current();
     world.AddPhaseHook(Phase::Draw, DrawOrder, [owner] { owner->State->Draw(); });
     world.AddPhaseHook(Phase::EndFrame, DrawOrder, [owner] { owner->State->EndFrame(); });
+    current->Attach();
     return *current;
 }
 
 Run* Run::Existing() { return current; }
 
-void Run::Draw() {
+bool Run::Attach() {
+    Graphics* graphics = Graphics::Current();
+    if (!graphics || graphics == DrawnBy) return false;
+    DrawnBy = graphics;
+    OverlayId = graphics->AddOverlay(DrawOrder, [this](const Graphics::OverlayTarget& target) {
+        // A frame's picture is the screen; a capture's is a multiple of it and leaves the screen as it was.
+        if (target.Size == Screen::Size()) SetScreenSize(target.Size);
+        if (!renderer && !OwnRenderer) OwnRenderer = std::make_unique<CanvasRenderer>();
+        DrawInto(target.Size, target.Region, renderer ? renderer : OwnRenderer.get());
+    });
+    return true;
+}
+
+void Run::DrawInto(IVec2 size, Vec4 region, CanvasRenderer* drawWith) {
     if (!Style) Style = &Theme::Current();
     FontLibrary& fonts = FontLibrary::Shared();
     // Few canvases: an insertion sort keeps the frame free of allocation.
     for (size_t i = 1; i < Canvases.size(); ++i)
         for (size_t j = i; j > 0 && Canvases[j - 1]->SortOrder > Canvases[j]->SortOrder; --j)
             std::swap(Canvases[j - 1], Canvases[j]);
+    IVec2 viewport{int(region.z), int(region.w)};
+    Vec2 origin{region.x, region.y};
     for (Canvas* canvas : Canvases) {
-        canvas->Build(*Style, fonts, screenSize);
-        if (renderer) renderer->Draw(canvas->Drawing(), fonts.Atlas(), screenSize);
+        canvas->Build(*Style, fonts, size);
+        if (drawWith) drawWith->Draw(canvas->Drawing(), fonts.Atlas(), viewport, origin);
     }
-    if (renderer) renderer->Draw(Overlay, fonts.Atlas(), screenSize);
+    if (drawWith) drawWith->Draw(Overlay, fonts.Atlas(), viewport, origin);
+}
+
+void Run::Draw() {
+    // With a drawing system the interface is drawn as its overlay, inside its frames; the frame in which
+    // it finds that system it is only laid out, so that the pointer finds it at once.
+    bool attached = Attach();
+    if (DrawnBy && !attached) return;
+    DrawInto(screenSize, {0, 0, float(screenSize.x), float(screenSize.y)}, DrawnBy ? nullptr : renderer);
 }
 
 void Run::EndFrame() {

@@ -7,16 +7,20 @@
 #include "engine/ui/TextLayout.h"
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace Engine {
 
-class Canvas;
+class CanvasRenderer;
+class Graphics;
 class SceneObject;
-class Theme;
 
 namespace Ui {
+
+class Canvas;
+class Theme;
 
 struct Finger {
     bool Down = false;
@@ -50,8 +54,19 @@ struct Run {
     std::array<Release, 10> Releases;
     size_t ReleaseCount = 0;
 
+    Run();
+    ~Run();
+    /// Lays out and draws every canvas, then the overlay, for a picture of `size` pixels; the bound
+    /// framebuffer holds its part at `region` (x, y, width, height from the bottom left).
+    void DrawInto(IVec2 size, Vec4 region, CanvasRenderer* drawWith);
     void Draw();
     void EndFrame();
+    /// Draws over the frames of the drawing system when there is one, so that captures show the interface;
+    /// true when it has just begun to.
+    bool Attach();
+    Graphics* DrawnBy = nullptr;
+    int OverlayId = 0;
+    std::unique_ptr<CanvasRenderer> OwnRenderer; ///< made on first drawing, in the drawing system's context
 };
 
 /// The nearest object from `object` up with an enabled pointer handler (one that drags, when asked).

@@ -5,7 +5,7 @@
 #include "engine/render/canvas/DrawList.h"
 #include "engine/scene/Component.h"
 
-namespace Engine {
+namespace Engine::Ui {
 
 class Theme;
 class FontLibrary;
@@ -52,4 +52,4 @@ public:
     bool BlocksPointer = true; ///< false: the pointer passes through to what lies beneath
 };
 
-} // namespace Engine
+} // namespace Engine::Ui

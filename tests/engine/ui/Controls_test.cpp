@@ -6,6 +6,7 @@
 #include "engine/ui/Toggle.h"
 
 using namespace Engine;
+using namespace Engine::Ui;
 
 namespace {
 

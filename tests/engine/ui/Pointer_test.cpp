@@ -7,6 +7,7 @@
 #include "engine/ui/Slider.h"
 
 using namespace Engine;
+using namespace Engine::Ui;
 
 namespace {
 

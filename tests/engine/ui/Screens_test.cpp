@@ -1,4 +1,3 @@
-#include "OffscreenGl.h"
 #include "UiFixture.h"
 
 #include "engine/render/canvas/CanvasRenderer.h"
@@ -14,6 +13,7 @@
 #include <filesystem>
 
 using namespace Engine;
+using namespace Engine::Ui;
 
 namespace {
 
@@ -122,17 +122,13 @@ TEST_F(ScreenTest, TheHudLeavesTheMiddleOfTheScreenClearAtEveryAspect) {
     }
 }
 
-std::filesystem::path ScreenshotFolder() {
-    return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "screenshots";
-}
-
 TEST_F(ScreenTest, TheScreensDrawAtEveryAspectWithTheirPressedAndMainColours) {
-    Testing::OffscreenGl gl;
-    if (!gl.Ready()) GTEST_SKIP() << "no OpenGL ES 3.0 context: " << gl.Error();
+    ASSERT_TRUE(Testing::SharedGl().Ok()) << Testing::SharedGl().Error();
     CanvasRenderer renderer;
     Ui::SetRenderer(&renderer);
     Ui::SetKeyboardInUse(true);
-    std::filesystem::create_directories(ScreenshotFolder());
+    std::filesystem::path folder = Testing::ScreenshotFolder();
+    std::filesystem::create_directories(folder);
     for (const Aspect& aspect : Pictures) {
         SCOPED_TRACE(aspect.Name);
         Ui::SetScreenSize(aspect.Size);
@@ -145,7 +141,7 @@ TEST_F(ScreenTest, TheScreensDrawAtEveryAspectWithTheirPressedAndMainColours) {
         Frames();
         std::vector<uint8_t> pixels = target.ReadPixels();
         Lift(3, *back);
-        std::string file = (ScreenshotFolder() / ("showcase-" + std::string(aspect.Name) + ".png")).string();
+        std::string file = (folder / ("showcase-" + std::string(aspect.Name) + ".png")).string();
         stbi_write_png(file.c_str(), aspect.Size.x, aspect.Size.y, 4, pixels.data(), aspect.Size.x * 4);
 
         auto at = [&](Vec2 p) {
@@ -179,7 +175,7 @@ TEST_F(ScreenTest, TheScreensDrawAtEveryAspectWithTheirPressedAndMainColours) {
         Frames();
         std::vector<uint8_t> pixels = target.ReadPixels();
         Lift(3, *fire);
-        std::string file = (ScreenshotFolder() / ("hud-" + std::string(aspect.Name) + ".png")).string();
+        std::string file = (folder / ("hud-" + std::string(aspect.Name) + ".png")).string();
         stbi_write_png(file.c_str(), aspect.Size.x, aspect.Size.y, 4, pixels.data(), aspect.Size.x * 4);
         Vec2 inside = *fire + Vec2(0, -60) * screen.Get<Canvas>()->Scale(); // below the icon
         size_t i = (size_t(aspect.Size.y - 1 - int(inside.y)) * size_t(aspect.Size.x) + size_t(inside.x)) * 4;

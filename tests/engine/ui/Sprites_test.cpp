@@ -11,6 +11,7 @@
 #include <fstream>
 
 using namespace Engine;
+using namespace Engine::Ui;
 
 namespace {
 

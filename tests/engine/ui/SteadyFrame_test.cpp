@@ -23,6 +23,7 @@ void* operator new(size_t size) {
 #endif
 
 using namespace Engine;
+using namespace Engine::Ui;
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "engine/ui/Theme.h"
 
 using namespace Engine;
+using namespace Engine::Ui;
 
 namespace {
 

@@ -1,6 +1,7 @@
 #pragma once
 // A world with the game's theme and a 1920 × 1080 screen, and helpers to make widgets in code.
 
+#include "support/OffscreenGl.h"
 #include "support/TestSupport.h"
 
 #include "engine/ui/Canvas.h"
@@ -9,6 +10,12 @@
 
 namespace Testing {
 
+/// One context for every drawing test of the program.
+inline OffscreenGl& SharedGl() {
+    static OffscreenGl gl(640, 360);
+    return gl;
+}
+
 class UiTest : public WorldTest {
 protected:
     void SetUp() override {
@@ -16,14 +23,14 @@ protected:
         Engine::Ui::SetScreenSize({1920, 1080});
         Engine::Ui::SetKeyboardInUse(false);
         canvas = &Engine::SceneObject::Create("Canvas");
-        canvas->Add<Engine::Canvas>();
+        canvas->Add<Engine::Ui::Canvas>();
     }
 
     /// A child of the canvas pinned at its bottom-left corner: `at` and `size` in reference pixels.
     template <class T>
     T& Place(const char* name, Engine::Vec2 at, Engine::Vec2 size, Engine::SceneObject* parent = nullptr) {
         auto& object = Engine::SceneObject::Create(name, &(parent ? parent : canvas)->GetTransform());
-        object.Add<Engine::RectTransform>().Pin({0, 0}, at, size);
+        object.Add<Engine::Ui::RectTransform>().Pin({0, 0}, at, size);
         return object.Add<T>();
     }
 

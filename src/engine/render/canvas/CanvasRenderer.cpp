@@ -14,6 +14,7 @@ namespace {
 
 const char* VertexSource = R"(#version 300 es
 uniform vec2 uViewport;
+uniform vec2 uOrigin;
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec2 aLocal;
@@ -27,7 +28,7 @@ out vec4 vTint;
 out vec2 vKind;
 void main() {
     vUv = aUv; vLocal = aLocal; vShape = aShape; vTint = aTint; vKind = aKind;
-    gl_Position = vec4(aPosition / uViewport * 2.0 - 1.0, 0.0, 1.0);
+    gl_Position = vec4((aPosition - uOrigin) / uViewport * 2.0 - 1.0, 0.0, 1.0);
 })";
 
 // Shapes are signed distances in pixels, so their edges are one pixel of coverage at any size.
@@ -103,6 +104,7 @@ CanvasRenderer::CanvasRenderer() {
     glGetProgramiv(program_, GL_LINK_STATUS, &linked);
     if (!linked) throw std::runtime_error("the canvas shaders do not link");
     viewportUniform_ = glGetUniformLocation(program_, "uViewport");
+    originUniform_ = glGetUniformLocation(program_, "uOrigin");
     glUseProgram(program_);
     glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
 
@@ -161,7 +163,7 @@ uint32_t CanvasRenderer::TextureFor(uint32_t name) const {
     return name;
 }
 
-void CanvasRenderer::Draw(const DrawList& list, GlyphAtlas& atlas, IVec2 viewport) {
+void CanvasRenderer::Draw(const DrawList& list, GlyphAtlas& atlas, IVec2 viewport, Vec2 origin) {
     if (!atlasTexture_) glGenTextures(1, &atlasTexture_);
     glActiveTexture(GL_TEXTURE0);
     UploadAtlas(atlas);
@@ -189,12 +191,13 @@ void CanvasRenderer::Draw(const DrawList& list, GlyphAtlas& atlas, IVec2 viewpor
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(program_);
     glUniform2f(viewportUniform_, float(viewport.x), float(viewport.y));
+    glUniform2f(originUniform_, origin.x, origin.y);
     for (const DrawRun& run : list.Runs()) {
         if (run.IndexCount == 0) continue;
         if (run.Clipped) {
             glEnable(GL_SCISSOR_TEST);
-            IVec2 low = IVec2(glm::floor(run.Clip.Min));
-            IVec2 high = IVec2(glm::ceil(run.Clip.Max));
+            IVec2 low = IVec2(glm::floor(run.Clip.Min - origin));
+            IVec2 high = IVec2(glm::ceil(run.Clip.Max - origin));
             glScissor(low.x, low.y, std::max(high.x - low.x, 0), std::max(high.y - low.y, 0));
         } else {
             glDisable(GL_SCISSOR_TEST);

@@ -17,7 +17,9 @@ public:
     CanvasRenderer& operator=(const CanvasRenderer&) = delete;
 
     /// Draws `list` into the bound framebuffer of `viewport` pixels, uploading what changed in `atlas` first.
-    void Draw(const DrawList& list, GlyphAtlas& atlas, IVec2 viewport);
+    /// The framebuffer may hold only part of the picture the list was laid out for: the part whose bottom-left
+    /// corner is at `origin` (a tile of a large capture).
+    void Draw(const DrawList& list, GlyphAtlas& atlas, IVec2 viewport, Vec2 origin = {0, 0});
 
 private:
     void UploadAtlas(GlyphAtlas& atlas);
@@ -27,7 +29,7 @@ private:
     uint32_t vertexArray_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
     uint32_t whiteTexture_ = 0, atlasTexture_ = 0;
     int atlasSize_ = 0;
-    int viewportUniform_ = -1;
+    int viewportUniform_ = -1, originUniform_ = -1;
     size_t vertexCapacity_ = 0, indexCapacity_ = 0;
 };
 
