@@ -1,6 +1,9 @@
 #include "support/Playtest.h"
 
+#include "support/OffscreenGl.h"
 #include "support/TestSupport.h"
+
+#include "engine/render/Graphics.h"
 
 #include "engine/core/Log.h"
 #include "engine/platform/EventQueue.h"
@@ -34,6 +37,16 @@ void Playtest::Start(const std::string& scene, Engine::IVec2 size) {
     Boot();
 }
 
+void Playtest::WaitForScene(const std::string& scene) {
+    bool loaded = RunUntil(
+        [&] {
+            Engine::Scene* found = Game().GetWorld().FindScene(scene);
+            return found && found->IsLoaded();
+        },
+        std::chrono::seconds(10));
+    ASSERT_TRUE(loaded) << "the scene " << scene << " did not load";
+}
+
 void Playtest::Boot() {
     Engine::RuntimeOptions options;
     options.DataDir = dataDir_;
@@ -43,6 +56,7 @@ void Playtest::Boot() {
     auto started = Engine::Runtime::Start(options);
     ASSERT_TRUE(started) << started.Error;
     runtime_ = std::move(started.Value);
+    if (!scene_.empty()) WaitForScene(scene_);
 }
 
 void Playtest::Relaunch() {
@@ -93,4 +107,16 @@ void Playtest::FingerUp(int finger, Engine::Vec2 pixels) {
     runtime_->Events().Push(Engine::PlatformEvent::FingerUp(finger, pixels));
 }
 
+} // namespace Testing
+
+namespace Testing {
+std::string Playtest::Screenshot(const std::string& name, int multiple) {
+    std::string path = ScreenshotFolder() + "/" + name + ".png";
+    Engine::Graphics* graphics = runtime_->GetGraphics();
+    EXPECT_NE(graphics, nullptr) << "a screenshot needs a window";
+    if (graphics) {
+        EXPECT_TRUE(graphics->CaptureToPng(path, multiple)) << path;
+    }
+    return path;
+}
 } // namespace Testing

@@ -21,8 +21,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    /// Boots the game on the temporary data folder, starting with `scene`.
+    /// Boots the game on the temporary data folder, starting with `scene`, and runs until that scene has loaded.
     void Start(const std::string& scene, Engine::IVec2 size = {1280, 720});
+    void WaitForScene(const std::string& scene);
     /// Quits and starts again on the same data folder.
     void Relaunch();
     /// Runs frames of 1/60 s until `done` holds; false when `timeout` of game time passed first.
@@ -38,6 +39,9 @@ protected:
     void FingerDown(int finger, Engine::Vec2 pixels);
     void FingerMove(int finger, Engine::Vec2 pixels);
     void FingerUp(int finger, Engine::Vec2 pixels);
+
+    /// Draws the frame and writes it to the screenshots folder as NAME.png; the path written.
+    std::string Screenshot(const std::string& name, int multiple = 1);
 
     Engine::Runtime& Game() { return *runtime_; }
     const std::filesystem::path& DataFolder() const { return dataDir_; }

@@ -99,9 +99,10 @@ struct SceneLoader {
                 return true;
             }
             if (load.Mode == LoadMode::Single) {
+                Scene* kept = &world.KeptScene(); // made before the loop: making it adds a scene
                 std::vector<Scene*> old;
                 for (auto& scene : world.Scenes())
-                    if (scene.get() != &world.KeptScene()) old.push_back(scene.get());
+                    if (scene.get() != kept) old.push_back(scene.get());
                 for (Scene* scene : old) world.Unload(*scene);
             }
             load.Target = &world.CreateScene(load.Operation->SceneName());

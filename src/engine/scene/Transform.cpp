@@ -14,6 +14,7 @@ bool Refuse(const Transform& t, const char* what) {
 
 void Transform::Changed() {
     ++version_;
+    if (watchers_ > 0) ++watchedChanges_;
     if (dirty_) return;
     dirty_ = true;
     for (Transform* child : children_) child->Changed();

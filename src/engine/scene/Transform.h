@@ -66,6 +66,13 @@ public:
 
     /// Grows each time this transform or one of its parents moves; physics and drawing use it to spot changes.
     uint64_t Version() const { return version_; }
+    /// Systems that mirror transforms (physics) watch the ones they mirror. A move of a watched transform, or of
+    /// a parent of one, grows WatchedChangeCount, so that such a system can skip its scan when none has moved.
+    void Watch() { ++watchers_; }
+    void Unwatch() {
+        if (watchers_ > 0) --watchers_;
+    }
+    static uint64_t WatchedChangeCount() { return watchedChanges_; }
 
 private:
     void Changed();
@@ -80,6 +87,9 @@ private:
     mutable Mat4 localToWorld_{1.0f};
     mutable bool dirty_ = true;
     uint64_t version_ = 1;
+    uint32_t watchers_ = 0;
+    // Only ever grows, across runs too, like a handle's generation: no run can see a stale count as current.
+    static inline uint64_t watchedChanges_ = 0;
 
     friend class SceneObject;
     friend class World;

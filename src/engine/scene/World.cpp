@@ -323,7 +323,9 @@ void World::FinishLoading(Scene& scene) {
 void World::Unload(Scene& scene) {
     if (&scene == keptScene_) return;
     scene.loaded_ = false;
-    for (SceneObject* root : scene.roots_) {
+    // Disable callbacks may add roots to this very scene; they go with it.
+    for (size_t i = 0; i < scene.roots_.size(); ++i) {
+        SceneObject* root = scene.roots_[i];
         if (root->activeInHierarchy_) root->DeactivateTree();
         RequestDestroy(*root);
     }

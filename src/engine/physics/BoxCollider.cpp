@@ -1,0 +1,32 @@
+#include "engine/physics/BoxCollider.h"
+
+namespace Engine {
+
+static const bool registered = Engine::Register<BoxCollider>();
+
+void BoxCollider::Describe(Fields& fields) {
+    Collider::Describe(fields);
+    fields.Add("Center", &BoxCollider::center_).Add("Size", &BoxCollider::size_);
+}
+
+void BoxCollider::SetCenter(Vec3 center) {
+    if (!Accepts(Math::IsFinite(center), "center") || center == center_) return;
+    center_ = center;
+    ShapeChanged();
+}
+
+void BoxCollider::SetSize(Vec3 size) {
+    if (!Accepts(Math::IsFinite(size), "size") || size == size_) return;
+    size_ = size;
+    ShapeChanged();
+}
+
+ColliderShape BoxCollider::Shape() const {
+    ColliderShape shape;
+    shape.Type = ColliderShape::Kind::Box;
+    shape.Center = center_;
+    shape.Size = size_;
+    return shape;
+}
+
+} // namespace Engine

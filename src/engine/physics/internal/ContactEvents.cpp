@@ -1,0 +1,258 @@
+#include "engine/physics/internal/ContactEvents.h"
+
+#include "engine/physics/internal/Overlaps.h"
+#include "engine/physics/internal/PhysicsScene.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace Engine {
+
+namespace {
+
+// Points further apart than this are Bullet's look-ahead, not touching.
+constexpr float TouchDistance = 0.01f; // metres
+
+uint64_t KeyOf(const Collider& collider) {
+    Handle h = collider.GetHandle();
+    return (uint64_t(h.Index) << 32) | h.Generation;
+}
+
+bool Live(const Ref<Collider>& collider) {
+    Collider* c = collider.Get();
+    return c && c->IsActiveAndEnabled() && !c->IsDestroying();
+}
+
+Ref<RigidBody> BodyRefOf(const ColliderState& state) {
+    return state.Body ? Ref<RigidBody>(state.Body->Owner) : Ref<RigidBody>();
+}
+
+/// A body that Bullet is simulating; static colliders never are.
+bool Awake(const btCollisionObject* object) { return PhysicsScene::BodyOf(object) && object->isActive(); }
+
+Vec3 VelocityOf(const ColliderState& state) { return state.Body ? state.Body->VelocityBefore : Vec3(0); }
+
+/// Calls a hook on every component of the collider's object and of its body's object, disabled ones too,
+/// while both parties stay live.
+template <class Call>
+void Notify(const Ref<Collider>& receiver, const Ref<RigidBody>& body, const Ref<Collider>& other, const char* what,
+            Call&& call) {
+    auto reach = [&](SceneObject& object) {
+        for (size_t i = 0; i < object.Components().size(); ++i) {
+            if (!Live(receiver) || !Live(other)) return;
+            Component* c = object.Components()[i].get();
+            if (c->IsDestroying()) continue;
+            try {
+                call(*c);
+            } catch (const std::exception& error) {
+                ReportException(c, what, error.what());
+            } catch (...) {
+                ReportException(c, what, "unknown exception");
+            }
+        }
+    };
+    if (!Live(receiver) || !Live(other)) return;
+    SceneObject& own = receiver->Owner();
+    reach(own);
+    if (RigidBody* b = body.Get(); b && &b->Owner() != &own && Live(receiver)) reach(b->Owner());
+}
+
+} // namespace
+
+void ContactEvents::AddPoint(ColliderState* a, ColliderState* b, ContactPoint point, bool resting) {
+    uint64_t ka = KeyOf(*a->Owner), kb = KeyOf(*b->Owner);
+    if (ka > kb) {
+        std::swap(a, b);
+        std::swap(ka, kb);
+        point.Normal = -point.Normal;
+    }
+    raw_.push_back({ka, kb, a, b, point, resting});
+}
+
+void ContactEvents::Forget(const Collider& collider) { forgotten_.push_back(KeyOf(collider)); }
+
+void ContactEvents::DropForgotten() {
+    if (forgotten_.empty()) return;
+    std::sort(forgotten_.begin(), forgotten_.end());
+    auto gone = [this](const Pair& p) {
+        return std::binary_search(forgotten_.begin(), forgotten_.end(), p.KeyA) ||
+               std::binary_search(forgotten_.begin(), forgotten_.end(), p.KeyB);
+    };
+    std::erase_if(lastContacts_, gone);
+    std::erase_if(lastOverlaps_, gone);
+    forgotten_.clear();
+}
+
+void ContactEvents::GatherCollisions(btDispatcher& dispatcher) {
+    raw_.clear();
+    for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
+        btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+        bool resting = !Awake(manifold->getBody0()) && !Awake(manifold->getBody1());
+        for (int p = 0; p < manifold->getNumContacts(); ++p) {
+            const btManifoldPoint& point = manifold->getContactPoint(p);
+            if (point.getDistance() > TouchDistance) continue;
+            ColliderState* a = PhysicsScene::ColliderAt(manifold->getBody0(), point.m_index0);
+            ColliderState* b = PhysicsScene::ColliderAt(manifold->getBody1(), point.m_index1);
+            if (!a || !b || a == b) continue;
+            // Bullet's normal points from B toward A.
+            AddPoint(a, b,
+                     {ToVec(point.getPositionWorldOnB()), ToVec(point.m_normalWorldOnB), point.getDistance(),
+                      point.getAppliedImpulse()},
+                     resting);
+        }
+    }
+    GroupPoints();
+}
+
+void ContactEvents::GroupPoints() {
+    std::sort(raw_.begin(), raw_.end(), [](const RawPoint& x, const RawPoint& y) {
+        return x.KeyA != y.KeyA ? x.KeyA < y.KeyA : x.KeyB < y.KeyB;
+    });
+    std::swap(contacts_, lastContacts_);
+    contacts_.clear();
+    points_.clear();
+    for (size_t i = 0; i < raw_.size();) {
+        const RawPoint& first = raw_[i];
+        Pair pair;
+        pair.KeyA = first.KeyA;
+        pair.KeyB = first.KeyB;
+        pair.A = first.A->Owner;
+        pair.B = first.B->Owner;
+        pair.BodyA = BodyRefOf(*first.A);
+        pair.BodyB = BodyRefOf(*first.B);
+        pair.VelocityA = VelocityOf(*first.A);
+        pair.VelocityB = VelocityOf(*first.B);
+        pair.First = uint32_t(points_.size());
+        pair.Resting = true;
+        for (; i < raw_.size() && raw_[i].KeyA == first.KeyA && raw_[i].KeyB == first.KeyB; ++i) {
+            pair.Resting = pair.Resting && raw_[i].Resting;
+            points_.push_back(raw_[i].Point);
+            pair.ImpulseOnA += raw_[i].Point.Normal * raw_[i].Point.Impulse;
+        }
+        pair.Count = uint32_t(points_.size()) - pair.First;
+        contacts_.push_back(pair);
+    }
+}
+
+void ContactEvents::GatherTriggers(PhysicsScene& scene) {
+    std::swap(overlaps_, lastOverlaps_);
+    overlaps_.clear();
+    DropForgotten();
+    for (ColliderState* trigger : scene.Triggers()) {
+        if (!trigger->Own) continue;
+        ForEachOverlap(scene, *trigger->Shape, trigger->Own->getWorldTransform(), [&](ColliderState& other) {
+            if (&other == trigger || (trigger->Body && other.Body == trigger->Body)) return;
+            if (!scene.Matrix.Collide(trigger->Layer, other.Layer)) return;
+            Pair pair;
+            ColliderState *a = trigger, *b = &other;
+            pair.KeyA = KeyOf(*a->Owner);
+            pair.KeyB = KeyOf(*b->Owner);
+            if (pair.KeyA > pair.KeyB) {
+                std::swap(a, b);
+                std::swap(pair.KeyA, pair.KeyB);
+            }
+            pair.A = a->Owner;
+            pair.B = b->Owner;
+            pair.BodyA = BodyRefOf(*a);
+            pair.BodyB = BodyRefOf(*b);
+            overlaps_.push_back(pair);
+        });
+    }
+    std::sort(overlaps_.begin(), overlaps_.end());
+    overlaps_.erase(
+        std::unique(overlaps_.begin(), overlaps_.end(), [](const Pair& x, const Pair& y) { return x.SameAs(y); }),
+        overlaps_.end());
+}
+
+void ContactEvents::CollectEvents(const std::vector<Pair>& now, const std::vector<Pair>& before, bool trigger) {
+    size_t i = 0, j = 0;
+    while (i < now.size() || j < before.size()) {
+        if (j == before.size() || (i < now.size() && now[i] < before[j])) {
+            events_.push_back({Stage::Enter, trigger, &now[i++]});
+        } else if (i == now.size() || before[j] < now[i]) {
+            events_.push_back({Stage::Exit, trigger, &before[j++]});
+        } else {
+            if (!now[i].Resting) events_.push_back({Stage::Stay, trigger, &now[i]});
+            ++i;
+            ++j;
+        }
+    }
+}
+
+void ContactEvents::Dispatch() {
+    events_.clear();
+    CollectEvents(contacts_, lastContacts_, false);
+    CollectEvents(overlaps_, lastOverlaps_, true);
+    for (const Event& event : events_) {
+        if (event.Trigger)
+            SendTrigger(event);
+        else
+            SendCollision(event);
+    }
+}
+
+void ContactEvents::SendCollision(const Event& event) {
+    const Pair& pair = *event.Of;
+    Collision collision;
+    bool exit = event.When == Stage::Exit;
+    auto send = [&](const char* what, auto hook) {
+        auto deliver = [&](const Ref<Collider>& receiver, const Ref<RigidBody>& body, const Ref<Collider>& other) {
+            Notify(receiver, body, other, what, [&](Component& c) { hook(c, collision); });
+        };
+        // Seen from A: the stored normals already point toward it.
+        collision.Collider = pair.B;
+        collision.ThisCollider = pair.A;
+        collision.Body = pair.BodyB;
+        collision.Contacts =
+            exit ? std::span<const ContactPoint>() : std::span(points_.data() + pair.First, pair.Count);
+        collision.Impulse = exit ? Vec3(0) : pair.ImpulseOnA;
+        collision.RelativeVelocity = pair.VelocityB - pair.VelocityA;
+        deliver(pair.A, pair.BodyA, pair.B);
+        flipped_.clear();
+        if (!exit)
+            for (uint32_t k = 0; k < pair.Count; ++k) {
+                ContactPoint p = points_[pair.First + k];
+                p.Normal = -p.Normal;
+                flipped_.push_back(p);
+            }
+        collision.Collider = pair.A;
+        collision.ThisCollider = pair.B;
+        collision.Body = pair.BodyA;
+        collision.Contacts = std::span<const ContactPoint>(flipped_);
+        collision.Impulse = -collision.Impulse;
+        collision.RelativeVelocity = -collision.RelativeVelocity;
+        deliver(pair.B, pair.BodyB, pair.A);
+    };
+    switch (event.When) {
+    case Stage::Enter:
+        send("OnCollisionEnter", [](Component& c, const Collision& k) { Hooks::CollisionEnter(c, k); });
+        break;
+    case Stage::Stay:
+        send("OnCollisionStay", [](Component& c, const Collision& k) { Hooks::CollisionStay(c, k); });
+        break;
+    case Stage::Exit:
+        send("OnCollisionExit", [](Component& c, const Collision& k) { Hooks::CollisionExit(c, k); });
+        break;
+    }
+}
+
+void ContactEvents::SendTrigger(const Event& event) {
+    const Pair& pair = *event.Of;
+    auto send = [&](const char* what, auto hook) {
+        Notify(pair.A, pair.BodyA, pair.B, what, [&](Component& c) { hook(c, *pair.B); });
+        Notify(pair.B, pair.BodyB, pair.A, what, [&](Component& c) { hook(c, *pair.A); });
+    };
+    switch (event.When) {
+    case Stage::Enter:
+        send("OnTriggerEnter", [](Component& c, Collider& other) { Hooks::TriggerEnter(c, other); });
+        break;
+    case Stage::Stay:
+        send("OnTriggerStay", [](Component& c, Collider& other) { Hooks::TriggerStay(c, other); });
+        break;
+    case Stage::Exit:
+        send("OnTriggerExit", [](Component& c, Collider& other) { Hooks::TriggerExit(c, other); });
+        break;
+    }
+}
+
+} // namespace Engine

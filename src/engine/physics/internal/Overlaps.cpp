@@ -1,0 +1,72 @@
+#include "engine/physics/internal/Overlaps.h"
+
+#include <BulletCollision/CollisionShapes/btTriangleCallback.h>
+#include <BulletCollision/CollisionShapes/btTriangleShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
+#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
+
+namespace Engine {
+
+namespace {
+
+struct Nearest : btDiscreteCollisionDetectorInterface::Result {
+    float Distance = BT_LARGE_FLOAT;
+    bool Found = false;
+    void setShapeIdentifiersA(int, int) override {}
+    void setShapeIdentifiersB(int, int) override {}
+    void addContactPoint(const btVector3&, const btVector3&, btScalar depth) override {
+        Found = true;
+        Distance = std::min(Distance, float(depth));
+    }
+};
+
+bool ConvexOverlap(const btConvexShape& a, const btTransform& ta, const btConvexShape& b, const btTransform& tb) {
+    btVoronoiSimplexSolver simplex;
+    btGjkEpaPenetrationDepthSolver depth;
+    btGjkPairDetector detector(&a, &b, &simplex, &depth);
+    btGjkPairDetector::ClosestPointInput input;
+    input.m_transformA = ta;
+    input.m_transformB = tb;
+    Nearest nearest;
+    detector.getClosestPoints(input, nearest, nullptr);
+    return nearest.Found && nearest.Distance <= 0;
+}
+
+/// Tests a convex shape, already placed in the mesh's own space, against the mesh's triangles near it.
+struct TriangleTest : btTriangleCallback {
+    const btConvexShape* Convex;
+    btTransform InMesh;
+    bool Hit = false;
+    void processTriangle(btVector3* triangle, int, int) override {
+        if (Hit) return;
+        btTriangleShape shape(triangle[0], triangle[1], triangle[2]);
+        shape.setMargin(0);
+        Hit = ConvexOverlap(*Convex, InMesh, shape, btTransform::getIdentity());
+    }
+};
+
+bool ConvexMeshOverlap(const btConvexShape& convex, const btTransform& tc, const btConcaveShape& mesh,
+                       const btTransform& tm) {
+    TriangleTest test;
+    test.Convex = &convex;
+    test.InMesh = tm.inverse() * tc;
+    btVector3 min, max;
+    convex.getAabb(test.InMesh, min, max);
+    mesh.processAllTriangles(&test, min, max);
+    return test.Hit;
+}
+
+} // namespace
+
+bool ShapesOverlap(const btCollisionShape& a, const btTransform& ta, const btCollisionShape& b, const btTransform& tb) {
+    if (a.isConvex() && b.isConvex())
+        return ConvexOverlap(static_cast<const btConvexShape&>(a), ta, static_cast<const btConvexShape&>(b), tb);
+    if (a.isConvex() && b.isConcave())
+        return ConvexMeshOverlap(static_cast<const btConvexShape&>(a), ta, static_cast<const btConcaveShape&>(b), tb);
+    if (a.isConcave() && b.isConvex())
+        return ConvexMeshOverlap(static_cast<const btConvexShape&>(b), tb, static_cast<const btConcaveShape&>(a), ta);
+    return false;
+}
+
+} // namespace Engine

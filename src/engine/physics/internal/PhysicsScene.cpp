@@ -1,0 +1,271 @@
+#include "engine/physics/internal/PhysicsScene.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/RunState.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/PhysicsWheel.h"
+#include "engine/physics/internal/JointState.h"
+#include "engine/scene/World.h"
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <LinearMath/btAlignedAllocator.h>
+
+#include <algorithm>
+#include <new>
+
+namespace Engine {
+
+namespace {
+
+// Physics runs after the other fixed-step systems (animators on the fixed step use lower orders).
+constexpr int StepOrder = 100;
+
+struct Holder {
+    std::unique_ptr<PhysicsScene> Scene;
+};
+RunStatic<Holder>& TheHolder() {
+    static RunStatic<Holder> holder;
+    return holder;
+}
+
+// Bullet's memory goes through the global allocator, so that the engine's allocation counts see it.
+void* AllocateForBullet(size_t size) { return ::operator new(size); }
+void FreeForBullet(void* memory) { ::operator delete(memory); }
+
+bool LayersCollide(const LayerCollisionMatrix& matrix, uint32_t a, uint32_t b) {
+    for (int layer = 0; a; ++layer, a >>= 1)
+        if ((a & 1u) && (matrix.Collides[size_t(layer)] & b)) return true;
+    return false;
+}
+
+uint32_t LayerBitsOf(const btCollisionObject* object) {
+    if (BodyState* body = PhysicsScene::BodyOf(object)) return body->LayerBits;
+    auto* state = static_cast<ColliderState*>(object->getUserPointer());
+    return 1u << state->Layer;
+}
+
+/// Decides which pairs Bullet's own collision search looks at: never triggers (the scene tests those), never
+/// two unmoving objects, never a body and a mesh that follows it, and only layers that collide.
+struct PairFilter : btOverlapFilterCallback {
+    PhysicsScene* Scene;
+    explicit PairFilter(PhysicsScene& scene) : Scene(&scene) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        auto* a = static_cast<btCollisionObject*>(p0->m_clientObject);
+        auto* b = static_cast<btCollisionObject*>(p1->m_clientObject);
+        BodyState* bodyA = PhysicsScene::BodyOf(a);
+        BodyState* bodyB = PhysicsScene::BodyOf(b);
+        auto* colliderA = bodyA ? nullptr : static_cast<ColliderState*>(a->getUserPointer());
+        auto* colliderB = bodyB ? nullptr : static_cast<ColliderState*>(b->getUserPointer());
+        if ((colliderA && colliderA->Trigger) || (colliderB && colliderB->Trigger)) return false;
+        bool movesA = bodyA && !bodyA->Owner->IsKinematic();
+        bool movesB = bodyB && !bodyB->Owner->IsKinematic();
+        if (!movesA && !movesB) return false;
+        if (colliderA && colliderA->Body == bodyB) return false;
+        if (colliderB && colliderB->Body == bodyA) return false;
+        return LayersCollide(Scene->Matrix, LayerBitsOf(a), LayerBitsOf(b));
+    }
+};
+
+/// Compound children of different layers are filtered one by one.
+bool ChildPairCollides(const btCollisionShape* a, const btCollisionShape* b) {
+    ColliderState* stateA = PhysicsScene::ColliderOfShape(a);
+    ColliderState* stateB = PhysicsScene::ColliderOfShape(b);
+    PhysicsScene* scene = PhysicsScene::Existing();
+    if (!stateA || !stateB || !scene) return true;
+    return scene->Matrix.Collide(stateA->Layer, stateB->Layer);
+}
+
+/// Gives each new or refreshed contact point the materials of the two colliders that touch.
+bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
+                      const btCollisionObjectWrapper* b, int, int) {
+    ColliderState* stateA = PhysicsScene::ColliderOfShape(a->getCollisionShape());
+    ColliderState* stateB = PhysicsScene::ColliderOfShape(b->getCollisionShape());
+    const PhysicsMaterial& ma = stateA ? stateA->Owner->EffectiveMaterial() : PhysicsMaterial::Default();
+    const PhysicsMaterial& mb = stateB ? stateB->Owner->EffectiveMaterial() : PhysicsMaterial::Default();
+    point.m_combinedFriction = PhysicsMaterial::CombinedFriction(ma, mb);
+    point.m_combinedRestitution = PhysicsMaterial::CombinedBounciness(ma, mb);
+    return true;
+}
+
+} // namespace
+
+PhysicsScene& PhysicsScene::Current() {
+    Holder& holder = *TheHolder();
+    if (!holder.Scene) holder.Scene = std::make_unique<PhysicsScene>(World::Current());
+    return *holder.Scene;
+}
+
+PhysicsScene* PhysicsScene::Existing() { return TheHolder()->Scene.get(); }
+
+PhysicsScene::PhysicsScene(World& world) {
+    btAlignedAllocSetCustom(&AllocateForBullet, &FreeForBullet);
+    configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                       configuration_.get());
+    world_->setGravity(ToBt(gravity_));
+    // The scene updates the boxes of what it moves; Bullet itself only needs to update moving bodies.
+    world_->setForceUpdateAllAabbs(false);
+    world_->getSolverInfo().m_numIterations = 12;
+    filter_ = std::make_unique<PairFilter>(*this);
+    broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
+    emptyShape_ = std::make_unique<btEmptyShape>();
+    gCompoundChildShapePairCallback = &ChildPairCollides;
+    gContactAddedCallback = &CombineMaterials;
+    world.AddPhaseHook(Phase::FixedStep, StepOrder, [this] { Step(); });
+}
+
+PhysicsScene::~PhysicsScene() {
+    for (auto& joint : joints_)
+        if (joint->Constraint) world_->removeConstraint(joint->Constraint.get());
+    for (auto& body : bodies_) {
+        world_->removeRigidBody(body->Body.get());
+        body->Owner->state_ = nullptr;
+    }
+    for (auto& collider : colliders_) {
+        if (collider->Own) world_->removeCollisionObject(collider->Own.get());
+        collider->Owner->state_ = nullptr;
+    }
+}
+
+ColliderState* PhysicsScene::ColliderOfShape(const btCollisionShape* shape) {
+    return shape ? static_cast<ColliderState*>(shape->getUserPointer()) : nullptr;
+}
+
+BodyState* PhysicsScene::BodyOf(const btCollisionObject* object) {
+    if (!object || object->getUserIndex() != int(ObjectKind::Body)) return nullptr;
+    return static_cast<BodyState*>(object->getUserPointer());
+}
+
+ColliderState* PhysicsScene::ColliderAt(const btCollisionObject* object, int childIndex) {
+    if (!object) return nullptr;
+    if (object->getUserIndex() == int(ObjectKind::Collider))
+        return static_cast<ColliderState*>(object->getUserPointer());
+    const btCollisionShape* shape = object->getCollisionShape();
+    if (shape->isCompound()) {
+        auto* compound = static_cast<const btCompoundShape*>(shape);
+        if (childIndex < 0 || childIndex >= compound->getNumChildShapes()) return nullptr;
+        return ColliderOfShape(compound->getChildShape(childIndex));
+    }
+    return nullptr;
+}
+
+// Colliders
+
+void PhysicsScene::Add(Collider& collider) {
+    auto state = std::make_unique<ColliderState>();
+    state->Owner = &collider;
+    state->Trigger = collider.IsTrigger();
+    state->Layer = collider.Owner().Layer();
+    collider.state_ = state.get();
+    collider.GetTransform().Watch();
+    ColliderState& added = *state;
+    added.Slot = colliders_.size();
+    colliders_.push_back(std::move(state));
+    BuildShape(added);
+    Bind(added);
+    structureChanged_ = true;
+}
+
+void PhysicsScene::Remove(Collider& collider) {
+    ColliderState* state = collider.state_;
+    if (!state) return;
+    Unbind(*state);
+    contacts_.Forget(collider);
+    collider.GetTransform().Unwatch();
+    collider.state_ = nullptr;
+    TakeOut(colliders_, *state);
+    structureChanged_ = true;
+}
+
+void PhysicsScene::ShapeChanged(Collider& collider) {
+    ColliderState* state = collider.state_;
+    if (!state) return;
+    Unbind(*state);
+    state->Trigger = collider.IsTrigger();
+    BuildShape(*state);
+    Bind(*state);
+    structureChanged_ = true;
+}
+
+BodyState* PhysicsScene::NearestBody(const Collider& collider) const {
+    for (SceneObject* object = &collider.Owner(); object; object = object->ParentObject())
+        for (auto& component : object->Components())
+            if (auto* body = dynamic_cast<RigidBody*>(component.get()); body && body->state_) return body->state_;
+    return nullptr;
+}
+
+void PhysicsScene::Bind(ColliderState& state) {
+    Transform& t = state.Owner->GetTransform();
+    state.Version = t.Version();
+    state.Body = NearestBody(*state.Owner);
+    bool ownObject = !state.Body || state.Trigger || state.Owner->Shape().Type == ColliderShape::Kind::Mesh;
+    if (!state.Shape) return;
+    if (state.Body && !ownObject) {
+        state.Body->Members.push_back(&state);
+        state.Body->Dirty = true;
+        return;
+    }
+    state.Own = std::make_unique<btCollisionObject>();
+    state.Own->setCollisionShape(state.Shape.get());
+    state.Own->setUserPointer(&state);
+    state.Own->setUserIndex(int(ObjectKind::Collider));
+    int flags = btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    if (state.Trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    state.Own->setCollisionFlags(flags);
+    state.Own->setWorldTransform(state.WorldTransform());
+    world_->addCollisionObject(state.Own.get(), -1, -1);
+    if (state.Trigger) triggers_.push_back(&state);
+    if (!state.Trigger) WakeAround(*state.Own);
+}
+
+void PhysicsScene::Unbind(ColliderState& state) {
+    if (state.Own) {
+        if (!state.Trigger) WakeAround(*state.Own);
+        world_->removeCollisionObject(state.Own.get());
+        state.Own.reset();
+        std::erase(triggers_, &state);
+    } else if (state.Body) {
+        std::erase(state.Body->Members, &state);
+        state.Body->Dirty = true;
+    }
+    state.Body = nullptr;
+}
+
+void PhysicsScene::WakeAround(const btCollisionObject& object) {
+    btVector3 min, max;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
+    for (auto& body : bodies_) {
+        btVector3 bmin, bmax;
+        body->Body->getAabb(bmin, bmax);
+        if (TestAabbAgainstAabb2(min, max, bmin, bmax)) body->Body->activate();
+    }
+}
+
+void PhysicsScene::RefreshPairs(btCollisionObject& object) {
+    if (object.getBroadphaseHandle())
+        broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(object.getBroadphaseHandle(), dispatcher_.get());
+    // Pairs that the filter now refuses must leave the cache, and newly allowed ones must be found.
+    world_->refreshBroadphaseProxy(&object);
+}
+
+void PhysicsScene::MatrixChanged() {
+    for (auto& body : bodies_) RefreshPairs(*body->Body);
+    for (auto& collider : colliders_)
+        if (collider->Own) RefreshPairs(*collider->Own);
+}
+
+void PhysicsScene::SetGravity(Vec3 gravity) {
+    gravity_ = gravity;
+    world_->setGravity(ToBt(gravity));
+    for (auto& body : bodies_) {
+        body->Body->setGravity(body->Owner->UseGravity() ? ToBt(gravity) : btVector3(0, 0, 0));
+        body->Body->activate();
+    }
+}
+
+void PhysicsScene::Remove(PhysicsWheel& wheel) { std::erase(wheels_, &wheel); }
+
+} // namespace Engine

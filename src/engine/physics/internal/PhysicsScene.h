@@ -1,0 +1,168 @@
+#pragma once
+// The Bullet world of one run and what each live component keeps in it. Bodies are compounds of their
+// colliders with their frame at the centre of mass; static colliders, triggers and meshes are collision
+// objects of their own. Triggers never enter Bullet's pair search: the scene tests them itself, so that they
+// see static and sleeping colliders too. Private to the physics layer; main thread only.
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/internal/BulletMath.h"
+#include "engine/physics/internal/ContactEvents.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <vector>
+
+namespace Engine {
+
+class World;
+class Joint;
+class PhysicsWheel;
+struct BodyState;
+struct JointState;
+struct MeshShape;
+
+/// Tags kept in each collision object's user index.
+enum class ObjectKind { Collider = 1, Body = 2 };
+
+struct ColliderState {
+    Collider* Owner = nullptr;
+    size_t Slot = 0;                         ///< place in the scene's list
+    std::unique_ptr<btCollisionShape> Shape; ///< built at the object's scale
+    std::shared_ptr<MeshShape> Mesh;         ///< the shared search tree of a mesh
+    std::unique_ptr<btCollisionObject> Own;  ///< for static colliders, triggers and meshes
+    BodyState* Body = nullptr;               ///< the attached body, also for triggers and meshes under one
+    btTransform InBody;                      ///< compound members: pose in the body's object frame (unscaled)
+    Vec3 Scale{1};
+    uint64_t Version = 0;
+    int Layer = 0;
+    bool Trigger = false;
+    float Volume = 0;    ///< m³, for the body's mass distribution
+    Vec3 UnitInertia{0}; ///< kg·m² per kg about its own centre, along its own axes
+
+    bool InCompound() const { return Body && !Own; }
+    btTransform WorldTransform() const;
+};
+
+struct BodyState {
+    RigidBody* Owner = nullptr;
+    size_t Slot = 0; ///< place in the scene's list
+    std::unique_ptr<btRigidBody> Body;
+    std::unique_ptr<btCompoundShape> Compound;
+    std::vector<ColliderState*> Members; ///< compound children, in order
+    Vec3 Center{0};                      ///< centre of mass in use, object axes, metres
+    uint64_t Version = 0;
+    bool Dirty = true;
+    uint32_t LayerBits = 0; ///< every member's layer
+    int Depth = 0;
+    // Added since the last step.
+    Vec3 Impulse{0}, VelocityChange{0}, AngularImpulse{0}, AngularVelocityChange{0};
+    bool MovePending = false;
+    Vec3 MovePosition{0};
+    Quat MoveRotation{1, 0, 0, 0};
+    Vec3 VelocityBefore{0}; ///< at the start of the last step, for contacts
+    btVector3 OriginBefore{0, 0, 0};
+    float SweepAbove = 0;  ///< m moved in one step past which the motion is swept against the world
+    float SweepRadius = 0; ///< m, the ball swept: inside the body's thinnest part
+
+    btTransform FrameOf(const Transform& t) const; ///< the body frame for an object pose
+};
+
+class PhysicsScene {
+public:
+    /// The scene of the current run, made on first use.
+    static PhysicsScene& Current();
+    /// The scene of the current run if physics has been used in it.
+    static PhysicsScene* Existing();
+
+    explicit PhysicsScene(World& world);
+    ~PhysicsScene();
+    PhysicsScene(const PhysicsScene&) = delete;
+    PhysicsScene& operator=(const PhysicsScene&) = delete;
+
+    void Add(Collider& collider);
+    void Remove(Collider& collider);
+    void ShapeChanged(Collider& collider);
+    void Add(RigidBody& body);
+    void Remove(RigidBody& body);
+    void MassChanged(RigidBody& body);
+    void KinematicChanged(RigidBody& body);
+    void Add(PhysicsWheel& wheel) { wheels_.push_back(&wheel); }
+    void Remove(PhysicsWheel& wheel);
+    void Add(Joint& joint);
+    void Remove(Joint& joint);
+
+    /// Brings Bullet up to date with transforms, layers and shapes; every query and step starts with it.
+    void Sync();
+    void Step();
+
+    btDiscreteDynamicsWorld& Dynamics() { return *world_; }
+    btDbvtBroadphase& Broadphase() { return *broadphase_; }
+    /// The collider that a hit or contact names: the object, and the compound child when it is a body.
+    static ColliderState* ColliderAt(const btCollisionObject* object, int childIndex);
+    static ColliderState* ColliderOfShape(const btCollisionShape* shape);
+    static BodyState* BodyOf(const btCollisionObject* object);
+
+    LayerCollisionMatrix Matrix;
+    void MatrixChanged();
+    Vec3 Gravity() const { return gravity_; }
+    void SetGravity(Vec3 gravity);
+
+    const std::vector<ColliderState*>& Triggers() const { return triggers_; }
+    std::vector<const btDbvtNode*>& QueryStack() { return queryStack_; }
+
+private:
+    /// Takes an entry out of a list by moving the last one into its place.
+    template <class State>
+    static void TakeOut(std::vector<std::unique_ptr<State>>& list, State& state) {
+        size_t slot = state.Slot;
+        list[slot] = std::move(list.back());
+        list[slot]->Slot = slot;
+        list.pop_back();
+    }
+    void Bind(ColliderState& state);
+    void Unbind(ColliderState& state);
+    BodyState* NearestBody(const Collider& collider) const;
+    void BuildShape(ColliderState& state);
+    void PlaceOwn(ColliderState& state);
+    void Rebuild(BodyState& body);
+    void RebindBelow(RigidBody& body);
+    void Teleport(BodyState& body, bool wake = true);
+    void WakeAround(const btCollisionObject& object);
+    void SyncCollider(ColliderState& state);
+    void SyncBody(BodyState& body);
+    void PrepareBodies(float dt);
+    void FinishBodies();
+    void ClampFastMotion(BodyState& body);
+    void RecordVersions(BodyState& body);
+    void RefreshPairs(btCollisionObject& object);
+    /// Takes the body's joints out of the solver; they are built again at the next step.
+    void DetachJoints(BodyState& body);
+    void SyncJoints();
+
+    std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<btOverlapFilterCallback> filter_;
+    std::unique_ptr<btEmptyShape> emptyShape_;
+    Vec3 gravity_{0, -9.81f, 0};
+
+    std::vector<std::unique_ptr<ColliderState>> colliders_;
+    std::vector<std::unique_ptr<BodyState>> bodies_;
+    std::vector<std::unique_ptr<JointState>> joints_;
+    std::vector<ColliderState*> triggers_;
+    std::vector<PhysicsWheel*> wheels_;
+    std::vector<BodyState*> moving_;
+    std::vector<const btDbvtNode*> queryStack_;
+    uint64_t syncedChanges_ = ~0ull;
+    bool structureChanged_ = true;
+    ContactEvents contacts_;
+
+    friend struct WheelSolver;
+};
+
+} // namespace Engine

@@ -1,0 +1,194 @@
+// Bodies entering and leaving the world, and the compound, mass and inertia built from their colliders.
+
+#include "engine/physics/internal/PhysicsScene.h"
+
+namespace Engine {
+
+namespace {
+
+// A body without colliders still falls and turns; it gets the inertia of a unit cube of its mass.
+constexpr float CubeInertiaPerKilogram = 1.0f / 6.0f;
+// Continuous collision starts once a body moves more than this share of its thinnest size in one step.
+constexpr float SweptShare = 0.4f;
+
+Mat3 InertiaOf(const ColliderState& member, const btTransform& pose, float mass, Vec3 centerOfMass) {
+    Mat3 rotation = glm::mat3_cast(ToQuat(pose.getRotation()));
+    Mat3 own = rotation * Mat3(glm::scale(Mat4(1.0f), member.UnitInertia * mass)) * glm::transpose(rotation);
+    Vec3 d = ToVec(pose.getOrigin()) - centerOfMass;
+    Mat3 shift = (glm::dot(d, d) * Mat3(1.0f) - glm::outerProduct(d, d)) * mass;
+    return own + shift;
+}
+
+float ThinnestHalfSize(const btCollisionShape& shape) {
+    btVector3 min, max;
+    shape.getAabb(btTransform::getIdentity(), min, max);
+    btVector3 size = (max - min) * 0.5f;
+    return std::min({size.x(), size.y(), size.z()});
+}
+
+} // namespace
+
+btTransform BodyState::FrameOf(const Transform& t) const {
+    Quat rotation = t.Rotation();
+    return ToBt(t.Position() + rotation * Center, rotation);
+}
+
+void PhysicsScene::Add(RigidBody& owner) {
+    auto state = std::make_unique<BodyState>();
+    BodyState& body = *state;
+    body.Owner = &owner;
+    btRigidBody::btRigidBodyConstructionInfo info(owner.Mass(), nullptr, emptyShape_.get(), btVector3(1, 1, 1));
+    body.Body = std::make_unique<btRigidBody>(info);
+    body.Body->setUserPointer(&body);
+    body.Body->setUserIndex(int(ObjectKind::Body));
+    body.Body->setFlags(body.Body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    body.Body->setCollisionFlags(btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+    body.Body->setSleepingThresholds(0.1f, 0.15f);
+    body.Body->setDamping(0, 0);
+    owner.state_ = &body;
+    owner.GetTransform().Watch();
+    body.Slot = bodies_.size();
+    bodies_.push_back(std::move(state));
+    world_->addRigidBody(body.Body.get(), -1, -1);
+    KinematicChanged(owner);
+    RebindBelow(owner);
+    Rebuild(body);
+    body.Body->setLinearVelocity(ToBt(owner.velocity_));
+    body.Body->setAngularVelocity(ToBt(owner.angularVelocity_));
+    structureChanged_ = true;
+}
+
+void PhysicsScene::Remove(RigidBody& owner) {
+    BodyState* body = owner.state_;
+    if (!body) return;
+    DetachJoints(*body);
+    owner.GetTransform().Unwatch();
+    owner.state_ = nullptr;
+    RebindBelow(owner);
+    world_->removeRigidBody(body->Body.get());
+    TakeOut(bodies_, *body);
+    structureChanged_ = true;
+}
+
+void PhysicsScene::RebindBelow(RigidBody& owner) {
+    const Transform& root = owner.GetTransform();
+    for (auto& state : colliders_) {
+        const Transform& t = state->Owner->GetTransform();
+        if (&t != &root && !t.IsChildOf(root)) continue;
+        if (NearestBody(*state->Owner) == state->Body) continue;
+        Unbind(*state);
+        Bind(*state);
+    }
+}
+
+void PhysicsScene::MassChanged(RigidBody& owner) {
+    if (owner.state_) owner.state_->Dirty = true;
+    structureChanged_ = true;
+}
+
+void PhysicsScene::KinematicChanged(RigidBody& owner) {
+    btRigidBody& body = *owner.state_->Body;
+    int flags = body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (owner.IsKinematic()) {
+        body.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body.setActivationState(DISABLE_DEACTIVATION);
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+    } else {
+        body.setCollisionFlags(flags);
+        body.forceActivationState(ACTIVE_TAG);
+        body.activate(true);
+    }
+    owner.state_->Dirty = true;
+    RefreshPairs(body);
+    structureChanged_ = true;
+}
+
+void PhysicsScene::Rebuild(BodyState& body) {
+    RigidBody& owner = *body.Owner;
+    const Transform& t = owner.GetTransform();
+    Quat inverse = Math::Inverse(t.Rotation());
+    Vec3 origin = t.Position();
+
+    // Where each member lies in the body's object frame, and the centre of the volume.
+    float volume = 0;
+    Vec3 centroid{0};
+    body.LayerBits = 0;
+    for (ColliderState* member : body.Members) {
+        const Transform& mt = member->Owner->GetTransform();
+        Vec3 position = inverse * (mt.TransformPoint(member->Owner->Shape().Center) - origin);
+        member->InBody = ToBt(position, inverse * mt.Rotation());
+        member->Version = mt.Version();
+        volume += member->Volume;
+        centroid += position * member->Volume;
+        body.LayerBits |= 1u << member->Layer;
+    }
+    Vec3 oldCenter = body.Center;
+    body.Center = owner.customCenter_ ? owner.center_ : volume > 0 ? centroid / volume : Vec3(0);
+
+    Mat3 inertia(0.0f);
+    for (ColliderState* member : body.Members)
+        if (volume > 0)
+            inertia += InertiaOf(*member, member->InBody, owner.Mass() * member->Volume / volume, body.Center);
+    Vec3 moments = owner.customInertia_ ? owner.inertia_
+                   : volume > 0         ? Vec3(inertia[0][0], inertia[1][1], inertia[2][2])
+                                        : Vec3(owner.Mass() * CubeInertiaPerKilogram);
+    if (!owner.customInertia_) owner.inertia_ = moments;
+    if (!owner.customCenter_) owner.center_ = body.Center;
+    RotationLocks locks = owner.Locks();
+    if (locks.X) moments.x = 0;
+    if (locks.Y) moments.y = 0;
+    if (locks.Z) moments.z = 0;
+
+    btRigidBody& rb = *body.Body;
+    if (body.Members.empty()) {
+        rb.setCollisionShape(emptyShape_.get());
+        body.Compound.reset();
+    } else {
+        // Without its own search tree a compound is searched child by child, which allocates nothing.
+        auto compound = std::make_unique<btCompoundShape>(false, int(body.Members.size()));
+        for (ColliderState* member : body.Members) {
+            btTransform child = member->InBody;
+            child.setOrigin(child.getOrigin() - ToBt(body.Center));
+            compound->addChildShape(child, member->Shape.get());
+        }
+        rb.setCollisionShape(compound.get());
+        body.Compound = std::move(compound);
+        float thinnest = ThinnestHalfSize(*body.Compound);
+        body.SweepAbove = thinnest * SweptShare;
+        body.SweepRadius = thinnest * 0.8f;
+    }
+
+    // Moving the centre of mass moves the point whose velocity Bullet keeps.
+    btVector3 velocity =
+        rb.getLinearVelocity() + rb.getAngularVelocity().cross(ToBt(t.Rotation() * (body.Center - oldCenter)));
+    if (owner.IsKinematic())
+        rb.setMassProps(0, btVector3(0, 0, 0));
+    else
+        rb.setMassProps(owner.Mass(), ToBt(moments));
+    rb.setGravity(owner.UseGravity() && !owner.IsKinematic() ? ToBt(gravity_) : btVector3(0, 0, 0));
+    rb.setLinearVelocity(velocity);
+    body.Dirty = false;
+    Teleport(body, false);
+    RefreshPairs(rb);
+    DetachJoints(body);
+}
+
+void PhysicsScene::Teleport(BodyState& body, bool wake) {
+    btRigidBody& rb = *body.Body;
+    const Transform& t = body.Owner->GetTransform();
+    btTransform frame = body.FrameOf(t);
+    rb.setWorldTransform(frame);
+    rb.setInterpolationWorldTransform(frame);
+    rb.updateInertiaTensor();
+    world_->updateSingleAabb(&rb);
+    if (wake && !body.Owner->IsKinematic()) rb.activate();
+    body.Version = t.Version();
+}
+
+void PhysicsScene::RecordVersions(BodyState& body) {
+    body.Version = body.Owner->GetTransform().Version();
+    for (ColliderState* member : body.Members) member->Version = member->Owner->GetTransform().Version();
+}
+
+} // namespace Engine

@@ -1,0 +1,233 @@
+// Keeping Bullet in step with the scene, and one simulation step: forces in, solve, poses out, callbacks.
+
+#include "engine/physics/internal/PhysicsScene.h"
+
+#include "engine/core/Log.h"
+#include "engine/physics/internal/WheelSolver.h"
+#include "engine/scene/Time.h"
+
+#include <algorithm>
+
+namespace Engine {
+
+namespace {
+
+constexpr float PoseTolerance = 1e-6f; // metres and quaternion components
+
+bool SamePose(const btTransform& a, const btTransform& b) {
+    return (a.getOrigin() - b.getOrigin()).length2() < PoseTolerance * PoseTolerance &&
+           std::abs(a.getRotation().dot(b.getRotation())) > 1 - PoseTolerance;
+}
+
+btVector3 Lock(const btRigidBody& body, RotationLocks locks, const btVector3& angular) {
+    if (!locks.X && !locks.Y && !locks.Z) return angular;
+    const btMatrix3x3& basis = body.getWorldTransform().getBasis();
+    btVector3 local = basis.transpose() * angular;
+    if (locks.X) local.setX(0);
+    if (locks.Y) local.setY(0);
+    if (locks.Z) local.setZ(0);
+    return basis * local;
+}
+
+/// The first solid thing that a fast body's motion runs into, seen as a ball inside the body.
+struct SweptMotion : btCollisionWorld::ClosestConvexResultCallback {
+    BodyState* Own;
+    const LayerCollisionMatrix* Matrix;
+    btVector3 Motion;
+    SweptMotion(const btVector3& from, const btVector3& to, BodyState& own, const LayerCollisionMatrix& matrix)
+        : ClosestConvexResultCallback(from, to), Own(&own), Matrix(&matrix), Motion(to - from) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return PhysicsScene::BodyOf(object) != Own && object->hasContactResponse();
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        ColliderState* state = PhysicsScene::ColliderAt(r.m_hitCollisionObject, child);
+        if (!state || state->Trigger || state->Body == Own) return m_closestHitFraction;
+        bool collides = false;
+        for (int layer = 0; layer < Layers::Count; ++layer)
+            if (((Own->LayerBits >> layer) & 1u) && Matrix->Collide(layer, state->Layer)) collides = true;
+        if (!collides) return m_closestHitFraction;
+        btVector3 normal = normalInWorldSpace
+                               ? r.m_hitNormalLocal
+                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (normal.dot(Motion) >= 0) return m_closestHitFraction; // moving away
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+};
+
+int DepthOf(const Transform& t) {
+    int depth = 0;
+    for (const Transform* p = t.Parent(); p; p = p->Parent()) ++depth;
+    return depth;
+}
+
+} // namespace
+
+btTransform ColliderState::WorldTransform() const {
+    const Transform& t = Owner->GetTransform();
+    return ToBt(t.TransformPoint(Owner->Shape().Center), t.Rotation());
+}
+
+void PhysicsScene::Sync() {
+    if (!structureChanged_ && syncedChanges_ == Transform::WatchedChangeCount()) return;
+    structureChanged_ = false;
+    for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
+    for (auto& body : bodies_) SyncBody(*body);
+    syncedChanges_ = Transform::WatchedChangeCount();
+}
+
+void PhysicsScene::SyncCollider(ColliderState& state) {
+    int layer = state.Owner->Owner().Layer();
+    if (layer != state.Layer) {
+        state.Layer = layer;
+        if (state.Own)
+            RefreshPairs(*state.Own);
+        else if (state.Body)
+            state.Body->Dirty = true;
+    }
+    const Transform& t = state.Owner->GetTransform();
+    if (t.Version() == state.Version) return;
+    state.Version = t.Version();
+    if (NearestBody(*state.Owner) != state.Body || t.LossyScale() != state.Scale) {
+        // Re-parented under another body, or rescaled: build it again.
+        Unbind(state);
+        BuildShape(state);
+        Bind(state);
+        return;
+    }
+    if (state.InCompound()) {
+        const Transform& bt = state.Body->Owner->GetTransform();
+        Quat inverse = Math::Inverse(bt.Rotation());
+        btTransform inBody =
+            ToBt(inverse * (t.TransformPoint(state.Owner->Shape().Center) - bt.Position()), inverse * t.Rotation());
+        if (!SamePose(inBody, state.InBody)) state.Body->Dirty = true;
+        return;
+    }
+    if (state.Own) PlaceOwn(state);
+}
+
+void PhysicsScene::PlaceOwn(ColliderState& state) {
+    btTransform next = state.WorldTransform();
+    if (SamePose(next, state.Own->getWorldTransform())) return;
+    bool wakes = !state.Trigger && !state.Body;
+    if (wakes) WakeAround(*state.Own);
+    state.Own->setWorldTransform(next);
+    world_->updateSingleAabb(state.Own.get());
+    if (wakes) WakeAround(*state.Own);
+}
+
+void PhysicsScene::SyncBody(BodyState& body) {
+    if (body.Dirty)
+        Rebuild(body);
+    else if (body.Owner->GetTransform().Version() != body.Version)
+        Teleport(body);
+}
+
+void PhysicsScene::Step() {
+    const float dt = Time::FixedStep;
+    structureChanged_ = true; // layers are only noticed by looking
+    Sync();
+    SyncJoints();
+    PrepareBodies(dt);
+    WheelSolver::Step(*this, wheels_, dt);
+    world_->stepSimulation(dt, 0, dt);
+    FinishBodies();
+    Sync(); // triggers and meshes follow bodies that just moved
+    contacts_.GatherCollisions(*dispatcher_);
+    contacts_.GatherTriggers(*this);
+    contacts_.Dispatch();
+}
+
+void PhysicsScene::PrepareBodies(float dt) {
+    for (auto& state : bodies_) {
+        BodyState& body = *state;
+        btRigidBody& rb = *body.Body;
+        RigidBody& owner = *body.Owner;
+        if (owner.IsKinematic()) {
+            if (body.MovePending)
+                rb.setWorldTransform(ToBt(body.MovePosition + body.MoveRotation * body.Center, body.MoveRotation));
+            continue;
+        }
+        if (body.MovePending) {
+            rb.setWorldTransform(ToBt(body.MovePosition + body.MoveRotation * body.Center, body.MoveRotation));
+            rb.setInterpolationWorldTransform(rb.getWorldTransform());
+            rb.updateInertiaTensor();
+            rb.activate();
+        }
+        bool pushed = body.Impulse != Vec3(0) || body.VelocityChange != Vec3(0) || body.AngularImpulse != Vec3(0) ||
+                      body.AngularVelocityChange != Vec3(0);
+        if (pushed) rb.activate();
+        if (rb.isActive()) {
+            btVector3 v = rb.getLinearVelocity() + ToBt(body.Impulse) * rb.getInvMass() + ToBt(body.VelocityChange);
+            btVector3 w = rb.getAngularVelocity() + rb.getInvInertiaTensorWorld() * ToBt(body.AngularImpulse) +
+                          Lock(rb, owner.Locks(), ToBt(body.AngularVelocityChange));
+            v *= std::max(0.0f, 1 - owner.Drag() * dt);
+            w *= std::max(0.0f, 1 - owner.AngularDrag() * dt);
+            rb.setLinearVelocity(v);
+            rb.setAngularVelocity(Lock(rb, owner.Locks(), w));
+        }
+        body.Impulse = body.VelocityChange = body.AngularImpulse = body.AngularVelocityChange = Vec3(0);
+        body.VelocityBefore = ToVec(rb.getLinearVelocity());
+        body.OriginBefore = rb.getWorldTransform().getOrigin();
+    }
+}
+
+void PhysicsScene::ClampFastMotion(BodyState& body) {
+    btRigidBody& rb = *body.Body;
+    btTransform frame = rb.getWorldTransform();
+    btVector3 motion = frame.getOrigin() - body.OriginBefore;
+    if (body.SweepRadius <= 0 || motion.length2() <= body.SweepAbove * body.SweepAbove) return;
+    btSphereShape ball(body.SweepRadius);
+    btTransform from(frame.getRotation(), body.OriginBefore);
+    SweptMotion sweep(body.OriginBefore, frame.getOrigin(), body, Matrix);
+    world_->convexSweepTest(&ball, from, frame, sweep);
+    if (!sweep.hasHit()) return;
+    // Stop where the ball first touches, keeping the velocity: the next step's contact takes it from there.
+    frame.setOrigin(body.OriginBefore + motion * sweep.m_closestHitFraction);
+    rb.setWorldTransform(frame);
+    rb.setInterpolationWorldTransform(frame);
+    world_->updateSingleAabb(&rb);
+}
+
+void PhysicsScene::FinishBodies() {
+    moving_.clear();
+    for (auto& state : bodies_) {
+        BodyState& body = *state;
+        btRigidBody& rb = *body.Body;
+        RigidBody& owner = *body.Owner;
+        if (owner.IsKinematic()) {
+            body.VelocityBefore = ToVec(rb.getLinearVelocity());
+            if (!body.MovePending) continue;
+        } else {
+            if (!rb.isActive()) continue;
+            btVector3 w = Lock(rb, owner.Locks(), rb.getAngularVelocity());
+            float cap = owner.MaxAngularVelocity();
+            if (w.length2() > cap * cap) w *= cap / w.length();
+            rb.setAngularVelocity(w);
+            ClampFastMotion(body);
+        }
+        body.Depth = DepthOf(owner.GetTransform());
+        moving_.push_back(&body);
+    }
+    // Parents first: writing a parent moves its children, which then get their own poses.
+    std::sort(moving_.begin(), moving_.end(), [](BodyState* a, BodyState* b) { return a->Depth < b->Depth; });
+    for (BodyState* body : moving_) {
+        const btTransform& frame = body->Body->getWorldTransform();
+        Quat rotation = ToQuat(frame.getRotation());
+        Vec3 position = ToVec(frame.getOrigin()) - rotation * body->Center;
+        Transform& t = body->Owner->GetTransform();
+        if (!Math::IsFinite(position) || !Math::IsFinite(rotation)) {
+            Log::Error("{}: the simulation lost this body; it stays where it was", body->Owner->DebugName());
+            body->Body->setLinearVelocity(btVector3(0, 0, 0));
+            body->Body->setAngularVelocity(btVector3(0, 0, 0));
+            Teleport(*body);
+            continue;
+        }
+        t.SetPose(position, rotation);
+        body->MovePending = false;
+        RecordVersions(*body);
+    }
+}
+
+} // namespace Engine

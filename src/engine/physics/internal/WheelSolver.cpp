@@ -1,0 +1,176 @@
+#include "engine/physics/internal/WheelSolver.h"
+
+#include "engine/physics/PhysicsWheel.h"
+#include "engine/physics/internal/ExactRay.h"
+#include "engine/physics/internal/PhysicsScene.h"
+
+#include "engine/core/RunState.h"
+
+#include <algorithm>
+
+namespace Engine {
+
+namespace {
+
+// Passes over a body's tyres; each pass shares out what the earlier ones left to do.
+constexpr int GripIterations = 6;
+
+struct TyreContact {
+    size_t Order; ///< the wheel's place in the scene's list, so that runs repeat
+    PhysicsWheel* Wheel;
+    BodyState* Body;
+    btVector3 Arm; ///< contact point from the centre of mass
+    btVector3 Forward, Side;
+    float Inertia; ///< kg·m² of the wheel about its axle
+    float Radius;
+    float Spin;                ///< rad/s, written back to the wheel after solving
+    bool Locked;               ///< held by its brake this step
+    float MaxForward, MaxSide; ///< N·s the tyre can give this step
+    float AppliedForward = 0, AppliedSide = 0;
+};
+
+/// The nearest solid, non-trigger ground that does not belong to the wheel's own body.
+struct GroundCast : btCollisionWorld::ClosestRayResultCallback {
+    BodyState* Own;
+    LayerMask Mask;
+    ColliderState* Hit = nullptr;
+    GroundCast(const btVector3& from, const btVector3& to, BodyState* own, LayerMask mask)
+        : ClosestRayResultCallback(from, to), Own(own), Mask(mask) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return PhysicsScene::BodyOf(object) != Own;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+        ColliderState* state = PhysicsScene::ColliderAt(result.m_collisionObject, child);
+        if (!state || state->Trigger || state->Body == Own || !Mask.Contains(state->Layer)) return m_closestHitFraction;
+        btVector3 normal = normalInWorldSpace
+                               ? result.m_hitNormalLocal
+                               : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        RefineRayHit(*state, m_rayFromWorld, m_rayToWorld, result.m_hitFraction, normal);
+        if (result.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+        result.m_hitNormalLocal = normal;
+        Hit = state;
+        return ClosestRayResultCallback::addSingleResult(result, true);
+    }
+};
+
+float WheelInertia(const PhysicsWheel& wheel) {
+    return std::max(0.5f * wheel.Mass * wheel.Radius * wheel.Radius, 1e-3f);
+}
+
+float EffectiveMassInverse(const btRigidBody& body, const btVector3& arm, const btVector3& direction) {
+    btVector3 turn = arm.cross(direction);
+    return body.getInvMass() + turn.dot(body.getInvInertiaTensorWorld() * turn);
+}
+
+void SolveGrip(TyreContact& c, float dt) {
+    btRigidBody& body = *c.Body->Body;
+    btVector3 ahead = body.getGravity() * dt; // what gravity will add during the step
+    btVector3 u = body.getVelocityInLocalPoint(c.Arm) + ahead;
+    float slip = c.Spin * c.Radius - u.dot(c.Forward);
+    float wheelTerm = c.Locked ? 0 : c.Radius * c.Radius / c.Inertia;
+    float forward = c.AppliedForward + slip / (EffectiveMassInverse(body, c.Arm, c.Forward) + wheelTerm);
+    float side = c.AppliedSide - u.dot(c.Side) / EffectiveMassInverse(body, c.Arm, c.Side);
+    float nf = c.MaxForward > 0 ? forward / c.MaxForward : 0, ns = c.MaxSide > 0 ? side / c.MaxSide : 0;
+    if (c.MaxForward <= 0) forward = 0;
+    if (c.MaxSide <= 0) side = 0;
+    if (float e = nf * nf + ns * ns; e > 1) {
+        float scale = 1 / std::sqrt(e);
+        forward *= scale;
+        side *= scale;
+    }
+    float df = forward - c.AppliedForward, ds = side - c.AppliedSide;
+    c.AppliedForward = forward;
+    c.AppliedSide = side;
+    body.applyImpulse(c.Forward * df + c.Side * ds, c.Arm);
+    if (!c.Locked) c.Spin -= df * c.Radius / c.Inertia;
+}
+
+} // namespace
+
+void WheelSolver::Step(PhysicsScene& scene, const std::vector<PhysicsWheel*>& wheels, float dt) {
+    static std::vector<TyreContact> contacts; // scratch, reused every step
+    contacts.clear();
+    for (size_t order = 0; order < wheels.size(); ++order) {
+        PhysicsWheel* wheel = wheels[order];
+        RigidBody* owner = wheel->Body();
+        BodyState* body = owner ? owner->state_ : nullptr;
+        float inertia = WheelInertia(*wheel);
+        wheel->spin_ += wheel->MotorTorque / inertia * dt;
+        float brake = std::max(0.0f, wheel->BrakeTorque) / inertia * dt;
+        bool locked = false;
+        if (std::abs(wheel->spin_) <= brake) {
+            wheel->spin_ = 0;
+            locked = wheel->BrakeTorque > 0;
+        } else {
+            wheel->spin_ -= std::copysign(brake, wheel->spin_);
+        }
+
+        const Transform& t = wheel->GetTransform();
+        Vec3 origin = t.Position(), down = -t.Up();
+        float reach = wheel->SuspensionDistance + wheel->Radius;
+        btVector3 from = ToBt(origin), to = ToBt(origin + down * reach);
+        GroundCast cast(from, to, body, wheel->Ground);
+        scene.Dynamics().rayTest(from, to, cast);
+        wheel->grounded_ = cast.hasHit();
+        wheel->travel_ = wheel->SuspensionDistance;
+        if (!wheel->grounded_ || !body) {
+            wheel->grounded_ = wheel->grounded_ && body;
+            wheel->hit_ = {};
+            wheel->slip_ = wheel->sideSlip_ = 0;
+            continue;
+        }
+        float distance = cast.m_closestHitFraction * reach;
+        wheel->travel_ = std::clamp(distance - wheel->Radius, 0.0f, wheel->SuspensionDistance);
+        Vec3 normal = Math::Normalize(ToVec(cast.m_hitNormalWorld));
+        wheel->hit_.Collider = cast.Hit->Owner;
+        wheel->hit_.Point = ToVec(cast.m_hitPointWorld);
+        wheel->hit_.Normal = normal;
+
+        btRigidBody& rb = *body->Body;
+        if (owner->IsKinematic()) continue;
+        if (!rb.isActive() && wheel->MotorTorque != 0) rb.activate();
+        if (!rb.isActive()) continue;
+
+        btVector3 arm = cast.m_hitPointWorld - rb.getCenterOfMassPosition();
+        float compression = wheel->SuspensionDistance - wheel->travel_;
+        float closing = rb.getVelocityInLocalPoint(arm).dot(ToBt(down));
+        float load = std::max(0.0f, wheel->Spring * compression + wheel->Damper * closing);
+        rb.applyImpulse(ToBt(-down * (load * dt)), arm);
+        wheel->hit_.Force = load;
+
+        Vec3 heading = t.Rotation() * (Math::AngleAxis(wheel->SteerAngle, Math::Up) * Math::Forward);
+        Vec3 forward = Math::Normalize(Math::ProjectOnPlane(heading, normal));
+        Vec3 side = Math::Normalize(Math::Cross(normal, forward));
+        contacts.push_back({order, wheel, body, arm, ToBt(forward), ToBt(side), inertia, wheel->Radius, wheel->spin_,
+                            locked, wheel->ForwardGrip.At(wheel->slip_) * load * dt,
+                            wheel->SidewaysGrip.At(wheel->sideSlip_) * load * dt});
+    }
+
+    std::sort(contacts.begin(), contacts.end(), [](const TyreContact& a, const TyreContact& b) {
+        return a.Body != b.Body ? a.Body < b.Body : a.Order < b.Order;
+    });
+    for (size_t first = 0; first < contacts.size();) {
+        size_t last = first;
+        while (last < contacts.size() && contacts[last].Body == contacts[first].Body) ++last;
+        for (int pass = 0; pass < GripIterations; ++pass)
+            for (size_t i = first; i < last; ++i) SolveGrip(contacts[i], dt);
+        first = last;
+    }
+
+    for (TyreContact& c : contacts) {
+        PhysicsWheel& wheel = *c.Wheel;
+        btRigidBody& body = *c.Body->Body;
+        wheel.spin_ = c.Spin;
+        btVector3 u = body.getVelocityInLocalPoint(c.Arm) + body.getGravity() * dt;
+        wheel.slip_ = wheel.spin_ * wheel.Radius - u.dot(c.Forward);
+        wheel.sideSlip_ = u.dot(c.Side);
+        wheel.hit_.ForwardSlip = wheel.slip_;
+        wheel.hit_.SidewaysSlip = wheel.sideSlip_;
+    }
+    for (PhysicsWheel* wheel : wheels)
+        wheel->spinAngle_ = Math::Repeat(wheel->spinAngle_ + wheel->spin_ * dt * Math::Rad2Deg, 360.0f);
+}
+
+} // namespace Engine

@@ -1,0 +1,76 @@
+// Counts heap allocations in this test program, to show that steady physics steps make none.
+
+#include "PhysicsTestSupport.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<size_t> allocations{0};
+}
+
+// These are the program's allocator itself, so free() does pair with the malloc() in operator new.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+using namespace Engine;
+using Testing::PhysicsTest;
+
+namespace {
+
+class AllocationsTest : public PhysicsTest {};
+
+TEST_F(AllocationsTest, StepsOverThreeHundredRestingBodiesAllocateNothing) {
+    Ground();
+    std::vector<RigidBody*> bodies;
+    for (int i = 0; i < 300; ++i) {
+        Vec3 at{float(i % 20) * 1.5f - 15, 0.5f, float(i / 20) * 1.5f - 11};
+        bodies.push_back(&Box("Box", at));
+    }
+    SceneObject& zone = StaticBox("Zone", {0, 1, 0}, {4, 2, 4});
+    zone.Get<BoxCollider>()->SetTrigger(true);
+    Seconds(5);
+    int sleeping = 0;
+    for (RigidBody* b : bodies) sleeping += b->IsSleeping();
+    EXPECT_GT(sleeping, 250);
+
+    RaycastHit hits[8];
+    Ref<Collider> found[16];
+    size_t before = 0;
+    for (int i = 0; i < 61; ++i) {
+        if (i == 1) before = allocations.load(); // the first round warms the reused buffers
+        Frames(1);
+        Physics::RaycastAll({0, 5, 0}, Math::Down, hits);
+        Physics::SphereCast({0, 5, 0}, 0.3f, Math::Down, hits[0]);
+        Physics::OverlapSphere({0, 1, 0}, 2, found);
+    }
+    EXPECT_EQ(allocations.load() - before, 0u);
+}
+
+TEST_F(AllocationsTest, StepsOfMovingBodiesAllocateNothingOnceUnderWay) {
+    Ground();
+    std::vector<RigidBody*> bodies;
+    for (int i = 0; i < 40; ++i) bodies.push_back(&Ball("Ball", {float(i) * 1.2f - 24, 0.5f, 10}));
+    Seconds(1);
+    size_t before = 0;
+    for (int i = 0; i < 120; ++i) {
+        if (i == 60) before = allocations.load();
+        for (RigidBody* b : bodies) b->AddForce({0, 0, 5});
+        Frames(1);
+    }
+    EXPECT_EQ(allocations.load() - before, 0u);
+}
+
+} // namespace

@@ -1,0 +1,148 @@
+#include "PhysicsTestSupport.h"
+
+#include "engine/physics/CapsuleCollider.h"
+
+using namespace Engine;
+using Testing::ContactLog;
+using Testing::PhysicsTest;
+
+namespace {
+
+class ContactsTest : public PhysicsTest {};
+
+TEST_F(ContactsTest, ContactsReachBothPartiesWithTheNormalTowardEachReceiver) {
+    SceneObject& ground = Ground();
+    auto& groundLog = ground.Add<ContactLog>();
+    groundLog.SetEnabled(false); // disabled components hear contacts too
+    RigidBody& ball = Ball("Ball", {0, 3, 0});
+    auto& ballLog = ball.Owner().Add<ContactLog>();
+    Seconds(1.5f);
+
+    const ContactLog::Entry* hit = ballLog.First("CollisionEnter");
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->Other->Owner().Name(), "Ground");
+    EXPECT_GT(hit->Normal.y, 0.99f) << "toward the ball";
+    EXPECT_GT(Math::Dot(hit->RelativeVelocity, hit->Normal), 5) << "head-on: positive";
+    EXPECT_GT(Math::Dot(hit->Impulse, hit->Normal), 0);
+    EXPECT_GE(hit->Points, 1u);
+    const ContactLog::Entry* felt = groundLog.First("CollisionEnter");
+    ASSERT_TRUE(felt);
+    EXPECT_EQ(felt->Other->Owner().Name(), "Ball");
+    EXPECT_LT(felt->Normal.y, -0.99f) << "toward the ground";
+    EXPECT_GT(Math::Dot(felt->RelativeVelocity, felt->Normal), 5);
+    EXPECT_GT(ballLog.Count("CollisionStay"), 10);
+
+    Seconds(3);
+    ASSERT_TRUE(ball.IsSleeping());
+    int stays = ballLog.Count("CollisionStay");
+    Frames(10);
+    EXPECT_EQ(ballLog.Count("CollisionStay"), stays) << "a sleeping pair stays quiet";
+    ball.WakeUp();
+    Frames(1);
+    EXPECT_EQ(ballLog.Count("CollisionStay"), stays + 1);
+
+    ball.GetTransform().SetPosition({0, 5, 0});
+    Frames(2);
+    EXPECT_EQ(ballLog.Count("CollisionExit"), 1);
+    EXPECT_EQ(groundLog.Count("CollisionExit"), 1);
+}
+
+TEST_F(ContactsTest, AChildColliderAndItsBodysObjectBothHearAContact) {
+    Ground();
+    RigidBody& cart = Box("Cart", {0, 2, 0}, {1, 0.2f, 1});
+    auto& cartLog = cart.Owner().Add<ContactLog>();
+    SceneObject& wheel = SceneObject::Create("Wheel", &cart.GetTransform());
+    wheel.GetTransform().SetLocalPosition({0, -0.5f, 0});
+    wheel.Add<SphereCollider>().SetRadius(0.3f);
+    auto& wheelLog = wheel.Add<ContactLog>();
+    Seconds(1.5f);
+    EXPECT_EQ(wheelLog.Count("CollisionEnter"), 1);
+    EXPECT_EQ(cartLog.Count("CollisionEnter"), 1);
+}
+
+TEST_F(ContactsTest, AContactWhosePartyHasGoneIsDropped) {
+    Ground();
+    RigidBody& a = Ball("A", {0, 2, 0});
+    RigidBody& b = Ball("B", {0, 3.2f, 0});
+    auto& logA = a.Owner().Add<ContactLog>();
+    auto& logB = b.Owner().Add<ContactLog>();
+    logA.Then = [&](const ContactLog::Entry& e) {
+        if (e.What == "CollisionEnter" && e.Other->Owner().Name() == "Ground") b.Owner().SetActive(false);
+    };
+    Seconds(2);
+    EXPECT_EQ(logB.Entries.size(), 0u) << "gone before its turn";
+    EXPECT_GE(logA.Count("CollisionEnter"), 1);
+}
+
+TEST_F(ContactsTest, TriggersReportStaticAndSleepingCollidersButNeverTheirOwnBody) {
+    Ground();
+    RigidBody& crate = Box("Crate", {0, 0.5f, 0});
+    Seconds(3);
+    SceneObject& zone = StaticBox("Zone", {0, 1, 0}, {3, 3, 3});
+    zone.Get<BoxCollider>()->SetTrigger(true);
+    auto& zoneLog = zone.Add<ContactLog>();
+    auto& crateLog = crate.Owner().Add<ContactLog>();
+    SceneObject& sensor = SceneObject::Create("Sensor", &crate.GetTransform());
+    sensor.Add<SphereCollider>().SetTrigger(true);
+    auto& sensorLog = sensor.Add<ContactLog>();
+    crate.Sleep();
+    Frames(3);
+
+    EXPECT_EQ(zoneLog.Count("TriggerEnter"), 3) << "ground, crate and the crate's sensor";
+    EXPECT_EQ(crateLog.Count("TriggerEnter"), 3) << "the zone, and through its child the sensor's zone and ground";
+    EXPECT_EQ(sensorLog.Count("TriggerEnter"), 2) << "the zone and the ground, not its own crate";
+    for (auto& e : sensorLog.Entries) EXPECT_NE(&e.Other->Owner(), &crate.Owner());
+    EXPECT_GE(zoneLog.Count("TriggerStay"), 3);
+    EXPECT_TRUE(crate.IsSleeping()) << "looking does not wake it";
+
+    crate.GetTransform().SetPosition({10, 0.5f, 0});
+    Frames(1);
+    EXPECT_EQ(crateLog.Count("TriggerExit"), 2);
+}
+
+TEST_F(ContactsTest, EnablingATriggerInsideReportsEnterAndDeactivatingReportsNoExit) {
+    StaticBox("Post", {0, 0, 0}, Vec3(1));
+    SceneObject& zone = StaticBox("Zone", {0, 0, 0}, Vec3(3));
+    auto& box = *zone.Get<BoxCollider>();
+    box.SetTrigger(true);
+    auto& log = zone.Add<ContactLog>();
+    Frames(2);
+    ASSERT_EQ(log.Count("TriggerEnter"), 1);
+    box.SetEnabled(false);
+    Frames(1);
+    EXPECT_EQ(log.Count("TriggerExit"), 0);
+    box.SetEnabled(true);
+    Frames(1);
+    EXPECT_EQ(log.Count("TriggerEnter"), 2);
+    zone.SetActive(false);
+    zone.SetActive(true);
+    Frames(1);
+    EXPECT_EQ(log.Count("TriggerExit"), 0);
+    EXPECT_EQ(log.Count("TriggerEnter"), 3);
+}
+
+TEST_F(ContactsTest, ATriggerOnAMovingKinematicBoneReportsWhatItSweepsThrough) {
+    SceneObject& target = StaticBox("Target", {0.71f, 1, 0.71f}, {0.5f, 2, 0.5f});
+    auto& targetLog = target.Add<ContactLog>();
+    SceneObject& arm = SceneObject::Create("Arm");
+    arm.GetTransform().SetPosition({0, 1, 0});
+    arm.Add<RigidBody>().SetKinematic(true);
+    SceneObject& fist = SceneObject::Create("Fist", &arm.GetTransform());
+    fist.GetTransform().SetLocalPosition({0, 0, 1});
+    auto& fistBall = fist.Add<SphereCollider>();
+    fistBall.SetRadius(0.2f);
+    fistBall.SetTrigger(true);
+    auto& fistLog = fist.Add<ContactLog>();
+    Frames(1);
+    // Animation swings the arm round: the fist passes through the target.
+    for (int i = 1; i <= 18; ++i) {
+        arm.GetTransform().SetEuler({0, float(i) * 5, 0});
+        Frames(1);
+    }
+    const ContactLog::Entry* hit = fistLog.First("TriggerEnter");
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->Other->Owner().Name(), "Target");
+    EXPECT_EQ(targetLog.Count("TriggerEnter"), 1);
+}
+
+} // namespace

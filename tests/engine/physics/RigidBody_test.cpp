@@ -1,0 +1,241 @@
+#include "PhysicsTestSupport.h"
+
+#include "engine/scene/Time.h"
+
+#include <cmath>
+
+using namespace Engine;
+using Testing::PhysicsTest;
+
+namespace {
+
+constexpr float Step = 1.0f / 60.0f;
+
+class RigidBodyTest : public PhysicsTest {};
+
+TEST_F(RigidBodyTest, ABodyFallsOntoTheGroundAndComesToRest) {
+    Ground();
+    RigidBody& box = Box("Box", {0, 3, 0});
+    Seconds(0.5f);
+    EXPECT_LT(PositionOf(box).y, 3.0f);
+    EXPECT_LT(box.Velocity().y, -1.0f);
+    Seconds(4);
+    EXPECT_NEAR(PositionOf(box).y, 0.5f, 0.02f);
+    EXPECT_LT(Math::Length(box.Velocity()), 0.1f);
+    EXPECT_TRUE(box.IsSleeping());
+}
+
+TEST_F(RigidBodyTest, EveryForceModeChangesVelocityByItsOwnRuleAtTheNextStep) {
+    struct Case {
+        ForceMode Mode;
+        Vec3 Amount; // each gives 0.5 m/s to a 2 kg body
+    } cases[] = {{ForceMode::Force, {60, 0, 0}},
+                 {ForceMode::Impulse, {1, 0, 0}},
+                 {ForceMode::VelocityChange, {0.5f, 0, 0}},
+                 {ForceMode::Acceleration, {30, 0, 0}}};
+    for (const Case& c : cases) {
+        RigidBody& body = Box("Body", {0, 10, 0}, Vec3(1), 2);
+        body.SetUseGravity(false);
+        body.SetAngularDrag(0);
+        body.AddForce(c.Amount, c.Mode);
+        EXPECT_EQ(body.Velocity(), Vec3(0)) << "nothing changes before the step";
+        body.SetVelocity({1, 0, 0}); // a later write keeps what was added
+        Frames(1);
+        EXPECT_NEAR(body.Velocity().x, 1.5f, 1e-4f) << EnumName(c.Mode);
+        Destroy(body.Owner());
+        Frames(1);
+    }
+}
+
+TEST_F(RigidBodyTest, ATorqueAtAPointTurnsTheBodyAndDragSlowsItByItsShareOfTheStep) {
+    RigidBody& body = Box("Body", {0, 10, 0}, Vec3(1), 1);
+    body.SetUseGravity(false);
+    body.SetAngularDrag(0);
+    body.SetDrag(6);
+    body.SetVelocity({10, 0, 0});
+    Frames(1);
+    EXPECT_NEAR(body.Velocity().x, 10 * (1 - 6 * Step), 1e-3f);
+
+    body.SetDrag(0);
+    body.SetVelocity({0, 0, 0});
+    body.AddForceAtPosition({0, 0, 1}, PositionOf(body) + Vec3(1, 0, 0), ForceMode::Impulse);
+    Frames(1);
+    EXPECT_NEAR(body.Velocity().z, 1.0f, 1e-3f);
+    EXPECT_LT(body.AngularVelocity().y, -0.1f) << "pushing +z on the +x side turns it left";
+}
+
+TEST_F(RigidBodyTest, GravitySwitchesOffAndOnAtRunTime) {
+    RigidBody& body = Box("Body", {0, 50, 0});
+    Frames(30);
+    body.SetUseGravity(false);
+    Vec3 coasting = body.Velocity();
+    Frames(30);
+    EXPECT_NEAR(body.Velocity().y, coasting.y, 0.05f);
+    body.SetUseGravity(true);
+    Frames(30);
+    EXPECT_NEAR(body.Velocity().y, coasting.y - 9.81f * 0.5f, 0.1f);
+}
+
+TEST_F(RigidBodyTest, EachRunStartsWithAFreshPhysicsWorld) {
+    Physics::SetGravity({0, -1, 0});
+    Physics::IgnoreLayerCollision(3, 4);
+    Box("Body", {0, 5, 0});
+    Frames(2);
+    world.reset();
+    world = std::make_unique<World>();
+    EXPECT_EQ(Physics::Gravity(), Vec3(0, -9.81f, 0));
+    EXPECT_TRUE(Physics::LayerCollisions().Collide(3, 4));
+    RigidBody& body = Box("Body", {0, 5, 0});
+    Frames(30);
+    EXPECT_NEAR(body.Velocity().y, -9.81f * 0.5f, 0.1f);
+}
+
+TEST_F(RigidBodyTest, AngularSpeedStaysUnderItsCap) {
+    RigidBody& body = Box("Body", {0, 10, 0});
+    body.SetUseGravity(false);
+    body.SetMaxAngularVelocity(2);
+    body.SetAngularDrag(0);
+    body.AddTorque({0, 1000, 0}, ForceMode::VelocityChange);
+    Frames(2);
+    EXPECT_NEAR(Math::Length(body.AngularVelocity()), 2.0f, 1e-3f);
+}
+
+TEST_F(RigidBodyTest, RotationLocksHoldAboutTheBodysOwnAxesNotTheWorlds) {
+    RigidBody& body = Box("Body", {0, 10, 0}, {1, 1, 2});
+    body.SetUseGravity(false);
+    body.GetTransform().SetEuler({0, 45, 0});
+    body.SetLocks({true, false, false});
+    body.AddTorque({1, 0, 0}, ForceMode::VelocityChange);
+    Frames(3);
+    Vec3 spin = body.AngularVelocity();
+    EXPECT_GT(Math::Length(spin), 0.1f) << "the unlocked part of the turn goes on";
+    EXPECT_NEAR(Math::Dot(spin, body.GetTransform().Right()), 0, 1e-4f);
+}
+
+TEST_F(RigidBodyTest, WritingTheTransformTeleportsTheBodyAndKeepsItsVelocity) {
+    RigidBody& body = Box("Body", {0, 10, 0});
+    body.SetUseGravity(false);
+    body.SetVelocity({5, 0, 0});
+    Frames(1);
+    body.GetTransform().SetPosition({20, 10, 0});
+    Frames(1);
+    EXPECT_NEAR(PositionOf(body).x, 20 + 5 * Step, 1e-3f);
+    EXPECT_NEAR(body.Velocity().x, 5, 1e-4f);
+}
+
+TEST_F(RigidBodyTest, AnInactiveBodyIgnoresForcesAndKeepsAVelocitySetMeanwhile) {
+    RigidBody& body = Box("Body", {0, 10, 0});
+    body.SetUseGravity(false);
+    body.Owner().SetActive(false);
+    body.AddForce({0, 0, 100}, ForceMode::VelocityChange);
+    body.SetVelocity({0, 3, 0});
+    body.Owner().SetActive(true);
+    Frames(1);
+    EXPECT_NEAR(body.Velocity().y, 3, 1e-4f);
+    EXPECT_NEAR(body.Velocity().z, 0, 1e-4f);
+}
+
+TEST_F(RigidBodyTest, NonFiniteInputIsRefusedWithAnErrorAndNeverReachesTheSolver) {
+    RigidBody& body = Box("Body", {0, 10, 0});
+    const float nan = std::nanf("");
+    const float inf = Math::Infinity;
+    std::function<void()> inputs[] = {
+        [&] {
+            body.SetVelocity({nan, 0, 0});
+        },
+        [&] {
+            body.SetAngularVelocity({0, inf, 0});
+        },
+        [&] {
+            body.AddForce({0, nan, 0});
+        },
+        [&] {
+            body.AddTorque({inf, 0, 0}, ForceMode::Impulse);
+        },
+        [&] {
+            body.AddForceAtPosition({0, 1, 0}, {nan, 0, 0});
+        },
+        [&] {
+            body.MovePosition({0, inf, 0});
+        },
+        [&] { body.MoveRotation(Quat(nan, 0, 0, 0)); },
+        [&] { body.SetMass(nan); },
+        [&] {
+            body.GetTransform().SetPosition({nan, 0, 0});
+        },
+        [&] {
+            body.Owner().Get<BoxCollider>()->SetSize({inf, 1, 1});
+        },
+    };
+    for (auto& input : inputs) {
+        EXPECT_EQ(Testing::ErrorsLoggedBy(input), 1u);
+        Frames(1);
+        EXPECT_TRUE(Math::IsFinite(PositionOf(body)));
+        EXPECT_TRUE(Math::IsFinite(body.Velocity()));
+    }
+}
+
+TEST_F(RigidBodyTest, AKinematicBodyMovedByMovePositionPushesWhatIsInItsWay) {
+    Ground();
+    RigidBody& pusher = Box("Pusher", {-3, 0.5f, 0});
+    pusher.SetKinematic(true);
+    RigidBody& ball = Ball("Ball", {0, 0.5f, 0});
+    Seconds(0.5f);
+    for (int i = 0; i < 60; ++i) {
+        pusher.MovePosition(PositionOf(pusher) + Vec3(4 * Step, 0, 0));
+        Frames(1);
+    }
+    EXPECT_NEAR(PositionOf(pusher).x, 1, 1e-3f);
+    EXPECT_GT(PositionOf(ball).x, 1.4f) << "the ball is pushed ahead";
+}
+
+TEST_F(RigidBodyTest, AFastBodyDoesNotPassAThinWall) {
+    StaticBox("Wall", {5, 0, 0}, {0.1f, 10, 10});
+    for (float size : {0.2f, 1.0f}) {
+        for (bool ball : {true, false}) {
+            RigidBody& body = ball ? Ball("Ball", {0, 0, 0}, size * 0.5f) : Box("Box", {0, 0, 0}, Vec3(size));
+            body.SetUseGravity(false);
+            body.SetVelocity({50, 0, 0});
+            Seconds(1);
+            EXPECT_LT(PositionOf(body).x, 5) << (ball ? "ball " : "box ") << size;
+            Destroy(body.Owner());
+            Frames(1);
+        }
+    }
+}
+
+TEST_F(RigidBodyTest, AForceOrWakeUpWakesASleepingBody) {
+    Ground();
+    RigidBody& box = Box("Box", {0, 0.5f, 0});
+    Seconds(3);
+    ASSERT_TRUE(box.IsSleeping());
+    box.WakeUp();
+    EXPECT_FALSE(box.IsSleeping());
+    box.Sleep();
+    EXPECT_TRUE(box.IsSleeping());
+    box.AddForce({0, 5, 0}, ForceMode::VelocityChange);
+    Frames(1);
+    EXPECT_FALSE(box.IsSleeping());
+    EXPECT_GT(box.Velocity().y, 4);
+}
+
+TEST_F(RigidBodyTest, MassCentreAndInertiaFollowTheCollidersUntilSet) {
+    RigidBody& body = Box("Body", {0, 10, 0}, {2, 1, 1}, 6);
+    body.SetUseGravity(false);
+    SceneObject& tail = SceneObject::Create("Tail", &body.GetTransform());
+    tail.GetTransform().SetLocalPosition({3, 0, 0});
+    tail.Add<BoxCollider>().SetSize({2, 1, 1});
+    EXPECT_NEAR(body.CenterOfMass().x, 1.5f, 1e-4f) << "two equal boxes balance between them";
+    Vec3 inertia = body.InertiaTensor();
+    EXPECT_NEAR(inertia.x, 6 * (1 + 1) / 12.0f, 1e-3f);
+    EXPECT_NEAR(inertia.y, 6 * (4 + 1) / 12.0f + 6 * 1.5f * 1.5f, 1e-3f);
+
+    body.SetCenterOfMass({0, 0, 0});
+    body.AddForceAtPosition({0, 0, 6}, body.GetTransform().TransformPoint({3, 0, 0}), ForceMode::Impulse);
+    Frames(1);
+    EXPECT_LT(body.AngularVelocity().y, -0.01f) << "a push far from the set centre turns the body";
+    body.SetInertiaTensor({1, 100, 1});
+    EXPECT_EQ(body.InertiaTensor(), Vec3(1, 100, 1));
+}
+
+} // namespace
