@@ -1,5 +1,5 @@
 #pragma once
-// A world with the game's theme and a 1920 × 1080 screen, and helpers to make widgets in code.
+// A world with the game's theme and a 1920 × 1080 screen, and short ways to make widgets in code.
 
 #include "support/OffscreenGl.h"
 #include "support/TestSupport.h"
