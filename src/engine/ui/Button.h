@@ -1,0 +1,53 @@
+#pragma once
+// A pressable control: a rounded background in its style's colours, an optional icon and label, and on a
+// click the named operations it lists (on objects of the screen) and its Clicked event.
+
+#include "engine/core/Event.h"
+#include "engine/ui/IconCode.h"
+#include "engine/ui/Selectable.h"
+
+#include <vector>
+
+namespace Engine::Ui {
+
+/// A named operation on an object, with an optional constant ("true", "3", "0.5" or any text).
+struct OperationCall {
+    static void Describe(Fields& fields) {
+        fields.Add("Target", &OperationCall::Target)
+            .Add("Operation", &OperationCall::Operation)
+            .Add("Argument", &OperationCall::Argument);
+    }
+    Ref<SceneObject> Target;
+    std::string Operation;
+    std::string Argument;
+
+    /// False, with a logged error, when the target is gone or has no such operation.
+    bool Call() const;
+};
+
+class Button : public Selectable {
+public:
+    static void Describe(Fields& fields) {
+        DescribeSelectable(fields);
+        fields.Add("Label", &Button::Label)
+            .Add("Icon", &Button::Icon)
+            .Add("Align", &Button::Align)
+            .Add("OnClick", &Button::OnClickCalls);
+        fields.Operation("Click", &Button::Click);
+    }
+
+    std::string Label;
+    IconCode Icon;                       ///< a code point of the icon font, drawn left of the label (or alone)
+    TextAlign Align = TextAlign::Center; ///< of the icon and label together
+    std::vector<OperationCall> OnClickCalls;
+    Event<> Clicked;
+
+    /// What a click does; also for keys and play-tests.
+    void Click();
+
+    void Populate(DrawContext& context) override;
+    void OnClick(const PointerEvent&) override { Click(); }
+    void Activate() override { Click(); }
+};
+
+} // namespace Engine::Ui

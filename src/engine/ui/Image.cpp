@@ -1,0 +1,103 @@
+#include "engine/ui/Image.h"
+
+#include "engine/ui/FontLibrary.h"
+#include "engine/ui/Theme.h"
+
+namespace Engine::Ui {
+
+static const bool registered = Register<Image>();
+
+namespace {
+Color Faded(Color colour, float alpha) {
+    colour.a *= alpha;
+    return colour;
+}
+} // namespace
+
+void Image::DrawSprite(DrawContext& context, const SpriteSheet& sheet, const SpriteFrame& frame, Color tint) {
+    const PixelRect& rect = ScreenRect();
+    // Sheets are uploaded top row first, so v grows downwards in the image.
+    float u[4], v[4], x[4], y[4];
+    Vec4 border = frame.Border;
+    Vec2 room = rect.Size() * 0.5f;
+    float left = std::min(border.x * context.Scale, room.x), right = std::min(border.y * context.Scale, room.x);
+    float top = std::min(border.z * context.Scale, room.y), bottom = std::min(border.w * context.Scale, room.y);
+    x[0] = rect.Min.x, x[1] = rect.Min.x + left, x[2] = rect.Max.x - right, x[3] = rect.Max.x;
+    y[0] = rect.Min.y, y[1] = rect.Min.y + bottom, y[2] = rect.Max.y - top, y[3] = rect.Max.y;
+    float u0 = frame.Rect.x, u1 = frame.Rect.x + frame.Rect.z;
+    float vTop = frame.Rect.y, vBottom = frame.Rect.y + frame.Rect.w;
+    u[0] = u0, u[1] = u0 + border.x, u[2] = u1 - border.y, u[3] = u1;
+    v[0] = vBottom, v[1] = vBottom - border.w, v[2] = vTop + border.z, v[3] = vTop;
+    uint32_t texture = sheet.Texture();
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) {
+            PixelRect part{{x[column], y[row]}, {x[column + 1], y[row + 1]}};
+            Vec2 uvMin = Vec2(u[column], v[row]) / sheet.Size, uvMax = Vec2(u[column + 1], v[row + 1]) / sheet.Size;
+            context.List.Picture(part, texture, uvMin, uvMax, tint);
+        }
+}
+
+void Image::Populate(DrawContext& context) {
+    const PixelRect& rect = ScreenRect();
+    bool styled = !Style.empty();
+    const WidgetStyle& style = context.Style.Style(Style);
+    float radius = CornerRadius.value_or(style.CornerRadius) * context.Scale;
+    Color plain = styled ? style.Background : Color{1, 1, 1, 1};
+    DrawList& list = context.List;
+
+    if (const SpriteSheet* sheet = Sheet.Get()) {
+        if (const SpriteFrame* frame = sheet->Find(Sprite); frame && sheet->Texture())
+            DrawSprite(context, *sheet, *frame, Faded(Colour.value_or(Color{1, 1, 1, 1}), context.Alpha));
+        return;
+    }
+    if (Texture) {
+        list.Picture(rect, Texture, {Uv.x, Uv.y}, {Uv.z, Uv.w},
+                     Faded(Colour.value_or(Color{1, 1, 1, 1}), context.Alpha));
+        return;
+    }
+    if (Icon) {
+        int face = context.Fonts.Face(context.Style.FontFile(context.Style.IconFont));
+        float side = std::min(rect.Size().x, rect.Size().y) * IconScale;
+        int pixels = std::max(1, int(std::lround(side)));
+        const GlyphImage* glyph = context.Fonts.Glyph(face, pixels, Icon.CodePoint());
+        if (!glyph) {
+            list.Outline(rect, Faded(Colour.value_or(plain), context.Alpha), std::max(1.0f, side * 0.06f));
+            return;
+        }
+        // Icon glyphs fill an em square from the descender up; centre that square in the rectangle.
+        FontMetrics metrics = context.Fonts.Metrics(face, pixels);
+        Vec2 pen = rect.Center() - Vec2(glyph->Advance * 0.5f, (metrics.Ascender - metrics.Descender) * 0.5f);
+        pen = glm::round(pen);
+        list.Glyph({pen + glyph->Offset, pen + glyph->Offset + glyph->Size}, glyph->UvMin, glyph->UvMax,
+                   Faded(Colour.value_or(styled ? style.TextColor : plain), context.Alpha));
+        return;
+    }
+    if (Fill == FillMethod::None) {
+        list.Box(rect, Faded(Colour.value_or(plain), context.Alpha), radius);
+        if (style.OutlineWidth > 0)
+            list.Outline(rect, Faded(style.Outline, context.Alpha), style.OutlineWidth * context.Scale, radius);
+        return;
+    }
+    Color track = Faded(Track.value_or(style.Background), context.Alpha);
+    if (Fill == FillMethod::Radial && RingWidth > 0)
+        list.Outline(rect, track, RingWidth * context.Scale, radius);
+    else
+        list.Box(rect, track, radius);
+    Color fill = Faded(Colour.value_or(styled ? style.Accent : plain), context.Alpha);
+    float amount = Math::Clamp01(FillAmount);
+    if (Fill == FillMethod::Radial) {
+        list.Radial(rect, fill, amount, radius, RingWidth * context.Scale);
+        return;
+    }
+    PixelRect part = rect;
+    if (Fill == FillMethod::Horizontal)
+        part.Max.x = rect.Min.x + rect.Size().x * amount;
+    else
+        part.Max.y = rect.Min.y + rect.Size().y * amount;
+    // A sliver shorter than the corners would bulge out of the track; it is drawn clipped instead.
+    list.PushClip(part);
+    list.Box(rect, fill, radius);
+    list.PopClip();
+}
+
+} // namespace Engine::Ui

@@ -1,0 +1,57 @@
+#pragma once
+// A coloured shape in its rectangle: a rounded panel, a bar or dial filled by an amount, an icon from the
+// icon font, a sprite from a sprite sheet (nine-sliced when it has borders), or a picture from a texture
+// (a render texture's id, with a uv rectangle).
+
+#include "engine/ui/IconCode.h"
+#include "engine/ui/Optional.h"
+#include "engine/ui/SpriteSheet.h"
+#include "engine/ui/Widget.h"
+
+#include <string>
+
+namespace Engine::Ui {
+
+enum class FillMethod { None, Horizontal, Vertical, Radial };
+
+class Image : public Widget {
+public:
+    static void Describe(Fields& fields) {
+        fields.Add("Style", &Image::Style)
+            .Add("Color", &Image::Colour)
+            .Add("Track", &Image::Track)
+            .Add("CornerRadius", &Image::CornerRadius)
+            .Add("Fill", &Image::Fill)
+            .Add("FillAmount", &Image::FillAmount)
+            .Add("Icon", &Image::Icon)
+            .Add("RingWidth", &Image::RingWidth)
+            .Add("IconScale", &Image::IconScale)
+            .Add("Sheet", &Image::Sheet)
+            .Add("Sprite", &Image::Sprite)
+            .Add("Texture", &Image::Texture)
+            .Add("Uv", &Image::Uv)
+            .Add("RaycastTarget", &Image::RaycastTarget);
+    }
+
+    std::string Style;                 ///< a theme style; none draws plain white
+    std::optional<Color> Colour;       ///< the shape, the fill or the tint; the style's background or accent by default
+    std::optional<Color> Track;        ///< behind a fill; the style's background by default
+    std::optional<float> CornerRadius; ///< reference pixels; the style's by default
+    FillMethod Fill = FillMethod::None;
+    float FillAmount = 1; ///< 0..1; a radial fill turns clockwise from the top
+    IconCode Icon;        ///< from the icon font; none by default
+    float RingWidth = 0;  ///< reference pixels: a fill drawn as a ring of this width (bars and dials alike)
+    float IconScale = 1;  ///< of the smaller side of the rectangle
+    Ref<SpriteSheet> Sheet;
+    std::string Sprite;   ///< a sprite of the sheet
+    uint32_t Texture = 0; ///< a GL texture name from the render layer; 0 for none
+    Vec4 Uv{0, 0, 1, 1};  ///< the part of the texture shown: min u, min v, max u, max v
+
+    void SetFillAmount(float amount) { FillAmount = Math::Clamp01(amount); }
+    void Populate(DrawContext& context) override;
+
+private:
+    void DrawSprite(DrawContext& context, const SpriteSheet& sheet, const SpriteFrame& frame, Color tint);
+};
+
+} // namespace Engine::Ui

@@ -1,0 +1,118 @@
+#include "UiFixture.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+
+using namespace Engine;
+using namespace Engine::Ui;
+
+namespace {
+
+class ControlTest : public Testing::UiTest {};
+
+TEST_F(ControlTest, ValuesSetFromCodeNotifyOnlyOnARealChange) {
+    Slider& slider = Place<Slider>("Volume", {100, 100}, {600, 60});
+    Toggle& toggle = Place<Toggle>("Vibration", {100, 300}, {600, 80});
+    std::vector<float> values;
+    std::vector<bool> states;
+    slider.Changed.Add([&](float v) { values.push_back(v); });
+    toggle.Changed.Add([&](bool on) { states.push_back(on); });
+
+    slider.Set(0.5f);
+    slider.Set(0.5f);
+    slider.Set(7); // clamped to the maximum
+    slider.Set(1);
+    toggle.Set(true);
+    toggle.Set(true);
+    toggle.Set(false);
+    EXPECT_EQ(values, (std::vector<float>{0.5f, 1.0f}));
+    EXPECT_EQ(states, (std::vector<bool>{true, false}));
+
+    slider.WholeNumbers = true;
+    slider.Max = 10;
+    slider.Set(3.4f);
+    slider.Set(2.6f);
+    EXPECT_EQ(values.back(), 3.0f);
+    EXPECT_EQ(values.size(), 3u);
+}
+
+TEST_F(ControlTest, AButtonCallsItsNamedOperationsOnClick) {
+    Toggle& toggle = Place<Toggle>("Target", {100, 300}, {600, 80});
+    Button& button = Place<Button>("Switch", {100, 100}, {200, 120});
+    button.OnClickCalls.push_back({Ref<SceneObject>(&toggle.Owner()), "Set", "true"});
+    Frames();
+    Press(0, {150, 150});
+    Lift(0, {150, 150});
+    EXPECT_TRUE(toggle.IsOn());
+
+    button.Interactable = false;
+    toggle.Set(false);
+    Press(0, {150, 150});
+    Lift(0, {150, 150});
+    EXPECT_FALSE(toggle.IsOn());
+}
+
+TEST_F(ControlTest, AScaledWidgetGrowsAboutItsPivotWithEverythingInIt) {
+    Button& tab = Place<Button>("Tab", {100, 100}, {200, 100});
+    auto& placement = *tab.Owner().Get<RectTransform>();
+    placement.Pivot = {0.5f, 0.5f};
+    placement.Position = {200, 150}; // centred on (200, 150)
+    Image& badge = Place<Image>("Badge", {0, 0}, {20, 20}, &tab.Owner());
+    placement.Scale = 1.5f;
+    Ui::SetScreenSize({3840, 2160});
+    Frames();
+    // At 4K two screen pixels make a reference pixel: 400 × 200 about (400, 300), then half as much again.
+    EXPECT_EQ(tab.ScreenRect(), (PixelRect{{100, 150}, {700, 450}}));
+    EXPECT_EQ(badge.ScreenRect(), (PixelRect{{100, 150}, {160, 210}}));
+    EXPECT_EQ(Ui::PixelsPerUnit(badge.Owner()), 2.0f);
+}
+
+TEST_F(ControlTest, AKeyWorksTheUncoveredControlThatShowsIt) {
+    Button& back = Place<Button>("Back", {100, 100}, {200, 120});
+    back.Key = "Esc";
+    Button& hidden = Place<Button>("Hidden", {600, 100}, {200, 120});
+    hidden.Key = "E";
+    Place<Image>("Cover", {550, 50}, {400, 300});
+    int backs = 0, hiddens = 0;
+    back.Clicked.Add([&] { ++backs; });
+    hidden.Clicked.Add([&] { ++hiddens; });
+    Frames();
+    EXPECT_TRUE(Ui::PressKey("Esc"));
+    EXPECT_FALSE(Ui::PressKey("E"));
+    EXPECT_FALSE(Ui::PressKey("F"));
+    EXPECT_EQ(backs, 1);
+    EXPECT_EQ(hiddens, 0);
+}
+
+TEST_F(ControlTest, ExclusiveTogglesKeepExactlyOneOn) {
+    Toggle& cars = Place<Toggle>("Cars", {100, 100}, {300, 100});
+    Toggle& boats = Place<Toggle>("Boats", {500, 100}, {300, 100});
+    cars.Exclusive = boats.Exclusive = true;
+    cars.Set(true);
+    Frames();
+    Press(0, {600, 150});
+    Lift(0, {600, 150});
+    EXPECT_TRUE(boats.IsOn());
+    EXPECT_FALSE(cars.IsOn());
+    Press(0, {600, 150});
+    Lift(0, {600, 150});
+    EXPECT_TRUE(boats.IsOn()); // a tab that is on stays on
+}
+
+TEST_F(ControlTest, ACanvasInsideAnotherDrawsOnlyItselfAndLiesOnTopByItsSortOrder) {
+    Button& below = Place<Button>("Below", {100, 100}, {200, 120});
+    auto& popup = SceneObject::Create("Popup", &canvas->GetTransform());
+    popup.Add<Canvas>().SortOrder = 5;
+    Button& above = Place<Button>("Above", {100, 100}, {200, 120}, &popup);
+    Frames();
+    EXPECT_EQ(canvas->Get<Canvas>()->Hits().size(), 1u);
+    EXPECT_EQ(popup.Get<Canvas>()->Hits().size(), 1u);
+    EXPECT_EQ(Ui::PressTarget({150, 150}), &above.Owner());
+    popup.SetActive(false);
+    Frames();
+    EXPECT_EQ(Ui::PressTarget({150, 150}), &below.Owner());
+}
+
+} // namespace

@@ -1,0 +1,51 @@
+#include "UiFixture.h"
+
+#include "engine/render/Graphics.h"
+#include "engine/render/Screen.h"
+#include "engine/render/gl/ShaderSource.h"
+#include "engine/ui/Image.h"
+
+#include <memory>
+
+using namespace Engine;
+using namespace Engine::Ui;
+
+namespace {
+
+class DrawnByGraphicsTest : public Testing::UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        ASSERT_TRUE(Testing::SharedGl().Ok()) << Testing::SharedGl().Error();
+        SetShaderFolder(Testing::AssetFolder() + "/shaders");
+        Screen::SetSize(640, 360);
+        graphics = std::make_unique<Graphics>(*world);
+    }
+    void TearDown() override {
+        graphics.reset();
+        UiTest::TearDown();
+    }
+    std::unique_ptr<Graphics> graphics;
+};
+
+TEST_F(DrawnByGraphicsTest, TheInterfaceDrawsOverTheWorldsFramesAndIntoLargerCaptures) {
+    Ui::Image& badge = Place<Ui::Image>("Badge", {960, 540}, {200, 100});
+    badge.Owner().Get<RectTransform>()->Pivot = {0.5f, 0.5f}; // centred on the screen
+    badge.Colour = Color::Hex(0xFFB238);
+    Frames(2);
+    EXPECT_EQ(Ui::ScreenSize(), IVec2(640, 360)); // the frame's picture is the screen
+    // A third of the reference size on this small screen: 200 × 100 becomes 66.7 × 33.3 about the middle.
+    EXPECT_NEAR(badge.ScreenRect().Size().x, 200.0f / 3, 0.01f);
+    EXPECT_NEAR(badge.ScreenRect().Center().x, 320, 0.01f);
+
+    Engine::Image picture = graphics->Capture(3);
+    ASSERT_EQ(picture.Width, 1920);
+    auto near = [](Color a, Color b) { return std::abs(a.r - b.r) < 0.03f && std::abs(a.g - b.g) < 0.03f; };
+    EXPECT_TRUE(near(picture.At(960, 540), Color::Hex(0xFFB238)));
+    // The capture holds the interface at its own size: the badge spans 200 of its 1920 pixels.
+    EXPECT_TRUE(near(picture.At(960 - 90, 540), Color::Hex(0xFFB238)));
+    EXPECT_FALSE(near(picture.At(960 - 110, 540), Color::Hex(0xFFB238)));
+    EXPECT_EQ(Ui::ScreenSize(), IVec2(640, 360)); // a capture leaves the screen as it was
+}
+
+} // namespace
