@@ -8,6 +8,7 @@
 #include "engine/scene/World.h"
 
 #include <map>
+#include <set>
 
 namespace Engine::Templates {
 
@@ -18,6 +19,7 @@ struct Cache {
     std::map<std::string, Ref<SceneObject>, std::less<>> Built;
     std::vector<std::string> Resolving; ///< the chain being resolved, to find rings
     std::vector<std::string> Building;
+    std::set<std::string, std::less<>> Failed; ///< reported once; asked again, they give null quietly
 };
 
 Cache& State() {
@@ -112,6 +114,7 @@ SceneObject* Get(std::string_view name) {
     Cache& cache = State();
     if (auto found = cache.Built.find(name); found != cache.Built.end())
         if (SceneObject* root = found->second.Get()) return root;
+    if (cache.Failed.count(name)) return nullptr;
     if (std::find(cache.Building.begin(), cache.Building.end(), name) != cache.Building.end()) {
         Log::Error("templates/{}.json: the template refers to itself while it is being built", name);
         return nullptr;
@@ -120,6 +123,7 @@ SceneObject* Get(std::string_view name) {
     const Json* definition = Resolved(name, &error);
     if (!definition) {
         if (!error.empty()) Log::Error("{}", error);
+        cache.Failed.emplace(name);
         return nullptr;
     }
     const Json* raw = Assets::ReadJson("templates/" + std::string(name));
@@ -135,6 +139,7 @@ SceneObject* Get(std::string_view name) {
     cache.Building.pop_back();
     if (!builder.Report()) {
         if (root) Destroy(*root);
+        cache.Failed.emplace(name);
         return nullptr;
     }
     cache.Built[std::string(name)] = root;

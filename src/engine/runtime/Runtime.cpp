@@ -9,6 +9,7 @@
 #include "engine/core/ThreadPool.h"
 #include "engine/input/Bindings.h"
 #include "engine/input/InputFrame.h"
+#include "engine/input/Pointers.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/EventPump.h"
 #include "engine/platform/EventQueue.h"
@@ -19,6 +20,7 @@
 #include "engine/render/Screen.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Ui.h"
 
 #include <chrono>
 #include <stdexcept>
@@ -108,14 +110,15 @@ bool Runtime::Boot(const RuntimeOptions& options, std::string& error) {
     input_ = std::make_unique<InputFrame>(*events_, pump_.get(), LoadBindings());
     input_->Attach(*world_);
     input_->WindowEvent.Add([this](const PlatformEvent& event) {
-        if (event.Kind == PlatformEventKind::WindowResized) Screen::SetSize(event.Size.x, event.Size.y);
+        if (event.Kind == PlatformEventKind::WindowResized) SetScreenSize(event.Size);
         OnWindowEvent(int(event.Kind));
     });
     if (window_) {
-        IVec2 pixels = window_->DrawableSize();
-        Screen::SetSize(pixels.x, pixels.y);
+        SetScreenSize(window_->DrawableSize());
         graphics_ = std::make_unique<Graphics>(*world_);
     }
+    // Between the input's own two steps of the frame, so that controls the fingers work count this frame.
+    world_->AddPhaseHook(Phase::BeginFrame, 0, [] { FeedInterface(); });
 
     if (!options.FirstScene.empty()) SceneLoading::Load(options.FirstScene, LoadMode::Single);
     return true;
@@ -136,6 +139,33 @@ Runtime::~Runtime() {
     Log::CloseFile();
     folder_.reset();
     if (current == this) current = nullptr;
+}
+
+void Runtime::SetScreenSize(IVec2 pixels) {
+    Screen::SetSize(pixels.x, pixels.y);
+    Ui::SetScreenSize(pixels);
+    if (window_ && window_->Dpi() > 0)
+        Ui::SetScreenDiagonal(std::sqrt(float(pixels.x * pixels.x + pixels.y * pixels.y)) / window_->Dpi());
+}
+
+void Runtime::FeedInterface() {
+    for (const Finger& finger : Pointers::Current().Fingers()) {
+        if (finger.Id < 0 || finger.Id > 9) continue;
+        if (finger.PressedThisFrame) Ui::Pointer(finger.Id, Ui::PointerPhase::Down, finger.PressPosition);
+        switch (finger.Phase) {
+        case FingerPhase::Moved:
+            Ui::Pointer(finger.Id, Ui::PointerPhase::Move, finger.Position);
+            break;
+        case FingerPhase::Ended:
+            Ui::Pointer(finger.Id, Ui::PointerPhase::Up, finger.Position);
+            break;
+        case FingerPhase::Cancelled:
+            Ui::Pointer(finger.Id, Ui::PointerPhase::Cancel, finger.Position);
+            break;
+        default:
+            break;
+        }
+    }
 }
 
 void Runtime::OnWindowEvent(int kind) {

@@ -66,6 +66,9 @@ private:
     Runtime() = default;
     bool Boot(const RuntimeOptions& options, std::string& error);
     void OnWindowEvent(int kind);
+    void SetScreenSize(IVec2 pixels);
+    /// Hands the frame's fingers to the interface.
+    static void FeedInterface();
 
     RuntimeOptions options_;
     std::unique_ptr<DataFolder> folder_;
