@@ -4,6 +4,8 @@
 #include "support/TestSupport.h"
 
 #include "engine/render/Graphics.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Ui.h"
 
 #include "engine/core/Log.h"
 #include "engine/platform/EventQueue.h"
@@ -119,4 +121,55 @@ std::string Playtest::Screenshot(const std::string& name, int multiple) {
     }
     return path;
 }
+} // namespace Testing
+
+namespace Testing {
+
+namespace {
+std::optional<Engine::Vec2> Control(const std::string& name) {
+    auto at = Engine::Ui::FindControl(name);
+    EXPECT_TRUE(at.has_value()) << "no visible, uncovered control named " << name;
+    return at;
+}
+} // namespace
+
+void Playtest::Tap(const std::string& control, int finger) {
+    auto at = Control(control);
+    if (!at) return;
+    FingerDown(finger, *at);
+    Frames(1);
+    FingerUp(finger, *at);
+    Frames(1);
+}
+
+void Playtest::Hold(const std::string& control, double seconds, int finger) {
+    auto at = Control(control);
+    if (!at) return;
+    FingerDown(finger, *at);
+    Seconds(seconds);
+    FingerUp(finger, *at);
+    Frames(1);
+}
+
+void Playtest::Drag(const std::string& control, Engine::Vec2 by, double seconds, int finger) {
+    auto at = Control(control);
+    if (!at) return;
+    FingerDown(finger, *at);
+    Frames(1);
+    int steps = std::max(1, int(seconds * 60));
+    for (int i = 1; i <= steps; ++i) {
+        runtime_->Events().Push(
+            Engine::PlatformEvent::FingerMove(finger, *at + by * (float(i) / float(steps)), by / float(steps)));
+        Frames(1);
+    }
+    FingerUp(finger, *at + by);
+    Frames(1);
+}
+
+bool Playtest::ScreenShows(const std::string& words) {
+    for (Engine::Ui::Text* text : runtime_->GetWorld().FindAll<Engine::Ui::Text>())
+        if (text->Content.find(words) != std::string::npos) return true;
+    return false;
+}
+
 } // namespace Testing

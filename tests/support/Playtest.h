@@ -36,6 +36,13 @@ protected:
     void ReleaseKey(const std::string& name);
     void TapKey(const std::string& name);
     void HoldKey(const std::string& name, double seconds);
+    /// Finds a visible, uncovered control by name and taps, holds or drags it with a finger, through the
+    /// device's queue. Fails the test when there is no such control.
+    void Tap(const std::string& control, int finger = 1);
+    void Hold(const std::string& control, double seconds, int finger = 1);
+    void Drag(const std::string& control, Engine::Vec2 by, double seconds = 0.3, int finger = 1);
+    /// A visible text on the screen contains `words`.
+    bool ScreenShows(const std::string& words);
     void FingerDown(int finger, Engine::Vec2 pixels);
     void FingerMove(int finger, Engine::Vec2 pixels);
     void FingerUp(int finger, Engine::Vec2 pixels);
