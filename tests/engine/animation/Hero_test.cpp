@@ -81,10 +81,9 @@ TEST_F(HeroTest, TheHeroWalksJumpsLandsAndPunchesAtTheWeaponsSpeed) {
         << "0.35 s of punch at double speed and the fade out are over";
 }
 
+// Allocations are counted only in builds without the address sanitizer, which owns the allocator.
+#ifdef MERIDIAN_COUNTS_ALLOCATIONS
 TEST_F(HeroTest, ASteadyEvaluationAllocatesNothing) {
-#ifndef MERIDIAN_COUNTS_ALLOCATIONS
-    GTEST_SKIP() << "allocations are counted in builds without the address sanitizer";
-#endif
     SceneObject& hero = MakePerson("Hero");
     Animator& animator = hero.Add<Animator>();
     animator.SetController(Assets::Load<AnimatorController>("animators/Hero"));
@@ -98,5 +97,6 @@ TEST_F(HeroTest, ASteadyEvaluationAllocatesNothing) {
     }
     EXPECT_EQ(allocations.load() - before, 0u);
 }
+#endif
 
 } // namespace

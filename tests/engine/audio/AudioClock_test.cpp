@@ -129,10 +129,12 @@ TEST_F(AudioClockTest, DisablingStopsAndPlayOnAwakeRestartsOnEnable) {
 }
 
 TEST_F(AudioClockTest, WithoutASoundDeviceTheGameWarnsOnceAndPlaysSilentlyOnTheClock) {
+    // No backend of that name exists, so opening finds no device on any machine.
+    setenv("ALSOFT_DRIVERS", "no-such-backend", 1);
     size_t warningsBefore = Log::WarningCount();
     std::unique_ptr<AudioDevice> device = AudioDevice::OpenDefault();
     ASSERT_NE(device, nullptr);
-    if (!device->IsSilent()) GTEST_SKIP() << "this machine has a sound device";
+    ASSERT_TRUE(device->IsSilent());
     EXPECT_EQ(Log::WarningCount(), warningsBefore + 1);
     AudioSource& source = Source(1.0f);
     source.Play();

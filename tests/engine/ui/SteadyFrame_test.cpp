@@ -29,10 +29,9 @@ namespace {
 
 class SteadyFrameTest : public Testing::UiTest {};
 
+// The address sanitizer keeps its own allocator, so allocations are counted only in the other builds.
+#ifndef __SANITIZE_ADDRESS__
 TEST_F(SteadyFrameTest, AShownScreenThatDoesNotChangeDrawsFramesWithoutAllocating) {
-#ifdef __SANITIZE_ADDRESS__
-    GTEST_SKIP() << "allocations are not counted under the address sanitizer";
-#endif
     Ui::SetKeyboardInUse(true);
     SceneObject* screen = Ui::OpenScreen("Showcase");
     ASSERT_NE(screen, nullptr);
@@ -47,5 +46,6 @@ TEST_F(SteadyFrameTest, AShownScreenThatDoesNotChangeDrawsFramesWithoutAllocatin
     EXPECT_EQ(allocations, 0u);
     Ui::Pointer(0, Ui::PointerPhase::Up, *Ui::FindControl("Back"));
 }
+#endif
 
 } // namespace
