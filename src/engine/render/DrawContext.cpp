@@ -1,6 +1,7 @@
 #include "engine/render/DrawContext.h"
 
 #include "engine/render/Atmosphere.h"
+#include "engine/render/DynamicGeometry.h"
 #include "engine/render/FrameStats.h"
 #include "engine/render/gl/Gl.h"
 #include "engine/render/gl/Shader.h"
@@ -121,4 +122,14 @@ void DrawContext::SetFrameUniforms(Shader& shader) {
     }
 }
 
+} // namespace Engine
+
+namespace Engine {
+void DrawContext::DrawDynamic(const Material& material, const MaterialOverrides* overrides) {
+    Shader* shader = Bind(material, {.TwoSided = true}, overrides);
+    if (!shader) return;
+    shader->Set("uModel", Mat4(1.0f));
+    Dynamic->Draw();
+    Counted(Dynamic->TriangleCount());
+}
 } // namespace Engine

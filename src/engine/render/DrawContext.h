@@ -67,6 +67,8 @@ public:
     void Refresh() { prepared_.clear(); }
     /// Counts a draw call for the bench.
     void Counted(size_t triangles, int instances = 1) const;
+    /// Draws the dynamic geometry built this pass, already in world space, two-sided in `material`.
+    void DrawDynamic(const Material& material, const MaterialOverrides* overrides);
 
 private:
     void SetFrameUniforms(Shader& shader);

@@ -157,11 +157,7 @@ void ParticleSystem::Draw(DrawContext& context) {
         const Vec3 corners[4] = {c - right - up, c - right + up, c + right + up, c + right - up};
         geometry.AddQuad(corners, {0, 0, 1, 1}, ColorAt(age));
     }
-    Shader* shader = context.Bind(*Materials[0], {.TwoSided = true}, &Overrides());
-    if (!shader) return;
-    shader->Set("uModel", Mat4(1.0f));
-    geometry.Draw();
-    context.Counted(geometry.TriangleCount());
+    context.DrawDynamic(*Materials[0], &Overrides());
 }
 
 } // namespace Engine

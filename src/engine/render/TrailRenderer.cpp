@@ -60,11 +60,7 @@ void TrailRenderer::Draw(DrawContext& context) {
     DynamicGeometry& geometry = *context.Dynamic;
     geometry.Clear();
     geometry.AddStrip(positions, widths, colors, context.CameraPosition);
-    Shader* shader = context.Bind(*Materials[0], {.TwoSided = true}, &Overrides());
-    if (!shader) return;
-    shader->Set("uModel", Mat4(1.0f));
-    geometry.Draw();
-    context.Counted(geometry.TriangleCount());
+    context.DrawDynamic(*Materials[0], &Overrides());
 }
 
 } // namespace Engine
