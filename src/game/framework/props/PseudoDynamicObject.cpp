@@ -1,0 +1,106 @@
+#include "game/framework/props/PseudoDynamicObject.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/SceneObject.h"
+#include "game/framework/props/PdoConfiguration.h"
+
+#include <algorithm>
+
+namespace Game {
+
+static const bool registered = Engine::Register<PseudoDynamicObject>() && Engine::Register<PDOManager>() &&
+                               Engine::RegisterAsset<PdoConfiguration>();
+
+void PdoConfiguration::Describe(Engine::Fields& fields) {
+    fields.Add("BodyMass", &PdoConfiguration::BodyMass)
+        .Add("StayImpulse", &PdoConfiguration::StayImpulse)
+        .Add("MaxVelocity", &PdoConfiguration::MaxVelocity)
+        .Add("isAnimated", &PdoConfiguration::isAnimated)
+        .Add("IsDebug", &PdoConfiguration::IsDebug);
+}
+
+void PdoConfiguration::Add(PseudoDynamicObject& prop) {
+    for (auto& listed : m_UpdateList)
+        if (listed.Get() == &prop) return;
+    m_UpdateList.emplace_back(&prop);
+}
+
+void PdoConfiguration::Remove(PseudoDynamicObject& prop) {
+    std::erase_if(m_UpdateList, [&](const Engine::Ref<PseudoDynamicObject>& p) { return p.Get() == &prop || !p; });
+}
+
+void PdoConfiguration::CallOnFixedUpdate() {
+    for (auto& ref : m_UpdateList) {
+        PseudoDynamicObject* prop = ref.Get();
+        Engine::RigidBody* body = prop ? prop->OwnRigidbody() : nullptr;
+        if (!body) continue;
+        Engine::Vec3 velocity = body->Velocity();
+        if (Engine::Math::LengthSquared(velocity) > maxSqrVelocity_)
+            body->SetVelocity(Engine::Math::Normalize(velocity) * MaxVelocity);
+    }
+}
+
+void PseudoDynamicObject::Describe(Engine::Fields& fields) { fields.Add("m_Config", &PseudoDynamicObject::m_Config); }
+
+Engine::RigidBody* PseudoDynamicObject::OwnRigidbody() const { return ownRigidbody_.Get(); }
+
+void PseudoDynamicObject::OnWake() {
+    ownRigidbody_.Reset();
+    initialPosition_ = GetTransform().Position();
+    initialRotation_ = GetTransform().Rotation();
+    m_Animation = Get<Engine::Animator>();
+}
+
+void PseudoDynamicObject::SetAnimation(bool enabled) {
+    if (Engine::Animator* animation = m_Animation.Get()) animation->SetEnabled(enabled);
+}
+
+void PseudoDynamicObject::OnEnable() {
+    SetAnimation(true);
+    if (PdoConfiguration* config = m_Config.Get()) config->Add(*this);
+}
+
+void PseudoDynamicObject::OnDisable() {
+    if (PdoConfiguration* config = m_Config.Get()) config->Remove(*this);
+    if (Owner().ActiveInHierarchy() || !ownRigidbody_) return; // only the component was switched off
+    Engine::Destroy(*ownRigidbody_);
+    ownRigidbody_.Reset();
+    alreadyDynamic_ = false;
+    GetTransform().SetPose(initialPosition_, initialRotation_);
+    SetAnimation(true);
+}
+
+void PseudoDynamicObject::ReplaceOnDynamic(Engine::Vec3 force, Engine::Vec3 direction) {
+    SetAnimation(false);
+    if (!alreadyDynamic_) {
+        alreadyDynamic_ = true;
+        Engine::RigidBody& body = Owner().Add<Engine::RigidBody>();
+        ownRigidbody_ = &body;
+        if (PdoConfiguration* config = m_Config.Get()) body.SetMass(float(config->BodyMass));
+    }
+    Engine::RigidBody* body = ownRigidbody_.Get();
+    if (!body) return;
+    body->AddForce(force, Engine::ForceMode::Impulse);
+    body->AddTorque(direction, Engine::ForceMode::Impulse);
+}
+
+void PseudoDynamicObject::OnCollisionEnter(const Engine::Collision& collision) {
+    if (alreadyDynamic_) return;
+    Engine::RigidBody* other = collision.Body.Get();
+    if (!other) return;
+    PdoConfiguration* config = m_Config.Get();
+    if (!config || Engine::Math::Length(collision.Impulse) < config->StayImpulse) return;
+    SetAnimation(false);
+    // The hitting body carries on as if the prop had not stopped it.
+    other->SetVelocity(collision.RelativeVelocity);
+    ReplaceOnDynamic(Engine::Vec3(0), Engine::Vec3(0));
+}
+
+void PDOManager::OnFixedStep() {
+    for (auto& config : m_PdoConfigs)
+        if (PdoConfiguration* c = config.Get()) c->CallOnFixedUpdate();
+}
+
+} // namespace Game

@@ -1,0 +1,52 @@
+#pragma once
+// A street prop that stands still and costs no physics until something hits it hard enough (or a kick or
+// the rope pulls it): then it gets a body of its own. Switched off with its sector, it goes back to where
+// it stood, static again.
+
+#include "engine/scene/Component.h"
+
+namespace Engine {
+class Animator;
+class RigidBody;
+} // namespace Engine
+
+namespace Game {
+
+class PdoConfiguration;
+
+class PseudoDynamicObject : public Engine::Component {
+public:
+    Engine::Ref<PdoConfiguration> m_Config;
+
+    static void Describe(Engine::Fields& fields);
+
+    /// Makes the prop physical once and applies the force and torque as impulses.
+    void ReplaceOnDynamic(Engine::Vec3 force, Engine::Vec3 direction);
+    bool AlreadyDynamic() const { return alreadyDynamic_; }
+    Engine::RigidBody* OwnRigidbody() const;
+
+private:
+    void OnWake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnCollisionEnter(const Engine::Collision& collision) override;
+    void SetAnimation(bool enabled);
+
+    Engine::Ref<Engine::Animator> m_Animation; ///< the prop's idle animation, if it has one
+    Engine::Vec3 initialPosition_{0};
+    Engine::Quat initialRotation_{1, 0, 0, 0};
+    Engine::Ref<Engine::RigidBody> ownRigidbody_;
+    bool alreadyDynamic_ = false;
+};
+
+/// Ticks every family of props in the fixed step.
+class PDOManager : public Engine::Component {
+public:
+    std::vector<Engine::Ref<PdoConfiguration>> m_PdoConfigs;
+    static void Describe(Engine::Fields& fields) { fields.Add("m_PdoConfigs", &PDOManager::m_PdoConfigs); }
+
+private:
+    void OnFixedStep() override;
+};
+
+} // namespace Game
