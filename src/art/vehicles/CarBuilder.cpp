@@ -98,11 +98,13 @@ MeshData BodyShell(const CarDescription& car, const std::vector<Vec2>& underside
     for (float z : {car.Glass.x, car.Glass.y}) profile.HalfWidth.push_back({z, SampleLine(car.HalfWidth, z)});
     std::sort(profile.HalfWidth.begin(), profile.HalfWidth.end(), [](Vec2 a, Vec2 b) { return a.x < b.x; });
     profile.CornerRadius = car.CornerRadius;
+    profile.CornerSegments = 1;
     profile.EndRadius = car.EndRadius;
     profile.Tumblehome = car.Tumblehome;
     MeshData body = LoftBody(profile);
     const float cuts[] = {car.Waist - 0.24f, car.Waist - 0.14f, car.Waist};
-    SliceAtHeights(body, (car.Details & SideStripe) ? std::span<const float>(cuts) : std::span<const float>(cuts + 2, 1));
+    SliceAtHeights(body,
+                   (car.Details & SideStripe) ? std::span<const float>(cuts) : std::span<const float>(cuts + 2, 1));
     Paint(body, Color(1, 1, 1));
     if (car.Details & SideStripe)
         PaintFacesWhere(body, Color::Hex(0xC8323A), [&](Vec3 c, Vec3 n) {
@@ -136,7 +138,8 @@ VehicleModel BuildCar(const CarDescription& car) {
             return sideWindow || screen;
         });
     CarDetails details = BuildDetails(car, underside);
-    std::vector<Piece> body{{shell, Materials::Paint}, {Coloured(glass, Materials::Glass, Color::Hex(0x27445A, 0.45f)), Materials::Glass}};
+    std::vector<Piece> body{{shell, Materials::Paint},
+                            {Coloured(glass, Materials::Glass, Color::Hex(0x27445A, 0.45f)), Materials::Glass}};
     for (const Piece& piece : details.Pieces) body.push_back(piece);
     model.Parts.push_back({"Body", PartKind::Body, Combine(body, "Body"), Vec3(0), Math::Up, Vec3(0), -1});
     model.Points.Lights = details.Lights;
@@ -145,10 +148,15 @@ VehicleModel BuildCar(const CarDescription& car) {
         float r = WheelRadiusAt(car, axle);
         bool steers = axle == 0;
         for (float side : {-1.0f, 1.0f}) {
-            Vec3 hub(side * car.Track * 0.5f, r, car.Axles[axle]);
+            // Tyres come flush with the body's side, never out past it.
+            float x =
+                std::min(car.Track * 0.5f, SampleLine(car.HalfWidth, car.Axles[axle]) - car.WheelWidth * 0.5f - 0.04f);
+            Vec3 hub(side * x, r, car.Axles[axle]);
             MeshData wheel = WheelMesh(r, car.WheelWidth);
             if (side < 0) wheel = Mirrored(wheel);
-            std::string name = std::string(axle == 0 ? "Front" : axle == 1 ? "Rear" : "Back") +
+            std::string name = std::string(axle == 0   ? "Front"
+                                           : axle == 1 ? "Rear"
+                                                       : "Back") +
                                (side < 0 ? "LeftWheel" : "RightWheel");
             model.Parts.push_back({name, PartKind::Wheel, wheel, hub, Math::Right, steers ? Math::Up : Vec3(0), 0});
             model.Wheels.push_back({hub, r, car.WheelWidth, steers, int(model.Parts.size() - 1)});
@@ -162,9 +170,9 @@ VehicleModel BuildCar(const CarDescription& car) {
             DoorSpan span = doors[d];
             float x = std::min(SideAt(car, underside, span.Front, doorTop), SideAt(car, underside, span.Back, doorTop));
             Vec3 hinge(side * (x + DoorThickness * 0.5f), 0.5f * (sill + doorTop), span.Front);
-            MeshData panel = Coloured(
-                BoxBetween({-DoorThickness * 0.5f, sill - hinge.y, span.Back - span.Front}, {DoorThickness * 0.5f, doorTop - hinge.y, 0}, 0.015f),
-                Materials::Paint);
+            MeshData panel = Coloured(BoxBetween({-DoorThickness * 0.5f, sill - hinge.y, span.Back - span.Front},
+                                                 {DoorThickness * 0.5f, doorTop - hinge.y, 0}),
+                                      Materials::Paint);
             MeshData handle = Coloured(BoxBetween({side * 0.02f - 0.015f, doorTop - hinge.y - 0.12f, -0.3f},
                                                   {side * 0.02f + 0.015f, doorTop - hinge.y - 0.08f, -0.12f}),
                                        Materials::Trim, Color::Hex(0x9AA1AB));
@@ -172,7 +180,9 @@ VehicleModel BuildCar(const CarDescription& car) {
             Vec3 freeEnd = Math::AngleAxis(30, Math::Up) * Vec3(0, 0, -1);
             Vec3 axis = (freeEnd.x > 0) == (side > 0) ? Math::Up : Math::Down;
             std::string name = std::string(d == 0 ? "Front" : "Rear") + (side < 0 ? "LeftDoor" : "RightDoor");
-            model.Parts.push_back({name, PartKind::Door, Combine({{panel, Materials::Paint}, {handle, Materials::Trim}}, name), hinge, axis, Vec3(0), 0});
+            model.Parts.push_back({name, PartKind::Door,
+                                   Combine({{panel, Materials::Paint}, {handle, Materials::Trim}}, name), hinge, axis,
+                                   Vec3(0), 0});
         }
 
     // Points: the driver sits on the left, behind the front door's middle.
@@ -198,8 +208,9 @@ VehicleModel BuildCar(const CarDescription& car) {
     for (Vec2 p : car.Top)
         if (p.y > car.Waist + 0.25f) cabinBack = std::min(cabinBack, p.x), cabinFront = std::max(cabinFront, p.x);
     if (cabinFront > cabinBack)
-        model.Collision.push_back({{0, 0.5f * (car.Waist + roof), 0.5f * (cabinBack + cabinFront)},
-                                   {halfWidth * (1 - car.Tumblehome), 0.5f * (roof - car.Waist), 0.5f * (cabinFront - cabinBack)}});
+        model.Collision.push_back(
+            {{0, 0.5f * (car.Waist + roof), 0.5f * (cabinBack + cabinFront)},
+             {halfWidth * (1 - car.Tumblehome), 0.5f * (roof - car.Waist), 0.5f * (cabinFront - cabinBack)}});
 
     FinishModel(model);
     return model;

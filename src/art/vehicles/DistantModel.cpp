@@ -18,7 +18,8 @@ MeshData DistantVersion(const VehicleModel& model) {
         distant.Append(light, PartTransform(model, i));
     }
     for (const WheelPoint& wheel : model.Wheels)
-        if (wheel.Part >= 0) distant.Append(WheelMesh(wheel.Radius, wheel.Width, 6), glm::translate(Mat4(1), wheel.Centre));
+        if (wheel.Part >= 0)
+            distant.Append(WheelMesh(wheel.Radius, wheel.Width, 6), glm::translate(Mat4(1), wheel.Centre));
     // One range per material, as the detailed parts have.
     Assembly byMaterial;
     for (const auto& sub : distant.SubMeshes) {
@@ -27,7 +28,8 @@ MeshData DistantVersion(const VehicleModel& model) {
         range.Normals = distant.Normals;
         range.Colors = distant.Colors;
         range.UVs = distant.UVs;
-        range.Indices.assign(distant.Indices.begin() + sub.FirstIndex, distant.Indices.begin() + sub.FirstIndex + sub.IndexCount);
+        range.Indices.assign(distant.Indices.begin() + sub.FirstIndex,
+                             distant.Indices.begin() + sub.FirstIndex + sub.IndexCount);
         byMaterial.Add(range, sub.Material);
     }
     MeshData result = byMaterial.Build(model.Name + "Distant");

@@ -42,14 +42,16 @@ VehicleModel BuildHelicopter(std::string_view name) {
     MeshData shell = Coloured(LoftBody(pod), Materials::Paint);
     // The canopy: the faces ahead of the cabin's middle and above the floor line.
     MeshData canopy = TakeFaces(shell, [](Vec3 c, Vec3 n) { return c.z > 0.35f && c.y > 1.05f && n.z > -0.2f; });
-    MeshData boom = Transformed(Cone(0.32f, 0.12f, 4.0f, 8), Math::TRS({0, 1.75f, -1.4f}, Math::Euler(-90, 0, 0), Vec3(1)));
+    MeshData boom =
+        Transformed(Cone(0.32f, 0.12f, 4.0f, 8), Math::TRS({0, 1.75f, -1.4f}, Math::Euler(-90, 0, 0), Vec3(1)));
     MeshData fin = BoxBetween({-0.05f, 1.6f, TailZ - 0.5f}, {0.05f, 2.7f, TailZ + 0.25f}, 0.02f);
     MeshData stabiliser = BoxBetween({-0.7f, 1.8f, TailZ + 0.4f}, {0.7f, 1.85f, TailZ + 0.8f});
     MeshData mast = Translated(Cylinder(0.12f, MastHeight - 2.1f, 8), {0, 2.1f, 0});
     MeshData engine = BoxBetween({-0.4f, 2.0f, -1.1f}, {0.4f, 2.4f, 0.2f}, 0.1f);
     MeshData skids;
     for (float side : {-1.0f, 1.0f}) {
-        skids.Append(Tube({{side * 0.95f, 0.06f, -1.3f}, {side * 0.95f, 0.06f, 1.5f}, {side * 0.95f, 0.25f, 1.85f}}, 0.05f, 6));
+        skids.Append(
+            Tube({{side * 0.95f, 0.06f, -1.3f}, {side * 0.95f, 0.06f, 1.5f}, {side * 0.95f, 0.25f, 1.85f}}, 0.05f, 6));
         for (float z : {-0.7f, 0.8f}) skids.Append(Tube({{side * 0.95f, 0.06f, z}, {side * 0.5f, 0.7f, z}}, 0.04f, 5));
     }
     MeshData lamps = BoxBetween({-0.08f, 0.5f, 1.2f}, {0.08f, 0.62f, 1.35f});
@@ -65,11 +67,22 @@ VehicleModel BuildHelicopter(std::string_view name) {
                                     {Coloured(lamps, Materials::Lights, Color::Hex(0xFFF4D6)), Materials::Lights}},
                                    "Body"),
                            Vec3(0), Math::Up, Vec3(0), -1});
-    model.Parts.push_back({"MainRotor", PartKind::MainRotor, Coloured(Blades(4, BladeLength, 0.28f, 0.04f), Materials::Trim, Dark),
-                           {0, MastHeight, 0}, Math::Up, Vec3(0), 0});
+    model.Parts.push_back({"MainRotor",
+                           PartKind::MainRotor,
+                           Coloured(Blades(4, BladeLength, 0.28f, 0.04f), Materials::Trim, Dark),
+                           {0, MastHeight, 0},
+                           Math::Up,
+                           Vec3(0),
+                           0});
     // The tail rotor's blades turn in the upright plane, about the x axis.
     MeshData tail = Transformed(Blades(2, 0.8f, 0.14f, 0.03f), glm::mat4_cast(Math::Euler(0, 0, 90)));
-    model.Parts.push_back({"TailRotor", PartKind::TailRotor, Coloured(tail, Materials::Trim, Dark), {0.12f, 2.3f, TailZ}, Math::Right, Vec3(0), 0});
+    model.Parts.push_back({"TailRotor",
+                           PartKind::TailRotor,
+                           Coloured(tail, Materials::Trim, Dark),
+                           {0.12f, 2.3f, TailZ},
+                           Math::Right,
+                           Vec3(0),
+                           0});
 
     Anchors& p = model.Points;
     p.DriverSeat = {-0.35f, 1.0f, 0.5f};
@@ -80,7 +93,9 @@ VehicleModel BuildHelicopter(std::string_view name) {
     p.CentreOfMass = {0, 1.3f, -0.2f};
     p.QuestArrow = {0, MastHeight + 1.3f, 0};
     p.Lights = {{{0, 0.56f, 1.36f}, LightKind::Head}, {{0, 2.7f, TailZ}, LightKind::Beacon}};
-    model.Collision = {{{0, 1.35f, 0.2f}, {0.85f, 0.85f, 1.85f}}, {{0, 1.9f, -3.5f}, {0.3f, 0.6f, 2.1f}}, {{0, 0.2f, 0.2f}, {1.0f, 0.2f, 1.7f}}};
+    model.Collision = {{{0, 1.35f, 0.2f}, {0.85f, 0.85f, 1.85f}},
+                       {{0, 1.9f, -3.5f}, {0.3f, 0.6f, 2.1f}},
+                       {{0, 0.2f, 0.2f}, {1.0f, 0.2f, 1.7f}}};
     FinishModel(model);
     return model;
 }

@@ -29,13 +29,16 @@ VehicleModel BuildMech(std::string_view name) {
     torso.CornerRadius = 0.2f;
     torso.Tumblehome = 0.15f;
     MeshData shell = Coloured(LoftBody(torso), Materials::Paint);
-    MeshData canopy = TakeFaces(shell, [](Vec3 c, Vec3 n) { return c.z > 0.45f && c.y > 2.95f && n.z > 0.2f && std::abs(c.x) < 0.5f; });
+    MeshData canopy = TakeFaces(
+        shell, [](Vec3 c, Vec3 n) { return c.z > 0.45f && c.y > 2.95f && n.z > 0.2f && std::abs(c.x) < 0.5f; });
     MeshData hips = BoxBetween({-HipWidth, HipHeight - 0.2f, -0.3f}, {HipWidth, HipHeight + 0.15f, 0.3f}, 0.06f);
     MeshData lamps = BoxBetween({0.45f, 3.45f, 0.75f}, {0.6f, 3.55f, 0.85f});
     lamps.Append(Mirrored(lamps));
     model.Parts.push_back({"Body", PartKind::Body,
-                           Combine({{shell, Materials::Paint}, {Coloured(canopy, Materials::Glass, Color::Hex(0x27445A, 0.45f)), Materials::Glass},
-                                    {Coloured(hips, Materials::Trim, Joint), Materials::Trim}, {Coloured(lamps, Materials::Lights, Color::Hex(0xFFF4D6)), Materials::Lights}},
+                           Combine({{shell, Materials::Paint},
+                                    {Coloured(canopy, Materials::Glass, Color::Hex(0x27445A, 0.45f)), Materials::Glass},
+                                    {Coloured(hips, Materials::Trim, Joint), Materials::Trim},
+                                    {Coloured(lamps, Materials::Lights, Color::Hex(0xFFF4D6)), Materials::Lights}},
                                    "Body"),
                            Vec3(0), Math::Up, Vec3(0), -1});
     // Legs swing about the hips and bend at the knees, fore and aft (about x).
@@ -44,21 +47,31 @@ VehicleModel BuildMech(std::string_view name) {
         Vec3 hip(side * (HipWidth + 0.15f), HipHeight, 0), knee(side * (HipWidth + 0.15f), KneeHeight, 0.25f);
         MeshData thigh = BoxBetween({-0.17f, KneeHeight - HipHeight + 0.1f, -0.2f}, {0.17f, 0.1f, 0.25f}, 0.05f);
         thigh.Append(Transformed(Cylinder(0.22f, 0.4f, 8), Math::TRS({-0.2f, 0, 0}, Math::Euler(0, 0, -90), Vec3(1))));
-        model.Parts.push_back({s + "Thigh", PartKind::Leg, Coloured(thigh, Materials::Paint), hip, Math::Right, Vec3(0), 0});
+        model.Parts.push_back(
+            {s + "Thigh", PartKind::Leg, Coloured(thigh, Materials::Paint), hip, Math::Right, Vec3(0), 0});
         int thighPart = int(model.Parts.size() - 1);
         MeshData shin = BoxBetween({-0.2f, -KneeHeight + 0.2f, -0.25f}, {0.2f, 0.05f, 0.18f}, 0.05f);
         MeshData foot = BoxBetween({-0.32f, -KneeHeight, -0.45f}, {0.32f, -KneeHeight + 0.2f, 0.6f}, 0.05f);
-        MeshData kneeJoint = Transformed(Cylinder(0.17f, 0.46f, 8), Math::TRS({-0.23f, 0, 0}, Math::Euler(0, 0, -90), Vec3(1)));
+        MeshData kneeJoint =
+            Transformed(Cylinder(0.17f, 0.46f, 8), Math::TRS({-0.23f, 0, 0}, Math::Euler(0, 0, -90), Vec3(1)));
         model.Parts.push_back({s + "Shin", PartKind::Leg,
-                               Combine({{Coloured(shin, Materials::Paint), Materials::Paint}, {Coloured(foot, Materials::Trim, Joint), Materials::Trim}, {Coloured(kneeJoint, Materials::Trim, Joint), Materials::Trim}}, s + "Shin"),
+                               Combine({{Coloured(shin, Materials::Paint), Materials::Paint},
+                                        {Coloured(foot, Materials::Trim, Joint), Materials::Trim},
+                                        {Coloured(kneeJoint, Materials::Trim, Joint), Materials::Trim}},
+                                       s + "Shin"),
                                knee, Math::Right, Vec3(0), thighPart});
         // Arms hang from the shoulders, each a gun pod.
         Vec3 shoulder(side * 1.1f, 3.45f, 0);
-        MeshData arm = Transformed(Cylinder(0.2f, 0.3f, 8), Math::TRS({-0.15f * side, 0, 0}, Math::Euler(0, 0, -90 * side), Vec3(1)));
+        MeshData arm = Transformed(Cylinder(0.2f, 0.3f, 8),
+                                   Math::TRS({-0.15f * side, 0, 0}, Math::Euler(0, 0, -90 * side), Vec3(1)));
         arm.Append(BoxBetween({-0.18f, -0.9f, -0.25f}, {0.18f, -0.1f, 0.3f}, 0.05f));
-        MeshData barrel = Transformed(Cylinder(0.07f, 0.8f, 8), Math::TRS({0, -0.65f, 0.25f}, Math::Euler(90, 0, 0), Vec3(1)));
-        model.Parts.push_back({s + "Arm", PartKind::Arm, Combine({{Coloured(arm, Materials::Trim, Joint), Materials::Trim}, {Coloured(barrel, Materials::Trim, Gun), Materials::Trim}}, s + "Arm"), shoulder,
-                               Math::Right, Vec3(0), 0});
+        MeshData barrel =
+            Transformed(Cylinder(0.07f, 0.8f, 8), Math::TRS({0, -0.65f, 0.25f}, Math::Euler(90, 0, 0), Vec3(1)));
+        model.Parts.push_back({s + "Arm", PartKind::Arm,
+                               Combine({{Coloured(arm, Materials::Trim, Joint), Materials::Trim},
+                                        {Coloured(barrel, Materials::Trim, Gun), Materials::Trim}},
+                                       s + "Arm"),
+                               shoulder, Math::Right, Vec3(0), 0});
     }
 
     Anchors& p = model.Points;

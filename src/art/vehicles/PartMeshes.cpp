@@ -37,9 +37,10 @@ MeshData TakeFaces(MeshData& mesh, const std::function<bool(Vec3 centre, Vec3 no
     for (size_t t = 0; t + 2 < mesh.Indices.size(); t += 3) {
         Vec3 a = mesh.Positions[mesh.Indices[t]], b = mesh.Positions[mesh.Indices[t + 1]],
              c = mesh.Positions[mesh.Indices[t + 2]];
-        Vec3 n = mesh.Normals.empty() ? Vec3(0, 1, 0)
-                                      : Math::Normalize(mesh.Normals[mesh.Indices[t]] + mesh.Normals[mesh.Indices[t + 1]] +
-                                                        mesh.Normals[mesh.Indices[t + 2]]);
+        Vec3 n = mesh.Normals.empty()
+                     ? Vec3(0, 1, 0)
+                     : Math::Normalize(mesh.Normals[mesh.Indices[t]] + mesh.Normals[mesh.Indices[t + 1]] +
+                                       mesh.Normals[mesh.Indices[t + 2]]);
         if (where((a + b + c) / 3.0f, n)) {
             for (int k = 0; k < 3; ++k) taken.Indices.push_back(copy(mesh.Indices[t + size_t(k)]));
             continue;
@@ -74,7 +75,7 @@ MeshData WheelMesh(float radius, float width, int segments) {
                     {rim, half}};
     MeshData tyre = Lathe(section, {.Segments = segments, .CreaseDegrees = 50, .ClosedProfile = true});
     MeshData hub = Translated(Cylinder(rim * 1.02f, width * 0.8f, segments), {0, -width * 0.4f, 0});
-    MeshData cap = Translated(Cylinder(rim * 0.35f, width * 0.9f, 6), {0, -width * 0.45f, 0});
+    MeshData cap = Translated(Cylinder(rim * 0.35f, width * 0.9f, 4), {0, -width * 0.45f, 0});
     MeshData wheel = Combine({{Coloured(tyre, Materials::Rubber, Color::Hex(0x2B2E33)), Materials::Rubber},
                               {Coloured(hub, Materials::Trim, Color::Hex(0xC9CED6)), Materials::Trim},
                               {Coloured(cap, Materials::Trim, Color::Hex(0x8A919C)), Materials::Trim}},

@@ -21,7 +21,7 @@ MeshData Combine(const std::vector<Piece>& pieces, std::string name);
 
 /// A wheel standing on its hub at the origin, axle along x: a rubber tyre of `radius` and `width` metres
 /// around a trim hub. `segments` around the axle.
-MeshData WheelMesh(float radius, float width, int segments = 10);
+MeshData WheelMesh(float radius, float width, int segments = 8);
 
 /// Tube of `radius` metres along straight pieces through `points`.
 MeshData Tube(const std::vector<Vec3>& points, float radius, int sides = 5);

@@ -40,15 +40,19 @@ VehicleModel BuildTank(std::string_view name) {
     for (float side : {-1.0f, 1.0f}) {
         MeshData track = Extrude({loop, {}}, TrackWidth, {.Axis = Axis::X, .Bevel = 0.03f});
         // The loop is drawn as seen from the side and grows outwards along +x.
-        track = Translated(track, {side > 0 ? HullHalfWidth - 0.15f : -HullHalfWidth + 0.15f - TrackWidth, TrackHeight * 0.5f, 0});
+        track = Translated(
+            track, {side > 0 ? HullHalfWidth - 0.15f : -HullHalfWidth + 0.15f - TrackWidth, TrackHeight * 0.5f, 0});
         tracks.Append(track);
     }
-    std::vector<Piece> pieces{{body, Materials::Paint}, {Coloured(tracks, Materials::Rubber, Track), Materials::Rubber}};
+    std::vector<Piece> pieces{{body, Materials::Paint},
+                              {Coloured(tracks, Materials::Rubber, Track), Materials::Rubber}};
     for (int i = 0; i < 6; ++i) {
         float z = -half + 0.75f + float(i) * (HullLength - 1.5f) / 5.0f;
         for (float side : {-1.0f, 1.0f}) {
             Vec3 hub(side * (HullHalfWidth + 0.42f), 0.42f, z);
-            MeshData disc = Transformed(Cylinder(0.33f, 0.06f, 10), Math::TRS(hub + Vec3(side > 0 ? -0.03f : 0.03f, 0, 0), Math::Euler(0, 0, side > 0 ? -90 : 90), Vec3(1)));
+            MeshData disc =
+                Transformed(Cylinder(0.33f, 0.06f, 10), Math::TRS(hub + Vec3(side > 0 ? -0.03f : 0.03f, 0, 0),
+                                                                  Math::Euler(0, 0, side > 0 ? -90 : 90), Vec3(1)));
             pieces.push_back({Coloured(disc, Materials::Trim, Steel), Materials::Trim});
             model.Wheels.push_back({hub, 0.42f, TrackWidth, false, -1});
         }
@@ -69,15 +73,23 @@ VehicleModel BuildTank(std::string_view name) {
     turret.Tumblehome = 0.15f;
     MeshData hatch = Translated(Cylinder(0.32f, 0.12f, 10), {-0.35f, 0.76f, -0.4f});
     MeshData periscope = BoxBetween({0.25f, 0.7f, 0.1f}, {0.5f, 0.9f, 0.35f});
-    model.Parts.push_back({"Turret", PartKind::Turret,
-                           Combine({{Coloured(LoftBody(turret), Materials::Paint), Materials::Paint}, {Coloured(hatch, Materials::Trim, Steel), Materials::Trim}, {Coloured(periscope, Materials::Glass, Color::Hex(0x27445A, 0.6f)), Materials::Glass}}, "Turret"),
-                           ringCentre, Math::Up, Vec3(0), 0});
+    model.Parts.push_back(
+        {"Turret", PartKind::Turret,
+         Combine({{Coloured(LoftBody(turret), Materials::Paint), Materials::Paint},
+                  {Coloured(hatch, Materials::Trim, Steel), Materials::Trim},
+                  {Coloured(periscope, Materials::Glass, Color::Hex(0x27445A, 0.6f)), Materials::Glass}},
+                 "Turret"),
+         ringCentre, Math::Up, Vec3(0), 0});
     Vec3 trunnion = ringCentre + Vec3(0, 0.42f, 1.35f);
     MeshData barrel = Transformed(Cylinder(0.09f, 3.2f, 10), glm::mat4_cast(Math::Euler(90, 0, 0)));
     MeshData mantlet = BoxBetween({-0.28f, -0.22f, -0.15f}, {0.28f, 0.22f, 0.3f}, 0.05f);
-    MeshData brake = Translated(Transformed(Cylinder(0.14f, 0.35f, 10), glm::mat4_cast(Math::Euler(90, 0, 0))), {0, 0, 3.0f});
+    MeshData brake =
+        Translated(Transformed(Cylinder(0.14f, 0.35f, 10), glm::mat4_cast(Math::Euler(90, 0, 0))), {0, 0, 3.0f});
     model.Parts.push_back({"Barrel", PartKind::Barrel,
-                           Combine({{Coloured(barrel, Materials::Trim, Steel), Materials::Trim}, {Coloured(mantlet, Materials::Paint), Materials::Paint}, {Coloured(brake, Materials::Trim, Steel), Materials::Trim}}, "Barrel"),
+                           Combine({{Coloured(barrel, Materials::Trim, Steel), Materials::Trim},
+                                    {Coloured(mantlet, Materials::Paint), Materials::Paint},
+                                    {Coloured(brake, Materials::Trim, Steel), Materials::Trim}},
+                                   "Barrel"),
                            trunnion, Math::Left, Vec3(0), 1});
 
     Anchors& p = model.Points;
@@ -89,7 +101,8 @@ VehicleModel BuildTank(std::string_view name) {
     p.CentreOfMass = {0, 0.8f, 0};
     p.QuestArrow = {0, TurretRing + 2.2f, 0};
     p.Lights = {{{-0.9f, 1.26f, half - 0.1f}, LightKind::Head}, {{0.9f, 1.26f, half - 0.1f}, LightKind::Head}};
-    model.Collision = {{{0, 0.8f, 0}, {HullHalfWidth + TrackWidth, 0.8f, half}}, {ringCentre + Vec3(0, 0.4f, 0), {1.05f, 0.4f, 1.55f}}};
+    model.Collision = {{{0, 0.8f, 0}, {HullHalfWidth + TrackWidth, 0.8f, half}},
+                       {ringCentre + Vec3(0, 0.4f, 0), {1.05f, 0.4f, 1.55f}}};
     FinishModel(model);
     return model;
 }

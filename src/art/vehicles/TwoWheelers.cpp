@@ -25,10 +25,16 @@ void AddSteeredFront(VehicleModel& model, Vec3 hub, float radius, float width, V
         Vec3 offset(side * (width * 0.5f + forkRadius + 0.01f), 0, 0);
         fork.Append(Tube({hub + offset - head, head + offset - head + axis * 0.05f}, forkRadius, 5));
     }
-    fork.Append(Tube([&] { for (Vec3& p : bars) p -= head; return bars; }(), 0.016f, 5));
+    fork.Append(Tube(
+        [&] {
+            for (Vec3& p : bars) p -= head;
+            return bars;
+        }(),
+        0.016f, 5));
     model.Parts.push_back({"Fork", PartKind::Fork, Coloured(fork, Materials::Trim, Chrome), head, axis, Vec3(0), 0});
     int forkPart = int(model.Parts.size() - 1);
-    model.Parts.push_back({"FrontWheel", PartKind::Wheel, WheelMesh(radius, width, 12), hub, Math::Right, Vec3(0), forkPart});
+    model.Parts.push_back(
+        {"FrontWheel", PartKind::Wheel, WheelMesh(radius, width, 12), hub, Math::Right, Vec3(0), forkPart});
     model.Wheels.push_back({hub, radius, width, true, int(model.Parts.size() - 1)});
 }
 
@@ -58,16 +64,19 @@ VehicleModel BuildMotorbike(std::string_view name, bool offRoad) {
     Vec3 head(0, 0.95f + lift, 0.44f);
     // Tank and seat in one small lofted body over the engine block.
     BodyProfile tank;
-    tank.Top = {{-0.75f, 0.78f + lift}, {-0.5f, 0.8f + lift}, {-0.15f, 0.8f + lift}, {0.0f, 0.95f + lift}, {0.35f, 1.0f + lift}, {0.5f, 0.9f + lift}};
+    tank.Top = {{-0.75f, 0.78f + lift}, {-0.5f, 0.8f + lift}, {-0.15f, 0.8f + lift},
+                {0.0f, 0.95f + lift},   {0.35f, 1.0f + lift}, {0.5f, 0.9f + lift}};
     tank.Bottom = {{-0.75f, 0.68f + lift}, {-0.2f, 0.66f + lift}, {0.5f, 0.7f + lift}};
     tank.HalfWidth = {{-0.75f, 0.1f}, {-0.2f, 0.14f}, {0.15f, 0.17f}, {0.5f, 0.09f}};
     tank.CornerRadius = 0.06f;
     tank.EndRadius = 0.05f;
     MeshData shell = LoftBody(tank);
     MeshData engine = BoxBetween({-0.17f, 0.3f, -0.25f}, {0.17f, 0.68f + lift, 0.3f}, 0.04f);
-    MeshData frame = Tube({rearHub, {0, 0.72f + lift, -0.2f}, head, {0, 0.42f, 0.3f}, {0, 0.34f, -0.2f}, rearHub}, 0.03f, 5);
+    MeshData frame =
+        Tube({rearHub, {0, 0.72f + lift, -0.2f}, head, {0, 0.42f, 0.3f}, {0, 0.34f, -0.2f}, rearHub}, 0.03f, 5);
     MeshData pipe = Tube({{0.16f, 0.4f, 0.25f}, {0.2f, 0.3f, -0.1f}, {0.22f, 0.45f, -0.8f}}, 0.04f, 6);
-    MeshData lamp = Translated(BoxBetween({-0.08f, -0.07f, 0}, {0.08f, 0.07f, 0.08f}, 0.02f), head + Vec3(0, -0.05f, 0.1f));
+    MeshData lamp =
+        Translated(BoxBetween({-0.08f, -0.07f, 0}, {0.08f, 0.07f, 0.08f}, 0.02f), head + Vec3(0, -0.05f, 0.1f));
     MeshData tail = BoxBetween({-0.07f, 0.74f + lift, -0.8f}, {0.07f, 0.8f + lift, -0.74f});
     MeshData guard = BoxBetween({-0.08f, 2 * r + 0.04f, frontHub.z - 0.2f}, {0.08f, 2 * r + 0.07f, frontHub.z + 0.2f});
     model.Parts.push_back({"Body", PartKind::Body,
@@ -81,8 +90,10 @@ VehicleModel BuildMotorbike(std::string_view name, bool offRoad) {
                                    "Body"),
                            Vec3(0), Math::Up, Vec3(0), -1});
     AddRearWheel(model, rearHub, r, width);
-    AddSteeredFront(model, frontHub, r, width, head, 0.025f, {head + Vec3(-0.34f, 0.12f, -0.1f), head + Vec3(0, 0.1f, 0), head + Vec3(0.34f, 0.12f, -0.1f)});
-    model.Points.Lights = {{head + Vec3(0, -0.05f, 0.18f), LightKind::Head}, {{0, 0.77f + lift, -0.8f}, LightKind::Tail}};
+    AddSteeredFront(model, frontHub, r, width, head, 0.025f,
+                    {head + Vec3(-0.34f, 0.12f, -0.1f), head + Vec3(0, 0.1f, 0), head + Vec3(0.34f, 0.12f, -0.1f)});
+    model.Points.Lights = {{head + Vec3(0, -0.05f, 0.18f), LightKind::Head},
+                           {{0, 0.77f + lift, -0.8f}, LightKind::Tail}};
     model.Points.CentreOfMass = {0, 0.5f + lift, 0};
     SideAnchors(model, {0, 0.82f + lift, -0.3f}, 1.1f + lift);
     model.Collision = {{{0, 0.55f + lift * 0.5f, 0}, {0.2f, 0.5f, 1.05f}}};
@@ -101,15 +112,19 @@ VehicleModel BuildBicycle(std::string_view name) {
     frame.Append(Tube({crank, seatTop}, 0.02f, 5));
     MeshData saddle = BoxBetween({-0.07f, 0.86f, -0.36f}, {0.07f, 0.91f, -0.14f}, 0.02f);
     model.Parts.push_back({"Body", PartKind::Body,
-                           Combine({{Coloured(frame, Materials::Paint), Materials::Paint}, {Coloured(saddle, Materials::Trim, Color::Hex(0x2E3238)), Materials::Trim}}, "Body"), Vec3(0), Math::Up,
-                           Vec3(0), -1});
+                           Combine({{Coloured(frame, Materials::Paint), Materials::Paint},
+                                    {Coloured(saddle, Materials::Trim, Color::Hex(0x2E3238)), Materials::Trim}},
+                                   "Body"),
+                           Vec3(0), Math::Up, Vec3(0), -1});
     AddRearWheel(model, rearHub, r, width);
-    AddSteeredFront(model, frontHub, r, width, head, 0.014f, {head + Vec3(-0.28f, 0.12f, -0.08f), head + Vec3(0, 0.1f, 0), head + Vec3(0.28f, 0.12f, -0.08f)});
+    AddSteeredFront(model, frontHub, r, width, head, 0.014f,
+                    {head + Vec3(-0.28f, 0.12f, -0.08f), head + Vec3(0, 0.1f, 0), head + Vec3(0.28f, 0.12f, -0.08f)});
     // The cranks turn about the bottom bracket; pedals stay level only in the rest pose.
     MeshData pedals = Tube({{0.07f, 0.17f, 0}, {0.07f, 0, 0}, {-0.07f, 0, 0}, {-0.07f, -0.17f, 0}}, 0.015f, 4);
     pedals.Append(BoxBetween({0.08f, 0.15f, -0.05f}, {0.16f, 0.18f, 0.05f}));
     pedals.Append(BoxBetween({-0.16f, -0.18f, -0.05f}, {-0.08f, -0.15f, 0.05f}));
-    model.Parts.push_back({"Pedals", PartKind::Pedals, Coloured(pedals, Materials::Trim, Color::Hex(0x55595F)), crank, Math::Right, Vec3(0), 0});
+    model.Parts.push_back({"Pedals", PartKind::Pedals, Coloured(pedals, Materials::Trim, Color::Hex(0x55595F)), crank,
+                           Math::Right, Vec3(0), 0});
     model.Points.CentreOfMass = {0, 0.55f, 0};
     SideAnchors(model, {0, 0.9f, -0.25f}, 1.0f);
     model.Collision = {{{0, 0.5f, 0}, {0.15f, 0.45f, 0.85f}}};

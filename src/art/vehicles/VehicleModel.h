@@ -28,7 +28,7 @@ struct Part {
     Vec3 Pivot{0};
     Vec3 Axis{0, 1, 0};
     Vec3 SteerAxis{0}; ///< a steered wheel turns about this (model space) before it spins; zero for none
-    int Parent = -1; ///< index into the model's parts; -1 for the body
+    int Parent = -1;   ///< index into the model's parts; -1 for the body
 };
 
 struct WheelPoint {

@@ -49,7 +49,8 @@ void Save(const Testing::SoftRaster& sheet, const char* name) {
     auto folder = std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "screenshots";
     std::filesystem::create_directories(folder);
     std::string file = (folder / name).string();
-    ASSERT_TRUE(stbi_write_png(file.c_str(), sheet.Width(), sheet.Height(), 3, sheet.Pixels().data(), sheet.Width() * 3));
+    ASSERT_TRUE(
+        stbi_write_png(file.c_str(), sheet.Width(), sheet.Height(), 3, sheet.Pixels().data(), sheet.Width() * 3));
 }
 
 TEST(VehiclePictures, LineUpShowsNoBackFaces) {
@@ -64,8 +65,8 @@ TEST(VehiclePictures, LineUpShowsNoBackFaces) {
     for (size_t i = 0; i < cars.size(); ++i) {
         MeshData mesh = Tinted(PosedMesh(cars[i]), TintOf(cars[i].Name));
         int left = int(i % columns) * cell, top = int(i / columns) * cell;
-        side.Draw(mesh, left, top, cell, 90, 2);
-        quarter.Draw(OnGround(mesh, 7.5f), left, top, cell, 35, 25);
+        side.Draw(mesh, left, top, cell, 270, 2);                  // the right side, towards the sun
+        quarter.Draw(OnGround(mesh, 5), left, top, cell, 215, 25); // from the front left
         EXPECT_LT(quarter.BackFaceShare(left, top, cell), 0.002f) << cars[i].Name;
     }
     Save(side, "vehicles_side.png");
@@ -80,15 +81,18 @@ TEST(VehiclePictures, MachinesAndAnOpenCar) {
     for (int i = 0; i < 6; ++i) {
         VehicleModel model = BuildVehicle(machines[i]);
         int left = (i % 4) * cell, top = (i / 4) * cell;
-        sheet.Draw(OnGround(Tinted(PosedMesh(model), TintOf(model.Name)), 8), left, top, cell, 35, 22);
+        sheet.Draw(OnGround(Tinted(PosedMesh(model), TintOf(model.Name)),
+                            model.Type == VehicleType::Bicycle || model.Type == VehicleType::Motorbike ? 3.0f : 8.0f),
+                   left, top, cell, 215, 22);
         EXPECT_LT(sheet.BackFaceShare(left, top, cell), 0.002f) << machines[i];
     }
     VehicleModel sedan = BuildVehicle("Sedan");
     Pose open;
     open.Steer = 25;
-    for (size_t i = 0; i < sedan.Parts.size(); ++i) open.Angles.push_back(sedan.Parts[i].Kind == PartKind::Door ? 55.0f : 0.0f);
+    for (size_t i = 0; i < sedan.Parts.size(); ++i)
+        open.Angles.push_back(sedan.Parts[i].Kind == PartKind::Door ? 55.0f : 0.0f);
     MeshData mesh = Tinted(PosedMesh(sedan, open), TintOf("Sedan"));
-    sheet.Draw(mesh, 2 * cell, cell, cell, 40, 30);
+    sheet.Draw(mesh, 2 * cell, cell, cell, 220, 30);
     sheet.Draw(mesh, 3 * cell, cell, cell, 0, 80); // from above, to see the steering
     Save(sheet, "vehicles_machines.png");
 }
