@@ -50,7 +50,9 @@ TEST(VehicleModels, EveryNameBuildsValidPartsWithGlassAndADistantVersion) {
             glass |= HasMaterial(part.Mesh, Materials::Glass);
         }
         // A bicycle and a motorbike have no glass; everything that encloses a driver has.
-        if (model.Type != VehicleType::Bicycle && model.Type != VehicleType::Motorbike) EXPECT_TRUE(glass);
+        if (model.Type != VehicleType::Bicycle && model.Type != VehicleType::Motorbike) {
+            EXPECT_TRUE(glass);
+        }
         EXPECT_EQ(model.Distant.Validate(), "");
         EXPECT_LT(model.Distant.TriangleCount(), Triangles(model));
         EXPECT_FALSE(model.Collision.empty());
@@ -73,7 +75,9 @@ TEST(VehicleModels, WheelsStandOnTheGroundAboutTheirHubsInsideTheirArches) {
     for (const VehicleModel& model : AllModels()) {
         SCOPED_TRACE(model.Name);
         bool rolls = model.Type != VehicleType::Copter && model.Type != VehicleType::Mech;
-        if (rolls) EXPECT_GE(model.Wheels.size(), 2u);
+        if (rolls) {
+            EXPECT_GE(model.Wheels.size(), 2u);
+        }
         for (const WheelPoint& wheel : model.Wheels) {
             if (wheel.Part < 0) continue;
             const Part& part = model.Parts[size_t(wheel.Part)];
