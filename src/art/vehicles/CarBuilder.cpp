@@ -126,7 +126,10 @@ VehicleModel BuildCar(const CarDescription& car) {
     for (Vec2 p : car.Top) roof = std::max(roof, p.y);
     float zMin = car.Top.front().x, zMax = car.Top.back().x;
 
-    // Materials::Glass: side windows between the pillars, and the screens front and back inside the pillars' width.
+    float cabinRoof = 0;
+    for (float z = car.Glass.x; z <= car.Glass.y; z += 0.05f) cabinRoof = std::max(cabinRoof, SampleLine(car.Top, z));
+    cabinRoof += 0.05f;
+    // Glass: side windows between the pillars, and the screens front and back inside the pillars' width.
     MeshData glass;
     if (car.RoofKind == Roof::Hard)
         glass = TakeFaces(shell, [&](Vec3 c, Vec3 n) {
@@ -134,7 +137,9 @@ VehicleModel BuildCar(const CarDescription& car) {
             float side = SideAt(car, underside, c.z, c.y);
             bool sideWindow = std::abs(n.x) > 0.6f && c.z > car.Glass.x + 0.06f && c.z < car.Glass.y - 0.04f &&
                               c.y < SampleLine(car.Top, c.z) - 0.07f;
-            bool screen = std::abs(n.z) > 0.3f && std::abs(c.x) < side - 0.12f;
+            // Screens belong to the cabin: not the face of a box body that stands above it or behind it.
+            bool screen =
+                std::abs(n.z) > 0.3f && std::abs(c.x) < side - 0.12f && c.y < cabinRoof && c.z > car.Glass.x - 0.7f;
             return sideWindow || screen;
         });
     CarDetails details = BuildDetails(car, underside);

@@ -23,13 +23,14 @@ using namespace Art::Vehicles;
 
 // The paint sub-mesh tinted as the game tints an instance.
 MeshData Tinted(MeshData mesh, Color tint) {
-    for (const auto& sub : mesh.SubMeshes) {
-        if (sub.Material != Materials::Paint) continue;
-        for (uint32_t i = sub.FirstIndex; i < sub.FirstIndex + sub.IndexCount; ++i) {
-            Color& c = mesh.Colors[mesh.Indices[i]];
-            c = Color(c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a);
-        }
-    }
+    std::vector<bool> paint(mesh.VertexCount(), false);
+    for (const auto& sub : mesh.SubMeshes)
+        if (sub.Material == Materials::Paint)
+            for (uint32_t i = sub.FirstIndex; i < sub.FirstIndex + sub.IndexCount; ++i) paint[mesh.Indices[i]] = true;
+    for (size_t v = 0; v < paint.size(); ++v)
+        if (paint[v])
+            mesh.Colors[v] = Color(mesh.Colors[v].r * tint.r, mesh.Colors[v].g * tint.g, mesh.Colors[v].b * tint.b,
+                                   mesh.Colors[v].a);
     return mesh;
 }
 
@@ -57,7 +58,7 @@ TEST(VehiclePictures, LineUpShowsNoBackFaces) {
     std::vector<VehicleModel> cars;
     for (const VehicleEntry& entry : VehicleList())
         if (entry.Type == VehicleType::Car) cars.push_back(BuildVehicle(entry.Name));
-    const int cell = 200, columns = 7;
+    const int cell = 320, columns = 5;
     int rows = int((cars.size() + columns - 1) / columns);
     Testing::SoftRaster side(cell * columns, cell * rows), quarter(cell * columns, cell * rows);
     side.Clear();
