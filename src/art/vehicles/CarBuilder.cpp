@@ -126,6 +126,7 @@ VehicleModel BuildCar(const CarDescription& car) {
     for (Vec2 p : car.Top) roof = std::max(roof, p.y);
     float zMin = car.Top.front().x, zMax = car.Top.back().x;
 
+    float shellWidth = shell.ComputeBounds().Max.x; // the rounded corners keep it inside the plan's width
     float cabinRoof = 0;
     for (float z = car.Glass.x; z <= car.Glass.y; z += 0.05f) cabinRoof = std::max(cabinRoof, SampleLine(car.Top, z));
     cabinRoof += 0.05f;
@@ -155,7 +156,8 @@ VehicleModel BuildCar(const CarDescription& car) {
         for (float side : {-1.0f, 1.0f}) {
             // Tyres come flush with the body's side, never out past it.
             float x =
-                std::min(car.Track * 0.5f, SampleLine(car.HalfWidth, car.Axles[axle]) - car.WheelWidth * 0.5f - 0.04f);
+                std::min({car.Track * 0.5f, SampleLine(car.HalfWidth, car.Axles[axle]) - car.WheelWidth * 0.5f - 0.04f,
+                          shellWidth - car.WheelWidth * 0.5f});
             Vec3 hub(side * x, r, car.Axles[axle]);
             MeshData wheel = WheelMesh(r, car.WheelWidth);
             if (side < 0) wheel = Mirrored(wheel);

@@ -19,7 +19,8 @@ MeshData DistantVersion(const VehicleModel& model) {
     }
     for (const WheelPoint& wheel : model.Wheels)
         if (wheel.Part >= 0)
-            distant.Append(WheelMesh(wheel.Radius, wheel.Width, 6), glm::translate(Mat4(1), wheel.Centre));
+            distant.Append(WheelMesh(wheel.Radius, wheel.Width, 6, wheel.Width < 0.06f ? 0.9f : 0.58f),
+                           glm::translate(Mat4(1), wheel.Centre));
     // One range per material, as the detailed parts have.
     Assembly byMaterial;
     for (const auto& sub : distant.SubMeshes) {

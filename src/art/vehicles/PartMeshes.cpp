@@ -64,9 +64,9 @@ MeshData Combine(const std::vector<Piece>& pieces, std::string name) {
     return assembly.Build(std::move(name));
 }
 
-MeshData WheelMesh(float radius, float width, int segments) {
+MeshData WheelMesh(float radius, float width, int segments, float rimShare) {
     // The tyre's section: tread, rounded shoulders and sidewalls down to the rim.
-    float rim = radius * 0.62f, half = width * 0.5f, shoulder = std::min(0.3f * half, 0.04f);
+    float rim = radius * rimShare, half = width * 0.5f, shoulder = std::min(0.3f * half, 0.04f);
     Outline section{{rim, -half},
                     {radius - shoulder, -half},
                     {radius, -half + shoulder},
@@ -74,14 +74,24 @@ MeshData WheelMesh(float radius, float width, int segments) {
                     {radius - shoulder, half},
                     {rim, half}};
     MeshData tyre = Lathe(section, {.Segments = segments, .CreaseDegrees = 50, .ClosedProfile = true});
-    MeshData hub = Translated(Cylinder(rim * 1.02f, width * 0.8f, segments), {0, -width * 0.4f, 0});
-    MeshData cap = Translated(Cylinder(rim * 0.35f, width * 0.9f, 4), {0, -width * 0.45f, 0});
-    MeshData wheel = Combine({{Coloured(tyre, Materials::Rubber, Color::Hex(0x2B2E33)), Materials::Rubber},
-                              {Coloured(hub, Materials::Trim, Color::Hex(0xC9CED6)), Materials::Trim},
-                              {Coloured(cap, Materials::Trim, Color::Hex(0x8A919C)), Materials::Trim}},
-                             "Wheel");
+    std::vector<Piece> pieces{{Coloured(tyre, Materials::Rubber, Color::Hex(0x2B2E33)), Materials::Rubber}};
+    if (rimShare < SpokedRim) {
+        // A dished wheel, set in from the sidewalls, with a darker cap.
+        MeshData hub = Translated(Cylinder(rim * 1.02f, width * 0.6f, segments), {0, -width * 0.3f, 0});
+        MeshData cap = Translated(Cylinder(rim * 0.3f, width * 0.7f, 4), {0, -width * 0.35f, 0});
+        pieces.push_back({Coloured(hub, Materials::Trim, Color::Hex(0x9AA1AB)), Materials::Trim});
+        pieces.push_back({Coloured(cap, Materials::Trim, Color::Hex(0x4A4F57)), Materials::Trim});
+    } else {
+        // A thin rim on spokes round a small hub.
+        MeshData hub = Translated(Cylinder(0.03f, width * 1.6f, 6), {0, -width * 0.8f, 0});
+        for (int i = 0; i < 6; ++i) {
+            MeshData spoke = BoxBetween({-0.004f, -0.004f, 0.02f}, {0.004f, 0.004f, rim * 1.02f});
+            hub.Append(Transformed(spoke, glm::mat4_cast(Math::AngleAxis(60.0f * float(i), Math::Up))));
+        }
+        pieces.push_back({Coloured(hub, Materials::Trim, Color::Hex(0xB9C0C9)), Materials::Trim});
+    }
     // Lathed about y; the axle runs along x.
-    return Transformed(wheel, glm::mat4_cast(Math::Euler(0, 0, 90)));
+    return Transformed(Combine(pieces, "Wheel"), glm::mat4_cast(Math::Euler(0, 0, 90)));
 }
 
 MeshData Tube(const std::vector<Vec3>& points, float radius, int sides) {

@@ -20,8 +20,10 @@ struct Piece {
 MeshData Combine(const std::vector<Piece>& pieces, std::string name);
 
 /// A wheel standing on its hub at the origin, axle along x: a rubber tyre of `radius` and `width` metres
-/// around a trim hub. `segments` around the axle.
-MeshData WheelMesh(float radius, float width, int segments = 8);
+/// around a trim hub. `segments` around the axle; the rim's radius is `rimShare` of the tyre's, and from
+/// `SpokedRim` up the wheel is a thin rim on spokes.
+inline constexpr float SpokedRim = 0.8f;
+MeshData WheelMesh(float radius, float width, int segments = 8, float rimShare = 0.58f);
 
 /// Tube of `radius` metres along straight pieces through `points`.
 MeshData Tube(const std::vector<Vec3>& points, float radius, int sides = 5);

@@ -17,8 +17,8 @@ const Color Chrome = Color::Hex(0xB9C0C9);
 constexpr float Rake = 24;
 
 // The fork and its wheel turn about the steering head; the wheel hangs from the fork.
-void AddSteeredFront(VehicleModel& model, Vec3 hub, float radius, float width, Vec3 head, float forkRadius,
-                     std::vector<Vec3> bars) {
+void AddSteeredFront(VehicleModel& model, Vec3 hub, float radius, float width, float rimShare, Vec3 head,
+                     float forkRadius, std::vector<Vec3> bars) {
     Vec3 axis = Math::Normalize(head - hub);
     MeshData fork;
     for (float side : {-1.0f, 1.0f}) {
@@ -34,12 +34,13 @@ void AddSteeredFront(VehicleModel& model, Vec3 hub, float radius, float width, V
     model.Parts.push_back({"Fork", PartKind::Fork, Coloured(fork, Materials::Trim, Chrome), head, axis, Vec3(0), 0});
     int forkPart = int(model.Parts.size() - 1);
     model.Parts.push_back(
-        {"FrontWheel", PartKind::Wheel, WheelMesh(radius, width, 12), hub, Math::Right, Vec3(0), forkPart});
+        {"FrontWheel", PartKind::Wheel, WheelMesh(radius, width, 12, rimShare), hub, Math::Right, Vec3(0), forkPart});
     model.Wheels.push_back({hub, radius, width, true, int(model.Parts.size() - 1)});
 }
 
-void AddRearWheel(VehicleModel& model, Vec3 hub, float radius, float width) {
-    model.Parts.push_back({"RearWheel", PartKind::Wheel, WheelMesh(radius, width, 12), hub, Math::Right, Vec3(0), 0});
+void AddRearWheel(VehicleModel& model, Vec3 hub, float radius, float width, float rimShare) {
+    model.Parts.push_back(
+        {"RearWheel", PartKind::Wheel, WheelMesh(radius, width, 12, rimShare), hub, Math::Right, Vec3(0), 0});
     model.Wheels.push_back({hub, radius, width, false, int(model.Parts.size() - 1)});
 }
 
@@ -89,8 +90,8 @@ VehicleModel BuildMotorbike(std::string_view name, bool offRoad) {
                                     {Coloured(tail, Materials::Lights, Color::Hex(0xD0302A)), Materials::Lights}},
                                    "Body"),
                            Vec3(0), Math::Up, Vec3(0), -1});
-    AddRearWheel(model, rearHub, r, width);
-    AddSteeredFront(model, frontHub, r, width, head, 0.025f,
+    AddRearWheel(model, rearHub, r, width, 0.6f);
+    AddSteeredFront(model, frontHub, r, width, 0.6f, head, 0.025f,
                     {head + Vec3(-0.34f, 0.12f, -0.1f), head + Vec3(0, 0.1f, 0), head + Vec3(0.34f, 0.12f, -0.1f)});
     model.Points.Lights = {{head + Vec3(0, -0.05f, 0.18f), LightKind::Head},
                            {{0, 0.77f + lift, -0.8f}, LightKind::Tail}};
@@ -116,8 +117,8 @@ VehicleModel BuildBicycle(std::string_view name) {
                                     {Coloured(saddle, Materials::Trim, Color::Hex(0x2E3238)), Materials::Trim}},
                                    "Body"),
                            Vec3(0), Math::Up, Vec3(0), -1});
-    AddRearWheel(model, rearHub, r, width);
-    AddSteeredFront(model, frontHub, r, width, head, 0.014f,
+    AddRearWheel(model, rearHub, r, width, 0.9f);
+    AddSteeredFront(model, frontHub, r, width, 0.9f, head, 0.014f,
                     {head + Vec3(-0.28f, 0.12f, -0.08f), head + Vec3(0, 0.1f, 0), head + Vec3(0.28f, 0.12f, -0.08f)});
     // The cranks turn about the bottom bracket; pedals stay level only in the rest pose.
     MeshData pedals = Tube({{0.07f, 0.17f, 0}, {0.07f, 0, 0}, {-0.07f, 0, 0}, {-0.07f, -0.17f, 0}}, 0.015f, 4);

@@ -94,7 +94,7 @@ TEST(VehiclePictures, MachinesAndAnOpenCar) {
         open.Angles.push_back(sedan.Parts[i].Kind == PartKind::Door ? 55.0f : 0.0f);
     MeshData mesh = Tinted(PosedMesh(sedan, open), TintOf("Sedan"));
     sheet.Draw(mesh, 2 * cell, cell, cell, 220, 30);
-    sheet.Draw(mesh, 3 * cell, cell, cell, 0, 80); // from above, to see the steering
+    sheet.Draw(mesh, 3 * cell, cell, cell, 160, 20); // from the front, to see the steering
     Save(sheet, "vehicles_machines.png");
 }
 
