@@ -8,8 +8,8 @@
 
 namespace Art::Vehicles {
 
-/// A motorbike; `offRoad` gives long forks, knobbly tall wheels and a high mudguard.
-VehicleModel BuildMotorbike(std::string_view name, bool offRoad);
+/// A motorbike from its row by name (an unknown name gets the first row's build).
+VehicleModel BuildMotorbike(std::string_view name);
 VehicleModel BuildBicycle(std::string_view name);
 VehicleModel BuildTank(std::string_view name);
 VehicleModel BuildHelicopter(std::string_view name);

@@ -13,9 +13,6 @@ namespace {
 const Color Frame = Color::Hex(0x3B4048);
 const Color Chrome = Color::Hex(0xB9C0C9);
 
-// The steering head leans back by this much from upright (degrees).
-constexpr float Rake = 24;
-
 // The fork and its wheel turn about the steering head; the wheel hangs from the fork.
 void AddSteeredFront(VehicleModel& model, Vec3 hub, float radius, float width, float rimShare, Vec3 head,
                      float forkRadius, std::vector<Vec3> bars) {
@@ -56,48 +53,93 @@ void SideAnchors(VehicleModel& model, Vec3 seat, float height) {
 
 } // namespace
 
-VehicleModel BuildMotorbike(std::string_view name, bool offRoad) {
+namespace {
+
+// One motorbike: its wheels, the steering head and the tank-and-seat line. Metres; z forward.
+struct MotorbikeDescription {
+    std::string_view Name;
+    float FrontRadius, RearRadius, FrontWidth, RearWidth;
+    float FrontZ, RearZ;                      ///< hubs
+    Vec3 Head;                                ///< top of the steering head
+    std::vector<Vec2> Top, Bottom, HalfWidth; ///< the tank and seat, lofted
+    bool Fairing;                             ///< a cowl round the headlamp
+    bool HighGuard;                           ///< the front mudguard up under the bars, off-road style
+};
+
+const std::vector<MotorbikeDescription>& Motorbikes() {
+    // clang-format off
+    static const std::vector<MotorbikeDescription> table{
+        // A long, low night cruiser: fat rear tyre, raked fork, cowled lamp.
+        {"NightBike", 0.31f, 0.33f, 0.12f, 0.2f, 0.9f, -0.8f, {0, 1.0f, 0.5f},
+         {{-0.85f, 0.7f}, {-0.55f, 0.72f}, {-0.3f, 0.64f}, {-0.05f, 0.66f}, {0.15f, 0.9f}, {0.45f, 0.95f}, {0.55f, 0.86f}},
+         {{-0.85f, 0.62f}, {-0.3f, 0.56f}, {0.55f, 0.7f}},
+         {{-0.85f, 0.12f}, {-0.35f, 0.17f}, {0.15f, 0.16f}, {0.55f, 0.1f}}, true, false},
+        // A tall dirt bike: thin knobbly wheels, a long flat seat and the mudguard high under the bars.
+        {"MotoCrosser", 0.38f, 0.37f, 0.09f, 0.11f, 0.78f, -0.7f, {0, 1.12f, 0.42f},
+         {{-0.8f, 0.98f}, {-0.5f, 0.96f}, {-0.1f, 0.95f}, {0.1f, 1.02f}, {0.35f, 1.05f}, {0.45f, 0.98f}},
+         {{-0.8f, 0.9f}, {-0.2f, 0.8f}, {0.45f, 0.84f}},
+         {{-0.8f, 0.08f}, {-0.2f, 0.12f}, {0.2f, 0.15f}, {0.45f, 0.1f}}, false, true},
+    };
+    // clang-format on
+    return table;
+}
+
+} // namespace
+
+VehicleModel BuildMotorbike(std::string_view name) {
+    const MotorbikeDescription* row = &Motorbikes().front();
+    for (const MotorbikeDescription& bike : Motorbikes())
+        if (bike.Name == name) row = &bike;
     VehicleModel model;
     model.Name = std::string(name);
     model.Type = VehicleType::Motorbike;
-    float r = offRoad ? 0.36f : 0.32f, width = offRoad ? 0.11f : 0.14f, lift = offRoad ? 0.12f : 0;
-    Vec3 rearHub(0, r, -0.72f), frontHub(0, r, 0.74f);
-    Vec3 head(0, 0.95f + lift, 0.44f);
+    Vec3 rearHub(0, row->RearRadius, row->RearZ), frontHub(0, row->FrontRadius, row->FrontZ), head = row->Head;
+    float seatY = row->Top.front().y, seatBack = row->Top.front().x, bellyY = row->Bottom[1].y;
     // Tank and seat in one small lofted body over the engine block.
     BodyProfile tank;
-    tank.Top = {{-0.75f, 0.78f + lift}, {-0.5f, 0.8f + lift}, {-0.15f, 0.8f + lift},
-                {0.0f, 0.95f + lift},   {0.35f, 1.0f + lift}, {0.5f, 0.9f + lift}};
-    tank.Bottom = {{-0.75f, 0.68f + lift}, {-0.2f, 0.66f + lift}, {0.5f, 0.7f + lift}};
-    tank.HalfWidth = {{-0.75f, 0.1f}, {-0.2f, 0.14f}, {0.15f, 0.17f}, {0.5f, 0.09f}};
+    tank.Top = row->Top;
+    tank.Bottom = row->Bottom;
+    tank.HalfWidth = row->HalfWidth;
     tank.CornerRadius = 0.06f;
     tank.EndRadius = 0.05f;
-    MeshData shell = LoftBody(tank);
-    MeshData engine = BoxBetween({-0.17f, 0.3f, -0.25f}, {0.17f, 0.68f + lift, 0.3f}, 0.04f);
+    MeshData shell = Coloured(LoftBody(tank), Materials::Paint);
+    MeshData engine = BoxBetween({-0.17f, 0.3f, -0.25f}, {0.17f, bellyY, 0.3f}, 0.04f);
     MeshData frame =
-        Tube({rearHub, {0, 0.72f + lift, -0.2f}, head, {0, 0.42f, 0.3f}, {0, 0.34f, -0.2f}, rearHub}, 0.03f, 5);
-    MeshData pipe = Tube({{0.16f, 0.4f, 0.25f}, {0.2f, 0.3f, -0.1f}, {0.22f, 0.45f, -0.8f}}, 0.04f, 6);
+        Tube({rearHub, {0, bellyY + 0.04f, -0.2f}, head, {0, 0.42f, 0.3f}, {0, 0.34f, -0.2f}, rearHub}, 0.03f, 5);
+    MeshData pipe = Tube({{0.16f, 0.4f, 0.25f}, {0.2f, 0.3f, -0.1f}, {0.22f, 0.45f, rearHub.z - 0.1f}}, 0.04f, 6);
     MeshData lamp =
         Translated(BoxBetween({-0.08f, -0.07f, 0}, {0.08f, 0.07f, 0.08f}, 0.02f), head + Vec3(0, -0.05f, 0.1f));
-    MeshData tail = BoxBetween({-0.07f, 0.74f + lift, -0.8f}, {0.07f, 0.8f + lift, -0.74f});
-    MeshData guard = BoxBetween({-0.08f, 2 * r + 0.04f, frontHub.z - 0.2f}, {0.08f, 2 * r + 0.07f, frontHub.z + 0.2f});
-    model.Parts.push_back({"Body", PartKind::Body,
-                           Combine({{Coloured(shell, Materials::Paint), Materials::Paint},
-                                    {Coloured(engine, Materials::Trim, Frame), Materials::Trim},
-                                    {Coloured(frame, Materials::Trim, Frame), Materials::Trim},
-                                    {Coloured(pipe, Materials::Trim, Chrome), Materials::Trim},
-                                    {Coloured(guard, Materials::Paint), Materials::Paint},
-                                    {Coloured(lamp, Materials::Lights, Color::Hex(0xFFF4D6)), Materials::Lights},
-                                    {Coloured(tail, Materials::Lights, Color::Hex(0xD0302A)), Materials::Lights}},
-                                   "Body"),
-                           Vec3(0), Math::Up, Vec3(0), -1});
-    AddRearWheel(model, rearHub, r, width, 0.6f);
-    AddSteeredFront(model, frontHub, r, width, 0.6f, head, 0.025f,
+    MeshData tail = BoxBetween({-0.07f, seatY - 0.04f, seatBack - 0.06f}, {0.07f, seatY + 0.02f, seatBack});
+    float guardY = row->HighGuard ? head.y - 0.2f : 2 * row->FrontRadius + 0.04f;
+    MeshData guard = BoxBetween({-0.08f, guardY, frontHub.z - 0.22f}, {0.08f, guardY + 0.03f, frontHub.z + 0.25f});
+    MeshData rearGuard = BoxBetween({-row->RearWidth * 0.6f, 2 * row->RearRadius + 0.03f, rearHub.z - 0.3f},
+                                    {row->RearWidth * 0.6f, 2 * row->RearRadius + 0.06f, rearHub.z + 0.1f});
+    std::vector<Piece> pieces{{shell, Materials::Paint},
+                              {Coloured(engine, Materials::Trim, Frame), Materials::Trim},
+                              {Coloured(frame, Materials::Trim, Frame), Materials::Trim},
+                              {Coloured(pipe, Materials::Trim, Chrome), Materials::Trim},
+                              {Coloured(guard, Materials::Paint), Materials::Paint},
+                              {Coloured(rearGuard, Materials::Paint), Materials::Paint},
+                              {Coloured(lamp, Materials::Lights, Color::Hex(0xFFF4D6)), Materials::Lights},
+                              {Coloured(tail, Materials::Lights, Color::Hex(0xD0302A)), Materials::Lights}};
+    if (row->Fairing) {
+        MeshData cowl = Translated(BoxBetween({-0.2f, -0.2f, -0.05f}, {0.2f, 0.12f, 0.12f}, 0.05f), head);
+        MeshData screen = Transformed(BoxBetween({-0.16f, 0, -0.01f}, {0.16f, 0.2f, 0.01f}),
+                                      Math::TRS(head + Vec3(0, 0.1f, 0.06f), Math::Euler(-25, 0, 0), Vec3(1)));
+        pieces.push_back({Coloured(cowl, Materials::Paint), Materials::Paint});
+        pieces.push_back({Coloured(screen, Materials::Glass, Color::Hex(0x27445A, 0.45f)), Materials::Glass});
+    }
+    model.Parts.push_back({"Body", PartKind::Body, Combine(pieces, "Body"), Vec3(0), Math::Up, Vec3(0), -1});
+    AddRearWheel(model, rearHub, row->RearRadius, row->RearWidth, 0.6f);
+    AddSteeredFront(model, frontHub, row->FrontRadius, row->FrontWidth, 0.6f, head, 0.025f,
                     {head + Vec3(-0.34f, 0.12f, -0.1f), head + Vec3(0, 0.1f, 0), head + Vec3(0.34f, 0.12f, -0.1f)});
     model.Points.Lights = {{head + Vec3(0, -0.05f, 0.18f), LightKind::Head},
-                           {{0, 0.77f + lift, -0.8f}, LightKind::Tail}};
-    model.Points.CentreOfMass = {0, 0.5f + lift, 0};
-    SideAnchors(model, {0, 0.82f + lift, -0.3f}, 1.1f + lift);
-    model.Collision = {{{0, 0.55f + lift * 0.5f, 0}, {0.2f, 0.5f, 1.05f}}};
+                           {{0, seatY - 0.01f, seatBack}, LightKind::Tail}};
+    model.Points.CentreOfMass = {0, 0.5f * (bellyY + 0.3f), 0};
+    SideAnchors(model, {0, seatY + 0.04f, seatBack + 0.45f}, head.y + 0.15f);
+    float length = frontHub.z + row->FrontRadius - (rearHub.z - row->RearRadius);
+    model.Collision = {
+        {{0, 0.5f * (head.y + 0.1f), 0.5f * (frontHub.z + rearHub.z)}, {0.22f, 0.5f * (head.y + 0.1f), 0.5f * length}}};
     FinishModel(model);
     return model;
 }

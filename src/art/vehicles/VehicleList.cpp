@@ -28,7 +28,7 @@ VehicleModel BuildVehicle(std::string_view name) {
             if (const CarDescription* car = FindCar(name)) return BuildCar(*car);
             break;
         case VehicleType::Motorbike:
-            return BuildMotorbike(name, name == "MotoCrosser");
+            return BuildMotorbike(name);
         case VehicleType::Bicycle:
             return BuildBicycle(name);
         case VehicleType::Tank:

@@ -76,7 +76,7 @@ TEST(VehiclePictures, LineUpShowsNoBackFaces) {
 
 TEST(VehiclePictures, MachinesAndAnOpenCar) {
     const int cell = 360;
-    Testing::SoftRaster sheet(cell * 4, cell * 2);
+    Testing::SoftRaster sheet(cell * 4, cell * 3);
     sheet.Clear();
     const char* machines[] = {"NightBike", "MotoCrosser", "Bike", "SteelSnake", "Helicopter", "Spider"};
     for (int i = 0; i < 6; ++i) {
@@ -94,7 +94,34 @@ TEST(VehiclePictures, MachinesAndAnOpenCar) {
         open.Angles.push_back(sedan.Parts[i].Kind == PartKind::Door ? 55.0f : 0.0f);
     MeshData mesh = Tinted(PosedMesh(sedan, open), TintOf("Sedan"));
     sheet.Draw(mesh, 2 * cell, cell, cell, 220, 30);
-    sheet.Draw(mesh, 3 * cell, cell, cell, 160, 20); // from the front, to see the steering
+    sheet.Draw(mesh, 3 * cell, cell, cell, 195, 8); // low from ahead, to see the steering
+    // Without its glass, with a stand-in driver on the seat and at each way in, to see that they sit right.
+    const char* seated[] = {"Sedan", "Van", "Roadster", "Helicopter"};
+    for (int i = 0; i < 4; ++i) {
+        VehicleModel model = BuildVehicle(seated[i]);
+        MeshData cut;
+        for (size_t p = 0; p < model.Parts.size(); ++p) {
+            const MeshData& part = model.Parts[p].Mesh;
+            MeshData clear = part;
+            clear.Indices.clear();
+            clear.SubMeshes.clear();
+            for (const auto& sub : part.SubMeshes)
+                if (sub.Material != Materials::Glass)
+                    clear.Indices.insert(clear.Indices.end(), part.Indices.begin() + sub.FirstIndex,
+                                         part.Indices.begin() + sub.FirstIndex + sub.IndexCount);
+            cut.Append(clear, PartTransform(model, p));
+        }
+        cut = Tinted(cut, TintOf(model.Name));
+        auto person = [&](Vec3 at, float height) {
+            MeshData body = Capsule(0.2f, height, 8, 2);
+            body.Colors.assign(body.VertexCount(), Color::Hex(0xFFB238));
+            cut.Append(Translated(body, at));
+        };
+        person(model.Points.DriverSeat - Vec3(0, 0.05f, 0), 0.85f);
+        person(model.Points.EnterLeft, 1.75f);
+        person(model.Points.EnterRight, 1.75f);
+        sheet.Draw(cut, i * cell, 2 * cell, cell, 240, 35);
+    }
     Save(sheet, "vehicles_machines.png");
 }
 
