@@ -8,6 +8,7 @@
 #include "art/kit/MeshOps.h"
 #include "art/kit/Optimize.h"
 #include "art/kit/Paint.h"
+#include "art/kit/Rings.h"
 #include "art/kit/Slice.h"
 
 #include <algorithm>
@@ -89,13 +90,15 @@ std::vector<DoorSpan> DoorSpans(const CarDescription& car) {
     return {{middle + 0.01f, front}, {back, middle - 0.01f}};
 }
 
-MeshData BodyShell(const CarDescription& car, const std::vector<Vec2>& underside) {
+MeshData BodyShell(const CarDescription& car, const std::vector<Vec2>& underside, const std::vector<DoorSpan>& doors) {
     BodyProfile profile;
     profile.Top = car.Top;
     profile.Bottom = underside;
     profile.HalfWidth = car.HalfWidth;
     // Stations at the ends of the windows keep the pillars' edges straight.
-    for (float z : {car.Glass.x, car.Glass.y}) profile.HalfWidth.push_back({z, SampleLine(car.HalfWidth, z)});
+    std::vector<float> stations{car.Glass.x, car.Glass.y};
+    for (DoorSpan door : doors) stations.insert(stations.end(), {door.Back, door.Front});
+    for (float z : stations) profile.HalfWidth.push_back({z, SampleLine(car.HalfWidth, z)});
     std::sort(profile.HalfWidth.begin(), profile.HalfWidth.end(), [](Vec2 a, Vec2 b) { return a.x < b.x; });
     profile.CornerRadius = car.CornerRadius;
     profile.CornerSegments = 1;
@@ -114,6 +117,46 @@ MeshData BodyShell(const CarDescription& car, const std::vector<Vec2>& underside
     return body;
 }
 
+// The door's window: a thin pane leaning in with the body's side that fills the opening cut for it exactly,
+// station by station, in the door's own frame.
+MeshData DoorWindow(const CarDescription& car, const std::vector<Vec2>& underside, const MeshData& opening,
+                    DoorSpan span, Vec3 hinge, float side) {
+    struct Column {
+        float Z, Bottom, Top;
+    };
+    std::vector<Column> columns;
+    for (Vec3 p : opening.Positions) {
+        if (p.x * side <= 0 || p.z < span.Back - 0.01f || p.z > span.Front + 0.01f) continue;
+        auto same =
+            std::find_if(columns.begin(), columns.end(), [&](const Column& c) { return std::abs(c.Z - p.z) < 0.01f; });
+        if (same == columns.end())
+            columns.push_back({p.z, p.y, p.y});
+        else
+            same->Bottom = std::min(same->Bottom, p.y), same->Top = std::max(same->Top, p.y);
+    }
+    if (columns.size() < 2) return {};
+    std::sort(columns.begin(), columns.end(), [](const Column& a, const Column& b) { return a.Z < b.Z; });
+    // Cutting at the waist leaves points along it between the stations; only the ends may be that low.
+    std::vector<Column> stations{columns.front()};
+    for (size_t i = 1; i + 1 < columns.size(); ++i)
+        if (columns[i].Top > columns[i].Bottom + 0.03f) stations.push_back(columns[i]);
+    stations.push_back(columns.back());
+    columns = stations;
+    auto corner = [&](float z, float y, float depth) {
+        return Vec3(side * (SideAt(car, underside, z, y) + depth), y, z) - hinge;
+    };
+    std::vector<Ring> rings;
+    for (Column c : columns) {
+        c.Bottom = std::min(c.Bottom, c.Top - 0.01f); // where the opening narrows to a point
+        Ring ring{corner(c.Z, c.Bottom, 0.004f), corner(c.Z, c.Top, 0.004f), corner(c.Z, c.Top, -0.02f),
+                  corner(c.Z, c.Bottom, -0.02f)};
+        // Counter-clockwise seen from ahead, so that the pane faces outwards on either side.
+        if (side > 0) std::reverse(ring.begin(), ring.end());
+        rings.push_back(ring);
+    }
+    return StitchRings(rings, {.CapFirst = true, .CapLast = true, .CreaseDegrees = 30, .KeepWinding = true});
+}
+
 } // namespace
 
 VehicleModel BuildCar(const CarDescription& car) {
@@ -121,7 +164,8 @@ VehicleModel BuildCar(const CarDescription& car) {
     model.Name = std::string(car.Name);
     model.Type = VehicleType::Car;
     std::vector<Vec2> underside = Underside(car);
-    MeshData shell = BodyShell(car, underside);
+    std::vector<DoorSpan> doors = DoorSpans(car);
+    MeshData shell = BodyShell(car, underside, doors);
     float roof = 0;
     for (Vec2 p : car.Top) roof = std::max(roof, p.y);
     float zMin = car.Top.front().x, zMax = car.Top.back().x;
@@ -131,18 +175,30 @@ VehicleModel BuildCar(const CarDescription& car) {
     for (float z = car.Glass.x; z <= car.Glass.y; z += 0.05f) cabinRoof = std::max(cabinRoof, SampleLine(car.Top, z));
     cabinRoof += 0.05f;
     // Glass: side windows between the pillars, and the screens front and back inside the pillars' width.
-    MeshData glass;
-    if (car.RoofKind == Roof::Hard)
+    auto sideWindow = [&](Vec3 c, Vec3 n) {
+        return c.y > car.Waist + 0.02f && n.y < 0.72f && std::abs(n.x) > 0.85f && c.z > car.Glass.x + 0.06f &&
+               c.z < car.Glass.y - 0.04f && c.y < SampleLine(car.Top, c.z) - 0.07f;
+    };
+    auto inDoor = [&](float z) {
+        for (DoorSpan door : doors)
+            if (z > door.Back && z < door.Front) return true;
+        return false;
+    };
+    MeshData glass, opening;
+    if (car.RoofKind == Roof::Hard) {
+        // The doors carry their own windows; the body is open behind them.
+        opening = TakeFaces(shell, [&](Vec3 c, Vec3 n) { return sideWindow(c, n) && inDoor(c.z); });
         glass = TakeFaces(shell, [&](Vec3 c, Vec3 n) {
-            if (c.y < car.Waist + 0.02f || n.y > 0.72f) return false;
+            if (c.y < car.Waist + 0.02f) return false;
             float side = SideAt(car, underside, c.z, c.y);
-            bool sideWindow = std::abs(n.x) > 0.6f && c.z > car.Glass.x + 0.06f && c.z < car.Glass.y - 0.04f &&
-                              c.y < SampleLine(car.Top, c.z) - 0.07f;
+            // A screen is where the roof line falls or rises steeply, however low its rake.
+            float slope = std::abs(SampleLine(car.Top, c.z + 0.05f) - SampleLine(car.Top, c.z - 0.05f)) / 0.1f;
             // Screens belong to the cabin: not the face of a box body that stands above it or behind it.
-            bool screen =
-                std::abs(n.z) > 0.3f && std::abs(c.x) < side - 0.12f && c.y < cabinRoof && c.z > car.Glass.x - 0.7f;
-            return sideWindow || screen;
+            bool screen = slope > 0.3f && std::abs(n.z) > 0.2f && std::abs(c.x) < side - 0.12f && c.y < cabinRoof &&
+                          c.z > car.Glass.x - 0.7f;
+            return sideWindow(c, n) || screen;
         });
+    }
     CarDetails details = BuildDetails(car, underside);
     std::vector<Piece> body{{shell, Materials::Paint},
                             {Coloured(glass, Materials::Glass, Color::Hex(0x27445A, 0.45f)), Materials::Glass}};
@@ -170,7 +226,6 @@ VehicleModel BuildCar(const CarDescription& car) {
         }
     }
 
-    std::vector<DoorSpan> doors = DoorSpans(car);
     float sill = car.RideHeight + 0.06f, doorTop = car.Waist - 0.02f;
     for (size_t d = 0; d < doors.size(); ++d)
         for (float side : {-1.0f, 1.0f}) {
@@ -183,13 +238,14 @@ VehicleModel BuildCar(const CarDescription& car) {
             MeshData handle = Coloured(BoxBetween({side * 0.02f - 0.015f, doorTop - hinge.y - 0.12f, -0.3f},
                                                   {side * 0.02f + 0.015f, doorTop - hinge.y - 0.08f, -0.12f}),
                                        Materials::Trim, Color::Hex(0x9AA1AB));
+            std::vector<Piece> pieces{{panel, Materials::Paint}, {handle, Materials::Trim}};
+            if (MeshData pane = DoorWindow(car, underside, opening, span, hinge, side); pane.TriangleCount() > 0)
+                pieces.push_back({Coloured(pane, Materials::Glass, Color::Hex(0x27445A, 0.45f)), Materials::Glass});
             // Opening turns the door's free end outwards on either side.
             Vec3 freeEnd = Math::AngleAxis(30, Math::Up) * Vec3(0, 0, -1);
             Vec3 axis = (freeEnd.x > 0) == (side > 0) ? Math::Up : Math::Down;
             std::string name = std::string(d == 0 ? "Front" : "Rear") + (side < 0 ? "LeftDoor" : "RightDoor");
-            model.Parts.push_back({name, PartKind::Door,
-                                   Combine({{panel, Materials::Paint}, {handle, Materials::Trim}}, name), hinge, axis,
-                                   Vec3(0), 0});
+            model.Parts.push_back({name, PartKind::Door, Combine(pieces, name), hinge, axis, Vec3(0), 0});
         }
 
     // Points: the driver sits on the left, behind the front door's middle.

@@ -47,18 +47,16 @@ CarDetails BuildDetails(const CarDescription& car, const std::vector<Vec2>& unde
     }
     float bumperY = car.RideHeight + 0.02f;
     add(BoxBetween({-noseWidth - 0.02f, bumperY, zMax - end - 0.12f},
-                   {noseWidth + 0.02f, bumperY + 0.16f, zMax + 0.05f}, 0.04f),
+                   {noseWidth + 0.02f, bumperY + 0.16f, zMax + 0.05f}),
         Materials::Trim, DarkTrim);
     add(BoxBetween({-tailWidth - 0.02f, bumperY, zMin - 0.05f},
-                   {tailWidth + 0.02f, bumperY + 0.16f, zMin + end + 0.12f}, 0.04f),
+                   {tailWidth + 0.02f, bumperY + 0.16f, zMin + end + 0.12f}),
         Materials::Trim, DarkTrim);
 
-    // Seats: what shows of the cabin through the glass, and all there is of it in an open car.
+    // Seat backs: what shows of the cabin through the glass, and all there is of it in an open car.
     float seatZ = 0.5f * (car.Glass.x + car.Glass.y) - 0.1f;
     float floorY = std::min(SampleLine(underside, seatZ) + 0.2f, car.Waist - 0.3f);
     float halfWidth = SampleLine(car.HalfWidth, seatZ);
-    pair(BoxBetween({halfWidth * 0.15f, floorY, seatZ - 0.3f}, {halfWidth * 0.7f, floorY + 0.14f, seatZ + 0.15f}),
-         Materials::Trim, Seat);
     pair(BoxBetween({halfWidth * 0.15f, floorY, seatZ - 0.38f}, {halfWidth * 0.7f, car.Waist + 0.25f, seatZ - 0.26f}),
          Materials::Trim, Seat);
     if (car.RoofKind == Roof::Open) {
@@ -73,36 +71,32 @@ CarDetails BuildDetails(const CarDescription& car, const std::vector<Vec2>& unde
 
     if (car.Details & Spoiler) {
         float y = SampleLine(car.Top, zMin + 0.3f) + 0.18f;
-        add(BoxBetween({-tailWidth + 0.05f, y, zMin + 0.12f}, {tailWidth - 0.05f, y + 0.05f, zMin + 0.45f}, 0.02f),
+        add(BoxBetween({-tailWidth + 0.05f, y, zMin + 0.12f}, {tailWidth - 0.05f, y + 0.05f, zMin + 0.45f}),
             Materials::Paint, Color(1, 1, 1));
         pair(BoxBetween({tailWidth * 0.55f, y - 0.2f, zMin + 0.25f}, {tailWidth * 0.55f + 0.05f, y, zMin + 0.35f}),
              Materials::Trim, DarkTrim);
     }
     float roofMiddle = 0.5f * (roofBack + roofFront);
     if (car.Details & RoofSign) {
-        add(BoxBetween({-0.3f, roof, roofMiddle - 0.12f}, {0.3f, roof + 0.24f, roofMiddle + 0.12f}, 0.03f),
-            Materials::Lights, Color::Hex(0xFFE58A));
+        add(BoxBetween({-0.3f, roof, roofMiddle - 0.12f}, {0.3f, roof + 0.24f, roofMiddle + 0.12f}), Materials::Lights,
+            Color::Hex(0xFFE58A));
         out.Lights.push_back({{0, roof + 0.12f, roofMiddle}, LightKind::Beacon});
     }
     if (car.Details & LightBar) {
         float z = std::min(roofFront - 0.25f, roofMiddle + 0.4f);
-        add(BoxBetween({-0.62f, roof, z - 0.12f}, {0.62f, roof + 0.05f, z + 0.12f}), Materials::Trim, DarkTrim);
-        add(BoxBetween({-0.58f, roof + 0.05f, z - 0.1f}, {-0.04f, roof + 0.15f, z + 0.1f}, 0.02f), Materials::Lights,
+        add(BoxBetween({-0.58f, roof - 0.02f, z - 0.1f}, {-0.02f, roof + 0.13f, z + 0.1f}), Materials::Lights,
             Color::Hex(0xE5484D));
-        add(BoxBetween({0.04f, roof + 0.05f, z - 0.1f}, {0.58f, roof + 0.15f, z + 0.1f}, 0.02f), Materials::Lights,
+        add(BoxBetween({0.02f, roof - 0.02f, z - 0.1f}, {0.58f, roof + 0.13f, z + 0.1f}), Materials::Lights,
             Color::Hex(0x3F7BE8));
         out.Lights.push_back({{-0.3f, roof + 0.1f, z}, LightKind::Beacon});
         out.Lights.push_back({{0.3f, roof + 0.1f, z}, LightKind::Beacon});
     }
     if (car.Details & RoofRack) {
         float inner = SampleLine(car.HalfWidth, roofMiddle) * (1 - car.Tumblehome) - 0.12f;
-        pair(Tube({{inner, roof + 0.02f, roofBack + 0.1f},
-                   {inner, roof + 0.1f, roofBack + 0.2f},
-                   {inner, roof + 0.1f, roofFront - 0.2f},
-                   {inner, roof + 0.02f, roofFront - 0.1f}},
-                  0.025f, 4),
+        pair(BoxBetween({inner - 0.025f, roof - 0.02f, roofBack + 0.1f},
+                        {inner + 0.025f, roof + 0.12f, roofFront - 0.1f}),
              Materials::Trim, DarkTrim);
-        for (float t : {0.25f, 0.5f, 0.75f}) {
+        for (float t : {0.3f, 0.7f}) {
             float z = roofBack + (roofFront - roofBack) * t;
             add(BoxBetween({-inner, roof + 0.08f, z - 0.03f}, {inner, roof + 0.12f, z + 0.03f}), Materials::Trim,
                 DarkTrim);

@@ -77,7 +77,8 @@ MeshData WheelMesh(float radius, float width, int segments, float rimShare) {
     std::vector<Piece> pieces{{Coloured(tyre, Materials::Rubber, Color::Hex(0x2B2E33)), Materials::Rubber}};
     if (rimShare < SpokedRim) {
         // A dished wheel, set in from the sidewalls, with a darker cap.
-        MeshData hub = Translated(Cylinder(rim * 1.02f, width * 0.6f, segments), {0, -width * 0.3f, 0});
+        MeshData hub =
+            Translated(Cylinder(rim * 1.02f, width * 0.6f, std::max(segments - 2, 6)), {0, -width * 0.3f, 0});
         MeshData cap = Translated(Cylinder(rim * 0.3f, width * 0.7f, 4), {0, -width * 0.35f, 0});
         pieces.push_back({Coloured(hub, Materials::Trim, Color::Hex(0x9AA1AB)), Materials::Trim});
         pieces.push_back({Coloured(cap, Materials::Trim, Color::Hex(0x4A4F57)), Materials::Trim});

@@ -4,6 +4,8 @@
 #include "art/vehicles/CarBuilder.h"
 #include "art/vehicles/VehicleList.h"
 
+#include "art/kit/KitChecks.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -51,7 +53,7 @@ TEST(VehicleModels, EveryNameBuildsValidPartsWithGlassAndADistantVersion) {
         }
         // A bicycle and a motorbike have no glass; everything that encloses a driver has.
         if (model.Type != VehicleType::Bicycle && model.Type != VehicleType::Motorbike) {
-            EXPECT_TRUE(glass);
+            EXPECT_TRUE(glass) << model.Name;
         }
         EXPECT_EQ(model.Distant.Validate(), "");
         EXPECT_LT(model.Distant.TriangleCount(), Triangles(model));
@@ -119,6 +121,7 @@ TEST(VehicleModels, DoorsLieOnTheBodyShutAndSwingOutwardsAboutTheirHinges) {
             const Part& door = model.Parts[i];
             if (door.Kind != PartKind::Door) continue;
             ++doors;
+            EXPECT_TRUE(Testing::IsClosedOutwardSolid(door.Mesh)) << door.Name;
             Engine::Bounds closed = PosedMesh({.Parts = {model.Parts[0], door}}).ComputeBounds();
             // Shut, the door stays within the body's side outline and only just proud of its side.
             Engine::Bounds own = door.Mesh.ComputeBounds();
@@ -126,7 +129,7 @@ TEST(VehicleModels, DoorsLieOnTheBodyShutAndSwingOutwardsAboutTheirHinges) {
             EXPECT_GE(lo.z, body.Min.z);
             EXPECT_LE(hi.z, body.Max.z);
             EXPECT_GE(lo.y, SampleLine(car.Top, lo.z) > 0 ? car.RideHeight : 0);
-            EXPECT_LE(hi.y, std::min(SampleLine(car.Top, lo.z), SampleLine(car.Top, hi.z)));
+            for (Vec3 q : door.Mesh.Positions) EXPECT_LE(q.y + door.Pivot.y, SampleLine(car.Top, q.z + door.Pivot.z));
             EXPECT_LE(std::max(std::abs(lo.x), std::abs(hi.x)), body.Max.x + 0.08f);
             EXPECT_NEAR(closed.Max.x, body.Max.x, 0.1f);
             // The hinge is at the door's front edge; opened, its free end swings out on its own side.

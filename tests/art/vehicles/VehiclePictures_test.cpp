@@ -68,7 +68,7 @@ TEST(VehiclePictures, LineUpShowsNoBackFaces) {
         int left = int(i % columns) * cell, top = int(i / columns) * cell;
         side.Draw(mesh, left, top, cell, 270, 2);                  // the right side, towards the sun
         quarter.Draw(OnGround(mesh, 5), left, top, cell, 215, 25); // from the front left
-        EXPECT_LT(quarter.BackFaceShare(left, top, cell), 0.002f) << cars[i].Name;
+        EXPECT_LT(quarter.BackFaceShare(left, top, cell), 0.0005f) << cars[i].Name;
     }
     Save(side, "vehicles_side.png");
     Save(quarter, "vehicles_quarter.png");
