@@ -1,6 +1,7 @@
 #include "art/vehicles/CarBuilder.h"
 
 #include "art/vehicles/CarDetails.h"
+#include "art/vehicles/CarShell.h"
 #include "art/vehicles/Machines.h"
 #include "art/vehicles/PartMeshes.h"
 
@@ -40,81 +41,12 @@ float ArchRadius(float wheelRadius, float rideHeight) {
 
 namespace {
 
-constexpr int ArchSegments = 5;
 constexpr float DoorThickness = 0.05f; // metres
 
-float WheelRadiusAt(const CarDescription& car, size_t axle) {
-    return axle > 0 && car.RearWheelRadius > 0 ? car.RearWheelRadius : car.WheelRadius;
-}
-
-std::vector<Vec2> Underside(const CarDescription& car) {
-    float zMin = car.Top.front().x, zMax = car.Top.back().x;
-    std::vector<Vec2> line{{zMin, car.RideHeight}};
-    std::vector<size_t> order(car.Axles.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return car.Axles[a] < car.Axles[b]; });
-    for (size_t axle : order) {
-        float r = ArchRadius(WheelRadiusAt(car, axle), car.RideHeight);
-        for (int i = 0; i <= ArchSegments; ++i) {
-            float a = Math::Pi * float(i) / float(ArchSegments);
-            line.push_back({car.Axles[axle] - r * std::cos(a), car.RideHeight + r * std::sin(a)});
-        }
-    }
-    line.push_back({zMax, car.RideHeight});
-    return line;
-}
-
-// The body's side at height y and station z: the section narrows from its full half width at the underside to
-// the tumblehome at the roof.
-float SideAt(const CarDescription& car, const std::vector<Vec2>& underside, float z, float y) {
-    float top = SampleLine(car.Top, z), bottom = SampleLine(underside, z);
-    float t = std::clamp((y - bottom) / std::max(top - bottom, 0.01f), 0.0f, 1.0f);
-    return SampleLine(car.HalfWidth, z) * (1 - car.Tumblehome * t);
-}
-
-struct DoorSpan {
-    float Back, Front;
-};
-
-std::vector<DoorSpan> DoorSpans(const CarDescription& car) {
-    if (car.DoorsPerSide == 0) return {};
-    float front = car.Glass.y, back = car.Glass.x;
-    // Doors stop short of the arches.
-    front = std::min(front, car.Axles.front() - ArchRadius(car.WheelRadius, car.RideHeight) - 0.04f);
-    for (size_t a = 1; a < car.Axles.size(); ++a)
-        if (car.Axles[a] < front)
-            back = std::max(back, car.Axles[a] + ArchRadius(WheelRadiusAt(car, a), car.RideHeight) + 0.04f);
-    back = std::max(back, front - 1.3f * float(car.DoorsPerSide));
-    if (car.DoorsPerSide == 1) return {{back, front}};
-    float middle = 0.5f * (back + front) + 0.05f;
-    return {{middle + 0.01f, front}, {back, middle - 0.01f}};
-}
-
-MeshData BodyShell(const CarDescription& car, const std::vector<Vec2>& underside, const std::vector<DoorSpan>& doors) {
-    BodyProfile profile;
-    profile.Top = car.Top;
-    profile.Bottom = underside;
-    profile.HalfWidth = car.HalfWidth;
-    // Stations at the ends of the windows keep the pillars' edges straight.
-    std::vector<float> stations{car.Glass.x, car.Glass.y};
-    for (DoorSpan door : doors) stations.insert(stations.end(), {door.Back, door.Front});
-    for (float z : stations) profile.HalfWidth.push_back({z, SampleLine(car.HalfWidth, z)});
-    std::sort(profile.HalfWidth.begin(), profile.HalfWidth.end(), [](Vec2 a, Vec2 b) { return a.x < b.x; });
-    profile.CornerRadius = car.CornerRadius;
-    profile.CornerSegments = 1;
-    profile.EndRadius = car.EndRadius;
-    profile.Tumblehome = car.Tumblehome;
-    MeshData body = LoftBody(profile);
-    const float cuts[] = {car.Waist - 0.24f, car.Waist - 0.14f, car.Waist};
-    SliceAtHeights(body,
-                   (car.Details & SideStripe) ? std::span<const float>(cuts) : std::span<const float>(cuts + 2, 1));
-    Paint(body, Color(1, 1, 1));
-    if (car.Details & SideStripe)
-        PaintFacesWhere(body, Color::Hex(0xC8323A), [&](Vec3 c, Vec3 n) {
-            return std::abs(n.x) > 0.7f && c.y > car.Waist - 0.24f && c.y < car.Waist - 0.14f;
-        });
-    body.SubMeshes = {{0, uint32_t(body.Indices.size()), Materials::Paint}};
-    return body;
+// Tyres come flush with the body's side, never out past it.
+float WheelOffset(const CarDescription& car, size_t axle, float shellWidth) {
+    return std::min({car.Track * 0.5f, SampleLine(car.HalfWidth, car.Axles[axle]) - car.WheelWidth * 0.5f - 0.04f,
+                     shellWidth - car.WheelWidth * 0.5f});
 }
 
 // The door's window: a thin pane leaning in with the body's side that fills the opening cut for it exactly,
@@ -157,64 +89,57 @@ MeshData DoorWindow(const CarDescription& car, const std::vector<Vec2>& undersid
     return StitchRings(rings, {.CapFirst = true, .CapLast = true, .CreaseDegrees = 30, .KeepWinding = true});
 }
 
+// Far away: a shell of fewer pieces with the doors shut into it, no seats, and wheels of fewer sides.
+MeshData DistantCar(const CarDescription& car, const std::vector<DoorSpan>& doors) {
+    constexpr float Kept = 0.5f, MaxError = 0.01f; // of the shell's triangles, and of its size
+    CarShell shell = BuildShell(car, doors, true);
+    float shellWidth = shell.Paint.ComputeBounds().Max.x;
+    shell.Paint = Simplified(shell.Paint, Kept, MaxError);
+    std::vector<Piece> pieces = ShellPieces(shell, BuildDetails(car, shell.Underside, false));
+    for (size_t axle = 0; axle < car.Axles.size(); ++axle)
+        for (float side : {-1.0f, 1.0f}) {
+            float r = WheelRadiusAt(car, axle);
+            Vec3 hub(side * WheelOffset(car, axle, shellWidth), r, car.Axles[axle]);
+            MeshData wheel = Translated(WheelMesh(r, car.WheelWidth, 6), hub);
+            for (const auto& sub : wheel.SubMeshes) {
+                MeshData range = wheel;
+                range.Indices.assign(wheel.Indices.begin() + sub.FirstIndex,
+                                     wheel.Indices.begin() + sub.FirstIndex + sub.IndexCount);
+                range.SubMeshes.clear();
+                RemoveUnusedVertices(range);
+                pieces.push_back({range, sub.Material});
+            }
+        }
+    MeshData distant = Combine(pieces, std::string(car.Name) + "Distant");
+    Optimize(distant);
+    return distant;
+}
+
 } // namespace
 
 VehicleModel BuildCar(const CarDescription& car) {
     VehicleModel model;
     model.Name = std::string(car.Name);
     model.Type = VehicleType::Car;
-    std::vector<Vec2> underside = Underside(car);
     std::vector<DoorSpan> doors = DoorSpans(car);
-    MeshData shell = BodyShell(car, underside, doors);
+    CarShell body = BuildShell(car, doors, false);
+    const std::vector<Vec2>& underside = body.Underside;
+    const MeshData& opening = body.Opening;
     float roof = 0;
     for (Vec2 p : car.Top) roof = std::max(roof, p.y);
     float zMin = car.Top.front().x, zMax = car.Top.back().x;
 
-    float shellWidth = shell.ComputeBounds().Max.x; // the rounded corners keep it inside the plan's width
-    float cabinRoof = 0;
-    for (float z = car.Glass.x; z <= car.Glass.y; z += 0.05f) cabinRoof = std::max(cabinRoof, SampleLine(car.Top, z));
-    cabinRoof += 0.05f;
-    // Glass: side windows between the pillars, and the screens front and back inside the pillars' width.
-    auto sideWindow = [&](Vec3 c, Vec3 n) {
-        return c.y > car.Waist + 0.02f && n.y < 0.72f && std::abs(n.x) > 0.85f && c.z > car.Glass.x + 0.06f &&
-               c.z < car.Glass.y - 0.04f && c.y < SampleLine(car.Top, c.z) - 0.07f;
-    };
-    auto inDoor = [&](float z) {
-        for (DoorSpan door : doors)
-            if (z > door.Back && z < door.Front) return true;
-        return false;
-    };
-    MeshData glass, opening;
-    if (car.RoofKind == Roof::Hard) {
-        // The doors carry their own windows; the body is open behind them.
-        opening = TakeFaces(shell, [&](Vec3 c, Vec3 n) { return sideWindow(c, n) && inDoor(c.z); });
-        glass = TakeFaces(shell, [&](Vec3 c, Vec3 n) {
-            if (c.y < car.Waist + 0.02f) return false;
-            float side = SideAt(car, underside, c.z, c.y);
-            // A screen is where the roof line falls or rises steeply, however low its rake.
-            float slope = std::abs(SampleLine(car.Top, c.z + 0.05f) - SampleLine(car.Top, c.z - 0.05f)) / 0.1f;
-            // Screens belong to the cabin: not the face of a box body that stands above it or behind it.
-            bool screen = slope > 0.3f && std::abs(n.z) > 0.2f && std::abs(c.x) < side - 0.12f && c.y < cabinRoof &&
-                          c.z > car.Glass.x - 0.7f;
-            return sideWindow(c, n) || screen;
-        });
-    }
-    CarDetails details = BuildDetails(car, underside);
-    std::vector<Piece> body{{shell, Materials::Paint},
-                            {Coloured(glass, Materials::Glass, Color::Hex(0x27445A, 0.45f)), Materials::Glass}};
-    for (const Piece& piece : details.Pieces) body.push_back(piece);
-    model.Parts.push_back({"Body", PartKind::Body, Combine(body, "Body"), Vec3(0), Math::Up, Vec3(0), -1});
+    float shellWidth = body.Paint.ComputeBounds().Max.x; // the rounded corners keep it inside the plan's width
+    CarDetails details = BuildDetails(car, underside, true);
+    model.Parts.push_back(
+        {"Body", PartKind::Body, Combine(ShellPieces(body, details), "Body"), Vec3(0), Math::Up, Vec3(0), -1});
     model.Points.Lights = details.Lights;
 
     for (size_t axle = 0; axle < car.Axles.size(); ++axle) {
         float r = WheelRadiusAt(car, axle);
         bool steers = axle == 0;
         for (float side : {-1.0f, 1.0f}) {
-            // Tyres come flush with the body's side, never out past it.
-            float x =
-                std::min({car.Track * 0.5f, SampleLine(car.HalfWidth, car.Axles[axle]) - car.WheelWidth * 0.5f - 0.04f,
-                          shellWidth - car.WheelWidth * 0.5f});
-            Vec3 hub(side * x, r, car.Axles[axle]);
+            Vec3 hub(side * WheelOffset(car, axle, shellWidth), r, car.Axles[axle]);
             MeshData wheel = WheelMesh(r, car.WheelWidth);
             if (side < 0) wheel = Mirrored(wheel);
             std::string name = std::string(axle == 0   ? "Front"
@@ -275,7 +200,8 @@ VehicleModel BuildCar(const CarDescription& car) {
             {{0, 0.5f * (car.Waist + roof), 0.5f * (cabinBack + cabinFront)},
              {halfWidth * (1 - car.Tumblehome), 0.5f * (roof - car.Waist), 0.5f * (cabinFront - cabinBack)}});
 
-    FinishModel(model);
+    for (Part& part : model.Parts) Optimize(part.Mesh);
+    model.Distant = DistantCar(car, doors);
     return model;
 }
 

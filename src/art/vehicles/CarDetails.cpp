@@ -15,7 +15,7 @@ const Color Seat = Color::Hex(0x4A3F38);
 
 } // namespace
 
-CarDetails BuildDetails(const CarDescription& car, const std::vector<Vec2>& underside) {
+CarDetails BuildDetails(const CarDescription& car, const std::vector<Vec2>& underside, bool interior) {
     CarDetails out;
     auto add = [&](MeshData mesh, int material, Color colour) {
         out.Pieces.push_back({Coloured(std::move(mesh), material, colour), material});
@@ -57,8 +57,10 @@ CarDetails BuildDetails(const CarDescription& car, const std::vector<Vec2>& unde
     float seatZ = 0.5f * (car.Glass.x + car.Glass.y) - 0.1f;
     float floorY = std::min(SampleLine(underside, seatZ) + 0.2f, car.Waist - 0.3f);
     float halfWidth = SampleLine(car.HalfWidth, seatZ);
-    pair(BoxBetween({halfWidth * 0.15f, floorY, seatZ - 0.38f}, {halfWidth * 0.7f, car.Waist + 0.25f, seatZ - 0.26f}),
-         Materials::Trim, Seat);
+    if (interior)
+        pair(BoxBetween({halfWidth * 0.15f, floorY, seatZ - 0.38f},
+                        {halfWidth * 0.7f, car.Waist + 0.25f, seatZ - 0.26f}),
+             Materials::Trim, Seat);
     if (car.RoofKind == Roof::Open) {
         // A raked screen in a thin frame.
         float screenZ = car.Glass.y;

@@ -13,6 +13,7 @@ struct CarDetails {
     std::vector<LightPoint> Lights;
 };
 
-CarDetails BuildDetails(const CarDescription& car, const std::vector<Vec2>& underside);
+/// `interior`: the seats too, which only show close up.
+CarDetails BuildDetails(const CarDescription& car, const std::vector<Vec2>& underside, bool interior);
 
 } // namespace Art::Vehicles

@@ -14,7 +14,7 @@ MeshData DistantVersion(const VehicleModel& model) {
     for (size_t i = 0; i < model.Parts.size(); ++i) {
         const Part& part = model.Parts[i];
         if (part.Kind == PartKind::Wheel) continue;
-        MeshData light = part.Mesh.TriangleCount() > 60 ? Simplified(part.Mesh, BodyShare, 0.03f) : part.Mesh;
+        MeshData light = part.Mesh.TriangleCount() > 60 ? Simplified(part.Mesh, BodyShare, 0.006f) : part.Mesh;
         distant.Append(light, PartTransform(model, i));
     }
     for (const WheelPoint& wheel : model.Wheels)

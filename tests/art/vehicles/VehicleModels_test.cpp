@@ -56,7 +56,10 @@ TEST(VehicleModels, EveryNameBuildsValidPartsWithGlassAndADistantVersion) {
             EXPECT_TRUE(glass) << model.Name;
         }
         EXPECT_EQ(model.Distant.Validate(), "");
-        EXPECT_LT(model.Distant.TriangleCount(), Triangles(model));
+        // Far away a car is drawn with well under three quarters of its triangles.
+        EXPECT_LT(float(model.Distant.TriangleCount()),
+                  (model.Type == VehicleType::Car ? 0.75f : 1.0f) * float(Triangles(model)));
+        EXPECT_TRUE(HasMaterial(model.Distant, Materials::Paint));
         EXPECT_FALSE(model.Collision.empty());
     }
     EXPECT_TRUE(BuildVehicle("NoSuchCar").Parts.empty());

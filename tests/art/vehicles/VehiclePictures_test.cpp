@@ -85,7 +85,7 @@ TEST(VehiclePictures, MachinesAndAnOpenCar) {
         sheet.Draw(OnGround(Tinted(PosedMesh(model), TintOf(model.Name)),
                             model.Type == VehicleType::Bicycle || model.Type == VehicleType::Motorbike ? 3.0f : 8.0f),
                    left, top, cell, 215, 22);
-        EXPECT_LT(sheet.BackFaceShare(left, top, cell), 0.002f) << machines[i];
+        EXPECT_LT(sheet.BackFaceShare(left, top, cell), 0.0005f) << machines[i];
     }
     VehicleModel sedan = BuildVehicle("Sedan");
     Pose open;
@@ -133,7 +133,9 @@ TEST(VehiclePictures, DistantVersions) {
     sheet.Clear();
     for (size_t i = 0; i < list.size(); ++i) {
         VehicleModel model = BuildVehicle(list[i].Name);
-        sheet.Draw(Tinted(model.Distant, TintOf(model.Name)), int(i % columns) * cell, int(i / columns) * cell, cell);
+        int left = int(i % columns) * cell, top = int(i / columns) * cell;
+        sheet.Draw(Tinted(model.Distant, TintOf(model.Name)), left, top, cell);
+        EXPECT_LT(sheet.BackFaceShare(left, top, cell), 0.0005f) << model.Name;
     }
     Save(sheet, "vehicles_distant.png");
 }
