@@ -1,0 +1,103 @@
+#include "art/vehicles/Machines.h"
+
+#include "art/vehicles/PartMeshes.h"
+
+#include "art/kit/Loft.h"
+#include "art/kit/MeshOps.h"
+#include "art/kit/Primitives.h"
+
+namespace Art::Vehicles {
+namespace {
+
+const Color Dark = Color::Hex(0x2E3238);
+const Color Skid = Color::Hex(0x8A919C);
+
+constexpr float MastHeight = 2.55f; // metres, the main rotor's hub
+constexpr float BladeLength = 4.6f;
+constexpr float TailZ = -5.3f; // the tail rotor's hub
+
+MeshData Blades(int count, float length, float chord, float thickness) {
+    MeshData rotor = Cylinder(0.16f, 0.18f, 8);
+    for (int i = 0; i < count; ++i) {
+        MeshData blade = BoxBetween({-chord * 0.5f, 0.06f, 0.1f}, {chord * 0.5f, 0.06f + thickness, length});
+        rotor.Append(Transformed(blade, glm::mat4_cast(Math::AngleAxis(360.0f * float(i) / float(count), Math::Up))));
+    }
+    return rotor;
+}
+
+} // namespace
+
+VehicleModel BuildHelicopter(std::string_view name) {
+    VehicleModel model;
+    model.Name = std::string(name);
+    model.Type = VehicleType::Copter;
+    // A rounded cabin pod narrowing into the tail boom.
+    BodyProfile pod;
+    pod.Top = {{-1.6f, 1.75f}, {-1.0f, 2.15f}, {0.3f, 2.2f}, {1.2f, 1.9f}, {2.0f, 1.25f}};
+    pod.Bottom = {{-1.6f, 1.0f}, {-0.8f, 0.55f}, {1.2f, 0.55f}, {2.0f, 0.95f}};
+    pod.HalfWidth = {{-1.6f, 0.55f}, {-0.8f, 0.8f}, {0.8f, 0.8f}, {2.0f, 0.4f}};
+    pod.CornerRadius = 0.35f;
+    pod.EndRadius = 0.35f;
+    pod.Tumblehome = 0.2f;
+    MeshData shell = Coloured(LoftBody(pod), Materials::Paint);
+    // The canopy: the faces ahead of the cabin's middle and above the floor line.
+    MeshData canopy = TakeFaces(shell, [](Vec3 c, Vec3 n) { return c.z > 0.35f && c.y > 1.05f && n.z > -0.2f; });
+    MeshData boom =
+        Transformed(Cone(0.32f, 0.12f, 4.0f, 8), Math::TRS({0, 1.75f, -1.4f}, Math::Euler(-90, 0, 0), Vec3(1)));
+    MeshData fin = BoxBetween({-0.05f, 1.6f, TailZ - 0.5f}, {0.05f, 2.7f, TailZ + 0.25f}, 0.02f);
+    MeshData stabiliser = BoxBetween({-0.7f, 1.8f, TailZ + 0.4f}, {0.7f, 1.85f, TailZ + 0.8f});
+    MeshData mast = Translated(Cylinder(0.12f, MastHeight - 2.1f, 8), {0, 2.1f, 0});
+    MeshData engine = BoxBetween({-0.4f, 2.0f, -1.1f}, {0.4f, 2.4f, 0.2f}, 0.1f);
+    MeshData skids;
+    for (float side : {-1.0f, 1.0f}) {
+        skids.Append(
+            Tube({{side * 0.95f, 0.06f, -1.3f}, {side * 0.95f, 0.06f, 1.5f}, {side * 0.95f, 0.25f, 1.85f}}, 0.05f, 6));
+        for (float z : {-0.7f, 0.8f}) skids.Append(Tube({{side * 0.95f, 0.06f, z}, {side * 0.5f, 0.7f, z}}, 0.04f, 5));
+    }
+    MeshData lamps = BoxBetween({-0.08f, 0.5f, 1.2f}, {0.08f, 0.62f, 1.35f});
+    model.Parts.push_back({"Body", PartKind::Body,
+                           Combine({{shell, Materials::Paint},
+                                    {Coloured(boom, Materials::Paint), Materials::Paint},
+                                    {Coloured(fin, Materials::Paint), Materials::Paint},
+                                    {Coloured(stabiliser, Materials::Paint), Materials::Paint},
+                                    {Coloured(canopy, Materials::Glass, Color::Hex(0x27445A, 0.45f)), Materials::Glass},
+                                    {Coloured(engine, Materials::Trim, Dark), Materials::Trim},
+                                    {Coloured(mast, Materials::Trim, Dark), Materials::Trim},
+                                    {Coloured(skids, Materials::Trim, Skid), Materials::Trim},
+                                    {Coloured(lamps, Materials::Lights, Color::Hex(0xFFF4D6)), Materials::Lights}},
+                                   "Body"),
+                           Vec3(0), Math::Up, Vec3(0), -1});
+    model.Parts.push_back({"MainRotor",
+                           PartKind::MainRotor,
+                           Coloured(Blades(4, BladeLength, 0.28f, 0.04f), Materials::Trim, Dark),
+                           {0, MastHeight, 0},
+                           Math::Up,
+                           Vec3(0),
+                           0});
+    // The tail rotor's blades turn in the upright plane, about the x axis.
+    MeshData tail = Transformed(Blades(2, 0.8f, 0.14f, 0.03f), glm::mat4_cast(Math::Euler(0, 0, 90)));
+    model.Parts.push_back({"TailRotor",
+                           PartKind::TailRotor,
+                           Coloured(tail, Materials::Trim, Dark),
+                           {0.12f, 2.3f, TailZ},
+                           Math::Right,
+                           Vec3(0),
+                           0});
+
+    Anchors& p = model.Points;
+    p.DriverSeat = {-0.35f, 1.0f, 0.5f};
+    p.EnterLeft = {-1.6f, 0, 0.4f};
+    p.EnterRight = {1.6f, 0, 0.4f};
+    p.ExitLeft = {-2.0f, 0, 0.4f};
+    p.ExitRight = {2.0f, 0, 0.4f};
+    p.CentreOfMass = {0, 1.3f, -0.2f};
+    p.QuestArrow = {0, MastHeight + 1.3f, 0};
+    p.Lights = {{{0, 0.56f, 1.36f}, LightKind::Head}, {{0, 2.7f, TailZ}, LightKind::Beacon}};
+    model.Collision = {{{0, 1.35f, 0.2f}, {0.85f, 0.85f, 1.85f}},
+                       {{0, 1.9f, -3.5f}, {0.3f, 0.6f, 2.1f}},
+                       {{0, 0.2f, 0.2f}, {1.0f, 0.2f, 1.7f}}};
+    FinishModel(model);
+    return model;
+}
+
+} // namespace Art::Vehicles

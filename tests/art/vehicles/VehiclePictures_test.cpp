@@ -1,0 +1,143 @@
+// Draws every vehicle to look at: the cars side on and three-quarter, the machines, and a car with its doors
+// open and its front wheels steered. Checks that no face in view is turned the wrong way.
+
+#include "art/vehicles/CarDescription.h"
+#include "art/vehicles/VehicleList.h"
+
+#include "art/kit/MeshOps.h"
+#include "art/kit/Primitives.h"
+#include "art/kit/SoftRaster.h"
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using namespace Art;
+using namespace Art::Vehicles;
+
+// The paint sub-mesh tinted as the game tints an instance.
+MeshData Tinted(MeshData mesh, Color tint) {
+    std::vector<bool> paint(mesh.VertexCount(), false);
+    for (const auto& sub : mesh.SubMeshes)
+        if (sub.Material == Materials::Paint)
+            for (uint32_t i = sub.FirstIndex; i < sub.FirstIndex + sub.IndexCount; ++i) paint[mesh.Indices[i]] = true;
+    for (size_t v = 0; v < paint.size(); ++v)
+        if (paint[v])
+            mesh.Colors[v] = Color(mesh.Colors[v].r * tint.r, mesh.Colors[v].g * tint.g, mesh.Colors[v].b * tint.b,
+                                   mesh.Colors[v].a);
+    return mesh;
+}
+
+Color TintOf(std::string_view name) {
+    if (const CarDescription* car = FindCar(name)) return Color::Hex(car->Colour);
+    return Color::Hex(0x6E7F4E);
+}
+
+MeshData OnGround(MeshData mesh, float size) {
+    MeshData ground = Box({size, 0.02f, size});
+    ground.Colors.assign(ground.VertexCount(), Color::Hex(0x8A8F96));
+    mesh.Append(Translated(ground, {0, -0.011f, 0}));
+    return mesh;
+}
+
+void Save(const Testing::SoftRaster& sheet, const char* name) {
+    auto folder = std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "screenshots";
+    std::filesystem::create_directories(folder);
+    std::string file = (folder / name).string();
+    ASSERT_TRUE(
+        stbi_write_png(file.c_str(), sheet.Width(), sheet.Height(), 3, sheet.Pixels().data(), sheet.Width() * 3));
+}
+
+TEST(VehiclePictures, LineUpShowsNoBackFaces) {
+    std::vector<VehicleModel> cars;
+    for (const VehicleEntry& entry : VehicleList())
+        if (entry.Type == VehicleType::Car) cars.push_back(BuildVehicle(entry.Name));
+    const int cell = 320, columns = 5;
+    int rows = int((cars.size() + columns - 1) / columns);
+    Testing::SoftRaster side(cell * columns, cell * rows), quarter(cell * columns, cell * rows);
+    side.Clear();
+    quarter.Clear();
+    for (size_t i = 0; i < cars.size(); ++i) {
+        MeshData mesh = Tinted(PosedMesh(cars[i]), TintOf(cars[i].Name));
+        int left = int(i % columns) * cell, top = int(i / columns) * cell;
+        side.Draw(mesh, left, top, cell, 270, 2);                  // the right side, towards the sun
+        quarter.Draw(OnGround(mesh, 5), left, top, cell, 215, 25); // from the front left
+        EXPECT_LT(quarter.BackFaceShare(left, top, cell), 0.0005f) << cars[i].Name;
+    }
+    Save(side, "vehicles_side.png");
+    Save(quarter, "vehicles_quarter.png");
+}
+
+TEST(VehiclePictures, MachinesAndAnOpenCar) {
+    const int cell = 360;
+    Testing::SoftRaster sheet(cell * 4, cell * 3);
+    sheet.Clear();
+    const char* machines[] = {"NightBike", "MotoCrosser", "Bike", "SteelSnake", "Helicopter", "Spider"};
+    for (int i = 0; i < 6; ++i) {
+        VehicleModel model = BuildVehicle(machines[i]);
+        int left = (i % 4) * cell, top = (i / 4) * cell;
+        sheet.Draw(OnGround(Tinted(PosedMesh(model), TintOf(model.Name)),
+                            model.Type == VehicleType::Bicycle || model.Type == VehicleType::Motorbike ? 3.0f : 8.0f),
+                   left, top, cell, 215, 22);
+        EXPECT_LT(sheet.BackFaceShare(left, top, cell), 0.0005f) << machines[i];
+    }
+    VehicleModel sedan = BuildVehicle("Sedan");
+    Pose open;
+    open.Steer = 25;
+    for (size_t i = 0; i < sedan.Parts.size(); ++i)
+        open.Angles.push_back(sedan.Parts[i].Kind == PartKind::Door ? 55.0f : 0.0f);
+    MeshData mesh = Tinted(PosedMesh(sedan, open), TintOf("Sedan"));
+    sheet.Draw(mesh, 2 * cell, cell, cell, 220, 30);
+    sheet.Draw(mesh, 3 * cell, cell, cell, 195, 8); // low from ahead, to see the steering
+    // Without its glass, with a stand-in driver on the seat and at each way in, to see that they sit right.
+    const char* seated[] = {"Sedan", "Van", "Roadster", "Helicopter"};
+    for (int i = 0; i < 4; ++i) {
+        VehicleModel model = BuildVehicle(seated[i]);
+        MeshData cut;
+        for (size_t p = 0; p < model.Parts.size(); ++p) {
+            const MeshData& part = model.Parts[p].Mesh;
+            MeshData clear = part;
+            clear.Indices.clear();
+            clear.SubMeshes.clear();
+            for (const auto& sub : part.SubMeshes)
+                if (sub.Material != Materials::Glass)
+                    clear.Indices.insert(clear.Indices.end(), part.Indices.begin() + sub.FirstIndex,
+                                         part.Indices.begin() + sub.FirstIndex + sub.IndexCount);
+            cut.Append(clear, PartTransform(model, p));
+        }
+        cut = Tinted(cut, TintOf(model.Name));
+        auto person = [&](Vec3 at, float height) {
+            MeshData body = Capsule(0.2f, height, 8, 2);
+            body.Colors.assign(body.VertexCount(), Color::Hex(0xFFB238));
+            cut.Append(Translated(body, at));
+        };
+        person(model.Points.DriverSeat - Vec3(0, 0.05f, 0), 0.85f);
+        person(model.Points.EnterLeft, 1.75f);
+        person(model.Points.EnterRight, 1.75f);
+        sheet.Draw(cut, i * cell, 2 * cell, cell, 240, 35);
+    }
+    Save(sheet, "vehicles_machines.png");
+}
+
+TEST(VehiclePictures, DistantVersions) {
+    const int cell = 200, columns = 8;
+    const auto& list = VehicleList();
+    int rows = int((list.size() + columns - 1) / columns);
+    Testing::SoftRaster sheet(cell * columns, cell * rows);
+    sheet.Clear();
+    for (size_t i = 0; i < list.size(); ++i) {
+        VehicleModel model = BuildVehicle(list[i].Name);
+        int left = int(i % columns) * cell, top = int(i / columns) * cell;
+        sheet.Draw(Tinted(model.Distant, TintOf(model.Name)), left, top, cell);
+        EXPECT_LT(sheet.BackFaceShare(left, top, cell), 0.0005f) << model.Name;
+    }
+    Save(sheet, "vehicles_distant.png");
+}
+
+} // namespace
