@@ -12,9 +12,12 @@ namespace Art::Characters {
 namespace {
 
 // The skull as an ellipsoid at the reference height.
-constexpr Vec3 HeadCentre = {0, 1.69f, 0.012f};
-constexpr Vec3 HeadRadii = {0.089f, 0.113f, 0.102f}; // metres
-constexpr float EyeHeight = 1.703f, BrowHeight = 1.724f, NoseHeight = 1.676f, MouthHeight = 1.643f;
+constexpr Vec3 HeadCentre = {0, 1.683f, 0.012f};
+constexpr Vec3 HeadRadii = {0.093f, 0.118f, 0.106f}; // metres, a little large: heads carry a figure's character
+// Heights from the skull's centre, in metres.
+constexpr float EyeHeight = HeadCentre.y + 0.014f, BrowHeight = HeadCentre.y + 0.037f,
+                NoseHeight = HeadCentre.y - 0.013f, MouthHeight = HeadCentre.y - 0.05f;
+constexpr float Crown = HeadCentre.y;
 
 Vec3 Shaped(Vec3 p) {
     // Below the cheekbones the head narrows into a jaw and the chin comes forward.
@@ -63,7 +66,7 @@ std::vector<BoneSegment> HeadBones(const Skeleton& skeleton) { return SegmentsOf
 } // namespace
 
 std::vector<BodyPart> HeadParts(const Look& look, const Skeleton& skeleton) {
-    MeshData head = Sphere(1, 10, 8);
+    MeshData head = Sphere(1, 10, 7);
     for (Vec3& p : head.Positions) p = Shaped(HeadCentre + p * HeadRadii);
     head.ComputeNormals();
     Paint(head, look.Skin);
@@ -103,15 +106,15 @@ std::vector<BodyPart> HairParts(const Look& look, const Skeleton& skeleton) {
     bool longHair = look.Hair == HairStyle::Long;
     // Under a hat only the sides and back show, so the shell can be coarser.
     bool hatted = look.Headwear != Headwear::None;
-    MeshData hair = Shell(1.08f, hatted ? 8 : 10, hatted ? 4 : 6, 1.745f, longHair ? 1.6f : 1.64f);
+    MeshData hair = Shell(1.07f, hatted ? 8 : 10, hatted ? 4 : 6, Crown + 0.072f, Crown + (longHair ? -0.09f : -0.05f));
     if (longHair) {
         // Hair falls behind the neck to the shoulders.
-        MeshData fall =
-            Transformed(Box({0.16f, 0.2f, 0.05f}), Math::TRS({0, 1.59f, -0.075f}, Math::Euler(10, 0, 0), Vec3(1)));
+        MeshData fall = Transformed(Box({0.16f, 0.2f, 0.05f}),
+                                    Math::TRS({0, Crown - 0.1f, -0.08f}, Math::Euler(10, 0, 0), Vec3(1)));
         hair.Append(fall);
     }
     if (look.Hair == HairStyle::Bun)
-        hair.Append(Transformed(Sphere(0.045f, 6, 4), Math::TRS({0, 1.77f, -0.085f}, Math::Identity, Vec3(1))));
+        hair.Append(Transformed(Sphere(0.045f, 6, 4), Math::TRS({0, Crown + 0.08f, -0.09f}, Math::Identity, Vec3(1))));
     Paint(hair, look.HairColor);
     parts.push_back({std::move(hair), HeadBones(skeleton)});
     return parts;
@@ -121,12 +124,13 @@ std::vector<BodyPart> HeadwearParts(const Look& look, const Skeleton& skeleton) 
     std::vector<BodyPart> parts;
     if (look.Headwear == Headwear::None) return parts;
     bool helmet = look.Headwear == Headwear::Helmet;
-    MeshData hat = helmet ? Shell(1.24f, 10, 5, 1.71f, 1.66f) : Shell(1.13f, 10, 5, 1.75f, 1.71f);
+    MeshData hat = helmet ? Shell(1.22f, 10, 5, Crown + 0.025f, Crown - 0.025f)
+                          : Shell(1.12f, 10, 5, Crown + 0.065f, Crown + 0.025f);
     // A cap's peak, or a helmet's rim all round.
     MeshData brim = helmet ? Transformed(Cylinder(1, 0.012f, 10),
-                                         Math::TRS({0, 1.685f, 0.005f}, Math::Identity, {0.115f, 1, 0.13f}))
+                                         Math::TRS({0, Crown, 0.005f}, Math::Identity, {0.122f, 1, 0.136f}))
                            : Transformed(Box({0.15f, 0.01f, 0.09f}, 0.004f, 1),
-                                         Math::TRS({0, 1.745f, 0.125f}, Math::Euler(-8, 0, 0), Vec3(1)));
+                                         Math::TRS({0, Crown + 0.062f, 0.13f}, Math::Euler(-8, 0, 0), Vec3(1)));
     hat.Append(brim);
     Paint(hat, look.HeadwearColor);
     parts.push_back({std::move(hat), HeadBones(skeleton)});

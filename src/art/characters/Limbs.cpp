@@ -18,8 +18,10 @@ struct LimbStation {
 };
 
 // Distances along the arm from the shoulder joint; the elbow is at 0.285, the wrist at 0.54.
-const std::array<LimbStation, 8> ArmStations = {{
-    {0.0f, 0.043f},
+// The first station rounds the top of the arm into a shoulder that turns with it.
+const std::array<LimbStation, 9> ArmStations = {{
+    {-0.035f, 0.026f},
+    {0.0f, 0.045f},
     {0.05f, 0.052f},
     {0.12f, 0.05f},
     {0.22f, 0.043f},

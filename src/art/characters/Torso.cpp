@@ -30,10 +30,10 @@ const std::array<TorsoSection, 11> Sections = {{
     {1.16f, 0.152f, 0.096f, 0.006f, 0.8f},
     {1.27f, 0.168f, 0.104f, 0.014f, 0.3f},
     {1.36f, 0.183f, 0.1f, 0.012f, 0},
-    {1.455f, 0.19f, 0.08f, -0.008f, 0},
-    {1.505f, 0.13f, 0.066f, -0.015f, 0},
-    {1.54f, 0.06f, 0.055f, -0.008f, 0},
-    {1.63f, 0.055f, 0.052f, 0.0f, 0},
+    {1.455f, 0.178f, 0.08f, -0.008f, 0},
+    {1.505f, 0.125f, 0.066f, -0.015f, 0},
+    {1.54f, 0.064f, 0.058f, -0.008f, 0},
+    {1.63f, 0.058f, 0.056f, 0.0f, 0},
 }};
 
 constexpr int RingPoints = 12;
@@ -46,7 +46,11 @@ constexpr float CollarLine = 1.54f;
 Ring SectionRing(const TorsoSection& section, const BuildShape& build, float thickness) {
     Ring ring;
     float belly = build.Belly * section.Belly;
-    float halfWidth = section.HalfWidth * (section.Height > 1.5f ? 1.0f : build.Width) + thickness;
+    // The neck keeps its size; the shoulders follow the joints, so the arms meet them whatever the build.
+    float width = section.Height > 1.5f
+                      ? 1.0f
+                      : Math::Lerp(build.Width, build.ShoulderWidth, Math::InverseLerp(1.27f, 1.44f, section.Height));
+    float halfWidth = section.HalfWidth * width + thickness;
     float halfDepth = section.HalfDepth * (section.Height > 1.5f ? 1.0f : build.Depth) * (1 + belly * 0.5f) + thickness;
     float forward = section.Forward + belly * 0.05f;
     for (int i = 0; i < RingPoints; ++i) {
@@ -71,8 +75,11 @@ void Dress(MeshData& torso, const Look& look, const TopShape& top) {
     PaintFacesWhere(torso, colours.Main, [&](Vec3 c, Vec3) { return c.y > hem && c.y < neck; });
     if (look.Checked)
         PaintFacesWhere(torso, colours.Accent, [&](Vec3 c, Vec3) {
-            int u = int(std::floor((c.x + 1) / 0.075f)), v = int(std::floor(c.y / 0.075f));
-            return c.y > hem && c.y < neck && (u + v) % 2 == 0;
+            // Whole quads of the loft alternate, by their step round the body and their band up it.
+            float turn = std::atan2(c.z, c.x) / (2 * Math::Pi) * RingPoints + RingPoints - 0.5f;
+            int around = int(std::floor(turn)), band = 0;
+            while (band + 1 < int(Sections.size()) && Sections[size_t(band + 1)].Height < c.y) ++band;
+            return c.y > hem && c.y < neck && (around + band) % 2 == 0;
         });
     if (top.OpenFront) {
         // A suit shows a white shirt with the accent as its tie; a jacket shows the accent as what is under it.
@@ -92,6 +99,27 @@ void Dress(MeshData& torso, const Look& look, const TopShape& top) {
     if (top.Belt)
         PaintFacesWhere(torso, Darker(look.BottomColor, 0.35f),
                         [&](Vec3 c, Vec3) { return std::abs(c.y - 1.015f) < 0.04f; });
+}
+
+/// A machine's armour: a plate on each shoulder that turns rigidly with its arm, and one over the chest.
+std::vector<BodyPart> Plates(const Look& look, const Skeleton& skeleton) {
+    const BuildShape& build = ShapeOf(look.Build);
+    std::vector<BodyPart> plates;
+    for (char side : {'L', 'R'}) {
+        const Bone& arm = skeleton[*skeleton.Find(std::string("upper_arm.") + side)];
+        float out = arm.Head.x > 0 ? 1.0f : -1.0f;
+        // A flattened dome round the shoulder joint looks the same however far the arm turns about it.
+        MeshData pad = Transformed(Sphere(1, 6, 3), Math::TRS(arm.Head + Vec3(out * 0.012f, 0.012f, 0), Math::Identity,
+                                                              Vec3(0.075f, 0.07f, 0.08f) * build.Limbs));
+        Paint(pad, look.TopColours.Accent);
+        plates.push_back({std::move(pad), {SegmentOf(skeleton, std::string("upper_arm.") + side)}});
+    }
+    float front = 0.104f * build.Depth + ShapeOf(look.Top).Thickness;
+    MeshData chest = Transformed(Box({0.2f * build.Width, 0.16f, 0.03f}),
+                                 Math::TRS({0, 1.33f, front + 0.01f}, Math::Euler(-8, 0, 0), Vec3(1)));
+    Paint(chest, look.TopColours.Accent);
+    plates.push_back({std::move(chest), SegmentsOf(skeleton, {"chest"})});
+    return plates;
 }
 
 } // namespace
@@ -117,6 +145,8 @@ std::vector<BodyPart> TorsoParts(const Look& look, const Skeleton& skeleton) {
     std::vector<BodyPart> parts;
     parts.push_back(std::move(part));
 
+    if (look.Top == Top::Armour)
+        for (BodyPart& plate : Plates(look, skeleton)) parts.push_back(std::move(plate));
     if (top.Hood) {
         MeshData hood = Transformed(Sphere(1, 8, 5),
                                     Math::TRS({0, 1.5f, -0.085f}, Math::Euler(-20, 0, 0), {0.14f, 0.075f, 0.075f}));

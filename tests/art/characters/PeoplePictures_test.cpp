@@ -111,7 +111,7 @@ TEST(PeoplePictures, ABodyBentAtElbowAndKnee) {
     Vec3 elbowAt =
         Vec3(SkinMatrices(body.Skeleton, pose)[size_t(*body.Skeleton.Find("forearm.R"))] * Vec4(elbow.Head, 1));
     sheet.Draw(2, bent, -Side + 20, 10, kneeAt, 0.25f, "knee");
-    sheet.Draw(3, bent, Side - 30, 10, elbowAt, 0.22f, "elbow");
+    sheet.Draw(3, bent, Side - 30, 10, elbowAt, 0.3f, "elbow");
     sheet.Write("people-bend.png");
 }
 
