@@ -26,7 +26,7 @@ const std::array<SlotRow, SlotCount> Slots = {{
     {"Headwear", HeadwearParts, nullptr},
     {"Neckwear", ScarfParts, nullptr},
     {"Eyewear", EyewearParts, nullptr},
-    {"Back", BagParts, nullptr},
+    {"Back", BackParts, nullptr},
 }};
 
 } // namespace

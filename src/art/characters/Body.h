@@ -20,7 +20,7 @@ enum class Slot : uint8_t {
     Headwear, ///< cap or helmet
     Neckwear, ///< scarf
     Eyewear,
-    Back, ///< backpack
+    Back, ///< backpack, cape or wings
     Count
 };
 inline constexpr int SlotCount = int(Slot::Count);

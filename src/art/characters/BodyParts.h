@@ -35,7 +35,7 @@ std::vector<BodyPart> HairParts(const Look& look, const Skeleton& skeleton);
 std::vector<BodyPart> HeadwearParts(const Look& look, const Skeleton& skeleton);
 std::vector<BodyPart> ScarfParts(const Look& look, const Skeleton& skeleton);
 std::vector<BodyPart> EyewearParts(const Look& look, const Skeleton& skeleton);
-std::vector<BodyPart> BagParts(const Look& look, const Skeleton& skeleton);
+std::vector<BodyPart> BackParts(const Look& look, const Skeleton& skeleton);
 std::vector<BodyPart> SkirtParts(const Look& look, const Skeleton& skeleton);
 
 } // namespace Art::Characters

@@ -46,8 +46,10 @@ Look LookFor(Faction faction, uint64_t seed) {
     look.Scarf = random.Chance(dress.Scarf);
     if (look.Scarf) look.ScarfColor = Pick(random, dress.ScarfColors);
     look.Sunglasses = random.Chance(dress.Sunglasses);
-    look.Bag = random.Chance(dress.Bag);
-    if (look.Bag) look.BagColor = Pick(random, dress.BagColors);
+    if (random.Chance(dress.Backpack)) {
+        look.Back = BackItem::Backpack;
+        look.BackColor = Pick(random, dress.BackpackColors);
+    }
     look.Tattoo = random.Chance(dress.Tattoo);
     look.Metallic = dress.Metallic;
     return look;

@@ -28,8 +28,8 @@ struct FactionDress {
     std::vector<Color> HeadwearColors;
     float Scarf;
     std::vector<Color> ScarfColors;
-    float Sunglasses, Bag;
-    std::vector<Color> BagColors;
+    float Sunglasses, Backpack; ///< chances
+    std::vector<Color> BackpackColors;
     float Tattoo;
     bool Metallic;
 };

@@ -14,6 +14,7 @@ enum class Top : uint8_t { TShirt, Shirt, Jacket, Hoodie, Suit, Vest, Uniform, A
 enum class Bottom : uint8_t { Jeans, Shorts, Skirt, Trousers };
 enum class Footwear : uint8_t { Trainers, Boots, Formal };
 enum class Headwear : uint8_t { None, Cap, Helmet };
+enum class BackItem : uint8_t { None, Backpack, Cape, Wings };
 
 /// A garment's colours: its main colour, and a second one for what shows at the front of an open jacket, a
 /// suit's tie, a uniform's badge, a hood's lining or a robot's trim.
@@ -42,8 +43,8 @@ struct Look {
     bool Scarf = false;
     Color ScarfColor;
     bool Sunglasses = false;
-    bool Bag = false;
-    Color BagColor;
+    BackItem Back = BackItem::None;
+    Color BackColor;
     bool Tattoo = false;   ///< a coloured sleeve down the forearms, in the top's accent colour
     bool Metallic = false; ///< a machine, not a person: joints and plates, and a lit visor for a face
 };

@@ -36,7 +36,8 @@ std::vector<Look> EveryKindOfLook() {
         look.Build = Build(k % 4);
         look.Hair = HairStyle(k % 4);
         look.Headwear = Headwear(k % 3);
-        look.Scarf = look.Sunglasses = look.Bag = look.Tattoo = true;
+        look.Scarf = look.Sunglasses = look.Tattoo = true;
+        look.Back = BackItem(1 + k % 3);
         looks.push_back(look);
     }
     return looks;

@@ -82,11 +82,18 @@ TEST(PeoplePictures, AStreetOfTwentyCivilians) {
 }
 
 TEST(PeoplePictures, CloseUpOfTheHero) {
-    Sheet sheet(3, 1, 420);
-    MeshData hero = Standing(LookFor(Faction::Player, 1));
+    Sheet sheet(5, 1, 420, 330);
+    Look look = LookFor(Faction::Player, 1);
+    MeshData hero = Standing(look);
     sheet.Draw(0, hero, Front, 6, {0, 1.6f, 0}, 0.3f, "face");
     sheet.Draw(1, hero, ThreeQuarter, 10, {0, 1.45f, 0}, 0.5f, "head and shoulders");
     sheet.Draw(2, hero, 20, 12, FigureCentre, FigureExtent, "figure from behind");
+    look.Back = BackItem::Cape;
+    look.BackColor = HeroOrange;
+    sheet.Draw(3, Standing(look), 50, 12, FigureCentre, FigureExtent, "with a cape");
+    look.Back = BackItem::Wings;
+    look.BackColor = Color::Hex(0xF4F1E8);
+    sheet.Draw(4, Standing(look), 35, 12, FigureCentre, FigureExtent, "with wings");
     sheet.Write("people-hero.png");
 }
 
