@@ -133,8 +133,16 @@ std::vector<BodyPart> SkirtParts(const Look& look, const Skeleton& skeleton) {
     std::vector<BodyPart> parts;
     if (!ShapeOf(look.Bottom).Skirt) return parts;
     float width = ShapeOf(look.Build).Width;
-    MeshData skirt =
-        Lathe({{0.16f, 1.04f}, {0.2f, 0.86f}, {0.245f, 0.62f}}, {.Segments = 12, .CreaseDegrees = 80, .Caps = false});
+    // The skirt starts over the top garment's hem when that comes down past its waistband.
+    float top = std::min(1.04f, ShapeOf(look.Top).Hem + 0.03f);
+    float topRadius =
+        Math::Lerp(0.2f, 0.16f, Math::InverseLerp(0.86f, 1.04f, top)) + ShapeOf(look.Top).Thickness + 0.01f;
+    // A lip tucked in under the waistband hides the skirt's inside from above.
+    MeshData skirt = Lathe({{topRadius * 0.8f, top + 0.015f},
+                            {topRadius, top},
+                            {std::max(0.2f, topRadius + 0.01f), 0.86f},
+                            {0.245f, 0.62f}},
+                           {.Segments = 12, .CreaseDegrees = 80, .Caps = false});
     for (Vec3& p : skirt.Positions) p = {p.x * width, p.y, p.z * 0.72f * ShapeOf(look.Build).Depth};
     skirt.ComputeNormals();
     Paint(skirt, look.BottomColor);

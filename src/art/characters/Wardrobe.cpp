@@ -15,14 +15,14 @@ const std::array<BuildShape, 4> Builds = {{
 
 const std::array<TopShape, 8> Tops = {{
     // sleeve  hem    thick   open   tie    hood   collar badge  belt
-    {0.22f, 0.97f, 0.004f, false, false, false, false, false, false}, // t-shirt
-    {0.6f, 0.97f, 0.005f, false, false, false, true, false, false},   // shirt
-    {0.6f, 0.9f, 0.014f, true, false, false, true, false, false},     // jacket
-    {0.6f, 0.9f, 0.012f, false, false, true, false, false, false},    // hoodie
-    {0.6f, 0.85f, 0.012f, true, true, false, true, false, false},     // suit
-    {0.0f, 0.97f, 0.006f, false, false, false, false, false, false},  // vest
-    {0.6f, 0.97f, 0.008f, false, false, false, true, true, true},     // uniform
-    {0.285f, 0.9f, 0.022f, false, false, false, true, true, true},    // armour
+    {0.22f, 0.9f, 0.004f, false, false, false, false, false, false}, // t-shirt
+    {0.6f, 0.9f, 0.005f, false, false, false, true, false, false},   // shirt
+    {0.6f, 0.9f, 0.014f, true, false, false, true, false, false},    // jacket
+    {0.6f, 0.9f, 0.012f, false, false, true, false, false, false},   // hoodie
+    {0.6f, 0.85f, 0.012f, true, true, false, true, false, false},    // suit
+    {0.0f, 0.9f, 0.006f, false, false, false, false, false, false},  // vest
+    {0.6f, 0.9f, 0.008f, false, false, false, true, true, true},     // uniform
+    {0.285f, 0.9f, 0.022f, false, false, false, true, true, true},   // armour
 }};
 
 const std::array<BottomShape, 4> Bottoms = {{
