@@ -86,6 +86,14 @@ std::vector<BodyPart> HeadParts(const Look& look, const Skeleton& skeleton) {
                                 Math::TRS(tip + Vec3(0, 0.004f, -0.006f), Math::Euler(-14, 0, 0), Vec3(1)));
     Paint(nose, Darker(look.Skin, 0.95f));
     head.Append(nose);
+    if (!look.Metallic)
+        for (float side : {-1.0f, 1.0f}) {
+            MeshData ear = Transformed(Box({0.016f, 0.052f, 0.032f}),
+                                       Math::TRS(HeadCentre + Vec3(side * HeadRadii.x * 0.96f, -0.008f, -0.012f),
+                                                 Math::Euler(0, side * 12, 0), Vec3(1)));
+            Paint(ear, Darker(look.Skin, 0.92f));
+            head.Append(ear);
+        }
     if (look.Metallic) {
         // Ears become bolts.
         for (float side : {-1.0f, 1.0f}) {
@@ -106,7 +114,7 @@ std::vector<BodyPart> HairParts(const Look& look, const Skeleton& skeleton) {
     bool longHair = look.Hair == HairStyle::Long;
     // Under a hat only the sides and back show, so the shell can be coarser.
     bool hatted = look.Headwear != Headwear::None;
-    MeshData hair = Shell(1.07f, hatted ? 8 : 10, hatted ? 4 : 6, Crown + 0.072f, Crown + (longHair ? -0.09f : -0.05f));
+    MeshData hair = Shell(1.07f, hatted ? 8 : 10, hatted ? 3 : 6, Crown + 0.072f, Crown + (longHair ? -0.09f : -0.05f));
     if (longHair) {
         // Hair falls behind the neck to the shoulders.
         MeshData fall = Transformed(Box({0.16f, 0.2f, 0.05f}),

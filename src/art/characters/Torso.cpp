@@ -109,7 +109,7 @@ std::vector<BodyPart> Plates(const Look& look, const Skeleton& skeleton) {
         const Bone& arm = skeleton[*skeleton.Find(std::string("upper_arm.") + side)];
         float out = arm.Head.x > 0 ? 1.0f : -1.0f;
         // A flattened dome round the shoulder joint looks the same however far the arm turns about it.
-        MeshData pad = Transformed(Sphere(1, 6, 3), Math::TRS(arm.Head + Vec3(out * 0.012f, 0.012f, 0), Math::Identity,
+        MeshData pad = Transformed(Sphere(1, 5, 3), Math::TRS(arm.Head + Vec3(out * 0.012f, 0.012f, 0), Math::Identity,
                                                               Vec3(0.075f, 0.07f, 0.08f) * build.Limbs));
         Paint(pad, look.TopColours.Accent);
         plates.push_back({std::move(pad), {SegmentOf(skeleton, std::string("upper_arm.") + side)}});
@@ -148,7 +148,7 @@ std::vector<BodyPart> TorsoParts(const Look& look, const Skeleton& skeleton) {
     if (look.Top == Top::Armour)
         for (BodyPart& plate : Plates(look, skeleton)) parts.push_back(std::move(plate));
     if (top.Hood) {
-        MeshData hood = Transformed(Sphere(1, 8, 5),
+        MeshData hood = Transformed(Sphere(1, 7, 4),
                                     Math::TRS({0, 1.5f, -0.085f}, Math::Euler(-20, 0, 0), {0.14f, 0.075f, 0.075f}));
         Paint(hood, look.TopColours.Main);
         parts.push_back({std::move(hood), SegmentsOf(skeleton, {"chest", "neck"})});
