@@ -9,7 +9,7 @@
 namespace Art::Characters {
 
 struct FactionDress {
-    Characters::Faction Faction;
+    Characters::Faction Faction = Characters::Faction::NoneFaction;
     std::string_view Name;
     std::vector<Build> Builds;
     Vec2 Height; ///< metres, lowest and highest
@@ -18,20 +18,20 @@ struct FactionDress {
     std::vector<Color> HairColors;
     std::vector<Top> Tops;
     std::vector<Color> TopColors, Accents;
-    float Checked; ///< chance of a checked top
+    float Checked = 0; ///< chance of a checked top
     std::vector<Bottom> Bottoms;
     std::vector<Color> BottomColors;
     std::vector<Characters::Footwear> Footwear;
     std::vector<Color> ShoeColors;
-    Characters::Headwear Headwear;
-    float HeadwearChance;
+    Characters::Headwear Headwear = Characters::Headwear::None;
+    float HeadwearChance = 0;
     std::vector<Color> HeadwearColors;
-    float Scarf;
+    float Scarf = 0; ///< chance
     std::vector<Color> ScarfColors;
-    float Sunglasses, Backpack; ///< chances
+    float Sunglasses = 0, Backpack = 0; ///< chances
     std::vector<Color> BackpackColors;
-    float Tattoo;
-    bool Metallic;
+    float Tattoo = 0; ///< chance
+    bool Metallic = false;
 };
 
 const FactionDress& DressOf(Faction faction);

@@ -19,69 +19,44 @@ struct BoneRow {
 // The arm hangs along this direction from the shoulder joint (left arm, x outwards).
 const Vec3 ArmDirection = {std::cos(ArmDropDegrees * Math::Deg2Rad), -std::sin(ArmDropDegrees* Math::Deg2Rad), 0};
 constexpr Vec3 ShoulderJoint = {0.185f, 1.445f, -0.01f};
+constexpr Vec3 HipJoint = {0.095f, 0.94f, 0};
 constexpr float UpperArmLength = 0.285f, ForearmLength = 0.255f, HandLength = 0.18f; // metres
 
 Vec3 AlongArm(float distance) { return ShoulderJoint + ArmDirection * distance; }
 
+// clang-format off
 const std::array<BoneRow, 14> BoneTable = {{
-    {"metarig", {}, {}, {}, {0, 0, 0}, {0, 0.97f, 0}, {}, {}, false},
-    {"hips", {}, "metarig", {}, {0, 0.97f, 0}, {0, 1.09f, 0}, "Hips", {}, false},
-    {"spine", {}, "hips", {}, {0, 1.09f, 0}, {0, 1.24f, 0}, "Spine", {}, false},
-    {"chest", {}, "spine", {}, {0, 1.24f, 0}, {0, 1.47f, -0.01f}, "Chest", {}, false},
-    {"neck", {}, "chest", {}, {0, 1.47f, -0.01f}, {0, 1.58f, 0}, "Neck", {}, false},
-    {"head", {}, "neck", {}, {0, 1.58f, 0}, {0, 1.8f, 0}, "Head", {}, false},
-    {"shoulder.L",
-     "shoulder.R",
-     "chest",
-     "chest",
-     {0.03f, 1.43f, 0.01f},
-     ShoulderJoint,
-     "LeftShoulder",
-     "RightShoulder",
-     true},
-    {"upper_arm.L", "upper_arm.R", "shoulder.L", "shoulder.R", ShoulderJoint, AlongArm(UpperArmLength), "LeftUpperArm",
-     "RightUpperArm", true},
-    {"forearm.L", "forearm.R", "upper_arm.L", "upper_arm.R", AlongArm(UpperArmLength),
+    // left           right          parent left    parent right   joint (head)             tail
+    {"metarig",     {},            {},            {},            {0, 0, 0},               {0, 0.97f, 0},
+     {}, {}, false},
+    {"hips",        {},            "metarig",     {},            {0, 0.97f, 0},           {0, 1.09f, 0},
+     "Hips", {}, false},
+    {"spine",       {},            "hips",        {},            {0, 1.09f, 0},           {0, 1.24f, 0},
+     "Spine", {}, false},
+    {"chest",       {},            "spine",       {},            {0, 1.24f, 0},           {0, 1.47f, -0.01f},
+     "Chest", {}, false},
+    {"neck",        {},            "chest",       {},            {0, 1.47f, -0.01f},      {0, 1.58f, 0},
+     "Neck", {}, false},
+    {"head",        {},            "neck",        {},            {0, 1.58f, 0},           {0, 1.8f, 0},
+     "Head", {}, false},
+    {"shoulder.L",  "shoulder.R",  "chest",       "chest",       {0.03f, 1.43f, 0.01f},   ShoulderJoint,
+     "LeftShoulder", "RightShoulder", true},
+    {"upper_arm.L", "upper_arm.R", "shoulder.L",  "shoulder.R",  ShoulderJoint,           AlongArm(UpperArmLength),
+     "LeftUpperArm", "RightUpperArm", true},
+    {"forearm.L",   "forearm.R",   "upper_arm.L", "upper_arm.R", AlongArm(UpperArmLength),
      AlongArm(UpperArmLength + ForearmLength), "LeftLowerArm", "RightLowerArm", true},
-    {"hand.L", "hand.R", "forearm.L", "forearm.R", AlongArm(UpperArmLength + ForearmLength),
+    {"hand.L",      "hand.R",      "forearm.L",   "forearm.R",   AlongArm(UpperArmLength + ForearmLength),
      AlongArm(UpperArmLength + ForearmLength + HandLength), "LeftHand", "RightHand", true},
-    {"thigh.L",
-     "thigh.R",
-     "hips",
-     "hips",
-     {0.095f, 0.94f, 0},
-     {0.095f, 0.515f, 0.005f},
-     "LeftUpperLeg",
-     "RightUpperLeg",
-     true},
-    {"shin.L",
-     "shin.R",
-     "thigh.L",
-     "thigh.R",
-     {0.095f, 0.515f, 0.005f},
-     {0.095f, 0.085f, -0.01f},
-     "LeftLowerLeg",
-     "RightLowerLeg",
-     true},
-    {"foot.L",
-     "foot.R",
-     "shin.L",
-     "shin.R",
-     {0.095f, 0.085f, -0.01f},
-     {0.095f, 0.02f, 0.125f},
-     "LeftFoot",
-     "RightFoot",
-     true},
-    {"toe.L",
-     "toe.R",
-     "foot.L",
-     "foot.R",
-     {0.095f, 0.02f, 0.125f},
-     {0.095f, 0.02f, 0.2f},
-     "LeftToes",
-     "RightToes",
-     true},
+    {"thigh.L",     "thigh.R",     "hips",        "hips",        HipJoint,                {0.095f, 0.515f, 0.005f},
+     "LeftUpperLeg", "RightUpperLeg", true},
+    {"shin.L",      "shin.R",      "thigh.L",     "thigh.R",     {0.095f, 0.515f, 0.005f}, {0.095f, 0.085f, -0.01f},
+     "LeftLowerLeg", "RightLowerLeg", true},
+    {"foot.L",      "foot.R",      "shin.L",      "shin.R",      {0.095f, 0.085f, -0.01f}, {0.095f, 0.02f, 0.125f},
+     "LeftFoot", "RightFoot", true},
+    {"toe.L",       "toe.R",       "foot.L",      "foot.R",      {0.095f, 0.02f, 0.125f}, {0.095f, 0.02f, 0.2f},
+     "LeftToes", "RightToes", true},
 }};
+// clang-format on
 
 struct AttachmentRow {
     std::string_view Name, Bone;
@@ -126,7 +101,7 @@ Skeleton::Skeleton(float height, float shoulderWidth) : height_(height) {
         for (const BoneRow& row : BoneTable) {
             bool sided = !row.Right.empty();
             if (sided != (side != 0)) continue;
-            Vec3 chainRoot = row.Head.y > 1.2f ? ShoulderJoint : BoneTable[10].Head;
+            Vec3 chainRoot = row.Head.y > 1.2f ? ShoulderJoint : HipJoint;
             float mirror = sided ? side : 1.0f;
             bones_.push_back({side > 0 ? row.Right : row.Left, parentIndex(side > 0 ? row.ParentRight : row.ParentLeft),
                               place(row.Head, row.Spreads, mirror, chainRoot),
