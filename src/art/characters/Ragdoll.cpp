@@ -74,7 +74,6 @@ RagdollDescription RagdollFor(const Skeleton& skeleton, float mass, float thickn
         if (row.Shape == ColliderShape::Capsule) body.Length = std::max(length - radius, 0.0f);
         if (row.Shape == ColliderShape::Box)
             body.Size = {2 * row.HalfWidth * scale * thickness, length, 2 * radius * thickness};
-        if (row.Shape == ColliderShape::Sphere) body.Centre = start + axis * (length * 0.5f);
         ragdoll.Bodies.push_back(body);
     }
     for (const JointRow& row : JointTable) {

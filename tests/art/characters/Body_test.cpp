@@ -83,6 +83,8 @@ TEST(Body, TheSameLookGivesTheSameBytes) {
         EXPECT_EQ(a.Mesh.Indices, b.Mesh.Indices);
         EXPECT_EQ(a.Mesh.Weights, b.Mesh.Weights);
         EXPECT_EQ(a.Mesh.Bones, b.Mesh.Bones);
+        EXPECT_EQ(a.Mesh.Colors, b.Mesh.Colors);
+        EXPECT_EQ(a.Mesh.Normals, b.Mesh.Normals);
     }
 }
 
