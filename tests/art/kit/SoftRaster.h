@@ -30,15 +30,21 @@ public:
     /// around and `pitchDegrees` down.
     void Draw(const Engine::MeshData& mesh, int left, int top, int size, float yawDegrees = 35,
               float pitchDegrees = 28) {
+        Engine::Bounds bounds = mesh.ComputeBounds();
+        DrawFramed(mesh, left, top, size, yawDegrees, pitchDegrees, bounds.Center(),
+                   Engine::Math::Length(bounds.Size()) * 0.5f);
+    }
+
+    /// Draws `mesh` with `centre` in the middle of the cell and `extent` metres from there to near its edge, so
+    /// that several meshes drawn with the same framing keep their sizes relative to each other.
+    void DrawFramed(const Engine::MeshData& mesh, int left, int top, int size, float yawDegrees, float pitchDegrees,
+                    Engine::Vec3 centre, float extent) {
         using namespace Engine;
         float yaw = yawDegrees * Math::Deg2Rad, pitch = pitchDegrees * Math::Deg2Rad;
         // The camera looks along `forward`, from the front-right and above.
         Vec3 forward(-std::sin(yaw) * std::cos(pitch), -std::sin(pitch), std::cos(yaw) * std::cos(pitch));
         Vec3 right = Math::Normalize(Math::Cross(Math::Up, forward));
         Vec3 up = Math::Cross(forward, right);
-        Bounds bounds = mesh.ComputeBounds();
-        Vec3 centre = bounds.Center();
-        float extent = Math::Length(bounds.Size()) * 0.5f;
         float scale = float(size) * 0.46f / std::max(extent, 1e-3f);
         std::vector<Vec3> screen;
         for (Vec3 p : mesh.Positions) {
