@@ -1,0 +1,292 @@
+#include "art/city/LandmarkMesh.h"
+
+#include "art/city/PropMeshes.h"
+#include "art/city/SurfaceBuilder.h"
+#include "art/kit/Assembly.h"
+#include "art/kit/Lathe.h"
+#include "art/kit/MeshOps.h"
+#include "art/kit/Paint.h"
+#include "art/kit/Palette.h"
+#include "art/kit/Primitives.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace Art::City {
+
+namespace {
+
+// Parts placed in world space; a solid part is also a box collider and kept in the far version.
+class Parts {
+public:
+    void Add(MeshData mesh, Vec3 at, float yawDegrees = 0, int material = OpaqueMaterial, bool far = false) {
+        Mat4 m = glm::translate(Mat4(1), at) * glm::mat4_cast(glm::angleAxis(yawDegrees * Math::Deg2Rad, Math::Up));
+        MeshData placed = Transformed(std::move(mesh), m);
+        if (far) art.Far.Append(placed);
+        near.Add(placed, material);
+    }
+    /// A box standing on `base` (its bottom centre).
+    void Block(Vec3 base, Vec3 size, Color colour, float yaw = 0, bool solid = true) {
+        MeshData box = Box(size);
+        Paint(box, colour);
+        Add(std::move(box), base + Vec3(0, size.y * 0.5f, 0), yaw, OpaqueMaterial, solid);
+        if (solid) art.Boxes.push_back({base + Vec3(0, size.y * 0.5f, 0), size * 0.5f, yaw, Layers::Solid});
+    }
+    LandmarkArt Finish() {
+        art.Mesh = near.Build();
+        return std::move(art);
+    }
+    Assembly near;
+    LandmarkArt art;
+};
+
+MeshData Painted(MeshData mesh, Color colour) {
+    Paint(mesh, colour);
+    return mesh;
+}
+
+void Spire(const CityLayout&, const Landmark& l, Parts& p) {
+    Vec3 at = l.Position;
+    const Color stone = Color::Hex(0xE6E1D6), glass = Color::Hex(0x5C93B5);
+    p.Block(at, {22, 6, 22}, Color::Hex(0xD9D4C7));
+    float base = 6;
+    const Vec3 stages[] = {{18, 58, 18}, {13, 36, 13}, {8, 14, 8}};
+    for (Vec3 s : stages) {
+        p.Block(at + Vec3(0, base, 0), s, stone);
+        // Four tall glass faces, slightly proud, with stone fins at the corners.
+        for (int side = 0; side < 4; ++side) {
+            MeshData face = Box({s.x - 2.4f, s.y - 1.2f, 0.2f});
+            Paint(face, glass);
+            Vec3 out = glm::angleAxis(float(side) * Math::Pi * 0.5f, Math::Up) * Vec3(0, 0, s.z * 0.5f + 0.05f);
+            p.Add(std::move(face), at + Vec3(0, base + s.y * 0.5f, 0) + out, float(side) * 90, GlassMaterial);
+        }
+        base += s.y;
+        p.Block(at + Vec3(0, base, 0), {s.x + 1, 0.8f, s.z + 1}, Color::Hex(0xC9C3B3), 0, false);
+    }
+    MeshData needle = Cone(3.2f, 0.05f, 44, 8);
+    PaintHeightGradient(needle, Color::Hex(0xD9D4C7), Color::Hex(0xFFB238));
+    p.Add(std::move(needle), at + Vec3(0, base, 0), 22.5f, OpaqueMaterial, true);
+}
+
+void ClockTower(const CityLayout&, const Landmark& l, Parts& p) {
+    Vec3 at = l.Position;
+    const Color brick = Palette::Brick, trim = Color::Hex(0xE9DCC0);
+    p.Block(at, {10, 2, 10}, trim);
+    p.Block(at + Vec3(0, 2, 0), {8, 26, 8}, brick);
+    p.Block(at + Vec3(0, 28, 0), {9, 6, 9}, trim);
+    for (int side = 0; side < 4; ++side) {
+        Quat turn = glm::angleAxis(float(side) * Math::Pi * 0.5f, Math::Up);
+        Vec3 out = turn * Vec3(0, 0, 4.55f);
+        MeshData face =
+            Transformed(Cylinder(2.4f, 0.15f, 16), glm::mat4_cast(glm::angleAxis(Math::Pi * 0.5f, Math::Right)));
+        Paint(face, Color::Hex(0xFFF8E8));
+        p.Add(std::move(face), at + Vec3(0, 31, 0) + out * 0.98f, float(side) * 90);
+        MeshData hand = Box({0.25f, 1.9f, 0.08f});
+        Paint(hand, Color::Hex(0x2B3038));
+        p.Add(Translated(hand, {0, 0.8f, 0}), at + Vec3(0, 31, 0) + turn * Vec3(0, 0, 4.72f), float(side) * 90);
+        MeshData minute = Box({1.5f, 0.2f, 0.08f});
+        Paint(minute, Color::Hex(0x2B3038));
+        p.Add(Translated(minute, {0.6f, 0, 0}), at + Vec3(0, 31, 0) + turn * Vec3(0, 0, 4.74f), float(side) * 90);
+    }
+    MeshData roof = Cone(6.8f, 0, 9, 4);
+    Paint(roof, Palette::Slate);
+    p.Add(std::move(roof), at + Vec3(0, 34, 0), 45, OpaqueMaterial, true);
+    p.Block(at + Vec3(0, 43, 0), {0.2f, 3, 0.2f}, Color::Hex(0xFFB238), 0, false);
+}
+
+void Lighthouse(const CityLayout&, const Landmark& l, Parts& p) {
+    Vec3 at = l.Position;
+    MeshData tower = Lathe({{4.2f, 0}, {3.9f, 4}, {2.8f, 26}, {0, 26}}, {.Segments = 12});
+    Paint(tower, Color::Hex(0xFFFFFF));
+    PaintFacesWhere(tower, Color::Hex(0xE5484D), [](Vec3 c, Vec3) { return int(c.y / 5.2f) % 2 == 1; });
+    p.Add(std::move(tower), at, 0, OpaqueMaterial, true);
+    p.art.Boxes.push_back({at + Vec3(0, 13, 0), {3.2f, 13, 3.2f}, 0, Layers::Solid});
+    p.Add(Painted(Cylinder(4.0f, 0.5f, 12), Palette::Slate), at + Vec3(0, 26, 0));
+    p.Add(Painted(Cylinder(2.2f, 3.2f, 10), Color::Hex(0xFFF2C8)), at + Vec3(0, 26.5f, 0), 0, GlassMaterial);
+    p.Add(Painted(Cone(2.8f, 0, 2.6f, 10), Color::Hex(0xE5484D)), at + Vec3(0, 29.7f, 0), 0, OpaqueMaterial, true);
+    p.Block(at + Vec3(7, 0, -2), {6, 3.2f, 5}, Color::Hex(0xF2E6CF));
+    MeshData hut = Cone(4.6f, 0, 1.8f, 4);
+    Paint(hut, Palette::Coral);
+    p.Add(std::move(hut), at + Vec3(7, 3.2f, -2), 45);
+}
+
+// Nearest land point to a harbour position that is clear of streets and buildings by `margin` metres.
+bool Clear(const CityLayout& layout, Vec2 p, float margin) {
+    if (!layout.OnLand(p) || layout.BuildingAt(p, margin)) return false;
+    int edge = -1;
+    float d = layout.Roads.DistanceToRoad(p, &edge);
+    return edge < 0 || d > layout.Roads.Edges[size_t(edge)].HalfWidth + layout.Description.PavementWidth + margin;
+}
+
+void Cranes(const CityLayout& layout, const Landmark& l, Parts& p) {
+    Engine::Random random(layout.Description.Seed + 31);
+    const Color crane[] = {Color::Hex(0xFFB238), Color::Hex(0xE8836B), Color::Hex(0xFFB238)};
+    Vec2 centre{l.Position.x, l.Position.z};
+    // Find the quay this landmark stands on and line the cranes along it.
+    const Quay* quay = nullptr;
+    for (const Quay& q : layout.Quays)
+        if (!quay || DistanceToSegment(centre, q.A, q.B) < DistanceToSegment(centre, quay->A, quay->B)) quay = &q;
+    if (!quay) return;
+    Vec2 along = Unit2(quay->B - quay->A), sea = LeftOf(along);
+    float yaw = std::atan2(-along.y, along.x) * Math::Rad2Deg; // the box's x runs along the quay
+    float t0 = 0;
+    DistanceToSegment(centre, quay->A, quay->B, &t0);
+    Vec2 foot = quay->A + (quay->B - quay->A) * t0;
+    for (int k = -1; k <= 1; ++k) {
+        Vec2 c = foot + along * (float(k) * 34.0f) - sea * 9.0f;
+        Color paint = crane[k + 1];
+        for (float sx : {-1.0f, 1.0f})
+            for (float sz : {-1.0f, 1.0f}) {
+                Vec2 leg = c + along * (sx * 5.0f) + sea * (sz * 6.0f);
+                p.Block(At(leg, 0), {1.0f, 24, 1.0f}, paint, yaw);
+            }
+        p.Block(At(c, 24), {12, 2, 14}, paint, yaw);
+        // The boom reaches out over the water; the machinery house rides on top.
+        Vec2 boom = c + sea * 14.0f;
+        p.Block(At(boom, 24.5f), {2.2f, 1.6f, 46}, paint, yaw, false);
+        p.Block(At(c - sea * 2.0f, 26), {6, 4, 7}, Color::Hex(0xF6F1E4), yaw);
+        p.Block(At(c - sea * 9.0f, 25), {4, 3, 3}, Palette::Slate, yaw, false);
+    }
+    // Container stacks on the apron behind the cranes, wherever it is clear.
+    const Color boxes[] = {Palette::Coral, Palette::Glass,       Palette::Mint,       Palette::Brick,
+                           Palette::Slate, Color::Hex(0xFFB238), Color::Hex(0xE9D8B4)};
+    for (float a = -90; a <= 90; a += 8.5f)
+        for (float back : {22.0f, 25.0f, 34.0f, 37.0f}) {
+            Vec2 c = foot + along * a - sea * back;
+            if (!Clear(layout, c, 5)) continue;
+            int levels = random.Range(1, 5);
+            for (int level = 0; level < levels; ++level)
+                p.Block(At(c, float(level) * 2.6f), {6.1f, 2.55f, 2.45f}, boxes[random.Range(0, int(std::size(boxes)))],
+                        yaw + 90, level == levels - 1 || level == 0);
+        }
+}
+
+void Park(const CityLayout& layout, const Landmark& l, Parts& p) {
+    Engine::Random random(layout.Description.Seed + 57);
+    Vec3 at = l.Position;
+    // A bandstand: posts under an eight-sided roof, on a low round floor.
+    p.Add(Painted(Cylinder(4.2f, 0.4f, 8), Color::Hex(0xE9DCC0)), at + Vec3(-22, 0, -8));
+    for (int k = 0; k < 8; ++k) {
+        Vec3 post = glm::angleAxis(float(k) * Math::Pi / 4, Math::Up) * Vec3(0, 0, 3.6f);
+        p.Block(at + Vec3(-22, 0.4f, -8) + post, {0.25f, 3, 0.25f}, Color::Hex(0xFFFFFF), 0, false);
+    }
+    p.Add(Painted(Cone(5, 0.4f, 2.2f, 8), Palette::Mint), at + Vec3(-22, 3.4f, -8), 22.5f, OpaqueMaterial, true);
+    p.art.Boxes.push_back({at + Vec3(-22, 2.8f, -8), {3.6f, 2.8f, 3.6f}, 0, Layers::Solid});
+    // Trees round the pond, on the grass.
+    MeshData tree = BuildPropMesh(PropKind::Tree);
+    for (int k = 0; k < 40 && p.art.Boxes.size() < 24; ++k) {
+        Vec2 q = Vec2(at.x, at.z) + Vec2(random.Range(-46.0f, 46.0f), random.Range(-38.0f, 38.0f));
+        bool open = false;
+        for (const auto& space : layout.Description.OpenSpaces) open |= PointInPolygon(q, space);
+        bool wet = false;
+        for (const auto& water : layout.Description.Water)
+            wet |= DistanceToPolygonEdge(q, water) < 5 || PointInPolygon(q, water);
+        if (!open || wet || !Clear(layout, q, 2) || Length2(q - Vec2(at.x - 22, at.z - 8)) < 9) continue;
+        float scale = random.Range(0.8f, 1.3f);
+        MeshData t = Transformed(tree, glm::scale(Mat4(1), Vec3(scale)));
+        p.Add(std::move(t), At(q, 0), random.Range(0.0f, 360.0f), OpaqueMaterial, true);
+        p.art.Boxes.push_back({At(q, 1.4f * scale), {0.25f, 1.4f * scale, 0.25f}, 0, Layers::Solid});
+    }
+}
+
+void DepotYard(const CityLayout& layout, const Landmark& l, Parts& p) {
+    Vec2 centre{l.Position.x, l.Position.z};
+    const std::vector<Vec2>* yard = nullptr;
+    for (const auto& space : layout.Description.OpenSpaces)
+        if (PointInPolygon(centre, space)) yard = &space;
+    if (!yard) return;
+    const Color fence = Color::Hex(0x9CA8B3), post = Palette::Slate;
+    const RoadGraph& g = layout.Roads;
+    // A fence round the yard, with gates where streets come through.
+    for (size_t i = 0; i < yard->size(); ++i) {
+        Vec2 a = (*yard)[i], b = (*yard)[(i + 1) % yard->size()];
+        float length = Length2(b - a);
+        Vec2 d = Unit2(b - a);
+        float yaw = std::atan2(-d.y, d.x) * Math::Rad2Deg;
+        std::vector<std::pair<float, float>> gaps;
+        for (const RoadEdge& e : g.Edges) {
+            float t = 0;
+            if (SegmentIntersection(a, b, g.Nodes[size_t(e.A)], g.Nodes[size_t(e.B)], &t)) {
+                float half = e.HalfWidth + layout.Description.PavementWidth + 2;
+                gaps.push_back({t * length - half, t * length + half});
+            }
+        }
+        const float panel = 6;
+        for (float s = 0; s + panel <= length + 0.01f; s += panel) {
+            float mid = s + panel * 0.5f;
+            bool gate = false;
+            for (auto [g0, g1] : gaps) gate |= s + panel > g0 && s < g1;
+            if (gate || !layout.OnLand(a + d * mid)) continue;
+            p.Block(At(a + d * mid, 0), {panel - 0.15f, 2.4f, 0.08f}, fence, yaw);
+            p.Block(At(a + d * s, 0), {0.18f, 2.6f, 0.18f}, post, yaw, false);
+        }
+    }
+    // The helipad, where the place of that name is, and ramps to jump wherever the yard is clear.
+    SurfaceBuilder walk;
+    const Place* helipad = layout.FindPlace("Helipad");
+    if (helipad) {
+        Vec3 c = helipad->Position;
+        MeshData pad = Box({18, 0.3f, 18});
+        Paint(pad, Color::Hex(0x6E7372));
+        p.Add(Translated(pad, {0, 0.15f, 0}), c, 0, OpaqueMaterial, true);
+        walk.Quad(c + Vec3(-9, 0.3f, -9), c + Vec3(-9, 0.3f, 9), c + Vec3(9, 0.3f, 9), c + Vec3(9, 0.3f, -9), Color());
+        SurfaceBuilder marks;
+        const Color white(1, 1, 1);
+        for (float x : {-2.2f, 2.2f})
+            marks.Quad(c + Vec3(x - 0.5f, 0.32f, -3), c + Vec3(x - 0.5f, 0.32f, 3), c + Vec3(x + 0.5f, 0.32f, 3),
+                       c + Vec3(x + 0.5f, 0.32f, -3), white);
+        marks.Quad(c + Vec3(-1.7f, 0.32f, -0.5f), c + Vec3(-1.7f, 0.32f, 0.5f), c + Vec3(1.7f, 0.32f, 0.5f),
+                   c + Vec3(1.7f, 0.32f, -0.5f), white);
+        for (int k = 0; k < 24; ++k) {
+            float a0 = float(k) * Math::Pi / 12, a1 = float(k + 1) * Math::Pi / 12;
+            auto ring = [&](float a, float r) { return c + Vec3(std::sin(a) * r, 0.32f, std::cos(a) * r); };
+            marks.Quad(ring(a0, 6.5f), ring(a1, 6.5f), ring(a1, 7.3f), ring(a0, 7.3f), Color::Hex(0xFFB238));
+        }
+        p.Add(marks.Take(), Vec3(0));
+    }
+    int ramps = 0;
+    for (float z = -280; z <= -130 && ramps < 3; z += 25)
+        for (float x = -360; x <= -226 && ramps < 3; x += 22) {
+            Vec2 q{x, z};
+            if (!PointInPolygon(q, *yard) || !Clear(layout, q, 10)) continue;
+            bool nearPlace = false;
+            for (const Place& place : layout.Places)
+                nearPlace |= Length2(Vec2(place.Position.x, place.Position.z) - q) < 16;
+            if (nearPlace) continue;
+            float yaw = float(ramps) * 70.0f;
+            MeshData ramp = Wedge({4.5f, 1.6f, 8});
+            Paint(ramp, Color::Hex(0xFFB238));
+            PaintFacesWhere(ramp, Color::Hex(0x2B3038), [](Vec3, Vec3 n) { return n.y < 0.5f; });
+            p.Add(ramp, At(q, 0), yaw, OpaqueMaterial, true);
+            Mat4 m = glm::translate(Mat4(1), At(q, 0)) * glm::mat4_cast(glm::angleAxis(yaw * Math::Deg2Rad, Math::Up));
+            p.art.Meshes.push_back({Transformed(Wedge({4.5f, 1.6f, 8}), m), Layers::Terrain});
+            ++ramps;
+        }
+    if (!walk.Mesh().Positions.empty()) p.art.Meshes.push_back({walk.Take(), Layers::Terrain});
+}
+
+using Builder = void (*)(const CityLayout&, const Landmark&, Parts&);
+struct LandmarkRow {
+    const char* Name;
+    Builder Build;
+};
+const LandmarkRow Landmarks[] = {
+    {"Spire", Spire}, {"ClockTower", ClockTower}, {"Lighthouse", Lighthouse}, {"Cranes", Cranes},
+    {"Park", Park},   {"DepotYard", DepotYard}};
+
+} // namespace
+
+LandmarkArt BuildLandmark(const CityLayout& layout, const Landmark& landmark) {
+    for (const LandmarkRow& row : Landmarks)
+        if (landmark.Name == row.Name) {
+            Parts parts;
+            row.Build(layout, landmark, parts);
+            return parts.Finish();
+        }
+    Engine::Log::Error("city: no generator for the landmark {}", landmark.Name);
+    return {};
+}
+
+} // namespace Art::City
