@@ -159,7 +159,7 @@ void Cranes(const CityLayout& layout, const Landmark& l, Parts& p) {
             int levels = random.Range(1, 5);
             for (int level = 0; level < levels; ++level)
                 p.Block(At(c, float(level) * 2.6f), {6.1f, 2.55f, 2.45f}, boxes[random.Range(0, int(std::size(boxes)))],
-                        yaw + 90, level == levels - 1 || level == 0);
+                        yaw, level == levels - 1 || level == 0);
         }
 }
 
@@ -189,6 +189,50 @@ void Park(const CityLayout& layout, const Landmark& l, Parts& p) {
         p.Add(std::move(t), At(q, 0), random.Range(0.0f, 360.0f), OpaqueMaterial, true);
         p.art.Boxes.push_back({At(q, 1.4f * scale), {0.25f, 1.4f * scale, 0.25f}, 0, Layers::Solid});
     }
+}
+
+// Hangars for the tank and the mechs, and fuel tanks, wherever the yard is clear of streets and places.
+void YardBuildings(const CityLayout& layout, const std::vector<Vec2>& yard, Parts& p) {
+    struct Spot {
+        Vec2 At;
+        float Radius;
+    };
+    std::vector<Spot> taken;
+    for (const Place& place : layout.Places) taken.push_back({{place.Position.x, place.Position.z}, 14});
+    auto free = [&](Vec2 q, float radius) {
+        if (!PointInPolygon(q, yard) || DistanceToPolygonEdge(q, yard) < radius + 2 || !Clear(layout, q, radius + 3))
+            return false;
+        for (const Spot& s : taken)
+            if (Length2(s.At - q) < s.Radius + radius) return false;
+        return true;
+    };
+    int hangars = 0, tanks = 0;
+    for (float z = -285; z <= -130; z += 12)
+        for (float x = -365; x <= -220; x += 12) {
+            Vec2 q{x, z};
+            if (hangars < 2 && free(q, 16)) {
+                // A long shed with a pitched roof and a wide door, its ridge east to west.
+                p.Block(At(q, 0), {30, 9, 20}, hangars ? Color::Hex(0x9CA8B3) : Color::Hex(0x8FA39A));
+                MeshData roof =
+                    Polyhedron({{{-15.5f, 0, -10.5f}, {-15.5f, 0, 10.5f}, {-15.5f, 3.5f, 0}},
+                                {{15.5f, 0, -10.5f}, {15.5f, 0, 10.5f}, {15.5f, 3.5f, 0}},
+                                {{-15.5f, 0, -10.5f}, {15.5f, 0, -10.5f}, {15.5f, 3.5f, 0}, {-15.5f, 3.5f, 0}},
+                                {{-15.5f, 0, 10.5f}, {15.5f, 0, 10.5f}, {15.5f, 3.5f, 0}, {-15.5f, 3.5f, 0}},
+                                {{-15.5f, 0, -10.5f}, {-15.5f, 0, 10.5f}, {15.5f, 0, 10.5f}, {15.5f, 0, -10.5f}}});
+                Paint(roof, Palette::Slate);
+                p.Add(std::move(roof), At(q, 9), 0, OpaqueMaterial, true);
+                p.Block(At(q + Vec2(0, -10.05f), 0), {14, 7, 0.2f}, Color::Hex(0x5D6673), 0, false);
+                p.Block(At(q + Vec2(0, -10.15f), 7.2f), {15, 0.5f, 0.2f}, Color::Hex(0xFFB238), 0, false);
+                taken.push_back({q, 20});
+                ++hangars;
+            } else if (tanks < 3 && free(q, 5)) {
+                p.Add(Painted(Cylinder(3.2f, 6, 12), Color::Hex(0xF2E6CF)), At(q, 0), 0, OpaqueMaterial, true);
+                p.Add(Painted(Cylinder(3.3f, 0.5f, 12), Palette::Coral), At(q, 4.2f));
+                p.art.Boxes.push_back({At(q, 3), {2.8f, 3, 2.8f}, 0, Layers::Solid});
+                taken.push_back({q, 8});
+                ++tanks;
+            }
+        }
 }
 
 void DepotYard(const CityLayout& layout, const Landmark& l, Parts& p) {
@@ -265,6 +309,7 @@ void DepotYard(const CityLayout& layout, const Landmark& l, Parts& p) {
             ++ramps;
         }
     if (!walk.Mesh().Positions.empty()) p.art.Meshes.push_back({walk.Take(), Layers::Terrain});
+    YardBuildings(layout, *yard, p);
 }
 
 using Builder = void (*)(const CityLayout&, const Landmark&, Parts&);

@@ -6,6 +6,7 @@
 #include "art/city/GroundMesh.h"
 #include "art/city/StreetMesh.h"
 #include "art/kit/MeshOps.h"
+#include "art/kit/Topology.h"
 #include "art/kit/TriangleTree.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Random.h"
@@ -38,6 +39,8 @@ TEST_F(IslandArtTest, EverySectorsMeshesAndCollidersAreValid) {
     for (const SectorArt& sector : art.Sectors) {
         for (const MeshData* mesh : {&sector.Near, &sector.Far}) {
             EXPECT_EQ(mesh->Validate(), "") << "sector " << sector.Id.X << ", " << sector.Id.Z;
+            EXPECT_EQ(Art::NormalsAgainstWinding(*mesh), 0u)
+                << "faces turned inside out in sector " << sector.Id.X << ", " << sector.Id.Z;
             EXPECT_GT(mesh->TriangleCount(), 0u) << "even open sea has its bed";
             for (const MeshData::SubMesh& range : mesh->SubMeshes) {
                 EXPECT_TRUE(range.Material == OpaqueMaterial || range.Material == GlassMaterial);

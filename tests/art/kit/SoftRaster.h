@@ -117,8 +117,8 @@ public:
             Vec3 n = mesh.Normals.empty() ? Vec3(0, 1, 0) : mesh.Normals[i];
             Vec3 albedo = mesh.Colors.empty() ? Vec3(1) : Vec3(mesh.Colors[i].ToVec4());
             float lambert = std::max(Math::Dot(n, sun), 0.0f);
-            Vec3 light = Vec3(1.0f, 0.88f, 0.72f) * (0.9f * lambert) +
-                         Vec3(0.45f, 0.52f, 0.65f) * (0.3f + 0.35f * (0.5f + 0.5f * n.y));
+            Vec3 light = Vec3(1.0f, 0.88f, 0.72f) * (0.75f * lambert) +
+                         Vec3(0.58f, 0.64f, 0.76f) * (0.55f + 0.3f * (0.5f + 0.5f * n.y));
             Vec3 d = mesh.Positions[i] - eye;
             Vec3 view(Math::Dot(d, right), Math::Dot(d, up), Math::Dot(d, forward));
             float f = std::clamp((Math::Length(d) - fogStart) / std::max(fogEnd - fogStart, 1.0f), 0.0f, 1.0f);
