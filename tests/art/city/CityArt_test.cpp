@@ -114,6 +114,35 @@ TEST_F(IslandArtTest, BuildingBoxesStandOnTheirFootprintsUpToTheirRoofs) {
     EXPECT_LT(most, 2500u);
 }
 
+TEST_F(IslandArtTest, EachSectorFitsTheLowestQualitysShareOfAView) {
+    // About a dozen sectors are near at once at the lowest quality, inside 100,000 triangles; the far
+    // versions of every sector together are the whole skyline.
+    size_t skyline = 0;
+    for (const SectorArt& sector : art.Sectors) {
+        EXPECT_LT(sector.Near.TriangleCount(), 8000u) << "sector " << sector.Id.X << ", " << sector.Id.Z;
+        EXPECT_LE(sector.Near.SubMeshes.size(), 2u) << "one draw per material";
+        skyline += sector.Far.TriangleCount();
+    }
+    EXPECT_LT(skyline, 30000u);
+}
+
+TEST_F(IslandArtTest, DowntownTowersStandCloseEnoughToSwingBetween) {
+    const float longestSwing = 30; // metres of open air from one tower's wall to the next
+    int towers = 0;
+    for (const Building& a : layout.Buildings) {
+        if (a.Style != BuildingStyle::Tower) continue;
+        ++towers;
+        float nearest = 1e9f;
+        for (const Building& b : layout.Buildings)
+            if (&a != &b && b.Style == BuildingStyle::Tower)
+                nearest = std::min(nearest, Length2(a.Footprint.Center - b.Footprint.Center) -
+                                                std::min(a.Footprint.Half.x, a.Footprint.Half.y) -
+                                                std::min(b.Footprint.Half.x, b.Footprint.Half.y));
+        EXPECT_LT(nearest, longestSwing) << "a lone tower at " << a.Footprint.Center.x << ", " << a.Footprint.Center.y;
+    }
+    EXPECT_GT(towers, 30);
+}
+
 // The highest walkable surface under a point.
 float TopHeight(const Art::TriangleTree& tree, Vec2 p) {
     float d = tree.Cast({p.x, 20, p.y}, Art::Math::Down, 60);
