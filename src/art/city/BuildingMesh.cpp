@@ -72,6 +72,10 @@ void Windows(BuildingParts& parts, const StyleRow& row, Vec3 size, float from, f
 
 void Tower(BuildingParts& parts, const Building& b, const StyleRow& row, Vec3 size, Engine::Random& random) {
     Color stone = Lerp(b.Facade, Color::Hex(0xD9D4C7), 0.35f);
+    // Pale facades read as stone towers with narrow windows between wide piers; the rest as glass.
+    bool stoneTower = b.Facade.r + b.Facade.g + b.Facade.b > 2.2f;
+    float pier = stoneTower ? 1.8f : 0.9f; // metres of wall between glass columns
+    Color glass = stoneTower ? Color::Hex(0x3E6A88) : Lerp(Palette::Glass, b.Facade, 0.3f);
     parts.Block({0, row.GroundFloor * 0.5f, 0}, {size.x + 0.4f, row.GroundFloor, size.z + 0.4f}, row.GroundColour);
     Wall front = WallsOf(size)[0];
     parts.Pane(front, 0, row.GroundFloor * 0.45f, std::min(8.0f, size.x * 0.5f), row.GroundFloor * 0.75f, 0.25f,
@@ -90,8 +94,8 @@ void Tower(BuildingParts& parts, const Building& b, const StyleRow& row, Vec3 si
             int columns = std::max(1, int(wall.Length / row.Bay));
             float step = wall.Length / float(columns);
             for (int c = 0; c < columns; ++c)
-                parts.Pane(wall, -wall.Length * 0.5f + step * (float(c) + 0.5f), base + h * 0.5f, step - 0.9f, h - 1.2f,
-                           0.05f, Lerp(Palette::Glass, b.Facade, 0.3f), GlassMaterial);
+                parts.Pane(wall, -wall.Length * 0.5f + step * (float(c) + 0.5f), base + h * 0.5f, step - pier, h - 1.2f,
+                           0.05f, glass, GlassMaterial);
         }
         for (float y = base + Storey * float(row.LedgeEvery); y < base + h - 1; y += Storey * float(row.LedgeEvery))
             parts.Block({0, y, 0}, {s.x + 0.3f, 0.35f, s.z + 0.3f}, row.Trim);
