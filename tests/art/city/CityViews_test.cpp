@@ -121,19 +121,31 @@ TEST(IslandViews, EveryDistrictIsDrawnFromTheStreetAndFromARoof) {
     const CityArt& art = Testing::IslandArt();
     auto folder = std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "screenshots";
     std::filesystem::create_directories(folder);
+    std::vector<View> views;
     for (const Landmark& landmark : layout.Landmarks) {
         const std::string& district = layout.Description.Districts[size_t(landmark.District)].Name;
         for (View view : {StreetView(layout, landmark.District, landmark.Position),
                           RoofView(layout, landmark.District, landmark.Position)}) {
             view.Name = district + (view.Eye.y < 3 ? "-street" : "-roof");
-            Testing::SoftRaster picture(960, 540);
-            picture.ClearSky(Zenith, Horizon);
-            picture.DrawPerspective(SceneAround(layout, art, view.Eye), view.Eye, view.Target, 60, Horizon, 150, 650);
-            EXPECT_LT(picture.BackFaceShare(0, 0, 540), 0.01f) << view.Name << " shows faces from behind";
-            auto file = (folder / ("city-" + view.Name + ".png")).string();
-            ASSERT_TRUE(stbi_write_png(file.c_str(), picture.Width(), picture.Height(), 3, picture.Pixels().data(),
-                                       picture.Width() * 3));
+            views.push_back(view);
         }
+    }
+    // A swimmer's eye: the quay walls and a slipway from the harbour water, and the canal's bridges.
+    if (!layout.Slipways.empty()) {
+        const Slipway& slip = layout.Slipways[0];
+        Vec2 at = slip.At + slip.Out * 40.0f + LeftOf(slip.Out) * 12.0f;
+        views.push_back(
+            {"Harbour-water", Vec3(at.x, layout.Description.SeaLevel + 1.2f, at.y), Vec3(slip.At.x, 2, slip.At.y)});
+    }
+    views.push_back({"Canal-water", Vec3(-136, layout.Description.SeaLevel + 1.2f, 10), Vec3(-136, 2, 90)});
+    for (const View& view : views) {
+        Testing::SoftRaster picture(960, 540);
+        picture.ClearSky(Zenith, Horizon);
+        picture.DrawPerspective(SceneAround(layout, art, view.Eye), view.Eye, view.Target, 60, Horizon, 150, 650);
+        EXPECT_LT(picture.BackFaceShare(0, 0, 540), 0.01f) << view.Name << " shows faces from behind";
+        auto file = (folder / ("city-" + view.Name + ".png")).string();
+        ASSERT_TRUE(stbi_write_png(file.c_str(), picture.Width(), picture.Height(), 3, picture.Pixels().data(),
+                                   picture.Width() * 3));
     }
 }
 
