@@ -89,7 +89,8 @@ void Tower(BuildingParts& parts, const Building& b, const StyleRow& row, Vec3 si
         float h = (b.Height - row.GroundFloor) * shares[stage];
         Vec3 s{size.x - 2 * inset, h, size.z - 2 * inset};
         float bottom = stage == 0 ? 0 : base;
-        parts.Block({0, (bottom + base + h) * 0.5f, 0}, {s.x, base + h - bottom, s.z}, stone, true);
+        parts.Block({0, (bottom + base + h) * 0.5f, 0}, {s.x, base + h - bottom, s.z}, stone, true,
+                    Lerp(stone, glass, stoneTower ? 0.4f : 0.75f));
         for (const Wall& wall : WallsOf(s)) {
             int columns = std::max(1, int(wall.Length / row.Bay));
             float step = wall.Length / float(columns);

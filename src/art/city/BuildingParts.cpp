@@ -27,17 +27,23 @@ BuildingParts::BuildingParts(const Building& building) {
 
 Vec3 BuildingParts::World(Vec3 local) const { return Vec3(frame_ * Vec4(local, 1)); }
 
-void BuildingParts::AddPart(MeshData part, int material, bool far) {
+void BuildingParts::AddPart(MeshData part, int material, bool far, std::optional<Color> farColour) {
     part = Transformed(std::move(part), frame_);
-    if (far) far_.Append(part);
+    if (far && farColour) {
+        MeshData tinted = part;
+        Paint(tinted, *farColour);
+        far_.Append(tinted);
+    } else if (far) {
+        far_.Append(part);
+    }
     near_.Add(part, material);
 }
 
-void BuildingParts::Block(Vec3 centre, Vec3 size, Color colour, bool solid) {
+void BuildingParts::Block(Vec3 centre, Vec3 size, Color colour, bool solid, std::optional<Color> farColour) {
     MeshData box = Translated(Box(size), centre);
     Paint(box, colour);
     if (solid) art_.Boxes.push_back({World(centre), size * 0.5f, yaw_, Layers::Solid});
-    AddPart(std::move(box), OpaqueMaterial, solid);
+    AddPart(std::move(box), OpaqueMaterial, solid, farColour);
 }
 
 void BuildingParts::Pane(const Wall& wall, float x, float y, float width, float height, float offset, Color colour,

@@ -7,6 +7,7 @@
 #include "art/kit/Assembly.h"
 
 #include <array>
+#include <optional>
 
 namespace Art::City {
 
@@ -25,8 +26,9 @@ class BuildingParts {
 public:
     explicit BuildingParts(const Building& building);
 
-    /// A box; `solid` ones are collided with and kept in the far version.
-    void Block(Vec3 centre, Vec3 size, Color colour, bool solid = false);
+    /// A box; `solid` ones are collided with and kept in the far version, in `farColour` when given (a glass
+    /// tower reads as glass from afar though its frame is stone).
+    void Block(Vec3 centre, Vec3 size, Color colour, bool solid = false, std::optional<Color> farColour = {});
     /// A flat panel on a wall, `x` metres along it and `y` up to its centre, standing `offset` proud of it.
     void Pane(const Wall& wall, float x, float y, float width, float height, float offset, Color colour, int material);
     /// A sloping canopy over a shop front whose top edge is `y` metres up.
@@ -40,7 +42,7 @@ public:
 
 private:
     Vec3 World(Vec3 local) const;
-    void AddPart(MeshData part, int material, bool far);
+    void AddPart(MeshData part, int material, bool far, std::optional<Color> farColour = {});
 
     Mat4 frame_;
     float yaw_; ///< degrees

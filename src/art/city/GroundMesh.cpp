@@ -30,6 +30,19 @@ const GroundLook Looks[] = {
     {BuildingStyle::Shed, Color::Hex(0xA9A89C), Color::Hex(0x9A9C96)},      // the depot's yard
 };
 
+constexpr float Mottling = 0.05f; ///< share of brightness that wanders across open ground
+
+// A faint, fixed unevenness in the ground's brightness, so that a wide yard or lawn is not one flat tone.
+Color Mottled(Color c, Vec2 p) {
+    uint32_t h =
+        uint32_t(int32_t(std::floor(p.x * 0.25f))) * 73856093u ^ uint32_t(int32_t(std::floor(p.y * 0.25f))) * 19349663u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    float f = 1 + Mottling * (float(h & 1023) / 511.5f - 1);
+    return {c.r * f, c.g * f, c.b * f, c.a};
+}
+
 } // namespace
 
 Color GroundColour(const CityLayout& layout, Vec2 p, float height) {
@@ -58,7 +71,7 @@ MeshData GroundSurface(const CityLayout& layout, SectorId id, float cell, float 
             Vec2 p = lo + Vec2(float(i), float(j)) * cell;
             float h = layout.GroundHeight(p);
             mesh.Positions.push_back(At(p, h + lift));
-            mesh.Colors.push_back(GroundColour(layout, p, h));
+            mesh.Colors.push_back(Mottled(GroundColour(layout, p, h), p));
         }
     auto index = [&](int i, int j) { return uint32_t(j * (n + 1) + i); };
     for (int j = 0; j < n; ++j)

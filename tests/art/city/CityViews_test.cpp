@@ -81,6 +81,9 @@ View StreetView(const CityLayout& layout, int district, Vec3 landmark) {
         Vec2 p{point.Position.x, point.Position.z};
         float d = Length2(l - p);
         if (layout.DistrictAt(p) != district || d < 50 || d > 150) continue;
+        bool crowded = false; // a sign or lamp right in front of the lens
+        for (const StreetProp& prop : layout.Props) crowded |= Length2(Vec2(prop.Position.x, prop.Position.z) - p) < 3;
+        if (crowded) continue;
         int edge = -1;
         layout.Roads.DistanceToRoad(p, &edge);
         const RoadEdge& e = layout.Roads.Edges[size_t(edge)];
