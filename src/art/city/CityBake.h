@@ -25,7 +25,8 @@ struct BakeReport {
 };
 
 /// Bakes the description asset (such as "city/Island") into `folder` unless it is already there; faults in the
-/// description are logged as errors and give nothing.
+/// description are logged as errors and give nothing. It spreads the work over the shared thread pool and waits
+/// for it, so it must not be called from one of that pool's tasks.
 std::optional<BakeReport> BakeCity(const std::string& descriptionAsset, const std::filesystem::path& folder,
                                    bool force = false);
 
