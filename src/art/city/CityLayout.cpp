@@ -14,10 +14,13 @@ namespace {
 constexpr float LinkLongest = 45;    ///< metres: longer network links are split
 constexpr float StoreyHeight = 3.2f; ///< metres
 constexpr float GroundFloorExtra = 0.8f;
-constexpr float CornerClearance = 4; ///< metres kept free of buildings beyond a crossing's pavements
-constexpr float LampSpacing = 26;    ///< metres along a pavement
-constexpr float SeaBedSlope = 0.06f; ///< metres down per metre out to sea
+constexpr float CornerClearance = 4;       ///< metres kept free of buildings beyond a crossing's pavements
+constexpr float LampSpacing = 26;          ///< metres along a pavement
+constexpr float OpenSpacePalmSpacing = 22; ///< metres between palms on a promenade
+constexpr float SeaBedSlope = 0.06f;       ///< metres down per metre out to sea
 constexpr float DeepestSea = -30;
+constexpr float QuayDepth = -6;       ///< metres: the sea bed at the foot of a quay wall
+constexpr float SlipwayAlong = 0.25f; ///< where on each quay its slipway is, as a fraction of its length
 
 Engine::Vec3 On(Vec2 p, float y = 0) { return {p.x, y, p.y}; }
 
@@ -108,8 +111,18 @@ void BuildNetworks(CityLayout& layout) {
     layout.PedestrianNodes.Subdivide(LinkLongest);
 }
 
+// Metres kept clear of buildings round the landmarks that stand on their own ground.
+struct LandmarkRoom {
+    const char* Name;
+    float Radius;
+};
+const LandmarkRoom Rooms[] = {{"Spire", 17}, {"ClockTower", 10}, {"Lighthouse", 13}};
+
 bool LotIsFree(const CityLayout& layout, const OrientedRect& lot) {
     const CityDescription& city = layout.Description;
+    for (const DistrictDescription& district : city.Districts)
+        for (const LandmarkRoom& room : Rooms)
+            if (district.Landmark == room.Name && lot.Contains(district.LandmarkAt, room.Radius)) return false;
     for (Vec2 p : lot.Corners()) {
         if (!layout.OnLand(p) || DistanceToPolygonEdge(p, city.Coast) < city.BeachWidth + 2) return false;
         for (const auto& water : city.Water)
@@ -251,6 +264,30 @@ void PlaceProps(CityLayout& layout) {
             layout.Props.push_back({PropKind::TrafficLight, On(p), Heading(d)});
         }
     }
+    // Palms along the promenades and lawns of leafy districts' open spaces.
+    for (const auto& space : city.OpenSpaces) {
+        Vec2 lo(1e9f), hi(-1e9f);
+        for (Vec2 p : space) lo = glm::min(lo, p), hi = glm::max(hi, p);
+        for (float z = lo.y + OpenSpacePalmSpacing * 0.5f; z < hi.y; z += OpenSpacePalmSpacing)
+            for (float x = lo.x + OpenSpacePalmSpacing * 0.5f; x < hi.x; x += OpenSpacePalmSpacing) {
+                Vec2 p = Vec2(x, z) + random.InsideUnitCircle() * (OpenSpacePalmSpacing * 0.3f);
+                int district = layout.DistrictAt(p);
+                if (district < 0 || city.Districts[size_t(district)].Style != BuildingStyle::Hotel) continue;
+                bool byLandmark = Length2(p - city.Districts[size_t(district)].LandmarkAt) < 16;
+                if (byLandmark || !PointInPolygon(p, space) || layout.Roads.DistanceToRoad(p) < 14 ||
+                    DistanceToPolygonEdge(p, city.Coast) < city.BeachWidth * 0.6f)
+                    continue;
+                layout.Props.push_back({PropKind::Palm, On(p), random.Range(0.0f, 360.0f)});
+            }
+    }
+    // A street sign at each corner of a junction.
+    for (size_t n = 0; n < g.Nodes.size(); ++n) {
+        if (g.Incident[n].size() < 3) continue;
+        const RoadEdge& edge = g.Edges[size_t(g.Incident[n][0])];
+        Vec2 d = Unit2(g.Nodes[size_t(g.Other(edge, int(n)))] - g.Nodes[n]);
+        Vec2 p = g.Nodes[n] + d * (edge.HalfWidth + 4.5f) + LeftOf(d) * (edge.HalfWidth + city.PavementWidth - 0.5f);
+        layout.Props.push_back({PropKind::Sign, On(p), Heading(d)});
+    }
     // Street furniture never stands on a carriageway or inside a building.
     std::erase_if(layout.Props, [&](const StreetProp& prop) {
         Vec2 p{prop.Position.x, prop.Position.z};
@@ -299,6 +336,19 @@ void PlacePlaces(CityLayout& layout) {
     }
 }
 
+// Coast edges inside the harbour become quay walls, each with a slipway.
+void PlaceQuays(CityLayout& layout) {
+    const auto& coast = layout.Description.Coast;
+    for (size_t i = 0; i < coast.size(); ++i) {
+        Vec2 a = coast[i], b = coast[(i + 1) % coast.size()];
+        int district = layout.DistrictAt((a + b) * 0.5f - Unit2(LeftOf(b - a)) * 8.0f);
+        if (district < 0 || layout.Description.Districts[size_t(district)].Style != BuildingStyle::Warehouse) continue;
+        layout.Quays.push_back({a, b});
+        // The coast runs clockwise seen from above, so the sea is on the left.
+        layout.Slipways.push_back({a + (b - a) * SlipwayAlong, Unit2(LeftOf(b - a))});
+    }
+}
+
 } // namespace
 
 bool CityLayout::OnLand(Vec2 p) const {
@@ -313,6 +363,10 @@ float CityLayout::GroundHeight(Vec2 p) const {
     bool inside = PointInPolygon(p, city.Coast);
     float toCoast = DistanceToPolygonEdge(p, city.Coast);
     float shore = city.SeaLevel - 0.8f;
+    for (const Quay& quay : Quays) {
+        float d = DistanceToSegment(p, quay.A, quay.B);
+        if (d <= toCoast + 1e-3f && d < city.BeachWidth) return inside ? 0.0f : QuayDepth;
+    }
     if (inside) {
         for (const auto& water : city.Water)
             if (PointInPolygon(p, water))
@@ -346,6 +400,7 @@ CityLayout BuildLayout(const CityDescription& description) {
     CityLayout layout;
     layout.Description = description;
     layout.Roads = BuildRoadGraph(description);
+    PlaceQuays(layout);
     BuildNetworks(layout);
     PlaceBuildings(layout);
     PlaceProps(layout);

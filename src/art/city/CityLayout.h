@@ -50,7 +50,7 @@ struct Landmark {
     int District = 0;
 };
 
-enum class PropKind { Lamp, Bench, Bin, Hydrant, Tree, Palm, TrafficLight };
+enum class PropKind { Lamp, Bench, Bin, Hydrant, Tree, Palm, TrafficLight, Sign };
 
 struct StreetProp {
     PropKind Kind = PropKind::Lamp;
@@ -64,6 +64,17 @@ struct Place {
     float Heading = 0;
 };
 
+/// A stretch of coast built up as a vertical quay wall instead of a beach.
+struct Quay {
+    Vec2 A{0}, B{0}; ///< along the coast; the sea lies to the left of A → B seen from above
+};
+
+/// A ramp from the quay top into the water that a swimmer can walk up.
+struct Slipway {
+    Vec2 At{0};  ///< on the quay edge
+    Vec2 Out{0}; ///< unit, towards the sea
+};
+
 struct CityLayout {
     CityDescription Description;
     RoadGraph Roads;
@@ -73,8 +84,10 @@ struct CityLayout {
     std::vector<Landmark> Landmarks;
     std::vector<StreetProp> Props;
     std::vector<Place> Places;
+    std::vector<Quay> Quays;
+    std::vector<Slipway> Slipways;
 
-    /// Height of the ground (or sea bed) in metres; the streets are at 0.
+    /// Height of the ground (or sea bed) in metres; the streets are at 0. Pavements stand a kerb above it.
     float GroundHeight(Vec2 p) const;
     bool OnLand(Vec2 p) const;    ///< on the island and out of inland water
     int DistrictAt(Vec2 p) const; ///< -1 outside every district

@@ -91,8 +91,10 @@ TEST_F(IslandTest, TheMapPictureShowsSeaLandAndStreets) {
     };
     Engine::Vec3 sea = at(-480, -480);
     EXPECT_GT(sea.z, sea.x) << "the corner is sea";
-    std::filesystem::create_directories("screenshots");
-    EXPECT_TRUE(map.WritePng("screenshots/city-map.png"));
+    // Beside the other pictures in the build folder, wherever the test is run from.
+    auto folder = std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "screenshots";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(map.WritePng((folder / "city-map.png").string()));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // A tiny software rasteriser for looking at the kit's meshes in tests: orthographic three-quarter views, depth
 // buffer, vertex colours lit by a warm sun and a cool sky. Back faces are drawn magenta so that a face turned
-// the wrong way shows at once.
+// the wrong way shows at once. Perspective views with fog show a whole street or skyline.
 
 #include "engine/core/MeshData.h"
 
@@ -95,6 +95,58 @@ public:
         }
     }
 
+    /// A vertical sky gradient over the whole picture, from `zenith` at the top to `horizon` at the bottom.
+    void ClearSky(Engine::Vec3 zenith, Engine::Vec3 horizon) {
+        for (int y = 0; y < height_; ++y)
+            for (int x = 0; x < width_; ++x) {
+                float t = std::pow(float(y) / float(height_ - 1), 0.6f);
+                Put(x, y, zenith + (horizon - zenith) * t, 1e30f, true);
+            }
+    }
+
+    /// Draws `mesh` over the whole picture as seen from `eye` looking at `target`, `fovDegrees` from top to
+    /// bottom; beyond `fogStart` metres it fades into `fog`, fully at `fogEnd`.
+    void DrawPerspective(const Engine::MeshData& mesh, Engine::Vec3 eye, Engine::Vec3 target, float fovDegrees,
+                         Engine::Vec3 fog, float fogStart, float fogEnd) {
+        using namespace Engine;
+        Vec3 forward = Math::Normalize(target - eye);
+        Vec3 right = Math::Normalize(Math::Cross(Math::Up, forward));
+        Vec3 up = Math::Cross(forward, right);
+        float focal = float(height_) * 0.5f / std::tan(fovDegrees * 0.5f * Math::Deg2Rad);
+        const float nearPlane = 0.2f;
+        const Vec3 sun = Math::Normalize(Vec3(-0.55f, 0.5f, -0.65f));
+        struct Corner {
+            Vec3 View;
+            Vec3 Colour;
+        };
+        auto shade = [&](uint32_t i) {
+            Vec3 n = mesh.Normals.empty() ? Vec3(0, 1, 0) : mesh.Normals[i];
+            Vec3 albedo = mesh.Colors.empty() ? Vec3(1) : Vec3(mesh.Colors[i].ToVec4());
+            float lambert = std::max(Math::Dot(n, sun), 0.0f);
+            Vec3 light = Vec3(1.0f, 0.88f, 0.72f) * (0.75f * lambert) +
+                         Vec3(0.58f, 0.64f, 0.76f) * (0.55f + 0.3f * (0.5f + 0.5f * n.y));
+            Vec3 d = mesh.Positions[i] - eye;
+            Vec3 view(Math::Dot(d, right), Math::Dot(d, up), Math::Dot(d, forward));
+            float f = std::clamp((Math::Length(d) - fogStart) / std::max(fogEnd - fogStart, 1.0f), 0.0f, 1.0f);
+            return Corner{view, albedo * light * (1 - f) + fog * f};
+        };
+        for (size_t t = 0; t + 2 < mesh.Indices.size(); t += 3) {
+            Corner c[3] = {shade(mesh.Indices[t]), shade(mesh.Indices[t + 1]), shade(mesh.Indices[t + 2])};
+            if (c[0].View.z < nearPlane && c[1].View.z < nearPlane && c[2].View.z < nearPlane) continue;
+            // Cut at the near plane; what is left is a polygon of three or four corners.
+            std::vector<Corner> polygon;
+            for (int k = 0; k < 3; ++k) {
+                const Corner &a = c[k], &b = c[(k + 1) % 3];
+                if (a.View.z >= nearPlane) polygon.push_back(a);
+                if ((a.View.z >= nearPlane) != (b.View.z >= nearPlane)) {
+                    float u = (nearPlane - a.View.z) / (b.View.z - a.View.z);
+                    polygon.push_back({a.View + (b.View - a.View) * u, a.Colour + (b.Colour - a.Colour) * u});
+                }
+            }
+            for (size_t k = 2; k < polygon.size(); ++k) FillProjected(polygon[0], polygon[k - 1], polygon[k], focal);
+        }
+    }
+
     const std::vector<uint8_t>& Pixels() const { return rgb_; }
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -108,6 +160,34 @@ public:
     }
 
 private:
+    template <typename Corner>
+    void FillProjected(const Corner& ca, const Corner& cb, const Corner& cc, float focal) {
+        using namespace Engine;
+        auto project = [&](Vec3 v) {
+            return Vec3(float(width_) * 0.5f + v.x / v.z * focal, float(height_) * 0.5f - v.y / v.z * focal, 1 / v.z);
+        };
+        Vec3 a = project(ca.View), b = project(cb.View), c = project(cc.View);
+        float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+        if (std::abs(area) < 1e-6f) return;
+        bool front = area > 0;
+        int x0 = std::max(0, int(std::floor(std::min({a.x, b.x, c.x}))));
+        int x1 = std::min(width_ - 1, int(std::ceil(std::max({a.x, b.x, c.x}))));
+        int y0 = std::max(0, int(std::floor(std::min({a.y, b.y, c.y}))));
+        int y1 = std::min(height_ - 1, int(std::ceil(std::max({a.y, b.y, c.y}))));
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                Vec2 p(float(x) + 0.5f, float(y) + 0.5f);
+                float w0 = ((b.x - p.x) * (c.y - p.y) - (b.y - p.y) * (c.x - p.x)) / area;
+                float w1 = ((c.x - p.x) * (a.y - p.y) - (c.y - p.y) * (a.x - p.x)) / area;
+                float w2 = 1 - w0 - w1;
+                if (w0 < 0 || w1 < 0 || w2 < 0) continue;
+                float inverse = w0 * a.z + w1 * b.z + w2 * c.z; // 1/depth is linear on the screen
+                Vec3 colour = front ? (w0 * a.z * ca.Colour + w1 * b.z * cb.Colour + w2 * c.z * cc.Colour) / inverse
+                                    : Vec3(1, 0, 1);
+                Put(x, y, colour, 1 / inverse, false);
+            }
+    }
+
     template <typename Test>
     float Share(int left, int top, int size, Test test) const {
         int count = 0;

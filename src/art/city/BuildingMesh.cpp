@@ -1,0 +1,210 @@
+#include "art/city/BuildingMesh.h"
+
+#include "art/city/BuildingParts.h"
+#include "art/kit/Palette.h"
+#include "engine/core/Random.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Art::City {
+
+namespace {
+
+constexpr float Storey = 3.2f; ///< metres
+
+enum class RoofKind { Flat, Pitched };
+
+// What sets one style of building apart; the rest is shared.
+struct StyleRow {
+    BuildingStyle Style;
+    float GroundFloor; ///< metres: the ground floor's band (0: none)
+    Color GroundColour, Trim, Roof;
+    float WindowWidth, WindowHeight, Bay; ///< metres
+    int LedgeEvery;                       ///< floors between ledges; 0 for none
+    RoofKind RoofShape;
+    float RoofRise; ///< metres from the eaves to the ridge
+    bool GlassBands, ShopFronts, Balconies, RoofGear;
+};
+
+const StyleRow Styles[] = {
+    {BuildingStyle::Tower, 5.0f, Color::Hex(0xD9D4C7), Color::Hex(0xEDE8DC), Color::Hex(0x8A939C), 2.6f, 0, 3.6f, 4,
+     RoofKind::Flat, 0, true, false, false, true},
+    {BuildingStyle::Brick, 4.0f, Color::Hex(0x5B4A42), Color::Hex(0xE9DCC0), Color::Hex(0x7D6A5E), 1.2f, 1.6f, 3.0f, 1,
+     RoofKind::Flat, 0, false, true, false, true},
+    {BuildingStyle::Warehouse, 0, Color(), Color::Hex(0xC9C3B3), Color::Hex(0x8A939C), 1.6f, 0.8f, 5.0f, 0,
+     RoofKind::Pitched, 2.5f, false, false, false, false},
+    {BuildingStyle::Hotel, 4.5f, Color::Hex(0xF6F1E4), Color::Hex(0xFFFFFF), Color::Hex(0xD9D2C2), 1.4f, 1.7f, 3.4f, 0,
+     RoofKind::Flat, 0, false, false, true, true},
+    {BuildingStyle::House, 0, Color(), Color::Hex(0xFFFFFF), Color::Hex(0xB5573F), 1.0f, 1.3f, 3.0f, 0,
+     RoofKind::Pitched, 3.0f, false, false, false, false},
+    {BuildingStyle::Shed, 0, Color(), Color::Hex(0xC9C3B3), Color::Hex(0x6B7480), 1.2f, 0.6f, 6.0f, 0,
+     RoofKind::Pitched, 1.8f, false, false, false, false},
+};
+
+const StyleRow& RowFor(BuildingStyle style) {
+    for (const StyleRow& row : Styles)
+        if (row.Style == style) return row;
+    return Styles[1];
+}
+
+const Color WindowGlass = Color::Hex(0x2F4A63);
+const Color Awnings[] = {Color::Hex(0xE8836B), Color::Hex(0x9CCFB8), Color::Hex(0xFFB238), Color::Hex(0x6FA8C7),
+                         Color::Hex(0xF2E6CF)};
+const Color RoofTints[] = {Color::Hex(0xB5573F), Color::Hex(0x46546B), Color::Hex(0x8C5A44), Color::Hex(0x5E7F7A)};
+
+// Window rows on each wall of a block from `from` to `to` metres up.
+void Windows(BuildingParts& parts, const StyleRow& row, Vec3 size, float from, float to, bool sidesToo) {
+    for (const Wall& wall : WallsOf(size)) {
+        if (!sidesToo && wall.Side) continue;
+        int columns = int((wall.Length - 1.0f) / row.Bay);
+        if (columns < 1) continue;
+        float step = wall.Length / float(columns);
+        for (float y = from; y + row.WindowHeight + 0.6f <= to; y += Storey)
+            for (int c = 0; c < columns; ++c) {
+                float x = -wall.Length * 0.5f + step * (float(c) + 0.5f);
+                parts.Pane(wall, x, y + 0.9f, row.WindowWidth + 0.3f, row.WindowHeight + 0.3f, 0.03f, row.Trim,
+                           OpaqueMaterial);
+                parts.Pane(wall, x, y + 0.9f, row.WindowWidth, row.WindowHeight, 0.05f, WindowGlass, GlassMaterial);
+            }
+    }
+}
+
+void Tower(BuildingParts& parts, const Building& b, const StyleRow& row, Vec3 size, Engine::Random& random) {
+    Color stone = Lerp(b.Facade, Color::Hex(0xD9D4C7), 0.35f);
+    // Pale facades read as stone towers with narrow windows between wide piers; the rest as glass.
+    bool stoneTower = b.Facade.r + b.Facade.g + b.Facade.b > 2.2f;
+    float pier = stoneTower ? 1.8f : 0.9f; // metres of wall between glass columns
+    Color glass = stoneTower ? Color::Hex(0x3E6A88) : Lerp(Palette::Glass, b.Facade, 0.3f);
+    parts.Block({0, row.GroundFloor * 0.5f, 0}, {size.x + 0.4f, row.GroundFloor, size.z + 0.4f}, row.GroundColour);
+    Wall front = WallsOf(size)[0];
+    parts.Pane(front, 0, row.GroundFloor * 0.45f, std::min(8.0f, size.x * 0.5f), row.GroundFloor * 0.75f, 0.25f,
+               WindowGlass, GlassMaterial);
+    // Set-backs: each stage narrower and shorter than the one below; the first stands on the ground behind
+    // the podium, so its box is the whole footprint.
+    const float shares[3] = {0.62f, 0.25f, 0.13f};
+    const float narrowest = 8; // metres across the top stage
+    float base = row.GroundFloor, inset = 0;
+    for (int stage = 0; stage < 3; ++stage) {
+        float h = (b.Height - row.GroundFloor) * shares[stage];
+        Vec3 s{size.x - 2 * inset, h, size.z - 2 * inset};
+        float bottom = stage == 0 ? 0 : base;
+        parts.Block({0, (bottom + base + h) * 0.5f, 0}, {s.x, base + h - bottom, s.z}, stone, true,
+                    Lerp(stone, glass, stoneTower ? 0.4f : 0.75f));
+        for (const Wall& wall : WallsOf(s)) {
+            int columns = std::max(1, int(wall.Length / row.Bay));
+            float step = wall.Length / float(columns);
+            for (int c = 0; c < columns; ++c)
+                parts.Pane(wall, -wall.Length * 0.5f + step * (float(c) + 0.5f), base + h * 0.5f, step - pier, h - 1.2f,
+                           0.05f, glass, GlassMaterial);
+        }
+        for (float y = base + Storey * float(row.LedgeEvery); y < base + h - 1; y += Storey * float(row.LedgeEvery))
+            parts.Block({0, y, 0}, {s.x + 0.3f, 0.35f, s.z + 0.3f}, row.Trim);
+        parts.Block({0, base + h, 0}, {s.x + 0.5f, 0.6f, s.z + 0.5f}, row.Trim);
+        base += h;
+        float room = (std::min(size.x, size.z) - narrowest) * 0.5f;
+        inset = std::clamp(inset + random.Range(1.8f, 3.2f), 0.0f, std::max(room, 0.0f));
+    }
+    // Roof gear: plant rooms and a mast on the top stage.
+    Vec3 top{size.x - 2 * inset, 0, size.z - 2 * inset};
+    top = glm::max(top, Vec3(6, 0, 6));
+    parts.Block({-top.x * 0.2f, base + 1.2f, top.z * 0.15f}, {top.x * 0.35f, 2.4f, top.z * 0.3f}, row.Roof);
+    parts.Block({top.x * 0.25f, base + 0.8f, -top.z * 0.2f}, {2.2f, 1.6f, 2.2f}, Color::Hex(0xB7C0C8));
+    if (random.Chance(0.6f))
+        parts.Block({top.x * 0.2f, base + 5, top.z * 0.2f}, {0.3f, 10, 0.3f}, Color::Hex(0xE8836B));
+}
+
+void Brick(BuildingParts& parts, const Building& b, const StyleRow& row, Vec3 size, Engine::Random& random) {
+    parts.Block({0, b.Height * 0.5f, 0}, {size.x, b.Height, size.z}, b.Facade, true);
+    // The shop front: a dark frame, wide glass, an awning over it and a sign above.
+    Wall front = WallsOf(size)[0];
+    parts.Pane(front, 0, row.GroundFloor * 0.5f, size.x - 0.4f, row.GroundFloor, 0.06f, row.GroundColour,
+               OpaqueMaterial);
+    parts.Pane(front, -size.x * 0.12f, 1.7f, size.x * 0.5f, 2.3f, 0.09f, WindowGlass, GlassMaterial);
+    parts.Pane(front, size.x * 0.3f, 1.15f, 1.3f, 2.3f, 0.09f, Color::Hex(0x3B2E28), OpaqueMaterial);
+    Color awning = Awnings[random.Range(0, int(std::size(Awnings)))];
+    parts.Awning(front, 0, row.GroundFloor - 0.5f, size.x - 1.0f, 1.8f, awning);
+    parts.Pane(front, 0, row.GroundFloor + 0.35f, std::min(size.x - 2, 6.0f), 0.7f, 0.12f,
+               Awnings[random.Range(0, int(std::size(Awnings)))], OpaqueMaterial);
+    Windows(parts, row, size, row.GroundFloor, b.Height - 0.6f, size.z > 10);
+    for (float y = row.GroundFloor; y < b.Height - 1; y += Storey)
+        parts.Block({0, y, 0}, {size.x + 0.2f, 0.22f, size.z + 0.2f}, row.Trim);
+    parts.Block({0, b.Height, 0}, {size.x + 0.5f, 0.6f, size.z + 0.5f}, row.Trim);
+    if (random.Chance(0.45f)) {
+        Vec3 at{size.x * 0.2f, b.Height, -size.z * 0.2f};
+        parts.WaterTank(at, Color::Hex(0x8C5A44));
+    } else {
+        parts.Block({-size.x * 0.2f, b.Height + 0.9f, 0}, {2.0f, 1.8f, 1.6f}, row.Roof);
+    }
+}
+
+void Hotel(BuildingParts& parts, const Building& b, const StyleRow& row, Vec3 size, Engine::Random&) {
+    parts.Block({0, b.Height * 0.5f, 0}, {size.x, b.Height, size.z}, b.Facade, true);
+    Wall front = WallsOf(size)[0];
+    parts.Block({0, row.GroundFloor * 0.5f, 0}, {size.x + 0.3f, row.GroundFloor, size.z + 0.3f}, row.GroundColour);
+    parts.Pane(front, 0, 1.6f, std::min(size.x - 2, 10.0f), 2.8f, 0.2f, WindowGlass, GlassMaterial);
+    parts.Awning(front, 0, row.GroundFloor - 0.3f, std::min(size.x - 1, 12.0f), 2.5f, Color::Hex(0xFFFFFF));
+    Windows(parts, row, size, row.GroundFloor, b.Height - 0.6f, true);
+    // A balcony along the front of every floor above the ground floor: slab and a white rail.
+    for (float y = row.GroundFloor; y < b.Height - 2; y += Storey) {
+        parts.Block({0, y + 0.1f, size.z * 0.5f + 0.7f}, {size.x - 1.0f, 0.2f, 1.4f}, row.Trim);
+        parts.Block({0, y + 0.65f, size.z * 0.5f + 1.35f}, {size.x - 1.0f, 0.9f, 0.08f}, Color::Hex(0xF6F1E4));
+    }
+    parts.Block({0, b.Height, 0}, {size.x + 0.4f, 0.5f, size.z + 0.4f}, row.Trim);
+    parts.Block({size.x * 0.25f, b.Height + 1.0f, 0}, {3.0f, 2.0f, 3.0f}, row.Roof);
+}
+
+void Pitched(BuildingParts& parts, const Building& b, const StyleRow& row, Vec3 size, Engine::Random& random) {
+    parts.Block({0, b.Height * 0.5f, 0}, {size.x, b.Height, size.z}, b.Facade, true);
+    Wall front = WallsOf(size)[0];
+    Color roof = b.Style == BuildingStyle::House ? RoofTints[random.Range(0, int(std::size(RoofTints)))] : row.Roof;
+    parts.Gable({0, b.Height, 0}, {size.x + 0.6f, row.RoofRise, size.z + 0.6f}, roof);
+    if (b.Style == BuildingStyle::House) {
+        parts.Pane(front, size.x * 0.2f, 1.1f, 1.1f, 2.2f, 0.06f, Color::Hex(0x6B4A3A), OpaqueMaterial);
+        parts.Block({-size.x * 0.3f, b.Height + row.RoofRise * 0.6f, -size.z * 0.15f}, {0.8f, 2.2f, 0.8f},
+                    Color::Hex(0x9C4A36));
+        Windows(parts, row, size, 0, b.Height - 0.3f, true);
+        // A low hedge round the garden at the back and sides.
+        Color hedge = Color::Hex(0x5E9350);
+        float gx = size.x * 0.5f + 1.5f, back = -size.z * 0.5f - 4.0f;
+        parts.Block({0, 0.5f, back}, {2 * gx, 1.0f, 0.7f}, hedge);
+        for (float s : {-1.0f, 1.0f})
+            parts.Block({s * gx, 0.5f, (back + size.z * 0.5f) * 0.5f}, {0.7f, 1.0f, size.z * 0.5f - back}, hedge);
+    } else {
+        // Roller doors along the front and a band of high windows.
+        int doors = std::max(1, int(size.x / 14));
+        for (int d = 0; d < doors; ++d) {
+            float x = -size.x * 0.5f + size.x * (float(d) + 0.5f) / float(doors);
+            parts.Pane(front, x, 2.2f, 4.5f, 4.4f, 0.06f, Color::Hex(0x7A8A99), OpaqueMaterial);
+            parts.Pane(front, x, 4.6f, 5.0f, 0.4f, 0.1f, Color::Hex(0xFFB238), OpaqueMaterial);
+        }
+        Windows(parts, row, size, b.Height - 2.4f, b.Height, false);
+        parts.Block({0, 0.4f, 0}, {size.x + 0.2f, 0.8f, size.z + 0.2f}, Color::Hex(0x6E7372));
+    }
+}
+
+} // namespace
+
+BuildingArt BuildBuilding(const Building& building) {
+    const StyleRow& row = RowFor(building.Style);
+    Engine::Random random(building.Seed);
+    BuildingParts parts(building);
+    Vec3 size{building.Footprint.Half.x * 2, building.Height, building.Footprint.Half.y * 2};
+    switch (building.Style) {
+    case BuildingStyle::Tower:
+        Tower(parts, building, row, size, random);
+        break;
+    case BuildingStyle::Brick:
+        Brick(parts, building, row, size, random);
+        break;
+    case BuildingStyle::Hotel:
+        Hotel(parts, building, row, size, random);
+        break;
+    default:
+        Pitched(parts, building, row, size, random);
+        break;
+    }
+    return parts.Finish();
+}
+
+} // namespace Art::City

@@ -1,0 +1,20 @@
+#pragma once
+// A building from its lot: walls by style with windows, doors, ledges and a ground floor that differs from the
+// floors above, a roof that can be stood on (flat, or pitched with a ridge), and the boxes it collides as.
+// Each building is a few hundred triangles, so a street of them stays cheap to draw.
+
+#include "art/city/CityLayout.h"
+#include "art/city/SectorArt.h"
+
+namespace Art::City {
+
+struct BuildingArt {
+    MeshData Mesh;                   ///< sub-meshes by CityMaterial
+    MeshData Far;                    ///< its blocks only, for the skyline
+    std::vector<BoxCollider> Boxes;  ///< the first is the footprint up to the roof line
+    std::vector<MeshCollider> Roofs; ///< pitched roofs
+};
+
+BuildingArt BuildBuilding(const Building& building);
+
+} // namespace Art::City

@@ -1,0 +1,107 @@
+#include "art/city/BuildingParts.h"
+
+#include "art/city/SurfaceBuilder.h"
+#include "art/kit/MeshOps.h"
+#include "art/kit/Paint.h"
+#include "art/kit/Primitives.h"
+
+#include <cmath>
+
+namespace Art::City {
+
+std::array<Wall, 4> WallsOf(Vec3 size) {
+    float x = size.x * 0.5f, z = size.z * 0.5f;
+    return {Wall{{0, 0, z}, {0, 0, 1}, {1, 0, 0}, size.x, false},
+            Wall{{0, 0, -z}, {0, 0, -1}, {1, 0, 0}, size.x, false}, Wall{{x, 0, 0}, {1, 0, 0}, {0, 0, 1}, size.z, true},
+            Wall{{-x, 0, 0}, {-1, 0, 0}, {0, 0, 1}, size.z, true}};
+}
+
+BuildingParts::BuildingParts(const Building& building) {
+    // The front faces -LeftOf(Axis) × FrontSide; choosing x this way keeps the frame a rotation, not a mirror.
+    Vec2 x = building.Footprint.Axis * -building.FrontSide;
+    Vec2 z = LeftOf(x);
+    Vec2 c = building.Footprint.Center;
+    frame_ = Mat4(Vec4(x.x, 0, x.y, 0), Vec4(0, 1, 0, 0), Vec4(z.x, 0, z.y, 0), Vec4(c.x, 0, c.y, 1));
+    yaw_ = std::atan2(-x.y, x.x) * Math::Rad2Deg;
+}
+
+Vec3 BuildingParts::World(Vec3 local) const { return Vec3(frame_ * Vec4(local, 1)); }
+
+void BuildingParts::AddPart(MeshData part, int material, bool far, std::optional<Color> farColour) {
+    part = Transformed(std::move(part), frame_);
+    if (far && farColour) {
+        MeshData tinted = part;
+        Paint(tinted, *farColour);
+        far_.Append(tinted);
+    } else if (far) {
+        far_.Append(part);
+    }
+    near_.Add(part, material);
+}
+
+void BuildingParts::Block(Vec3 centre, Vec3 size, Color colour, bool solid, std::optional<Color> farColour) {
+    MeshData box = Translated(Box(size), centre);
+    Paint(box, colour);
+    if (solid) art_.Boxes.push_back({World(centre), size * 0.5f, yaw_, Layers::Solid});
+    AddPart(std::move(box), OpaqueMaterial, solid, farColour);
+}
+
+void BuildingParts::Pane(const Wall& wall, float x, float y, float width, float height, float offset, Color colour,
+                         int material) {
+    Vec3 c = wall.Centre + wall.Along * x + Vec3(0, y, 0) + wall.Normal * offset;
+    Vec3 a = wall.Along * (width * 0.5f), u(0, height * 0.5f, 0);
+    SurfaceBuilder pane;
+    pane.Quad(c - a - u, c + a - u, c + a + u, c - a + u, colour, wall.Normal);
+    AddPart(pane.Take(), material, false);
+}
+
+void BuildingParts::Awning(const Wall& wall, float x, float y, float width, float depth, Color colour) {
+    Vec3 c = wall.Centre + wall.Along * x + wall.Normal * 0.05f;
+    Vec3 a = wall.Along * (width * 0.5f), out = wall.Normal * depth;
+    Vec3 top(0, y, 0), low(0, y - 0.9f, 0), lip(0, y - 1.2f, 0);
+    std::vector<std::vector<Vec3>> faces{{c - a + top, c + a + top, c + a + low + out, c - a + low + out},
+                                         {c - a + low + out, c + a + low + out, c + a + lip + out, c - a + lip + out},
+                                         {c - a + top, c - a + lip + out, c + a + lip + out, c + a + top},
+                                         {c - a + top, c - a + low + out, c - a + lip + out},
+                                         {c + a + top, c + a + low + out, c + a + lip + out}};
+    MeshData awning = Polyhedron(faces);
+    Paint(awning, colour);
+    PaintFacesWhere(awning, Lerp(colour, Color(1, 1, 1), 0.6f), [&](Vec3, Vec3 n) {
+        return std::abs(Math::Dot(n, wall.Normal)) > 0.9f; // the valance is striped lighter
+    });
+    AddPart(std::move(awning), OpaqueMaterial, false);
+}
+
+void BuildingParts::Gable(Vec3 base, Vec3 size, Color colour) {
+    float x = size.x * 0.5f, z = size.z * 0.5f;
+    Vec3 l0 = base + Vec3(-x, 0, -z), l1 = base + Vec3(-x, 0, z), lr = base + Vec3(-x, size.y, 0);
+    Vec3 r0 = base + Vec3(x, 0, -z), r1 = base + Vec3(x, 0, z), rr = base + Vec3(x, size.y, 0);
+    MeshData roof = Polyhedron({{l0, l1, lr}, {r0, r1, rr}, {l0, r0, rr, lr}, {l1, r1, rr, lr}, {l0, l1, r1, r0}});
+    Paint(roof, colour);
+    // The gable ends are wall, not tile.
+    PaintFacesWhere(roof, Color::Hex(0xE9DCC0), [](Vec3, Vec3 n) { return std::abs(n.x) > 0.9f; });
+    MeshData world = Transformed(roof, frame_);
+    art_.Roofs.push_back({world, Layers::Solid});
+    AddPart(std::move(roof), OpaqueMaterial, true);
+}
+
+void BuildingParts::WaterTank(Vec3 base, Color colour) {
+    const float legs = 1.6f, radius = 1.3f, height = 2.4f;
+    for (float sx : {-1.0f, 1.0f})
+        for (float sz : {-1.0f, 1.0f})
+            Block(base + Vec3(sx * 0.8f, legs * 0.5f, sz * 0.8f), {0.2f, legs, 0.2f}, colour);
+    MeshData tank = Translated(Cylinder(radius, height, 8), base + Vec3(0, legs, 0));
+    Paint(tank, colour);
+    AddPart(std::move(tank), OpaqueMaterial, false);
+    MeshData cap = Translated(Cone(radius + 0.15f, 0, 0.9f, 8), base + Vec3(0, legs + height, 0));
+    Paint(cap, Color::Hex(0x5D4636));
+    AddPart(std::move(cap), OpaqueMaterial, false);
+}
+
+BuildingArt BuildingParts::Finish() {
+    art_.Mesh = near_.Build();
+    art_.Far = std::move(far_);
+    return std::move(art_);
+}
+
+} // namespace Art::City

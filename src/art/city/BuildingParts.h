@@ -1,0 +1,54 @@
+#pragma once
+// The pieces buildings are made of, placed in the building's own frame: x along its street, y up, z out of
+// its front wall, origin at the centre of its footprint on the ground. Solid blocks also become colliders
+// and the far version.
+
+#include "art/city/BuildingMesh.h"
+#include "art/kit/Assembly.h"
+
+#include <array>
+#include <optional>
+
+namespace Art::City {
+
+/// One outer wall of a block, in the building's frame.
+struct Wall {
+    Vec3 Centre{0}; ///< at ground height
+    Vec3 Normal{0}, Along{0};
+    float Length = 0;
+    bool Side = false; ///< a gable end rather than the front or back
+};
+
+/// Front, back, then the two sides of a block of `size` centred on the origin.
+std::array<Wall, 4> WallsOf(Vec3 size);
+
+class BuildingParts {
+public:
+    explicit BuildingParts(const Building& building);
+
+    /// A box; `solid` ones are collided with and kept in the far version, in `farColour` when given (a glass
+    /// tower reads as glass from afar though its frame is stone).
+    void Block(Vec3 centre, Vec3 size, Color colour, bool solid = false, std::optional<Color> farColour = {});
+    /// A flat panel on a wall, `x` metres along it and `y` up to its centre, standing `offset` proud of it.
+    void Pane(const Wall& wall, float x, float y, float width, float height, float offset, Color colour, int material);
+    /// A sloping canopy over a shop front whose top edge is `y` metres up.
+    void Awning(const Wall& wall, float x, float y, float width, float depth, Color colour);
+    /// A pitched roof over a block: its eaves at `base`, its ridge running along x, `size.y` higher.
+    void Gable(Vec3 base, Vec3 size, Color colour);
+    /// A round wooden tank on legs on a flat roof.
+    void WaterTank(Vec3 base, Color colour);
+
+    BuildingArt Finish();
+
+private:
+    Vec3 World(Vec3 local) const;
+    void AddPart(MeshData part, int material, bool far, std::optional<Color> farColour = {});
+
+    Mat4 frame_;
+    float yaw_; ///< degrees
+    Assembly near_;
+    MeshData far_;
+    BuildingArt art_;
+};
+
+} // namespace Art::City

@@ -1,0 +1,21 @@
+#pragma once
+// The whole city's static art, made from its layout and cut into sectors: what the bake writes and the game
+// loads. Building it spreads the buildings and the sectors over a thread pool.
+
+#include "art/city/SectorArt.h"
+
+namespace Engine {
+class ThreadPool;
+}
+
+namespace Art::City {
+
+struct CityArt {
+    std::vector<SectorArt> Sectors; ///< by SectorId::Index()
+    std::vector<WaterBody> Water;
+    std::vector<MeshData> PropMeshes; ///< by PropKind
+};
+
+CityArt BuildCityArt(const CityLayout& layout, Engine::ThreadPool& pool);
+
+} // namespace Art::City

@@ -1,0 +1,193 @@
+#include "art/city/CityBake.h"
+
+#include "art/city/BakeStream.h"
+#include "engine/assets/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/core/ThreadPool.h"
+
+#include <chrono>
+#include <fmt/format.h>
+
+namespace Art::City {
+
+namespace {
+
+constexpr uint32_t Magic = 0x5954434D; // four letters at the head of every file
+
+std::filesystem::path SectorFile(const std::filesystem::path& folder, SectorId id) {
+    return folder / fmt::format("sector_{}_{}.bin", id.X, id.Z);
+}
+
+void WriteSector(BakeWriter& w, const SectorArt& s) {
+    w.Int(s.Id.X);
+    w.Int(s.Id.Z);
+    w.Mesh(s.Near);
+    w.Mesh(s.Far);
+    w.Count(s.Props.size());
+    for (const StreetProp& p : s.Props) {
+        w.Int(int(p.Kind));
+        w.Vector(p.Position);
+        w.Float(p.Heading);
+    }
+    w.Count(s.Boxes.size());
+    for (const BoxCollider& b : s.Boxes) {
+        w.Vector(b.Center);
+        w.Vector(b.Half);
+        w.Float(b.Yaw);
+        w.Text(b.Layer);
+    }
+    w.Count(s.Meshes.size());
+    for (const MeshCollider& m : s.Meshes) {
+        w.Mesh(m.Mesh);
+        w.Text(m.Layer);
+    }
+    w.Count(s.Breakables.size());
+    for (const Breakable& b : s.Breakables) {
+        w.Int(int(b.Kind));
+        w.Vector(b.Position);
+        w.Float(b.Heading);
+    }
+}
+
+bool ReadSector(BakeReader& r, SectorArt& s) {
+    s.Id.X = r.Int();
+    s.Id.Z = r.Int();
+    s.Near = r.Mesh();
+    s.Far = r.Mesh();
+    s.Props.resize(r.Count());
+    for (StreetProp& p : s.Props) {
+        p.Kind = PropKind(r.Int());
+        p.Position = r.Vector();
+        p.Heading = r.Float();
+    }
+    s.Boxes.resize(r.Count());
+    for (BoxCollider& b : s.Boxes) {
+        b.Center = r.Vector();
+        b.Half = r.Vector();
+        b.Yaw = r.Float();
+        b.Layer = r.Text();
+    }
+    s.Meshes.resize(r.Count());
+    for (MeshCollider& m : s.Meshes) {
+        m.Mesh = r.Mesh();
+        m.Layer = r.Text();
+    }
+    s.Breakables.resize(r.Count());
+    for (Breakable& b : s.Breakables) {
+        b.Kind = PropKind(r.Int());
+        b.Position = r.Vector();
+        b.Heading = r.Float();
+    }
+    return r.Good();
+}
+
+void WriteShared(BakeWriter& w, const CityArt& city) {
+    w.Count(city.PropMeshes.size());
+    for (const MeshData& m : city.PropMeshes) w.Mesh(m);
+    w.Count(city.Water.size());
+    for (const WaterBody& water : city.Water) {
+        w.Count(water.Outline.size());
+        for (Vec2 p : water.Outline) w.Vector(Vec3(p.x, 0, p.y));
+        w.Float(water.Level);
+        w.Int(water.Sea ? 1 : 0);
+    }
+}
+
+std::optional<BakeReader> Open(const std::filesystem::path& file, uint64_t fingerprint) {
+    BakeReader r(file);
+    if (!r.Good() || r.U32() != Magic || r.U64() != fingerprint || !r.Good()) return std::nullopt;
+    return r;
+}
+
+} // namespace
+
+uint64_t CityFingerprint(std::string_view text) {
+    uint64_t h = 1469598103934665603ull; // FNV-1a
+    auto mix = [&](uint8_t byte) {
+        h ^= byte;
+        h *= 1099511628211ull;
+    };
+    for (char c : text) mix(uint8_t(c));
+    for (int k = 0; k < 4; ++k) mix(uint8_t(CityGeneratorVersion >> (8 * k)));
+    return h;
+}
+
+std::filesystem::path CityCacheFolder() { return Engine::Assets::BakeRoot() / "city"; }
+
+std::optional<uint64_t> BakedFingerprint(const std::filesystem::path& folder) {
+    BakeReader r(folder / "city.bin");
+    if (!r.Good() || r.U32() != Magic) return std::nullopt;
+    uint64_t fingerprint = r.U64();
+    return r.Good() ? std::optional(fingerprint) : std::nullopt;
+}
+
+std::optional<BakeReport> BakeCity(const std::string& descriptionAsset, const std::filesystem::path& folder,
+                                   bool force) {
+    auto start = std::chrono::steady_clock::now();
+    auto text = Engine::Assets::ReadText(descriptionAsset + ".json");
+    if (!text) {
+        Engine::Log::Error("city: no description at {}.json", descriptionAsset);
+        return std::nullopt;
+    }
+    BakeReport report;
+    report.Fingerprint = CityFingerprint(*text);
+    if (!force && BakedFingerprint(folder) == report.Fingerprint) {
+        report.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return report;
+    }
+    CityDescription description;
+    if (!CityDescription::Load(descriptionAsset, description)) return std::nullopt;
+    CityLayout layout = BuildLayout(description);
+    Engine::ThreadPool& pool = Engine::ThreadPool::Shared();
+    CityArt city = BuildCityArt(layout, pool);
+    std::filesystem::create_directories(folder);
+    // The index goes last, so that a bake cut short never looks finished.
+    std::filesystem::remove(folder / "city.bin");
+    for (const SectorArt& sector : city.Sectors)
+        pool.Queue([&folder, &sector, &report] {
+            BakeWriter w;
+            w.U32(Magic);
+            w.U64(report.Fingerprint);
+            WriteSector(w, sector);
+            w.Save(SectorFile(folder, sector.Id));
+        });
+    pool.WaitIdle();
+    BakeWriter index;
+    index.U32(Magic);
+    index.U64(report.Fingerprint);
+    WriteShared(index, city);
+    index.Save(folder / "city.bin");
+    for (const SectorArt& sector : city.Sectors) report.Triangles += sector.Near.TriangleCount();
+    report.Rebuilt = true;
+    report.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return report;
+}
+
+std::optional<SectorArt> LoadSector(const std::filesystem::path& folder, SectorId id, uint64_t fingerprint) {
+    auto r = Open(SectorFile(folder, id), fingerprint);
+    SectorArt sector;
+    if (!r || !ReadSector(*r, sector) || !(sector.Id == id)) return std::nullopt;
+    return sector;
+}
+
+std::optional<CityArt> LoadShared(const std::filesystem::path& folder, uint64_t fingerprint) {
+    auto r = Open(folder / "city.bin", fingerprint);
+    if (!r) return std::nullopt;
+    CityArt city;
+    city.PropMeshes.resize(r->Count());
+    for (MeshData& m : city.PropMeshes) m = r->Mesh();
+    city.Water.resize(r->Count());
+    for (WaterBody& water : city.Water) {
+        water.Outline.resize(r->Count());
+        for (Vec2& p : water.Outline) {
+            Vec3 v = r->Vector();
+            p = {v.x, v.z};
+        }
+        water.Level = r->Float();
+        water.Sea = r->Int() != 0;
+    }
+    if (!r->Good()) return std::nullopt;
+    return city;
+}
+
+} // namespace Art::City

@@ -1,0 +1,43 @@
+#pragma once
+// Baking the city: its art made from the description and written, sector by sector, to a cache folder in the
+// build tree, stamped with a fingerprint of the description and of the generator, so that an unchanged city
+// is read back at once instead of being made again.
+
+#include "art/city/CityArt.h"
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace Art::City {
+
+/// Goes up whenever the generator's output changes for the same description.
+inline constexpr uint32_t CityGeneratorVersion = 1;
+
+/// Of the description's text and the generator version.
+uint64_t CityFingerprint(std::string_view descriptionText);
+
+struct BakeReport {
+    bool Rebuilt = false; ///< false when the folder already held this city
+    double Seconds = 0;
+    size_t Triangles = 0; ///< near meshes of every sector
+    uint64_t Fingerprint = 0;
+};
+
+/// Bakes the description asset (such as "city/Island") into `folder` unless it is already there; faults in the
+/// description are logged as errors and give nothing. It spreads the work over the shared thread pool and waits
+/// for it, so it must not be called from one of that pool's tasks.
+std::optional<BakeReport> BakeCity(const std::string& descriptionAsset, const std::filesystem::path& folder,
+                                   bool force = false);
+
+/// The fingerprint of what `folder` holds, if anything.
+std::optional<uint64_t> BakedFingerprint(const std::filesystem::path& folder);
+/// One baked sector; nothing when missing, damaged or of another fingerprint.
+std::optional<SectorArt> LoadSector(const std::filesystem::path& folder, SectorId id, uint64_t fingerprint);
+/// The prop meshes (by PropKind) and the water bodies of a baked city.
+std::optional<CityArt> LoadShared(const std::filesystem::path& folder, uint64_t fingerprint);
+
+/// The folder the build bakes the island into.
+std::filesystem::path CityCacheFolder();
+
+} // namespace Art::City

@@ -1,0 +1,121 @@
+#include "art/city/GroundMesh.h"
+
+#include "art/city/SurfaceBuilder.h"
+#include "art/kit/Palette.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Art::City {
+
+namespace {
+
+constexpr float QuayWallFoot = -6.5f; ///< metres: below the sea bed at the wall, so no gap shows
+constexpr float CopingWidth = 1.2f;   ///< metres of stone along the quay's edge
+constexpr float SlipwayLength = 16;   ///< metres out from the quay edge
+constexpr float SlipwayWidth = 6;
+constexpr float SlipwayDrop = 3.2f; ///< metres from the quay top to the ramp's far end, under the water
+
+// Bare ground by the style of the district it lies in; open spaces (squares, parks, yards) get their own.
+struct GroundLook {
+    BuildingStyle Style;
+    Color Ground, Open;
+};
+const GroundLook Looks[] = {
+    {BuildingStyle::Tower, Color::Hex(0xCFC8B8), Color::Hex(0xE2D9C6)},     // paving, the plaza
+    {BuildingStyle::Brick, Color::Hex(0xC4A484), Color::Hex(0xD1B38F)},     // cobbles
+    {BuildingStyle::Warehouse, Color::Hex(0x9DA2A3), Color::Hex(0x8E9496)}, // concrete
+    {BuildingStyle::Hotel, Color::Hex(0x8DBF72), Color::Hex(0xE4D2A8)},     // lawns, the promenade
+    {BuildingStyle::House, Color::Hex(0x7FB069), Color::Hex(0x86BA6C)},     // gardens, the park
+    {BuildingStyle::Shed, Color::Hex(0xA9A89C), Color::Hex(0x9A9C96)},      // the depot's yard
+};
+
+constexpr float Mottling = 0.05f; ///< share of brightness that wanders across open ground
+
+// A faint, fixed unevenness in the ground's brightness, so that a wide yard or lawn is not one flat tone.
+Color Mottled(Color c, Vec2 p) {
+    uint32_t h =
+        uint32_t(int32_t(std::floor(p.x * 0.25f))) * 73856093u ^ uint32_t(int32_t(std::floor(p.y * 0.25f))) * 19349663u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    float f = 1 + Mottling * (float(h & 1023) / 511.5f - 1);
+    return {c.r * f, c.g * f, c.b * f, c.a};
+}
+
+} // namespace
+
+Color GroundColour(const CityLayout& layout, Vec2 p, float height) {
+    const CityDescription& city = layout.Description;
+    if (height < city.SeaLevel - 0.4f) {
+        float depth = std::clamp((city.SeaLevel - height) / 12.0f, 0.0f, 1.0f);
+        return Lerp(Color::Hex(0xD8C49A), Color::Hex(0x5E7F7A), depth);
+    }
+    if (height < -0.02f) return Palette::Sand;
+    int district = layout.DistrictAt(p);
+    if (district < 0) return Palette::Grass;
+    BuildingStyle style = city.Districts[size_t(district)].Style;
+    bool open = false;
+    for (const auto& space : city.OpenSpaces) open |= PointInPolygon(p, space);
+    for (const GroundLook& look : Looks)
+        if (look.Style == style) return open ? look.Open : look.Ground;
+    return Palette::Grass;
+}
+
+MeshData GroundSurface(const CityLayout& layout, SectorId id, float cell, float lift) {
+    Vec2 lo = SectorMin(id);
+    int n = int(std::round(SectorSize / cell));
+    MeshData mesh;
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i) {
+            Vec2 p = lo + Vec2(float(i), float(j)) * cell;
+            float h = layout.GroundHeight(p);
+            mesh.Positions.push_back(At(p, h + lift));
+            mesh.Colors.push_back(Mottled(GroundColour(layout, p, h), p));
+        }
+    auto index = [&](int i, int j) { return uint32_t(j * (n + 1) + i); };
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            uint32_t a = index(i, j), b = index(i, j + 1), c = index(i + 1, j + 1), d = index(i + 1, j);
+            // Seen from above (x right, z up) a → b → c runs clockwise: the front faces up.
+            mesh.Indices.insert(mesh.Indices.end(), {a, b, c, a, c, d});
+        }
+    mesh.ComputeNormals();
+    return mesh;
+}
+
+MeshData ShoreWorks(const CityLayout& layout) {
+    SurfaceBuilder out;
+    const Color stone = Color::Hex(0x8C8F8A), coping = Color::Hex(0xC9C3B3), ramp = Color::Hex(0x9A9586);
+    for (const Quay& quay : layout.Quays) {
+        Vec2 d = Unit2(quay.B - quay.A), sea = LeftOf(d);
+        Vec2 a = quay.A, b = quay.B;
+        Vec3 facing = At(sea, 0);
+        // The wall stands on the coast line, so the land's edge and its face are one line.
+        out.Quad(At(a, 0), At(b, 0), At(b, QuayWallFoot), At(a, QuayWallFoot), stone, facing);
+        out.Quad(At(a, 0.02f), At(b, 0.02f), At(b - sea * CopingWidth, 0.02f), At(a - sea * CopingWidth, 0.02f),
+                 coping);
+        // A dark band at the waterline.
+        float water = layout.Description.SeaLevel;
+        out.Quad(At(a + sea * 0.01f, water + 0.4f), At(b + sea * 0.01f, water + 0.4f),
+                 At(b + sea * 0.01f, water - 0.3f), At(a + sea * 0.01f, water - 0.3f), Color::Hex(0x4F5A52), facing);
+    }
+    for (const Slipway& slip : layout.Slipways) {
+        Vec2 side = LeftOf(slip.Out) * (SlipwayWidth * 0.5f);
+        Vec2 far = slip.At + slip.Out * SlipwayLength;
+        Vec3 nearL = At(slip.At - side, 0.03f), nearR = At(slip.At + side, 0.03f);
+        Vec3 farL = At(far - side, -SlipwayDrop), farR = At(far + side, -SlipwayDrop);
+        out.Quad(nearL, nearR, farR, farL, ramp);
+        // Cheek walls down to the sea bed, so the ramp reads as built and nothing is seen through.
+        for (float s : {-1.0f, 1.0f}) {
+            Vec2 edge = side * s;
+            Vec3 facing = At(edge, 0);
+            out.Quad(At(slip.At + edge, 0.03f), At(far + edge, -SlipwayDrop), At(far + edge, QuayWallFoot),
+                     At(slip.At + edge, QuayWallFoot), stone, facing);
+        }
+        out.Quad(farL, farR, At(far + side, QuayWallFoot), At(far - side, QuayWallFoot), stone, At(slip.Out, 0));
+    }
+    return out.Take();
+}
+
+} // namespace Art::City

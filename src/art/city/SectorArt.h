@@ -1,0 +1,67 @@
+#pragma once
+// Everything static that one sector of the city needs at run time: its meshes by material, a far version for
+// the skyline, the street props to instance, and colliders as plain data for the physics layer.
+//
+// Loading a sector: upload `Near` (one draw per sub-mesh: material 0 is the opaque vertex-coloured city,
+// material 1 glass) and `Far`; instance `PropMeshes()` at each of `Props`; make a static box for each of
+// `Boxes` and a static triangle mesh for each of `Meshes` on the layer they name; spawn a breakable body at
+// each of `Breakables`. Positions are world metres; no transform is needed.
+
+#include "art/city/CityLayout.h"
+#include "art/city/Sector.h"
+
+#include <string>
+#include <vector>
+
+namespace Art::City {
+
+/// Materials the city's meshes index; the renderer owns them.
+enum CityMaterial : int { OpaqueMaterial = 0, GlassMaterial = 1 };
+
+/// An upright box turned about the vertical.
+struct BoxCollider {
+    Vec3 Center{0};
+    Vec3 Half{0.5f};
+    float Yaw = 0; ///< degrees about y; the box's x axis is then (cos, 0, -sin)
+    std::string Layer;
+};
+
+struct MeshCollider {
+    MeshData Mesh;
+    std::string Layer;
+};
+
+/// A prop that breaks off when hit: placed as a dynamic body at its pose, static until struck.
+struct Breakable {
+    PropKind Kind = PropKind::Lamp;
+    Vec3 Position{0};
+    float Heading = 0; ///< degrees, 0 faces north (+z)
+};
+
+struct SectorArt {
+    SectorId Id;
+    MeshData Near; ///< sub-meshes by CityMaterial
+    MeshData Far;  ///< a few boxes per building and a coarse ground, for the skyline
+    std::vector<StreetProp> Props;
+    std::vector<BoxCollider> Boxes;
+    std::vector<MeshCollider> Meshes;
+    std::vector<Breakable> Breakables;
+};
+
+/// Collider layers, from assets/Config/Layers.json.
+namespace Layers {
+inline const std::string Terrain = "Terrain";          ///< ground, roads, pavements, beaches, quays, ramps
+inline const std::string Solid = "SimpleStaticObject"; ///< buildings, landmarks, fixed street furniture
+inline const std::string Breakable = "SmallDynamic";   ///< lamp posts, bins, benches once knocked loose
+inline const std::string WorldEdge = "Default";        ///< the invisible walls at the world's edge
+} // namespace Layers
+
+/// Water that the renderer draws and swimmers float in: the sea outside the coast, and inland water.
+struct WaterBody {
+    std::vector<Vec2> Outline; ///< clockwise from above; for the sea, the coast (the sea is outside it)
+    float Level = 0;           ///< metres
+    bool Sea = false;
+};
+std::vector<WaterBody> WaterBodies(const CityLayout& layout);
+
+} // namespace Art::City

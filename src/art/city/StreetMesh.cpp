@@ -1,0 +1,298 @@
+#include "art/city/StreetMesh.h"
+
+#include "art/city/SurfaceBuilder.h"
+#include "art/kit/MeshOps.h"
+#include "art/kit/Paint.h"
+#include "art/kit/Palette.h"
+#include "art/kit/Primitives.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace Art::City {
+
+namespace {
+
+constexpr float KerbRun = 0.3f;     ///< metres across the kerb's slope
+constexpr float BackRun = 0.5f;     ///< metres of slope from the pavement's back down to the ground
+constexpr float RampLength = 1.2f;  ///< metres over which a pavement drops to a crossing
+constexpr float CrossingGap = 0.5f; ///< metres between the junction and its zebra crossing
+constexpr float CrossingWidth = 3;  ///< metres along the street
+constexpr float StripeWidth = 0.5f; ///< metres, zebra stripes and the gaps between them
+constexpr float LineWidth = 0.15f;  ///< metres, painted lines
+constexpr float DashLength = 3, DashGap = 4;
+constexpr float MarkLift = 0.01f;            ///< paint above the asphalt
+constexpr float SharpestMitre = 0.35f;       ///< cosine below which a bend's mitre is clamped
+constexpr float MinimumSine = 0.25f;         ///< junction angles sharper than this are treated as this
+constexpr float ObtuseSine = 0.7f;           ///< the same for streets that leave a junction at an obtuse angle
+constexpr float LongestCrossingSetBack = 30; ///< metres
+
+const Color LinePaint = Color::Hex(0xECEBE4);
+const Color CentrePaint = Color::Hex(0xE8C547);
+const Color KerbStone = Color::Hex(0xE3E0D8);
+
+struct PavementLook {
+    BuildingStyle Style;
+    Color Top;
+};
+const PavementLook PavementLooks[] = {
+    {BuildingStyle::Tower, Color::Hex(0xD6D2C8)},     {BuildingStyle::Brick, Color::Hex(0xCDB59A)},
+    {BuildingStyle::Warehouse, Color::Hex(0xB3B3AD)}, {BuildingStyle::Hotel, Color::Hex(0xE6D7B8)},
+    {BuildingStyle::House, Color::Hex(0xD3CEC2)},     {BuildingStyle::Shed, Color::Hex(0xA8ABA8)},
+};
+
+Color PavementColour(const CityLayout& layout, Vec2 p) {
+    int district = layout.DistrictAt(p);
+    if (district >= 0)
+        for (const PavementLook& look : PavementLooks)
+            if (look.Style == layout.Description.Districts[size_t(district)].Style) return look.Top;
+    return Color::Hex(0xD3CEC2);
+}
+
+// How streets meet at their ends: mitred through a bend, cut back for a crossing at a junction.
+class StreetFrame {
+public:
+    explicit StreetFrame(const CityLayout& layout) : g_(layout.Roads), pavement_(layout.Description.PavementWidth) {}
+
+    int Degree(int node) const { return int(g_.Incident[size_t(node)].size()); }
+    Vec2 Node(int node) const { return g_.Nodes[size_t(node)]; }
+    /// Unit direction leaving `node` along the edge.
+    Vec2 Leaving(int edge, int node) const {
+        const RoadEdge& e = g_.Edges[size_t(edge)];
+        return Unit2(Node(g_.Other(e, node)) - Node(node));
+    }
+    /// Metres from a junction node to its crossing on `edge`: far enough that the pavements of `edge` stay off
+    /// every other street's carriageway, which takes longer where two streets meet at a sharp angle.
+    float CrossingStart(int edge, int node) const {
+        float widest = 0;
+        Vec2 d = Leaving(edge, node);
+        float reach = g_.Edges[size_t(edge)].HalfWidth + pavement_;
+        for (int other : g_.Incident[size_t(node)]) {
+            if (other == edge) continue;
+            Vec2 h = Leaving(other, node);
+            // A street leaving at an obtuse angle falls away behind; only a sharp one runs alongside.
+            float cosine = d.x * h.x + d.y * h.y, sine = std::abs(Cross2(d, h));
+            sine = std::max(sine, cosine > 0 ? MinimumSine : ObtuseSine);
+            widest = std::max(widest, (g_.Edges[size_t(other)].HalfWidth + reach * std::max(cosine, 0.0f)) / sine);
+        }
+        return std::min(widest, LongestCrossingSetBack) + CrossingGap;
+    }
+    float Trim(int edge, int node) const { return Degree(node) >= 3 ? CrossingStart(edge, node) + CrossingWidth : 0; }
+    /// A point `offset` metres to the left (negative: right) of the edge's A → B line, at its end on `node`.
+    Vec2 EndPoint(int edge, int node, float offset, float trim) const {
+        const RoadEdge& e = g_.Edges[size_t(edge)];
+        Vec2 t = Unit2(Node(e.B) - Node(e.A));
+        Vec2 n = Node(node);
+        if (Degree(node) == 2) {
+            int other =
+                g_.Incident[size_t(node)][0] == edge ? g_.Incident[size_t(node)][1] : g_.Incident[size_t(node)][0];
+            Vec2 beyond = Node(g_.Other(g_.Edges[size_t(other)], node));
+            Vec2 in = node == e.B ? t : Unit2(n - beyond);
+            Vec2 out = node == e.B ? Unit2(beyond - n) : t;
+            Vec2 mitre = Unit2(LeftOf(in) + LeftOf(out));
+            float c = std::max(SharpestMitre, Math::Dot(Vec3(mitre, 0), Vec3(LeftOf(in), 0)));
+            return n + mitre * (offset / c);
+        }
+        return n + t * (node == e.A ? trim : -trim) + LeftOf(t) * offset;
+    }
+    float Pavement() const { return pavement_; }
+
+private:
+    const RoadGraph& g_;
+    float pavement_;
+};
+
+void Carriageways(const CityLayout& layout, const StreetFrame& frame, float lift, SurfaceBuilder& out) {
+    const RoadGraph& g = layout.Roads;
+    for (size_t i = 0; i < g.Edges.size(); ++i) {
+        const RoadEdge& e = g.Edges[i];
+        float w = e.HalfWidth;
+        out.Quad(At(frame.EndPoint(int(i), e.A, w, 0), lift), At(frame.EndPoint(int(i), e.B, w, 0), lift),
+                 At(frame.EndPoint(int(i), e.B, -w, 0), lift), At(frame.EndPoint(int(i), e.A, -w, 0), lift),
+                 Palette::Asphalt);
+    }
+    // Dead ends are rounded off.
+    for (size_t n = 0; n < g.Nodes.size(); ++n) {
+        if (frame.Degree(int(n)) != 1) continue;
+        int edge = g.Incident[n][0];
+        Vec2 d = frame.Leaving(edge, int(n)), c = g.Nodes[n];
+        float w = g.Edges[size_t(edge)].HalfWidth;
+        std::vector<Vec3> fan{At(c, lift)};
+        for (int k = 0; k <= 8; ++k) {
+            float a = Math::Pi * float(k) / 8.0f;
+            fan.push_back(At(c + LeftOf(d) * (w * std::cos(a)) - d * (w * std::sin(a)), lift));
+        }
+        out.Fan(fan, Palette::Asphalt);
+    }
+}
+
+// Where two kerb lines, or two pavement backs, meet at a junction corner; a point between them when they
+// run nearly parallel.
+Vec2 CornerPoint(Vec2 n, Vec2 d, float wd, Vec2 h, float wh) {
+    Vec2 p = n + LeftOf(d) * wd, q = n - LeftOf(h) * wh;
+    auto hit = LineIntersection(p, d, q, h);
+    if (hit && Length2(*hit - n) < 4.0f * std::max(wd, wh)) return *hit;
+    return (p + q) * 0.5f;
+}
+
+void Junctions(const CityLayout& layout, const StreetFrame& frame, float lift, SurfaceBuilder& out) {
+    const RoadGraph& g = layout.Roads;
+    float pavement = frame.Pavement();
+    for (size_t n = 0; n < g.Nodes.size(); ++n) {
+        if (frame.Degree(int(n)) < 3) continue;
+        Vec2 c = g.Nodes[n];
+        std::vector<int> edges = g.Incident[n];
+        std::sort(edges.begin(), edges.end(), [&](int a, int b) {
+            Vec2 da = frame.Leaving(a, int(n)), db = frame.Leaving(b, int(n));
+            return std::atan2(da.y, da.x) < std::atan2(db.y, db.x);
+        });
+        std::vector<Vec3> box{At(c, lift)};
+        for (size_t k = 0; k < edges.size(); ++k) {
+            int e = edges[k], f = edges[(k + 1) % edges.size()];
+            Vec2 d = frame.Leaving(e, int(n)), h = frame.Leaving(f, int(n));
+            float we = g.Edges[size_t(e)].HalfWidth, wf = g.Edges[size_t(f)].HalfWidth;
+            Vec2 inner = CornerPoint(c, d, we, h, wf);
+            Vec2 outer = CornerPoint(c, d, we + pavement, h, wf + pavement);
+            float te = frame.Trim(e, int(n)), tf = frame.Trim(f, int(n));
+            box.push_back(At(c + d * te, lift));
+            box.push_back(At(inner, lift));
+            // The paved corner between the two streets' pavements, level with the crossings.
+            std::vector<Vec3> corner{At(inner, lift),
+                                     At(c + d * te + LeftOf(d) * we, lift),
+                                     At(c + d * te + LeftOf(d) * (we + pavement), lift),
+                                     At(outer, lift),
+                                     At(c + h * tf - LeftOf(h) * (wf + pavement), lift),
+                                     At(c + h * tf - LeftOf(h) * wf, lift)};
+            out.Fan(corner, PavementColour(layout, c));
+        }
+        box.push_back(box[1]);
+        out.Fan(box, Palette::Asphalt);
+    }
+}
+
+void Pavements(const CityLayout& layout, const StreetFrame& frame, float lift, SurfaceBuilder& out) {
+    const RoadGraph& g = layout.Roads;
+    float k = layout.Description.KerbHeight, pavement = frame.Pavement();
+    for (size_t i = 0; i < g.Edges.size(); ++i) {
+        const RoadEdge& e = g.Edges[i];
+        float ta = frame.Trim(int(i), e.A), tb = frame.Trim(int(i), e.B);
+        bool rampA = frame.Degree(e.A) != 2, rampB = frame.Degree(e.B) != 2;
+        float length = g.Length(e) - ta - tb;
+        if (length < RampLength * float(int(rampA) + int(rampB)) + 0.1f) continue;
+        // Sections along the edge: (fraction, share of the kerb height).
+        std::vector<std::pair<float, float>> along{{0.0f, rampA ? 0.0f : 1.0f}};
+        if (rampA) along.push_back({RampLength / length, 1});
+        if (rampB) along.push_back({1 - RampLength / length, 1});
+        along.push_back({1.0f, rampB ? 0.0f : 1.0f});
+        Color top = PavementColour(layout, (g.Nodes[size_t(e.A)] + g.Nodes[size_t(e.B)]) * 0.5f);
+        for (float side : {1.0f, -1.0f}) {
+            const float offsets[4] = {e.HalfWidth, e.HalfWidth + KerbRun, e.HalfWidth + pavement - BackRun,
+                                      e.HalfWidth + pavement};
+            const float heights[4] = {0, 1, 1, 0};
+            auto point = [&](int across, size_t section) {
+                float w = offsets[across] * side;
+                Vec2 a = frame.EndPoint(int(i), e.A, w, ta), b = frame.EndPoint(int(i), e.B, w, tb);
+                float u = along[section].first;
+                return At(a + (b - a) * u, lift + k * heights[across] * along[section].second);
+            };
+            for (size_t s = 0; s + 1 < along.size(); ++s)
+                for (int across = 0; across < 3; ++across)
+                    out.Quad(point(across, s), point(across, s + 1), point(across + 1, s + 1), point(across + 1, s),
+                             across == 0 ? KerbStone : top);
+        }
+    }
+}
+
+// A painted rectangle on the asphalt: `from` to `to` metres along the edge, `left` to `right` across.
+void Mark(SurfaceBuilder& out, Vec2 a, Vec2 d, float from, float to, float left, float right, float y, Color c) {
+    Vec2 l = LeftOf(d);
+    out.Quad(At(a + d * from + l * left, y), At(a + d * to + l * left, y), At(a + d * to + l * right, y),
+             At(a + d * from + l * right, y), c);
+}
+
+void Markings(const CityLayout& layout, const StreetFrame& frame, float lift, SurfaceBuilder& out) {
+    const RoadGraph& g = layout.Roads;
+    float y = lift + MarkLift, lane = layout.Description.RoadWidthPerLane;
+    for (size_t i = 0; i < g.Edges.size(); ++i) {
+        const RoadEdge& e = g.Edges[i];
+        Vec2 a = g.Nodes[size_t(e.A)], d = frame.Leaving(int(i), e.A);
+        float length = g.Length(e);
+        float from = frame.Degree(e.A) >= 3 ? frame.Trim(int(i), e.A) + 1 : 0;
+        float to = length - (frame.Degree(e.B) >= 3 ? frame.Trim(int(i), e.B) + 1 : 0);
+        if (e.Lanes >= 2) {
+            Mark(out, a, d, from, to, 0.1f, 0.1f + LineWidth, y, CentrePaint);
+            Mark(out, a, d, from, to, -0.1f - LineWidth, -0.1f, y, CentrePaint);
+        }
+        for (float t = from + 1; t + DashLength < to; t += DashLength + DashGap)
+            for (int l = e.Lanes >= 2 ? 1 : 0; l < e.Lanes; ++l)
+                for (float side : {1.0f, -1.0f}) {
+                    float centre = float(l) * lane * side;
+                    Mark(out, a, d, t, t + DashLength, centre - LineWidth * 0.5f, centre + LineWidth * 0.5f, y,
+                         LinePaint);
+                    if (l == 0) break; // a single centre line
+                }
+        // Zebra crossings and stop lines where the street meets a junction.
+        for (int node : {e.A, e.B}) {
+            if (frame.Degree(node) < 3) continue;
+            Vec2 n = g.Nodes[size_t(node)], out_ = frame.Leaving(int(i), node);
+            float start = frame.CrossingStart(int(i), node);
+            for (float s = -e.HalfWidth + 0.4f; s + StripeWidth <= e.HalfWidth - 0.3f; s += 2 * StripeWidth)
+                Mark(out, n, out_, start, start + CrossingWidth, s, s + StripeWidth, y, LinePaint);
+            // Traffic keeps right, so the lanes coming in are on the left of the way out.
+            float stop = start + CrossingWidth + 0.6f;
+            Mark(out, n, out_, stop, stop + 0.4f, 0.1f, e.HalfWidth - 0.2f, y, LinePaint);
+        }
+    }
+}
+
+} // namespace
+
+MeshData StreetSurfaces(const CityLayout& layout, bool drawn) {
+    StreetFrame frame(layout);
+    float lift = drawn ? DrawnLift : 0.0f;
+    SurfaceBuilder out;
+    Carriageways(layout, frame, lift, out);
+    Junctions(layout, frame, lift, out);
+    Pavements(layout, frame, lift, out);
+    if (drawn) Markings(layout, frame, lift, out);
+    return out.Take();
+}
+
+MeshData BridgeDecks(const CityLayout& layout, std::vector<BoxCollider>* railings) {
+    const RoadGraph& g = layout.Roads;
+    MeshData out;
+    const float deckDepth = 0.9f, overhang = 0.3f, railHeight = 1.05f, railWidth = 0.2f, beyond = 4;
+    float pavement = layout.Description.PavementWidth, kerb = layout.Description.KerbHeight;
+    for (const RoadEdge& e : g.Edges) {
+        if (!e.Bridge) continue;
+        Vec2 a = g.Nodes[size_t(e.A)], b = g.Nodes[size_t(e.B)];
+        Vec2 d = Unit2(b - a);
+        float length = Length2(b - a);
+        for (const auto& water : layout.Description.Water)
+            for (auto [t0, t1] : ClipSegment(a, b, water)) {
+                float from = std::max(0.0f, t0 * length - beyond), to = std::min(length, t1 * length + beyond);
+                Vec2 centre = a + d * ((from + to) * 0.5f);
+                float span = to - from, half = e.HalfWidth + pavement + overhang;
+                float yaw = std::atan2(-d.y, d.x) * Math::Rad2Deg; // the box's x runs along the street
+                Quat turn = glm::angleAxis(yaw * Math::Deg2Rad, Math::Up);
+                MeshData deck = Box({span, deckDepth, 2 * half});
+                Paint(deck, Color::Hex(0xB9B2A3));
+                out.Append(deck, glm::translate(Mat4(1), At(centre, -deckDepth * 0.5f)) * glm::mat4_cast(turn));
+                for (float side : {1.0f, -1.0f}) {
+                    Vec2 at = centre + LeftOf(d) * side * (half - railWidth * 0.5f);
+                    MeshData rail = Box({span, railHeight, railWidth});
+                    Paint(rail, Color::Hex(0xE3E0D8));
+                    out.Append(rail, glm::translate(Mat4(1), At(at, kerb + railHeight * 0.5f)) * glm::mat4_cast(turn));
+                    if (railings)
+                        railings->push_back({At(at, kerb + railHeight * 0.5f),
+                                             {span * 0.5f, railHeight * 0.5f, railWidth * 0.5f},
+                                             yaw,
+                                             Layers::Solid});
+                }
+            }
+    }
+    return out;
+}
+
+} // namespace Art::City

@@ -1,0 +1,251 @@
+#include "support/TestSupport.h"
+
+#include "IslandArt.h"
+#include "art/city/BuildingMesh.h"
+#include "art/city/CityBake.h"
+#include "art/city/GroundMesh.h"
+#include "art/city/StreetMesh.h"
+#include "art/kit/MeshOps.h"
+#include "art/kit/Topology.h"
+#include "art/kit/TriangleTree.h"
+#include "engine/assets/Assets.h"
+#include "engine/core/Random.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+using namespace Art::City;
+using Art::MeshData;
+using Art::Vec3;
+
+namespace {
+
+class IslandArtTest : public testing::Test {
+protected:
+    void TearDown() override { Testing::CheckLoggedErrors(); }
+    const CityLayout& layout = Testing::IslandLayout();
+    const CityArt& art = Testing::IslandArt();
+};
+
+TEST_F(IslandArtTest, EverySectorsMeshesAndCollidersAreValid) {
+    ASSERT_EQ(art.Sectors.size(), size_t(SectorsAcross * SectorsAcross));
+    size_t glass = 0;
+    for (const SectorArt& sector : art.Sectors) {
+        for (const MeshData* mesh : {&sector.Near, &sector.Far}) {
+            EXPECT_EQ(mesh->Validate(), "") << "sector " << sector.Id.X << ", " << sector.Id.Z;
+            EXPECT_EQ(Art::NormalsAgainstWinding(*mesh), 0u)
+                << "faces turned inside out in sector " << sector.Id.X << ", " << sector.Id.Z;
+            EXPECT_GT(mesh->TriangleCount(), 0u) << "even open sea has its bed";
+            for (const MeshData::SubMesh& range : mesh->SubMeshes) {
+                EXPECT_TRUE(range.Material == OpaqueMaterial || range.Material == GlassMaterial);
+                glass += range.Material == GlassMaterial;
+            }
+        }
+        for (const MeshCollider& collider : sector.Meshes) EXPECT_EQ(collider.Mesh.Validate(), "");
+    }
+    EXPECT_GT(glass, 10u) << "towers and windows are glass";
+    for (const MeshData& prop : art.PropMeshes) EXPECT_EQ(prop.Validate(), "") << prop.Name;
+}
+
+TEST_F(IslandArtTest, EveryColliderLiesInsideItsSectorOnALayerThatExists) {
+    std::set<std::string> layers;
+    const Engine::Json* config = Engine::Assets::ReadJson("Config/Layers");
+    ASSERT_NE(config, nullptr);
+    for (const auto& name : (*config)["Layers"]) layers.insert(name.get<std::string>());
+    for (const SectorArt& sector : art.Sectors) {
+        Vec2 lo = SectorMin(sector.Id) - Vec2(1e-3f), hi = SectorMax(sector.Id) + Vec2(1e-3f);
+        for (const MeshCollider& collider : sector.Meshes) {
+            EXPECT_TRUE(layers.count(collider.Layer)) << collider.Layer;
+            for (Vec3 p : collider.Mesh.Positions)
+                ASSERT_TRUE(p.x >= lo.x && p.x <= hi.x && p.z >= lo.y && p.z <= hi.y)
+                    << "a collider corner at " << p.x << ", " << p.z << " outside sector " << sector.Id.X << ", "
+                    << sector.Id.Z;
+        }
+        for (const BoxCollider& box : sector.Boxes) {
+            EXPECT_TRUE(layers.count(box.Layer)) << box.Layer;
+            EXPECT_EQ(SectorOf({box.Center.x, box.Center.z}), sector.Id) << "a box in the wrong sector";
+        }
+        for (const Breakable& b : sector.Breakables) EXPECT_EQ(SectorOf({b.Position.x, b.Position.z}), sector.Id);
+    }
+}
+
+TEST_F(IslandArtTest, TheWorldsEdgeIsWalledAllRound) {
+    // Walk the edge in steps: each point is inside a wall of its sector.
+    for (float s = -WorldHalfSize + 1; s < WorldHalfSize; s += 10)
+        for (Vec2 p : {Vec2(-WorldHalfSize + 0.5f, s), Vec2(WorldHalfSize - 0.5f, s), Vec2(s, -WorldHalfSize + 0.5f),
+                       Vec2(s, WorldHalfSize - 0.5f)}) {
+            const SectorArt& sector = art.Sectors[size_t(SectorOf(p).Index())];
+            bool walled = false;
+            for (const BoxCollider& box : sector.Boxes)
+                walled |= box.Layer == Layers::WorldEdge && std::abs(p.x - box.Center.x) <= box.Half.x &&
+                          std::abs(p.y - box.Center.z) <= box.Half.z && box.Center.y + box.Half.y > 100;
+            EXPECT_TRUE(walled) << "no wall at " << p.x << ", " << p.y;
+        }
+}
+
+TEST_F(IslandArtTest, BuildingBoxesStandOnTheirFootprintsUpToTheirRoofs) {
+    size_t most = 0, total = 0;
+    for (const Building& building : layout.Buildings) {
+        BuildingArt b = BuildBuilding(building);
+        ASSERT_FALSE(b.Boxes.empty());
+        const BoxCollider& body = b.Boxes[0];
+        EXPECT_NEAR(body.Center.x, building.Footprint.Center.x, 1e-3f);
+        EXPECT_NEAR(body.Center.z, building.Footprint.Center.y, 1e-3f);
+        EXPECT_NEAR(body.Center.y - body.Half.y, 0, 1e-3f) << "stands on the ground";
+        EXPECT_NEAR(body.Half.x, building.Footprint.Half.x, 1e-3f);
+        EXPECT_NEAR(body.Half.z, building.Footprint.Half.y, 1e-3f);
+        // The box's x axis runs along the street, one way or the other.
+        Vec2 axis(std::cos(body.Yaw * Art::Math::Deg2Rad), -std::sin(body.Yaw * Art::Math::Deg2Rad));
+        EXPECT_NEAR(std::abs(axis.x * building.Footprint.Axis.x + axis.y * building.Footprint.Axis.y), 1, 1e-3f);
+        float top = 0;
+        for (const BoxCollider& box : b.Boxes) top = std::max(top, box.Center.y + box.Half.y);
+        EXPECT_GE(top, building.Height - 1e-3f) << "the roof can be stood on";
+        EXPECT_EQ(b.Mesh.Validate(), "");
+        most = std::max(most, b.Mesh.TriangleCount());
+        total += b.Mesh.TriangleCount();
+    }
+    EXPECT_LT(total / layout.Buildings.size(), 700u) << "a few hundred triangles a building";
+    EXPECT_LT(most, 2500u);
+}
+
+TEST_F(IslandArtTest, EachSectorFitsTheLowestQualitysShareOfAView) {
+    // About a dozen sectors are near at once at the lowest quality, inside 100,000 triangles; the far
+    // versions of every sector together are the whole skyline.
+    size_t skyline = 0;
+    for (const SectorArt& sector : art.Sectors) {
+        EXPECT_LT(sector.Near.TriangleCount(), 8000u) << "sector " << sector.Id.X << ", " << sector.Id.Z;
+        EXPECT_LE(sector.Near.SubMeshes.size(), 2u) << "one draw per material";
+        skyline += sector.Far.TriangleCount();
+    }
+    EXPECT_LT(skyline, 30000u);
+}
+
+TEST_F(IslandArtTest, DowntownTowersStandCloseEnoughToSwingBetween) {
+    const float longestSwing = 30; // metres of open air from one tower's wall to the next
+    int towers = 0;
+    for (const Building& a : layout.Buildings) {
+        if (a.Style != BuildingStyle::Tower) continue;
+        ++towers;
+        float nearest = 1e9f;
+        for (const Building& b : layout.Buildings)
+            if (&a != &b && b.Style == BuildingStyle::Tower)
+                nearest = std::min(nearest, Length2(a.Footprint.Center - b.Footprint.Center) -
+                                                std::min(a.Footprint.Half.x, a.Footprint.Half.y) -
+                                                std::min(b.Footprint.Half.x, b.Footprint.Half.y));
+        EXPECT_LT(nearest, longestSwing) << "a lone tower at " << a.Footprint.Center.x << ", " << a.Footprint.Center.y;
+    }
+    EXPECT_GT(towers, 30);
+}
+
+// The highest walkable surface under a point.
+float TopHeight(const Art::TriangleTree& tree, Vec2 p) {
+    float d = tree.Cast({p.x, 20, p.y}, Art::Math::Down, 60);
+    return 20 - d;
+}
+
+TEST_F(IslandArtTest, GroundStreetsAndPavementsMeetWithoutSeamsExceptKerbs) {
+    MeshData walkable = StreetSurfaces(layout, false);
+    for (int i = 0; i < SectorsAcross * SectorsAcross; ++i)
+        walkable.Append(GroundSurface(layout, SectorId::FromIndex(i), GroundCell));
+    Art::TriangleTree tree(walkable);
+    float kerb = layout.Description.KerbHeight;
+    Engine::Random random(5);
+    int checked = 0;
+    for (int k = 0; k < 20000; ++k) {
+        Vec2 p(random.Range(-380.0f, 380.0f), random.Range(-380.0f, 380.0f));
+        const CityDescription& city = layout.Description;
+        bool wet = !layout.OnLand(p) || DistanceToPolygonEdge(p, city.Coast) < city.BeachWidth + GroundCell;
+        for (const auto& water : city.Water) wet |= DistanceToPolygonEdge(p, water) < 6;
+        if (wet) continue;
+        ++checked;
+        float h = TopHeight(tree, p);
+        ASSERT_GE(h, -1e-3f) << "a hole at " << p.x << ", " << p.y;
+        ASSERT_LE(h, kerb + 1e-3f) << "above the kerb at " << p.x << ", " << p.y;
+        if (layout.Roads.OnCarriageway(p, -0.05f)) {
+            EXPECT_NEAR(h, 0, 1e-3f) << "a bump of " << h << " on the road at " << p.x << ", " << p.y;
+        }
+        // Nowhere does the surface rise faster than a kerb's slope: a wheel rolls up, a foot never trips.
+        for (Vec2 step : {Vec2(0.1f, 0), Vec2(0, 0.1f), Vec2(0.07f, 0.07f)}) {
+            float rise = std::abs(TopHeight(tree, p + step) - h);
+            EXPECT_LE(rise, kerb * 0.1f / 0.25f) << "a step at " << p.x << ", " << p.y;
+        }
+    }
+    EXPECT_GT(checked, 8000);
+}
+
+TEST_F(IslandArtTest, ASwimmerCanWalkUpEverySlipwayOutOfTheHarbour) {
+    ASSERT_GE(layout.Slipways.size(), 2u);
+    float sea = layout.Description.SeaLevel;
+    for (const Slipway& slip : layout.Slipways) {
+        const SectorArt& sector = art.Sectors[size_t(SectorOf(slip.At + slip.Out * 8.0f).Index())];
+        MeshData terrain;
+        for (const MeshCollider& m : sector.Meshes)
+            if (m.Layer == Layers::Terrain) terrain.Append(m.Mesh);
+        Art::TriangleTree tree(terrain);
+        // From out in the water up to the quay, the surface is never steeper than a ramp.
+        float previous = TopHeight(tree, slip.At + slip.Out * 14.0f);
+        EXPECT_LT(previous, sea - 1) << "the ramp's foot is under water";
+        for (float t = 14; t >= 0.5f; t -= 0.5f) {
+            float h = TopHeight(tree, slip.At + slip.Out * t);
+            EXPECT_LE(h - previous, 0.15f);
+            previous = h;
+        }
+        EXPECT_NEAR(previous, 0, 0.1f) << "the ramp reaches the quay top";
+    }
+}
+
+std::string Bytes(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    std::string all;
+    for (const auto& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        all += file.filename().string() + bytes.str();
+    }
+    return all;
+}
+
+TEST(IslandBake, AFullBakeIsQuickTheSameEachTimeAndReadsBack) {
+    auto root = std::filesystem::temp_directory_path() / ("meridian-city-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    auto first = BakeCity("city/Island", root / "a", true);
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->Rebuilt);
+    EXPECT_LT(first->Seconds, 60.0) << "the whole city from nothing";
+    auto second = BakeCity("city/Island", root / "b", true);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(Bytes(root / "a"), Bytes(root / "b"));
+
+    auto again = BakeCity("city/Island", root / "a");
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(again->Rebuilt) << "an unchanged city is not made again";
+    EXPECT_LT(again->Seconds, 1.0);
+
+    auto fingerprint = BakedFingerprint(root / "a");
+    ASSERT_TRUE(fingerprint);
+    auto sector = LoadSector(root / "a", SectorOf({0, 0}), *fingerprint);
+    ASSERT_TRUE(sector);
+    const SectorArt& made = Testing::IslandArt().Sectors[size_t(SectorOf({0, 0}).Index())];
+    EXPECT_EQ(sector->Near.Positions, made.Near.Positions);
+    EXPECT_EQ(sector->Near.Indices, made.Near.Indices);
+    EXPECT_EQ(sector->Boxes.size(), made.Boxes.size());
+    EXPECT_EQ(sector->Meshes.size(), made.Meshes.size());
+    EXPECT_FALSE(LoadSector(root / "a", SectorOf({0, 0}), *fingerprint + 1)) << "another city's files are refused";
+    auto shared = LoadShared(root / "a", *fingerprint);
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(shared->PropMeshes.size(), Testing::IslandArt().PropMeshes.size());
+    EXPECT_EQ(shared->Water.size(), Testing::IslandArt().Water.size());
+    std::printf("city bake: %.2f s, %zu triangles near\n", first->Seconds, first->Triangles);
+    std::filesystem::remove_all(root);
+}
+
+} // namespace

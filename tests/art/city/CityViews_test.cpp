@@ -1,0 +1,155 @@
+// Pictures of every district from the street and from a roof, drawn in software, for judging the city by eye.
+
+#include "support/TestSupport.h"
+
+#include "IslandArt.h"
+#include "art/city/GroundMesh.h"
+#include "art/city/PropMeshes.h"
+#include "art/kit/MeshOps.h"
+#include "art/kit/SoftRaster.h"
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+#include <filesystem>
+#include <glm/gtc/matrix_transform.hpp>
+
+using namespace Art::City;
+using Art::Mat4;
+using Art::MeshData;
+using Art::Vec3;
+
+namespace {
+
+const Engine::Vec3 Zenith(0.45f, 0.62f, 0.85f), Horizon(0.93f, 0.86f, 0.78f);
+
+// The renderer draws the water; here a grid at sea level stands in for it, lighter where it is shallow.
+MeshData WaterStandIn(const CityLayout& layout) {
+    MeshData water;
+    const float cell = 10, half = WorldHalfSize;
+    int n = int(2 * half / cell);
+    float level = layout.Description.SeaLevel;
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i) {
+            Vec2 p(-half + float(i) * cell, -half + float(j) * cell);
+            float depth = std::clamp((level - layout.GroundHeight(p)) / 6.0f, 0.0f, 1.0f);
+            water.Positions.push_back({p.x, level, p.y});
+            water.Normals.push_back(Art::Math::Up);
+            water.Colors.push_back(Lerp(Engine::Color::Hex(0x7CC9C4), Engine::Color::Hex(0x2E8FA3), depth));
+        }
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            uint32_t a = uint32_t(j * (n + 1) + i), b = a + uint32_t(n + 1), c = b + 1, d = a + 1;
+            water.Indices.insert(water.Indices.end(), {a, b, c, a, c, d});
+        }
+    return water;
+}
+
+// Near sectors in full with their props, far ones as their skyline version.
+MeshData SceneAround(const CityLayout& layout, const CityArt& art, Vec3 eye) {
+    MeshData scene = WaterStandIn(layout);
+    std::vector<MeshData> props;
+    for (PropKind kind : AllPropKinds()) props.push_back(BuildPropMesh(kind));
+    for (const SectorArt& sector : art.Sectors) {
+        Vec2 centre = (SectorMin(sector.Id) + SectorMax(sector.Id)) * 0.5f;
+        float distance = Length2(centre - Vec2(eye.x, eye.z));
+        scene.Append(distance < 320 ? sector.Near : sector.Far);
+        if (distance > 200) continue;
+        auto place = [&](PropKind kind, Vec3 at, float heading) {
+            Mat4 m = glm::translate(Mat4(1), at) *
+                     glm::mat4_cast(glm::angleAxis(heading * Art::Math::Deg2Rad, Art::Math::Up));
+            scene.Append(props[size_t(kind)], m);
+        };
+        for (const StreetProp& p : sector.Props) place(p.Kind, p.Position, p.Heading);
+        for (const Breakable& b : sector.Breakables) place(b.Kind, b.Position, b.Heading);
+    }
+    return scene;
+}
+
+struct View {
+    std::string Name;
+    Vec3 Eye, Target;
+};
+
+// From a pavement near the landmark, looking along the street towards it, where the fewest buildings block it.
+View StreetView(const CityLayout& layout, int district, Vec3 landmark) {
+    View best{"", Vec3(0), Vec3(0)};
+    int bestBlocked = 1 << 30;
+    Vec2 l{landmark.x, landmark.z};
+    for (const auto& point : layout.PedestrianNodes.Points) {
+        Vec2 p{point.Position.x, point.Position.z};
+        float d = Length2(l - p);
+        if (layout.DistrictAt(p) != district || d < 50 || d > 150) continue;
+        bool crowded = false; // a sign or lamp right in front of the lens
+        for (const StreetProp& prop : layout.Props) crowded |= Length2(Vec2(prop.Position.x, prop.Position.z) - p) < 3;
+        if (crowded) continue;
+        int edge = -1;
+        layout.Roads.DistanceToRoad(p, &edge);
+        const RoadEdge& e = layout.Roads.Edges[size_t(edge)];
+        Vec2 along = Unit2(layout.Roads.Nodes[size_t(e.B)] - layout.Roads.Nodes[size_t(e.A)]);
+        if (Art::Math::Dot(Vec3(along, 0), Vec3(l - p, 0)) < 0) along = -along;
+        Vec2 look = Unit2(along * 2.0f + Unit2(l - p));
+        int blocked = 0;
+        for (int k = 1; k < 16; ++k) blocked += layout.BuildingAt(p + (l - p) * (float(k) / 16.0f)) != nullptr;
+        blocked += int(8 * (1 - Art::Math::Dot(Vec3(look, 0), Vec3(Unit2(l - p), 0))));
+        if (blocked < bestBlocked) {
+            bestBlocked = blocked;
+            Vec3 eye = point.Position + Vec3(0, 1.7f + layout.Description.KerbHeight, 0);
+            best = {"", eye, eye + Vec3(look.x * 60, 7, look.y * 60)};
+        }
+    }
+    return best;
+}
+
+// From the tallest roof near the landmark, looking over it.
+View RoofView(const CityLayout& layout, int district, Vec3 landmark) {
+    const Building* tallest = nullptr;
+    for (const Building& b : layout.Buildings) {
+        float d = Length2(b.Footprint.Center - Vec2(landmark.x, landmark.z));
+        if (b.District == district && d > 50 && d < 190 && (!tallest || b.Height > tallest->Height)) tallest = &b;
+    }
+    if (!tallest) return {"", landmark + Vec3(60, 40, 60), landmark};
+    bool pitched = tallest->Style == BuildingStyle::House || tallest->Style == BuildingStyle::Shed ||
+                   tallest->Style == BuildingStyle::Warehouse;
+    // At the roof's edge on the landmark's side.
+    Vec2 toward = Unit2(Vec2(landmark.x, landmark.z) - tallest->Footprint.Center);
+    Vec2 at = tallest->Footprint.Center + toward * (std::min(tallest->Footprint.Half.x, tallest->Footprint.Half.y) - 1);
+    Vec3 eye(at.x, tallest->Height + (pitched ? 5.0f : 1.8f), at.y);
+    return {"", eye, Vec3(landmark.x, eye.y * 0.55f, landmark.z)};
+}
+
+TEST(IslandViews, EveryDistrictIsDrawnFromTheStreetAndFromARoof) {
+    const CityLayout& layout = Testing::IslandLayout();
+    const CityArt& art = Testing::IslandArt();
+    auto folder = std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "screenshots";
+    std::filesystem::create_directories(folder);
+    std::vector<View> views;
+    for (const Landmark& landmark : layout.Landmarks) {
+        const std::string& district = layout.Description.Districts[size_t(landmark.District)].Name;
+        for (View view : {StreetView(layout, landmark.District, landmark.Position),
+                          RoofView(layout, landmark.District, landmark.Position)}) {
+            view.Name = district + (view.Eye.y < 3 ? "-street" : "-roof");
+            views.push_back(view);
+        }
+    }
+    // A swimmer's eye: the quay walls and a slipway from the harbour water, and the canal's bridges.
+    if (!layout.Slipways.empty()) {
+        const Slipway& slip = layout.Slipways[0];
+        Vec2 at = slip.At + slip.Out * 40.0f + LeftOf(slip.Out) * 12.0f;
+        views.push_back(
+            {"Harbour-water", Vec3(at.x, layout.Description.SeaLevel + 1.2f, at.y), Vec3(slip.At.x, 2, slip.At.y)});
+    }
+    views.push_back({"Canal-water", Vec3(-136, layout.Description.SeaLevel + 1.2f, 10), Vec3(-136, 2, 90)});
+    for (const View& view : views) {
+        Testing::SoftRaster picture(960, 540);
+        picture.ClearSky(Zenith, Horizon);
+        picture.DrawPerspective(SceneAround(layout, art, view.Eye), view.Eye, view.Target, 60, Horizon, 150, 650);
+        EXPECT_LT(picture.BackFaceShare(0, 0, 540), 0.01f) << view.Name << " shows faces from behind";
+        auto file = (folder / ("city-" + view.Name + ".png")).string();
+        ASSERT_TRUE(stbi_write_png(file.c_str(), picture.Width(), picture.Height(), 3, picture.Pixels().data(),
+                                   picture.Width() * 3));
+    }
+}
+
+} // namespace
