@@ -1,0 +1,114 @@
+#include "art/city/CityModel.h"
+
+#include "art/city/CityBake.h"
+#include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Water.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/SceneObject.h"
+
+namespace Art::City {
+
+namespace {
+
+const bool registered = Engine::Register<CityModel>({.WakeOrder = -50});
+
+constexpr float SeaSize = 1400; ///< metres across the sea plane, past the world's edge
+
+Engine::SceneObject& Child(Engine::SceneObject& parent, std::string_view name, std::string_view layer) {
+    Engine::SceneObject& child = Engine::SceneObject::Create(name, &parent.GetTransform());
+    int number = Engine::Layers::FromName(layer);
+    if (number >= 0) child.SetLayer(number);
+    return child;
+}
+
+struct CityMaterials {
+    std::shared_ptr<Engine::Material> Opaque = Engine::Material::Make();
+    std::shared_ptr<Engine::Material> Glass = [] {
+        auto glass = Engine::Material::Make(Engine::Color(0.85f, 0.95f, 1.0f, 0.6f));
+        glass->Name = "CityGlass";
+        glass->Blend = Engine::BlendMode::Fade;
+        return glass;
+    }();
+};
+
+void BuildSector(Engine::SceneObject& city, const SectorArt& art, const CityMaterials& materials,
+                 const std::vector<std::shared_ptr<Engine::Mesh>>& props) {
+    Engine::SceneObject& sector =
+        Child(city, "Sector_" + std::to_string(art.Id.X) + "_" + std::to_string(art.Id.Z), Layers::Terrain);
+    if (!art.Near.Positions.empty()) {
+        auto& renderer = sector.Add<Engine::MeshRenderer>();
+        renderer.SharedMesh = Engine::Mesh::Make(art.Near);
+        renderer.Materials = {materials.Opaque, materials.Glass};
+        renderer.Static = true;
+    }
+    for (const MeshCollider& collider : art.Meshes) {
+        Engine::SceneObject& ground = Child(sector, "Ground", collider.Layer);
+        ground.Add<Engine::MeshCollider>().SetMesh(std::make_shared<const Engine::MeshData>(collider.Mesh));
+    }
+    for (const BoxCollider& box : art.Boxes) {
+        Engine::SceneObject& solid = Child(sector, "Solid", box.Layer);
+        solid.GetTransform().SetPose(box.Center, Engine::Math::Euler(0, box.Yaw, 0));
+        solid.Add<Engine::BoxCollider>().SetSize(box.Half * 2.0f);
+    }
+    auto place = [&](PropKind kind, Engine::Vec3 at, float heading, std::string_view layer) {
+        const auto& mesh = props[size_t(kind)];
+        if (!mesh) return;
+        Engine::SceneObject& prop = Child(sector, "Prop", layer);
+        prop.GetTransform().SetPose(at, Engine::Math::Euler(0, heading, 0));
+        auto& renderer = prop.Add<Engine::MeshRenderer>();
+        renderer.SharedMesh = mesh;
+        renderer.Materials = {materials.Opaque};
+        renderer.Static = true;
+    };
+    for (const StreetProp& prop : art.Props) place(prop.Kind, prop.Position, prop.Heading, Layers::Solid);
+    for (const Breakable& prop : art.Breakables) place(prop.Kind, prop.Position, prop.Heading, Layers::Breakable);
+}
+
+void BuildWater(Engine::SceneObject& city, const std::vector<WaterBody>& bodies) {
+    for (const WaterBody& body : bodies) {
+        Engine::Bounds bounds;
+        for (Engine::Vec2 p : body.Outline) bounds.Encapsulate({p.x, body.Level, p.y});
+        Engine::SceneObject& water = Child(city, body.Sea ? "Sea" : "Water", "Water");
+        auto& renderer = water.Add<Engine::Water>();
+        if (body.Sea) {
+            water.GetTransform().SetPosition({0, body.Level, 0});
+            renderer.Size = {SeaSize, SeaSize};
+            renderer.Cells = 96;
+        } else {
+            water.GetTransform().SetPosition({bounds.Center().x, body.Level, bounds.Center().z});
+            renderer.Size = {bounds.Size().x + 4, bounds.Size().z + 4};
+            renderer.Cells = 16;
+        }
+    }
+}
+
+} // namespace
+
+void CityModel::OnWake() {
+    std::filesystem::path folder = CityCacheFolder();
+    auto report = BakeCity(Description, folder);
+    if (!report) return;
+    auto shared = LoadShared(folder, report->Fingerprint);
+    if (!shared) {
+        Engine::Log::Error("{}: the baked city in {} cannot be read", DebugName(), folder.string());
+        return;
+    }
+    CityMaterials materials;
+    std::vector<std::shared_ptr<Engine::Mesh>> props;
+    for (const auto& mesh : shared->PropMeshes)
+        props.push_back(mesh.Positions.empty() ? nullptr : Engine::Mesh::Make(mesh));
+    for (int z = 0; z < 10; ++z)
+        for (int x = 0; x < 10; ++x) {
+            auto sector = LoadSector(folder, SectorId{x, z}, report->Fingerprint);
+            if (!sector) continue;
+            BuildSector(Owner(), *sector, materials, props);
+            ++sectors_;
+        }
+    BuildWater(Owner(), shared->Water);
+}
+
+} // namespace Art::City
