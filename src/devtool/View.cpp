@@ -1,5 +1,8 @@
 #include "devtool/View.h"
 
+#include "art/city/CityDescription.h"
+#include "art/city/CityLayout.h"
+#include "art/city/CityModel.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
 #include "engine/assets/Assets.h"
@@ -48,9 +51,24 @@ int RunView(const ViewOptions& options) {
         std::fprintf(stderr, "%s\n", runtime.Error.c_str());
         return 1;
     }
-    Engine::SceneObject* subject = Engine::Templates::Spawn(options.Subject);
+    // A subject is a template, or a named place of the city, seen from where a player would stand there.
+    std::optional<Engine::Vec3> place;
+    Engine::SceneObject* subject = nullptr;
+    if (Engine::Assets::ReadText("templates/" + options.Subject + ".json")) {
+        subject = Engine::Templates::Spawn(options.Subject);
+    } else {
+        Art::City::CityDescription description;
+        if (Art::City::CityDescription::Load("city/Island", description)) {
+            Art::City::CityLayout layout = Art::City::BuildLayout(description);
+            if (const Art::City::Place* found = layout.FindPlace(options.Subject)) place = found->Position;
+        }
+        if (place) {
+            subject = &Engine::SceneObject::Create("RootCity");
+            subject->Add<Art::City::CityModel>();
+        }
+    }
     if (!subject) {
-        std::fprintf(stderr, "there is no usable template %s\n", options.Subject.c_str());
+        std::fprintf(stderr, "there is no usable template or city place %s\n", options.Subject.c_str());
         return 1;
     }
     Engine::SceneObject& sun = Engine::SceneObject::Create("Sun");
@@ -61,7 +79,7 @@ int RunView(const ViewOptions& options) {
     Engine::Camera& camera = cameraObject.Add<Engine::Camera>();
     runtime->Frame(Engine::Time::FixedStep);
 
-    Engine::Bounds bounds = BoundsOf(*subject);
+    Engine::Bounds bounds = place ? Engine::Bounds::FromCenter(*place, Engine::Vec3(1)) : BoundsOf(*subject);
     if (bounds.Empty()) bounds = Engine::Bounds::FromCenter(subject->GetTransform().Position(), Engine::Vec3(1));
     float radius = std::max(0.5f, Engine::Math::Length(bounds.Size()) * 0.5f);
     float distance = radius / std::tan(camera.FieldOfView * 0.5f * Engine::Math::Deg2Rad) * 1.15f;
@@ -93,7 +111,16 @@ int RunView(const ViewOptions& options) {
     for (int v = 0; v < count; ++v) {
         Engine::Quat look = clip ? Engine::Math::Euler(6, 90, 0) : Engine::Math::Euler(Views[v][1], Views[v][0], 0);
         if (clip && v > 0) animator->Evaluate(clip->Length / float(count));
-        cameraObject.GetTransform().SetPose(bounds.Center() - look * Engine::Math::Forward * distance, look);
+        if (place) {
+            // From the place at eye height, turning round; the last view from a roof's height above it.
+            bool above = v == count - 1;
+            Engine::Quat around = Engine::Math::Euler(above ? 35 : -4, 60.0f * float(v), 0);
+            Engine::Vec3 eye = *place + Engine::Vec3(0, above ? 60 : 1.7f, 0) -
+                               (above ? around * Engine::Math::Forward * 80.0f : Engine::Vec3(0));
+            cameraObject.GetTransform().SetPose(eye, around);
+        } else {
+            cameraObject.GetTransform().SetPose(bounds.Center() - look * Engine::Math::Forward * distance, look);
+        }
         runtime->Frame(Engine::Time::FixedStep);
         Engine::Image cell = runtime->GetGraphics()->Capture(1);
         int left = (v % Columns) * options.CellSize, top = (v / Columns) * options.CellSize;
