@@ -8,6 +8,7 @@
 #include "engine/render/Sun.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 
 using namespace Engine;
 using namespace Testing;
@@ -58,4 +59,14 @@ TEST_F(CityPlaytest, TheIslandStandsInTheGameWithGroundUnderEveryPlace) {
     }
 }
 
+} // namespace
+
+namespace {
+TEST_F(Playtest, TheWorldSceneWakesItsManagersAndShowsTheIsland) {
+    Start("Game", {1280, 720});
+    Frames(3);
+    EXPECT_NE(Game().GetWorld().Find<Art::City::CityModel>(), nullptr);
+    EXPECT_EQ(Game().GetWorld().Find<Art::City::CityModel>()->SectorsBuilt(), 100u);
+    Screenshot("world-scene");
+}
 } // namespace
