@@ -1,4 +1,5 @@
 #include "art/city/CityLayout.h"
+#include "art/city/GraphSearch.h"
 
 namespace Art::City {
 
@@ -46,22 +47,9 @@ void NodeNetwork::Subdivide(float longest) {
 }
 
 bool NodeNetwork::Connected() const {
-    if (Points.empty()) return true;
-    std::vector<bool> seen(Points.size(), false);
-    std::vector<int> stack{0};
-    seen[0] = true;
-    size_t count = 0;
-    while (!stack.empty()) {
-        int n = stack.back();
-        stack.pop_back();
-        ++count;
-        for (auto& link : Points[size_t(n)].Links)
-            if (!seen[size_t(link.Target)]) {
-                seen[size_t(link.Target)] = true;
-                stack.push_back(link.Target);
-            }
-    }
-    return count == Points.size();
+    return AllConnected(Points.size(), [&](size_t n, auto visit) {
+        for (auto& link : Points[n].Links) visit(size_t(link.Target));
+    });
 }
 
 } // namespace Art::City

@@ -1,5 +1,7 @@
 #include "art/city/RoadNetwork.h"
 
+#include "art/city/GraphSearch.h"
+
 #include <algorithm>
 #include <map>
 #include <numeric>
@@ -275,21 +277,9 @@ void KeepLargestComponent(RoadGraph& graph) {
     for (size_t start = 0; start < graph.Nodes.size(); ++start) {
         if (component[start] >= 0 || graph.Incident[start].empty()) continue;
         int id = int(sizes.size());
-        sizes.push_back(0);
-        std::vector<int> stack{int(start)};
-        component[start] = id;
-        while (!stack.empty()) {
-            int n = stack.back();
-            stack.pop_back();
-            ++sizes.back();
-            for (int e : graph.Incident[size_t(n)]) {
-                int m = graph.Other(graph.Edges[size_t(e)], n);
-                if (component[size_t(m)] < 0) {
-                    component[size_t(m)] = id;
-                    stack.push_back(m);
-                }
-            }
-        }
+        sizes.push_back(int(FloodFill(start, id, component, [&](size_t n, auto visit) {
+            for (int e : graph.Incident[n]) visit(size_t(graph.Other(graph.Edges[size_t(e)], int(n))));
+        })));
     }
     if (sizes.empty()) return;
     int largest = int(std::max_element(sizes.begin(), sizes.end()) - sizes.begin());
@@ -348,24 +338,9 @@ bool RoadGraph::OnCarriageway(Vec2 p, float margin) const {
 }
 
 bool RoadGraph::Connected() const {
-    if (Nodes.empty()) return true;
-    std::vector<bool> seen(Nodes.size(), false);
-    std::vector<int> stack{0};
-    seen[0] = true;
-    size_t count = 0;
-    while (!stack.empty()) {
-        int n = stack.back();
-        stack.pop_back();
-        ++count;
-        for (int e : Incident[size_t(n)]) {
-            int m = Other(Edges[size_t(e)], n);
-            if (!seen[size_t(m)]) {
-                seen[size_t(m)] = true;
-                stack.push_back(m);
-            }
-        }
-    }
-    return count == Nodes.size();
+    return AllConnected(Nodes.size(), [&](size_t n, auto visit) {
+        for (int e : Incident[n]) visit(size_t(Other(Edges[size_t(e)], int(n))));
+    });
 }
 
 RoadGraph BuildRoadGraph(const CityDescription& city) {
