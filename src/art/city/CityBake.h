@@ -12,7 +12,7 @@
 namespace Art::City {
 
 /// Goes up whenever the generator's output changes for the same description.
-inline constexpr uint32_t CityGeneratorVersion = 1;
+inline constexpr uint32_t CityGeneratorVersion = 2;
 
 /// Of the description's text and the generator version.
 uint64_t CityFingerprint(std::string_view descriptionText);

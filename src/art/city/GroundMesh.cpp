@@ -22,7 +22,7 @@ struct GroundLook {
     Color Ground, Open;
 };
 const GroundLook Looks[] = {
-    {BuildingStyle::Tower, Color::Hex(0xCFC8B8), Color::Hex(0xE2D9C6)},     // paving, the plaza
+    {BuildingStyle::Tower, Color::Hex(0xB7B0A2), Color::Hex(0xC9BFAD)},     // paving, the plaza
     {BuildingStyle::Brick, Color::Hex(0xC4A484), Color::Hex(0xD1B38F)},     // cobbles
     {BuildingStyle::Warehouse, Color::Hex(0x9DA2A3), Color::Hex(0x8E9496)}, // concrete
     {BuildingStyle::Hotel, Color::Hex(0x8DBF72), Color::Hex(0xE4D2A8)},     // lawns, the promenade

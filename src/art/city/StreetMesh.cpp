@@ -30,16 +30,16 @@ constexpr float LongestCrossingSetBack = 30; ///< metres
 
 const Color LinePaint = Color::Hex(0xECEBE4);
 const Color CentrePaint = Color::Hex(0xE8C547);
-const Color KerbStone = Color::Hex(0xE3E0D8);
+const Color KerbStone = Color::Hex(0xCFCBC2);
 
 struct PavementLook {
     BuildingStyle Style;
     Color Top;
 };
 const PavementLook PavementLooks[] = {
-    {BuildingStyle::Tower, Color::Hex(0xD6D2C8)},     {BuildingStyle::Brick, Color::Hex(0xCDB59A)},
-    {BuildingStyle::Warehouse, Color::Hex(0xB3B3AD)}, {BuildingStyle::Hotel, Color::Hex(0xE6D7B8)},
-    {BuildingStyle::House, Color::Hex(0xD3CEC2)},     {BuildingStyle::Shed, Color::Hex(0xA8ABA8)},
+    {BuildingStyle::Tower, Color::Hex(0xBDB8AE)},     {BuildingStyle::Brick, Color::Hex(0xCDB59A)},
+    {BuildingStyle::Warehouse, Color::Hex(0xB3B3AD)}, {BuildingStyle::Hotel, Color::Hex(0xD2C3A5)},
+    {BuildingStyle::House, Color::Hex(0xBCB7AB)},     {BuildingStyle::Shed, Color::Hex(0xA8ABA8)},
 };
 
 Color PavementColour(const CityLayout& layout, Vec2 p) {
@@ -47,7 +47,7 @@ Color PavementColour(const CityLayout& layout, Vec2 p) {
     if (district >= 0)
         for (const PavementLook& look : PavementLooks)
             if (look.Style == layout.Description.Districts[size_t(district)].Style) return look.Top;
-    return Color::Hex(0xD3CEC2);
+    return Color::Hex(0xBCB7AB);
 }
 
 // How streets meet at their ends: mitred through a bend, cut back for a crossing at a junction.
