@@ -18,6 +18,7 @@ uniform vec4 uCloudColor;
 uniform float uCloudCover;
 uniform vec2 uCloudWind;
 uniform float uTime;
+uniform float uSkyRotation;  // radians the dome is turned about the vertical
 uniform float uOrthographic;
 
 float Hash(vec2 p) {
@@ -55,7 +56,9 @@ void main() {
 
     if (h > 0.01) {
         // Where the ray meets a layer 1 km up, in kilometres, scrolled by the wind.
-        vec2 layer = dir.xz / h * 1.0 + uCloudWind * uTime * 0.001;
+        float c = cos(uSkyRotation), s = sin(uSkyRotation);
+        vec2 turned = vec2(c * dir.x - s * dir.z, s * dir.x + c * dir.z);
+        vec2 layer = turned / h * 1.0 + uCloudWind * uTime * 0.001;
         float density = smoothstep(1.0 - uCloudCover, 1.15 - uCloudCover * 0.6, Clouds(layer * 1.6));
         float fade = smoothstep(0.02, 0.25, h);  // thin out into the haze at the horizon
         vec3 cloud = mix(uCloudColor.rgb * 0.82, uCloudColor.rgb, Clouds(layer * 3.1 + 4.0));

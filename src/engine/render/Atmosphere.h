@@ -14,6 +14,7 @@ struct Atmosphere {
     float CloudCover = 0.45f; ///< 0 clear .. 1 overcast
     Vec2 CloudWind{6, 2};     ///< metres a second over the cloud layer
     Color CloudColor = Color::Hex(0xFFF6EA);
+    float Rotation = 0; ///< degrees the sky dome is turned about the vertical
 
     // Shade: light from the sky above (cool) and bounced from the ground below.
     Color AmbientSky = Color::Hex(0x93A8CF);

@@ -146,6 +146,7 @@ void Graphics::DrawSky(const DrawContext& context) {
     sky.Set("uCloudColor", air.CloudColor);
     sky.Set("uCloudCover", air.CloudCover);
     sky.Set("uCloudWind", air.CloudWind);
+    sky.Set("uSkyRotation", air.Rotation * Math::Deg2Rad);
     sky.Set("uTime", context.Time);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);

@@ -97,3 +97,18 @@ TEST_F(ServicesTest, AChainWaitsAFrameBetweenRoutinesAndRunsActionsWhereTheyEnd)
 }
 
 } // namespace
+
+#include "engine/render/Atmosphere.h"
+#include "game/framework/SkyboxRotate.h"
+
+namespace {
+TEST_F(ServicesTest, TheSkyTurnsTwentyOneDegreesAMinuteAndStandsStillWhilePaused) {
+    Atmosphere::Current() = {};
+    SceneObject::Create("Sky").Add<SkyboxRotate>();
+    Seconds(60);
+    EXPECT_NEAR(Atmosphere::Current().Rotation, 21, 0.1f);
+    Time::SetScale(0);
+    Seconds(5);
+    EXPECT_NEAR(Atmosphere::Current().Rotation, 21, 0.1f);
+}
+} // namespace
