@@ -67,6 +67,10 @@ TEST_F(Playtest, TheWorldSceneWakesItsManagersAndShowsTheIsland) {
     Frames(3);
     EXPECT_NE(Game().GetWorld().Find<Art::City::CityModel>(), nullptr);
     EXPECT_EQ(Game().GetWorld().Find<Art::City::CityModel>()->SectorsBuilt(), 100u);
+    EXPECT_TRUE(ScreenShows("Applying settings")) << "the stored quality settings apply behind the waiting panel";
+    Screenshot("world-scene-waiting");
+    Seconds(3.2);
+    EXPECT_FALSE(ScreenShows("Applying settings"));
     Screenshot("world-scene");
 }
 } // namespace
