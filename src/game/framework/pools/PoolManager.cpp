@@ -1,10 +1,10 @@
 #include "game/framework/pools/PoolManager.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/RunState.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "game/framework/GameManager.h"
+#include "game/framework/Registered.h"
 #include "game/framework/pools/IInitable.h"
 
 #include <stdexcept>
@@ -12,10 +12,6 @@
 namespace Game {
 
 namespace {
-Engine::Ref<PoolManager>& Registered() {
-    static Engine::RunStatic<Engine::Ref<PoolManager>> instance;
-    return *instance;
-}
 constexpr float DebugPeriod = 10.0f;   ///< seconds between listings of the copies in use
 constexpr float AutoFillPeriod = 0.6f; ///< seconds between two background copies
 constexpr int RefillCount = 3;
@@ -24,21 +20,21 @@ constexpr int RefillCount = 3;
 static const bool registered = Engine::Register<PoolManager>({.WakeOrder = -100});
 
 PoolManager& PoolManager::Instance() {
-    PoolManager* manager = Registered().Get();
+    PoolManager* manager = Registered<PoolManager>().Get();
     if (!manager) throw std::runtime_error("PoolManager is not initialized");
     return *manager;
 }
 
-bool PoolManager::Exists() { return bool(Registered()); }
+bool PoolManager::Exists() { return bool(Registered<PoolManager>()); }
 
 void PoolManager::OnWake() {
-    if (!Registered()) Registered() = this;
+    if (!Registered<PoolManager>()) Registered<PoolManager>() = this;
     slowUpdateProc_ = SlowUpdateProc([this] { DebugSlowUpdate(); }, DebugPeriod);
     autoFillUpdateProc_ = SlowUpdateProc([this] { AutoFillSlowUpdate(); }, AutoFillPeriod);
 }
 
 void PoolManager::OnDestroy() {
-    if (Registered().Get() == this) Registered().Reset();
+    if (Registered<PoolManager>().Get() == this) Registered<PoolManager>().Reset();
 }
 
 void PoolManager::OnFixedStep() {

@@ -1,31 +1,21 @@
 #include "game/framework/quality/UnderwaterEffect.h"
 
-#include "engine/core/RunState.h"
 #include "engine/render/Atmosphere.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "game/framework/Registered.h"
 #include "game/framework/quality/QualityManager.h"
 
 namespace Game {
 
-namespace {
-Engine::Ref<UnderwaterEffect>& Registered() {
-    static Engine::RunStatic<Engine::Ref<UnderwaterEffect>> instance;
-    return *instance;
-}
-} // namespace
-
 static const bool registered = Engine::Register<UnderwaterEffect>();
 
-UnderwaterEffect* UnderwaterEffect::Instance() {
-    if (!Registered()) Registered() = Engine::World::Current().Find<UnderwaterEffect>();
-    return Registered().Get();
-}
+UnderwaterEffect* UnderwaterEffect::Instance() { return RegisteredOrFound<UnderwaterEffect>(); }
 
 void UnderwaterEffect::OnWake() {
-    Registered() = this;
+    Registered<UnderwaterEffect>() = this;
     normalColor_ = Engine::Atmosphere::Current().FogColor;
 }
 

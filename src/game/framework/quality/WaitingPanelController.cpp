@@ -1,27 +1,17 @@
 #include "game/framework/quality/WaitingPanelController.h"
 
-#include "engine/core/RunState.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
+#include "game/framework/Registered.h"
 
 namespace Game {
 
-namespace {
-Engine::Ref<WaitingPanelController>& Registered() {
-    static Engine::RunStatic<Engine::Ref<WaitingPanelController>> instance;
-    return *instance;
-}
-} // namespace
-
 static const bool registered = Engine::Register<WaitingPanelController>();
 
-WaitingPanelController* WaitingPanelController::Instance() {
-    if (!Registered()) Registered() = Engine::World::Current().Find<WaitingPanelController>();
-    return Registered().Get();
-}
+WaitingPanelController* WaitingPanelController::Instance() { return RegisteredOrFound<WaitingPanelController>(); }
 
-void WaitingPanelController::OnWake() { Registered() = this; }
+void WaitingPanelController::OnWake() { Registered<WaitingPanelController>() = this; }
 
 void WaitingPanelController::StartWaiting(std::function<void()> callback) {
     StopRoutine(showing_);

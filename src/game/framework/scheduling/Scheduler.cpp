@@ -1,17 +1,13 @@
 #include "game/framework/scheduling/Scheduler.h"
 
-#include "engine/core/RunState.h"
 #include "engine/scene/World.h"
+#include "game/framework/Registered.h"
 
 namespace Game::EventScheduling {
 
 static const bool registered = Engine::Register<Scheduler>() && Engine::Register<TimedTrigger>();
 
-Scheduler* Scheduler::Instance() {
-    static Engine::RunStatic<Engine::Ref<Scheduler>> instance;
-    if (!*instance) *instance = Engine::World::Current().Find<Scheduler>();
-    return instance->Get();
-}
+Scheduler* Scheduler::Instance() { return RegisteredOrFound<Scheduler>(); }
 
 TimedTrigger& Scheduler::AddTrigger(Engine::Component& target, std::function<void(int)> effect, int lifespan,
                                     float period) {

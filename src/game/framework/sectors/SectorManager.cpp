@@ -1,8 +1,8 @@
 #include "game/framework/sectors/SectorManager.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/RunState.h"
 #include "engine/scene/World.h"
+#include "game/framework/Registered.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -10,10 +10,6 @@
 namespace Game {
 
 namespace {
-Engine::Ref<SectorManager>& Registered() {
-    static Engine::RunStatic<Engine::Ref<SectorManager>> instance;
-    return *instance;
-}
 Engine::Transform* MainCameraTransform() {
     auto cameras = Engine::World::Current().FindWithTag("MainCamera");
     return cameras.empty() ? nullptr : &cameras.front()->GetTransform();
@@ -33,16 +29,16 @@ void SectorManager::Describe(Engine::Fields& fields) {
 }
 
 SectorManager& SectorManager::Instance() {
-    SectorManager* manager = Registered().Get();
+    SectorManager* manager = Registered<SectorManager>().Get();
     if (!manager) throw std::runtime_error("SectorManager is not initialized");
     return *manager;
 }
 
-bool SectorManager::Exists() { return bool(Registered()); }
+bool SectorManager::Exists() { return bool(Registered<SectorManager>()); }
 
 void SectorManager::OnWake() {
-    if (Registered()) return;
-    Registered() = this;
+    if (Registered<SectorManager>()) return;
+    Registered<SectorManager>() = this;
     registered_ = true;
     sectorUpdateProc_ = SlowUpdateProc([this] { SectorStatusUpdate(); }, InitialPeriod);
     viewerSector_ = GetSector(DynamicWorldCenter());
@@ -54,7 +50,7 @@ void SectorManager::OnWake() {
 }
 
 void SectorManager::OnDestroy() {
-    if (Registered().Get() == this) Registered().Reset();
+    if (Registered<SectorManager>().Get() == this) Registered<SectorManager>().Reset();
 }
 
 void SectorManager::OnFixedStep() {

@@ -4,18 +4,11 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/RunState.h"
+#include "game/framework/Registered.h"
 #include "game/framework/pools/PoolManager.h"
 #include "game/framework/sound/SoundManager.h"
 
 namespace Game {
-
-namespace {
-Engine::Ref<PointSoundManager>& Registered() {
-    static Engine::RunStatic<Engine::Ref<PointSoundManager>> instance;
-    return *instance;
-}
-} // namespace
 
 static const bool registered = Engine::Register<PointSoundManager>({.WakeOrder = -80});
 
@@ -35,13 +28,13 @@ void PointSoundManager::Describe(Engine::Fields& fields) {
 }
 
 PointSoundManager* PointSoundManager::Instance() {
-    PointSoundManager* manager = Registered().Get();
+    PointSoundManager* manager = Registered<PointSoundManager>().Get();
     if (!manager) Engine::Log::Error("PointSoundManager is no initialized");
     return manager;
 }
 
 void PointSoundManager::OnWake() {
-    if (!Registered()) Registered() = this;
+    if (!Registered<PointSoundManager>()) Registered<PointSoundManager>() = this;
     SoundManager& sound = SoundManager::instance();
     currentVolume_ = sound.GetSoundValue() * Volume;
     // The notified value alone: it already is the new volume (or 0 while the world is muted).
@@ -49,7 +42,7 @@ void PointSoundManager::OnWake() {
 }
 
 void PointSoundManager::OnDestroy() {
-    if (Registered().Get() == this) Registered().Reset();
+    if (Registered<PointSoundManager>().Get() == this) Registered<PointSoundManager>().Reset();
 }
 
 void PointSoundManager::PlaySoundAtPoint(Engine::Vec3 position, TypeOfSound type) {
