@@ -1,6 +1,7 @@
 #include "engine/render/canvas/CanvasRenderer.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/gl/Shader.h"
 
 #include <GLES3/gl3.h>
 
@@ -12,77 +13,6 @@ namespace Engine {
 
 namespace {
 
-const char* VertexSource = R"(#version 300 es
-uniform vec2 uViewport;
-uniform vec2 uOrigin;
-layout(location = 0) in vec2 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec2 aLocal;
-layout(location = 3) in vec4 aShape;
-layout(location = 4) in vec4 aTint;
-layout(location = 5) in vec2 aKind;
-out vec2 vUv;
-out vec2 vLocal;
-out vec4 vShape;
-out vec4 vTint;
-out vec2 vKind;
-void main() {
-    vUv = aUv; vLocal = aLocal; vShape = aShape; vTint = aTint; vKind = aKind;
-    gl_Position = vec4((aPosition - uOrigin) / uViewport * 2.0 - 1.0, 0.0, 1.0);
-})";
-
-// Shapes are signed distances in pixels, so their edges are one pixel of coverage at any size.
-const char* FragmentSource = R"(#version 300 es
-precision highp float;
-uniform sampler2D uTexture;
-in vec2 vUv;
-in vec2 vLocal;
-in vec4 vShape;
-in vec4 vTint;
-in vec2 vKind;
-out vec4 outColour;
-float roundedBox(vec2 p, vec2 halfSize, float radius) {
-    vec2 q = abs(p) - halfSize + radius;
-    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
-}
-void main() {
-    int kind = int(vKind.x + 0.5);
-    vec3 rgb = vTint.rgb;
-    float alpha = 1.0;
-    if (kind == 2) {
-        alpha = texture(uTexture, vUv).r;
-    } else if (kind == 3) {
-        vec4 picture = texture(uTexture, vUv);
-        rgb *= picture.rgb;
-        alpha = picture.a;
-    } else {
-        float d = roundedBox(vLocal, vShape.xy, vShape.z);
-        alpha = clamp(0.5 - d, 0.0, 1.0);
-        if ((kind == 1 || kind == 4) && vShape.w > 0.0) alpha *= clamp(0.5 + d + vShape.w, 0.0, 1.0);
-        if (kind == 4 && vKind.y < 1.0) {
-            float turn = atan(vLocal.x, vLocal.y) / 6.2831853;
-            if (turn < 0.0) turn += 1.0;
-            float edge = (vKind.y - turn) * 6.2831853 * max(length(vLocal), 1.0);
-            alpha *= clamp(edge + 0.5, 0.0, 1.0);
-        }
-    }
-    outColour = vec4(rgb, vTint.a * alpha);
-})";
-
-uint32_t Compile(GLenum stage, const char* source) {
-    GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        throw std::runtime_error(std::string("canvas shader: ") + log);
-    }
-    return shader;
-}
-
 void Attribute(GLuint index, int count, size_t offset) {
     glEnableVertexAttribArray(index);
     glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, sizeof(CanvasVertex),
@@ -91,22 +21,10 @@ void Attribute(GLuint index, int count, size_t offset) {
 
 } // namespace
 
-CanvasRenderer::CanvasRenderer() {
-    GLuint vertex = Compile(GL_VERTEX_SHADER, VertexSource);
-    GLuint fragment = Compile(GL_FRAGMENT_SHADER, FragmentSource);
-    program_ = glCreateProgram();
-    glAttachShader(program_, vertex);
-    glAttachShader(program_, fragment);
-    glLinkProgram(program_);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint linked = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-    if (!linked) throw std::runtime_error("the canvas shaders do not link");
-    viewportUniform_ = glGetUniformLocation(program_, "uViewport");
-    originUniform_ = glGetUniformLocation(program_, "uOrigin");
-    glUseProgram(program_);
-    glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
+CanvasRenderer::CanvasRenderer() : shader_(std::make_unique<Shader>("canvas.vert", "canvas.frag")) {
+    if (!shader_->Valid()) throw std::runtime_error("the interface shaders do not build");
+    shader_->Use();
+    shader_->Set("uTexture", 0);
 
     glGenVertexArrays(1, &vertexArray_);
     glGenBuffers(1, &vertexBuffer_);
@@ -136,7 +54,6 @@ CanvasRenderer::~CanvasRenderer() {
     glDeleteBuffers(1, &vertexBuffer_);
     glDeleteBuffers(1, &indexBuffer_);
     glDeleteVertexArrays(1, &vertexArray_);
-    glDeleteProgram(program_);
 }
 
 void CanvasRenderer::UploadAtlas(GlyphAtlas& atlas) {
@@ -189,9 +106,9 @@ void CanvasRenderer::Draw(const DrawList& list, GlyphAtlas& atlas, IVec2 viewpor
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(program_);
-    glUniform2f(viewportUniform_, float(viewport.x), float(viewport.y));
-    glUniform2f(originUniform_, origin.x, origin.y);
+    shader_->Use();
+    shader_->Set("uViewport", Vec2(float(viewport.x), float(viewport.y)));
+    shader_->Set("uOrigin", origin);
     for (const DrawRun& run : list.Runs()) {
         if (run.IndexCount == 0) continue;
         if (run.Clipped) {

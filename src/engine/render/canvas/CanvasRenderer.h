@@ -6,8 +6,11 @@
 #include "engine/render/canvas/GlyphAtlas.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace Engine {
+
+class Shader;
 
 class CanvasRenderer {
 public:
@@ -25,11 +28,10 @@ private:
     void UploadAtlas(GlyphAtlas& atlas);
     uint32_t TextureFor(uint32_t name) const;
 
-    uint32_t program_ = 0;
+    std::unique_ptr<Shader> shader_;
     uint32_t vertexArray_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
     uint32_t whiteTexture_ = 0, atlasTexture_ = 0;
     int atlasSize_ = 0;
-    int viewportUniform_ = -1, originUniform_ = -1;
     size_t vertexCapacity_ = 0, indexCapacity_ = 0;
 };
 
