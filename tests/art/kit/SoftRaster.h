@@ -56,42 +56,29 @@ public:
         for (size_t t = 0; t + 2 < mesh.Indices.size(); t += 3) {
             uint32_t i[3] = {mesh.Indices[t], mesh.Indices[t + 1], mesh.Indices[t + 2]};
             Vec3 a = screen[i[0]], b = screen[i[1]], c = screen[i[2]];
-            // Screen y runs down, so a clockwise front face has a positive area here.
-            float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-            if (std::abs(area) < 1e-6f) continue;
-            bool front = area > 0;
-            int x0 = std::max(left, int(std::floor(std::min({a.x, b.x, c.x}))));
-            int x1 = std::min(left + size - 1, int(std::ceil(std::max({a.x, b.x, c.x}))));
-            int y0 = std::max(top, int(std::floor(std::min({a.y, b.y, c.y}))));
-            int y1 = std::min(top + size - 1, int(std::ceil(std::max({a.y, b.y, c.y}))));
-            for (int y = y0; y <= y1; ++y)
-                for (int x = x0; x <= x1; ++x) {
-                    Vec2 p(float(x) + 0.5f, float(y) + 0.5f);
-                    float w0 = ((b.x - p.x) * (c.y - p.y) - (b.y - p.y) * (c.x - p.x)) / area;
-                    float w1 = ((c.x - p.x) * (a.y - p.y) - (c.y - p.y) * (a.x - p.x)) / area;
-                    float w2 = 1 - w0 - w1;
-                    if (w0 < 0 || w1 < 0 || w2 < 0) continue;
-                    float z = w0 * a.z + w1 * b.z + w2 * c.z;
-                    Vec3 color(1, 0, 1);
-                    if (front) {
-                        Vec3 n = mesh.Normals.empty()
-                                     ? Vec3(0, 1, 0)
-                                     : Math::Normalize(w0 * mesh.Normals[i[0]] + w1 * mesh.Normals[i[1]] +
-                                                       w2 * mesh.Normals[i[2]]);
-                        Vec3 albedo(1);
-                        if (!mesh.Colors.empty()) {
-                            Vec4 ca = mesh.Colors[i[0]].ToVec4(), cb = mesh.Colors[i[1]].ToVec4(),
-                                 cc = mesh.Colors[i[2]].ToVec4();
-                            albedo = Vec3(w0 * ca + w1 * cb + w2 * cc);
-                        }
-                        float lambert = std::max(Math::Dot(n, sun), 0.0f);
-                        float sky = 0.5f + 0.5f * n.y;
-                        Vec3 light = Vec3(1.0f, 0.9f, 0.75f) * (0.85f * lambert) +
-                                     Vec3(0.45f, 0.5f, 0.6f) * (0.35f + 0.4f * sky);
-                        color = albedo * light;
-                    }
-                    Put(x, y, color, z, false);
-                }
+            Fill(a, b, c, left, top, left + size - 1, top + size - 1,
+                 [&](int x, int y, float w0, float w1, float w2, bool front) {
+                     float z = w0 * a.z + w1 * b.z + w2 * c.z;
+                     Vec3 color(1, 0, 1);
+                     if (front) {
+                         Vec3 n = mesh.Normals.empty()
+                                      ? Vec3(0, 1, 0)
+                                      : Math::Normalize(w0 * mesh.Normals[i[0]] + w1 * mesh.Normals[i[1]] +
+                                                        w2 * mesh.Normals[i[2]]);
+                         Vec3 albedo(1);
+                         if (!mesh.Colors.empty()) {
+                             Vec4 ca = mesh.Colors[i[0]].ToVec4(), cb = mesh.Colors[i[1]].ToVec4(),
+                                  cc = mesh.Colors[i[2]].ToVec4();
+                             albedo = Vec3(w0 * ca + w1 * cb + w2 * cc);
+                         }
+                         float lambert = std::max(Math::Dot(n, sun), 0.0f);
+                         float sky = 0.5f + 0.5f * n.y;
+                         Vec3 light = Vec3(1.0f, 0.9f, 0.75f) * (0.85f * lambert) +
+                                      Vec3(0.45f, 0.5f, 0.6f) * (0.35f + 0.4f * sky);
+                         color = albedo * light;
+                     }
+                     Put(x, y, color, z, false);
+                 });
         }
     }
 
@@ -167,24 +154,33 @@ private:
             return Vec3(float(width_) * 0.5f + v.x / v.z * focal, float(height_) * 0.5f - v.y / v.z * focal, 1 / v.z);
         };
         Vec3 a = project(ca.View), b = project(cb.View), c = project(cc.View);
+        Fill(a, b, c, 0, 0, width_ - 1, height_ - 1, [&](int x, int y, float w0, float w1, float w2, bool front) {
+            float inverse = w0 * a.z + w1 * b.z + w2 * c.z; // 1/depth is linear on the screen
+            Vec3 colour =
+                front ? (w0 * a.z * ca.Colour + w1 * b.z * cb.Colour + w2 * c.z * cc.Colour) / inverse : Vec3(1, 0, 1);
+            Put(x, y, colour, 1 / inverse, false);
+        });
+    }
+
+    /// Calls `pixel` (x, y, the three corner weights, whether the face is a front face) for every pixel centre
+    /// of the rectangle from (`x0`, `y0`) to (`x1`, `y1`) inside the screen triangle `a`, `b`, `c`.
+    template <typename Pixel>
+    static void Fill(Engine::Vec3 a, Engine::Vec3 b, Engine::Vec3 c, int x0, int y0, int x1, int y1, Pixel pixel) {
         float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
         if (std::abs(area) < 1e-6f) return;
-        bool front = area > 0;
-        int x0 = std::max(0, int(std::floor(std::min({a.x, b.x, c.x}))));
-        int x1 = std::min(width_ - 1, int(std::ceil(std::max({a.x, b.x, c.x}))));
-        int y0 = std::max(0, int(std::floor(std::min({a.y, b.y, c.y}))));
-        int y1 = std::min(height_ - 1, int(std::ceil(std::max({a.y, b.y, c.y}))));
+        bool front = area > 0; // screen y runs down, so a clockwise front face has a positive area
+        x0 = std::max(x0, int(std::floor(std::min({a.x, b.x, c.x}))));
+        x1 = std::min(x1, int(std::ceil(std::max({a.x, b.x, c.x}))));
+        y0 = std::max(y0, int(std::floor(std::min({a.y, b.y, c.y}))));
+        y1 = std::min(y1, int(std::ceil(std::max({a.y, b.y, c.y}))));
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x) {
-                Vec2 p(float(x) + 0.5f, float(y) + 0.5f);
+                Engine::Vec2 p(float(x) + 0.5f, float(y) + 0.5f);
                 float w0 = ((b.x - p.x) * (c.y - p.y) - (b.y - p.y) * (c.x - p.x)) / area;
                 float w1 = ((c.x - p.x) * (a.y - p.y) - (c.y - p.y) * (a.x - p.x)) / area;
                 float w2 = 1 - w0 - w1;
                 if (w0 < 0 || w1 < 0 || w2 < 0) continue;
-                float inverse = w0 * a.z + w1 * b.z + w2 * c.z; // 1/depth is linear on the screen
-                Vec3 colour = front ? (w0 * a.z * ca.Colour + w1 * b.z * cb.Colour + w2 * c.z * cc.Colour) / inverse
-                                    : Vec3(1, 0, 1);
-                Put(x, y, colour, 1 / inverse, false);
+                pixel(x, y, w0, w1, w2, front);
             }
     }
 
