@@ -16,10 +16,6 @@ namespace {
 
 class DrawingTest : public RenderTest {
 protected:
-    Color PixelOf(const Image& image, const Camera& camera, Vec3 world) {
-        Vec3 screen = camera.WorldToScreenPoint(world) * (float(image.Width) / float(Screen::Width()));
-        return image.At(int(screen.x), image.Height - 1 - int(screen.y));
-    }
     static std::shared_ptr<Material> Flat(Color color) {
         auto material = Material::Make(color, ShaderKind::Unlit);
         material->VertexColors = false;

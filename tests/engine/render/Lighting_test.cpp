@@ -11,11 +11,6 @@ namespace {
 
 class LightingTest : public RenderTest {
 protected:
-    /// The picture's pixel where a world point lands.
-    Color PixelOf(const Image& image, const Camera& camera, Vec3 world) {
-        Vec3 screen = camera.WorldToScreenPoint(world) * (float(image.Width) / float(Screen::Width()));
-        return image.At(int(screen.x), image.Height - 1 - int(screen.y));
-    }
     MeshRenderer& Ground(float size = 200) {
         return AddMesh("Ground", Mesh::Make(MeshShapes::Grid({size, size}, 8)), Material::Make(Color::Hex(0xE9D8B4)));
     }

@@ -75,6 +75,11 @@ protected:
     }
 
     /// Runs one frame and reads it back.
+    /// The picture's pixel where a world point lands.
+    static Engine::Color PixelOf(const Engine::Image& image, const Engine::Camera& camera, Engine::Vec3 world) {
+        Engine::Vec3 screen = camera.WorldToScreenPoint(world) * (float(image.Width) / float(Engine::Screen::Width()));
+        return image.At(int(screen.x), image.Height - 1 - int(screen.y));
+    }
     Engine::Image Shot(int multiple = 1) {
         Frames(1);
         return graphics->Capture(multiple);

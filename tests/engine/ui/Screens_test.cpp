@@ -34,7 +34,36 @@ protected:
         Seconds(0.5f); // panels have eased in
         return *screen;
     }
+
+    /// A picture of the open screen over a plain backdrop while finger 3 holds the control at `held`, saved as
+    /// NAME-ASPECT.png.
+    struct Picture {
+        IVec2 Size;
+        std::vector<uint8_t> Pixels;
+        Color At(Vec2 p) const {
+            size_t i = (size_t(Size.y - 1 - int(p.y)) * size_t(Size.x) + size_t(p.x)) * 4;
+            return Color::Hex((uint32_t(Pixels[i]) << 16) | (uint32_t(Pixels[i + 1]) << 8) | Pixels[i + 2]);
+        }
+    };
+    Picture Draw(const Aspect& aspect, Vec2 held, Color backdrop, const std::string& name) {
+        CanvasTarget target(aspect.Size);
+        Press(3, held);
+        target.Bind(backdrop);
+        Frames();
+        Picture picture{aspect.Size, target.ReadPixels()};
+        Lift(3, held);
+        CanvasTarget::Unbind();
+        std::filesystem::path folder = Testing::ScreenshotFolder();
+        std::filesystem::create_directories(folder);
+        std::string file = (folder / (name + "-" + aspect.Name + ".png")).string();
+        stbi_write_png(file.c_str(), aspect.Size.x, aspect.Size.y, 4, picture.Pixels.data(), aspect.Size.x * 4);
+        return picture;
+    }
 };
+
+bool NearColour(Color a, Color b) {
+    return std::abs(a.r - b.r) < 0.03f && std::abs(a.g - b.g) < 0.03f && std::abs(a.b - b.b) < 0.03f;
+}
 
 bool Inside(const PixelRect& inner, const PixelRect& outer) {
     return inner.Min.x >= outer.Min.x - 0.5f && inner.Min.y >= outer.Min.y - 0.5f &&
@@ -127,63 +156,35 @@ TEST_F(ScreenTest, TheScreensDrawAtEveryAspectWithTheirPressedAndMainColours) {
     CanvasRenderer renderer;
     Ui::SetRenderer(&renderer);
     Ui::SetKeyboardInUse(true);
-    std::filesystem::path folder = Testing::ScreenshotFolder();
-    std::filesystem::create_directories(folder);
     for (const Aspect& aspect : Pictures) {
         SCOPED_TRACE(aspect.Name);
         Ui::SetScreenSize(aspect.Size);
-        CanvasTarget target(aspect.Size);
         SceneObject& screen = Open("Showcase");
         auto back = Ui::FindControl("Back");
         ASSERT_TRUE(back);
-        Press(3, *back);
-        target.Bind(Color::Hex(0x4F6B5A));
-        Frames();
-        std::vector<uint8_t> pixels = target.ReadPixels();
-        Lift(3, *back);
-        std::string file = (folder / ("showcase-" + std::string(aspect.Name) + ".png")).string();
-        stbi_write_png(file.c_str(), aspect.Size.x, aspect.Size.y, 4, pixels.data(), aspect.Size.x * 4);
-
-        auto at = [&](Vec2 p) {
-            size_t i = (size_t(aspect.Size.y - 1 - int(p.y)) * size_t(aspect.Size.x) + size_t(p.x)) * 4;
-            return Color::Hex((uint32_t(pixels[i]) << 16) | (uint32_t(pixels[i + 1]) << 8) | pixels[i + 2]);
-        };
-        auto near = [](Color a, Color b) {
-            return std::abs(a.r - b.r) < 0.03f && std::abs(a.g - b.g) < 0.03f && std::abs(a.b - b.b) < 0.03f;
-        };
+        Picture picture = Draw(aspect, *back, Color::Hex(0x4F6B5A), "showcase");
         Button* buy = screen.Find("Settings/Buttons/Buy")->Get<Button>();
         float scale = screen.Get<Canvas>()->Scale();
         Vec2 corner = buy->ScreenRect().Min + Vec2(30, 12) * scale; // inside the rounding, clear of the label
-        EXPECT_TRUE(near(at(corner), Color::Hex(0xFFB238)));
+        EXPECT_TRUE(NearColour(picture.At(corner), Color::Hex(0xFFB238)));
         Button* held = screen.Find("Settings/Buttons/Back")->Get<Button>();
         Vec2 heldCorner = held->ScreenRect().Min + Vec2(30, 14) * scale;
-        EXPECT_TRUE(near(at(heldCorner), Color::Hex(0x3A4656)));
+        EXPECT_TRUE(NearColour(picture.At(heldCorner), Color::Hex(0x3A4656)));
         Destroy(screen);
         Frames();
-        CanvasTarget::Unbind();
     }
     // The on-foot display over a plain backdrop, with the fire button held.
     for (const Aspect& aspect : Aspects) {
         SCOPED_TRACE(aspect.Name);
         Ui::SetScreenSize(aspect.Size);
-        CanvasTarget target(aspect.Size);
         SceneObject& screen = Open("Hud");
         auto fire = Ui::FindControl("Fire");
         ASSERT_TRUE(fire);
-        Press(3, *fire);
-        target.Bind(Color::Hex(0x6D8A96));
-        Frames();
-        std::vector<uint8_t> pixels = target.ReadPixels();
-        Lift(3, *fire);
-        std::string file = (folder / ("hud-" + std::string(aspect.Name) + ".png")).string();
-        stbi_write_png(file.c_str(), aspect.Size.x, aspect.Size.y, 4, pixels.data(), aspect.Size.x * 4);
+        Picture picture = Draw(aspect, *fire, Color::Hex(0x6D8A96), "hud");
         Vec2 inside = *fire + Vec2(0, -60) * screen.Get<Canvas>()->Scale(); // below the icon
-        size_t i = (size_t(aspect.Size.y - 1 - int(inside.y)) * size_t(aspect.Size.x) + size_t(inside.x)) * 4;
-        EXPECT_NEAR(pixels[i] / 255.0f, 0x2E / 255.0f, 0.03f);
-        EXPECT_NEAR(pixels[i + 1] / 255.0f, 0xC4 / 255.0f, 0.03f);
+        EXPECT_TRUE(NearColour(picture.At(inside), Color::Hex(0x2EC4B6)));
         Destroy(screen);
         Frames();
-        CanvasTarget::Unbind();
     }
     Ui::SetRenderer(nullptr);
 }
