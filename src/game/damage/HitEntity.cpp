@@ -1,0 +1,118 @@
+#include "game/damage/HitEntity.h"
+
+#include "engine/physics/Collider.h"
+#include "game/combat/EntityManager.h"
+#include "game/combat/Explosions.h"
+#include "game/combat/HitEffects.h"
+#include "game/damage/CharacterSource.h"
+#include "game/quests/GameEventManager.h"
+
+#include <algorithm>
+
+namespace Game {
+
+namespace {
+constexpr int DefenceCapacity = 10;
+}
+
+static const bool registered = Engine::Register<HitEntity>() && Engine::Register<CharacterSource>();
+
+void HitEntity::Describe(Engine::Fields& fields) {
+    fields.Add("Faction", &HitEntity::Faction)
+        .Add("MainCollider", &HitEntity::MainCollider)
+        .Add("HitEffect", &HitEntity::HitEffect)
+        .Add("Immortal", &HitEntity::Immortal)
+        .Add("Health", &HitEntity::Health)
+        .Add("Defence", &HitEntity::Defence)
+        .Add("ExperienceForAKill", &HitEntity::ExperienceForAKill)
+        .Add("NpcShootVectorOffset", &HitEntity::NpcShootVectorOffset)
+        .Add("IsDebug", &HitEntity::IsDebug);
+}
+
+HitEntity::HitEntity() : Health("Health", 100, 0) {}
+
+void HitEntity::OnWake() { Defence.Init(DefenceCapacity); }
+
+void HitEntity::Initialization(bool setUpHealth, bool registerIManager) {
+    DiedEvent.Clear();
+    Dead = false;
+    if (setUpHealth) Health.Setup();
+    if (registerIManager) EntityManager::Instance().Register(*this);
+    LastDamageType = DamageType::Instant;
+}
+
+void HitEntity::Drowning(float, float) {}
+
+void HitEntity::Resurrect(bool registerInManager) {
+    if (!Dead) return;
+    Health.Setup();
+    Dead = false;
+    if (registerInManager) EntityManager::Instance().Register(*this);
+    ResurrectedEvent();
+}
+
+void HitEntity::Die() { Die(nullptr); }
+
+void HitEntity::Die(HitEntity* lastHitOwner) {
+    OnHit(DamageType::Instant, lastHitOwner, 2 * Health.Current, Engine::Vec3(0), Engine::Vec3(0), 0);
+}
+
+void HitEntity::OnHit(DamageType damageType, HitEntity* owner, float damage, Engine::Vec3 hitPos,
+                      Engine::Vec3 hitVector, float defenceReduction) {
+    if (Dead) return;
+    float defence = Defence.GetValue(damageType);
+    LastHitOwner = owner;
+    LastHitVector = hitVector;
+    // Summed defences may exceed 1; a hit removes at most all of its damage and never heals.
+    float removed = defence > defenceReduction ? std::min(defence - defenceReduction, 1.0f) : 0.0f;
+    damage -= damage * removed;
+    LastDamage = damage;
+    LastDamageType = damageType;
+    if (!Immortal) {
+        Health.Change(-damage);
+        OnHitEvent(owner);
+        if (Health.Current <= 0) OnDie();
+        DamageEvent(damage, owner);
+    }
+    SpecifficEffect(hitPos);
+}
+
+void HitEntity::SpecifficEffect(Engine::Vec3 hitPos) { HitEffects::Play(HitEffect, hitPos); }
+
+bool HitEntity::OnHealthPickUp(float hp) {
+    if (!Dead && Health.Current < Health.Max) Health.Change(hp);
+    return false;
+}
+
+void HitEntity::OnDieEventCaller() { OnDie(); }
+
+void HitEntity::OnDie() {
+    if (Dead) return;
+    Dead = true;
+    EntityManager::Instance().OnDeath(*this);
+    DiedEvent();
+    if (GameEventManager* events = GameEventManager::Instance())
+        events->Event.NpcKilledEvent(GetTransform().Position(), Faction, this, LastHitOwner.Get());
+}
+
+IExplodable<ExplosionSimple>* HitEntity::Explode(ExplosionSimple& explosion) {
+    if (explosion.TryRegisterEntity(*this)) {
+        const ExplosionSimple::Message& message = explosion.currentMessage;
+        OnHit(explosion.DamageType, explosion.Initiator(), message.Damage, message.TargetPos, message.Direction, 0);
+    }
+    return this;
+}
+
+IExplodable<FrostExplosion>* HitEntity::Explode(FrostExplosion& explosion) {
+    if (explosion.TryRegisterEntity(*this))
+        OnHit(explosion.DamageType, explosion.Initiator(), explosion.currentMessage.Damage, GetTransform().Position(),
+              Engine::Vec3(0), 0);
+    return this;
+}
+
+Engine::Vec3 HitEntity::NPCShootVectorOffset() const {
+    const Engine::Transform& t = GetTransform();
+    return t.Right() * NpcShootVectorOffset.x + t.Up() * NpcShootVectorOffset.y + t.Forward() * NpcShootVectorOffset.z;
+}
+
+} // namespace Game
