@@ -55,13 +55,17 @@ int RunObjectsBench(const BenchOptions& options, BenchReport& report) {
     return 0;
 }
 
+int RunFlyoverBench(const BenchOptions& options, BenchReport& report);
+
 int RunBench(const BenchOptions& options) {
     BenchReport report;
     int status;
     if (options.Scenario == "objects") {
         status = RunObjectsBench(options, report);
+    } else if (options.Scenario == "flyover") {
+        status = RunFlyoverBench(options, report);
     } else {
-        std::fprintf(stderr, "unknown bench scenario \"%s\"; known: objects\n", options.Scenario.c_str());
+        std::fprintf(stderr, "unknown bench scenario \"%s\"; known: objects, flyover\n", options.Scenario.c_str());
         return 2;
     }
     std::printf("%s\n", report.ToJson(options.Scenario).c_str());

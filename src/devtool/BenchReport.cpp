@@ -30,13 +30,15 @@ double PeakRssMegabytes() {
 std::string BenchReport::ToJson(const std::string& scenario) const {
     double frameMean = Mean(FrameMs);
     double simMax = SimMs.empty() ? 0 : *std::max_element(SimMs.begin(), SimMs.end());
-    return fmt::format("{{\"scenario\":\"{}\",\"frames\":{},\"sim_ms_mean\":{:.3f},\"sim_ms_p99\":{:.3f},"
-                       "\"sim_ms_max\":{:.3f},\"fps\":{:.1f},\"draw_calls\":{:.1f},\"triangles\":{:.0f},"
-                       "\"allocations_per_frame\":{:.2f},\"peak_rss_mb\":{:.1f},\"menu_s\":{:.3f},"
-                       "\"world_s\":{:.3f},\"vehicles\":{:.1f},\"characters\":{:.1f}}}",
-                       scenario, SimMs.size(), Mean(SimMs), Percentile(SimMs, 0.99), simMax,
-                       frameMean > 0 ? 1000.0 / frameMean : 0.0, DrawCalls, Triangles, Mean(Allocations),
-                       PeakRssMegabytes(), MenuSeconds, WorldSeconds, Vehicles, Characters);
+    return fmt::format(
+        "{{\"scenario\":\"{}\",\"frames\":{},\"sim_ms_mean\":{:.3f},\"sim_ms_p99\":{:.3f},"
+        "\"sim_ms_max\":{:.3f},\"fps\":{:.1f},\"frame_ms_p99\":{:.3f},\"draw_calls\":{:.1f},\"triangles\":{:.0f},"
+        "\"draw_calls_max\":{:.0f},\"triangles_max\":{:.0f},"
+        "\"allocations_per_frame\":{:.2f},\"peak_rss_mb\":{:.1f},\"menu_s\":{:.3f},"
+        "\"world_s\":{:.3f},\"vehicles\":{:.1f},\"characters\":{:.1f}}}",
+        scenario, std::max(SimMs.size(), FrameMs.size()), Mean(SimMs), Percentile(SimMs, 0.99), simMax,
+        frameMean > 0 ? 1000.0 / frameMean : 0.0, Percentile(FrameMs, 0.99), DrawCalls, Triangles, DrawCallsMax,
+        TrianglesMax, Mean(Allocations), PeakRssMegabytes(), MenuSeconds, WorldSeconds, Vehicles, Characters);
 }
 
 } // namespace DevTool

@@ -11,11 +11,13 @@ struct BenchReport {
     std::vector<double> FrameMs;
     std::vector<double> Allocations;
     double DrawCalls = 0, Triangles = 0;
+    double DrawCallsMax = 0, TrianglesMax = 0; ///< of the worst frame
     double MenuSeconds = 0, WorldSeconds = 0;
     double Vehicles = 0, Characters = 0;
 
-    /// The JSON text: sim_ms_mean, sim_ms_p99, sim_ms_max, fps, draw_calls, triangles, allocations_per_frame,
-    /// peak_rss_mb, menu_s, world_s, vehicles, characters (means over the measured frames).
+    /// The JSON text: sim_ms_mean, sim_ms_p99, sim_ms_max, fps, frame_ms_p99, draw_calls, triangles (means) and
+    /// draw_calls_max, triangles_max, allocations_per_frame, peak_rss_mb, menu_s, world_s, vehicles, characters (means
+    /// over the measured frames).
     std::string ToJson(const std::string& scenario) const;
 };
 

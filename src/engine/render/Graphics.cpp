@@ -55,6 +55,8 @@ void Graphics::RenderFrame() {
     Gl::CheckErrors("the end of a frame");
 }
 
+void Graphics::Finish() { glFinish(); }
+
 namespace {
 
 /// The part of a camera's rectangle that lies in a tile, and the matrix that stretches that part of its

@@ -40,6 +40,8 @@ public:
     /// taller than CaptureTileSize are drawn in tiles, so any multiple fits the device and its memory.
     Image Capture(int multiple = 1);
     bool CaptureToPng(const std::string& path, int multiple = 1);
+    /// Waits until the device has drawn everything asked of it, so that a frame's time is its real cost.
+    void Finish();
     int CaptureTileSize = 2048; ///< pixels along a side of the largest target a capture draws at once
 
     /// Where an overlay draws: the whole picture is `Size` pixels (a capture's multiple of the screen), and
