@@ -63,6 +63,8 @@ Opened<Runtime> Runtime::Start(const RuntimeOptions& options) {
     return Opened<Runtime>{std::move(runtime), {}};
 }
 
+Runtime* Runtime::Running() { return current; }
+
 Runtime& Runtime::Current() {
     if (!current) throw std::logic_error("the game is not running");
     return *current;

@@ -44,6 +44,8 @@ public:
 
     /// The run in progress; throws when there is none.
     static Runtime& Current();
+    /// The run in progress, or null (a bare world in a test, a tool without a run).
+    static Runtime* Running();
 
     /// One frame of `seconds` (the time since the last frame), drawn and shown when there is a window.
     void Frame(float seconds);

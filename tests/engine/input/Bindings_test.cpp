@@ -18,8 +18,9 @@ TEST_F(BindingsTest, TheShippedBindingsMoveLookJumpAndFireFromKeysAndMouse) {
     EXPECT_EQ(Registry().Axis("Horizontal"), -1.0f);
     EXPECT_TRUE(Registry().ButtonDown("Fire"));
     EXPECT_TRUE(Registry().Key("Mouse Left"));
-    EXPECT_FLOAT_EQ(Registry().Axis("Mouse X"), 5.0f);
-    EXPECT_FLOAT_EQ(Registry().Axis("Mouse Y"), -1.0f);
+    EXPECT_FLOAT_EQ(Registry().Axis("Mouse X"), 0.025f);
+    EXPECT_FLOAT_EQ(Registry().Axis("Mouse Y"), -0.005f);
+    EXPECT_FLOAT_EQ(Registry().Axis("Horizontal_R"), 0.025f) << "the mouse also looks where the pad would";
     EXPECT_FLOAT_EQ(Registry().Axis("Mouse ScrollWheel"), 0.2f);
 
     // Motion is per frame; held keys are not.

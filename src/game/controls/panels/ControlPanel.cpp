@@ -1,0 +1,38 @@
+#include "game/controls/panels/ControlPanel.h"
+
+#include "engine/animation/Animator.h"
+
+namespace Game::UI {
+
+static const bool registered =
+    Engine::Register<ControlPanel>() && Engine::Register<SubPanel>() && Engine::Register<SubPanelsController>();
+
+Engine::Animator& ControlPanel::GetPanelAnimator() {
+    if (!panelAnimator_) {
+        Engine::Animator* animator = Owner().Get<Engine::Animator>();
+        // A panel without its own animator only needs one to be switched by; an empty one animates nothing.
+        panelAnimator_ = animator ? animator : &Owner().Add<Engine::Animator>();
+    }
+    return *panelAnimator_;
+}
+
+void SubPanelsController::Describe(Engine::Fields& fields) {
+    ControlPanel::Describe(fields);
+    fields.Add("ControlPanels", &SubPanelsController::ControlPanels)
+        .Add("IndexForFirstPanel", &SubPanelsController::IndexForFirstPanel);
+}
+
+void SubPanelsController::OnOpen(int index) {
+    if (index == currentPanelIndex_ || index < 0 || index >= int(ControlPanels.size())) return;
+    if (Engine::SceneObject* current = ControlPanels[size_t(currentPanelIndex_)].Get()) {
+        current->SetActive(false);
+        if (auto* panel = current->Get<ControlPanel>()) panel->OnClose();
+    }
+    if (Engine::SceneObject* next = ControlPanels[size_t(index)].Get()) {
+        next->SetActive(true);
+        if (auto* panel = next->Get<ControlPanel>()) panel->OnOpen();
+    }
+    currentPanelIndex_ = index;
+}
+
+} // namespace Game::UI

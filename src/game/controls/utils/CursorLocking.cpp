@@ -1,0 +1,71 @@
+#include "game/controls/utils/CursorLocking.h"
+
+#include "engine/core/RunState.h"
+#include "engine/input/InputRegistry.h"
+#include "engine/platform/Window.h"
+#include "engine/runtime/Runtime.h"
+#include "game/framework/GameplayUtils.h"
+#include "game/framework/Registered.h"
+
+namespace Game::Character::Utils {
+
+static const bool registered = Engine::Register<CursorLocking>();
+
+namespace {
+struct LockState {
+    bool Locked = false;
+    bool Requested = false; ///< what was last asked of the window, so that a refusal is asked once
+    bool Asked = false;
+};
+LockState& State() {
+    static Engine::RunStatic<LockState> state;
+    return *state;
+}
+Engine::Window* GameWindow() {
+    Engine::Runtime* runtime = Engine::Runtime::Running();
+    return runtime ? runtime->GetWindow() : nullptr;
+}
+} // namespace
+
+bool CursorLocking::IsLocked() { return State().Locked; }
+
+CursorLocking* CursorLocking::Instance() { return Registered<CursorLocking>().Get(); }
+
+void CursorLocking::Lock() {
+    if (CursorLocking* instance = Instance()) instance->LockCursor = true;
+    Apply(true);
+}
+
+void CursorLocking::Unlock() {
+    if (CursorLocking* instance = Instance()) instance->LockCursor = false;
+    Apply(false);
+}
+
+void CursorLocking::Apply(bool locked) {
+    LockState& state = State();
+    Engine::Window* window = GameWindow();
+    if (!window) {
+        state.Locked = false;
+        return;
+    }
+    if (!state.Asked || state.Requested != locked) {
+        window->SetPointerLocked(locked);
+        state.Requested = locked;
+        state.Asked = true;
+    }
+    state.Locked = window->PointerLocked();
+}
+
+void CursorLocking::OnWake() { Registered<CursorLocking>() = this; }
+
+void CursorLocking::OnFrame() {
+    // Menus over a paused game need the pointer.
+    Apply(LockCursor && !GameplayUtils::OnPause());
+    auto& input = Engine::InputRegistry::Current();
+    if (!LockKey.empty() && input.KeyDown(LockKey)) Lock();
+    if (!UnlockKey.empty() && input.KeyDown(UnlockKey)) Unlock();
+}
+
+void CursorLocking::OnDisable() { Apply(false); }
+
+} // namespace Game::Character::Utils
