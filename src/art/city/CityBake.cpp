@@ -1,9 +1,11 @@
 #include "art/city/CityBake.h"
 
 #include "art/city/BakeStream.h"
+#include "art/kit/Primitives.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/ThreadPool.h"
+#include "engine/navigation/NavMeshBaker.h"
 
 #include <chrono>
 #include <fmt/format.h>
@@ -121,6 +123,46 @@ std::optional<uint64_t> BakedFingerprint(const std::filesystem::path& folder) {
     return r.Good() ? std::optional(fingerprint) : std::nullopt;
 }
 
+namespace {
+
+/// The walking ground of the whole island: streets, pavements, squares, beaches, quays, bridges and the roofs
+/// of what stands on them, with the carriageways marked as roads so that walkers keep to the pavements and
+/// cross where they must.
+Engine::NavMeshData BakeWalkingGround(const CityLayout& layout, const CityArt& city) {
+    Engine::NavBakeInput input;
+    int road = Engine::NavAreas::Define(RoadArea, 3.0f);
+    for (const SectorArt& sector : city.Sectors)
+        for (const MeshCollider& collider : sector.Meshes) input.Sources.push_back({&collider.Mesh});
+    // Solids as boxes: the same shapes the physics collides with.
+    static const Engine::MeshData unitBox = Box(Vec3(1.0f));
+    for (const SectorArt& sector : city.Sectors)
+        for (const BoxCollider& box : sector.Boxes) {
+            Engine::Mat4 pose = glm::translate(Engine::Mat4(1.0f), box.Center) *
+                                glm::mat4_cast(Engine::Math::Euler(0, box.Yaw, 0)) *
+                                glm::scale(Engine::Mat4(1.0f), box.Half * 2.0f);
+            input.Sources.push_back({&unitBox, pose});
+        }
+    for (const RoadEdge& edge : layout.Roads.Edges) {
+        Vec2 a = layout.Roads.Nodes[size_t(edge.A)], b = layout.Roads.Nodes[size_t(edge.B)];
+        Vec2 along = glm::normalize(b - a), side = Vec2(-along.y, along.x) * edge.HalfWidth;
+        Engine::NavVolume volume;
+        for (Vec2 p : {a + side, b + side, b - side, a - side}) volume.Outline.push_back({p.x, 0, p.y});
+        volume.MinY = -2;
+        volume.MaxY = edge.Bridge ? 12.0f : 1.0f;
+        volume.Area = road;
+        input.Volumes.push_back(std::move(volume));
+    }
+    float half = layout.Description.WorldSize * 0.5f;
+    input.Limits = Engine::Bounds{{-half, -20, -half}, {half, 200, half}};
+    Engine::NavBakeSettings settings;
+    settings.CellSize = 0.3f;
+    settings.CellHeight = 0.1f;
+    settings.TileSize = 96;
+    return Engine::BakeNavMesh(input, settings);
+}
+
+} // namespace
+
 std::optional<BakeReport> BakeCity(const std::string& descriptionAsset, const std::filesystem::path& folder,
                                    bool force) {
     auto start = std::chrono::steady_clock::now();
@@ -152,6 +194,8 @@ std::optional<BakeReport> BakeCity(const std::string& descriptionAsset, const st
             w.Save(SectorFile(folder, sector.Id));
         });
     pool.WaitIdle();
+    Engine::NavMeshData walking = BakeWalkingGround(layout, city);
+    if (walking.Empty() || !walking.Save((folder / NavMeshFile).string())) return std::nullopt;
     BakeWriter index;
     index.U32(Magic);
     index.U64(report.Fingerprint);

@@ -12,7 +12,11 @@
 namespace Art::City {
 
 /// Goes up whenever the generator's output changes for the same description.
-inline constexpr uint32_t CityGeneratorVersion = 2;
+inline constexpr uint32_t CityGeneratorVersion = 3;
+
+/// The walking ground's file in the bake folder, and the navigation area of carriageways.
+inline constexpr const char* NavMeshFile = "walking.navmesh";
+inline constexpr const char* RoadArea = "Road";
 
 /// Of the description's text and the generator version.
 uint64_t CityFingerprint(std::string_view descriptionText);

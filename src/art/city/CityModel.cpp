@@ -2,6 +2,7 @@
 
 #include "art/city/CityBake.h"
 #include "engine/core/Log.h"
+#include "engine/navigation/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/Material.h"
@@ -109,6 +110,9 @@ void CityModel::OnWake() {
             ++sectors_;
         }
     BuildWater(Owner(), shared->Water);
+    // The walking ground comes into play with the city and leaves with it.
+    auto& walking = Owner().Add<Engine::NavMeshSurface>();
+    walking.File = (folder / NavMeshFile).string();
 }
 
 } // namespace Art::City

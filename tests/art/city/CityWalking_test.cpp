@@ -1,0 +1,77 @@
+// The walking ground baked with the city: people can get from any pavement to the named places on foot, keep
+// to the pavements where they can, and find the carriageways marked as roads.
+
+#include "IslandArt.h"
+
+#include "art/city/CityBake.h"
+#include "engine/navigation/Navigation.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using namespace Art::City;
+using Engine::Vec3;
+
+class WalkingGroundTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder_ = std::filesystem::temp_directory_path() / ("meridian-walking-" + std::to_string(::getpid()));
+        ASSERT_TRUE(BakeCity("city/Island", folder_, true));
+        auto data = std::make_shared<Engine::NavMeshData>();
+        ASSERT_TRUE(data->Load((folder_ / NavMeshFile).string()));
+        mesh_ = Engine::Navigation::Add(data);
+        ASSERT_NE(mesh_, 0u);
+    }
+    static void TearDownTestSuite() {
+        Engine::Navigation::Remove(mesh_);
+        std::filesystem::remove_all(folder_);
+    }
+    static const Art::City::Place& PlaceNamed(const char* name) {
+        const Place* place = Testing::IslandLayout().FindPlace(name);
+        EXPECT_NE(place, nullptr) << name;
+        static const Place none;
+        return place ? *place : none;
+    }
+    static inline std::filesystem::path folder_;
+    static inline Engine::NavMeshId mesh_ = 0;
+};
+
+TEST_F(WalkingGroundTest, TheNamedPlacesOnTheGroundCanBeWalkedToFromTheStart) {
+    Vec3 start = PlaceNamed("Start").Position;
+    ASSERT_TRUE(Engine::Navigation::SamplePosition(start, 1.0f)) << "the start stands on the walking ground";
+    for (const char* name : {"Hospital", "PolicePoint", "Port1", "Port2", "Garage"}) {
+        Vec3 to = PlaceNamed(name).Position;
+        Engine::NavPath path = Engine::Navigation::FindPath(start, to);
+        ASSERT_EQ(path.Status, Engine::NavPathStatus::Complete) << name;
+        EXPECT_LT(Engine::Math::Distance(path.Corners.back(), to), 1.5f) << name;
+        // A walk along the streets, not through the blocks: longer than the straight line, but not a detour
+        // round the island.
+        float straight = Engine::Math::Distance(start, to);
+        EXPECT_GE(path.Length(), straight * 0.99f) << name;
+        EXPECT_LT(path.Length(), straight * 2.0f + 100.0f) << name;
+    }
+}
+
+TEST_F(WalkingGroundTest, PavementsAreWalkableAndCarriagewaysAreRoads) {
+    const CityLayout& layout = Testing::IslandLayout();
+    int road = Engine::NavAreas::FromName(RoadArea);
+    ASSERT_GE(road, 0);
+    int pavements = 0, roads = 0, checked = 0;
+    for (size_t i = 0; i < layout.PedestrianNodes.Points.size(); i += 7, ++checked) {
+        Vec3 p = layout.PedestrianNodes.Points[i].Position;
+        int area = Engine::Navigation::AreaAt(p);
+        if (area == Engine::NavAreas::Walkable) ++pavements;
+    }
+    for (size_t i = 0; i < layout.VehicleNodes.Points.size(); i += 7) {
+        Vec3 p = layout.VehicleNodes.Points[i].Position;
+        if (Engine::Navigation::AreaAt(p) == road) ++roads;
+    }
+    // Crossings put some walking nodes on the road, and lamp posts or kerb corners can crowd out a few.
+    EXPECT_GT(pavements, checked * 8 / 10);
+    EXPECT_GT(roads, int(layout.VehicleNodes.Points.size() / 7) * 8 / 10);
+}
+
+} // namespace
