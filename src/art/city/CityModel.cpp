@@ -1,6 +1,7 @@
 #include "art/city/CityModel.h"
 
 #include "art/city/CityBake.h"
+#include "art/kit/MeshOps.h"
 #include "engine/core/Log.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
@@ -26,6 +27,23 @@ Engine::SceneObject& Child(Engine::SceneObject& parent, std::string_view name, s
     return child;
 }
 
+/// The triangles of one material as a mesh of their own.
+MeshData OfMaterial(const MeshData& mesh, int material) {
+    MeshData part = mesh;
+    part.Indices.clear();
+    part.SubMeshes.clear();
+    if (mesh.SubMeshes.empty()) {
+        if (material == OpaqueMaterial) part.Indices = mesh.Indices;
+    } else {
+        for (const MeshData::SubMesh& sub : mesh.SubMeshes)
+            if (sub.Material == material)
+                part.Indices.insert(part.Indices.end(), mesh.Indices.begin() + sub.FirstIndex,
+                                    mesh.Indices.begin() + sub.FirstIndex + sub.IndexCount);
+    }
+    Art::RemoveUnusedVertices(part);
+    return part;
+}
+
 struct CityMaterials {
     std::shared_ptr<Engine::Material> Opaque = Engine::Material::Make();
     std::shared_ptr<Engine::Material> Glass = [] {
@@ -37,15 +55,26 @@ struct CityMaterials {
 };
 
 void BuildSector(Engine::SceneObject& city, const SectorArt& art, const CityMaterials& materials,
-                 const std::vector<std::shared_ptr<Engine::Mesh>>& props) {
+                 const std::vector<std::shared_ptr<Engine::Mesh>>& props, float nearDistance) {
     Engine::SceneObject& sector =
         Child(city, "Sector_" + std::to_string(art.Id.X) + "_" + std::to_string(art.Id.Z), Layers::Terrain);
-    if (!art.Near.Positions.empty()) {
-        auto& renderer = sector.Add<Engine::MeshRenderer>();
-        renderer.SharedMesh = Engine::Mesh::Make(art.Near);
-        renderer.Materials = {materials.Opaque, materials.Glass};
-        renderer.Static = true;
-    }
+    const Engine::Vec2 near{0, nearDistance}, far{nearDistance, Engine::Math::Infinity};
+    // One renderer per material, so that the opaque city joins its sector's batch and is drawn near to far,
+    // and only the glass goes through the blended pass.
+    auto draw = [&](const MeshData& mesh, std::string_view name, Engine::Vec2 range) {
+        const std::shared_ptr<Engine::Material> byIndex[] = {materials.Opaque, materials.Glass};
+        for (int material : {OpaqueMaterial, GlassMaterial}) {
+            MeshData part = OfMaterial(mesh, material);
+            if (part.Indices.empty()) continue;
+            auto& renderer = Child(sector, name, Layers::Terrain).Add<Engine::MeshRenderer>();
+            renderer.SharedMesh = Engine::Mesh::Make(part);
+            renderer.SetMaterial(byIndex[material]);
+            renderer.Static = true;
+            renderer.DrawDistance = range;
+        }
+    };
+    draw(art.Near, "Streets", art.Far.Positions.empty() ? Engine::Vec2{0, Engine::Math::Infinity} : near);
+    draw(art.Far, "Skyline", far);
     for (const MeshCollider& collider : art.Meshes) {
         Engine::SceneObject& ground = Child(sector, "Ground", collider.Layer);
         ground.Add<Engine::MeshCollider>().SetMesh(std::make_shared<const Engine::MeshData>(collider.Mesh));
@@ -64,6 +93,7 @@ void BuildSector(Engine::SceneObject& city, const SectorArt& art, const CityMate
         renderer.SharedMesh = mesh;
         renderer.Materials = {materials.Opaque};
         renderer.Static = true;
+        renderer.DrawDistance = near;
     };
     for (const StreetProp& prop : art.Props) place(prop.Kind, prop.Position, prop.Heading, Layers::Solid);
     for (const Breakable& prop : art.Breakables) place(prop.Kind, prop.Position, prop.Heading, Layers::Breakable);
@@ -106,7 +136,7 @@ void CityModel::OnWake() {
         for (int x = 0; x < 10; ++x) {
             auto sector = LoadSector(folder, SectorId{x, z}, report->Fingerprint);
             if (!sector) continue;
-            BuildSector(Owner(), *sector, materials, props);
+            BuildSector(Owner(), *sector, materials, props, NearDistance);
             ++sectors_;
         }
     BuildWater(Owner(), shared->Water);

@@ -12,8 +12,12 @@ namespace Art::City {
 class CityModel : public Engine::Component {
 public:
     std::string Description = "city/Island"; ///< the description asset
+    /// Metres from the camera to a sector beyond which its skyline version and no street props are drawn.
+    float NearDistance = 150;
 
-    static void Describe(Engine::Fields& fields) { fields.Add("Description", &CityModel::Description); }
+    static void Describe(Engine::Fields& fields) {
+        fields.Add("Description", &CityModel::Description).Add("NearDistance", &CityModel::NearDistance);
+    }
 
     size_t SectorsBuilt() const { return sectors_; }
 

@@ -13,6 +13,11 @@ namespace {
 
 float DistanceSquared(const Bounds& bounds, Vec3 eye) { return Math::LengthSquared(bounds.Center() - eye); }
 
+/// Metres from the eye to the nearest point of the box; 0 inside it.
+float DistanceToBox(const Bounds& bounds, Vec3 eye) {
+    return Math::Length(glm::max(glm::max(bounds.Min - eye, eye - bounds.Max), Vec3(0)));
+}
+
 void DrawBatch(DrawContext& context, const StaticBatches::Batch& batch) {
     if (context.Pass == DrawPass::Shadow && !batch.CastShadows) return;
     if (!batch.Merged->Bind()) return;
@@ -46,7 +51,7 @@ void Gather(const Frustum& frustum, LayerMask mask, Vec3 eye, const StaticBatche
         auto* mesh = dynamic_cast<MeshRenderer*>(renderer);
         if (mesh && batches.Contains(mesh)) continue;
         Bounds bounds = renderer->WorldBounds();
-        if (!frustum.Intersects(bounds)) {
+        if (!frustum.Intersects(bounds) || !renderer->InDrawDistance(DistanceToBox(bounds, eye))) {
             ++stats.Culled;
             continue;
         }
@@ -74,7 +79,8 @@ void Gather(const Frustum& frustum, LayerMask mask, Vec3 eye, const StaticBatche
         }
     for (const StaticBatches::Batch& batch : batches.Batches()) {
         if (!mask.Contains(batch.Layer) || (castersOnly && !batch.CastShadows)) continue;
-        if (!frustum.Intersects(batch.WorldBounds)) {
+        float metres = DistanceToBox(batch.WorldBounds, eye);
+        if (!frustum.Intersects(batch.WorldBounds) || metres < batch.DrawDistance.x || metres >= batch.DrawDistance.y) {
             ++stats.Culled;
             continue;
         }

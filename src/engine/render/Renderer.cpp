@@ -10,7 +10,9 @@ std::vector<Renderer*>& List() {
 } // namespace
 
 void Renderer::Describe(Fields& fields) {
-    fields.Add("CastShadows", &Renderer::CastShadows).Add("Materials", &Renderer::Materials);
+    fields.Add("CastShadows", &Renderer::CastShadows)
+        .Add("Materials", &Renderer::Materials)
+        .Add("DrawDistance", &Renderer::DrawDistance);
 }
 
 const std::vector<Renderer*>& Renderer::AllEnabled() { return List(); }

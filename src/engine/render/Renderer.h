@@ -19,6 +19,11 @@ public:
 
     std::vector<std::shared_ptr<Material>> Materials;
     bool CastShadows = true;
+    /// Drawn only while the camera is at least x and less than y metres from its bounds: a near and a far
+    /// version of one thing split the distances between them.
+    Vec2 DrawDistance{0, Math::Infinity};
+
+    bool InDrawDistance(float metres) const { return metres >= DrawDistance.x && metres < DrawDistance.y; }
 
     /// The first material, shared with every renderer that uses it; null when there is none.
     Material* SharedMaterial() const { return Materials.empty() ? nullptr : Materials.front().get(); }

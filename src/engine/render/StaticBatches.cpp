@@ -33,8 +33,9 @@ void StaticBatches::Rebuild(const std::vector<MeshRenderer*>& renderers) {
     ++rebuilds_;
     batches_.clear();
     members_.clear();
-    // Key: sector, material, shadow casting and layer, so that a batch culls and filters as one renderer.
-    using Key = std::tuple<int, int, const Material*, bool, int>;
+    // Key: sector, material, shadow casting, layer and draw distances, so that a batch culls and filters as one
+    // renderer.
+    using Key = std::tuple<int, int, const Material*, bool, int, float, float>;
     std::map<Key, size_t> index;
     std::vector<MeshData> merged;
     for (MeshRenderer* renderer : renderers) {
@@ -46,10 +47,13 @@ void StaticBatches::Rebuild(const std::vector<MeshRenderer*>& renderers) {
             const auto& material =
                 renderer->Materials[std::min(size_t(std::max(sub.Material, 0)), renderer->Materials.size() - 1)];
             if (!material) continue;
-            Key key{sector.x, sector.y, material.get(), renderer->CastShadows, renderer->Owner().Layer()};
+            Vec2 range = renderer->DrawDistance;
+            Key key{sector.x, sector.y, material.get(), renderer->CastShadows, renderer->Owner().Layer(),
+                    range.x,  range.y};
             auto [at, added] = index.try_emplace(key, batches_.size());
             if (added) {
-                batches_.push_back({sector, material, nullptr, {}, renderer->CastShadows, renderer->Owner().Layer()});
+                batches_.push_back(
+                    {sector, material, nullptr, {}, renderer->CastShadows, renderer->Owner().Layer(), range});
                 merged.emplace_back().Name = "Sector";
             }
             // Only this sub-mesh's triangles, so that each batch holds one material.

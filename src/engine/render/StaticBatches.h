@@ -1,8 +1,8 @@
 #pragma once
 // Static meshes merged per sector (100 m squares on the ground) and material, so that a city block costs
 // a handful of draw calls. Rebuilt when static renderers come, go or are moved (a sector placed after
-// loading); a batched renderer is not drawn on its own. Renderers with overrides or transparent materials
-// stay out.
+// loading); a batched renderer is not drawn on its own. Members share their draw distances. Renderers with overrides or
+// transparent materials stay out.
 
 #include "engine/core/Bounds.h"
 #include "engine/render/Material.h"
@@ -27,6 +27,7 @@ public:
         Bounds WorldBounds;
         bool CastShadows = true;
         int Layer = 0;
+        Vec2 DrawDistance{0, Math::Infinity}; ///< shared by every member
     };
 
     /// Brings the batches up to date with the enabled static renderers; cheap when nothing changed.

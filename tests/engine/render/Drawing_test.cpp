@@ -320,4 +320,27 @@ TEST_F(DrawingTest, RepeatedPropsAreInstancedStaticMeshesBatchedBySectorAndAllCo
     EXPECT_EQ(graphics->Stats().Culled, 1u);
 }
 
+TEST_F(DrawingTest, ANearAndAFarVersionSwapAtTheirDrawDistanceAlsoWhenBatched) {
+    Quality::SetLevel(6);
+    Camera& camera = PlainCamera({0, 0, -5}, {0, 0, 0});
+    auto quad = Mesh::Make(MeshShapes::Quad({1, 1}));
+    for (bool batched : {false, true}) {
+        MeshRenderer& detailed = AddMesh("Detailed", quad, Flat({1, 0, 0, 1}));
+        MeshRenderer& skyline = AddMesh("Skyline", quad, Flat({0, 0, 1, 1}));
+        detailed.DrawDistance = {0, 20};
+        skyline.DrawDistance = {20, Math::Infinity};
+        detailed.Static = skyline.Static = batched;
+        for (float distance : {5.0f, 40.0f}) {
+            camera.GetTransform().SetPosition({0, 0, -distance});
+            Color seen = PixelOf(Shot(), camera, {0, 0, 0});
+            Color expected = distance < 20 ? Color(1, 0, 0, 1) : Color(0, 0, 1, 1);
+            EXPECT_TRUE(Near(seen, expected)) << distance << " m" << (batched ? ", batched" : "");
+            EXPECT_EQ(graphics->Stats().DrawCalls, 1u) << "only one of the two is drawn";
+        }
+        Engine::Destroy(detailed.Owner());
+        Engine::Destroy(skyline.Owner());
+        world->Frame(1.0f / 60);
+    }
+}
+
 } // namespace
