@@ -1,5 +1,8 @@
 #include "support/Playtest.h"
 
+#include "engine/assets/SceneLoading.h"
+#include "game/framework/profile/BaseProfile.h"
+
 #include "art/city/CityDescription.h"
 #include "art/city/CityLayout.h"
 #include "art/city/CityModel.h"
@@ -63,7 +66,10 @@ TEST_F(CityPlaytest, TheIslandStandsInTheGameWithGroundUnderEveryPlace) {
 
 namespace {
 TEST_F(Playtest, TheWorldSceneWakesItsManagersAndShowsTheIsland) {
-    Start("Game", {1280, 720});
+    Start("Boot", {1280, 720});
+    Game::BaseProfile::SetPerformanceDetected(true); // a measured device goes straight into the world
+    Engine::SceneLoading::Load("Game", Engine::LoadMode::Single);
+    WaitForScene("Game");
     Frames(3);
     EXPECT_NE(Game().GetWorld().Find<Art::City::CityModel>(), nullptr);
     EXPECT_EQ(Game().GetWorld().Find<Art::City::CityModel>()->SectorsBuilt(), 100u);

@@ -2,6 +2,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/ObjectBuilder.h"
+#include "engine/assets/SceneLoading.h"
 #include "engine/assets/Templates.h"
 #include "engine/core/JsonFull.h"
 #include "engine/core/Log.h"
@@ -43,6 +44,10 @@ void CheckScene(const std::string& path, std::set<std::string>& used) {
         Log::Error("{}.json: a scene is {{\"objects\": {{...}}}}", path);
         return;
     }
+    if (auto with = document->find("with"); with != document->end())
+        for (const Json& name : with->is_array() ? *with : Json::array({*with}))
+            if (!name.is_string() || !SceneLoading::Exists(name.get<std::string>()))
+                Log::Error("{}.json: /with: {} is not the name of a scene", path, name.dump());
     World& world = World::Current();
     Scene& scene = world.CreateScene("(check) " + path);
     ObjectBuilder builder(path + ".json");

@@ -24,6 +24,7 @@ struct PendingLoad {
     Scene* Target = nullptr;
     std::unique_ptr<ObjectBuilder> Builder;
     std::vector<std::pair<std::string, Json>> Roots;
+    std::vector<std::string> With; ///< scenes that come along once this one has loaded
     size_t Next = 0;
     bool Started = false;
 };
@@ -67,7 +68,8 @@ struct SceneLoader {
             return false;
         }
         for (auto& [key, value] : document->items())
-            if (key != "objects") Log::Error("{}: /{}: unknown member of a scene", file, key);
+            if (key != "objects" && key != "with") Log::Error("{}: /{}: unknown member of a scene", file, key);
+        if (!ReadWith(*document, file, load.With)) return false;
         for (auto& [rootName, definition] : (*document)["objects"].items()) {
             Json resolved;
             std::string error;
@@ -79,6 +81,32 @@ struct SceneLoader {
         }
         load.Builder = std::make_unique<ObjectBuilder>(file);
         return true;
+    }
+
+    static bool ReadWith(const Json& document, const std::string& file, std::vector<std::string>& with) {
+        auto found = document.find("with");
+        if (found == document.end()) return true;
+        bool names = found->is_array();
+        if (names)
+            for (const Json& name : *found) names = names && name.is_string();
+        if (!names) {
+            Log::Error("{}: /with: a list of scene names", file);
+            return false;
+        }
+        for (const Json& name : *found) with.push_back(name.get<std::string>());
+        return true;
+    }
+
+    // Queues the scenes that come along with a loaded one, unless they are loaded or on their way.
+    static void LoadCompanions(World& world, const PendingLoad& load) {
+        for (const std::string& name : load.With) {
+            Scene* scene = world.FindScene(name);
+            bool queued = false;
+            for (const PendingLoad& other : State().Queue)
+                queued = queued || (!other.Unload && other.Operation->SceneName() == name);
+            if ((scene && scene->IsLoaded()) || queued) continue;
+            SceneLoading::Load(name, LoadMode::Additive);
+        }
     }
 
     static bool Step(World& world, PendingLoad& load, size_t budget) {
@@ -123,6 +151,7 @@ struct SceneLoader {
         if (load.Mode == LoadMode::Single || &world.ActiveScene() == nullptr) world.SetActiveScene(*load.Target);
         Finish(*load.Operation, clean);
         State().Loaded(*load.Target, load.Mode);
+        LoadCompanions(world, load);
         return true;
     }
 };

@@ -1,8 +1,10 @@
 #pragma once
 // Scenes described under assets/scenes/. Loading builds a scene's objects over several frames, with progress,
 // then wakes them together; single loads replace the loaded scenes (objects kept across loads stay),
-// additive loads add to them.
-//     { "objects": { "Sun": { "components": { "Light": {} } }, "Hero": { "template": "characters/Hero" } } }
+// additive loads add to them. A scene may name others that come along with it: once it has loaded, each of
+// them that is not loaded yet is loaded additively beside it.
+//     { "objects": { "Sun": { "components": { "Light": {} } }, "Hero": { "template": "characters/Hero" } },
+//       "with": ["Overlay"] }
 
 #include "engine/core/Event.h"
 #include "engine/scene/Routine.h"

@@ -1,5 +1,8 @@
 #pragma once
 // Pausing and resuming the game: time stops and the world's sounds fall silent; the interface goes on.
+// Also the player's screenshots, written to the game's data folder.
+
+#include <string>
 
 namespace Game {
 
@@ -10,6 +13,9 @@ public:
     static void PauseGame();
     /// Unmutes the world and restores the kept time scale.
     static void ResumeGame();
+    /// Captures the screen at `superSize` times its resolution (at least once) to
+    /// DATA/screen-WxH-yyMMdd-hhmmss.png, on a 12-hour clock; the path written, or empty when nothing was.
+    static std::string PerformScreenshot(int superSize);
 };
 
 } // namespace Game

@@ -168,4 +168,34 @@ TEST_F(AssetTest, ASceneLoadsAcrossFramesThenWakesInTypeOrder) {
     EXPECT_EQ(street->FindObject("Car7/Wheels/Front")->Get<Wheel>()->Radius, 0.3f);
 }
 
+TEST_F(AssetTest, AScenesCompanionsLoadBesideItOnceAndOnlyAfterIt) {
+    Write("scenes/World.json", R"({ "objects": { "Ground": {} }, "with": ["Overlay"] })");
+    Write("scenes/Overlay.json", R"({ "objects": { "Panel": {} } })");
+    SceneLoading::Install(*world);
+    std::vector<std::string> loaded;
+    SceneLoading::Loaded().Add([&](Scene& scene, LoadMode) { loaded.push_back(scene.Name()); });
+    SceneLoading::Load("World", LoadMode::Single);
+    Frames(4);
+    EXPECT_EQ(loaded, (std::vector<std::string>{"World", "Overlay"}));
+    EXPECT_EQ(world->ActiveScene().Name(), "World") << "a companion comes additively";
+    SceneLoading::Unload("World");
+    SceneLoading::Load("World", LoadMode::Additive);
+    Frames(4);
+    EXPECT_EQ(loaded, (std::vector<std::string>{"World", "Overlay", "World"})) << "a loaded companion stays single";
+    ASSERT_NE(world->FindScene("Overlay"), nullptr);
+}
+
+TEST_F(AssetTest, ACompanionListThatIsNotNamesFailsTheLoad) {
+    Write("scenes/World.json", R"({ "objects": { "Ground": {} }, "with": "Overlay" })");
+    SceneLoading::Install(*world);
+    std::shared_ptr<SceneOperation> operation;
+    Testing::ErrorsLoggedBy([&] {
+        operation = SceneLoading::Load("World", LoadMode::Single);
+        Frames(1);
+    });
+    EXPECT_TRUE(operation->IsDone());
+    EXPECT_FALSE(operation->Succeeded());
+    EXPECT_NE(Log::LastError().find("/with"), std::string::npos) << Log::LastError();
+}
+
 } // namespace

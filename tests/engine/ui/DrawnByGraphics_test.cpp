@@ -1,6 +1,10 @@
 #include "UiFixture.h"
 
+#include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshLibrary.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/gl/ShaderSource.h"
 #include "engine/ui/Image.h"
@@ -46,6 +50,32 @@ TEST_F(DrawnByGraphicsTest, TheInterfaceDrawsOverTheWorldsFramesAndIntoLargerCap
     EXPECT_TRUE(near(picture.At(960 - 90, 540), Color::Hex(0xFFB238)));
     EXPECT_FALSE(near(picture.At(960 - 110, 540), Color::Hex(0xFFB238)));
     EXPECT_EQ(Ui::ScreenSize(), IVec2(640, 360)); // a capture leaves the screen as it was
+}
+
+TEST_F(DrawnByGraphicsTest, TheInterfaceDrawsItsOwnVerticesAfterInstancedProps) {
+    SceneObject& eye = SceneObject::Create("Camera");
+    eye.SetTag("MainCamera");
+    eye.GetTransform().SetPosition({0, 1, -8});
+    eye.Add<Camera>();
+    auto material = Material::Make(Color::Hex(0x9CCFB8));
+    for (int i = 0; i < 6; ++i) { // one mesh and one material: drawn as one instanced group
+        auto& crate = SceneObject::Create("Crate").Add<MeshRenderer>();
+        crate.SharedMesh = MeshLibrary::Get("Box");
+        crate.Materials = {material};
+        crate.GetTransform().SetPosition({float(i) * 1.5f - 4, 0, 0});
+    }
+    Place<Ui::Image>("Badge", {960, 900}, {400, 120}).Colour = Color::Hex(0xFFB238);
+    Frames(2);
+    // More widgets than the interface's buffers hold: they grow while the props' buffer is bound.
+    for (int i = 0; i < 12; ++i)
+        Place<Ui::Image>("Tile", {200 + 120 * float(i), 200}, {100, 100}).Colour = Color::Hex(0x2EC4B6);
+    Frames(2);
+    Engine::Image picture = graphics->Capture();
+    for (int i = 0; i < 12; i += 11) {
+        Color tile = picture.At(int((200 + 120 * i + 50) / 3.0f), 360 - int(250 / 3.0f));
+        EXPECT_NEAR(tile.g, 0.77f, 0.03f) << "tile " << i << " is drawn";
+        EXPECT_NEAR(tile.b, 0.71f, 0.03f) << "tile " << i << " is drawn";
+    }
 }
 
 } // namespace

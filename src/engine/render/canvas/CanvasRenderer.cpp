@@ -87,6 +87,8 @@ void CanvasRenderer::Draw(const DrawList& list, GlyphAtlas& atlas, IVec2 viewpor
     if (list.Indices().empty()) return;
 
     glBindVertexArray(vertexArray_);
+    // The array buffer is not part of the vertex array's state: whatever drew last may have left its own bound.
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     size_t vertexBytes = list.Vertices().size() * sizeof(CanvasVertex);
     size_t indexBytes = list.Indices().size() * sizeof(uint32_t);
     // Buffers only grow, so that a steady interface re-specifies nothing.

@@ -82,6 +82,8 @@ float BaseProfile::MusicVolume() { return ResolveValue("MusicVolume", 1.0f); }
 void BaseProfile::SetMusicVolume(float volume) { StoreValue(volume, "MusicVolume"); }
 bool BaseProfile::SkipTraining() { return ResolveValue("SkipTraining", false); }
 void BaseProfile::SetSkipTraining(bool skip) { StoreValue(skip, "SkipTraining"); }
+bool BaseProfile::PerformanceDetected() { return ResolveValue("PerformanceDetected", false); }
+void BaseProfile::SetPerformanceDetected(bool detected) { StoreValue(detected, "PerformanceDetected"); }
 
 std::string LevelsProfile::GetLevelId(int level, std::string_view param) {
     return "LevelInfo_" + std::to_string(level) + "_" + std::string(param);

@@ -117,6 +117,9 @@ public:
     static void SetMusicVolume(float volume);
     static bool SkipTraining();
     static void SetSkipTraining(bool skip);
+    /// The device was measured once (or the player chose to play on a slow one).
+    static bool PerformanceDetected();
+    static void SetPerformanceDetected(bool detected);
 
 private:
     static std::string Read(std::string_view key);
