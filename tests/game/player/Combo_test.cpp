@@ -1,0 +1,191 @@
+#include "support/TemporaryProfile.h"
+#include "support/TestSupport.h"
+
+#include "engine/scene/Time.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/combat/EntityManager.h"
+#include "game/combat/FactionsManager.h"
+#include "game/combat/weapons/Weapon.h"
+#include "game/damage/HitEntity.h"
+#include "game/player/combo/ComboEffects.h"
+#include "game/player/combo/SpecialWeaponComboController.h"
+#include "game/player/values/LevelManager.h"
+#include "game/player/values/PlayerInfoManager.h"
+
+using namespace Engine;
+using namespace Game;
+using namespace Game::Character;
+
+namespace {
+
+class ComboTest : public Testing::WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        SceneObject& managers = SceneObject::Create("Managers");
+        managers.Add<FactionsManager>();
+        managers.Add<PlayerInfoManager>();
+        managers.Add<Stats::LevelManager>();
+        SceneObject& meter = SceneObject::Create("Meter");
+        combo = &managers.Add<ComboManager>();
+        combo->ComboPanel = meter.GetTransform();
+        combo->ComboMeterText = SceneObject::Create("Text", &meter.GetTransform()).Add<Ui::Text>();
+        combo->ComboMeterSlider = SceneObject::Create("Slider", &meter.GetTransform()).Add<Ui::Image>();
+
+        player = &SceneObject::Create("Player").Add<HitEntity>();
+        player->Faction = Faction::Player;
+        player->Initialization(true, true);
+        EntityManager::Instance().RegisterPlayer(*player);
+        hand = &player->Owner().Add<WeaponController>();
+        pistol = &Arm("Pistol", WeaponNameList::ServicePistol);
+    }
+    Weapon& Arm(const char* name, WeaponNameList kind) {
+        Weapon& weapon = SceneObject::Create(name, &player->GetTransform()).Add<Weapon>();
+        weapon.WeaponNameInList = kind;
+        weapon.Name = name;
+        return weapon;
+    }
+    void Kill(WeaponNameList ability = WeaponNameList::None) {
+        HitEntity& victim = SceneObject::Create("Pedestrian").Add<HitEntity>();
+        victim.Faction = Faction::Civilian;
+        victim.Initialization(true, true);
+        victim.KilledByAbillity = ability;
+        victim.Die(player);
+    }
+    std::string Meter() const { return combo->ComboMeterText->Content; }
+
+    Testing::TemporaryProfile profile;
+    ComboManager* combo = nullptr;
+    HitEntity* player = nullptr;
+    WeaponController* hand = nullptr;
+    Weapon* pistol = nullptr;
+};
+
+TEST_F(ComboTest, ElevenQuickKillsWithAComboWeaponShowTheMeterAndRaiseTheLevel) {
+    Weapon& blaster = Arm("Arc Blaster", WeaponNameList::Blaster);
+    blaster.Owner().Add<SpecialWeaponComboController>();
+    hand->currentWeapon = blaster;
+    Frames(1);
+    EXPECT_FLOAT_EQ(combo->MaxTimeBetweenKillsInForce(), 18) << "90 s over a pedestrian cap of 5";
+    for (int kill = 0; kill < 11; ++kill) {
+        if (kill > 0) Seconds(17);
+        Kill();
+    }
+    EXPECT_EQ(combo->WeaponComboInfo().ComboMultiplier, 11);
+    EXPECT_EQ(Meter(), "X11 COMBO with Arc Blaster");
+    EXPECT_TRUE(combo->ComboPanel->Owner().ActiveSelf());
+    EXPECT_EQ(PlayerInfoManager::Level(), 2);
+    EXPECT_EQ(PlayerInfoManager::UpgradePoints(), 1);
+    EXPECT_EQ(PlayerInfoManager::Experience(), 0);
+    Seconds(19);
+    EXPECT_FALSE(combo->ComboPanel->Owner().ActiveSelf()) << "the meter goes with the window";
+    EXPECT_EQ(combo->WeaponComboInfo().ComboMultiplier, 0);
+}
+
+TEST_F(ComboTest, StreaksCountEveryKillAndKillsWithOneWeaponAndEndWithTheWindow) {
+    combo->AutoCalculateMaxTime = false;
+    combo->MaxTimeBetweenKills = 3;
+    Frames(1);
+    hand->currentWeapon = *pistol;
+    std::vector<int> overall, weapon;
+    combo->OverallComboEvent.Add([&](const ComboManager::ComboInfo& i) { overall.push_back(i.ComboMultiplier); });
+    combo->WeaponComboEvent.Add([&](const ComboManager::ComboInfo& i) { weapon.push_back(i.ComboMultiplier); });
+    for (int kill = 0; kill < 3; ++kill) {
+        Kill();
+        Seconds(1);
+    }
+    hand->currentWeapon = Arm("Bat", WeaponNameList::Bat);
+    Kill();
+    EXPECT_EQ(overall, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(weapon, (std::vector<int>{1, 2, 3, 1}));
+
+    Kill(WeaponNameList::SuperKick);
+    EXPECT_EQ(combo->WeaponComboInfo().WeaponNameInList, WeaponNameList::SuperKick) << "a kick counts as itself";
+
+    Seconds(4);
+    Kill();
+    EXPECT_EQ(combo->OverallComboInfo().ComboMultiplier, 1);
+    EXPECT_EQ(combo->WeaponComboInfo().ComboMultiplier, 1);
+}
+
+TEST_F(ComboTest, ADamageBurstRaisesTheLinkedWeaponPerStackAndRestoresIt) {
+    pistol->Damage = 40;
+    auto& controller = pistol->Owner().Add<SpecialWeaponComboController>();
+    auto& burst = pistol->Owner().Add<DamageBurstCombo>();
+    burst.MaxStacks = 5;
+    controller.comboEffectTriggers.push_back({2, {burst}});
+    hand->currentWeapon = *pistol;
+    Frames(1);
+    Kill();
+    EXPECT_FALSE(burst.IsActive()) << "below the trigger's streak";
+    for (int kill = 0; kill < 6; ++kill) Kill();
+    EXPECT_EQ(burst.CurrentStacks(), 5);
+    EXPECT_FLOAT_EQ(pistol->Damage, 60);
+    Seconds(5.1f);
+    EXPECT_FALSE(burst.IsActive());
+    EXPECT_FLOAT_EQ(pistol->Damage, 40);
+}
+
+TEST_F(ComboTest, AStackableBuffRunsOnFromItsOldEndAndAPlainOneFromTheRestart) {
+    for (bool stackable : {true, false}) {
+        auto& buff = SceneObject::Create("Buff").Add<EnrageCombo>();
+        buff.StackableDuration = stackable;
+        Frames(1);
+        double start = Time::Now();
+        buff.StartEffect();
+        Seconds(3);
+        buff.StartEffect();
+        double expected = stackable ? start + 10 : Time::Now() + 5;
+        EXPECT_NEAR(buff.TimeToStop(), expected, 1e-4) << stackable;
+    }
+}
+
+TEST_F(ComboTest, AFinisherStopsTheOtherEffectsAndPausesCombos) {
+    auto& controller = pistol->Owner().Add<SpecialWeaponComboController>();
+    auto& defence = pistol->Owner().Add<DefenceBurstCombo>();
+    defence.DefencePerStack.SetValue(DamageType::Bullet, 0.2f);
+    defence.EffectDuration = 0;
+    auto& finisher = pistol->Owner().Add<EnrageCombo>();
+    finisher.IsFinisher = true;
+    finisher.EffectDuration = 2;
+    controller.comboEffectTriggers = {{1, {defence}}, {3, {finisher}}};
+    hand->currentWeapon = *pistol;
+    player->Defence.SetValue(DamageType::Bullet, 0.1f);
+    Frames(1);
+    Kill();
+    Kill();
+    EXPECT_FLOAT_EQ(player->Defence.GetValue(DamageType::Bullet), 0.3f);
+    Kill(); // the defence stacks again, then the finisher stops it
+    EXPECT_FALSE(controller.ComboAllowed());
+    EXPECT_FALSE(defence.IsActive());
+    EXPECT_FLOAT_EQ(player->Defence.GetValue(DamageType::Bullet), 0.1f);
+    Kill();
+    EXPECT_FALSE(combo->ComboPanel->Owner().ActiveSelf()) << "no meter while paused";
+    EXPECT_FALSE(defence.IsActive());
+    Seconds(2.1f);
+    EXPECT_TRUE(controller.ComboAllowed());
+    Kill();
+    EXPECT_EQ(combo->WeaponComboInfo().ComboMultiplier, 1) << "the weapon streak starts again";
+    EXPECT_FLOAT_EQ(player->Defence.GetValue(DamageType::Bullet), 0.3f);
+    controller.StopAllEffects();
+    EXPECT_FLOAT_EQ(player->Defence.GetValue(DamageType::Bullet), 0.1f);
+}
+
+TEST_F(ComboTest, ExperienceAndHealthCombosGrowWithTheStreakUpToTheirCaps) {
+    ExperienceBurstCombo experience;
+    HPRegenCombo health;
+    HitEntity& victim = SceneObject::Create("Victim").Add<HitEntity>();
+    victim.ExperienceForAKill = 100;
+    ComboManager::ComboInfo info{WeaponNameList::Fists, 4, victim};
+    experience.StartEffect(info);
+    EXPECT_EQ(PlayerInfoManager::Experience(), 20);
+    info.ComboMultiplier = 40;
+    experience.StartEffect(info);
+    EXPECT_EQ(PlayerInfoManager::Experience(), 120) << "at most the whole experience again";
+    player->Health.Set(50);
+    health.StartEffect(info);
+    EXPECT_FLOAT_EQ(player->Health.Current, 100);
+}
+
+} // namespace
