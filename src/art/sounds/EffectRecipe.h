@@ -30,7 +30,7 @@ enum class ToneSource : uint32_t {
 /// Every field is four bytes wide, so a layer has no padding and its bytes fingerprint it.
 struct Layer {
     ToneSource Source = ToneSource::Silent;
-    float Delay = 0;                               ///< seconds from the start of the sound
+    float Delay = 0; ///< seconds from the start; in a loop, a delayed layer is one event that wraps round the seam
     float Attack = 0.002f, Hold = 0, Decay = 0.2f; ///< seconds; the decay reaches -60 dB
     float Gain = 1;
     float Hz = 0, HzEnd = 0; ///< pitch glides exponentially from Hz to HzEnd (0: steady)
@@ -50,7 +50,7 @@ struct EffectRecipe {
     std::string_view Name;
     uint32_t Seed = 1;
     float Seconds = 1;
-    bool Loop = false;   ///< periodic layers are tuned to whole cycles of the loop
+    bool Loop = false;   ///< layers from the start are tuned to whole cycles of the loop; delayed ones are events
     bool Stereo = false; ///< a wide room for sounds heard all round (beds); positional sounds stay mono
     float LevelDb = -18; ///< loudest tenth of a second, RMS dBFS
     Art::Room Room{0, 0.3f, 0.5f};

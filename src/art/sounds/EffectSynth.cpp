@@ -45,10 +45,17 @@ struct Take {
 
 void RenderLayer(const Layer& layer, const EffectRecipe& recipe, const Take& take, Noise& noise, Wave& out) {
     const float rate = float(out.SampleRate);
-    const bool loop = recipe.Loop;
+    // In a loop, a layer that starts late is one event with its envelope (a bell, a gull, a clank), wrapping
+    // round the seam; the others sound through the whole loop at full level.
+    const bool event = recipe.Loop && layer.Delay > 0;
+    const bool loop = recipe.Loop && !event;
+    const size_t loopFrames = size_t(recipe.Seconds * rate + 0.5f);
     Envelope envelope{layer.Attack, layer.Hold, layer.Decay};
     size_t start = size_t(layer.Delay * rate);
-    size_t end = loop ? out.Frames() : std::min(out.Frames(), start + size_t(envelope.Length() * rate) + 1);
+    size_t length = size_t(envelope.Length() * rate) + 1;
+    size_t end = loop    ? out.Frames()
+                 : event ? start + std::min(length, loopFrames)
+                         : std::min(out.Frames(), start + length);
     float glide = layer.Glide > 0 ? layer.Glide : envelope.Length();
 
     float hz = layer.Hz * take.PitchScale, hzEnd = layer.HzEnd * take.PitchScale;
@@ -124,7 +131,7 @@ void RenderLayer(const Layer& layer, const EffectRecipe& recipe, const Take& tak
         }
         if (drive > 0) s = std::tanh(s * drive) * driveNorm;
         if (layer.TremoloDepth > 0) s *= 1 - layer.TremoloDepth * (0.5f - 0.5f * std::cos(TwoPi * tremolo * t));
-        out.Samples[i] += s * amplitude * layer.Gain;
+        out.Samples[event ? i % loopFrames : i] += s * amplitude * layer.Gain;
     }
 }
 
@@ -146,7 +153,10 @@ Wave RenderEffect(const EffectRecipe& recipe, int variant) {
             std::fill(wave.Samples.begin(), wave.Samples.end(), 0.0f);
             RenderLayer(layer, recipe, take, noise, wave);
             Wave folded = wave;
-            FoldLoop(folded, LoopCrossfade, IsNoise(layer));
+            if (layer.Delay > 0)
+                folded.Samples.resize(mixed.Samples.size()); // an event wraps round the seam by itself
+            else
+                FoldLoop(folded, LoopCrossfade, IsNoise(layer));
             for (size_t i = 0; i < mixed.Samples.size(); ++i) mixed.Samples[i] += folded.Samples[i];
         }
         wave = std::move(mixed);

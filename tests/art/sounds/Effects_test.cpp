@@ -102,6 +102,26 @@ TEST(Effects, LoopsAreMadeOfWholeCyclesSoAToneKeepsItsLevelAcrossTheSeam) {
     EXPECT_LT(Measure(wave).SeamJump, 1.7f) << "a sine's steepest step is pi/2 times its mean one";
 }
 
+TEST(Effects, ADelayedLayerInALoopIsOneEventThatWrapsRoundTheSeam) {
+    EffectRecipe bed;
+    bed.Seconds = 2;
+    bed.Loop = true;
+    // A chirp 0.1 s long, starting 0.05 s before the end: its tail must come round to the start.
+    bed.Layers[0] = {
+        .Source = ToneSource::Sine, .Delay = 1.95f, .Attack = 0.005f, .Hold = 0.05f, .Decay = 0.05f, .Hz = 3000};
+    Wave wave = RenderEffect(bed);
+    auto peakBetween = [&](float from, float to) {
+        float peak = 0;
+        for (size_t i = size_t(from * float(wave.SampleRate)); i < size_t(to * float(wave.SampleRate)); ++i)
+            peak = std::max(peak, std::abs(wave.Samples[i]));
+        return peak;
+    };
+    float loudest = peakBetween(0, 2);
+    EXPECT_GT(peakBetween(1.95f, 2), loudest * 0.5f);
+    EXPECT_GT(peakBetween(0, 0.03f), loudest * 0.1f) << "the tail plays at the start of the next pass";
+    EXPECT_LT(peakBetween(0.3f, 1.9f), loudest * 0.01f) << "silent between events, not held to the end";
+}
+
 TEST(Effects, LevelsFollowTheTableSoInterfaceSoundsSitBelowGunshots) {
     auto loudness = [](std::string_view name) { return ToDecibels(LoudestWindowRms(*SoundLibrary::Generate(name))); };
     EXPECT_LT(loudness("Confirm") + 6, loudness("Pistol"));
