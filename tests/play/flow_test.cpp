@@ -1,11 +1,12 @@
 #include "support/Playtest.h"
 
+#include "engine/assets/SceneLoading.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
-#include "game/framework/benchmark/PerformanceDetecting.h"
 #include "game/framework/profile/BaseProfile.h"
 #include "game/framework/quality/QualityManager.h"
 #include "game/framework/scenes/SceneController.h"
+#include "game/framework/sectors/SectorManager.h"
 
 using namespace Testing;
 
@@ -17,32 +18,112 @@ protected:
         Engine::Scene* scene = Game().GetWorld().FindScene(name);
         return scene && scene->IsLoaded();
     }
+    bool LoadingScreenShown() { return ScreenShows("Getting the city ready"); }
     bool WorldIsOpen() {
-        return Loaded("Game") && Game().GetWorld().ActiveScene().Name() == "Game" &&
-               !ScreenShows("Getting the city ready");
+        return Loaded("Game") && Game().GetWorld().ActiveScene().Name() == "Game" && !LoadingScreenShown();
+    }
+    bool TemporaryCameraShown() {
+        Game::SceneController* controller = Game::SceneController::Instance();
+        return controller && controller->TemporaryCamera->ActiveSelf();
+    }
+    /// The menu of a device that was measured before.
+    void StartInMenu() {
+        Start("Boot");
+        Game::BaseProfile::SetPerformanceDetected(true);
+        Engine::SceneLoading::Load("Menu", Engine::LoadMode::Single);
+        WaitForScene("Menu");
+        Seconds(0.5); // the menu's panel eases in
+    }
+    void ExpectSectorsFollowTheWorldCamera() {
+        Engine::Camera* camera = Engine::Camera::Main();
+        ASSERT_NE(camera, nullptr);
+        EXPECT_EQ(camera->Owner().GetScene()->Name(), "Game");
+        Engine::Vec3 centre = Game::SectorManager::Instance().DynamicWorldCenter();
+        EXPECT_LT(Engine::Math::Length(centre - camera->GetTransform().Position()), 0.01f);
     }
 };
 
-TEST_F(Flow, PlayFromTheMenuMeasuresAnUnmeasuredDeviceThenOpensTheWorld) {
+TEST_F(Flow, AFirstLaunchMeasuresTheDeviceFromTheMenuAndTheNextGoesStraightToIt) {
     Start("Menu");
-    Seconds(0.5); // the menu's panel has eased in
-    Screenshot("flow-menu");
-    Tap("PlayButton");
-    ASSERT_TRUE(RunUntil([&] { return Loaded("StaticScene"); }, std::chrono::seconds(3)));
-    EXPECT_TRUE(ScreenShows("Getting the city ready"));
-    Frames(2);
-    Screenshot("flow-loading");
+    Frames(1);
+    EXPECT_FALSE(ScreenShows("Main menu")) << "an unmeasured device does not see the menu's panel";
+    EXPECT_TRUE(ScreenShows("Loading"));
+    Screenshot("flow-first-launch-loading");
     ASSERT_TRUE(RunUntil([&] { return Loaded("PerformanceDetecting"); }, std::chrono::seconds(3)));
     Seconds(2);
+    EXPECT_TRUE(ScreenShows("%"));
     Screenshot("flow-benchmark");
-    ASSERT_TRUE(RunUntil([&] { return WorldIsOpen(); }, std::chrono::seconds(12)));
-    EXPECT_FALSE(Loaded("PerformanceDetecting"));
+    ASSERT_TRUE(
+        RunUntil([&] { return !Loaded("PerformanceDetecting") && ScreenShows("Main menu"); }, std::chrono::seconds(8)))
+        << "the benchmark takes a few seconds and returns to the menu";
     EXPECT_TRUE(Game::BaseProfile::PerformanceDetected());
     int level = Game::QualityManager::QualityLevel();
-    EXPECT_GE(level, 6);
-    EXPECT_LE(level, 9);
+    ASSERT_GE(level, 6);
+    ASSERT_LE(level, 9);
+    const int farClips[] = {180, 250, 450, 650};
+    EXPECT_EQ(Game::QualityManager::FarClipPlane(), farClips[level - 6]);
+
+    Relaunch();
+    WaitForScene("Menu");
+    Seconds(2);
+    EXPECT_FALSE(Loaded("PerformanceDetecting"));
+    EXPECT_TRUE(ScreenShows("Main menu"));
+    EXPECT_EQ(Game::QualityManager::QualityLevel(), level);
+    Screenshot("flow-menu");
+}
+
+TEST_F(Flow, PlayOpensTheWorldBehindTheLoadingScreen) {
+    StartInMenu();
+    Tap("PlayButton");
+    ASSERT_TRUE(RunUntil([&] { return Loaded("StaticScene"); }, std::chrono::seconds(3)));
+    EXPECT_TRUE(Loaded("Game")) << "the world comes first, its controller beside it";
+    EXPECT_TRUE(LoadingScreenShown());
+    Screenshot("flow-loading");
+    ASSERT_TRUE(RunUntil([&] { return WorldIsOpen(); }, std::chrono::seconds(3)));
+    EXPECT_FALSE(TemporaryCameraShown());
+    EXPECT_FALSE(Loaded("Menu"));
+    ExpectSectorsFollowTheWorldCamera();
     Seconds(3.5);
     Screenshot("flow-world");
+}
+
+TEST_F(Flow, PlayOnAnUnmeasuredDeviceMeasuresItBeforeTheWorldOpens) {
+    Start("Menu");
+    Engine::SceneLoading::Load("Game", Engine::LoadMode::Single); // as the menu's play switch does
+    ASSERT_TRUE(RunUntil([&] { return Loaded("PerformanceDetecting"); }, std::chrono::seconds(3)));
+    EXPECT_FALSE(Loaded("Game")) << "the world waits for the measurement";
+    EXPECT_TRUE(LoadingScreenShown());
+    ASSERT_TRUE(RunUntil([&] { return WorldIsOpen(); }, std::chrono::seconds(10)));
+    EXPECT_TRUE(Game::BaseProfile::PerformanceDetected());
+    EXPECT_FALSE(Loaded("PerformanceDetecting"));
+    ExpectSectorsFollowTheWorldCamera();
+}
+
+TEST_F(Flow, ANewGameForgetsProgressKeepsSettingsAndReopensTheWorld) {
+    StartInMenu();
+    Tap("PlayButton");
+    ASSERT_TRUE(RunUntil([&] { return WorldIsOpen(); }, std::chrono::seconds(5)));
+    Game::QualityManager::ChangeQuality(8, false);
+    Game::BaseProfile::SetSkipTraining(true);
+    Game::SceneController::RestartGame(nullptr);
+    EXPECT_FALSE(Game::BaseProfile::SkipTraining()) << "progress is gone at once";
+    EXPECT_EQ(Game::QualityManager::QualityLevel(), 8);
+    EXPECT_TRUE(Game::BaseProfile::PerformanceDetected());
+    bool panelStayed = true, cameraStayed = true;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            bool back = Loaded("Game") && Game().GetWorld().ActiveScene().Name() == "Game";
+            if (!back) {
+                panelStayed = panelStayed && LoadingScreenShown();
+                cameraStayed = cameraStayed && TemporaryCameraShown();
+            }
+            return back && !LoadingScreenShown();
+        },
+        std::chrono::seconds(5)));
+    EXPECT_TRUE(panelStayed) << "the loading screen shows until the world is back";
+    EXPECT_TRUE(cameraStayed) << "the temporary camera goes only at the end";
+    EXPECT_FALSE(TemporaryCameraShown());
+    ExpectSectorsFollowTheWorldCamera();
 }
 
 } // namespace

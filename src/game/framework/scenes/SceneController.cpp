@@ -1,5 +1,6 @@
 #include "game/framework/scenes/SceneController.h"
 
+#include "engine/animation/Animator.h" // the menu's header needs it whole
 #include "engine/assets/SceneLoading.h"
 #include "engine/core/Log.h"
 #include "engine/core/RunState.h"
@@ -8,6 +9,7 @@
 #include "game/framework/profile/BaseProfile.h"
 #include "game/framework/quality/WaitingPanelController.h"
 #include "game/framework/sectors/SectorManager.h"
+#include "game/interface/MenuPanelManager.h"
 
 namespace Game {
 
@@ -134,8 +136,11 @@ Engine::Routine SceneController::ShowPanelWhile(Engine::Routine routine) {
     SetLoadingPanel(false);
 }
 
-void SceneController::RestartGame() {
-    BaseProfile::ClearBaseProfileWithoutSystemSettings();
+void SceneController::RestartGame(UI::MenuPanelManager* menuPanelManager) {
+    if (menuPanelManager)
+        menuPanelManager->ResetSaves();
+    else
+        BaseProfile::ClearBaseProfileWithoutSystemSettings();
     SceneController* controller = Instance();
     if (!controller) {
         Engine::SceneLoading::Load(GameSceneName, Engine::LoadMode::Single);

@@ -16,6 +16,9 @@ class SceneOperation;
 namespace Game {
 
 class WaitingPanelController;
+namespace UI {
+class MenuPanelManager;
+}
 
 class SceneController : public Engine::Component {
 public:
@@ -34,7 +37,7 @@ public:
 
     /// The new game: progress is wiped (system settings stay) and the world loads afresh behind the panel.
     /// Without a controller the world is loaded the way the menu's own switch loads it.
-    static void RestartGame();
+    static void RestartGame(UI::MenuPanelManager* menuPanelManager);
     /// Unloads "Game" when it is loaded, then starts loading the benchmark beside this scene.
     static std::shared_ptr<Engine::SceneOperation> RunPerfomanceTestScene();
     static std::shared_ptr<Engine::SceneOperation> RunGameScene();
