@@ -17,6 +17,8 @@ constexpr float GroundFloorExtra = 0.8f;
 constexpr float CornerClearance = 4;       ///< metres kept free of buildings beyond a crossing's pavements
 constexpr float LampSpacing = 26;          ///< metres along a pavement
 constexpr float OpenSpacePalmSpacing = 22; ///< metres between palms on a promenade
+constexpr float PlazaInset = 6;            ///< metres from a square's edge to its ring of trees
+constexpr float PlazaTreeSpacing = 12;     ///< metres between the trees of that ring
 constexpr float SeaBedSlope = 0.06f;       ///< metres down per metre out to sea
 constexpr float DeepestSea = -30;
 constexpr float QuayDepth = -6;       ///< metres: the sea bed at the foot of a quay wall
@@ -279,6 +281,28 @@ void PlaceProps(CityLayout& layout) {
                     continue;
                 layout.Props.push_back({PropKind::Palm, On(p), random.Range(0.0f, 360.0f)});
             }
+    }
+    // Squares in the towers' district: a ring of trees round the paving, benches between them facing in.
+    for (const auto& space : city.OpenSpaces) {
+        if (space.size() < 3) continue;
+        Vec2 centre(0);
+        for (Vec2 p : space) centre += p;
+        centre /= float(space.size());
+        int district = layout.DistrictAt(centre);
+        if (district < 0 || city.Districts[size_t(district)].Style != BuildingStyle::Tower) continue;
+        for (size_t i = 0; i < space.size(); ++i) {
+            Vec2 a = space[i], b = space[(i + 1) % space.size()];
+            Vec2 d = Unit2(b - a), in = Unit2(centre - (a + b) * 0.5f);
+            float length = Length2(b - a);
+            for (float t = PlazaInset; t <= length - PlazaInset + 0.1f; t += PlazaTreeSpacing * 0.5f) {
+                bool tree = int(std::round(t / (PlazaTreeSpacing * 0.5f))) % 2 == 1;
+                Vec2 p = a + d * t + in * PlazaInset;
+                bool clear = layout.Roads.DistanceToRoad(p) > 8;
+                for (const PlaceDescription& place : city.Places) clear &= Length2(place.At - p) > 6;
+                if (!clear) continue;
+                layout.Props.push_back({tree ? PropKind::Tree : PropKind::Bench, On(p), Heading(in)});
+            }
+        }
     }
     // A street sign at each corner of a junction.
     for (size_t n = 0; n < g.Nodes.size(); ++n) {

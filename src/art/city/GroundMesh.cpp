@@ -22,7 +22,7 @@ struct GroundLook {
     Color Ground, Open;
 };
 const GroundLook Looks[] = {
-    {BuildingStyle::Tower, Color::Hex(0xB7B0A2), Color::Hex(0xC9BFAD)},     // paving, the plaza
+    {BuildingStyle::Tower, Color::Hex(0xA49C8E), Color::Hex(0xB2A48E)},     // paving, the plaza
     {BuildingStyle::Brick, Color::Hex(0xC4A484), Color::Hex(0xD1B38F)},     // cobbles
     {BuildingStyle::Warehouse, Color::Hex(0x9DA2A3), Color::Hex(0x8E9496)}, // concrete
     {BuildingStyle::Hotel, Color::Hex(0x8DBF72), Color::Hex(0xE4D2A8)},     // lawns, the promenade
@@ -30,7 +30,8 @@ const GroundLook Looks[] = {
     {BuildingStyle::Shed, Color::Hex(0xA9A89C), Color::Hex(0x9A9C96)},      // the depot's yard
 };
 
-constexpr float Mottling = 0.05f; ///< share of brightness that wanders across open ground
+constexpr float PlazaBorder = 4.5f; ///< metres of darker stone along the edge of a square
+constexpr float Mottling = 0.05f;   ///< share of brightness that wanders across open ground
 
 // A faint, fixed unevenness in the ground's brightness, so that a wide yard or lawn is not one flat tone.
 Color Mottled(Color c, Vec2 p) {
@@ -55,8 +56,12 @@ Color GroundColour(const CityLayout& layout, Vec2 p, float height) {
     int district = layout.DistrictAt(p);
     if (district < 0) return Palette::Grass;
     BuildingStyle style = city.Districts[size_t(district)].Style;
-    bool open = false;
-    for (const auto& space : city.OpenSpaces) open |= PointInPolygon(p, space);
+    const std::vector<Vec2>* open = nullptr;
+    for (const auto& space : city.OpenSpaces)
+        if (PointInPolygon(p, space)) open = &space;
+    // A square's paving has a border of darker stone round it.
+    if (open && style == BuildingStyle::Tower && DistanceToPolygonEdge(p, *open) < PlazaBorder)
+        return Color::Hex(0x93897A);
     for (const GroundLook& look : Looks)
         if (look.Style == style) return open ? look.Open : look.Ground;
     return Palette::Grass;

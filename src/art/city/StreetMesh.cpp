@@ -30,14 +30,14 @@ constexpr float LongestCrossingSetBack = 30; ///< metres
 
 const Color LinePaint = Color::Hex(0xECEBE4);
 const Color CentrePaint = Color::Hex(0xE8C547);
-const Color KerbStone = Color::Hex(0xCFCBC2);
+const Color KerbStone = Color::Hex(0xBDB8AE);
 
 struct PavementLook {
     BuildingStyle Style;
     Color Top;
 };
 const PavementLook PavementLooks[] = {
-    {BuildingStyle::Tower, Color::Hex(0xBDB8AE)},     {BuildingStyle::Brick, Color::Hex(0xCDB59A)},
+    {BuildingStyle::Tower, Color::Hex(0xA9A398)},     {BuildingStyle::Brick, Color::Hex(0xCDB59A)},
     {BuildingStyle::Warehouse, Color::Hex(0xB3B3AD)}, {BuildingStyle::Hotel, Color::Hex(0xD2C3A5)},
     {BuildingStyle::House, Color::Hex(0xBCB7AB)},     {BuildingStyle::Shed, Color::Hex(0xA8ABA8)},
 };
