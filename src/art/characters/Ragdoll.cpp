@@ -41,8 +41,8 @@ struct JointRow {
 const std::array<JointRow, 10> JointTable = {{
     {"chest", "hips", JointKind::Cone, -25, 25, 30, 25},
     {"head", "chest", JointKind::Cone, -50, 50, 45, 35},
-    {"upper_arm.L", "chest", JointKind::Cone, -70, 70, 90, 70},
-    {"upper_arm.R", "chest", JointKind::Cone, -70, 70, 90, 70},
+    {"upper_arm.L", "chest", JointKind::Cone, -60, 60, 75, 60},
+    {"upper_arm.R", "chest", JointKind::Cone, -60, 60, 75, 60},
     {"forearm.L", "upper_arm.L", JointKind::Hinge, 0, 145, 0, 0},
     {"forearm.R", "upper_arm.R", JointKind::Hinge, 0, 145, 0, 0},
     {"thigh.L", "hips", JointKind::Cone, -30, 30, 80, 40},

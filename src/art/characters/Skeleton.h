@@ -59,6 +59,7 @@ public:
     std::span<const AttachmentPoint> AttachmentPoints() const { return attachments_; }
 
 private:
+    friend Skeleton RestSkeleton(const Skeleton& skeleton);
     float height_;
     std::vector<Bone> bones_;
     std::vector<AttachmentPoint> attachments_;

@@ -32,10 +32,20 @@ void AnimationClip::Describe(Fields& fields) {
         .Add("Poses", &AnimationClip::Poses)
         .Add("Gait", &AnimationClip::Gait)
         .Add("Events", &AnimationClip::Events)
-        .Add("Properties", &AnimationClip::Properties);
+        .Add("Properties", &AnimationClip::Properties)
+        .Add("Mirror", &AnimationClip::Mirror);
 }
 
 void AnimationClip::OnLoaded(LoadContext& context) {
+    if (!Mirror.empty()) {
+        mirrored_ = Assets::Load<AnimationClip>(Mirror);
+        if (mirrored_ == this || (mirrored_ && !mirrored_->Mirror.empty())) {
+            context.Error("a clip mirrors a clip of poses or a gait, not itself or another mirror");
+            mirrored_ = nullptr;
+        } else if (!mirrored_) {
+            context.Error("the clip to mirror, " + Mirror + ", does not load");
+        }
+    }
     for (auto& fault : Build()) context.Error(fault);
 }
 
@@ -43,6 +53,10 @@ std::vector<std::string> AnimationClip::Build() {
     std::vector<std::string> faults;
     tracks_.clear();
     root_.clear();
+    if (mirrored_) {
+        MirrorFrom(*mirrored_);
+        return faults;
+    }
     if (Gait.Stride > 0) {
         if (Gait.Cadence <= 0)
             faults.push_back("a gait needs a cadence above 0");
@@ -112,6 +126,29 @@ void AnimationClip::TakeRootFromHips() {
         }
         std::stable_sort(root_.begin(), root_.end(), [](auto& a, auto& b) { return a.Time < b.Time; });
     }
+}
+
+void AnimationClip::MirrorFrom(const AnimationClip& source) {
+    auto swapSide = [](const std::string& bone) {
+        if (bone.rfind("Left", 0) == 0) return "Right" + bone.substr(4);
+        if (bone.rfind("Right", 0) == 0) return "Left" + bone.substr(5);
+        return bone;
+    };
+    // Reflecting across the body's middle (x -> -x) keeps turns about x and reverses those about y and z.
+    auto reflect = [](Quat q) { return Quat(q.w, q.x, -q.y, -q.z); };
+    Length = source.Length;
+    Loop = source.Loop;
+    Events = source.Events;
+    Properties = source.Properties;
+    for (const BoneTrack& track : source.tracks_) {
+        BoneTrack& mirrored = tracks_.emplace_back(BoneTrack{swapSide(track.Bone), {}, {}});
+        for (const RotationKey& key : track.Rotations)
+            mirrored.Rotations.push_back({key.Time, reflect(key.Value), key.Shape});
+        for (const PositionKey& key : track.Positions)
+            mirrored.Positions.push_back({key.Time, {-key.Value.x, key.Value.y, key.Value.z}, key.Shape});
+    }
+    for (const RootKey& key : source.root_)
+        root_.push_back({key.Time, {-key.Position.x, key.Position.y, key.Position.z}, -key.Yaw, key.Shape});
 }
 
 float AnimationClip::ClipTime(float normalised) const {

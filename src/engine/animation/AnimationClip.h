@@ -10,10 +10,12 @@
 //       "Properties": [ { "Object": "Hips/Trail", "Component": "Trail", "Field": "Enabled", "Values": [[0, 0], [0.3,
 //       1]] } ] }
 //     { "type": "AnimationClip", "Gait": { "Stride": 0.7, "Cadence": 1.9, "ArmSwing": 22 } }
+//     { "type": "AnimationClip", "Mirror": "clips/hero/PunchLeft1" }
 //
 // A pose lists only the bones it moves; each bone eases from its previous key into this one. Rotations are
 // Euler degrees on top of the rest pose, whose bones hang straight (legs and arms down, spine up): positive x
-// swings a limb back, negative forward.
+// swings a limb back, negative forward. A mirror clip plays another clip with left and right swapped: the same
+// length, loop and events, every turn reflected across the body's middle.
 
 #include "engine/animation/ClipParts.h"
 #include "engine/assets/Assets.h"
@@ -35,6 +37,7 @@ public:
     GaitSettings Gait;
     std::vector<ClipEvent> Events;
     std::vector<PropertyCurve> Properties;
+    std::string Mirror; ///< a clip to play mirrored, in place of Poses and Gait
 
     /// Rebuilds the tracks from the authored data; returns the faults found.
     std::vector<std::string> Build();
@@ -63,11 +66,13 @@ private:
     void BuildFromPoses(std::vector<std::string>& faults);
     void BuildGait();
     void TakeRootFromHips();
+    void MirrorFrom(const AnimationClip& source);
     template <class Key>
     float Segment(const std::vector<Key>& keys, float seconds, size_t& from, size_t& to) const;
 
     std::vector<BoneTrack> tracks_;
     std::vector<RootKey> root_;
+    const AnimationClip* mirrored_ = nullptr;
 };
 
 template <class Fire>

@@ -65,6 +65,7 @@ void Animator::Describe(Fields& fields) {
     fields.Add("Controller", &Animator::Controller)
         .Add("Overrides", &Animator::Overrides)
         .Add("Bones", &Animator::Bones)
+        .Add("Avatar", &Animator::Avatar)
         .Add("UpdateMode", &Animator::UpdateMode)
         .Add("RootMotion", &Animator::RootMotion)
         .Add("ApplyRootMotion", &Animator::ApplyRootMotion)
@@ -84,6 +85,13 @@ void Animator::SetController(AnimatorController* controller) {
     Unbind();
     Controller = controller;
     if (controller) Bind();
+}
+
+void Animator::SetAvatar(Engine::Avatar* avatar) {
+    bool wasBound = bound_ != nullptr;
+    Unbind();
+    Avatar = avatar;
+    if (wasBound) Bind();
 }
 
 void Animator::SetOverride(std::string_view clipName, AnimationClip* clip) {

@@ -6,6 +6,7 @@
 
 #include "engine/animation/AnimatorController.h"
 #include "engine/animation/AnimatorState.h"
+#include "engine/animation/Avatar.h"
 #include "engine/animation/Humanoid.h"
 #include "engine/animation/PoseBuffer.h"
 #include "engine/scene/Component.h"
@@ -28,7 +29,8 @@ public:
 
     Ref<AnimatorController> Controller;
     std::map<std::string, Ref<AnimationClip>> Overrides; ///< clip name ("DummyAction") -> clip played instead
-    std::map<std::string, std::string> Bones; ///< role -> path below this object; unlisted roles are found by name
+    std::map<std::string, std::string> Bones;            ///< role -> path below this object; wins over the avatar
+    Ref<Engine::Avatar> Avatar; ///< names each role's bone; roles neither lists are found by the role's own name
     AnimatorUpdateMode UpdateMode = AnimatorUpdateMode::GameTime;
     RootMotionMode RootMotion = RootMotionMode::Automatic;
     bool ApplyRootMotion = true;
@@ -36,6 +38,8 @@ public:
 
     /// Swaps the controller; all state, parameters and behaviours start afresh.
     void SetController(AnimatorController* controller);
+    /// Finds the bones by another avatar's names; a bound animator starts afresh on them.
+    void SetAvatar(Engine::Avatar* avatar);
     /// Plays `clip` wherever the controller names the clip called `clipName`; null takes the override away.
     void SetOverride(std::string_view clipName, AnimationClip* clip);
     /// Puts the bones back to their rest pose and starts every layer afresh at its default state.

@@ -89,7 +89,8 @@ void Animator::BindBones() {
             bone = root.Find(mapped->second);
             if (!bone) Log::Error("{}: the bone {} is at \"{}\", where nothing is", DebugName(), name, mapped->second);
         } else {
-            bone = FindByName(root, name);
+            std::string_view byAvatar = Avatar ? Avatar->BoneOf(name) : std::string_view();
+            bone = FindByName(root, byAvatar.empty() ? name : byAvatar);
         }
         roles_[size_t(i)] = bone;
     }

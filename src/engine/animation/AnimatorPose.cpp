@@ -1,5 +1,6 @@
 // Blending: each layer mixes its states' clips, then lies over the layers below it (within its mask),
-// replacing them by its weight or adding to them. Bones not keyed by a playing clip go to their rest pose.
+// replacing them by its weight or adding to them. Bones that no playing clip keys rest in the base layer and
+// show through the layers above.
 
 #include "engine/animation/Animator.h"
 
@@ -27,15 +28,19 @@ void Animator::SamplePose() {
         bool additive = bound_->Layers[size_t(layer)].Blending == LayerBlending::Additive;
         for (size_t s = 0; s < pose_.Slots.size(); ++s) {
             if (!mask.empty() && !mask[s]) continue;
-            float covered = std::min(pose_.LayerWeight[s], 1.0f);
-            Quat rotation = Math::Slerp(Math::Identity, pose_.LayerRotation[s], covered);
-            Vec3 position = pose_.LayerPosition[s];
+            // A bone that none of this layer's clips key shows the layers below; one keyed by only part of
+            // the layer's blend (a fade into a state that keys it) leans toward it by that part.
+            float keyed = pose_.LayerWeight[s];
+            if (keyed <= 0) continue;
+            float weight = layerWeight * std::min(keyed, 1.0f);
+            Quat rotation = pose_.LayerRotation[s];
+            Vec3 position = pose_.LayerPosition[s] / keyed;
             if (additive) {
-                pose_.Rotation[s] = pose_.Rotation[s] * Math::Slerp(Math::Identity, rotation, layerWeight);
-                pose_.Position[s] += position * layerWeight;
+                pose_.Rotation[s] = pose_.Rotation[s] * Math::Slerp(Math::Identity, rotation, weight);
+                pose_.Position[s] += position * weight;
             } else {
-                pose_.Rotation[s] = Math::Slerp(pose_.Rotation[s], rotation, layerWeight);
-                pose_.Position[s] = Math::Lerp(pose_.Position[s], position, layerWeight);
+                pose_.Rotation[s] = Math::Slerp(pose_.Rotation[s], rotation, weight);
+                pose_.Position[s] = Math::Lerp(pose_.Position[s], position, weight);
             }
         }
     }

@@ -93,7 +93,10 @@ void AnimationClip::BuildGait() {
     Length = 2 / g.Cadence;
     Loop = true;
     float restHips = g.Thigh + g.Shin + g.Ankle;
-    GaitShape shape{g, 2 * g.Stride * g.Stance, restHips, (g.Thigh + g.Shin) * 0.995f};
+    GaitShape shape{g, 2 * g.Stride * g.Stance, restHips - g.Sink, (g.Thigh + g.Shin) * 0.995f};
+    // Feet travel along the heading; the twist of hips and shoulders and the arms' swing go with the part
+    // of it that is forwards or back, so a side-step keeps the body square.
+    Vec3 heading = Math::AngleAxis(g.Heading, Math::Up) * Math::Forward;
 
     tracks_.reserve(tracks_.size() + 14); // the references below must not move
     auto track = [&](BoneRole role) -> BoneTrack& {
@@ -116,12 +119,13 @@ void AnimationClip::BuildGait() {
         float swing = std::cos(2 * Math::Pi * phase); // 1 when the left foot is furthest forward
         float sway = -g.Sway * std::cos(2 * Math::Pi * (phase - g.Stance * 0.5f));
         Vec3 hipsAt{sway, height, 0};
-        Quat hipsTurn = Math::AngleAxis(g.HipTwist * swing, Math::Up);
+        Quat hipsTurn = Math::AngleAxis(g.HipTwist * swing * heading.z, Math::Up);
         for (int side = 0; side < 2; ++side) {
             // Feet stay on their own tracks under the hip joints, whatever the hips do above them.
             float across = side == 0 ? -g.HipWidth : g.HipWidth;
             Vec3 joint = hipsAt + hipsTurn * Vec3{across, 0, 0};
-            Vec3 foot{across, g.Ankle + feet[side].Lift, feet[side].Forward};
+            Vec3 foot{across + heading.x * feet[side].Forward, g.Ankle + feet[side].Lift,
+                      heading.z * feet[side].Forward};
             LegPose leg = SolveLeg(g, Math::Inverse(hipsTurn) * (foot - joint), hipsTurn, feet[side].ToePitch);
             legs[side][0]->Rotations.push_back({t, leg.Thigh, Ease::Linear});
             legs[side][1]->Rotations.push_back({t, leg.Shin, Ease::Linear});
@@ -130,13 +134,13 @@ void AnimationClip::BuildGait() {
         body[0]->Positions.push_back({t, {sway, height - restHips, 0}, Ease::Linear});
         body[0]->Rotations.push_back({t, hipsTurn, Ease::Linear});
         // The shoulders turn against the hips; the neck takes the lean back out so the eyes stay level.
-        body[1]->Rotations.push_back({t, Math::Euler(g.Lean, -g.HipTwist * swing * 0.5f, 0), Ease::Linear});
+        body[1]->Rotations.push_back({t, Math::Euler(g.Lean, -g.HipTwist * swing * heading.z * 0.5f, 0), Ease::Linear});
         body[2]->Rotations.push_back(
-            {t, Math::Euler(0, -(g.HipTwist * 0.5f + g.ShoulderTwist) * swing, 0), Ease::Linear});
+            {t, Math::Euler(0, -(g.HipTwist * 0.5f + g.ShoulderTwist) * swing * heading.z, 0), Ease::Linear});
         body[3]->Rotations.push_back({t, Math::Euler(-g.Lean, 0, 0), Ease::Linear});
         // Each arm swings with the opposite leg: the left arm is forward when the right foot is.
         for (int side = 0; side < 2; ++side) {
-            float pitch = (side == 0 ? g.ArmSwing : -g.ArmSwing) * swing;
+            float pitch = (side == 0 ? g.ArmSwing : -g.ArmSwing) * swing * heading.z;
             float forwardness = -pitch / std::max(g.ArmSwing, 1.0f);
             float elbow = -g.ElbowBend * (1 + 0.5f * (forwardness + 1));
             float outward = side == 0 ? -6.0f : 6.0f;
@@ -145,7 +149,7 @@ void AnimationClip::BuildGait() {
         }
     }
     root_.push_back({0, {0, 0, 0}, 0, Ease::Linear});
-    root_.push_back({Length, {0, 0, 2 * g.Stride}, 0, Ease::Linear});
+    root_.push_back({Length, heading * (2 * g.Stride), 0, Ease::Linear});
 }
 
 } // namespace Engine

@@ -45,10 +45,12 @@ struct GaitSettings {
     float ElbowBend = 20;
     float HipTwist = 6;
     float ShoulderTwist = 8;
-    float Lean = 3;                                   ///< forward lean of the spine
-    float Thigh = 0.45f, Shin = 0.45f, Ankle = 0.08f; ///< the body's leg; hips rest at their sum above ground
-    float HipWidth = 0.1f;                            ///< from the middle of the hips to each hip joint
-    float Toe = 0.15f; ///< from the ankle to the ball of the foot, which a rising heel pivots on
+    float Lean = 3;                                     ///< forward lean of the spine
+    float Thigh = 0.425f, Shin = 0.43f, Ankle = 0.085f; ///< the body's leg; hip joints rest at their sum
+    float HipWidth = 0.095f;                            ///< from the middle of the hips to each hip joint
+    float Toe = 0.135f; ///< from the ankle to the ball of the foot, which a rising heel pivots on
+    float Heading = 0;  ///< degrees of the travel from straight ahead: 180 backwards, 90 to the right
+    float Sink = 0;     ///< metres the hips are held below standing height, for a crouching walk
     static void Describe(Fields& fields) {
         fields.Add("Stride", &GaitSettings::Stride)
             .Add("Cadence", &GaitSettings::Cadence)
@@ -65,7 +67,9 @@ struct GaitSettings {
             .Add("Shin", &GaitSettings::Shin)
             .Add("Ankle", &GaitSettings::Ankle)
             .Add("HipWidth", &GaitSettings::HipWidth)
-            .Add("Toe", &GaitSettings::Toe);
+            .Add("Toe", &GaitSettings::Toe)
+            .Add("Heading", &GaitSettings::Heading)
+            .Add("Sink", &GaitSettings::Sink);
     }
 };
 

@@ -52,6 +52,11 @@ void Joint::Capture() {
     captured_ = true;
 }
 
+void Joint::Connect(RigidBody* body) {
+    ConnectedBody = body;
+    Capture();
+}
+
 void Joint::OnWake() { Capture(); }
 void Joint::OnEnable() { PhysicsScene::Current().Add(*this); }
 void Joint::OnDisable() { PhysicsScene::Current().Remove(*this); }

@@ -22,6 +22,10 @@ public:
     Vec3 Axis{1, 0, 0};           ///< own object's space
     bool EnableCollision = false; ///< whether the two bodies still collide with each other
 
+    /// Holds the joint to `body` (null: the world) and takes the rest pose from where both stand now, so that
+    /// a joint made in code keeps the frames it was built in even when its body is posed before it first steps.
+    void Connect(RigidBody* body);
+
     /// The joint's frame in the object's space: x along Axis, y along the secondary axis.
     Quat LocalFrame() const;
 

@@ -52,7 +52,7 @@ protected:
             b.GetTransform().SetLocalPosition(at);
             return b;
         };
-        auto& hips = bone("Hips", body, {0, 0.98f, 0});
+        auto& hips = bone("Hips", body, {0, 0.97f, 0});
         auto& spine = bone("Spine", hips, {0, 0.1f, 0});
         auto& chest = bone("Chest", spine, {0, 0.18f, 0});
         auto& neck = bone("Neck", chest, {0, 0.26f, 0});
@@ -64,10 +64,11 @@ protected:
             auto& upperArm = bone((s + "UpperArm").c_str(), shoulder, {0.13f * x, 0, 0});
             auto& lowerArm = bone((s + "LowerArm").c_str(), upperArm, {0, -0.28f, 0});
             bone((s + "Hand").c_str(), lowerArm, {0, -0.26f, 0});
-            auto& upperLeg = bone((s + "UpperLeg").c_str(), hips, {0.1f * x, 0, 0});
-            auto& lowerLeg = bone((s + "LowerLeg").c_str(), upperLeg, {0, -0.45f, 0});
-            auto& foot = bone((s + "Foot").c_str(), lowerLeg, {0, -0.45f, 0});
-            bone((s + "Toes").c_str(), foot, {0, -0.06f, 0.14f});
+            // The legs of the game's skeleton, which the gait generator's defaults are written for.
+            auto& upperLeg = bone((s + "UpperLeg").c_str(), hips, {0.095f * x, -0.03f, 0});
+            auto& lowerLeg = bone((s + "LowerLeg").c_str(), upperLeg, {0, -0.425f, 0});
+            auto& foot = bone((s + "Foot").c_str(), lowerLeg, {0, -0.43f, 0});
+            bone((s + "Toes").c_str(), foot, {0, -0.065f, 0.135f});
         }
         return body;
     }

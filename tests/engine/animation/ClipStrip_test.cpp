@@ -135,7 +135,7 @@ TEST_F(ClipStripTest, TheWalkKeepsItsFeetPlantedBendsKneesForwardAndSwingsArmsAg
         const char* knees[2] = {"LeftLowerLeg", "RightLowerLeg"};
         for (int side = 0; side < 2; ++side) {
             Vec3 foot = At(feet[side]);
-            bool down = foot.y < 0.085f;
+            bool down = foot.y < 0.09f; // the ankle stands 0.085 above a planted sole
             if (down && wasDown[side]) worstSlide = std::max(worstSlide, Math::Distance(foot, planted[side]));
             if (down && !wasDown[side]) planted[side] = foot;
             wasDown[side] = down;

@@ -80,7 +80,7 @@ TEST_F(RootMotionTest, AuthoredRootKeysAndHipsTravelBothMoveTheRoot) {
     EXPECT_NEAR(slider.GetTransform().Position().z, 0.5f, 0.01f);
     Transform& hips = slider.Find("Hips")->GetTransform();
     EXPECT_NEAR(hips.LocalPosition().z, 0, 1e-4f) << "the hips keep only their drop";
-    EXPECT_NEAR(hips.LocalPosition().y, 0.88f, 1e-4f);
+    EXPECT_NEAR(hips.LocalPosition().y, 0.87f, 1e-4f) << "rest height 0.97 less the drop";
 }
 
 TEST_F(RootMotionTest, ALoopThatTurnsWalksACurveEvenWhenOneStepCoversSeveralPasses) {

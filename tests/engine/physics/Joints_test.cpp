@@ -150,4 +150,45 @@ TEST_F(JointsTest, ARagdollKeepsItsBuiltLimitsAndTheVelocitiesGivenWhileInactive
     EXPECT_LT(Math::Angle(chestUp, hipsUp), 60) << "the joint pulls back within the limits it was built with";
 }
 
+TEST_F(JointsTest, AJointConnectedInCodeKeepsItsFramesWhenPosedBeforeItsFirstStep) {
+    StaticBox("Ground", {0, -100.5f, 0}, {10, 1, 10});
+    RigidBody& upper = Box("Upper", {0, 2, 0}, {0.2f, 0.2f, 0.2f}, 2);
+    SceneObject& lower = SceneObject::Create("Lower", &upper.GetTransform());
+    lower.GetTransform().SetLocalPosition({0, -0.5f, 0});
+    lower.Add<CapsuleCollider>().SetCenter({0, -0.25f, 0});
+    lower.Add<RigidBody>().SetMass(1);
+    auto& knee = lower.Add<HingeJoint>();
+    knee.Axis = {1, 0, 0};
+    knee.UseLimits = true;
+    knee.Limits = {-5, 5};
+    knee.Connect(&upper);
+    for (RigidBody* body : {&upper, lower.Get<RigidBody>()}) body->SetUseGravity(false);
+    upper.Owner().SetActive(false);
+    // As a knocked-down body's pose is copied onto its ragdoll before it is switched on.
+    lower.GetTransform().SetLocalEuler({80, 0, 0});
+    upper.Owner().SetActive(true);
+    Seconds(2);
+    EXPECT_LT(Math::Angle(lower.GetTransform().Up(), upper.GetTransform().Up()), 20)
+        << "the limits are those of the pose the joint was connected in, not of the pose it first stepped in";
+}
+
+TEST_F(JointsTest, AFastLimbSwingsThroughThePartItIsJointedToWithoutBeingHeldBack) {
+    StaticBox("Ground", {0, -100.5f, 0}, {10, 1, 10});
+    // A trunk, and a thin arm hinged at its edge whose swing carries it through the trunk's box: the joint
+    // keeps the two from colliding, and the sweep that stops fast bodies tunnelling must agree.
+    RigidBody& trunk = Box("Trunk", {0, 2, 0}, {0.6f, 0.6f, 0.6f}, 50);
+    RigidBody& arm = Box("Arm", {0.2f, 2, 0.3f}, {0.06f, 0.06f, 0.6f}, 2);
+    auto& shoulder = arm.Owner().Add<HingeJoint>();
+    shoulder.Anchor = {0, 0, -0.3f};
+    shoulder.Axis = {0, 1, 0};
+    shoulder.Connect(&trunk);
+    for (RigidBody* body : {&trunk, &arm}) body->SetUseGravity(false);
+    arm.SetMaxAngularVelocity(50);
+    Frames(1);
+    arm.SetVelocity({-6, 0, 0}); // the arm's middle sweeps across the trunk at 6 m/s, 10 cm a step
+    Frames(12);
+    EXPECT_LT(arm.GetTransform().Forward().z, -0.5f) << "the arm has swung round past the side of the trunk";
+    EXPECT_GT(std::abs(arm.AngularVelocity().y), 10) << "and kept most of its speed";
+}
+
 } // namespace

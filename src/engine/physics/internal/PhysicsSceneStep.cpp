@@ -38,7 +38,9 @@ struct SweptMotion : btCollisionWorld::ClosestConvexResultCallback {
         : ClosestConvexResultCallback(from, to), Own(&own), Matrix(&matrix), Motion(to - from) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return PhysicsScene::BodyOf(object) != Own && object->hasContactResponse();
+        // A part jointed to this body without collision (a ragdoll's neighbouring limb) never stops it.
+        return PhysicsScene::BodyOf(object) != Own && object->hasContactResponse() &&
+               Own->Body->checkCollideWith(object);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;

@@ -1,0 +1,70 @@
+#include "art/characters/BodyCatalogue.h"
+
+#include "art/kit/Optimize.h"
+
+#include <charconv>
+
+namespace Art::Characters {
+namespace {
+
+constexpr int CiviliansInLineUp = 16, OthersInLineUp = 3;
+const Color WingWhite = Color::Hex(0xF4F1E8);
+
+std::optional<Faction> FactionCalled(std::string_view name) {
+    if (name == "Soldier") return Faction::Military;
+    if (name == "Robot") return Faction::Transformer;
+    if (name == "Mannequin") return Faction::NoneFaction;
+    for (int f = 0; f < FactionCount; ++f)
+        if (FactionName(Faction(f)) == name) return Faction(f);
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<NamedBody> BodyNamed(std::string_view name) {
+    if (name == "Hero" || name == "Hero/Wings") {
+        NamedBody hero{LookFor(Faction::Player, 1), name != "Hero"};
+        hero.Look.Back = hero.OnlyBack ? BackItem::Wings : BackItem::Cape;
+        hero.Look.BackColor = hero.OnlyBack ? WingWhite : HeroOrange;
+        return hero;
+    }
+    size_t digits = name.find_first_of("0123456789");
+    std::string_view kind = name.substr(0, digits);
+    int number = 1;
+    if (digits != std::string_view::npos) {
+        auto [end, fault] = std::from_chars(name.data() + digits, name.data() + name.size(), number);
+        if (fault != std::errc() || end != name.data() + name.size() || number < 1) return std::nullopt;
+    }
+    std::optional<Faction> faction = FactionCalled(kind);
+    if (!faction) return std::nullopt;
+    // Person n of a faction is the n-th of one fixed crowd, so neighbouring numbers look different.
+    std::vector<Look> crowd = Crowd(*faction, 2026, number);
+    return NamedBody{crowd.back(), false};
+}
+
+std::vector<std::string> LineUpNames() {
+    std::vector<std::string> names = {"Hero"};
+    for (int i = 1; i <= CiviliansInLineUp; ++i) names.push_back("Civilian" + std::to_string(i));
+    for (int f = int(Faction::Gang); f < FactionCount; ++f) {
+        Faction faction = Faction(f);
+        if (faction == Faction::Transformer || faction == Faction::BossMafia) continue;
+        std::string kind = faction == Faction::Military ? "Soldier" : std::string(FactionName(faction));
+        for (int i = 1; i <= OthersInLineUp; ++i) names.push_back(kind + std::to_string(i));
+    }
+    for (const char* single : {"BossMafia", "Robot", "Mannequin"}) names.push_back(single);
+    return names;
+}
+
+std::optional<MeshData> BuildNamedBody(std::string_view name) {
+    std::optional<NamedBody> named = BodyNamed(name);
+    if (!named) return std::nullopt;
+    Look look = named->Look;
+    look.Height = ReferenceHeight;
+    if (!named->OnlyBack) return BuildBody(look, std::string(name)).Mesh;
+    MeshData back = BuildSlot(Slot::Back, look, SkeletonFor(look));
+    Optimize(back);
+    back.Name = std::string(name);
+    return back;
+}
+
+} // namespace Art::Characters

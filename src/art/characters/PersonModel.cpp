@@ -1,0 +1,102 @@
+#include "art/characters/PersonModel.h"
+
+#include "art/characters/BodyCatalogue.h"
+#include "art/characters/Rig.h"
+#include "engine/core/Log.h"
+#include "engine/render/MeshLibrary.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/scene/SceneObject.h"
+
+namespace Art::Characters {
+
+namespace {
+
+const bool registered = Engine::Register<PersonModel>();
+
+// Meshes of people are named "people/NAME" after the catalogue's names.
+const bool provided = [] {
+    Engine::MeshLibrary::AddMaker("people/", [](std::string_view name) {
+        return BuildNamedBody(name.substr(std::string_view("people/").size()));
+    });
+    return true;
+}();
+
+Skeleton SkeletonOf(const NamedBody& body) {
+    Look look = body.Look;
+    look.Height = ReferenceHeight;
+    return SkeletonFor(look);
+}
+
+/// The child of that name, made when the template does not author it.
+Engine::Transform& ChildNamed(Engine::Transform& parent, std::string_view name) {
+    for (size_t i = 0; i < parent.ChildCount(); ++i)
+        if (parent.Child(i).Owner().Name() == name) return parent.Child(i);
+    Engine::SceneObject& made = Engine::SceneObject::Create(name, &parent);
+    made.SetLayer(parent.Owner().Layer());
+    return made.GetTransform();
+}
+
+} // namespace
+
+void PersonModel::Describe(Engine::Fields& fields) {
+    fields.Add("Body", &PersonModel::Body).Add("BoneRoot", &PersonModel::BoneRoot);
+}
+
+Engine::Transform* PersonModel::Bone(std::string_view name) const {
+    std::optional<NamedBody> body = BodyNamed(Body);
+    if (!body) return nullptr;
+    Skeleton skeleton = SkeletonOf(*body);
+    std::optional<int> index = skeleton.Find(name);
+    Engine::Transform& root = BoneRoot ? *BoneRoot : GetTransform();
+    return index ? root.Find(skeleton.Path(*index)) : nullptr;
+}
+
+void PersonModel::Build() {
+    if (built_) return;
+    built_ = true;
+    std::optional<NamedBody> body = BodyNamed(Body);
+    if (!body) {
+        Engine::Log::Error("{}: there is no body called \"{}\"", DebugName(), Body);
+        return;
+    }
+    if (!BoneRoot) {
+        GetTransform().SetLocalScale(Engine::Vec3(body->Look.Height / ReferenceHeight));
+        BuildBones();
+    }
+    AttachRenderer();
+}
+
+void PersonModel::BuildBones() {
+    Skeleton skeleton = SkeletonOf(*BodyNamed(Body));
+    std::vector<RestBone> rest = RestPoseOf(skeleton);
+    std::vector<Engine::Transform*> bones;
+    for (int b = 0; b < skeleton.Count(); ++b) {
+        const Characters::Bone& bone = skeleton[b];
+        Engine::Transform& parent = bone.Parent < 0 ? GetTransform() : *bones[size_t(bone.Parent)];
+        Engine::Transform& made = ChildNamed(parent, bone.Name);
+        Vec3 from = bone.Parent < 0 ? Math::Zero : rest[size_t(bone.Parent)].Head;
+        made.SetLocalPose(rest[size_t(b)].Head - from, Math::Identity);
+        bones.push_back(&made);
+    }
+    Skeleton atRest = RestSkeleton(skeleton);
+    for (const AttachmentPoint& point : atRest.AttachmentPoints())
+        ChildNamed(*bones[size_t(point.Bone)], point.Name).SetLocalPose(point.LocalPosition, Math::Identity);
+}
+
+void PersonModel::AttachRenderer() {
+    Skeleton skeleton = SkeletonOf(*BodyNamed(Body));
+    Engine::Transform& root = BoneRoot ? *BoneRoot : GetTransform();
+    Engine::SkinnedMeshRenderer* renderer = Owner().Get<Engine::SkinnedMeshRenderer>();
+    if (!renderer) renderer = &Owner().Add<Engine::SkinnedMeshRenderer>();
+    renderer->SetMesh(Engine::MeshLibrary::Get("people/" + Body));
+    if (renderer->Materials.empty()) renderer->SetMaterial(Engine::MaterialLibrary::Get("People"));
+    renderer->Bones.clear();
+    for (int b = 0; b < skeleton.Count(); ++b) {
+        Engine::Transform* bone = root.Find(skeleton.Path(b));
+        if (!bone) Engine::Log::Error("{}: the bone {} is missing", DebugName(), skeleton.Path(b));
+        renderer->Bones.push_back(bone);
+    }
+    renderer->BindPoses = BindPoses(skeleton);
+}
+
+} // namespace Art::Characters

@@ -1,0 +1,33 @@
+#pragma once
+// Puts a named person of the catalogue into the scene: the skeleton's bones as transforms below the object
+// (those a template already authors are kept, so that templates may hang things on them), the accessory
+// points, and one skinned renderer drawing the whole body in one call. The object is scaled to the person's
+// height. A part worn on another model's bones (the hero's wings) names that model's object as BoneRoot.
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Transform.h"
+
+#include <string>
+
+namespace Art::Characters {
+
+class PersonModel : public Engine::Component {
+public:
+    static void Describe(Engine::Fields& fields);
+
+    std::string Body = "Civilian1";          ///< a name of the body catalogue
+    Engine::Ref<Engine::Transform> BoneRoot; ///< whose bones to wear; empty: this object's own
+
+    /// The bone of that name ("hand.R") below the bone root, or null.
+    Engine::Transform* Bone(std::string_view name) const;
+    /// Makes the bones and the renderer; runs once, when the object wakes or when a neighbour needs the bones.
+    void Build();
+
+private:
+    void OnWake() override { Build(); }
+    void BuildBones();
+    void AttachRenderer();
+    bool built_ = false;
+};
+
+} // namespace Art::Characters
