@@ -11,6 +11,7 @@ namespace DevTool {
 int RunCheck() {
     Engine::Log::SetConsoleLevel(Engine::LogLevel::Warning);
     Engine::World world;
+    Engine::Assets::LoadLayerNames(); // masks in assets are written as layer names
     Engine::Assets::CheckReport report = Engine::Assets::CheckAll();
     for (auto& fault : report.Faults) std::printf("fault: %s\n", fault.c_str());
     for (auto& type : report.UnusedTypes) std::printf("unused: %s\n", type.c_str());

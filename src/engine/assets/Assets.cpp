@@ -4,6 +4,7 @@
 #include "engine/core/JsonFull.h"
 #include "engine/core/Log.h"
 #include "engine/core/RunState.h"
+#include "engine/scene/Layers.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -130,6 +131,21 @@ const Json* ReadJson(std::string_view path) {
     } catch (const nlohmann::json::parse_error& error) {
         Log::Error("{}: not valid JSON: {}", file, error.what());
         return nullptr;
+    }
+}
+
+void LoadLayerNames() {
+    const Json* layers = ReadJson("Config/Layers");
+    if (!layers) return;
+    if (!layers->is_object() || !layers->contains("Layers") || !(*layers)["Layers"].is_array()) {
+        Log::Error("Config/Layers.json: /Layers: a list of up to 32 layer names");
+        return;
+    }
+    int index = 0;
+    for (auto& name : (*layers)["Layers"]) {
+        if (index >= Layers::Count) break;
+        if (name.is_string()) Layers::SetName(index, name.get<std::string>());
+        ++index;
     }
 }
 

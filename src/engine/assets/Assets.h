@@ -53,6 +53,8 @@ std::optional<std::string> ReadText(std::string_view path);
 /// A parsed JSON document, cached for the run. Null, with an error naming the file and the fault, when
 /// missing or malformed. ".json" may be left off the path.
 const Json* ReadJson(std::string_view path);
+/// Names the 32 layers from Config/Layers.json; a start of the game and the asset check do it first.
+void LoadLayerNames();
 /// Paths (relative to the root, without ".json") of every JSON file below a folder, sorted.
 std::vector<std::string> List(std::string_view folder);
 

@@ -31,21 +31,6 @@ namespace Engine {
 namespace {
 Runtime* current = nullptr;
 
-void LoadLayerNames() {
-    const Json* layers = Assets::ReadJson("Config/Layers");
-    if (!layers) return;
-    if (!layers->is_object() || !layers->contains("Layers") || !(*layers)["Layers"].is_array()) {
-        Log::Error("Config/Layers.json: /Layers: a list of up to 32 layer names");
-        return;
-    }
-    int index = 0;
-    for (auto& name : (*layers)["Layers"]) {
-        if (index >= Layers::Count) break;
-        if (name.is_string()) Layers::SetName(index, name.get<std::string>());
-        ++index;
-    }
-}
-
 Bindings LoadBindings() {
     const Json* document = Assets::ReadJson("Config/Bindings");
     if (!document) return {};
@@ -107,7 +92,7 @@ bool Runtime::Boot(const RuntimeOptions& options, std::string& error) {
     world_ = std::make_unique<World>();
     if (options.Driven) world_->Clock().RealSource = nullptr;
     Random::Shared().Seed(options.Seed);
-    LoadLayerNames();
+    Assets::LoadLayerNames();
     SceneLoading::Install(*world_);
     input_ = std::make_unique<InputFrame>(*events_, pump_.get(), LoadBindings());
     input_->Attach(*world_);

@@ -73,6 +73,8 @@ public:
     /// The aim offset in world axes; the stored one is in the entity's right, up and forward.
     Engine::Vec3 NPCShootVectorOffset() const;
     void SetNPCShootVectorOffset(Engine::Vec3 offset) { NpcShootVectorOffset = offset; }
+    /// The stored offset, in the entity's own axes.
+    Engine::Vec3 LocalShootVectorOffset() const { return NpcShootVectorOffset; }
 
 protected:
     void OnWake() override;

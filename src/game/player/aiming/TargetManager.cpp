@@ -1,0 +1,243 @@
+#include "game/player/aiming/TargetManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Time.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/Ui.h"
+#include "game/combat/EntityManager.h"
+#include "game/combat/FactionsManager.h"
+#include "game/combat/weapons/Weapon.h"
+#include "game/damage/HitEntity.h"
+#include "game/framework/Registered.h"
+#include "game/framework/profile/BaseProfile.h"
+
+namespace Game::Character::CharacterController {
+
+namespace {
+const bool registered = Engine::Register<TargetManager>({.WakeOrder = -40});
+
+int& CharacterLayer() {
+    static Engine::RunStatic<int> layer(-1);
+    return *layer;
+}
+
+HitEntity* EntityOn(Engine::SceneObject* object) { return object ? object->Get<HitEntity>() : nullptr; }
+} // namespace
+
+void TargetManager::Describe(Engine::Fields& fields) {
+    fields.Add("AimingLayerMask", &TargetManager::AimingLayerMask)
+        .Add("ShootingLayerMask", &TargetManager::ShootingLayerMask)
+        .Add("weaponsWithoutAim", &TargetManager::weaponsWithoutAim)
+        .Add("CrosshairImage", &TargetManager::CrosshairImage)
+        .Add("CrosshairColor", &TargetManager::CrosshairColor)
+        .Add("TargetColor", &TargetManager::TargetColor)
+        .Add("CrosshairStart", &TargetManager::CrosshairStart)
+        .Add("autoAimPositioningSpeed", &TargetManager::autoAimPositioningSpeed)
+        .Add("aimingUpdateRate", &TargetManager::aimingUpdateRate)
+        .Add("AutoAimToggle", &TargetManager::AutoAimToggle)
+        .Add("MoveCrosshair", &TargetManager::MoveCrosshair)
+        .Add("ColorCrosshair", &TargetManager::ColorCrosshair)
+        .Add("Camera", &TargetManager::Camera)
+        .Add("HumanoidWeaponHoldPosition", &TargetManager::HumanoidWeaponHoldPosition);
+    fields.Operation("ChangeAutoAim", &TargetManager::ChangeAutoAim);
+}
+
+TargetManager* TargetManager::Instance() { return Registered<TargetManager>().Get(); }
+int TargetManager::chatacterLayerNumber() { return CharacterLayer(); }
+
+void TargetManager::OnWake() {
+    if (!Registered<TargetManager>()) Registered<TargetManager>() = this;
+    CharacterLayer() = Engine::Layers::FromName("Character");
+}
+
+void TargetManager::OnDestroy() {
+    if (Registered<TargetManager>().Get() == this) Registered<TargetManager>().Reset();
+}
+
+void TargetManager::OnStart() {
+    if (!CrosshairImage) Engine::Log::Warning("Crosshair Image is not set!");
+    if (!CrosshairImage || !CrosshairStart) {
+        UseAutoAim = false;
+        return;
+    }
+    crosshairImagePosition = ropeAimPosition = StartPosition();
+    Invoke([this] { AutoAimProbe(); }, 0, aimingUpdateRate);
+    if (auto* toggle = AutoAimToggle.Get()) toggle->Changed.Add(this, &TargetManager::OnToggle);
+    LoadAutoAim();
+    started_ = true;
+}
+
+Engine::Camera* TargetManager::ViewCamera() const { return Camera ? Camera.Get() : Engine::Camera::Main(); }
+
+float TargetManager::FarClip() const {
+    Engine::Camera* camera = ViewCamera();
+    return camera ? camera->FarClip : 1000;
+}
+
+Engine::Vec2 TargetManager::StartPosition() const {
+    return CrosshairStart ? CrosshairStart->ScreenRect().Center() : Engine::Vec2(0);
+}
+
+Engine::Vec2 TargetManager::CurrCrosshairPosition() const {
+    return CrosshairImage ? CrosshairImage->ScreenRect().Center() : StartPosition();
+}
+
+Engine::Vec3 TargetManager::TargetLocalOffset() const {
+    const Engine::Transform* target = AutoAimTarget.Get();
+    if (!target) return Engine::Vec3(0);
+    return target->Right() * autoAimOffset.x + target->Up() * autoAimOffset.y + target->Forward() * autoAimOffset.z;
+}
+
+Engine::Ray TargetManager::GetCameraScreenPointToRay() const {
+    Engine::Camera* camera = ViewCamera();
+    return camera ? camera->ScreenPointToRay(StartPosition()) : Engine::Ray();
+}
+
+void TargetManager::AutoAimProbe() {
+    AutoAimTarget.Reset();
+    if (!IsActiveAndEnabled() || !ViewCamera()) return;
+    Engine::Ray ray = GetCameraScreenPointToRay();
+    Engine::RaycastHit hit;
+    if (!Engine::Physics::Raycast(ray.Origin, ray.Direction, hit, FarClip(), AimingLayerMask)) return;
+    HitEntity* entity = EntityOn(hit.Object());
+    if (!entity || entity->IsDead()) return; // friend or foe alike
+    AutoAimTarget = entity->GetTransform();
+    autoAimOffset = entity->LocalShootVectorOffset();
+    if (started_) UpdateCrosshair(); // the colour answers the probe at once, not a frame later
+}
+
+void TargetManager::OnFrame() {
+    if (!started_) return;
+    float step = Engine::Math::Clamp01(Engine::Time::Delta() * autoAimPositioningSpeed);
+    ropeAimPosition += (crosshairImagePosition - ropeAimPosition) * step;
+    if (UseAutoAim) PlaceCrosshair(ropeAimPosition);
+    UpdateCrosshair();
+}
+
+void TargetManager::UpdateCrosshair() {
+    Engine::Ui::Image& image = *CrosshairImage;
+    if (HideCrosshair) {
+        if (image.Enabled()) image.SetEnabled(false);
+        return;
+    }
+    image.SetEnabled(true);
+    Engine::Camera* camera = ViewCamera();
+    if (AutoAimTarget && camera) {
+        Engine::Vec3 aim = AutoAimTarget->Position() + TargetLocalOffset();
+        crosshairImagePosition = MoveCrosshair ? Engine::Vec2(camera->WorldToScreenPoint(aim)) : StartPosition();
+        image.Colour = ColorCrosshair && UseAutoAim ? TargetColor : CrosshairColor;
+    } else {
+        crosshairImagePosition = StartPosition();
+        image.Colour = CrosshairColor;
+    }
+}
+
+void TargetManager::PlaceCrosshair(Engine::Vec2 screen) {
+    auto* rect = CrosshairImage->Get<Engine::Ui::RectTransform>();
+    if (!rect) return;
+    // The crosshair is pinned to the screen's lower left corner, in reference pixels.
+    float scale = Engine::Ui::PixelsPerUnit(CrosshairImage->Owner());
+    rect->AnchorMin = rect->AnchorMax = Engine::Vec2(0);
+    rect->Pivot = Engine::Vec2(0.5f);
+    rect->Position = scale > 0 ? screen / scale : screen;
+}
+
+const CastResult& TargetManager::ShootFromCamera(HitEntity* owner, Engine::Vec3 scatterVector, Weapon* customWeapon) {
+    Engine::Vec3 direction(0);
+    return ShootFromCamera(owner, scatterVector, direction, customWeapon ? customWeapon->AttackDistance : 0,
+                           customWeapon, false);
+}
+
+const CastResult& TargetManager::ShootFromCamera(HitEntity* owner, Engine::Vec3 scatterVector,
+                                                 Engine::Vec3& shotDirVector, float maxShotDistance,
+                                                 Weapon* customWeapon, bool humanoidShoot) {
+    Engine::Camera* camera = ViewCamera();
+    float far = FarClip();
+    if (maxShotDistance <= 0) maxShotDistance = far;
+    Weapon* weapon = customWeapon;
+    if (!weapon)
+        if (HitEntity* player = EntityManager::Instance().CurrentPlayer())
+            if (auto* controller = player->GetInChildren<WeaponController>())
+                weapon = dynamic_cast<RangedWeapon*>(controller->CurrentWeapon());
+    auto* ranged = dynamic_cast<RangedWeapon*>(weapon);
+    Engine::Transform* muzzle = ranged ? ranged->Muzzle.Get() : nullptr;
+
+    Engine::Ray view = camera ? camera->ScreenPointToRay(CurrCrosshairPosition()) : Engine::Ray();
+    Engine::RaycastHit hit;
+    Engine::Vec3 aimPoint = Engine::Physics::Raycast(view.Origin, view.Direction, hit, far, ShootingLayerMask)
+                                ? hit.Point
+                                : view.GetPoint(far);
+
+    Engine::Vec3 from = muzzle ? muzzle->Position() : view.Origin;
+    if (muzzle && humanoidShoot && owner && !EntityManager::Instance().IsPlayer(owner)) {
+        const Engine::Transform& body = owner->GetTransform();
+        Engine::Vec3 local = body.InverseTransformPoint(from);
+        from = body.TransformPoint({local.x, HumanoidWeaponHoldPosition.y, 0});
+    }
+    Engine::Vec3 direction = Engine::Math::Normalize(aimPoint - from);
+    if (muzzle && !ranged->IgnoreMuzzleDirection && Engine::Math::Dot(direction, muzzle->Forward()) < 0 && camera)
+        direction = camera->GetTransform().Forward();
+    direction += scatterVector;
+    shotDirVector = direction;
+    return CastWithRay(owner, Engine::Ray(from, direction), maxShotDistance);
+}
+
+const CastResult& TargetManager::ShootAt(HitEntity& owner, Engine::Vec3 direction, float maxShootDistance) {
+    return CastWithRay(&owner, Engine::Ray(owner.GetTransform().Position() + HumanoidWeaponHoldPosition, direction),
+                       maxShootDistance);
+}
+
+const CastResult& TargetManager::ShootFromAt(HitEntity* owner, Engine::Vec3 fromPos, Engine::Vec3 direction,
+                                             float maxShootDistance) {
+    return CastWithRay(owner, Engine::Ray(fromPos, direction), maxShootDistance);
+}
+
+const CastResult& TargetManager::CastWithRay(HitEntity* owner, Engine::Ray ray, float maxDistance) {
+    if (maxDistance <= 0) maxDistance = FarClip();
+    castResult = CastResult{};
+    castResult.TargetType = TargetType::None;
+    castResult.HitVector = ray.Direction;
+    castResult.RayLength = maxDistance;
+    castResult.HitPosition = ray.GetPoint(maxDistance);
+
+    Engine::RaycastHit hit;
+    if (!Engine::Physics::Raycast(ray.Origin, ray.Direction, hit, maxDistance, ShootingLayerMask)) return castResult;
+    castResult.TargetObject = hit.Object();
+    castResult.TargetType = TargetType::Default;
+    castResult.HitPosition = hit.Point;
+    castResult.RayLength = Engine::Math::Length(hit.Point - ray.Origin);
+
+    HitEntity* entity = EntityOn(hit.Object());
+    if (entity && entity == owner) return castResult;
+    castResult.HitEntity = entity;
+    if (!entity || entity->IsDead()) return castResult;
+    Faction shooter = owner ? owner->Faction : Faction::NoneFaction;
+    if (FactionsManager::Instance().GetRelations(shooter, entity->Faction) == Relations::Friendly) return castResult;
+    castResult.TargetType = TargetType::Enemy;
+    return castResult;
+}
+
+void TargetManager::LoadAutoAim() {
+    UseAutoAim = BaseProfile::ResolveValue(AutoAimKey, true);
+    if (auto* toggle = AutoAimToggle.Get()) toggle->Set(UseAutoAim);
+}
+
+void TargetManager::SaveAutoAim() { BaseProfile::StoreValue(UseAutoAim, AutoAimKey); }
+
+void TargetManager::ChangeAutoAim() {
+    UseAutoAim = !UseAutoAim;
+    if (auto* toggle = AutoAimToggle.Get()) toggle->Set(UseAutoAim);
+    if (CrosshairImage && CrosshairStart) PlaceCrosshair(StartPosition());
+    SaveAutoAim();
+}
+
+void TargetManager::OnToggle(bool on) {
+    if (on != UseAutoAim) ChangeAutoAim();
+}
+
+} // namespace Game::Character::CharacterController

@@ -1,0 +1,101 @@
+#pragma once
+// The crosshair and every shot through it: keeps an auto-aim target under the crosshair's rest position,
+// moves the crosshair onto it and turns it red, and casts the shots of the player's weapons, vehicle guns
+// and armed characters into one reused result that says what was hit and whether it is an enemy.
+
+#include "engine/core/Ray.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Layers.h"
+#include "game/combat/weapons/WeaponTypes.h"
+#include "game/damage/CastResult.h"
+
+#include <vector>
+
+namespace Engine {
+class Camera;
+namespace Ui {
+class Image;
+class Toggle;
+class Widget;
+} // namespace Ui
+} // namespace Engine
+
+namespace Game {
+class HitEntity;
+class Weapon;
+} // namespace Game
+
+namespace Game::Character::CharacterController {
+
+class TargetManager : public Engine::Component {
+public:
+    static constexpr float VehiclePierceRange = 4; ///< metres behind a hull where an occupant is still hit
+    static constexpr const char* AutoAimKey = "AutoAim";
+
+    static void Describe(Engine::Fields& fields);
+
+    Engine::LayerMask AimingLayerMask = Engine::LayerMask::All();
+    Engine::LayerMask ShootingLayerMask = Engine::LayerMask::All();
+    std::vector<WeaponNameList> weaponsWithoutAim;
+    bool HideCrosshair = false; ///< set while a melee attack runs
+    Engine::Ref<Engine::Ui::Image> CrosshairImage;
+    Engine::Color CrosshairColor{1, 1, 1, 1};
+    Engine::Color TargetColor{0.898f, 0.282f, 0.302f, 1}; ///< over a target
+    Engine::Ref<Engine::Ui::Widget> CrosshairStart;       ///< the crosshair's rest position
+    float autoAimPositioningSpeed = 1;                    ///< share of the way to the goal per second
+    float aimingUpdateRate = 0.5f;                        ///< seconds between two auto-aim probes
+    bool UseAutoAim = true;
+    Engine::Ref<Engine::Ui::Toggle> AutoAimToggle;
+    bool MoveCrosshair = true;
+    bool ColorCrosshair = true;
+    Engine::Ref<Engine::Transform> AutoAimTarget;
+    Engine::Ref<Engine::Camera> Camera; ///< the main camera when unset
+    Engine::Vec3 HumanoidWeaponHoldPosition{0, 1, 0};
+
+    /// The registered manager, or null.
+    static TargetManager* Instance();
+    static int chatacterLayerNumber();
+
+    /// The crosshair's centre on screen, in pixels.
+    Engine::Vec2 CurrCrosshairPosition() const;
+    Engine::Vec2 RopeAimPosition() const { return ropeAimPosition; }
+    /// The target's aim point offset in world axes; zero without a target.
+    Engine::Vec3 TargetLocalOffset() const;
+
+    const CastResult& ShootFromCamera(HitEntity* owner, Engine::Vec3 scatterVector, Weapon* customWeapon);
+    const CastResult& ShootFromCamera(HitEntity* owner, Engine::Vec3 scatterVector, Engine::Vec3& shotDirVector,
+                                      float maxShotDistance, Weapon* customWeapon, bool humanoidShoot);
+    /// From the owner's position raised by HumanoidWeaponHoldPosition.
+    const CastResult& ShootAt(HitEntity& owner, Engine::Vec3 direction, float maxShootDistance);
+    const CastResult& ShootFromAt(HitEntity* owner, Engine::Vec3 fromPos, Engine::Vec3 direction,
+                                  float maxShootDistance);
+    const CastResult& CastWithRay(HitEntity* owner, Engine::Ray ray, float maxDistance);
+    Engine::Ray GetCameraScreenPointToRay() const;
+
+    void LoadAutoAim();
+    void SaveAutoAim();
+    /// The settings toggle's action.
+    void ChangeAutoAim();
+
+private:
+    void OnWake() override;
+    void OnStart() override;
+    void OnFrame() override;
+    void OnDestroy() override;
+
+    void AutoAimProbe();
+    void UpdateCrosshair();
+    Engine::Camera* ViewCamera() const;
+    float FarClip() const;
+    Engine::Vec2 StartPosition() const;
+    void PlaceCrosshair(Engine::Vec2 screen);
+    void OnToggle(bool on);
+
+    CastResult castResult;
+    Engine::Vec2 crosshairImagePosition{0};
+    Engine::Vec2 ropeAimPosition{0};
+    Engine::Vec3 autoAimOffset{0};
+    bool started_ = false;
+};
+
+} // namespace Game::Character::CharacterController

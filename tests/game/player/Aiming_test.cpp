@@ -1,0 +1,129 @@
+#include "support/TemporaryProfile.h"
+#include "support/TestSupport.h"
+
+#include "engine/assets/Templates.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/Ui.h"
+#include "game/combat/EntityManager.h"
+#include "game/combat/FactionsManager.h"
+#include "game/damage/HitEntity.h"
+#include "game/framework/profile/BaseProfile.h"
+#include "game/player/aiming/TargetManager.h"
+
+using namespace Engine;
+using namespace Game;
+using Game::Character::CharacterController::TargetManager;
+
+namespace {
+
+class AimingTest : public Testing::WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        Assets::LoadLayerNames();
+        Ui::SetScreenSize({1280, 720});
+        SceneObject::Create("Factions").Add<FactionsManager>();
+        SceneObject& camera = SceneObject::Create("Camera");
+        camera.SetTag("MainCamera");
+        camera.Add<Camera>();
+        camera.GetTransform().SetPosition({0, 1.6f, -10});
+        SceneObject& canvas = SceneObject::Create("Hud");
+        canvas.Add<Ui::Canvas>();
+        crosshair = Templates::Spawn("hud/Crosshair", &canvas.GetTransform());
+        aim = crosshair->Get<TargetManager>();
+        shooter = &Person("Shooter", Faction::Player, {0, 0, -8});
+        shooter->Owner().SetLayer(Layers::FromName("Player")); // out of the auto-aim probe, as in the game
+        EntityManager::Instance().RegisterPlayer(*shooter);
+    }
+    HitEntity& Person(const char* name, Faction faction, Vec3 at) {
+        SceneObject& body = SceneObject::Create(name);
+        body.SetLayer(Layers::FromName("Character"));
+        body.GetTransform().SetPosition(at);
+        BoxCollider& box = body.Add<BoxCollider>();
+        box.SetSize({0.6f, 1.8f, 0.6f});
+        box.SetCenter({0, 0.9f, 0}); // the origin at the feet
+        HitEntity& entity = body.Add<HitEntity>();
+        entity.Faction = faction;
+        entity.Initialization(true, true);
+        return entity;
+    }
+    /// A person standing where the camera ray through the crosshair's rest position meets z = 0.
+    HitEntity& UnderCrosshair(const char* name, Faction faction) {
+        Frames(1); // lays the crosshair out
+        Ray ray = aim->GetCameraScreenPointToRay();
+        Vec3 at = ray.GetPoint(10 / ray.Direction.z);
+        return Person(name, faction, at - Vec3(0, 1, 0));
+    }
+    Color CrosshairColour() const { return aim->CrosshairImage->Colour.value_or(Color{}); }
+
+    Testing::TemporaryProfile profile;
+    SceneObject* crosshair = nullptr;
+    TargetManager* aim = nullptr;
+    HitEntity* shooter = nullptr;
+};
+
+TEST_F(AimingTest, TheCrosshairTurnsRedWithinHalfASecondOverAPersonButNotOverTheDead) {
+    HitEntity& pedestrian = UnderCrosshair("Pedestrian", Faction::Civilian);
+    EXPECT_EQ(CrosshairColour(), aim->CrosshairColor);
+    Seconds(0.5f);
+    EXPECT_EQ(aim->AutoAimTarget.Get(), &pedestrian.GetTransform());
+    EXPECT_EQ(CrosshairColour(), aim->TargetColor);
+    pedestrian.Die();
+    Seconds(0.55f);
+    EXPECT_FALSE(aim->AutoAimTarget);
+    EXPECT_EQ(CrosshairColour(), aim->CrosshairColor);
+}
+
+TEST_F(AimingTest, AutoAimStartsOnIsKeptInTheProfileAndWhenOffLeavesTheCrosshairWhite) {
+    Frames(1);
+    EXPECT_TRUE(aim->UseAutoAim) << "nothing stored yet";
+    aim->ChangeAutoAim();
+    EXPECT_FALSE(BaseProfile::ResolveValue(TargetManager::AutoAimKey, true));
+    UnderCrosshair("Pedestrian", Faction::Civilian);
+    Seconds(0.6f);
+    EXPECT_TRUE(aim->AutoAimTarget) << "the target is still tracked";
+    EXPECT_EQ(CrosshairColour(), aim->CrosshairColor);
+
+    SceneObject* again = Templates::Spawn("hud/Crosshair", crosshair->GetTransform().Parent());
+    Frames(1);
+    EXPECT_FALSE(again->Get<TargetManager>()->UseAutoAim);
+}
+
+TEST_F(AimingTest, ACastTellsEnemiesFromFriendsAndNeverHitsTheShooter) {
+    FactionsManager::Instance().ChangePlayerRelations(Faction::Police, Relations::Friendly);
+    HitEntity& officer = Person("Officer", Faction::Police, {0, 0, 0});
+    HitEntity& gangster = Person("Gangster", Faction::Gang, {3, 0, 0});
+    Frames(1);
+    Vec3 from = shooter->GetTransform().Position() + Vec3(0, 1, 0);
+    struct {
+        HitEntity* target;
+        TargetType expected;
+    } cases[] = {{&officer, TargetType::Default}, {&gangster, TargetType::Enemy}};
+    for (auto c : cases) {
+        Vec3 direction = c.target->GetTransform().Position() + Vec3(0, 1, 0) - from;
+        const CastResult& result = aim->ShootFromAt(shooter, from, direction, 50);
+        EXPECT_EQ(result.TargetType, c.expected) << c.target->Owner().Name();
+        EXPECT_EQ(result.HitEntity.Get(), c.target);
+    }
+    shooter->Owner().SetLayer(Layers::FromName("Character"));
+    const CastResult& self = aim->ShootFromAt(shooter, from - Vec3(0, 0, 2), {0, 0, 1}, 50);
+    EXPECT_EQ(self.TargetType, TargetType::Default);
+    EXPECT_FALSE(self.HitEntity);
+    const CastResult& miss = aim->ShootFromAt(shooter, from, {0, 1, 0}, 20);
+    EXPECT_EQ(miss.TargetType, TargetType::None);
+    EXPECT_FLOAT_EQ(miss.RayLength, 20);
+}
+
+TEST_F(AimingTest, WithoutARestPositionAutoAimIsOffForTheRun) {
+    SceneObject& bare = SceneObject::Create("Bare");
+    TargetManager& manager = bare.Add<TargetManager>();
+    manager.CrosshairImage = crosshair->Find("Image")->Get<Ui::Image>();
+    Frames(2);
+    EXPECT_FALSE(manager.UseAutoAim);
+}
+
+} // namespace
