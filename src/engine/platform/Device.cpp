@@ -82,4 +82,12 @@ void RequestQuit(EventQueue& queue) { queue.Push(PlatformEvent::Of(PlatformEvent
 
 void KeepScreenAwake() { SDL_DisableScreenSaver(); }
 
+bool IsDevelopmentBuild() {
+#ifdef NDEBUG
+    return false;
+#else
+    return true;
+#endif
+}
+
 } // namespace Engine::Device

@@ -27,6 +27,8 @@ std::string SystemName();
 bool OpenLink(std::string_view url);
 /// Asks the game to quit the way the device's own quit does: a Quit event in the queue.
 void RequestQuit(EventQueue& queue);
+/// A build with assertions on, for developers: their panels show there and nowhere else.
+bool IsDevelopmentBuild();
 /// Keeps the screen from dimming or sleeping while the game runs.
 void KeepScreenAwake();
 

@@ -1,0 +1,31 @@
+#pragma once
+// The developers' panel in the world: buttons that grant experience, health, stamina, money and gems. Only
+// a development build shows it; a release build hides it as soon as it wakes, and nothing shows it again.
+
+#include "engine/scene/Component.h"
+
+namespace Game::Character::Cheats {
+
+class CheatManager : public Engine::Component {
+public:
+    static void Describe(Engine::Fields& fields);
+
+    Engine::Ref<Engine::SceneObject> cheatPanel;
+    int expForAdd = 1000000;
+    int healthForAdd = 1000000; ///< health and its maximum set per press
+    int moneyForAdd = 1000000;
+    int GemsForAdd = 10000;
+
+    void AddExperience();
+    void AddHealth();
+    void ResetStamina();
+    void AddMoney();
+    void AddGems();
+    /// Grants money, as AddMoney does.
+    void GetWeapon();
+
+private:
+    void OnWake() override;
+};
+
+} // namespace Game::Character::Cheats

@@ -1,0 +1,70 @@
+#include "support/TemporaryProfile.h"
+#include "support/TestSupport.h"
+
+#include "engine/assets/Templates.h"
+#include "engine/platform/Device.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "game/combat/EntityManager.h"
+#include "game/combat/FactionsManager.h"
+#include "game/damage/HitEntity.h"
+#include "game/player/cheats/CheatManager.h"
+#include "game/player/values/LevelManager.h"
+#include "game/player/values/PlayerInfoManager.h"
+#include "game/player/values/StatsManager.h"
+
+using namespace Engine;
+using namespace Game;
+using namespace Game::Character;
+
+namespace {
+
+class CheatsTest : public Testing::WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        SceneObject& managers = SceneObject::Create("Managers");
+        managers.Add<FactionsManager>();
+        managers.Add<PlayerInfoManager>();
+        managers.Add<Stats::LevelManager>();
+        player = &SceneObject::Create("Player").Add<HitEntity>();
+        player->Initialization(true, true);
+        EntityManager::Instance().RegisterPlayer(*player);
+        SceneObject& canvas = SceneObject::Create("Hud");
+        canvas.Add<Ui::Canvas>();
+        panel = Templates::Spawn("hud/CheatPanel", &canvas.GetTransform());
+    }
+    void Press(const char* button) { panel->Find(std::string("Panel/") + button)->Get<Ui::Button>()->Click(); }
+
+    Testing::TemporaryProfile profile;
+    HitEntity* player = nullptr;
+    SceneObject* panel = nullptr;
+};
+
+TEST_F(CheatsTest, OnlyADevelopmentBuildShowsThePanel) {
+    EXPECT_EQ(panel->Find("Panel")->ActiveSelf(), Device::IsDevelopmentBuild());
+}
+
+TEST_F(CheatsTest, TheButtonsGrantExperienceHealthStaminaMoneyAndGems) {
+    panel->Find("Panel")->SetActive(true); // as a development build shows it
+    Press("Experience");
+    EXPECT_GT(PlayerInfoManager::Level(), 20);
+    Press("Health");
+    EXPECT_FLOAT_EQ(player->Health.Max, 1000000);
+    EXPECT_FLOAT_EQ(player->Health.Current, 1000000);
+    Stats::StatsManager stats;
+    stats.Init();
+    stats.stamina.Set(3);
+    Press("Stamina");
+    EXPECT_FLOAT_EQ(stats.stamina.Current, stats.stamina.Max);
+    Press("Gems");
+    EXPECT_EQ(PlayerInfoManager::Gems(), 10000);
+    Press("Money");
+    Press("Weapon");
+    EXPECT_EQ(PlayerInfoManager::Money(), 2000000);
+    PlayerInfoManager::SetMoney(PlayerInfoManager::MoneyMaxValue - 10);
+    Press("Money");
+    EXPECT_EQ(PlayerInfoManager::Money(), PlayerInfoManager::MoneyMaxValue) << "a full purse stays full";
+}
+
+} // namespace
