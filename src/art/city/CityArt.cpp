@@ -3,6 +3,7 @@
 #include "art/city/BuildingMesh.h"
 #include "art/city/GroundMesh.h"
 #include "art/city/LandmarkMesh.h"
+#include "art/city/MetroMesh.h"
 #include "art/city/PropMeshes.h"
 #include "art/city/StreetMesh.h"
 #include "art/kit/Assembly.h"
@@ -48,7 +49,7 @@ void AddByMaterial(Assembly& assembly, const MeshData& mesh) {
 
 Whole BuildWhole(const CityLayout& layout, Engine::ThreadPool& pool) {
     std::vector<BuildingArt> buildings(layout.Buildings.size());
-    std::vector<LandmarkArt> landmarks(layout.Landmarks.size());
+    std::vector<LandmarkArt> landmarks(layout.Landmarks.size() + layout.MetroEntrances.size());
     MeshData drawnStreets, streets, shore, bridges;
     std::vector<BoxCollider> railings;
     const size_t chunk = 16;
@@ -59,11 +60,14 @@ Whole BuildWhole(const CityLayout& layout, Engine::ThreadPool& pool) {
                 DarkenFeet(buildings[i].Mesh);
             }
         });
-    for (size_t i = 0; i < landmarks.size(); ++i)
+    for (size_t i = 0; i < layout.Landmarks.size(); ++i)
         pool.Queue([&, i] {
             landmarks[i] = BuildLandmark(layout, layout.Landmarks[i]);
             DarkenFeet(landmarks[i].Mesh);
         });
+    for (size_t i = 0; i < layout.MetroEntrances.size(); ++i)
+        pool.Queue(
+            [&, i] { landmarks[layout.Landmarks.size() + i] = BuildMetroEntrance(layout, layout.MetroEntrances[i]); });
     pool.Queue([&] { drawnStreets = StreetSurfaces(layout, true); });
     pool.Queue([&] { streets = StreetSurfaces(layout, false); });
     pool.Queue([&] {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
 namespace Art::City {
 
@@ -17,6 +18,12 @@ constexpr float GroundFloorExtra = 0.8f;
 constexpr float CornerClearance = 4;       ///< metres kept free of buildings beyond a crossing's pavements
 constexpr float LampSpacing = 26;          ///< metres along a pavement
 constexpr float OpenSpacePalmSpacing = 22; ///< metres between palms on a promenade
+constexpr float MetroGrid = 4;             ///< metres: the ground grid that a pit's edges lie on
+constexpr float MetroPitWidth = 4;         ///< metres across the stairs
+constexpr float MetroPitLength = 12;       ///< metres from the head of the stairs to the end of the landing
+constexpr float MetroMargin = 2.5f;        ///< metres of open ground kept round a pit
+constexpr float MetroHeadRoom = 1.5f;      ///< metres from the pit's edge to where its place stands
+constexpr float MetroSearchRadius = 44;    ///< metres from the described spot that a pit may be moved
 constexpr float PlazaInset = 6;            ///< metres from a square's edge to its ring of trees
 constexpr float PlazaTreeSpacing = 12;     ///< metres between the trees of that ring
 constexpr float SeaBedSlope = 0.06f;       ///< metres down per metre out to sea
@@ -360,6 +367,65 @@ void PlacePlaces(CityLayout& layout) {
     }
 }
 
+// Each metro place gets its stairs down into the ground nearby, on open ground clear of streets, buildings and
+// other places, with room round the railing to walk; the place moves to the head of the stairs.
+void PlaceMetroEntrances(CityLayout& layout) {
+    for (Place& place : layout.Places) {
+        if (!place.Name.starts_with("Metro")) continue;
+        Vec2 wanted{place.Position.x, place.Position.z};
+        // Every pit on the grid near the spot, nearest first; the first with room round it is taken.
+        std::vector<std::pair<float, MetroEntrance>> candidates;
+        for (float z = std::floor((wanted.y - MetroSearchRadius) / MetroGrid) * MetroGrid;
+             z < wanted.y + MetroSearchRadius; z += MetroGrid)
+            for (float x = std::floor((wanted.x - MetroSearchRadius) / MetroGrid) * MetroGrid;
+                 x < wanted.x + MetroSearchRadius; x += MetroGrid)
+                for (Vec2 down : {Vec2(0, 1), Vec2(0, -1), Vec2(1, 0), Vec2(-1, 0)}) {
+                    MetroEntrance entrance{place.Name, {x, z}, {x, z}, down, 0};
+                    Vec2 size = down.x != 0 ? Vec2(MetroPitLength, MetroPitWidth) : Vec2(MetroPitWidth, MetroPitLength);
+                    entrance.Max = entrance.Min + size;
+                    float distance = Length2(entrance.Head() - down * MetroHeadRoom - wanted);
+                    if (distance < MetroSearchRadius) candidates.push_back({distance, entrance});
+                }
+        std::stable_sort(candidates.begin(), candidates.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        auto roomy = [&](const MetroEntrance& entrance) {
+            for (const Place& other : layout.Places)
+                if (&other != &place && Length2(Vec2(other.Position.x, other.Position.z) -
+                                                (entrance.Min + entrance.Max) * 0.5f) < MetroPitLength)
+                    return false;
+            for (const MetroEntrance& other : layout.MetroEntrances)
+                if (!(other.Max.x + MetroMargin * 2 < entrance.Min.x ||
+                      entrance.Max.x + MetroMargin * 2 < other.Min.x ||
+                      other.Max.y + MetroMargin * 2 < entrance.Min.y || entrance.Max.y + MetroMargin * 2 < other.Min.y))
+                    return false;
+            for (float v = entrance.Min.y - MetroMargin; v <= entrance.Max.y + MetroMargin; v += 1)
+                for (float u = entrance.Min.x - MetroMargin; u <= entrance.Max.x + MetroMargin; u += 1)
+                    if (!layout.Clear({u, v}, 0.5f) || std::abs(layout.GroundHeight({u, v})) > 0.01f) return false;
+            return true;
+        };
+        std::optional<MetroEntrance> best;
+        for (const auto& [distance, entrance] : candidates)
+            if (roomy(entrance)) {
+                best = entrance;
+                break;
+            }
+        if (!best) {
+            Engine::Log::Error("city: no room for the stairs of {} near ({}, {})", place.Name, wanted.x, wanted.y);
+            continue;
+        }
+        Vec2 head = best->Head() - best->Down * MetroHeadRoom;
+        place.Position = On(head, best->Top);
+        place.Heading = Heading(best->Down);
+        layout.MetroEntrances.push_back(*best);
+        // Nothing stands in the way of the stairs or on the railing.
+        std::erase_if(layout.Props, [&](const StreetProp& prop) {
+            Vec2 p{prop.Position.x, prop.Position.z};
+            return p.x > best->Min.x - MetroMargin && p.x < best->Max.x + MetroMargin &&
+                   p.y > best->Min.y - MetroMargin && p.y < best->Max.y + MetroMargin;
+        });
+    }
+}
+
 // Coast edges inside the harbour become quay walls, each with a slipway.
 void PlaceQuays(CityLayout& layout) {
     const auto& coast = layout.Description.Coast;
@@ -414,6 +480,24 @@ const Building* CityLayout::BuildingAt(Vec2 p, float margin) const {
     return nullptr;
 }
 
+bool CityLayout::Clear(Vec2 p, float margin) const {
+    if (!OnLand(p) || BuildingAt(p, margin)) return false;
+    int edge = -1;
+    float d = Roads.DistanceToRoad(p, &edge);
+    return edge < 0 || d > Roads.Edges[size_t(edge)].HalfWidth + Description.PavementWidth + margin;
+}
+
+bool CityLayout::InMetroPit(Vec2 p) const {
+    for (const MetroEntrance& e : MetroEntrances)
+        if (p.x > e.Min.x && p.x < e.Max.x && p.y > e.Min.y && p.y < e.Max.y) return true;
+    return false;
+}
+
+Vec2 MetroEntrance::Head() const {
+    Vec2 centre = (Min + Max) * 0.5f, half = (Max - Min) * 0.5f;
+    return centre - Down * (Down.x != 0 ? half.x : half.y);
+}
+
 const Place* CityLayout::FindPlace(std::string_view name) const {
     for (const Place& place : Places)
         if (place.Name == name) return &place;
@@ -429,6 +513,7 @@ CityLayout BuildLayout(const CityDescription& description) {
     PlaceBuildings(layout);
     PlaceProps(layout);
     PlacePlaces(layout);
+    PlaceMetroEntrances(layout);
     return layout;
 }
 

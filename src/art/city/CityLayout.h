@@ -75,6 +75,16 @@ struct Slipway {
     Vec2 Out{0}; ///< unit, towards the sea
 };
 
+/// A way down into the metro: an open pit with stairs from the street, a landing at the bottom and a railing
+/// round it. The pit is square to the world and lies on the ground grid, so the ground is cut cleanly round it.
+struct MetroEntrance {
+    std::string Place; ///< the named place at the head of the stairs
+    Vec2 Min{0}, Max{0};
+    Vec2 Down{0, 1};   ///< unit, along the world axes: the way the stairs go down
+    float Top = 0;     ///< metres: the street's height round it
+    Vec2 Head() const; ///< the middle of the edge at the head of the stairs
+};
+
 struct CityLayout {
     CityDescription Description;
     RoadGraph Roads;
@@ -86,12 +96,17 @@ struct CityLayout {
     std::vector<Place> Places;
     std::vector<Quay> Quays;
     std::vector<Slipway> Slipways;
+    std::vector<MetroEntrance> MetroEntrances;
 
     /// Height of the ground (or sea bed) in metres; the streets are at 0. Pavements stand a kerb above it.
     float GroundHeight(Vec2 p) const;
     bool OnLand(Vec2 p) const;    ///< on the island and out of inland water
     int DistrictAt(Vec2 p) const; ///< -1 outside every district
     const Building* BuildingAt(Vec2 p, float margin = 0) const;
+    /// On land, out of buildings and `margin` metres clear of every street's pavement.
+    bool Clear(Vec2 p, float margin) const;
+    /// Inside the open pit of a metro entrance.
+    bool InMetroPit(Vec2 p) const;
     const Place* FindPlace(std::string_view name) const;
 };
 

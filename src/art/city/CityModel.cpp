@@ -1,6 +1,7 @@
 #include "art/city/CityModel.h"
 
 #include "art/city/CityBake.h"
+#include "art/city/Geometry2D.h"
 #include "art/kit/MeshOps.h"
 #include "engine/core/Log.h"
 #include "engine/navigation/NavMeshSurface.h"
@@ -8,6 +9,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshShapes.h"
 #include "engine/render/Water.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/SceneObject.h"
@@ -19,6 +21,28 @@ namespace {
 const bool registered = Engine::Register<CityModel>({.WakeOrder = -50});
 
 constexpr float SeaSize = 1400; ///< metres across the sea plane, past the world's edge
+constexpr int SeaCells = 96;
+constexpr float SeaShoreMargin = 40; ///< metres inside the coast past every beach and a grid cell more
+
+/// The sea's wave grid without the cells that lie well inside the coast, where it would only show through a
+/// hole dug below sea level (the metro's stairwells). Cells over the beaches stay, for the shore's foam.
+MeshData SeaSurface(const std::vector<Vec2>& coast) {
+    MeshData grid = Engine::MeshShapes::Grid({SeaSize, SeaSize}, SeaCells);
+    auto dry = [&](Vec3 p) {
+        Vec2 q{p.x, p.z};
+        return PointInPolygon(q, coast) && DistanceToPolygonEdge(q, coast) > SeaShoreMargin;
+    };
+    std::vector<uint32_t> kept;
+    for (size_t t = 0; t + 2 < grid.Indices.size(); t += 3) {
+        const uint32_t* corner = &grid.Indices[t];
+        if (dry(grid.Positions[corner[0]]) && dry(grid.Positions[corner[1]]) && dry(grid.Positions[corner[2]]))
+            continue;
+        kept.insert(kept.end(), corner, corner + 3);
+    }
+    grid.Indices = std::move(kept);
+    grid.SubMeshes.clear();
+    return grid;
+}
 
 Engine::SceneObject& Child(Engine::SceneObject& parent, std::string_view name, std::string_view layer) {
     Engine::SceneObject& child = Engine::SceneObject::Create(name, &parent.GetTransform());
@@ -108,7 +132,8 @@ void BuildWater(Engine::SceneObject& city, const std::vector<WaterBody>& bodies)
         if (body.Sea) {
             water.GetTransform().SetPosition({0, body.Level, 0});
             renderer.Size = {SeaSize, SeaSize};
-            renderer.Cells = 96;
+            renderer.Cells = SeaCells;
+            renderer.SetSurface(Engine::Mesh::Make(SeaSurface(body.Outline)));
         } else {
             water.GetTransform().SetPosition({bounds.Center().x, body.Level, bounds.Center().z});
             renderer.Size = {bounds.Size().x + 4, bounds.Size().z + 4};

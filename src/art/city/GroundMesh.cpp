@@ -81,6 +81,8 @@ MeshData GroundSurface(const CityLayout& layout, SectorId id, float cell, float 
     auto index = [&](int i, int j) { return uint32_t(j * (n + 1) + i); };
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i) {
+            // The metro's stairwells are open holes in the ground; their own walls and floors close them.
+            if (layout.InMetroPit(lo + (Vec2(float(i), float(j)) + 0.5f) * cell)) continue;
             uint32_t a = index(i, j), b = index(i, j + 1), c = index(i + 1, j + 1), d = index(i + 1, j);
             // Seen from above (x right, z up) a → b → c runs clockwise: the front faces up.
             mesh.Indices.insert(mesh.Indices.end(), {a, b, c, a, c, d});

@@ -21,7 +21,7 @@ void YardBuildings(const CityLayout& layout, const std::vector<Vec2>& yard, Part
     std::vector<Spot> taken;
     for (const Place& place : layout.Places) taken.push_back({{place.Position.x, place.Position.z}, 14});
     auto free = [&](Vec2 q, float radius) {
-        if (!PointInPolygon(q, yard) || DistanceToPolygonEdge(q, yard) < radius + 2 || !Clear(layout, q, radius + 3))
+        if (!PointInPolygon(q, yard) || DistanceToPolygonEdge(q, yard) < radius + 2 || !layout.Clear(q, radius + 3))
             return false;
         for (const Spot& s : taken)
             if (Length2(s.At - q) < s.Radius + radius) return false;
@@ -58,13 +58,6 @@ void YardBuildings(const CityLayout& layout, const std::vector<Vec2>& yard, Part
 
 } // namespace
 
-bool Clear(const CityLayout& layout, Vec2 p, float margin) {
-    if (!layout.OnLand(p) || layout.BuildingAt(p, margin)) return false;
-    int edge = -1;
-    float d = layout.Roads.DistanceToRoad(p, &edge);
-    return edge < 0 || d > layout.Roads.Edges[size_t(edge)].HalfWidth + layout.Description.PavementWidth + margin;
-}
-
 void Cranes(const CityLayout& layout, const Landmark& l, Parts& p) {
     Engine::Random random(layout.Description.Seed + 31);
     const Color crane[] = {Color::Hex(0xFFB238), Color::Hex(0xE8836B), Color::Hex(0xFFB238)};
@@ -100,7 +93,7 @@ void Cranes(const CityLayout& layout, const Landmark& l, Parts& p) {
     for (float a = -90; a <= 90; a += 8.5f)
         for (float back : {22.0f, 25.0f, 34.0f, 37.0f}) {
             Vec2 c = foot + along * a - sea * back;
-            if (!Clear(layout, c, 5)) continue;
+            if (!layout.Clear(c, 5)) continue;
             int levels = random.Range(1, 5);
             for (int level = 0; level < levels; ++level)
                 p.Block(At(c, float(level) * 2.6f), {6.1f, 2.55f, 2.45f}, boxes[random.Range(0, int(std::size(boxes)))],
@@ -128,7 +121,7 @@ void Park(const CityLayout& layout, const Landmark& l, Parts& p) {
         bool wet = false;
         for (const auto& water : layout.Description.Water)
             wet |= DistanceToPolygonEdge(q, water) < 5 || PointInPolygon(q, water);
-        if (!open || wet || !Clear(layout, q, 2) || Length2(q - Vec2(at.x - 22, at.z - 8)) < 9) continue;
+        if (!open || wet || !layout.Clear(q, 2) || Length2(q - Vec2(at.x - 22, at.z - 8)) < 9) continue;
         float scale = random.Range(0.8f, 1.3f);
         MeshData t = Transformed(tree, glm::scale(Mat4(1), Vec3(scale)));
         p.Add(std::move(t), At(q, 0), random.Range(0.0f, 360.0f), OpaqueMaterial, true);
@@ -195,7 +188,7 @@ void DepotYard(const CityLayout& layout, const Landmark& l, Parts& p) {
     for (float z = -280; z <= -130 && ramps < 3; z += 25)
         for (float x = -360; x <= -226 && ramps < 3; x += 22) {
             Vec2 q{x, z};
-            if (!PointInPolygon(q, *yard) || !Clear(layout, q, 10)) continue;
+            if (!PointInPolygon(q, *yard) || !layout.Clear(q, 10)) continue;
             bool nearPlace = false;
             for (const Place& place : layout.Places)
                 nearPlace |= Length2(Vec2(place.Position.x, place.Position.z) - q) < 16;

@@ -41,9 +41,6 @@ inline MeshData Painted(MeshData mesh, Color colour) {
     return mesh;
 }
 
-/// True when a ground point is on land, out of buildings and `margin` metres clear of every street's pavement.
-bool Clear(const CityLayout& layout, Vec2 p, float margin);
-
 void Spire(const CityLayout& layout, const Landmark& landmark, Parts& parts);
 void ClockTower(const CityLayout& layout, const Landmark& landmark, Parts& parts);
 void Lighthouse(const CityLayout& layout, const Landmark& landmark, Parts& parts);

@@ -27,7 +27,7 @@ Bounds Water::WorldBounds() const {
 
 void Water::Draw(DrawContext& context) {
     if (context.Pass != DrawPass::Color) return;
-    if (!grid_ || gridSize_ != Size || gridCells_ != Cells) {
+    if (!custom_ && (!grid_ || gridSize_ != Size || gridCells_ != Cells)) {
         grid_ = Mesh::Make(MeshShapes::Grid(Size, Cells));
         gridSize_ = Size;
         gridCells_ = Cells;

@@ -20,6 +20,10 @@ public:
     float WaveLength = 9;     ///< metres
     float WaveSpeed = 1.6f;   ///< metres a second
 
+    /// Draws this surface instead of the full grid: a grid with the land cut out of it, say, so that the sea
+    /// never shows in a hole dug below its level. Vertices lie on the water plane in the object's space.
+    void SetSurface(std::shared_ptr<Mesh> surface) { grid_ = std::move(surface), custom_ = grid_ != nullptr; }
+
     Bounds WorldBounds() const override;
     bool Transparent() const override { return true; }
     int Queue() const override { return -50; }
@@ -31,6 +35,7 @@ private:
     std::shared_ptr<Material> material_;
     Vec2 gridSize_{0};
     int gridCells_ = 0;
+    bool custom_ = false;
 };
 
 } // namespace Engine

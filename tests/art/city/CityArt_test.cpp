@@ -162,7 +162,9 @@ TEST_F(IslandArtTest, GroundStreetsAndPavementsMeetWithoutSeamsExceptKerbs) {
         const CityDescription& city = layout.Description;
         bool wet = !layout.OnLand(p) || DistanceToPolygonEdge(p, city.Coast) < city.BeachWidth + GroundCell;
         for (const auto& water : city.Water) wet |= DistanceToPolygonEdge(p, water) < 6;
-        if (wet) continue;
+        // The metro's stairwells are holes on purpose, closed by their own walls and stairs.
+        bool stairwell = layout.InMetroPit(p) || layout.InMetroPit(p + Vec2(0.1f)) || layout.InMetroPit(p - Vec2(0.1f));
+        if (wet || stairwell) continue;
         ++checked;
         float h = TopHeight(tree, p);
         ASSERT_GE(h, -1e-3f) << "a hole at " << p.x << ", " << p.y;

@@ -4,15 +4,18 @@
 #include "IslandArt.h"
 
 #include "art/city/CityBake.h"
+#include "art/city/MetroMesh.h"
 #include "engine/navigation/Navigation.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
 
 using namespace Art::City;
+using Engine::Vec2;
 using Engine::Vec3;
 
 class WalkingGroundTest : public testing::Test {
@@ -53,6 +56,26 @@ TEST_F(WalkingGroundTest, TheNamedPlacesOnTheGroundCanBeWalkedToFromTheStart) {
         EXPECT_GE(path.Length(), straight * 0.99f) << name;
         EXPECT_LT(path.Length(), straight * 2.0f + 100.0f) << name;
     }
+}
+
+TEST_F(WalkingGroundTest, EveryMetroStationHasStairsThatWalkersTakeDownBelowTheStreet) {
+    const CityLayout& layout = Testing::IslandLayout();
+    int stations = 0;
+    for (const Place& place : layout.Places) {
+        if (!place.Name.starts_with("Metro")) continue;
+        ++stations;
+        auto entrance = std::find_if(layout.MetroEntrances.begin(), layout.MetroEntrances.end(),
+                                     [&](const MetroEntrance& e) { return e.Place == place.Name; });
+        ASSERT_NE(entrance, layout.MetroEntrances.end()) << place.Name;
+        Vec2 landing = (entrance->Min + entrance->Max) * 0.5f + entrance->Down * 4.0f;
+        Vec3 bottom{landing.x, entrance->Top - MetroDepth, landing.y};
+        Engine::NavPath path = Engine::Navigation::FindPath(place.Position, bottom);
+        ASSERT_EQ(path.Status, Engine::NavPathStatus::Complete) << place.Name;
+        EXPECT_LT(path.Corners.back().y, place.Position.y - 2.0f) << place.Name << ": a station is entered from below";
+        EXPECT_LT(path.Length(), 20.0f) << place.Name << ": the stairs begin where the place is";
+        EXPECT_FALSE(layout.InMetroPit({place.Position.x, place.Position.z})) << place.Name;
+    }
+    EXPECT_GE(stations, 4);
 }
 
 TEST_F(WalkingGroundTest, PavementsAreWalkableAndCarriagewaysAreRoads) {
