@@ -127,11 +127,26 @@ struct LandmarkRoom {
 };
 const LandmarkRoom Rooms[] = {{"Spire", 17}, {"ClockTower", 10}, {"Lighthouse", 13}};
 
+// The boss arenas stand on the places named for them, one look for each.
+struct ArenaRow {
+    const char* Place;
+    const char* Landmark;
+    float Floor; ///< metres round the middle that must be clear of streets and buildings
+};
+const ArenaRow Arenas[] = {{"BossArenaHarbour", "ContainerArena", 23},
+                           {"BossArenaOldTown", "CourtyardArena", 17},
+                           {"BossArenaDepot", "ProvingGround", 24}};
+constexpr float ArenaRoom = 27;          ///< metres kept clear of buildings round an arena's described middle
+constexpr float ArenaSearchRadius = 120; ///< metres an arena may move to find its floor
+
 bool LotIsFree(const CityLayout& layout, const OrientedRect& lot) {
     const CityDescription& city = layout.Description;
     for (const DistrictDescription& district : city.Districts)
         for (const LandmarkRoom& room : Rooms)
             if (district.Landmark == room.Name && lot.Contains(district.LandmarkAt, room.Radius)) return false;
+    for (const PlaceDescription& place : city.Places)
+        for (const ArenaRow& arena : Arenas)
+            if (place.Name == arena.Place && lot.Contains(place.At, ArenaRoom)) return false;
     for (Vec2 p : lot.Corners()) {
         if (!layout.OnLand(p) || DistanceToPolygonEdge(p, city.Coast) < city.BeachWidth + 2) return false;
         for (const auto& water : city.Water)
@@ -365,6 +380,35 @@ void PlacePlaces(CityLayout& layout) {
         if (!district.Landmark.empty())
             layout.Landmarks.push_back({district.Landmark, On(district.LandmarkAt), int(d)});
     }
+    // An arena moves, from where it is described, to the nearest middle with its whole floor clear of streets.
+    for (Place& place : layout.Places)
+        for (const ArenaRow& arena : Arenas) {
+            if (place.Name != arena.Place) continue;
+            Vec2 wanted{place.Position.x, place.Position.z};
+            auto clear = [&](Vec2 c) {
+                for (int ring = 0; ring <= 4; ++ring)
+                    for (int k = 0; k < 8 * ring + 1; ++k) {
+                        float r = arena.Floor * float(ring) / 4,
+                              a = float(k) / float(8 * ring + 1) * Engine::Math::Pi * 2;
+                        Vec2 q = c + Vec2(std::cos(a), std::sin(a)) * r;
+                        if (!layout.Clear(q, 0.5f) || std::abs(layout.GroundHeight(q)) > 0.01f) return false;
+                    }
+                return true;
+            };
+            std::optional<Vec2> best;
+            for (float r = 0; !best && r <= ArenaSearchRadius; r += 2)
+                for (int k = 0, n = std::max(1, int(r * 3)); !best && k < n; ++k) {
+                    float a = float(k) / float(n) * Engine::Math::Pi * 2;
+                    Vec2 c = wanted + Vec2(std::cos(a), std::sin(a)) * r;
+                    if (clear(c)) best = c;
+                }
+            if (!best) {
+                Engine::Log::Error("city: no room for the arena {} near ({}, {})", place.Name, wanted.x, wanted.y);
+                continue;
+            }
+            place.Position = On(*best);
+            layout.Landmarks.push_back({arena.Landmark, place.Position, layout.DistrictAt(*best)});
+        }
 }
 
 // Each metro place gets its stairs down into the ground nearby, on open ground clear of streets, buildings and

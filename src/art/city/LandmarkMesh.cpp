@@ -12,9 +12,15 @@ struct LandmarkRow {
     const char* Name;
     Builder Build;
 };
-const LandmarkRow Landmarks[] = {
-    {"Spire", Spire}, {"ClockTower", ClockTower}, {"Lighthouse", Lighthouse}, {"Cranes", Cranes},
-    {"Park", Park},   {"DepotYard", DepotYard}};
+const LandmarkRow Landmarks[] = {{"Spire", Spire},
+                                 {"ClockTower", ClockTower},
+                                 {"Lighthouse", Lighthouse},
+                                 {"Cranes", Cranes},
+                                 {"Park", Park},
+                                 {"DepotYard", DepotYard},
+                                 {"ContainerArena", ContainerArena},
+                                 {"CourtyardArena", CourtyardArena},
+                                 {"ProvingGround", ProvingGround}};
 
 } // namespace
 

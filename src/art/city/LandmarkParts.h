@@ -47,5 +47,8 @@ void Lighthouse(const CityLayout& layout, const Landmark& landmark, Parts& parts
 void Cranes(const CityLayout& layout, const Landmark& landmark, Parts& parts);
 void Park(const CityLayout& layout, const Landmark& landmark, Parts& parts);
 void DepotYard(const CityLayout& layout, const Landmark& landmark, Parts& parts);
+void ContainerArena(const CityLayout& layout, const Landmark& landmark, Parts& parts);
+void CourtyardArena(const CityLayout& layout, const Landmark& landmark, Parts& parts);
+void ProvingGround(const CityLayout& layout, const Landmark& landmark, Parts& parts);
 
 } // namespace Art::City

@@ -143,6 +143,29 @@ TEST_F(IslandArtTest, DowntownTowersStandCloseEnoughToSwingBetween) {
     EXPECT_GT(towers, 30);
 }
 
+TEST_F(IslandArtTest, EachBossArenaHasALookOfItsOwnAndAnOpenFloorWithWallsRound) {
+    std::set<std::string> looks;
+    for (const char* name : {"BossArenaHarbour", "BossArenaOldTown", "BossArenaDepot"}) {
+        const Place* place = layout.FindPlace(name);
+        ASSERT_NE(place, nullptr) << name;
+        auto arena = std::find_if(layout.Landmarks.begin(), layout.Landmarks.end(),
+                                  [&](const Landmark& l) { return l.Position == place->Position; });
+        ASSERT_NE(arena, layout.Landmarks.end()) << name;
+        looks.insert(arena->Name);
+        // The fight starts in the open: nothing solid within 8 m of the middle, but solid things round it.
+        Vec2 middle{place->Position.x, place->Position.z};
+        int around = 0;
+        for (const SectorArt& sector : art.Sectors)
+            for (const BoxCollider& box : sector.Boxes) {
+                float d = Length2(Vec2(box.Center.x, box.Center.z) - middle);
+                EXPECT_GT(d + std::max(box.Half.x, box.Half.z), 8.0f) << name << ": a solid in the middle";
+                around += d > 8 && d < 26;
+            }
+        EXPECT_GE(around, 8) << name;
+    }
+    EXPECT_EQ(looks.size(), 3u);
+}
+
 // The highest walkable surface under a point.
 float TopHeight(const Art::TriangleTree& tree, Vec2 p) {
     float d = tree.Cast({p.x, 20, p.y}, Art::Math::Down, 60);
