@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -45,6 +46,9 @@ void CheckLoggedErrors() {
 } // namespace Testing
 
 int main(int argc, char** argv) {
+    // Test programs run side by side, one per core; a software rasteriser that took every core in each of them
+    // would only make them wait on each other.
+    setenv("LP_NUM_THREADS", "2", 0);
     testing::InitGoogleTest(&argc, argv);
     Engine::Log::SetConsoleLevel(Engine::LogLevel::Warning);
     testing::UnitTest::GetInstance()->listeners().Append(new FailOnLoggedError);
