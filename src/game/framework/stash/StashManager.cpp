@@ -1,0 +1,95 @@
+#include "game/framework/stash/StashManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/World.h"
+#include "game/framework/Registered.h"
+#include "game/framework/props/PdoConfiguration.h"
+#include "game/framework/props/PseudoDynamicObject.h"
+#include "game/framework/sectors/SectorManager.h"
+#include "game/framework/stash/ObjectRespawner.h"
+
+#include <algorithm>
+
+namespace Game {
+
+static const bool registered = Engine::Register<StashManager>({.WakeOrder = -70}) && Engine::Register<StashHelper>() &&
+                               Engine::Register<CityObject>();
+
+void StashManager::Describe(Engine::Fields& fields) {
+    fields.Add("RootCity", &StashManager::RootCity).Add("ObjectsToManage", &StashManager::ObjectsToManage);
+    fields.Operation("UpdateObjects", &StashManager::UpdateObjects);
+}
+
+StashManager* StashManager::Instance() { return RegisteredOrFound<StashManager>(); }
+
+void StashManager::OnWake() {
+    if (!Registered<StashManager>()) Registered<StashManager>() = this;
+}
+
+void StashManager::OnDestroy() {
+    if (Registered<StashManager>().Get() == this) Registered<StashManager>().Reset();
+}
+
+void StashManager::OnStart() {
+    SectorManager& sectors = SectorManager::Instance();
+    std::vector<int> active = sectors.GetAllActiveSectors();
+    for (auto& entry : ObjectsToManage) {
+        Engine::SceneObject* object = entry.Get();
+        if (!object) continue;
+        int sector = sectors.GetSector(object->GetTransform().Position());
+        objectsMap_[sector].push_back(object);
+        object->SetActive(std::find(active.begin(), active.end(), sector) != active.end());
+    }
+    sectors.AddOnActivateListener(*this, [this](const std::vector<int>& list) { SectorsToUnstash(list); });
+    sectors.AddOnDeactivateListener(*this, [this](const std::vector<int>& list) { SectorsToStash(list); });
+    ObjectsToManage.clear();
+}
+
+void StashManager::ToggleSectorsObjects(const std::vector<int>& sectors, bool active) {
+    for (int sector : sectors) {
+        auto found = objectsMap_.find(sector);
+        if (found == objectsMap_.end()) continue;
+        for (auto& object : found->second)
+            if (object) object->SetActive(active);
+    }
+}
+
+std::vector<Engine::SceneObject*> StashManager::SectorObjects(int sector) const {
+    std::vector<Engine::SceneObject*> objects;
+    if (auto found = objectsMap_.find(sector); found != objectsMap_.end())
+        for (auto& object : found->second)
+            if (object) objects.push_back(object.Get());
+    return objects;
+}
+
+void StashManager::UpdateObjects() {
+    std::vector<Engine::SceneObject*> collected;
+    if (RootCity) {
+        for (CityObject* prop : RootCity->GetAllInChildren<CityObject>()) collected.push_back(&prop->Owner());
+        for (PseudoDynamicObject* prop : RootCity->GetAllInChildren<PseudoDynamicObject>())
+            collected.push_back(&prop->Owner());
+    }
+    for (ObjectRespawner* respawner : Engine::World::Current().FindAll<ObjectRespawner>())
+        collected.push_back(&respawner->Owner());
+    size_t before = 0;
+    for (auto& kept : ObjectsToManage) {
+        if (!kept) continue;
+        ++before;
+        std::erase(collected, kept.Get());
+    }
+    std::erase_if(ObjectsToManage, [](const Engine::Ref<Engine::SceneObject>& entry) { return !entry; });
+    for (Engine::SceneObject* object : collected)
+        if (std::find_if(ObjectsToManage.begin(), ObjectsToManage.end(),
+                         [&](const auto& entry) { return entry.Get() == object; }) == ObjectsToManage.end())
+            ObjectsToManage.push_back(object);
+    Engine::Log::Info("{}: {} objects added, {} managed", DebugName(), ObjectsToManage.size() - before,
+                      ObjectsToManage.size());
+}
+
+void StashHelper::Describe(Engine::Fields& fields) { fields.Operation("UpdateObjects", &StashHelper::UpdateObjects); }
+
+void StashHelper::UpdateObjects() {
+    if (StashManager* manager = Get<StashManager>()) manager->UpdateObjects();
+}
+
+} // namespace Game

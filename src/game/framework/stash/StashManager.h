@@ -1,0 +1,50 @@
+#pragma once
+// Switches the city's near-only objects with their sectors: static props, props that turn physical,
+// respawners. They are filed once, by the sector they stand in, and from then on switched on when their
+// sector wakes and off when it sleeps, so that outside the active sectors they cost nothing.
+
+#include "engine/scene/Component.h"
+
+#include <map>
+#include <vector>
+
+namespace Game {
+
+/// Marks a static prop of the city that exists only while its sector is active.
+class CityObject : public Engine::Component {};
+
+class StashManager : public Engine::Component {
+public:
+    Engine::Ref<Engine::SceneObject> RootCity;
+    std::vector<Engine::Ref<Engine::SceneObject>> ObjectsToManage; ///< filed at start, then let go
+
+    static void Describe(Engine::Fields& fields);
+
+    /// The registered manager, else the first in the loaded scenes; null when there is none.
+    static StashManager* Instance();
+
+    void SectorsToUnstash(const std::vector<int>& sectors) { ToggleSectorsObjects(sectors, true); }
+    void SectorsToStash(const std::vector<int>& sectors) { ToggleSectorsObjects(sectors, false); }
+    void ToggleSectorsObjects(const std::vector<int>& sectors, bool active);
+    /// Gathers what the scene has to manage into ObjectsToManage, keeping what is listed already.
+    void UpdateObjects();
+
+    /// The objects filed under a sector (−1: outside the grid).
+    std::vector<Engine::SceneObject*> SectorObjects(int sector) const;
+
+private:
+    void OnWake() override;
+    void OnStart() override;
+    void OnDestroy() override;
+
+    std::map<int, std::vector<Engine::Ref<Engine::SceneObject>>> objectsMap_;
+};
+
+/// The tool beside the manager that rebuilds its list.
+class StashHelper : public Engine::Component {
+public:
+    static void Describe(Engine::Fields& fields);
+    void UpdateObjects();
+};
+
+} // namespace Game

@@ -1,0 +1,171 @@
+#include "support/TestSupport.h"
+
+#include "game/combat/EntityManager.h"
+#include "game/combat/npc/BaseNPC.h"
+#include "game/combat/pickups/PickUp.h"
+#include "game/damage/HitEntity.h"
+#include "game/framework/pools/PoolManager.h"
+#include "game/framework/sectors/SectorManager.h"
+#include "game/framework/stash/ObjectRespawner.h"
+#include "game/framework/stash/StashManager.h"
+#include "game/quests/CollectionPickUpsManager.h"
+
+using namespace Engine;
+using namespace Game;
+
+namespace {
+
+class StashTest : public Testing::WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        camera = &SceneObject::Create("Camera");
+        camera->SetTag("MainCamera");
+        camera->GetTransform().SetPosition({50, 0, 50}); // sector 55
+        SceneObject& managers = SceneObject::Create("Managers");
+        managers.Add<PoolManager>();
+        sectors = &managers.Add<SectorManager>();
+        pickups = &managers.Add<PickUpManager>();
+        managers.Add<CollectionPickUpsManager>();
+        coin = &world->CreateTemplateObject("Coin");
+        coin->Add<PickUp>();
+        gem = &world->CreateTemplateObject("Gem");
+        gem->Add<CollectionPickup>();
+        guard = &world->CreateTemplateObject("Guard");
+        guard->Add<HitEntity>();
+        guard->Add<BaseNPC>();
+        guard->Add<SimpleHumanoidController>();
+        guard->Add<SmartHumanoidController>();
+    }
+    ObjectRespawner& Respawner(SceneObject& prefab, Vec3 at, RespawnedObjectType type = RespawnedObjectType::Pickup) {
+        SceneObject& object = SceneObject::Create("Respawner");
+        object.SetActive(false);
+        object.GetTransform().SetPosition(at);
+        auto& respawner = object.Add<ControlableObjectRespawner>();
+        respawner.ObjectPrefab = &prefab;
+        respawner.ObjectType = type;
+        return respawner;
+    }
+    StashManager& Stash(std::vector<SceneObject*> objects) {
+        SceneObject& object = SceneObject::Create("Stash");
+        object.SetActive(false);
+        auto& stash = object.Add<StashManager>();
+        for (SceneObject* managed : objects) stash.ObjectsToManage.push_back(managed);
+        object.SetActive(true);
+        Frames(1);
+        return stash;
+    }
+    void Travel(Vec3 to) {
+        camera->GetTransform().SetPosition(to);
+        Seconds(2.5f); // one sector update at rest
+    }
+    SceneObject* camera = nullptr;
+    SectorManager* sectors = nullptr;
+    PickUpManager* pickups = nullptr;
+    SceneObject *coin = nullptr, *gem = nullptr, *guard = nullptr;
+};
+
+TEST_F(StashTest, ObjectsFollowTheirSectorsAndRespawnersPlaceCopiesWhenTheyWake) {
+    SceneObject& nearProp = SceneObject::Create("Bench");
+    nearProp.Add<CityObject>();
+    nearProp.GetTransform().SetPosition({60, 0, 40});
+    SceneObject& farProp = SceneObject::Create("Lamp");
+    farProp.Add<CityObject>();
+    farProp.GetTransform().SetPosition({-350, 0, -350});
+    ObjectRespawner& farCoins = Respawner(*coin, {-340, 0, -340});
+    StashManager& stash = Stash({&nearProp, &farProp, &farCoins.Owner()});
+    EXPECT_TRUE(nearProp.ActiveSelf());
+    EXPECT_FALSE(farProp.ActiveSelf()) << "switched off in an inactive sector";
+    EXPECT_EQ(farCoins.ControlledObject(), nullptr);
+    EXPECT_TRUE(stash.ObjectsToManage.empty()) << "let go once filed";
+    Travel({-350, 0, -350});
+    EXPECT_TRUE(farProp.ActiveSelf());
+    EXPECT_FALSE(nearProp.ActiveSelf());
+    ASSERT_NE(farCoins.ControlledObject(), nullptr) << "the respawner woke with its sector";
+    EXPECT_LT(Math::Length(farCoins.ControlledObject()->GetTransform().Position() - Vec3(-340, 0, -340)), 0.01f);
+    EXPECT_EQ(stash.SectorObjects(sectors->GetSector({-350, 0, -350})).size(), 2u);
+}
+
+TEST_F(StashTest, ATakenPickUpStaysAwayForItsRespawnTimeAndAnUntakenOneComesBackAtOnce) {
+    ObjectRespawner& respawner = Respawner(*coin, {0, 0, 0});
+    respawner.Owner().SetActive(true);
+    SceneObject* first = respawner.ControlledObject();
+    ASSERT_NE(first, nullptr);
+    pickups->TakePickup(*first->Get<PickUp>());
+    EXPECT_EQ(respawner.ControlledObject(), nullptr);
+    respawner.Owner().SetActive(false);
+    respawner.Owner().SetActive(true);
+    EXPECT_EQ(respawner.ControlledObject(), nullptr) << "not before 60 s, even switched off and on";
+    Seconds(61);
+    EXPECT_EQ(respawner.ControlledObject(), nullptr) << "waiting alone brings nothing";
+    respawner.Owner().SetActive(false);
+    respawner.Owner().SetActive(true);
+    SceneObject* second = respawner.ControlledObject();
+    ASSERT_NE(second, nullptr);
+    PoolManager::Instance().ReturnToPool(second); // gone untaken
+    respawner.Owner().SetActive(false);
+    respawner.Owner().SetActive(true);
+    EXPECT_NE(respawner.ControlledObject(), nullptr);
+}
+
+TEST_F(StashTest, AKilledCharacterIsReplacedOnlyAfterItsRespawnTime) {
+    ObjectRespawner& respawner = Respawner(*guard, {0, 0, 0}, RespawnedObjectType::Entity);
+    respawner.RespawnTime = 5;
+    respawner.Owner().SetActive(true);
+    SceneObject* npc = respawner.ControlledObject();
+    ASSERT_NE(npc, nullptr);
+    EntityManager::Instance().OnDeath(*npc->Get<HitEntity>());
+    PoolManager::Instance().ReturnToPool(npc);
+    Seconds(4);
+    respawner.Owner().SetActive(false);
+    respawner.Owner().SetActive(true);
+    EXPECT_EQ(respawner.ControlledObject(), nullptr);
+    Seconds(1.5f);
+    respawner.Owner().SetActive(false);
+    respawner.Owner().SetActive(true);
+    EXPECT_NE(respawner.ControlledObject(), nullptr);
+}
+
+TEST_F(StashTest, GuardsFightAsManiacsAndPlainCharactersStayCalm) {
+    for (bool isGuard : {true, false}) {
+        ObjectRespawner& respawner = Respawner(*guard, {0, 0, 0}, RespawnedObjectType::Entity);
+        respawner.SpawnGuardNpc = isGuard;
+        respawner.Owner().SetActive(true);
+        BaseNPC* npc = respawner.ControlledObject()->Get<BaseNPC>();
+        ASSERT_NE(npc->CurrentController(), nullptr);
+        auto* smart = dynamic_cast<SmartHumanoidController*>(npc->CurrentController());
+        EXPECT_EQ(smart != nullptr, isGuard);
+        EXPECT_TRUE(!smart || smart->IsManiac);
+        EXPECT_EQ(npc->QuietControllerType, BaseNPC::NPCControllerType::Simple);
+    }
+}
+
+TEST_F(StashTest, ACollectedItemIsNeverPlacedAgain) {
+    ObjectRespawner& respawner = Respawner(*gem, {0, 0, 0});
+    respawner.Owner().SetActive(true);
+    EXPECT_EQ(respawner.ObjectType, RespawnedObjectType::CollectionItem) << "its template makes it a collectible";
+    SceneObject* item = respawner.ControlledObject();
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(CollectionPickUpsManager::Instance()->RespawnerOf(*item), &respawner);
+    respawner.SetIsTaken(true);
+    pickups->TakePickup(*item->Get<PickUp>());
+    Seconds(61);
+    respawner.Owner().SetActive(false);
+    respawner.Owner().SetActive(true);
+    EXPECT_EQ(respawner.ControlledObject(), nullptr);
+}
+
+TEST_F(StashTest, ANewTemplateReplacesTheCopyAtOnceOnlyWhenAsked) {
+    auto& respawner = static_cast<ControlableObjectRespawner&>(Respawner(*coin, {0, 0, 0}));
+    respawner.Owner().SetActive(true);
+    SceneObject* held = respawner.GetControlledObject();
+    respawner.SetNewObject(gem, RespawnedObjectType::None, false);
+    EXPECT_EQ(respawner.GetControlledObject(), held) << "the held copy stays";
+    EXPECT_EQ(respawner.ObjectType, RespawnedObjectType::Pickup);
+    respawner.SetNewObject(guard, RespawnedObjectType::Entity, true);
+    ASSERT_NE(respawner.GetControlledObject(), nullptr);
+    EXPECT_NE(respawner.GetControlledObject()->Get<BaseNPC>(), nullptr) << "a copy of the new template at once";
+    EXPECT_FALSE(PoolManager::Instance().IsInUse(*held));
+}
+
+} // namespace
