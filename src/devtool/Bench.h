@@ -1,6 +1,8 @@
 #pragma once
 // `meridian-dev bench SCENARIO`: runs a scenario for a fixed number of frames and prints one JSON object.
 
+#include "engine/runtime/Runtime.h"
+
 #include <string>
 
 namespace DevTool {
@@ -12,6 +14,10 @@ struct BenchOptions {
     int Count = 10000;
     int Frames = 600;
 };
+
+/// How a bench starts its run: offscreen, driven, 1280 x 720, drawing unless `draw` is false, in a data folder
+/// of its own that the bench removes when it ends.
+Engine::RuntimeOptions BenchRuntimeOptions(bool draw);
 
 /// Returns the process exit status.
 int RunBench(const BenchOptions& options);

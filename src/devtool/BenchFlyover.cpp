@@ -54,13 +54,7 @@ std::pair<Engine::Vec2, Engine::Vec2> AlongPath(float t) {
 } // namespace
 
 int RunFlyoverBench(const BenchOptions& options, BenchReport& report) {
-    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    std::filesystem::path data =
-        std::filesystem::temp_directory_path() / ("meridian-bench-" + std::to_string(::getpid()));
-    Engine::RuntimeOptions runtimeOptions;
-    runtimeOptions.DataDir = data;
-    runtimeOptions.Size = {1280, 720};
-    runtimeOptions.Driven = true;
+    Engine::RuntimeOptions runtimeOptions = BenchRuntimeOptions(true);
     auto runtime = Engine::Runtime::Start(runtimeOptions);
     if (!runtime) {
         std::fprintf(stderr, "%s\n", runtime.Error.c_str());
@@ -101,14 +95,10 @@ int RunFlyoverBench(const BenchOptions& options, BenchReport& report) {
         if (frame < 0) continue;
         report.FrameMs.push_back(ms);
         report.Allocations.push_back(double(AllocationCount() - allocationsBefore));
-        const Engine::FrameStats& stats = graphics->Stats();
-        report.DrawCalls += double(stats.DrawCalls) / options.Frames;
-        report.Triangles += double(stats.Triangles) / options.Frames;
-        report.DrawCallsMax = std::max(report.DrawCallsMax, double(stats.DrawCalls));
-        report.TrianglesMax = std::max(report.TrianglesMax, double(stats.Triangles));
+        report.CountDrawing(graphics->Stats(), options.Frames);
     }
     runtime.Value.reset();
-    std::filesystem::remove_all(data);
+    std::filesystem::remove_all(*runtimeOptions.DataDir);
     return 0;
 }
 

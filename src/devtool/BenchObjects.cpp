@@ -56,6 +56,7 @@ int RunObjectsBench(const BenchOptions& options, BenchReport& report) {
 }
 
 int RunFlyoverBench(const BenchOptions& options, BenchReport& report);
+int RunCrowdBench(const BenchOptions& options, BenchReport& report);
 
 int RunBench(const BenchOptions& options) {
     BenchReport report;
@@ -64,8 +65,11 @@ int RunBench(const BenchOptions& options) {
         status = RunObjectsBench(options, report);
     } else if (options.Scenario == "flyover") {
         status = RunFlyoverBench(options, report);
+    } else if (options.Scenario == "crowd") {
+        status = RunCrowdBench(options, report);
     } else {
-        std::fprintf(stderr, "unknown bench scenario \"%s\"; known: objects, flyover\n", options.Scenario.c_str());
+        std::fprintf(stderr, "unknown bench scenario \"%s\"; known: objects, flyover, crowd\n",
+                     options.Scenario.c_str());
         return 2;
     }
     std::printf("%s\n", report.ToJson(options.Scenario).c_str());

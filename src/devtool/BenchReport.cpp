@@ -1,11 +1,17 @@
 #include "devtool/BenchReport.h"
 
+#include "devtool/Bench.h"
+
+#include "engine/render/FrameStats.h"
+
 #include <fmt/format.h>
 
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <numeric>
+#include <unistd.h>
 
 namespace DevTool {
 
@@ -39,6 +45,23 @@ std::string BenchReport::ToJson(const std::string& scenario) const {
         scenario, std::max(SimMs.size(), FrameMs.size()), Mean(SimMs), Percentile(SimMs, 0.99), simMax,
         frameMean > 0 ? 1000.0 / frameMean : 0.0, Percentile(FrameMs, 0.99), DrawCalls, Triangles, DrawCallsMax,
         TrianglesMax, Mean(Allocations), PeakRssMegabytes(), MenuSeconds, WorldSeconds, Vehicles, Characters);
+}
+
+Engine::RuntimeOptions BenchRuntimeOptions(bool draw) {
+    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    Engine::RuntimeOptions options;
+    options.DataDir = std::filesystem::temp_directory_path() / ("meridian-bench-" + std::to_string(::getpid()));
+    options.Size = {1280, 720};
+    options.Driven = true;
+    options.OpenWindow = draw;
+    return options;
+}
+
+void BenchReport::CountDrawing(const Engine::FrameStats& stats, int measuredFrames) {
+    DrawCalls += double(stats.DrawCalls) / measuredFrames;
+    Triangles += double(stats.Triangles) / measuredFrames;
+    DrawCallsMax = std::max(DrawCallsMax, double(stats.DrawCalls));
+    TrianglesMax = std::max(TrianglesMax, double(stats.Triangles));
 }
 
 } // namespace DevTool

@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+namespace Engine {
+struct FrameStats;
+}
+
 namespace DevTool {
 
 struct BenchReport {
@@ -19,6 +23,8 @@ struct BenchReport {
     /// draw_calls_max, triangles_max, allocations_per_frame, peak_rss_mb, menu_s, world_s, vehicles, characters (means
     /// over the measured frames).
     std::string ToJson(const std::string& scenario) const;
+    /// Adds one drawn frame's calls and triangles to the means over `measuredFrames` and to the worst frame.
+    void CountDrawing(const Engine::FrameStats& stats, int measuredFrames);
 };
 
 double PeakRssMegabytes();
