@@ -3,6 +3,7 @@
 #include "engine/assets/SceneLoading.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
+#include "game/framework/GameplayUtils.h"
 #include "game/framework/profile/BaseProfile.h"
 #include "game/framework/quality/QualityManager.h"
 #include "game/framework/scenes/SceneController.h"
@@ -124,6 +125,20 @@ TEST_F(Flow, ANewGameForgetsProgressKeepsSettingsAndReopensTheWorld) {
     EXPECT_TRUE(cameraStayed) << "the temporary camera goes only at the end";
     EXPECT_FALSE(TemporaryCameraShown());
     ExpectSectorsFollowTheWorldCamera();
+}
+
+TEST_F(Flow, AScreenshotGoesToTheDataFolderAtTheSizeAsked) {
+    StartInMenu();
+    std::string path = Game::GameplayUtils::PerformScreenshot(2);
+    ASSERT_FALSE(path.empty());
+    std::filesystem::path file(path);
+    EXPECT_EQ(file.parent_path(), DataFolder());
+    std::string name = file.filename().string();
+    EXPECT_EQ(name.rfind("screen-2560x1440-", 0), 0u) << name;
+    EXPECT_EQ(name.size(), std::string("screen-2560x1440-yyMMdd-hhmmss.png").size()) << name;
+    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_TRUE(Game::GameplayUtils::PerformScreenshot(0).find("screen-1280x720-") != std::string::npos)
+        << "at least once the screen";
 }
 
 } // namespace
