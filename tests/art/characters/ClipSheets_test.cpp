@@ -59,6 +59,16 @@ TEST_F(ClipSheetsTest, TheLineUpOfEveryBodyShowsPeopleStandingAndBent) {
         Frames(1);
     }
     standing.Write("people-catalogue.png");
+    // The hero in flight with the wings out, which its flight states show.
+    SceneObject& hero = Spawn("people/Hero");
+    hero.Find("Wings")->SetActive(true);
+    Animator& animator = *hero.Get<Animator>();
+    animator.SetController(&OneClip("clips/hero/FlyForward"));
+    animator.Evaluate(0.5f);
+    Testing::Sheet flying(3, 1, 360);
+    for (int view = 0; view < 3; ++view)
+        flying.Draw(view, Skinned(hero), Side + 60.0f * float(view), 12, {0, 1.1f, 0}, 1.2f, "the hero with wings");
+    flying.Write("people-hero-wings.png");
     bent.Write("people-catalogue-bent.png");
 }
 

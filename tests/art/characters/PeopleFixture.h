@@ -33,22 +33,26 @@ protected:
         EXPECT_TRUE(controller->Resolve().empty()) << clip;
         return *controller;
     }
-    /// The person's mesh in world space as its bones bend it now.
+    /// The person's meshes in world space as their bones bend them now: the body and whatever else it wears
+    /// on its bones and shows (the hero's wings).
     static Engine::MeshData Skinned(Engine::SceneObject& person) {
-        Engine::SkinnedMeshRenderer* renderer = person.Get<Engine::SkinnedMeshRenderer>();
-        if (!renderer || !renderer->SharedMesh) return {};
-        const Engine::MeshData& mesh = renderer->SharedMesh->Data();
-        std::vector<Engine::Mat4> skin = renderer->SkinMatrices();
-        Engine::MeshData bent = mesh;
-        for (size_t v = 0; v < mesh.Positions.size(); ++v) {
-            Engine::Mat4 blended(0);
-            for (int k = 0; k < 4; ++k)
-                if (float w = mesh.Weights[v][k]; w > 0) blended += skin[mesh.Bones[v][k]] * w;
-            bent.Positions[v] = Engine::Vec3(blended * Engine::Vec4(mesh.Positions[v], 1));
-            if (!mesh.Normals.empty())
-                bent.Normals[v] = Engine::Math::Normalize(Engine::Mat3(blended) * mesh.Normals[v]);
+        Engine::MeshData all;
+        for (Engine::SkinnedMeshRenderer* renderer : person.GetAllInChildren<Engine::SkinnedMeshRenderer>()) {
+            if (!renderer->SharedMesh) continue;
+            const Engine::MeshData& mesh = renderer->SharedMesh->Data();
+            std::vector<Engine::Mat4> skin = renderer->SkinMatrices();
+            Engine::MeshData bent = mesh;
+            for (size_t v = 0; v < mesh.Positions.size(); ++v) {
+                Engine::Mat4 blended(0);
+                for (int k = 0; k < 4; ++k)
+                    if (float w = mesh.Weights[v][k]; w > 0) blended += skin[mesh.Bones[v][k]] * w;
+                bent.Positions[v] = Engine::Vec3(blended * Engine::Vec4(mesh.Positions[v], 1));
+                if (!mesh.Normals.empty())
+                    bent.Normals[v] = Engine::Math::Normalize(Engine::Mat3(blended) * mesh.Normals[v]);
+            }
+            all.Append(bent);
         }
-        return bent;
+        return all;
     }
     std::vector<std::unique_ptr<Engine::AnimatorController>> controllers;
 };
