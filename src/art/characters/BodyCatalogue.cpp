@@ -1,5 +1,6 @@
 #include "art/characters/BodyCatalogue.h"
 
+#include "art/characters/WearSlots.h"
 #include "art/kit/Optimize.h"
 
 #include <charconv>
@@ -57,6 +58,16 @@ std::vector<std::string> LineUpNames() {
 
 std::optional<MeshData> BuildNamedBody(std::string_view name) {
     std::optional<NamedBody> named = BodyNamed(name);
+    size_t slash = name.rfind('/');
+    if (!named && slash != std::string_view::npos) {
+        // "Hero/Body": one wear slot of a body.
+        std::optional<NamedBody> body = BodyNamed(name.substr(0, slash));
+        std::optional<WearSlot> slot = WearSlotNamed(name.substr(slash + 1));
+        if (!body || body->OnlyBack || !slot) return std::nullopt;
+        Look look = body->Look;
+        look.Height = ReferenceHeight;
+        return BuildWearSlot(*slot, look, SkeletonFor(look));
+    }
     if (!named) return std::nullopt;
     Look look = named->Look;
     look.Height = ReferenceHeight;

@@ -22,7 +22,8 @@ struct NamedBody {
 std::optional<NamedBody> BodyNamed(std::string_view name);
 /// Every body the line-up shows: the hero, twelve civilians and several of every other faction.
 std::vector<std::string> LineUpNames();
-/// The body's mesh at the reference height, every slot in one sub-mesh (or the back slot alone).
+/// The body's mesh at the reference height, every slot in one sub-mesh (or the back slot alone); for
+/// "NAME/SLOT", the body's wear slot of that name ("Hero/Forearms").
 std::optional<MeshData> BuildNamedBody(std::string_view name);
 
 } // namespace Art::Characters

@@ -2,6 +2,7 @@
 
 #include "art/characters/BodyCatalogue.h"
 #include "art/characters/Rig.h"
+#include "art/characters/WearSlots.h"
 #include "engine/core/Log.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -39,7 +40,9 @@ Engine::Transform& ChildNamed(Engine::Transform& parent, std::string_view name) 
 } // namespace
 
 void PersonModel::Describe(Engine::Fields& fields) {
-    fields.Add("Body", &PersonModel::Body).Add("BoneRoot", &PersonModel::BoneRoot);
+    fields.Add("Body", &PersonModel::Body)
+        .Add("BoneRoot", &PersonModel::BoneRoot)
+        .Add("SplitSlots", &PersonModel::SplitSlots);
 }
 
 Engine::Transform* PersonModel::Bone(std::string_view name) const {
@@ -84,11 +87,24 @@ void PersonModel::BuildBones() {
 }
 
 void PersonModel::AttachRenderer() {
+    if (!SplitSlots || BoneRoot) {
+        BindRenderer(Owner(), "people/" + Body);
+        return;
+    }
+    for (int s = 0; s < WearSlotCount; ++s) {
+        std::string_view name = WearSlotName(WearSlot(s));
+        BindRenderer(ChildNamed(GetTransform(), name).Owner(), "people/" + Body + "/" + std::string(name));
+    }
+}
+
+void PersonModel::BindRenderer(Engine::SceneObject& on, const std::string& mesh) {
     Skeleton skeleton = SkeletonOf(*BodyNamed(Body));
     Engine::Transform& root = BoneRoot ? *BoneRoot : GetTransform();
-    Engine::SkinnedMeshRenderer* renderer = Owner().Get<Engine::SkinnedMeshRenderer>();
-    if (!renderer) renderer = &Owner().Add<Engine::SkinnedMeshRenderer>();
-    renderer->SetMesh(Engine::MeshLibrary::Get("people/" + Body));
+    Engine::SkinnedMeshRenderer* renderer = on.Get<Engine::SkinnedMeshRenderer>();
+    if (!renderer) renderer = &on.Add<Engine::SkinnedMeshRenderer>();
+    std::shared_ptr<Engine::Mesh> shared = Engine::MeshLibrary::Get(mesh);
+    // A slot that the body leaves bare keeps its renderer, for the wardrobe to dress.
+    renderer->SetMesh(shared && !shared->Data().Positions.empty() ? shared : nullptr);
     if (renderer->Materials.empty()) renderer->SetMaterial(Engine::MaterialLibrary::Get("People"));
     renderer->Bones.clear();
     for (int b = 0; b < skeleton.Count(); ++b) {
@@ -96,6 +112,7 @@ void PersonModel::AttachRenderer() {
         if (!bone) Engine::Log::Error("{}: the bone {} is missing", DebugName(), skeleton.Path(b));
         renderer->Bones.push_back(bone);
     }
+    // Bind poses are model space; a slot's child sits at the model's origin.
     renderer->BindPoses = BindPoses(skeleton);
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // Puts a named person of the catalogue into the scene: the skeleton's bones as transforms below the object
 // (those a template already authors are kept, so that templates may hang things on them), the accessory
-// points, and one skinned renderer drawing the whole body in one call. The object is scaled to the person's
-// height. A part worn on another model's bones (the hero's wings) names that model's object as BoneRoot.
+// points, and one skinned renderer drawing the whole body in one call; or, for a body the wardrobe dresses,
+// one renderer per wear slot on a child named after the slot ("Body", "Forearms"). The object is scaled to
+// the person's height. A part worn on another model's bones (the hero's wings) names that model's object as
+// BoneRoot.
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
@@ -17,6 +19,7 @@ public:
 
     std::string Body = "Civilian1";          ///< a name of the body catalogue
     Engine::Ref<Engine::Transform> BoneRoot; ///< whose bones to wear; empty: this object's own
+    bool SplitSlots = false;                 ///< a renderer per wear slot instead of one for the whole body
 
     /// The bone of that name ("hand.R") below the bone root, or null.
     Engine::Transform* Bone(std::string_view name) const;
@@ -27,6 +30,7 @@ private:
     void OnWake() override { Build(); }
     void BuildBones();
     void AttachRenderer();
+    void BindRenderer(Engine::SceneObject& on, const std::string& mesh);
     bool built_ = false;
 };
 
