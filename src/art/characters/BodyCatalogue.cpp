@@ -1,5 +1,6 @@
 #include "art/characters/BodyCatalogue.h"
 
+#include "art/characters/Garments.h"
 #include "art/characters/WearSlots.h"
 #include "art/kit/Optimize.h"
 
@@ -59,6 +60,19 @@ std::vector<std::string> LineUpNames() {
 std::optional<MeshData> BuildNamedBody(std::string_view name) {
     std::optional<NamedBody> named = BodyNamed(name);
     size_t slash = name.rfind('/');
+    if (!named && slash != std::string_view::npos && slash > 0) {
+        // "Hero/Body/DenimJacket": a garment in one wear slot of a body.
+        size_t before = name.rfind('/', slash - 1);
+        const Garment* garment = GarmentNamed(name.substr(slash + 1));
+        if (garment && before != std::string_view::npos) {
+            std::optional<NamedBody> body = BodyNamed(name.substr(0, before));
+            std::optional<WearSlot> slot = WearSlotNamed(name.substr(before + 1, slash - before - 1));
+            if (!body || body->OnlyBack || !slot) return std::nullopt;
+            Look look = body->Look;
+            look.Height = ReferenceHeight;
+            return BuildGarment(look, *garment, *slot);
+        }
+    }
     if (!named && slash != std::string_view::npos) {
         // "Hero/Body": one wear slot of a body.
         std::optional<NamedBody> body = BodyNamed(name.substr(0, slash));

@@ -23,7 +23,8 @@ std::optional<NamedBody> BodyNamed(std::string_view name);
 /// Every body the line-up shows: the hero, twelve civilians and several of every other faction.
 std::vector<std::string> LineUpNames();
 /// The body's mesh at the reference height, every slot in one sub-mesh (or the back slot alone); for
-/// "NAME/SLOT", the body's wear slot of that name ("Hero/Forearms").
+/// "NAME/SLOT", the body's wear slot of that name ("Hero/Forearms"); for "NAME/SLOT/GARMENT", that slot of the
+/// body wearing the garment ("Hero/Body/DenimJacket").
 std::optional<MeshData> BuildNamedBody(std::string_view name);
 
 } // namespace Art::Characters

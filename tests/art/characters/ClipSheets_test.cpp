@@ -6,6 +6,8 @@
 #include "PictureSheet.h"
 
 #include "art/characters/BodyCatalogue.h"
+#include "art/characters/Garments.h"
+#include "engine/render/MeshLibrary.h"
 
 using namespace Engine;
 using namespace Testing::Framing;
@@ -70,6 +72,31 @@ TEST_F(ClipSheetsTest, TheLineUpOfEveryBodyShowsPeopleStandingAndBent) {
         flying.Draw(view, Skinned(hero), Side + 60.0f * float(view), 12, {0, 1.1f, 0}, 1.2f, "the hero with wings");
     flying.Write("people-hero-wings.png");
     bent.Write("people-catalogue-bent.png");
+}
+
+TEST_F(ClipSheetsTest, TheWardrobeDressesTheHeroSlotBySlot) {
+    SceneObject& hero = Spawn("people/Hero");
+    hero.Get<Animator>()->SetController(&OneClip("clips/hero/Idle"));
+    hero.Get<Animator>()->Evaluate(0);
+    auto garments = Art::Characters::Garments();
+    constexpr int Columns = 12;
+    Testing::Sheet sheet(Columns, int((garments.size() + Columns - 1) / Columns), 260, 110);
+    for (size_t i = 0; i < garments.size(); ++i) {
+        // As the wardrobe would: the garment's mesh on each slot it covers, the old one back afterwards.
+        std::vector<std::pair<SkinnedMeshRenderer*, std::shared_ptr<Mesh>>> taken;
+        for (Art::Characters::WearSlot slot : garments[i].Covers) {
+            std::string name(Art::Characters::WearSlotName(slot));
+            auto* renderer = hero.Find(name)->Get<SkinnedMeshRenderer>();
+            taken.emplace_back(renderer, renderer->SharedMesh);
+            renderer->SetMesh(MeshLibrary::Get("people/Hero/" + name + "/" + std::string(garments[i].Name)));
+        }
+        std::string what(garments[i].Name);
+        // What hangs on the back is seen from behind, the rest from the front.
+        bool onTheBack = garments[i].Covers.front() == Art::Characters::WearSlot::ExternalBody;
+        sheet.Draw(int(i), Skinned(hero), onTheBack ? 25 : Front - 25, 4, {0, 0.98f, 0}, 1.05f, what.c_str());
+        for (auto& [renderer, mesh] : taken) renderer->SetMesh(mesh);
+    }
+    sheet.Write("people-wardrobe.png");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "PeopleFixture.h"
 
 #include "art/characters/BodyCatalogue.h"
+#include "art/characters/Garments.h"
 #include "art/characters/WearSlots.h"
 
 namespace {
@@ -55,6 +56,32 @@ TEST_F(HeroSlotsTest, TheHerosModelDrawsEachWornSlotOnItsOwnRendererOnTheSameBon
     EXPECT_EQ(hero.Get<Engine::SkinnedMeshRenderer>(), nullptr) << "no renderer draws the whole body as well";
     EXPECT_EQ(hero.Find("ExternalFoots")->Get<Engine::SkinnedMeshRenderer>()->SharedMesh, nullptr)
         << "a bare slot waits for the wardrobe";
+}
+
+TEST(Garments, EveryGarmentChangesTheSlotsItCoversAndFitsAnyBody) {
+    EXPECT_GE(Garments().size(), 30u);
+    for (const char* body : {"Hero", "Civilian6"}) {
+        Look look = BodyNamed(body)->Look;
+        look.Height = ReferenceHeight;
+        Skeleton skeleton = SkeletonFor(look);
+        for (const Garment& garment : Garments()) {
+            EXPECT_EQ(GarmentNamed(garment.Name), &garment) << "names are unique";
+            bool changesSomething = false;
+            for (WearSlot slot : garment.Covers) {
+                std::optional<Engine::MeshData> worn = BuildGarment(look, garment, slot);
+                ASSERT_TRUE(worn) << garment.Name;
+                Engine::MeshData bare = BuildWearSlot(slot, look, skeleton);
+                changesSomething = changesSomething || worn->Positions != bare.Positions || worn->Colors != bare.Colors;
+                for (auto& bones : worn->Bones)
+                    for (int k = 0; k < 4; ++k) ASSERT_LT(int(bones[k]), skeleton.Count()) << garment.Name;
+            }
+            // A garment that the body already wears (the hero's jacket) changes nothing, which is right.
+            if (std::string_view(body) != "Hero") {
+                EXPECT_TRUE(changesSomething) << body << " " << garment.Name;
+            }
+        }
+        EXPECT_FALSE(BuildGarment(look, *GarmentNamed("RedCap"), WearSlot::Foots)) << "a cap is not worn on the feet";
+    }
 }
 
 } // namespace
