@@ -12,11 +12,12 @@
 #include "game/combat/FactionsManager.h"
 #include "game/damage/HitEntity.h"
 #include "game/framework/profile/BaseProfile.h"
+#include "game/player/aiming/AimTrackers.h"
 #include "game/player/aiming/TargetManager.h"
 
 using namespace Engine;
 using namespace Game;
-using Game::Character::CharacterController::TargetManager;
+using namespace Game::Character::CharacterController;
 
 namespace {
 
@@ -124,6 +125,31 @@ TEST_F(AimingTest, WithoutARestPositionAutoAimIsOffForTheRun) {
     manager.CrosshairImage = crosshair->Find("Image")->Get<Ui::Image>();
     Frames(2);
     EXPECT_FALSE(manager.UseAutoAim);
+}
+
+TEST_F(AimingTest, TheShotMarkerSitsOnWhatTheCrosshairCoversAndLooksPastThePlayer) {
+    aim->MoveCrosshair = false; // the crosshair stays on its rest position
+    HitEntity& pedestrian = UnderCrosshair("Pedestrian", Faction::Civilian);
+    SceneObject& marker = SceneObject::Create("Marker");
+    marker.Add<ShootFromCamTracker>();
+    Frames(2);
+    Vec3 onTarget = marker.GetTransform().Position();
+    EXPECT_NEAR(onTarget.z, pedestrian.GetTransform().Position().z - 0.3f, 0.05f) << "on the body's near face";
+    pedestrian.Owner().SetTag("Player");
+    Frames(1);
+    EXPECT_GT(marker.GetTransform().Position().z, onTarget.z + 90);
+}
+
+TEST_F(AimingTest, ATwistBlockerUndoesATurnAboutTheBoneButKeepsASwing) {
+    SceneObject& bone = SceneObject::Create("Forearm");
+    SceneObject::Create("Hand", &bone.GetTransform()).GetTransform().SetLocalPosition({0, 0.3f, 0});
+    bone.Add<TwistBlocker>();
+    bone.GetTransform().SetRotation(Math::Euler({0, 50, 0})); // about the bone's own axis
+    Frames(1);
+    EXPECT_NEAR(std::abs(glm::dot(bone.GetTransform().Rotation(), Quat(1, 0, 0, 0))), 1, 1e-5);
+    bone.GetTransform().SetRotation(Math::Euler({30, 0, 0}));
+    Frames(1);
+    EXPECT_NEAR(std::abs(glm::dot(bone.GetTransform().Rotation(), Math::Euler({30, 0, 0}))), 1, 1e-5);
 }
 
 } // namespace

@@ -65,7 +65,6 @@ void TargetManager::OnStart() {
         UseAutoAim = false;
         return;
     }
-    crosshairImagePosition = ropeAimPosition = StartPosition();
     Invoke([this] { AutoAimProbe(); }, 0, aimingUpdateRate);
     if (auto* toggle = AutoAimToggle.Get()) toggle->Changed.Add(this, &TargetManager::OnToggle);
     LoadAutoAim();
@@ -113,6 +112,12 @@ void TargetManager::AutoAimProbe() {
 
 void TargetManager::OnFrame() {
     if (!started_) return;
+    // The rest position is known once the canvas has laid it out; until then the crosshair waits there.
+    if (!placed_) {
+        if (CrosshairStart->ScreenRect().Size() == Engine::Vec2(0)) return;
+        crosshairImagePosition = ropeAimPosition = StartPosition();
+        placed_ = true;
+    }
     float step = Engine::Math::Clamp01(Engine::Time::Delta() * autoAimPositioningSpeed);
     ropeAimPosition += (crosshairImagePosition - ropeAimPosition) * step;
     if (UseAutoAim) PlaceCrosshair(ropeAimPosition);

@@ -96,6 +96,7 @@ private:
     Engine::Vec2 ropeAimPosition{0};
     Engine::Vec3 autoAimOffset{0};
     bool started_ = false;
+    bool placed_ = false; ///< the crosshair has reached its laid-out rest position
 };
 
 } // namespace Game::Character::CharacterController
