@@ -4,6 +4,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
 #include "game/framework/GameplayUtils.h"
+#include "game/framework/benchmark/PerformanceDetecting.h"
 #include "game/framework/profile/BaseProfile.h"
 #include "game/framework/quality/QualityManager.h"
 #include "game/framework/scenes/SceneController.h"
@@ -139,6 +140,25 @@ TEST_F(Flow, AScreenshotGoesToTheDataFolderAtTheSizeAsked) {
     EXPECT_TRUE(std::filesystem::exists(file));
     EXPECT_TRUE(Game::GameplayUtils::PerformScreenshot(0).find("screen-1280x720-") != std::string::npos)
         << "at least once the screen";
+}
+
+TEST_F(Flow, ASlowDeviceMayPlayAnywayFromTheBenchmarksPanel) {
+    Start("Menu");
+    ASSERT_TRUE(RunUntil([&] { return Loaded("PerformanceDetecting"); }, std::chrono::seconds(3)));
+    Frames(1);
+    auto* benchmark = Game().GetWorld().Find<Game::PerformanceDetecting>();
+    ASSERT_NE(benchmark, nullptr);
+    benchmark->Conclude(12); // as a slow device would score
+    Seconds(0.5);
+    EXPECT_TRUE(ScreenShows("slow side"));
+    Screenshot("flow-too-slow");
+    Seconds(3);
+    EXPECT_TRUE(Loaded("PerformanceDetecting")) << "the player chooses";
+    Tap("PlayAnywayButton");
+    ASSERT_TRUE(
+        RunUntil([&] { return !Loaded("PerformanceDetecting") && ScreenShows("Main menu"); }, std::chrono::seconds(3)));
+    EXPECT_TRUE(Game::BaseProfile::PerformanceDetected());
+    EXPECT_EQ(Game::QualityManager::QualityLevel(), 6);
 }
 
 } // namespace
