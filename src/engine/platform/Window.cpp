@@ -118,6 +118,9 @@ void Window::SetPointerLocked(bool locked) {
 
 bool Window::PointerLocked() const { return SDL_GetRelativeMouseMode() == SDL_TRUE; }
 
+void Window::SetPointerVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+bool Window::PointerVisible() const { return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }
+
 void Window::StartTextInput() { SDL_StartTextInput(); }
 void Window::StopTextInput() { SDL_StopTextInput(); }
 void Window::Minimise() { SDL_MinimizeWindow(window_); }

@@ -45,6 +45,9 @@ public:
     /// A locked pointer is hidden, reports relative motion and no longer acts as finger 0.
     void SetPointerLocked(bool locked);
     bool PointerLocked() const;
+    /// Shows or hides the pointer over the window; a locked pointer stays hidden either way.
+    void SetPointerVisible(bool visible);
+    bool PointerVisible() const;
     /// Between these the device shows its keyboard and text input events arrive.
     void StartTextInput();
     void StopTextInput();

@@ -122,4 +122,11 @@ TEST_F(DesktopWindow, ALockedPointerLooksAroundInsteadOfTouching) {
     window->SetPointerLocked(false);
 }
 
+TEST_F(DesktopWindow, ThePointerCanBeHiddenAndShownAgain) {
+    window->SetPointerVisible(false);
+    EXPECT_FALSE(window->PointerVisible());
+    window->SetPointerVisible(true);
+    EXPECT_TRUE(window->PointerVisible());
+}
+
 } // namespace
