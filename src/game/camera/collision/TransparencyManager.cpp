@@ -3,12 +3,12 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 
-#include <cmath>
-#include <limits>
 #include "engine/scene/Time.h"
 #include "game/camera/utils/CameraInstance.h"
 #include "game/camera/utils/CameraMath.h"
 #include "game/framework/Registered.h"
+#include <cmath>
+#include <limits>
 
 namespace Game::Character::CollisionSystem {
 
@@ -73,8 +73,9 @@ void TransparencyManager::UpdateObject(Engine::SceneObject& obj) {
                 original = entry.Record.originalAlpha;
                 break;
             }
-    objects_.push_back(
-        {Engine::Ref<Engine::SceneObject>(&obj), material ? material->shared_from_this() : nullptr, {original, true, 0}});
+    objects_.push_back({Engine::Ref<Engine::SceneObject>(&obj),
+                        material ? material->shared_from_this() : nullptr,
+                        {original, true, 0}});
 }
 
 void TransparencyManager::OnFrame() {

@@ -24,9 +24,9 @@ class TransparencyManager : public Engine::Component {
 public:
     static void Describe(Engine::Fields& fields);
 
-    float TransparencyMax = 0.5f;     ///< opacity of a faded object
-    float TransparencyFadeOut = 0.2f; ///< smoothing time of the way back, seconds
-    float TransparencyFadeIn = 0.1f;  ///< smoothing time of the fade, seconds
+    float TransparencyMax = 0.5f;                  ///< opacity of a faded object
+    float TransparencyFadeOut = 0.2f;              ///< smoothing time of the way back, seconds
+    float TransparencyFadeIn = 0.1f;               ///< smoothing time of the fade, seconds
     static constexpr float fadeoutTimerMax = 0.1f; ///< seconds after the last report before the way back
 
     /// The registered fader; made under the camera root when there is none.

@@ -92,8 +92,8 @@ float SphericalCollision::Process(Engine::Vec3 cameraTarget, Engine::Vec3 camera
     if (inside) {
         CastAll(start + cameraDir * radius, -cameraDir, tolerance + (distance - radius), buffer, hits_);
     } else {
-        int found = Engine::Physics::SphereCastAll(start, radius, -cameraDir, buffer, radius + distance,
-                                                   CameraCastLayers());
+        int found =
+            Engine::Physics::SphereCastAll(start, radius, -cameraDir, buffer, radius + distance, CameraCastLayers());
         hits_.insert(hits_.end(), buffer.begin(), buffer.begin() + found);
     }
     return Walk(hits_, distance, tolerance, 0);
@@ -134,8 +134,8 @@ float TargetCollision::CalculateTarget(Engine::Vec3 targetHead, Engine::Vec3 cam
     std::string ignoreTag = config_->GetString(Ignorecollisiontag).value_or("");
     std::string transparentTag = config_->GetString(Transparentcollisiontag).value_or("");
     for (const Engine::RaycastHit& hit : hits_)
-        if (hit.Collider && ViewCollision::GetCollisionClass(*hit.Collider, ignoreTag, transparentTag) ==
-                                CollisionClass::Collision)
+        if (hit.Collider &&
+            ViewCollision::GetCollisionClass(*hit.Collider, ignoreTag, transparentTag) == CollisionClass::Collision)
             return EM::Clamp01((hit.Distance - radius) / span);
     return 1;
 }

@@ -41,12 +41,12 @@ public:
 
     // Reads by key alone: the blended working values, or the current set where named.
     bool GetBool(std::string_view key) const { return GetBool(currentMode_, key); } ///< current set
-    float GetFloat(std::string_view key) const;                                      ///< working value
+    float GetFloat(std::string_view key) const;                                     ///< working value
     float GetFloatMin(std::string_view key) const { return GetFloatMin(currentMode_, key); }
     float GetFloatMax(std::string_view key) const { return GetFloatMax(currentMode_, key); }
-    Engine::Vec3 GetVector3(std::string_view key) const;      ///< working value
+    Engine::Vec3 GetVector3(std::string_view key) const; ///< working value
     Engine::Vec3 GetVector3Direct(std::string_view key) const { return GetVector3(currentMode_, key); }
-    Engine::Vec2 GetVector2(std::string_view key) const;      ///< working value
+    Engine::Vec2 GetVector2(std::string_view key) const; ///< working value
     std::optional<std::string> GetString(std::string_view key) const { return GetString(currentMode_, key); }
     std::optional<std::string> GetSelection(std::string_view key) const { return GetSelection(currentMode_, key); }
     /// The current set holds the key, of any kind.

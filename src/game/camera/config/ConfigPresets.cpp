@@ -10,11 +10,11 @@
 namespace Game::Character::Config {
 
 static const bool registered =
-    Engine::Register<ThirdPersonConfig>() && Engine::Register<ThirdPersonConfigBIG>() && Engine::Register<CarConfig>() &&
-    Engine::Register<FlyConfig>() && Engine::Register<CollisionConfig>() && Engine::Register<DeadConfig>() &&
-    Engine::Register<FPSConfig>() && Engine::Register<DebugConfig>() && Engine::Register<EmptyConfig>() &&
-    Engine::Register<OrbitConfig>() && Engine::Register<LookAtConfig>() && Engine::Register<RPGConfig>() &&
-    Engine::Register<RTSConfig>();
+    Engine::Register<ThirdPersonConfig>() && Engine::Register<ThirdPersonConfigBIG>() &&
+    Engine::Register<CarConfig>() && Engine::Register<FlyConfig>() && Engine::Register<CollisionConfig>() &&
+    Engine::Register<DeadConfig>() && Engine::Register<FPSConfig>() && Engine::Register<DebugConfig>() &&
+    Engine::Register<EmptyConfig>() && Engine::Register<OrbitConfig>() && Engine::Register<LookAtConfig>() &&
+    Engine::Register<RPGConfig>() && Engine::Register<RTSConfig>();
 
 namespace {
 
@@ -101,8 +101,8 @@ ParamSets ThirdPersonSets() {
                                return set;
                            });
     for (std::string_view aim : {"Aim", "MeleeAim"}) SetRange(sets, aim, "FOV", 40);
-    for (std::string_view still : {"Aim", "MeleeAim", "WallClimb", "BigFoot", "MechSpider", "SuperFly",
-                                   "SuperFlySprint", "SuperFlyNearWalls"})
+    for (std::string_view still :
+         {"Aim", "MeleeAim", "WallClimb", "BigFoot", "MechSpider", "SuperFly", "SuperFlySprint", "SuperFlyNearWalls"})
         SetRange(sets, still, "FollowCoef", 0);
     SetRange(sets, "SuperFlyNearWalls", "RotationYMax", 50);
     SetRange(sets, "SuperFlyNearWalls", "RotationYMin", -50);
@@ -265,11 +265,23 @@ struct Preset {
 const Preset Presets[] = {
     {"ThirdPersonConfig", ThirdPersonSets},
     {"ThirdPersonConfigBIG", ThirdPersonSets},
-    {"CarConfig", [] { return Alike({"Default", "Bike", "Tank", "Helicopter"}, [] { return SpeedFollowKeys(true); }); }},
-    {"FlyConfig", [] { return Alike({"Default", "Glide"}, [] { return SpeedFollowKeys(false); }); }},
-    {"CollisionConfig", [] { return Alike({"Default", "Transformer"}, CollisionKeys); }},
+    {"CarConfig",
+     [] {
+         return Alike({"Default", "Bike", "Tank", "Helicopter"}, [] { return SpeedFollowKeys(true); });
+     }},
+    {"FlyConfig",
+     [] {
+         return Alike({"Default", "Glide"}, [] { return SpeedFollowKeys(false); });
+     }},
+    {"CollisionConfig",
+     [] {
+         return Alike({"Default", "Transformer"}, CollisionKeys);
+     }},
     {"DeadConfig", [] { return Alike({"Default"}, DeadKeys); }},
-    {"FPSConfig", [] { return Alike({"Default", "Crouch"}, FPSKeys); }},
+    {"FPSConfig",
+     [] {
+         return Alike({"Default", "Crouch"}, FPSKeys);
+     }},
     {"DebugConfig", [] { return Alike({"Default"}, DebugKeys); }},
     {"EmptyConfig", [] { return Alike({"Default"}, [] { return SetBuilder().Bool("Orthographic", false).Take(); }); }},
     {"OrbitConfig", [] { return Alike({"Default"}, OrbitKeys); }},
@@ -283,7 +295,10 @@ const Preset Presets[] = {
                  .Take();
          });
      }},
-    {"RPGConfig", [] { return Alike({"Default", "Interior"}, RPGKeys); }},
+    {"RPGConfig",
+     [] {
+         return Alike({"Default", "Interior"}, RPGKeys);
+     }},
     {"RTSConfig", [] { return Alike({"Default"}, RTSKeys); }},
 };
 

@@ -36,12 +36,18 @@ const P& Same(const Param& p) {
 
 std::unique_ptr<Param> Param::Make(ConfigValue kind) {
     switch (kind) {
-    case ConfigValue::Bool: return std::make_unique<BoolParam>();
-    case ConfigValue::Range: return std::make_unique<RangeParam>();
-    case ConfigValue::Vector3: return std::make_unique<Vector3Param>();
-    case ConfigValue::Vector2: return std::make_unique<Vector2Param>();
-    case ConfigValue::String: return std::make_unique<StringParam>();
-    case ConfigValue::Selection: return std::make_unique<SelectionParam>();
+    case ConfigValue::Bool:
+        return std::make_unique<BoolParam>();
+    case ConfigValue::Range:
+        return std::make_unique<RangeParam>();
+    case ConfigValue::Vector3:
+        return std::make_unique<Vector3Param>();
+    case ConfigValue::Vector2:
+        return std::make_unique<Vector2Param>();
+    case ConfigValue::String:
+        return std::make_unique<StringParam>();
+    case ConfigValue::Selection:
+        return std::make_unique<SelectionParam>();
     }
     return nullptr;
 }

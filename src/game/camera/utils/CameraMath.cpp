@@ -62,7 +62,8 @@ Engine::Vec3 Math::Intersection3Planes(Engine::Vec4 p0, Engine::Vec4 p1, Engine:
 std::array<Engine::Vec3, 4> Math::GetNearPlanePoints(const Engine::Camera& camera) {
     // Planes come left, right, bottom, top, near, far.
     const auto& planes = camera.GetFrustum().Planes;
-    const Engine::Vec4 &left = planes[0], &right = planes[1], &bottom = planes[2], &top = planes[3], &nearPlane = planes[4];
+    const Engine::Vec4 &left = planes[0], &right = planes[1], &bottom = planes[2], &top = planes[3],
+                       &nearPlane = planes[4];
     return {Intersection3Planes(nearPlane, left, bottom), Intersection3Planes(nearPlane, right, bottom),
             Intersection3Planes(nearPlane, right, top), Intersection3Planes(nearPlane, left, top)};
 }

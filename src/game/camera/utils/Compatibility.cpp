@@ -1,10 +1,10 @@
 #include "game/camera/utils/Compatibility.h"
 
+#include "engine/core/RunState.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/Window.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
-#include "engine/core/RunState.h"
 #include "engine/runtime/Runtime.h"
 
 namespace Game::Character::Utils {

@@ -1,0 +1,103 @@
+#include "game/camera/collision/CameraCollision.h"
+
+#include "engine/render/Camera.h"
+#include "game/camera/CameraManager.h"
+#include "game/camera/collision/CollisionMarkers.h"
+#include "game/camera/config/ConfigPresets.h"
+#include "game/framework/Registered.h"
+
+namespace Game::Character::CollisionSystem {
+
+static const bool registered = Engine::Register<CameraCollision>({.WakeOrder = -20}) &&
+                               Engine::Register<IgnoreCollision>() && Engine::Register<TransparentCollision>();
+
+CameraCollision* CameraCollision::Instance() { return Registered<CameraCollision>().Get(); }
+
+bool IgnoreCollision::IsWorkingForCurrentCamera() const {
+    if (NeededCameraMods.empty()) return true;
+    CameraManager* manager = CameraManager::Instance();
+    Modes::CameraMode* mode = manager ? manager->GetCurrentCameraMode() : nullptr;
+    if (!mode) return false;
+    for (Modes::Type type : NeededCameraMods)
+        if (type == mode->Type()) return true;
+    return false;
+}
+
+void CameraCollision::OnWake() {
+    Registered<CameraCollision>() = this;
+    Enabled = true;
+    if (CameraManager* manager = CameraManager::Instance()) viewCamera = manager->ViewCamera;
+    config = Owner().Get<Config::CollisionConfig>();
+    if (!config) config = &Owner().Add<Config::CollisionConfig>();
+    targetCollision_ = std::make_unique<TargetCollision>(*config);
+    simpleCollision_ = std::make_unique<SimpleCollision>(*config);
+    sphericalCollision_ = std::make_unique<SphericalCollision>(*config);
+    volumetricCollision_ = std::make_unique<VolumetricCollision>(*config);
+}
+
+void CameraCollision::OnStart() {
+    if (!viewCamera)
+        if (CameraManager* manager = CameraManager::Instance()) viewCamera = manager->ViewCamera;
+    standartNeapClipPlane_ = config->GetFloat("NearClipPlane");
+    cameraNearClipPlanes_ = standartNeapClipPlane_;
+    if (viewCamera) viewCamera->NearClip = standartNeapClipPlane_;
+    nearPlaneKnown_ = true;
+}
+
+void CameraCollision::OnDestroy() {
+    if (Registered<CameraCollision>().Get() == this) Registered<CameraCollision>() = nullptr;
+}
+
+void CameraCollision::ProcessCollision(Engine::Vec3 cameraTarget, Engine::Vec3 targetHead, Engine::Vec3 dir,
+                                       float distance, float& collisionTarget, float& collisionDistance) {
+    if (!Enabled || !config) {
+        collisionTarget = 1;
+        collisionDistance = distance;
+    } else {
+        collisionTarget = targetCollision_->CalculateTarget(targetHead, cameraTarget);
+        ViewCollision* algorithm = GetCollisionAlgorithm(config->GetSelection("CollisionAlgorithm").value_or(""));
+        // An unknown algorithm measures nothing: the boom keeps its wanted length.
+        collisionDistance =
+            algorithm
+                ? algorithm->Process(cameraTarget * collisionTarget + targetHead * (1 - collisionTarget), dir, distance)
+                : distance;
+    }
+    ControllCameraNearClipPlanes(collisionDistance);
+}
+
+void CameraCollision::SetCollisionConfig(std::string_view modeName) {
+    if (config) config->SetCameraMode(modeName);
+}
+
+ViewCollision* CameraCollision::GetCollisionAlgorithm(std::string_view algorithm) {
+    if (algorithm == "Simple") return simpleCollision_.get();
+    if (algorithm == "Spherical") return sphericalCollision_.get();
+    if (algorithm == "Volumetric") return volumetricCollision_.get();
+    return nullptr;
+}
+
+CollisionClass CameraCollision::GetCollisionClass(const Engine::Collider& coll) const {
+    return ViewCollision::GetCollisionClass(coll, config ? config->GetString("IgnoreCollisionTag").value_or("") : "",
+                                            config ? config->GetString("TransparentCollisionTag").value_or("") : "");
+}
+
+float CameraCollision::Read(std::string_view key, float fallback) const {
+    return config ? config->GetFloat(key) : fallback;
+}
+float CameraCollision::GetClipSpeed() const { return Read("ClipSpeed", 1); }
+float CameraCollision::GetReturnSpeed() const { return Read("ReturnSpeed", 1); }
+float CameraCollision::GetTargetClipSpeed() const { return Read("TargetClipSpeed", 0.1f); }
+float CameraCollision::GetReturnTargetSpeed() const { return Read("ReturnTargetSpeed", 0.1f); }
+float CameraCollision::GetRaycastTolerance() const { return Read("RaycastTolerance", 0.5f); }
+float CameraCollision::GetHeadOffset() const { return Read("HeadOffset", 1.6f); }
+
+void CameraCollision::ControllCameraNearClipPlanes(float collisionDistance) {
+    if (!nearPlaneKnown_) return;
+    float wanted =
+        collisionDistance < DistanceToSwitchNearClipPlanes ? LowDistanceNearClipPlanes : standartNeapClipPlane_;
+    if (wanted == cameraNearClipPlanes_) return;
+    if (viewCamera) viewCamera->NearClip = wanted;
+    cameraNearClipPlanes_ = wanted;
+}
+
+} // namespace Game::Character::CollisionSystem

@@ -1,0 +1,67 @@
+#pragma once
+// Tells the camera mode, once a frame, how far the camera boom may reach behind the look point without
+// passing through solid geometry, and how far the look point itself must be pulled toward the target's head
+// when something solid lies between them. Lowers the near clip plane while the camera is close. Tuned by
+// the CollisionConfig on the same object.
+
+#include "engine/core/Math.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Component.h"
+#include "game/camera/collision/ViewCollision.h"
+#include "game/camera/config/Config.h"
+
+#include <memory>
+#include <string_view>
+
+namespace Engine {
+class Collider;
+}
+
+namespace Game::Character::CollisionSystem {
+
+class CameraCollision : public Engine::Component {
+public:
+    static constexpr float DistanceToSwitchNearClipPlanes = 2.0f; ///< metres
+    static constexpr float LowDistanceNearClipPlanes = 0.07f;     ///< metres
+
+    /// The registered collision, or null.
+    static CameraCollision* Instance();
+
+    Engine::Ref<Engine::Camera> viewCamera;
+    Engine::Ref<Config::Config> config;
+    bool Enabled = true;
+
+    /// From the look point back along −dir: collisionTarget is the look-point factor (1 free, toward 0
+    /// pulled to the head), collisionDistance the boom length allowed.
+    void ProcessCollision(Engine::Vec3 cameraTarget, Engine::Vec3 targetHead, Engine::Vec3 dir, float distance,
+                          float& collisionTarget, float& collisionDistance);
+    void SetCollisionConfig(std::string_view modeName);
+    void Enable(bool status) { Enabled = status; }
+    /// "Simple", "Spherical" or "Volumetric"; null for any other name.
+    ViewCollision* GetCollisionAlgorithm(std::string_view algorithm);
+    CollisionClass GetCollisionClass(const Engine::Collider& coll) const;
+
+    float GetClipSpeed() const;
+    float GetReturnSpeed() const;
+    float GetTargetClipSpeed() const;
+    float GetReturnTargetSpeed() const;
+    float GetRaycastTolerance() const;
+    float GetHeadOffset() const;
+    void ControllCameraNearClipPlanes(float collisionDistance);
+
+private:
+    void OnWake() override;
+    void OnStart() override;
+    void OnDestroy() override;
+    float Read(std::string_view key, float fallback) const;
+
+    std::unique_ptr<TargetCollision> targetCollision_;
+    std::unique_ptr<SimpleCollision> simpleCollision_;
+    std::unique_ptr<SphericalCollision> sphericalCollision_;
+    std::unique_ptr<VolumetricCollision> volumetricCollision_;
+    float standartNeapClipPlane_ = 0.01f;
+    float cameraNearClipPlanes_ = 0.01f;
+    bool nearPlaneKnown_ = false;
+};
+
+} // namespace Game::Character::CollisionSystem

@@ -1,0 +1,106 @@
+#include "game/camera/modes/FollowingCameraMode.h"
+
+#include "game/camera/utils/CameraMath.h"
+#include "game/camera/utils/Interpolation.h"
+
+#include <cmath>
+#include <limits>
+
+namespace Game::Character::Modes {
+
+namespace EM = Engine::Math;
+using Utils::Interpolation;
+
+namespace {
+constexpr float Tiny = std::numeric_limits<float>::min();
+constexpr int FilterSamples = 10;
+} // namespace
+
+void FollowingCameraMode::Describe(Engine::Fields& fields) {
+    CameraMode::Describe(fields);
+    fields.Add("LerpFromLastPos", &FollowingCameraMode::LerpFromLastPos).Add("dbgRing", &FollowingCameraMode::dbgRing);
+}
+
+void FollowingCameraMode::InitFollow(Config::Config* modeConfig) {
+    CameraMode::Init();
+    if (Target && LerpFromLastPos) targetPos = Target->Position();
+    if (ViewCamera) CameraTransform().LookAt(cameraTarget);
+    config = modeConfig;
+    lastTargetPos = Target ? Target->Position() : targetPos;
+    targetFilter.emplace(FilterSamples, 1.0f);
+    targetFilter->Reset(lastTargetPos);
+    resetTimeout = 0;
+}
+
+bool FollowingCameraMode::HasDeadZone() const {
+    Engine::Vec2 zone = config->GetVector2("DeadZone");
+    return zone.x * zone.x + zone.y * zone.y > Tiny;
+}
+
+bool FollowingCameraMode::PullInsideDeadZone(Engine::Vec3 goal, float dt) {
+    if (!HasDeadZone()) return false;
+    Engine::Vec2 zone = config->GetVector2("DeadZone");
+    Engine::Vec3 d = goal - targetPos;
+    float m = EM::Length(d);
+    if (m <= zone.x && m <= zone.y) return true;
+    Engine::Vec3 n = d / m;
+    Engine::Vec3 local = EM::Inverse(CameraTransform().Rotation()) * n;
+    float a = std::atan2(local.x, local.z);
+    float r = EM::Length(Engine::Vec3{std::sin(a) * zone.x, 0, std::cos(a) * zone.y});
+    if (m > r)
+        targetPos = EM::SmoothDamp(targetPos, targetPos + n * (m - r), springVelocity, config->GetFloat("Spring"), dt);
+    return true;
+}
+
+void FollowingCameraMode::UpdateCollision(float distance) {
+    Engine::Vec3 c = targetPos + GetOffsetPos();
+    Engine::Vec3 h = GetTargetHeadPos();
+    if (!collision || !ViewCamera) {
+        collisionTargetDist = 1;
+        collisionDistance = distance;
+        targetDistance = distance;
+        currCollisionTargetDist = 1;
+        return;
+    }
+    collision->ProcessCollision(c, h, CameraTransform().Forward(), distance, collisionTargetDist, collisionDistance);
+    if (distance > 0 && collisionTargetDist > collisionDistance / distance)
+        collisionTargetDist = collisionDistance / distance;
+    float s = targetDistance > collisionDistance ? collision->GetClipSpeed() : collision->GetReturnSpeed();
+    targetDistance = Interpolation::Lerp(targetDistance, collisionDistance, s);
+    float smooth = currCollisionTargetDist > collisionTargetDist ? collision->GetTargetClipSpeed()
+                                                                 : collision->GetReturnTargetSpeed();
+    currCollisionTargetDist =
+        EM::SmoothDamp(currCollisionTargetDist, collisionTargetDist, collisionTargetVelocity, smooth, FrameTime());
+}
+
+void FollowingCameraMode::UpdateDistance() {
+    Engine::Vec3 c = targetPos + GetOffsetPos();
+    Engine::Vec3 h = GetTargetHeadPos();
+    cameraTarget = c + (h - c) * EM::Clamp01(1 - currCollisionTargetDist);
+}
+
+void FollowingCameraMode::RotateOrbit(Engine::Vec2 input) {
+    Utils::Math::ToSpherical(CameraTransform().Forward(), rotX, rotY);
+    rotY += config->GetFloat("RotationSpeedY") * input.y;
+    rotX += config->GetFloat("RotationSpeedX") * input.x;
+    float p = -rotY * Degrees;
+    float low = config->GetFloat("RotationYMin"), high = config->GetFloat("RotationYMax");
+    // The lower limit is tested first, so crossed limits settle on it.
+    if (p < low)
+        rotY = -low * Radians;
+    else if (p > high)
+        rotY = -high * Radians;
+}
+
+float FollowingCameraMode::TargetYaw() const {
+    Engine::Vec3 forward = Target ? Target->Forward() : EM::Forward;
+    return std::atan2(forward.x, forward.z);
+}
+
+void FollowingCameraMode::PlaceCamera(Engine::Vec3 dir) {
+    Engine::Transform& camera = CameraTransform();
+    camera.SetForward(dir);
+    camera.SetPosition(cameraTarget - camera.Forward() * targetDistance);
+}
+
+} // namespace Game::Character::Modes

@@ -1,0 +1,57 @@
+#pragma once
+// What the third-person, vehicle and fly cameras share: a followed point that trails the target through an
+// averaging filter, a dead-zone ellipse and a spring; a boom whose length and look point the camera
+// collision eases; and an orbit kept as yaw and elevation turned by a look stick.
+
+#include "game/camera/modes/CameraMode.h"
+#include "game/controls/InputFilter.h"
+
+#include <optional>
+
+namespace Game::Character::Modes {
+
+class FollowingCameraMode : public CameraMode {
+public:
+    static void Describe(Engine::Fields& fields);
+
+    bool LerpFromLastPos = true; ///< activation puts the followed point on the target
+    bool dbgRing = false;        ///< developer display of the dead zone
+
+    float RotX() const { return rotX; }
+    float RotY() const { return rotY; }
+    Engine::Vec3 FollowedPoint() const { return targetPos; }
+    float CollisionDistance() const { return collisionDistance; }
+
+protected:
+    static constexpr float Degrees = 57.29578f;
+    static constexpr float Radians = 0.017453292f;
+
+    /// The steps every activation of these modes shares, with the parameter set of the mode.
+    void InitFollow(Config::Config* modeConfig);
+    /// The dead-zone ellipse: the followed point is pulled only as far as its edge. False without a dead zone.
+    bool PullInsideDeadZone(Engine::Vec3 goal, float dt);
+    bool HasDeadZone() const;
+    /// Asks the collision for the boom of length `distance` and eases the boom and the look point.
+    void UpdateCollision(float distance);
+    /// The look point, between the offset point and the head by the collision's factor.
+    void UpdateDistance();
+    /// Turns the orbit by the look input from the camera's present direction, stopping at the pitch limits.
+    void RotateOrbit(Engine::Vec2 input);
+    /// Yaw of the target's facing.
+    float TargetYaw() const;
+    void PlaceCamera(Engine::Vec3 dir);
+
+    bool rotationInput = false;
+    float rotationInputTimeout = 0; ///< seconds since the last look input
+    float rotX = 0, rotY = 0;       ///< yaw and elevation, radians
+    float collisionDistance = 0;
+    float currCollisionTargetDist = 1, collisionTargetDist = 1, collisionTargetVelocity = 0;
+    Engine::Vec3 targetPos{0};
+    Engine::Vec3 lastTargetPos{0};
+    Engine::Vec3 springVelocity{0};
+    float activateTimeout = 0; ///< seconds the view stays forced behind the target
+    float resetTimeout = 0;
+    std::optional<PositionFilter> targetFilter;
+};
+
+} // namespace Game::Character::Modes

@@ -1,0 +1,154 @@
+#include "game/camera/modes/SpeedCameraModes.h"
+
+#include "game/camera/config/ConfigPresets.h"
+#include "game/camera/utils/CameraMath.h"
+#include "game/controls/Controls.h"
+
+#include <cmath>
+#include <limits>
+
+namespace Game::GlobalComponent {
+
+namespace EM = Engine::Math;
+using Game::Character::Utils::Math;
+
+static const bool registered = Engine::Register<VehicleCameraMode>() && Engine::Register<FlyCameraMode>();
+
+namespace {
+constexpr float Tiny = std::numeric_limits<float>::min();
+constexpr int FilterSamples = 10;
+} // namespace
+
+Character::Config::Config* VehicleCameraMode::FindConfig() const { return Owner().Get<Character::Config::CarConfig>(); }
+Character::Config::Config* FlyCameraMode::FindConfig() const { return Owner().Get<Character::Config::FlyConfig>(); }
+
+float VehicleCameraMode::GoalPitch() const { return -config->GetFloat("DefaultYRotation") * Radians; }
+
+float SpeedCameraMode::FlightPitch() const {
+    // Looking along no velocity at all gives no rotation, so a hovering flight keeps a level view.
+    float e = EM::ToEuler(EM::LookRotation(velocityFilter ? velocityFilter->GetValue() : Engine::Vec3(0))).x;
+    return -e * Radians;
+}
+
+void SpeedCameraMode::Init() {
+    InitFollow(FindConfig());
+    targetVelocity = Engine::Vec3(0);
+    velocityFilter.emplace(FilterSamples, 1.0f);
+    velocityFilter->Reset(Engine::Vec3(0));
+}
+
+void FlyCameraMode::Init() {
+    SpeedCameraMode::Init();
+    // Every flight starts from the preset and the text again, with "Default" current.
+    if (config) config->LoadDefault();
+}
+
+void SpeedCameraMode::OnActivate() {
+    if (config) config->SetCameraMode(DefaultConfiguration);
+    targetVelocity = Engine::Vec3(0);
+    activateTimeout = 1.0f;
+}
+
+void FlyCameraMode::GameUpdate() {
+    CameraMode::GameUpdate();
+    if (!config || !Target) return;
+    if (config->GetFloat("Spring") <= 0 && !HasDeadZone()) targetPos = Target->Position();
+    UpdateTargetDummy();
+    float dt = FrameTime();
+    if (dt > 0) {
+        targetVelocity = (targetPos - lastTargetPos) / dt;
+        velocityFilter->AddSample(targetVelocity);
+    }
+}
+
+void SpeedCameraMode::FixedStepUpdate() {
+    if (!config || !Target || !ViewCamera) return;
+    targetFilter->AddSample(Target->Position());
+    UpdateCollision(config->GetFloat("Distance") + rollbackDistance);
+    float dt = FrameTime();
+    if (!IsFly()) {
+        UpdateTargetDummy();
+        if (dt > 0) {
+            targetVelocity = (Target->Position() - lastTargetPos) / dt;
+            velocityFilter->AddSample(targetVelocity);
+        }
+    }
+    if (PullInsideDeadZone(targetFilter->GetValue(), dt)) return;
+    if (IsFly()) {
+        targetPos = EM::SmoothDamp(targetPos, targetFilter->GetValue(), springVelocity, config->GetFloat("Spring"), dt);
+    } else {
+        targetPos = EM::SmoothDamp(lastTargetPos, Target->Position(), springVelocity, config->GetFloat("Spring"), dt);
+        lastTargetPos = targetPos;
+    }
+}
+
+void SpeedCameraMode::PostUpdate() {
+    if (!InputManager || !config || !ViewCamera || !Target) return;
+    if (InputManager->GetInput<bool>(Character::InputType::Reset, false)) activateTimeout = 0.1f;
+    ViewCamera->FieldOfView = config->GetFloat("FOV");
+    RotateCamera();
+    UpdateDistance();
+    UpdateDir();
+}
+
+void SpeedCameraMode::RotateCamera() {
+    Engine::Vec2 input{UI::Controls::GetAxis("Horizontal_R"), UI::Controls::GetAxis("Vertical_R")};
+    rotationInput = input.x * input.x + input.y * input.y > Tiny;
+    rotationInputTimeout += FrameTime();
+    if (rotationInput) {
+        rotationInputTimeout = 0;
+        autoRotSpeed = config->GetFloat("AutoTurnMinSpeed");
+    }
+    RotateOrbit(input);
+}
+
+void SpeedCameraMode::UpdateDir() {
+    activateTimeout -= FrameTime();
+    if (activateTimeout > 0) {
+        rotX = TargetYaw();
+        rotY = GoalPitch();
+    }
+    UpdateAutoReset();
+    Engine::Vec3 dir = Math::ToCartesian(rotX, rotY);
+    float speed = EM::Length(velocityFilter->GetValue());
+    rollbackDistance = config->GetFloat("Distance") * EM::Clamp01(config->GetFloat("SpeedRollback") * speed);
+    PlaceCamera(dir);
+    if (IsFly()) lastTargetPos = targetPos;
+}
+
+void SpeedCameraMode::UpdateAutoReset() {
+    if (!config->GetBool("AutoReset")) return;
+    float dt = FrameTime();
+    resetTimeout -= dt;
+    if (rotationInputTimeout < 0.1f) resetTimeout = config->GetFloat("AutoResetTimeout");
+    if (resetTimeout > 0) {
+        autoCameraVelocityTurn = false;
+        return;
+    }
+    resetTimeout = 0;
+    float s = EM::Length(targetVelocity) * 3.6f;
+    float w = config->GetFloat("WhenRotateSpeed");
+    float minSpeed = config->GetFloat("AutoTurnMinSpeed");
+    float goalYaw;
+    if (s > w || (autoCameraVelocityTurn && s > 0.1f * w)) {
+        goalYaw = std::atan2(targetVelocity.x, targetVelocity.z);
+        autoCameraVelocityTurn = true;
+    } else {
+        goalYaw = rotX;
+        autoRotSpeed = minSpeed;
+        if (s < 0.1f * w) autoCameraVelocityTurn = false;
+    }
+    Engine::Vec3 goal = Math::ToCartesian(goalYaw, GoalPitch());
+    Engine::Vec3 current = Math::ToCartesian(rotX, rotY);
+    Engine::Quat q = EM::FromToRotation(current, goal);
+    float a = EM::Angle(EM::Identity, q);
+    // The engine's clamp tests the lower bound first, so a cap below the present speed keeps the speed.
+    autoRotSpeed = EM::Clamp(
+        a, autoRotSpeed,
+        std::min(autoRotSpeed * config->GetFloat("AutoTurnAcceleration"), config->GetFloat("AutoTurnMaxSpeed")));
+    Engine::Quat r = EM::RotateTowards(EM::Identity, q, autoRotSpeed * dt);
+    if (EM::Angle(EM::Identity, r) < Tiny) autoRotSpeed = minSpeed;
+    Math::ToSpherical(r * current, rotX, rotY);
+}
+
+} // namespace Game::GlobalComponent

@@ -1,0 +1,127 @@
+#include "game/camera/modes/ThirdPersonCameraMode.h"
+
+#include "game/camera/config/ConfigPresets.h"
+#include "game/camera/utils/CameraMath.h"
+#include "game/camera/utils/Interpolation.h"
+
+#include <cmath>
+#include <limits>
+
+namespace Game::Character::Modes {
+
+namespace EM = Engine::Math;
+using Utils::Interpolation;
+
+static const bool registered =
+    Engine::Register<ThirdPersonCameraMode>() && Engine::Register<ThirdPersonCameraModeBIG>();
+
+namespace {
+constexpr float Tiny = std::numeric_limits<float>::min();
+}
+
+void ThirdPersonCameraMode::Describe(Engine::Fields& fields) {
+    FollowingCameraMode::Describe(fields);
+    fields.Add("AutoResetTimeout", &ThirdPersonCameraMode::AutoResetTimeout)
+        .Add("AutoResetSpeed", &ThirdPersonCameraMode::AutoResetSpeed)
+        .Add("AutoReset", &ThirdPersonCameraMode::AutoReset)
+        .Add("AutoAimSensitivity", &ThirdPersonCameraMode::AutoAimSensitivity)
+        .Add("AutoAimDuration", &ThirdPersonCameraMode::AutoAimDuration);
+}
+
+Config::Config* ThirdPersonCameraMode::FindConfig() const { return Owner().Get<Config::ThirdPersonConfig>(); }
+Config::Config* ThirdPersonCameraModeBIG::FindConfig() const { return Owner().Get<Config::ThirdPersonConfigBIG>(); }
+
+void ThirdPersonCameraMode::Init() {
+    InitFollow(FindConfig());
+    targetVelocity = 0;
+}
+
+void ThirdPersonCameraMode::OnActivate() {
+    if (config) config->SetCameraMode(DefaultConfiguration);
+    targetVelocity = 0;
+    activateTimeout = 1.0f;
+}
+
+void ThirdPersonCameraMode::GameUpdate() {
+    CameraMode::GameUpdate();
+    if (config && config->GetFloat("Spring") <= 0 && !HasDeadZone() && targetFilter)
+        targetPos = targetFilter->GetValue();
+    UpdateTargetDummy();
+}
+
+void ThirdPersonCameraMode::FixedStepUpdate() {
+    if (!config || !Target || !ViewCamera) return;
+    targetFilter->AddSample(Target->Position());
+    UpdateCollision(config->GetFloat("Distance"));
+    float dt = FrameTime();
+    if (!PullInsideDeadZone(targetFilter->GetValue(), dt))
+        targetPos = EM::SmoothDamp(targetPos, targetFilter->GetValue(), springVelocity, config->GetFloat("Spring"), dt);
+}
+
+void ThirdPersonCameraMode::PostUpdate() {
+    if (disableInput || !InputManager || !config || !ViewCamera) return;
+    if (InputManager->GetInput<bool>(InputType::Reset, false)) activateTimeout = 0.1f;
+    ViewCamera->FieldOfView = config->GetFloat("FOV");
+    if (InputManager->GetInput(InputType::Rotate).Valid)
+        RotateCamera(InputManager->GetInput<Engine::Vec2>(InputType::Rotate, Engine::Vec2(0)));
+    UpdateFollow();
+    UpdateDistance();
+    UpdateYRotation();
+    UpdateDir();
+}
+
+void ThirdPersonCameraMode::RotateCamera(Engine::Vec2 input) {
+    rotationInput = input.x * input.x + input.y * input.y > Tiny;
+    rotationInputTimeout += FrameTime();
+    if (rotationInput) {
+        rotationInputTimeout = 0;
+        hasRotated = true;
+    }
+    RotateOrbit(input);
+}
+
+void ThirdPersonCameraMode::UpdateFollow() {
+    float dt = FrameTime();
+    Engine::Vec3 moved = targetPos - lastTargetPos;
+    float flat = std::sqrt(moved.x * moved.x + moved.z * moved.z);
+    targetVelocity = dt > Tiny ? std::min(5.0f, flat) / dt : 0.0f;
+    if (!InputManager->GetInput(InputType::Move).Valid) return;
+    Engine::Vec2 m = EM::Normalize(InputManager->GetInput<Engine::Vec2>(InputType::Move, Engine::Vec2(0)));
+    rotX += EM::Clamp01(rotationInputTimeout) * targetVelocity * config->GetFloat("FollowCoef") *
+            std::sin(std::atan2(m.x, m.y)) * dt * 0.2f;
+}
+
+void ThirdPersonCameraMode::UpdateYRotation() {
+    if (rotationInput || targetVelocity <= 0.1f) return;
+    float t = EM::Clamp01(rotationInputTimeout) *
+              EM::Clamp01(targetVelocity * config->GetFloat("AutoYRotation") * FrameTime());
+    float p = -rotY * Degrees;
+    rotY = -Interpolation::Lerp(p, config->GetFloat("DefaultYRotation"), t) * Radians;
+}
+
+void ThirdPersonCameraMode::UpdateDir() {
+    activateTimeout -= FrameTime();
+    if (activateTimeout > 0) {
+        rotY = -config->GetFloat("DefaultYRotation") * Radians;
+        rotX = TargetYaw();
+    }
+    Engine::Vec3 dir = Utils::Math::ToCartesian(rotX, rotY);
+    UpdateAutoReset(dir);
+    PlaceCamera(dir);
+    lastTargetPos = targetPos;
+}
+
+void ThirdPersonCameraMode::UpdateAutoReset(Engine::Vec3& dir) {
+    if (!AutoReset) return;
+    resetTimeout -= FrameTime();
+    if (rotationInputTimeout < 0.1f) resetTimeout = AutoResetTimeout;
+    if (resetTimeout >= 0 || !hasRotated) return;
+    float yaw = TargetYaw();
+    float elevation = -config->GetFloat("DefaultYRotation") * Radians;
+    if (std::abs(yaw - rotX) < 0.1f && std::abs(elevation - rotY) < 0.1f) hasRotated = false;
+    Engine::Vec3 goal = Utils::Math::ToCartesian(yaw, elevation);
+    Engine::Quat q = EM::FromToRotation(dir, goal);
+    dir = EM::Slerp(EM::Identity, q, FrameTime() * AutoResetSpeed * 10) * dir;
+}
+
+} // namespace Game::Character::Modes
