@@ -98,7 +98,9 @@ void TransparencyManager::OnFrame() {
         } else {
             alpha = Utils::Math::SmoothDamp(current, record.originalAlpha, fadeVelocity_, TransparencyFadeOut,
                                             Engine::Math::Infinity, dt);
-            if (std::abs(alpha - record.originalAlpha) < std::numeric_limits<float>::denorm_min()) {
+            // The smoothing creeps toward its goal and can stall a hair short of it in floats; a material left
+            // at 0.9999 would be drawn as transparent for good, so close enough counts as back.
+            if (std::abs(alpha - record.originalAlpha) < ArrivedAlpha) {
                 SetAlpha(*object, record.originalAlpha);
                 objects_.erase(objects_.begin() + long(i));
                 return; // one object leaves per frame; the rest wait for the next

@@ -28,6 +28,7 @@ public:
     float TransparencyFadeOut = 0.2f;              ///< smoothing time of the way back, seconds
     float TransparencyFadeIn = 0.1f;               ///< smoothing time of the fade, seconds
     static constexpr float fadeoutTimerMax = 0.1f; ///< seconds after the last report before the way back
+    static constexpr float ArrivedAlpha = 1e-3f;   ///< this near its opacity, an object is back
 
     /// The registered fader; made under the camera root when there is none.
     static TransparencyManager& Instance();

@@ -17,6 +17,13 @@ static const bool registered = Engine::Register<VehicleCameraMode>() && Engine::
 namespace {
 constexpr float Tiny = std::numeric_limits<float>::min();
 constexpr int FilterSamples = 10;
+
+/// The turn of a rotation in degrees, exact also for the fraction of a degree that one frame turns (a test
+/// through the dot product reads such a turn as none).
+float TurnDegrees(Engine::Quat q) {
+    float axis = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z);
+    return 2 * std::atan2(axis, std::abs(q.w)) * EM::Rad2Deg;
+}
 } // namespace
 
 Character::Config::Config* VehicleCameraMode::FindConfig() const { return Owner().Get<Character::Config::CarConfig>(); }
@@ -141,13 +148,13 @@ void SpeedCameraMode::UpdateAutoReset() {
     Engine::Vec3 goal = Math::ToCartesian(goalYaw, GoalPitch());
     Engine::Vec3 current = Math::ToCartesian(rotX, rotY);
     Engine::Quat q = EM::FromToRotation(current, goal);
-    float a = EM::Angle(EM::Identity, q);
+    float a = TurnDegrees(q);
     // The engine's clamp tests the lower bound first, so a cap below the present speed keeps the speed.
     autoRotSpeed = EM::Clamp(
         a, autoRotSpeed,
         std::min(autoRotSpeed * config->GetFloat("AutoTurnAcceleration"), config->GetFloat("AutoTurnMaxSpeed")));
     Engine::Quat r = EM::RotateTowards(EM::Identity, q, autoRotSpeed * dt);
-    if (EM::Angle(EM::Identity, r) < Tiny) autoRotSpeed = minSpeed;
+    if (TurnDegrees(r) < Tiny) autoRotSpeed = minSpeed;
     Math::ToSpherical(r * current, rotX, rotY);
 }
 

@@ -1,0 +1,259 @@
+#include "support/Playtest.h"
+
+#include "engine/assets/SceneLoading.h"
+#include "engine/input/InputRegistry.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshLibrary.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/Transform.h"
+#include "game/camera/CameraManager.h"
+#include "game/camera/collision/TransparencyManager.h"
+#include "game/camera/effects/EffectManager.h"
+#include "game/camera/modes/FollowingCameraMode.h"
+#include "game/camera/modes/SpeedCameraModes.h"
+#include "game/camera/modes/ThirdPersonCameraMode.h"
+#include "game/framework/profile/BaseProfile.h"
+
+#include <cmath>
+
+using namespace Engine;
+using namespace Testing;
+using Game::Character::CameraManager;
+namespace Modes = Game::Character::Modes;
+
+namespace {
+
+/// The world scene with a person-sized box tagged "Player" standing at the start, which the camera follows.
+class CameraPlaytest : public Playtest {
+protected:
+    void Enter() {
+        Start("Boot", {1280, 720});
+        Game::BaseProfile::SetPerformanceDetected(true);
+        SceneLoading::Load("Game", LoadMode::Single);
+        WaitForScene("Game");
+        Seconds(3.2);
+        hero = &SceneObject::Create("Hero");
+        hero->SetTag("Player");
+        RaycastHit ground;
+        Vec3 start{-20, 60, 40};
+        ASSERT_TRUE(Physics::Raycast(start, Math::Down, ground, 100, Layers::Mask({"Terrain"})));
+        hero->GetTransform().SetPosition(ground.Point);
+        hero->GetTransform().SetEuler({0, 90, 0}); // down the street, facing +x
+        SceneObject& body = SceneObject::Create("Body", &hero->GetTransform());
+        body.SetTag("Player");
+        body.GetTransform().SetLocalPosition({0, 0.9f, 0});
+        body.GetTransform().SetLocalScale({0.45f, 1.8f, 0.25f});
+        auto& renderer = body.Add<MeshRenderer>();
+        renderer.SharedMesh = MeshLibrary::Get("Box");
+        renderer.SetMaterial(Material::Make(Color::Hex(0x2EC4B6)));
+        body.Add<BoxCollider>();
+        manager = CameraManager::Instance();
+        ASSERT_NE(manager, nullptr);
+        manager->SetCameraTarget(&hero->GetTransform());
+        Mode().Reset(); // what the player's set-up does: hold the view behind the new target
+        Seconds(1.5);
+    }
+    Transform& View() const { return manager->ViewCamera->GetTransform(); }
+    float ViewYaw() const { return std::atan2(View().Forward().x, View().Forward().z); }
+    float ViewPitchBelowHorizon() const { return -std::asin(View().Forward().y) * Math::Rad2Deg; }
+    float HeroYaw() const { return std::atan2(hero->GetTransform().Forward().x, hero->GetTransform().Forward().z); }
+    Modes::CameraMode& Mode() const { return *manager->GetCurrentCameraMode(); }
+    /// What the look pad writes while a finger drags it; the controls feed the same axes.
+    void Look(Vec2 input, int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            InputRegistry::Current().SetAxis("Horizontal_R", input.x);
+            InputRegistry::Current().SetAxis("Vertical_R", input.y);
+            Frames(1);
+        }
+        InputRegistry::Current().SetAxis("Horizontal_R", 0);
+        InputRegistry::Current().SetAxis("Vertical_R", 0);
+    }
+    static float AngleBetween(float a, float b) {
+        return std::abs(Math::DeltaAngle(a * Math::Rad2Deg, b * Math::Rad2Deg)) * Math::Deg2Rad;
+    }
+
+    SceneObject* hero = nullptr;
+    CameraManager* manager = nullptr;
+};
+
+TEST_F(CameraPlaytest, TheCameraFramesTheHeroOverTheShoulder) {
+    Enter();
+    ASSERT_EQ(Mode().Type(), Modes::Type::ThirdPerson);
+    EXPECT_LT(AngleBetween(ViewYaw(), HeroYaw()), 0.02f) << "behind the hero's facing";
+    EXPECT_NEAR(ViewPitchBelowHorizon(), 10, 0.5f);
+    Vec3 chest = manager->ViewCamera->WorldToViewportPoint(hero->GetTransform().Position() + Vec3(0, 1.3f, 0));
+    EXPECT_GT(chest.x, 0.28f) << "the hero stands left of the centre, the view passes the right shoulder";
+    EXPECT_LT(chest.x, 0.42f);
+    EXPECT_GT(chest.y, 0.25f);
+    EXPECT_LT(chest.y, 0.6f);
+    EXPECT_GT(chest.z, 2.5f);
+    Screenshot("camera-over-the-shoulder");
+}
+
+TEST_F(CameraPlaytest, ALookDragTurnsTheViewSwingsBackAndStopsAtTheVerticalLimit) {
+    Enter();
+    float before = ViewYaw();
+    Look({0.1f, 0}); // a drag of a tenth of the screen's long side
+    EXPECT_NEAR(AngleBetween(ViewYaw(), before), 0.8f, 0.01f);
+    double released = Time::Now();
+    Seconds(1.05);
+    EXPECT_NEAR(AngleBetween(ViewYaw(), HeroYaw()), 0.8f, 0.01f) << "the view stays where it was put for a moment";
+    auto behind = [&] {
+        return AngleBetween(ViewYaw(), HeroYaw()) < 0.1f &&
+               std::abs(ViewPitchBelowHorizon() - 10) < 0.1f * Math::Rad2Deg;
+    };
+    ASSERT_TRUE(RunUntil(behind, std::chrono::seconds(2)));
+    EXPECT_LT(Time::Now() - released, 1.4) << "then swings back behind the hero";
+
+    Look({0, -1}, 3);
+    EXPECT_NEAR(ViewPitchBelowHorizon(), 80, 0.05f) << "looking down stops at 80 degrees";
+    Look({0, 1}, 3);
+    EXPECT_NEAR(ViewPitchBelowHorizon(), -80, 0.05f) << "and so does looking up";
+}
+
+TEST_F(CameraPlaytest, AimingNarrowsTheViewIn125MillisecondsAndReleasingWidensItAgain) {
+    Enter();
+    Mode().SetCameraConfigMode("Aim");
+    double pressed = Time::Now();
+    ASSERT_TRUE(RunUntil([&] { return manager->ViewCamera->FieldOfView <= 40.001f; }, std::chrono::seconds(1)));
+    EXPECT_NEAR(Time::Now() - pressed, 0.125, 1.5 / 60);
+    Mode().SetCameraConfigMode("Default");
+    ASSERT_TRUE(RunUntil([&] { return manager->ViewCamera->FieldOfView >= 59.999f; }, std::chrono::seconds(1)));
+}
+
+TEST_F(CameraPlaytest, AWallBehindPullsTheCameraInButASeeThroughOneFadesInstead) {
+    Enter();
+    auto& mode = static_cast<Modes::FollowingCameraMode&>(Mode());
+    Vec3 look = mode.cameraTarget;
+    Vec3 back = -Math::Normalize(Vec3{View().Forward().x, 0, View().Forward().z});
+    SceneObject& wall = SceneObject::Create("Wall");
+    wall.GetTransform().SetPosition(look + back * 1.75f); // its near face 1.5 behind the look point
+    wall.GetTransform().SetForward(back);
+    wall.Add<BoxCollider>().SetSize({8, 8, 0.5f});
+    Seconds(1.5);
+    EXPECT_NEAR(Math::Distance(View().Position(), mode.cameraTarget), 1.0f, 0.03f);
+    EXPECT_FLOAT_EQ(manager->ViewCamera->NearClip, 0.07f);
+    Screenshot("camera-against-a-wall");
+
+    wall.SetTag("CameraTransparent");
+    auto& renderer = wall.Add<MeshRenderer>();
+    renderer.SharedMesh = MeshLibrary::Get("Box");
+    wall.GetTransform().SetLocalScale({8, 8, 0.5f});
+    wall.Get<BoxCollider>()->SetSize({1, 1, 1});
+    renderer.SetMaterial(Material::Make(Color::Hex(0xE8836B)));
+    Material& paint = *renderer.SharedMaterial();
+    Seconds(2);
+    EXPECT_NEAR(Math::Distance(View().Position(), mode.cameraTarget), 3.3f, 0.05f) << "the boom keeps its length";
+    EXPECT_NEAR(paint.Alpha(), 0.5f, 0.01f);
+    Screenshot("camera-through-a-see-through-wall");
+    wall.GetTransform().SetPosition(look + back * 40.0f);
+    Frames(5);
+    EXPECT_NEAR(paint.Alpha(), 0.5f, 0.02f) << "it waits 0.1 s after it is clear";
+    EXPECT_TRUE(RunUntil([&] { return paint.Alpha() == 1.0f; }, std::chrono::seconds(4))) << "and back to opaque";
+    EXPECT_EQ(Game::Character::CollisionSystem::TransparencyManager::Instance().Count(), 0u);
+}
+
+TEST_F(CameraPlaytest, TheDrivingCameraPullsBackWithSpeedAndSwingsBehindTheTravel) {
+    Enter();
+    SceneObject& car = SceneObject::Create("Car");
+    car.GetTransform().SetPose(hero->GetTransform().Position(), hero->GetTransform().Rotation());
+    bool blended = false;
+    manager->RegisterTransitionCallback(car, [&] { blended = true; });
+    manager->SetCameraTarget(&car.GetTransform());
+    manager->SetMode(Modes::Type::ThirdPersonVehicle, true);
+    double entered = Time::Now();
+    ASSERT_TRUE(RunUntil([&] { return blended; }, std::chrono::seconds(1)));
+    EXPECT_LE(Time::Now() - entered, 0.5 + 1.5 / 60) << "a fast switch";
+    auto& mode = static_cast<Game::GlobalComponent::VehicleCameraMode&>(Mode());
+
+    Seconds(1);
+    Look({0.2f, 0}); // parked, a sideways look stays
+    float sideways = ViewYaw();
+    Seconds(3);
+    EXPECT_LT(AngleBetween(ViewYaw(), sideways), 0.01f);
+
+    const float speed = 10; // metres per second: 36 km/h
+    auto drive = [&] {
+        car.GetTransform().SetPosition(car.GetTransform().Position() + car.GetTransform().Forward() * (speed / 60));
+    };
+    float worst = 0, last = ViewYaw();
+    for (int i = 0; i < 240; ++i) {
+        drive();
+        Frames(1);
+        worst = std::max(worst, AngleBetween(ViewYaw(), last));
+        last = ViewYaw();
+    }
+    EXPECT_TRUE(mode.TurningBehindTravel());
+    EXPECT_LT(AngleBetween(ViewYaw(), HeroYaw()), 0.05f) << "behind the direction of travel";
+    EXPECT_LE(worst, 3.05f * Math::Deg2Rad) << "at most 180 degrees a second";
+    EXPECT_NEAR(Math::Distance(View().Position(), mode.cameraTarget), 1.3f * 6.0f, 0.1f);
+    Screenshot("camera-driving");
+
+    blended = false;
+    manager->SetCameraTarget(&hero->GetTransform());
+    manager->ResetCameraMode();
+    double left = Time::Now();
+    ASSERT_TRUE(RunUntil([&] { return blended; }, std::chrono::seconds(2)));
+    EXPECT_LE(Time::Now() - left, 1.0 + 1.5 / 60);
+}
+
+TEST_F(CameraPlaytest, ALandingDipsTheCameraAndAPauseHoldsItPerfectlyStill) {
+    Enter();
+    float rest = View().Position().y;
+    auto* effects = Game::Character::CameraEffects::EffectManager::Instance();
+    ASSERT_NE(effects, nullptr);
+    auto& fall = effects->Create<Game::Character::CameraEffects::Fall>();
+    fall.ImpactVelocity = 30;
+    fall.Play();
+    float deepest = 0;
+    for (int i = 0; i < 6; ++i) {
+        Frames(1);
+        deepest = std::max(deepest, rest - View().Position().y);
+    }
+    EXPECT_GT(deepest, 0.05f);
+    Time::SetScale(0);
+    Vec3 position = View().Position();
+    Quat rotation = View().Rotation();
+    Frames(30);
+    EXPECT_EQ(View().Position(), position);
+    EXPECT_EQ(View().Rotation(), rotation);
+    Time::SetScale(1);
+    for (int i = 0; i < 60; ++i) {
+        Frames(1);
+        deepest = std::max(deepest, rest - View().Position().y);
+    }
+    EXPECT_LE(deepest, 2.0f);
+    EXPECT_NEAR(View().Position().y, rest, 0.01f) << "the dip is over";
+
+    auto& shake = effects->Create<Game::Character::CameraEffects::SprintShake>();
+    shake.Play();
+    Seconds(1);
+    EXPECT_TRUE(shake.Playing()) << "the sprint shake runs until it is stopped";
+    shake.Stop();
+    EXPECT_FALSE(shake.Playing());
+}
+
+TEST_F(CameraPlaytest, AfterDeathTheCameraCirclesTheBodyAndAfterRevivalHoldsBehindThePlayer) {
+    Enter();
+    manager->SetMode(Modes::Type::Dead, false);
+    Seconds(2);
+    float before = ViewYaw();
+    Seconds(1);
+    EXPECT_NEAR(AngleBetween(ViewYaw(), before), 0.5f, 0.01f);
+    EXPECT_NEAR(ViewPitchBelowHorizon(), 50, 0.05f);
+    Screenshot("camera-dead");
+
+    manager->ResetCameraMode();
+    auto& mode = static_cast<Modes::FollowingCameraMode&>(Mode());
+    for (int i = 0; i < 50; ++i) {
+        Look({0.3f, 0});
+        EXPECT_LT(AngleBetween(mode.RotX(), HeroYaw()), 1e-3f) << "frame " << i;
+    }
+}
+
+} // namespace
