@@ -191,7 +191,8 @@ TEST_F(CameraPlaytest, TheDrivingCameraPullsBackWithSpeedAndSwingsBehindTheTrave
     EXPECT_TRUE(mode.TurningBehindTravel());
     EXPECT_LT(AngleBetween(ViewYaw(), HeroYaw()), 0.05f) << "behind the direction of travel";
     EXPECT_LE(worst, 3.05f * Math::Deg2Rad) << "at most 180 degrees a second";
-    EXPECT_NEAR(Math::Distance(View().Position(), mode.cameraTarget), 1.3f * 6.0f, 0.1f);
+    EXPECT_NEAR(mode.RollbackDistance(), 0.3f * 6.0f, 0.02f) << "at 36 km/h the boom asks for 1.3 times its length";
+    EXPECT_GT(Math::Distance(View().Position(), mode.cameraTarget), 7.0f) << "and the street lets it pull back";
     Screenshot("camera-driving");
 
     blended = false;

@@ -44,6 +44,9 @@ protected:
 
     /// value weighed by the fade-in or fade-out envelope of the present phase; value itself at full.
     float Envelope(float value) const;
+    /// The factor on a spring's displacement x: the envelope of x itself while fading (so x counts twice
+    /// there), 1 at full strength.
+    float SpringFactor(float x) const { return fadeState_ == FadeState::Full ? 1.0f : Envelope(x); }
     /// Replaces last frame's rotation offset by a new one on top of the pose the mode produced. An offset
     /// that is not finite adds nothing.
     void ApplyRotationOffset(Engine::Vec3 offset, Engine::Vec3& diff, bool local = false);

@@ -48,12 +48,12 @@ void ExplosionCFX::OnUpdate() {
     float x = spring_.Calculate(Engine::Time::Delta());
     size_ = Envelope(Size);
     ApplyRotationOffset(SmoothRandom::GetVector3(Speed) * size_, diff_);
-    MoveCamera(v0_ * x * Envelope(x));
+    MoveCamera(v0_ * x * SpringFactor(x));
 }
 
 void Stomp::OnUpdate() {
     float x = spring_.Calculate(Engine::Time::Delta());
-    MoveCamera(EM::Up * (x * Envelope(x)));
+    MoveCamera(EM::Up * (x * SpringFactor(x)));
 }
 
 void Fall::Describe(Engine::Fields& fields) {
@@ -75,7 +75,7 @@ void Fall::OnUpdate() {
     }
     float x = spring_.Calculate(Engine::Time::Delta());
     DistanceMax = 2 * EM::Clamp01(ImpactVelocity / 10);
-    MoveCamera(EM::Down * (std::min(x, DistanceMax) * Envelope(x)));
+    MoveCamera(EM::Down * (std::min(x, DistanceMax) * SpringFactor(x)));
 }
 
 void FireKick::Describe(Engine::Fields& fields) {
