@@ -30,11 +30,12 @@ namespace {
 
 constexpr float Spacing = 1.6f; ///< metres between people in the grid
 
-/// Every person of the line-up but the mannequin, in turn, so that the crowd mixes bodies and clips.
+/// Every person of the line-up who walks the streets, in turn, so that the crowd mixes bodies and clips. The
+/// hero, drawn slot by slot for the wardrobe, and the shop's mannequin are no part of a crowd.
 std::vector<std::string> Walkers() {
     std::vector<std::string> names;
     for (const std::string& name : Art::Characters::LineUpNames())
-        if (name != "Mannequin") names.push_back("people/" + name);
+        if (name != "Mannequin" && name != "Hero") names.push_back("people/" + name);
     return names;
 }
 
