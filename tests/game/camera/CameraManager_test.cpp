@@ -4,6 +4,7 @@
 #include "engine/physics/RigidBody.h"
 #include "game/camera/events/CameraEvent.h"
 #include "game/camera/modes/GenreCameraModes.h"
+#include "game/player/aiming/TargetManager.h"
 
 using namespace Engine;
 using namespace Game::Character;
@@ -85,6 +86,32 @@ TEST_F(ManagerTest, ATargetSetDuringPlayGoesToTheActiveModeWithoutASwitch) {
     EXPECT_FALSE(manager->InTransition());
     Frames(60);
     EXPECT_NEAR(Math::Distance(onFoot->FollowedPoint(), other.GetTransform().Position()), 0, 0.01f);
+}
+
+TEST_F(ManagerTest, PressingAimTurnsTowardTheAutoAimTargetOncePerPress) {
+    auto& targets = SceneObject::Create("Targets").Add<CharacterController::TargetManager>();
+    Frames(70); // the start's hold behind the target is over; the manager without a crosshair has started
+    targets.UseAutoAim = true;
+    SceneObject& enemy = SceneObject::Create("Enemy");
+    enemy.GetTransform().SetPosition({6, 0, 8});
+    targets.AutoAimTarget = &enemy.GetTransform();
+    auto yaw = [&] { return std::atan2(View().Forward().x, View().Forward().z); };
+    float before = yaw();
+    auto aim = [&](bool held) {
+        InputRegistry::Current().SetButton("Aim", held);
+        Frames(1);
+    };
+    aim(true);
+    Frames(11);
+    float turned = yaw();
+    EXPECT_GT(turned, before + 0.05f) << "toward the enemy on the right";
+    Frames(30);
+    EXPECT_NEAR(yaw(), turned, 1e-3f) << "held, the view is free again";
+    aim(false);
+    aim(true);
+    Frames(11);
+    EXPECT_GT(yaw(), turned + 0.02f) << "a new press turns again";
+    aim(false);
 }
 
 class EventTest : public ManagerTest {

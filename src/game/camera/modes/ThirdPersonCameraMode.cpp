@@ -3,6 +3,7 @@
 #include "game/camera/config/ConfigPresets.h"
 #include "game/camera/utils/CameraMath.h"
 #include "game/camera/utils/Interpolation.h"
+#include "game/player/aiming/TargetManager.h"
 
 #include <cmath>
 #include <limits>
@@ -68,6 +69,7 @@ void ThirdPersonCameraMode::PostUpdate() {
     UpdateDistance();
     UpdateYRotation();
     UpdateDir();
+    UpdateAutoAim();
 }
 
 void ThirdPersonCameraMode::RotateCamera(Engine::Vec2 input) {
@@ -122,6 +124,33 @@ void ThirdPersonCameraMode::UpdateAutoReset(Engine::Vec3& dir) {
     Engine::Vec3 goal = Utils::Math::ToCartesian(yaw, elevation);
     Engine::Quat q = EM::FromToRotation(dir, goal);
     dir = EM::Slerp(EM::Identity, q, FrameTime() * AutoResetSpeed * 10) * dir;
+}
+
+} // namespace Game::Character::Modes
+
+namespace Game::Character::Modes {
+
+void ThirdPersonCameraMode::UpdateAutoAim() {
+    auto* targets = CharacterController::TargetManager::Instance();
+    if (!targets || !targets->UseAutoAim) return;
+    Engine::Transform* target = targets->AutoAimTarget.Get();
+    if (target && !target->Owner().ActiveInHierarchy()) return;
+    bool aiming = InputManager->GetInput<bool>(InputType::Aim, false);
+    if (currentAutoAimPerformed) {
+        if (!aiming || !target) {
+            currentAutoAimPerformed = false;
+            currentAutoAimDuration = 0;
+        }
+        return;
+    }
+    if (!aiming || !target) return;
+    Engine::Transform& camera = CameraTransform();
+    Engine::Vec3 f = camera.Forward();
+    // Toward the target point itself, not its direction: a far target pulls harder.
+    Engine::Vec3 v = target->Position() + targets->TargetLocalOffset() - camera.Position();
+    camera.SetForward(f + (v - f) * EM::Clamp01(AutoAimSensitivity * FrameTime()));
+    currentAutoAimDuration += FrameTime();
+    if (currentAutoAimDuration >= AutoAimDuration) currentAutoAimPerformed = true;
 }
 
 } // namespace Game::Character::Modes

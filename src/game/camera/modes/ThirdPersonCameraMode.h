@@ -39,8 +39,12 @@ private:
     void UpdateYRotation();
     void UpdateDir();
     void UpdateAutoReset(Engine::Vec3& dir);
+    /// Turns toward the auto-aim target for a moment when aiming starts.
+    void UpdateAutoAim();
 
     bool hasRotated = false;
+    float currentAutoAimDuration = 0; ///< seconds spent turning toward the target
+    bool currentAutoAimPerformed = false;
     float targetVelocity = 0; ///< horizontal speed of the followed point, metres per second
 };
 
