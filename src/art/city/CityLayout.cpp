@@ -407,7 +407,14 @@ void PlacePlaces(CityLayout& layout) {
                 continue;
             }
             place.Position = On(*best);
-            layout.Landmarks.push_back({arena.Landmark, place.Position, layout.DistrictAt(*best)});
+            // It belongs to the district it is described in, even when its floor lies just outside.
+            int district = layout.DistrictAt(wanted);
+            if (district < 0) district = layout.DistrictAt(*best);
+            if (district < 0) {
+                Engine::Log::Error("city: the arena {} lies in no district", place.Name);
+                continue;
+            }
+            layout.Landmarks.push_back({arena.Landmark, place.Position, district});
         }
 }
 

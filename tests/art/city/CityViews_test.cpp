@@ -126,7 +126,10 @@ TEST(IslandViews, EveryDistrictIsDrawnFromTheStreetAndFromARoof) {
     std::filesystem::create_directories(folder);
     std::vector<View> views;
     for (const Landmark& landmark : layout.Landmarks) {
-        const std::string& district = layout.Description.Districts[size_t(landmark.District)].Name;
+        ASSERT_GE(landmark.District, 0) << landmark.Name;
+        const DistrictDescription& described = layout.Description.Districts[size_t(landmark.District)];
+        if (described.Landmark != landmark.Name) continue; // the arenas are pictured by their own test
+        const std::string& district = described.Name;
         for (View view : {StreetView(layout, landmark.District, landmark.Position),
                           RoofView(layout, landmark.District, landmark.Position)}) {
             view.Name = district + (view.Eye.y < 3 ? "-street" : "-roof");
