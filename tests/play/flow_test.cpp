@@ -76,6 +76,7 @@ TEST_F(Flow, AFirstLaunchMeasuresTheDeviceFromTheMenuAndTheNextGoesStraightToIt)
 
 TEST_F(Flow, PlayOpensTheWorldBehindTheLoadingScreen) {
     StartInMenu();
+    Screenshot("flow-menu-wide");
     Tap("PlayButton");
     ASSERT_TRUE(RunUntil([&] { return Loaded("StaticScene"); }, std::chrono::seconds(3)));
     EXPECT_TRUE(Loaded("Game")) << "the world comes first, its controller beside it";
