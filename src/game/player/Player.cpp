@@ -1,0 +1,305 @@
+#include "game/player/Player.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/RunState.h"
+#include "engine/navigation/NavAgent.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/Transform.h"
+#include "game/combat/EntityManager.h"
+#include "game/controls/InputManager.h"
+#include "game/player/DontGoThroughThings.h"
+#include "game/player/controller/AnimationController.h"
+#include "game/player/sensors/SurfaceSensor.h"
+
+namespace Game::Character {
+
+static const bool registered = Engine::Register<Player>();
+
+namespace {
+constexpr float LookDistance = 100;       ///< metres ahead of the look point
+constexpr float FlyToggleCooldown = 0.3f; ///< seconds between two fly toggles
+constexpr float WalkFactor = 0.5f;
+constexpr float StaminaWarningShare = 0.15f; ///< of the maximum below which the warning sounds
+constexpr float StaminaRunThreshold = 0.5f;  ///< forward amount above which stamina does not refill
+} // namespace
+
+void Player::Describe(Engine::Fields& fields) {
+    Human::Describe(fields);
+    fields.Add("DebugLog", &Player::DebugLog)
+        .Add("StaminaAduioSource", &Player::StaminaAduioSource)
+        .Add("WalkByDefault", &Player::WalkByDefault)
+        .Add("collider", &Player::collider)
+        .Add("rigidbody", &Player::rigidbody)
+        .Add("CharacterSensor", &Player::CharacterSensor)
+        .Add("agent", &Player::agent)
+        .Add("StaminaPerSprint", &Player::StaminaPerSprint)
+        .Add("StaminaPerFlySprint", &Player::StaminaPerFlySprint)
+        .Add("StaminaPerSwim", &Player::StaminaPerSwim)
+        .Add("StaminaPerJump", &Player::StaminaPerJump)
+        .Add("UseSuperLandingExplosion", &Player::UseSuperLandingExplosion)
+        .Add("LandingExplosionPrefab", &Player::LandingExplosionPrefab)
+        .Add("LandingExplosionOffset", &Player::LandingExplosionOffset)
+        .Add("TriggerSpeed", &Player::TriggerSpeed)
+        .Add("TriggerSpeedMults", &Player::TriggerSpeedMults);
+}
+
+int& Player::smallDynamicLayerNumber() {
+    static Engine::RunStatic<int> number{-1};
+    return *number;
+}
+
+void Player::OnStart() {
+    if (smallDynamicLayerNumber() < 0) smallDynamicLayerNumber() = Engine::Layers::FromName("SmallDynamic");
+}
+
+void Player::Initialization(bool setUpHealth, bool) {
+    Human::Initialization(setUpHealth, true);
+    stats.Init();
+    UpdateStats(true);
+    Health.Setup(stats.GetPlayerStat(Stats::StatsList::Health), stats.GetPlayerStat(Stats::StatsList::Health));
+    Health.RegenPerSecond = stats.GetPlayerStat(Stats::StatsList::HealthRegeneration);
+    EntityManager::Instance().RegisterPlayer(*this);
+    if (!rigidbody) rigidbody = Get<Engine::RigidBody>();
+    if (!collider) collider = Get<Engine::Collider>();
+    if (!agent) agent = Get<Engine::NavAgent>();
+    if (!agent)
+        Engine::Log::Error("{}: Can't find agent", DebugName());
+    else
+        agent->SetEnabled(false);
+    state = MoveState::Default;
+    // Set-up runs again when the body comes back; the jump's cost is charged once per jump all the same.
+    if (animController) {
+        animController->JumpEvent.Remove(this, &Player::ChangeStaminaForJump);
+        animController->JumpEvent.Add(this, &Player::ChangeStaminaForJump);
+    }
+    UpdateOnFallImpact();
+}
+
+void Player::UpdateStats(bool resetCurrent) {
+    using Stats::StatsList;
+    using Stats::StatsManager;
+    float health = stats.GetPlayerStat(StatsList::Health);
+    Health.Setup(resetCurrent ? health : Health.Current, health);
+    Health.RegenPerSecond = stats.GetPlayerStat(StatsList::HealthRegeneration);
+    StaminaPerFlySprint = stats.GetPlayerStat(StatsList::SuperFlySprintStaminaCost);
+    Defence.SetValue(DamageType::Bullet, stats.GetPlayerStat(StatsList::BulletsDefence));
+    Defence.SetValue(DamageType::Energy, stats.GetPlayerStat(StatsList::EnergyDefence));
+    Defence.SetValue(DamageType::Explosion, stats.GetPlayerStat(StatsList::ExplosionsDefence));
+    stats.UpdateStats(resetCurrent);
+    if (animController) animController->UpdatePlayerStats();
+}
+
+void Player::OnEnable() {
+    Human::OnEnable();
+    PlayerEnableEvent();
+    if (animController) animController->SetCapsuleToVertical();
+}
+
+void Player::OnDisable() { PlayerDisableEvent(); }
+
+bool Player::ToHighToFly() const {
+    return IsFlying() && animController && GetTransform().Position().y > animController->MaxHigh;
+}
+
+Engine::Transform* Player::CameraTransform() const {
+    Engine::Camera* camera = Engine::Camera::Main();
+    return camera ? &camera->GetTransform() : nullptr;
+}
+
+Engine::Vec3 Player::LookVector() const {
+    Engine::Vec3 forward = GetTransform().Forward();
+    Engine::Transform* cam = CameraTransform();
+    if (!cam) return forward;
+    Engine::Vec3 look = cam->Forward();
+    return Engine::Math::Dot(look, forward) < 0 ? Engine::Math::Reflect(look, forward) : look;
+}
+
+void Player::OnFixedStep() {
+    Human::OnFixedStep();
+    if (ToHighToFly())
+        OnHit(DamageType::Instant, nullptr, animController->OverHighDamagePerTic * Engine::Time::Delta(),
+              Engine::Vec3(0), Engine::Vec3(0), 0);
+    IsSwiming = CheckSwiming();
+    IsDrowning = CheckDrowning();
+    if (Remote || !animController) return;
+    ReadInputs();
+    ProceedStamina();
+    Health.DoFixedUpdate();
+    MoveToCarFunction(inputs.moveInput);
+    Footsteps();
+    InputManager* table = InputManager::Instance();
+    if (Engine::Math::Length(move) > 1) move = Engine::Math::Normalize(move);
+    bool walk = table && table->GetInput<bool>(InputType::Walk, false);
+    if (WalkByDefault) walk = !walk;
+    move *= walk ? WalkFactor : 1.0f;
+    if (inputs.reset) Resurrect(true);
+    bool fire = table && table->GetInput<bool>(InputType::Fire, false);
+    bool attack = fire && !Dead && animController->CanShootInCurrentState();
+    AttackState& snapshot = UpdateAttackState(attack);
+    ChooseMoveState(snapshot, false);
+    snapshot.Aim = state == MoveState::Aim || state == MoveState::FlyAim;
+    lookPos = GetTransform().Position() + LookVector() * LookDistance;
+    if (MoveToCar || IsSwiming) {
+        snapshot.MeleeAttackState = MeleeAttackState::None;
+        snapshot.RangedAttackState = RangedAttackState::None;
+        snapshot.Aim = snapshot.CanAttack = false;
+    }
+    CharacterController::AnimationController::Input request;
+    request.camMove = move;
+    request.inputMove = {inputs.moveInput.x, inputs.moveInput.y, 0};
+    request.lookPos = lookPos;
+    request.crouch = state == MoveState::Crouch;
+    request.jump = inputs.jump && !MoveToCar;
+    request.die = Dead;
+    request.reset = inputs.reset;
+    request.sprint = inputs.sprint && !MoveToCar;
+    request.shootRope = inputs.shootRope;
+    request.fly = IsFlying();
+    request.AttackState = &snapshot;
+    animController->Move(request);
+}
+
+void Player::ReadInputs() {
+    InputManager* table = InputManager::Instance();
+    inputs = Inputs{};
+    if (!table) return;
+    inputs.crouch = table->GetInput<bool>(InputType::Crouch, false);
+    inputs.moveInput = table->GetInput<Engine::Vec2>(InputType::Move, Engine::Vec2(0));
+    inputs.sprint = table->GetInput<bool>(InputType::Sprint, false);
+    inputs.reset = table->GetInput<bool>(InputType::Reset, false);
+    inputs.jump = table->GetInput<bool>(InputType::Jump, false);
+    inputs.shootRope = table->GetInput<bool>(InputType::ShootRope, false);
+    inputs.fly = table->GetInput<bool>(InputType::Fly, false);
+}
+
+void Player::ChooseMoveState(const AttackState& snapshot, bool aim) {
+    if (inputs.sprint && !inputs.fly && !needToSwitchDefMoveState) {
+        if (defMoveState == MoveState::Fly)
+            state = MoveState::FlySprint;
+        else
+            state = animController->AnimOnGround() ? MoveState::Sprint : MoveState::Default;
+    } else if ((aim || snapshot.Aim) && !needToSwitchDefMoveState) {
+        state = defMoveState == MoveState::Fly ? MoveState::FlyAim : MoveState::Aim;
+    } else if (inputs.crouch && !needToSwitchDefMoveState) {
+        state = MoveState::Crouch;
+    } else if (animController->UseSuperFly && inputs.fly && animController->CanStartSuperFly()) {
+        if (Engine::Time::Now() - moveStateSwitchTime > FlyToggleCooldown) {
+            if (defMoveState == MoveState::Fly) {
+                ResetMoveState();
+                needToSwitchDefMoveState = true;
+            } else if (defMoveState == MoveState::Default) {
+                defMoveState = MoveState::Fly;
+                needToSwitchDefMoveState = true;
+            }
+            moveStateSwitchTime = Engine::Time::Now();
+        }
+    } else {
+        state = defMoveState;
+        needToSwitchDefMoveState = false;
+    }
+}
+
+void Player::ProceedStamina() {
+    CharacterStat& stamina = stats.stamina;
+    const float dt = Engine::Time::Delta();
+    const float cost = defMoveState == MoveState::Fly ? StaminaPerFlySprint : StaminaPerSprint;
+    StaminaRefillDelay -= dt;
+    if (StaminaRefillDelay <= 0 && !inputs.sprint && !inputs.jump &&
+        animController->GetForwardAmount() < StaminaRunThreshold && !IsSwiming)
+        stamina.DoFixedUpdate();
+    if (IsSwiming) stamina.SetAmount(-StaminaPerSwim * dt);
+    if (inputs.sprint && stamina.Current < cost) {
+        inputs.sprint = false;
+        stamina.Change(cost); // only blinks the bar: nothing to spend
+        stamina.SetAmount(-cost);
+    }
+    if (inputs.sprint && animController->GetForwardAmount() > 0) {
+        stamina.SetAmount(-cost * dt);
+        StaminaRefillDelay = StaminaRefillDelayTimeout;
+    }
+    if (inputs.sprint) inputs.moveInput.y = 1;
+    if (StaminaAduioSource) {
+        if (stamina.Current < StaminaWarningShare * stamina.Max) {
+            if (!StaminaAduioSource->IsPlaying()) StaminaAduioSource->Play();
+        } else if (StaminaAduioSource->IsPlaying()) {
+            StaminaAduioSource->Stop();
+        }
+    }
+}
+
+void Player::ChangeStaminaForJump() {
+    stats.stamina.SetAmount(-StaminaPerJump);
+    StaminaRefillDelay = StaminaRefillDelayTimeout;
+}
+
+bool Player::CheckSwiming() {
+    if (IsFlying() || IsTransformer || !animController || !animController->SurfaceSensor) return false;
+    SurfaceSensor& sensor = *animController->SurfaceSensor;
+    if (!sensor.InWater() || sensor.CurrWaterSurfaceHeight() - GetTransform().Position().y <= std::abs(SwimOffset))
+        return false;
+    Human::Swim();
+    return true;
+}
+
+bool Player::CheckDrowning() {
+    if (!animController || !animController->SurfaceSensor || !animController->SurfaceSensor->InWater() || IsFlying())
+        return false;
+    bool drowns = IsTransformer || (IsSwiming && stats.stamina.Current <= 0);
+    if (!drowns) return false;
+    OnHit(DamageType::Water, nullptr, Health.Max / DamagePerDrow * Engine::Time::Delta(), Engine::Vec3(0),
+          Engine::Vec3(0), 0);
+    return true;
+}
+
+void Player::ResetMoveState() {
+    defMoveState = MoveState::Default;
+    if (animController && animController->Body()) animController->Body()->SetDrag(animController->DefaultDrag());
+}
+
+void Player::ResetRotation() {
+    Engine::Vec3 euler = GetTransform().Euler();
+    GetTransform().SetEuler({0, euler.y, 0});
+}
+
+void Player::ReplaceOnRagdoll(bool canWakeUp, Engine::SceneObject*& initRagdoll, bool isDrowning) {
+    if (animController && !animController->KeepFlyingAfterRagdoll) ResetMoveState();
+    Human::ReplaceOnRagdoll(canWakeUp, initRagdoll, isDrowning);
+}
+
+void Player::Footsteps() {
+    if (FlyingSound && AudioSource) {
+        AudioSource->Stop();
+        AudioSource->Pitch = 1;
+        FlyingSound = false;
+    }
+    Human::Footsteps();
+}
+
+void Player::OnCollisionEnter(const Engine::Collision& collision) {
+    const Engine::SceneObject* other = collision.Object();
+    if (!other || other->Layer() == smallDynamicLayerNumber() || IsSwiming) return;
+    if (animController && animController->useSuperheroLandings && other->Layer() != bigDynamicLayerNumber()) return;
+    CollisionKnockDown(collision);
+}
+
+void Player::OnCollisionSpecific(const Engine::Collision& collision) {
+    if (IsTransformer || !animController || !animController->NeedCollisionCheckInCurrentState()) return;
+    Human::OnCollisionSpecific(collision);
+}
+
+// Between checks the last position still follows the body, so that the first check after a long walk does
+// not take the whole walk for one second's run.
+void Player::VelocityCheck() {
+    if (animController && animController->NeedSpeedCheckInCurrentState())
+        Human::VelocityCheck();
+    else
+        lastPosition = GetTransform().Position();
+}
+
+} // namespace Game::Character

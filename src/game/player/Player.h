@@ -1,0 +1,135 @@
+#pragma once
+// The player's avatar. Once per fixed step it reads the input table, spends and refills stamina, picks the
+// move state with its camera set, swims and drowns, and hands one movement request to the animation
+// controller, which moves the body. Landings, death and resurrection are its own as well.
+
+#include "engine/core/Event.h"
+#include "game/player/Human.h"
+#include "game/player/values/StatsManager.h"
+
+#include <functional>
+
+namespace Engine {
+class AudioSource;
+class CapsuleCollider;
+class Collider;
+class NavAgent;
+} // namespace Engine
+
+namespace Game::Character {
+
+class InputManager;
+class DontGoThroughThings;
+
+class Player : public Human {
+public:
+    enum class MoveState { Default = 0, Aim = 1, Crouch = 2, Sprint = 3, Fly = 4, FlySprint = 5, FlyAim = 6 };
+
+    struct Inputs {
+        bool crouch = false;
+        Engine::Vec2 moveInput{0}; ///< x right, y forward
+        bool sprint = false, reset = false, jump = false, shootRope = false, fly = false;
+    };
+
+    static constexpr float FallVelocityTreshhold = 10; ///< metres per second of landing that hurt
+    static constexpr float StaminaRefillDelayTimeout = 1.5f;
+    static constexpr float FallEffectDelay = 5; ///< seconds after a level loads before landings shake the camera
+    static constexpr float SuperLandingEffectDelay = 2; ///< the same for superhero landings
+    static constexpr float BodyMassReference = 75;      ///< kilograms at which fall damage is as written
+
+    static void Describe(Engine::Fields& fields);
+
+    bool DebugLog = false;
+    Stats::StatsManager stats;
+    Engine::Ref<Engine::AudioSource> StaminaAduioSource;
+    bool WalkByDefault = false;
+    bool MoveToCar = false;
+    float MoveToCarTimer = 0;
+    Engine::Ref<Engine::Collider> collider;
+    Engine::Ref<Engine::RigidBody> rigidbody;
+    Engine::Ref<Engine::SceneObject> CharacterSensor;
+    Engine::Ref<Engine::NavAgent> agent;
+    float StaminaPerSprint = 0.4f;    ///< per second of sprinting on foot
+    float StaminaPerFlySprint = 0.4f; ///< per second of sprinting in flight
+    float StaminaPerSwim = 0.4f;      ///< per second of swimming
+    float StaminaPerJump = 5;
+    float StaminaRefillDelay = 1.5f; ///< seconds left before stamina refills again
+    bool UseSuperLandingExplosion = false;
+    Engine::Ref<Engine::SceneObject> LandingExplosionPrefab;
+    Engine::Vec3 LandingExplosionOffset{0, 0.03f, 0};
+    float TriggerSpeed = 5; ///< weighted landing speed from which a superhero landing counts
+    Engine::Vec3 TriggerSpeedMults{0, 1, 0};
+
+    Engine::Event<> PlayerDisableEvent, PlayerEnableEvent;
+    /// After getting in (true) or out (false) of a vehicle.
+    Engine::Event<bool> PlayerGetInOutVehicleEvent;
+
+    void Initialization(bool setUpHealth, bool registerIManager) override;
+    void Resurrect(bool reg) override;
+    void OnDie() override;
+    void OnDieAction(bool notDie);
+    void OnDieSpecific() override;
+    void Footsteps() override;
+    void Swim() override {}
+    void ReplaceOnRagdoll(bool canWakeUp, Engine::SceneObject*& initRagdoll, bool isDrowning) override;
+    using Human::ReplaceOnRagdoll;
+    void DropPickup() override {}
+    void OnCollisionSpecific(const Engine::Collision& collision) override;
+    void VelocityCheck() override;
+
+    void UpdateStats(bool resetCurrent);
+    void ProceedStamina();
+    void ChangeStaminaForJump();
+    bool CheckSwiming();
+    bool CheckDrowning();
+    void ResetMoveState();
+    void ResetRotation();
+    void ResetRagdoll();
+
+    // Landings
+    void UpdateOnFallImpact();
+    void OnFallImpact(Engine::Vec3 velocity);
+    void OnFallImpactSuperhero(Engine::Vec3 velocity);
+    void LandingExplosion();
+
+    void MoveToCarFunction(Engine::Vec2 moveInput);
+    void AddHealth(float amount);
+    void LostCurrentWeapon() {}
+    void ApplyOffset(Engine::Vec3 offset);
+    void BakeRootModelOnPose(Engine::SceneObject& pose);
+
+    bool IsFlying() const { return defMoveState == MoveState::Fly; }
+    bool IsSprinting() const { return state == MoveState::Sprint || state == MoveState::FlySprint; }
+    bool ToHighToFly() const;
+    Engine::Vec3 LookVector() const;
+    MoveState CurrentMoveState() const { return state; }
+    const Inputs& CurrentInputs() const { return inputs; }
+
+    static int& smallDynamicLayerNumber();
+
+protected:
+    void OnStart() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnFixedStep() override;
+    void OnCollisionEnter(const Engine::Collision& collision) override;
+
+private:
+    void ReadInputs();
+    void ChooseMoveState(const AttackState& snapshot, bool aim);
+    void WaterEffectStep();
+    Engine::Transform* CameraTransform() const;
+
+    Engine::Vec3 lookPos{0};
+    Engine::Vec3 camForward{0, 0, 1};
+    Engine::Vec3 move{0};
+    MoveState state = MoveState::Default;
+    MoveState defMoveState = MoveState::Default;
+    Inputs inputs;
+    double moveStateSwitchTime = -1000;
+    bool needToSwitchDefMoveState = false;
+    bool FlyingSound = false;
+    bool jumpSubscribed = false;
+};
+
+} // namespace Game::Character

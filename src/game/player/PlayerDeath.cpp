@@ -1,0 +1,72 @@
+// The avatar's own part of dying and coming back: it goes down as a ragdoll for good, the death manager runs
+// the black-screen sequence, and resurrection puts a whole, rested body back on its feet.
+
+#include "engine/animation/Animator.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/Transform.h"
+#include "game/combat/ragdoll/RagdollWakeUper.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerDieManager.h"
+#include "game/player/controller/AnimationController.h"
+#include "game/player/sensors/SurfaceSensor.h"
+
+namespace Game::Character {
+
+void Player::OnDie() { OnDieAction(false); }
+
+// The avatar is dead before the base step runs, so the base finds it dead already: the player's death neither
+// leaves the registry nor raises the death listeners.
+void Player::OnDieAction(bool) {
+    Dead = true;
+    Human::OnDie();
+    if (PlayerDieManager* deaths = PlayerDieManager::Instance()) deaths->OnPlayerDie();
+}
+
+void Player::OnDieSpecific() {
+    if (currentRagdoll) {
+        if (auto* wakeUper = currentRagdoll->GetInChildren<Combat::RagdollWakeUper>(true))
+            wakeUper->DeInitRagdoll(true, false, false);
+        return;
+    }
+    ReplaceOnRagdoll(false, IsSwiming);
+}
+
+void Player::ResetRagdoll() {
+    if (!currentRagdoll) return;
+    if (auto* wakeUper = currentRagdoll->GetInChildren<Combat::RagdollWakeUper>(true))
+        wakeUper->DeInitRagdoll(Dead, false, true);
+}
+
+void Player::Resurrect(bool) {
+    HitEntity::Resurrect(true);
+    ResetRagdoll();
+    ClearCurrentRagdoll();
+    StopAllRoutines();
+    MoveToCar = false;
+    Owner().SetActive(true);
+    GetTransform().SetParent(nullptr);
+    if (collider) collider->SetEnabled(true);
+    if (rigidbody) {
+        rigidbody->SetKinematic(false);
+        rigidbody->SetVelocity(Engine::Vec3(0));
+    }
+    if (CharacterSensor) CharacterSensor->SetActive(true);
+    SetEnabled(true);
+    Dead = false;
+    Health.Setup();
+    stats.stamina.Setup();
+    if (auto* animator = Get<Engine::Animator>()) {
+        animator->SetEnabled(true);
+        animator->Rebind();
+    }
+    if (animController) {
+        animController->SetEnabled(true);
+        animController->Reset();
+        animController->ClimbEnd();
+    }
+    ResetMoveState();
+    if (animController && animController->SurfaceSensor) animController->SurfaceSensor->Reset();
+}
+
+} // namespace Game::Character

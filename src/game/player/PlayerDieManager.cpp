@@ -1,0 +1,197 @@
+#include "game/player/PlayerDieManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/combat/FactionsManager.h"
+#include "game/framework/Registered.h"
+#include "game/player/DontGoThroughThings.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerManager.h"
+#include "game/quests/GameEventManager.h"
+
+namespace Game::Character {
+
+static const bool registered = Engine::Register<PlayerDieManager>({.WakeOrder = -40});
+
+void PlayerDieManager::UILinks::Describe(Engine::Fields& fields) {
+    fields.Add("DeadPanel", &UILinks::DeadPanel)
+        .Add("BlackScreen", &UILinks::BlackScreen)
+        .Add("DeadMessageText", &UILinks::DeadMessageText);
+}
+
+void PlayerDieManager::RagdolChanger::Describe(Engine::Fields& fields) {
+    fields.Add("LastHitDamageType", &RagdolChanger::LastHitDamageType)
+        .Add("ChangedRagdoll", &RagdolChanger::ChangedRagdoll);
+}
+
+void PlayerDieManager::Describe(Engine::Fields& fields) {
+    using M = PlayerDieManager;
+    fields.Add("Links", &M::Links)
+        .Add("BlackScreenLevel", &M::BlackScreenLevel)
+        .Add("FadeSpeed", &M::FadeSpeed)
+        .Add("DeadMessage", &M::DeadMessage)
+        .Add("TextTypingDelay", &M::TextTypingDelay)
+        .Add("WaitingTime", &M::WaitingTime)
+        .Add("LostWeaponAfterDead", &M::LostWeaponAfterDead)
+        .Add("HospitalRessurectCost", &M::HospitalRessurectCost)
+        .Add("HospitalRessurectPoint", &M::HospitalRessurectPoint)
+        .Add("PoliceRessurectCost", &M::PoliceRessurectCost)
+        .Add("PoliceRessurectPoint", &M::PoliceRessurectPoint)
+        .Add("Ports", &M::Ports)
+        .Add("RagdolChangers", &M::RagdolChangers);
+}
+
+PlayerDieManager* PlayerDieManager::Instance() { return RegisteredOrFound<PlayerDieManager>(); }
+
+void PlayerDieManager::OnWake() { Registered<PlayerDieManager>() = this; }
+
+void PlayerDieManager::OnDestroy() {
+    if (Registered<PlayerDieManager>().Get() == this) Registered<PlayerDieManager>() = {};
+}
+
+Engine::SceneObject* PlayerDieManager::GetSpecificRagdoll(DamageType lastDamageType) const {
+    for (const RagdolChanger& changer : RagdolChangers)
+        if (changer.LastHitDamageType == lastDamageType) return changer.ChangedRagdoll.Get();
+    return nullptr;
+}
+
+void PlayerDieManager::ResetPanel() {
+    SetBlackAlpha(0);
+    if (Links.DeadMessageText) Links.DeadMessageText->SetText("");
+}
+
+float PlayerDieManager::BlackAlpha() const {
+    return Links.BlackScreen && Links.BlackScreen->Colour ? Links.BlackScreen->Colour->a : 0;
+}
+
+void PlayerDieManager::SetBlackAlpha(float alpha) {
+    if (Links.BlackScreen) Links.BlackScreen->Colour = Engine::Color(0, 0, 0, alpha);
+}
+
+void PlayerDieManager::OnPlayerDie() {
+    if (deadEventTriggered) return;
+    deadEventTriggered = true;
+    ResetPanel();
+    PlayerDiedEvent(float(Engine::Time::Now()));
+    if (FactionsManager::Exists()) {
+        FactionsManager::Instance().ChangePlayerRelations(Faction::Police, Relations::Neutral);
+        FactionsManager::Instance().ChangeFriendlyFactionsRelation(Faction::Police, Relations::Neutral);
+    }
+    StartRoutine(DeadSequence());
+}
+
+Engine::Routine PlayerDieManager::DeadSequence() {
+    if (Links.DeadPanel) Links.DeadPanel->SetActive(true);
+    while (BlackAlpha() < BlackScreenLevel && Links.BlackScreen) {
+        SetBlackAlpha(BlackAlpha() + FadeSpeed);
+        co_await Engine::NextFrame();
+    }
+    ChangeRessurectInfo();
+    RessurectPlayer();
+    for (char c : DeadMessage) {
+        if (Links.DeadMessageText) Links.DeadMessageText->Content.push_back(c);
+        co_await Engine::WaitReal(TextTypingDelay);
+    }
+    co_await Engine::WaitReal(WaitingTime);
+    while (Links.DeadMessageText && !Links.DeadMessageText->Content.empty()) {
+        Links.DeadMessageText->Content.pop_back();
+        co_await Engine::WaitReal(TextTypingDelay * 0.5f);
+    }
+    PayRessurectCost(false);
+    deadEventTriggered = false;
+    // A death while the message was on screen found the sequence busy; it starts its own now.
+    Player* player = PlayerManager::Instance() ? PlayerManager::Instance()->Player.Get() : nullptr;
+    if (player && player->Dead) OnPlayerDie();
+    while (BlackAlpha() > 0) {
+        SetBlackAlpha(std::max(0.0f, BlackAlpha() - 2 * FadeSpeed));
+        co_await Engine::NextFrame();
+    }
+    if (Links.DeadPanel) Links.DeadPanel->SetActive(false);
+    co_await Engine::Wait(DeadEventDelay);
+    if (GameEventManager* events = GameEventManager::Instance()) {
+        DethType cause = DethType::None;
+        if (dieInCar)
+            cause = DethType::CarAccident;
+        else if (player) {
+            switch (player->LastDamageType) {
+            case DamageType::Water:
+                cause = DethType::Drowing;
+                break;
+            case DamageType::Explosion:
+                cause = DethType::Explosion;
+                break;
+            case DamageType::Collision:
+                cause = DethType::Falling;
+                break;
+            case DamageType::Bullet:
+                cause = DethType::Shooting;
+                break;
+            default:
+                break;
+            }
+        }
+        events->Event.PlayerDeadEvent(cause);
+    }
+    dieInCar = false;
+}
+
+void PlayerDieManager::ChangeRessurectInfo() {
+    RessurectInfo& info = currentRessurectInfo;
+    info.RessurectCost = HospitalRessurectCost;
+    Player* player = PlayerManager::Instance() ? PlayerManager::Instance()->Player.Get() : nullptr;
+    if (!player) return;
+    if (player->LastDamageType == DamageType::Water) {
+        if (LostWeaponAfterDead) info.WeaponLost = true;
+        Engine::Vec3 at = player->GetTransform().Position();
+        info.RessurectTransform = {};
+        float best = 0;
+        for (const auto& port : Ports) {
+            if (!port) continue;
+            float distance = Engine::Math::Distance(at, port->GetTransform().Position());
+            if (!info.RessurectTransform || distance < best) {
+                info.RessurectTransform = port;
+                best = distance;
+            }
+        }
+        // With no port the hospital takes the swimmer in.
+        if (!info.RessurectTransform) info.RessurectTransform = HospitalRessurectPoint;
+    } else if (player->LastHitOwner && player->LastHitOwner->Faction == Faction::Police) {
+        if (LostWeaponAfterDead) info.WeaponLost = true;
+        info.RessurectTransform = PoliceRessurectPoint;
+        info.RessurectCost = PoliceRessurectCost;
+    } else {
+        info.RessurectTransform = HospitalRessurectPoint;
+    }
+}
+
+void PlayerDieManager::RessurectPlayer() {
+    Player* player = PlayerManager::Instance() ? PlayerManager::Instance()->Player.Get() : nullptr;
+    if (!player) return;
+    RessurectInfo& info = currentRessurectInfo;
+    player->Resurrect(true);
+    if (info.WeaponLost) {
+        player->LostCurrentWeapon();
+        info.WeaponLost = false;
+    }
+    if (!info.RessurectTransform) {
+        Engine::Log::Error("Variable RessurectTransform is not assigned.");
+        info.RessurectTransform = HospitalRessurectPoint;
+    }
+    if (info.RessurectTransform) {
+        const Engine::Transform& point = info.RessurectTransform->GetTransform();
+        if (auto* guard = player->Get<DontGoThroughThings>()) guard->SetPrevPostion(point.Position());
+        player->GetTransform().SetPose(point.Position(), point.Rotation());
+    }
+    info.RessurectTransform = {};
+    if (PlayerResurrectEvent) PlayerResurrectEvent(float(Engine::Time::Now()));
+}
+
+void PlayerDieManager::PayRessurectCost(bool answer) {
+    currentRessurectInfo.RessurectCost = 0;
+    (void)answer;
+}
+
+} // namespace Game::Character

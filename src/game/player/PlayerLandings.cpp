@@ -1,0 +1,99 @@
+// The avatar's landings (fall damage and knock-down, or the superhero landing with its blast), the camera-
+// relative move of each step, and small services that other parts ask of the avatar.
+
+#include "engine/navigation/NavAgent.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/Routine.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/Transform.h"
+#include "game/combat/Explosions.h"
+#include "game/framework/pools/PoolManager.h"
+#include "game/player/Player.h"
+#include "game/player/controller/AnimationController.h"
+#include "game/player/sensors/SurfaceSensor.h"
+
+namespace Game::Character {
+
+void Player::UpdateOnFallImpact() {
+    if (!animController) return;
+    if (animController->useSuperheroLandings)
+        animController->OnFallImpactCallback = [this](Engine::Vec3 v) { OnFallImpactSuperhero(v); };
+    else
+        animController->OnFallImpactCallback = [this](Engine::Vec3 v) { OnFallImpact(v); };
+}
+
+void Player::OnFallImpact(Engine::Vec3 velocity) {
+    float v = std::abs(velocity.y);
+    if (v > FallVelocityTreshhold && !IsInWater) {
+        Engine::RigidBody* body = MainRigidbody();
+        float mass = body ? body->Mass() : BodyMassReference;
+        float over = v - FallVelocityTreshhold;
+        OnHit(DamageType::Collision, nullptr, over * over * mass / BodyMassReference, GetTransform().Position(),
+              GetTransform().Up(), 0);
+        // A fall that killed has already laid the body down for good.
+        if (!RDCollInvul() && !Dead) ReplaceOnRagdoll(true, false);
+    }
+}
+
+void Player::OnFallImpactSuperhero(Engine::Vec3 velocity) {
+    Engine::Vec3 s = velocity * TriggerSpeedMults;
+    if (Engine::Time::LevelTime() > SuperLandingEffectDelay && Engine::Math::Length(s) >= TriggerSpeed && !IsInWater)
+        LandingExplosion();
+}
+
+void Player::LandingExplosion() {
+    if (!LandingExplosionPrefab || !UseSuperLandingExplosion || !PoolManager::Exists() || !animController ||
+        !animController->SurfaceSensor)
+        return;
+    Engine::Vec3 at = GetTransform().Position();
+    at.y = animController->SurfaceSensor->CurrGroundSurfaceHeight();
+    Engine::SceneObject& blast = PoolManager::Instance().GetFromPool(
+        *LandingExplosionPrefab, at + LandingExplosionOffset, Engine::Math::Identity);
+    if (auto* explosion = blast.Get<ExplosionBase>()) explosion->Init(this, {&Owner()});
+}
+
+void Player::MoveToCarFunction(Engine::Vec2 moveInput) {
+    Engine::Transform* cam = CameraTransform();
+    if (!MoveToCar) {
+        Engine::Vec3 forward = cam ? cam->Forward() : GetTransform().Forward();
+        Engine::Vec3 right = cam ? cam->Right() : GetTransform().Right();
+        if (!IsFlying()) {
+            forward.y = 0;
+            forward = Engine::Math::Normalize(forward);
+        }
+        camForward = forward;
+        move = camForward * moveInput.y + right * moveInput.x;
+        MoveToCarTimer = 0;
+        if (agent) agent->SetEnabled(false);
+    }
+}
+
+void Player::AddHealth(float amount) {
+    Health.Change(amount);
+    Health.Current = std::min(Health.Current, Health.Max);
+}
+
+void Player::ApplyOffset(Engine::Vec3 offset) {
+    if (!Owner().ActiveInHierarchy()) return;
+    struct Mover {
+        static Engine::Routine Run(Engine::Ref<Player> player, Engine::Vec3 offset) {
+            co_await Engine::EndOfFrame();
+            if (player) player->GetTransform().SetPosition(player->GetTransform().Position() + offset);
+        }
+    };
+    StartRoutine(Mover::Run(this, offset));
+}
+
+void Player::BakeRootModelOnPose(Engine::SceneObject& pose) {
+    if (!rootModel) return;
+    struct Baker {
+        static void Copy(const Engine::Transform& from, Engine::Transform& to) {
+            to.SetLocalPose(from.LocalPosition(), from.LocalRotation());
+            for (size_t i = 0; i < from.ChildCount(); ++i)
+                if (Engine::Transform* same = to.Find(from.Child(i).Owner().Name())) Copy(from.Child(i), *same);
+        }
+    };
+    Baker::Copy(pose.GetTransform(), rootModel->GetTransform());
+}
+
+} // namespace Game::Character

@@ -1,0 +1,302 @@
+#include "game/player/controller/AnimationController.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/Transform.h"
+#include "game/framework/pools/PoolManager.h"
+#include "game/player/Player.h"
+#include "game/player/controller/LookIKWeightContainer.h"
+#include "game/player/sensors/SurfaceSensor.h"
+
+namespace Game::Character::CharacterController {
+
+static const bool registered =
+    Engine::Register<AnimationController>() && Engine::RegisterAsset<LookIKWeightContainer>();
+
+void AdvancedSettings::Describe(Engine::Fields& fields) {
+    fields.Add("stationaryTurnSpeed", &AdvancedSettings::stationaryTurnSpeed)
+        .Add("movingTurnSpeed", &AdvancedSettings::movingTurnSpeed)
+        .Add("crouchHeightFactor", &AdvancedSettings::crouchHeightFactor)
+        .Add("FlyHeightFactor", &AdvancedSettings::FlyHeightFactor)
+        .Add("autoTurnThresholdAngle", &AdvancedSettings::autoTurnThresholdAngle)
+        .Add("autoTurnSpeed", &AdvancedSettings::autoTurnSpeed)
+        .Add("zeroFrictionMaterial", &AdvancedSettings::zeroFrictionMaterial)
+        .Add("highFrictionMaterial", &AdvancedSettings::highFrictionMaterial)
+        .Add("jumpRepeatDelayTime", &AdvancedSettings::jumpRepeatDelayTime)
+        .Add("runCycleLegOffset", &AdvancedSettings::runCycleLegOffset)
+        .Add("GroundLayerMask", &AdvancedSettings::GroundLayerMask)
+        .Add("groundStickyEffect", &AdvancedSettings::groundStickyEffect)
+        .Add("DefaultSpeedMult", &AdvancedSettings::DefaultSpeedMult)
+        .Add("UnderWaterSpeedMult", &AdvancedSettings::UnderWaterSpeedMult);
+}
+
+void AnimationController::Describe(Engine::Fields& fields) {
+    using C = AnimationController;
+    fields.Add("jumpPower", &C::jumpPower)
+        .Add("airSpeed", &C::airSpeed)
+        .Add("airControl", &C::airControl)
+        .Add("gravityMultiplier", &C::gravityMultiplier)
+        .Add("moveToSprintMultiplier", &C::moveToSprintMultiplier)
+        .Add("moveSpeedMultiplier", &C::moveSpeedMultiplier)
+        .Add("animSpeedMultiplier", &C::animSpeedMultiplier)
+        .Add("advancedSettings", &C::advancedSettings)
+        .Add("useGravityMults", &C::useGravityMults)
+        .Add("jumpGravityMultiplier", &C::jumpGravityMultiplier)
+        .Add("fallGravityMultiplier", &C::fallGravityMultiplier)
+        .Add("MaxFallSpeed", &C::MaxFallSpeed)
+        .Add("jumpToFallSpeed", &C::jumpToFallSpeed)
+        .Add("useIKLook", &C::useIKLook)
+        .Add("DebugLog", &C::DebugLog)
+        .Add("SmashPrefab", &C::SmashPrefab)
+        .Add("SmashOffset", &C::SmashOffset)
+        .Add("WeightContainer", &C::WeightContainer)
+        .Add("CharacterModel", &C::CharacterModel)
+        .Add("SurfaceSensor", &C::SurfaceSensor)
+        .Add("MainAnimator", &C::MainAnimator)
+        .Add("useSuperheroLandings", &C::useSuperheroLandings)
+        .Add("KeepFlyingAfterRagdoll", &C::KeepFlyingAfterRagdoll)
+        .Add("MaxHigh", &C::MaxHigh)
+        .Add("OverHighDamagePerTic", &C::OverHighDamagePerTic)
+        .Add("UseSuperFly", &C::UseSuperFly)
+        .Add("useRope", &C::useRope)
+        .Add("UseRopeWhileFlying", &C::UseRopeWhileFlying)
+        .Add("EnableClimbWalls", &C::EnableClimbWalls)
+        .Add("RDExpInvulOnFly", &C::RDExpInvulOnFly)
+        .Add("RDCollInvulOnFly", &C::RDCollInvulOnFly)
+        .Add("ClimbingForwardSpeed", &C::ClimbingForwardSpeed);
+    fields.Operation("Smash", &C::Smash).Operation("ClimbEnd", &C::ClimbEnd);
+}
+
+void AnimationController::Initialization() {
+    ComponentInitialize();
+    SetUpAnimator();
+    if (Engine::Camera* camera = Engine::Camera::Main()) cameraTransform = &camera->GetTransform();
+    SimpleObjectsLH = Engine::Layers::FromName("SimpleStaticObject");
+    ComplexObjectsLH = Engine::Layers::FromName("ComplexStaticObject");
+    SmallDynamicLH = Engine::Layers::FromName("SmallDynamic");
+}
+
+void AnimationController::ComponentInitialize() {
+    rbody = Get<Engine::RigidBody>();
+    if (rbody) defaultDrag = rbody->Drag();
+    coll = Get<Engine::Collider>();
+    player = GetInParent<Character::Player>(true);
+    if (!SurfaceSensor) SurfaceSensor = GetInChildren<Character::SurfaceSensor>(true);
+    isPlayer = bool(player);
+    if (!MainAnimator) MainAnimator = GetInChildren<Engine::Animator>(true);
+    capsule = dynamic_cast<Engine::CapsuleCollider*>(coll.Get());
+    if (capsule) {
+        originalHeight = capsule->Height();
+        capsule->SetCenter({0, originalHeight * 0.5f, 0});
+    } else {
+        Engine::Log::Error("{}: {} collider cannot be cast to CapsuleCollider", DebugName(),
+                           coll ? coll->Type().Name : std::string("no"));
+    }
+    animatorHashes.InitHashes();
+}
+
+void AnimationController::SetUpAnimator() {
+    MainAnimator = Get<Engine::Animator>();
+    UpdatePlayerStats();
+}
+
+void AnimationController::SetAnimator(Engine::Animator* animator) { MainAnimator = animator; }
+
+void AnimationController::UpdatePlayerStats() {}
+
+void AnimationController::Move(const Input& request) {
+    if (!MainAnimator) return;
+    input = request;
+    UpdateAnimState();
+    lookPos = input.lookPos;
+    if (rbody) velocity = rbody->Velocity();
+    ConvertMoveInput();
+    TurnTowardsCameraForward();
+    ScaleCapsule();
+    ApplyExtraTurnRotation();
+    AnimOnGroundCheck();
+    SetFriction();
+    if (animOnGround || PlayerSwimming()) {
+        if (ShouldStickToTheGround() && (!isPlayer || !isSuperFlying)) HandleGroundedVelocities();
+    } else if (!isPlayer || !isSuperFlying) {
+        HandleAirborneVelocities();
+    }
+    UpdateAnimator();
+    if (rbody) rbody->SetVelocity(velocity);
+}
+
+void AnimationController::UpdateAnimState() {
+    AnimState d = defAnimState;
+    if (d == AnimState::Fly && !isSuperFlying) d = AnimState::Move;
+    if (d == AnimState::Move && isSuperFlying) d = AnimState::Fly;
+    defAnimState = d;
+    const AnimState s = animState;
+    const bool flying = s == AnimState::Fly || s == AnimState::FlyAim;
+    switch (s) {
+    case AnimState::Move:
+    case AnimState::MoveAim:
+    case AnimState::Crouch:
+    case AnimState::Fly:
+    case AnimState::FlyAim:
+        if (input.die)
+            animState = AnimState::Death;
+        else if (input.crouch && !flying)
+            animState = AnimState::Crouch;
+        else if (input.AttackState && input.AttackState->Aim)
+            animState = flying ? AnimState::FlyAim : AnimState::MoveAim;
+        else
+            animState = d;
+        break;
+    case AnimState::Death:
+        if (input.reset) animState = d;
+        break;
+    case AnimState::Jump:
+        if (isSuperFlying) animState = AnimState::Fly;
+        break;
+    default:
+        break;
+    }
+}
+
+void AnimationController::UpdateAnimator() {
+    Engine::Animator& animator = *MainAnimator;
+    if (!animator.IsInitialised()) return;
+    const AnimatorHashes& h = animatorHashes;
+    const float dt = Engine::Time::Delta();
+    const bool swimming = PlayerSwimming();
+    const bool aim = input.AttackState && input.AttackState->Aim;
+    animator.SetBool(h.Flying, false);
+    animator.ApplyRootMotion = animOnGround || isSuperFlying || swimming;
+    animator.SetBool(h.NearWall, _hasWall);
+    animator.SetBool(h.Gliding, _gliding);
+    animator.SetBool(h.UseSuperheroLandings, useSuperheroLandings);
+    animator.SetBool(h.Strafe, aim);
+    animator.SetFloat(h.StrafeDir, strafeAmount);
+    animator.SetFloat(h.Forward, forwardAmount, 0.1f, dt);
+    animator.SetBool(h.IsOnWater, swimming);
+    animator.SetBool(h.Sprint, input.sprint);
+    animator.SetBool(h.IsFlying, isSuperFlying);
+    if (PlayerIsRobot()) {
+        bool drowning = PlayerDrowning();
+        if (drowning) animator.SetBool(h.IsOnWater, false);
+        animator.SetFloat(h.GroundedSpeedMultiplier,
+                          drowning ? advancedSettings.UnderWaterSpeedMult : advancedSettings.DefaultSpeedMult);
+    }
+    animator.SetBool(h.IsMoving, strafeAmount != 0 || std::abs(forwardAmount) > 0.1f);
+    if (!isAiming) {
+        animator.SetFloat(h.Turn, turnAmount * float(turnAnimMult), 0.1f, dt);
+        animator.SetBool(h.Crouch, animState == AnimState::Crouch);
+    }
+    if (input.reset) {
+        animator.SetTrigger(h.Reset);
+        animator.ResetTrigger(h.Die);
+    }
+    if (input.die) {
+        animator.SetTrigger(h.Die);
+        animator.ResetTrigger(h.Reset);
+    }
+    animator.SetBool(h.OnGround, animOnGround);
+    if (!animOnGround && !swimming) animator.SetFloat(h.Jump, velocity.y);
+    float t = animator.GetCurrentStateInfo(BaseLayer).NormalizedTime;
+    float p = Engine::Math::Repeat(t + advancedSettings.runCycleLegOffset, 1);
+    if (animOnGround) animator.SetFloat(h.JumpLeg, (p < 0.5f ? 1.0f : -1.0f) * forwardAmount);
+    if (animSpeedMultiplier >= 1 && Engine::Math::Length(input.camMove) > 0)
+        animator.Speed = animOnGround && !isSuperFlying ? animSpeedMultiplier : 1;
+    useIKLook = true;
+    animator.SetBool("DoSmash", false);
+    if (input.AttackState) {
+        UpdateMeleeParameters();
+        UpdateRangedParameters();
+    }
+}
+
+void AnimationController::UpdateMeleeParameters() {
+    Engine::Animator& animator = *MainAnimator;
+    const Game::AttackState& attack = *input.AttackState;
+    if (attack.MeleeAttackState == MeleeAttackState::None) {
+        if (meleePerformed) {
+            animator.SetBool(animatorHashes.DoMelee, false);
+            meleePerformed = false;
+        }
+        return;
+    }
+    if (!SmashPrefab || HasRobotInFront()) {
+        meleePerformed = true;
+        animator.SetBool(animatorHashes.DoMelee, true);
+        animator.SetFloat(animatorHashes.MeleeWeaponAttackSpeed, meleeWeaponAttackSpeedMultipler);
+        animator.SetInt(animatorHashes.Melee, int(attack.MeleeAttackState));
+        animator.SetInt(animatorHashes.MeleeWeaponType, int(attack.MeleeWeaponType));
+    } else {
+        useIKLook = false;
+        animator.SetBool(animatorHashes.DoMelee, false);
+        animator.SetBool("DoSmash", true);
+    }
+}
+
+void AnimationController::UpdateRangedParameters() {
+    Engine::Animator& animator = *MainAnimator;
+    const Game::AttackState& attack = *input.AttackState;
+    const bool recharge = attack.RangedAttackState == RangedAttackState::Recharge;
+    const bool shoot = attack.RangedAttackState == RangedAttackState::Shoot;
+    if (shoot) lastShootTime = Engine::Time::Now();
+    animator.SetBool(animatorHashes.RangedWeaponShoot, shoot);
+    animator.SetInt(animatorHashes.RangedWeaponType, int(attack.RangedWeaponType));
+    animator.SetBool(animatorHashes.RangedWeaponRecharge, recharge);
+}
+
+bool AnimationController::HasRobotInFront() const {
+    const Engine::Transform& body = GetTransform();
+    float raise = player ? Engine::Math::Length(player->NPCShootVectorOffset()) : 0;
+    Engine::RaycastHit hit;
+    if (!Engine::Physics::Raycast(body.Position() + Engine::Math::Up * raise, body.Forward(), hit, 4)) return false;
+    const Engine::SceneObject* object = hit.Object();
+    return object && (object->CompareTag("Player") || object->CompareTag("Robot"));
+}
+
+void AnimationController::Smash() {
+    if (!SmashPrefab || !PoolManager::Exists()) return;
+    const Engine::Transform& body = GetTransform();
+    Engine::Vec3 at =
+        body.Position() + body.Right() * SmashOffset.x + body.Up() * SmashOffset.y + body.Forward() * SmashOffset.z;
+    PoolManager::Instance().GetFromPool(*SmashPrefab, at, body.Rotation());
+}
+
+void AnimationController::ClimbEnd() {
+    animState = defAnimState;
+    if (rbody) rbody->SetUseGravity(true);
+    if (capsule) capsule->SetEnabled(true);
+}
+
+void AnimationController::SetHasWall(bool wall) { _hasWall = wall; }
+
+bool AnimationController::CanShootInCurrentState() const {
+    if (ropeIsActive || animState == AnimState::WallClimb) return false;
+    return isSuperFlying || PlayerSwimming() || animOnGround;
+}
+
+// As the game has it, the speed knock-down runs only during a get-in or get-out.
+bool AnimationController::NeedSpeedCheckInCurrentState() const {
+    return !isSuperFlying && !useSuperheroLandings && !useRope && animOnGround && isGetinOutState;
+}
+
+bool AnimationController::NeedCollisionCheckInCurrentState() const {
+    if (ropeIsActive || _gliding) return false;
+    return !(isSuperFlying && RDCollInvulOnFly);
+}
+
+Engine::RigidBody* AnimationController::Body() const { return rbody.Get(); }
+
+bool AnimationController::PlayerSwimming() const { return player && player->IsSwiming; }
+bool AnimationController::PlayerDrowning() const { return player && player->IsDrowning; }
+bool AnimationController::PlayerIsRobot() const { return player && player->IsTransformer; }
+float AnimationController::BodyMass() const {
+    Engine::RigidBody* body = player ? player->MainRigidbody() : rbody.Get();
+    return body ? body->Mass() : 0;
+}
+
+} // namespace Game::Character::CharacterController

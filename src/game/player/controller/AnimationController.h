@@ -1,0 +1,246 @@
+#pragma once
+// The locomotion and animation of a humanoid body. Each fixed step its owner hands it one movement request
+// through Move; the controller turns it into a locomotion state, a velocity, a capsule shape, a heading and
+// the animator's parameters, and takes the animator's root motion (which alone moves the body on the ground
+// and in water) and its IK pass. The abilities of the player's body hang off the same step.
+
+#include "engine/core/Event.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/Component.h"
+#include "game/player/controller/AnimatorHashes.h"
+
+#include <functional>
+
+namespace Engine {
+class Animator;
+class CapsuleCollider;
+class Collider;
+class PhysicsMaterial;
+class RigidBody;
+} // namespace Engine
+
+namespace Game {
+struct AttackState;
+class WeaponController;
+namespace Character {
+class Player;
+class SurfaceSensor;
+} // namespace Character
+} // namespace Game
+
+namespace Game::Character::CharacterController {
+
+class LookIKWeightContainer;
+
+enum class AnimState {
+    Move = 0,
+    MoveAim = 1,
+    Crouch = 2,
+    Death = 3,
+    Obstacle = 4,
+    Jump = 5,
+    WallClimb = 6,
+    GetInOutVehicle = 7,
+    Fly = 8,
+    FlyAim = 9
+};
+
+/// Tuning that rarely changes between bodies.
+struct AdvancedSettings {
+    float stationaryTurnSpeed = 180; ///< degrees per second per unit of turn, standing
+    float movingTurnSpeed = 360;     ///< the same at full forward speed
+    float crouchHeightFactor = 0.6f; ///< of the capsule's height
+    float FlyHeightFactor = 1.2f;
+    float autoTurnThresholdAngle = 100; ///< degrees off the look point before a standing body turns to it
+    float autoTurnSpeed = 2;
+    Engine::Ref<Engine::PhysicsMaterial> zeroFrictionMaterial, highFrictionMaterial;
+    float jumpRepeatDelayTime = 0.25f; ///< seconds on the ground before the next jump
+    float runCycleLegOffset = 0.2f;    ///< of a cycle, for the leading leg
+    Engine::LayerMask GroundLayerMask = Engine::LayerMask::All();
+    float groundStickyEffect = 1; ///< metres per second of pull onto the ground
+    float DefaultSpeedMult = 1;   ///< "GroundedSpeedMultiplier" of a robot body
+    float UnderWaterSpeedMult = 0.5f;
+
+    static void Describe(Engine::Fields& fields);
+};
+
+class AnimationController : public Engine::Component {
+public:
+    /// One step's movement request.
+    struct Input {
+        Engine::Vec3 camMove{0};   ///< world direction relative to the camera, length at most 1
+        Engine::Vec3 inputMove{0}; ///< raw stick: x strafe, y forward
+        Engine::Vec3 lookPos{0};   ///< world point to look and aim at
+        bool crouch = false, jump = false, die = false, reset = false;
+        bool smoothAimRotation = false, aimTurn = false, sprint = false, shootRope = false, fly = false;
+        Game::AttackState* AttackState = nullptr; ///< the body's attack snapshot; must be set
+    };
+
+    static constexpr float ExitTimeMultipler = 0.7f;
+    static constexpr int BaseLayer = 0;
+
+    static void Describe(Engine::Fields& fields);
+
+    // Tuning
+    float jumpPower = 12; ///< metres per second upward
+    float airSpeed = 6;   ///< metres per second of a jump and of air steering
+    float airControl = 2; ///< per second
+    float gravityMultiplier = 1;
+    float moveToSprintMultiplier = 0.8f; ///< of the request when not sprinting
+    float moveSpeedMultiplier = 1;       ///< of root-motion ground speed
+    float animSpeedMultiplier = 1;
+    AdvancedSettings advancedSettings;
+    bool useGravityMults = false;
+    float jumpGravityMultiplier = 1, fallGravityMultiplier = 1;
+    float MaxFallSpeed = 110;  ///< metres per second
+    float jumpToFallSpeed = 3; ///< metres per second downward at which a jump becomes a fall
+    bool useIKLook = true;
+    bool DebugLog = false;
+    Engine::Ref<Engine::SceneObject> SmashPrefab;
+    Engine::Vec3 SmashOffset{0, 0, 1}; ///< metres along the body's right, up and forward
+    Engine::Ref<LookIKWeightContainer> WeightContainer;
+    Engine::Ref<Engine::SceneObject> CharacterModel; ///< the visible model under the body
+    Engine::Ref<Character::SurfaceSensor> SurfaceSensor;
+    Engine::Ref<Engine::Animator> MainAnimator;
+    bool useSuperheroLandings = false;
+    bool KeepFlyingAfterRagdoll = true;
+    float MaxHigh = 100;             ///< metres, the flight ceiling
+    float OverHighDamagePerTic = 25; ///< health per second above it
+
+    // Switches of the abilities, set by their items.
+    bool UseSuperFly = false;
+    bool useRope = false;
+    bool UseRopeWhileFlying = false;
+    bool EnableClimbWalls = false;
+    bool RDExpInvulOnFly = false, RDCollInvulOnFly = false;
+
+    /// Called with the body-local velocity from just before touch-down.
+    std::function<void(Engine::Vec3)> OnFallImpactCallback;
+    Engine::Event<> JumpEvent;
+
+    /// Full set-up; the player's initialiser calls it first of the body's components.
+    void Initialization();
+    void InicializeWithoutDestroyChildAnimator() { ComponentInitialize(); }
+    void ComponentInitialize();
+    void SetUpAnimator();
+    void SetAnimator(Engine::Animator* animator);
+    /// Re-reads the speeds that the player's stats drive.
+    void UpdatePlayerStats();
+
+    /// The whole step; the owner calls it every fixed step.
+    void Move(const Input& request);
+    /// Forgets the locomotion state and runs one step with the stored request.
+    void Reset();
+
+    void SetCapsuleToVertical();
+    void SetCapsuleToHorizontal();
+    bool ShouldStickToTheGround() const;
+    bool CanJump();
+
+    // Queries
+    AnimState CurAnimState() const { return animState; }
+    bool IsWallClimbing() const { return animState == AnimState::WallClimb; }
+    bool IsRopeFlying() const { return ropeIsActive; }
+    bool IsGliding() const { return _gliding; }
+    void SetGliding(bool gliding) { _gliding = gliding; }
+    bool IsSuperFlying() const { return isSuperFlying; }
+    bool FlyNearWalls() const { return flyNearWalls; }
+    bool IsGettingInOrOut() const { return isGetinOutState; }
+    bool IsAming() const { return isAiming; }
+    bool AnimOnGround() const { return animOnGround; }
+    float GetForwardAmount() const { return forwardAmount; }
+    float GetStrafeAmount() const { return strafeAmount; }
+    Engine::Vec2 SpeedMults() const { return {moveSpeedMultiplier, animSpeedMultiplier}; }
+    void SetSpeedMults(Engine::Vec2 mults) {
+        moveSpeedMultiplier = mults.x;
+        animSpeedMultiplier = mults.y;
+    }
+    float AirSpeed() const { return airSpeed; }
+    void SetAirSpeed(float speed) { airSpeed = speed; }
+    Engine::Transform* LookTarget() const { return lookTarget.Get(); }
+    void SetLookTarget(Engine::Transform* target) { lookTarget = target; }
+    bool CanStartSuperFly() const { return animState != AnimState::WallClimb && !ropeIsActive; }
+    bool CanShootInCurrentState() const;
+    bool NeedSpeedCheckInCurrentState() const;
+    bool NeedCollisionCheckInCurrentState() const;
+    bool hasWall() const { return _hasWall; }
+    void SetHasWall(bool wall);
+    Engine::RigidBody* Body() const;
+    float DefaultDrag() const { return defaultDrag; }
+    const Input& CurrentInput() const { return input; }
+
+    /// Clip events.
+    void Smash();
+    void ClimbEnd();
+
+private:
+    void OnFixedStep() override { ++FUCounts; }
+    void OnAnimatorMove() override;
+    void OnAnimatorIK(int layer) override;
+
+    // The step (AnimationController.cpp)
+    void UpdateAnimState();
+    void UpdateAnimator();
+    void UpdateMeleeParameters();
+    void UpdateRangedParameters();
+    bool HasRobotInFront() const;
+
+    // Ground and air (AnimationControllerLocomotion.cpp)
+    void ConvertMoveInput();
+    void TurnTowardsCameraForward();
+    void ScaleCapsule();
+    void ApplyExtraTurnRotation();
+    void AnimOnGroundCheck();
+    void StickToTheGround();
+    void SetFriction();
+    void HandleGroundedVelocities();
+    void HandleAirborneVelocities();
+
+    // What the step reads of the player's body; false on a body without one.
+    bool PlayerSwimming() const;
+    bool PlayerDrowning() const;
+    bool PlayerIsRobot() const;
+    float BodyMass() const;
+
+    Engine::Ref<Engine::Transform> lookTarget;
+    Engine::Ref<Game::WeaponController> weaponController;
+    Engine::Ref<Engine::RigidBody> rbody;
+    Engine::Ref<Engine::Collider> coll;
+    Engine::Ref<Engine::CapsuleCollider> capsule;
+    Engine::Ref<Character::Player> player;
+    Engine::Ref<Engine::Transform> cameraTransform;
+    bool isPlayer = false;
+
+    Input input;
+    AnimatorHashes animatorHashes;
+    AnimState animState = AnimState::Move;
+    AnimState defAnimState = AnimState::Move;
+    float originalHeight = 2;
+    double lastAirTime = 0;
+    float forwardAmount = 0, turnAmount = 0, strafeAmount = 0;
+    int turnAnimMult = 1;
+    Engine::Vec3 lookPos{0};
+    Engine::Vec3 velocity{0};
+    Engine::Vec3 prevFallVelocity{0};
+    float FUCounts = 0;
+    bool animOnGround = true;
+    bool isAiming = false;
+    bool meleePerformed = false;
+    bool isGetinOutState = false;
+    bool tweakStart = false;
+    float meleeWeaponAttackSpeedMultipler = 1;
+    float defaultDrag = 1;
+    int SimpleObjectsLH = -1, ComplexObjectsLH = -1, SmallDynamicLH = -1;
+    double lastShootTime = 0;
+
+    // Ability state; the abilities that drive it hang off the same step.
+    bool isSuperFlying = false;
+    bool ropeIsActive = false;
+    bool _gliding = false;
+    bool _hasWall = false;
+    bool flyNearWalls = false;
+    bool reverseTurn = false;
+    float ClimbingForwardSpeed = 3; ///< metres per second into the wall
+};
+
+} // namespace Game::Character::CharacterController

@@ -1,0 +1,84 @@
+#include "game/player/sensors/SurfaceSensor.h"
+
+#include "engine/physics/Collider.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "game/framework/quality/UnderwaterEffect.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerDieManager.h"
+
+namespace Game::Character {
+
+static const bool registered = Engine::Register<SurfaceSensor>();
+
+void SurfaceSensor::Describe(Engine::Fields& fields) {
+    WaterSensor::Describe(fields);
+    fields.Add("PSS_DebugLog", &SurfaceSensor::PSS_DebugLog)
+        .Add("SurfaceLayerMask", &SurfaceSensor::SurfaceLayerMask)
+        .Add("TransformPositionOffset", &SurfaceSensor::TransformPositionOffset)
+        .Add("CheckingRayLenght", &SurfaceSensor::CheckingRayLenght);
+}
+
+void SurfaceSensor::OnWake() {
+    WaterSensor::OnWake();
+    groundHeight = waterHeight;
+    surfaceRaycastHits.reserve(MaxHits);
+}
+
+void SurfaceSensor::CheckSurface() {
+    WaterSensor::CheckSurface();
+    Engine::Vec3 origin = GetTransform().Position() + TransformPositionOffset;
+    int count =
+        Engine::Physics::RaycastAll(origin, Engine::Math::Down, currentHits, CheckingRayLenght, SurfaceLayerMask);
+    surfaceRaycastHits.assign(currentHits.begin(), currentHits.begin() + count);
+    currSurfaceStatePack.AboveGround = false;
+    currSurfaceStatePack.AboveWater = false;
+    bool inWater = currSurfaceStatePack.InWater;
+    bool firstWater = true, firstGround = true;
+    for (const Engine::RaycastHit& hit : surfaceRaycastHits) {
+        const Engine::SceneObject* object = hit.Object();
+        if (!object || hit.Collider.Get() == sensorCollider.Get()) continue;
+        if (object->Layer() == WaterLayerNumber()) {
+            if (!inWater) {
+                waterHeight = firstWater ? hit.Point.y : std::max(waterHeight, hit.Point.y);
+                firstWater = false;
+            }
+            currSurfaceStatePack.AboveWater = true;
+        } else {
+            groundHeight = firstGround ? hit.Point.y : std::max(groundHeight, hit.Point.y);
+            firstGround = false;
+            currSurfaceStatePack.AboveGround = true;
+        }
+    }
+    if (inWater) currSurfaceStatePack.AboveWater = false;
+}
+
+} // namespace Game::Character
+
+namespace Game::Character {
+
+static const bool playerSensorRegistered = Engine::Register<PlayerSurfaceSensor>();
+
+void PlayerSurfaceSensor::Describe(Engine::Fields& fields) {
+    SurfaceSensor::Describe(fields);
+    fields.Add("player", &PlayerSurfaceSensor::player);
+}
+
+void PlayerSurfaceSensor::Init() {
+    WaterSensor::Init();
+    if (player)
+        if (PlayerDieManager* deaths = PlayerDieManager::Instance())
+            deaths->PlayerResurrectEvent = [self = Engine::Ref<PlayerSurfaceSensor>(this)](float time) {
+                if (self) self->OnResurrect(time);
+            };
+}
+
+void PlayerSurfaceSensor::OnResurrect(float) { CheckWaterTriggers(); }
+
+void PlayerSurfaceSensor::OnFixedStep() {
+    SurfaceSensor::OnFixedStep();
+    if (UnderwaterEffect* effect = UnderwaterEffect::Instance(); effect && (AboveWater() || InWater()))
+        effect->SetDepth(waterHeight);
+}
+
+} // namespace Game::Character

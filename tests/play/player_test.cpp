@@ -1,0 +1,97 @@
+#include "support/Playtest.h"
+
+#include "engine/physics/Physics.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerDieManager.h"
+#include "game/player/PlayerManager.h"
+#include "game/player/controller/AnimationController.h"
+
+using namespace Engine;
+using namespace Testing;
+using Game::Character::Player;
+using Game::Character::PlayerManager;
+
+namespace {
+
+class PlayerPlaytest : public Playtest {
+protected:
+    void StartInWorld() {
+        Start("Game", {1280, 720});
+        ASSERT_NE(PlayerManager::Instance(), nullptr);
+        player = PlayerManager::Instance()->Player.Get();
+        ASSERT_NE(player, nullptr);
+        ASSERT_TRUE(RunUntil([&] { return player->AnimController()->AnimOnGround(); }, std::chrono::seconds(5)));
+    }
+    /// Puts the body `height` above the ground under (x, z) and returns the ground's height there.
+    float PlaceAbove(float x, float z, float height) {
+        RaycastHit hit;
+        EXPECT_TRUE(Physics::Raycast({x, 200, z}, Math::Down, hit, 400, Layers::Mask({"Terrain", "SimpleStaticObject"}),
+                                     TriggerInteraction::Ignore));
+        player->GetTransform().SetPosition(hit.Point + Vec3(0, height, 0));
+        player->Get<RigidBody>()->SetVelocity(Vec3(0));
+        return hit.Point.y;
+    }
+    Player* player = nullptr;
+};
+
+TEST_F(PlayerPlaytest, TheHeroStandsOnTheStreetWhereTheGameStarts) {
+    StartInWorld();
+    Seconds(2);
+    Vec3 at = player->GetTransform().Position();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(at + Vec3(0, 1, 0), Math::Down, hit, 3, Layers::Mask({"Terrain"}),
+                                 TriggerInteraction::Ignore));
+    EXPECT_NEAR(at.y, hit.Point.y, 0.1f) << "the feet rest on the ground";
+    EXPECT_TRUE(player->AnimController()->AnimOnGround());
+    EXPECT_FALSE(player->IsSwiming);
+    EXPECT_FLOAT_EQ(player->Health.Current, player->Health.Max);
+    Screenshot("player-start");
+}
+
+TEST_F(PlayerPlaytest, AFallFromARoofHurtsAndKnocksTheHeroDownOnce) {
+    StartInWorld();
+    Seconds(6); // landings in the first seconds after loading are soft on the camera only
+    float ground = PlaceAbove(-20, 40, 12);
+    float before = player->Health.Current;
+    ASSERT_TRUE(RunUntil([&] { return !player->AnimController()->AnimOnGround(); }, std::chrono::seconds(1)));
+    ASSERT_TRUE(
+        RunUntil([&] { return player->AnimController()->AnimOnGround() || !player->Owner().ActiveInHierarchy(); },
+                 std::chrono::seconds(4)));
+    Frames(2);
+    float lost = before - player->Health.Current;
+    EXPECT_GE(lost, 17.0f);
+    EXPECT_LE(lost, 29.0f);
+    EXPECT_FALSE(player->Dead);
+    EXPECT_GT(player->GetTransform().Position().y, ground - 0.5f);
+}
+
+TEST_F(PlayerPlaytest, ASwimmerFloatsBelowTheSurfaceAndTiresThenDrownsAndWakesAtAPort) {
+    StartInWorld();
+    // Out in the sea south of the harbour.
+    player->GetTransform().SetPosition({40, -2, -360});
+    player->Get<RigidBody>()->SetVelocity(Vec3(0));
+    ASSERT_TRUE(RunUntil([&] { return player->IsSwiming; }, std::chrono::seconds(3)));
+    Seconds(2);
+    EXPECT_NEAR(player->GetTransform().Position().y, -1.2f - 1.6f, 0.15f) << "afloat 1.6 below the surface";
+    float stamina = player->stats.stamina.Current;
+    Seconds(5);
+    EXPECT_NEAR(stamina - player->stats.stamina.Current, 0.4f * 5, 0.2f);
+    bool died = false;
+    Game::Character::PlayerDieManager::Instance()->PlayerDiedEvent.Add(*player, [&](float) { died = true; });
+    player->stats.stamina.Set(0);
+    float health = player->Health.Current;
+    Seconds(1);
+    EXPECT_NEAR(health - player->Health.Current, player->Health.Max / 10, 1.5f) << "a tenth of the maximum a second";
+    ASSERT_TRUE(RunUntil([&] { return died; }, std::chrono::seconds(15)));
+    ASSERT_TRUE(RunUntil([&] { return !player->Dead; }, std::chrono::seconds(5)));
+    Vec3 port = World::Current().FindObject("Port1")->GetTransform().Position();
+    EXPECT_LT(Math::Distance(player->GetTransform().Position(), port), 2.0f) << "the nearest port takes the swimmer";
+    EXPECT_FLOAT_EQ(player->Health.Current, player->Health.Max);
+    EXPECT_NEAR(player->stats.stamina.Current, player->stats.stamina.Max, 0.1f);
+}
+
+} // namespace
