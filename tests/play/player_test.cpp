@@ -3,6 +3,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "game/player/Player.h"
@@ -19,12 +20,18 @@ namespace {
 
 class PlayerPlaytest : public Playtest {
 protected:
+    /// Boots into the world and waits for the hero to stand there (the world may be loaded afresh once).
     void StartInWorld() {
         Start("Game", {1280, 720});
-        ASSERT_NE(PlayerManager::Instance(), nullptr);
-        player = PlayerManager::Instance()->Player.Get();
-        ASSERT_NE(player, nullptr);
-        ASSERT_TRUE(RunUntil([&] { return player->AnimController()->AnimOnGround(); }, std::chrono::seconds(5)));
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                PlayerManager* players = PlayerManager::Instance();
+                player = players ? players->Player.Get() : nullptr;
+                return player && player->AnimController() && player->AnimController()->AnimOnGround() &&
+                       Time::LevelTime() > 1;
+            },
+            std::chrono::seconds(20)))
+            << "the hero never stood in the world";
     }
     /// Puts the body `height` above the ground under (x, z) and returns the ground's height there.
     float PlaceAbove(float x, float z, float height) {
@@ -35,7 +42,7 @@ protected:
         player->Get<RigidBody>()->SetVelocity(Vec3(0));
         return hit.Point.y;
     }
-    Player* player = nullptr;
+    Ref<Player> player;
 };
 
 TEST_F(PlayerPlaytest, TheHeroStandsOnTheStreetWhereTheGameStarts) {
