@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/Ui.h"
+#include "game/camera/CameraManager.h"
 #include "game/combat/EntityManager.h"
 #include "game/combat/FactionsManager.h"
 #include "game/combat/weapons/Weapon.h"
@@ -71,7 +72,12 @@ void TargetManager::OnStart() {
     started_ = true;
 }
 
-Engine::Camera* TargetManager::ViewCamera() const { return Camera ? Camera.Get() : Engine::Camera::Main(); }
+Engine::Camera* TargetManager::ViewCamera() const {
+    if (Camera) return Camera.Get();
+    if (CameraManager* cameras = CameraManager::Instance(); cameras && cameras->ViewCamera)
+        return cameras->ViewCamera.Get();
+    return Engine::Camera::Main();
+}
 
 float TargetManager::FarClip() const {
     Engine::Camera* camera = ViewCamera();

@@ -49,7 +49,7 @@ public:
     bool MoveCrosshair = true;
     bool ColorCrosshair = true;
     Engine::Ref<Engine::Transform> AutoAimTarget;
-    Engine::Ref<Engine::Camera> Camera; ///< the main camera when unset
+    Engine::Ref<Engine::Camera> Camera; ///< the camera manager's, else the main camera, when unset
     Engine::Vec3 HumanoidWeaponHoldPosition{0, 1, 0};
 
     /// The registered manager, or null.
