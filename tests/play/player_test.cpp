@@ -101,4 +101,19 @@ TEST_F(PlayerPlaytest, ASwimmerFloatsBelowTheSurfaceAndTiresThenDrownsAndWakesAt
     EXPECT_NEAR(player->stats.stamina.Current, player->stats.stamina.Max, 0.1f);
 }
 
+TEST_F(PlayerPlaytest, TheKeysRunTheHeroThroughTheStreets) {
+    StartInWorld();
+    Seconds(1);
+    Vec3 from = player->GetTransform().Position();
+    PressKey("W");
+    Seconds(3);
+    Screenshot("player-running");
+    ReleaseKey("W");
+    Seconds(1);
+    Vec3 to = player->GetTransform().Position();
+    float travelled = Math::Length(Vec3(to.x - from.x, 0, to.z - from.z));
+    EXPECT_GT(travelled, 4.0f) << "three seconds of running";
+    EXPECT_TRUE(player->AnimController()->AnimOnGround());
+}
+
 } // namespace
