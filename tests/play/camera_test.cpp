@@ -1,6 +1,7 @@
 #include "support/Playtest.h"
 
 #include "engine/assets/SceneLoading.h"
+#include "engine/assets/Templates.h"
 #include "engine/input/InputRegistry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
@@ -28,7 +29,7 @@ namespace Modes = Game::Character::Modes;
 
 namespace {
 
-/// The world scene with a person-sized box tagged "Player" standing at the start, which the camera follows.
+/// The world scene with the hero, tagged "Player", standing at the start; the camera follows the hero.
 class CameraPlaytest : public Playtest {
 protected:
     void Enter() {
@@ -37,21 +38,14 @@ protected:
         SceneLoading::Load("Game", LoadMode::Single);
         WaitForScene("Game");
         Seconds(3.2);
-        hero = &SceneObject::Create("Hero");
+        hero = Templates::Spawn("people/Hero");
+        ASSERT_NE(hero, nullptr);
         hero->SetTag("Player");
         RaycastHit ground;
         Vec3 start{-20, 60, 40};
         ASSERT_TRUE(Physics::Raycast(start, Math::Down, ground, 100, Layers::Mask({"Terrain"})));
         hero->GetTransform().SetPosition(ground.Point);
         hero->GetTransform().SetEuler({0, 90, 0}); // down the street, facing +x
-        SceneObject& body = SceneObject::Create("Body", &hero->GetTransform());
-        body.SetTag("Player");
-        body.GetTransform().SetLocalPosition({0, 0.9f, 0});
-        body.GetTransform().SetLocalScale({0.45f, 1.8f, 0.25f});
-        auto& renderer = body.Add<MeshRenderer>();
-        renderer.SharedMesh = MeshLibrary::Get("Box");
-        renderer.SetMaterial(Material::Make(Color::Hex(0x2EC4B6)));
-        body.Add<BoxCollider>();
         manager = CameraManager::Instance();
         ASSERT_NE(manager, nullptr);
         manager->SetCameraTarget(&hero->GetTransform());
