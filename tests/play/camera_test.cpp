@@ -1,7 +1,6 @@
 #include "support/Playtest.h"
 
 #include "engine/assets/SceneLoading.h"
-#include "engine/assets/Templates.h"
 #include "engine/input/InputRegistry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
@@ -12,6 +11,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "game/camera/CameraManager.h"
 #include "game/camera/collision/TransparencyManager.h"
 #include "game/camera/effects/EffectManager.h"
@@ -29,7 +29,7 @@ namespace Modes = Game::Character::Modes;
 
 namespace {
 
-/// The world scene with the hero, tagged "Player", standing at the start; the camera follows the hero.
+/// The world scene with its hero, tagged "Player", standing at the start; the camera follows the hero.
 class CameraPlaytest : public Playtest {
 protected:
     void Enter() {
@@ -38,13 +38,9 @@ protected:
         SceneLoading::Load("Game", LoadMode::Single);
         WaitForScene("Game");
         Seconds(3.2);
-        hero = Templates::Spawn("people/Hero");
-        ASSERT_NE(hero, nullptr);
-        hero->SetTag("Player");
-        RaycastHit ground;
-        Vec3 start{-20, 60, 40};
-        ASSERT_TRUE(Physics::Raycast(start, Math::Down, ground, 100, Layers::Mask({"Terrain"})));
-        hero->GetTransform().SetPosition(ground.Point);
+        auto players = Game().GetWorld().FindWithTag("Player");
+        ASSERT_FALSE(players.empty()) << "the world scene has its hero";
+        hero = players.front();
         hero->GetTransform().SetEuler({0, 90, 0}); // down the street, facing +x
         manager = CameraManager::Instance();
         ASSERT_NE(manager, nullptr);
