@@ -8,6 +8,7 @@
 #include "game/combat/FactionsManager.h"
 #include "game/combat/weapons/Weapon.h"
 #include "game/damage/HitEntity.h"
+#include "game/player/Human.h"
 #include "game/player/combo/ComboEffects.h"
 #include "game/player/combo/SpecialWeaponComboController.h"
 #include "game/player/values/LevelManager.h"
@@ -186,6 +187,25 @@ TEST_F(ComboTest, ExperienceAndHealthCombosGrowWithTheStreakUpToTheirCaps) {
     player->Health.Set(50);
     health.StartEffect(info);
     EXPECT_FLOAT_EQ(player->Health.Current, 100);
+}
+
+TEST_F(ComboTest, AKnockDownImmunityBuffReleasesExactlyTheRequestsItMade) {
+    Human& body = SceneObject::Create("Body").Add<Human>();
+    body.Faction = Faction::Player;
+    EntityManager::Instance().RegisterPlayer(body);
+    body.SetRDExpInvul(true); // the body's own immunity, from an item
+    auto& buff = SceneObject::Create("Buff").Add<ImuneToFallCombo>();
+    buff.CollisionInvul = buff.ExplosionInvul = true;
+    buff.MaxStacks = 3;
+    Frames(1);
+    for (int kill = 0; kill < 3; ++kill) buff.StartEffect();
+    EXPECT_TRUE(body.RDFullInvul());
+    buff.StopEffect();
+    buff.StopEffect(); // a second stop holds nothing to release
+    EXPECT_FALSE(body.RDCollInvul());
+    EXPECT_TRUE(body.RDExpInvul()) << "the item's request stays";
+    body.SetRDExpInvul(false);
+    EXPECT_FALSE(body.RDExpInvul());
 }
 
 } // namespace

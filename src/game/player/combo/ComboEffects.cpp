@@ -3,7 +3,9 @@
 #include "game/combat/EntityManager.h"
 #include "game/combat/weapons/Weapon.h"
 #include "game/damage/HitEntity.h"
+#include "game/player/Human.h"
 #include "game/player/combo/SpecialWeaponComboController.h"
+#include "game/player/controller/AnimationController.h"
 #include "game/player/values/LevelManager.h"
 
 #include <algorithm>
@@ -13,10 +15,12 @@ namespace Game::Character {
 
 static const bool registered = Engine::Register<DamageBurstCombo>() && Engine::Register<DefenceBurstCombo>() &&
                                Engine::Register<ExperienceBurstCombo>() && Engine::Register<HPRegenCombo>() &&
-                               Engine::Register<EnrageCombo>();
+                               Engine::Register<EnrageCombo>() && Engine::Register<SpeedBurstCombo>() &&
+                               Engine::Register<ImuneToFallCombo>();
 
 namespace {
 HitEntity* CurrentPlayer() { return EntityManager::Instance().CurrentPlayer(); }
+Human* CurrentBody() { return dynamic_cast<Human*>(CurrentPlayer()); }
 } // namespace
 
 void DamageBurstCombo::Describe(Engine::Fields& fields) {
@@ -83,6 +87,62 @@ void HPRegenCombo::Describe(Engine::Fields& fields) {
 void HPRegenCombo::StartEffect(const ComboManager::ComboInfo& info) {
     float share = std::min(PerKillHPRegen * float(info.ComboMultiplier), MaxAdditionalHPRegen);
     if (HitEntity* player = CurrentPlayer()) player->Health.Current += share * player->Health.Max;
+}
+
+void SpeedBurstCombo::Describe(Engine::Fields& fields) {
+    BaseComboEffect::Describe(fields);
+    fields.Add("SpeedPercentPerStack", &SpeedBurstCombo::SpeedPercentPerStack);
+}
+
+void SpeedBurstCombo::AddStackEffect() {
+    // The speeds are taken when the buff begins, from the body in use then, and given back to that body.
+    if (!controller) {
+        Human* body = CurrentBody();
+        controller = body ? body->AnimController() : nullptr;
+        if (!controller) return;
+        originalSpeedMults = controller->SpeedMults();
+        originalAirSpeed = controller->AirSpeed();
+    }
+    float factor = 1 + SpeedPercentPerStack * float(currStacks) / 100;
+    controller->SetSpeedMults(originalSpeedMults * factor);
+    controller->SetAirSpeed(originalAirSpeed * factor);
+}
+
+void SpeedBurstCombo::ClearStacksEffects() {
+    if (auto* body = controller.Get()) {
+        body->SetSpeedMults(originalSpeedMults);
+        body->SetAirSpeed(originalAirSpeed);
+    }
+    controller.Reset();
+}
+
+void ImuneToFallCombo::Describe(Engine::Fields& fields) {
+    BaseComboEffect::Describe(fields);
+    fields.Add("CollisionInvul", &ImuneToFallCombo::CollisionInvul)
+        .Add("ExplosionInvul", &ImuneToFallCombo::ExplosionInvul);
+}
+
+void ImuneToFallCombo::AddStackEffect() {
+    if (!holder) holder = CurrentBody();
+    Human* body = holder.Get();
+    if (!body) return;
+    if (CollisionInvul) {
+        body->SetRDCollInvul(true);
+        ++collisionRequests;
+    }
+    if (ExplosionInvul) {
+        body->SetRDExpInvul(true);
+        ++explosionRequests;
+    }
+}
+
+void ImuneToFallCombo::ClearStacksEffects() {
+    if (Human* body = holder.Get()) {
+        for (; collisionRequests > 0; --collisionRequests) body->SetRDCollInvul(false);
+        for (; explosionRequests > 0; --explosionRequests) body->SetRDExpInvul(false);
+    }
+    collisionRequests = explosionRequests = 0;
+    holder.Reset();
 }
 
 } // namespace Game::Character

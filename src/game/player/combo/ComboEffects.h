@@ -11,6 +11,11 @@ class Weapon;
 
 namespace Game::Character {
 
+class Human;
+namespace CharacterController {
+class AnimationController;
+}
+
 /// The linked weapon of the controller on the same object hits harder by a share per stack.
 class DamageBurstCombo : public BaseComboEffect {
 public:
@@ -66,6 +71,41 @@ public:
 
     void StartEffect(const ComboManager::ComboInfo& info) override;
     void StopEffect(const ComboManager::ComboInfo&) override {}
+};
+
+/// The player moves faster on the ground, in the air and on walls by a share per stack.
+class SpeedBurstCombo : public BaseComboEffect {
+public:
+    static void Describe(Engine::Fields& fields);
+
+    float SpeedPercentPerStack = 10;
+
+protected:
+    void AddStackEffect() override;
+    void ClearStacksEffects() override;
+
+private:
+    Engine::Ref<CharacterController::AnimationController> controller;
+    Engine::Vec2 originalSpeedMults{1};
+    float originalAirSpeed = 0;
+};
+
+/// Keeps the player on their feet under collisions, explosions or both: one request per stack, each
+/// released again when the buff ends.
+class ImuneToFallCombo : public BaseComboEffect {
+public:
+    static void Describe(Engine::Fields& fields);
+
+    bool CollisionInvul = false;
+    bool ExplosionInvul = false;
+
+protected:
+    void AddStackEffect() override;
+    void ClearStacksEffects() override;
+
+private:
+    Engine::Ref<Human> holder; ///< the body the requests were made on
+    int collisionRequests = 0, explosionRequests = 0;
 };
 
 /// Only the timer and the visual effect.

@@ -9,6 +9,7 @@
 #include "game/damage/HitEntity.h"
 #include "game/framework/Registered.h"
 #include "game/framework/quality/QualityManager.h"
+#include "game/player/PlayerDieManager.h"
 
 #include <algorithm>
 
@@ -49,6 +50,8 @@ void ComboManager::OnDestroy() {
 void ComboManager::OnStart() {
     if (DebugLog) Engine::Log::Info("Combo manager started");
     EntityManager::Instance().PlayerKill.Add(this, &ComboManager::ComboCount);
+    if (PlayerDieManager* deaths = PlayerDieManager::Instance())
+        deaths->PlayerDiedEvent.Add(this, &ComboManager::OnPlayerDie);
     if (AutoCalculateMaxTime) {
         int pedestrians = QualityManager::CountPedestrians();
         MaxTimeBetweenKills = AutoCalculateMult * float(pedestrians > 0 ? WindowPedestrianBase / pedestrians : 0);

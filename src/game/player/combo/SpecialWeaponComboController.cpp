@@ -2,7 +2,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/Time.h"
+#include "game/combat/EntityManager.h"
 #include "game/combat/weapons/Weapon.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerDieManager.h"
 #include "game/player/combo/BaseBuff.h"
 
 namespace Game::Character {
@@ -28,6 +31,10 @@ void SpecialWeaponComboController::OnStart() {
         comboAllowed = false;
         if (DebugLog) Engine::Log::Error("{}: a weapon combo controller without a weapon", DebugName());
     }
+    if (PlayerDieManager* deaths = PlayerDieManager::Instance())
+        deaths->PlayerDiedEvent.Add(this, &SpecialWeaponComboController::OnPlayerDie);
+    if (auto* player = dynamic_cast<Player*>(EntityManager::Instance().CurrentPlayer()))
+        player->PlayerGetInOutVehicleEvent.Add(this, &SpecialWeaponComboController::OnPlayerEnterVehicle);
 }
 
 void SpecialWeaponComboController::OnDestroy() {

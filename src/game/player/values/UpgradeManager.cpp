@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "game/combat/EntityManager.h"
 #include "game/interface/TabViewController.h"
+#include "game/player/Player.h"
 #include "game/player/values/PlayerInfoManager.h"
 #include "game/player/values/StatsManager.h"
 
@@ -163,6 +164,7 @@ void UpgradeManager::RaiseStat(StatsMas& record) {
     int spent = StatsManager::GetStat(record.stat);
     PlayerInfoManager::SetUpgradePoints(int64_t(PlayerInfoManager::UpgradePoints()) - 1);
     StatsManager::SaveStat(record.stat, spent + 1);
+    if (auto* player = dynamic_cast<Player*>(EntityManager::Instance().CurrentPlayer())) player->UpdateStats(true);
     UpdateViews();
 }
 
