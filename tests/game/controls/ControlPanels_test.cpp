@@ -4,6 +4,7 @@
 #include "game/controls/Controls.h"
 #include "game/controls/panels/ControlPanel.h"
 #include "game/controls/panels/ControlsPanelManager.h"
+#include "game/controls/panels/VehiclePanels.h"
 #include "game/interface/MenuPanelManager.h"
 #include "game/vehicles/VehicleType.h"
 
@@ -125,6 +126,54 @@ TEST(ControlPanelsSetUp, TwoPanelsOfOneKindOrNoFirstPanelAreSetUpFaults) {
 
     auto& menu = hud.Add<MenuPanelManager>();
     EXPECT_EQ(Testing::ErrorsLoggedBy([&] { EXPECT_THROW(manager.GetControlPanel(menu), std::invalid_argument); }), 1u);
+    Testing::CheckLoggedErrors();
+}
+
+TEST(VehiclePanels, TheGetOutButtonWaitsForThePlayerToSitDown) {
+    Engine::World world;
+    EXPECT_THROW(TankControlPanel::Instance(), std::runtime_error);
+    Engine::SceneObject& hud = Engine::SceneObject::Create("Controls");
+    hud.SetActive(false);
+    auto panel = [&](const char* name, auto* kind, ControlsType type) {
+        using Kind = std::remove_pointer_t<decltype(kind)>;
+        Engine::SceneObject& object = Engine::SceneObject::Create(name, &hud.GetTransform());
+        Kind& made = object.Add<Kind>();
+        made.ControlsType = type;
+        return &made;
+    };
+    auto* character = panel("Character", (SubPanelsController*)nullptr, ControlsType::Character);
+    character->Owner().Add<Engine::Animator>();
+    auto* tank = panel("Tank", (TankControlPanel*)nullptr, ControlsType::Tank);
+    auto* copter = panel("Copter", (HelicopterControlPanel*)nullptr, ControlsType::Copter);
+    for (GetOutPanel* vehicle : std::initializer_list<GetOutPanel*>{tank, copter}) {
+        vehicle->GetOutButton = &Engine::SceneObject::Create("GetOutButton", &vehicle->GetTransform());
+        vehicle->GetOutButton->SetActive(false); // as authored: shown by the panel, not at start
+        vehicle->Owner().SetActive(false);
+    }
+    tank->GetInAnimationLength = 2;
+    hud.Add<MenuPanelManager>().FirstOpen = character->Owner().Get<Engine::Animator>();
+    hud.Add<ControlsPanelManager>();
+    hud.SetActive(true);
+    auto step = [&](float seconds) {
+        for (int i = 0; i < int(seconds * 60 + 0.5f); ++i) world.Frame(1 / 60.0f);
+    };
+    auto shown = [](GetOutPanel* vehicle) { return vehicle->GetOutButton->ActiveInHierarchy(); };
+
+    Controls::SetControlsByVehicle(VehicleType::Tank);
+    EXPECT_EQ(&TankControlPanel::Instance(), tank) << "registered once shown, for its gun";
+    EXPECT_FALSE(shown(tank)) << "hidden until the player sits";
+    step(1.9f);
+    EXPECT_FALSE(shown(tank));
+    step(0.2f);
+    EXPECT_TRUE(shown(tank));
+
+    Controls::SetControlsByVehicle(VehicleType::Copter);
+    step(4.9f);
+    EXPECT_FALSE(shown(copter)) << "the helicopter always waits five seconds";
+    step(0.2f);
+    EXPECT_TRUE(shown(copter));
+    Controls::SetControlsByType(ControlsType::Character);
+    EXPECT_FALSE(copter->GetOutButton->ActiveSelf());
     Testing::CheckLoggedErrors();
 }
 
