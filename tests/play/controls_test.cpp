@@ -1,5 +1,6 @@
 #include "support/Playtest.h"
 
+#include "engine/assets/SceneLoading.h"
 #include "engine/input/InputRegistry.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
@@ -8,6 +9,7 @@
 #include "game/controls/GameInput.h"
 #include "game/controls/InputManager.h"
 #include "game/controls/panels/ControlsPanelManager.h"
+#include "game/framework/profile/BaseProfile.h"
 #include "game/vehicles/VehicleType.h"
 
 #include <vector>
@@ -25,7 +27,10 @@ namespace {
 class ControlsPlaytest : public Playtest {
 protected:
     void StartPlaying(Engine::IVec2 size = {1280, 720}) {
-        Start("Game", size);
+        Start("Boot", size);
+        Game::BaseProfile::SetPerformanceDetected(true); // a measured device goes straight into the world
+        Engine::SceneLoading::Load("Game", Engine::LoadMode::Single);
+        WaitForScene("Game");
         Seconds(3.2); // behind the waiting panel while the settings apply
     }
     /// The input table as the camera rig carries it, updated each frame as the camera manager does.
