@@ -1,5 +1,6 @@
 #include "game/controls/GameInput.h"
 
+#include "engine/input/Pointers.h"
 #include "game/controls/Controls.h"
 #include "game/controls/InputManager.h"
 #include "game/controls/utils/CursorLocking.h"
@@ -73,5 +74,11 @@ void CustomInput::OnWalk(bool value) { Write(InputType::Walk, value); }
 void CustomInput::OnSprint(bool value) { Write(InputType::Sprint, value); }
 void CustomInput::OnJump(bool value) { Write(InputType::Jump, value); }
 void CustomInput::OnDie(bool value) { Write(InputType::Die, value); }
+
+void CustomInput::OnWaypoint(Engine::Vec3) {
+    const Engine::Finger* mouse = Engine::Pointers::Current().Find(0);
+    Engine::Vec3 point;
+    if (FindWaypointPosition(mouse ? mouse->Position : Engine::Vec2(0), point)) Write(InputType::WaypointPos, point);
+}
 
 } // namespace Game::Character

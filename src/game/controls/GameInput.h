@@ -23,6 +23,9 @@ public:
 
     /// Stores the value in the slot when the slot is enabled; otherwise does nothing.
     static void SetInput(std::span<Input> inputs, InputType type, InputValue value);
+    /// The ground under a screen point, seen from the game camera: false (and the origin) when the ray hits
+    /// nothing, else true with the nearest solid hit, or the origin when every hit is a trigger or ignored.
+    static bool FindWaypointPosition(Engine::Vec2 screenPoint, Engine::Vec3& point);
 
 protected:
     void OnWake() override;
@@ -58,6 +61,8 @@ public:
     void OnSprint(bool value);
     void OnJump(bool value);
     void OnDie(bool value);
+    /// Picks the ground under the mouse; the argument is not used.
+    void OnWaypoint(Engine::Vec3 ignored);
 
 private:
     void OnWake() override;

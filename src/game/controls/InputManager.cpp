@@ -1,6 +1,8 @@
 #include "game/controls/InputManager.h"
 
 #include "game/controls/GameInput.h"
+#include "game/controls/InputWrapper.h"
+#include "game/controls/touch/MobileControls.h"
 #include "game/framework/Registered.h"
 
 namespace Game::Character {
@@ -21,6 +23,9 @@ void InputManager::OnWake() {
 void InputManager::OnStart() {
     // The game always runs as on the device: the touch-area set is there for the presets that read it.
     MobileInput = true;
+    MobileControls& touchAreas = MobileControls::InstanceUnder(GetTransform().Parent());
+    touchAreas.Owner().SetActive(true);
+    touchAreas.SetEnabled(true);
 }
 
 GameInput* InputManager::GetInputPresetCurrent() const { return currInput_.Get(); }
@@ -58,6 +63,7 @@ void InputManager::ResetInputArray() {
 }
 
 void InputManager::GameUpdate() {
+    InputWrapper::Mobile() = MobileInput;
     IsValid = true;
     // With no preset on the object the table stays empty: every read gives its default.
     if (!currInput_) {
