@@ -35,7 +35,8 @@ protected:
         camera = &eye.Add<Camera>();
         Art::City::CityDescription description;
         ASSERT_TRUE(Art::City::CityDescription::Load("city/Island", description));
-        const Art::City::Place* place = Art::City::BuildLayout(description).FindPlace("Start");
+        const Art::City::CityLayout layout = Art::City::BuildLayout(description);
+        const Art::City::Place* place = layout.FindPlace("Start");
         ASSERT_NE(place, nullptr);
         start = place->Position;
     }

@@ -1,6 +1,7 @@
 #include "support/Playtest.h"
 
 #include "engine/assets/SceneLoading.h"
+#include "engine/platform/Device.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Ui.h"
@@ -28,7 +29,8 @@ TEST_F(Progress, TheWorldShowsTheBarsAndTheCrosshairButNoDeveloperPanel) {
     StartInWorld();
     EXPECT_TRUE(Aim().CrosshairImage->Owner().ActiveInHierarchy());
     EXPECT_TRUE(Engine::Ui::FindControl("AutoAim"));
-    EXPECT_FALSE(Engine::Ui::FindControl("Experience")) << "a release build keeps the developer panel out of reach";
+    EXPECT_EQ(bool(Engine::Ui::FindControl("Experience")), Engine::Device::IsDevelopmentBuild())
+        << "only a development build shows the developer panel";
     Screenshot("progress-world-hud");
 }
 
