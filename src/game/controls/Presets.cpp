@@ -1,7 +1,7 @@
 #include "game/controls/Presets.h"
 
-#include "engine/input/InputRegistry.h"
 #include "engine/core/RunState.h"
+#include "engine/input/InputRegistry.h"
 #include "engine/input/Pointers.h"
 #include "engine/scene/Time.h"
 #include "game/controls/InputManager.h"
