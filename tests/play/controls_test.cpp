@@ -10,6 +10,7 @@
 #include "game/controls/InputManager.h"
 #include "game/controls/panels/ControlsPanelManager.h"
 #include "game/framework/profile/BaseProfile.h"
+#include "game/player/cheats/CheatManager.h"
 #include "game/vehicles/VehicleType.h"
 
 #include <vector>
@@ -32,6 +33,9 @@ protected:
         Engine::SceneLoading::Load("Game", Engine::LoadMode::Single);
         WaitForScene("Game");
         Seconds(3.2); // behind the waiting panel while the settings apply
+        // A development build shows the developer panel over the HUD; these tests are about the game's own controls.
+        if (auto* cheats = Game().GetWorld().Find<Game::Character::Cheats::CheatManager>())
+            cheats->Owner().SetActive(false);
     }
     /// The input table as the camera rig carries it, updated each frame as the camera manager does.
     InputManager& Table() {
