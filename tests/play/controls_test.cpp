@@ -36,6 +36,7 @@ protected:
         // A development build shows the developer panel over the HUD; these tests are about the game's own controls.
         if (auto* cheats = Game().GetWorld().Find<Game::Character::Cheats::CheatManager>())
             cheats->Owner().SetActive(false);
+        Frames(1); // the interface lays out again without it
     }
     /// The input table as the camera rig carries it, updated each frame as the camera manager does.
     InputManager& Table() {
