@@ -2,6 +2,7 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "game/framework/devaids/FPSCounter.h"
 #include "game/framework/devaids/Spawner.h"
 #include "game/framework/devaids/TransformTweaker.h"
 #include "game/framework/stash/ObjectRespawner.h"
@@ -94,6 +95,26 @@ TEST_F(DevAidsTest, TheChurnAndInterfaceTestsDoWhatTheySay) {
     EXPECT_NEAR(widget.GetTransform().LocalEuler().z, 45, 0.1f);
     Seconds(2.05f);
     EXPECT_EQ(feed.Lines().size(), 3u) << "a line a second";
+}
+
+TEST_F(DevAidsTest, TheFrameMeterCountsFramesPerHalfSecondOfRealTime) {
+    double real = 0;
+    world->Clock().RealSource = [&] { return real; };
+    auto& meter = SceneObject::Create("Meter").Add<Tools::FPSCounter>();
+    Frames(1); // starts: the first stretch ends half a second from now
+    for (int i = 0; i < 19; ++i) {
+        real += 0.026; // about 38 frames a second
+        Frames(1);
+    }
+    EXPECT_EQ(meter.CurrentFps(), 0) << "still in the first stretch";
+    real += 0.026;
+    Frames(1);
+    EXPECT_EQ(meter.CurrentFps(), 42) << "21 frames over the half second, truncated";
+    for (int i = 0; i < 10; ++i) {
+        real += 0.05;
+        Frames(1);
+    }
+    EXPECT_EQ(meter.CurrentFps(), 20) << "the next stretch ends at one second, whatever the frames";
 }
 
 } // namespace
