@@ -13,6 +13,7 @@
 #include "engine/core/Object.h"
 #include "engine/scene/ComponentType.h"
 
+#include <exception>
 #include <functional>
 #include <string>
 #include <vector>
@@ -135,6 +136,18 @@ struct Hooks {
 
 /// Logs an exception that left a hook or routine, with the object's path, and lets the game go on.
 void ReportException(const Object* where, std::string_view what, std::string_view message);
+
+/// Runs `call`, reporting whatever it throws against `where` instead of letting it out.
+template <class F>
+void Guarded(const Object* where, std::string_view what, F&& call) {
+    try {
+        call();
+    } catch (const std::exception& error) {
+        ReportException(where, what, error.what());
+    } catch (...) {
+        ReportException(where, what, "unknown exception");
+    }
+}
 
 } // namespace Engine
 

@@ -11,16 +11,6 @@ namespace Engine {
 namespace {
 constexpr uint32_t NoEntry = UINT32_MAX;
 
-template <class F>
-void Guarded(const Object* where, std::string_view what, F&& call) {
-    try {
-        call();
-    } catch (const std::exception& error) {
-        ReportException(where, what, error.what());
-    } catch (...) {
-        ReportException(where, what, "unknown exception");
-    }
-}
 } // namespace
 
 Routine& Routine::operator=(Routine&& other) noexcept {

@@ -6,19 +6,6 @@
 
 namespace Engine {
 
-namespace {
-template <class F>
-void Guarded(const Object* where, std::string_view what, F&& call) {
-    try {
-        call();
-    } catch (const std::exception& error) {
-        ReportException(where, what, error.what());
-    } catch (...) {
-        ReportException(where, what, "unknown exception");
-    }
-}
-} // namespace
-
 SceneObject::SceneObject(World& world, std::string_view name) : world_(world), name_(name) {}
 
 SceneObject::~SceneObject() {

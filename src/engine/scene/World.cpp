@@ -14,17 +14,6 @@ namespace Engine {
 namespace {
 World* current = nullptr;
 
-template <class F>
-void Guarded(const Object* where, std::string_view what, F&& call) {
-    try {
-        call();
-    } catch (const std::exception& error) {
-        ReportException(where, what, error.what());
-    } catch (...) {
-        ReportException(where, what, "unknown exception");
-    }
-}
-
 // Frame times within this fraction of the step count as exactly one step, so that steady play never judders.
 constexpr double SnapTolerance = 0.2;
 // At most this many fixed steps catch up in one frame; the rest of a long frame is dropped.
