@@ -26,8 +26,9 @@ std::optional<Faction> FactionCalled(std::string_view name) {
 std::optional<NamedBody> BodyNamed(std::string_view name) {
     if (name == "Hero" || name == "Hero/Wings") {
         NamedBody hero{LookFor(Faction::Player, 1), name != "Hero"};
-        hero.Look.Back = hero.OnlyBack ? BackItem::Wings : BackItem::Cape;
-        hero.Look.BackColor = hero.OnlyBack ? WingWhite : HeroOrange;
+        // The cape is bought in the shop; the hero starts in the jacket and scarf alone.
+        hero.Look.Back = hero.OnlyBack ? BackItem::Wings : BackItem::None;
+        hero.Look.BackColor = WingWhite;
         return hero;
     }
     size_t digits = name.find_first_of("0123456789");
