@@ -214,6 +214,13 @@ TEST_F(ControlsPlaytest, KeysAndMouseAloneMoveActAndWorkTheInterfaceButtons) {
     TapKey("F");
     EXPECT_EQ(clicks, 1) << "F works the get-in button";
     EXPECT_FALSE(Table().GetInput(InputType::Reset, true)) << "no key resets the player";
+    EXPECT_TRUE(Engine::Ui::KeyboardInUse()) << "each control shows its key";
+    Screenshot("controls-keyboard");
+    FingerDown(1, {640, 300});
+    Frames(1);
+    FingerUp(1, {640, 300});
+    Frames(1);
+    EXPECT_FALSE(Engine::Ui::KeyboardInUse()) << "a touch hides the keys again";
 }
 
 } // namespace

@@ -56,6 +56,7 @@ void InputFrame::Apply(const PlatformEvent& event) {
     Pointers& pointers = Pointers::Current();
     switch (event.Kind) {
     case PlatformEventKind::FingerDown:
+        if (event.Finger > 0) keyboardInUse_ = false; // a touch; finger 0 is the mouse
         pointers.Press(event.Finger, event.Position);
         break;
     case PlatformEventKind::FingerMove:
@@ -81,6 +82,7 @@ void InputFrame::Apply(const PlatformEvent& event) {
         WindowEvent(event);
         break;
     default:
+        if (event.Kind == PlatformEventKind::KeyDown) keyboardInUse_ = true;
         bindings_.Apply(event, InputRegistry::Current());
         break;
     }

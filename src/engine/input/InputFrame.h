@@ -40,6 +40,9 @@ public:
     Event<const PlatformEvent&> WindowEvent;
     /// Text typed this frame, UTF-8.
     const std::string& TypedText() const { return typed_; }
+    /// Whether the player is on a keyboard: set by the last key pressed, cleared by the next touch. The mouse
+    /// changes nothing, since it goes with either.
+    bool KeyboardInUse() const { return keyboardInUse_; }
 
 private:
     void Apply(const PlatformEvent& event);
@@ -48,6 +51,7 @@ private:
     EventPump* pump_;
     Engine::Bindings bindings_;
     std::string typed_;
+    bool keyboardInUse_ = false;
     World* world_ = nullptr;
     int beginHook_ = 0, closeHook_ = 0, fixedHook_ = 0;
 };

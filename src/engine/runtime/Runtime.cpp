@@ -105,7 +105,10 @@ bool Runtime::Boot(const RuntimeOptions& options, std::string& error) {
         graphics_ = std::make_unique<Graphics>(*world_);
     }
     // Between the input's own two steps of the frame, so that controls the fingers work count this frame.
-    world_->AddPhaseHook(Phase::BeginFrame, 0, [] { FeedInterface(); });
+    world_->AddPhaseHook(Phase::BeginFrame, 0, [this] {
+        Ui::SetKeyboardInUse(input_->KeyboardInUse());
+        FeedInterface();
+    });
 
     if (!options.FirstScene.empty()) SceneLoading::Load(options.FirstScene, LoadMode::Single);
     return true;

@@ -75,4 +75,21 @@ TEST_F(PointersTest, ACaptureEndsWithItsCapturerOrWhenItLetsGo) {
     EXPECT_TRUE(Fingers().Find(3)->Down());
 }
 
+TEST_F(PointersTest, AKeyPutsTheKeyboardInUseUntilTheNextTouchButTheMouseChangesNothing) {
+    using Engine::PlatformEvent;
+    EXPECT_FALSE(input->KeyboardInUse());
+    Key("W", true);
+    Frames(1);
+    EXPECT_TRUE(input->KeyboardInUse());
+    Key("W", false);
+    Push(PlatformEvent::FingerDown(0, {10, 10})); // the mouse's left button
+    Push(PlatformEvent::Motion({4, 0}));
+    Frames(1);
+    EXPECT_TRUE(input->KeyboardInUse());
+    Push(PlatformEvent::FingerUp(0, {10, 10}));
+    Push(PlatformEvent::FingerDown(1, {200, 100}));
+    Frames(1);
+    EXPECT_FALSE(input->KeyboardInUse()) << "a finger on the glass";
+}
+
 } // namespace
