@@ -176,7 +176,7 @@ int Animator::BindProperty(const PropertyCurve& curve) {
         for (auto& c : object->Components())
             if (c->Type().Name == curve.Component) target = c.get();
     if (!target) {
-        Log::Warning("{}: a clip keys {}, which this body lacks", DebugName(), key);
+        if (!curve.Optional) Log::Warning("{}: a clip keys {}, which this body lacks", DebugName(), key);
         return -1;
     }
     float* value = nullptr;

@@ -90,11 +90,13 @@ struct PropertyCurve {
     std::string Component;
     std::string Field;
     Curve Values;
+    bool Optional = false; ///< a body without the component plays the clip without it, and says nothing
     static void Describe(Fields& fields) {
         fields.Add("Object", &PropertyCurve::Object)
             .Add("Component", &PropertyCurve::Component)
             .Add("Field", &PropertyCurve::Field)
-            .Add("Values", &PropertyCurve::Values);
+            .Add("Values", &PropertyCurve::Values)
+            .Add("Optional", &PropertyCurve::Optional);
     }
 };
 

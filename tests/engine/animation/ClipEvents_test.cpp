@@ -95,4 +95,23 @@ TEST_F(ClipEventTest, ClipsKeyComponentFieldsAndEnabledFlags) {
     EXPECT_EQ(blade.Intensity, -1) << "the other object's field is not keyed";
 }
 
+TEST_F(ClipEventTest, AnOptionalKeyOnABodyWithoutItsComponentIsSkippedQuietly) {
+    for (bool optional : {true, false}) {
+        const std::string name = optional ? "AimQuietly" : "AimAloud"; // assets load once a run
+        Write("clips/" + name, std::string(R"({ "type": "AnimationClip", "Length": 1, "Properties": [
+            { "Object": "Arm", "Component": "Glow", "Field": "Enabled", "Values": [[0, 1], [1, 1]], "Optional": )") +
+                                   (optional ? "true" : "false") + " } ] }");
+        Write("animators/" + name, R"({ "type": "AnimatorController",
+            "Layers": [ { "Name": "Base", "States": [ { "Name": "Aim", "Clip": "clips/)" +
+                                       name + R"(" } ] } ] })");
+        SceneObject& body = MakePerson();
+        size_t warnings = Log::WarningCount();
+        body.Add<Animator>().SetController(Assets::Load<AnimatorController>("animators/" + name));
+        Frames(2);
+        EXPECT_EQ(Log::WarningCount() - warnings, optional ? 0u : 1u) << (optional ? "optional" : "required");
+        Destroy(body);
+        Frames(1);
+    }
+}
+
 } // namespace

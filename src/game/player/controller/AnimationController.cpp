@@ -9,6 +9,9 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "game/framework/pools/PoolManager.h"
+#include "game/ik/ArmIK.h"
+#include "game/ik/IKAim.h"
+#include "game/ik/LookSolver.h"
 #include "game/player/Player.h"
 #include "game/player/controller/LookIKWeightContainer.h"
 #include "game/player/sensors/SurfaceSensor.h"
@@ -68,7 +71,13 @@ void AnimationController::Describe(Engine::Fields& fields) {
         .Add("EnableClimbWalls", &C::EnableClimbWalls)
         .Add("RDExpInvulOnFly", &C::RDExpInvulOnFly)
         .Add("RDCollInvulOnFly", &C::RDCollInvulOnFly)
-        .Add("ClimbingForwardSpeed", &C::ClimbingForwardSpeed);
+        .Add("ClimbingForwardSpeed", &C::ClimbingForwardSpeed)
+        .Add("LeftArm", &C::LeftArm)
+        .Add("RightArm", &C::RightArm)
+        .Add("LeftLeg", &C::LeftLeg)
+        .Add("RightLeg", &C::RightLeg)
+        .Add("SpineIK", &C::SpineIK)
+        .Add("AimRightArm", &C::AimRightArm);
     fields.Operation("Smash", &C::Smash).Operation("ClimbEnd", &C::ClimbEnd);
 }
 
@@ -106,6 +115,11 @@ void AnimationController::SetUpAnimator() {
 }
 
 void AnimationController::SetAnimator(Engine::Animator* animator) { MainAnimator = animator; }
+
+void AnimationController::DisableLimbIK() {
+    for (auto* limb : {LeftArm.Get(), RightArm.Get(), LeftLeg.Get(), RightLeg.Get()})
+        if (limb) limb->SetEnabled(false);
+}
 
 void AnimationController::UpdatePlayerStats() {}
 

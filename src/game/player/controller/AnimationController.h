@@ -28,6 +28,14 @@ class SurfaceSensor;
 } // namespace Character
 } // namespace Game
 
+namespace Game::OstravelinIK {
+class ArmIKThreadedController;
+class LookController;
+} // namespace Game::OstravelinIK
+namespace Game::TessavarIK {
+class IKAim;
+}
+
 namespace Game::Character::CharacterController {
 
 class LookIKWeightContainer;
@@ -107,6 +115,12 @@ public:
     float MaxHigh = 100;             ///< metres, the flight ceiling
     float OverHighDamagePerTic = 25; ///< health per second above it
 
+    // Inverse kinematics: the limbs on a vehicle's controls, the seated look, and the aiming arm (which the
+    // aiming clips switch on and off; this controller never touches it).
+    Engine::Ref<OstravelinIK::ArmIKThreadedController> LeftArm, RightArm, LeftLeg, RightLeg;
+    Engine::Ref<OstravelinIK::LookController> SpineIK;
+    Engine::Ref<TessavarIK::IKAim> AimRightArm;
+
     // Switches of the abilities, set by their items.
     bool UseSuperFly = false;
     bool useRope = false;
@@ -174,7 +188,10 @@ public:
     void ClimbEnd();
 
 private:
+    void OnStart() override { DisableLimbIK(); }
     void OnFixedStep() override { ++FUCounts; }
+    /// The limbs take hold only in a seat.
+    void DisableLimbIK();
     void OnAnimatorMove() override;
     void OnAnimatorIK(int layer) override;
 

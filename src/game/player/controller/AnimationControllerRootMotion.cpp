@@ -5,6 +5,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
+#include "game/ik/LookSolver.h"
 #include "game/player/Player.h"
 #include "game/player/controller/AnimationController.h"
 #include "game/player/controller/LookIKWeightContainer.h"
@@ -55,6 +56,8 @@ void AnimationController::OnAnimatorMove() {
 }
 
 void AnimationController::OnAnimatorIK(int) {
+    // The seated look runs only while the animator is off; the animator's own look-at turns the head otherwise.
+    if (SpineIK && SpineIK->Enabled()) SpineIK->SetEnabled(false);
     if (!MainAnimator || !useIKLook || !input.AttackState || !WeightContainer) return;
     const auto& weights = WeightContainer->Weights;
     const bool attacking = input.AttackState->Aim || input.AttackState->CanAttack;

@@ -1,0 +1,218 @@
+#include "support/Playtest.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/assets/SceneLoading.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshLibrary.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+#include "game/framework/profile/BaseProfile.h"
+#include "game/ik/ArmIK.h"
+#include "game/ik/IKAim.h"
+#include "game/ik/LookSolver.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerManager.h"
+#include "game/player/aiming/AimIK.h"
+#include "game/player/controller/AnimationController.h"
+
+using namespace Engine;
+using namespace Testing;
+using Game::Character::Player;
+using Game::Character::PlayerManager;
+using Game::Character::CharacterController::AnimationController;
+using Game::OstravelinIK::ArmIKThreadedController;
+
+namespace {
+
+class IKPlaytest : public Playtest {
+protected:
+    void StartInWorld() {
+        Start("Boot", {1280, 720});
+        Game::BaseProfile::SetPerformanceDetected(true);
+        SceneLoading::Load("Game", LoadMode::Single);
+        WaitForScene("Game");
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                PlayerManager* players = PlayerManager::Instance();
+                player = players ? players->Player.Get() : nullptr;
+                return player && player->AnimController() && player->AnimController()->AnimOnGround() &&
+                       Time::LevelTime() > 1;
+            },
+            std::chrono::seconds(20)))
+            << "the hero never stood in the world";
+        Seconds(2.5); // the loading panel goes
+        controller = player->AnimController();
+        animator = controller->MainAnimator.Get();
+        ASSERT_NE(animator, nullptr);
+    }
+    Transform& Bone(const std::string& path) const {
+        SceneObject* bone = player->Owner().Find("metarig/hips/" + path);
+        EXPECT_NE(bone, nullptr) << path;
+        return bone->GetTransform();
+    }
+    Transform& RightHand() const { return Bone("spine/chest/shoulder.R/upper_arm.R/forearm.R/hand.R"); }
+    /// A small coloured block that marks a target in the pictures.
+    static Transform& Marker(const char* name, Vec3 at, Quat rotation, uint32_t colour) {
+        SceneObject& marker = SceneObject::Create(name);
+        marker.GetTransform().SetPose(at, rotation);
+        SceneObject& block = SceneObject::Create("Block", &marker.GetTransform());
+        block.GetTransform().SetLocalScale(Vec3(0.05f));
+        auto& renderer = block.Add<MeshRenderer>();
+        renderer.SharedMesh = MeshLibrary::Get("Box");
+        renderer.SetMaterial(Material::Make(Color::Hex(colour)));
+        return marker.GetTransform();
+    }
+    /// Puts the camera `distance` from a point of the body, from the given side, for a close picture.
+    void LookAtBody(Vec3 point, Vec3 fromBodySpace, const std::string& picture) {
+        Camera* camera = Camera::Main();
+        ASSERT_NE(camera, nullptr);
+        Transform& view = camera->GetTransform();
+        view.SetPosition(point + player->GetTransform().TransformDirection(fromBodySpace));
+        view.LookAt(point);
+        Screenshot(picture);
+    }
+    /// Holds the arms in the one-handed aim for as long as it lives, as a drawn pistol does.
+    int HoldAim() {
+        return World::Current().AddPhaseHook(Phase::Frame, 0, [this] {
+            animator->SetBool("Strafe", true);
+            animator->SetInt("RangedWeaponType", 0);
+        });
+    }
+
+    Ref<Player> player;
+    AnimationController* controller = nullptr;
+    Animator* animator = nullptr;
+};
+
+struct Seat {
+    Transform *LeftHand, *RightHand, *LeftLeg, *RightLeg;
+};
+
+TEST_F(IKPlaytest, SeatedHandsAndFeetSettleOnTheirTargetsAndTheSpineLooksWhereTheViewLooks) {
+    StartInWorld();
+    // Seated the way a vehicle seats the body: the seat pose, the player's own step off, the body still.
+    player->SetEnabled(false);
+    player->Get<RigidBody>()->SetKinematic(true);
+    animator->Play("CarSeated", 0);
+    Seconds(1);
+    const Transform& body = player->GetTransform();
+    auto nearby = [&](Transform& bone, Vec3 shift, uint32_t colour, const char* name) {
+        return &Marker(name, bone.Position() + body.TransformDirection(shift), bone.Rotation() * Math::Euler(10, 0, 0),
+                       colour);
+    };
+    Seat seat{nearby(Bone("spine/chest/shoulder.L/upper_arm.L/forearm.L/hand.L"), {0.03f, 0.06f, 0.08f}, 0xFFB238,
+                     "LeftGrip"),
+              nearby(RightHand(), {-0.03f, 0.06f, 0.08f}, 0xFFB238, "RightGrip"),
+              nearby(Bone("thigh.L/shin.L/foot.L"), {0, 0.03f, 0.08f}, 0x2EC4B6, "LeftPedal"),
+              nearby(Bone("thigh.R/shin.R/foot.R"), {0, 0.03f, 0.08f}, 0x2EC4B6, "RightPedal")};
+    ArmIKThreadedController* limbs[] = {controller->LeftArm.Get(), controller->RightArm.Get(),
+                                        controller->LeftLeg.Get(), controller->RightLeg.Get()};
+    Transform* targets[] = {seat.LeftHand, seat.RightHand, seat.LeftLeg, seat.RightLeg};
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_NE(limbs[i], nullptr);
+        EXPECT_FALSE(limbs[i]->Enabled()) << "limbs take hold only in a seat";
+        limbs[i]->SetEnabled(true);
+        if (i < 2) limbs[i]->solver->bendModifierWeight = 1;
+        limbs[i]->SetTargetSmooth(targets[i], 0);
+    }
+    animator->SetEnabled(false); // the seated pose is the solve on a frozen skeleton
+    controller->SpineIK->SetEnabled(true);
+    Seconds(0.5);
+    Frames(2);
+    for (int i = 0; i < 4; ++i) {
+        Transform& end = *limbs[i]->solver->bone3.transform;
+        EXPECT_LT(Math::Distance(end.Position(), targets[i]->Position()), 0.01f) << "limb " << i;
+        EXPECT_LT(Math::Angle(end.Rotation(), targets[i]->Rotation()), 1.0f) << "limb " << i;
+        EXPECT_EQ(limbs[i]->solver->IKPositionWeight, 1);
+        EXPECT_EQ(limbs[i]->solver->IKRotationWeight, 1);
+    }
+    // Elbows bend outward and down, knees up and forward.
+    Vec3 leftElbow = body.InverseTransformPoint(Bone("spine/chest/shoulder.L/upper_arm.L/forearm.L").Position());
+    Vec3 leftShoulder = body.InverseTransformPoint(Bone("spine/chest/shoulder.L/upper_arm.L").Position());
+    EXPECT_LT(leftElbow.x, leftShoulder.x + 0.05f);
+    Vec3 knee = body.InverseTransformPoint(Bone("thigh.L/shin.L").Position());
+    Vec3 hip = body.InverseTransformPoint(Bone("thigh.L").Position());
+    EXPECT_GT(knee.z, hip.z) << "the knee points forward";
+
+    // The look marker runs far ahead along the view, and the head turns toward where it is put.
+    Transform& look = player->Owner().Find("IK/LookTarget")->GetTransform();
+    Camera* camera = Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    Frames(1);
+    EXPECT_LT(Math::Distance(look.Position(), body.Position() + camera->GetTransform().Forward() * 100.0f), 1.0f);
+    Transform& head = Bone("spine/chest/neck/head");
+    look.Owner().Get<Game::Character::CharacterController::LookAtTracker>()->SetEnabled(false);
+    look.SetPosition(head.Position() + body.TransformDirection({3, 0.5f, 3}));
+    Frames(3);
+    float offLook = Math::Angle(head.Forward(), look.Position() - head.Position());
+    EXPECT_LT(offLook, 35.0f) << "45 degrees to the right, and the head follows most of the way";
+    LookAtBody(head.Position() - body.Up() * 0.35f, {-0.9f, 0.25f, 1.3f}, "ik-seated-front");
+    LookAtBody(head.Position() - body.Up() * 0.5f, {1.4f, 0.1f, 0.2f}, "ik-seated-side");
+
+    // Leaving: the limbs let go over 0.2 of the exit time and switch off.
+    for (ArmIKThreadedController* limb : limbs) limb->PrepareDisableSmooth(0.28f);
+    Seconds(0.4);
+    for (ArmIKThreadedController* limb : limbs) EXPECT_FALSE(limb->Enabled());
+}
+
+TEST_F(IKPlaytest, AimingPointsTheRightArmAtTheCrosshairAndLetsGoWhenAimingStops) {
+    StartInWorld();
+    Seconds(1);
+    Transform& hand = RightHand();
+    Vec3 restingHand = player->GetTransform().InverseTransformPoint(hand.Position());
+    auto* aim = controller->AimRightArm.Get();
+    ASSERT_NE(aim, nullptr);
+    EXPECT_FALSE(aim->Enabled()) << "the arm aims only in the aiming and shooting states";
+    int hold = HoldAim();
+    ASSERT_TRUE(RunUntil([&] { return aim->IsActiveAndEnabled() && aim->IsChainBuilt(); }, std::chrono::seconds(1)))
+        << "the aiming clip switches the aim on";
+    Seconds(0.5);
+    Transform& pole = *aim->Pole;
+    Transform& muzzle = *aim->Muzzle;
+    Transform& shoulder = *aim->solver->PoleTarget;
+    Transform& target = *aim->GetTarget();
+    float poleDistance = Math::Distance(pole.Position(), hand.Position());
+    auto barrelOffLine = [&] {
+        return Math::Angle(muzzle.Position() - pole.Position(), target.Position() - shoulder.Position());
+    };
+    EXPECT_LT(barrelOffLine(), 1.0f);
+    EXPECT_NEAR(Math::Distance(hand.Position(), shoulder.Position()), poleDistance, 0.02f);
+    EXPECT_LT(Math::Angle(hand.Position() - shoulder.Position(), target.Position() - shoulder.Position()), 2.0f)
+        << "the hand is on the aim line";
+    Screenshot("ik-aiming");
+    LookAtBody(hand.Position(), {1.6f, 0.4f, 1.2f}, "ik-aiming-close");
+
+    // Sweep the view: the barrel follows once the view rests.
+    for (float yaw : {25.0f, -30.0f}) {
+        player->GetTransform().Rotate({0, yaw, 0});
+        Seconds(0.4);
+        EXPECT_LT(barrelOffLine(), 1.0f) << yaw;
+    }
+    World::Current().RemovePhaseHook(hold);
+    ASSERT_TRUE(RunUntil([&] { return !aim->Enabled(); }, std::chrono::seconds(1)));
+    Seconds(0.5);
+    Vec3 handNow = player->GetTransform().InverseTransformPoint(hand.Position());
+    EXPECT_LT(Math::Distance(handNow, restingHand), 0.05f) << "the arm is back in its animation";
+}
+
+TEST_F(IKPlaytest, LeavingTheWorldWhileSeatedAndAimingEndsCleanly) {
+    StartInWorld();
+    int hold = HoldAim();
+    controller->RightArm->SetEnabled(true);
+    controller->RightArm->SetTargetSmooth(&player->GetTransform(), 0);
+    Frames(30);
+    World::Current().RemovePhaseHook(hold);
+    Relaunch(); // solves are in flight on both kinds of worker
+    Game::BaseProfile::SetPerformanceDetected(true);
+    SceneLoading::Load("Game", LoadMode::Single);
+    WaitForScene("Game");
+    ASSERT_TRUE(RunUntil([&] { return PlayerManager::Instance() && PlayerManager::Instance()->Player; },
+                         std::chrono::seconds(20)));
+    Frames(30);
+}
+
+} // namespace
