@@ -184,7 +184,7 @@ TEST_F(IKPlaytest, AimingPointsTheRightArmAtTheCrosshairAndLetsGoWhenAimingStops
     EXPECT_LT(Math::Angle(hand.Position() - shoulder.Position(), target.Position() - shoulder.Position()), 2.0f)
         << "the hand is on the aim line";
     Screenshot("ik-aiming");
-    LookAtBody(hand.Position(), {1.6f, 0.4f, 1.2f}, "ik-aiming-close");
+    LookAtBody(hand.Position(), {1.8f, 0.2f, -0.2f}, "ik-aiming-side");
 
     // Sweep the view: the barrel follows once the view rests.
     for (float yaw : {25.0f, -30.0f}) {

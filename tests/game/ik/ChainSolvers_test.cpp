@@ -64,7 +64,8 @@ TEST_F(ChainTest, TheChainReachesItsTargetOrStretchesTowardItAndStaysFiniteOnAJo
 }
 
 TEST_F(ChainTest, ChainsThatCannotBeBuiltAreReportedAndNeverQueued) {
-    Solver& solver = *Game::IK::MakeShared<Solver>();
+    auto owner = Game::IK::MakeShared<Solver>();
+    Solver& solver = *owner;
     solver.basis = arm.Body;
     Testing::ExpectErrors(3);
     EXPECT_FALSE(solver.Init({chain[0]}));

@@ -215,4 +215,26 @@ TEST_F(ThreadedLimbTest, ALimbDestroyedWhileItsWorkIsQueuedLeavesNothingBehind) 
     Step(2);
 }
 
+TEST_F(IKTest, TheMainThreadLimbFadesBackToItsOwnWeights) {
+    Arm arm = MakeArm();
+    SceneObject& holder = SceneObject::Create("Limb", arm.Body);
+    holder.SetActive(false);
+    auto& limb = holder.Add<ArmIKController>();
+    limb.solver.bone1.transform = arm.Upper;
+    limb.solver.bone2.transform = arm.Lower;
+    limb.solver.bone3.transform = arm.End;
+    limb.solver.IKRotationWeight = 0.5f;
+    holder.SetActive(true);
+    Transform& target = Bone("Target", nullptr, {0.35f, 1.15f, 0.25f});
+    limb.SetTargetSmooth(&target);
+    EXPECT_EQ(limb.solver.IKPositionWeight, 0);
+    Step(15);
+    EXPECT_GT(limb.solver.IKPositionWeight, 0.3f);
+    EXPECT_LT(limb.solver.IKPositionWeight, 0.7f);
+    Step(20);
+    EXPECT_EQ(limb.solver.IKPositionWeight, 1);
+    EXPECT_EQ(limb.solver.IKRotationWeight, 0.5f) << "back to what it was";
+    EXPECT_LT(Math::Distance(arm.End->Position(), target.Position()), 1e-3f);
+}
+
 } // namespace
