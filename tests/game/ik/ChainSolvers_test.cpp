@@ -160,6 +160,31 @@ TEST_F(AimTest, AnAimDestroyedMidSolveAndAWorldEndedMidSolveAreSafe) {
     world = std::make_unique<World>();
 }
 
+TEST_F(AimTest, AManagedAimSetsItselfUpAtItsPlaceInTheOrderAndItsQueuedClearOutlivesNothing) {
+    SceneObject& queue = SceneObject::Create("Queue");
+    queue.Add<Game::MainThreadExecuter>();
+    SceneObject& orderObject = SceneObject::Create("Order", arm.Body);
+    orderObject.SetActive(false);
+    auto& order = orderObject.Add<Game::IK::ExecutionOrder>();
+    order.IKObjects = {aim};
+    orderObject.SetActive(true);
+    aim->Owner().GetTransform().SetParent(&orderObject.GetTransform());
+    ASSERT_EQ(aim->Priority(), 0);
+    aim->SetEnabled(true);
+    EXPECT_FALSE(aim->IsChainBuilt()) << "not at once, but in the order's next step";
+    Step();
+    EXPECT_TRUE(aim->IsChainBuilt());
+    Step(3);
+    Vec3 barrel = Math::Normalize(aim->Muzzle->Position() - aim->Pole->Position());
+    EXPECT_LT(Math::Angle(barrel, Math::Normalize(target->Position() - shoulder->Position())), 1.0f);
+    // Enabled again, then the order goes before the queue runs the clear.
+    aim->SetEnabled(false);
+    aim->SetEnabled(true);
+    Step();
+    Destroy(orderObject);
+    Step(3);
+}
+
 class OrderTest : public IKTest {
 protected:
     /// Records its steps.
