@@ -185,6 +185,38 @@ TEST_F(ThreadedLimbTest, LeavingFadesOutAndDisablesWhileASecondSeatingStopsTheFa
     EXPECT_FALSE(s.target);
 }
 
+TEST_F(ThreadedLimbTest, AHintedLimbBendsTowardItsHintAndTheNextSeatWithoutOneFeelsNoPull) {
+    // Which way the elbow stands off the shoulder-to-target line.
+    auto elbowSide = [&] {
+        Vec3 line = Math::Normalize(target->Position() - arm.Upper->Position());
+        return Math::Normalize(Math::ProjectOnPlane(arm.Lower->Position() - arm.Upper->Position(), line));
+    };
+    ArmSolverThreaded& s = *limb->solver;
+    s.bendModifier = BendModifier::Goal;
+    Transform& hint = Bone("Hint", nullptr, {0.3f, 2.5f, 0.1f});
+    limb->SetEnabled(true);
+    limb->SetTargetSmooth(target, 0);
+    s.bendGoal = &hint;
+    s.bendModifierWeight = 1;
+    Step(40);
+    EXPECT_LT(Reach(), 0.01f);
+    Vec3 line = Math::Normalize(target->Position() - arm.Upper->Position());
+    Vec3 towardHint = Math::Normalize(Math::ProjectOnPlane(hint.Position() - arm.Upper->Position(), line));
+    EXPECT_GT(Math::Dot(elbowSide(), towardHint), 0.99f) << "the elbow points at the hint";
+    limb->SetEnabled(false);
+    limb->SetEnabled(true); // the next seat has no hint: the caller leaves the modifier's weight at 0
+    limb->SetTargetSmooth(target, 0);
+    size_t warnings = Log::WarningCount();
+    Step(40);
+    EXPECT_LT(Reach(), 0.01f);
+    EXPECT_EQ(Log::WarningCount(), warnings);
+    Vec3 side = elbowSide();
+    hint.SetPosition({0.3f, -2.5f, 0.1f}); // the old hint moves away; nothing follows it
+    Step(10);
+    EXPECT_LT(Reach(), 0.01f);
+    EXPECT_GT(Math::Dot(elbowSide(), side), 0.9999f) << "no pull toward the old hint";
+}
+
 TEST_F(ThreadedLimbTest, AZeroPeriodFadeOutLeavesTheLimbSeatedAndEnabled) {
     Seat();
     Step(40);
