@@ -49,6 +49,7 @@ const StyleRow& RowFor(BuildingStyle style) {
 }
 
 const Color WindowGlass = Color::Hex(0x2F4A63);
+const Color PlinthStone = Color::Hex(0x9A8F7E);
 const Color Awnings[] = {Color::Hex(0xE8836B), Color::Hex(0x9CCFB8), Color::Hex(0xFFB238), Color::Hex(0x6FA8C7),
                          Color::Hex(0xF2E6CF)};
 const Color RoofTints[] = {Color::Hex(0xB5573F), Color::Hex(0x46546B), Color::Hex(0x8C5A44), Color::Hex(0x5E7F7A)};
@@ -155,7 +156,8 @@ void Hotel(BuildingParts& parts, const Building& b, const StyleRow& row, Vec3 si
 }
 
 void Pitched(BuildingParts& parts, const Building& b, const StyleRow& row, Vec3 size, Engine::Random& random) {
-    parts.Block({0, b.Height * 0.5f, 0}, {size.x, b.Height, size.z}, b.Facade, true);
+    // On a slope the walls run on down to the lowest ground round the building.
+    parts.Block({0, (b.Height - b.Plinth) * 0.5f, 0}, {size.x, b.Height + b.Plinth, size.z}, b.Facade, true);
     Wall front = WallsOf(size)[0];
     Color roof = b.Style == BuildingStyle::House ? RoofTints[random.Range(0, int(std::size(RoofTints)))] : row.Roof;
     parts.Gable({0, b.Height, 0}, {size.x + 0.6f, row.RoofRise, size.z + 0.6f}, roof);
@@ -167,9 +169,12 @@ void Pitched(BuildingParts& parts, const Building& b, const StyleRow& row, Vec3 
         // A low hedge round the garden at the back and sides.
         Color hedge = Color::Hex(0x5E9350);
         float gx = size.x * 0.5f + 1.5f, back = -size.z * 0.5f - 4.0f;
-        parts.Block({0, 0.5f, back}, {2 * gx, 1.0f, 0.7f}, hedge);
+        // On a slope it reaches down to the ground falling away behind.
+        float drop = b.Plinth;
+        parts.Block({0, 0.5f - drop * 0.5f, back}, {2 * gx, 1.0f + drop, 0.7f}, hedge);
         for (float s : {-1.0f, 1.0f})
-            parts.Block({s * gx, 0.5f, (back + size.z * 0.5f) * 0.5f}, {0.7f, 1.0f, size.z * 0.5f - back}, hedge);
+            parts.Block({s * gx, 0.5f - drop * 0.5f, (back + size.z * 0.5f) * 0.5f},
+                        {0.7f, 1.0f + drop, size.z * 0.5f - back}, hedge);
     } else {
         // Roller doors along the front and a band of high windows.
         int doors = std::max(1, int(size.x / 14));
@@ -204,6 +209,9 @@ BuildingArt BuildBuilding(const Building& building) {
         Pitched(parts, building, row, size, random);
         break;
     }
+    // Where the ground falls away from the front door, a block stands on a stone foundation.
+    bool pitched = RowFor(building.Style).RoofShape == RoofKind::Pitched;
+    if (!pitched && building.Plinth > 0.02f) parts.Skirt({size.x + 0.3f, building.Plinth, size.z + 0.3f}, PlinthStone);
     return parts.Finish();
 }
 

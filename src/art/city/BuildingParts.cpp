@@ -21,7 +21,7 @@ BuildingParts::BuildingParts(const Building& building) {
     Vec2 x = building.Footprint.Axis * -building.FrontSide;
     Vec2 z = LeftOf(x);
     Vec2 c = building.Footprint.Center;
-    frame_ = Mat4(Vec4(x.x, 0, x.y, 0), Vec4(0, 1, 0, 0), Vec4(z.x, 0, z.y, 0), Vec4(c.x, 0, c.y, 1));
+    frame_ = Mat4(Vec4(x.x, 0, x.y, 0), Vec4(0, 1, 0, 0), Vec4(z.x, 0, z.y, 0), Vec4(c.x, building.Base, c.y, 1));
     yaw_ = std::atan2(-x.y, x.x) * Math::Rad2Deg;
 }
 
@@ -44,6 +44,16 @@ void BuildingParts::Block(Vec3 centre, Vec3 size, Color colour, bool solid, std:
     Paint(box, colour);
     if (solid) art_.Boxes.push_back({World(centre), size * 0.5f, yaw_, Layers::Solid});
     AddPart(std::move(box), OpaqueMaterial, solid, farColour);
+}
+
+void BuildingParts::Skirt(Vec3 size, Color colour) {
+    float x = size.x * 0.5f, z = size.z * 0.5f, y = -size.y;
+    MeshData skirt = Polyhedron({{{-x, 0, z}, {x, 0, z}, {x, y, z}, {-x, y, z}},
+                                 {{x, 0, -z}, {-x, 0, -z}, {-x, y, -z}, {x, y, -z}},
+                                 {{x, 0, z}, {x, 0, -z}, {x, y, -z}, {x, y, z}},
+                                 {{-x, 0, -z}, {-x, 0, z}, {-x, y, z}, {-x, y, -z}}});
+    Paint(skirt, colour);
+    AddPart(std::move(skirt), OpaqueMaterial, false);
 }
 
 void BuildingParts::Pane(const Wall& wall, float x, float y, float width, float height, float offset, Color colour,

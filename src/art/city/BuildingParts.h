@@ -1,7 +1,7 @@
 #pragma once
 // The pieces buildings are made of, placed in the building's own frame: x along its street, y up, z out of
-// its front wall, origin at the centre of its footprint on the ground. Solid blocks also become colliders
-// and the far version.
+// its front wall, origin at the centre of its footprint at the height of its front door. Solid blocks also become
+// colliders and the far version.
 
 #include "art/city/BuildingMesh.h"
 #include "art/kit/Assembly.h"
@@ -35,6 +35,9 @@ public:
     void Awning(const Wall& wall, float x, float y, float width, float depth, Color colour);
     /// A pitched roof over a block: its eaves at `base`, its ridge running along x, `size.y` higher.
     void Gable(Vec3 base, Vec3 size, Color colour);
+    /// Four walls from the ground floor down `size.y` metres round a block of `size`: a foundation, open above
+    /// and below since the building and the ground close it.
+    void Skirt(Vec3 size, Color colour);
     /// A round wooden tank on legs on a flat roof.
     void WaterTank(Vec3 base, Color colour);
 

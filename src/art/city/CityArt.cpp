@@ -33,10 +33,11 @@ struct Whole {
     std::vector<MeshCollider> Meshes; ///< roofs, helipad, ramps
 };
 
-void DarkenFeet(MeshData& mesh) {
-    const float heights[] = {FootDarkeningHeight};
+/// `ground`: metres, the height of the ground it stands on.
+void DarkenFeet(MeshData& mesh, float ground) {
+    const float heights[] = {ground + FootDarkeningHeight};
     SliceAtHeights(mesh, heights);
-    ShadeTowardsGround(mesh, FootDarkening, 0, FootDarkeningHeight);
+    ShadeTowardsGround(mesh, FootDarkening, ground, ground + FootDarkeningHeight);
 }
 
 // Assembly keeps one material per part, so a part of several is split first.
@@ -56,14 +57,15 @@ Whole BuildWhole(const CityLayout& layout, Engine::ThreadPool& pool) {
     for (size_t first = 0; first < buildings.size(); first += chunk)
         pool.Queue([&, first] {
             for (size_t i = first; i < std::min(buildings.size(), first + chunk); ++i) {
-                buildings[i] = BuildBuilding(layout.Buildings[i]);
-                DarkenFeet(buildings[i].Mesh);
+                const Building& building = layout.Buildings[i];
+                buildings[i] = BuildBuilding(building);
+                DarkenFeet(buildings[i].Mesh, building.Base - building.Plinth);
             }
         });
     for (size_t i = 0; i < layout.Landmarks.size(); ++i)
         pool.Queue([&, i] {
             landmarks[i] = BuildLandmark(layout, layout.Landmarks[i]);
-            DarkenFeet(landmarks[i].Mesh);
+            DarkenFeet(landmarks[i].Mesh, layout.Landmarks[i].Position.y);
         });
     for (size_t i = 0; i < layout.MetroEntrances.size(); ++i)
         pool.Queue(

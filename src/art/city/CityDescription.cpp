@@ -29,7 +29,14 @@ void DistrictDescription::Describe(Engine::Fields& fields) {
         .Add("Depth", &DistrictDescription::Depth)
         .Add("Palette", &DistrictDescription::Palette)
         .Add("Landmark", &DistrictDescription::Landmark)
-        .Add("LandmarkAt", &DistrictDescription::LandmarkAt);
+        .Add("LandmarkAt", &DistrictDescription::LandmarkAt)
+        .Add("Hills", &DistrictDescription::Hills);
+}
+
+void HillDescription::Describe(Engine::Fields& fields) {
+    fields.Add("At", &HillDescription::At)
+        .Add("Radius", &HillDescription::Radius)
+        .Add("Height", &HillDescription::Height);
 }
 
 void PlaceDescription::Describe(Engine::Fields& fields) {

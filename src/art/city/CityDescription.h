@@ -32,6 +32,15 @@ struct StreetGrid {
 
 enum class BuildingStyle { Tower, Brick, Warehouse, Hotel, House, Shed };
 
+/// A rise of the ground: a smooth oval mound that falls to nothing at its rim. Its steepest slope is about
+/// 1.54 × Height / the smaller radius, so a mound meant for streets keeps that under 0.08.
+struct HillDescription {
+    Engine::Vec2 At{0};
+    Engine::Vec2 Radius{100}; ///< metres along x and along z
+    float Height = 4;         ///< metres at the top
+    static void Describe(Engine::Fields& fields);
+};
+
 struct DistrictDescription {
     std::string Name;
     std::vector<Engine::Vec2> Area; ///< outline, clockwise seen from above
@@ -43,6 +52,7 @@ struct DistrictDescription {
     std::vector<Engine::Color> Palette; ///< facade colours
     std::string Landmark;               ///< the generator's name for its landmark
     Engine::Vec2 LandmarkAt{0};
+    std::vector<HillDescription> Hills; ///< the district's ground rises over these; elsewhere the island is level
     static void Describe(Engine::Fields& fields);
 };
 

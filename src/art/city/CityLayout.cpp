@@ -136,6 +136,7 @@ struct ArenaRow {
 const ArenaRow Arenas[] = {{"BossArenaHarbour", "ContainerArena", 23},
                            {"BossArenaOldTown", "CourtyardArena", 17},
                            {"BossArenaDepot", "ProvingGround", 24}};
+constexpr float PlaceWallRoom = 3;       ///< metres that a place on the ground keeps from every wall
 constexpr float ArenaRoom = 27;          ///< metres kept clear of buildings round an arena's described middle
 constexpr float ArenaSearchRadius = 120; ///< metres an arena may move to find its floor
 
@@ -349,9 +350,8 @@ void PlacePlaces(CityLayout& layout) {
             Engine::Log::Error("city: the place {} is in the water at ({}, {})", described.Name, at.x, at.y);
             continue;
         }
-        const Building* building = layout.BuildingAt(at);
         if (described.OnRoof) {
-            const Building* roof = building;
+            const Building* roof = layout.BuildingAt(at);
             float best = 1e9f;
             if (!roof)
                 for (const Building& b : layout.Buildings) {
@@ -365,14 +365,21 @@ void PlacePlaces(CityLayout& layout) {
                 Engine::Log::Error("city: the roof place {} has no building", described.Name);
                 continue;
             }
-            place.Position = On(roof->Footprint.Center, roof->Height);
-        } else if (building) {
-            // Out of the building, onto the pavement in front of it.
-            Vec2 front = -LeftOf(building->Footprint.Axis) * building->FrontSide;
-            Vec2 out = building->Footprint.Center +
-                       front * (building->Footprint.Half.y + layout.Description.PavementWidth * 0.5f + 1.0f);
-            place.Position = On(out);
+            place.Position = On(roof->Footprint.Center, roof->Base + roof->Height);
+        } else if (layout.BuildingAt(at, PlaceWallRoom)) {
+            // Inside a building or in the alley beside it: out onto the nearest pavement in the open.
+            float best = 1e9f;
+            for (const NodeNetwork::Point& point : layout.PedestrianNodes.Points) {
+                Vec2 p{point.Position.x, point.Position.z};
+                float d = Length2(p - at);
+                if (d < best && !layout.BuildingAt(p, PlaceWallRoom)) {
+                    best = d;
+                    place.Position = On(p);
+                }
+            }
         }
+        place.Position.y =
+            described.OnRoof ? place.Position.y : layout.HillHeight({place.Position.x, place.Position.z});
         layout.Places.push_back(place);
     }
     for (size_t d = 0; d < layout.Description.Districts.size(); ++d) {
@@ -477,6 +484,28 @@ void PlaceMetroEntrances(CityLayout& layout) {
     }
 }
 
+// Each building stands at the height of its front door, on a plinth down to the lowest ground round it.
+void StandBuildingsOnTheGround(CityLayout& layout) {
+    for (Building& building : layout.Buildings) {
+        const OrientedRect& lot = building.Footprint;
+        Vec2 front = -LeftOf(lot.Axis) * building.FrontSide;
+        building.Base = layout.HillHeight(lot.Center + front * lot.Half.y);
+        float lowest = building.Base;
+        for (Vec2 corner : lot.Corners()) lowest = std::min(lowest, layout.HillHeight(corner));
+        // A house's garden hedge reaches a few metres behind it.
+        lowest = std::min(lowest, layout.HillHeight(lot.Center - front * (lot.Half.y + 4.5f)));
+        building.Plinth = building.Base - lowest;
+    }
+}
+
+// Street furniture and both networks follow the hills; they were laid out on the level island.
+void RaiseOntoTheHills(CityLayout& layout) {
+    for (NodeNetwork* network : {&layout.VehicleNodes, &layout.PedestrianNodes})
+        for (NodeNetwork::Point& point : network->Points)
+            point.Position.y += layout.HillHeight({point.Position.x, point.Position.z});
+    for (StreetProp& prop : layout.Props) prop.Position.y += layout.HillHeight({prop.Position.x, prop.Position.z});
+}
+
 // Coast edges inside the harbour become quay walls, each with a slipway.
 void PlaceQuays(CityLayout& layout) {
     const auto& coast = layout.Description.Coast;
@@ -499,12 +528,15 @@ bool CityLayout::OnLand(Vec2 p) const {
     return true;
 }
 
-float CityLayout::GroundHeight(Vec2 p) const {
-    const CityDescription& city = Description;
+namespace {
+
+// The ground as if the island were level: streets at 0, beaches, the sea bed, canals and the pond.
+float LevelGroundHeight(const CityLayout& layout, Vec2 p) {
+    const CityDescription& city = layout.Description;
     bool inside = PointInPolygon(p, city.Coast);
     float toCoast = DistanceToPolygonEdge(p, city.Coast);
     float shore = city.SeaLevel - 0.8f;
-    for (const Quay& quay : Quays) {
+    for (const Quay& quay : layout.Quays) {
         float d = DistanceToSegment(p, quay.A, quay.B);
         if (d <= toCoast + 1e-3f && d < city.BeachWidth) return inside ? 0.0f : QuayDepth;
     }
@@ -518,6 +550,22 @@ float CityLayout::GroundHeight(Vec2 p) const {
     }
     return std::max(DeepestSea, shore - toCoast * SeaBedSlope);
 }
+
+} // namespace
+
+float CityLayout::HillHeight(Vec2 p) const {
+    float height = 0;
+    for (const DistrictDescription& district : Description.Districts)
+        for (const HillDescription& hill : district.Hills) {
+            Vec2 q = (p - hill.At) / hill.Radius;
+            float s = q.x * q.x + q.y * q.y;
+            // (1 − s)² falls smoothly to a flat rim, so the hill meets the level ground without a crease.
+            if (s < 1) height += hill.Height * (1 - s) * (1 - s);
+        }
+    return height;
+}
+
+float CityLayout::GroundHeight(Vec2 p) const { return LevelGroundHeight(*this, p) + HillHeight(p); }
 
 int CityLayout::DistrictAt(Vec2 p) const {
     for (size_t i = 0; i < Description.Districts.size(); ++i)
@@ -562,9 +610,11 @@ CityLayout BuildLayout(const CityDescription& description) {
     PlaceQuays(layout);
     BuildNetworks(layout);
     PlaceBuildings(layout);
+    StandBuildingsOnTheGround(layout);
     PlaceProps(layout);
     PlacePlaces(layout);
     PlaceMetroEntrances(layout);
+    RaiseOntoTheHills(layout);
     return layout;
 }
 

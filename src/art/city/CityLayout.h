@@ -36,7 +36,9 @@ struct NodeNetwork {
 struct Building {
     OrientedRect Footprint; ///< Axis runs along its street; the front faces -LeftOf(Axis) × FrontSide
     float FrontSide = 1;    ///< +1 when the street is on the footprint's negative second axis
-    float Height = 10;      ///< metres to the roof
+    float Height = 10;      ///< metres from its ground floor to the roof
+    float Base = 0;         ///< metres: the ground's height at its front door, where its ground floor stands
+    float Plinth = 0;       ///< metres of foundation below Base, down to the lowest ground round it
     int Floors = 3;
     BuildingStyle Style = BuildingStyle::Brick;
     Engine::Color Facade;
@@ -98,8 +100,11 @@ struct CityLayout {
     std::vector<Slipway> Slipways;
     std::vector<MetroEntrance> MetroEntrances;
 
-    /// Height of the ground (or sea bed) in metres; the streets are at 0. Pavements stand a kerb above it.
+    /// Height of the ground (or sea bed) in metres; the level streets are at 0, and streets over the hills at
+    /// HillHeight. Pavements stand a kerb above it.
     float GroundHeight(Vec2 p) const;
+    /// Metres that the hills raise the ground, streets and all, above the level island; 0 off every hill.
+    float HillHeight(Vec2 p) const;
     bool OnLand(Vec2 p) const;    ///< on the island and out of inland water
     int DistrictAt(Vec2 p) const; ///< -1 outside every district
     const Building* BuildingAt(Vec2 p, float margin = 0) const;

@@ -24,10 +24,10 @@ struct GroundLook {
 const GroundLook Looks[] = {
     {BuildingStyle::Tower, Color::Hex(0xA49C8E), Color::Hex(0xB2A48E)},     // paving, the plaza
     {BuildingStyle::Brick, Color::Hex(0xC4A484), Color::Hex(0xD1B38F)},     // cobbles
-    {BuildingStyle::Warehouse, Color::Hex(0x9DA2A3), Color::Hex(0x8E9496)}, // concrete
+    {BuildingStyle::Warehouse, Color::Hex(0xB1A790), Color::Hex(0xA49B86)}, // warm concrete aprons
     {BuildingStyle::Hotel, Color::Hex(0x8DBF72), Color::Hex(0xE4D2A8)},     // lawns, the promenade
     {BuildingStyle::House, Color::Hex(0x7FB069), Color::Hex(0x86BA6C)},     // gardens, the park
-    {BuildingStyle::Shed, Color::Hex(0xA9A89C), Color::Hex(0x9A9C96)},      // the depot's yard
+    {BuildingStyle::Shed, Color::Hex(0xA39C7F), Color::Hex(0x858A84)},      // gravel, the depot's asphalt yard
 };
 
 constexpr float PlazaBorder = 4.5f; ///< metres of darker stone along the edge of a square
@@ -100,6 +100,8 @@ MeshData ShoreWorks(const CityLayout& layout) {
         Vec3 facing = At(sea, 0);
         // The wall stands on the coast line, so the land's edge and its face are one line.
         out.Quad(At(a, 0), At(b, 0), At(b, QuayWallFoot), At(a, QuayWallFoot), stone, facing);
+        // Its back, where the ground's last cell dips past the wall's top towards the sea bed.
+        out.Quad(At(a, 0), At(b, 0), At(b, QuayWallFoot), At(a, QuayWallFoot), stone, -facing);
         out.Quad(At(a, 0.02f), At(b, 0.02f), At(b - sea * CopingWidth, 0.02f), At(a - sea * CopingWidth, 0.02f),
                  coping);
         // A dark band at the waterline.

@@ -99,6 +99,8 @@ void Cranes(const CityLayout& layout, const Landmark& l, Parts& p) {
                 p.Block(At(c, float(level) * 2.6f), {6.1f, 2.55f, 2.45f}, boxes[random.Range(0, int(std::size(boxes)))],
                         yaw, level == levels - 1 || level == 0);
         }
+    Bollards(layout, p);
+    FillYards(layout, l.District, p);
 }
 
 void Park(const CityLayout& layout, const Landmark& l, Parts& p) {
@@ -124,8 +126,9 @@ void Park(const CityLayout& layout, const Landmark& l, Parts& p) {
         if (!open || wet || !layout.Clear(q, 2) || Length2(q - Vec2(at.x - 22, at.z - 8)) < 9) continue;
         float scale = random.Range(0.8f, 1.3f);
         MeshData t = Transformed(tree, glm::scale(Mat4(1), Vec3(scale)));
-        p.Add(std::move(t), At(q, 0), random.Range(0.0f, 360.0f), OpaqueMaterial, true);
-        p.art.Boxes.push_back({At(q, 1.4f * scale), {0.25f, 1.4f * scale, 0.25f}, 0, Layers::Solid});
+        float ground = layout.HillHeight(q);
+        p.Add(std::move(t), At(q, ground), random.Range(0.0f, 360.0f), OpaqueMaterial, true);
+        p.art.Boxes.push_back({At(q, ground + 1.4f * scale), {0.25f, 1.4f * scale, 0.25f}, 0, Layers::Solid});
     }
 }
 
@@ -204,6 +207,8 @@ void DepotYard(const CityLayout& layout, const Landmark& l, Parts& p) {
         }
     if (!walk.Mesh().Positions.empty()) p.art.Meshes.push_back({walk.Take(), Layers::Terrain});
     YardBuildings(layout, *yard, p);
+    FenceWatchtowers(*yard, p);
+    FillYards(layout, l.District, p);
 }
 
 } // namespace Art::City

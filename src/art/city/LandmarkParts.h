@@ -3,6 +3,7 @@
 // stay in the far version. The builders themselves are split by kind, towers and grounds.
 
 #include "art/city/LandmarkMesh.h"
+#include "art/city/SurfaceBuilder.h"
 #include "art/kit/Assembly.h"
 #include "art/kit/MeshOps.h"
 #include "art/kit/Paint.h"
@@ -47,6 +48,13 @@ void Lighthouse(const CityLayout& layout, const Landmark& landmark, Parts& parts
 void Cranes(const CityLayout& layout, const Landmark& landmark, Parts& parts);
 void Park(const CityLayout& layout, const Landmark& landmark, Parts& parts);
 void DepotYard(const CityLayout& layout, const Landmark& landmark, Parts& parts);
+/// Working yards on the open ground of the district: container bays at the harbour, a motor pool at the depot.
+void FillYards(const CityLayout& layout, int district, Parts& parts);
+/// Mooring bollards along every quay.
+void Bollards(const CityLayout& layout, Parts& parts);
+/// Watchtowers inside the corners of a fenced yard.
+void FenceWatchtowers(const std::vector<Vec2>& yard, Parts& parts);
+
 void ContainerArena(const CityLayout& layout, const Landmark& landmark, Parts& parts);
 void CourtyardArena(const CityLayout& layout, const Landmark& landmark, Parts& parts);
 void ProvingGround(const CityLayout& layout, const Landmark& landmark, Parts& parts);

@@ -1,5 +1,6 @@
 #include "art/city/StreetMesh.h"
 
+#include "art/city/HillDrape.h"
 #include "art/city/SurfaceBuilder.h"
 #include "art/kit/MeshOps.h"
 #include "art/kit/Paint.h"
@@ -30,16 +31,16 @@ constexpr float LongestCrossingSetBack = 30; ///< metres
 
 const Color LinePaint = Color::Hex(0xECEBE4);
 const Color CentrePaint = Color::Hex(0xE8C547);
-const Color KerbStone = Color::Hex(0xBDB8AE);
+const Color KerbStone = Color::Hex(0xADA89E);
 
 struct PavementLook {
     BuildingStyle Style;
     Color Top;
 };
 const PavementLook PavementLooks[] = {
-    {BuildingStyle::Tower, Color::Hex(0xA9A398)},     {BuildingStyle::Brick, Color::Hex(0xCDB59A)},
-    {BuildingStyle::Warehouse, Color::Hex(0xB3B3AD)}, {BuildingStyle::Hotel, Color::Hex(0xD2C3A5)},
-    {BuildingStyle::House, Color::Hex(0xBCB7AB)},     {BuildingStyle::Shed, Color::Hex(0xA8ABA8)},
+    {BuildingStyle::Tower, Color::Hex(0x9A958B)},     {BuildingStyle::Brick, Color::Hex(0xB89F86)},
+    {BuildingStyle::Warehouse, Color::Hex(0xA3A199)}, {BuildingStyle::Hotel, Color::Hex(0xC2B293)},
+    {BuildingStyle::House, Color::Hex(0xABA699)},     {BuildingStyle::Shed, Color::Hex(0x9A9C97)},
 };
 
 Color PavementColour(const CityLayout& layout, Vec2 p) {
@@ -47,7 +48,7 @@ Color PavementColour(const CityLayout& layout, Vec2 p) {
     if (district >= 0)
         for (const PavementLook& look : PavementLooks)
             if (look.Style == layout.Description.Districts[size_t(district)].Style) return look.Top;
-    return Color::Hex(0xBCB7AB);
+    return Color::Hex(0xABA699);
 }
 
 // How streets meet at their ends: mitred through a bend, cut back for a crossing at a junction.
@@ -256,7 +257,9 @@ MeshData StreetSurfaces(const CityLayout& layout, bool drawn) {
     Junctions(layout, frame, lift, out);
     Pavements(layout, frame, lift, out);
     if (drawn) Markings(layout, frame, lift, out);
-    return out.Take();
+    MeshData surfaces = out.Take();
+    DrapeOverHills(surfaces, layout);
+    return surfaces;
 }
 
 MeshData BridgeDecks(const CityLayout& layout, std::vector<BoxCollider>* railings) {

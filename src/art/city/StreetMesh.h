@@ -2,9 +2,9 @@
 // The streets: asphalt with lane markings and zebra crossings, kerbs, pavements that ramp down to the
 // crossings, paved corners at junctions, and bridge decks with railings where a street crosses water.
 //
-// Heights: the carriageway is the ground (y = 0) and a pavement stands one kerb above it. The kerb is a
-// short slope, not a step, and a pavement ramps down to the crossing at each end, so wheels and feet
-// roll over every edge. The drawn surfaces sit a hair above the colliders so they never fight the ground.
+// Heights: the carriageway is the ground (y = 0, or the hill under it) and a pavement stands one kerb above it. The
+// kerb is a short slope, not a step, and a pavement ramps down to the crossing at each end, so wheels and feet roll
+// over every edge. The drawn surfaces sit a hair above the colliders so they never fight the ground.
 
 #include "art/city/CityLayout.h"
 #include "art/city/SectorArt.h"

@@ -97,7 +97,7 @@ TEST_F(IslandArtTest, BuildingBoxesStandOnTheirFootprintsUpToTheirRoofs) {
         const BoxCollider& body = b.Boxes[0];
         EXPECT_NEAR(body.Center.x, building.Footprint.Center.x, 1e-3f);
         EXPECT_NEAR(body.Center.z, building.Footprint.Center.y, 1e-3f);
-        EXPECT_NEAR(body.Center.y - body.Half.y, 0, 1e-3f) << "stands on the ground";
+        EXPECT_NEAR(body.Center.y - body.Half.y, building.Base - building.Plinth, 1e-3f) << "stands on the ground";
         EXPECT_NEAR(body.Half.x, building.Footprint.Half.x, 1e-3f);
         EXPECT_NEAR(body.Half.z, building.Footprint.Half.y, 1e-3f);
         // The box's x axis runs along the street, one way or the other.
@@ -105,7 +105,7 @@ TEST_F(IslandArtTest, BuildingBoxesStandOnTheirFootprintsUpToTheirRoofs) {
         EXPECT_NEAR(std::abs(axis.x * building.Footprint.Axis.x + axis.y * building.Footprint.Axis.y), 1, 1e-3f);
         float top = 0;
         for (const BoxCollider& box : b.Boxes) top = std::max(top, box.Center.y + box.Half.y);
-        EXPECT_GE(top, building.Height - 1e-3f) << "the roof can be stood on";
+        EXPECT_GE(top, building.Base + building.Height - 1e-3f) << "the roof can be stood on";
         EXPECT_EQ(b.Mesh.Validate(), "");
         most = std::max(most, b.Mesh.TriangleCount());
         total += b.Mesh.TriangleCount();
@@ -189,16 +189,25 @@ TEST_F(IslandArtTest, GroundStreetsAndPavementsMeetWithoutSeamsExceptKerbs) {
         bool stairwell = layout.InMetroPit(p) || layout.InMetroPit(p + Vec2(0.1f)) || layout.InMetroPit(p - Vec2(0.1f));
         if (wet || stairwell) continue;
         ++checked;
+        // On a hill the surfaces are chords of its curve, a centimetre or two off it.
+        float hill = layout.HillHeight(p), chord = 1e-3f;
+        for (const DistrictDescription& district : city.Districts)
+            for (const HillDescription& rise : district.Hills) {
+                Vec2 q = (p - rise.At) / (rise.Radius + 20.0f);
+                if (q.x * q.x + q.y * q.y < 1) chord = 0.03f;
+            }
         float h = TopHeight(tree, p);
-        ASSERT_GE(h, -1e-3f) << "a hole at " << p.x << ", " << p.y;
-        ASSERT_LE(h, kerb + 1e-3f) << "above the kerb at " << p.x << ", " << p.y;
+        ASSERT_GE(h, hill - chord) << "a hole at " << p.x << ", " << p.y;
+        ASSERT_LE(h, hill + kerb + chord) << "above the kerb at " << p.x << ", " << p.y;
         if (layout.Roads.OnCarriageway(p, -0.05f)) {
-            EXPECT_NEAR(h, 0, 1e-3f) << "a bump of " << h << " on the road at " << p.x << ", " << p.y;
+            EXPECT_NEAR(h, hill, chord) << "a bump of " << h - hill << " on the road at " << p.x << ", " << p.y;
         }
-        // Nowhere does the surface rise faster than a kerb's slope: a wheel rolls up, a foot never trips.
+        // Nowhere does the surface rise faster than a kerb's slope, on a hill added to the hill's own: a wheel
+        // rolls up, a foot never trips.
+        float climb = chord > 1e-3f ? 0.1f * 0.08f + chord : 0.0f;
         for (Vec2 step : {Vec2(0.1f, 0), Vec2(0, 0.1f), Vec2(0.07f, 0.07f)}) {
             float rise = std::abs(TopHeight(tree, p + step) - h);
-            EXPECT_LE(rise, kerb * 0.1f / 0.25f) << "a step at " << p.x << ", " << p.y;
+            EXPECT_LE(rise, kerb * 0.1f / 0.25f + climb) << "a step at " << p.x << ", " << p.y;
         }
     }
     EXPECT_GT(checked, 8000);

@@ -58,17 +58,63 @@ TEST_F(IslandTest, PavementNodesLieOnPavementsBesideTheStreets) {
 
 TEST_F(IslandTest, EveryNamedPlaceStandsOnGroundOutsideAnyBuilding) {
     for (const char* name : {"Start", "Hospital", "PolicePoint", "Garage", "Metro1", "Metro2", "Metro3", "Metro4",
-                             "Helipad", "TankYard", "BossArenaHarbour", "BossArenaOldTown", "BossArenaDepot"}) {
-        const Place* place = layout->FindPlace(name);
-        ASSERT_NE(place, nullptr) << name;
+                             "Helipad", "TankYard", "BossArenaHarbour", "BossArenaOldTown", "BossArenaDepot"})
+        EXPECT_NE(layout->FindPlace(name), nullptr) << name;
+    for (const PlaceDescription& described : layout->Description.Places) {
+        if (described.OnRoof) continue;
+        const Place* place = layout->FindPlace(described.Name);
+        ASSERT_NE(place, nullptr) << described.Name;
         Vec2 p{place->Position.x, place->Position.z};
-        EXPECT_TRUE(layout->OnLand(p)) << name;
-        EXPECT_EQ(layout->BuildingAt(p), nullptr) << name;
-        EXPECT_FLOAT_EQ(layout->GroundHeight(p), 0) << name;
+        EXPECT_TRUE(layout->OnLand(p)) << described.Name;
+        // In the open, not squeezed into an alley against a wall.
+        EXPECT_EQ(layout->BuildingAt(p, 2.9f), nullptr) << described.Name;
+        EXPECT_NEAR(place->Position.y, layout->GroundHeight(p), 1e-4f) << described.Name << " stands on the ground";
     }
     const Place* roof = layout->FindPlace("RoofDowntown");
     ASSERT_NE(roof, nullptr);
     EXPECT_GT(roof->Position.y, 30) << "on a tower's roof";
+}
+
+TEST_F(IslandTest, HillsideRisesInGentleHillsThatItsStreetsAndNetworksClimb) {
+    const CityDescription& city = layout->Description;
+    // The hills are Hillside's alone: level ground elsewhere, on the beaches and round the water.
+    float highest = 0;
+    for (float z = -400; z <= 400; z += 4)
+        for (float x = -400; x <= 400; x += 4) {
+            Vec2 p{x, z};
+            float hill = layout->HillHeight(p);
+            int district = layout->DistrictAt(p);
+            if (district >= 0 && city.Districts[size_t(district)].Style == BuildingStyle::House)
+                highest = std::max(highest, hill);
+            else
+                ASSERT_LT(hill, 0.01f) << "a hill outside Hillside at " << x << ", " << z;
+            bool shore = !layout->OnLand(p) || DistanceToPolygonEdge(p, city.Coast) < city.BeachWidth + 2;
+            for (const auto& water : city.Water)
+                shore |= DistanceToPolygonEdge(p, water) < 8 || PointInPolygon(p, water);
+            if (shore) {
+                ASSERT_LT(hill, 0.01f) << "a hill on the shore at " << x << ", " << z;
+            }
+        }
+    EXPECT_GT(highest, 3.0f) << "the hills can be seen";
+    // Every street is drivable: no stretch steeper than 8 in 100.
+    for (const RoadEdge& e : layout->Roads.Edges) {
+        Vec2 a = layout->Roads.Nodes[size_t(e.A)], b = layout->Roads.Nodes[size_t(e.B)];
+        float length = Length2(b - a);
+        for (float t = 0; t + 1 <= length; t += 1) {
+            Vec2 p = a + (b - a) * (t / length), q = a + (b - a) * ((t + 1) / length);
+            ASSERT_LE(std::abs(layout->HillHeight(q) - layout->HillHeight(p)), 0.08f)
+                << "too steep at " << p.x << ", " << p.y;
+        }
+    }
+    for (const NodeNetwork* network : {&layout->VehicleNodes, &layout->PedestrianNodes})
+        for (const auto& point : network->Points)
+            ASSERT_NEAR(point.Position.y, layout->HillHeight({point.Position.x, point.Position.z}), 1e-4f)
+                << "a node off the ground at " << point.Position.x << ", " << point.Position.z;
+    for (const StreetProp& prop : layout->Props)
+        ASSERT_NEAR(prop.Position.y, layout->HillHeight({prop.Position.x, prop.Position.z}), 1e-4f);
+    // A building stands at its front door's height, on a foundation down to the lowest ground round it.
+    for (const Building& b : layout->Buildings)
+        for (Vec2 corner : b.Footprint.Corners()) EXPECT_GE(layout->HillHeight(corner), b.Base - b.Plinth - 1e-4f);
 }
 
 TEST_F(IslandTest, BuildingsStandClearOfStreetsAndOfEachOther) {

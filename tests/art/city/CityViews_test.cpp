@@ -72,51 +72,85 @@ struct View {
     Vec3 Eye, Target;
 };
 
-// From a pavement near the landmark, looking along the street towards it, where the fewest buildings block it.
-View StreetView(const CityLayout& layout, int district, Vec3 landmark) {
+// What a district's pictures look at: the top of its highest hill where it has hills, else its landmark.
+Vec3 FocusOf(const CityLayout& layout, int district, Vec3 landmark) {
+    const HillDescription* top = nullptr;
+    for (const HillDescription& hill : layout.Description.Districts[size_t(district)].Hills)
+        if (!top || hill.Height > top->Height) top = &hill;
+    return top ? Vec3(top->At.x, layout.HillHeight(top->At), top->At.y) : landmark;
+}
+
+// From a pavement near the focus, looking along the street towards it, where the fewest buildings block it and
+// no pole or sign stands in front of the lens.
+View StreetView(const CityLayout& layout, const CityArt& art, int district, Vec3 focus) {
     View best{"", Vec3(0), Vec3(0)};
     int bestBlocked = 1 << 30;
-    Vec2 l{landmark.x, landmark.z};
+    Vec2 l{focus.x, focus.z};
     for (const auto& point : layout.PedestrianNodes.Points) {
         Vec2 p{point.Position.x, point.Position.z};
         float d = Length2(l - p);
-        if (layout.DistrictAt(p) != district || d < 50 || d > 150) continue;
-        bool crowded = false; // a sign or lamp right in front of the lens
-        for (const StreetProp& prop : layout.Props) crowded |= Length2(Vec2(prop.Position.x, prop.Position.z) - p) < 3;
-        if (crowded) continue;
+        if (layout.DistrictAt(p) != district || d < 50 || d > 150 ||
+            DistanceToPolygonEdge(p, layout.Description.Coast) < 30)
+            continue;
         int edge = -1;
         layout.Roads.DistanceToRoad(p, &edge);
         const RoadEdge& e = layout.Roads.Edges[size_t(edge)];
         Vec2 along = Unit2(layout.Roads.Nodes[size_t(e.B)] - layout.Roads.Nodes[size_t(e.A)]);
         if (Art::Math::Dot(Vec3(along, 0), Vec3(l - p, 0)) < 0) along = -along;
         Vec2 look = Unit2(along * 2.0f + Unit2(l - p));
+        bool crowded = false; // a sign or lamp right in front of the lens
+        int sights = 0;       // cranes, stacks, machines and the like in view a little way off
+        for (const StreetProp& prop : layout.Props) {
+            Vec2 q = Vec2(prop.Position.x, prop.Position.z) - p;
+            float ahead = q.x * look.x + q.y * look.y, aside = std::abs(Cross2(look, q));
+            crowded |= Length2(q) < 5 || (ahead > -1 && ahead < 20 && aside < 0.3f * ahead + 2.0f);
+        }
+        // Nor a crane's leg, a stack of containers or any other solid close up.
+        for (const SectorArt& sector : art.Sectors)
+            for (const BoxCollider& box : sector.Boxes) {
+                Vec2 q = Vec2(box.Center.x, box.Center.z) - p;
+                float reach = std::max(box.Half.x, box.Half.z);
+                if (box.Half.y > 50 || Length2(q) > 90 + reach) continue; // the world's edge walls
+                float ahead = q.x * look.x + q.y * look.y, aside = std::abs(Cross2(look, q));
+                if (layout.BuildingAt({box.Center.x, box.Center.z})) continue;
+                crowded |= ahead > -reach && ahead < 25 + reach && aside < 0.3f * ahead + 2.0f + reach;
+                sights += ahead > 30 && aside < 0.5f * ahead;
+            }
+        if (crowded) continue;
         int blocked = 0;
         for (int k = 1; k < 16; ++k) blocked += layout.BuildingAt(p + (l - p) * (float(k) / 16.0f)) != nullptr;
         blocked += int(8 * (1 - Art::Math::Dot(Vec3(look, 0), Vec3(Unit2(l - p), 0))));
+        for (float ahead = 10; ahead <= 80; ahead += 10) blocked += layout.OnLand(p + look * ahead) ? 0 : 3;
+        blocked -= std::min(sights, 24) / 3;
+        // Looking along the pavement rather than across a junction's asphalt.
+        for (float ahead = 2; ahead <= 12; ahead += 2) blocked += layout.Roads.OnCarriageway(p + look * ahead);
         if (blocked < bestBlocked) {
             bestBlocked = blocked;
             Vec3 eye = point.Position + Vec3(0, 1.7f + layout.Description.KerbHeight, 0);
-            best = {"", eye, eye + Vec3(look.x * 60, 7, look.y * 60)};
+            float rise = focus.y - point.Position.y;
+            best = {"", eye, eye + Vec3(look.x * 60, 7 + rise * 0.5f, look.y * 60)};
         }
     }
     return best;
 }
 
-// From the tallest roof near the landmark, looking over it.
-View RoofView(const CityLayout& layout, int district, Vec3 landmark) {
+// From just beyond the edge of the tallest roof near the focus, looking over it, so that the roof itself stays
+// out of the picture.
+View RoofView(const CityLayout& layout, int district, Vec3 focus) {
     const Building* tallest = nullptr;
     for (const Building& b : layout.Buildings) {
-        float d = Length2(b.Footprint.Center - Vec2(landmark.x, landmark.z));
-        if (b.District == district && d > 50 && d < 190 && (!tallest || b.Height > tallest->Height)) tallest = &b;
+        float d = Length2(b.Footprint.Center - Vec2(focus.x, focus.z));
+        if (b.District == district && d > 50 && d < 190 &&
+            (!tallest || b.Base + b.Height > tallest->Base + tallest->Height))
+            tallest = &b;
     }
-    if (!tallest) return {"", landmark + Vec3(60, 40, 60), landmark};
+    if (!tallest) return {"", focus + Vec3(60, 40, 60), focus};
     bool pitched = tallest->Style == BuildingStyle::House || tallest->Style == BuildingStyle::Shed ||
                    tallest->Style == BuildingStyle::Warehouse;
-    // At the roof's edge on the landmark's side.
-    Vec2 toward = Unit2(Vec2(landmark.x, landmark.z) - tallest->Footprint.Center);
-    Vec2 at = tallest->Footprint.Center + toward * (std::min(tallest->Footprint.Half.x, tallest->Footprint.Half.y) - 1);
-    Vec3 eye(at.x, tallest->Height + (pitched ? 5.0f : 1.8f), at.y);
-    return {"", eye, Vec3(landmark.x, eye.y * 0.55f, landmark.z)};
+    Vec2 toward = Unit2(Vec2(focus.x, focus.z) - tallest->Footprint.Center);
+    Vec2 at = tallest->Footprint.Center + toward * (std::max(tallest->Footprint.Half.x, tallest->Footprint.Half.y) + 1);
+    Vec3 eye(at.x, tallest->Base + tallest->Height + (pitched ? 6.0f : 3.0f), at.y);
+    return {"", eye, Vec3(focus.x, focus.y + (eye.y - focus.y) * 0.45f, focus.z)};
 }
 
 TEST(IslandViews, EveryDistrictIsDrawnFromTheStreetAndFromARoof) {
@@ -130,11 +164,12 @@ TEST(IslandViews, EveryDistrictIsDrawnFromTheStreetAndFromARoof) {
         const DistrictDescription& described = layout.Description.Districts[size_t(landmark.District)];
         if (described.Landmark != landmark.Name) continue; // the arenas are pictured by their own test
         const std::string& district = described.Name;
-        for (View view : {StreetView(layout, landmark.District, landmark.Position),
-                          RoofView(layout, landmark.District, landmark.Position)}) {
-            view.Name = district + (view.Eye.y < 3 ? "-street" : "-roof");
-            views.push_back(view);
-        }
+        Vec3 focus = FocusOf(layout, landmark.District, landmark.Position);
+        View street = StreetView(layout, art, landmark.District, focus);
+        View roof = RoofView(layout, landmark.District, focus);
+        street.Name = district + "-street";
+        roof.Name = district + "-roof";
+        views.insert(views.end(), {street, roof});
     }
     // A swimmer's eye: the quay walls and a slipway from the harbour water, and the canal's bridges.
     if (!layout.Slipways.empty()) {
