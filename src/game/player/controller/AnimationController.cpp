@@ -13,6 +13,7 @@
 #include "game/ik/IKAim.h"
 #include "game/ik/LookSolver.h"
 #include "game/player/Player.h"
+#include "game/player/abilities/ClimbingSensors.h"
 #include "game/player/controller/LookIKWeightContainer.h"
 #include "game/player/sensors/SurfaceSensor.h"
 
@@ -78,6 +79,7 @@ void AnimationController::Describe(Engine::Fields& fields) {
         .Add("RightLeg", &C::RightLeg)
         .Add("SpineIK", &C::SpineIK)
         .Add("AimRightArm", &C::AimRightArm);
+    DescribeClimbAndRope(fields);
     fields.Operation("Smash", &C::Smash).Operation("ClimbEnd", &C::ClimbEnd);
 }
 
@@ -107,6 +109,7 @@ void AnimationController::ComponentInitialize() {
                            coll ? coll->Type().Name : std::string("no"));
     }
     animatorHashes.InitHashes();
+    climbingSensors = GetInChildren<Character::ClimbingSensors>(true);
 }
 
 void AnimationController::SetUpAnimator() {
@@ -139,6 +142,13 @@ void AnimationController::Move(const Input& request) {
         if (ShouldStickToTheGround() && (!isPlayer || !isSuperFlying)) HandleGroundedVelocities();
     } else if (!isPlayer || !isSuperFlying) {
         HandleAirborneVelocities();
+    }
+    if (isPlayer) {
+        if (EnableClimbWalls && !isSuperFlying) WallClimbCheck();
+        if (RopeAllowed() && !(animState == AnimState::Fly && input.sprint))
+            HandleRopeStage();
+        else if (ropeIsActive)
+            EndRopeStage(); // the ability went away in mid-throw
     }
     UpdateAnimator();
     if (rbody) rbody->SetVelocity(velocity);
@@ -184,7 +194,7 @@ void AnimationController::UpdateAnimator() {
     const float dt = Engine::Time::Delta();
     const bool swimming = PlayerSwimming();
     const bool aim = input.AttackState && input.AttackState->Aim;
-    animator.SetBool(h.Flying, false);
+    animator.SetBool(h.Flying, ropeState == RopeShootState::FlyStarting || ropeState == RopeShootState::Flying);
     animator.ApplyRootMotion = animOnGround || isSuperFlying || swimming;
     animator.SetBool(h.NearWall, _hasWall);
     animator.SetBool(h.Gliding, _gliding);
@@ -285,8 +295,6 @@ void AnimationController::ClimbEnd() {
     if (rbody) rbody->SetUseGravity(true);
     if (capsule) capsule->SetEnabled(true);
 }
-
-void AnimationController::SetHasWall(bool wall) { _hasWall = wall; }
 
 bool AnimationController::CanShootInCurrentState() const {
     if (ropeIsActive || animState == AnimState::WallClimb) return false;

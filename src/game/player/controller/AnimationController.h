@@ -10,9 +10,11 @@
 #include "game/player/controller/AnimatorHashes.h"
 
 #include <functional>
+#include <vector>
 
 namespace Engine {
 class Animator;
+struct Collision;
 class CapsuleCollider;
 class Collider;
 class PhysicsMaterial;
@@ -23,8 +25,12 @@ namespace Game {
 struct AttackState;
 class WeaponController;
 namespace Character {
+class ClimbingSensors;
 class Player;
 class SurfaceSensor;
+namespace RopeNamespace {
+class Rope;
+}
 } // namespace Character
 } // namespace Game
 
@@ -84,10 +90,14 @@ public:
         Game::AttackState* AttackState = nullptr; ///< the body's attack snapshot; must be set
     };
 
+    /// Where the rope stands: thrown at a wall or at something to yank, being pulled, or idle.
+    enum class RopeShootState { FlyStarting = 0, DragStarting = 1, Flying = 2, Default = 3 };
+
     static constexpr float ExitTimeMultipler = 0.7f;
     static constexpr int BaseLayer = 0;
 
     static void Describe(Engine::Fields& fields);
+    static void DescribeClimbAndRope(Engine::Fields& fields);
 
     // Tuning
     float jumpPower = 12; ///< metres per second upward
@@ -127,6 +137,27 @@ public:
     bool UseRopeWhileFlying = false;
     bool EnableClimbWalls = false;
     bool RDExpInvulOnFly = false, RDCollInvulOnFly = false;
+
+    // Wall climbing
+    float ClimbingSpeed = 2;         ///< raised by the speed-burst buff
+    float JumpOffTheWallForce = 500; ///< N·s along the wall's normal
+    float climbDotParameter = 0.5f;  ///< a surface is a wall when |normal · up| is below this
+
+    // Rope
+    std::vector<Engine::Ref<Engine::SceneObject>> ShootRopeButtons;
+    Engine::Ref<Engine::SceneObject> SprintButton;
+    Engine::LayerMask WallsLayerMask, DoNotShootThroughThisLayerMask, DragLayerMask;
+    float maxRopeXZDistance = 100; ///< metres of horizontal reach, whatever the pitch
+    float ropeStartForce = 1000;   ///< N·s, the first tug toward a wall
+    float ropeForce = 800;         ///< newtons while pulled
+    float flyStartDelay = 0.4f;    ///< seconds from the throw to the pull
+    float dragDelay = 0.5f;        ///< seconds from the throw to the yank
+    Engine::Ref<Character::RopeNamespace::Rope> rope;
+    float ropeExpandTime = 0.2f, ropeStraighteningTime = 0.2f; ///< seconds
+    float dragVerticalSpeedComponent = 5;                      ///< metres per second upward of a yanked object
+    Engine::Vec3 targetOffset{0, 1, 0};                        ///< metres below the hit that a pull to a wall aims at
+    float cooldownTime = 1;                                    ///< seconds between throws
+    float StaminaCost = 10;                                    ///< per throw that finds a target
 
     /// Called with the body-local velocity from just before touch-down.
     std::function<void(Engine::Vec3)> OnFallImpactCallback;
@@ -178,7 +209,11 @@ public:
     bool NeedSpeedCheckInCurrentState() const;
     bool NeedCollisionCheckInCurrentState() const;
     bool hasWall() const { return _hasWall; }
+    /// Also switches the camera's set between "WallClimb" and "Default" on a change.
     void SetHasWall(bool wall);
+    RopeShootState CurrentRopeState() const { return ropeState; }
+    Engine::Vec3 CurrentWallNormal() const { return WallNormal; }
+    bool IsClimbAngle(Engine::Vec3 normal) const;
     Engine::RigidBody* Body() const;
     float DefaultDrag() const { return defaultDrag; }
     const Input& CurrentInput() const { return input; }
@@ -194,6 +229,8 @@ private:
     void DisableLimbIK();
     void OnAnimatorMove() override;
     void OnAnimatorIK(int layer) override;
+    void OnCollisionEnter(const Engine::Collision& collision) override;
+    void OnCollisionStay(const Engine::Collision& collision) override;
 
     // The step (AnimationController.cpp)
     void UpdateAnimState();
@@ -212,6 +249,33 @@ private:
     void SetFriction();
     void HandleGroundedVelocities();
     void HandleAirborneVelocities();
+
+    // Wall climbing (AnimationControllerClimb.cpp)
+    void WallClimbCheck();
+    void CheckClimbSensors();
+    void JumpOffTheWall();
+    void FaceWall(const Engine::Collision& collision);
+
+    // Rope (AnimationControllerRope.cpp)
+    bool RopeAllowed() const;
+    void HandleRopeStage();
+    void EndRopeStage();
+    void HideShowButtons();
+    void ActivateObjectWithDelay(Engine::SceneObject& object, float delay);
+    void ShootRope();
+    void BeginRopeFlyStage();
+    void BeginDragStage();
+    void RopeFlyStart();
+    void RopeFlying();
+    void RopeFlyFinish();
+    void RopeFlyCancel();
+    void RopeContact(const Engine::Collision& collision);
+    void Drag();
+    void Push(Engine::RigidBody& body, float dirMult, float upMult, Engine::Vec3 offset);
+    Engine::Vec3 targetDirection() const;
+    float targetDistance() const;
+    bool RopeAnimationsFinished() const;
+    void PlayRopeSound() const;
 
     // What the step reads of the player's body; false on a body without one.
     bool PlayerSwimming() const;
@@ -258,6 +322,20 @@ private:
     bool flyNearWalls = false;
     bool reverseTurn = false;
     float ClimbingForwardSpeed = 3; ///< metres per second into the wall
+    Engine::Ref<Character::ClimbingSensors> climbingSensors;
+    Engine::Vec3 WallNormal{0};
+    bool tweening = false; ///< the lift over the top edge is running
+
+    RopeShootState ropeState = RopeShootState::Default;
+    Engine::RaycastHit target;
+    double startTime = 0;
+    double cooldownStartTime = -1000;
+    Engine::Vec3 movingTargetOffset{0};
+    bool flyCameraEnabled = false;
+    float activateTimer = 0;
 };
+
+/// The rope's push on a yanked object by its distance: none at about 1 metre, most at 50, away past about 99.
+float ForceScale(float distance);
 
 } // namespace Game::Character::CharacterController

@@ -80,6 +80,8 @@ void AnimationController::Reset() {
     velocity = prevFallVelocity = Engine::Vec3(0);
     if (SurfaceSensor) SurfaceSensor->SetAboveGround(true);
     isSuperFlying = false;
+    // A rope throw or pull does not survive a reset: jumping, shooting and sprinting would stay blocked.
+    EndRopeStage();
     Move(input);
 }
 

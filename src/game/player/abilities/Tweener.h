@@ -1,0 +1,47 @@
+#pragma once
+// The scene's one mover of transforms: it slides a transform in a straight line to a point over a given time
+// in the fixed step, then calls back. The climber's lift over a wall's top edge uses it.
+
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+
+#include <functional>
+#include <vector>
+
+namespace Engine {
+class Transform;
+}
+
+namespace Game::Character {
+
+class Tweener : public Engine::Component {
+public:
+    using OnFinish = std::function<void()>;
+
+    static void Describe(Engine::Fields&) {}
+
+    /// The registered tweener; made on a new object "Tweener" when the scene has none.
+    static Tweener& Instance();
+
+    /// From where `transform` stands now to `targetPos` in `time` seconds.
+    void MoveTo(Engine::Transform& transform, Engine::Vec3 targetPos, float time, OnFinish onFinish);
+    size_t Running() const { return tweens.size(); }
+
+private:
+    struct Tween {
+        Engine::Ref<Engine::Transform> Transform;
+        float Time = 0;
+        float Timeout = 0; ///< seconds elapsed
+        OnFinish callback;
+        Engine::Vec3 StartPos{0}, TargetPos{0};
+
+        void Step(float dt);
+    };
+
+    void OnWake() override;
+    void OnFixedStep() override;
+
+    std::vector<Tween> tweens;
+};
+
+} // namespace Game::Character

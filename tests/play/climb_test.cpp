@@ -1,0 +1,371 @@
+#include "support/Playtest.h"
+
+#include "engine/input/InputRegistry.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+#include "game/camera/CameraManager.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerManager.h"
+#include "game/player/abilities/Rope.h"
+#include "game/player/aiming/TargetManager.h"
+#include "game/player/controller/AnimationController.h"
+
+#include <cmath>
+#include <vector>
+
+using namespace Engine;
+using namespace Testing;
+using Game::Character::CameraManager;
+using Game::Character::Player;
+using Game::Character::PlayerManager;
+using Game::Character::CharacterController::AnimationController;
+using Game::Character::CharacterController::AnimState;
+using Game::Character::CharacterController::TargetManager;
+using RopeState = AnimationController::RopeShootState;
+
+namespace {
+
+/// The world with its hero, who can climb walls and throw the rope.
+class ClimbPlaytest : public Playtest {
+protected:
+    void StartInWorld() {
+        Start("Game", {640, 360});
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                PlayerManager* players = PlayerManager::Instance();
+                player = players ? players->Player.Get() : nullptr;
+                return player && player->AnimController() && player->AnimController()->AnimOnGround() &&
+                       Time::LevelTime() > 1;
+            },
+            std::chrono::seconds(20)))
+            << "the hero never stood in the world";
+        Seconds(5); // landings in the first seconds are soft on the camera only
+    }
+    AnimationController& Controller() const { return *player->AnimController(); }
+    Vec3 Feet() const { return player->GetTransform().Position(); }
+    /// Stands the hero on the street at (x, z), facing `heading` degrees, with the camera behind.
+    void StandAt(float x, float z, float heading) {
+        RaycastHit hit;
+        ASSERT_TRUE(
+            Physics::Raycast({x, 100, z}, Math::Down, hit, 200, Layers::Mask({"Terrain"}), TriggerInteraction::Ignore));
+        player->GetTransform().SetPosition(hit.Point + Vec3(0, 0.05f, 0));
+        player->GetTransform().SetEuler({0, heading, 0});
+        player->Get<RigidBody>()->SetVelocity(Vec3(0));
+        CameraManager::Instance()->GetCurrentCameraMode()->Reset();
+        Seconds(1);
+    }
+    /// The ray of the rope crosshair, as a throw now would take it.
+    Ray RopeRay() const {
+        Camera& camera = *CameraManager::Instance()->ViewCamera;
+        return camera.ScreenPointToRay(TargetManager::Instance()->RopeAimPosition());
+    }
+    /// Turns the view with the look axes, as the look pad does, until the rope crosshair is on `point`.
+    bool AimRopeAt(Vec3 point) {
+        for (int frame = 0; frame < 600; ++frame) {
+            Ray ray = RopeRay();
+            Vec3 want = Math::Normalize(point - ray.Origin);
+            Vec3 have = Math::Normalize(ray.Direction);
+            float yaw = Math::DeltaAngle(std::atan2(have.x, have.z) * Math::Rad2Deg,
+                                         std::atan2(want.x, want.z) * Math::Rad2Deg);
+            float pitch = (std::asin(want.y) - std::asin(have.y)) * Math::Rad2Deg;
+            if (std::abs(yaw) < 0.5f && std::abs(pitch) < 0.5f) {
+                Look({0, 0});
+                return true;
+            }
+            Look({Math::Clamp(yaw * 0.004f, -0.1f, 0.1f), Math::Clamp(pitch * 0.004f, -0.1f, 0.1f)});
+        }
+        Look({0, 0});
+        return false;
+    }
+    void Look(Vec2 input) {
+        InputRegistry::Current().SetAxis("Horizontal_R", input.x);
+        InputRegistry::Current().SetAxis("Vertical_R", input.y);
+        Frames(1);
+    }
+    bool RopeLineShown() const {
+        auto* line = player->Owner().GetTransform().Find("Rope")->Owner().Get<LineRenderer>();
+        return line && line->Enabled();
+    }
+    /// The hero is in no state that holds the controls: on the ground, no rope, and a jump leaves the ground.
+    void ExpectFreeOnTheGround() {
+        // A hard landing knocks the body down first; it gets up on its own.
+        EXPECT_TRUE(RunUntil([&] { return player->Owner().ActiveInHierarchy() && Controller().AnimOnGround(); },
+                             std::chrono::seconds(10)))
+            << "lands; at " << Feet().x << " " << Feet().y << " " << Feet().z << " active "
+            << player->Owner().ActiveInHierarchy() << " state " << int(Controller().CurAnimState()) << " rope "
+            << int(Controller().CurrentRopeState()) << " swimming " << player->IsSwiming;
+        EXPECT_FALSE(Controller().IsRopeFlying());
+        EXPECT_EQ(Controller().CurrentRopeState(), RopeState::Default);
+        EXPECT_NE(Controller().CurAnimState(), AnimState::WallClimb);
+        EXPECT_TRUE(Controller().CanShootInCurrentState()) << "the weapon can fire";
+        Seconds(0.5);
+        float before = Feet().y;
+        PressKey("Space");
+        bool jumped = RunUntil([&] { return Feet().y > before + 1; }, std::chrono::seconds(1));
+        ReleaseKey("Space");
+        EXPECT_TRUE(jumped) << "a jump lifts the hero";
+        // Down again, or holding on to roof gear in the way.
+        EXPECT_TRUE(RunUntil([&] { return Controller().AnimOnGround() || Controller().IsWallClimbing(); },
+                             std::chrono::seconds(3)));
+    }
+
+    /// Throws the rope at `point` with a tap of its key, as a player would; false when no throw started.
+    bool ThrowAt(Vec3 point) {
+        if (!AimRopeAt(point)) return false;
+        PressKey("Q");
+        bool thrown = RunUntil([&] { return Controller().CurrentRopeState() != RopeState::Default; },
+                               std::chrono::milliseconds(200));
+        ReleaseKey("Q");
+        return thrown;
+    }
+    /// A wall ahead of `from` along `direction`, on a building.
+    bool WallAhead(Vec3 from, Vec3 direction, RaycastHit& hit, float reach = 100) const {
+        return Physics::Raycast(from, direction, hit, reach, Layers::Mask({"SimpleStaticObject"}),
+                                TriggerInteraction::Ignore);
+    }
+    bool RopeLineGone() const { return !RopeLineShown(); }
+    SceneObject& Button(const std::string& path) const {
+        return *World::Current().FindObject("UI/Canvas/Game/Controls/Character/" + path);
+    }
+    /// A loose crate of 20 kg, the kind of thing the rope yanks.
+    static SceneObject& SpawnCrate(Vec3 at) {
+        SceneObject& crate = SceneObject::Create("Crate");
+        crate.SetLayer(Layers::FromName("SmallDynamic"));
+        crate.GetTransform().SetPosition(at);
+        crate.Add<BoxCollider>().SetSize(Vec3(1));
+        crate.Add<RigidBody>().SetMass(20);
+        return crate;
+    }
+
+    Ref<Player> player;
+};
+
+// A shop 6 high on the east side of Downtown: its front faces south at z 34.
+TEST_F(ClimbPlaytest, ARunningJumpAtAWallClimbsItAndTheTopEdgeLiftsTheHeroOntoTheRoof) {
+    StartInWorld();
+    StandAt(70, 29, 0);
+    PressKey("W");
+    ASSERT_TRUE(RunUntil([&] { return Feet().z > 32; }, std::chrono::seconds(3)));
+    TapKey("Space");
+    ASSERT_TRUE(RunUntil([&] { return Controller().IsWallClimbing(); }, std::chrono::seconds(2)))
+        << "clinging to the wall";
+    Seconds(0.5);
+    Screenshot("climb-wall", 2);
+    EXPECT_TRUE(Controller().hasWall());
+    ASSERT_TRUE(RunUntil([&] { return Feet().y > 6 && Feet().z > 34.3f; }, std::chrono::seconds(12)))
+        << "over the edge; at " << Feet().x << " " << Feet().y << " " << Feet().z;
+    ReleaseKey("W");
+    ASSERT_TRUE(RunUntil([&] { return Controller().AnimOnGround(); }, std::chrono::seconds(3)));
+    EXPECT_NEAR(Feet().y, 6, 0.2f) << "standing on the roof";
+    Screenshot("climb-roof", 2);
+    ExpectFreeOnTheGround();
+}
+
+// A tower of 44 on the east side, its west face at x 106.
+TEST_F(ClimbPlaytest, ARopeThrownAtATowerThirtyAwayPullsTheHeroUpAndTheClimbEndsOnItsRoof) {
+    StartInWorld();
+    StandAt(76, 20, 90);
+    const float stamina = player->stats.stamina.Current;
+    ASSERT_TRUE(ThrowAt({106.1f, 40, 20}));
+    const double thrown = Time::Now();
+    EXPECT_EQ(Controller().CurrentRopeState(), RopeState::FlyStarting);
+    EXPECT_TRUE(Controller().IsRopeFlying());
+    EXPECT_NEAR(stamina - player->stats.stamina.Current, Controller().StaminaCost + player->StaminaPerJump, 0.5f)
+        << "the throw and the leap off the street";
+    ASSERT_TRUE(
+        RunUntil([&] { return Controller().CurrentRopeState() == RopeState::Flying; }, std::chrono::seconds(1)));
+    EXPECT_NEAR(Time::Now() - thrown, 0.4, 0.05) << "the pull starts after the throw";
+    Seconds(0.4);
+    EXPECT_TRUE(RopeLineShown());
+    Screenshot("rope-pull", 2);
+    ASSERT_TRUE(RunUntil([&] { return Controller().IsWallClimbing(); }, std::chrono::seconds(5)))
+        << "clinging; at " << Feet().x << " " << Feet().y << " " << Feet().z;
+    EXPECT_GT(Feet().y, 30);
+    EXPECT_NEAR(Feet().x, 106.1f, 1.0f) << "on the face it was thrown at";
+    EXPECT_FALSE(Controller().IsRopeFlying()) << "the wall ends the rope's stage";
+    EXPECT_EQ(Controller().CurrentRopeState(), RopeState::Default);
+    Seconds(0.3);
+    EXPECT_TRUE(RopeLineGone());
+    EXPECT_FALSE(Button("OnGroundControls/Sprint").ActiveSelf()) << "no sprint on a wall";
+    Screenshot("rope-cling", 2);
+    PressKey("W");
+    bool onRoof = RunUntil([&] { return Controller().AnimOnGround() && Feet().y > 43; }, std::chrono::seconds(10));
+    ReleaseKey("W");
+    ASSERT_TRUE(onRoof) << "climbed up over the edge; at " << Feet().x << " " << Feet().y << " " << Feet().z;
+    Seconds(0.5);
+    Screenshot("tower-roof", 2);
+    ExpectFreeOnTheGround();
+}
+
+// From wall to wall through Downtown: each throw goes at the nearest building face ahead that is far enough off.
+TEST_F(ClimbPlaytest, ThrowAfterThrowTheHeroSwingsFromBuildingToBuildingAcrossDowntown) {
+    StartInWorld();
+    StandAt(-20, 40, 60);
+    const Vec3 start = Feet();
+    std::vector<const SceneObject*> reached;
+    for (int swing = 0; swing < 3; ++swing) {
+        const Vec3 eye = Feet() + Vec3(0, 1.5f, 0);
+        const Vec3 facing = player->GetTransform().Forward();
+        RaycastHit best;
+        float bestScore = 0;
+        for (int a = 0; a < 360; a += 15) {
+            Vec3 dir{std::sin(a * Math::Deg2Rad), 0.15f, std::cos(a * Math::Deg2Rad)};
+            dir = Math::Normalize(dir);
+            RaycastHit hit;
+            if (!WallAhead(eye, dir, hit, 90) || hit.Distance < 25 || std::abs(hit.Normal.y) > 0.3f) continue;
+            if (!reached.empty() && hit.Object() == reached.back()) continue;
+            // Onward: away from where it started, never straight back into the wall it clings to.
+            float score = Math::Distance(Vec3(hit.Point.x, 0, hit.Point.z), Vec3(start.x, 0, start.z)) +
+                          (swing > 0 ? -20 * Math::Dot(dir, facing) : 0);
+            if (score > bestScore) bestScore = score, best = hit;
+        }
+        ASSERT_GT(bestScore, 0) << "a building to swing to from " << Feet().x << " " << Feet().z;
+        ASSERT_TRUE(ThrowAt(best.Point)) << "swing " << swing;
+        if (swing == 1) {
+            Seconds(0.6);
+            Screenshot("rope-swing", 2);
+        }
+        ASSERT_TRUE(RunUntil([&] { return Controller().IsWallClimbing() && !Controller().IsRopeFlying(); },
+                             std::chrono::seconds(8)))
+            << "swing " << swing << " ends on the wall; at " << Feet().x << " " << Feet().y << " " << Feet().z;
+        EXPECT_LT(Math::Distance(Feet(), best.Point), 4.0f) << "swing " << swing;
+        reached.push_back(best.Object());
+        Seconds(0.5);
+    }
+    const Vec3 end = Feet();
+    EXPECT_GT(Math::Distance(Vec3(end.x, 0, end.z), Vec3(start.x, 0, start.z)), 100) << "across Downtown";
+    Screenshot("rope-swing-end", 2);
+    // Let go of the wall and drop to the street.
+    TapKey("Space");
+    ExpectFreeOnTheGround();
+}
+
+// A crate in the plaza, loose and light: the rope yanks it up and over toward the thrower.
+TEST_F(ClimbPlaytest, ARopedLooseObjectIsYankedUpAndTowardTheHeroHalfASecondAfterTheThrow) {
+    StartInWorld();
+    StandAt(-20, 40, 90);
+    SceneObject& crate = SpawnCrate(Feet() + Vec3(15, 0.5f, 0));
+    RigidBody& body = *crate.Get<RigidBody>();
+    Seconds(1);
+    const Vec3 rest = crate.GetTransform().Position();
+    ASSERT_TRUE(ThrowAt(rest));
+    EXPECT_EQ(Controller().CurrentRopeState(), RopeState::DragStarting);
+    const double thrown = Time::Now();
+    ASSERT_TRUE(RunUntil([&] { return Math::Length(body.Velocity()) > 1; }, std::chrono::seconds(1)));
+    EXPECT_NEAR(Time::Now() - thrown, 0.5, 0.05) << "the yank comes after the throw";
+    EXPECT_GT(body.Velocity().y, 3) << "up";
+    EXPECT_LT(body.Velocity().x, -5) << "toward the hero";
+    EXPECT_FALSE(Controller().IsRopeFlying());
+    Seconds(0.2);
+    Screenshot("rope-yank", 2);
+    EXPECT_TRUE(RopeLineGone()) << "snapped back";
+    ExpectFreeOnTheGround();
+}
+
+// A throw ends however it is cut short: by coming back to life, or by losing the ability.
+TEST_F(ClimbPlaytest, ARevivalOrALostRopeInMidThrowHandsTheControlsBack) {
+    StartInWorld();
+    StandAt(76, 20, 90);
+    ASSERT_TRUE(ThrowAt({106.1f, 40, 20}));
+    Frames(10);
+    ASSERT_EQ(Controller().CurrentRopeState(), RopeState::FlyStarting);
+    player->Resurrect(true); // what the return from death and the reset input do
+    EXPECT_FALSE(Controller().IsRopeFlying());
+    EXPECT_EQ(Controller().CurrentRopeState(), RopeState::Default);
+    Frames(1);
+    EXPECT_TRUE(RopeLineGone());
+    ExpectFreeOnTheGround();
+
+    // Taken off while a crate is about to be yanked: the crate stays where it is.
+    StandAt(76, 20, 90);
+    SceneObject& crate = SpawnCrate(Feet() + Vec3(15, 0.5f, 0));
+    Seconds(1);
+    ASSERT_TRUE(ThrowAt(crate.GetTransform().Position()));
+    ASSERT_EQ(Controller().CurrentRopeState(), RopeState::DragStarting);
+    Controller().useRope = false;
+    Frames(1);
+    EXPECT_FALSE(Controller().IsRopeFlying());
+    EXPECT_EQ(Controller().CurrentRopeState(), RopeState::Default);
+    EXPECT_TRUE(RopeLineGone());
+    Seconds(1);
+    EXPECT_LT(Math::Length(crate.Get<RigidBody>()->Velocity()), 0.5f);
+    ExpectFreeOnTheGround();
+}
+
+// Sprinting into a climb and jumping off, throwing while sprinting and jumping out of the pull: after each the
+// hero is back on its feet with every move available. A throw from the water finds nothing and the hero swims on.
+TEST_F(ClimbPlaytest, NoMixOfClimbRopeJumpSprintAndSwimLeavesTheHeroStuck) {
+    StartInWorld();
+    StandAt(70, 24, 0);
+    PressKey("Left Shift");
+    PressKey("W");
+    ASSERT_TRUE(RunUntil([&] { return Feet().z > 31.5f; }, std::chrono::seconds(3)));
+    ReleaseKey("Left Shift"); // a jump while sprinting is a dash
+    TapKey("Space");
+    ASSERT_TRUE(RunUntil([&] { return Controller().IsWallClimbing(); }, std::chrono::seconds(2)));
+    ReleaseKey("W");
+    Seconds(0.5);
+    TapKey("Space");
+    ASSERT_TRUE(RunUntil([&] { return !Controller().IsWallClimbing(); }, std::chrono::seconds(1))) << "jumped off";
+    ExpectFreeOnTheGround();
+
+    StandAt(76, 20, 90);
+    PressKey("Left Shift");
+    ASSERT_TRUE(ThrowAt({106.1f, 40, 20}));
+    ASSERT_TRUE(
+        RunUntil([&] { return Controller().CurrentRopeState() == RopeState::Flying; }, std::chrono::seconds(1)));
+    ReleaseKey("Left Shift");
+    TapKey("Space");
+    EXPECT_FALSE(Controller().IsRopeFlying()) << "a jump lets go of the rope";
+    ExpectFreeOnTheGround();
+
+    // Out at sea south of the harbour: the throw finds nothing.
+    player->GetTransform().SetPosition({40, -2, -360});
+    player->Get<RigidBody>()->SetVelocity(Vec3(0));
+    ASSERT_TRUE(RunUntil([&] { return player->IsSwiming; }, std::chrono::seconds(3)));
+    PressKey("Q");
+    Seconds(1.5);
+    ReleaseKey("Q");
+    EXPECT_FALSE(Controller().IsRopeFlying());
+    EXPECT_EQ(Controller().CurrentRopeState(), RopeState::Default);
+    const Vec3 from = Feet();
+    PressKey("W");
+    Seconds(1.5);
+    ReleaseKey("W");
+    EXPECT_GT(Math::Distance(Feet(), from), 1) << "the stick still swims";
+}
+
+// A pull cut short high up ends in a hard landing: the hero is knocked down, then stands up with every move.
+TEST_F(ClimbPlaytest, AHardLandingKnocksTheHeroDownAndItGetsUpWithEveryMoveBack) {
+    StartInWorld();
+    StandAt(76, 20, 90);
+    player->GetTransform().SetPosition(Feet() + Vec3(0, 12, 0));
+    ASSERT_TRUE(RunUntil([&] { return !player->Owner().ActiveInHierarchy(); }, std::chrono::seconds(3)))
+        << "knocked down";
+    ASSERT_TRUE(RunUntil([&] { return player->Owner().ActiveInHierarchy(); }, std::chrono::seconds(8))) << "up again";
+    ExpectFreeOnTheGround();
+}
+
+TEST_F(ClimbPlaytest, TheRopeButtonHidesWhileAThrowIsUnaffordableAndComesBackAMomentAfter) {
+    StartInWorld();
+    SceneObject& rope = Button("OnGroundControls/ShootRope");
+    ASSERT_TRUE(rope.ActiveSelf());
+    player->stats.stamina.Set(Controller().StaminaCost - 1);
+    Frames(2);
+    EXPECT_FALSE(rope.ActiveSelf());
+    player->stats.stamina.Set(player->stats.stamina.Max);
+    Seconds(0.15);
+    EXPECT_FALSE(rope.ActiveSelf()) << "not at once";
+    Seconds(0.4);
+    EXPECT_TRUE(rope.ActiveSelf());
+    EXPECT_TRUE(Button("OnGroundControls/Sprint").ActiveSelf());
+}
+
+} // namespace
