@@ -6,6 +6,9 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshLibrary.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
@@ -141,6 +144,9 @@ protected:
         crate.GetTransform().SetPosition(at);
         crate.Add<BoxCollider>().SetSize(Vec3(1));
         crate.Add<RigidBody>().SetMass(20);
+        auto& renderer = crate.Add<MeshRenderer>();
+        renderer.SharedMesh = MeshLibrary::Get("Box");
+        renderer.SetMaterial(Material::Make(Color::Hex(0xB5573F)));
         return crate;
     }
 
@@ -263,7 +269,7 @@ TEST_F(ClimbPlaytest, ARopedLooseObjectIsYankedUpAndTowardTheHeroHalfASecondAfte
     EXPECT_GT(body.Velocity().y, 3) << "up";
     EXPECT_LT(body.Velocity().x, -5) << "toward the hero";
     EXPECT_FALSE(Controller().IsRopeFlying());
-    Seconds(0.2);
+    Seconds(0.15);
     Screenshot("rope-yank", 2);
     EXPECT_TRUE(RopeLineGone()) << "snapped back";
     ExpectFreeOnTheGround();

@@ -91,6 +91,8 @@ void Rope::Decrease() {
 // Only the share `progress` of the rope is drawn, from the hand on, so that it reaches out as it flies.
 void Rope::ShowPoints(const std::vector<Engine::Vec3>& points) {
     if (!lr) return;
+    // Written in place, so that a rope in the air reuses the line's storage from frame to frame.
+    std::vector<Engine::Vec3>& shown = lr->Positions;
     shown.clear();
     if (points.size() >= 2) {
         const float reach = Engine::Math::Clamp01(progress) * float(points.size() - 1);
@@ -100,7 +102,11 @@ void Rope::ShowPoints(const std::vector<Engine::Vec3>& points) {
             shown.push_back(Engine::Math::Lerp(points[whole], points[whole + 1], reach - float(whole)));
     }
     lr->WorldSpace = false;
-    lr->SetPositions(shown);
+}
+
+void Rope::ShowLine(Engine::Vec3 end) {
+    straight[1] = end;
+    ShowPoints(straight);
 }
 
 void Rope::OnLateUpdate() {
@@ -121,16 +127,16 @@ void Rope::OnLateUpdate() {
         ShowPoints(maker.straighteningPoints(t));
         if (t >= 1) {
             state = failShoot ? State::dragDecreasing : State::decreasing;
-            ShowPoints({Engine::Vec3(0), local});
+            ShowLine(local);
         }
         break;
     case State::decreasing:
-        ShowPoints({Engine::Vec3(0), local});
+        ShowLine(local);
         break;
     case State::dragDecreasing:
         t = Phase(now - startTime, dragDecreasingTime);
         SetRopeExpandProgress(1 - t);
-        ShowPoints({Engine::Vec3(0), local});
+        ShowLine(local);
         if (t >= 1) Disable();
         break;
     default:

@@ -46,6 +46,8 @@ private:
     void Begin(float incTime, float strTime);
     void FollowHook();
     void ShowPoints(const std::vector<Engine::Vec3>& points);
+    /// The attached rope: straight from the hand to `end`, in the rope's own frame.
+    void ShowLine(Engine::Vec3 end);
 
     State state = State::disabled;
     double startTime = 0;
@@ -57,7 +59,7 @@ private:
     RopePointsMaker maker{Engine::Math::Pi / 5, 0.1f, 20, 0.1f};
     float t = 0;
     float progress = 1;
-    std::vector<Engine::Vec3> shown;
+    std::vector<Engine::Vec3> straight{Engine::Vec3(0), Engine::Vec3(0)};
 };
 
 } // namespace Game::Character::RopeNamespace
