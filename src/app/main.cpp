@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     options.Fullscreen = fullscreen;
-    options.FirstScene = "Menu";
+    options.FirstScene = "Boot";
 
     // The console gets only errors: what the player needs to read is said in one sentence; the rest is in the log.
     Engine::Log::SetConsoleLevel(Engine::LogLevel::Error);

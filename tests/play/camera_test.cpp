@@ -33,7 +33,7 @@ namespace {
 class CameraPlaytest : public Playtest {
 protected:
     void Enter() {
-        Start("Boot", {1280, 720});
+        Start("", {1280, 720});
         Game::BaseProfile::SetPerformanceDetected(true);
         SceneLoading::Load("Game", LoadMode::Single);
         WaitForScene("Game");

@@ -21,7 +21,7 @@ namespace {
 class CityPlaytest : public Playtest {
 protected:
     void Build() {
-        Start("Boot", {1280, 720});
+        Start("", {1280, 720});
         SceneObject& city = SceneObject::Create("RootCity");
         model = &city.Add<Art::City::CityModel>();
         SceneObject& sun = SceneObject::Create("Sun");
@@ -66,7 +66,7 @@ TEST_F(CityPlaytest, TheIslandStandsInTheGameWithGroundUnderEveryPlace) {
 
 namespace {
 TEST_F(Playtest, TheWorldSceneWakesItsManagersAndShowsTheIsland) {
-    Start("Boot", {1280, 720});
+    Start("", {1280, 720});
     Game::BaseProfile::SetPerformanceDetected(true); // a measured device goes straight into the world
     Engine::SceneLoading::Load("Game", Engine::LoadMode::Single);
     WaitForScene("Game");

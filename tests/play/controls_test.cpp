@@ -28,7 +28,7 @@ namespace {
 class ControlsPlaytest : public Playtest {
 protected:
     void StartPlaying(Engine::IVec2 size = {1280, 720}) {
-        Start("Boot", size);
+        Start("", size);
         Game::BaseProfile::SetPerformanceDetected(true); // a measured device goes straight into the world
         Engine::SceneLoading::Load("Game", Engine::LoadMode::Single);
         WaitForScene("Game");

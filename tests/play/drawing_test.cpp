@@ -15,7 +15,7 @@ using namespace Testing;
 namespace {
 
 TEST_F(Playtest, TheGameDrawsItsWorldThroughTheRealWindowAndCapturesIt) {
-    Start("Boot", {640, 360});
+    Start("", {640, 360});
     SceneObject& camera = SceneObject::Create("Camera");
     camera.SetTag("MainCamera");
     camera.GetTransform().SetPosition({0, 6, -14});

@@ -28,11 +28,10 @@ protected:
         Game::SceneController* controller = Game::SceneController::Instance();
         return controller && controller->TemporaryCamera->ActiveSelf();
     }
-    /// The menu of a device that was measured before.
+    /// The menu of a returning player on a device that was measured before: the first scene passes straight on.
     void StartInMenu() {
         Start("Boot");
         Game::BaseProfile::SetPerformanceDetected(true);
-        Engine::SceneLoading::Load("Menu", Engine::LoadMode::Single);
         WaitForScene("Menu");
         Seconds(0.5); // the menu's panel eases in
     }

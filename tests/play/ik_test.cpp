@@ -31,7 +31,7 @@ namespace {
 class IKPlaytest : public Playtest {
 protected:
     void StartInWorld() {
-        Start("Boot", {1280, 720});
+        Start("", {1280, 720});
         Game::BaseProfile::SetPerformanceDetected(true);
         SceneLoading::Load("Game", LoadMode::Single);
         WaitForScene("Game");

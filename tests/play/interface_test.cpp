@@ -8,7 +8,7 @@ using namespace Testing;
 namespace {
 
 TEST_F(Playtest, TwoFingersWorkTwoControlsOfTheHudAtOnce) {
-    Start("Boot", {1280, 720});
+    Start("", {1280, 720});
     ASSERT_NE(Engine::Ui::OpenScreen("Hud"), nullptr);
     Frames(2);
     Screenshot("play-hud");

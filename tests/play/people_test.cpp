@@ -25,7 +25,7 @@ class PeoplePlaytest : public Playtest {
 protected:
     void SetUp() override {
         Playtest::SetUp();
-        Start("Boot", {1280, 720});
+        Start("", {1280, 720});
         SceneObject::Create("RootCity").Add<Art::City::CityModel>();
         SceneObject& sun = SceneObject::Create("Sun");
         sun.GetTransform().SetForward(Math::Normalize(Vec3{0.55f, -0.42f, 0.72f}));

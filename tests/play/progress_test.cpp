@@ -16,7 +16,7 @@ namespace {
 class Progress : public Playtest {
 protected:
     void StartInWorld() {
-        Start("Boot", {1280, 720});
+        Start("", {1280, 720});
         Game::BaseProfile::SetPerformanceDetected(true);
         Engine::SceneLoading::Load("Game", Engine::LoadMode::Single);
         WaitForScene("Game");

@@ -15,7 +15,7 @@ using namespace Testing;
 namespace {
 
 TEST_F(Playtest, TheGameBootsAndItsControlsAnswerKeys) {
-    Start("Boot");
+    Start("");
     Frames(2);
     ASSERT_NE(Game().GetWindow(), nullptr);
     PressKey("Space");
@@ -27,7 +27,7 @@ TEST_F(Playtest, TheGameBootsAndItsControlsAnswerKeys) {
 }
 
 TEST_F(Playtest, WhatWasSavedIsThereAfterARelaunch) {
-    Start("Boot");
+    Start("");
     Game::BaseProfile::StoreValue(1234, "Money");
     Relaunch();
     EXPECT_EQ(Game::BaseProfile::ResolveValue("Money", 0), 1234);
@@ -36,7 +36,7 @@ TEST_F(Playtest, WhatWasSavedIsThereAfterARelaunch) {
 TEST_F(Playtest, ADamagedProfileIsSetAsideAndThePlayerIsTold) {
     std::filesystem::create_directories(DataFolder());
     std::ofstream(DataFolder() / "profile.db") << "this is not a database, it is a shopping list";
-    Start("Boot");
+    Start("");
     EXPECT_FALSE(Game().ProfileProblem().empty());
     bool kept = false;
     for (auto& entry : std::filesystem::directory_iterator(DataFolder()))
@@ -80,7 +80,7 @@ protected:
 };
 
 TEST_F(RealWindow, TheGameOpensARealWindowAndAnswersRealKeysAndMouse) {
-    Start("Boot", {800, 600});
+    Start("", {800, 600});
     Frames(5);
     Xdotool("search --sync --name 'Port Meridian' windowfocus --sync");
     Xdotool("keydown space");

@@ -9,6 +9,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/EventQueue.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/Prefs.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 
@@ -33,9 +35,14 @@ void Playtest::TearDown() {
     CheckLoggedErrors();
 }
 
-void Playtest::Start(const std::string& scene, Engine::IVec2 size) {
+void Playtest::Start(const std::string& scene, Engine::IVec2 size) { Begin(scene, size, true); }
+
+void Playtest::StartAsNewPlayer(const std::string& scene, Engine::IVec2 size) { Begin(scene, size, false); }
+
+void Playtest::Begin(const std::string& scene, Engine::IVec2 size, bool returningPlayer) {
     scene_ = scene;
     size_ = size;
+    returningPlayer_ = returningPlayer;
     Boot();
 }
 
@@ -58,6 +65,12 @@ void Playtest::Boot() {
     auto started = Engine::Runtime::Start(options);
     ASSERT_TRUE(started) << started.Error;
     runtime_ = std::move(started.Value);
+    // The first scene loads in a later frame, so the flag is there when the consent gate looks.
+    if (returningPlayer_) {
+        Engine::Prefs::Store().SetInt("PrivacyPolicyAcceptedKey", 1);
+        Engine::Prefs::Store().Save();
+        returningPlayer_ = false;
+    }
     if (!scene_.empty()) WaitForScene(scene_);
 }
 

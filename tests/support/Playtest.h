@@ -22,7 +22,10 @@ protected:
     void TearDown() override;
 
     /// Boots the game on the temporary data folder, starting with `scene`, and runs until that scene has loaded.
+    /// The profile is a returning player's, who accepted the privacy policy at an earlier launch.
     void Start(const std::string& scene, Engine::IVec2 size = {1280, 720});
+    /// Boots like Start on an empty profile, as a stranger's first launch finds it.
+    void StartAsNewPlayer(const std::string& scene, Engine::IVec2 size = {1280, 720});
     void WaitForScene(const std::string& scene);
     /// Quits and starts again on the same data folder.
     void Relaunch();
@@ -55,11 +58,13 @@ protected:
 
 private:
     void Boot();
+    void Begin(const std::string& scene, Engine::IVec2 size, bool returningPlayer);
     std::unique_ptr<Engine::Runtime> runtime_;
     std::filesystem::path dataDir_;
     std::string scene_;
     Engine::IVec2 size_{1280, 720};
     size_t errorsBefore_ = 0;
+    bool returningPlayer_ = false; ///< the next boot stores the policy acceptance before anything loads
 };
 
 } // namespace Testing
