@@ -170,6 +170,7 @@ TEST_F(ClimbPlaytest, ARunningJumpAtAWallClimbsItAndTheTopEdgeLiftsTheHeroOntoTh
     ReleaseKey("W");
     ASSERT_TRUE(RunUntil([&] { return Controller().AnimOnGround(); }, std::chrono::seconds(3)));
     EXPECT_NEAR(Feet().y, 6, 0.2f) << "standing on the roof";
+    Seconds(0.5); // the hands come down from the wall
     Screenshot("climb-roof", 2);
     ExpectFreeOnTheGround();
 }

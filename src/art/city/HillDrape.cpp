@@ -15,7 +15,9 @@ struct Corner {
 };
 
 Corner Middle(const Corner& a, const Corner& b) {
-    return {(a.Position + b.Position) * 0.5f, a.Normal, (a.UV + b.UV) * 0.5f,
+    return {(a.Position + b.Position) * 0.5f,
+            a.Normal,
+            (a.UV + b.UV) * 0.5f,
             {(a.Colour.r + b.Colour.r) * 0.5f, (a.Colour.g + b.Colour.g) * 0.5f, (a.Colour.b + b.Colour.b) * 0.5f,
              (a.Colour.a + b.Colour.a) * 0.5f}};
 }
@@ -25,7 +27,8 @@ public:
     Drape(const MeshData& in, const CityLayout& layout, float allowance)
         : in_(in), layout_(layout), allowance_(allowance) {
         for (const DistrictDescription& district : layout.Description.Districts)
-            for (const HillDescription& hill : district.Hills) hills_.push_back({hill.At - hill.Radius, hill.At + hill.Radius});
+            for (const HillDescription& hill : district.Hills)
+                hills_.push_back({hill.At - hill.Radius, hill.At + hill.Radius});
     }
 
     MeshData Run() {
@@ -98,8 +101,10 @@ private:
         if (std::max({Math::Length(b.Position - a.Position), Math::Length(c.Position - b.Position),
                       Math::Length(a.Position - c.Position)}) <= ShortestEdge)
             return false;
-        float flat = (layout_.HillHeight({a.Position.x, a.Position.z}) + layout_.HillHeight({b.Position.x, b.Position.z}) +
-                      layout_.HillHeight({c.Position.x, c.Position.z})) / 3.0f;
+        float flat =
+            (layout_.HillHeight({a.Position.x, a.Position.z}) + layout_.HillHeight({b.Position.x, b.Position.z}) +
+             layout_.HillHeight({c.Position.x, c.Position.z})) /
+            3.0f;
         return std::abs(layout_.HillHeight({m.x, m.z}) - flat) > allowance_;
     }
     // Halves the edge that strays most from the hill until none strays by more than the allowance, then raises

@@ -19,7 +19,7 @@ constexpr float BollardSpacing = 12; ///< metres along a quay
 constexpr float PaintLift = 0.03f;   ///< metres: painted lines above the yard's ground
 
 const Color BayPaint = Color::Hex(0xF2C744), WhitePaint = Color::Hex(0xE8E6DE);
-const Color ContainerPaints[] = {Palette::Coral, Palette::Glass,       Palette::Mint,       Palette::Brick,
+const Color ContainerPaints[] = {Palette::Coral, Palette::Glass,       Palette::Mint,        Palette::Brick,
                                  Palette::Slate, Color::Hex(0xFFB238), Color::Hex(0x7FB3CF), Color::Hex(0x3F7F6A)};
 const Color Olive = Color::Hex(0x6B7550), DarkOlive = Color::Hex(0x4F5A3C), Khaki = Color::Hex(0xB7A77A);
 
@@ -53,7 +53,8 @@ void ContainerStacks(Parts& p, SurfaceBuilder& paint, const Bay& bay, Engine::Ra
             if (random.Value() < 0.2f) continue;
             int levels = random.Range(1, 5);
             for (int level = 0; level < levels; ++level)
-                p.Block(bay.At(x, z, float(level) * ContainerHigh), {ContainerLong - 0.1f, ContainerHigh - 0.05f, ContainerWide},
+                p.Block(bay.At(x, z, float(level) * ContainerHigh),
+                        {ContainerLong - 0.1f, ContainerHigh - 0.05f, ContainerWide},
                         ContainerPaints[random.Range(0, int(std::size(ContainerPaints)))], bay.Yaw,
                         level == 0 || level == levels - 1);
         }
@@ -165,7 +166,8 @@ bool BayIsFree(const CityLayout& layout, const Parts& p, const Bay& bay, const s
     for (const OrientedRect& other : taken)
         if (other.Overlaps(Footprint(bay), 1.0f)) return false;
     for (const BoxCollider& box : p.art.Boxes)
-        if (Length2(Vec2(box.Center.x, box.Center.z) - bay.Centre) < ModuleLength * 0.5f + std::max(box.Half.x, box.Half.z))
+        if (Length2(Vec2(box.Center.x, box.Center.z) - bay.Centre) <
+            ModuleLength * 0.5f + std::max(box.Half.x, box.Half.z))
             return false;
     return true;
 }
@@ -197,13 +199,19 @@ void FillYards(const CityLayout& layout, int district, Parts& p) {
             taken.push_back(Footprint(bay));
             float roll = random.Value();
             if (military) {
-                if (roll < 0.4f) Motorpool(p, paint, bay, random);
-                else if (roll < 0.7f) Goods(p, paint, bay, random, true);
-                else Sandbags(p, paint, bay, random);
+                if (roll < 0.4f)
+                    Motorpool(p, paint, bay, random);
+                else if (roll < 0.7f)
+                    Goods(p, paint, bay, random, true);
+                else
+                    Sandbags(p, paint, bay, random);
             } else {
-                if (roll < 0.5f) ContainerStacks(p, paint, bay, random);
-                else if (roll < 0.75f) Goods(p, paint, bay, random, false);
-                else MachineBay(p, paint, bay, random);
+                if (roll < 0.5f)
+                    ContainerStacks(p, paint, bay, random);
+                else if (roll < 0.75f)
+                    Goods(p, paint, bay, random, false);
+                else
+                    MachineBay(p, paint, bay, random);
             }
             x += ModuleLength;
         }
