@@ -2,8 +2,19 @@
 
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Prefs.h"
+#include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRun.h"
+#include "game/ads/AdsController.h"
+#include "game/ads/LocalAdsService.h"
 #include "game/framework/profile/BaseProfile.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 using namespace Testing;
 
@@ -54,6 +65,104 @@ TEST_F(Consent, TheCloseButtonLeavesTheGameWithoutAccepting) {
     Frames(2);
     EXPECT_TRUE(Game().QuitRequested());
     EXPECT_EQ(StoredAcceptance(), 0);
+}
+
+class Advertising : public Playtest {
+protected:
+    /// A returning player's menu with the advertising service set to fill nothing.
+    void StartWithNoFill() {
+        Start("Boot");
+        Game::BaseProfile::SetPerformanceDetected(true);
+        for (const char* key : {Game::LocalAdsService::NoFillBannerKey, Game::LocalAdsService::NoFillFullscreenKey,
+                                Game::LocalAdsService::NoFillRewardedKey})
+            Game::BaseProfile::StoreValue(true, key);
+        WaitForScene("Menu");
+        ASSERT_NE(Game::LocalAdsService::Instance(), nullptr);
+    }
+    bool HouseBannerShown() {
+        auto* banner = Game().GetWorld().Find<Game::OfflineAdsBanner>();
+        return banner && banner->Owner().ActiveInHierarchy();
+    }
+    /// Some canvas of the menu's own interface is drawn.
+    bool MenuDrawn() {
+        for (Engine::Ui::Canvas* canvas : Engine::Ui::Run::Current().Canvases)
+            if (canvas->Owner().GetScene() && canvas->Owner().GetScene()->Name() == "Menu") return true;
+        return false;
+    }
+    Game::OfflineAdsFullscreen* HouseFullscreen() { return Game().GetWorld().Find<Game::OfflineAdsFullscreen>(true); }
+};
+
+TEST_F(Advertising, WithoutFillTheHouseBannerTakesTheBottomStripInTheMenuAndTheWorld) {
+    StartWithNoFill();
+    ASSERT_TRUE(RunUntil([&] { return HouseBannerShown(); }, std::chrono::seconds(5)))
+        << "the house banner stands in as soon as the first banner load fails";
+    Seconds(1);
+    EXPECT_TRUE(ScreenShows("Own the island"));
+    auto* facade = Game().GetWorld().Find<Game::AdsManager>();
+    ASSERT_NE(facade, nullptr);
+    EXPECT_FLOAT_EQ(facade->BannerSize(), 75.0f) << "50 points at 1280 x 720";
+    Screenshot("ads-house-banner-menu");
+    Tap("PlayButton"); // the menu's controls sit above the strip
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            Engine::Scene* world = Game().GetWorld().FindScene("Game");
+            return world && world->IsLoaded() && !ScreenShows("Getting the city ready");
+        },
+        std::chrono::seconds(8)));
+    Seconds(3.5);
+    EXPECT_TRUE(HouseBannerShown()) << "the advertising object outlives the menu";
+    EXPECT_EQ(Game().GetWorld().FindAll<Game::AdsController>(true).size(), 1u);
+    Screenshot("ads-house-banner-world");
+}
+
+TEST_F(Advertising, TheHouseFullscreenAdvertisementCountsDownOverItsCloseButtonWithTheGamePaused) {
+    StartWithNoFill();
+    Game::AdsController* controller = Game::AdsController::Instance();
+    ASSERT_NE(controller, nullptr);
+    Seconds(0.5);
+    controller->ShowOfflineFullscreen([](Game::AdsResult) {}); // as once house advertisements have taken over
+    Frames(1);
+    Game::OfflineAdsFullscreen* house = HouseFullscreen();
+    ASSERT_NE(house, nullptr);
+    EXPECT_TRUE(house->Showing());
+    EXPECT_EQ(Engine::Time::Scale(), 0.0f);
+    EXPECT_FALSE(MenuDrawn()) << "the game's interface is off under it";
+    Screenshot("ads-house-fullscreen");
+    std::vector<std::string> seen;
+    for (int i = 0; i < 6 * 60; ++i) {
+        if (house->countdownObject->ActiveSelf()) {
+            const std::string& count = house->countdownText->Content;
+            if (seen.empty() || seen.back() != count) seen.push_back(count);
+        }
+        Frames(1);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"5", "4", "3", "2", "1"}));
+    EXPECT_FALSE(house->countdownObject->ActiveSelf()) << "the close button is free after five seconds";
+    Screenshot("ads-house-fullscreen-closable");
+    Tap("CloseButton");
+    EXPECT_FALSE(house->Showing());
+    EXPECT_EQ(Engine::Time::Scale(), 0.0f) << "play resumes a second later";
+    Seconds(1.1);
+    EXPECT_EQ(Engine::Time::Scale(), 1.0f);
+    EXPECT_TRUE(MenuDrawn());
+}
+
+TEST_F(Consent, UsageEventsLandInTheLocalFileOnlyAfterAcceptance) {
+    StartAsNewPlayer("Boot");
+    Game::BaseProfile::SetPerformanceDetected(true);
+    Seconds(1);
+    std::filesystem::path file = DataFolder() / "analytics.log";
+    EXPECT_FALSE(std::filesystem::exists(file));
+    Tap("AcceptButton");
+    WaitForScene("Menu");
+    auto lines = [&] {
+        std::vector<std::string> read;
+        std::ifstream in(file);
+        for (std::string line; std::getline(in, line);) read.push_back(line);
+        return read;
+    };
+    ASSERT_TRUE(RunUntil([&] { return lines().size() >= 2; }, std::chrono::seconds(3)));
+    EXPECT_EQ(lines(), (std::vector<std::string>{"T_Session_start", "T_Session_alive"}));
 }
 
 } // namespace

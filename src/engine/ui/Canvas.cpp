@@ -10,6 +10,8 @@
 #include "engine/ui/UiRun.h"
 #include "engine/ui/Widget.h"
 
+#include <algorithm>
+
 namespace Engine::Ui {
 
 static const bool registered =
@@ -41,7 +43,8 @@ void Canvas::Build(const Theme& theme, FontLibrary& fonts, IVec2 screen) {
     DrawContext context{list_, fonts, theme, scale_, 1};
     Walk walk;
     walk.Scale = scale_;
-    Visit(Owner(), {{0, 0}, Vec2(screen)}, walk, context);
+    float inset = std::clamp(BottomInset * scale_, 0.0f, float(screen.y));
+    Visit(Owner(), {{0, inset}, Vec2(screen)}, walk, context);
 }
 
 PixelRect Canvas::Settle(SceneObject& child, PixelRect rect, Walk& walk, const Theme& theme) const {

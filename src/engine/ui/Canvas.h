@@ -29,11 +29,14 @@ struct HitEntry {
 class Canvas : public Component {
 public:
     static void Describe(Fields& fields) {
-        fields.Add("SortOrder", &Canvas::SortOrder).Add("ReferenceSize", &Canvas::ReferenceSize);
+        fields.Add("SortOrder", &Canvas::SortOrder)
+            .Add("ReferenceSize", &Canvas::ReferenceSize)
+            .Add("BottomInset", &Canvas::BottomInset);
     }
 
     int SortOrder = 0;
     Vec2 ReferenceSize{1920, 1080};
+    float BottomInset = 0; ///< reference pixels at the bottom of the screen left to what lies below, like a banner
 
     /// Screen pixels per reference pixel on a screen of `screen` pixels: the reference fits inside.
     float ScaleFor(IVec2 screen) const;

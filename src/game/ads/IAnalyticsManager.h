@@ -1,6 +1,8 @@
 #pragma once
-// The analytics facade: usage events named "{action}_{value name}_{value}". Until the game is given an
-// analytics service, the events go to the log.
+// The analytics front: usage events named "{action}_{value name}_{value}". Every event of the game goes
+// through BaseAnalyticsManager::Instance(); with no front in play a send does nothing.
+
+#include "engine/scene/Component.h"
 
 #include <memory>
 #include <string>
@@ -9,24 +11,47 @@
 namespace Game {
 
 enum class AnalyticEventActionType { UN = 0, T = 1, M = 2, P = 3, AM = 4, AS = 5, U = 6 };
+enum class AnalyticValueName { TInGame = 0, FNormal = 1, FSpike = 2, FPercent = 3, Session = 4, Retention = 5 };
 
+/// Every overload ends in one of the three named by text; each does nothing unless a front overrides it.
 class IAnalyticsManager {
 public:
     virtual ~IAnalyticsManager() = default;
-    virtual void SendEvent(AnalyticEventActionType actionType, std::string_view valueName, int value) = 0;
+    virtual void SendEvent(AnalyticEventActionType actionType, std::string_view valueName, std::string_view value);
+    virtual void SendEvent(AnalyticEventActionType actionType, std::string_view valueName, int value);
+    virtual void SendEvent(std::string_view eventName, std::string_view valueName, std::string_view value);
+    virtual void SendEvent(std::string_view eventName, std::string_view valueName, int value);
+    virtual void SendEvent(std::string_view eventName);
 
     /// The event's name as the service receives it, e.g. "P_QHigh_3".
     static std::string EventName(AnalyticEventActionType actionType, std::string_view valueName, int value);
 };
 
-class BaseAnalyticsManager : public IAnalyticsManager {
+class BaseAnalyticsManager : public Engine::Component, public IAnalyticsManager {
 public:
-    /// The manager of the run; made on first use.
+    bool EnableDebug = false; ///< log every event
+
+    static void Describe(Engine::Fields& fields);
+
+    /// The front of the run: the first to wake, or the one handed in; one that does nothing when there is none.
     static IAnalyticsManager& Instance();
-    /// Puts another manager in its place for the rest of the run (the analytics service, when there is one).
+    static bool HasInstance();
+    /// Puts a front that is no component in place for the rest of the run, or takes it away with null.
     static void SetInstance(std::unique_ptr<IAnalyticsManager> manager);
 
-    void SendEvent(AnalyticEventActionType actionType, std::string_view valueName, int value) override;
+    using IAnalyticsManager::SendEvent;
+    void SendEvent(std::string_view eventName, std::string_view valueName, std::string_view value) override;
+    void SendEvent(std::string_view eventName, std::string_view valueName, int value) override;
+    void SendEvent(std::string_view eventName) override;
+    virtual void SendIntEvent(std::string_view eventName, std::string_view valueName, int value);
+
+protected:
+    /// False when another front was first: this one's object is then on its way out and sets nothing up.
+    virtual bool SetUp();
+    void OnDestroy() override;
+
+private:
+    void OnWake() override { SetUp(); }
 };
 
 } // namespace Game

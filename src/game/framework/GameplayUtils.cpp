@@ -19,6 +19,10 @@ float& KeptTimeScale() {
     static Engine::RunStatic<float> scale(1.0f);
     return *scale;
 }
+bool& Paused() {
+    static Engine::RunStatic<bool> paused(false);
+    return *paused;
+}
 } // namespace
 
 bool GameplayUtils::OnPause() { return Engine::Time::Scale() == 0; }
@@ -27,11 +31,19 @@ void GameplayUtils::PauseGame() {
     if (Engine::Time::Scale() > 0) KeptTimeScale() = Engine::Time::Scale();
     Engine::Time::SetScale(0);
     SoundManager::instance().SetGameSoundMuted(true);
+    Paused() = true;
 }
 
 void GameplayUtils::ResumeGame() {
     SoundManager::instance().SetGameSoundMuted(false);
     Engine::Time::SetScale(KeptTimeScale());
+    Paused() = false;
+}
+
+bool GameplayUtils::PausedByGame() { return Paused(); }
+
+void GameplayUtils::KeepTimeScale(float scale) {
+    if (scale > 0) KeptTimeScale() = scale;
 }
 
 std::string GameplayUtils::PerformScreenshot(int superSize) {

@@ -13,6 +13,10 @@ public:
     static void PauseGame();
     /// Unmutes the world and restores the kept time scale.
     static void ResumeGame();
+    /// Between PauseGame and ResumeGame: something of the game (a menu, a dialogue) holds it paused.
+    static bool PausedByGame();
+    /// The time scale ResumeGame restores, for a pause that began while time was already stopped by another.
+    static void KeepTimeScale(float scale);
     /// Captures the screen at `superSize` times its resolution (at least once) to
     /// DATA/screen-WxH-yyMMdd-hhmmss.png, on a 12-hour clock; the path written, or empty when nothing was.
     static std::string PerformScreenshot(int superSize);

@@ -69,6 +69,18 @@ TEST_F(ControlTest, AScaledWidgetGrowsAboutItsPivotWithEverythingInIt) {
     EXPECT_EQ(Ui::PixelsPerUnit(badge.Owner()), 2.0f);
 }
 
+TEST_F(ControlTest, ACanvasWithABottomInsetLaysItselfOutAboveIt) {
+    Button& low = Place<Button>("Low", {100, 0}, {200, 100});
+    canvas->Get<Canvas>()->BottomInset = 75;
+    Ui::SetScreenSize({1280, 720});
+    Frames();
+    // At 1280 × 720 a reference pixel is two thirds of a screen pixel: the inset is 50 pixels.
+    EXPECT_EQ(low.ScreenRect().Min.y, 50.0f);
+    canvas->Get<Canvas>()->BottomInset = 5000; // never past the top of the screen
+    Frames();
+    EXPECT_EQ(low.ScreenRect().Min.y, 720.0f);
+}
+
 TEST_F(ControlTest, AKeyWorksTheUncoveredControlThatShowsIt) {
     Button& back = Place<Button>("Back", {100, 100}, {200, 120});
     back.Key = "Esc";
