@@ -1,5 +1,7 @@
 #include "game/combat/EntityManager.h"
 
+#include "engine/scene/Time.h"
+
 #include "engine/core/RunState.h"
 #include "game/combat/FactionsManager.h"
 #include "game/damage/HitEntity.h"
@@ -71,6 +73,19 @@ HitEntity* EntityManager::CurrentPlayer() const {
     for (auto player = players.rbegin(); player != players.rend(); ++player)
         if (HitEntity* entity = player->Get()) return entity;
     return nullptr;
+}
+
+bool EntityManager::OverallAlarm(HitEntity* disturber, HitEntity*, Engine::Vec3, float) {
+    if (!disturber) return false;
+    double now = Engine::Time::Now();
+    std::erase_if(overallCallers, [](const auto& entry) { return !entry.first; });
+    auto it = std::find_if(overallCallers.begin(), overallCallers.end(),
+                           [disturber](const auto& entry) { return entry.first.Get() == disturber; });
+    if (it == overallCallers.end())
+        it = overallCallers.insert(overallCallers.end(), {disturber, now - CallOverallReloadTime});
+    if (now < it->second + CallOverallReloadTime) return false;
+    it->second = now;
+    return true;
 }
 
 } // namespace Game

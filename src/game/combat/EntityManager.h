@@ -26,6 +26,12 @@ public:
     void RegisterPlayer(HitEntity& entity);
     void OnDeath(HitEntity& entity);
 
+    static constexpr double CallOverallReloadTime = 2; ///< seconds between two alarms of one disturber
+
+    /// A disturbance heard within `range` of `position`: at most one per disturber every two seconds. The
+    /// people who hear it answer once they can (the victim may be null). Answers whether it was raised.
+    bool OverallAlarm(HitEntity* disturber, HitEntity* victim, Engine::Vec3 position, float range);
+
     /// The nearest living entity within `radius` whose object is not tagged `ignoreTag`; null when none.
     HitEntity* Find(Engine::Vec3 position, float radius, std::string_view ignoreTag) const;
     bool EntityWasKilled(const HitEntity& entity) const;
@@ -37,6 +43,7 @@ private:
     std::vector<Engine::Ref<HitEntity>> enemies;
     std::vector<Engine::Ref<HitEntity>> killedEntities;
     std::vector<Engine::Ref<HitEntity>> players;
+    std::vector<std::pair<Engine::Ref<HitEntity>, double>> overallCallers;
 };
 
 } // namespace Game

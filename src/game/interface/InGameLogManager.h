@@ -15,7 +15,18 @@ class Text;
 
 namespace Game {
 
-enum class MessageType { SitInCar = 8, RadioName = 10, Gems = 13, NegativeMoney = 15 };
+enum class MessageType {
+    Money = 0,
+    HealthPack = 1,
+    Item = 2,
+    Bullets = 3,
+    QuestItem = 4,
+    SitInCar = 8,
+    RadioName = 10,
+    Enegry = 11,
+    Gems = 13,
+    NegativeMoney = 15
+};
 
 class InGameLogManager : public Engine::Component {
 public:

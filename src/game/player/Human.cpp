@@ -13,6 +13,9 @@
 #include "game/combat/EntityManager.h"
 #include "game/combat/Explosions.h"
 #include "game/combat/ragdoll/RagdollWakeUper.h"
+#include "game/combat/weapons/MeleeWeapon.h"
+#include "game/combat/weapons/RangedWeapon.h"
+#include "game/combat/weapons/WeaponController.h"
 #include "game/framework/pools/PoolManager.h"
 #include "game/player/PlayerDieManager.h"
 #include "game/player/PlayerManager.h"
@@ -146,8 +149,71 @@ void Human::Swim() {
     body.SetPosition(Engine::Math::Lerp(at, target, Engine::Math::Clamp01(SwimLerpMult * Engine::Time::Delta())));
 }
 
-AttackState& Human::UpdateAttackState(bool) {
+WeaponController* Human::Weapons() const { return Get<WeaponController>(); }
+
+WeaponArchetype Human::GetWeaponType() const {
+    WeaponController* weapons = Weapons();
+    Weapon* weapon = weapons ? weapons->CurrentWeapon() : nullptr;
+    return weapon ? weapon->Archetype : WeaponArchetype::Melee;
+}
+
+RangedWeaponType Human::GetRangedWeaponType() const {
+    WeaponController* weapons = Weapons();
+    auto* ranged = weapons ? dynamic_cast<RangedWeapon*>(weapons->CurrentWeapon()) : nullptr;
+    return ranged ? ranged->RangedWeaponType : RangedWeaponType::None;
+}
+
+bool Human::ChangeTypeOfWeapon(WeaponArchetype archetype) {
+    WeaponController* weapons = Weapons();
+    return weapons && weapons->ActivateWeaponByType(archetype);
+}
+
+bool Human::CheckWeaponAmmoExist() const {
+    WeaponController* weapons = Weapons();
+    auto* ranged = weapons ? dynamic_cast<RangedWeapon*>(weapons->CurrentWeapon()) : nullptr;
+    return !ranged || ranged->AmmoCount() > 0;
+}
+
+void Human::Attack() {
+    if (WeaponController* weapons = Weapons()) weapons->Attack();
+}
+
+void Human::Attack(HitEntity& victim) {
+    if (WeaponController* weapons = Weapons()) weapons->Attack(victim);
+}
+
+void Human::Attack(Engine::Vec3 direction) {
+    if (WeaponController* weapons = Weapons()) weapons->Attack(direction);
+}
+
+void Human::CheckReloadOnWakeUp() {
+    if (WeaponController* weapons = Weapons()) weapons->CheckReloadOnWakeUp();
+}
+
+AttackState& Human::UpdateAttackState(bool attack) {
     attackState = AttackState{};
+    WeaponController* weapons = Weapons();
+    Weapon* weapon = weapons ? weapons->CurrentWeapon() : nullptr;
+    auto* ranged = dynamic_cast<RangedWeapon*>(weapon);
+    if (ranged) attackState.RangedWeaponType = ranged->RangedWeaponType;
+    if (!attack || !weapon) return attackState;
+    if (ranged) {
+        attackState.Aim = true;
+        attackState.RangedAttackState = ranged->GetRangedAttackState();
+        attackState.CanAttack = attackState.RangedAttackState == RangedAttackState::Shoot;
+    } else if (auto* melee = dynamic_cast<MeleeWeapon*>(weapon)) {
+        attackState.MeleeWeaponType = melee->MeleeType;
+        if (melee->IsOnCooldown()) {
+            attackState.MeleeAttackState = MeleeAttackState::Idle;
+            attackState.Aim = true;
+            return attackState;
+        }
+        attackState.MeleeAttackState = melee->GetMeleeAttackState();
+        if (attackState.MeleeAttackState == MeleeAttackState::None ||
+            attackState.MeleeAttackState == MeleeAttackState::Idle)
+            return attackState;
+        attackState.CanAttack = attackState.Aim = true;
+    }
     return attackState;
 }
 

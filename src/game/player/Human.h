@@ -20,6 +20,10 @@ class Transform;
 struct Collision;
 } // namespace Engine
 
+namespace Game {
+class WeaponController;
+}
+
 namespace Game::Character {
 
 namespace CharacterController {
@@ -85,6 +89,14 @@ public:
     void InitializationWithoutHPAndAnimator() { ScriptsInitialization(); }
     void SetRootModel(Engine::SceneObject* model) { rootModel = model; }
     AttackState& UpdateAttackState(bool attack);
+    WeaponArchetype GetWeaponType() const;
+    RangedWeaponType GetRangedWeaponType() const;
+    bool ChangeTypeOfWeapon(WeaponArchetype archetype);
+    bool CheckWeaponAmmoExist() const;
+    void Attack();
+    void Attack(HitEntity& victim);
+    void Attack(Engine::Vec3 direction);
+    void CheckReloadOnWakeUp();
     AttackState& CurrentAttackState() { return attackState; }
     void ClearCurrentRagdoll();
     Engine::SceneObject* CurrentRagdoll() const { return currentRagdoll.Get(); }
@@ -132,6 +144,7 @@ protected:
     AttackState attackState;
 
 private:
+    WeaponController* Weapons() const;
     static void Request(int& count, bool on) { count = on ? count + 1 : std::max(0, count - 1); }
     void PlayStep(const std::vector<Engine::Ref<Engine::AudioClip>>& clips, size_t index);
 };

@@ -142,7 +142,8 @@ void Player::OnFixedStep() {
     bool fire = table && table->GetInput<bool>(InputType::Fire, false);
     bool attack = fire && !Dead && animController->CanShootInCurrentState();
     AttackState& snapshot = UpdateAttackState(attack);
-    ChooseMoveState(snapshot, false);
+    if (snapshot.CanAttack) Attack();
+    ChooseMoveState(snapshot, WantsToAim());
     snapshot.Aim = state == MoveState::Aim || state == MoveState::FlyAim;
     lookPos = GetTransform().Position() + LookVector() * LookDistance;
     if (MoveToCar || IsSwiming) {
@@ -163,6 +164,13 @@ void Player::OnFixedStep() {
     request.fly = IsFlying();
     request.AttackState = &snapshot;
     animController->Move(request);
+}
+
+bool Player::WantsToAim() const {
+    InputManager* table = InputManager::Instance();
+    bool held = table && table->GetInput<bool>(InputType::Aim, false);
+    bool standing = animController->AnimOnGround() || defMoveState == MoveState::Fly;
+    return held && !Dead && !inputs.shootRope && standing && GetWeaponType() == WeaponArchetype::Ranged;
 }
 
 void Player::ReadInputs() {

@@ -116,6 +116,7 @@ protected:
 
 private:
     void ReadInputs();
+    bool WantsToAim() const;
     void ChooseMoveState(const AttackState& snapshot, bool aim);
     void WaterEffectStep();
     Engine::Transform* CameraTransform() const;

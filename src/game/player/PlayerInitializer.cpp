@@ -1,5 +1,6 @@
 #include "game/player/PlayerInitializer.h"
 
+#include "game/combat/weapons/WeaponController.h"
 #include "game/player/Player.h"
 #include "game/player/controller/AnimationController.h"
 #include "game/player/sensors/SurfaceSensor.h"
@@ -19,6 +20,7 @@ void PlayerInitializer::Initialaize() {
     if (!PlayerStatus) PlayerStatus = Get<Player>();
     if (!WaterSensor) WaterSensor = GetInChildren<SurfaceSensor>(true);
     if (PlayerAm) PlayerAm->Initialization();
+    if (auto* weapons = Get<WeaponController>()) weapons->Initialization();
     if (PlayerStatus) PlayerStatus->Initialization(true, true);
     if (WaterSensor) WaterSensor->Init();
 }

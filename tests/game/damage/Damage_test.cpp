@@ -211,8 +211,8 @@ TEST_F(DamageTest, AnExplosionHurtsEachEntityOnceWithItsFallingDamage) {
     HitEntity& target = Entity();
     target.GetTransform().SetPosition({0, 0, 2});
     ExplosionSimple& explosion = SceneObject::Create("Explosion").Add<ExplosionSimple>();
-    explosion.MaxDamage = 80;
-    explosion.Range = 4;
+    explosion.maxDamage = 80;
+    explosion.range = 4;
     explosion.Init(&bomber, {});
     explosion.FillMessage(target.GetTransform().Position());
     static_cast<IExplodable<ExplosionSimple>&>(target).Explode(explosion);

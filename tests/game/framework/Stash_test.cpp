@@ -91,7 +91,7 @@ TEST_F(StashTest, ATakenPickUpStaysAwayForItsRespawnTimeAndAnUntakenOneComesBack
     respawner.Owner().SetActive(true);
     SceneObject* first = respawner.ControlledObject();
     ASSERT_NE(first, nullptr);
-    pickups->TakePickup(*first->Get<PickUp>());
+    first->Get<PickUp>()->TakePickUp();
     EXPECT_EQ(respawner.ControlledObject(), nullptr);
     respawner.Owner().SetActive(false);
     respawner.Owner().SetActive(true);
@@ -148,7 +148,7 @@ TEST_F(StashTest, ACollectedItemIsNeverPlacedAgain) {
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(CollectionPickUpsManager::Instance()->RespawnerOf(*item), &respawner);
     respawner.SetIsTaken(true);
-    pickups->TakePickup(*item->Get<PickUp>());
+    item->Get<PickUp>()->PickUp::TakePickUp(); // the collectible's money aside
     Seconds(61);
     respawner.Owner().SetActive(false);
     respawner.Owner().SetActive(true);

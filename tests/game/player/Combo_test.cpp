@@ -6,7 +6,8 @@
 #include "engine/ui/Text.h"
 #include "game/combat/EntityManager.h"
 #include "game/combat/FactionsManager.h"
-#include "game/combat/weapons/Weapon.h"
+#include "game/combat/weapons/MeleeWeapon.h"
+#include "game/combat/weapons/WeaponController.h"
 #include "game/damage/HitEntity.h"
 #include "game/player/Human.h"
 #include "game/player/combo/ComboEffects.h"
@@ -42,7 +43,7 @@ protected:
         pistol = &Arm("Pistol", WeaponNameList::ServicePistol);
     }
     Weapon& Arm(const char* name, WeaponNameList kind) {
-        Weapon& weapon = SceneObject::Create(name, &player->GetTransform()).Add<Weapon>();
+        Weapon& weapon = SceneObject::Create(name, &player->GetTransform()).Add<MeleeWeapon>();
         weapon.WeaponNameInList = kind;
         weapon.Name = name;
         return weapon;

@@ -56,7 +56,41 @@ enum class RangedWeaponType {
 
 enum class MeleeWeaponType { Hand = 0, Knife = 1, DoubleHand = 2, BattleAxe = 3 };
 
+enum class WeaponArchetype { Ranged = 0, Grenade = 1, Melee = 2 };
+
+/// The loadout kind of a weapon; it decides the slot a weapon goes into.
+enum class WeaponTypes { None = -1, Melee = 0, Pistol = 1, Rifle = 2, Heavy = 3, Shotgun = 4, SMG = 5 };
+
+enum class WeaponSlotTypes { None = -1, Melee = 0, Additional = 1, Main = 2, Heavy = 3, Universal = 4 };
+
+/// The ammunition a weapon takes; every weapon of one kind draws from the same reserve.
+enum class AmmoTypes {
+    None = -1,
+    mm9 = 0,
+    cal357 = 1,
+    mm556 = 2,
+    mm762 = 3,
+    cal12 = 4,
+    Rocket = 5,
+    HomingRocket = 6,
+    Grenade = 7,
+    Battery = 8,
+    HVBattery = 9
+};
+
+enum class AttackMethod { None = -1, Attack = 0, AttackByDirection = 1, AttackEntity = 2 };
+
+enum class ShotSFXType { None = -1, Gun = 0, Laser = 1, AlternativeLaser = 2 };
+
+enum class PersonalWeaponType { Fire = 0, Cold = 1 };
+
 } // namespace Game
+
+template <>
+struct Engine::EnumRange<Game::AmmoTypes> {
+    static constexpr int First = -1;
+    static constexpr int Last = 9;
+};
 
 template <>
 struct Engine::EnumRange<Game::WeaponNameList> {

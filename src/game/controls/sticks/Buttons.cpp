@@ -8,7 +8,7 @@ static const bool registered = Engine::Register<ButtonHandler>() && Engine::Regi
                                Engine::Register<ButtonOnUp>() && Engine::Register<ControlButtonManager>();
 
 void ButtonHandler::Describe(Engine::Fields& fields) {
-    fields.Add("Name", &ButtonHandler::Name);
+    fields.Add("Name", &ButtonHandler::Name).Add("AlsoHolds", &ButtonHandler::AlsoHolds);
     fields.Operation("SetDownState", static_cast<void (ButtonHandler::*)()>(&ButtonHandler::SetDownState));
     fields.Operation("SetUpState", static_cast<void (ButtonHandler::*)()>(&ButtonHandler::SetUpState));
 }

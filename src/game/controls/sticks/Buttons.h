@@ -18,10 +18,17 @@ class ButtonHandler : public Engine::Component {
 public:
     static void Describe(Engine::Fields& fields);
 
-    std::string Name; ///< the button its own operations work
+    std::string Name;                   ///< the button its own operations work
+    std::vector<std::string> AlsoHolds; ///< buttons held together with it (the super power also fires)
 
-    void SetDownState() { SetDownState(Name); }
-    void SetUpState() { SetUpState(Name); }
+    void SetDownState() {
+        SetDownState(Name);
+        for (const std::string& other : AlsoHolds) SetDownState(other);
+    }
+    void SetUpState() {
+        SetUpState(Name);
+        for (const std::string& other : AlsoHolds) SetUpState(other);
+    }
     void SetDownState(std::string_view name);
     void SetUpState(std::string_view name);
     bool Holds(std::string_view name) const;

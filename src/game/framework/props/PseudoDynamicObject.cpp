@@ -1,5 +1,7 @@
 #include "game/framework/props/PseudoDynamicObject.h"
 
+#include "game/combat/Explosions.h"
+
 #include "engine/animation/Animator.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/RigidBody.h"
@@ -101,6 +103,12 @@ void PseudoDynamicObject::OnCollisionEnter(const Engine::Collision& collision) {
 void PDOManager::OnFixedStep() {
     for (auto& config : m_PdoConfigs)
         if (PdoConfiguration* c = config.Get()) c->CallOnFixedUpdate();
+}
+
+IExplodable<ExplosionSimple>* PseudoDynamicObject::Explode(ExplosionSimple& explosion) {
+    const ExplosionSimple::Message& message = explosion.currentMessage;
+    ReplaceOnDynamic(message.Direction * message.Force * explosion.ForceMultipliers.PDO, Engine::Vec3(0));
+    return this;
 }
 
 } // namespace Game

@@ -4,6 +4,7 @@
 // it stood, static again.
 
 #include "engine/scene/Component.h"
+#include "game/combat/Explodable.h"
 
 namespace Engine {
 class Animator;
@@ -12,9 +13,10 @@ class RigidBody;
 
 namespace Game {
 
+class ExplosionSimple;
 class PdoConfiguration;
 
-class PseudoDynamicObject : public Engine::Component {
+class PseudoDynamicObject : public Engine::Component, public IExplodable<ExplosionSimple> {
 public:
     Engine::Ref<PdoConfiguration> m_Config;
 
@@ -22,6 +24,8 @@ public:
 
     /// Makes the prop physical once and applies the force and torque as impulses.
     void ReplaceOnDynamic(Engine::Vec3 force, Engine::Vec3 direction);
+    /// A blast makes the prop physical and pushes it away.
+    IExplodable<ExplosionSimple>* Explode(ExplosionSimple& explosion) override;
     bool AlreadyDynamic() const { return alreadyDynamic_; }
     Engine::RigidBody* OwnRigidbody() const;
 

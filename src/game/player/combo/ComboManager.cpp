@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "game/combat/EntityManager.h"
 #include "game/combat/weapons/Weapon.h"
+#include "game/combat/weapons/WeaponController.h"
 #include "game/damage/HitEntity.h"
 #include "game/framework/Registered.h"
 #include "game/framework/quality/QualityManager.h"

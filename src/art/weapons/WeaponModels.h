@@ -1,0 +1,17 @@
+#pragma once
+// Models of weapons, their projectiles and the pick-ups, made from a table of simple parts. Assets name them
+// {"asset": "meshes/weapons/NAME"}. A weapon is held at its grip, the origin, with its barrel or blade along +Z.
+
+#include "art/kit/Types.h"
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace Art::Weapons {
+
+/// The names the table knows.
+std::vector<std::string_view> ModelNames();
+std::optional<MeshData> BuildModel(std::string_view name);
+
+} // namespace Art::Weapons

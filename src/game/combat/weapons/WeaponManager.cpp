@@ -1,0 +1,174 @@
+#include "game/combat/weapons/WeaponManager.h"
+
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "game/combat/effects/WeaponEffects.h"
+#include "game/combat/weapons/PersonalWeapon.h"
+#include "game/combat/weapons/Weapon.h"
+#include "game/combat/weapons/WeaponController.h"
+#include "game/framework/GameplayUtils.h"
+#include "game/framework/Registered.h"
+#include "game/interface/shop/GameItem.h"
+#include "game/interface/shop/ShopManager.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerManager.h"
+
+namespace Game {
+
+static const bool registered = Engine::Register<WeaponManager>({.WakeOrder = -50}) &&
+                               Engine::Register<UIWeaponHelper>() && Engine::Register<UIWeaponSpecialHelper>();
+
+void WeaponManager::Describe(Engine::Fields& fields) {
+    fields.Add("GunShotSfx", &WeaponManager::GunShotSfx)
+        .Add("LaserShotSfx", &WeaponManager::LaserShotSfx)
+        .Add("AlternativeLaserShotSfx", &WeaponManager::AlternativeLaserShotSfx)
+        .Add("DoFlash", &WeaponManager::DoFlash)
+        .Add("FlashDuration", &WeaponManager::FlashDuration)
+        .Add("chooseWeaponPanel", &WeaponManager::chooseWeaponPanel)
+        .Operation("OpenWeaponPanel", &WeaponManager::OpenWeaponPanel)
+        .Operation("CloseWeaponPanel", &WeaponManager::CloseWeaponPanel);
+}
+
+WeaponManager* WeaponManager::Instance() { return Registered<WeaponManager>().Get(); }
+
+void WeaponManager::OnWake() {
+    if (!Registered<WeaponManager>()) Registered<WeaponManager>() = this;
+}
+
+void WeaponManager::OnDestroy() {
+    if (Registered<WeaponManager>().Get() == this) Registered<WeaponManager>().Reset();
+}
+
+GunSFX* WeaponManager::GetShotSFX(ShotSFXType type) const {
+    switch (type) {
+    case ShotSFXType::Laser:
+        return LaserShotSfx.Get();
+    case ShotSFXType::AlternativeLaser:
+        return AlternativeLaserShotSfx.Get();
+    default:
+        return GunShotSfx.Get();
+    }
+}
+
+void WeaponManager::StartShootSFX(Engine::Transform* parent, ShotSFXType type) {
+    flashTimeout = FlashDuration;
+    isFlashing = true;
+    if (!parent) return;
+    if (GunSFX* effect = GetShotSFX(type)) effect->Emit(parent->Position(), parent->Forward());
+}
+
+void WeaponManager::StartTraceSfx(Engine::Transform* parent, Engine::SceneObject*, Engine::Vec3 direction, float) {
+    if (!parent) return;
+    if (TraceSFX* trace = TraceSFX::Instance()) trace->Emit(parent->Position(), direction);
+}
+
+void WeaponManager::ResetShootSFX() {
+    isFlashing = false;
+    for (GunSFX* effect : {GunShotSfx.Get(), LaserShotSfx.Get(), AlternativeLaserShotSfx.Get()})
+        if (effect) effect->GetTransform().SetParent(&GetTransform());
+}
+
+void WeaponManager::OpenWeaponPanel() {
+    if (!chooseWeaponPanel) return;
+    chooseWeaponPanel->SetActive(true);
+    GameplayUtils::PauseGame();
+}
+
+void WeaponManager::CloseWeaponPanel() {
+    if (chooseWeaponPanel) chooseWeaponPanel->SetActive(false);
+    GameplayUtils::ResumeGame();
+}
+
+void WeaponManager::OnFrame() {
+    if (!DoFlash || !isFlashing) return;
+    flashTimeout -= Engine::Time::Delta();
+    if (flashTimeout < 0) isFlashing = false;
+}
+
+void UIWeaponHelper::Describe(Engine::Fields& fields) {
+    fields.Add("RelatedSlotIndex", &UIWeaponHelper::RelatedSlotIndex)
+        .Add("Button", &UIWeaponHelper::Button)
+        .Add("ButtonIcon", &UIWeaponHelper::ButtonIcon)
+        .Add("WeaponIcon", &UIWeaponHelper::WeaponIcon)
+        .Add("EmptySlotIcon", &UIWeaponHelper::EmptySlotIcon)
+        .Add("LockedSlotIcon", &UIWeaponHelper::LockedSlotIcon);
+}
+
+WeaponSlot* UIWeaponHelper::RelatedSlot() const {
+    WeaponController* controller = WeaponController::OfPlayer();
+    if (!controller || !controller->WeaponSet.ValidIndex(RelatedSlotIndex)) return nullptr;
+    return &controller->WeaponSet.Slots[size_t(RelatedSlotIndex)];
+}
+
+bool UIWeaponHelper::SlotIsLocked() const {
+    WeaponSlot* slot = RelatedSlot();
+    return slot && slot->BuyToUnlock && !ShopManager::BoughtAlredy(*slot->BuyToUnlock);
+}
+
+void UIWeaponHelper::OnStart() {
+    if (!Button) Button = Get<Engine::Ui::Button>();
+    if (!ButtonIcon) ButtonIcon = Get<Engine::Ui::Image>();
+    if (Button) Button->Clicked.Add(this, &UIWeaponHelper::OnClick);
+    Refresh();
+}
+
+void UIWeaponHelper::OnDestroy() {
+    if (Button) Button->Clicked.RemoveAll(*this);
+}
+
+void UIWeaponHelper::Refresh() {
+    WeaponSlot* slot = RelatedSlot();
+    Engine::Ui::Image* icon = WeaponIcon ? WeaponIcon.Get() : ButtonIcon.Get();
+    bool filled = slot && slot->WeaponPrefab;
+    bool locked = SlotIsLocked();
+    if (icon) icon->Icon = locked ? LockedSlotIcon : filled ? slot->WeaponPrefab->image : EmptySlotIcon;
+    if (Button) Button->Interactable = locked || filled;
+}
+
+void UIWeaponHelper::OnClick() {
+    // Buying a locked slot happens in the shop's screens; here a locked slot stays closed.
+    if (SlotIsLocked()) return;
+    if (WeaponController* controller = WeaponController::OfPlayer()) controller->ChooseSlot(RelatedSlotIndex);
+    if (WeaponManager* manager = WeaponManager::Instance()) manager->CloseWeaponPanel();
+}
+
+void UIWeaponSpecialHelper::Describe(Engine::Fields& fields) {
+    UIWeaponHelper::Describe(fields);
+    fields.Add("ActiveSprite", &UIWeaponSpecialHelper::ActiveSprite)
+        .Add("InactiveSprite", &UIWeaponSpecialHelper::InactiveSprite);
+}
+
+WeaponSlot* UIWeaponSpecialHelper::RelatedSlot() const {
+    WeaponController* controller = WeaponController::OfPlayer();
+    int index = RelatedSlotIndex + SuperPowerSlotOffset;
+    if (!controller || !controller->WeaponSet.ValidIndex(index)) return nullptr;
+    return &controller->WeaponSet.Slots[size_t(index)];
+}
+
+void UIWeaponSpecialHelper::OnStart() {
+    UIWeaponHelper::OnStart();
+    if (WeaponController* controller = WeaponController::OfPlayer())
+        if (PersonalWeapon* special = controller->PersonalWeapon.Get())
+            special->SubscribeOnModeSwitch(this, &UIWeaponSpecialHelper::OnModeChanged);
+}
+
+void UIWeaponSpecialHelper::OnModeChanged(int) { Refresh(); }
+
+void UIWeaponSpecialHelper::Refresh() {
+    WeaponController* controller = WeaponController::OfPlayer();
+    PersonalWeapon* special = controller ? controller->PersonalWeapon.Get() : nullptr;
+    Engine::Ui::Image* icon = ButtonIcon ? ButtonIcon.Get() : WeaponIcon.Get();
+    if (icon) icon->Icon = special && special->GetMode() == RelatedSlotIndex ? ActiveSprite : InactiveSprite;
+}
+
+void UIWeaponSpecialHelper::OnClick() {
+    WeaponController* controller = WeaponController::OfPlayer();
+    if (PersonalWeapon* special = controller ? controller->PersonalWeapon.Get() : nullptr)
+        special->SelectMode(RelatedSlotIndex);
+    if (WeaponManager* manager = WeaponManager::Instance()) manager->CloseWeaponPanel();
+}
+
+} // namespace Game

@@ -1,0 +1,91 @@
+#include "support/TemporaryProfile.h"
+#include "support/TestSupport.h"
+
+#include "engine/physics/SphereCollider.h"
+#include "game/combat/EntityManager.h"
+#include "game/combat/FactionsManager.h"
+#include "game/combat/areas/EffectArea.h"
+#include "game/combat/pickups/PickUp.h"
+#include "game/combat/projectiles/Projectile.h"
+#include "game/damage/HitEntity.h"
+#include "game/framework/pools/PoolManager.h"
+
+using namespace Engine;
+using namespace Game;
+
+namespace {
+
+class PoolTest : public Testing::WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        SceneObject& managers = SceneObject::Create("Managers");
+        managers.Add<PoolManager>();
+        managers.Add<FactionsManager>();
+        pickups = &managers.Add<PickUpManager>();
+        coin = &world->CreateTemplateObject("Coin");
+        coin->Add<MoneyPickup>();
+    }
+    Testing::TemporaryProfile profile;
+    PickUpManager* pickups = nullptr;
+    SceneObject* coin = nullptr;
+};
+
+TEST_F(PoolTest, TheTwentyFirstDropTakesTheOldestAwayAndAReturnedDropIsForgotten) {
+    std::vector<PickUp*> placed;
+    for (int i = 0; i < 21; ++i) placed.push_back(pickups->PlacePickupPrefab(*coin->Get<PickUp>(), {float(i), 0, 0}));
+    EXPECT_EQ(pickups->DropedPickups().size(), 20u);
+    EXPECT_FALSE(placed[0]->Owner().ActiveSelf()) << "the oldest went back to its pool";
+    EXPECT_TRUE(pickups->PickupWasTaked(*placed[0]));
+    PoolManager::Instance().ReturnToPool(&placed[5]->Owner());
+    EXPECT_EQ(pickups->DropedPickups().size(), 19u) << "a pick-up back in its pool is no longer placed";
+    PickUp* again = pickups->PlacePickupPrefab(*coin->Get<PickUp>(), {0, 0, 0});
+    EXPECT_FALSE(pickups->PickupWasTaked(*again)) << "handed out again, it is untaken";
+}
+
+TEST_F(PoolTest, AMissingTemplateIsReportedAndPlacesNothing) {
+    Testing::ExpectErrors(3);
+    pickups->GenerateMoneyOnPoint({0, 0, 0});
+    pickups->GenerateEnergyOnPoint({0, 0, 0});
+    pickups->GenerateBulletsOnPoint({0, 0, 0}, AmmoTypes::cal12);
+    EXPECT_TRUE(pickups->DropedPickups().empty());
+}
+
+TEST_F(PoolTest, AProjectileThatFliesOutOfTheWorldGoesHomeWithoutExploding) {
+    SceneObject& shell = world->CreateTemplateObject("Shell");
+    shell.Add<SphereCollider>().SetRadius(0.1f);
+    BallisticProjectile& projectile = shell.Add<BallisticProjectile>();
+    projectile.ExplosionPrefab = coin; // were it to explode, a pick-up would appear
+    for (int i = 0; i < 110; ++i) {
+        auto* copy = PoolManager::Instance().GetFromPool(projectile, {0, 0, 0});
+        ASSERT_NE(copy, nullptr) << i;
+        copy->Init(nullptr);
+        copy->GetTransform().SetPosition({0, Projectile::HighestHeight + 10, 0});
+        Seconds(Projectile::LostCheckPeriod + 0.1f);
+    }
+    EXPECT_TRUE(pickups->DropedPickups().empty());
+}
+
+TEST_F(PoolTest, ADamageAreaHurtsThoseInsideEachPeriodAndForgetsOneBackInItsPool) {
+    SceneObject& areaTemplate = world->CreateTemplateObject("Area");
+    areaTemplate.Add<SphereCollider>().SetRadius(3);
+    DamageOverTimeArea& area = areaTemplate.Add<DamageOverTimeArea>();
+    area.TicPeriod = 1;
+    area.DamagePerTic = 100;
+    SceneObject& victimTemplate = world->CreateTemplateObject("Victim");
+    victimTemplate.Add<SphereCollider>().SetRadius(0.4f);
+    victimTemplate.Add<HitEntity>().Health.Max = 250;
+    HitEntity* victim = PoolManager::Instance().GetFromPool(*victimTemplate.Get<HitEntity>(), {1, 0, 0});
+    victim->Initialization(true, true);
+    Frames(1);
+    PoolManager::Instance().GetFromPool(area, {0, 0, 0});
+    Seconds(0.1f);
+    EXPECT_FLOAT_EQ(victim->Health.Current, 150) << "the first tick comes at once";
+    PoolManager::Instance().ReturnToPool(victim);
+    victim = PoolManager::Instance().GetFromPool(*victimTemplate.Get<HitEntity>(), {50, 0, 0});
+    victim->Initialization(true, true);
+    Seconds(2);
+    EXPECT_FLOAT_EQ(victim->Health.Current, 250) << "back from the pool far away, it is not hurt from afar";
+}
+
+} // namespace

@@ -1,0 +1,258 @@
+#include "support/Playtest.h"
+
+#include "engine/assets/SceneLoading.h"
+#include "engine/assets/Templates.h"
+#include "engine/input/InputRegistry.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Text.h"
+#include "game/camera/CameraManager.h"
+#include "game/combat/pickups/PickUp.h"
+#include "game/combat/weapons/AmmoManager.h"
+#include "game/combat/weapons/PersonalWeapon.h"
+#include "game/combat/weapons/RangedWeapon.h"
+#include "game/combat/weapons/WeaponController.h"
+#include "game/damage/HitEntity.h"
+#include "game/framework/pools/PoolManager.h"
+#include "game/framework/profile/BaseProfile.h"
+#include "game/interface/shop/GameItem.h"
+#include "game/interface/shop/ShopManager.h"
+#include "game/player/Player.h"
+#include "game/player/aiming/TargetManager.h"
+#include "game/player/values/PlayerInfoManager.h"
+
+#include <string>
+
+using namespace Engine;
+using namespace Testing;
+using Game::WeaponController;
+
+namespace {
+
+constexpr float MeleeReach = 2; ///< metres: a dummy closer than this stands in front of the hero
+
+/// The world scene with the hero armed, facing down the street, and a target dummy where the crosshair points.
+class WeaponsPlaytest : public Playtest {
+protected:
+    void Enter(bool relaunched = false) {
+        if (!relaunched) Start("Boot", {1280, 720});
+        Game::BaseProfile::SetPerformanceDetected(true);
+        SceneLoading::Load("Game", LoadMode::Single);
+        WaitForScene("Game");
+        Seconds(3.2);
+        auto players = Game().GetWorld().FindWithTag("Player");
+        ASSERT_FALSE(players.empty());
+        hero = players.front()->Get<Game::Character::Player>();
+        ASSERT_NE(hero, nullptr);
+        hero->GetTransform().SetEuler({0, 90, 0});
+        auto* cameras = Game::Character::CameraManager::Instance();
+        cameras->SetCameraTarget(&hero->GetTransform());
+        Seconds(1.5);
+        controller = hero->Get<WeaponController>();
+        ASSERT_NE(controller, nullptr);
+    }
+    void Fire(bool held) { InputRegistry::Current().SetButton("Fire", held); }
+    void SuperPower(bool held) {
+        InputRegistry::Current().SetButton("Fire1", held);
+        Fire(held);
+    }
+    /// The world point `distance` metres along the crosshair's ray.
+    Vec3 AlongCrosshair(float distance) const {
+        Ray ray = Game::Character::CharacterController::TargetManager::Instance()->GetCameraScreenPointToRay();
+        return ray.Origin + ray.Direction * distance;
+    }
+    /// A dummy held still with its chest on the crosshair, `distance` metres ahead of the camera.
+    Game::HitEntity& Dummy(float distance, const char* kind = "weapons/TargetDummy") {
+        SceneObject* dummy = Templates::Spawn(kind);
+        EXPECT_NE(dummy, nullptr);
+        dummy->Get<RigidBody>()->SetKinematic(true);
+        dummy->GetTransform().SetPosition(AlongCrosshair(distance) - Vec3(0, 1.2f, 0));
+        if (distance < MeleeReach) { // face to face with the hero
+            const Transform& body = hero->GetTransform();
+            dummy->GetTransform().SetPosition(body.Position() + body.Forward() * distance);
+        }
+        dummy->GetTransform().SetEuler({0, -90, 0});
+        auto* entity = dummy->Get<Game::HitEntity>();
+        entity->Initialization(true, true);
+        return *entity;
+    }
+    Game::GameItemWeapon& Item(const std::string& weapon) {
+        SceneObject* item = Templates::Get("weapons/items/" + weapon);
+        EXPECT_NE(item, nullptr) << weapon;
+        return *item->Get<Game::GameItemWeapon>();
+    }
+    /// Puts the weapon into a free slot for this run and takes it in hand.
+    void Hold(const std::string& weapon) {
+        Game::GameItemWeapon& item = Item(weapon);
+        int slot = WeaponController::GetTargetSlot(*item.Weapon) == Game::WeaponSlotTypes::None
+                       ? 0
+                       : controller->WeaponSet.FirstSlotOfType(WeaponController::GetTargetSlot(*item.Weapon));
+        if (slot < 0) slot = 6;
+        if (slot > 0) controller->EquipWeapon(item, slot, true);
+        controller->ChooseSlot(slot);
+        Frames(2);
+    }
+    std::string AmmoText() const { return controller->AmmoText ? controller->AmmoText->Content : ""; }
+
+    Game::Character::Player* hero = nullptr;
+    WeaponController* controller = nullptr;
+};
+
+struct WeaponCase {
+    const char* Weapon;
+    float Distance; ///< metres from the camera to the dummy
+    double Seconds; ///< of holding fire
+};
+
+// Every weapon of the catalogue, each used on a dummy: blades and fists at arm's length, guns across the
+// street, launchers far enough for their blast not to reach the hero.
+const WeaponCase Arsenal[] = {
+    {"Fists", 0.9f, 1.5},        {"Baton", 1.0f, 1.5},     {"Bat", 1.1f, 1.5},         {"SmallKnife", 0.8f, 1.5},
+    {"Crowbar", 1.0f, 1.5},      {"GolfClub", 1.1f, 1.5},  {"Knife", 0.8f, 1.5},       {"Axe", 1.1f, 1.8},
+    {"PlasmaBlades", 1.0f, 1.5}, {"ServicePistol", 12, 1}, {"HeavyRevolver", 12, 1.5}, {"HeavyPistol", 12, 1},
+    {"MachinePistol", 12, 1},    {"CombatRifle", 14, 1},   {"Carbine", 14, 1},         {"MachineGun", 14, 1},
+    {"Shotgun", 9, 1.2},         {"ShortShotgun", 8, 1},   {"AutoShotgun", 9, 1},      {"Blaster", 12, 1},
+    {"Lasergun", 14, 1},         {"Railgun", 16, 2},       {"Launcher", 16, 2.5},      {"RPG", 18, 1.5},
+    {"MultiRocket", 18, 1.5},    {"Minigun", 14, 2},
+};
+
+TEST_F(WeaponsPlaytest, EveryWeaponOfTheCatalogueHurtsATargetItIsUsedOn) {
+    Enter();
+    for (const WeaponCase& use : Arsenal) {
+        SCOPED_TRACE(use.Weapon);
+        Hold(use.Weapon);
+        ASSERT_NE(controller->currentWeapon.Get(), nullptr);
+        EXPECT_EQ(std::string(Engine::EnumName(controller->currentWeapon->WeaponNameInList)), use.Weapon);
+        Game::HitEntity& target = Dummy(use.Distance);
+        target.Immortal = true; // every hit is recorded, none ends the dummy
+        Frames(2);
+        Fire(true);
+        Seconds(use.Seconds);
+        if (std::string(use.Weapon) == "CombatRifle") Screenshot("weapons-gunfight");
+        if (std::string(use.Weapon) == "Bat") Screenshot("weapons-bat-swing");
+        Fire(false);
+        Seconds(use.Distance > 15 ? 1.5 : 0.4);
+        if (std::string(use.Weapon) == "RPG") Screenshot("weapons-rocket-blast", 1);
+        EXPECT_GT(target.LastDamage, 0) << "the dummy was hit";
+        Engine::Destroy(target.Owner());
+        Frames(1);
+    }
+}
+
+TEST_F(WeaponsPlaytest, ARifleCountsItsRoundsReloadsAndKeepsTheReserveAcrossARestart) {
+    Enter();
+    controller->ChooseSlot(3);
+    Frames(2);
+    auto* rifle = dynamic_cast<Game::RangedWeapon*>(controller->currentWeapon.Get());
+    ASSERT_NE(rifle, nullptr);
+    Game::JointAmmoContainer* reserve = Game::AmmoManager::Instance()->GetContainer(Game::AmmoTypes::mm556);
+    ASSERT_NE(reserve, nullptr);
+    int total = rifle->AmmoCount();
+    EXPECT_EQ(AmmoText(), "30 / " + std::to_string(total - 30)) << "taken out loaded";
+    Screenshot("weapons-rifle-hud");
+    Fire(true);
+    while (rifle->AmmoInCartridgeCount() > 27) Frames(1);
+    Fire(false);
+    Frames(2);
+    EXPECT_EQ(rifle->AmmoInCartridgeCount(), 27);
+    controller->ActivateFists(); // the cartridge goes back to the reserve, which is kept
+    EXPECT_EQ(reserve->AmmoCount(), total - 3);
+
+    Relaunch();
+    Enter(true);
+    controller->ChooseSlot(3);
+    Frames(2);
+    rifle = dynamic_cast<Game::RangedWeapon*>(controller->currentWeapon.Get());
+    EXPECT_EQ(rifle->AmmoCount(), total - 3) << "cartridge and reserve are three lower after the restart";
+
+    Game::PickUpManager::Instance()->GenerateBulletsOnPoint(hero->GetTransform().Position(), Game::AmmoTypes::mm556);
+    Seconds(0.5);
+    reserve = Game::AmmoManager::Instance()->GetContainer(Game::AmmoTypes::mm556);
+    int stack = reserve->StackAmount();
+    EXPECT_EQ(rifle->AmmoCount(), total - 3 + stack) << "the pick-up adds one stack";
+    Game::Character::PlayerInfoManager::SetMoney(10000);
+    auto* ammo = Templates::Get("weapons/ammo/mm556")->Get<Game::GameItemAmmo>();
+    ASSERT_TRUE(Game::ShopManager::Buy(*ammo));
+    EXPECT_EQ(rifle->AmmoCount(), total - 3 + 2 * stack) << "a purchase after a pick-up keeps both";
+}
+
+TEST_F(WeaponsPlaytest, DroppedMoneyAndHealthTurnAndAreTakenOnceAndOnlyWhenNeeded) {
+    Enter();
+    Game::PickUpManager& pickups = *Game::PickUpManager::Instance();
+    Vec3 ahead = hero->GetTransform().Position() + hero->GetTransform().Forward() * 3.0f;
+    pickups.GenerateMoneyOnPoint(ahead);
+    pickups.GenerateHealthPackOnPoint(ahead + Vec3(0, 0, 1.5f), Game::PickUpManager::HealthPackType::Medium);
+    pickups.GenerateBulletsOnPoint(ahead + Vec3(0, 0, -1.5f), Game::AmmoTypes::cal12);
+    ASSERT_EQ(pickups.DropedPickups().size(), 3u);
+    Game::PickUp* money = pickups.DropedPickups()[0].Get();
+    Quat before = money->RotateCenter->GetTransform().LocalRotation();
+    Seconds(0.5);
+    EXPECT_LT(std::abs(glm::dot(before, money->RotateCenter->GetTransform().LocalRotation())), 0.9999f) << "it turns";
+    Screenshot("weapons-pickups");
+    int cash = Game::Character::PlayerInfoManager::Money();
+    hero->GetTransform().SetPosition(ahead);
+    Seconds(0.5);
+    hero->GetTransform().SetPosition(ahead + Vec3(0, 0, 1.5f));
+    Seconds(0.5);
+    int gained = Game::Character::PlayerInfoManager::Money() - cash;
+    EXPECT_GE(gained, 80);
+    EXPECT_LE(gained, 120);
+    EXPECT_TRUE(ScreenShows(std::to_string(gained) + " money"));
+    ASSERT_EQ(pickups.DropedPickups().size(), 2u) << "at full health the pack stays";
+    hero->OnHit(Game::DamageType::Instant, nullptr, 60, Vec3(0), Vec3(0), 0);
+    float hurt = hero->Health.Current;
+    hero->GetTransform().SetPosition(ahead + Vec3(0, 0, 3));
+    Seconds(0.2);
+    hero->GetTransform().SetPosition(ahead + Vec3(0, 0, 1.5f));
+    Seconds(0.5);
+    EXPECT_NEAR(hero->Health.Current, std::min(hero->Health.Max, hurt + 0.4f * hero->Health.Max), 1.0f);
+    EXPECT_TRUE(ScreenShows("+40HP"));
+
+    for (int i = 0; i < 21; ++i) pickups.GenerateMoneyOnPoint(ahead + Vec3(10, 0, float(i)));
+    EXPECT_EQ(pickups.DropedPickups().size(), Game::PickUpManager::MaxPlacedPickups) << "the oldest make room";
+}
+
+TEST_F(WeaponsPlaytest, TheSuperPowerBreathesFireThatBurnsOnAndAColdShotCostsOneCharge) {
+    Enter();
+    Game::PersonalWeapon& power = *controller->PersonalWeapon;
+    Game::HitEntity& target = Dummy(10);
+    float health = target.Health.Current;
+    SuperPower(true);
+    Seconds(0.3);
+    EXPECT_FALSE(power.VfxContainer->ActiveSelf()) << "the flame comes after 0.4 s";
+    Seconds(0.4);
+    EXPECT_TRUE(power.VfxContainer->ActiveSelf());
+    EXPECT_EQ(power.EnergyCurrent(), 4);
+    Seconds(0.6);
+    Screenshot("weapons-flame");
+    Seconds(0.6);
+    EXPECT_EQ(power.EnergyCurrent(), 3);
+    SuperPower(false);
+    Frames(2);
+    EXPECT_FALSE(power.VfxContainer->ActiveSelf()) << "releasing stops the flame";
+    EXPECT_EQ(controller->currentWeapon->WeaponNameInList, Game::WeaponNameList::Fists);
+    float afterFlame = target.Health.Current;
+    Seconds(2);
+    EXPECT_LT(target.Health.Current, afterFlame) << "the target burns on after the flame";
+    EXPECT_LT(target.Health.Current, health);
+
+    Game::HitEntity& cold = Dummy(12);
+    cold.Immortal = true;
+    power.SelectMode(int(Game::PersonalWeaponType::Cold));
+    power.energyRecharger.SetUpdateTime(1000); // no charge comes back during the shot
+    Seconds(1);
+    int charges = power.EnergyCurrent();
+    SuperPower(true);
+    for (int frame = 0; frame < 120 && power.EnergyCurrent() == charges; ++frame) Frames(1);
+    SuperPower(false);
+    Seconds(0.6);
+    Screenshot("weapons-frost");
+    EXPECT_EQ(power.EnergyCurrent(), charges - 1) << "one shot, one charge";
+    EXPECT_EQ(cold.LastDamageType, Game::DamageType::Energy);
+}
+
+} // namespace
