@@ -95,7 +95,7 @@ protected:
         if (slot < 0) slot = 6;
         if (slot > 0) controller->EquipWeapon(item, slot, true);
         controller->ChooseSlot(slot);
-        Frames(2);
+        Seconds(0.8); // the last weapon's kick settles before the next takes aim
     }
     std::string AmmoText() const { return controller->AmmoText ? controller->AmmoText->Content : ""; }
 

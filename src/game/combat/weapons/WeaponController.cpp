@@ -182,6 +182,7 @@ void WeaponController::ActivateFists() {
     }
     WeaponSlot* fists = WeaponSet.GetFirstSlotOfType(WeaponSlotTypes::None);
     Weapon* target = fists ? fists->WeaponInstance.Get() : nullptr;
+    if (!target) return; // a body without fists keeps what it holds
     if (target && target == currentWeapon.Get() && target->Owner().ActiveSelf()) return;
     DeInitWeapon(currentWeapon.Get());
     MakeCurrent(target);
