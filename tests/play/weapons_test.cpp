@@ -112,13 +112,15 @@ struct WeaponCase {
 // Every weapon of the catalogue, each used on a dummy: blades and fists at arm's length, guns across the
 // street, launchers far enough for their blast not to reach the hero.
 const WeaponCase Arsenal[] = {
-    {"Fists", 0.9f, 1.5},        {"Baton", 1.0f, 1.5},     {"Bat", 1.1f, 1.5},         {"SmallKnife", 0.8f, 1.5},
-    {"Crowbar", 1.0f, 1.5},      {"GolfClub", 1.1f, 1.5},  {"Knife", 0.8f, 1.5},       {"Axe", 1.1f, 1.8},
-    {"PlasmaBlades", 1.0f, 1.5}, {"ServicePistol", 12, 1}, {"HeavyRevolver", 12, 1.5}, {"HeavyPistol", 12, 1},
-    {"MachinePistol", 12, 1},    {"CombatRifle", 14, 1},   {"Carbine", 14, 1},         {"MachineGun", 14, 1},
-    {"Shotgun", 9, 1.2},         {"ShortShotgun", 8, 1},   {"AutoShotgun", 9, 1},      {"Blaster", 12, 1},
-    {"Lasergun", 14, 1},         {"Railgun", 16, 2},       {"Launcher", 16, 2.5},      {"RPG", 18, 1.5},
-    {"MultiRocket", 18, 1.5},    {"Minigun", 14, 2},
+    {"Fists", 0.9f, 1.5},      {"Baton", 1.0f, 1.5},       {"Bat", 1.1f, 1.5},
+    {"SmallKnife", 0.8f, 1.5}, {"Crowbar", 1.0f, 1.5},     {"GolfClub", 1.1f, 1.5},
+    {"Knife", 0.8f, 1.5},      {"Axe", 1.1f, 1.8},         {"PlasmaBlades", 1.0f, 1.5},
+    {"ServicePistol", 12, 1},  {"HeavyRevolver", 12, 1.5}, {"HeavyPistol", 12, 1},
+    {"MachinePistol", 12, 1},  {"CombatRifle", 14, 1},     {"Carbine", 14, 1},
+    {"MachineGun", 14, 1},     {"Minigun", 14, 2.5},       {"Shotgun", 9, 1.2},
+    {"ShortShotgun", 8, 1},    {"AutoShotgun", 9, 1},      {"Blaster", 12, 1},
+    {"Lasergun", 14, 1},       {"Railgun", 16, 2},         {"Launcher", 16, 2.5},
+    {"RPG", 18, 1.5},          {"MultiRocket", 18, 1.5},   {"Minigun", 14, 2},
 };
 
 TEST_F(WeaponsPlaytest, EveryWeaponOfTheCatalogueHurtsATargetItIsUsedOn) {
