@@ -149,6 +149,23 @@ TEST_F(WeaponsPlaytest, EveryWeaponOfTheCatalogueHurtsATargetItIsUsedOn) {
     }
 }
 
+TEST_F(WeaponsPlaytest, TheMinigunSpinsUpBeforeItsFirstRoundAndThenCutsTheTargetDown) {
+    Enter();
+    Hold("Minigun");
+    auto* gun = dynamic_cast<Game::MinigunRangedWeapon*>(controller->currentWeapon.Get());
+    ASSERT_NE(gun, nullptr);
+    Game::HitEntity& target = Dummy(14);
+    target.Immortal = true;
+    int loaded = gun->AmmoInCartridgeCount();
+    Fire(true);
+    Seconds(0.3);
+    EXPECT_EQ(gun->AmmoInCartridgeCount(), loaded) << "still spinning up";
+    Seconds(1.5);
+    Fire(false);
+    EXPECT_LT(gun->AmmoInCartridgeCount(), loaded - 5);
+    EXPECT_GT(target.LastDamage, 0);
+}
+
 TEST_F(WeaponsPlaytest, ARifleCountsItsRoundsReloadsAndKeepsTheReserveAcrossARestart) {
     Enter();
     controller->ChooseSlot(3);
