@@ -1,28 +1,41 @@
 #include "game/combat/EntityManager.h"
 
-#include "engine/scene/Time.h"
-
 #include "engine/core/RunState.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/Transform.h"
 #include "game/combat/FactionsManager.h"
+#include "game/combat/npc/BaseNPC.h"
+#include "game/combat/npc/SpecificNPCLinks.h"
+#include "game/combat/npc/StatusNPC.h"
+#include "game/combat/ragdoll/RagdollStatus.h"
+#include "game/combat/ragdoll/RagdollWakeUper.h"
 #include "game/damage/HitEntity.h"
+#include "game/framework/pools/PoolManager.h"
+#include "game/player/Human.h"
+#include "game/player/PlayerManager.h"
 #include "game/player/values/LevelManager.h"
 
-#include <algorithm>
+#include <limits>
 
 namespace Game {
 
 namespace {
-using Entities = std::vector<Engine::Ref<HitEntity>>;
+constexpr float RagdollEndDelay = 0.2f; ///< seconds between the clearing and a ragdoll's end
 
-bool Contains(const Entities& set, const HitEntity& entity) {
-    return std::any_of(set.begin(), set.end(), [&](const Engine::Ref<HitEntity>& e) { return e.Get() == &entity; });
+Engine::Routine EndRagdollSoon(Engine::Ref<Combat::RagdollStatus> ragdoll) {
+    co_await Engine::Wait(RagdollEndDelay);
+    if (ragdoll && ragdoll->WakeUper()) ragdoll->WakeUper()->DeInitRagdoll(true, true, false);
 }
-void Insert(Entities& set, HitEntity& entity) {
-    std::erase_if(set, [](const Engine::Ref<HitEntity>& e) { return !e; });
-    if (!Contains(set, entity)) set.emplace_back(entity);
+
+bool Within(const Engine::Component& component, Engine::Vec3 point, float radius) {
+    return Engine::Math::Distance(component.GetTransform().Position(), point) <= radius;
 }
-void Erase(Entities& set, const HitEntity& entity) {
-    std::erase_if(set, [&](const Engine::Ref<HitEntity>& e) { return !e || e.Get() == &entity; });
+
+ActionType TemperamentOf(const BaseStatusNPC& status) {
+    BaseNPC* npc = status.NPC();
+    SpecificNPCLinks* links = npc ? npc->SpecificNpcLinks.Get() : nullptr;
+    return links ? links->SmartActionType : ActionType::Coward;
 }
 } // namespace
 
@@ -32,11 +45,19 @@ EntityManager& EntityManager::Instance() {
 }
 
 void EntityManager::Register(HitEntity& entity) {
-    Insert(enemies, entity);
-    Erase(killedEntities, entity);
+    enemies.Insert(entity);
+    killedEntities.Erase(entity);
 }
 
-void EntityManager::RegisterPlayer(HitEntity& entity) { Insert(players, entity); }
+void EntityManager::RegisterPlayer(HitEntity& entity) { players.Insert(entity); }
+
+void EntityManager::RegisterLivingRagdoll(Combat::RagdollStatus& ragdoll) { livingRagdolls.Insert(ragdoll); }
+
+void EntityManager::UnregisterRagdoll(Combat::RagdollStatus& ragdoll) { livingRagdolls.Erase(ragdoll); }
+
+bool EntityManager::IsLivingRagdoll(const Combat::RagdollStatus& ragdoll) const {
+    return livingRagdolls.Contains(ragdoll);
+}
 
 void EntityManager::OnDeath(HitEntity& entity) {
     HitEntity* killer = entity.LastHitOwner.Get();
@@ -46,18 +67,24 @@ void EntityManager::OnDeath(HitEntity& entity) {
                 levels->AddExperience(Engine::Math::ToInt(entity.ExperienceForAKill), true);
         PlayerKill(&entity);
     }
-    Erase(enemies, entity);
-    Insert(killedEntities, entity);
+    killedEntities.Insert(entity);
+    enemies.Erase(entity);
+}
+
+HitEntity* EntityManager::Player() const {
+    return players.First([](HitEntity& entity) {
+        auto* human = dynamic_cast<Character::Human*>(&entity);
+        return human && !human->Remote;
+    });
 }
 
 HitEntity* EntityManager::Find(Engine::Vec3 position, float radius, std::string_view ignoreTag) const {
     HitEntity* nearest = nullptr;
-    float nearestDistance = radius * radius;
-    for (const Engine::Ref<HitEntity>& ref : enemies) {
-        HitEntity* entity = ref.Get();
-        if (!entity || entity->Owner().Tag() == ignoreTag) continue;
+    float nearestDistance = std::numeric_limits<float>::max();
+    for (HitEntity* entity : enemies.Snapshot()) {
+        if (entity->Owner().Tag() == ignoreTag) continue;
         float distance = Engine::Math::LengthSquared(entity->GetTransform().Position() - position);
-        if (distance < nearestDistance) {
+        if (distance < nearestDistance && distance < radius * radius) {
             nearestDistance = distance;
             nearest = entity;
         }
@@ -65,27 +92,79 @@ HitEntity* EntityManager::Find(Engine::Vec3 position, float radius, std::string_
     return nearest;
 }
 
-bool EntityManager::EntityWasKilled(const HitEntity& entity) const { return Contains(killedEntities, entity); }
-
-bool EntityManager::IsPlayer(const HitEntity* entity) const { return entity && Contains(players, *entity); }
-
-HitEntity* EntityManager::CurrentPlayer() const {
-    for (auto player = players.rbegin(); player != players.rend(); ++player)
-        if (HitEntity* entity = player->Get()) return entity;
-    return nullptr;
+std::vector<BaseStatusNPC*> EntityManager::FindAllClosestNPCs(Engine::Vec3 aroundPosition, float radius,
+                                                              bool onPlayerSignlineOnly) const {
+    std::vector<BaseStatusNPC*> found;
+    Character::PlayerManager* playerManager = onPlayerSignlineOnly ? Character::PlayerManager::Instance() : nullptr;
+    for (HitEntity* entity : enemies.Snapshot()) {
+        auto* status = dynamic_cast<BaseStatusNPC*>(entity);
+        if (!status || !status->Owner().ActiveSelf() || status->Faction == Faction::Player) continue;
+        if (!Within(*status, aroundPosition, radius)) continue;
+        if (onPlayerSignlineOnly && !(playerManager && playerManager->OnPlayerSignline(*status, radius))) continue;
+        found.push_back(status);
+    }
+    return found;
 }
 
-bool EntityManager::OverallAlarm(HitEntity* disturber, HitEntity*, Engine::Vec3, float) {
-    if (!disturber) return false;
-    double now = Engine::Time::Now();
-    std::erase_if(overallCallers, [](const auto& entry) { return !entry.first; });
-    auto it = std::find_if(overallCallers.begin(), overallCallers.end(),
-                           [disturber](const auto& entry) { return entry.first.Get() == disturber; });
-    if (it == overallCallers.end())
-        it = overallCallers.insert(overallCallers.end(), {disturber, now - CallOverallReloadTime});
-    if (now < it->second + CallOverallReloadTime) return false;
-    it->second = now;
-    return true;
+bool EntityManager::EntityWasKilled(const HitEntity& entity) const { return killedEntities.Contains(entity); }
+
+bool EntityManager::IsPlayer(const HitEntity* entity) const { return entity && players.Contains(*entity); }
+
+HitEntity* EntityManager::CurrentPlayer() const {
+    std::vector<HitEntity*> living = players.Snapshot();
+    return living.empty() ? nullptr : living.back();
+}
+
+void EntityManager::SingleAlarm(HitEntity* disturber, HitEntity* victim) {
+    if (!disturber || !victim) return;
+    if (auto* status = dynamic_cast<BaseStatusNPC*>(victim)) status->OnStatusAlarm(disturber);
+}
+
+void EntityManager::OverallAlarm(HitEntity* disturber, HitEntity* victim, Engine::Vec3 position, float range) {
+    if (!disturber) return;
+    const uint64_t key = Key(disturber->GetHandle());
+    const double now = Engine::Time::LevelTime();
+    auto entry = overallCallers.find(key);
+    if (entry == overallCallers.end()) {
+        entry = overallCallers.emplace(key, now - CallOverallReloadTime).first;
+        if (PoolManager::Exists())
+            PoolManager::Instance().AddBeforeReturnEvent(
+                &disturber->Owner(), *disturber, [this, key](Engine::SceneObject&) { overallCallers.erase(key); });
+    }
+    if (now < entry->second + CallOverallReloadTime) return;
+    Engine::Ref<HitEntity> victimRef = victim;
+    Engine::Ref<HitEntity> disturberRef = disturber;
+    for (BaseStatusNPC* status : FindAllClosestNPCs(position, range, true)) {
+        if (!disturberRef) break;
+        if (status == disturber) continue;
+        Engine::Ref<BaseStatusNPC> alive = status;
+        if (TemperamentOf(*status) == ActionType::Coward || status->Faction == Faction::Police)
+            status->OnStatusAlarm(disturberRef.Get());
+        // A coward or an officer who is also the victim's friend hears it twice.
+        HitEntity* hurt = victimRef.Get();
+        if (alive && hurt && status != hurt &&
+            FactionsManager::Instance().GetRelations(status->Faction, hurt->Faction) == Relations::Friendly)
+            status->OnStatusAlarm(disturberRef.Get());
+    }
+    overallCallers[key] = now;
+}
+
+void EntityManager::ReturnToPoolAllEnemiesAroundPoint(Engine::Vec3 point, float radius) {
+    if (PoolManager::Exists())
+        for (HitEntity* entity : enemies.Snapshot()) {
+            auto* status = dynamic_cast<BaseStatusNPC*>(entity);
+            if (!status || !status->Owner().ActiveSelf() || !Within(*status, point, radius)) continue;
+            PoolManager::Instance().ReturnToPool(status);
+        }
+    ReturnAllLivingRagdollsAroundPoint(point, radius);
+}
+
+void EntityManager::ReturnAllLivingRagdollsAroundPoint(Engine::Vec3 point, float radius) {
+    for (Combat::RagdollStatus* ragdoll : livingRagdolls.Snapshot()) {
+        if (!ragdoll->Owner().ActiveSelf() || !ragdoll->Owner().ActiveInHierarchy()) continue;
+        if (!Within(*ragdoll, point, radius)) continue;
+        ragdoll->StartRoutine(EndRagdollSoon(ragdoll));
+    }
 }
 
 } // namespace Game

@@ -1,8 +1,13 @@
 #include "game/combat/FactionsManager.h"
 
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Time.h"
+#include "game/damage/HitEntity.h"
 #include "game/framework/Registered.h"
+#include "game/framework/pools/PoolManager.h"
 #include "game/framework/profile/BaseProfile.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace Game {
@@ -31,11 +36,37 @@ void PlayerRelations::SetCurrentRelations(Relations relations) {
     }
 }
 
-void RelationManager::LoadDefaults() {
+void RelationManager::LoadDefaultPlayerRelationValues() {
     live_.player.clear();
-    live_.npc.clear();
     if (auto* list = m_DefaultPlayerRaltions.Get()) live_.player = list->m_Details;
+}
+
+void RelationManager::LoadDefaultNPCRelationValues() {
+    live_.npc.clear();
     if (auto* list = m_DefaultNPCRelations.Get()) live_.npc = list->m_Details;
+}
+
+bool RelationManager::IsIgnoredToSave(Faction faction) const {
+    return std::find(ignoredFactionsToSave.begin(), ignoredFactionsToSave.end(), faction) !=
+           ignoredFactionsToSave.end();
+}
+
+void RelationManager::LoadPlayerRalationVariables(std::span<const int> factions, std::span<const float> values) {
+    if (factions.empty()) return;
+    LoadDefaultPlayerRelationValues();
+    const size_t pairs = std::min(factions.size(), values.size());
+    for (size_t i = 0; i < pairs; ++i) {
+        Faction faction = static_cast<Faction>(factions[i]);
+        if (!IsIgnoredToSave(faction)) GetPlayerRelations(faction).RelationValue = values[i];
+    }
+}
+
+void RelationManager::SavePlayerRelations(std::vector<int>& factions, std::vector<float>& values) const {
+    for (const PlayerRelations& entry : live_.player) {
+        if (IsIgnoredToSave(entry.NpcFaction)) continue;
+        factions.push_back(static_cast<int>(entry.NpcFaction));
+        values.push_back(entry.RelationValue);
+    }
 }
 
 PlayerRelations& RelationManager::GetPlayerRelations(Faction faction) {
@@ -64,6 +95,8 @@ bool FactionsManager::Exists() { return bool(Registered<FactionsManager>()); }
 
 void FactionsManager::OnWake() {
     if (!Registered<FactionsManager>()) Registered<FactionsManager>() = this;
+    slowUpdateProc = SlowUpdateProc([this] { Recover(); }, 1);
+    LoadPlayerRelations();
 }
 
 void FactionsManager::OnDestroy() {
@@ -82,6 +115,10 @@ Relations FactionsManager::GetRelations(Faction entityFaction, Faction targetFac
     if (entityFaction == Faction::Player) return GetPlayerRelations(targetFaction);
     if (targetFaction == Faction::Player) return GetPlayerRelations(entityFaction);
     return Tables().GetNpcRelations(entityFaction, targetFaction);
+}
+
+Relations FactionsManager::GetNPCRelations(Faction first, Faction second) {
+    return Tables().GetNpcRelations(first, second);
 }
 
 Relations FactionsManager::GetPlayerRelations(Faction faction) {
@@ -105,10 +142,10 @@ void FactionsManager::ChangePlayerRelations(Faction faction, Relations newRelati
 template <class Change>
 void FactionsManager::ForEachFriendOf(Faction rootFaction, Change change) {
     // The count is taken first: a change never adds pairs, but a look-up made by a listener may.
-    const std::vector<NpcRelations>& table = Tables().NpcTable();
-    size_t count = table.size();
-    for (size_t i = 0; i < count; ++i) {
-        NpcRelations entry = table[i];
+    RelationManager& tables = Tables();
+    const size_t count = tables.CountNPCRelations();
+    for (size_t i = 0; i < count && i < tables.CountNPCRelations(); ++i) {
+        NpcRelations entry = tables.GetNPCRelation(i);
         if (entry.TheirRelations != Relations::Friendly || entry.FirstFaction == entry.SecondFaction) continue;
         Faction other = entry.FirstFaction == rootFaction    ? entry.SecondFaction
                         : entry.SecondFaction == rootFaction ? entry.FirstFaction
@@ -123,6 +160,53 @@ void FactionsManager::ChangeFriendlyFactionsRelation(Faction rootFaction, Relati
 
 void FactionsManager::ChangeFriendlyFactionsRelation(Faction rootFaction, float amount) {
     ForEachFriendOf(rootFaction, [&](Faction friendFaction) { ChangePlayerRelations(friendFaction, amount); });
+}
+
+void FactionsManager::PlayerAttackHuman(HitEntity& victim) {
+    if (victimsList.Contains(victim)) return;
+    if (Tables().GetNpcRelations(victim.Faction, Faction::Police) != Relations::Friendly) return;
+    victimsList.Insert(victim);
+    CommitedACrime();
+    if (PoolManager::Exists())
+        PoolManager::Instance().AddBeforeReturnEvent(&victim.Owner(), this, &FactionsManager::ForgetVictim);
+}
+
+void FactionsManager::ForgetVictim(Engine::SceneObject& victim) {
+    for (HitEntity* entity : victim.GetAll<HitEntity>()) victimsList.Erase(*entity);
+}
+
+void FactionsManager::CommitedACrime() {
+    if (GetPlayerRelations(Faction::Police) != Relations::Hostile) {
+        ChangePlayerRelations(Faction::Police, -1.0f);
+        ChangeFriendlyFactionsRelation(Faction::Police, -1.0f);
+    }
+    lastCrimeTime = Engine::Time::LevelTime();
+}
+
+void FactionsManager::Recover() {
+    if (Engine::Time::LevelTime() <= lastCrimeTime + PolliceAttentionTime) return;
+    if (GetPlayerRelationsValue(Faction::Police) >= 0) return;
+    ChangePlayerRelations(Faction::Police, PoliceRelationWarmingValue);
+    ChangeFriendlyFactionsRelation(Faction::Police, PoliceRelationWarmingValue);
+}
+
+void FactionsManager::SavePlayerRelations() {
+    std::vector<int> factions;
+    std::vector<float> values;
+    Tables().SavePlayerRelations(factions, values);
+    BaseProfile::StoreArray(factions, PlayerRelationsFactionsArrayName);
+    BaseProfile::StoreArray(values, PlayerRelationsValuesArrayName);
+}
+
+// A new game finds no saved arrays, so the tables, which outlive the world, go back to the defaults first.
+void FactionsManager::LoadPlayerRelations() {
+    RelationManager& tables = Tables();
+    tables.LoadDefaults();
+    std::vector<int> factions =
+        BaseProfile::ResolveArray<int>(PlayerRelationsFactionsArrayName).value_or(std::vector<int>{});
+    std::vector<float> values =
+        BaseProfile::ResolveArray<float>(PlayerRelationsValuesArrayName).value_or(std::vector<float>{});
+    tables.LoadPlayerRalationVariables(factions, values);
 }
 
 void FactionsManager::ClearPlayerRelations() {

@@ -293,7 +293,7 @@ void Human::ReplaceOnRagdoll(bool canWakeUp, Engine::SceneObject*& initRagdoll, 
             wakeUper->GetTransform().SetLocalPose(Engine::Vec3(0), Engine::Math::Identity);
         }
     }
-    if (wakeUper) wakeUper->InitRagdoll(Owner(), Health.Max, Health.Current, Defence, Faction, false, nullptr);
+    if (wakeUper) wakeUper->Init(Owner(), Health.Max, Health.Current, Defence, Faction, 0, {});
 }
 
 void Human::CopyTransformRecurse(Engine::Transform& model, Engine::Transform& ragdoll) {

@@ -1,7 +1,10 @@
 #include "support/TestSupport.h"
 
+#include "engine/assets/Assets.h"
 #include "game/combat/EntityManager.h"
 #include "game/combat/npc/BaseNPC.h"
+#include "game/combat/npc/SmartHumanoidController.h"
+#include "game/combat/npc/Walkers.h"
 #include "game/combat/pickups/PickUp.h"
 #include "game/damage/HitEntity.h"
 #include "game/framework/pools/PoolManager.h"
@@ -19,6 +22,7 @@ class StashTest : public Testing::WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
+        Assets::LoadLayerNames(); // the fighting controller looks its layers up
         camera = &SceneObject::Create("Camera");
         camera->SetTag("MainCamera");
         camera->GetTransform().SetPosition({50, 0, 50}); // sector 55
@@ -31,11 +35,14 @@ protected:
         coin->Add<PickUp>();
         gem = &world->CreateTemplateObject("Gem");
         gem->Add<CollectionPickup>();
+        SceneObject& walk = world->CreateTemplateObject("GuardWalk");
+        walk.Add<SimpleHumanoidController>();
+        SceneObject& fight = world->CreateTemplateObject("GuardFight");
+        fight.Add<SmartHumanoidController>();
         guard = &world->CreateTemplateObject("Guard");
         guard->Add<HitEntity>();
-        guard->Add<BaseNPC>();
-        guard->Add<SimpleHumanoidController>();
-        guard->Add<SmartHumanoidController>();
+        auto& npc = guard->Add<BaseNPC>();
+        npc.Controllers = {{BaseNPC::NPCControllerType::Simple, &walk}, {BaseNPC::NPCControllerType::Smart, &fight}};
     }
     ObjectRespawner& Respawner(SceneObject& prefab, Vec3 at, RespawnedObjectType type = RespawnedObjectType::Pickup) {
         SceneObject& object = SceneObject::Create("Respawner");
@@ -135,7 +142,7 @@ TEST_F(StashTest, GuardsFightAsManiacsAndPlainCharactersStayCalm) {
         ASSERT_NE(npc->CurrentController(), nullptr);
         auto* smart = dynamic_cast<SmartHumanoidController*>(npc->CurrentController());
         EXPECT_EQ(smart != nullptr, isGuard);
-        EXPECT_TRUE(!smart || smart->IsManiac);
+        EXPECT_TRUE(!smart || smart->IsFCKingManiac);
         EXPECT_EQ(npc->QuietControllerType, BaseNPC::NPCControllerType::Simple);
     }
 }

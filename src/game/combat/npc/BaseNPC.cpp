@@ -1,29 +1,176 @@
 #include "game/combat/npc/BaseNPC.h"
 
+#include "engine/animation/Animator.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "game/combat/FactionsManager.h"
+#include "game/combat/npc/SmartHumanoidController.h"
+#include "game/combat/npc/SpecificNPCLinks.h"
+#include "game/combat/npc/StatusNPC.h"
+#include "game/combat/npc/TalkingObject.h"
+#include "game/framework/pools/PoolManager.h"
+#include "game/framework/sectors/SectorManager.h"
+#include "game/player/sensors/WaterSensor.h"
+
+#include <stdexcept>
+#include <string>
+
 namespace Game {
 
-static const bool registered = Engine::Register<BaseNPC>() && Engine::Register<SimpleHumanoidController>() &&
-                               Engine::Register<SmartHumanoidController>();
+static const bool registered =
+    Engine::Register<BaseNPC>() && Engine::Register<HumanoidNPC>() && Engine::Register<SpecificNPCLinks>();
 
-void BaseNPC::Describe(Engine::Fields& fields) { fields.Add("QuietControllerType", &BaseNPC::QuietControllerType); }
+namespace {
+const char* TypeName(BaseNPC::NPCControllerType type) {
+    switch (type) {
+    case BaseNPC::NPCControllerType::Simple:
+        return "Simple";
+    case BaseNPC::NPCControllerType::Smart:
+        return "Smart";
+    case BaseNPC::NPCControllerType::Pedestrian:
+        return "Pedestrian";
+    default:
+        return "None";
+    }
+}
+} // namespace
 
-BaseControllerNPC* BaseNPC::ChangeController(NPCControllerType type) {
-    if (current_ && current_->ControllerType() == type) return current_.Get();
-    if (current_) current_->DeInit();
-    current_.Reset();
-    for (BaseControllerNPC* controller : Owner().GetAllInChildren<BaseControllerNPC>(true))
-        if (controller->ControllerType() == type) {
-            current_ = controller;
-            controller->Init();
-            break;
-        }
-    return current_.Get();
+void BaseNPC::NPCControllerLink::Describe(Engine::Fields& fields) {
+    fields.Add("ControllerType", &NPCControllerLink::ControllerType).Add("Controller", &NPCControllerLink::Controller);
 }
 
-void SmartHumanoidController::InitBackToDummyLogic() {
-    if (backToDummy_ || !Initialised()) return;
-    backToDummy_ = true;
-    searchTime_ = BackToDummyDelay;
+void BaseNPC::Describe(Engine::Fields& fields) {
+    fields.Add("Controllers", &BaseNPC::Controllers)
+        .Add("QuietControllerType", &BaseNPC::QuietControllerType)
+        .Add("NPCRigidbody", &BaseNPC::NPCRigidbody)
+        .Add("NPCAnimator", &BaseNPC::NPCAnimator)
+        .Add("RootModel", &BaseNPC::RootModel)
+        .Add("SpecificNpcLinks", &BaseNPC::SpecificNpcLinks)
+        .Add("StatusNpc", &BaseNPC::StatusNpc)
+        .Add("NPCPhrases", &BaseNPC::NPCPhrases)
+        .Add("WaterSensor", &BaseNPC::WaterSensor);
+}
+
+void HumanoidNPC::Describe(Engine::Fields& fields) {
+    BaseNPC::Describe(fields);
+    fields.Operation("Smash", &HumanoidNPC::Smash);
+}
+
+void SpecificNPCLinks::Describe(Engine::Fields& fields) {
+    fields.Add("Hips", &SpecificNPCLinks::Hips)
+        .Add("Head", &SpecificNPCLinks::Head)
+        .Add("LeftHand", &SpecificNPCLinks::LeftHand)
+        .Add("RightHand", &SpecificNPCLinks::RightHand)
+        .Add("ModelColliders", &SpecificNPCLinks::ModelColliders)
+        .Add("UsingWeapons", &SpecificNPCLinks::UsingWeapons)
+        .Add("SmartActionType", &SpecificNPCLinks::SmartActionType)
+        .Add("SmartSprintTime", &SpecificNPCLinks::SmartSprintTime);
+}
+
+void BaseNPC::OnWake() {
+    slowUpdateProc = SlowUpdateProc([this] { SectorCheck(); }, 1);
+    if (!WaterSensor) WaterSensor = GetInChildren<Character::WaterSensor>(true);
+    if (!StatusNpc) StatusNpc = Get<BaseStatusNPC>();
+    if (!NPCAnimator) NPCAnimator = Get<Engine::Animator>();
+    if (!NPCRigidbody) NPCRigidbody = Get<Engine::RigidBody>();
+    if (!SpecificNpcLinks) SpecificNpcLinks = GetInChildren<SpecificNPCLinks>(true);
+    if (!NPCPhrases) NPCPhrases = Get<TalkingObject>();
+    if (PoolManager::Exists())
+        for (const NPCControllerLink& link : Controllers)
+            if (link.Controller) PoolManager::Instance().InitPoolingPrefab(*link.Controller, 1);
+}
+
+void BaseNPC::Init() {
+    ChangeController(QuietControllerType);
+    toCheckSectorTimer = ToCheckSectorTime;
+}
+
+void BaseNPC::DeInit() { DeInitCurrentController(); }
+
+BaseControllerNPC* BaseNPC::ChangeController(NPCControllerType type) {
+    if (currentControllerType == type && currentNpcController) return currentNpcController.Get();
+    DeInitCurrentController();
+    for (const NPCControllerLink& link : Controllers) {
+        if (link.ControllerType != type || !link.Controller) continue;
+        Engine::Transform& self = GetTransform();
+        Engine::SceneObject& copy =
+            PoolManager::Instance().GetFromPool(*link.Controller, self.Position(), self.Rotation());
+        copy.GetTransform().SetParent(&self);
+        auto* controller = copy.Get<BaseControllerNPC>();
+        if (!controller) break;
+        currentNpcController = controller;
+        currentControllerType = type;
+        controller->Init(*this);
+        return controller;
+    }
+    throw std::runtime_error(std::string("Controller type '") + TypeName(type) + "' for NPC '" + Owner().Name() +
+                             "' not assigned!");
+}
+
+void BaseNPC::DeInitCurrentController() {
+    if (BaseControllerNPC* controller = currentNpcController.Get()) {
+        controller->DeInit();
+        if (PoolManager::Exists()) PoolManager::Instance().ReturnToPool(controller);
+    }
+    currentNpcController.Reset();
+    currentControllerType = NPCControllerType::None;
+}
+
+void BaseNPC::OnAlarm(HitEntity* disturber) {
+    if (!disturber || !StatusNpc) return;
+    if (FactionsManager::Instance().GetRelations(disturber->Faction, StatusNpc->Faction) == Relations::Friendly) return;
+    if (auto* smart = dynamic_cast<SmartHumanoidController*>(ChangeController(NPCControllerType::Smart))) {
+        smart->AddPersonalTarget(disturber);
+        smart->InitBackToDummyLogic();
+    }
+}
+
+void BaseNPC::TryTalk(PhraseType type) {
+    if (TalkingObject* voice = NPCPhrases.Get()) voice->TalkPhraseOfType(type);
+}
+
+void BaseNPC::OnFixedStep() { slowUpdateProc.ProceedOnFixedUpdate(); }
+
+void BaseNPC::OnAnimatorMove() {
+    if (BaseControllerNPC* controller = currentNpcController.Get()) controller->OnNpcAnimatorMove();
+}
+
+void BaseNPC::OnAnimatorIK(int) {
+    if (BaseControllerNPC* controller = currentNpcController.Get()) controller->OnNpcAnimatorIK();
+}
+
+void BaseNPC::SectorCheck() {
+    if (toCheckSectorTimer > 0) {
+        toCheckSectorTimer -= slowUpdateProc.DeltaTime();
+        return;
+    }
+    if (!SectorManager::Exists() || SectorManager::Instance().IsInActiveSector(GetTransform().Position())) return;
+    if (PoolManager::Exists()) PoolManager::Instance().ReturnToPool(&Owner());
+}
+
+void HumanoidNPC::Smash() {
+    auto* smart = dynamic_cast<SmartHumanoidController*>(CurrentController());
+    if (!smart || !smart->AnimationController) return;
+    smart->AnimationController->Smash(StatusNpc.Get(), {Engine::Ref<Engine::SceneObject>(&Owner())});
+}
+
+void BaseControllerNPC::Describe(Engine::Fields& fields) {
+    fields.Add("AnimatorWithController", &BaseControllerNPC::AnimatorWithController);
+}
+
+void BaseControllerNPC::Init(BaseNPC& npc) {
+    CurrentControlledNpc = &npc;
+    IsInited = true;
+    if (AnimatorWithController && npc.NPCAnimator && AnimatorWithController->Controller &&
+        npc.NPCAnimator->Controller.Get() != AnimatorWithController->Controller.Get())
+        npc.NPCAnimator->SetController(AnimatorWithController->Controller.Get());
+}
+
+void BaseControllerNPC::DeInit() {
+    CurrentControlledNpc.Reset();
+    IsInited = false;
 }
 
 } // namespace Game

@@ -1,62 +1,105 @@
 #pragma once
-// A pooled non-player character and its interchangeable controllers: a plain one that walks and reacts, a
-// smart one that fights, and a pedestrian one. One controller runs at a time.
+// A pooled non-player character: the root that swaps its behaviour controllers (a quiet walker, an armed
+// fighter, a pedestrian), one at a time, each a pooled object of its own hung under the character. The root
+// also sends the character back to its pool once it has left the active sectors.
 
 #include "engine/scene/Component.h"
+#include "game/framework/SlowUpdateProc.h"
+#include "game/framework/pools/IInitable.h"
+
+#include <string>
+#include <vector>
+
+namespace Engine {
+class Animator;
+class RigidBody;
+} // namespace Engine
 
 namespace Game {
 
+class HitEntity;
 class BaseControllerNPC;
+class BaseStatusNPC;
+class SpecificNPCLinks;
+class TalkingObject;
+enum class PhraseType;
+namespace Character {
+class WaterSensor;
+}
 
-class BaseNPC : public Engine::Component {
+class BaseNPC : public Engine::Component, public IInitable {
 public:
     enum class NPCControllerType { None = -1, Simple = 0, Smart = 1, Pedestrian = 2 };
 
-    NPCControllerType QuietControllerType = NPCControllerType::Simple; ///< what it returns to when calm
+    struct NPCControllerLink {
+        NPCControllerType ControllerType = NPCControllerType::Simple;
+        Engine::Ref<Engine::SceneObject> Controller; ///< template of a controller
+        static void Describe(Engine::Fields& fields);
+    };
+
+    static constexpr float ToCheckSectorTime = 1; ///< seconds of grace before the first sector check
 
     static void Describe(Engine::Fields& fields);
 
-    /// Keeps the current controller when it is of that type; otherwise ends it and starts the character's
-    /// controller of that type. The controller now running, or null when the character has none of that type.
-    BaseControllerNPC* ChangeController(NPCControllerType type);
-    BaseControllerNPC* CurrentController() const { return current_.Get(); }
+    std::vector<NPCControllerLink> Controllers;
+    NPCControllerType QuietControllerType = NPCControllerType::Simple; ///< taken when handed out
+    Engine::Ref<Engine::RigidBody> NPCRigidbody;
+    Engine::Ref<Engine::Animator> NPCAnimator;
+    Engine::Ref<Engine::SceneObject> RootModel; ///< the model whose pose a ragdoll copies
+    Engine::Ref<SpecificNPCLinks> SpecificNpcLinks;
+    Engine::Ref<BaseStatusNPC> StatusNpc;
+    Engine::Ref<TalkingObject> NPCPhrases;
+    Engine::Ref<Character::WaterSensor> WaterSensor;
 
-private:
-    Engine::Ref<BaseControllerNPC> current_;
+    void Init() override;
+    void DeInit() override;
+    virtual void OnAlarm(HitEntity* disturber);
+    /// The controller of that type, started when another one runs; throws when the character has none.
+    virtual BaseControllerNPC* ChangeController(NPCControllerType type);
+    void DeInitCurrentController();
+    void TryTalk(PhraseType type);
+
+    BaseControllerNPC* CurrentController() const { return currentNpcController.Get(); }
+    NPCControllerType CurrentControllerType() const { return currentControllerType; }
+
+protected:
+    void OnWake() override;
+    void OnFixedStep() override;
+    void OnAnimatorMove() override;
+    void OnAnimatorIK(int layer) override;
+    void SectorCheck();
+
+    NPCControllerType currentControllerType = NPCControllerType::None;
+    Engine::Ref<BaseControllerNPC> currentNpcController;
+    SlowUpdateProc slowUpdateProc;
+    float toCheckSectorTimer = 0;
 };
 
+/// A person: the root of every humanoid character, which also lands the ground smash of a robot's clip.
+class HumanoidNPC : public BaseNPC {
+public:
+    void Init() override { BaseNPC::Init(); }
+    void DeInit() override { BaseNPC::DeInit(); }
+    /// Clip event: the armed robot's smash hits round it.
+    void Smash();
+    static void Describe(Engine::Fields& fields);
+};
+
+/// The base of the behaviour controllers. A controller takes over the character's animator controller.
 class BaseControllerNPC : public Engine::Component {
 public:
-    virtual BaseNPC::NPCControllerType ControllerType() const = 0;
-    virtual void Init() { initialised_ = true; }
-    virtual void DeInit() { initialised_ = false; }
-    bool Initialised() const { return initialised_; }
+    static void Describe(Engine::Fields& fields);
 
-private:
-    bool initialised_ = false;
-};
+    Engine::Ref<Engine::Animator> AnimatorWithController; ///< its controller asset goes to the character
+    bool IsInited = false;
+    Engine::Ref<BaseNPC> CurrentControlledNpc;
 
-class SimpleHumanoidController : public BaseControllerNPC {
-public:
-    BaseNPC::NPCControllerType ControllerType() const override { return BaseNPC::NPCControllerType::Simple; }
-};
-
-/// The fighting controller. After losing its target it searches for a while, then goes back to plain logic.
-class SmartHumanoidController : public BaseControllerNPC {
-public:
-    static constexpr float BackToDummyDelay = 0.5f; ///< seconds of searching before it gives up
-
-    bool IsManiac = false; ///< attacks anyone
-
-    BaseNPC::NPCControllerType ControllerType() const override { return BaseNPC::NPCControllerType::Smart; }
-    /// Once per controller, after it was set up: it gives up a lost target after BackToDummyDelay.
-    void InitBackToDummyLogic();
-    bool GoesBackToDummyLogic() const { return backToDummy_; }
-    float SearchTime() const { return searchTime_; }
-
-private:
-    bool backToDummy_ = false;
-    float searchTime_ = 0;
+    virtual void Init(BaseNPC& npc);
+    virtual void DeInit();
+    /// Root motion of the character's animator, handed on by the root.
+    virtual void OnNpcAnimatorMove() {}
+    /// The animator's IK pass on the character.
+    virtual void OnNpcAnimatorIK() {}
 };
 
 } // namespace Game

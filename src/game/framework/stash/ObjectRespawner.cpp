@@ -4,6 +4,7 @@
 #include "engine/scene/Time.h"
 #include "game/combat/EntityManager.h"
 #include "game/combat/npc/BaseNPC.h"
+#include "game/combat/npc/SmartHumanoidController.h"
 #include "game/combat/pickups/PickUp.h"
 #include "game/damage/HitEntity.h"
 #include "game/framework/pools/PoolManager.h"
@@ -76,7 +77,7 @@ void ObjectRespawner::SetUpCharacter(Engine::SceneObject& copy) {
         npc->ChangeController(SpawnGuardNpc ? BaseNPC::NPCControllerType::Smart : BaseNPC::NPCControllerType::Simple);
     if (auto* smart = dynamic_cast<SmartHumanoidController*>(controller)) {
         if (!SpawnGuardNpc) smart->InitBackToDummyLogic();
-        smart->IsManiac = SpawnManiacNpc || SpawnGuardNpc;
+        smart->IsFCKingManiac = SpawnManiacNpc || SpawnGuardNpc;
     }
 }
 

@@ -1,0 +1,218 @@
+#include "support/TemporaryProfile.h"
+#include "support/TestSupport.h"
+
+#include "engine/assets/Assets.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/Transform.h"
+#include "game/combat/EntityManager.h"
+#include "game/combat/Explosions.h"
+#include "game/combat/FactionsManager.h"
+#include "game/combat/npc/SmartHumanoidController.h"
+#include "game/combat/npc/StatusNPC.h"
+#include "game/combat/npc/Walkers.h"
+#include "game/combat/ragdoll/RagdollStatus.h"
+#include "game/combat/ragdoll/RagdollWakeUper.h"
+#include "game/framework/pools/PoolManager.h"
+
+using namespace Engine;
+using namespace Game;
+
+namespace {
+
+/// A person made of a capsule, with a two-bone ragdoll and a wake-up helper, its walker and its fighter.
+class NpcTest : public Testing::WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        Assets::LoadLayerNames();
+        SceneObject& managers = SceneObject::Create("Managers");
+        managers.Add<PoolManager>();
+        managers.Add<FactionsManager>();
+
+        SceneObject& walk = world->CreateTemplateObject("Walk");
+        walk.Add<SimpleHumanoidController>();
+        SceneObject& fight = world->CreateTemplateObject("Fight");
+        fight.Add<SmartHumanoidController>();
+
+        SceneObject& body = world->CreateTemplateObject("Body");
+        SceneObject& metarig = SceneObject::Create("metarig", &body.GetTransform());
+        SceneObject& hips = SceneObject::Create("hips", &metarig.GetTransform());
+        hips.Add<RigidBody>();
+        hips.Add<BoxCollider>();
+        SceneObject& head = SceneObject::Create("head", &hips.GetTransform());
+        head.GetTransform().SetLocalPosition({0, 0.7f, 0});
+        head.Add<RigidBody>();
+        head.Add<SphereCollider>();
+
+        SceneObject& helper = world->CreateTemplateObject("WakeUp");
+        helper.SetTag("Untweakable");
+        helper.Add<Combat::RagdollWakeUper>();
+        helper.Add<Combat::RagdollStatus>();
+
+        person = &world->CreateTemplateObject("Person");
+        person->SetLayer(Layers::FromName("Character"));
+        person->Add<RigidBody>();
+        person->Add<CapsuleCollider>();
+        auto& status = person->Add<HumanoidStatusNPC>();
+        status.Faction = Faction::Civilian;
+        status.Ragdoll = &body;
+        status.RagdollWakeUper = &helper;
+        auto& npc = person->Add<HumanoidNPC>();
+        npc.Controllers = {{BaseNPC::NPCControllerType::Simple, &walk}, {BaseNPC::NPCControllerType::Smart, &fight}};
+        npc.RootModel = person;
+        SceneObject& model = SceneObject::Create("metarig", &person->GetTransform());
+        SceneObject::Create("hips", &model.GetTransform());
+
+        hero = &SceneObject::Create("Hero").Add<HitEntity>();
+        hero->Faction = Faction::Player;
+        hero->Initialization(true, true);
+        EntityManager::Instance().RegisterPlayer(*hero);
+    }
+    HumanoidStatusNPC& Spawn(Vec3 at = Vec3(0)) {
+        SceneObject& copy = PoolManager::Instance().GetFromPool(*person, at, Math::Identity);
+        copy.SetActive(true);
+        return *copy.Get<HumanoidStatusNPC>();
+    }
+    /// A contact of `other` at a closing speed along the person's normal.
+    void Bump(HumanoidStatusNPC& status, SceneObject& other, Vec3 relativeVelocity) {
+        ContactPoint contact{status.GetTransform().Position() + Vec3(0, 1, 0), Vec3(0, 0, 1), 0, 1};
+        Collision collision;
+        collision.Collider = other.Get<Collider>();
+        collision.ThisCollider = status.Get<Collider>();
+        collision.Contacts = std::span<const ContactPoint>(&contact, 1);
+        collision.RelativeVelocity = relativeVelocity;
+        Hooks::CollisionEnter(status, collision);
+    }
+    int Corpses() const {
+        int count = 0;
+        for (Combat::RagdollMark* mark : world->FindAll<Combat::RagdollMark>()) count += mark ? 1 : 0;
+        return count;
+    }
+
+    Testing::TemporaryProfile profile;
+    SceneObject* person = nullptr;
+    HitEntity* hero = nullptr;
+};
+
+TEST_F(NpcTest, ACarFromBehindKnocksDownWhereAPushFromTheFrontDoesNot) {
+    SceneObject& car = SceneObject::Create("Car");
+    car.SetLayer(Layers::FromName("BigDynamic"));
+    car.Add<BoxCollider>();
+    SceneObject& crate = SceneObject::Create("Crate");
+    crate.Add<BoxCollider>();
+
+    HumanoidStatusNPC& pushed = Spawn();
+    Bump(pushed, crate, Vec3(0, 0, -9.9f)); // head-on, below the threshold
+    EXPECT_FLOAT_EQ(pushed.Health.Current, 100);
+    EXPECT_EQ(pushed.CurrentRagdoll(), nullptr);
+
+    HumanoidStatusNPC& struck = Spawn({5, 0, 0});
+    Bump(struck, car, Vec3(0, 0, 4)); // from behind: 4 x 3 x 2
+    EXPECT_FLOAT_EQ(struck.Health.Current, 76) << "the size of the blow hurts, never heals";
+    ASSERT_NE(struck.CurrentRagdoll(), nullptr);
+    EXPECT_FALSE(struck.Owner().ActiveSelf()) << "the ragdoll lies in the body's place";
+    EXPECT_NE(struck.CurrentWakeUper(), nullptr);
+}
+
+TEST_F(NpcTest, ALethalCollisionLeavesExactlyOneCorpse) {
+    SceneObject& car = SceneObject::Create("Car");
+    car.SetLayer(Layers::FromName("BigDynamic"));
+    car.Add<BoxCollider>();
+    HumanoidStatusNPC& victim = Spawn();
+    Bump(victim, car, Vec3(0, 0, 30));
+    EXPECT_TRUE(victim.Dead);
+    EXPECT_EQ(Corpses(), 1);
+    EXPECT_FALSE(PoolManager::Instance().IsInUse(victim.Owner())) << "the person went back to its pool";
+}
+
+TEST_F(NpcTest, ASurvivedBlastLeavesTheStandingBodyWounded) {
+    HumanoidStatusNPC& person = Spawn();
+    ExplosionSimple& blast = SceneObject::Create("Blast").Add<ExplosionSimple>();
+    blast.MaxDamage = 60;
+    blast.Range = 4;
+    blast.Init(nullptr, {});
+    blast.FillMessage(person.GetTransform().Position() + Vec3(0, 0, 2)); // half way: 30 damage
+    static_cast<IExplodable<ExplosionSimple>&>(person).Explode(blast);
+    static_cast<IExplodable<ExplosionSimple>&>(person).Explode(blast); // its second collider
+    EXPECT_FLOAT_EQ(person.Health.Current, 70);
+    Combat::RagdollWakeUper* wakeUper = person.CurrentWakeUper();
+    ASSERT_NE(wakeUper, nullptr);
+    EXPECT_FLOAT_EQ(wakeUper->Status()->Health.Current, 70) << "the ragdoll carries what is left";
+    wakeUper->DeInitRagdoll(false, true, true);
+    EXPECT_TRUE(person.Owner().ActiveSelf());
+    EXPECT_FLOAT_EQ(person.Health.Current, 70) << "standing up gives back the wounded health";
+}
+
+TEST_F(NpcTest, AHeadShotOnARagdollCountsFiveTimesAndTheBodyStandsUpWithWhatIsLeft) {
+    HumanoidStatusNPC& person = Spawn();
+    person.ReplaceOnRagdoll(true);
+    Combat::RagdollStatus* status = person.CurrentWakeUper()->Status();
+    ASSERT_EQ(status->Receivers().size(), 2u) << "hips and head take hits";
+    Combat::RagdollDamageReciever* head = nullptr;
+    for (auto& receiver : status->Receivers())
+        if (receiver->Owner().Name() == "head") head = receiver.Get();
+    ASSERT_NE(head, nullptr);
+    head->OnHit(DamageType::Bullet, nullptr, 4, Vec3(0), Vec3(0, 0, 1), 0);
+    EXPECT_FLOAT_EQ(status->Health.Current, 80);
+    head->OnHit(DamageType::Bullet, nullptr, 20, Vec3(0), Vec3(0, 0, 1), 0);
+    EXPECT_TRUE(person.Dead) << "the body's death is the person's";
+    EXPECT_EQ(Corpses(), 1);
+    EXPECT_FALSE(EntityManager::Instance().IsLivingRagdoll(*status));
+}
+
+TEST_F(NpcTest, APooledPersonsNextLifeCarriesNothingOver) {
+    HumanoidStatusNPC& first = Spawn();
+    first.ReplaceOnRagdoll(true);
+    SceneObject* oldBody = first.CurrentRagdoll();
+    first.Die(hero);
+    ASSERT_FALSE(PoolManager::Instance().IsInUse(first.Owner()));
+
+    HumanoidStatusNPC& second = Spawn({3, 0, 0});
+    ASSERT_EQ(&second, &first) << "the pool hands the same person out again";
+    EXPECT_FLOAT_EQ(second.Health.Current, second.Health.Max);
+    EXPECT_EQ(second.CurrentRagdoll(), nullptr);
+    second.ReplaceOnRagdoll(true);
+    SceneObject* newBody = second.CurrentRagdoll();
+    ASSERT_NE(newBody, nullptr);
+    ASSERT_NE(newBody, oldBody);
+    PoolManager::Instance().ReturnToPool(oldBody); // the old corpse goes
+    EXPECT_EQ(second.CurrentRagdoll(), newBody) << "and takes nothing of the new life with it";
+    Combat::RagdollStatus* status = second.CurrentWakeUper()->Status();
+    for (auto& receiver : status->Receivers())
+        EXPECT_TRUE(receiver->GetTransform().IsChildOf(newBody->GetTransform()))
+            << "the helper holds this body's bones";
+}
+
+TEST_F(NpcTest, AHurtWalkerFightsBackAndItsPooledFighterForgetsItsGrudges) {
+    HumanoidStatusNPC& walker = Spawn();
+    BaseNPC* npc = walker.NPC();
+    ASSERT_NE(dynamic_cast<SimpleHumanoidController*>(npc->CurrentController()), nullptr);
+    walker.OnHit(DamageType::MeleeHit, hero, 5, Vec3(0), Vec3(0, 0, 1), 0);
+    auto* smart = dynamic_cast<SmartHumanoidController*>(npc->CurrentController());
+    ASSERT_NE(smart, nullptr) << "a hurt walker takes its fighting controller";
+    EXPECT_TRUE(smart->HasPersonalTarget(*hero));
+    EXPECT_TRUE(smart->GoesBackToDummyLogic());
+    EXPECT_EQ(npc->ChangeController(BaseNPC::NPCControllerType::Smart), smart) << "the same one, not started again";
+
+    PoolManager::Instance().ReturnToPool(&walker.Owner());
+    HumanoidStatusNPC& stranger = Spawn({4, 0, 0});
+    auto* again =
+        dynamic_cast<SmartHumanoidController*>(stranger.NPC()->ChangeController(BaseNPC::NPCControllerType::Smart));
+    ASSERT_EQ(again, smart) << "the pool hands the same fighter out";
+    EXPECT_EQ(again->PersonalTargetCount(), 0u) << "a new character has no grudge against the hero";
+    EXPECT_FALSE(again->IsFCKingManiac);
+}
+
+TEST_F(NpcTest, AFriendlyDisturberChangesNothing) {
+    FactionsManager::Instance().ChangePlayerRelations(Faction::Civilian, Relations::Friendly);
+    HumanoidStatusNPC& walker = Spawn();
+    walker.OnStatusAlarm(hero);
+    EXPECT_NE(dynamic_cast<SimpleHumanoidController*>(walker.NPC()->CurrentController()), nullptr);
+}
+
+} // namespace
