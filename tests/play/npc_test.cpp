@@ -66,7 +66,8 @@ protected:
         Vec3 look = Camera::Main() ? Camera::Main()->GetTransform().Forward() : target.GetTransform().Forward();
         look = Math::Normalize(Vec3(look.x, 0, look.z));
         Vec3 at = target.GetTransform().Position();
-        player->GetTransform().SetPose(at - look * distance + Vec3(0, 0.1f, 0), Math::LookRotation(look));
+        Vec3 aside{look.z, 0, -look.x}; // the hero stands beside the line of sight, not in it
+        player->GetTransform().SetPose(at - look * distance + aside * 1.2f + Vec3(0, 0.1f, 0), Math::LookRotation(look));
         player->Get<RigidBody>()->SetVelocity(Vec3(0));
         Frames(2);
     }
@@ -132,9 +133,10 @@ TEST_F(NpcPlaytest, AHitCivilianFleesAndThePoliceTakeItsSide) {
 TEST_F(NpcPlaytest, AKnockedDownPersonLiesAsARagdollAndStandsUpWoundedWhereItLay) {
     StartInWorld();
     HumanoidStatusNPC* person = People(Faction::Civilian).front();
-    FaceFrom(*person, 4);
+    FaceFrom(*person, 6);
     person->OnHit(Game::DamageType::Collision, nullptr, 15, person->GetTransform().Position(), Vec3(0, 0, 1), 0);
-    person->ReplaceOnRagdoll(true, person->GetTransform().Forward() * 80.0f + Vec3(0, 20, 0));
+    Vec3 push = Camera::Main()->GetTransform().Right() * 30.0f + Vec3(0, 15, 0);
+    person->ReplaceOnRagdoll(true, push);
     SceneObject* ragdoll = person->CurrentRagdoll();
     ASSERT_NE(ragdoll, nullptr);
     EXPECT_FALSE(person->Owner().ActiveSelf()) << "the ragdoll takes the body's place";

@@ -12,6 +12,7 @@
 #include "game/combat/EntityManager.h"
 #include "game/combat/Explosions.h"
 #include "game/combat/FactionsManager.h"
+#include "game/combat/npc/BodyPartDamageReciever.h"
 #include "game/combat/npc/SmartHumanoidController.h"
 #include "game/combat/npc/StatusNPC.h"
 #include "game/combat/npc/Walkers.h"
@@ -206,6 +207,17 @@ TEST_F(NpcTest, AHurtWalkerFightsBackAndItsPooledFighterForgetsItsGrudges) {
     ASSERT_EQ(again, smart) << "the pool hands the same fighter out";
     EXPECT_EQ(again->PersonalTargetCount(), 0u) << "a new character has no grudge against the hero";
     EXPECT_FALSE(again->IsFCKingManiac);
+}
+
+TEST_F(NpcTest, ABodyPartHandsItsHitsOnScaledButAFistUnscaled) {
+    HumanoidStatusNPC& owner = Spawn();
+    auto& arm = SceneObject::Create("Arm", &owner.GetTransform()).Add<BodyPartDamageReciever>();
+    arm.RerouteEntity = &owner;
+    arm.DamageCounter = 0.5f;
+    arm.OnHit(DamageType::Bullet, nullptr, 20, Vec3(0), Vec3(0, 0, 1), 0);
+    EXPECT_FLOAT_EQ(owner.Health.Current, 90);
+    arm.OnHit(DamageType::MeleeHit, nullptr, 20, Vec3(0), Vec3(0, 0, 1), 0);
+    EXPECT_FLOAT_EQ(owner.Health.Current, 70);
 }
 
 TEST_F(NpcTest, AFriendlyDisturberChangesNothing) {

@@ -69,6 +69,18 @@ void SpecificNPCLinks::Describe(Engine::Fields& fields) {
         .Add("SmartSprintTime", &SpecificNPCLinks::SmartSprintTime);
 }
 
+// The model makes its bones when it wakes, so links that the template leaves out are found on the skeleton.
+void SpecificNPCLinks::FindMissingBones(const Engine::Animator& animator) {
+    auto take = [&](Engine::Ref<Engine::SceneObject>& link, Engine::BoneRole role) {
+        if (!link)
+            if (Engine::Transform* bone = animator.Bone(role)) link = &bone->Owner();
+    };
+    take(Hips, Engine::BoneRole::Hips);
+    take(Head, Engine::BoneRole::Head);
+    take(LeftHand, Engine::BoneRole::LeftHand);
+    take(RightHand, Engine::BoneRole::RightHand);
+}
+
 void BaseNPC::OnWake() {
     slowUpdateProc = SlowUpdateProc([this] { SectorCheck(); }, 1);
     if (!WaterSensor) WaterSensor = GetInChildren<Character::WaterSensor>(true);
@@ -83,6 +95,7 @@ void BaseNPC::OnWake() {
 }
 
 void BaseNPC::Init() {
+    if (SpecificNPCLinks* links = SpecificNpcLinks.Get(); links && NPCAnimator) links->FindMissingBones(*NPCAnimator);
     ChangeController(QuietControllerType);
     toCheckSectorTimer = ToCheckSectorTime;
 }

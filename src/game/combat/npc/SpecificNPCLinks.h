@@ -7,8 +7,9 @@
 #include <vector>
 
 namespace Engine {
+class Animator;
 class Collider;
-}
+} // namespace Engine
 
 namespace Game {
 
@@ -26,6 +27,8 @@ public:
     Engine::Ref<Engine::SceneObject> UsingWeapons; ///< template of the pooled weapon kit
     ActionType SmartActionType = ActionType::Coward;
     float SmartSprintTime = 2; ///< seconds of sprinting at the start of a flight
+
+    void FindMissingBones(const Engine::Animator& animator);
 };
 
 } // namespace Game
