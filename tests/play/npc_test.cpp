@@ -67,7 +67,8 @@ protected:
         look = Math::Normalize(Vec3(look.x, 0, look.z));
         Vec3 at = target.GetTransform().Position();
         Vec3 aside{look.z, 0, -look.x}; // the hero stands beside the line of sight, not in it
-        player->GetTransform().SetPose(at - look * distance + aside * 1.2f + Vec3(0, 0.1f, 0), Math::LookRotation(look));
+        player->GetTransform().SetPose(at - look * distance + aside * 1.2f + Vec3(0, 0.1f, 0),
+                                       Math::LookRotation(look));
         player->Get<RigidBody>()->SetVelocity(Vec3(0));
         Frames(2);
     }
@@ -175,6 +176,24 @@ TEST_F(NpcPlaytest, AKilledCivilianLeavesOneCorpseAndCostsTheHerosStanding) {
     EXPECT_FALSE(victim->Owner().ActiveInHierarchy()) << "the person went back to its pool";
     Seconds(2);
     Screenshot("npc-corpse");
+}
+
+TEST_F(NpcPlaytest, AHitGangsterFightsBackWithHisFists) {
+    StartInWorld();
+    std::vector<HumanoidStatusNPC*> gang = People(Faction::Gang);
+    ASSERT_FALSE(gang.empty());
+    HumanoidStatusNPC* gangster = gang.front();
+    FaceFrom(*gangster, 4);
+    Punch(*gangster, 10);
+    SmartHumanoidController* fighter = Smart(*gangster);
+    ASSERT_NE(fighter, nullptr);
+    EXPECT_TRUE(fighter->HasPersonalTarget(*player));
+    const float health = player->Health.Current;
+    ASSERT_TRUE(RunUntil([&] { return player->Health.Current < health; }, std::chrono::seconds(12)))
+        << "he comes for the hero and lands a blow";
+    EXPECT_EQ(fighter->CurrentActionState(), SmartHumanoidController::ActionState::Enemy);
+    EXPECT_LT(Math::Distance(gangster->GetTransform().Position(), player->GetTransform().Position()), 3.0f);
+    Screenshot("npc-gangster-fights");
 }
 
 } // namespace

@@ -165,9 +165,13 @@ void CityModel::OnWake() {
             ++sectors_;
         }
     BuildWater(Owner(), shared->Water);
-    // The walking ground comes into play with the city and leaves with it.
-    auto& walking = Owner().Add<Engine::NavMeshSurface>();
-    walking.File = (folder / NavMeshFile).string();
+    // The walking ground comes into play with the city and leaves with it. The surface is enabled as it is
+    // added, so it is handed the mesh rather than a file it would read only at its next enable.
+    auto walking = std::make_shared<Engine::NavMeshData>();
+    if (walking->Load((folder / NavMeshFile).string()))
+        Owner().Add<Engine::NavMeshSurface>().SetData(std::move(walking));
+    else
+        Engine::Log::Error("{}: the city's walking ground in {} cannot be read", DebugName(), folder.string());
 }
 
 } // namespace Art::City

@@ -1,3 +1,4 @@
+#include "support/TemporaryProfile.h"
 #include "support/TestSupport.h"
 
 #include "engine/physics/BoxCollider.h"
@@ -19,6 +20,7 @@ protected:
         WorldTest::SetUp();
         SceneObject::Create("Managers").Add<FactionsManager>();
     }
+    Testing::TemporaryProfile profile; // the factions read the player's saved standings when they wake
     /// A 1000-health target whose nearest point lies `distance` metres from the origin along +x.
     HitEntity& Single(float distance) {
         SceneObject& object = SceneObject::Create("Target");

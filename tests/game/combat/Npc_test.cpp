@@ -16,6 +16,7 @@
 #include "game/combat/npc/SmartHumanoidController.h"
 #include "game/combat/npc/StatusNPC.h"
 #include "game/combat/npc/Walkers.h"
+#include "game/combat/pickups/PickUp.h"
 #include "game/combat/ragdoll/RagdollStatus.h"
 #include "game/combat/ragdoll/RagdollWakeUper.h"
 #include "game/framework/pools/PoolManager.h"
@@ -34,6 +35,12 @@ protected:
         SceneObject& managers = SceneObject::Create("Managers");
         managers.Add<PoolManager>();
         managers.Add<FactionsManager>();
+        SceneObject& coin = world->CreateTemplateObject("Coin");
+        coin.Add<MoneyPickup>();
+        SceneObject& loot = SceneObject::Create("Loot");
+        loot.SetActive(false);
+        loot.Add<PickUpManager>().Pickups = {coin.Get<MoneyPickup>()};
+        loot.SetActive(true);
 
         SceneObject& walk = world->CreateTemplateObject("Walk");
         walk.Add<SimpleHumanoidController>();
@@ -134,9 +141,9 @@ TEST_F(NpcTest, ALethalCollisionLeavesExactlyOneCorpse) {
 TEST_F(NpcTest, ASurvivedBlastLeavesTheStandingBodyWounded) {
     HumanoidStatusNPC& person = Spawn();
     ExplosionSimple& blast = SceneObject::Create("Blast").Add<ExplosionSimple>();
-    blast.MaxDamage = 60;
-    blast.Range = 4;
-    blast.Init(nullptr, {});
+    blast.maxDamage = 60;
+    blast.range = 4;
+    blast.MaxForce = 0;
     blast.FillMessage(person.GetTransform().Position() + Vec3(0, 0, 2)); // half way: 30 damage
     static_cast<IExplodable<ExplosionSimple>&>(person).Explode(blast);
     static_cast<IExplodable<ExplosionSimple>&>(person).Explode(blast); // its second collider

@@ -12,9 +12,11 @@
 #include "game/combat/npc/SmartHumanoidWeaponController.h"
 #include "game/combat/npc/StatusNPC.h"
 #include "game/combat/npc/TalkingObject.h"
+#include "game/combat/pickups/PickUp.h"
 #include "game/combat/ragdoll/RagdollStatus.h"
 #include "game/combat/ragdoll/RagdollWakeUper.h"
 #include "game/combat/weapons/WeaponTypes.h"
+#include "game/framework/GameManager.h"
 #include "game/framework/sectors/SectorManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerManager.h"
@@ -550,7 +552,14 @@ bool SmartHumanoidController::SearchForTarget() {
 }
 
 void SmartHumanoidController::DropGunOnDeath() {
-    // The pick-up of the ammunition in hand comes with the pick-up manager's drops.
+    PickUpManager* pickups = PickUpManager::Instance();
+    if (!pickups || !rootTransform) return;
+    const Engine::Vec3 at = rootTransform->Position() - rootTransform->Right();
+    if (GameManager* game = GameManager::Instance(); game && game->IsTransformersGame) {
+        if (currentStatus && currentStatus->IsTransformerBody()) pickups->GenerateEnergyOnPoint(at);
+        return;
+    }
+    if (WeaponController) WeaponController->DropAmmunitionInHand(*pickups, at);
 }
 
 // Sensors

@@ -19,6 +19,7 @@ namespace Game {
 
 class BaseNPC;
 class HitEntity;
+class PickUpManager;
 class Weapon;
 class SmartHumanoidWeaponController;
 enum class WeaponArchetype;
@@ -64,6 +65,8 @@ public:
     void HideWeapon();
     void ShowWeapon();
     void CheckReloadOnWakeUp();
+    /// The ammunition of the gun in hand, left where the character fell.
+    void DropAmmunitionInHand(PickUpManager& pickups, Engine::Vec3 at) const;
     /// Forgets the weapon in hand and any pending attack.
     void ForgetAttack();
 

@@ -4,6 +4,7 @@
 #include "engine/core/RunState.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/SceneObject.h"
@@ -12,10 +13,14 @@
 #include "game/combat/Explosions.h"
 #include "game/combat/FactionsManager.h"
 #include "game/combat/npc/BaseNPC.h"
+#include "game/combat/pickups/PickUp.h"
 #include "game/combat/ragdoll/RagdollStatus.h"
 #include "game/combat/ragdoll/RagdollWakeUper.h"
+#include "game/framework/GameManager.h"
 #include "game/framework/pools/PoolManager.h"
+#include "game/player/Player.h"
 #include "game/player/PlayerDieManager.h"
+#include "game/player/PlayerManager.h"
 #include "game/player/sensors/WaterSensor.h"
 
 #include <cmath>
@@ -82,7 +87,22 @@ void BaseStatusNPC::CollisionHit(const Engine::Collision& collision) {
 
 void BaseStatusNPC::OnCollisionSpecific(const Engine::Collision&) {}
 
-void BaseStatusNPC::DropPickup() {}
+void BaseStatusNPC::DropPickup() {
+    PickUpManager* pickups = PickUpManager::Instance();
+    if (!pickups) return;
+    const Engine::Vec3 at = GetTransform().Position() + GetTransform().Right();
+    Character::PlayerManager* players = Character::PlayerManager::Instance();
+    const HitEntity* player = players ? players->Player.Get() : nullptr;
+    if (player && player->Health.Current <= MinPlayerHealthProcentForHealthPack * player->Health.Max) {
+        pickups->GenerateHealthPackOnPoint(at, PickUpManager::HealthPackType::Random);
+        return;
+    }
+    if (GameManager* game = GameManager::Instance(); game && game->IsTransformersGame) {
+        if (isTransformer) pickups->GenerateEnergyOnPoint(at);
+        return;
+    }
+    pickups->GenerateMoneyOnPoint(at);
+}
 
 // Humanoid
 
@@ -135,7 +155,7 @@ IExplodable<ExplosionSimple>* HumanoidStatusNPC::Explode(ExplosionSimple& explos
     if (!explosion.TryRegisterEntity(*this)) return this;
     const ExplosionSimple::Message& message = explosion.currentMessage;
     if (!Dead && Ragdollable)
-        ReplaceOnRagdoll(true, message.Direction * message.Force * explosion.Multipliers.human + Engine::Math::Up);
+        ReplaceOnRagdoll(true, message.Direction * message.Force * explosion.ForceMultipliers.human + Engine::Math::Up);
     OnHit(explosion.DamageType, explosion.Initiator(), message.Damage, message.TargetPos, message.Direction, 0);
     HandHealthToRagdoll();
     return this;
@@ -143,9 +163,13 @@ IExplodable<ExplosionSimple>* HumanoidStatusNPC::Explode(ExplosionSimple& explos
 
 IExplodable<FrostExplosion>* HumanoidStatusNPC::Explode(FrostExplosion& explosion) {
     if (!explosion.TryRegisterEntity(*this)) return this;
-    if (!Dead && Ragdollable) ReplaceOnFrozen(true, nullptr, 0);
-    OnHit(explosion.DamageType, explosion.Initiator(), explosion.currentMessage.Damage, GetTransform().Position(),
-          Engine::Vec3(0), 0);
+    const FrostExplosion::Message& message = explosion.currentMessage;
+    if (!Dead && Ragdollable) {
+        Engine::Material* frost = explosion.frozenMaterial.Get();
+        ReplaceOnFrozen(true, frost ? frost->shared_from_this() : nullptr, message.FreezeTime);
+    }
+    OnHit(explosion.DamageType, explosion.Initiator(), message.Damage, message.applyPos,
+          Engine::Math::Normalize(message.applyDirection), 0);
     HandHealthToRagdoll();
     return this;
 }
