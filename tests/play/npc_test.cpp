@@ -67,7 +67,7 @@ protected:
         look = Math::Normalize(Vec3(look.x, 0, look.z));
         Vec3 at = target.GetTransform().Position();
         Vec3 aside{look.z, 0, -look.x}; // the hero stands beside the line of sight, not in it
-        player->GetTransform().SetPose(at - look * distance + aside * 1.2f + Vec3(0, 0.1f, 0),
+        player->GetTransform().SetPose(at - look * distance + aside * 2.5f + Vec3(0, 0.1f, 0),
                                        Math::LookRotation(look));
         player->Get<RigidBody>()->SetVelocity(Vec3(0));
         Frames(2);
@@ -136,7 +136,7 @@ TEST_F(NpcPlaytest, AKnockedDownPersonLiesAsARagdollAndStandsUpWoundedWhereItLay
     HumanoidStatusNPC* person = People(Faction::Civilian).front();
     FaceFrom(*person, 6);
     person->OnHit(Game::DamageType::Collision, nullptr, 15, person->GetTransform().Position(), Vec3(0, 0, 1), 0);
-    Vec3 push = Camera::Main()->GetTransform().Right() * 30.0f + Vec3(0, 15, 0);
+    Vec3 push = Camera::Main()->GetTransform().Right() * -25.0f + Vec3(0, 15, 0); // away from the hero
     person->ReplaceOnRagdoll(true, push);
     SceneObject* ragdoll = person->CurrentRagdoll();
     ASSERT_NE(ragdoll, nullptr);

@@ -130,7 +130,7 @@ namespace {
 /// cross where they must.
 Engine::NavMeshData BakeWalkingGround(const CityLayout& layout, const CityArt& city) {
     Engine::NavBakeInput input;
-    int road = Engine::NavAreas::Define(RoadArea, 3.0f);
+    int road = Engine::NavAreas::Define(RoadArea, RoadAreaCost);
     for (const SectorArt& sector : city.Sectors)
         for (const MeshCollider& collider : sector.Meshes) input.Sources.push_back({&collider.Mesh});
     // Solids as boxes: the same shapes the physics collides with.

@@ -17,6 +17,7 @@ inline constexpr uint32_t CityGeneratorVersion = 13;
 /// The walking ground's file in the bake folder, and the navigation area of carriageways.
 inline constexpr const char* NavMeshFile = "walking.navmesh";
 inline constexpr const char* RoadArea = "Road";
+inline constexpr float RoadAreaCost = 3; ///< a walker crosses a carriageway only to save three times the way
 
 /// Of the description's text and the generator version.
 uint64_t CityFingerprint(std::string_view descriptionText);
