@@ -22,10 +22,10 @@ struct GroundLook {
     Color Ground, Open;
 };
 const GroundLook Looks[] = {
-    {BuildingStyle::Tower, Color::Hex(0xA49C8E), Color::Hex(0xB2A48E)},     // paving, the plaza
-    {BuildingStyle::Brick, Color::Hex(0xC4A484), Color::Hex(0xD1B38F)},     // cobbles
-    {BuildingStyle::Warehouse, Color::Hex(0xB1A790), Color::Hex(0xA49B86)}, // warm concrete aprons
-    {BuildingStyle::Hotel, Color::Hex(0x8DBF72), Color::Hex(0xE4D2A8)},     // lawns, the promenade
+    {BuildingStyle::Tower, Color::Hex(0x968E81), Color::Hex(0x9F927D)},     // paving, the plaza
+    {BuildingStyle::Brick, Color::Hex(0xB39677), Color::Hex(0xBEA27F)},     // cobbles
+    {BuildingStyle::Warehouse, Color::Hex(0xACA593), Color::Hex(0xA09A88)}, // warm concrete aprons
+    {BuildingStyle::Hotel, Color::Hex(0x8DBF72), Color::Hex(0xD6C49A)},     // lawns, the promenade
     {BuildingStyle::House, Color::Hex(0x7FB069), Color::Hex(0x86BA6C)},     // gardens, the park
     {BuildingStyle::Shed, Color::Hex(0xA39C7F), Color::Hex(0x858A84)},      // gravel, the depot's asphalt yard
 };
@@ -61,7 +61,7 @@ Color GroundColour(const CityLayout& layout, Vec2 p, float height) {
         if (PointInPolygon(p, space)) open = &space;
     // A square's paving has a border of darker stone round it.
     if (open && style == BuildingStyle::Tower && DistanceToPolygonEdge(p, *open) < PlazaBorder)
-        return Color::Hex(0x93897A);
+        return Color::Hex(0x857B6D);
     for (const GroundLook& look : Looks)
         if (look.Style == style) return open ? look.Open : look.Ground;
     return Palette::Grass;

@@ -28,6 +28,7 @@ void YardBuildings(const CityLayout& layout, const std::vector<Vec2>& yard, Part
         return true;
     };
     int hangars = 0, tanks = 0;
+    bool mast = false;
     for (float z = -285; z <= -130; z += 12)
         for (float x = -365; x <= -220; x += 12) {
             Vec2 q{x, z};
@@ -46,6 +47,10 @@ void YardBuildings(const CityLayout& layout, const std::vector<Vec2>& yard, Part
                 p.Block(At(q + Vec2(0, -10.15f), 7.2f), {15, 0.5f, 0.2f}, Color::Hex(0xFFB238), 0, false);
                 taken.push_back({q, 20});
                 ++hangars;
+            } else if (!mast && hangars && free(q, 4)) {
+                RadioMast(p, At(q, 0));
+                taken.push_back({q, 6});
+                mast = true;
             } else if (tanks < 3 && free(q, 5)) {
                 p.Add(Painted(Cylinder(3.2f, 6, 12), Color::Hex(0xF2E6CF)), At(q, 0), 0, OpaqueMaterial, true);
                 p.Add(Painted(Cylinder(3.3f, 0.5f, 12), Palette::Coral), At(q, 4.2f));

@@ -52,6 +52,8 @@ void DepotYard(const CityLayout& layout, const Landmark& landmark, Parts& parts)
 void FillYards(const CityLayout& layout, int district, Parts& parts);
 /// Mooring bollards along every quay.
 void Bollards(const CityLayout& layout, Parts& parts);
+/// A tall striped radio mast standing on `base`.
+void RadioMast(Parts& parts, Vec3 base);
 /// Watchtowers inside the corners of a fenced yard.
 void FenceWatchtowers(const std::vector<Vec2>& yard, Parts& parts);
 

@@ -68,12 +68,14 @@ void Goods(Parts& p, SurfaceBuilder& paint, const Bay& bay, Engine::Random& rand
     for (float x = -6; x <= 6.01f; x += 3)
         for (float z : {-2.2f, 1.2f}) {
             if (random.Value() < 0.25f) continue;
-            int levels = random.Range(1, 4);
+            int levels = random.Range(1, 3);
             Color c = military ? army[random.Range(0, 3)] : civil[random.Range(0, 4)];
             p.Block(bay.At(x, z), {1.3f, 0.15f, 1.1f}, Color::Hex(0x8C6A48), bay.Yaw, false); // the pallet
-            p.Block(bay.At(x, z, 0.15f), {1.2f, 1.1f * float(levels), 1.0f}, c, bay.Yaw + random.Range(-6.0f, 6.0f));
+            for (int level = 0; level < levels; ++level)
+                p.Block(bay.At(x, z, 0.15f + 1.05f * float(level)), {1.2f, 1.0f, 1.0f}, c,
+                        bay.Yaw + random.Range(-6.0f, 6.0f), level == 0);
             if (military) // a tarpaulin over the top
-                p.Block(bay.At(x, z, 0.15f + 1.1f * float(levels)), {1.35f, 0.12f, 1.15f}, DarkOlive, bay.Yaw, false);
+                p.Block(bay.At(x, z, 0.15f + 1.05f * float(levels)), {1.35f, 0.12f, 1.15f}, DarkOlive, bay.Yaw, false);
         }
     BayOutline(paint, bay, ModuleLength - 2, ModuleWidth - 2, military ? BayPaint : WhitePaint);
 }
@@ -231,6 +233,18 @@ void Bollards(const CityLayout& layout, Parts& p) {
             p.Add(bollard, {q.x, 0, q.y});
         }
     }
+}
+
+void RadioMast(Parts& p, Vec3 base) {
+    // Bands of red and white that narrow upwards, with a beacon on top: the depot seen from across the island.
+    const int bands = 7;
+    const float band = 4.5f;
+    for (int k = 0; k < bands; ++k) {
+        float width = 1.6f - 0.16f * float(k);
+        p.Block(base + Vec3(0, band * float(k), 0), {width, band, width}, k % 2 ? Color::Hex(0xF6F1E4) : Palette::Coral,
+                0, k < 2);
+    }
+    p.Block(base + Vec3(0, band * bands, 0), {0.5f, 0.5f, 0.5f}, Color::Hex(0xE5484D), 0, false);
 }
 
 void FenceWatchtowers(const std::vector<Vec2>& yard, Parts& p) {

@@ -82,14 +82,15 @@ Vec3 FocusOf(const CityLayout& layout, int district, Vec3 landmark) {
 
 // From a pavement near the focus, looking along the street towards it, where the fewest buildings block it and
 // no pole or sign stands in front of the lens.
-View StreetView(const CityLayout& layout, const CityArt& art, int district, Vec3 focus) {
+View StreetView(const CityLayout& layout, const CityArt& art, int district, Vec3 focus, bool crowdedToo = false) {
+    // A first pass takes only clear spots; a district with none is pictured from the least cluttered.
     View best{"", Vec3(0), Vec3(0)};
     int bestBlocked = 1 << 30;
     Vec2 l{focus.x, focus.z};
     for (const auto& point : layout.PedestrianNodes.Points) {
         Vec2 p{point.Position.x, point.Position.z};
         float d = Length2(l - p);
-        if (layout.DistrictAt(p) != district || d < 50 || d > 150 ||
+        if (layout.DistrictAt(p) != district || d < 35 || d > 150 ||
             DistanceToPolygonEdge(p, layout.Description.Coast) < 30)
             continue;
         int edge = -1;
@@ -98,12 +99,18 @@ View StreetView(const CityLayout& layout, const CityArt& art, int district, Vec3
         Vec2 along = Unit2(layout.Roads.Nodes[size_t(e.B)] - layout.Roads.Nodes[size_t(e.A)]);
         if (Art::Math::Dot(Vec3(along, 0), Vec3(l - p, 0)) < 0) along = -along;
         Vec2 look = Unit2(along * 2.0f + Unit2(l - p));
-        bool crowded = false; // a sign or lamp right in front of the lens
-        int sights = 0;       // cranes, stacks, machines and the like in view a little way off
+        // Stand at the back of the pavement, clear of the lamps along its kerb.
+        float t = 0;
+        Vec2 a = layout.Roads.Nodes[size_t(e.A)], b = layout.Roads.Nodes[size_t(e.B)];
+        DistanceToSegment(p, a, b, &t);
+        Vec2 back = Unit2(p - (a + (b - a) * t));
+        p += back * 1.1f;
+        int crowded = 0; // signs, lamps and solids right in front of the lens
+        int sights = 0;  // cranes, stacks, machines and the like in view a little way off
         for (const StreetProp& prop : layout.Props) {
             Vec2 q = Vec2(prop.Position.x, prop.Position.z) - p;
             float ahead = q.x * look.x + q.y * look.y, aside = std::abs(Cross2(look, q));
-            crowded |= Length2(q) < 5 || (ahead > -1 && ahead < 20 && aside < 0.3f * ahead + 2.0f);
+            crowded += Length2(q) < 4 || (ahead > -1 && ahead < 14 && aside < 0.9f * ahead + 1.0f);
         }
         // Nor a crane's leg, a stack of containers or any other solid close up.
         for (const SectorArt& sector : art.Sectors)
@@ -113,24 +120,27 @@ View StreetView(const CityLayout& layout, const CityArt& art, int district, Vec3
                 if (box.Half.y > 50 || Length2(q) > 90 + reach) continue; // the world's edge walls
                 float ahead = q.x * look.x + q.y * look.y, aside = std::abs(Cross2(look, q));
                 if (layout.BuildingAt({box.Center.x, box.Center.z})) continue;
-                crowded |= ahead > -reach && ahead < 25 + reach && aside < 0.3f * ahead + 2.0f + reach;
+                crowded += ahead > -reach && ahead < 8 + reach && aside < ahead + reach;
                 sights += ahead > 30 && aside < 0.5f * ahead;
             }
-        if (crowded) continue;
         int blocked = 0;
         for (int k = 1; k < 16; ++k) blocked += layout.BuildingAt(p + (l - p) * (float(k) / 16.0f)) != nullptr;
         blocked += int(8 * (1 - Art::Math::Dot(Vec3(look, 0), Vec3(Unit2(l - p), 0))));
         for (float ahead = 10; ahead <= 80; ahead += 10) blocked += layout.OnLand(p + look * ahead) ? 0 : 3;
-        blocked -= std::min(sights, 24) / 3;
+        blocked -= std::min(sights, 40) / 3;
+        // Where every spot has something close up, the one with the least.
+        if (crowded && !crowdedToo) continue;
+        blocked += crowded * 8;
         // Looking along the pavement rather than across a junction's asphalt.
         for (float ahead = 2; ahead <= 12; ahead += 2) blocked += layout.Roads.OnCarriageway(p + look * ahead);
         if (blocked < bestBlocked) {
             bestBlocked = blocked;
-            Vec3 eye = point.Position + Vec3(0, 1.7f + layout.Description.KerbHeight, 0);
+            Vec3 eye = Vec3(p.x, point.Position.y + 1.7f + layout.Description.KerbHeight, p.y);
             float rise = focus.y - point.Position.y;
             best = {"", eye, eye + Vec3(look.x * 60, 7 + rise * 0.5f, look.y * 60)};
         }
     }
+    if (bestBlocked == 1 << 30 && !crowdedToo) return StreetView(layout, art, district, focus, true);
     return best;
 }
 
