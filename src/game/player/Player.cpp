@@ -32,6 +32,7 @@ constexpr float StaminaRunThreshold = 0.5f;  ///< forward amount above which sta
 void Player::Describe(Engine::Fields& fields) {
     Human::Describe(fields);
     fields.Add("DebugLog", &Player::DebugLog)
+        .Add("BlockedLayerMask", &Player::BlockedLayerMask)
         .Add("StaminaAduioSource", &Player::StaminaAduioSource)
         .Add("WalkByDefault", &Player::WalkByDefault)
         .Add("collider", &Player::collider)

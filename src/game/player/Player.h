@@ -4,6 +4,7 @@
 // controller, which moves the body. Landings, death and resurrection are its own as well.
 
 #include "engine/core/Event.h"
+#include "game/controls/InputFilter.h"
 #include "game/player/Human.h"
 #include "game/player/values/StatsManager.h"
 
@@ -15,6 +16,10 @@ class CapsuleCollider;
 class Collider;
 class NavAgent;
 } // namespace Engine
+
+namespace Game::Vehicle {
+class DrivableVehicle;
+}
 
 namespace Game::Character {
 
@@ -93,6 +98,21 @@ public:
     void LandingExplosion();
 
     void MoveToCarFunction(Engine::Vec2 moveInput);
+
+    // Getting into and out of vehicles (interactions/PlayerVehicles.cpp)
+    static constexpr float MoveToCarTimeout = 10;     ///< seconds of walking before the player gets in from where he is
+    static constexpr float BlocketMoveToCarSpeed = 7; ///< km/h of the vehicle that restarts the walk's clock
+    static constexpr float RangeToStop = 15;          ///< metres from the vehicle at which the walk gives up
+    static constexpr float DistanceForDoor = 0.5f;    ///< squared metres from the door that count as there
+    Engine::Ref<Engine::Transform> CarToMove;
+    Engine::LayerMask BlockedLayerMask = Engine::LayerMask::All();
+    void GetInOutVehicle(bool isInOut, bool force, Vehicle::DrivableVehicle& vehicle, bool crash);
+    void EnterToVehicleInstantly(Vehicle::DrivableVehicle& vehicle);
+    void ForcedOutOfTheVehicle(Engine::Vec3 offset, Vehicle::DrivableVehicle& vehicle);
+    void JumpOutFromVehicle(bool canWakeUp, float animationTimeLength, bool isReplaceOnRagdoll, bool lookOnVehicleFirst,
+                            bool jumpInAir, bool revertYRotateOnFinish, Vehicle::DrivableVehicle* vehicle);
+    void ProceedDriverStatus(Vehicle::DrivableVehicle& vehicle, bool isGettingIn, float delayedActivateTime);
+    Engine::Vec3 SmoothVelocityVector(Engine::Vec3 v);
     void AddHealth(float amount);
     void LostCurrentWeapon() {}
     void ApplyOffset(Engine::Vec3 offset);
@@ -119,6 +139,9 @@ private:
     bool WantsToAim() const;
     void ChooseMoveState(const AttackState& snapshot, bool aim);
     void WaterEffectStep();
+    /// The walk to the door of the vehicle the player asked to enter.
+    void WalkToCar(Engine::Vec2 moveInput);
+    InputFilter velocityFilter{10, 1};
     Engine::Transform* CameraTransform() const;
 
     Engine::Vec3 lookPos{0};

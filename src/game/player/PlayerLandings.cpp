@@ -65,7 +65,9 @@ void Player::MoveToCarFunction(Engine::Vec2 moveInput) {
         move = camForward * moveInput.y + right * moveInput.x;
         MoveToCarTimer = 0;
         if (agent) agent->SetEnabled(false);
+        return;
     }
+    WalkToCar(moveInput);
 }
 
 void Player::AddHealth(float amount) {

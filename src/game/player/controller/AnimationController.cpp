@@ -81,6 +81,9 @@ void AnimationController::Describe(Engine::Fields& fields) {
         .Add("AimRightArm", &C::AimRightArm);
     DescribeClimbAndRope(fields);
     fields.Operation("Smash", &C::Smash).Operation("ClimbEnd", &C::ClimbEnd);
+    fields.Operation("StartTweak", &C::StartTweak)
+        .Operation("ExitAnimStart", &C::ExitAnimStart)
+        .Operation("ExitAnimEnd", &C::ExitAnimEnd);
 }
 
 void AnimationController::Initialization() {

@@ -23,6 +23,10 @@ class RigidBody;
 
 namespace Game {
 struct AttackState;
+namespace Vehicle {
+class DrivableVehicle;
+enum class VehicleType;
+} // namespace Vehicle
 class WeaponController;
 namespace Character {
 class ClimbingSensors;
@@ -222,6 +226,20 @@ public:
     void Smash();
     void ClimbEnd();
 
+    // Getting into and out of vehicles (AnimationControllerVehicle.cpp)
+    /// Seats the body on the last driven vehicle: the hips go to the seat and the animator stops.
+    void StartTweak();
+    void SetGetInTrigger(Vehicle::DrivableVehicle& vehicle);
+    void GetInOutVehicle(Vehicle::VehicleType vehicleType, bool isGettingIn, bool force, bool isLeft, bool jump,
+                         bool jumpInAir);
+    void StartInCar(Vehicle::VehicleType vehicleType, bool force, bool driverDead);
+    void ExitAnimStart();
+    void ExitAnimEnd();
+    void ExitAnimEndDelay(float delay);
+    void NotAnimatedGetInOutVehicle(bool on, Engine::SceneObject* hidedObject);
+    bool TweakStarted() const { return tweakStart; }
+    void SetTweakStart(bool tweak) { tweakStart = tweak; }
+
 private:
     void OnStart() override { DisableLimbIK(); }
     void OnFixedStep() override { ++FUCounts; }
@@ -231,6 +249,8 @@ private:
     void OnAnimatorIK(int layer) override;
     void OnCollisionEnter(const Engine::Collision& collision) override;
     void OnCollisionStay(const Engine::Collision& collision) override;
+    static Engine::Routine TweenHips(Engine::Ref<AnimationController> self, float timeStep,
+                                     Engine::Ref<Engine::Transform> target, float maxPeriod);
 
     // The step (AnimationController.cpp)
     void UpdateAnimState();

@@ -1,0 +1,548 @@
+#include "game/player/interactions/PlayerInteractionsManager.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/navigation/NavAgent.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/Routine.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Time.h"
+#include "engine/ui/Button.h"
+#include "game/camera/CameraManager.h"
+#include "game/camera/modes/CameraMode.h"
+#include "game/controls/Controls.h"
+#include "game/framework/Registered.h"
+#include "game/framework/ambience/RadioManager.h"
+#include "game/interface/InGameLogManager.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerDieManager.h"
+#include "game/player/PlayerManager.h"
+#include "game/player/controller/AnimationController.h"
+#include "game/quests/GameEventManager.h"
+#include "game/vehicles/DrivableVehicle.h"
+#include "game/vehicles/VehicleController.h"
+#include "game/vehicles/VehicleSpecific.h"
+
+#include "engine/core/TypeName.h"
+
+namespace Game::Character {
+
+namespace {
+
+const bool registered = Engine::Register<PlayerInteractionsManager>() && Engine::Register<CharacterSensor>();
+
+using Vehicle::DrivableVehicle;
+using Vehicle::VehicleType;
+
+float DistanceTo(const Player& player, const DrivableVehicle& vehicle) {
+    return Engine::Math::Distance(player.GetTransform().Position(), vehicle.GetTransform().Position());
+}
+
+} // namespace
+
+void SpritesForGetInButton::Describe(Engine::Fields& fields) {
+    fields.Add("Car", &SpritesForGetInButton::Car)
+        .Add("Motorbike", &SpritesForGetInButton::Motorbike)
+        .Add("Bicycle", &SpritesForGetInButton::Bicycle)
+        .Add("Tank", &SpritesForGetInButton::Tank)
+        .Add("Copter", &SpritesForGetInButton::Copter)
+        .Add("Mech", &SpritesForGetInButton::Mech)
+        .Add("Boat", &SpritesForGetInButton::Boat);
+}
+
+void PlayerInteractionsManager::Describe(Engine::Fields& fields) {
+    fields.Add("MovePlayerToVehicleSpeed", &PlayerInteractionsManager::MovePlayerToVehicleSpeed)
+        .Add("RotatePlayerToVehicleSpeed", &PlayerInteractionsManager::RotatePlayerToVehicleSpeed)
+        .Add("GetInVehicleButton", &PlayerInteractionsManager::GetInVehicleButton)
+        .Add("GetOutVehicleButton", &PlayerInteractionsManager::GetOutVehicleButton)
+        .Add("GetInMetroButton", &PlayerInteractionsManager::GetInMetroButton)
+        .Add("GetInSprites", &PlayerInteractionsManager::GetInSprites)
+        .Add("m_EnterButtonIcon", &PlayerInteractionsManager::m_EnterButtonIcon);
+    fields.Operation("GetIntoVehicle", &PlayerInteractionsManager::GetIntoVehicle);
+}
+
+PlayerInteractionsManager* PlayerInteractionsManager::Instance() {
+    return RegisteredOrFound<PlayerInteractionsManager>();
+}
+
+void PlayerInteractionsManager::OnWake() {
+    if (!Registered<PlayerInteractionsManager>()) Registered<PlayerInteractionsManager>() = this;
+}
+
+void PlayerInteractionsManager::OnDestroy() {
+    if (Registered<PlayerInteractionsManager>().Get() == this) Registered<PlayerInteractionsManager>().Reset();
+}
+
+void PlayerInteractionsManager::OnStart() {
+    slowUpdateProc = SlowUpdateProc(
+        [this] {
+            if (!inVehicle) ChooseNearestVehicle();
+        },
+        0.1f);
+    // The buttons' clicks, also those that their keys make, come here.
+    if (auto* in = GetInVehicleButton ? GetInVehicleButton->Get<Engine::Ui::Button>() : nullptr)
+        in->Clicked.Add(*this, [this] { GetIntoVehicle(); });
+    if (auto* out = GetOutVehicleButton ? GetOutVehicleButton->Get<Engine::Ui::Button>() : nullptr)
+        out->Clicked.Add(*this, [this] { GetOutFromVehicle(false); });
+}
+
+Player* PlayerInteractionsManager::Player() const {
+    PlayerManager* players = PlayerManager::Instance();
+    return players ? players->Player.Get() : nullptr;
+}
+
+CharacterController::AnimationController* PlayerInteractionsManager::animationController() const {
+    Character::Player* player = Player();
+    return player ? player->AnimController() : nullptr;
+}
+
+bool PlayerInteractionsManager::InteractionsAllowed() const {
+    GameEventManager* events = GameEventManager::Instance();
+    return !(events && events->MassacreTaskActive);
+}
+
+bool PlayerInteractionsManager::IsAbleToInteractWithVehicle() const {
+    return LastDrivableVehicle && LastDrivableVehicle->IsAbleToEnter();
+}
+
+bool PlayerInteractionsManager::IsDrivingAVehicle() const {
+    return LastDrivableVehicle && LastDrivableVehicle->Controller();
+}
+
+bool PlayerInteractionsManager::IsPossibleGetOut() const {
+    CharacterController::AnimationController* controller = animationController();
+    return LastDrivableVehicle && !(controller && controller->TweakStarted()) && inVehicle && !MovePlayerToVehicle;
+}
+
+bool PlayerInteractionsManager::IsReplaceOnRagdollAfterAnimation() const {
+    return LastDrivableVehicle && LastDrivableVehicle->GetVehicleType() == VehicleType::Motorbike;
+}
+
+Engine::Vec3 PlayerInteractionsManager::GetPlayerPosition() const {
+    if (IsDrivingAVehicle()) return LastDrivableVehicle->GetTransform().Position();
+    Character::Player* player = Player();
+    if (!player) return Engine::Vec3(0);
+    if (player->CurrentRagdoll())
+        if (Engine::Transform* hips = player->GetRagdollHips()) return hips->Position();
+    return player->GetTransform().Position();
+}
+
+void PlayerInteractionsManager::NewNearestVehicle(DrivableVehicle& vehicle) {
+    for (const auto& listed : nearestVehicles)
+        if (listed.Get() == &vehicle) return;
+    nearestVehicles.push_back(&vehicle);
+}
+
+void PlayerInteractionsManager::AddObstacle(DrivableVehicle& vehicle) {
+    if (vehicle.AddObstacle()) vehiclesWithObstacles.push_back(&vehicle);
+}
+
+void PlayerInteractionsManager::RemoveObstacles() {
+    for (auto& vehicle : vehiclesWithObstacles)
+        if (vehicle) vehicle->RemoveObstacle();
+    vehiclesWithObstacles.clear();
+}
+
+void PlayerInteractionsManager::ChooseNearestVehicle() {
+    std::erase_if(nearestVehicles,
+                  [](const auto& vehicle) { return !vehicle || !vehicle->Owner().ActiveInHierarchy(); });
+    Character::Player* player = Player();
+    if (nearestVehicles.empty() || !InteractionsAllowed() || !player) {
+        SwitchInOutVehicleButtons(false, false, false);
+        return;
+    }
+    if (nearestVehicles.size() == 1 && nearestVehicles.front()->IsAbleToEnter()) {
+        DrivableVehicle& only = *nearestVehicles.front();
+        if (DistanceTo(*player, only) < distanceForDisableGetIn) {
+            LastDrivableVehicle = &only;
+            SwitchInOutVehicleButtons(true, false, false);
+        } else {
+            nearestVehicles.clear();
+            SwitchInOutVehicleButtons(false, false, false);
+        }
+        return;
+    }
+    if (player->MoveToCar) return;
+    float first = DistanceTo(*player, *nearestVehicles.front());
+    std::vector<DrivableVehicle*> far;
+    for (const auto& vehicle : nearestVehicles) {
+        float distance = DistanceTo(*player, *vehicle);
+        if (distance >= distanceForDisableGetIn) {
+            far.push_back(vehicle.Get());
+        } else if (distance <= first && vehicle->IsAbleToEnter()) {
+            LastDrivableVehicle = vehicle;
+            SwitchInOutVehicleButtons(true, false, false);
+        }
+    }
+    std::erase_if(nearestVehicles,
+                  [&](const auto& vehicle) { return std::find(far.begin(), far.end(), vehicle.Get()) != far.end(); });
+}
+
+void PlayerInteractionsManager::ShowButton(Engine::SceneObject* button, bool show) {
+    if (button && button->ActiveSelf() != show) button->SetActive(show);
+}
+
+void PlayerInteractionsManager::SwitchInOutVehicleButtons(bool vehicleIn, bool vehicleOut, bool wait) {
+    Character::Player* player = Player();
+    if (player && player->IsTransformer) return;
+    if (!GetInVehicleButton || !GetOutVehicleButton) {
+        Engine::Log::Warning("GetOutButton or GetInButton is not set");
+        return;
+    }
+    currentStateForGetInButton = vehicleIn;
+    if (LastDrivableVehicle) SwitchSpriteOnGetInButton(LastDrivableVehicle->GetVehicleType());
+    if (wait || outFromCar) {
+        StartRoutine(ShowButtonLater(this, true, vehicleIn));
+        StartRoutine(ShowButtonLater(this, false, vehicleOut));
+        return;
+    }
+    ShowButton(GetInVehicleButton.Get(), vehicleIn);
+    ShowButton(GetOutVehicleButton.Get(), vehicleOut);
+}
+
+Engine::Routine PlayerInteractionsManager::ShowButtonLater(Engine::Ref<PlayerInteractionsManager> hub, bool getIn,
+                                                           bool show) {
+    co_await Engine::Wait(waitingTimeForVehicleButtons);
+    if (!hub) co_return;
+    if (getIn) {
+        hub->ShowButton(hub->GetInVehicleButton.Get(), hub->currentStateForGetInButton);
+    } else {
+        hub->ShowButton(hub->GetOutVehicleButton.Get(), show);
+        hub->outFromCar = false;
+    }
+}
+
+void PlayerInteractionsManager::ResetGetInOutButtons() {
+    SwitchInOutVehicleButtons(true, false, true);
+    outFromCar = true;
+    inVehicle = false;
+    sitInVehicle = false;
+}
+
+void PlayerInteractionsManager::SwitchSpriteOnGetInButton(VehicleType type) {
+    if (!m_EnterButtonIcon) return;
+    const SpritesForGetInButton& s = GetInSprites;
+    switch (type) {
+    case VehicleType::Car:
+        m_EnterButtonIcon->Icon = s.Car;
+        break;
+    case VehicleType::Motorbike:
+        m_EnterButtonIcon->Icon = s.Motorbike;
+        break;
+    case VehicleType::Bicycle:
+        m_EnterButtonIcon->Icon = s.Bicycle;
+        break;
+    case VehicleType::Tank:
+        m_EnterButtonIcon->Icon = s.Tank;
+        break;
+    case VehicleType::Copter:
+        m_EnterButtonIcon->Icon = s.Copter;
+        break;
+    case VehicleType::Boat:
+        m_EnterButtonIcon->Icon = s.Boat;
+        break;
+    case VehicleType::Mech:
+        m_EnterButtonIcon->Icon = s.Mech;
+        break;
+    default:
+        break;
+    }
+}
+
+void PlayerInteractionsManager::GetIntoVehicle() {
+    Character::Player* player = Player();
+    CharacterController::AnimationController* controller = animationController();
+    DrivableVehicle* vehicle = LastDrivableVehicle.Get();
+    if (!vehicle || !player || !controller || controller->TweakStarted() || inVehicle || MovePlayerToVehicle) return;
+    if (!vehicle->IsAbleToEnter() || !controller->AnimOnGround() || !player->IsActiveAndEnabled()) return;
+    switch (vehicle->GetVehicleType()) {
+    case VehicleType::Car:
+        GetInOutCar(true);
+        AddObstacle(*vehicle);
+        break;
+    default:
+        break; // the other kinds have no vehicles in the city yet
+    }
+}
+
+void PlayerInteractionsManager::GetInOutCar(bool isGetIn) {
+    Character::Player* player = Player();
+    DrivableVehicle* vehicle = LastDrivableVehicle.Get();
+    if (!player || !vehicle || !isGetIn) return;
+    player->MoveToCar = true;
+    player->CarToMove = vehicle->VehiclePoints.EnterPoint(0);
+    skeletonOfCharacter = player->GetMetarig();
+    tweakTimeOut = CarTweakTimeOut;
+}
+
+void PlayerInteractionsManager::InteractionWithVehicle() {
+    Character::Player* player = Player();
+    DrivableVehicle* vehicle = LastDrivableVehicle.Get();
+    if (!InteractionsAllowed() || !player || !vehicle || inVehicle) return;
+    RemoveObstacles();
+    forceEnter = false; // pulling a driver out needs the drivers of traffic, which the city has not yet
+    if (vehicle->VehicleSpecificPrefab && vehicle->VehicleSpecificPrefab->HasRadio)
+        if (RadioManager* radio = RadioManager::Instance()) radio->EnableRadio();
+    MovePlayerToVehicle = true;
+    vehicle->Drive(*player);
+    skeletonOfCharacter = player->GetMetarig();
+    characterHips = player->GetHips();
+    Vehicle::VehicleController* controller = vehicle->Controller();
+    Vehicle::VehicleSpecific* specific = controller ? controller->Specific() : nullptr;
+    Engine::Transform* seat = specific ? specific->PlayerSkeleton() : nullptr;
+    skeletonInVehicle = seat ? seat->Find("metarig") : nullptr;
+    driverHips = skeletonInVehicle ? skeletonInVehicle->Find("hips") : nullptr;
+    player->GetTransform().SetParent(&vehicle->GetTransform());
+    player->GetInOutVehicle(true, forceEnter, *vehicle, false);
+    if (controller) controller->Animate(*vehicle);
+    player->ProceedDriverStatus(*vehicle, true, 0);
+    ClearNearestVehicle();
+    SwitchInOutVehicleButtons(false, true, true);
+    SeatedState(*vehicle);
+}
+
+void PlayerInteractionsManager::SeatedState(DrivableVehicle& vehicle) {
+    Vehicle::VehicleSpecific* specific = vehicle.VehicleSpecificPrefab.Get();
+    if (InGameLogManager* feed = InGameLogManager::Instance())
+        feed->RegisterNewMessage(MessageType::SitInCar,
+                                 specific ? Engine::EnumName(specific->Name) : std::string_view("Car"));
+    inVehicle = true;
+    sitInVehicle = true;
+}
+
+void PlayerInteractionsManager::OnFrame() {
+    if (MovePlayerToVehicle) SlideToEnterPoint();
+}
+
+void PlayerInteractionsManager::SlideToEnterPoint() {
+    DrivableVehicle* vehicle = LastDrivableVehicle.Get();
+    Character::Player* player = Player();
+    if (!vehicle || !player) {
+        MovePlayerToVehicle = false;
+        return;
+    }
+    Engine::Transform* target = vehicle->VehiclePoints.EnterPoint(0);
+    if (vehicle->GetVehicleType() == VehicleType::Motorbike &&
+        !vehicle->PointOnTheLeft(player->GetTransform().Position()))
+        target = vehicle->VehiclePoints.EnterPoint(1);
+    if (forceEnter && vehicle->GetVehicleType() != VehicleType::Motorbike)
+        target = vehicle->VehiclePoints.EnterPoint(3);
+    if (!target) {
+        MovePlayerToVehicle = false;
+        return;
+    }
+    Engine::Transform& body = player->GetTransform();
+    float t = std::clamp(Engine::Time::Delta() * MovePlayerToVehicleSpeed, 0.0f, 1.0f);
+    body.SetPosition(Engine::Math::Lerp(body.Position(), target->Position(), t));
+    body.SetRotation(Engine::Math::Slerp(body.Rotation(), target->Rotation(), RotatePlayerToVehicleSpeed));
+    Engine::Vec3 left = body.Position() - target->Position();
+    if (Engine::Math::Dot(left, left) < ArrivedSquared) {
+        MovePlayerToVehicle = false;
+        body.SetPosition(target->Position());
+        body.SetRotation(target->Rotation());
+        if (player->agent) player->agent->SetEnabled(false);
+    }
+}
+
+void PlayerInteractionsManager::OnLateUpdate() {
+    CharacterController::AnimationController* controller = animationController();
+    if (!controller || !controller->TweakStarted()) return;
+    if (controller->MainAnimator) controller->MainAnimator->SetEnabled(false);
+    if (tweakTimer > tweakTimeOut) {
+        controller->SetTweakStart(false);
+        tweakTimer = 0;
+    } else {
+        tweakTimer += Engine::Time::Delta();
+    }
+}
+
+void PlayerInteractionsManager::GetOutFromVehicle(bool isRaggdol) {
+    if (!IsPossibleGetOut()) return;
+    DrivableVehicle& vehicle = *LastDrivableVehicle;
+    Character::Player* player = Player();
+    if (!player) return;
+    if (vehicle.DeepInWater) {
+        player->GetTransform().SetParent(nullptr);
+        ResetCharacterHipsPlace();
+        if (player->rootModel) player->rootModel->SetActive(true);
+        player->GetInOutVehicle(false, false, vehicle, true);
+        player->ResetRotation();
+    } else {
+        switch (vehicle.GetVehicleType()) {
+        case VehicleType::Car: {
+            Vehicle::VehicleController* controller = vehicle.Controller();
+            bool crash = !(controller && controller->EnabledToExit());
+            Engine::RigidBody* body = vehicle.MainRigidbody();
+            float speed = body ? Engine::Math::Length(body->Velocity()) : 0;
+            if (speed >= DropFromSpeedCar && vehicle.HasExitAnimation()) {
+                ResetCharacterHipsPlace();
+                player->JumpOutFromVehicle(true, JumpOutFromCarAnimationLenght, true, true, false, false, &vehicle);
+            } else {
+                if (controller) controller->StopVehicle(true);
+                player->GetTransform().SetParent(nullptr);
+                ResetCharacterHipsPlace();
+                player->GetInOutVehicle(false, false, vehicle, crash);
+                player->ResetRotation();
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    if (vehicle.VehicleSpecificPrefab && vehicle.VehicleSpecificPrefab->HasRadio)
+        if (RadioManager* radio = RadioManager::Instance()) radio->DisableRadio();
+    if (CameraManager* camera = CameraManager::Instance()) {
+        camera->ResetCameraMode();
+        if (Modes::CameraMode* mode = camera->GetCurrentCameraMode()) mode->SetCameraConfigMode("Default");
+        if (!isRaggdol) camera->SetCameraTarget(&player->GetTransform());
+    }
+    UI::Controls::SetControlsSubPanel(UI::ControlsType::Character, 0);
+    vehicle.GetOut();
+    player->ProceedDriverStatus(vehicle, false, 0);
+    if (vehicle.IsAbleToEnter()) SwitchInOutVehicleButtons(true, false, true);
+    outFromCar = true;
+    inVehicle = false;
+    sitInVehicle = false;
+}
+
+void PlayerInteractionsManager::DieInCar() {
+    if (!inVehicle) return;
+    if (PlayerDieManager* dying = PlayerDieManager::Instance()) {
+        dying->dieInCar = true;
+        dying->OnPlayerDie();
+    }
+    if (CameraManager* camera = CameraManager::Instance()) camera->SetMode(Modes::Type::Dead, false);
+    MovePlayerToVehicle = false;
+    StopTweakingSkeleton();
+    Character::Player* player = Player();
+    if (player && player->IsTransformer) {
+        InstantExitVehicle(false);
+        return;
+    }
+    Engine::Ref<DrivableVehicle> vehicle = LastDrivableVehicle;
+    GetOutFromVehicle(false);
+    if (!vehicle || !player || vehicle->GetVehicleType() != VehicleType::Car) return;
+    ResetCharacterHipsPlace();
+    player->JumpOutFromVehicle(false, vehicle->HasExitAnimation() ? JumpOutFromCarAnimationLenght : 0, true, false,
+                               false, false, vehicle.Get());
+}
+
+void PlayerInteractionsManager::InstantEnterVehicle(DrivableVehicle& vehicle, bool isTransformer) {
+    Character::Player* player = Player();
+    if (!player) return;
+    LastDrivableVehicle = &vehicle;
+    if (vehicle.VehicleSpecificPrefab && vehicle.VehicleSpecificPrefab->HasRadio)
+        if (RadioManager* radio = RadioManager::Instance()) radio->EnableRadio();
+    skeletonOfCharacter = player->GetMetarig();
+    characterHips = player->GetHips();
+    if (!isTransformer) {
+        player->GetTransform().SetParent(&vehicle.GetTransform());
+        MovePlayerToVehicle = true;
+    }
+    player->GetInOutVehicle(true, forceEnter, vehicle, false);
+    vehicle.Drive(*player);
+    if (!isTransformer)
+        if (CharacterController::AnimationController* controller = animationController()) controller->StartTweak();
+    player->ProceedDriverStatus(vehicle, true, 0);
+    ClearNearestVehicle();
+    SwitchInOutVehicleButtons(false, true, true);
+    SeatedState(vehicle);
+}
+
+DrivableVehicle* PlayerInteractionsManager::InstantExitVehicle(bool) {
+    Character::Player* player = Player();
+    Engine::Transform* parent = player ? player->GetTransform().Parent() : nullptr;
+    DrivableVehicle* vehicle = parent ? parent->Owner().Get<DrivableVehicle>() : nullptr;
+    if (!vehicle) return nullptr;
+    LastDrivableVehicle = vehicle;
+    if (Vehicle::VehicleController* controller = vehicle->Controller()) controller->StopVehicle(true);
+    ResetCharacterHipsPlace();
+    player->GetTransform().SetParent(nullptr);
+    player->GetInOutVehicle(false, false, *vehicle, false);
+    player->ResetRotation();
+    if (player->rootModel) player->rootModel->SetActive(true);
+    if (vehicle->VehicleSpecificPrefab && vehicle->VehicleSpecificPrefab->HasRadio)
+        if (RadioManager* radio = RadioManager::Instance()) radio->DisableRadio();
+    if (CameraManager* camera = CameraManager::Instance()) {
+        camera->SetMode(camera->ActivateModeOnStart.Get(), false);
+        camera->SetCameraTarget(&player->GetTransform());
+    }
+    UI::Controls::SetControlsByType(UI::ControlsType::Character);
+    vehicle->GetOut();
+    player->ProceedDriverStatus(*vehicle, false, 0);
+    outFromCar = true;
+    inVehicle = false;
+    sitInVehicle = false;
+    return vehicle;
+}
+
+void PlayerInteractionsManager::StopTweakingSkeleton() {
+    if (CharacterController::AnimationController* controller = animationController()) controller->SetTweakStart(false);
+}
+
+// The seated body keeps its hips under its own skeleton, so there is nothing to put back; the call stays for
+// the seats that borrow the hips.
+void PlayerInteractionsManager::ResetCharacterHipsPlace() {
+    if (characterHips && skeletonOfCharacter && characterHips->Parent() != skeletonOfCharacter.Get())
+        characterHips->SetParent(skeletonOfCharacter.Get());
+}
+
+bool PlayerInteractionsManager::TeleportPlayerToPosition(Engine::Vec3 position, Engine::Quat rotation) {
+    if (!Player()) return false;
+    teleport.Stop();
+    teleport = StartRoutine(Teleport(this, position, rotation));
+    return true;
+}
+
+bool PlayerInteractionsManager::TeleportPlayerToPosition(const Engine::Transform& target) {
+    return TeleportPlayerToPosition(target.Position(), target.Rotation());
+}
+
+Engine::Routine PlayerInteractionsManager::Teleport(Engine::Ref<PlayerInteractionsManager> hub, Engine::Vec3 position,
+                                                    Engine::Quat rotation) {
+    auto busy = [&] {
+        if (!hub) return false;
+        Character::Player* player = hub->Player();
+        PlayerManager* players = PlayerManager::Instance();
+        return hub->inVehicle || (players && players->IsGettingInOrOut()) || (player && player->CurrentRagdoll());
+    };
+    while (busy()) co_await Engine::Wait(TeleportCheckPeriod);
+    if (!hub) co_return;
+    Character::Player* player = hub->Player();
+    if (!player) co_return;
+    player->Owner().SetActive(false);
+    player->GetTransform().SetPosition(position);
+    player->GetTransform().SetRotation(rotation);
+    player->Owner().SetActive(true);
+}
+
+void PlayerInteractionsManager::ThrownOutByExplosion(DrivableVehicle& vehicle) {
+    Character::Player* player = Player();
+    if (!player) return;
+    StopTweakingSkeleton();
+    MovePlayerToVehicle = false;
+    player->GetTransform().SetParent(nullptr);
+    ResetCharacterHipsPlace();
+    player->GetTransform().SetPosition(player->GetTransform().Position() - vehicle.GetTransform().Right());
+    player->ProceedDriverStatus(vehicle, false, 0);
+    if (CameraManager* camera = CameraManager::Instance()) camera->ResetCameraMode();
+    UI::Controls::SetControlsSubPanel(UI::ControlsType::Character, 0);
+    player->GetInOutVehicle(false, false, vehicle, true);
+    player->Die();
+    ResetGetInOutButtons();
+}
+
+void CharacterSensor::OnTriggerStay(Engine::Collider& other) {
+    auto* vehicle = other.GetInParent<Vehicle::DrivableVehicle>(true);
+    PlayerInteractionsManager* hub = PlayerInteractionsManager::Instance();
+    if (!vehicle || !hub) return;
+    Player* player = GetInParent<Player>(true);
+    if (player && player->MoveToCar)
+        hub->AddObstacle(*vehicle);
+    else
+        hub->NewNearestVehicle(*vehicle);
+}
+
+} // namespace Game::Character

@@ -1,0 +1,134 @@
+#pragma once
+// The hub through which the rest of the game reaches the player, and through which the player gets into and
+// out of vehicles: it keeps the vehicles the player stands next to, offers the nearest with the get-in button,
+// walks the player to the door and seats him, lets him out (stepping out of a slow car, jumping out of a fast
+// one), and handles death at the wheel, instant entry and exit, and teleports.
+
+#include "engine/scene/Component.h"
+#include "engine/ui/IconCode.h"
+#include "game/framework/SlowUpdateProc.h"
+#include "game/vehicles/VehicleType.h"
+
+#include <vector>
+
+namespace Engine::Ui {
+class Button;
+}
+
+namespace Game::Vehicle {
+class DrivableVehicle;
+}
+
+namespace Game::Character {
+
+class Player;
+namespace CharacterController {
+class AnimationController;
+}
+
+/// The get-in button's icon for each vehicle kind, as code points of the icon font.
+struct SpritesForGetInButton {
+    Engine::IconCode Car, Motorbike, Bicycle, Tank, Copter, Mech, Boat;
+    static void Describe(Engine::Fields& fields);
+};
+
+class PlayerInteractionsManager : public Engine::Component {
+public:
+    static constexpr float DropFromSpeedCar = 15, DropFromSpeedMoto = 7, DropFromSpeedFastMoto = 20; ///< m/s
+    static constexpr float waitingTimeForVehicleButtons = 5;                                         ///< seconds
+    static constexpr float distanceForDisableGetIn = 6;                                              ///< metres
+    static constexpr float JumpOutFromCarAnimationLenght = 1.05f, JumpOutFromMotoAnimationLenght = 0.2f,
+                           JumpOutFromHelicopterAnimationLenght = 2.7f, GetInMotorcycleAnimationLength = 2;
+    static constexpr float TeleportCheckPeriod = 0.25f; ///< seconds
+    static constexpr float ArrivedSquared = 0.1f;       ///< squared metres from the enter point that count as there
+    static constexpr float CarTweakTimeOut = 3;         ///< seconds
+
+    static void Describe(Engine::Fields& fields);
+    /// The registered hub, else the first found in the scene; null without one.
+    static PlayerInteractionsManager* Instance();
+
+    Engine::Ref<Vehicle::DrivableVehicle> LastDrivableVehicle;
+    float MovePlayerToVehicleSpeed = 10;  ///< per second, of the slide to the enter point
+    float RotatePlayerToVehicleSpeed = 1; ///< per frame
+    bool MovePlayerToVehicle = false;
+    Engine::Ref<Engine::SceneObject> GetInVehicleButton, GetOutVehicleButton, GetInMetroButton;
+    SpritesForGetInButton GetInSprites;
+    Engine::Ref<Engine::Ui::Button> m_EnterButtonIcon;
+
+    Character::Player* Player() const;
+    CharacterController::AnimationController* animationController() const;
+    Engine::Transform* SkeletonOfCharacter() const { return skeletonOfCharacter.Get(); }
+    Engine::Transform* CharacterHips() const { return characterHips.Get(); }
+    Engine::Transform* SkeletonInVehicle() const { return skeletonInVehicle.Get(); }
+    Engine::Transform* DriverHips() const { return driverHips.Get(); }
+    bool IsPlayerInMetro() const { return false; }
+    bool InteractionsAllowed() const;
+    bool IsAbleToInteractWithVehicle() const;
+    bool IsDrivingAVehicle() const;
+    bool IsPossibleGetOut() const;
+    bool IsReplaceOnRagdollAfterAnimation() const;
+    Engine::Vec3 GetPlayerPosition() const;
+    bool IsInVehicle() const { return inVehicle; }
+    bool SitInVehicle() const { return sitInVehicle; }
+
+    void NewNearestVehicle(Vehicle::DrivableVehicle& vehicle);
+    void AddObstacle(Vehicle::DrivableVehicle& vehicle);
+    void RemoveObstacles();
+    void ClearNearestVehicle() { nearestVehicles.clear(); }
+    void ChooseNearestVehicle();
+    void SwitchInOutVehicleButtons(bool vehicleIn, bool vehicleOut, bool wait);
+    void ResetGetInOutButtons();
+    void SwitchSpriteOnGetInButton(Vehicle::VehicleType type);
+
+    void GetIntoVehicle();
+    void InteractionWithVehicle();
+    void GetOutFromVehicle(bool isRaggdol);
+    void GetInOutCar(bool isGetIn);
+    void DieInCar();
+    void InstantEnterVehicle(Vehicle::DrivableVehicle& vehicle, bool isTransformer);
+    Vehicle::DrivableVehicle* InstantExitVehicle(bool isTransformer);
+    void StopTweakingSkeleton();
+    void ResetCharacterHipsPlace();
+    bool TeleportPlayerToPosition(Engine::Vec3 position, Engine::Quat rotation = Engine::Math::Identity);
+    bool TeleportPlayerToPosition(const Engine::Transform& target);
+    /// The vehicle the player sits in blew up: he dies beside it, one unit to its left.
+    void ThrownOutByExplosion(Vehicle::DrivableVehicle& vehicle);
+
+private:
+    void OnWake() override;
+    void OnStart() override;
+    void OnFixedStep() override { slowUpdateProc.ProceedOnFixedUpdate(); }
+    void OnFrame() override;
+    void OnLateUpdate() override;
+    void OnDestroy() override;
+    void SlideToEnterPoint();
+    void SeatedState(Vehicle::DrivableVehicle& vehicle);
+    void ShowButton(Engine::SceneObject* button, bool show);
+    static Engine::Routine ShowButtonLater(Engine::Ref<PlayerInteractionsManager> hub, bool getIn, bool show);
+    static Engine::Routine Teleport(Engine::Ref<PlayerInteractionsManager> hub, Engine::Vec3 position,
+                                    Engine::Quat rotation);
+
+    Engine::Ref<Engine::Transform> skeletonOfCharacter, characterHips, skeletonInVehicle, driverHips;
+    float tweakTimer = 0, tweakTimeOut = 0;
+    bool forceEnter = false;
+    std::vector<Engine::Ref<Vehicle::DrivableVehicle>> vehiclesWithObstacles;
+    std::vector<Engine::Ref<Vehicle::DrivableVehicle>> nearestVehicles;
+    bool outFromCar = false;
+    bool currentStateForGetInButton = false;
+    SlowUpdateProc slowUpdateProc;
+    bool inVehicle = false;
+    bool sitInVehicle = false;
+    Engine::RoutineHandle teleport;
+    bool buttonsBound = false;
+};
+
+/// The trigger on the player that tells the hub which vehicles are near.
+class CharacterSensor : public Engine::Component {
+public:
+    static void Describe(Engine::Fields&) {}
+
+private:
+    void OnTriggerStay(Engine::Collider& other) override;
+};
+
+} // namespace Game::Character

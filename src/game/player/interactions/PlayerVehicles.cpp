@@ -1,0 +1,191 @@
+// The avatar's side of vehicles: the walk to the door it was asked to enter, getting in and out with an
+// animation or at once, and jumping out of a moving vehicle.
+
+#include "engine/animation/Animator.h"
+#include "engine/navigation/NavAgent.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/Routine.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Time.h"
+#include "game/camera/CameraManager.h"
+#include "game/player/DontGoThroughThings.h"
+#include "game/player/Player.h"
+#include "game/player/controller/AnimationController.h"
+#include "game/player/interactions/PlayerInteractionsManager.h"
+#include "game/vehicles/DrivableVehicle.h"
+
+namespace Game::Character {
+
+namespace {
+
+Engine::Routine JumpOut(Engine::Ref<Player> player, bool canWakeUp, float animationTimeLength, bool isReplaceOnRagdoll,
+                        bool jumpInAir, bool revertYRotateOnFinish) {
+    CharacterController::AnimationController* controller = player->AnimController();
+    PlayerInteractionsManager* hub = PlayerInteractionsManager::Instance();
+    Engine::Ref<Vehicle::DrivableVehicle> vehicle = hub ? hub->LastDrivableVehicle.Get() : nullptr;
+    if (controller) {
+        controller->SetTweakStart(false);
+        controller->SetEnabled(true);
+        controller->ExitAnimStart();
+        if (controller->MainAnimator) controller->MainAnimator->SetEnabled(true);
+        controller->GetInOutVehicle(vehicle ? vehicle->GetVehicleType() : Vehicle::VehicleType::Car, false, false, true,
+                                    true, jumpInAir);
+    }
+    co_await Engine::NextFixedStep();
+    if (!player) co_return;
+    if (vehicle && vehicle->VehiclePoints.JumpOutPosition && !player->Dead)
+        player->GetTransform().SetPosition(vehicle->VehiclePoints.JumpOutPosition->Position());
+    if (CameraManager* camera = CameraManager::Instance()) camera->SetCameraTarget(&player->GetTransform());
+    co_await Engine::Wait(animationTimeLength);
+    if (!player) co_return;
+    Engine::Vec3 carVelocity(0);
+    if (vehicle)
+        if (Engine::RigidBody* body = vehicle->MainRigidbody()) carVelocity = body->Velocity();
+    player->GetTransform().SetParent(nullptr);
+    if (player->collider) player->collider->SetEnabled(true);
+    if (player->rigidbody) player->rigidbody->SetKinematic(false);
+    player->SetEnabled(true);
+    if (player->CharacterSensor) player->CharacterSensor->SetActive(true);
+    if (controller) controller->ExitAnimEnd();
+    if (isReplaceOnRagdoll) {
+        player->ReplaceOnRagdoll(canWakeUp, false);
+        if (Engine::Transform* hips = player->GetRagdollHips()) {
+            if (CameraManager* camera = CameraManager::Instance()) camera->SetCameraTarget(hips);
+            if (auto* body = hips->Owner().Get<Engine::RigidBody>())
+                body->AddForce(carVelocity * 3.0f + Engine::Math::Up * 0.2f, Engine::ForceMode::VelocityChange);
+        }
+    }
+    if (revertYRotateOnFinish) player->GetTransform().SetForward(-player->GetTransform().Forward());
+    if (auto* guard = player->Get<DontGoThroughThings>()) guard->SetEnabled(true);
+    player->ResetRotation();
+}
+
+} // namespace
+
+void Player::GetInOutVehicle(bool isInOut, bool force, Vehicle::DrivableVehicle& vehicle, bool crash) {
+    bool out = !isInOut;
+    if (animController) animController->SetEnabled(out);
+    if (collider) collider->SetEnabled(out);
+    if (auto* guard = Get<DontGoThroughThings>()) guard->SetEnabled(out);
+    if (rigidbody && !IsTransformer) rigidbody->SetKinematic(isInOut);
+    if (CharacterSensor) CharacterSensor->SetActive(out);
+    if (isInOut) {
+        SetEnabled(false);
+    } else if (animController && animController->MainAnimator) {
+        animController->MainAnimator->SetEnabled(true);
+    }
+    Engine::Vec3 offset(0);
+    if (isInOut) {
+        if (MoveToCarTimer < MoveToCarTimeout && vehicle.HasEnterAnimation()) {
+            vehicle.AnimateGetInOut = true;
+            bool toLeft = vehicle.PointOnTheLeft(GetTransform().Position() + offset);
+            if (animController)
+                animController->GetInOutVehicle(vehicle.GetVehicleType(), true, force, toLeft, false, false);
+        } else {
+            EnterToVehicleInstantly(vehicle);
+            MoveToCarTimer = 0;
+        }
+    } else {
+        bool blocked = vehicle.IsDoorBlockedOffset(BlockedLayerMask, *this, offset, false);
+        if (!blocked && !crash && vehicle.HasExitAnimation()) {
+            vehicle.AnimateGetInOut = true;
+            bool toLeft = vehicle.PointOnTheLeft(GetTransform().Position() + offset);
+            if (!IsTransformer) GetTransform().SetPosition(vehicle.GetExitPosition(toLeft));
+            if (animController)
+                animController->GetInOutVehicle(vehicle.GetVehicleType(), false, force, toLeft, false, false);
+        } else {
+            ForcedOutOfTheVehicle(offset, vehicle);
+        }
+        vehicle.ResetDriver();
+    }
+    PlayerGetInOutVehicleEvent(isInOut);
+}
+
+void Player::EnterToVehicleInstantly(Vehicle::DrivableVehicle& vehicle) {
+    vehicle.AnimateGetInOut = false;
+    if (animController && animController->MainAnimator) animController->MainAnimator->SetEnabled(false);
+    if (!IsTransformer)
+        if (Engine::Transform* point = vehicle.VehiclePoints.EnterPoint(0))
+            GetTransform().SetPosition(point->Position()), GetTransform().SetRotation(Engine::Math::Identity);
+    if (vehicle.IsControlsPlayerAnimations() || !animController) return;
+    animController->SetGetInTrigger(vehicle);
+    if (animController->MainAnimator) animController->MainAnimator->SetEnabled(false);
+    animController->StartTweak();
+}
+
+void Player::ForcedOutOfTheVehicle(Engine::Vec3 offset, Vehicle::DrivableVehicle& vehicle) {
+    GetTransform().SetParent(nullptr);
+    if (animController && animController->MainAnimator) animController->MainAnimator->Rebind();
+    vehicle.AnimateGetInOut = false;
+    SetEnabled(true);
+    GetTransform().SetPosition(vehicle.GetTransform().Position() + offset);
+    if (animController) {
+        animController->ExitAnimStart();
+        animController->ExitAnimEnd();
+    }
+}
+
+void Player::JumpOutFromVehicle(bool canWakeUp, float animationTimeLength, bool isReplaceOnRagdoll,
+                                bool /*lookOnVehicleFirst*/, bool jumpInAir, bool revertYRotateOnFinish,
+                                Vehicle::DrivableVehicle* vehicle) {
+    if (IsTransformer) return;
+    // The routine must outlive this component's disabling; it runs on the object.
+    StartRoutine(JumpOut(this, canWakeUp, animationTimeLength, isReplaceOnRagdoll, jumpInAir, revertYRotateOnFinish));
+    if (vehicle) vehicle->ResetDriver();
+}
+
+// The driver's hit box is a person's part that the vehicle's occupants share; until people carry one, the
+// player himself is the one that hits on the driver reach.
+void Player::ProceedDriverStatus(Vehicle::DrivableVehicle& vehicle, bool isGettingIn, float /*delayedActivateTime*/) {
+    if (isGettingIn)
+        vehicle.CurrentDriver = this;
+    else if (vehicle.CurrentDriver.Get() == this)
+        vehicle.CurrentDriver.Reset();
+}
+
+void Player::WalkToCar(Engine::Vec2 moveInput) {
+    MoveToCarTimer += Engine::Time::Delta();
+    PlayerInteractionsManager* hub = PlayerInteractionsManager::Instance();
+    Vehicle::DrivableVehicle* vehicle = hub ? hub->LastDrivableVehicle.Get() : nullptr;
+    auto stop = [&] {
+        MoveToCar = false;
+        move = Engine::Vec3(0);
+        if (agent) agent->SetEnabled(false);
+        if (hub) hub->RemoveObstacles();
+    };
+    if (!vehicle || !CarToMove) return stop();
+    if (vehicle->Speed() > BlocketMoveToCarSpeed) {
+        MoveToCarTimer = 0;
+    } else if (MoveToCarTimer >= MoveToCarTimeout && hub->IsAbleToInteractWithVehicle()) {
+        stop();
+        hub->InteractionWithVehicle();
+        return;
+    }
+    if (Engine::Math::Distance(GetTransform().Position(), vehicle->GetTransform().Position()) > RangeToStop)
+        return stop();
+    if (moveInput != Engine::Vec2(0)) return stop();
+    Engine::Vec3 door = CarToMove->Position();
+    if (agent && !agent->Enabled()) agent->SetEnabled(true);
+    if (agent) agent->SetDestination(door);
+    Engine::Vec3 toDoor = door - GetTransform().Position();
+    toDoor.y = 0;
+    Engine::Vec3 offset;
+    if (Engine::Math::Dot(toDoor, toDoor) <= DistanceForDoor && hub->IsAbleToInteractWithVehicle() &&
+        !vehicle->IsDoorBlockedOffset(BlockedLayerMask, *this, offset, true)) {
+        stop();
+        hub->InteractionWithVehicle();
+        return;
+    }
+    Engine::Vec3 steer = agent && agent->HasPath() ? agent->SteeringTarget() - GetTransform().Position() : toDoor;
+    steer.y = 0;
+    move = SmoothVelocityVector(Engine::Math::Normalize(steer));
+}
+
+Engine::Vec3 Player::SmoothVelocityVector(Engine::Vec3 v) {
+    velocityFilter.AddSample({v.x, v.z});
+    Engine::Vec2 value = velocityFilter.GetValue();
+    return Engine::Math::Normalize(Engine::Vec3(value.x, 0, value.y));
+}
+
+} // namespace Game::Character

@@ -1,0 +1,362 @@
+#include "game/vehicles/DrivableVehicle.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/RunState.h"
+#include "engine/navigation/NavObstacle.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWheel.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Routine.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Time.h"
+#include "game/framework/GameManager.h"
+#include "game/framework/pools/PoolManager.h"
+#include "game/framework/sectors/SectorManager.h"
+#include "game/player/Player.h"
+#include "game/player/sensors/WaterSensor.h"
+#include "game/vehicles/VehicleController.h"
+#include "game/vehicles/VehicleSpecific.h"
+#include "game/vehicles/VehicleStatus.h"
+
+namespace Game::Vehicle {
+
+namespace {
+
+const bool registered = Engine::Register<DrivableVehicle>();
+
+struct LayerNumbers {
+    int Terrain = Engine::Layers::FromName("Terrain");
+    int Character = Engine::Layers::FromName("Character");
+    int SimpleStatic = Engine::Layers::FromName("SimpleStaticObject");
+    int SmallDynamic = Engine::Layers::FromName("SmallDynamic");
+    int ComplexStatic = Engine::Layers::FromName("ComplexStaticObject");
+    int BigDynamic = Engine::Layers::FromName("BigDynamic");
+    int Default = Engine::Layers::FromName("Default");
+    int Water = Engine::Layers::FromName("Water");
+};
+
+/// Looked up once for all vehicles, when the first one asks.
+const LayerNumbers& Layer() {
+    static Engine::RunStatic<LayerNumbers> numbers;
+    return *numbers;
+}
+
+} // namespace
+
+void DrivableVehicle::Describe(Engine::Fields& fields) {
+    fields.Add("DebugLog", &DrivableVehicle::DebugLog)
+        .Add("VehicleSubstrateColider", &DrivableVehicle::VehicleSubstrateColider)
+        .Add("Wheels", &DrivableVehicle::Wheels)
+        .Add("VehicleControllerPrefab", &DrivableVehicle::VehicleControllerPrefab)
+        .Add("VehicleSpecificPrefab", &DrivableVehicle::VehicleSpecificPrefab)
+        .Add("SoundsPrefab", &DrivableVehicle::SoundsPrefab)
+        .Add("SimpleModel", &DrivableVehicle::SimpleModel)
+        .Add("m_Renderers", &DrivableVehicle::m_Renderers)
+        .Add("m_Colors", &DrivableVehicle::m_Colors)
+        .Add("Tuning", &DrivableVehicle::Tuning)
+        .Add("Acceleration", &DrivableVehicle::Acceleration)
+        .Add("MaxSpeed", &DrivableVehicle::MaxSpeed)
+        .Add("DamagePerSpeed", &DrivableVehicle::DamagePerSpeed)
+        .Add("SpeedForImpact", &DrivableVehicle::SpeedForImpact)
+        .Add("DamagingFromCollision", &DrivableVehicle::DamagingFromCollision)
+        .Add("VehiclePoints", &DrivableVehicle::VehiclePoints)
+        .Add("WaterSensor", &DrivableVehicle::WaterSensor)
+        .Add("MaxAcceptableWaterHigh", &DrivableVehicle::MaxAcceptableWaterHigh)
+        .Add("ToSitPositionLerpTic", &DrivableVehicle::ToSitPositionLerpTic)
+        .Add("ExitRightMinDistance", &DrivableVehicle::ExitRightMinDistance)
+        .Add("ExitLeftMinDistance", &DrivableVehicle::ExitLeftMinDistance)
+        .Add("ExitUpMinDistance", &DrivableVehicle::ExitUpMinDistance);
+}
+
+int DrivableVehicle::TerrainLayer() { return Layer().Terrain; }
+int DrivableVehicle::CharacterLayer() { return Layer().Character; }
+int DrivableVehicle::SimpleStaticLayer() { return Layer().SimpleStatic; }
+int DrivableVehicle::SmallDynamicLayer() { return Layer().SmallDynamic; }
+int DrivableVehicle::ComplexStaticLayer() { return Layer().ComplexStatic; }
+int DrivableVehicle::BigDynamicLayer() { return Layer().BigDynamic; }
+int DrivableVehicle::DefaultLayer() { return Layer().Default; }
+int DrivableVehicle::WaterLayerNumber() { return Layer().Water; }
+
+void DrivableVehicle::OnWake() {
+    AnimateGetInOut = true;
+    vehicleSource = GetInChildren<VehicleSource>(true);
+    if (vehicleSource) {
+        boxSource = vehicleSource->SourceCollider();
+        vehicleSource->SetOwner(this);
+    }
+    verySlowUpdateProc = SlowUpdateProc([this] { VerySlowUpdate(); }, DespawnCheckPeriod);
+    // Robot cars of traffic carry a marker of their own kind; none are built yet.
+    isTransformer = false;
+}
+
+void DrivableVehicle::OnEnable() {
+    StopVehicle();
+    StartRoutine(WaterCheck());
+}
+
+Engine::Routine DrivableVehicle::WaterCheck() {
+    while (true) {
+        const Engine::Transform& t = GetTransform();
+        DeepInWater = waterDepth > t.Position().y + t.Up().y * MaxAcceptableWaterHigh;
+        co_await Engine::Wait(WaterCheckPeriod);
+    }
+}
+
+void DrivableVehicle::Init() {
+    m_ColorIndex = m_Colors.empty() ? 0 : Engine::Random::Shared().Range(0, int(m_Colors.size()));
+    if (!VehicleControllerPrefab)
+        throw std::runtime_error(Owner().Name() + " DrivableVehicle is missing VehicleControllerPrefab");
+    if (VehicleStatus* status = GetVehicleStatus()) status->Initialization(true, true);
+    ApplyCenterOfMass(VehiclePoints.CenterOfMass.Get());
+    ChangeColor(m_Renderers);
+    if (!WaterSensor) WaterSensor = GetInChildren<Character::WaterSensor>(true);
+    if (WaterSensor) WaterSensor->Init();
+}
+
+void DrivableVehicle::DeInit() {
+    AnimateGetInOut = true;
+    // A vehicle that goes back while the player's exit still plays finishes that exit now, once.
+    if (exitPending && oldController) oldController->FinishDeInitNow();
+    FinishGetOut();
+    if (controller) ReturnControllerNow();
+    RemoveObstacle();
+    if (WaterSensor) WaterSensor->Reset();
+}
+
+void DrivableVehicle::ReturnControllerNow() {
+    VehicleController* attached = controller.Get();
+    controller.Reset();
+    attached->DeInit(nullptr);
+    attached->FinishDeInitNow();
+    if (PoolManager::Exists()) PoolManager::Instance().ReturnToPoolWithDelay(&attached->Owner(), ControllerReturnDelay);
+}
+
+VehicleController* DrivableVehicle::Controller() const { return controller.Get(); }
+
+Engine::RigidBody* DrivableVehicle::MainRigidbody() {
+    if (!mainRigidbody) mainRigidbody = Get<Engine::RigidBody>();
+    return mainRigidbody.Get();
+}
+
+VehicleStatus* DrivableVehicle::GetVehicleStatus() {
+    if (!vehStatus) vehStatus = GetInChildren<VehicleStatus>(true);
+    return vehStatus.Get();
+}
+
+bool DrivableVehicle::DriverIsVulnerable() {
+    VehicleStatus* status = GetVehicleStatus();
+    return !status || !status->IsArmored;
+}
+
+float DrivableVehicle::Speed() {
+    Engine::RigidBody* body = MainRigidbody();
+    return body ? Engine::Math::Dot(body->Velocity(), GetTransform().Forward()) * 3.6f : 0;
+}
+
+Engine::Color DrivableVehicle::GetVehicleColor() const {
+    if (m_Colors.empty()) return Engine::Color(1, 1, 1, 1);
+    return m_Colors[size_t(std::clamp(m_ColorIndex, 0, int(m_Colors.size()) - 1))];
+}
+
+void DrivableVehicle::ChangeSubstrate(bool isSubstrate) {
+    if (!Wheels || !VehicleSubstrateColider) return;
+    Wheels->SetActive(!isSubstrate);
+    VehicleSubstrateColider->SetActive(isSubstrate);
+}
+
+void DrivableVehicle::ChangeColor(const std::vector<Engine::Ref<Engine::Renderer>>& renderers) {
+    if (!Tuning) return;
+    Engine::Color color = GetVehicleColor();
+    for (const auto& renderer : renderers)
+        if (renderer) renderer->SetColor(color);
+}
+
+void DrivableVehicle::ApplyCenterOfMass(Engine::Transform* newCenterOfMass) {
+    Engine::RigidBody* body = MainRigidbody();
+    if (!body || !newCenterOfMass) return;
+    body->SetCenterOfMass(newCenterOfMass->LocalPosition() * GetTransform().LocalScale());
+    CalculateInertiaTensor();
+}
+
+void DrivableVehicle::CalculateInertiaTensor() {
+    Engine::RigidBody* body = MainRigidbody();
+    VehicleStatus* status = GetVehicleStatus();
+    Engine::Collider* box = status ? status->Get<Engine::Collider>() : nullptr;
+    if (!body || !box) return;
+    Engine::Quat rotation = GetTransform().Rotation();
+    GetTransform().SetRotation(Engine::Math::Identity);
+    Engine::Vec3 s = box->WorldBounds().Size();
+    float m = body->Mass();
+    body->SetInertiaTensor(Engine::Vec3(s.y * s.y + s.z * s.z, s.x * s.x + s.z * s.z, s.x * s.x + s.y * s.y) * m *
+                           MagicConstant);
+    body->SetAngularVelocity(Engine::Vec3(0));
+    GetTransform().SetRotation(rotation);
+}
+
+bool DrivableVehicle::IsAbleToEnter() {
+    Engine::RigidBody* body = MainRigidbody();
+    float speed = body ? Engine::Math::Length(body->Velocity()) : 0;
+    return speed < MaxSpeedToEnter && !isTransformer;
+}
+
+bool DrivableVehicle::PointOnTheLeft(Engine::Vec3 point) const {
+    Engine::Vec3 p = GetTransform().Position(), r = GetTransform().Right();
+    return Engine::Math::Distance(point, p + r) < Engine::Math::Distance(point, p - r);
+}
+
+Engine::Vec3 DrivableVehicle::GetExitPosition(bool toLeft) const {
+    Engine::Transform* point = VehiclePoints.EnterPoint(toLeft ? 1 : 0);
+    return point ? point->Position() : GetTransform().Position();
+}
+
+bool DrivableVehicle::IsDoorBlockedOffset(Engine::LayerMask blockedLayerMask, const Character::Player& driver,
+                                          Engine::Vec3& offset, bool horizontalCheckOnly) const {
+    const Engine::Transform& t = GetTransform();
+    float maxHeight = VehicleSpecificPrefab ? VehicleSpecificPrefab->MaxHeight : 2;
+    Engine::Vec3 middle = t.Position() + t.Up() * (maxHeight * 0.5f);
+    auto blocked = [&](Engine::Vec3 from, Engine::Vec3 direction, float length) {
+        return length > 0 &&
+               Engine::Physics::Raycast(from, direction, length, blockedLayerMask, Engine::TriggerInteraction::Ignore);
+    };
+    bool leftBlocked = blocked(middle, -t.Right(), ExitLeftMinDistance);
+    bool standingRoom = horizontalCheckOnly;
+    if (!standingRoom) {
+        const auto* capsule = driver.Get<Engine::CapsuleCollider>();
+        float height = capsule ? capsule->Height() : 2;
+        Engine::Vec3 up = driver.GetTransform().Up();
+        Engine::Vec3 top = driver.GetTransform().Position() + (capsule ? capsule->Center() : Engine::Vec3(0, 1, 0)) +
+                           up * (height * 0.5f);
+        standingRoom = !blocked(top, -up, 0.8f * height);
+    }
+    if (standingRoom && !leftBlocked) {
+        offset = -t.Right() * ExitLeftMinDistance;
+        return false;
+    }
+    if (blocked(middle, t.Right(), ExitRightMinDistance))
+        offset = Engine::Math::Up * ExitUpMinDistance;
+    else
+        offset = t.Right() * ExitRightMinDistance;
+    return true;
+}
+
+void DrivableVehicle::Drive(Character::Player& player) {
+    if (!VehicleControllerPrefab || controller) return;
+    ChangeSubstrate(false);
+    if (VehicleStatus* status = GetVehicleStatus()) {
+        status->Initialization(true, true);
+        status->SetCameraIgnoreCollision();
+        status->Faction = player.Faction;
+    }
+    if (Engine::RigidBody* body = MainRigidbody()) body->SetVelocity(Engine::Vec3(0));
+    PoolManager& pools = PoolManager::Instance();
+    Engine::SceneObject& made = pools.GetFromPool(*VehicleControllerPrefab);
+    Engine::Ref<DrivableVehicle> self = this;
+    pools.AddBeforeReturnEvent(&made, *this, [self](Engine::SceneObject&) {
+        if (self && self->SimpleModel && !self->controller) self->SimpleModel->SetActive(true);
+    });
+    controller = made.Get<VehicleController>();
+    if (!controller) {
+        Engine::Log::Error("{}: the controller template has no VehicleController", DebugName());
+        pools.ReturnToPool(&made);
+        return;
+    }
+    controller->SetEnabled(true);
+    made.GetTransform().SetParent(&GetTransform(), false);
+    made.GetTransform().SetLocalPose(Engine::Vec3(0), Engine::Math::Identity);
+    made.SetActive(true);
+    controller->Init(*this);
+    if (SimpleModel) SimpleModel->SetActive(false);
+    AnimateGetInOut = true;
+}
+
+void DrivableVehicle::GetOut() {
+    CurrentDriver.Reset();
+    if (controller) {
+        oldController = controller;
+        controller.Reset();
+        exitPending = true;
+        oldController->SetEnabled(false);
+        Engine::Ref<DrivableVehicle> self = this;
+        oldController->DeInit([self] {
+            if (self) self->FinishGetOut();
+        });
+    }
+    if (VehicleStatus* status = GetVehicleStatus()) {
+        status->RemoveCameraIgnoreCollision();
+        status->Faction = Faction::NoneFaction;
+    }
+}
+
+void DrivableVehicle::FinishGetOut() {
+    if (!exitPending) return;
+    exitPending = false;
+    ChangeSubstrate(true);
+    if (oldController && PoolManager::Exists())
+        PoolManager::Instance().ReturnToPoolWithDelay(&oldController->Owner(), ControllerReturnDelay);
+    oldController.Reset();
+}
+
+void DrivableVehicle::ResetDriver() {
+    CurrentDriver.Reset();
+    if (VehicleStatus* status = GetVehicleStatus()) status->Faction = Faction::NoneFaction;
+}
+
+bool DrivableVehicle::AddObstacle() {
+    if (obstacle) return false;
+    auto& made = Owner().Add<Engine::NavObstacle>();
+    if (boxSource) {
+        made.Center = boxSource->Center();
+        made.Size = boxSource->Size();
+    }
+    made.Carve = true;
+    made.CarveOnlyStationary = true;
+    obstacle = &made;
+    return true;
+}
+
+void DrivableVehicle::RemoveObstacle() {
+    if (!obstacle) return;
+    Engine::Destroy(*obstacle.Get());
+    obstacle.Reset();
+}
+
+std::vector<Engine::PhysicsWheel*> DrivableVehicle::AllWheels() const {
+    return Owner().GetAllInChildren<Engine::PhysicsWheel>(true);
+}
+
+void DrivableVehicle::StopVehicle() {
+    // Torque left on a wheel stays until rewritten, and would drive an abandoned car on.
+    for (Engine::PhysicsWheel* wheel : AllWheels()) {
+        wheel->MotorTorque = 0;
+        wheel->BrakeTorque = BrakeTorqueOnStart;
+    }
+}
+
+void DrivableVehicle::OnFixedStep() { BaseFixedStep(); }
+
+void DrivableVehicle::BaseFixedStep() {
+    verySlowUpdateProc.ProceedOnFixedUpdate();
+    if (hitTimer > -1) hitTimer -= Engine::Time::Delta() * 2;
+    if (WaterSensor) waterDepth = WaterSensor->CurrWaterSurfaceHeight();
+    if (WaterSensor && WaterSensor->InWater() && DeepInWater && CurrentDriver) CurrentDriver->Drowning(waterDepth, 1);
+    CheckLocationOnGround();
+}
+
+void DrivableVehicle::VerySlowUpdate() {
+    if (!SectorManager::Exists() || SectorManager::Instance().IsInActiveSector(GetTransform().Position())) return;
+    // The vehicle the player sits in goes wherever the player goes.
+    if (controller || GetInChildren<Character::Player>(true)) return;
+    DestroyVehicle();
+}
+
+void DrivableVehicle::DestroyVehicle() {
+    if (PoolManager::Exists() && PoolManager::Instance().ReturnToPool(&Owner())) return;
+    if (GameManager::ShowDebugs()) Engine::Log::Warning("Shouldn't happen: Vehicle Destroy on DrivableVehicle");
+    Engine::Destroy(Owner());
+}
+
+} // namespace Game::Vehicle
