@@ -11,6 +11,7 @@
 #include "game/controls/panels/ControlsPanelManager.h"
 #include "game/framework/profile/BaseProfile.h"
 #include "game/player/cheats/CheatManager.h"
+#include "game/player/interactions/PlayerInteractionsManager.h"
 #include "game/vehicles/VehicleType.h"
 
 #include <vector>
@@ -171,6 +172,12 @@ TEST_F(ControlsPlaytest, AimAndFireHeldIntoATankDoesNotFireTheTank) {
 TEST_F(ControlsPlaytest, EveryVehiclePanelShowsAndLeavesNothingHeld) {
     using Game::Vehicle::VehicleType;
     StartPlaying();
+    // The car's get-out button is the vehicle hub's, which shows it once the player sits in a car; here the
+    // panels are shown alone, so the hub is told to show it as it does for a seated player.
+    if (auto* hub = Game().GetWorld().Find<Game::Character::PlayerInteractionsManager>()) {
+        hub->SetEnabled(false);
+        hub->SwitchInOutVehicleButtons(false, true, false);
+    }
     struct Case {
         VehicleType Vehicle;
         const char* Name;

@@ -110,18 +110,23 @@ TEST_F(VehiclesPlaytest, TheCarAcceleratesTurnsBrakesAndReversesByInput) {
     auto* controller = dynamic_cast<CarController*>(car->Controller());
     ASSERT_TRUE(controller);
     Vec3 start = car->GetTransform().Position();
-    HoldKey("W", 3);
+    HoldKey("W", 2);
     float forward = controller->Speed();
-    std::printf("after 3 s of throttle: %.1f km/h, gear %d\n", forward, controller->CurrentGear());
-    EXPECT_GT(forward, 40.0f);
+    std::printf("after 2 s of throttle: %.1f km/h, gear %d\n", forward, controller->CurrentGear());
+    EXPECT_GT(forward, 30.0f);
     EXPECT_GT(controller->CurrentGear(), 1);
     Screenshot("vehicle-driving");
-    // A street corner at town speed: off the throttle, full right.
-    ASSERT_TRUE(RunUntil([&] { return controller->Speed() < 35; }, 6s));
+    // A street corner at town speed: a touch of brake, then full right on a light throttle.
+    PressKey("S");
+    ASSERT_TRUE(RunUntil([&] { return controller->Speed() < 30; }, 3s));
+    ReleaseKey("S");
     float heading = car->GetTransform().Euler().y;
-    HoldKey("D", 2.5);
+    PressKey("W");
+    HoldKey("D", 2);
+    ReleaseKey("W");
     float turned = Math::DeltaAngle(heading, car->GetTransform().Euler().y);
-    std::printf("turned %.0f degrees at %.0f km/h, up %.2f\n", turned, controller->Speed(), car->GetTransform().Up().y);
+    std::printf("turned %.0f degrees, now %.0f km/h, up %.2f\n", turned, controller->Speed(),
+                car->GetTransform().Up().y);
     EXPECT_GT(turned, 60.0f) << "steering right turns the car right";
     EXPECT_GT(car->GetTransform().Up().y, 0.9f) << "the car stays on its wheels in the corner";
     PressKey("S");

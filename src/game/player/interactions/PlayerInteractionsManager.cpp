@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/SceneObject.h"
@@ -25,6 +26,8 @@
 #include "game/vehicles/VehicleSpecific.h"
 
 #include "engine/core/TypeName.h"
+
+#include <array>
 
 namespace Game::Character {
 
@@ -534,15 +537,29 @@ void PlayerInteractionsManager::ThrownOutByExplosion(DrivableVehicle& vehicle) {
     ResetGetInOutButtons();
 }
 
-void CharacterSensor::OnTriggerStay(Engine::Collider& other) {
-    auto* vehicle = other.GetInParent<Vehicle::DrivableVehicle>(true);
+void CharacterSensor::Describe(Engine::Fields& fields) {
+    fields.Add("Radius", &CharacterSensor::Radius).Add("Layers", &CharacterSensor::Layers);
+}
+
+void CharacterSensor::OnStart() {
+    look = SlowUpdateProc([this] { Look(); }, Period);
+}
+
+void CharacterSensor::Look() {
     PlayerInteractionsManager* hub = PlayerInteractionsManager::Instance();
-    if (!vehicle || !hub) return;
+    if (!hub) return;
+    std::array<Engine::Ref<Engine::Collider>, 16> near;
+    int count = Engine::Physics::OverlapSphere(GetTransform().Position(), Radius, near, Layers,
+                                               Engine::TriggerInteraction::Ignore);
     Player* player = GetInParent<Player>(true);
-    if (player && player->MoveToCar)
-        hub->AddObstacle(*vehicle);
-    else
-        hub->NewNearestVehicle(*vehicle);
+    for (int i = 0; i < count; ++i) {
+        auto* vehicle = near[size_t(i)] ? near[size_t(i)]->GetInParent<Vehicle::DrivableVehicle>(true) : nullptr;
+        if (!vehicle) continue;
+        if (player && player->MoveToCar)
+            hub->AddObstacle(*vehicle);
+        else
+            hub->NewNearestVehicle(*vehicle);
+    }
 }
 
 } // namespace Game::Character

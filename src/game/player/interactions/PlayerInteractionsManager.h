@@ -122,13 +122,22 @@ private:
     bool buttonsBound = false;
 };
 
-/// The trigger on the player that tells the hub which vehicles are near.
+/// The player's feel for what stands around him: every tenth of a second it tells the hub which vehicles are
+/// within reach. It asks the physics for what overlaps its sphere rather than carrying a trigger, because a
+/// trigger in the body's compound would widen the body's sweep against tunnelling and stop a fall early.
 class CharacterSensor : public Engine::Component {
 public:
-    static void Describe(Engine::Fields&) {}
+    static constexpr float Period = 0.1f; ///< seconds between looks
+    static void Describe(Engine::Fields& fields);
+
+    float Radius = 4; ///< metres
+    Engine::LayerMask Layers;
 
 private:
-    void OnTriggerStay(Engine::Collider& other) override;
+    void OnStart() override;
+    void OnFixedStep() override { look.ProceedOnFixedUpdate(); }
+    void Look();
+    SlowUpdateProc look;
 };
 
 } // namespace Game::Character
