@@ -248,8 +248,8 @@ IExplodable<ExplosionSimple>* VehicleStatus::Explode(ExplosionSimple& explosion)
     DrivableVehicle* vehicle = RootVehicle();
     Engine::RigidBody* body = vehicle ? vehicle->MainRigidbody() : nullptr;
     if (!body) return this;
-    float m =
-        vehicle->GetVehicleType() == VehicleType::Tank ? explosion.ForceMultipliers.hevyVehicle : explosion.ForceMultipliers.car;
+    float m = vehicle->GetVehicleType() == VehicleType::Tank ? explosion.ForceMultipliers.hevyVehicle
+                                                             : explosion.ForceMultipliers.car;
     float r = Engine::Random::Shared().Range(0.3f, 1.0f);
     Engine::Vec3 d = explosion.currentMessage.Direction;
     float f = explosion.currentMessage.Force;
