@@ -2,7 +2,7 @@
 // saw it running, the police take a civilian's side and remember it, a knocked-down body falls as a ragdoll
 // and stands up again where it lay, and a killed one stays as a single corpse.
 
-#include "support/Playtest.h"
+#include "WorldPlaytest.h"
 
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
@@ -33,19 +33,10 @@ using Game::Character::PlayerManager;
 
 namespace {
 
-class NpcPlaytest : public Playtest {
+class NpcPlaytest : public WorldPlaytest {
 protected:
     void StartInWorld() {
-        Start("Game", {1280, 720});
-        ASSERT_TRUE(RunUntil(
-            [&] {
-                PlayerManager* players = PlayerManager::Instance();
-                player = players ? players->Player.Get() : nullptr;
-                return player && player->AnimController() && player->AnimController()->AnimOnGround() &&
-                       Time::LevelTime() > 4 && !People().empty(); // after the settings panel
-            },
-            std::chrono::seconds(30)))
-            << "the hero and the people never stood in the world";
+        WorldPlaytest::StartInWorld({1280, 720}, 4, [&] { return !People().empty(); }); // after the settings panel
     }
     /// The people in the world, nearest to the hero first.
     std::vector<HumanoidStatusNPC*> People(Faction faction = Faction::NoneFaction) const {
@@ -81,8 +72,6 @@ protected:
         return person.NPC() ? dynamic_cast<SmartHumanoidController*>(person.NPC()->CurrentController()) : nullptr;
     }
     float Police() const { return Game::FactionsManager::Instance().GetPlayerRelationsValue(Faction::Police); }
-
-    Ref<Player> player;
 };
 
 TEST_F(NpcPlaytest, PedestriansWalkThePavementsAroundTheStart) {

@@ -1,4 +1,4 @@
-#include "support/Playtest.h"
+#include "WorldPlaytest.h"
 
 #include "engine/input/InputRegistry.h"
 #include "engine/physics/BoxCollider.h"
@@ -36,19 +36,10 @@ using RopeState = AnimationController::RopeShootState;
 namespace {
 
 /// The world with its hero, who can climb walls and throw the rope.
-class ClimbPlaytest : public Playtest {
+class ClimbPlaytest : public WorldPlaytest {
 protected:
     void StartInWorld() {
-        Start("Game", {640, 360});
-        ASSERT_TRUE(RunUntil(
-            [&] {
-                PlayerManager* players = PlayerManager::Instance();
-                player = players ? players->Player.Get() : nullptr;
-                return player && player->AnimController() && player->AnimController()->AnimOnGround() &&
-                       Time::LevelTime() > 1;
-            },
-            std::chrono::seconds(20)))
-            << "the hero never stood in the world";
+        WorldPlaytest::StartInWorld({640, 360});
         Seconds(5); // landings in the first seconds are soft on the camera only
     }
     AnimationController& Controller() const { return *player->AnimController(); }
@@ -149,8 +140,6 @@ protected:
         renderer.SetMaterial(Material::Make(Color::Hex(0xB5573F)));
         return crate;
     }
-
-    Ref<Player> player;
 };
 
 // A shop 6 high on the east side of Downtown: its front faces south at z 34.

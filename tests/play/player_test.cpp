@@ -1,4 +1,4 @@
-#include "support/Playtest.h"
+#include "WorldPlaytest.h"
 
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
@@ -18,21 +18,9 @@ using Game::Character::PlayerManager;
 
 namespace {
 
-class PlayerPlaytest : public Playtest {
+class PlayerPlaytest : public WorldPlaytest {
 protected:
     /// Boots into the world and waits for the hero to stand there (the world may be loaded afresh once).
-    void StartInWorld() {
-        Start("Game", {1280, 720});
-        ASSERT_TRUE(RunUntil(
-            [&] {
-                PlayerManager* players = PlayerManager::Instance();
-                player = players ? players->Player.Get() : nullptr;
-                return player && player->AnimController() && player->AnimController()->AnimOnGround() &&
-                       Time::LevelTime() > 1;
-            },
-            std::chrono::seconds(20)))
-            << "the hero never stood in the world";
-    }
     /// Puts the body `height` above the ground under (x, z) and returns the ground's height there.
     float PlaceAbove(float x, float z, float height) {
         RaycastHit hit;
@@ -42,7 +30,6 @@ protected:
         player->Get<RigidBody>()->SetVelocity(Vec3(0));
         return hit.Point.y;
     }
-    Ref<Player> player;
 };
 
 TEST_F(PlayerPlaytest, TheHeroStandsOnTheStreetWhereTheGameStarts) {

@@ -1,4 +1,4 @@
-#include "support/Playtest.h"
+#include "WorldPlaytest.h"
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -31,19 +31,11 @@ using Game::Vehicle::DrivableCar;
 
 namespace {
 
-class VehiclesPlaytest : public Playtest {
+class VehiclesPlaytest : public WorldPlaytest {
 protected:
     void StartInWorld() {
-        Start("Game", {1280, 720});
-        ASSERT_TRUE(RunUntil(
-            [&] {
-                PlayerManager* players = PlayerManager::Instance();
-                player = players ? players->Player.Get() : nullptr;
-                return player && player->AnimController() && player->AnimController()->AnimOnGround() &&
-                       Time::LevelTime() > 3.5 && Taxi(); // the settings apply behind a waiting panel first
-            },
-            20s))
-            << "the hero never stood in the world beside a parked taxi";
+        WorldPlaytest::StartInWorld(
+            {1280, 720}, 3.5, [&] { return Taxi() != nullptr; }); // the settings apply behind a waiting panel first
         hub = PlayerInteractionsManager::Instance();
         ASSERT_TRUE(hub);
         car = Taxi();
@@ -79,7 +71,6 @@ protected:
         Tap("GetInButton");
         ASSERT_TRUE(RunUntil([&] { return Seated(); }, 10s)) << "the hero never sat in the car";
     }
-    Ref<Player> player;
     Ref<DrivableCar> car;
     PlayerInteractionsManager* hub = nullptr;
 };
