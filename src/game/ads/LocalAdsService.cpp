@@ -79,8 +79,8 @@ void LocalAdsService::RunWorker(std::shared_ptr<Worker> worker) {
             continue;
         }
         Pending next = worker->pending.front();
-        if (std::chrono::steady_clock::now() < next.Due) {
-            worker->wake.wait_until(guard, next.Due);
+        if (worker->now < next.Due) {
+            worker->wake.wait(guard);
             continue;
         }
         worker->pending.pop_front();
@@ -96,8 +96,7 @@ void LocalAdsService::RunWorker(std::shared_ptr<Worker> worker) {
 void LocalAdsService::Raise(AdKind kind, AdEvent event, float delay, bool loadRequest) {
     {
         std::lock_guard guard(worker_->lock);
-        auto due = std::chrono::steady_clock::now() +
-                   std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<float>(delay));
+        double due = Engine::Time::Real() + double(delay);
         // Answers keep their order, so a later one is never due before an earlier one.
         if (!worker_->pending.empty() && due < worker_->pending.back().Due) due = worker_->pending.back().Due;
         worker_->pending.push_back({due, kind, event, loadRequest});
@@ -191,6 +190,14 @@ void LocalAdsService::CloseRewarded() {
 }
 
 void LocalAdsService::OnFrame() {
+    // Real time as the run counts it: a driven run supplies its frames' time, and its answers stay in step.
+    bool due = false;
+    {
+        std::lock_guard guard(worker_->lock);
+        worker_->now = Engine::Time::Real();
+        due = !worker_->pending.empty() && worker_->pending.front().Due <= worker_->now;
+    }
+    if (due) worker_->wake.notify_all();
     if (!rewardedShowing_) return;
     rewardedTime_ += Engine::Time::UnscaledDelta();
     float played = RewardedLength > 0 ? std::fmin(1.0f, rewardedTime_ / RewardedLength) : 1.0f;

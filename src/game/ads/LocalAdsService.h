@@ -2,15 +2,14 @@
 // The advertising service that ships with the game: it fills every kind with the game's own promotions, shown
 // by views under its object (a banner strip, a full-screen promotion, a five-second animated "video" that
 // rewards the player when it plays to its end). Nothing leaves the machine. Loads and closes are answered by a
-// worker thread after a short delay, as a network service would answer; a kind set to no fill answers every
-// load with "failed to load", authored here or set in the profile.
+// worker thread after a short delay of the run's real time, as a network service would answer; a kind set to
+// no fill answers every load with "failed to load", authored here or set in the profile.
 
 #include "engine/scene/Component.h"
 #include "game/ads/AdsService.h"
 
 #include <array>
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -60,7 +59,7 @@ public:
 
 private:
     struct Pending {
-        std::chrono::steady_clock::time_point Due;
+        double Due = 0; ///< the run's real time, in seconds
         AdKind Kind;
         AdEvent Event;
         bool LoadRequest = false; ///< answered Loaded or FailedToLoad by the fill setting when it is due
@@ -72,6 +71,7 @@ private:
         std::deque<Pending> pending;
         Listener listener;
         bool stopping = false;
+        double now = 0; ///< the run's real time, which the main thread hands on every frame
         std::array<bool, 3> loaded{};
         std::array<bool, 3> noFill{};
     };
