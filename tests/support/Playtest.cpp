@@ -61,6 +61,9 @@ void Playtest::Boot() {
     options.DataDir = dataDir_;
     options.Size = size_;
     options.Driven = true;
+    // Pictures come from Screenshot, which draws the whole frame itself; drawing every frame on the software
+    // rasteriser would cost most of a test's time.
+    options.DrawFrames = false;
     options.FirstScene = scene_;
     auto started = Engine::Runtime::Start(options);
     ASSERT_TRUE(started) << started.Error;

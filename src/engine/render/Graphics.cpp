@@ -48,6 +48,7 @@ FrameBuffer& Graphics::FrameTarget(IVec2 size) {
 }
 
 void Graphics::RenderFrame() {
+    if (!framesDrawn_) return;
     IVec2 size = Screen::Size();
     FrameBuffer& frame = FrameTarget(size);
     DrawCameras(frame, 1);

@@ -34,8 +34,13 @@ public:
 
     static Graphics* Current();
 
-    /// Draws every camera and shows the result on the default framebuffer. The drawing phase calls it.
+    /// Draws every camera and shows the result on the default framebuffer. The drawing phase calls it; it
+    /// does nothing while frames are not drawn.
     void RenderFrame();
+    /// A run that only needs pictures now and then (a driven test) skips drawing its frames, which costs far
+    /// more than the rest of a frame on a software rasteriser; captures still draw the whole picture.
+    void SetFramesDrawn(bool drawn) { framesDrawn_ = drawn; }
+    bool FramesDrawn() const { return framesDrawn_; }
     /// Draws the frame again at `multiple` times the screen size and reads it back. Pictures wider or
     /// taller than CaptureTileSize are drawn in tiles, so any multiple fits the device and its memory.
     Image Capture(int multiple = 1);
@@ -78,6 +83,7 @@ private:
 
     World& world_;
     int hook_ = 0;
+    bool framesDrawn_ = true;
     ShaderLibrary shaders_;
     StaticBatches batches_;
     ShadowMap shadowMap_;

@@ -103,6 +103,7 @@ bool Runtime::Boot(const RuntimeOptions& options, std::string& error) {
     if (window_) {
         SetScreenSize(window_->DrawableSize());
         graphics_ = std::make_unique<Graphics>(*world_);
+        graphics_->SetFramesDrawn(options.DrawFrames);
     }
     // Between the input's own two steps of the frame, so that controls the fingers work count this frame.
     world_->AddPhaseHook(Phase::BeginFrame, 0, [this] {

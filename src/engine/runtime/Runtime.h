@@ -30,6 +30,7 @@ struct RuntimeOptions {
     bool Fullscreen = false;
     bool OpenWindow = true; ///< false: no window and no drawing (tools, simulation-only tests)
     bool Driven = false;    ///< frames are given their time; real time equals unscaled time
+    bool DrawFrames = true; ///< false: frames are laid out but not drawn, and only captures draw
     uint64_t Seed = 1;      ///< the run's random stream
     std::string FirstScene; ///< loaded when the run starts; none when empty
 };

@@ -88,8 +88,10 @@ void Run::DrawInto(IVec2 size, Vec4 region, CanvasRenderer* drawWith) {
 void Run::Draw() {
     // With a drawing system the interface is drawn as its overlay, inside its frames; the frame in which
     // it finds that system it is only laid out, so that the pointer finds it at once.
+    // A run whose frames are not drawn still lays the interface out every frame, for the pointer and the
+    // texts on the screen.
     bool attached = Attach();
-    if (DrawnBy && !attached) return;
+    if (DrawnBy && !attached && DrawnBy->FramesDrawn()) return;
     DrawInto(screenSize, {0, 0, float(screenSize.x), float(screenSize.y)}, DrawnBy ? nullptr : renderer);
 }
 
