@@ -5,10 +5,15 @@
 #include "support/Playtest.h"
 
 #include "engine/core/Object.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
+#include "engine/scene/Transform.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerManager.h"
 #include "game/player/controller/AnimationController.h"
+#include "game/player/interactions/PlayerInteractionsManager.h"
+#include "game/vehicles/DrivableVehicle.h"
 
 #include <chrono>
 #include <functional>
@@ -30,6 +35,33 @@ protected:
             },
             std::chrono::seconds(30)))
             << "the hero never stood in the world";
+    }
+
+    /// Stands the hero `metres` out from the vehicle's first door, facing it, at rest.
+    void StandBeside(Game::Vehicle::DrivableVehicle& vehicle, float metres) {
+        Engine::Transform& body = vehicle.GetTransform();
+        Engine::Vec3 door = vehicle.VehiclePoints.EnterPoint(0)->Position();
+        player->GetTransform().SetPosition(door - body.Right() * metres + Engine::Vec3(0, 0.1f, 0));
+        player->GetTransform().SetRotation(Engine::Math::LookRotation(body.Right()));
+        player->Get<Engine::RigidBody>()->SetVelocity(Engine::Vec3(0));
+        Frames(10);
+    }
+    /// The hero sits in `vehicle` and drives it: seated, with its controller, the walk to the seat over.
+    bool SeatedIn(const Game::Vehicle::DrivableVehicle& vehicle) const {
+        auto* hub = Game::Character::PlayerInteractionsManager::Instance();
+        return hub && hub->IsInVehicle() && vehicle.Controller() && !hub->MovePlayerToVehicle;
+    }
+    /// Steps up to the vehicle's door, taps the get-in button and waits until the hero sits in it.
+    void GetInto(Game::Vehicle::DrivableVehicle& vehicle) {
+        StandBeside(vehicle, 3);
+        auto* hub = Game::Character::PlayerInteractionsManager::Instance();
+        ASSERT_TRUE(hub);
+        ASSERT_TRUE(RunUntil([&] { return hub->GetInVehicleButton->ActiveInHierarchy(); }, std::chrono::seconds(2)))
+            << "no get-in button beside the vehicle";
+        Frames(1); // the new button is laid out in the next frame
+        Tap("GetInButton");
+        ASSERT_TRUE(RunUntil([&] { return SeatedIn(vehicle); }, std::chrono::seconds(10)))
+            << "the hero never sat in the vehicle";
     }
 
     Engine::Ref<Game::Character::Player> player;

@@ -1,14 +1,20 @@
+#include "WorldPlaytest.h"
 #include "support/Playtest.h"
 
 #include "engine/assets/SceneLoading.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
 #include "game/framework/GameplayUtils.h"
+#include "game/framework/ambience/BackgroundMusic.h"
+#include "game/framework/ambience/RadioManager.h"
+#include "game/framework/ambience/RadioStation.h"
 #include "game/framework/benchmark/PerformanceDetecting.h"
 #include "game/framework/profile/BaseProfile.h"
 #include "game/framework/quality/QualityManager.h"
 #include "game/framework/scenes/SceneController.h"
 #include "game/framework/sectors/SectorManager.h"
+#include "game/vehicles/DrivableCar.h"
 
 using namespace Testing;
 
@@ -159,6 +165,61 @@ TEST_F(Flow, ASlowDeviceMayPlayAnywayFromTheBenchmarksPanel) {
         RunUntil([&] { return !Loaded("PerformanceDetecting") && ScreenShows("Main menu"); }, std::chrono::seconds(3)));
     EXPECT_TRUE(Game::BaseProfile::PerformanceDetected());
     EXPECT_EQ(Game::QualityManager::QualityLevel(), 6);
+}
+
+} // namespace
+
+namespace {
+
+using RadioPlaytest = WorldPlaytest;
+
+TEST_F(RadioPlaytest, ACarRadioNamesItsStationSwitchesOnReleaseResumesAStationAndStopsWhenTheHeroGetsOut) {
+    StartInWorld({1280, 720}, 3.5,
+                 [] { return !Engine::World::Current().FindAll<Game::Vehicle::DrivableCar>().empty(); });
+    Game::Vehicle::DrivableCar* car = Engine::World::Current().FindAll<Game::Vehicle::DrivableCar>().front();
+    GetInto(*car);
+    Frames(2);
+    Game::RadioManager* radio = Game::RadioManager::Instance();
+    ASSERT_NE(radio, nullptr);
+    ASSERT_TRUE(radio->IsPlaying()) << "a car with a radio turns it on";
+    Engine::AudioSource* source = Game::BackgroundMusic::Instance()->GetAudioSource();
+    ASSERT_TRUE(source && source->IsPlaying());
+    const Game::MusicList& stations = *radio->m_Stations;
+    const int first = radio->CurrentStation();
+    EXPECT_TRUE(radio->RadioPanel->ActiveInHierarchy());
+    EXPECT_TRUE(ScreenShows(stations[first].Name)) << "the panel and the feed name the station";
+    Seconds(2); // the hero settles into the seat
+    Screenshot("radio-in-the-taxi");
+
+    source->SetTime(5); // well inside the clip, so that it is still playing when the station comes back
+    PressKey("R");
+    Seconds(1);
+    EXPECT_EQ(radio->CurrentStation(), first) << "holding the control changes nothing";
+    const float leftAt = source->Time();
+    ReleaseKey("R");
+    Frames(2);
+    const int second = radio->CurrentStation();
+    EXPECT_EQ(second, (first + 1) % stations.Count()) << "releasing it switches to the next station";
+    EXPECT_TRUE(ScreenShows(stations[second].Name));
+
+    Seconds(10);
+    for (int i = 1; i < stations.Count(); ++i) TapKey("R");
+    Frames(2);
+    ASSERT_EQ(radio->CurrentStation(), first);
+    EXPECT_NEAR(source->Time(), leftAt + 10, 0.5f) << "the first station resumes as if it had played on";
+
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            return Game::Character::PlayerInteractionsManager::Instance()->GetOutVehicleButton->ActiveInHierarchy();
+        },
+        std::chrono::seconds(6)));
+    Frames(1);
+    Tap("GetOutButton");
+    ASSERT_TRUE(RunUntil([&] { return !Game::Character::PlayerInteractionsManager::Instance()->IsInVehicle(); },
+                         std::chrono::seconds(6)));
+    EXPECT_FALSE(radio->IsPlaying());
+    EXPECT_FALSE(source->IsPlaying()) << "getting out stops the radio";
+    EXPECT_FALSE(radio->RadioPanel->ActiveInHierarchy());
 }
 
 } // namespace
