@@ -1,4 +1,4 @@
-#include "support/Playtest.h"
+#include "WorldPlaytest.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/assets/SceneLoading.h"
@@ -18,6 +18,9 @@
 #include "game/player/PlayerManager.h"
 #include "game/player/aiming/AimIK.h"
 #include "game/player/controller/AnimationController.h"
+#include "game/vehicles/DrivableCar.h"
+#include "game/vehicles/VehicleController.h"
+#include "game/vehicles/VehicleSpecific.h"
 
 using namespace Engine;
 using namespace Testing;
@@ -28,22 +31,10 @@ using Game::OstravelinIK::ArmIKThreadedController;
 
 namespace {
 
-class IKPlaytest : public Playtest {
+class IKPlaytest : public WorldPlaytest {
 protected:
     void StartInWorld() {
-        Start("", {1280, 720});
-        Game::BaseProfile::SetPerformanceDetected(true);
-        SceneLoading::Load("Game", LoadMode::Single);
-        WaitForScene("Game");
-        ASSERT_TRUE(RunUntil(
-            [&] {
-                PlayerManager* players = PlayerManager::Instance();
-                player = players ? players->Player.Get() : nullptr;
-                return player && player->AnimController() && player->AnimController()->AnimOnGround() &&
-                       Time::LevelTime() > 1;
-            },
-            std::chrono::seconds(20)))
-            << "the hero never stood in the world";
+        WorldPlaytest::StartInWorld();
         Seconds(2.5); // the loading panel goes
         controller = player->AnimController();
         animator = controller->MainAnimator.Get();
@@ -68,10 +59,14 @@ protected:
     }
     /// Puts the camera `distance` from a point of the body, from the given side, for a close picture.
     void LookAtBody(Vec3 point, Vec3 fromBodySpace, const std::string& picture) {
+        LookAt(point, player->GetTransform(), fromBodySpace, picture);
+    }
+    /// The same, with the side given in the space of `frame` (a vehicle's, say).
+    void LookAt(Vec3 point, const Transform& frame, Vec3 from, const std::string& picture) {
         Camera* camera = Camera::Main();
         ASSERT_NE(camera, nullptr);
         Transform& view = camera->GetTransform();
-        view.SetPosition(point + player->GetTransform().TransformDirection(fromBodySpace));
+        view.SetPosition(point + frame.TransformDirection(from));
         view.LookAt(point);
         Screenshot(picture);
     }
@@ -83,7 +78,6 @@ protected:
         });
     }
 
-    Ref<Player> player;
     AnimationController* controller = nullptr;
     Animator* animator = nullptr;
 };
@@ -213,6 +207,36 @@ TEST_F(IKPlaytest, LeavingTheWorldWhileSeatedAndAimingEndsCleanly) {
     ASSERT_TRUE(RunUntil([&] { return PlayerManager::Instance() && PlayerManager::Instance()->Player; },
                          std::chrono::seconds(20)));
     Frames(30);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(IKPlaytest, AHeroInATaxiHoldsTheWheelAndRestsItsFeetOnThePedals) {
+    StartInWorld();
+    Game::Vehicle::DrivableCar* taxi = nullptr;
+    for (auto* car : World::Current().FindAll<Game::Vehicle::DrivableCar>())
+        if (car->VehicleSpecificPrefab && car->VehicleSpecificPrefab->Name == Game::Vehicle::VehicleList::Taxi)
+            taxi = car;
+    ASSERT_NE(taxi, nullptr);
+    GetInto(*taxi);
+    Seconds(2.5); // the get-in clip ends, then the limbs take hold over half a second
+    const Game::Vehicle::PlayerIKTargets& seat = taxi->Controller()->Specific()->ikTargets;
+    const std::pair<ArmIKThreadedController*, Transform*> limbs[] = {{controller->LeftArm.Get(), seat.LeftHand.Get()},
+                                                                     {controller->RightArm.Get(), seat.RightHand.Get()},
+                                                                     {controller->LeftLeg.Get(), seat.LeftLeg.Get()},
+                                                                     {controller->RightLeg.Get(), seat.RightLeg.Get()}};
+    for (const auto& [limb, target] : limbs) {
+        ASSERT_TRUE(limb && target);
+        EXPECT_TRUE(limb->Enabled());
+        EXPECT_LT(Math::Distance(limb->solver->bone3.transform->Position(), target->Position()), 0.03f)
+            << limb->Owner().Name();
+    }
+    EXPECT_TRUE(controller->SpineIK->Enabled()) << "the spine looks along the view once seated";
+    // Close-ups through the open side window and over the bonnet.
+    LookAt(seat.RightHand->Position(), taxi->GetTransform(), {-1.6f, 0.9f, 0.2f}, "ik-taxi-hands");
+    LookAt(seat.LeftLeg->Position() + Vec3(0, 0.3f, -0.2f), taxi->GetTransform(), {-1.7f, 0.7f, -0.3f}, "ik-taxi-legs");
 }
 
 } // namespace

@@ -5,10 +5,12 @@
 #include "art/vehicles/Machines.h"
 #include "art/vehicles/PartMeshes.h"
 
+#include "art/kit/Lathe.h"
 #include "art/kit/Loft.h"
 #include "art/kit/MeshOps.h"
 #include "art/kit/Optimize.h"
 #include "art/kit/Paint.h"
+#include "art/kit/Primitives.h"
 #include "art/kit/Rings.h"
 #include "art/kit/Slice.h"
 
@@ -115,6 +117,47 @@ MeshData DistantCar(const CarDescription& car, const std::vector<DoorSpan>& door
     return distant;
 }
 
+/// The steering wheel in front of the driver's seat, and where the seated driver's hands, feet and knees go.
+/// Metres from the hips on the seat: the wheel leans back toward the chest, the pedals lie on the floor.
+void AddDriverControls(Anchors& points, CarDetails& details) {
+    constexpr float RimRadius = 0.17f, RimThickness = 0.022f, Lean = 25; // degrees from upright
+    const Vec3 hips = points.DriverSeat;
+    const Vec3 centre = hips + Vec3(0, 0.38f, 0.42f);
+    // The rim is turned about the y axis by the lathe; this stands it up facing the driver, leaned back.
+    const Quat facing = Math::AngleAxis(Lean - 90, Math::Right);
+    std::vector<Vec2> section;
+    for (int i = 0; i < 4; ++i) {
+        float a = float(i) * 2 * Math::Pi / 4;
+        section.push_back({RimRadius + RimThickness * std::cos(a), RimThickness * std::sin(a)});
+    }
+    LatheOptions ring;
+    ring.Segments = 10;
+    ring.ClosedProfile = true;
+    ring.Caps = false;
+    const Color grip = Color::Hex(0x24272C);
+    details.Pieces.push_back(
+        {Coloured(Transformed(Lathe(section, ring), Math::TRS(centre, facing, Vec3(1))), Materials::Trim, grip),
+         Materials::Trim});
+    // The column that carries it forward into the dashboard.
+    const Vec3 axis = facing * Math::Up; // points from the wheel toward the driver's chest, and up
+    auto alongAxis = [&](float radius, float from, float length, int segments) {
+        MeshData rod =
+            Transformed(Cylinder(radius, length, segments), Math::TRS(centre + axis * from, facing, Vec3(1)));
+        details.Pieces.push_back({Coloured(std::move(rod), Materials::Trim, grip), Materials::Trim});
+    };
+    alongAxis(0.025f, -0.32f, 0.34f, 5);
+    // Hands at ten to two on the rim; feet on the pedals; knees up and forward of the seat.
+    const Vec3 across = Math::Right, up = facing * Math::Forward; // up along the rim's plane
+    for (float side : {-1.0f, 1.0f}) {
+        Vec3 hand = centre + (across * (side * 0.87f) + up * 0.5f) * RimRadius;
+        Vec3 foot = hips + Vec3(side * 0.12f, -0.22f, 0.78f);
+        Vec3 knee = hips + Vec3(side * 0.14f, 0.3f, 0.55f);
+        (side < 0 ? points.LeftHand : points.RightHand) = hand;
+        (side < 0 ? points.LeftFoot : points.RightFoot) = foot;
+        (side < 0 ? points.LeftKnee : points.RightKnee) = knee;
+    }
+}
+
 } // namespace
 
 VehicleModel BuildCar(const CarDescription& car) {
@@ -130,7 +173,24 @@ VehicleModel BuildCar(const CarDescription& car) {
     float zMin = car.Top.front().x, zMax = car.Top.back().x;
 
     float shellWidth = body.Paint.ComputeBounds().Max.x; // the rounded corners keep it inside the plan's width
+    // Points: the driver sits on the left, behind the front door's middle.
+    float halfWidth = SampleLine(car.HalfWidth, 0);
+    float doorZ = doors.empty() ? 0.5f * (car.Glass.x + car.Glass.y) : 0.5f * (doors[0].Back + doors[0].Front);
+    float seatZ = std::clamp(doorZ - 0.15f, car.Glass.x + 0.15f, car.Glass.y - 0.15f);
+    float floor = SampleLine(underside, seatZ);
+    Anchors& points = model.Points;
+    points.DriverSeat = {-halfWidth * 0.42f, std::min(floor + 0.25f, car.Waist - 0.25f), seatZ};
+    float outside = halfWidth + 0.55f;
+    points.EnterLeft = {-outside, 0, doorZ};
+    points.EnterRight = {outside, 0, doorZ};
+    points.ExitLeft = {-outside - 0.35f, 0, doorZ};
+    points.ExitRight = {outside + 0.35f, 0, doorZ};
+    float wheelbaseMiddle = 0.5f * (car.Axles.front() + car.Axles.back());
+    points.CentreOfMass = {0, car.RideHeight + 0.35f * (car.Waist - car.RideHeight), wheelbaseMiddle};
+    points.QuestArrow = {0, roof + 1.2f, 0.5f * (zMin + zMax)};
+
     CarDetails details = BuildDetails(car, underside, true);
+    AddDriverControls(model.Points, details);
     model.Parts.push_back(
         {"Body", PartKind::Body, Combine(ShellPieces(body, details), "Body"), Vec3(0), Math::Up, Vec3(0), -1});
     model.Points.Lights = details.Lights;
@@ -172,22 +232,6 @@ VehicleModel BuildCar(const CarDescription& car) {
             std::string name = std::string(d == 0 ? "Front" : "Rear") + (side < 0 ? "LeftDoor" : "RightDoor");
             model.Parts.push_back({name, PartKind::Door, Combine(pieces, name), hinge, axis, Vec3(0), 0});
         }
-
-    // Points: the driver sits on the left, behind the front door's middle.
-    float halfWidth = SampleLine(car.HalfWidth, 0);
-    float doorZ = doors.empty() ? 0.5f * (car.Glass.x + car.Glass.y) : 0.5f * (doors[0].Back + doors[0].Front);
-    float seatZ = std::clamp(doorZ - 0.15f, car.Glass.x + 0.15f, car.Glass.y - 0.15f);
-    float floor = SampleLine(underside, seatZ);
-    Anchors& points = model.Points;
-    points.DriverSeat = {-halfWidth * 0.42f, std::min(floor + 0.25f, car.Waist - 0.25f), seatZ};
-    float outside = halfWidth + 0.55f;
-    points.EnterLeft = {-outside, 0, doorZ};
-    points.EnterRight = {outside, 0, doorZ};
-    points.ExitLeft = {-outside - 0.35f, 0, doorZ};
-    points.ExitRight = {outside + 0.35f, 0, doorZ};
-    float wheelbaseMiddle = 0.5f * (car.Axles.front() + car.Axles.back());
-    points.CentreOfMass = {0, car.RideHeight + 0.35f * (car.Waist - car.RideHeight), wheelbaseMiddle};
-    points.QuestArrow = {0, roof + 1.2f, 0.5f * (zMin + zMax)};
 
     // Collision: the lower body full length, and the cabin where the roof line stands clear of the waist.
     model.Collision.push_back({{0, 0.5f * (car.RideHeight + car.Waist), 0.5f * (zMin + zMax)},

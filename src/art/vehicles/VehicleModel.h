@@ -52,6 +52,9 @@ struct Anchors {
     Vec3 ExitLeft{0}, ExitRight{0};
     Vec3 CentreOfMass{0};
     Vec3 QuestArrow{0}; ///< where the quest marker floats
+    /// Where the seated driver's hands and feet reach, and the points its knees bend toward; zero where the
+    /// vehicle has no such control.
+    Vec3 LeftHand{0}, RightHand{0}, LeftFoot{0}, RightFoot{0}, LeftKnee{0}, RightKnee{0};
     std::vector<LightPoint> Lights;
 };
 

@@ -198,6 +198,12 @@ void VehicleRig::BuildPoints(const VehicleModel& model) {
     Engine::Transform& points = ChildNamed(GetTransform(), "Points");
     const Anchors& anchors = model.Points;
     Place(points, "Seat", anchors.DriverSeat);
+    // Only vehicles with a wheel or pedals to hold have these.
+    const std::pair<const char*, Vec3> controls[] = {{"LeftHand", anchors.LeftHand}, {"RightHand", anchors.RightHand},
+                                                     {"LeftFoot", anchors.LeftFoot}, {"RightFoot", anchors.RightFoot},
+                                                     {"LeftKnee", anchors.LeftKnee}, {"RightKnee", anchors.RightKnee}};
+    for (const auto& [name, at] : controls)
+        if (at != Vec3(0)) Place(points, name, at);
     Place(points, "EnterLeft", anchors.EnterLeft);
     Place(points, "EnterRight", anchors.EnterRight);
     Place(points, "ExitLeft", anchors.ExitLeft);

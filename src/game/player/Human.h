@@ -142,9 +142,10 @@ protected:
     Engine::Ref<Engine::RigidBody> mainRigidbody;
     bool mainRigidbodyLooked = false;
     AttackState attackState;
+    /// The body's weapon controller, when it has one.
+    WeaponController* Weapons() const;
 
 private:
-    WeaponController* Weapons() const;
     static void Request(int& count, bool on) { count = on ? count + 1 : std::max(0, count - 1); }
     void PlayStep(const std::vector<Engine::Ref<Engine::AudioClip>>& clips, size_t index);
 };

@@ -108,6 +108,8 @@ public:
     Engine::LayerMask BlockedLayerMask = Engine::LayerMask::All();
     void GetInOutVehicle(bool isInOut, bool force, Vehicle::DrivableVehicle& vehicle, bool crash);
     void EnterToVehicleInstantly(Vehicle::DrivableVehicle& vehicle);
+    /// The weapon in hand comes back into view after a vehicle.
+    void ShowWeapon();
     void ForcedOutOfTheVehicle(Engine::Vec3 offset, Vehicle::DrivableVehicle& vehicle);
     void JumpOutFromVehicle(bool canWakeUp, float animationTimeLength, bool isReplaceOnRagdoll, bool lookOnVehicleFirst,
                             bool jumpInAir, bool revertYRotateOnFinish, Vehicle::DrivableVehicle* vehicle);

@@ -67,10 +67,11 @@ TEST(VehicleModels, EveryNameBuildsValidPartsWithGlassAndADistantVersion) {
 
 TEST(VehicleModels, CarsKeepToTheTriangleBudget) {
     for (const VehicleModel& model : AllModels()) {
-        // A saloon-sized car keeps to 1,500; a truck's extra axle and a box van's long body cost more.
+        // A saloon-sized car keeps to 1,600 with the steering wheel that shows through its side window; a
+        // truck's extra axle and a box van's long body cost more.
         size_t limit = model.Type != VehicleType::Car                         ? 2500
-                       : model.Wheels.size() > 4 || model.Name == "Ambulance" ? 2100
-                                                                              : 1500;
+                       : model.Wheels.size() > 4 || model.Name == "Ambulance" ? 2200
+                                                                              : 1600;
         EXPECT_LE(Triangles(model), limit) << model.Name;
         EXPECT_GE(Triangles(model), model.Type == VehicleType::Car ? 600u : 200u) << model.Name;
     }

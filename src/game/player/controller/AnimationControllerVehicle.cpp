@@ -1,6 +1,6 @@
 // The body's side of getting into and out of a vehicle: the animator's get-in, get-out and jump-out states,
-// and the seat: once a get-in clip ends, the hips ease onto the seat and the animator stops, so that the body
-// holds its seated pose while the vehicle moves.
+// and the seat: once a get-in clip ends, the hands and feet reach for the vehicle's controls, the hips ease
+// onto the seat and the animator stops, so that the body holds its seated pose while the vehicle moves.
 
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
@@ -8,6 +8,8 @@
 #include "engine/scene/Routine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
+#include "game/ik/ArmIK.h"
+#include "game/ik/LookSolver.h"
 #include "game/player/Player.h"
 #include "game/player/controller/AnimationController.h"
 #include "game/player/interactions/PlayerInteractionsManager.h"
@@ -21,19 +23,39 @@ namespace {
 
 constexpr float HipsTweenTime = 0.4f; ///< seconds from the get-in pose to the seat
 
-Engine::Transform* SeatTarget() {
+const Vehicle::PlayerIKTargets* SeatTargets() {
     PlayerInteractionsManager* hub = PlayerInteractionsManager::Instance();
     Vehicle::DrivableVehicle* vehicle = hub ? hub->LastDrivableVehicle.Get() : nullptr;
     Vehicle::VehicleController* controller = vehicle ? vehicle->Controller() : nullptr;
     Vehicle::VehicleSpecific* specific = controller ? controller->Specific() : nullptr;
-    return specific ? specific->ikTargets.SkeletonHipsTarget.Get() : nullptr;
+    return specific ? &specific->ikTargets : nullptr;
+}
+
+/// Switches a limb on and sends it to `target`, fading in; a knee or elbow hint, when there is one, steers the bend.
+void ReachFor(OstravelinIK::ArmIKThreadedController* limb, Engine::Transform* target, Engine::Transform* hint,
+              bool arm) {
+    if (!limb) return;
+    limb->SetEnabled(true);
+    if (arm) limb->solver->bendModifierWeight = 1;
+    limb->SetTargetSmooth(target, 0);
+    if (hint) {
+        limb->solver->bendGoal = Engine::Ref<Engine::Transform>(*hint);
+        limb->solver->bendModifierWeight = 1;
+    }
 }
 
 } // namespace
 
 void AnimationController::StartTweak() {
     tweakStart = true;
-    Engine::Transform* target = SeatTarget();
+    const Vehicle::PlayerIKTargets* seat = SeatTargets();
+    Engine::Transform* target = seat ? seat->SkeletonHipsTarget.Get() : nullptr;
+    if (seat) {
+        ReachFor(RightArm.Get(), seat->RightHand.Get(), nullptr, true);
+        ReachFor(LeftArm.Get(), seat->LeftHand.Get(), nullptr, true);
+        ReachFor(LeftLeg.Get(), seat->LeftLeg.Get(), seat->LeftLegHint.Get(), false);
+        ReachFor(RightLeg.Get(), seat->RightLeg.Get(), seat->RightLegHint.Get(), false);
+    }
     if (!MainAnimator) return;
     if (!MainAnimator->Enabled()) {
         StartRoutine(TweenHips(this, 0, target, HipsTweenTime));
@@ -69,6 +91,7 @@ Engine::Routine AnimationController::TweenHips(Engine::Ref<AnimationController> 
             h->SetPosition(Engine::Math::Lerp(h->Position(), target->Position(), std::clamp(k, 0.0f, 1.0f)));
             h->SetRotation(Engine::Math::Slerp(h->Rotation(), target->Rotation(), k));
         }
+        if (k >= maxPeriod * 0.3f && self->SpineIK) self->SpineIK->SetEnabled(true);
         co_await Engine::Wait(timeStep);
     }
     snap();
@@ -117,6 +140,8 @@ void AnimationController::StartInCar(Vehicle::VehicleType vehicleType, bool forc
 }
 
 void AnimationController::ExitAnimEndDelay(float delay) {
+    for (auto* limb : {LeftArm.Get(), RightArm.Get(), LeftLeg.Get(), RightLeg.Get()})
+        if (limb && limb->Enabled()) limb->PrepareDisableSmooth(delay * 0.2f);
     Engine::Ref<AnimationController> self = this;
     Invoke(
         [self] {
@@ -138,6 +163,10 @@ void AnimationController::ExitAnimEnd() {
     if (!isGetinOutState || !player) return;
     player->SetEnabled(true);
     if (coll) coll->SetEnabled(true);
+    for (auto* limb : {LeftArm.Get(), RightArm.Get(), LeftLeg.Get(), RightLeg.Get()})
+        if (limb) limb->SetEnabled(false);
+    if (SpineIK) SpineIK->SetEnabled(false);
+    player->ShowWeapon();
     if (!player->IsTransformer) GetTransform().SetParent(nullptr);
     player->ResetRotation();
     isGetinOutState = false;

@@ -9,6 +9,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
 #include "game/camera/CameraManager.h"
+#include "game/combat/weapons/WeaponController.h"
 #include "game/player/DontGoThroughThings.h"
 #include "game/player/Player.h"
 #include "game/player/controller/AnimationController.h"
@@ -72,8 +73,10 @@ void Player::GetInOutVehicle(bool isInOut, bool force, Vehicle::DrivableVehicle&
     if (CharacterSensor) CharacterSensor->SetActive(out);
     if (isInOut) {
         SetEnabled(false);
-    } else if (animController && animController->MainAnimator) {
-        animController->MainAnimator->SetEnabled(true);
+        if (WeaponController* weapons = Weapons()) weapons->HideWeapon();
+    } else {
+        if (animController && animController->MainAnimator) animController->MainAnimator->SetEnabled(true);
+        if (!vehicle.HasExitAnimation() || crash) ShowWeapon();
     }
     Engine::Vec3 offset(0);
     if (isInOut) {
@@ -99,7 +102,12 @@ void Player::GetInOutVehicle(bool isInOut, bool force, Vehicle::DrivableVehicle&
         }
         vehicle.ResetDriver();
     }
+    if (WeaponController* weapons = Weapons()) weapons->CheckReloadOnWakeUp();
     PlayerGetInOutVehicleEvent(isInOut);
+}
+
+void Player::ShowWeapon() {
+    if (WeaponController* weapons = Weapons()) weapons->ShowWeapon();
 }
 
 void Player::EnterToVehicleInstantly(Vehicle::DrivableVehicle& vehicle) {
