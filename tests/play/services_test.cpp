@@ -11,6 +11,7 @@
 #include "game/ads/LocalAdsService.h"
 #include "game/framework/profile/BaseProfile.h"
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -163,6 +164,21 @@ TEST_F(Consent, UsageEventsLandInTheLocalFileOnlyAfterAcceptance) {
     };
     ASSERT_TRUE(RunUntil([&] { return lines().size() >= 2; }, std::chrono::seconds(3)));
     EXPECT_EQ(lines(), (std::vector<std::string>{"T_Session_start", "T_Session_alive"}));
+
+    // In the world: the first batch after 20 s, the device's frame rate after 40 s more.
+    Seconds(1); // the menu's panel eases in
+    Tap("PlayButton");
+    WaitForScene("Game");
+    ASSERT_TRUE(RunUntil([&] { return lines().size() >= 7; }, std::chrono::seconds(25)));
+    const std::vector<std::string> logged = lines();
+    const std::vector<std::string> batch(logged.begin() + 2, logged.begin() + 7);
+    EXPECT_EQ(batch, (std::vector<std::string>{"T_TInGame_20sec", "T_Retention_day0", "T_Session_alive",
+                                               "T_Retention_day0", "T_TInGame_20sec"}));
+    ASSERT_TRUE(RunUntil([&] { return lines().size() >= 10; }, std::chrono::seconds(45)));
+    const std::vector<std::string> all = lines();
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(all[7 + i].rfind(std::string("P_") + std::array{"FNormal_", "FSpike_", "FPercent_"}[i], 0), 0u)
+            << all[7 + i];
 }
 
 } // namespace
