@@ -4,11 +4,15 @@
 
 #include "support/Playtest.h"
 
+#include "engine/assets/Templates.h"
 #include "engine/core/Object.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
+#include "game/combat/weapons/Weapon.h"
+#include "game/combat/weapons/WeaponController.h"
+#include "game/interface/shop/GameItem.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerManager.h"
 #include "game/player/controller/AnimationController.h"
@@ -62,6 +66,20 @@ protected:
         Tap("GetInButton");
         ASSERT_TRUE(RunUntil([&] { return SeatedIn(vehicle); }, std::chrono::seconds(10)))
             << "the hero never sat in the vehicle";
+    }
+
+    /// Puts the catalogue's weapon into a free slot of its kind for this run and takes it in hand.
+    void HoldWeapon(const std::string& weapon) {
+        Engine::SceneObject* item = Engine::Templates::Get("weapons/items/" + weapon);
+        ASSERT_NE(item, nullptr) << weapon;
+        auto& offer = *item->Get<Game::GameItemWeapon>();
+        auto* weapons = player->Get<Game::WeaponController>();
+        ASSERT_NE(weapons, nullptr);
+        Game::WeaponSlotTypes kind = Game::WeaponController::GetTargetSlot(*offer.Weapon);
+        int slot = kind == Game::WeaponSlotTypes::None ? 0 : weapons->WeaponSet.FirstSlotOfType(kind);
+        if (slot < 0) slot = 6;
+        if (slot > 0) weapons->EquipWeapon(offer, slot, true);
+        weapons->ChooseSlot(slot);
     }
 
     Engine::Ref<Game::Character::Player> player;

@@ -2,6 +2,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/assets/SceneLoading.h"
+#include "engine/input/InputRegistry.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshLibrary.h"
@@ -13,6 +14,7 @@
 #include "game/framework/profile/BaseProfile.h"
 #include "game/ik/ArmIK.h"
 #include "game/ik/IKAim.h"
+#include "game/ik/IKPointOnGun.h"
 #include "game/ik/LookSolver.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerManager.h"
@@ -237,6 +239,32 @@ TEST_F(IKPlaytest, AHeroInATaxiHoldsTheWheelAndRestsItsFeetOnThePedals) {
     // Close-ups through the open side window and over the bonnet.
     LookAt(seat.RightHand->Position(), taxi->GetTransform(), {-1.6f, 0.9f, 0.2f}, "ik-taxi-hands");
     LookAt(seat.LeftLeg->Position() + Vec3(0, 0.3f, -0.2f), taxi->GetTransform(), {-1.7f, 0.7f, -0.3f}, "ik-taxi-legs");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(IKPlaytest, ARifleInHandTakesTheLeftHandOnItsGripAndAPistolLetsItGo) {
+    StartInWorld();
+    HoldWeapon("CombatRifle");
+    Seconds(1);
+    Transform& leftHand = Bone("spine/chest/shoulder.L/upper_arm.L/forearm.L/hand.L");
+    auto* grip = World::Current().Find<Game::IKanimations::IKPointOnGun>();
+    ASSERT_NE(grip, nullptr) << "the rifle carries a grip for the left hand";
+    int hold =
+        World::Current().AddPhaseHook(Phase::BeginFrame, 1000, [] { InputRegistry::Current().SetButton("Aim", true); });
+    Seconds(1);
+    EXPECT_LT(Math::Distance(leftHand.Position(), grip->GetTransform().Position()), 0.03f)
+        << "the left hand holds the grip";
+    Screenshot("ik-rifle-aimed");
+    LookAtBody(grip->GetTransform().Position(), {-1.3f, 0.2f, 0.6f}, "ik-rifle-hands");
+    World::Current().RemovePhaseHook(hold);
+
+    HoldWeapon("ServicePistol");
+    Seconds(1);
+    EXPECT_EQ(World::Current().Find<Game::IKanimations::IKPointOnGun>(), nullptr) << "a pistol has no second grip";
+    EXPECT_GT(Math::Distance(leftHand.Position(), grip->GetTransform().Position()), 0.1f) << "the left hand is free";
 }
 
 } // namespace
