@@ -6,7 +6,9 @@
 
 #include "engine/assets/Templates.h"
 #include "engine/core/Object.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
@@ -45,7 +47,14 @@ protected:
     void StandBeside(Game::Vehicle::DrivableVehicle& vehicle, float metres) {
         Engine::Transform& body = vehicle.GetTransform();
         Engine::Vec3 door = vehicle.VehiclePoints.EnterPoint(0)->Position();
-        player->GetTransform().SetPosition(door - body.Right() * metres + Engine::Vec3(0, 0.1f, 0));
+
+        Engine::Vec3 spot = door - body.Right() * metres;
+        // On the ground there, whatever height the door's point has in the vehicle.
+        Engine::RaycastHit ground;
+        if (Engine::Physics::Raycast(spot + Engine::Vec3(0, 3, 0), Engine::Math::Down, ground, 6,
+                                     Engine::Layers::Mask({"Terrain"}), Engine::TriggerInteraction::Ignore))
+            spot.y = ground.Point.y;
+        player->GetTransform().SetPosition(spot + Engine::Vec3(0, 0.05f, 0));
         player->GetTransform().SetRotation(Engine::Math::LookRotation(body.Right()));
         player->Get<Engine::RigidBody>()->SetVelocity(Engine::Vec3(0));
         Frames(10);

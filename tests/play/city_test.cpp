@@ -1,3 +1,4 @@
+#include "WorldPlaytest.h"
 #include "support/Playtest.h"
 
 #include "engine/assets/SceneLoading.h"
@@ -12,6 +13,9 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "game/framework/props/PdoConfiguration.h"
+#include "game/framework/props/PseudoDynamicObject.h"
+#include "game/vehicles/DrivableCar.h"
 
 using namespace Engine;
 using namespace Testing;
@@ -79,4 +83,56 @@ TEST_F(Playtest, TheWorldSceneWakesItsManagersAndShowsTheIsland) {
     EXPECT_FALSE(ScreenShows("Applying settings"));
     Screenshot("world-scene");
 }
+} // namespace
+
+namespace {
+
+using PropsPlaytest = WorldPlaytest;
+
+/// The lamp post nearest to `at`.
+Game::PseudoDynamicObject* NearestLamp(Vec3 at) {
+    Game::PseudoDynamicObject* best = nullptr;
+    for (auto* prop : World::Current().FindAll<Game::PseudoDynamicObject>())
+        if (prop->Owner().Name().starts_with("Lamp") &&
+            (!best ||
+             Math::Distance(prop->GetTransform().Position(), at) < Math::Distance(best->GetTransform().Position(), at)))
+            best = prop;
+    return best;
+}
+
+TEST_F(PropsPlaytest, ALampPostStandsAWalkerButFallsToAFastCarAndStandsAgainAfterTheHeroWasAway) {
+    StartInWorld();
+    Game::PseudoDynamicObject* lamp = NearestLamp(player->GetTransform().Position());
+    ASSERT_NE(lamp, nullptr) << "the streets' lamp posts are props that can be knocked over";
+    const Vec3 base = lamp->GetTransform().Position();
+    // Walk into it.
+    player->GetTransform().SetPosition(base - Vec3(2, 0, 0) + Vec3(0, 0.1f, 0));
+    player->GetTransform().SetRotation(Math::LookRotation({1, 0, 0}));
+    HoldKey("W", 2);
+    EXPECT_FALSE(lamp->AlreadyDynamic()) << "a walker leaves it standing";
+    EXPECT_LT(Math::Distance(lamp->GetTransform().Position(), base), 0.01f);
+
+    // A car at 50 km/h.
+    auto cars = World::Current().FindAll<Game::Vehicle::DrivableCar>();
+    ASSERT_FALSE(cars.empty());
+    Game::Vehicle::DrivableCar& car = *cars.front();
+    player->GetTransform().SetPosition(base + Vec3(0, 0.1f, 6));
+    car.GetTransform().SetPose(base + Vec3(-8, 0.8f, 0), Math::LookRotation({1, 0, 0}));
+    car.MainRigidbody()->SetVelocity({14, 0, 0});
+    ASSERT_TRUE(RunUntil([&] { return lamp->AlreadyDynamic(); }, std::chrono::seconds(2))) << "the car knocks it loose";
+    Seconds(1.5);
+    EXPECT_GT(Math::Distance(lamp->GetTransform().Position(), base), 0.3f);
+    Screenshot("props-knocked-lamp");
+
+    // Away past the active sectors and back: it stands where it stood.
+    player->GetTransform().SetPosition(base + Vec3(0, 0.1f, 320));
+    Seconds(3);
+    player->GetTransform().SetPosition(base + Vec3(2, 0.1f, 0));
+    Seconds(3);
+    lamp = NearestLamp(base);
+    ASSERT_NE(lamp, nullptr);
+    EXPECT_FALSE(lamp->AlreadyDynamic());
+    EXPECT_LT(Math::Distance(lamp->GetTransform().Position(), base), 0.01f);
+}
+
 } // namespace

@@ -49,28 +49,13 @@ protected:
         return nullptr;
     }
     float Speed() const { return Math::Length(car->MainRigidbody()->Velocity()); }
-    bool Seated() const { return hub->IsInVehicle() && car->Controller() && !hub->MovePlayerToVehicle; }
     bool OnFoot() const {
         return !hub->IsInVehicle() && player->IsActiveAndEnabled() && !player->GetTransform().Parent() &&
                !player->AnimController()->IsGettingInOrOut();
     }
     /// Stands the hero `metres` out from the driver's door, facing the car.
-    void StandBesideTheCar(float metres) {
-        Transform& t = car->GetTransform();
-        Vec3 door = car->VehiclePoints.EnterPoint(0)->Position();
-        player->GetTransform().SetPosition(door - t.Right() * metres + Vec3(0, 0.1f, 0));
-        player->GetTransform().SetRotation(Math::LookRotation(t.Right()));
-        player->Get<RigidBody>()->SetVelocity(Vec3(0));
-        Frames(10);
-    }
-    void GetIn() {
-        StandBesideTheCar(3);
-        ASSERT_TRUE(RunUntil([&] { return hub->GetInVehicleButton->ActiveInHierarchy(); }, 2s))
-            << "no get-in button beside the car";
-        Screenshot("vehicle-offered"); // lays the interface out, so that the finger finds the new button
-        Tap("GetInButton");
-        ASSERT_TRUE(RunUntil([&] { return Seated(); }, 10s)) << "the hero never sat in the car";
-    }
+    void StandBesideTheCar(float metres) { StandBeside(*car, metres); }
+    void GetIn() { GetInto(*car); }
     Ref<DrivableCar> car;
     PlayerInteractionsManager* hub = nullptr;
 };

@@ -2,7 +2,9 @@
 
 #include "art/city/CityBake.h"
 #include "art/city/Geometry2D.h"
+#include "art/city/PropMeshes.h"
 #include "art/kit/MeshOps.h"
+#include "engine/assets/Templates.h"
 #include "engine/core/Log.h"
 #include "engine/navigation/NavAreas.h"
 #include "engine/navigation/NavMeshSurface.h"
@@ -79,8 +81,12 @@ struct CityMaterials {
     }();
 };
 
+/// The prop templates by kind; a kind without one, or whose template cannot be built, is left out.
+using BreakableRoots = std::vector<const Engine::SceneObject*>;
+
 void BuildSector(Engine::SceneObject& city, const SectorArt& art, const CityMaterials& materials,
-                 const std::vector<std::shared_ptr<Engine::Mesh>>& props, float nearDistance) {
+                 const std::vector<std::shared_ptr<Engine::Mesh>>& props, const BreakableRoots& breakables,
+                 float nearDistance) {
     Engine::SceneObject& sector =
         Child(city, "Sector_" + std::to_string(art.Id.X) + "_" + std::to_string(art.Id.Z), Layers::Terrain);
     const Engine::Vec2 near{0, nearDistance}, far{nearDistance, Engine::Math::Infinity};
@@ -109,19 +115,35 @@ void BuildSector(Engine::SceneObject& city, const SectorArt& art, const CityMate
         solid.GetTransform().SetPose(box.Center, Engine::Math::Euler(0, box.Yaw, 0));
         solid.Add<Engine::BoxCollider>().SetSize(box.Half * 2.0f);
     }
-    auto place = [&](PropKind kind, Engine::Vec3 at, float heading, std::string_view layer) {
-        const auto& mesh = props[size_t(kind)];
-        if (!mesh) return;
-        Engine::SceneObject& prop = Child(sector, "Prop", layer);
-        prop.GetTransform().SetPose(at, Engine::Math::Euler(0, heading, 0));
+    auto drawProp = [&](Engine::SceneObject& prop, PropKind kind) {
         auto& renderer = prop.Add<Engine::MeshRenderer>();
-        renderer.SharedMesh = mesh;
+        renderer.SharedMesh = props[size_t(kind)];
         renderer.Materials = {materials.Opaque};
-        renderer.Static = true;
         renderer.DrawDistance = near;
+        return &renderer;
     };
-    for (const StreetProp& prop : art.Props) place(prop.Kind, prop.Position, prop.Heading, Layers::Solid);
-    for (const Breakable& prop : art.Breakables) place(prop.Kind, prop.Position, prop.Heading, Layers::Breakable);
+    for (const StreetProp& prop : art.Props) {
+        if (!props[size_t(prop.Kind)]) continue;
+        Engine::SceneObject& object = Child(sector, "Prop", Layers::Solid);
+        object.GetTransform().SetPose(prop.Position, Engine::Math::Euler(0, prop.Heading, 0));
+        drawProp(object, prop.Kind)->Static = true;
+    }
+    for (const Breakable& prop : art.Breakables) {
+        if (!props[size_t(prop.Kind)]) continue;
+        const Engine::Quat heading = Engine::Math::Euler(0, prop.Heading, 0);
+        const Engine::SceneObject* root = breakables[size_t(prop.Kind)];
+        Engine::SceneObject& object = root ? Engine::Instantiate(*root, prop.Position, heading, &sector.GetTransform())
+                                           : Child(sector, "Prop", Layers::Breakable);
+        if (!root) object.GetTransform().SetPose(prop.Position, heading);
+        // A knocked prop moves, so it is not batched with the sector.
+        if (!object.Get<Engine::MeshRenderer>()) drawProp(object, prop.Kind);
+        if (!object.Get<Engine::BoxCollider>()) {
+            const Engine::Vec3 half = InfoOf(prop.Kind).Half;
+            auto& box = object.Add<Engine::BoxCollider>();
+            box.SetSize(half * 2.0f);
+            box.SetCenter({0, half.y, 0});
+        }
+    }
 }
 
 void BuildWater(Engine::SceneObject& city, const std::vector<WaterBody>& bodies) {
@@ -158,11 +180,17 @@ void CityModel::OnWake() {
     std::vector<std::shared_ptr<Engine::Mesh>> props;
     for (const auto& mesh : shared->PropMeshes)
         props.push_back(mesh.Positions.empty() ? nullptr : Engine::Mesh::Make(mesh));
+    BreakableRoots breakables(props.size(), nullptr);
+    for (PropKind kind : AllPropKinds()) {
+        auto named = BreakableTemplates.find(InfoOf(kind).Name);
+        if (named != BreakableTemplates.end() && size_t(kind) < breakables.size())
+            breakables[size_t(kind)] = Engine::Templates::Get(named->second);
+    }
     for (int z = 0; z < 10; ++z)
         for (int x = 0; x < 10; ++x) {
             auto sector = LoadSector(folder, SectorId{x, z}, report->Fingerprint);
             if (!sector) continue;
-            BuildSector(Owner(), *sector, materials, props, NearDistance);
+            BuildSector(Owner(), *sector, materials, props, breakables, NearDistance);
             ++sectors_;
         }
     BuildWater(Owner(), shared->Water);

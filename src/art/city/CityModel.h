@@ -1,10 +1,12 @@
 #pragma once
 // The island in a scene: when it wakes it reads the baked city (baking it first when the bake is missing or
 // stale) and builds each sector as scene objects: the drawn meshes, the street props for instancing, the water,
-// and the static colliders on their layers.
+// and the static colliders on their layers. A prop that breaks off when hit stands on a box of its own size,
+// and is a copy of its kind's template when one is named, so that the scene can say what hitting it does.
 
 #include "engine/scene/Component.h"
 
+#include <map>
 #include <string>
 
 namespace Art::City {
@@ -14,9 +16,13 @@ public:
     std::string Description = "city/Island"; ///< the description asset
     /// Metres from the camera to a sector beyond which its skyline version and no street props are drawn.
     float NearDistance = 150;
+    /// Template of each kind of breakable prop ("Lamp", "Bench", "Bin"), copied at every one of them.
+    std::map<std::string, std::string> BreakableTemplates;
 
     static void Describe(Engine::Fields& fields) {
-        fields.Add("Description", &CityModel::Description).Add("NearDistance", &CityModel::NearDistance);
+        fields.Add("Description", &CityModel::Description)
+            .Add("NearDistance", &CityModel::NearDistance)
+            .Add("BreakableTemplates", &CityModel::BreakableTemplates);
     }
 
     size_t SectorsBuilt() const { return sectors_; }

@@ -31,6 +31,8 @@ void StashManager::OnDestroy() {
 }
 
 void StashManager::OnStart() {
+    // The city builds its props when the scene loads, so they are gathered now rather than listed beforehand.
+    UpdateObjects();
     SectorManager& sectors = SectorManager::Instance();
     std::vector<int> active = sectors.GetAllActiveSectors();
     for (auto& entry : ObjectsToManage) {
