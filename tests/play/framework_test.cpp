@@ -79,6 +79,12 @@ TEST_F(Flow, AFirstLaunchMeasuresTheDeviceFromTheMenuAndTheNextGoesStraightToIt)
     Screenshot("flow-menu");
 }
 
+TEST_F(Flow, TheEnterKeyWorksThePlayButtonThatShowsIt) {
+    StartInMenu();
+    TapKey("Return"); // as the keyboard names it
+    ASSERT_TRUE(RunUntil([&] { return WorldIsOpen(); }, std::chrono::seconds(6)));
+}
+
 TEST_F(Flow, PlayOpensTheWorldBehindTheLoadingScreen) {
     StartInMenu();
     Screenshot("flow-menu-wide");

@@ -49,6 +49,11 @@ private:
 
     void ApplyKey(const std::string& key, bool held, InputRegistry& registry) const;
 
+public:
+    /// Some named input reads this key or mouse button.
+    bool Binds(std::string_view key) const { return uses_.find(key) != uses_.end(); }
+
+private:
     std::map<std::string, std::vector<KeyUse>, std::less<>> uses_; ///< by key
     std::map<std::string, std::vector<std::string>, std::less<>> buttons_;
     std::map<std::string, KeyAxis, std::less<>> keyAxes_;

@@ -42,6 +42,7 @@ void InputFrame::Detach() {
 void InputFrame::BeginFrame() {
     InputRegistry& registry = InputRegistry::Current();
     typed_.clear();
+    unboundPresses_.clear();
     Pointers::Current().BeginFrame();
     registry.BeginEvents();
     if (pump_) pump_->Pump(queue_);
@@ -82,7 +83,10 @@ void InputFrame::Apply(const PlatformEvent& event) {
         WindowEvent(event);
         break;
     default:
-        if (event.Kind == PlatformEventKind::KeyDown) keyboardInUse_ = true;
+        if (event.Kind == PlatformEventKind::KeyDown) {
+            keyboardInUse_ = true;
+            if (!bindings_.Binds(event.Key)) unboundPresses_.push_back(event.Key);
+        }
         bindings_.Apply(event, InputRegistry::Current());
         break;
     }

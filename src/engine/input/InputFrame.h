@@ -12,6 +12,7 @@
 #include "engine/platform/EventQueue.h"
 
 #include <string>
+#include <vector>
 
 namespace Engine {
 
@@ -43,6 +44,9 @@ public:
     /// Whether the player is on a keyboard: set by the last key pressed, cleared by the next touch. The mouse
     /// changes nothing, since it goes with either.
     bool KeyboardInUse() const { return keyboardInUse_; }
+    /// The keys pressed this frame that no named input reads: the interface may give them to the control
+    /// that shows them.
+    const std::vector<std::string>& UnboundKeyPresses() const { return unboundPresses_; }
 
 private:
     void Apply(const PlatformEvent& event);
@@ -51,6 +55,7 @@ private:
     EventPump* pump_;
     Engine::Bindings bindings_;
     std::string typed_;
+    std::vector<std::string> unboundPresses_;
     bool keyboardInUse_ = false;
     World* world_ = nullptr;
     int beginHook_ = 0, closeHook_ = 0, fixedHook_ = 0;

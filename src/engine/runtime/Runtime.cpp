@@ -109,6 +109,7 @@ bool Runtime::Boot(const RuntimeOptions& options, std::string& error) {
     world_->AddPhaseHook(Phase::BeginFrame, 0, [this] {
         Ui::SetKeyboardInUse(input_->KeyboardInUse());
         FeedInterface();
+        for (const std::string& key : input_->UnboundKeyPresses()) Ui::PressKey(key);
     });
 
     if (!options.FirstScene.empty()) SceneLoading::Load(options.FirstScene, LoadMode::Single);

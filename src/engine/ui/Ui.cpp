@@ -1,6 +1,7 @@
 #include "engine/ui/Ui.h"
 
 #include "engine/assets/Templates.h"
+#include "engine/platform/KeyNames.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Screen.h"
 #include "engine/render/canvas/CanvasRenderer.h"
@@ -164,12 +165,28 @@ std::optional<Vec2> FindControl(std::string_view name) {
     return std::nullopt;
 }
 
+namespace {
+/// A key cap's short label ("Esc", "Enter") names the same key as the device's name for it ("Escape").
+bool LabelNames(std::string_view label, std::string_view key) {
+    if (label == key) return true;
+    static const std::pair<std::string_view, std::string_view> shortNames[] = {
+        {"Enter", "Return"},     {"Enter", "Keypad Enter"}, {"Esc", "Escape"},
+        {"Shift", "Left Shift"}, {"Ctrl", "Left Ctrl"},     {"Alt", "Left Alt"}};
+    for (const auto& [shortName, name] : shortNames)
+        if (label == shortName && key == name) return true;
+    std::optional<std::string> canonical = CanonicalKeyName(label);
+    return canonical && *canonical == key;
+}
+} // namespace
+
 bool PressKey(std::string_view key) {
     Run& run = Run::Current();
     for (auto canvas = run.Canvases.rbegin(); canvas != run.Canvases.rend(); ++canvas)
         for (const HitEntry& hit : (*canvas)->Hits()) {
             auto* control = dynamic_cast<Selectable*>(hit.Target.Get());
-            if (!control || !hit.Interactable || !control->Interactable || control->Key != key) continue;
+            if (!control || !hit.Interactable || !control->Interactable || control->Key.empty() ||
+                !LabelNames(control->Key, key))
+                continue;
             if (PressTarget(hit.Visible.Center()) != &control->Owner()) continue;
             control->Activate();
             return true;

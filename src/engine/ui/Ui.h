@@ -41,7 +41,8 @@ void ObjectsAt(Vec2 position, std::vector<SceneObject*>& out);
 float PixelsPerUnit(const SceneObject& object);
 /// The screen position of a visible control of that name that nothing covers, for play-tests.
 std::optional<Vec2> FindControl(std::string_view name);
-/// Works the visible, uncovered control whose key is `key` ("Esc"), as its key does; false when none has it.
+/// Works the visible, uncovered control whose key cap names `key` ("Esc", or the device's "Escape"), as its
+/// key does; false when none has it. The run hands it every key that no named input reads.
 bool PressKey(std::string_view key);
 /// Shows a screen: a template under templates/screens/ whose root holds its canvas.
 SceneObject* OpenScreen(std::string_view name);

@@ -92,10 +92,16 @@ TEST_F(ControlTest, AKeyWorksTheUncoveredControlThatShowsIt) {
     hidden.Clicked.Add([&] { ++hiddens; });
     Frames();
     EXPECT_TRUE(Ui::PressKey("Esc"));
+    EXPECT_TRUE(Ui::PressKey("Escape")) << "the device's name for the key on the cap";
     EXPECT_FALSE(Ui::PressKey("E"));
     EXPECT_FALSE(Ui::PressKey("F"));
-    EXPECT_EQ(backs, 1);
+    EXPECT_EQ(backs, 2);
     EXPECT_EQ(hiddens, 0);
+    back.Key = "Enter";
+    EXPECT_TRUE(Ui::PressKey("Return"));
+    EXPECT_TRUE(Ui::PressKey("Keypad Enter"));
+    EXPECT_FALSE(Ui::PressKey("Escape"));
+    EXPECT_EQ(backs, 4);
 }
 
 TEST_F(ControlTest, ExclusiveTogglesKeepExactlyOneOn) {
