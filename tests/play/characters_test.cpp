@@ -1,9 +1,12 @@
 // People in the running world: pedestrians walk the pavements, a hit sends the victim and the cowards who
 // saw it running, the police take a civilian's side and remember it, a knocked-down body falls as a ragdoll
-// and stands up again where it lay, and a killed one stays as a single corpse.
+// and stands up again where it lay, and a killed one stays as a single corpse. Every faction keeps to its
+// district, a pooled character comes back with nothing of its last life, and the three bosses fight in their
+// arenas: each can kill the hero and each can be beaten.
 
 #include "WorldPlaytest.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
@@ -12,11 +15,16 @@
 #include "engine/scene/World.h"
 #include "game/combat/EntityManager.h"
 #include "game/combat/FactionsManager.h"
+#include "game/combat/bosses/BossFightStarter.h"
+#include "game/combat/bosses/BossManager.h"
+#include "game/combat/bosses/StateController.h"
 #include "game/combat/npc/SmartHumanoidController.h"
 #include "game/combat/npc/StatusNPC.h"
 #include "game/combat/npc/Walkers.h"
 #include "game/combat/ragdoll/RagdollStatus.h"
 #include "game/combat/ragdoll/RagdollWakeUper.h"
+#include "game/framework/pools/PoolManager.h"
+#include "game/framework/stash/ObjectRespawner.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerManager.h"
 #include "game/player/controller/AnimationController.h"
@@ -184,5 +192,147 @@ TEST_F(NpcPlaytest, AHitGangsterFightsBackWithHisFists) {
     EXPECT_LT(Math::Distance(gangster->GetTransform().Position(), player->GetTransform().Position()), 3.0f);
     Screenshot("npc-gangster-fights");
 }
+
+TEST_F(NpcPlaytest, EveryFactionWalksItsOwnDistrict) {
+    StartInWorld();
+    Seconds(3);
+    struct Home {
+        Faction faction;
+        Vec3 near; ///< a street of the district where they keep
+        float radius;
+    };
+    const Home homes[] = {
+        {Faction::Civilian, {-20, 0, 40}, 400},   {Faction::Police, {-10, 0, 40}, 400},
+        {Faction::Gang, {13, 0, 50}, 15},         {Faction::Mafia, {225, 0, -24}, 15},
+        {Faction::Yakuza, {12, 0, -200}, 15},     {Faction::Rednecks, {28, 0, 198}, 15},
+        {Faction::Military, {-234, 0, -141}, 15}, {Faction::Transformer, {-301, 0, -142}, 15},
+    };
+    for (const Home& home : homes) {
+        int here = 0;
+        for (HumanoidStatusNPC* person : People(home.faction)) {
+            Vec3 at = person->GetTransform().Position();
+            EXPECT_GT(at.y, -0.5f) << "on the ground, faction " << int(home.faction);
+            if (Math::Distance(Vec3(at.x, 0, at.z), home.near) < home.radius) ++here;
+        }
+        EXPECT_GT(here, 0) << "faction " << int(home.faction) << " keeps to its district";
+    }
+}
+
+TEST_F(NpcPlaytest, APooledCharacterComesBackWithNothingOfItsLastLife) {
+    StartInWorld();
+    enum class Death { Standing, Lying, Frozen };
+    for (Death death : {Death::Standing, Death::Lying, Death::Frozen}) {
+        SCOPED_TRACE(int(death));
+        HumanoidStatusNPC* gangster = People(Faction::Gang).front();
+        SceneObject* prefab = nullptr;
+        for (auto* respawner : World::Current().FindAll<Game::ObjectRespawner>())
+            if (respawner->ControlledObject() == &gangster->Owner()) prefab = respawner->ObjectPrefab.Get();
+        ASSERT_NE(prefab, nullptr);
+        FaceFrom(*gangster, 4);
+        Punch(*gangster, 10);
+        SmartHumanoidController* fighter = Smart(*gangster);
+        ASSERT_NE(fighter, nullptr);
+        ASSERT_TRUE(fighter->HasPersonalTarget(*player));
+        if (death == Death::Lying) gangster->ReplaceOnRagdoll(true, Vec3(0, 5, 0));
+        if (death == Death::Frozen) gangster->ReplaceOnFrozen(true, nullptr, 3);
+        Frames(2);
+        gangster->Die(player.Get());
+        Frames(2);
+        ASSERT_FALSE(gangster->Owner().ActiveInHierarchy()) << "back in its pool";
+        EXPECT_FALSE(fighter->HasPersonalTarget(*player)) << "the pooled fighter forgot the hero";
+        EXPECT_FALSE(fighter->IsFCKingManiac);
+        Vec3 elsewhere = player->GetTransform().Position() + Vec3(6, 0.5f, 6);
+        SceneObject& again = Game::PoolManager::Instance().GetFromPool(*prefab, elsewhere, Math::Identity);
+        ASSERT_EQ(&again, &gangster->Owner()) << "the pool hands out the same character";
+        Frames(5);
+        EXPECT_FALSE(gangster->IsDead());
+        EXPECT_FLOAT_EQ(gangster->Health.Current, gangster->Health.Max);
+        EXPECT_EQ(gangster->CurrentRagdoll(), nullptr);
+        EXPECT_EQ(gangster->CurrentWakeUper(), nullptr);
+        SmartHumanoidController* now = Smart(*gangster);
+        EXPECT_TRUE(!now || !now->HasPersonalTarget(*player)) << "no grudge from the last life";
+        Seconds(2);
+        EXPECT_LT(Math::Distance(gangster->GetTransform().Position(), elsewhere), 3.0f)
+            << "it stands where it came back";
+        EXPECT_TRUE(gangster->Owner().ActiveInHierarchy()) << "and lives on";
+    }
+}
+
+/// The three bosses, in their arenas.
+struct BossCase {
+    const char* arena;
+    const char* picture;
+};
+const BossCase Bosses[] = {
+    {"BossFightHarbour", "boss-harbour"}, {"BossFightOldTown", "boss-oldtown"}, {"BossFightDepot", "boss-depot"}};
+
+class BossPlaytest : public NpcPlaytest, public testing::WithParamInterface<BossCase> {
+protected:
+    /// Puts the hero in the arena eight metres from the boss, facing it with the camera behind, and turns the
+    /// boss to the hero: stepping in starts the fight.
+    Game::BossManager& EnterArena() {
+        SceneObject* arena = World::Current().FindObject(GetParam().arena);
+        EXPECT_NE(arena, nullptr);
+        Game::BossManager* boss = arena->GetInChildren<Game::BossManager>();
+        EXPECT_NE(boss, nullptr);
+        Transform& body = boss->GetTransform();
+        Vec3 look = Camera::Main()->GetTransform().Forward();
+        look = Math::Normalize(Vec3(look.x, 0, look.z));
+        body.SetRotation(Math::LookRotation(-look));
+        Vec3 at = body.Position() - look * 8.0f + Vec3(0, 0.1f, 0);
+        player->GetTransform().SetPose(at, Math::LookRotation(look));
+        player->Get<RigidBody>()->SetVelocity(Vec3(0));
+        starter = arena->Get<Game::BossFightStarter>();
+        EXPECT_TRUE(RunUntil([&] { return starter->Started(); }, std::chrono::seconds(3))) << "stepping in starts it";
+        return *boss;
+    }
+    static int ShotsInFlight() {
+        World& world = World::Current();
+        return int(world.FindAll<Game::SmashShot>().size() + world.FindAll<Game::RocketShot>().size() +
+                   world.FindAll<Game::LaserRingShot>().size());
+    }
+    Game::BossFightStarter* starter = nullptr;
+};
+
+TEST_P(BossPlaytest, TheBossFightsBackAndTheHeroBeatsIt) {
+    StartInWorld();
+    Game::BossManager& boss = EnterArena();
+    Game::BossHitEntity& health = *boss.m_HitEntity;
+    EXPECT_FLOAT_EQ(boss.GetHpStatus(), 1);
+    ASSERT_TRUE(boss.m_StateController->aiActive);
+    player->Immortal = true; // this time the hero only deals blows
+    ASSERT_TRUE(RunUntil([&] { return ShotsInFlight() > 0; }, std::chrono::seconds(12))) << "the boss attacks";
+    Frames(8);
+    Screenshot(GetParam().picture);
+    const Vec3 heroAt = player->GetTransform().Position();
+    while (!health.IsDead()) {
+        health.OnHit(Game::DamageType::Bullet, player.Get(), 150, boss.GetTransform().Position() + Vec3(0, 1.2f, 0),
+                     Vec3(0, 0, 1), 0);
+        EXPECT_EQ(health.m_ChaserPosition, player->GetTransform().Position()) << "it knows who hit it";
+        Seconds(0.25);
+    }
+    EXPECT_LT(Math::Distance(player->GetTransform().Position(), heroAt), 30.0f);
+    auto* animation = boss.Get<Game::BossAnimationController>();
+    EXPECT_TRUE(animation->m_Die) << "its death is bound to the animator";
+    Seconds(1.5);
+    EXPECT_TRUE(boss.Get<Animator>()->GetCurrentStateInfo(0).IsName("Death"));
+    Seconds(1);
+    const int shots = ShotsInFlight();
+    Seconds(3);
+    EXPECT_LE(ShotsInFlight(), shots) << "a dead boss fires nothing more";
+    Screenshot(std::string(GetParam().picture) + "-beaten");
+}
+
+TEST_P(BossPlaytest, TheBossKillsAHeroWhoStandsStill) {
+    StartInWorld();
+    Game::BossManager& boss = EnterArena();
+    const float full = player->Health.Current;
+    ASSERT_TRUE(RunUntil([&] { return player->Health.Current < full; }, std::chrono::seconds(20))) << "a shot lands";
+    ASSERT_TRUE(RunUntil([&] { return player->IsDead(); }, std::chrono::seconds(40))) << "and the hero falls";
+    EXPECT_FALSE(boss.m_HitEntity->IsDead());
+}
+
+INSTANTIATE_TEST_SUITE_P(Arenas, BossPlaytest, testing::ValuesIn(Bosses),
+                         [](const auto& arena) { return std::string(arena.param.arena).substr(9); });
 
 } // namespace
