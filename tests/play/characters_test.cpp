@@ -7,6 +7,7 @@
 #include "WorldPlaytest.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/assets/Templates.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
@@ -26,6 +27,7 @@
 #include "game/framework/pools/PoolManager.h"
 #include "game/framework/stash/ObjectRespawner.h"
 #include "game/player/Player.h"
+#include "game/player/PlayerDieManager.h"
 #include "game/player/PlayerManager.h"
 #include "game/player/controller/AnimationController.h"
 #include "game/player/values/PlayerInfoManager.h"
@@ -195,39 +197,43 @@ TEST_F(NpcPlaytest, AHitGangsterFightsBackWithHisFists) {
 
 TEST_F(NpcPlaytest, EveryFactionWalksItsOwnDistrict) {
     StartInWorld();
-    Seconds(3);
     struct Home {
         Faction faction;
-        Vec3 near; ///< a street of the district where they keep
-        float radius;
+        Vec3 street; ///< a pavement of the district where they keep
     };
     const Home homes[] = {
-        {Faction::Civilian, {-20, 0, 40}, 400},   {Faction::Police, {-10, 0, 40}, 400},
-        {Faction::Gang, {13, 0, 50}, 15},         {Faction::Mafia, {225, 0, -24}, 15},
-        {Faction::Yakuza, {12, 0, -200}, 15},     {Faction::Rednecks, {28, 0, 198}, 15},
-        {Faction::Military, {-234, 0, -141}, 15}, {Faction::Transformer, {-301, 0, -142}, 15},
+        {Faction::Gang, {13, 0, 50}},         {Faction::Mafia, {225, 0, -24}},
+        {Faction::Yakuza, {12, 0, -200}},     {Faction::Rednecks, {28, 0, 198}},
+        {Faction::Military, {-234, 0, -141}}, {Faction::Transformer, {-301, 0, -142}},
+        {Faction::Police, {-257, 0, 82}},     {Faction::Civilian, {-298, 0, 16}},
     };
     for (const Home& home : homes) {
+        SCOPED_TRACE(int(home.faction));
+        // The district's people come out of the stash as the hero arrives.
+        player->GetTransform().SetPose(home.street + Vec3(6, 0.3f, 6), Math::Identity);
+        player->Get<RigidBody>()->SetVelocity(Vec3(0));
+        Seconds(2);
         int here = 0;
         for (HumanoidStatusNPC* person : People(home.faction)) {
             Vec3 at = person->GetTransform().Position();
-            EXPECT_GT(at.y, -0.5f) << "on the ground, faction " << int(home.faction);
-            if (Math::Distance(Vec3(at.x, 0, at.z), home.near) < home.radius) ++here;
+            if (Math::Distance(Vec3(at.x, 0, at.z), home.street) > 20) continue;
+            ++here;
+            EXPECT_GT(at.y, -0.5f) << "on the ground";
         }
-        EXPECT_GT(here, 0) << "faction " << int(home.faction) << " keeps to its district";
+        EXPECT_GT(here, 0) << "the faction keeps to its district";
     }
 }
 
 TEST_F(NpcPlaytest, APooledCharacterComesBackWithNothingOfItsLastLife) {
     StartInWorld();
+    HumanoidStatusNPC* gangster = People(Faction::Gang).front();
+    SceneObject* prefab = nullptr;
+    for (auto* respawner : World::Current().FindAll<Game::ObjectRespawner>())
+        if (respawner->ControlledObject() == &gangster->Owner()) prefab = respawner->ObjectPrefab.Get();
+    ASSERT_NE(prefab, nullptr);
     enum class Death { Standing, Lying, Frozen };
     for (Death death : {Death::Standing, Death::Lying, Death::Frozen}) {
         SCOPED_TRACE(int(death));
-        HumanoidStatusNPC* gangster = People(Faction::Gang).front();
-        SceneObject* prefab = nullptr;
-        for (auto* respawner : World::Current().FindAll<Game::ObjectRespawner>())
-            if (respawner->ControlledObject() == &gangster->Owner()) prefab = respawner->ObjectPrefab.Get();
-        ASSERT_NE(prefab, nullptr);
         FaceFrom(*gangster, 4);
         Punch(*gangster, 10);
         SmartHumanoidController* fighter = Smart(*gangster);
@@ -256,6 +262,47 @@ TEST_F(NpcPlaytest, APooledCharacterComesBackWithNothingOfItsLastLife) {
             << "it stands where it came back";
         EXPECT_TRUE(gangster->Owner().ActiveInHierarchy()) << "and lives on";
     }
+}
+
+TEST_F(NpcPlaytest, BossShotsHurtTheHeroByTheirOwnNumbers) {
+    StartInWorld();
+    Game::BossManager* boss = World::Current().FindObject("BossFightHarbour/Boss")->Get<Game::BossManager>();
+    ASSERT_NE(boss, nullptr);
+    player->Health.Setup(2000, 2000);
+    auto fire = [&](const char* shot, Vec3 offset) -> SceneObject& {
+        SceneObject& made =
+            Instantiate(*Templates::Get(shot), player->GetTransform().Position() + offset, Math::Identity);
+        made.Get<Game::ShotWeapon>()->Init(1, boss);
+        return made;
+    };
+    struct Slam {
+        float away, cost;
+    };
+    for (Slam slam : {Slam{4.5f, 100}, Slam{5.5f, 0}}) {
+        const float before = player->Health.Current;
+        fire("bosses/shots/SmashShot", Vec3(slam.away, 0, 0));
+        Frames(1);
+        EXPECT_FLOAT_EQ(before - player->Health.Current, slam.cost) << "a slam " << slam.away << " m away";
+    }
+    // A rocket from 15 m flies a second and lands on the hero who stands still.
+    float before = player->Health.Current;
+    Game::RocketShot& rocket = *fire("bosses/shots/RocketShot", Vec3(0, 1, 15)).Get<Game::RocketShot>();
+    Seconds(0.8);
+    EXPECT_TRUE(rocket.active);
+    EXPECT_FLOAT_EQ(player->Health.Current, before);
+    ASSERT_TRUE(RunUntil([&] { return !rocket.active; }, std::chrono::seconds(1)));
+    EXPECT_FLOAT_EQ(before - player->Health.Current, 300);
+    // A ring lets go five bolts, half a second apart, the first at once.
+    std::vector<double> released;
+    size_t seen = World::Current().FindAll<Game::RocketShot>().size();
+    fire("bosses/shots/LaserRingShot", Vec3(0, 2, 12));
+    for (int frame = 0; frame < 200; ++frame) {
+        size_t now = World::Current().FindAll<Game::RocketShot>().size();
+        for (; seen < now; ++seen) released.push_back(Time::LevelTime());
+        Frames(1);
+    }
+    ASSERT_EQ(released.size(), 5u);
+    for (size_t i = 1; i < released.size(); ++i) EXPECT_NEAR(released[i] - released[i - 1], 0.5, 0.04);
 }
 
 /// The three bosses, in their arenas.
@@ -326,10 +373,11 @@ TEST_P(BossPlaytest, TheBossFightsBackAndTheHeroBeatsIt) {
 TEST_P(BossPlaytest, TheBossKillsAHeroWhoStandsStill) {
     StartInWorld();
     Game::BossManager& boss = EnterArena();
-    const float full = player->Health.Current;
-    ASSERT_TRUE(RunUntil([&] { return player->Health.Current < full; }, std::chrono::seconds(20))) << "a shot lands";
-    ASSERT_TRUE(RunUntil([&] { return player->IsDead(); }, std::chrono::seconds(40))) << "and the hero falls";
+    int deaths = 0;
+    Game::Character::PlayerDieManager::Instance()->PlayerDiedEvent.Add(boss, [&](float) { ++deaths; });
+    ASSERT_TRUE(RunUntil([&] { return deaths > 0; }, std::chrono::seconds(30))) << "the hero falls to the boss";
     EXPECT_FALSE(boss.m_HitEntity->IsDead());
+    EXPECT_EQ(player->LastHitOwner.Get(), nullptr) << "boss shots name no attacker";
 }
 
 INSTANTIATE_TEST_SUITE_P(Arenas, BossPlaytest, testing::ValuesIn(Bosses),
