@@ -10,6 +10,9 @@
 #include "engine/assets/Templates.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshLibrary.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
@@ -261,6 +264,33 @@ TEST_F(NpcPlaytest, APooledCharacterComesBackWithNothingOfItsLastLife) {
         EXPECT_LT(Math::Distance(gangster->GetTransform().Position(), elsewhere), 3.0f)
             << "it stands where it came back";
         EXPECT_TRUE(gangster->Owner().ActiveInHierarchy()) << "and lives on";
+    }
+}
+
+TEST_F(NpcPlaytest, FlameLeavesABurntBodyAndFrostAFrozenOne) {
+    StartInWorld();
+    struct Kill {
+        Game::DamageType damage;
+        const char* material;
+    };
+    for (Kill kill : {Kill{Game::DamageType::Explosion, "fx/Charred"}, Kill{Game::DamageType::Energy, "fx/Frozen"}}) {
+        SCOPED_TRACE(kill.material);
+        HumanoidStatusNPC* victim = People(Faction::Civilian).front();
+        FaceFrom(*victim, 4);
+        victim->OnHit(kill.damage, player.Get(), 1000, victim->GetTransform().Position() + Vec3(0, 1, 0), Vec3(0), 0);
+        Frames(2);
+        ASSERT_FALSE(victim->Owner().ActiveInHierarchy());
+        std::shared_ptr<Material> look = MaterialLibrary::Get(kill.material);
+        int bodies = 0;
+        for (Game::Combat::RagdollMark* mark : World::Current().FindAll<Game::Combat::RagdollMark>()) {
+            SceneObject* corpse = &mark->Owner();
+            while (corpse->GetTransform().Parent()) corpse = &corpse->GetTransform().Parent()->Owner();
+            for (Renderer* renderer : corpse->GetAllInChildren<Renderer>())
+                if (!renderer->Materials.empty() && renderer->Materials.front() == look) ++bodies;
+        }
+        EXPECT_EQ(bodies, 1) << "one body of that look lies in the street";
+        Seconds(0.5);
+        Screenshot(std::string("npc-corpse-") + (kill.damage == Game::DamageType::Energy ? "frozen" : "burnt"));
     }
 }
 
