@@ -1,23 +1,36 @@
 // People in the running world: pedestrians walk the pavements, a hit sends the victim and the cowards who
 // saw it running, the police take a civilian's side and remember it, a knocked-down body falls as a ragdoll
-// and stands up again where it lay, and a killed one stays as a single corpse.
+// and stands up again where it lay, and a killed one stays as a single corpse. Every faction keeps to its
+// district, a pooled character comes back with nothing of its last life, and the three bosses fight in their
+// arenas: each can kill the hero and each can be beaten.
 
 #include "WorldPlaytest.h"
 
+#include "engine/animation/Animator.h"
+#include "engine/assets/Templates.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshLibrary.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "game/combat/EntityManager.h"
 #include "game/combat/FactionsManager.h"
+#include "game/combat/bosses/BossFightStarter.h"
+#include "game/combat/bosses/BossManager.h"
+#include "game/combat/bosses/StateController.h"
 #include "game/combat/npc/SmartHumanoidController.h"
 #include "game/combat/npc/StatusNPC.h"
 #include "game/combat/npc/Walkers.h"
 #include "game/combat/ragdoll/RagdollStatus.h"
 #include "game/combat/ragdoll/RagdollWakeUper.h"
+#include "game/framework/pools/PoolManager.h"
+#include "game/framework/stash/ObjectRespawner.h"
 #include "game/player/Player.h"
+#include "game/player/PlayerDieManager.h"
 #include "game/player/PlayerManager.h"
 #include "game/player/controller/AnimationController.h"
 #include "game/player/values/PlayerInfoManager.h"
@@ -184,5 +197,220 @@ TEST_F(NpcPlaytest, AHitGangsterFightsBackWithHisFists) {
     EXPECT_LT(Math::Distance(gangster->GetTransform().Position(), player->GetTransform().Position()), 3.0f);
     Screenshot("npc-gangster-fights");
 }
+
+TEST_F(NpcPlaytest, EveryFactionWalksItsOwnDistrict) {
+    StartInWorld();
+    struct Home {
+        Faction faction;
+        Vec3 street; ///< a pavement of the district where they keep
+    };
+    const Home homes[] = {
+        {Faction::Gang, {13, 0, 50}},         {Faction::Mafia, {225, 0, -24}},
+        {Faction::Yakuza, {12, 0, -200}},     {Faction::Rednecks, {28, 0, 198}},
+        {Faction::Military, {-234, 0, -141}}, {Faction::Transformer, {-301, 0, -142}},
+        {Faction::Police, {-257, 0, 82}},     {Faction::Civilian, {-298, 0, 16}},
+    };
+    for (const Home& home : homes) {
+        SCOPED_TRACE(int(home.faction));
+        // The district's people come out of the stash as the hero arrives.
+        player->GetTransform().SetPose(home.street + Vec3(6, 0.3f, 6), Math::Identity);
+        player->Get<RigidBody>()->SetVelocity(Vec3(0));
+        Seconds(2);
+        int here = 0;
+        for (HumanoidStatusNPC* person : People(home.faction)) {
+            Vec3 at = person->GetTransform().Position();
+            if (Math::Distance(Vec3(at.x, 0, at.z), home.street) > 20) continue;
+            ++here;
+            EXPECT_GT(at.y, -0.5f) << "on the ground";
+        }
+        EXPECT_GT(here, 0) << "the faction keeps to its district";
+    }
+}
+
+TEST_F(NpcPlaytest, APooledCharacterComesBackWithNothingOfItsLastLife) {
+    StartInWorld();
+    HumanoidStatusNPC* gangster = People(Faction::Gang).front();
+    SceneObject* prefab = nullptr;
+    for (auto* respawner : World::Current().FindAll<Game::ObjectRespawner>())
+        if (respawner->ControlledObject() == &gangster->Owner()) prefab = respawner->ObjectPrefab.Get();
+    ASSERT_NE(prefab, nullptr);
+    enum class Death { Standing, Lying, Frozen };
+    for (Death death : {Death::Standing, Death::Lying, Death::Frozen}) {
+        SCOPED_TRACE(int(death));
+        FaceFrom(*gangster, 4);
+        Punch(*gangster, 10);
+        SmartHumanoidController* fighter = Smart(*gangster);
+        ASSERT_NE(fighter, nullptr);
+        ASSERT_TRUE(fighter->HasPersonalTarget(*player));
+        if (death == Death::Lying) gangster->ReplaceOnRagdoll(true, Vec3(0, 5, 0));
+        if (death == Death::Frozen) gangster->ReplaceOnFrozen(true, nullptr, 3);
+        Frames(2);
+        gangster->Die(player.Get());
+        Frames(2);
+        ASSERT_FALSE(gangster->Owner().ActiveInHierarchy()) << "back in its pool";
+        EXPECT_FALSE(fighter->HasPersonalTarget(*player)) << "the pooled fighter forgot the hero";
+        EXPECT_FALSE(fighter->IsFCKingManiac);
+        Vec3 elsewhere = player->GetTransform().Position() + Vec3(6, 0.5f, 6);
+        SceneObject& again = Game::PoolManager::Instance().GetFromPool(*prefab, elsewhere, Math::Identity);
+        ASSERT_EQ(&again, &gangster->Owner()) << "the pool hands out the same character";
+        Frames(5);
+        EXPECT_FALSE(gangster->IsDead());
+        EXPECT_FLOAT_EQ(gangster->Health.Current, gangster->Health.Max);
+        EXPECT_EQ(gangster->CurrentRagdoll(), nullptr);
+        EXPECT_EQ(gangster->CurrentWakeUper(), nullptr);
+        SmartHumanoidController* now = Smart(*gangster);
+        EXPECT_TRUE(!now || !now->HasPersonalTarget(*player)) << "no grudge from the last life";
+        Seconds(2);
+        EXPECT_LT(Math::Distance(gangster->GetTransform().Position(), elsewhere), 3.0f)
+            << "it stands where it came back";
+        EXPECT_TRUE(gangster->Owner().ActiveInHierarchy()) << "and lives on";
+    }
+}
+
+TEST_F(NpcPlaytest, FlameLeavesABurntBodyAndFrostAFrozenOne) {
+    StartInWorld();
+    struct Kill {
+        Game::DamageType damage;
+        const char* material;
+    };
+    for (Kill kill : {Kill{Game::DamageType::Explosion, "fx/Charred"}, Kill{Game::DamageType::Energy, "fx/Frozen"}}) {
+        SCOPED_TRACE(kill.material);
+        HumanoidStatusNPC* victim = People(Faction::Civilian).front();
+        FaceFrom(*victim, 4);
+        victim->OnHit(kill.damage, player.Get(), 1000, victim->GetTransform().Position() + Vec3(0, 1, 0), Vec3(0), 0);
+        Frames(2);
+        ASSERT_FALSE(victim->Owner().ActiveInHierarchy());
+        std::shared_ptr<Material> look = MaterialLibrary::Get(kill.material);
+        int bodies = 0;
+        for (Game::Combat::RagdollMark* mark : World::Current().FindAll<Game::Combat::RagdollMark>()) {
+            SceneObject* corpse = &mark->Owner();
+            while (corpse->GetTransform().Parent()) corpse = &corpse->GetTransform().Parent()->Owner();
+            for (Renderer* renderer : corpse->GetAllInChildren<Renderer>())
+                if (!renderer->Materials.empty() && renderer->Materials.front() == look) ++bodies;
+        }
+        EXPECT_EQ(bodies, 1) << "one body of that look lies in the street";
+        Seconds(0.5);
+        Screenshot(std::string("npc-corpse-") + (kill.damage == Game::DamageType::Energy ? "frozen" : "burnt"));
+    }
+}
+
+TEST_F(NpcPlaytest, BossShotsHurtTheHeroByTheirOwnNumbers) {
+    StartInWorld();
+    Game::BossManager* boss = World::Current().FindObject("BossFightHarbour/Boss")->Get<Game::BossManager>();
+    ASSERT_NE(boss, nullptr);
+    player->Health.Setup(2000, 2000);
+    auto fire = [&](const char* shot, Vec3 offset) -> SceneObject& {
+        SceneObject& made =
+            Instantiate(*Templates::Get(shot), player->GetTransform().Position() + offset, Math::Identity);
+        made.Get<Game::ShotWeapon>()->Init(1, boss);
+        return made;
+    };
+    struct Slam {
+        float away, cost;
+    };
+    for (Slam slam : {Slam{4.5f, 100}, Slam{5.5f, 0}}) {
+        const float before = player->Health.Current;
+        fire("bosses/shots/SmashShot", Vec3(slam.away, 0, 0));
+        Frames(1);
+        EXPECT_FLOAT_EQ(before - player->Health.Current, slam.cost) << "a slam " << slam.away << " m away";
+    }
+    // A rocket from 15 m flies a second and lands on the hero who stands still.
+    float before = player->Health.Current;
+    Game::RocketShot& rocket = *fire("bosses/shots/RocketShot", Vec3(0, 1, 15)).Get<Game::RocketShot>();
+    Seconds(0.8);
+    EXPECT_TRUE(rocket.active);
+    EXPECT_FLOAT_EQ(player->Health.Current, before);
+    ASSERT_TRUE(RunUntil([&] { return !rocket.active; }, std::chrono::seconds(1)));
+    EXPECT_FLOAT_EQ(before - player->Health.Current, 300);
+    // A ring lets go five bolts, half a second apart, the first at once.
+    std::vector<double> released;
+    size_t seen = World::Current().FindAll<Game::RocketShot>().size();
+    fire("bosses/shots/LaserRingShot", Vec3(0, 2, 12));
+    for (int frame = 0; frame < 200; ++frame) {
+        size_t now = World::Current().FindAll<Game::RocketShot>().size();
+        for (; seen < now; ++seen) released.push_back(Time::LevelTime());
+        Frames(1);
+    }
+    ASSERT_EQ(released.size(), 5u);
+    for (size_t i = 1; i < released.size(); ++i) EXPECT_NEAR(released[i] - released[i - 1], 0.5, 0.04);
+}
+
+/// The three bosses, in their arenas.
+struct BossCase {
+    const char* arena;
+    const char* picture;
+};
+const BossCase Bosses[] = {
+    {"BossFightHarbour", "boss-harbour"}, {"BossFightOldTown", "boss-oldtown"}, {"BossFightDepot", "boss-depot"}};
+
+class BossPlaytest : public NpcPlaytest, public testing::WithParamInterface<BossCase> {
+protected:
+    /// Puts the hero in the arena eight metres from the boss, facing it with the camera behind, and turns the
+    /// boss to the hero: stepping in starts the fight.
+    Game::BossManager& EnterArena() {
+        SceneObject* arena = World::Current().FindObject(GetParam().arena);
+        EXPECT_NE(arena, nullptr);
+        Game::BossManager* boss = arena->GetInChildren<Game::BossManager>();
+        EXPECT_NE(boss, nullptr);
+        Transform& body = boss->GetTransform();
+        Vec3 look = Camera::Main()->GetTransform().Forward();
+        look = Math::Normalize(Vec3(look.x, 0, look.z));
+        body.SetRotation(Math::LookRotation(-look));
+        Vec3 at = body.Position() - look * 8.0f + Vec3(0, 0.1f, 0);
+        player->GetTransform().SetPose(at, Math::LookRotation(look));
+        player->Get<RigidBody>()->SetVelocity(Vec3(0));
+        starter = arena->Get<Game::BossFightStarter>();
+        EXPECT_TRUE(RunUntil([&] { return starter->Started(); }, std::chrono::seconds(3))) << "stepping in starts it";
+        return *boss;
+    }
+    static int ShotsInFlight() {
+        World& world = World::Current();
+        return int(world.FindAll<Game::SmashShot>().size() + world.FindAll<Game::RocketShot>().size() +
+                   world.FindAll<Game::LaserRingShot>().size());
+    }
+    Game::BossFightStarter* starter = nullptr;
+};
+
+TEST_P(BossPlaytest, TheBossFightsBackAndTheHeroBeatsIt) {
+    StartInWorld();
+    Game::BossManager& boss = EnterArena();
+    Game::BossHitEntity& health = *boss.m_HitEntity;
+    EXPECT_FLOAT_EQ(boss.GetHpStatus(), 1);
+    ASSERT_TRUE(boss.m_StateController->aiActive);
+    player->Immortal = true; // this time the hero only deals blows
+    ASSERT_TRUE(RunUntil([&] { return ShotsInFlight() > 0; }, std::chrono::seconds(12))) << "the boss attacks";
+    Frames(8);
+    Screenshot(GetParam().picture);
+    const Vec3 heroAt = player->GetTransform().Position();
+    while (!health.IsDead()) {
+        health.OnHit(Game::DamageType::Bullet, player.Get(), 150, boss.GetTransform().Position() + Vec3(0, 1.2f, 0),
+                     Vec3(0, 0, 1), 0);
+        EXPECT_EQ(health.m_ChaserPosition, player->GetTransform().Position()) << "it knows who hit it";
+        Seconds(0.25);
+    }
+    EXPECT_LT(Math::Distance(player->GetTransform().Position(), heroAt), 30.0f);
+    auto* animation = boss.Get<Game::BossAnimationController>();
+    EXPECT_TRUE(animation->m_Die) << "its death is bound to the animator";
+    Seconds(1.5);
+    EXPECT_TRUE(boss.Get<Animator>()->GetCurrentStateInfo(0).IsName("Death"));
+    Seconds(1);
+    const int shots = ShotsInFlight();
+    Seconds(3);
+    EXPECT_LE(ShotsInFlight(), shots) << "a dead boss fires nothing more";
+    Screenshot(std::string(GetParam().picture) + "-beaten");
+}
+
+TEST_P(BossPlaytest, TheBossKillsAHeroWhoStandsStill) {
+    StartInWorld();
+    Game::BossManager& boss = EnterArena();
+    int deaths = 0;
+    Game::Character::PlayerDieManager::Instance()->PlayerDiedEvent.Add(boss, [&](float) { ++deaths; });
+    ASSERT_TRUE(RunUntil([&] { return deaths > 0; }, std::chrono::seconds(30))) << "the hero falls to the boss";
+    EXPECT_FALSE(boss.m_HitEntity->IsDead());
+    EXPECT_EQ(player->LastHitOwner.Get(), nullptr) << "boss shots name no attacker";
+}
+
+INSTANTIATE_TEST_SUITE_P(Arenas, BossPlaytest, testing::ValuesIn(Bosses),
+                         [](const auto& arena) { return std::string(arena.param.arena).substr(9); });
 
 } // namespace

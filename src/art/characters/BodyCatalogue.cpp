@@ -12,6 +12,30 @@ namespace {
 constexpr int CiviliansInLineUp = 16, OthersInLineUp = 3;
 const Color WingWhite = Color::Hex(0xF4F1E8);
 
+/// The depot's boss: a hulking commander in scorched armour and a helmet, a red cape at his back, a tattooed
+/// sleeve. Nobody else in the city dresses like him, so he is drawn from his own look, not from a crowd.
+Look WarlordLook() {
+    Look look;
+    look.Build = Build::Hulking;
+    look.Height = 1.95f;
+    look.Skin = Color::Hex(0xA8754F);
+    look.Hair = HairStyle::Bald;
+    look.HairColor = Color::Hex(0x1E1612);
+    look.Top = Top::Armour;
+    look.TopColours = {Color::Hex(0x4A3A2A), Color::Hex(0xE0522C)};
+    look.Bottom = Bottom::Trousers;
+    look.BottomColor = Color::Hex(0x2E2A24);
+    look.Footwear = Footwear::Boots;
+    look.ShoeColor = Color::Hex(0x1A1714);
+    look.Headwear = Headwear::Helmet;
+    look.HeadwearColor = Color::Hex(0x2B2B2B);
+    look.Sunglasses = true;
+    look.Back = BackItem::Cape;
+    look.BackColor = Color::Hex(0xB8232E);
+    look.Tattoo = true;
+    return look;
+}
+
 std::optional<Faction> FactionCalled(std::string_view name) {
     if (name == "Soldier") return Faction::Military;
     if (name == "Robot") return Faction::Transformer;
@@ -31,6 +55,7 @@ std::optional<NamedBody> BodyNamed(std::string_view name) {
         hero.Look.BackColor = WingWhite;
         return hero;
     }
+    if (name == "Warlord") return NamedBody{WarlordLook(), false};
     size_t digits = name.find_first_of("0123456789");
     std::string_view kind = name.substr(0, digits);
     int number = 1;
@@ -54,7 +79,7 @@ std::vector<std::string> LineUpNames() {
         std::string kind = faction == Faction::Military ? "Soldier" : std::string(FactionName(faction));
         for (int i = 1; i <= OthersInLineUp; ++i) names.push_back(kind + std::to_string(i));
     }
-    for (const char* single : {"BossMafia", "Robot", "Mannequin"}) names.push_back(single);
+    for (const char* single : {"BossMafia", "Robot", "Warlord", "Mannequin"}) names.push_back(single);
     return names;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The people that the game places by name: "Hero" (teal jacket and orange scarf), "Hero/Wings" (the
 // wings that open in flight, on the hero's bones), a faction's name with a number ("Civilian7", "Police2",
-// "Military3"; the number picks the person), "Soldier" for "Military", "Robot" and "Mannequin". Bodies are
+// "Military3"; the number picks the person), "Soldier" for "Military", "Robot", "Warlord" and "Mannequin". Bodies are
 // built at the reference height; a model is scaled to its person's height, so that one gait fits everyone.
 
 #include "art/characters/Body.h"

@@ -1,0 +1,64 @@
+#include "game/combat/npc/DriverStatus.h"
+
+#include "engine/scene/SceneObject.h"
+#include "game/combat/FactionsManager.h"
+#include "game/combat/npc/BaseNPC.h"
+#include "game/combat/npc/StatusNPC.h"
+#include "game/framework/pools/PoolManager.h"
+#include "game/player/Player.h"
+#include "game/player/interactions/PlayerInteractionsManager.h"
+
+namespace Game {
+
+static const bool registered = Engine::Register<DriverStatus>();
+
+void DriverStatus::Describe(Engine::Fields& fields) {
+    HitEntity::Describe(fields);
+    fields.Add("IsPlayer", &DriverStatus::IsPlayer).Add("InArmoredVehicle", &DriverStatus::InArmoredVehicle);
+}
+
+void DriverStatus::Init(Engine::SceneObject& driverObject, bool vulnerable) {
+    Initialization(true, true);
+    InArmoredVehicle = !vulnerable;
+    Dead = false;
+    driver = &driverObject;
+    auto copyFrom = [this](const HitEntity& person) {
+        Health.Max = person.Health.Max;
+        Health.Current = person.Health.Current;
+        Defence = person.Defence;
+        Faction = person.Faction;
+    };
+    if (auto* hero = driverObject.Get<Character::Player>()) {
+        copyFrom(*hero);
+        playerScript = hero;
+        IsPlayer = true;
+    } else if (auto* person = driverObject.GetInChildren<BaseStatusNPC>(true)) {
+        copyFrom(*person);
+        playerScript.Reset();
+        IsPlayer = false;
+    }
+}
+
+void DriverStatus::OnHit(DamageType damageType, HitEntity* owner, float damage, Engine::Vec3 hitPos,
+                         Engine::Vec3 hitVector, float defenceReduction) {
+    bool robotHero = IsPlayer && playerScript && playerScript->IsTransformer;
+    if (InArmoredVehicle && damageType != DamageType::Instant && !robotHero) return;
+    if (owner && owner->Faction == Faction::Player && FactionsManager::Exists())
+        FactionsManager::Instance().PlayerAttackHuman(*this);
+    if (IsPlayer && playerScript) {
+        playerScript->OnHit(damageType, owner, damage, hitPos, hitVector, defenceReduction);
+        return;
+    }
+    HitEntity::OnHit(damageType, owner, damage, hitPos, hitVector, defenceReduction);
+}
+
+void DriverStatus::OnDie() {
+    if (Dead) return;
+    HitEntity::OnDie();
+    if (IsPlayer) {
+        if (auto* interactions = Character::PlayerInteractionsManager::Instance()) interactions->DieInCar();
+    }
+    if (PoolManager::Exists()) PoolManager::Instance().ReturnToPool(&Owner());
+}
+
+} // namespace Game
