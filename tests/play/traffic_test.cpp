@@ -4,6 +4,8 @@
 
 #include "WorldPlaytest.h"
 
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
 #include "game/combat/npc/BaseNPC.h"
 #include "game/framework/quality/QualityManager.h"
@@ -38,6 +40,7 @@ protected:
                     drivers.push_back(driver);
         return drivers;
     }
+    static float Speed(TrafficDriver& driver) { return Math::Length(driver.Vehicle()->MainRigidbody()->Velocity()); }
 };
 
 TEST_F(TrafficPlaytest, TrafficWaitsTenSecondsThenFillsTheStreetsFarFromTheCameraWithinTheCaps) {
@@ -91,6 +94,39 @@ TEST_F(TrafficPlaytest, TrafficWaitsTenSecondsThenFillsTheStreetsFarFromTheCamer
 
     // Every car cruises at its own share of its top speed.
     Screenshot("traffic_street");
+
+    // Cars wait at the red lights of the crossings.
+    std::vector<Game::TrafficLight*> lights;
+    for (SceneObject* root : player->Owner().GetScene()->Roots())
+        for (Game::TrafficLight* light : root->GetAllInChildren<Game::TrafficLight>()) lights.push_back(light);
+    ASSERT_GT(lights.size(), 10u);
+    auto stopBoxAhead = [&](TrafficDriver& driver) -> Game::TrafficLight* {
+        const Transform& car = driver.Vehicle()->GetTransform();
+        for (Game::TrafficLight* light : lights)
+            for (size_t k = 0; k < light->GetTransform().ChildCount(); ++k) {
+                const SceneObject& child = light->GetTransform().Child(k).Owner();
+                if (child.Name() != "StopBox" || !child.ActiveInHierarchy()) continue;
+                const Vec3 to = child.GetTransform().Position() - car.Position();
+                if (Math::Length(to) < 9 && Math::Dot(to, car.Forward()) > 0) return light;
+            }
+        return nullptr;
+    };
+    Game::TrafficLight* waitedAt = nullptr;
+    RunUntil(
+        [&] {
+            for (TrafficDriver* driver : Drivers())
+                if (Speed(*driver) < 0.3f && driver->RoadBlocked())
+                    if (Game::TrafficLight* light = stopBoxAhead(*driver)) waitedAt = light;
+            return waitedAt != nullptr;
+        },
+        std::chrono::seconds(40));
+    ASSERT_NE(waitedAt, nullptr) << "no car ever stood at a red light";
+    EXPECT_NE(waitedAt->CurrentColor(), Game::TrafficLightColor::Green);
+    // Stand at the crossing where the car waits.
+    player->GetTransform().SetPosition(waitedAt->GetTransform().Position() - waitedAt->GetTransform().Forward() * 6.0f +
+                                       Vec3(0, 0.5f, 0));
+    Seconds(1.5);
+    Screenshot("traffic_crossing");
     for (TrafficDriver* driver : Drivers()) {
         const float top = driver->Vehicle()->MaxSpeed;
         EXPECT_GE(driver->CruiseVel(), top * 0.2f - 0.01f);
