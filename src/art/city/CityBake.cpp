@@ -30,6 +30,8 @@ void WriteSector(BakeWriter& w, const SectorArt& s) {
         w.Int(int(p.Kind));
         w.Vector(p.Position);
         w.Float(p.Heading);
+        w.Float(p.Reach);
+        w.Int(p.RedFirst ? 1 : 0);
     }
     w.Count(s.Boxes.size());
     for (const BoxCollider& b : s.Boxes) {
@@ -61,6 +63,8 @@ bool ReadSector(BakeReader& r, SectorArt& s) {
         p.Kind = PropKind(r.Int());
         p.Position = r.Vector();
         p.Heading = r.Float();
+        p.Reach = r.Float();
+        p.RedFirst = r.Int() != 0;
     }
     s.Boxes.resize(r.Count());
     for (BoxCollider& b : s.Boxes) {

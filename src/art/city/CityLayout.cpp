@@ -281,12 +281,16 @@ void PlaceProps(CityLayout& layout) {
     }
     for (size_t n = 0; n < g.Nodes.size(); ++n) {
         if (g.Incident[n].size() < 3) continue;
+        Vec2 first{0};
         for (int e : g.Incident[n]) {
             const RoadEdge& edge = g.Edges[size_t(e)];
             Vec2 d = Unit2(g.Nodes[size_t(g.Other(edge, int(n)))] - g.Nodes[n]);
-            // On the right of the traffic arriving at the crossing along this street.
-            Vec2 p = g.Nodes[n] + d * (edge.HalfWidth + 2.0f) - LeftOf(d) * (edge.HalfWidth + 0.8f);
-            layout.Props.push_back({PropKind::TrafficLight, On(p), Heading(d)});
+            if (first == Vec2(0)) first = d;
+            // On the right of the traffic arriving at the crossing along this street; streets across the
+            // first one run the other half of the light cycle.
+            Vec2 p = g.Nodes[n] + d * (edge.HalfWidth + 2.0f) + LeftOf(d) * (edge.HalfWidth + 0.8f);
+            layout.Props.push_back({PropKind::TrafficLight, On(p), Heading(d), edge.HalfWidth + 0.8f,
+                                    std::abs(glm::dot(d, first)) > 0.7071f});
         }
     }
     // Palms along the promenades and lawns of leafy districts' open spaces.

@@ -58,6 +58,10 @@ struct StreetProp {
     PropKind Kind = PropKind::Lamp;
     Engine::Vec3 Position{0};
     float Heading = 0; ///< degrees, 0 faces north (+z)
+    // A traffic light's street: metres across to its centre line, and which end of the light cycle it
+    // starts from, opposite to the crossing street's.
+    float Reach = 0;
+    bool RedFirst = false;
 };
 
 struct Place {

@@ -1,5 +1,7 @@
 #include "art/city/CityModel.h"
 
+#include "engine/assets/Templates.h"
+
 #include "art/city/CityBake.h"
 #include "art/city/Geometry2D.h"
 #include "art/city/PropMeshes.h"
@@ -81,6 +83,21 @@ struct CityMaterials {
     }();
 };
 
+// The working light on a light pole: its lamps, and the stop box across the lanes that arrive at it.
+void PlaceTrafficLight(Engine::SceneObject& sector, const StreetProp& prop) {
+    Engine::SceneObject* light = Engine::Templates::Spawn(
+        prop.RedFirst ? "traffic/TrafficLightRedFirst" : "traffic/TrafficLight", &sector.GetTransform());
+    if (!light) return;
+    light->GetTransform().SetPose(prop.Position, Engine::Math::Euler(0, prop.Heading, 0));
+    for (size_t k = 0; k < light->GetTransform().ChildCount(); ++k) {
+        Engine::Transform* child = &light->GetTransform().Child(k);
+        if (child->Owner().Name() != "StopBox") continue;
+        const float inner = 1.0f, outer = std::max(inner + 1, prop.Reach - 0.3f);
+        child->SetLocalPosition({(inner + outer) / 2, 1, 2.5f});
+        child->SetLocalScale({outer - inner, 1, 1});
+    }
+}
+
 /// The prop templates by kind; a kind without one, or whose template cannot be built, is left out.
 using BreakableRoots = std::vector<const Engine::SceneObject*>;
 
@@ -144,6 +161,8 @@ void BuildSector(Engine::SceneObject& city, const SectorArt& art, const CityMate
             box.SetCenter({0, half.y, 0});
         }
     }
+    for (const StreetProp& prop : art.Props)
+        if (prop.Kind == PropKind::TrafficLight) PlaceTrafficLight(sector, prop);
 }
 
 void BuildWater(Engine::SceneObject& city, const std::vector<WaterBody>& bodies) {

@@ -2,12 +2,33 @@
 
 #include "art/city/CityDescription.h"
 #include "art/city/CityLayout.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/RunState.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Time.h"
+#include "game/combat/FactionsManager.h"
+#include "game/combat/npc/BaseNPC.h"
+#include "game/combat/npc/SmartHumanoidController.h"
+#include "game/combat/npc/StatusNPC.h"
+#include "game/combat/npc/Walkers.h"
 #include "game/framework/Registered.h"
+#include "game/framework/pools/PoolManager.h"
+#include "game/framework/quality/QualityManager.h"
 #include "game/framework/sectors/SectorManager.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerManager.h"
+#include "game/player/sensors/WaterSensor.h"
+#include "game/traffic/FastSpawnArea.h"
+#include "game/traffic/RoadMapPreprocessor.h"
+#include "game/traffic/TrafficDriver.h"
+#include "game/vehicles/DrivableVehicle.h"
+#include "game/vehicles/VehicleSpecific.h"
+#include "game/vehicles/VehicleStatus.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <memory>
 
@@ -18,50 +39,364 @@ static const bool registered = Engine::Register<TrafficManager>({.WakeOrder = -4
 namespace {
 constexpr const char* IslandDescription = "city/Island";
 
-Engine::Vec3 Unit(Engine::Vec3 v) { return Engine::Math::Normalize(v); }
+Engine::Vec3 Unit(Engine::Vec3 v) { return Engine::Math::LengthSquared(v) > 0 ? Engine::Math::Normalize(v) : v; }
 /// A quarter turn to the left seen from above.
 Engine::Vec3 LeftNormal(Engine::Vec3 v) { return {-v.z, 0, v.x}; }
 
-std::unique_ptr<RoadMap> SidewalksOfTheIsland() {
-    Art::City::CityDescription description;
-    if (!Art::City::CityDescription::Load(IslandDescription, description)) return nullptr;
-    const Art::City::NodeNetwork& walk = Art::City::BuildLayout(description).PedestrianNodes;
-    auto map = std::make_unique<RoadMap>();
-    for (const Art::City::NodeNetwork::Point& node : walk.Points) {
-        RoadMapPoint point{node.Position, {}, node.LineCount, node.SpeedLimit};
-        for (const Art::City::NodeNetwork::Link& link : node.Links)
-            point.links.push_back({link.Target, link.SpacerLineWidth});
-        map->Add(std::move(point));
+/// Bakes a map from one of the layout's networks the way an authored one is: the points become linked
+/// nodes, which are cured and prebuilt into the ordered point list.
+std::unique_ptr<RoadMap> Bake(const Art::City::NodeNetwork& network) {
+    std::vector<Node> nodes(network.Points.size());
+    std::vector<Node*> order;
+    for (size_t i = 0; i < network.Points.size(); ++i) {
+        const Art::City::NodeNetwork::Point& point = network.Points[i];
+        Node& node = nodes[i];
+        node.Position = point.Position;
+        node.LineCount = point.LineCount;
+        node.SpeedLimit =
+            point.SpeedLimit >= 3.4028235e38f || point.SpeedLimit <= 0 ? Engine::Math::Infinity : point.SpeedLimit;
+        for (const Art::City::NodeNetwork::Link& link : point.Links)
+            node.NodeLinks.push_back({&nodes[size_t(link.Target)], link.SpacerLineWidth});
+        order.push_back(&node);
     }
+    RoadMapPreprocessor::CureNodes(order);
+    RoadMapPreprocessor preprocessor;
+    auto map = std::make_unique<RoadMap>();
+    map->m_Details = preprocessor.PrebuildRoadPoints(&order);
     return map;
 }
 
-// The sidewalk map is the layout's walking network, made once a run.
+// The island's two maps, baked from its layout once a run.
 const bool provided = [] {
     Engine::Assets::AddProvider("roadmaps/", [](std::string_view name) -> Engine::Object* {
-        static Engine::RunStatic<std::unique_ptr<RoadMap>> sidewalks;
-        if (name != "Sidewalks") return nullptr;
-        if (!*sidewalks) *sidewalks = SidewalksOfTheIsland();
-        return sidewalks->get();
+        static Engine::RunStatic<std::unique_ptr<RoadMap>> sidewalks, vehicles;
+        if (name != "Sidewalks" && name != "Vehicles") return nullptr;
+        auto& slot = name == "Sidewalks" ? *sidewalks : *vehicles;
+        if (!slot) {
+            Art::City::CityDescription description;
+            if (!Art::City::CityDescription::Load(IslandDescription, description)) return nullptr;
+            const Art::City::CityLayout layout = Art::City::BuildLayout(description);
+            *sidewalks = Bake(layout.PedestrianNodes);
+            *vehicles = Bake(layout.VehicleNodes);
+        }
+        return slot.get();
     });
     return true;
 }();
+
+template <class T>
+void Erase(std::vector<Engine::Ref<T>>& list, const T* item) {
+    auto at = std::find_if(list.begin(), list.end(), [&](const Engine::Ref<T>& r) { return r.Get() == item; });
+    if (at != list.end()) list.erase(at);
+}
 } // namespace
 
 void TrafficManager::Describe(Engine::Fields& fields) {
-    fields.Add("SideWalkLineSize", &TrafficManager::SideWalkLineSize)
-        .Add("m_RoadMapPedestrian", &TrafficManager::m_RoadMapPedestrian);
+    fields.Add("CollisionDetectionLayes", &TrafficManager::CollisionDetectionLayes)
+        .Add("RoadLineSize", &TrafficManager::RoadLineSize)
+        .Add("OffsetFromCrossRoadPoint", &TrafficManager::OffsetFromCrossRoadPoint)
+        .Add("m_CitizenSpawnVehicles", &TrafficManager::m_CitizenSpawnVehicles)
+        .Add("m_CopsSpawnList", &TrafficManager::m_CopsSpawnList)
+        .Add("VehicleDriversWeight", &TrafficManager::VehicleDriversWeight)
+        .Add("MaxCountVehicles", &TrafficManager::MaxCountVehicles)
+        .Add("MaxCountPedestrians", &TrafficManager::MaxCountPedestrians)
+        .Add("SideWalkLineSize", &TrafficManager::SideWalkLineSize)
+        .Add("DebugShowLines", &TrafficManager::DebugShowLines)
+        .Add("m_RoadMapCars", &TrafficManager::m_RoadMapCars)
+        .Add("m_RoadMapPedestrian", &TrafficManager::m_RoadMapPedestrian)
+        .Add("CiviliansWeightPoints", &TrafficManager::CiviliansWeightPoints)
+        .Add("CopsSpawnCooldown", &TrafficManager::CopsSpawnCooldown)
+        .Add("CopsPerStar", &TrafficManager::CopsPerStar)
+        .Add("TransformerSpawnCooldown", &TrafficManager::TransformerSpawnCooldown)
+        .Add("TransformersMaxCountOnHighLevel", &TrafficManager::TransformersMaxCountOnHighLevel)
+        .Add("HeightTolerance", &TrafficManager::HeightTolerance);
 }
 
 TrafficManager* TrafficManager::Instance() { return Registered<TrafficManager>().Get(); }
 
 void TrafficManager::OnWake() {
     if (!Registered<TrafficManager>()) Registered<TrafficManager>() = this;
-    if (m_RoadMapPedestrian) AddPoints(sectorToSidewalkPoints, *m_RoadMapPedestrian);
+    // The people already standing in the city find their pavements at once; the traffic itself waits.
+    if (m_RoadMapPedestrian) {
+        AddPoints(sectorToSidewalkPoints, *m_RoadMapPedestrian);
+        sidewalksBucketed = true;
+    }
+    Invoke([this] { AwakeDeferred(); }, StartDelay);
 }
 
 void TrafficManager::OnDestroy() {
     if (Registered<TrafficManager>().Get() == this) Registered<TrafficManager>().Reset();
+}
+
+void TrafficManager::AwakeDeferred() {
+    if (!Registered<TrafficManager>()) Registered<TrafficManager>() = this;
+    if (m_RoadMapCars)
+        AddPoints(sectorToRoadPoints, *m_RoadMapCars);
+    else
+        Engine::Log::Error("Missing SerializedMapForVehicle");
+    if (!m_RoadMapPedestrian)
+        Engine::Log::Error("Missing SerializedMapForPedestrian");
+    else if (!sidewalksBucketed)
+        AddPoints(sectorToSidewalkPoints, *m_RoadMapPedestrian);
+    slowUpdateProc = SlowUpdateProc([this] { Tick(); }, TickPeriod);
+    civilianWeightObjects.clear();
+    if (CiviliansWeightPoints)
+        for (CivilianWeightObject* marker : CiviliansWeightPoints->GetAllInChildren<CivilianWeightObject>(true))
+            civilianWeightObjects.emplace_back(marker);
+    InitDistribution();
+    deffTransformerSpawnTime = TransformerSpawnCooldown;
+    TransformersMaxCountOnHighLevel = TransformersMaxCountOnHighLevel / 3 * 3;
+    MaxCountVehicles = QualityManager::CountVehicles();
+    MaxCountPedestrians = QualityManager::CountPedestrians();
+    awaked = true;
+}
+
+void TrafficManager::OnFixedStep() {
+    if (awaked) slowUpdateProc.ProceedOnFixedUpdate();
+}
+
+void TrafficManager::Tick() {
+    currentPedestrianCount = std::max(0, currentPedestrianCount);
+    if (MaxCountVehicles - currentVehicleCount > 0)
+        currentVehicleCount +=
+            SpawnTraffic(1, sectorToRoadPoints, m_RoadMapCars.Get(), [this](int p) { return SpawnVehicleAtPoint(p); });
+    if (MaxCountPedestrians - currentPedestrianCount > 0)
+        currentPedestrianCount += SpawnTraffic(1, sectorToSidewalkPoints, m_RoadMapPedestrian.Get(),
+                                               [this](int p) { return SpawnPedestrtianAtPoint(p); });
+    TransformerSpawnCooldown = FastSpawnArea::PlayerInArea() ? 1 : deffTransformerSpawnTime;
+}
+
+bool TrafficManager::TransformerTurnDue() const {
+    if (FastSpawnArea::PlayerInArea()) return true;
+    return deffTransformerSpawnTime >= 1 &&
+           float(Engine::Time::LevelTime()) - lastTransformerSpawnTime > TransformerSpawnCooldown;
+}
+
+int TrafficManager::SpawnTraffic(int count, const std::map<int, std::vector<int>>& buckets, const RoadMap* map,
+                                 const SpawnAtPoint& spawner) {
+    if (count <= 0 || !map || !SectorManager::Exists()) return 0;
+    SectorManager& sectors = SectorManager::Instance();
+    sectors.GetAllActiveSectorsNonAlloc(currentActiveSectors);
+    if (currentActiveSectors.empty()) return 0;
+    const Engine::Vec3 center = sectors.DynamicWorldCenter();
+    const float nearest = sectors.DynamicSectorSize();
+    Engine::Random& random = Engine::Random::Shared();
+    const int first = random.Range(0, int(currentActiveSectors.size()));
+    const bool copsDue = CheckCopsSpawn();
+    int done = 0;
+    for (size_t s = 0; s < currentActiveSectors.size(); ++s) {
+        auto bucket = buckets.find(currentActiveSectors[(size_t(first) + s) % currentActiveSectors.size()]);
+        if (bucket == buckets.end() || bucket->second.empty()) continue;
+        const std::vector<int>& points = bucket->second;
+        const int start = random.Range(0, int(points.size()));
+        for (size_t k = 0; k < points.size(); ++k) {
+            const int index = points[(size_t(start) + k) % points.size()];
+            const Engine::Vec3 at = (*map)[index].Point;
+            if (Engine::Math::Distance(at, center) <= nearest) continue;
+            if (copsDue && std::abs(at.y - center.y) >= HeightTolerance) continue;
+            if (spawner(index) && ++done >= count) return done;
+        }
+    }
+    return done;
+}
+
+bool TrafficManager::CheckCopsSpawn() {
+    if (!FactionsManager::Exists()) return false;
+    const float v = FactionsManager::Instance().GetPlayerRelationsValue(Faction::Police);
+    currStarsCount = int(std::abs(v) * 0.5f);
+    maxCopsVehicle = CopsPerStar * currStarsCount;
+    if (v > -2) return false;
+    return float(Engine::Time::LevelTime()) - lastCopsSpawnTime >= CopsSpawnCooldown &&
+           currentCopsVehicleCount < maxCopsVehicle && currentTransformersCount < TransformersCap;
+}
+
+bool TrafficManager::SpawnVehicleAtPoint(int index) {
+    if (!m_RoadMapCars || !PoolManager::Exists()) return false;
+    const RoadMap& map = *m_RoadMapCars;
+    const RoadMapPoint& point = map[index];
+    if (point.links.empty() || point.LineCount < 1) return false;
+    const int destination = BestDestinationPoint(map, index);
+
+    // Police and robot cars come with their own drivers; until a list is authored for them the street
+    // gets a civilian car.
+    Vehicle::DrivableVehicle* prefab = m_CitizenSpawnVehicles.m_VehicleList.GetRandomVehicle();
+    TrafficDriver* driverPrefab = m_CitizenSpawnVehicles.m_AutoPilotPrefab
+                                      ? m_CitizenSpawnVehicles.m_AutoPilotPrefab->Get<TrafficDriver>()
+                                      : nullptr;
+    if (!prefab || !driverPrefab) return false;
+
+    const float radius = prefab->VehicleSpecificPrefab ? prefab->VehicleSpecificPrefab->MaxLength : 3;
+    const int r = Engine::Random::Shared().Range(0, point.LineCount);
+    int lane = -1;
+    Engine::Vec3 start, end;
+    for (int k = 0; k < point.LineCount && lane < 0; ++k) {
+        const int candidate = (r + k) % point.LineCount + 1;
+        CalcTargetPoint(map, index, destination, candidate, start, end);
+        if (!Engine::Physics::CheckSphere(start, radius, CollisionDetectionLayes)) lane = candidate;
+    }
+    if (lane < 0) return false;
+
+    PoolManager& pool = PoolManager::Instance();
+    Engine::SceneObject& vehicleObject = pool.GetFromPool(prefab->Owner(), start, Engine::Math::Identity);
+    auto* vehicle = vehicleObject.Get<Vehicle::DrivableVehicle>();
+    if (!vehicle) {
+        pool.ReturnToPool(&vehicleObject);
+        return false;
+    }
+    vehicleObject.GetTransform().SetParent(&GetTransform());
+    vehicleObject.GetTransform().SetRotation(Engine::Math::Identity);
+    spawnedVehicle.emplace_back(vehicle);
+    Engine::Transform* seat = vehicle->VehiclePoints.TrafficDriverPosition.Get();
+    if (!seat) seat = &vehicleObject.GetTransform();
+
+    Engine::SceneObject& driverObject = pool.GetFromPool(driverPrefab->Owner(), seat->Position(), seat->Rotation());
+    auto* driver = driverObject.Get<TrafficDriver>();
+    Engine::Ref<TrafficDriver> driverRef(driver);
+    pool.AddBeforeReturnEvent(&driverObject, *this, [driverRef](Engine::SceneObject&) {
+        if (driverRef) driverRef->DeInit();
+    });
+
+    Engine::Ref<Vehicle::DrivableVehicle> vehicleRef(vehicle);
+    pool.AddBeforeReturnEvent(&vehicleObject, *this, [this, vehicleRef](Engine::SceneObject&) {
+        Erase(spawnedVehicle, vehicleRef.Get());
+        --currentVehicleCount;
+    });
+    driverObject.GetTransform().SetParent(&vehicleObject.GetTransform());
+    Engine::Ref<Engine::SceneObject> driverObjectRef(&driverObject);
+    pool.AddBeforeReturnEvent(&vehicleObject, *this, [vehicleRef, driverObjectRef](Engine::SceneObject& car) {
+        if (vehicleRef && !vehicleRef->CurrentDriver)
+            if (Vehicle::VehicleStatus* status = vehicleRef->GetVehicleStatus()) status->Faction = Faction::NoneFaction;
+        if (driverObjectRef && driverObjectRef->GetTransform().Parent() == &car.GetTransform() && PoolManager::Exists())
+            PoolManager::Instance().ReturnToPool(driverObjectRef.Get());
+    });
+    vehicleObject.GetTransform().SetRotation(Engine::Math::LookRotation(Unit(end - start), {0, 1, 0}));
+    if (driver) driver->Init(map, vehicle->MainRigidbody(), seat, index, destination, lane);
+    return true;
+}
+
+bool TrafficManager::SpawnPedestrtianAtPoint(int index) {
+    if (!m_RoadMapPedestrian || !PoolManager::Exists()) return false;
+    const RoadMap& map = *m_RoadMapPedestrian;
+    const RoadMapPoint& point = map[index];
+    if (point.links.empty() || point.LineCount < 1) return false;
+    const int destination = BestDestinationPoint(map, index);
+    const int r = Engine::Random::Shared().Range(0, point.LineCount);
+    int lane = -1;
+    Engine::Vec3 start, end;
+    for (int k = 0; k < point.LineCount && lane < 0; ++k) {
+        const int candidate = (r + k) % point.LineCount + 1;
+        CalcTargetSidewalkPoint(map, index, destination, candidate, start, end);
+        if (!Engine::Physics::CheckSphere(start, 2, CollisionDetectionLayes)) lane = candidate;
+    }
+    if (lane < 0) return false;
+    auto distribution = sectorToPedestrianDestribution.find(SectorManager::Instance().GetSector(point.Point));
+    if (distribution == sectorToPedestrianDestribution.end()) return false;
+    Engine::SceneObject* prefab = distribution->second.GetRandomPrefab();
+    if (!prefab || !prefab->Get<BaseNPC>()) return false;
+    PoolManager& pool = PoolManager::Instance();
+    Engine::SceneObject& object = pool.GetFromPool(*prefab, start, Engine::Math::Identity);
+    auto* npc = object.Get<BaseNPC>();
+    if (!npc) {
+        pool.ReturnToPool(&object);
+        return false;
+    }
+    Engine::Ref<BaseNPC> npcRef(npc);
+    spawnedNpcs.push_back(npcRef);
+    pool.AddBeforeReturnEvent(&object, *this, [this, npcRef](Engine::SceneObject&) {
+        Erase(spawnedNpcs, npcRef.Get());
+        FreePedestrianSlot();
+    });
+    if (npc->WaterSensor) npc->WaterSensor->Reset();
+    object.GetTransform().SetParent(&GetTransform());
+    object.GetTransform().SetRotation(Engine::Math::Identity);
+    const Faction faction = npc->StatusNpc ? npc->StatusNpc->Faction : Faction::Civilian;
+    Character::PlayerManager* players = Character::PlayerManager::Instance();
+    if (FactionsManager::Exists() && FactionsManager::Instance().GetPlayerRelations(faction) == Relations::Hostile) {
+        if (auto* smart =
+                dynamic_cast<SmartHumanoidController*>(npc->ChangeController(BaseNPC::NPCControllerType::Smart))) {
+            if (players && players->PlayerAsTarget()) smart->AddTarget(players->PlayerAsTarget(), false);
+            smart->InitBackToDummyLogic();
+        }
+    } else {
+        npc->QuietControllerType = BaseNPC::NPCControllerType::Pedestrian;
+        if (auto* walker = dynamic_cast<PedestrianHumanoidController*>(
+                npc->ChangeController(BaseNPC::NPCControllerType::Pedestrian)))
+            walker->InitPedestrianPath(*m_RoadMapPedestrian, index, destination, lane);
+    }
+    return true;
+}
+
+void TrafficManager::TakePedestrianSlot(BaseNPC* npc) {
+    ++currentPedestrianCount;
+    if (!npc || !PoolManager::Exists()) return;
+    Engine::Ref<BaseNPC> npcRef(npc);
+    spawnedNpcs.push_back(npcRef);
+    PoolManager::Instance().AddBeforeReturnEvent(
+        &npc->Owner(), *this, [this, npcRef](Engine::SceneObject&) { Erase(spawnedNpcs, npcRef.Get()); });
+}
+
+void TrafficManager::CalmDownCops() {
+    for (const Engine::Ref<BaseNPC>& npc : std::vector(spawnedNpcs))
+        if (npc && npc->StatusNpc && npc->StatusNpc->Faction == Faction::Police)
+            npc->ChangeController(npc->QuietControllerType);
+    // Each return changes the list, so walk a copy; the car the player has taken stays his.
+    Character::PlayerManager* players = Character::PlayerManager::Instance();
+    for (const Engine::Ref<Vehicle::DrivableVehicle>& vehicle : std::vector(spawnedVehicle)) {
+        if (!vehicle || vehicle->GetInChildren<TrafficDriver>(true)) continue;
+        if (players && players->Player && players->Player->GetTransform().IsChildOf(vehicle->GetTransform())) continue;
+        if (PoolManager::Exists()) PoolManager::Instance().ReturnToPool(&vehicle->Owner());
+    }
+}
+
+void TrafficManager::ResetTransformersSpawnTime() { lastTransformerSpawnTime = float(Engine::Time::LevelTime()); }
+
+void TrafficManager::TrafficVehicleOutOfRange(Vehicle::DrivableVehicle& vehicle, TrafficDriver&) {
+    if (PoolManager::Exists()) PoolManager::Instance().ReturnToPool(&vehicle.Owner());
+}
+
+void TrafficManager::InitDistribution() {
+    if (!SectorManager::Exists()) return;
+    SectorManager& sectors = SectorManager::Instance();
+    sectorToPedestrianDestribution.clear();
+    std::vector<int> markerSectors;
+    for (const Engine::Ref<CivilianWeightObject>& marker : civilianWeightObjects) {
+        if (!marker) continue;
+        const int s = sectors.GetSector(marker->GetTransform().Position());
+        markerSectors.push_back(s);
+        for (const Chance& chance : marker->Distribution.Chances) {
+            if (!chance.Prefab || !chance.Prefab->Get<BaseNPC>()) {
+                Engine::Log::Error("Weight object '{}' contains not suitable prefab = {}", marker->Owner().Name(),
+                                   chance.Prefab ? chance.Prefab->Name() : std::string("null"));
+                continue;
+            }
+            if (PoolManager::Exists()) PoolManager::Instance().InitPoolingPrefab(*chance.Prefab, 2);
+        }
+        for (int s2 : sectors.GetAroundSectors(s)) {
+            if (!sectorToSidewalkPoints.contains(s2)) continue;
+            auto existing = sectorToPedestrianDestribution.find(s2);
+            if (existing != sectorToPedestrianDestribution.end())
+                existing->second = PrefabDistribution::AverageDistribution({&existing->second, &marker->Distribution});
+            else
+                sectorToPedestrianDestribution[s2] = marker->Distribution;
+        }
+    }
+    if (markerSectors.empty()) return;
+    for (const auto& [k, points] : sectorToSidewalkPoints) {
+        if (k < 0 || sectorToPedestrianDestribution.contains(k)) continue;
+        std::vector<float> distances;
+        for (int s : markerSectors) distances.push_back(std::max(0.001f, sectors.DistanceInSectors(k, s)));
+        float limit = std::numeric_limits<float>::infinity();
+        if (distances.size() > 2) {
+            std::vector<float> sorted = distances;
+            std::sort(sorted.begin(), sorted.end());
+            limit = sorted[2];
+        }
+        std::vector<std::pair<const PrefabDistribution*, float>> near;
+        for (size_t m = 0; m < civilianWeightObjects.size() && m < distances.size(); ++m)
+            if (distances[m] <= limit) near.push_back({&civilianWeightObjects[m]->Distribution, distances[m]});
+        sectorToPedestrianDestribution[k] = PrefabDistribution::AverageDistanceDistribution(near);
+        if (DebugShowLines) Engine::Log::Info("Sector #{}\n{}", k, sectorToPedestrianDestribution[k].GetStatusForLog());
+    }
 }
 
 void TrafficManager::AddPoints(std::map<int, std::vector<int>>& buckets, const RoadMap& map) {
@@ -85,18 +420,28 @@ int TrafficManager::FindClosestPedestrianPoint(Engine::Vec3 position) const {
     return best;
 }
 
-int TrafficManager::FindClosestPedestrianPointFullSearch(Engine::Vec3 position) const {
-    if (!m_RoadMapPedestrian) return -1;
+namespace {
+int ClosestOf(const RoadMap* map, Engine::Vec3 position) {
+    if (!map) return -1;
     int best = -1;
     float bestDistance = std::numeric_limits<float>::max();
-    for (int i = 0; i < m_RoadMapPedestrian->Count(); ++i) {
-        float distance = Engine::Math::LengthSquared((*m_RoadMapPedestrian)[i].Point - position);
+    for (int i = 0; i < map->Count(); ++i) {
+        float distance = Engine::Math::LengthSquared((*map)[i].Point - position);
         if (distance < bestDistance) {
             bestDistance = distance;
             best = i;
         }
     }
     return best;
+}
+} // namespace
+
+int TrafficManager::FindClosestPedestrianPointFullSearch(Engine::Vec3 position) const {
+    return ClosestOf(m_RoadMapPedestrian.Get(), position);
+}
+
+int TrafficManager::FindClosestRoadPointFullSearch(Engine::Vec3 position) const {
+    return ClosestOf(m_RoadMapCars.Get(), position);
 }
 
 int TrafficManager::BestDestinationPoint(const RoadMap& map, int point) {
@@ -150,21 +495,32 @@ float TrafficManager::CalculateSpacerLineWidth(const RoadMap& map, int first, in
     return back ? back->SpacerLineWidth : 0;
 }
 
-void TrafficManager::CalcTargetSidewalkPoint(const RoadMap& map, int from, int to, int line, Engine::Vec3& start,
-                                             Engine::Vec3& end) const {
+void TrafficManager::LanePoints(const RoadMap& map, int from, int to, int line, float shift, float width,
+                                Engine::Vec3& start, Engine::Vec3& end) {
     const RoadMapPoint& f = map[from];
     const RoadMapPoint& t = map[to];
     const Engine::Vec3 dir = Unit(t.Point - f.Point);
-    const float lane = SideWalkLineSize;
-    const Engine::Vec3 a = CrossRoadShift(t, dir, lane);
-    const Engine::Vec3 b = CrossRoadShift(f, dir, lane);
+    const Engine::Vec3 a = CrossRoadShift(t, dir, shift);
+    const Engine::Vec3 b = CrossRoadShift(f, dir, shift);
     float r1 = 1, r2 = 1;
     const Engine::Vec3 n1 = LineNormal(map, to, from, r1);
     const Engine::Vec3 n2 = LineNormal(map, from, to, r2);
     const float c = CalculateSpacerLineWidth(map, from, to);
     const float k = float(line) - 0.5f;
-    start = f.Point + b + n2 * (c + lane * k * r2);
-    end = t.Point - a - n1 * (c + lane * k * r1);
+    start = f.Point + b + n2 * (c + width * k * r2);
+    end = t.Point - a - n1 * (c + width * k * r1);
+}
+
+void TrafficManager::CalcTargetPoint(const RoadMap& map, int from, int to, int line, Engine::Vec3& start,
+                                     Engine::Vec3& end) const {
+    LanePoints(map, from, to, line, RoadLineSize + OffsetFromCrossRoadPoint, RoadLineSize, start, end);
+    start.y += LinePointUpShift;
+    end.y += LinePointUpShift;
+}
+
+void TrafficManager::CalcTargetSidewalkPoint(const RoadMap& map, int from, int to, int line, Engine::Vec3& start,
+                                             Engine::Vec3& end) const {
+    LanePoints(map, from, to, line, SideWalkLineSize, SideWalkLineSize, start, end);
 }
 
 } // namespace Game

@@ -1,0 +1,106 @@
+#pragma once
+// The invisible driver of a civilian car. It pushes the car along the centre line of its lane with forces and
+// torques on the car's body, turns from link to link at random, keeps to the speed limits, brakes for whatever
+// stands in the box ahead of the car (cars, people, the stop boxes of red lights), honks when it is kept
+// waiting, and sends the car back when it has left the active sectors out of the camera's sight.
+
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Routine.h"
+#include "game/framework/SlowUpdateProc.h"
+
+#include <vector>
+
+namespace Engine {
+class AudioSource;
+class BoxCollider;
+class Collider;
+class PhysicsWheel;
+class RigidBody;
+class Transform;
+} // namespace Engine
+
+namespace Game {
+
+class RoadMap;
+namespace Vehicle {
+class DrivableVehicle;
+class SteeringWheels;
+} // namespace Vehicle
+
+class TrafficDriver : public Engine::Component {
+public:
+    static void Describe(Engine::Fields& fields);
+
+    static constexpr float StabilizationForce = 1000000, ReturnToLineSpeed = 3, LineFollowAccuracy = 0.1f,
+                           SpeedAccuracy = 0.1f, MinSpeedValue = 0.2f, StayTimeout = 0.3f,
+                           CollideTriggerSpeedCoef = 1.2f, MinTriggerSize = 2, KlaxonTimeoutMax = 15,
+                           KlaxonTimeoutMin = 3, SpeedLimitDistance = 30, SpeedLimit = 100, OnBrakeForceMultiplier = 3,
+                           OnBrakeForceRate = 3, AccelerationImitationRate = 0.4f, MinPitch = 0.35f, MaxPitch = 1.1f,
+                           CalculateStartSpeedTime = 1, NextPointDistance = 3;
+    static constexpr const char* PseudoObstaclesLayerName = "TrafficPseudoObstacles";
+    static inline int PseudoObstacleLayerNumber = -1;
+
+    Engine::Ref<Engine::RigidBody> RootBody;
+    Engine::Ref<Engine::Transform> InitialPoint;
+    Engine::Ref<Engine::AudioSource> EngineAudioSource;
+    bool IsControlled = true;
+    int pullForce = 300000, engineTorque = 10000, rotateForce = 10000;
+    float brakeTorque = 50;
+    int steerMaxAngle = 60;
+
+    void Init(const RoadMap& map, Engine::RigidBody* rb, Engine::Transform* initialPoint, int fromPoint, int toPoint,
+              int line);
+    void DeInit();
+    void DisableControll();
+    void DestroyVehicle();
+    /// Metres per second the driver aims at now.
+    float CalcCurrentCruiseVel() const;
+    void Klaxon();
+
+    // What a watcher of the street can ask.
+    int FromPoint() const { return fromPoint; }
+    int ToPoint() const { return toPoint; }
+    int Line() const { return line; }
+    float CruiseVel() const { return cruiseVel; } ///< km/h
+    bool RoadBlocked() const { return roadBlocked; }
+    Engine::Vec3 LaneStart() const { return startLine; }
+    Engine::Vec3 LaneEnd() const { return target; }
+    Vehicle::DrivableVehicle* Vehicle() const { return drivableVehicle.Get(); }
+
+private:
+    void OnWake() override;
+    void OnFixedStep() override;
+    void OnTriggerStay(Engine::Collider& other) override;
+    void Drive(float dt);
+    void SlowUpdate();
+    Engine::Routine CalculateStartSpeed(float budget);
+    bool Meets(const Engine::Collider& other) const;
+    void ReleaseWheels(float brake);
+
+    const RoadMap* m_Map = nullptr;
+    int fromPoint = -1, toPoint = -1;
+    Engine::Vec3 target{0}, startLine{0};
+    int line = 1;
+    float cruiseVel = 20; ///< km/h
+    Engine::Ref<Vehicle::DrivableVehicle> drivableVehicle;
+    std::vector<Engine::Ref<Engine::PhysicsWheel>> wheels;
+    Engine::Ref<Vehicle::SteeringWheels> steeringWheels;
+    float speed = 0;
+    float stayTimeout = 0;
+    SlowUpdateProc slowUpdateProc;
+    Engine::Ref<Engine::BoxCollider> trigger;
+    float klaxonTimeout = KlaxonTimeoutMin;
+    float initTime = 0;
+    Engine::Vec3 initPoint{0};
+    bool roadBlocked = false;
+    float accelerationImitation = 1;
+    float steer = 0;
+    Engine::Ref<Vehicle::DrivableVehicle> lastVehicle;
+    Engine::Ref<Engine::SceneObject> pseudoObsacleObject;
+    bool calculateStartSpeed = false;
+    float onBrakeForceMultiplier = OnBrakeForceMultiplier;
+    Engine::RoutineHandle startSpeedRoutine;
+};
+
+} // namespace Game

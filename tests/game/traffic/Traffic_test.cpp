@@ -1,0 +1,248 @@
+#include "support/TestSupport.h"
+
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Time.h"
+#include "game/traffic/RoadMapPreprocessor.h"
+#include "game/traffic/SpawnLists.h"
+#include "game/traffic/TrafficLight.h"
+#include "game/traffic/TrafficManager.h"
+
+#include <cmath>
+
+using namespace Engine;
+using namespace Game;
+
+namespace {
+
+/// Two nodes `length` apart along x, linked both ways, baked into a map.
+std::vector<RoadMapPoint> BakeLink(float length, float widthThere = 0, float widthBack = 0,
+                                   float speedA = Math::Infinity) {
+    Node a, b;
+    a.Position = {0, 0, 0};
+    b.Position = {length, 0, 0};
+    a.LineCount = 2;
+    a.SpeedLimit = speedA;
+    b.SpeedLimit = 8;
+    a.NodeLinks.push_back({&b, widthThere});
+    b.NodeLinks.push_back({&a, widthBack});
+    std::vector<Node*> nodes{&a, &b};
+    RoadMapPreprocessor::CureNodes(nodes);
+    RoadMapPreprocessor preprocessor;
+    return preprocessor.PrebuildRoadPoints(&nodes);
+}
+
+TEST(RoadMapBake, LongLinksAreSplitIntoEqualPiecesNoLongerThanFifty) {
+    struct Case {
+        float length;
+        std::vector<float> inserted; // x of the points made, in order
+    };
+    for (const Case& c :
+         std::vector<Case>{{50, {}}, {50.5f, {25.25f}}, {100, {33.333f, 66.667f}}, {150, {37.5f, 75, 112.5f}}}) {
+        SCOPED_TRACE(c.length);
+        std::vector<RoadMapPoint> map = BakeLink(c.length, 1, 3);
+        ASSERT_EQ(map.size(), 2 + c.inserted.size());
+        for (size_t k = 0; k < c.inserted.size(); ++k) {
+            const RoadMapPoint& m = map[2 + k];
+            EXPECT_NEAR(m.Point.x, c.inserted[k], 0.01f);
+            // First toward where the chain began, then toward the other end; every piece has the mean width.
+            ASSERT_EQ(m.links.size(), 2u);
+            EXPECT_EQ(m.links[0].index, k == 0 ? 0 : int(2 + k - 1));
+            EXPECT_EQ(m.links[1].index, k + 1 == c.inserted.size() ? 1 : int(2 + k + 1));
+            EXPECT_FLOAT_EQ(m.links[0].SpacerLineWidth, 2);
+            EXPECT_EQ(m.LineCount, 2) << "an inserted point has the lanes of the end it was built from";
+            EXPECT_EQ(m.SpeedLimit, 3.4028235e38f) << "an inserted point has no limit";
+        }
+        // Every link has a link back, and no link is longer than fifty.
+        for (int i = 0; i < int(map.size()); ++i)
+            for (const RoadMapLink& link : map[size_t(i)].links) {
+                EXPECT_LE(Math::Distance(map[size_t(i)].Point, map[size_t(link.index)].Point), 50.0f);
+                bool back = false;
+                for (const RoadMapLink& other : map[size_t(link.index)].links) back |= other.index == i;
+                EXPECT_TRUE(back);
+            }
+    }
+}
+
+TEST(RoadMapBake, NoLimitBecomesTheLargestFloatAndAuthoredLimitsStay) {
+    std::vector<RoadMapPoint> map = BakeLink(10);
+    EXPECT_EQ(map[0].SpeedLimit, 3.4028235e38f);
+    EXPECT_EQ(map[1].SpeedLimit, 8);
+}
+
+TEST(RoadMapBake, CuringMakesLinksTwoWayAndDropsBrokenOnesInOrder) {
+    Node a, b, c;
+    a.NodeLinks = {{&a, 5}, {&b, 2}, {nullptr, 1}, {&c, 4}};
+    std::vector<Node*> nodes{&a, &b, &c};
+    RoadMapPreprocessor::CureNodes(nodes);
+    ASSERT_EQ(a.NodeLinks.size(), 2u);
+    EXPECT_EQ(a.NodeLinks[0].Link, &b);
+    EXPECT_EQ(a.NodeLinks[1].Link, &c);
+    ASSERT_EQ(b.NodeLinks.size(), 1u);
+    EXPECT_EQ(b.NodeLinks[0].Link, &a);
+    EXPECT_FLOAT_EQ(b.NodeLinks[0].SpacerLineWidth, 2);
+    EXPECT_FLOAT_EQ(c.GetSpaceLineWidthToNode(&a), 4);
+    // A node nobody links to and that links nowhere gives no point.
+    Node lonely;
+    std::vector<Node*> withLonely{&a, &b, &c, &lonely};
+    RoadMapPreprocessor preprocessor;
+    EXPECT_EQ(preprocessor.PrebuildRoadPoints(&withLonely).size(), 3u);
+    EXPECT_TRUE(preprocessor.PrebuildRoadPoints(nullptr).empty());
+}
+
+TEST(RoadMapBake, FindLinkGivesTheLastAndTheWidthTheFirst) {
+    Node a, b;
+    a.NodeLinks = {{&b, 1}, {&b, 2}};
+    EXPECT_FLOAT_EQ(NodeHelper::FindLink(a.NodeLinks, &b)->SpacerLineWidth, 2);
+    EXPECT_FLOAT_EQ(a.GetSpaceLineWidthToNode(&b), 1);
+}
+
+TEST(Lanes, TwoLaneStraightRoadKeepsRightAndStopsShortOfTheCrossroad) {
+    // 0 — 1 — 2 along z, with a side road at 2, which makes it a crossroad.
+    RoadMap map;
+    map.Add({{0, 0, 0}, {{1, 1}}, 2});
+    map.Add({{0, 0, 40}, {{0, 1}, {2, 1}}, 2});
+    map.Add({{0, 0, 80}, {{1, 1}, {3, 0}, {4, 0}}, 2});
+    map.Add({{40, 0, 80}, {{2, 0}}, 1});
+    map.Add({{-40, 0, 80}, {{2, 0}}, 1});
+    World world;
+    SceneObject& object = SceneObject::Create("Traffic");
+    TrafficManager& traffic = object.Add<TrafficManager>();
+    Vec3 start, end;
+    traffic.CalcTargetPoint(map, 0, 1, 1, start, end);
+    EXPECT_NEAR(start.x, 2.5f, 1e-4f) << "lane 1 runs right of the line going north";
+    EXPECT_NEAR(start.y, 0.5f, 1e-4f);
+    traffic.CalcTargetPoint(map, 0, 1, 2, start, end);
+    EXPECT_NEAR(end.x, 5.5f, 1e-4f);
+    traffic.OffsetFromCrossRoadPoint = 0;
+    traffic.CalcTargetPoint(map, 1, 2, 1, start, end);
+    EXPECT_NEAR(start.z, 40, 1e-4f) << "a plain point starts the lane at itself";
+    EXPECT_NEAR(end.z, 80 - 6, 1e-4f) << "two lanes of three stop short of the crossroad";
+    traffic.CalcTargetPoint(map, 1, 0, 1, start, end);
+    EXPECT_NEAR(start.x, -2.5f, 1e-4f) << "and coming back it keeps to the other side";
+
+    // The next link: a dead end sends the traveller back, a plain point never does.
+    for (int trip = 0; trip < 20; ++trip) {
+        int from = 4, to = 2, line = 1;
+        TrafficManager::GetNextRoute(map, from, to, line);
+        EXPECT_NE(to, 4);
+        from = 2, to = 3;
+        TrafficManager::GetNextRoute(map, from, to, line);
+        EXPECT_EQ(to, 2);
+        from = 0, to = 1, line = 2;
+        TrafficManager::GetNextRoute(map, from, to, line);
+        EXPECT_EQ(to, 2);
+        EXPECT_EQ(line, 2);
+    }
+}
+
+TEST(SpawnWeights, NormalisingAndAveraging) {
+    World world;
+    SceneObject& a = SceneObject::Create("A");
+    SceneObject& b = SceneObject::Create("B");
+    PrefabDistribution d{{{&a, 1}, {&b, 3}}};
+    d.Normalize();
+    EXPECT_FLOAT_EQ(d.Chances[0].Percent, 25);
+    EXPECT_FLOAT_EQ(d.Chances[1].Percent, 75);
+    PrefabDistribution thirds{{{&a, 1}, {&b, 1}, {&a, 1}}};
+    EXPECT_FLOAT_EQ(thirds.Normalize().Chances[0].Percent, 33.33f);
+
+    PrefabDistribution half{{{&a, 50}, {&b, 50}}}, onlyA{{{&a, 100}}};
+    PrefabDistribution mean = PrefabDistribution::AverageDistribution({&half, &onlyA});
+    ASSERT_EQ(mean.Chances.size(), 2u);
+    EXPECT_FLOAT_EQ(mean.Chances[0].Percent, 75);
+    EXPECT_FLOAT_EQ(mean.Chances[1].Percent, 25);
+
+    PrefabDistribution x{{{&a, 100}}}, y{{{&b, 100}}};
+    PrefabDistribution near = PrefabDistribution::AverageDistanceDistribution({{&x, 2}, {&y, 4}});
+    EXPECT_NEAR(near.Chances[0].Percent, 66.67f, 0.01f);
+    EXPECT_NEAR(near.Chances[1].Percent, 33.33f, 0.01f);
+    EXPECT_EQ(x.Chances[0].Percent, 100) << "the inputs stay as they were";
+
+    // A share too small to count stays in the list but is never drawn.
+    PrefabDistribution tiny{{{&a, 99.95f}, {&b, 0.05f}}};
+    PrefabDistribution far = PrefabDistribution::AverageDistanceDistribution({{&tiny, 1}});
+    EXPECT_EQ(far.Chances[1].Percent, 0);
+    for (int draw = 0; draw < 200; ++draw) EXPECT_EQ(far.GetRandomPrefab(), &a);
+
+    CopsSpawnLists lists{{{}, {}, {}}};
+    EXPECT_EQ(lists.GetListByStar(0), &lists.m_Details[0]);
+    EXPECT_EQ(lists.GetListByStar(1), &lists.m_Details[0]);
+    EXPECT_EQ(lists.GetListByStar(7), &lists.m_Details[2]);
+}
+
+class TrafficLightTest : public Testing::WorldTest {
+protected:
+    TrafficLight& Light(bool redFirst) {
+        SceneObject& root = SceneObject::Create(redFirst ? "RedFirst" : "GreenFirst");
+        root.SetActive(false);
+        TrafficLight& light = root.Add<TrafficLight>();
+        light.RedFirst = redFirst;
+        for (auto [color, time] : {std::pair{TrafficLightColor::Red, 10.0f},
+                                   {TrafficLightColor::Yellow, 2.0f},
+                                   {TrafficLightColor::Green, 10.0f}}) {
+            SceneObject& lamp = SceneObject::Create("Lamp", &root.GetTransform());
+            light.LightAndObjects.push_back({color, time, {&lamp}});
+        }
+        return light;
+    }
+    static bool Lit(const TrafficLight& light, TrafficLightColor color) {
+        return light.LightAndObjects[size_t(color)].Objects[0]->ActiveSelf();
+    }
+};
+
+TEST_F(TrafficLightTest, CrossingRoadsAreNeverGreenTogetherHoweverLateTheirLightsComeOn) {
+    TrafficLight& one = Light(true);
+    TrafficLight& other = Light(false);
+    one.Owner().SetActive(true);
+    EXPECT_FLOAT_EQ(one.CycleTime(), 5 + 2 + 5);
+    Seconds(3.3f); // the second light comes on half-way through its green
+    other.Owner().SetActive(true);
+    int bothGreen = 0, changes = 0;
+    TrafficLightColor last = one.CurrentColor();
+    std::vector<TrafficLightColor> order{last};
+    for (int frame = 0; frame < 60 * 70; ++frame) {
+        Frames(1);
+        if (one.CurrentColor() == TrafficLightColor::Green && other.CurrentColor() == TrafficLightColor::Green)
+            ++bothGreen;
+        if (one.CurrentColor() != last) {
+            ++changes;
+            last = one.CurrentColor();
+            if (order.size() < 6) order.push_back(last);
+        }
+        // Exactly one lamp of a light is lit.
+        int lit = 0;
+        for (TrafficLightColor c : {TrafficLightColor::Red, TrafficLightColor::Yellow, TrafficLightColor::Green})
+            lit += Lit(other, c);
+        ASSERT_EQ(lit, 1);
+    }
+    EXPECT_EQ(bothGreen, 0);
+    EXPECT_GE(changes, 8);
+    using C = TrafficLightColor;
+    EXPECT_EQ(order, (std::vector<C>{C::Red, C::Yellow, C::Green, C::Yellow, C::Red, C::Yellow}));
+}
+
+TEST_F(TrafficLightTest, AnEndColourShowsItsHalfTimeAfterTheTurnEvenWhenTheLightCameOnLate) {
+    // The light comes on with 1 s of its green, the end of the walk up (11 s into an even pass of 12 s), left.
+    const auto redLeftOneSecond = [] {
+        const double t = Time::Now();
+        return int(std::floor(t / 12)) % 2 == 0 && std::fmod(t, 12.0) >= 11 && std::fmod(t, 12.0) < 11.02;
+    };
+    for (int frame = 0; frame < 60 * 30 && !redLeftOneSecond(); ++frame) Frames(1);
+    ASSERT_TRUE(redLeftOneSecond());
+    TrafficLight& light = Light(true);
+    light.Owner().SetActive(true);
+    ASSERT_EQ(light.CurrentColor(), TrafficLightColor::Green);
+    EXPECT_NEAR(light.CurrentSignalLength(), 1, 0.05f);
+    // After the turn the green stays for its own half time, no matter how little was left before it.
+    double turnedAt = -1;
+    for (int frame = 0; frame < 60 * 3 && turnedAt < 0; ++frame) {
+        Frames(1);
+        if (light.CurrentSignalLength() > 4) turnedAt = Time::Now();
+    }
+    ASSERT_GT(turnedAt, 0);
+    EXPECT_EQ(light.CurrentColor(), TrafficLightColor::Green);
+    EXPECT_FLOAT_EQ(light.CurrentSignalLength(), 5);
+    EXPECT_NEAR(turnedAt, std::round(turnedAt / 12) * 12, 0.05) << "the turn comes at the end of the pass";
+}
+
+} // namespace

@@ -1,0 +1,137 @@
+// The city's traffic in the running game: nothing moves for the first ten seconds, then cars and people
+// appear one at a time, far from the camera and within the density caps, and every car cruises at its own
+// share of its top speed.
+
+#include "WorldPlaytest.h"
+
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Time.h"
+#include "game/combat/npc/BaseNPC.h"
+#include "game/framework/quality/QualityManager.h"
+#include "game/framework/sectors/SectorManager.h"
+#include "game/traffic/TrafficDriver.h"
+#include "game/traffic/TrafficLight.h"
+#include "game/traffic/TrafficManager.h"
+#include "game/vehicles/DrivableVehicle.h"
+
+#include <algorithm>
+#include <set>
+
+using namespace Engine;
+using namespace Testing;
+using Game::TrafficDriver;
+using Game::TrafficManager;
+
+namespace {
+
+class TrafficPlaytest : public WorldPlaytest {
+protected:
+    TrafficManager& Traffic() {
+        TrafficManager* traffic = TrafficManager::Instance();
+        EXPECT_NE(traffic, nullptr);
+        return *traffic;
+    }
+    std::vector<TrafficDriver*> Drivers() {
+        std::vector<TrafficDriver*> drivers;
+        for (const auto& vehicle : Traffic().SpawnedVehicles())
+            if (vehicle)
+                if (auto* driver = vehicle->Owner().GetInChildren<TrafficDriver>(true); driver && driver->Vehicle())
+                    drivers.push_back(driver);
+        return drivers;
+    }
+    static float Speed(TrafficDriver& driver) { return Math::Length(driver.Vehicle()->MainRigidbody()->Velocity()); }
+};
+
+TEST_F(TrafficPlaytest, TrafficWaitsTenSecondsThenFillsTheStreetsFarFromTheCameraWithinTheCaps) {
+    StartInWorld({1280, 720}, 0.5);
+    TrafficManager& traffic = Traffic();
+    ASSERT_LT(Time::LevelTime(), 9.0);
+    ASSERT_TRUE(RunUntil([&] { return Time::LevelTime() > 9.5; }, std::chrono::seconds(15)));
+    EXPECT_FALSE(traffic.Awaked());
+    EXPECT_TRUE(traffic.SpawnedVehicles().empty());
+    EXPECT_TRUE(traffic.SpawnedNpcs().empty());
+
+    // Watch every new car and person as it appears: where it stands against the camera, and how many came
+    // in one half-second tick.
+    std::set<const Object*> seenCars, seenPeople;
+    float nearestCar = 1e9f, nearestPerson = 1e9f;
+    int mostCarsInATick = 0, mostPeopleInATick = 0, overCap = 0;
+    double tickStart = Time::LevelTime();
+    int carsThisTick = 0, peopleThisTick = 0;
+    Game::SectorManager& sectors = Game::SectorManager::Instance();
+    auto watch = [&] {
+        if (Time::LevelTime() - tickStart >= TrafficManager::TickPeriod) {
+            tickStart = Time::LevelTime();
+            carsThisTick = peopleThisTick = 0;
+        }
+        const Vec3 eye = sectors.DynamicWorldCenter();
+        for (const auto& car : traffic.SpawnedVehicles())
+            if (car && seenCars.insert(car.Get()).second) {
+                nearestCar = std::min(nearestCar, Math::Distance(car->GetTransform().Position(), eye));
+                mostCarsInATick = std::max(mostCarsInATick, ++carsThisTick);
+            }
+        for (const auto& npc : traffic.SpawnedNpcs())
+            if (npc && seenPeople.insert(npc.Get()).second) {
+                nearestPerson = std::min(nearestPerson, Math::Distance(npc->GetTransform().Position(), eye));
+                mostPeopleInATick = std::max(mostPeopleInATick, ++peopleThisTick);
+            }
+        if (int(traffic.SpawnedVehicles().size()) > traffic.MaxCountVehicles ||
+            int(traffic.SpawnedNpcs().size()) > traffic.MaxCountPedestrians)
+            ++overCap;
+        return false;
+    };
+    RunUntil(watch, std::chrono::seconds(25));
+    EXPECT_TRUE(traffic.Awaked());
+    EXPECT_GE(seenCars.size(), 3u) << "cars came";
+    EXPECT_GE(seenPeople.size(), 3u) << "people came";
+    EXPECT_EQ(overCap, 0);
+    EXPECT_LE(mostCarsInATick, 1);
+    EXPECT_LE(mostPeopleInATick, 1);
+    EXPECT_GT(nearestCar, 95.0f) << "a car appeared in front of the camera";
+    EXPECT_GT(nearestPerson, 95.0f) << "a person appeared in front of the camera";
+    EXPECT_EQ(traffic.MaxCountVehicles, Game::QualityManager::CountVehicles());
+
+    // Every car cruises at its own share of its top speed.
+    Screenshot("traffic_street");
+
+    // Cars wait at the red lights of the crossings.
+    std::vector<Game::TrafficLight*> lights;
+    for (SceneObject* root : player->Owner().GetScene()->Roots())
+        for (Game::TrafficLight* light : root->GetAllInChildren<Game::TrafficLight>()) lights.push_back(light);
+    ASSERT_GT(lights.size(), 10u);
+    auto stopBoxAhead = [&](TrafficDriver& driver) -> Game::TrafficLight* {
+        const Transform& car = driver.Vehicle()->GetTransform();
+        for (Game::TrafficLight* light : lights)
+            for (size_t k = 0; k < light->GetTransform().ChildCount(); ++k) {
+                const SceneObject& child = light->GetTransform().Child(k).Owner();
+                if (child.Name() != "StopBox" || !child.ActiveInHierarchy()) continue;
+                const Vec3 to = child.GetTransform().Position() - car.Position();
+                if (Math::Length(to) < 9 && Math::Dot(to, car.Forward()) > 0) return light;
+            }
+        return nullptr;
+    };
+    Game::TrafficLight* waitedAt = nullptr;
+    RunUntil(
+        [&] {
+            for (TrafficDriver* driver : Drivers())
+                if (Speed(*driver) < 0.3f && driver->RoadBlocked())
+                    if (Game::TrafficLight* light = stopBoxAhead(*driver)) waitedAt = light;
+            return waitedAt != nullptr;
+        },
+        std::chrono::seconds(40));
+    ASSERT_NE(waitedAt, nullptr) << "no car ever stood at a red light";
+    EXPECT_NE(waitedAt->CurrentColor(), Game::TrafficLightColor::Green);
+    // Stand at the crossing where the car waits.
+    player->GetTransform().SetPosition(waitedAt->GetTransform().Position() - waitedAt->GetTransform().Forward() * 6.0f +
+                                       Vec3(0, 0.5f, 0));
+    Seconds(1.5);
+    Screenshot("traffic_crossing");
+    for (TrafficDriver* driver : Drivers()) {
+        const float top = driver->Vehicle()->MaxSpeed;
+        EXPECT_GE(driver->CruiseVel(), top * 0.2f - 0.01f);
+        EXPECT_LE(driver->CruiseVel(), std::min(top * 0.39f, 100.0f) + 0.01f);
+    }
+}
+
+} // namespace
