@@ -97,9 +97,8 @@ TEST_F(VehiclesPlaytest, TheCarAcceleratesTurnsBrakesAndReversesByInput) {
     ASSERT_TRUE(RunUntil([&] { return controller->Speed() < 30; }, 3s));
     ReleaseKey("S");
     float heading = car->GetTransform().Euler().y;
-    PressKey("W");
-    HoldKey("D", 2);
-    ReleaseKey("W");
+    HoldKey("W", 0.5); // into the crossing, clear of the light on the corner
+    HoldKey("D", 2.6);
     float turned = Math::DeltaAngle(heading, car->GetTransform().Euler().y);
     std::printf("turned %.0f degrees, now %.0f km/h, up %.2f\n", turned, controller->Speed(),
                 car->GetTransform().Up().y);
