@@ -123,9 +123,7 @@ const WeaponCase Arsenal[] = {
     {"RPG", 18, 1.5},          {"MultiRocket", 18, 1.5},   {"Minigun", 14, 2},
 };
 
-// Off until the shots meet the crosshair again: since the aiming arm came, guns and launchers miss a dummy
-// standing on the crosshair's line (blades and fists still hit).
-TEST_F(WeaponsPlaytest, DISABLED_EveryWeaponOfTheCatalogueHurtsATargetItIsUsedOn) {
+TEST_F(WeaponsPlaytest, EveryWeaponOfTheCatalogueHurtsATargetItIsUsedOn) {
     Enter();
     for (const WeaponCase& use : Arsenal) {
         SCOPED_TRACE(use.Weapon);
@@ -241,8 +239,7 @@ TEST_F(WeaponsPlaytest, DroppedMoneyAndHealthTurnAndAreTakenOnceAndOnlyWhenNeede
     EXPECT_EQ(pickups.DropedPickups().size(), Game::PickUpManager::MaxPlacedPickups) << "the oldest make room";
 }
 
-// Off until the frost shot's arc is mended: it now flies over a target that stands 12 m down the crosshair.
-TEST_F(WeaponsPlaytest, DISABLED_TheSuperPowerBreathesFireThatBurnsOnAndAColdShotCostsOneCharge) {
+TEST_F(WeaponsPlaytest, TheSuperPowerBreathesFireThatBurnsOnAndAColdShotCostsOneCharge) {
     Enter();
     Game::PersonalWeapon& power = *controller->PersonalWeapon;
     Game::HitEntity& target = Dummy(10);
