@@ -206,6 +206,19 @@ TEST_F(WeaponsPlaytest, ARifleCountsItsRoundsReloadsAndKeepsTheReserveAcrossARes
 TEST_F(WeaponsPlaytest, DroppedMoneyAndHealthTurnAndAreTakenOnceAndOnlyWhenNeeded) {
     Enter();
     Game::PickUpManager& pickups = *Game::PickUpManager::Instance();
+    // The street's own money waits near the start, and taking it pays.
+    Game::MoneyPickup* street = nullptr;
+    for (Game::MoneyPickup* coin : Game().GetWorld().FindAll<Game::MoneyPickup>())
+        if (Engine::Math::Length(coin->GetTransform().Position() - hero->GetTransform().Position()) < 60) street = coin;
+    ASSERT_NE(street, nullptr) << "a money pick-up within 60 m of the start";
+    Vec3 spot = street->GetTransform().Position();
+    int purse = Game::Character::PlayerInfoManager::Money();
+    hero->GetTransform().SetPosition(spot);
+    Seconds(0.5);
+    EXPECT_GT(Game::Character::PlayerInfoManager::Money(), purse);
+    EXPECT_FALSE(street->Owner().ActiveSelf());
+    hero->GetTransform().SetPosition(spot - hero->GetTransform().Forward() * 40.0f);
+    Seconds(0.5);
     Vec3 ahead = hero->GetTransform().Position() + hero->GetTransform().Forward() * 3.0f;
     pickups.GenerateMoneyOnPoint(ahead);
     pickups.GenerateHealthPackOnPoint(ahead + Vec3(0, 0, 1.5f), Game::PickUpManager::HealthPackType::Medium);
