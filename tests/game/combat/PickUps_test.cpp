@@ -1,7 +1,12 @@
 #include "support/TemporaryProfile.h"
 #include "support/TestSupport.h"
 
+#include "art/city/CityDescription.h"
+#include "art/city/CityLayout.h"
+#include "engine/assets/Assets.h"
+#include "engine/assets/Templates.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/scene/Transform.h"
 #include "game/combat/EntityManager.h"
 #include "game/combat/FactionsManager.h"
 #include "game/combat/areas/EffectArea.h"
@@ -9,6 +14,7 @@
 #include "game/combat/projectiles/Projectile.h"
 #include "game/damage/HitEntity.h"
 #include "game/framework/pools/PoolManager.h"
+#include "game/framework/stash/ObjectRespawner.h"
 
 using namespace Engine;
 using namespace Game;
@@ -88,20 +94,11 @@ TEST_F(PoolTest, ADamageAreaHurtsThoseInsideEachPeriodAndForgetsOneBackInItsPool
     EXPECT_FLOAT_EQ(victim->Health.Current, 250) << "back from the pool far away, it is not hurt from afar";
 }
 
-} // namespace
-
-#include "art/city/CityDescription.h"
-#include "art/city/CityLayout.h"
-#include "engine/assets/Templates.h"
-#include "engine/scene/Transform.h"
-#include "game/framework/stash/ObjectRespawner.h"
-
-namespace {
-
 TEST_F(PoolTest, EveryDistrictOffersMoneyAndHealthOnOpenGroundThatComeBackAMinuteAfterTaking) {
     Art::City::CityDescription description;
     ASSERT_TRUE(Art::City::CityDescription::Load("city/Island", description));
     const Art::City::CityLayout layout = Art::City::BuildLayout(description);
+    Assets::LoadLayerNames();
     SceneObject* placements = Templates::Get("pickups/CityPickups");
     ASSERT_NE(placements, nullptr);
     std::map<int, std::set<std::string>> offered; // district → kinds
