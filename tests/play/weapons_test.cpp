@@ -123,9 +123,7 @@ const WeaponCase Arsenal[] = {
     {"RPG", 18, 1.5},          {"MultiRocket", 18, 1.5},   {"Minigun", 14, 2},
 };
 
-// Off until the shots meet the crosshair again: since the aiming arm came, guns and launchers miss a dummy
-// standing on the crosshair's line (blades and fists still hit).
-TEST_F(WeaponsPlaytest, DISABLED_EveryWeaponOfTheCatalogueHurtsATargetItIsUsedOn) {
+TEST_F(WeaponsPlaytest, EveryWeaponOfTheCatalogueHurtsATargetItIsUsedOn) {
     Enter();
     for (const WeaponCase& use : Arsenal) {
         SCOPED_TRACE(use.Weapon);
@@ -208,6 +206,19 @@ TEST_F(WeaponsPlaytest, ARifleCountsItsRoundsReloadsAndKeepsTheReserveAcrossARes
 TEST_F(WeaponsPlaytest, DroppedMoneyAndHealthTurnAndAreTakenOnceAndOnlyWhenNeeded) {
     Enter();
     Game::PickUpManager& pickups = *Game::PickUpManager::Instance();
+    // The street's own money waits near the start, and taking it pays.
+    Game::MoneyPickup* street = nullptr;
+    for (Game::MoneyPickup* coin : Game().GetWorld().FindAll<Game::MoneyPickup>())
+        if (Engine::Math::Length(coin->GetTransform().Position() - hero->GetTransform().Position()) < 60) street = coin;
+    ASSERT_NE(street, nullptr) << "a money pick-up within 60 m of the start";
+    Vec3 spot = street->GetTransform().Position();
+    int purse = Game::Character::PlayerInfoManager::Money();
+    hero->GetTransform().SetPosition(spot);
+    Seconds(0.5);
+    EXPECT_GT(Game::Character::PlayerInfoManager::Money(), purse);
+    EXPECT_FALSE(street->Owner().ActiveSelf());
+    hero->GetTransform().SetPosition(spot - hero->GetTransform().Forward() * 40.0f);
+    Seconds(0.5);
     Vec3 ahead = hero->GetTransform().Position() + hero->GetTransform().Forward() * 3.0f;
     pickups.GenerateMoneyOnPoint(ahead);
     pickups.GenerateHealthPackOnPoint(ahead + Vec3(0, 0, 1.5f), Game::PickUpManager::HealthPackType::Medium);
@@ -241,8 +252,7 @@ TEST_F(WeaponsPlaytest, DroppedMoneyAndHealthTurnAndAreTakenOnceAndOnlyWhenNeede
     EXPECT_EQ(pickups.DropedPickups().size(), Game::PickUpManager::MaxPlacedPickups) << "the oldest make room";
 }
 
-// Off until the frost shot's arc is mended: it now flies over a target that stands 12 m down the crosshair.
-TEST_F(WeaponsPlaytest, DISABLED_TheSuperPowerBreathesFireThatBurnsOnAndAColdShotCostsOneCharge) {
+TEST_F(WeaponsPlaytest, TheSuperPowerBreathesFireThatBurnsOnAndAColdShotCostsOneCharge) {
     Enter();
     Game::PersonalWeapon& power = *controller->PersonalWeapon;
     Game::HitEntity& target = Dummy(10);

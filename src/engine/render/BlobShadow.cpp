@@ -1,6 +1,7 @@
 #include "engine/render/BlobShadow.h"
 
 #include "engine/render/DynamicGeometry.h"
+#include "engine/render/MeshLibrary.h"
 #include "engine/render/gl/Shader.h"
 #include "engine/scene/Transform.h"
 
@@ -13,22 +14,10 @@ namespace {
 /// A radial falloff, dark in the middle and clear at the rim, shared by every blob.
 std::shared_ptr<Material> BlobMaterial() {
     static std::shared_ptr<Material> material = [] {
-        constexpr int size = 64;
-        std::vector<uint8_t> pixels(size * size * 4);
-        for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x) {
-                Vec2 d = (Vec2(float(x), float(y)) + 0.5f) / float(size) * 2.0f - 1.0f;
-                float r = glm::length(d);
-                float a = Math::SmoothStep(1.0f, 0.0f, r);
-                uint8_t* p = &pixels[size_t(y * size + x) * 4];
-                p[0] = p[1] = p[2] = 255;
-                p[3] = uint8_t(a * 255.0f);
-            }
         auto m = Material::Make({0.12f, 0.13f, 0.2f, 1}, ShaderKind::Unlit);
         m->Name = "BlobShadow";
         m->Blend = BlendMode::Multiply;
-        m->MainTexture =
-            std::make_shared<Texture>(size, size, std::move(pixels), Texture::Filter::Linear, Texture::Wrap::Clamp);
+        m->MainTexture = MaterialLibrary::PatternTexture(TexturePattern::Round);
         return m;
     }();
     return material;

@@ -21,6 +21,15 @@ enum class BlendMode {
     Multiply, ///< darkens what is behind: blob shadows, decals
 };
 
+/// Pictures made by code for materials that need a shape rather than a photo: particles are camera-facing
+/// squares, and these turn them into round glows and soft puffs.
+enum class TexturePattern {
+    None,    ///< no picture; the material draws its colour
+    Round,   ///< white, opaque at the centre and fading evenly to clear at the rim: blob shadows
+    SoftDot, ///< white, opaque at the centre and fading smoothly to clear at the rim
+    Puff,    ///< a soft round cloud with a lumpy edge, for smoke and steam
+};
+
 /// Shader families; each is one pair of files under assets/shaders.
 enum class ShaderKind { Lit, Unlit, Water };
 
@@ -41,8 +50,9 @@ public:
     std::string Name;
     ShaderKind Shader = ShaderKind::Lit;
     Color MainColor;
-    std::shared_ptr<Texture> MainTexture; ///< null draws white
-    Vec2 TextureOffset{0, 0};             ///< in texture widths; scrolled for conveyor and water effects
+    std::shared_ptr<Texture> MainTexture;          ///< null draws white
+    TexturePattern Pattern = TexturePattern::None; ///< when set, the library makes MainTexture from it
+    Vec2 TextureOffset{0, 0};                      ///< in texture widths; scrolled for conveyor and water effects
     Vec2 TextureScale{1, 1};
     BlendMode Blend = BlendMode::Opaque;
     bool VertexColors = true; ///< multiply by the mesh's baked light and tint

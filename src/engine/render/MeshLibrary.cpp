@@ -6,6 +6,9 @@
 #include "engine/core/RunState.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshShapes.h"
+#include "engine/render/gl/Texture.h"
+
+#include <cmath>
 
 #include <map>
 #include <optional>
@@ -76,6 +79,7 @@ void Material::Describe(Fields& fields) {
         .Add("ReceiveShadows", &Material::ReceiveShadows)
         .Add("TwoSided", &Material::TwoSided)
         .Add("QueueOffset", &Material::QueueOffset)
+        .Add("Pattern", &Material::Pattern)
         .Add("Properties", &Material::Properties);
 }
 
@@ -103,6 +107,37 @@ void AddMaker(std::string prefix, std::function<std::optional<MeshData>(std::str
 
 namespace MaterialLibrary {
 
+std::shared_ptr<Texture> PatternTexture(TexturePattern pattern) {
+    static std::map<TexturePattern, std::shared_ptr<Texture>> made;
+    if (pattern == TexturePattern::None) return nullptr;
+    if (auto found = made.find(pattern); found != made.end()) return found->second;
+    constexpr int size = 64;
+    std::vector<uint8_t> pixels(size * size * 4);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            Vec2 d = (Vec2(float(x), float(y)) + 0.5f) / float(size) * 2.0f - 1.0f;
+            float r = glm::length(d);
+            float a = 0;
+            if (pattern == TexturePattern::Round) {
+                a = Math::SmoothStep(1.0f, 0.0f, r);
+            } else if (pattern == TexturePattern::SoftDot) {
+                a = Math::SmoothStep(1.0f, 0.0f, r);
+                a *= a; // a bright core, a long faint rim
+            } else {
+                // Lumps round the edge: a few waves of the angle push the rim in and out.
+                float angle = std::atan2(d.y, d.x);
+                float rim = 0.78f + 0.08f * std::sin(angle * 5 + 1.3f) + 0.05f * std::sin(angle * 9 + 0.4f);
+                a = Math::SmoothStep(rim, rim * 0.35f, r) * (0.85f + 0.15f * std::sin(d.x * 7) * std::cos(d.y * 6));
+            }
+            uint8_t* p = &pixels[size_t(y * size + x) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = uint8_t(Math::Clamp01(a) * 255.0f);
+        }
+    auto texture =
+        std::make_shared<Texture>(size, size, std::move(pixels), Texture::Filter::Linear, Texture::Wrap::Clamp);
+    return made.emplace(pattern, std::move(texture)).first->second;
+}
+
 std::shared_ptr<Material> Get(std::string_view name) {
     Libraries& made = Made();
     if (auto found = made.Materials.find(name); found != made.Materials.end()) return found->second;
@@ -114,6 +149,7 @@ std::shared_ptr<Material> Get(std::string_view name) {
     MaterialContext context(path + ".json");
     FieldsOf<Material>().Load(*document, material.get(), context);
     if (context.failed) return nullptr;
+    if (material->Pattern != TexturePattern::None) material->MainTexture = PatternTexture(material->Pattern);
     return made.Materials.emplace(std::string(name), std::move(material)).first->second;
 }
 

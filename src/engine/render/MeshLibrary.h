@@ -23,4 +23,6 @@ void AddMaker(std::string prefix, std::function<std::optional<MeshData>(std::str
 namespace Engine::MaterialLibrary {
 /// The material assets/materials/NAME.json describes, read once per run and shared.
 std::shared_ptr<Material> Get(std::string_view name);
+/// The picture for a pattern, made once per run and shared; null for None.
+std::shared_ptr<Texture> PatternTexture(TexturePattern pattern);
 } // namespace Engine::MaterialLibrary

@@ -45,6 +45,15 @@ void ParticleSystem::OnWake() {
     if (PlayOnAwake) Play();
 }
 
+void ParticleSystem::OnEnable() {
+    Renderer::OnEnable();
+    // A pooled effect shown again plays from the start again: a second blast has its own fireball.
+    if (PlayOnAwake) {
+        Stop();
+        Play();
+    }
+}
+
 void ParticleSystem::OnLateUpdate() { Simulate(Time::Delta()); }
 
 void ParticleSystem::Play() {

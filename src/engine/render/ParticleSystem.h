@@ -32,7 +32,7 @@ class ParticleSystem : public Renderer {
 public:
     static void Describe(Fields& fields);
 
-    bool PlayOnAwake = true;
+    bool PlayOnAwake = true; ///< and again each time the system is switched on
     bool Looping = true;
     float Duration = 5;         ///< seconds of one emission cycle
     Vec2 StartLifetime{1, 2};   ///< seconds, min and max
@@ -73,6 +73,7 @@ public:
 
 private:
     void OnWake() override;
+    void OnEnable() override;
     void OnLateUpdate() override;
     Vec3 ToWorld(Vec3 p) const;
 

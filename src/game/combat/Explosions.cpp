@@ -1,6 +1,7 @@
 #include "game/combat/Explosions.h"
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
@@ -8,11 +9,17 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "game/combat/effects/WeaponEffects.h"
+#include "game/combat/npc/BaseNPC.h"
+#include "game/combat/npc/BodyPartDamageReciever.h"
+#include "game/combat/npc/StatusNPC.h"
+#include "game/combat/ragdoll/RagdollStatus.h"
 #include "game/damage/HitEntity.h"
 #include "game/framework/pools/PoolManager.h"
 #include "game/framework/props/PdoConfiguration.h"
 #include "game/framework/props/PseudoDynamicObject.h"
 #include "game/player/Human.h"
+#include "game/vehicles/DrivableVehicle.h"
+#include "game/vehicles/VehicleStatus.h"
 
 #include <array>
 
@@ -216,9 +223,31 @@ void Explosion::HitEntityRule(HitEntity& entity) {
     entity.OnHit(DamageType, explosionInitiator.Get(), currentDamage, currentTargetPos, currentDirection, 0);
     explodedEntities.emplace_back(&entity);
     if (!ChangeHumanOnRagdoll) return;
-    if (auto* human = dynamic_cast<Character::Human*>(&entity); human && !human->Dead && !human->RDExpInvul())
-        human->ReplaceOnRagdoll(true, ForceMultipliers.human * currentForce * currentDirection + Engine::Math::Up,
-                                false);
+    Engine::Vec3 throwBody = ForceMultipliers.human * currentForce * currentDirection + Engine::Math::Up;
+    if (auto* human = dynamic_cast<Character::Human*>(&entity)) {
+        if (!human->Dead && !human->RDExpInvul()) human->ReplaceOnRagdoll(true, throwBody, false);
+    } else if (auto* npc = dynamic_cast<HumanoidStatusNPC*>(&entity)) {
+        if (!npc->Dead && npc->Ragdollable) npc->ReplaceOnRagdoll(true, throwBody);
+    } else if (auto* part = dynamic_cast<Combat::RagdollStatus*>(&entity)) {
+        PushBody(part->Get<Engine::RigidBody>(), ForceMultipliers.ragdoll * currentForce * currentDirection,
+                 Engine::Vec3(0));
+    } else if (auto* hull = dynamic_cast<Vehicle::VehicleStatus*>(&entity)) {
+        PushVehicle(*hull);
+    }
+}
+
+void Explosion::PushVehicle(Vehicle::VehicleStatus& hull) {
+    Vehicle::DrivableVehicle* vehicle = hull.RootVehicle();
+    Engine::RigidBody* body = vehicle ? vehicle->MainRigidbody() : nullptr;
+    if (!body) return;
+    float m =
+        vehicle->GetVehicleType() == Vehicle::VehicleType::Tank ? ForceMultipliers.hevyVehicle : ForceMultipliers.car;
+    float r = Engine::Random::Shared().Range(0.3f, 1.0f);
+    float s = currentDirection.y < 0 ? 1.0f : -1.0f;
+    Engine::Vec3 force = m * currentForce * (currentDirection + Engine::Math::Up * r);
+    // The older blast weighs its spin by the body's mass, so heavy vehicles turn over as readily as light ones.
+    Engine::Vec3 torque = m * currentForce * s * Engine::Math::Cross(currentDirection, Engine::Math::Up) * body->Mass();
+    PushBody(body, force, torque);
 }
 
 void Explosion::ExplosionProcess(const IgnoredObjects& ignored) {
@@ -240,10 +269,14 @@ void Explosion::ExplosionProcess(const IgnoredObjects& ignored) {
         if (auto* prop = object.Get<PseudoDynamicObject>()) {
             if (!TargetIsBlocked(currentTargetPos))
                 prop->ReplaceOnDynamic(ForceMultipliers.PDO * currentForce * currentDirection, Engine::Vec3(0));
-        } else if (auto* entity = object.Get<HitEntity>())
+        } else if (auto* part = object.Get<BodyPartDamageReciever>()) {
+            if (HitEntity* body = part->RerouteEntity.Get()) HitEntityRule(*body);
+        } else if (auto* entity = object.Get<HitEntity>()) {
             HitEntityRule(*entity);
-        else if (auto* body = object.Get<Engine::RigidBody>(); body && object.CompareTag("Ragdoll"))
-            PushBody(body, ForceMultipliers.ragdoll * currentForce * currentDirection, Engine::Vec3(0));
+        } else if (object.Get<Combat::RagdollMark>()) {
+            PushBody(object.Get<Engine::RigidBody>(), ForceMultipliers.ragdoll * currentForce * currentDirection,
+                     Engine::Vec3(0));
+        }
     }
     explodedEntities.clear();
 }

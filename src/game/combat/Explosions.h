@@ -22,6 +22,10 @@ class Material;
 class RigidBody;
 } // namespace Engine
 
+namespace Game::Vehicle {
+class VehicleStatus;
+}
+
 namespace Game {
 
 class HitEntity;
@@ -175,6 +179,7 @@ private:
     void ExplosionProcess(const IgnoredObjects& ignored);
     void HitEntityRule(HitEntity& entity);
     void PushBody(Engine::RigidBody* body, Engine::Vec3 force, Engine::Vec3 torque) const;
+    void PushVehicle(Vehicle::VehicleStatus& hull);
 
     Engine::Ref<HitEntity> explosionInitiator;
     Engine::Vec3 currentTargetPos{0}, currentDirection{0};

@@ -12,11 +12,13 @@
 #include "engine/scene/Transform.h"
 #include "game/combat/EntityManager.h"
 #include "game/combat/Explosions.h"
+#include "game/combat/pickups/PickUp.h"
 #include "game/combat/ragdoll/RagdollWakeUper.h"
 #include "game/combat/weapons/MeleeWeapon.h"
 #include "game/combat/weapons/RangedWeapon.h"
 #include "game/combat/weapons/WeaponController.h"
 #include "game/framework/pools/PoolManager.h"
+#include "game/player/Player.h"
 #include "game/player/PlayerDieManager.h"
 #include "game/player/PlayerManager.h"
 #include "game/player/controller/AnimationController.h"
@@ -229,7 +231,24 @@ void Human::OnDieSpecific() {
     if (PoolManager::Exists()) PoolManager::Instance().ReturnToPool(&Owner());
 }
 
-void Human::DropPickup() {}
+void Human::DropPickup() {
+    // A scene without pick-ups (a test yard, the menu) drops nothing.
+    PickUpManager* pickups = PickUpManager::Existing();
+    if (!pickups) return;
+    const Engine::Transform& body = GetTransform();
+    pickups->GenerateMoneyOnPoint(body.Position() - body.Forward());
+    PlayerManager* players = PlayerManager::Instance();
+    const HitEntity* player = players ? players->Player.Get() : nullptr;
+    Engine::Vec3 ahead = body.Position() + body.Forward();
+    if (player && player->Health.Current <= 50) {
+        pickups->GenerateHealthPackOnPoint(ahead, PickUpManager::HealthPackType::Random);
+    } else if (GetWeaponType() == WeaponArchetype::Ranged) {
+        WeaponController* weapons = Weapons();
+        if (Weapon* weapon = weapons ? weapons->CurrentWeapon() : nullptr;
+            weapon && weapon->AmmoType != AmmoTypes::None)
+            pickups->GenerateBulletsOnPoint(ahead, weapon->AmmoType);
+    }
+}
 
 void Human::ReplaceOnRagdoll(bool canWakeUp, bool isDrowning) {
     if (IsTransformer && canWakeUp) return;

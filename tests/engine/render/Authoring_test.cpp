@@ -57,4 +57,18 @@ TEST_F(AuthoringTest, AMissingMeshOrABadMaterialIsAnErrorNamingTheFile) {
         << Log::LastError();
 }
 
+TEST_F(AuthoringTest, AMaterialAskingForAPatternGetsItsSharedPictureAndANamelessOneIsAnError) {
+    Write("materials/Spark.json", R"({ "Shader": "Unlit", "Blend": "Additive", "Pattern": "SoftDot" })");
+    Write("materials/Ember.json", R"({ "Shader": "Unlit", "Pattern": "SoftDot" })");
+    Write("materials/Steam.json", R"({ "Shader": "Unlit", "Pattern": "Puff" })");
+    Write("materials/Plain.json", R"({ "Shader": "Unlit" })");
+    Write("materials/Odd.json", R"({ "Pattern": "Checker" })");
+    auto spark = MaterialLibrary::Get("Spark");
+    ASSERT_TRUE(spark && spark->MainTexture);
+    EXPECT_EQ(spark->MainTexture, MaterialLibrary::Get("Ember")->MainTexture) << "made once";
+    EXPECT_NE(spark->MainTexture, MaterialLibrary::Get("Steam")->MainTexture);
+    EXPECT_FALSE(MaterialLibrary::Get("Plain")->MainTexture);
+    EXPECT_GE(Testing::ErrorsLoggedBy([] { EXPECT_EQ(MaterialLibrary::Get("Odd"), nullptr); }), 1u);
+}
+
 } // namespace

@@ -47,6 +47,23 @@ TEST_F(ParticlesTest, ALoopingSystemRepeatsItsBurstsEachCycle) {
     EXPECT_EQ(system.ParticleCount(), 12u);
 }
 
+TEST_F(ParticlesTest, AOneShotThatPlaysOnAwakeBurstsAgainEachTimeItIsSwitchedOn) {
+    ParticleSystem& system = Make();
+    system.Bursts = {{0, 6}};
+    system.Duration = 0.2f;
+    system.Looping = false;
+    system.StartLifetime = {0.1f, 0.1f};
+    system.Owner().SetActive(false);
+    for (int shown = 0; shown < 2; ++shown) {
+        system.Owner().SetActive(true);
+        Frames(2);
+        EXPECT_EQ(system.ParticleCount(), 6u) << "shown " << shown + 1 << " times";
+        Seconds(0.5f);
+        EXPECT_FALSE(system.IsAlive());
+        system.Owner().SetActive(false);
+    }
+}
+
 TEST_F(ParticlesTest, ParticlesDieAtTheEndOfTheirLifetimeAndFallWithGravity) {
     ParticleSystem& system = Make({0, 10, 0});
     system.StartSpeed = {0, 0};

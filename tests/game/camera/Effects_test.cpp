@@ -87,6 +87,13 @@ TEST_F(EffectsTest, AFireKickTiltsUpToItsAngleAndSettlesBack) {
     EXPECT_NEAR(Math::DeltaAngle(View().Euler().x, rest), 6, 0.05f) << "up by the kick angle at the kick time";
     Frames(24);
     EXPECT_NEAR(Math::DeltaAngle(View().Euler().x, rest), 0, 0.05f);
+
+    for (int shot = 0; shot < 20; ++shot) { // a fast gun kicks again before each kick has settled
+        kick.Play();
+        Frames(3);
+    }
+    Frames(40);
+    EXPECT_NEAR(Math::DeltaAngle(View().Euler().x, rest), 0, 0.05f) << "the view comes back after a burst";
 }
 
 TEST_F(EffectsTest, DegenerateTuningLeavesTheViewFinite) {

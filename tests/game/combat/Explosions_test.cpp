@@ -2,11 +2,15 @@
 #include "support/TestSupport.h"
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/Layers.h"
 #include "game/combat/EntityManager.h"
 #include "game/combat/Explosions.h"
 #include "game/combat/FactionsManager.h"
+#include "game/combat/npc/BodyPartDamageReciever.h"
+#include "game/combat/ragdoll/RagdollStatus.h"
+#include "game/combat/ragdoll/RagdollWakeUper.h"
 #include "game/damage/HitEntity.h"
 
 using namespace Engine;
@@ -99,6 +103,41 @@ TEST_F(ExplosionTest, TheOlderBlastHurtsEachEntityOnceHoweverManyCollidersItHas)
     Blast<Explosion>().Init(nullptr, 100, 10, {});
     EXPECT_GT(Lost(entity), 55);
     EXPECT_LT(Lost(entity), 70) << "one visit, not three";
+
+    // A limb's collider hurts the body it belongs to, and still only once.
+    SceneObject& arm = SceneObject::Create("Arm");
+    arm.Add<SphereCollider>().SetRadius(0.2f);
+    arm.GetTransform().SetPosition({-4.2f, 0, 0});
+    auto& limb = arm.Add<BodyPartDamageReciever>();
+    limb.RerouteEntity = &entity;
+    float before = Lost(entity);
+    Frames(1);
+    Blast<Explosion>().Init(nullptr, 100, 10, {});
+    EXPECT_GT(Lost(entity) - before, 55) << "through the nearer of body and limb";
+    EXPECT_LT(Lost(entity) - before, 70);
+    EXPECT_EQ(limb.LastDamage, 0) << "the limb itself keeps no wounds";
+}
+
+TEST_F(ExplosionTest, TheOlderBlastThrowsLooseRagdollLimbsButNotLightOnes) {
+    struct Case {
+        float Mass;
+        bool Thrown;
+    } cases[] = {{4.4f, false}, {4.5f, true}};
+    for (const Case& c : cases) {
+        SceneObject& limb = SceneObject::Create("Limb");
+        limb.Add<SphereCollider>().SetRadius(0.2f);
+        limb.GetTransform().SetPosition({3, 0, 0});
+        RigidBody& body = limb.Add<RigidBody>();
+        body.SetMass(c.Mass);
+        body.SetUseGravity(false);
+        limb.Add<Combat::RagdollMark>();
+        Frames(1);
+        Blast<Explosion>().Init(nullptr, 100, 10, {});
+        Frames(1);
+        EXPECT_EQ(Math::Length(body.Velocity()) > 1, c.Thrown) << c.Mass;
+        Engine::Destroy(limb);
+        Frames(1);
+    }
 }
 
 } // namespace

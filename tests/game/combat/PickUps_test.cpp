@@ -1,7 +1,12 @@
 #include "support/TemporaryProfile.h"
 #include "support/TestSupport.h"
 
+#include "art/city/CityDescription.h"
+#include "art/city/CityLayout.h"
+#include "engine/assets/Assets.h"
+#include "engine/assets/Templates.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/scene/Transform.h"
 #include "game/combat/EntityManager.h"
 #include "game/combat/FactionsManager.h"
 #include "game/combat/areas/EffectArea.h"
@@ -9,6 +14,7 @@
 #include "game/combat/projectiles/Projectile.h"
 #include "game/damage/HitEntity.h"
 #include "game/framework/pools/PoolManager.h"
+#include "game/framework/stash/ObjectRespawner.h"
 
 using namespace Engine;
 using namespace Game;
@@ -86,6 +92,33 @@ TEST_F(PoolTest, ADamageAreaHurtsThoseInsideEachPeriodAndForgetsOneBackInItsPool
     victim->Initialization(true, true);
     Seconds(2);
     EXPECT_FLOAT_EQ(victim->Health.Current, 250) << "back from the pool far away, it is not hurt from afar";
+}
+
+TEST_F(PoolTest, EveryDistrictOffersMoneyAndHealthOnOpenGroundThatComeBackAMinuteAfterTaking) {
+    Art::City::CityDescription description;
+    ASSERT_TRUE(Art::City::CityDescription::Load("city/Island", description));
+    const Art::City::CityLayout layout = Art::City::BuildLayout(description);
+    Assets::LoadLayerNames();
+    SceneObject* placements = Templates::Get("pickups/CityPickups");
+    ASSERT_NE(placements, nullptr);
+    std::map<int, std::set<std::string>> offered; // district → kinds
+    for (ObjectRespawner* spot : placements->GetAllInChildren<ObjectRespawner>(true)) {
+        SCOPED_TRACE(spot->Owner().Name());
+        Vec3 at = spot->GetTransform().Position();
+        Vec2 ground{at.x, at.z};
+        EXPECT_TRUE(layout.OnLand(ground));
+        EXPECT_EQ(layout.BuildingAt(ground, 0.5f), nullptr) << "clear of walls";
+        EXPECT_FALSE(layout.InMetroPit(ground));
+        EXPECT_NEAR(at.y, layout.GroundHeight(ground), 0.3f) << "standing on the street, not floating or buried";
+        ASSERT_TRUE(spot->ObjectPrefab);
+        EXPECT_EQ(spot->ObjectType, RespawnedObjectType::Pickup);
+        EXPECT_EQ(spot->RespawnTime, 60);
+        if (spot->ObjectPrefab->Get<MoneyPickup>()) offered[layout.DistrictAt(ground)].insert("money");
+        if (spot->ObjectPrefab->Get<HealthPickup>()) offered[layout.DistrictAt(ground)].insert("health");
+        EXPECT_NE(spot->ObjectPrefab->Get<PickUp>(), nullptr);
+    }
+    for (int district = 0; district < int(description.Districts.size()); ++district)
+        EXPECT_EQ(offered[district].size(), 2u) << description.Districts[size_t(district)].Name;
 }
 
 } // namespace

@@ -119,6 +119,14 @@ TEST_F(AimingTest, ACastTellsEnemiesFromFriendsAndNeverHitsTheShooter) {
     EXPECT_FLOAT_EQ(miss.RayLength, 20);
 }
 
+TEST_F(AimingTest, TheCrosshairRestsOnItsMarkAboveABannerStrip) {
+    crosshair->GetTransform().Parent()->Owner().Get<Ui::Canvas>()->BottomInset = 40;
+    Seconds(0.5f);
+    Vec2 rest = aim->CrosshairStart->ScreenRect().Center();
+    EXPECT_NEAR(aim->CurrCrosshairPosition().x, rest.x, 0.5f);
+    EXPECT_NEAR(aim->CurrCrosshairPosition().y, rest.y, 0.5f) << "shots go where the crosshair is drawn";
+}
+
 TEST_F(AimingTest, WithoutARestPositionAutoAimIsOffForTheRun) {
     SceneObject& bare = SceneObject::Create("Bare");
     TargetManager& manager = bare.Add<TargetManager>();

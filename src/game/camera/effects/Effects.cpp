@@ -84,6 +84,9 @@ void FireKick::Describe(Engine::Fields& fields) {
 }
 
 void FireKick::OnPlay() {
+    // A shot that comes before the last kick has settled takes that kick's tilt back first; forgetting it
+    // would leave the view a little higher with every round of a fast gun.
+    ApplyRotationOffset(Engine::Vec3(0), diff_);
     diff_ = Engine::Vec3(0);
     KickTime = EM::Clamp(KickTime, 0.0f, Length);
 }
@@ -95,7 +98,7 @@ void FireKick::OnUpdate() {
     } else {
         // A kick that lasts the whole length has no way back: it ends at the top.
         float back = Length - KickTime;
-        a = back > 0 ? Interpolation::LerpS(KickAngle, 0.0f, (timeout_ - KickTime) / back) : 0.0f;
+        a = back > 0 ? Interpolation::LerpS(KickAngle, 0.0f, EM::Clamp01((timeout_ - KickTime) / back)) : 0.0f;
     }
     ApplyRotationOffset({-a, 0, 0}, diff_);
 }

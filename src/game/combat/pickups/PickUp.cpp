@@ -68,6 +68,8 @@ PickUpManager* PickUpManager::Instance() {
     return Registered<PickUpManager>().Get();
 }
 
+PickUpManager* PickUpManager::Existing() { return Registered<PickUpManager>().Get(); }
+
 void PickUpManager::OnWake() {
     if (!Registered<PickUpManager>()) Registered<PickUpManager>() = this;
     Sort();

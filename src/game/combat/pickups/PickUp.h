@@ -43,6 +43,8 @@ public:
     static void Describe(Engine::Fields& fields);
     /// The registered manager; a bare one is made when the world has none.
     static PickUpManager* Instance();
+    /// The registered manager, or null; never makes one.
+    static PickUpManager* Existing();
 
     std::vector<Engine::Ref<PickUp>> Pickups;
     Engine::Ref<Engine::AudioClip> MoneyPickupSound, BulletsPickupSound, HealthPackPickupSound, QuestItemPickupSound,

@@ -152,11 +152,22 @@ void TargetManager::UpdateCrosshair() {
 void TargetManager::PlaceCrosshair(Engine::Vec2 screen) {
     auto* rect = CrosshairImage->Get<Engine::Ui::RectTransform>();
     if (!rect) return;
-    // The crosshair is pinned to the screen's lower left corner, in reference pixels.
     float scale = Engine::Ui::PixelsPerUnit(CrosshairImage->Owner());
-    rect->AnchorMin = rect->AnchorMax = Engine::Vec2(0);
+    if (scale <= 0) scale = 1;
     rect->Pivot = Engine::Vec2(0.5f);
-    rect->Position = scale > 0 ? screen / scale : screen;
+    const Engine::Transform* parent = CrosshairImage->GetTransform().Parent();
+    auto* rest = CrosshairStart ? CrosshairStart->Get<Engine::Ui::RectTransform>() : nullptr;
+    if (rest && CrosshairStart->GetTransform().Parent() == parent) {
+        // Measured from the rest marker, which shares the crosshair's parent: the parent need not start at the
+        // screen's corner (a banner strip below the canvas lifts everything on it).
+        rect->AnchorMin = rest->AnchorMin;
+        rect->AnchorMax = rest->AnchorMax;
+        rect->Position =
+            (screen - StartPosition()) / scale + rest->Position + rest->Size * (Engine::Vec2(0.5f) - rest->Pivot);
+        return;
+    }
+    rect->AnchorMin = rect->AnchorMax = Engine::Vec2(0);
+    rect->Position = screen / scale;
 }
 
 const CastResult& TargetManager::ShootFromCamera(HitEntity* owner, Engine::Vec3 scatterVector, Weapon* customWeapon) {
