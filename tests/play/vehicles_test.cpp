@@ -92,24 +92,25 @@ TEST_F(VehiclesPlaytest, TheCarAcceleratesTurnsBrakesAndReversesByInput) {
     EXPECT_GT(forward, 30.0f);
     EXPECT_GT(controller->CurrentGear(), 1);
     Screenshot("vehicle-driving");
-    // A street corner at town speed: a touch of brake, then full right on a light throttle.
-    PressKey("S");
-    ASSERT_TRUE(RunUntil([&] { return controller->Speed() < 30; }, 3s));
-    ReleaseKey("S");
-    float heading = car->GetTransform().Euler().y;
-    HoldKey("W", 0.5); // into the crossing, clear of the light on the corner
-    HoldKey("D", 2.6);
-    float turned = Math::DeltaAngle(heading, car->GetTransform().Euler().y);
-    std::printf("turned %.0f degrees, now %.0f km/h, up %.2f\n", turned, controller->Speed(),
-                car->GetTransform().Up().y);
-    EXPECT_GT(turned, 60.0f) << "steering right turns the car right";
-    EXPECT_GT(car->GetTransform().Up().y, 0.9f) << "the car stays on its wheels in the corner";
     PressKey("S");
     ASSERT_TRUE(RunUntil([&] { return controller->IsBraking(); }, 0.5s));
     EXPECT_TRUE(RunUntil([&] { return controller->Speed() < 5; }, 4s)) << "holding back brakes the car";
     EXPECT_TRUE(RunUntil([&] { return controller->Speed() < -5; }, 4s)) << "and then backs it up";
     ReleaseKey("S");
     EXPECT_GT(car->GetTransform().Up().y, 0.9f);
+    // A street corner at town speed, taken from inside the crossing: from the kerb lane a full lock would
+    // climb the corner's pavement into its light pole.
+    PressKey("W");
+    EXPECT_TRUE(RunUntil([&] { return controller->Speed() > 28; }, 5s));
+    ReleaseKey("W");
+    float heading = car->GetTransform().Euler().y;
+    HoldKey("W", 0.5);
+    HoldKey("D", 2.6);
+    float turned = Math::DeltaAngle(heading, car->GetTransform().Euler().y);
+    std::printf("turned %.0f degrees, now %.0f km/h, up %.2f\n", turned, controller->Speed(),
+                car->GetTransform().Up().y);
+    EXPECT_GT(turned, 60.0f) << "steering right turns the car right";
+    EXPECT_GT(car->GetTransform().Up().y, 0.9f) << "the car stays on its wheels in the corner";
     EXPECT_GT(Math::Distance(start, car->GetTransform().Position()), 20.0f);
 }
 
