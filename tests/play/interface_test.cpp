@@ -68,6 +68,19 @@ protected:
                 marked = marked == -1 ? static_cast<int>(button->QualityLvl) : -2;
         return marked;
     }
+    void ExpectPauseScreensFit(Engine::IVec2 size, const std::string& name) {
+        StartPlaying(size);
+        Tap("PauseButton");
+        Seconds(0.4);
+        EXPECT_TRUE(Engine::Ui::FindControl("Resume") && Engine::Ui::FindControl("Settings") &&
+                    Engine::Ui::FindControl("Exit"));
+        Screenshot("menus-pause-" + name);
+        Tap("Settings");
+        Seconds(0.4);
+        for (const char* control : {"Low", "Medium", "High", "Ultra", "SoundToggle", "MusicToggle", "Back"})
+            EXPECT_TRUE(Engine::Ui::FindControl(control)) << control << " can be tapped";
+        Screenshot("menus-settings-" + name);
+    }
     Engine::Ui::Slider* VolumeSlider(SoundManager::SoundType type) {
         for (auto* controller : Game().GetWorld().FindAll<Game::SoundSliderController>())
             if (controller->SoundType == type) return controller->Owner().Get<Engine::Ui::Slider>();
@@ -114,6 +127,7 @@ TEST_F(Menus, TheMainMenuAsksBeforeANewGameOrLeavingAndEscapeTakesBackTheQuestio
 TEST_F(Menus, EachEscapeInTheWorldClosesOnlyThePanelOnTop) {
     StartPlaying();
     ASSERT_FALSE(Paused());
+    Screenshot("menus-hud-16x9");
     TapKey("Escape");
     Seconds(0.4);
     EXPECT_TRUE(Paused());
@@ -144,6 +158,13 @@ TEST_F(Menus, EachEscapeInTheWorldClosesOnlyThePanelOnTop) {
     TapKey("Escape");
     Frames(2);
     EXPECT_TRUE(Paused()) << "the next press pauses again";
+
+    Tap("Exit");
+    Frames(2);
+    Tap("Yes");
+    WaitForScene("Menu");
+    Seconds(0.5);
+    EXPECT_TRUE(ScreenShows("Main menu")) << "yes goes back to the menu";
 }
 
 TEST_F(Menus, SettingsChosenWhilePausedHoldAfterARelaunch) {
@@ -213,18 +234,8 @@ TEST_F(Menus, TheMenuAndItsQuestionFitA43Screen) {
     EXPECT_TRUE(Game().QuitRequested()) << "yes leaves the game";
 }
 
-TEST_F(Menus, ThePauseScreensFitA43Screen) {
-    StartPlaying({1024, 768});
-    Tap("PauseButton");
-    Seconds(0.4);
-    EXPECT_TRUE(Engine::Ui::FindControl("Resume") && Engine::Ui::FindControl("Settings") &&
-                Engine::Ui::FindControl("Exit"));
-    Screenshot("menus-pause-4x3");
-    Tap("Settings");
-    Seconds(0.4);
-    for (const char* control : {"Low", "Medium", "High", "Ultra", "SoundToggle", "MusicToggle", "Back"})
-        EXPECT_TRUE(Engine::Ui::FindControl(control)) << control << " can be tapped";
-    Screenshot("menus-settings-4x3");
-}
+TEST_F(Menus, ThePauseScreensFitA43Screen) { ExpectPauseScreensFit({1024, 768}, "4x3"); }
+
+TEST_F(Menus, ThePauseScreensFitA219Screen) { ExpectPauseScreensFit({1680, 720}, "21x9"); }
 
 } // namespace
