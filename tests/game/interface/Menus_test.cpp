@@ -91,11 +91,17 @@ TEST_F(MenusTest, OneBackPressClicksOnlyTheNewestBackButtonEvenWhenItsClickUncov
     EXPECT_EQ(noes, 1);
     EXPECT_TRUE(BackButton::Buttons().empty()) << "hidden buttons leave the list";
 
-    resume.Owner().SetActive(true);
+    // Shown again at once, a button becomes the newest while the frame may still visit it before the other.
     no.Owner().SetActive(true);
-    no.Owner().SetActive(false);
+    resume.Owner().SetActive(true);
+    Frames(1);
+    resume.Owner().SetActive(false);
+    resume.Owner().SetActive(true);
     PressBack();
-    EXPECT_EQ(resumes, 2) << "with the newest one gone, the one before it answers";
+    EXPECT_EQ(resumes, 2);
+    EXPECT_EQ(noes, 1) << "one press, one click";
+    PressBack();
+    EXPECT_EQ(noes, 2) << "with the newest one gone, the one before it answers";
 }
 
 TEST_F(MenusTest, SwitchingToTheShownPanelGoesBackToTheFirstAndOpeningItAgainChangesNothing) {
