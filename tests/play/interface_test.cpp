@@ -1,7 +1,14 @@
+#include "WorldPlaytest.h"
 #include "support/Playtest.h"
 
+#include "engine/scene/Time.h"
+#include "engine/scene/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Ui.h"
+#include "game/framework/profile/BaseProfile.h"
+#include "game/framework/quality/QualityControls.h"
+#include "game/framework/sound/SoundToggles.h"
 
 using namespace Testing;
 
@@ -32,5 +39,203 @@ TEST_F(Playtest, TwoFingersWorkTwoControlsOfTheHudAtOnce) {
     FingerUp(2, *fire);
     Frames(1);
 }
+
+} // namespace
+
+namespace {
+
+using Game::SoundManager;
+
+class Menus : public WorldPlaytest {
+protected:
+    void StartInMenu(Engine::IVec2 size) {
+        Start("Boot", size);
+        Game::BaseProfile::SetPerformanceDetected(true);
+        WaitForScene("Menu");
+        Seconds(0.5); // the panel eases in
+    }
+    /// The world, once the settings it starts with have been applied behind the waiting panel.
+    void StartPlaying(Engine::IVec2 size = {1280, 720}) {
+        StartInWorld(size, 1, [&] { return !ScreenShows("Applying settings"); });
+    }
+    bool Paused() { return Engine::Time::Scale() == 0; }
+    bool Asking() { return ScreenShows("Are you sure?"); }
+    /// The level whose settings button is marked; -1 for none, -2 for more than one.
+    int MarkedQuality() {
+        int marked = -1;
+        for (auto* button : Game().GetWorld().FindAll<Game::QualityButton>())
+            if (button->OnStateObject && button->OnStateObject->ActiveSelf())
+                marked = marked == -1 ? static_cast<int>(button->QualityLvl) : -2;
+        return marked;
+    }
+    void ExpectPauseScreensFit(Engine::IVec2 size, const std::string& name) {
+        StartPlaying(size);
+        Tap("PauseButton");
+        Seconds(0.4);
+        EXPECT_TRUE(Engine::Ui::FindControl("Resume") && Engine::Ui::FindControl("Settings") &&
+                    Engine::Ui::FindControl("Exit"));
+        Screenshot("menus-pause-" + name);
+        Tap("Settings");
+        Seconds(0.4);
+        for (const char* control : {"Low", "Medium", "High", "Ultra", "SoundToggle", "MusicToggle", "Back"})
+            EXPECT_TRUE(Engine::Ui::FindControl(control)) << control << " can be tapped";
+        Screenshot("menus-settings-" + name);
+    }
+    Engine::Ui::Slider* VolumeSlider(SoundManager::SoundType type) {
+        for (auto* controller : Game().GetWorld().FindAll<Game::SoundSliderController>())
+            if (controller->SoundType == type) return controller->Owner().Get<Engine::Ui::Slider>();
+        return nullptr;
+    }
+};
+
+TEST_F(Menus, TheMainMenuAsksBeforeANewGameOrLeavingAndEscapeTakesBackTheQuestion) {
+    StartInMenu({1280, 720});
+    for (const char* control : {"PlayButton", "NewGameButton", "SettingsButton", "ExitButton"})
+        EXPECT_TRUE(Engine::Ui::FindControl(control)) << control << " is on the menu and free to tap";
+    Screenshot("menus-main-16x9");
+
+    Tap("SettingsButton");
+    Seconds(0.4);
+    EXPECT_TRUE(ScreenShows("Graphics"));
+    EXPECT_FALSE(ScreenShows("Main menu"));
+    TapKey("Escape");
+    Seconds(0.4);
+    EXPECT_TRUE(ScreenShows("Main menu")) << "Escape leads back from the settings";
+
+    TapKey("Escape"); // on the menu itself Escape asks to leave
+    Seconds(0.4);
+    EXPECT_TRUE(ScreenShows("EXIT GAME"));
+    EXPECT_TRUE(Asking());
+    Screenshot("menus-yesno-16x9");
+    TapKey("Escape");
+    Frames(2);
+    EXPECT_FALSE(Asking()) << "Escape answers no";
+    EXPECT_TRUE(ScreenShows("Main menu")) << "and only the question closes";
+    Frames(2);
+    EXPECT_FALSE(Game().QuitRequested());
+
+    Tap("NewGameButton");
+    Frames(2);
+    EXPECT_TRUE(ScreenShows("START A NEW GAME?"));
+    EXPECT_TRUE(ScreenShows("All progress will be lost."));
+    Tap("No");
+    Frames(2);
+    EXPECT_FALSE(ScreenShows("START A NEW GAME?"));
+    EXPECT_FALSE(Paused()) << "the question let go of the pause it made";
+}
+
+TEST_F(Menus, EachEscapeInTheWorldClosesOnlyThePanelOnTop) {
+    StartPlaying();
+    ASSERT_FALSE(Paused());
+    Screenshot("menus-hud-16x9");
+    TapKey("Escape");
+    Seconds(0.4);
+    EXPECT_TRUE(Paused());
+    EXPECT_TRUE(ScreenShows("Paused"));
+    Screenshot("menus-pause-16x9");
+
+    Tap("Exit");
+    Frames(2);
+    EXPECT_TRUE(ScreenShows("EXIT GAME")) << "the header is shown in capitals";
+    EXPECT_TRUE(Asking());
+    TapKey("Escape");
+    Frames(2);
+    EXPECT_FALSE(Asking());
+    EXPECT_TRUE(ScreenShows("Paused")) << "one press closed the question and nothing under it";
+    EXPECT_TRUE(Paused()) << "the question leaves the pause panel's pause alone";
+
+    Tap("Settings");
+    Seconds(0.4);
+    EXPECT_TRUE(ScreenShows("Graphics"));
+    TapKey("Escape");
+    Frames(2);
+    EXPECT_TRUE(ScreenShows("Paused")) << "the settings go back to the pause panel";
+
+    TapKey("Escape");
+    Frames(2);
+    EXPECT_FALSE(ScreenShows("Paused"));
+    EXPECT_FALSE(Paused()) << "resumed, and the pause button under it did not fire on the same press";
+    TapKey("Escape");
+    Frames(2);
+    EXPECT_TRUE(Paused()) << "the next press pauses again";
+
+    Tap("Exit");
+    Frames(2);
+    Tap("Yes");
+    WaitForScene("Menu");
+    Seconds(0.5);
+    EXPECT_TRUE(ScreenShows("Main menu")) << "yes goes back to the menu";
+}
+
+TEST_F(Menus, SettingsChosenWhilePausedHoldAfterARelaunch) {
+    StartPlaying({1280, 720});
+    Tap("PauseButton");
+    Seconds(0.3);
+    Tap("Settings");
+    Seconds(0.4);
+    Screenshot("menus-settings-16x9");
+
+    Tap("High");
+    Frames(3);
+    EXPECT_TRUE(ScreenShows("Applying settings")) << "the waiting panel covers the change, even while paused";
+    Seconds(2.5);
+    EXPECT_TRUE(ScreenShows("Applying settings"));
+    Seconds(1);
+    EXPECT_FALSE(ScreenShows("Applying settings"));
+    EXPECT_EQ(MarkedQuality(), static_cast<int>(Game::QualityLvls::High));
+    EXPECT_EQ(Game::QualityManager::FarClipPlane(), 450);
+    Tap("Low");
+    Seconds(3.5);
+    EXPECT_EQ(MarkedQuality(), static_cast<int>(Game::QualityLvls::Low));
+
+    Engine::Ui::Slider* effects = VolumeSlider(SoundManager::SoundType::Sound);
+    ASSERT_NE(effects, nullptr);
+    Tap("SoundToggle");
+    Frames(2);
+    EXPECT_EQ(effects->Value(), 0) << "unticking drops the slider";
+    EXPECT_EQ(SoundManager::instance().GetSoundValue(), 0);
+    Tap("SoundToggle");
+    Frames(2);
+    EXPECT_FLOAT_EQ(effects->Value(), 0.5f) << "ticking from nothing stands at half";
+    EXPECT_FLOAT_EQ(SoundManager::instance().GetSoundValue(), 0.5f);
+
+    Relaunch();
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            return Engine::Time::LevelTime() > 1 && Engine::Ui::FindControl("PauseButton").has_value() &&
+                   !ScreenShows("Applying settings");
+        },
+        std::chrono::seconds(20)));
+    Tap("PauseButton");
+    Seconds(0.3);
+    Tap("Settings");
+    Seconds(0.4);
+    EXPECT_EQ(MarkedQuality(), static_cast<int>(Game::QualityLvls::Low));
+    ASSERT_NE(VolumeSlider(SoundManager::SoundType::Sound), nullptr);
+    EXPECT_FLOAT_EQ(VolumeSlider(SoundManager::SoundType::Sound)->Value(), 0.5f);
+}
+
+TEST_F(Menus, TheMenuAndItsQuestionFitA43Screen) {
+    StartInMenu({1024, 768});
+    for (const char* control : {"PlayButton", "NewGameButton", "SettingsButton", "ExitButton"})
+        EXPECT_TRUE(Engine::Ui::FindControl(control)) << control;
+    Screenshot("menus-main-4x3");
+    Tap("SettingsButton");
+    Seconds(0.4);
+    Screenshot("menus-settings-menu-4x3");
+    Tap("Back");
+    Seconds(0.2);
+    Tap("ExitButton");
+    Seconds(0.4);
+    EXPECT_TRUE(Engine::Ui::FindControl("Yes") && Engine::Ui::FindControl("No"));
+    Screenshot("menus-yesno-4x3");
+    Tap("Yes");
+    Frames(3);
+    EXPECT_TRUE(Game().QuitRequested()) << "yes leaves the game";
+}
+
+TEST_F(Menus, ThePauseScreensFitA43Screen) { ExpectPauseScreensFit({1024, 768}, "4x3"); }
+
+TEST_F(Menus, ThePauseScreensFitA219Screen) { ExpectPauseScreensFit({1680, 720}, "21x9"); }
 
 } // namespace

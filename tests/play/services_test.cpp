@@ -4,12 +4,16 @@
 #include "engine/platform/Prefs.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Ui.h"
 #include "engine/ui/UiRun.h"
 #include "game/ads/AdsController.h"
+#include "game/ads/HelpfulAds.h"
 #include "game/ads/LocalAdsService.h"
 #include "game/framework/profile/BaseProfile.h"
+#include "game/player/values/PlayerInfoManager.h"
 
 #include <array>
 #include <filesystem>
@@ -179,6 +183,49 @@ TEST_F(Consent, UsageEventsLandInTheLocalFileOnlyAfterAcceptance) {
     for (size_t i = 0; i < 3; ++i)
         EXPECT_EQ(all[7 + i].rfind(std::string("P_") + std::array{"FNormal_", "FSpike_", "FPercent_"}[i], 0), 0u)
             << all[7 + i];
+}
+
+class HelpOffers : public Playtest {
+protected:
+    Engine::Ui::Button* FreeMoneyButton() {
+        for (auto* manager : Game().GetWorld().FindAll<Game::FreeMoneyManagerImproved>())
+            if (!manager->ByGems && manager->MoneyButton) return manager->MoneyButton->Get<Engine::Ui::Button>();
+        return nullptr;
+    }
+};
+
+TEST_F(HelpOffers, FreeMoneyAsksPlaysThePromotionPaysOnceAndWaitsOutItsCooldown) {
+    Start("Boot");
+    Game::BaseProfile::SetPerformanceDetected(true);
+    WaitForScene("Menu");
+    Seconds(1);
+    Tap("PlayButton");
+    WaitForScene("Game");
+    ASSERT_TRUE(RunUntil(
+        [&] { return FreeMoneyButton() && FreeMoneyButton()->Interactable && Engine::Ui::FindControl("FreeMoney"); },
+        std::chrono::seconds(20)))
+        << "the free-money button comes up once a promotion is ready";
+    const int before = Game::Character::PlayerInfoManager::Money();
+
+    Tap("FreeMoney");
+    Frames(2);
+    EXPECT_EQ(Engine::Time::Scale(), 0) << "the question pauses the game";
+    EXPECT_TRUE(ScreenShows("Watch a short video for 300 money?"));
+    Tap("Yes");
+    Seconds(2);
+    EXPECT_EQ(Game::Character::PlayerInfoManager::Money(), before) << "nothing before the promotion has played";
+    Seconds(3.5);
+    EXPECT_TRUE(ScreenShows("Reward earned"));
+    Tap("CloseButton");
+    ASSERT_TRUE(
+        RunUntil([&] { return Game::Character::PlayerInfoManager::Money() == before + 300; }, std::chrono::seconds(3)));
+    Seconds(2);
+    EXPECT_EQ(Game::Character::PlayerInfoManager::Money(), before + 300) << "paid once";
+    EXPECT_GT(Engine::Time::Scale(), 0) << "play goes on";
+    EXPECT_FALSE(FreeMoneyButton()->Interactable) << "the button waits out the cooldown";
+    Tap("FreeMoney");
+    Frames(2);
+    EXPECT_FALSE(ScreenShows("Watch a short video for 300 money?"));
 }
 
 } // namespace

@@ -11,7 +11,8 @@ static const bool registered = Engine::Register<LoadSceneController>();
 void LoadSceneController::Describe(Engine::Fields& fields) {
     fields.Add("SceneToLoad", &LoadSceneController::SceneToLoad)
         .Add("Loader", &LoadSceneController::Loader)
-        .Add("Delay", &LoadSceneController::Delay);
+        .Add("Delay", &LoadSceneController::Delay)
+        .Add("MenuState", &LoadSceneController::MenuState);
     fields.Operation("Load", &LoadSceneController::Load);
 }
 

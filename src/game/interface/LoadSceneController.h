@@ -15,6 +15,7 @@ public:
     Constants::Scenes SceneToLoad = Constants::Scenes::Menu;
     Engine::Ref<AsyncSceneLoader> Loader;
     float Delay = 0; ///< seconds of game time between the request and the switch
+    Constants::MenuState MenuState = Constants::MenuState::None; ///< kept with the scene; the switch ignores it
 
     static void Describe(Engine::Fields& fields);
 

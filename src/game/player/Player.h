@@ -116,6 +116,8 @@ public:
     void ProceedDriverStatus(Vehicle::DrivableVehicle& vehicle, bool isGettingIn, float delayedActivateTime);
     Engine::Vec3 SmoothVelocityVector(Engine::Vec3 v);
     void AddHealth(float amount);
+    /// A stack of ammunition for the weapon in hand.
+    void AddAmmoForCurrentWeapon();
     void LostCurrentWeapon() {}
     void ApplyOffset(Engine::Vec3 offset);
     void BakeRootModelOnPose(Engine::SceneObject& pose);

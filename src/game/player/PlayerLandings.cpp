@@ -7,6 +7,9 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "game/combat/Explosions.h"
+#include "game/combat/weapons/AmmoManager.h"
+#include "game/combat/weapons/Weapon.h"
+#include "game/combat/weapons/WeaponController.h"
 #include "game/framework/pools/PoolManager.h"
 #include "game/player/Player.h"
 #include "game/player/controller/AnimationController.h"
@@ -73,6 +76,13 @@ void Player::MoveToCarFunction(Engine::Vec2 moveInput) {
 void Player::AddHealth(float amount) {
     Health.Change(amount);
     Health.Current = std::min(Health.Current, Health.Max);
+}
+
+void Player::AddAmmoForCurrentWeapon() {
+    WeaponController* weapons = Weapons();
+    Weapon* weapon = weapons ? weapons->CurrentWeapon() : nullptr;
+    AmmoManager* ammo = AmmoManager::Instance();
+    if (weapon && ammo) ammo->AddAmmo(weapon->AmmoType);
 }
 
 void Player::ApplyOffset(Engine::Vec3 offset) {

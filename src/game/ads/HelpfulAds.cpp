@@ -1,0 +1,237 @@
+#include "game/ads/HelpfulAds.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/TypeName.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Time.h"
+#include "engine/ui/Button.h"
+#include "game/ads/AdsManager.h"
+#include "game/framework/MainThreadExecuter.h"
+#include "game/framework/Registered.h"
+#include "game/interface/InGameLogManager.h"
+#include "game/interface/menus/UniversalYesNoPanel.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerManager.h"
+#include "game/player/interactions/PlayerInteractionsManager.h"
+#include "game/player/values/PlayerInfoManager.h"
+#include "game/vehicles/DrivableVehicle.h"
+#include "game/vehicles/VehicleStatus.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace Game {
+
+static const bool registered = Engine::Register<HealingAds>() && Engine::Register<TimeAds>() &&
+                               Engine::Register<SecondBreathAds>() && Engine::Register<RepairAds>() &&
+                               Engine::Register<MoneyAds>() && Engine::Register<AmmoAds>() &&
+                               Engine::Register<RessurectAds>() && Engine::Register<HelpfullAdsManager>() &&
+                               Engine::Register<FreeMoneyManager>() && Engine::Register<FreeMoneyManagerImproved>();
+
+namespace {
+Character::Player* ThePlayer() {
+    Character::PlayerManager* players = Character::PlayerManager::Instance();
+    return players ? players->DefaulPlayer() : nullptr;
+}
+void Feed(MessageType type, const std::string& text) {
+    if (InGameLogManager* feed = InGameLogManager::Instance()) feed->RegisterNewMessage(type, text);
+}
+} // namespace
+
+void HelpfulAds::Describe(Engine::Fields& fields) { fields.Add("Message", &HelpfulAds::Message); }
+
+void HealingAds::Describe(Engine::Fields& fields) {
+    HelpfulAds::Describe(fields);
+    fields.Add("HealProcent", &HealingAds::HealProcent);
+}
+
+void HealingAds::HelpAccepted() {
+    Character::Player* player = ThePlayer();
+    if (!player) return;
+    if (player->Health.Current < 0) player->Health.Current = 1;
+    player->AddHealth(player->Health.Max * HealProcent);
+    Feed(MessageType::HealthPack, std::to_string(static_cast<int>(HealProcent * 100)) + "% ");
+}
+
+void TimeAds::Describe(Engine::Fields& fields) {
+    HelpfulAds::Describe(fields);
+    fields.Add("ProcentTime", &TimeAds::ProcentTime);
+}
+
+void SecondBreathAds::Describe(Engine::Fields& fields) {
+    HelpfulAds::Describe(fields);
+    fields.Add("RecoveryProcent", &SecondBreathAds::RecoveryProcent);
+}
+
+void SecondBreathAds::HelpAccepted() {
+    if (Character::Player* player = ThePlayer())
+        player->stats.stamina.Change(player->stats.stamina.Max * RecoveryProcent);
+}
+
+void RepairAds::Describe(Engine::Fields& fields) {
+    HelpfulAds::Describe(fields);
+    fields.Add("RepairProcent", &RepairAds::RepairProcent);
+}
+
+void RepairAds::HelpAccepted() {
+    auto* interactions = Engine::World::Current().Find<Character::PlayerInteractionsManager>();
+    Vehicle::DrivableVehicle* vehicle = interactions ? interactions->LastDrivableVehicle.Get() : nullptr;
+    if (Vehicle::VehicleStatus* status = vehicle ? vehicle->GetVehicleStatus() : nullptr)
+        status->Repair(status->Health.Max * RepairProcent);
+}
+
+void MoneyAds::Describe(Engine::Fields& fields) {
+    HelpfulAds::Describe(fields);
+    fields.Add("AdsType", &MoneyAds::AdsType).Add("AddedMoney", &MoneyAds::AddedMoney).Add("ByGems", &MoneyAds::ByGems);
+}
+
+void MoneyAds::HelpAccepted() {
+    if (ByGems) {
+        Character::PlayerInfoManager::SetGems(int64_t(Character::PlayerInfoManager::Gems()) + AddedMoney);
+        return;
+    }
+    Character::PlayerInfoManager::SetMoney(int64_t(Character::PlayerInfoManager::Money()) + AddedMoney);
+    Feed(MessageType::Money, std::to_string(AddedMoney));
+}
+
+void AmmoAds::Describe(Engine::Fields& fields) { HelpfulAds::Describe(fields); }
+
+void AmmoAds::HelpAccepted() {
+    if (Character::Player* player = ThePlayer()) player->AddAmmoForCurrentWeapon();
+}
+
+void RessurectAds::Describe(Engine::Fields& fields) { HelpfulAds::Describe(fields); }
+
+void HelpfullAdsManager::Describe(Engine::Fields& fields) {
+    fields.Add("HelpTimerLength", &HelpfullAdsManager::HelpTimerLength);
+}
+
+HelpfullAdsManager* HelpfullAdsManager::Instance() {
+    HelpfullAdsManager* manager = Registered<HelpfullAdsManager>().Get();
+    if (!manager) Engine::Log::Info("HelpfullAdsManager is not initialized");
+    return manager;
+}
+
+void HelpfullAdsManager::OnWake() {
+    Registered<HelpfullAdsManager>() = this;
+    helps.clear();
+    for (HelpfulAds* help : Owner().GetAllInChildren<HelpfulAds>(true)) helps.emplace_back(help);
+    lastHelpTime = Engine::Time::Now() - HelpTimerLength;
+}
+
+void HelpfullAdsManager::OnDestroy() {
+    if (Registered<HelpfullAdsManager>().Get() == this) Registered<HelpfullAdsManager>() = nullptr;
+}
+
+bool HelpfullAdsManager::IsReady() const {
+    return Engine::Time::Now() > lastHelpTime + HelpTimerLength && AdsManager::IsRewardReady();
+}
+
+HelpfulAds* HelpfullAdsManager::GetAdsByType(HelpfullAdsType kind) const {
+    for (const auto& help : helps)
+        if (help && help->HelpType() == kind) return help.Get();
+    return nullptr;
+}
+
+void HelpfullAdsManager::OfferAssistance(HelpfullAdsType kind, HelpCallback callback) {
+    if (!IsReady()) {
+        if (callback) callback(false);
+        return;
+    }
+    HelpfulAds* help = GetAdsByType(kind);
+    if (!help) throw std::runtime_error("HelpfullAds for " + std::string(Engine::EnumName(kind)) + " type not found!");
+    lastHelpfulAds = help;
+    lastCallback = std::move(callback);
+    UI::UniversalYesNoPanel* panel = UI::UniversalYesNoPanel::Instance();
+    if (!panel) return;
+    Engine::Ref<HelpfullAdsManager> self = this;
+    panel->DisplayOffer(
+        "", help->Message,
+        [self] {
+            if (self) self->Answered(true);
+        },
+        true,
+        [self] {
+            if (self) self->Answered(false);
+        },
+        false);
+}
+
+void HelpfullAdsManager::Answered(bool yes) {
+    lastHelpTime = Engine::Time::Now();
+    if (!yes) {
+        if (HelpCallback callback = lastCallback) callback(false);
+        return;
+    }
+    Engine::Ref<HelpfullAdsManager> self = this;
+    AdsManager::ShowRewardAd([self](AdsResult result) {
+        // The result may come on the advertising service's thread; the grant belongs to the main one.
+        MainThreadExecuter* main = MainThreadExecuter::Instance();
+        auto grant = [self, result] {
+            if (HelpfullAdsManager* manager = self.Get()) manager->Rewarded(result == AdsResult::Finished);
+        };
+        if (main) main->Run(grant);
+    });
+}
+
+void HelpfullAdsManager::Rewarded(bool finished) {
+    if (finished && lastHelpfulAds) lastHelpfulAds->HelpAccepted();
+    if (HelpCallback callback = lastCallback) callback(finished);
+}
+
+void FreeMoneyManager::Describe(Engine::Fields& fields) {
+    fields.Add("ByGems", &FreeMoneyManager::ByGems).Add("MoneyButton", &FreeMoneyManager::MoneyButton);
+    fields.Operation("ButtonClick", &FreeMoneyManager::ButtonClick);
+}
+
+float FreeMoneyManager::UpdateTime() const {
+    HelpfullAdsManager* manager = HelpfullAdsManager::Instance();
+    return manager ? manager->HelpTimerLength : 0;
+}
+
+void FreeMoneyManager::SetUp() {
+    slowUpdateProc = SlowUpdateProc([this] { SlowUpdate(); }, 1);
+}
+
+void FreeMoneyManager::SlowUpdate() {
+    HelpfullAdsManager* manager = HelpfullAdsManager::Instance();
+    if (MoneyButton) MoneyButton->SetActive(manager && manager->IsReady());
+}
+
+void FreeMoneyManager::ButtonClick() {
+    if (HelpfullAdsManager* manager = HelpfullAdsManager::Instance())
+        manager->OfferAssistance(ByGems ? HelpfullAdsType::FreeGems : HelpfullAdsType::FreeMoney, {});
+}
+
+void FreeMoneyManagerImproved::Describe(Engine::Fields& fields) {
+    FreeMoneyManager::Describe(fields);
+    fields.Add("HideOnDeactivate", &FreeMoneyManagerImproved::HideOnDeactivate);
+}
+
+void FreeMoneyManagerImproved::SetUp() {
+    FreeMoneyManager::SetUp();
+    if (MoneyButton) {
+        button = MoneyButton->Get<Engine::Ui::Button>();
+        if (!button) button = MoneyButton->GetInChildren<Engine::Ui::Button>(true);
+    }
+}
+
+void FreeMoneyManagerImproved::Show(bool available) {
+    if (HideOnDeactivate) {
+        if (MoneyButton) MoneyButton->SetActive(available);
+    } else if (button) {
+        button->Interactable = available;
+    }
+}
+
+void FreeMoneyManagerImproved::SlowUpdate() {
+    HelpfullAdsManager* manager = HelpfullAdsManager::Instance();
+    Show(manager && manager->IsReady());
+}
+
+void FreeMoneyManagerImproved::ButtonClick() {
+    FreeMoneyManager::ButtonClick();
+    Show(false);
+}
+
+} // namespace Game

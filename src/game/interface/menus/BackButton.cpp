@@ -1,0 +1,58 @@
+#include "game/interface/menus/BackButton.h"
+
+#include "engine/core/RunState.h"
+#include "engine/input/InputRegistry.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Time.h"
+#include "engine/ui/Button.h"
+
+#include <algorithm>
+
+namespace Game::UI {
+
+static const bool registered = Engine::Register<BackButton>();
+
+namespace {
+std::vector<Engine::Ref<Engine::Ui::Button>>& List() {
+    static Engine::RunStatic<std::vector<Engine::Ref<Engine::Ui::Button>>> buttons;
+    return *buttons;
+}
+/// The frame whose press has been used; a press belongs to one button.
+uint64_t& HandledFrame() {
+    static Engine::RunStatic<uint64_t> frame(0);
+    return *frame;
+}
+void Prune() {
+    auto& list = List();
+    list.erase(std::remove_if(list.begin(), list.end(), [](const auto& ref) { return !ref; }), list.end());
+}
+} // namespace
+
+const std::vector<Engine::Ref<Engine::Ui::Button>>& BackButton::Buttons() {
+    Prune();
+    return List();
+}
+
+void BackButton::OnEnable() {
+    button = Owner().Get<Engine::Ui::Button>();
+    if (!button) return;
+    auto& list = List();
+    if (std::find(list.begin(), list.end(), button) == list.end()) list.push_back(button);
+}
+
+void BackButton::OnDisable() {
+    auto& list = List();
+    list.erase(std::remove(list.begin(), list.end(), button), list.end());
+}
+
+void BackButton::OnFrame() {
+    if (!button || !Engine::InputRegistry::Current().ButtonDown(BackInput)) return;
+    const uint64_t frame = Engine::Time::FrameCount();
+    if (HandledFrame() == frame) return;
+    Prune();
+    if (List().empty() || List().back() != button) return;
+    HandledFrame() = frame;
+    button->Click();
+}
+
+} // namespace Game::UI

@@ -1,0 +1,31 @@
+#pragma once
+// Escape, or the device's back key, clicks the back button that was enabled last: the one of the panel
+// on top. One press clicks one button, even when that click enables another back button beneath.
+
+#include "engine/scene/Component.h"
+
+#include <vector>
+
+namespace Engine::Ui {
+class Button;
+}
+
+namespace Game::UI {
+
+class BackButton : public Engine::Component {
+public:
+    static constexpr const char* BackInput = "Back"; ///< the bound button: Escape and the device's back key
+
+    static void Describe(Engine::Fields&) {}
+    /// The enabled back buttons, oldest first.
+    static const std::vector<Engine::Ref<Engine::Ui::Button>>& Buttons();
+
+private:
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnFrame() override;
+
+    Engine::Ref<Engine::Ui::Button> button;
+};
+
+} // namespace Game::UI
