@@ -77,6 +77,8 @@ void DrivableHelicopter::DeInit() {
     // A helicopter abandoned in the air must not be tipped over, nor keep its flight settings, once reused.
     DrivableVehicle::DeInit();
     ReturnGuns();
+    if (evacuatingController) evacuatingController->CancelEvacuationTilt();
+    evacuatingController.Reset();
     if (Engine::RigidBody* body = MainRigidbody()) {
         body->SetUseGravity(true);
         body->SetAngularDrag(ReleasedAngularDrag);
@@ -174,6 +176,8 @@ void HelicopterController::Describe(Engine::Fields& fields) {
 }
 
 void HelicopterController::Init(DrivableVehicle& vehicle) {
+    CancelTimers();
+    CancelEvacuationTilt();
     VehicleController::Init(vehicle);
     IsInitialized = false;
     currentHelicopter = dynamic_cast<DrivableHelicopter*>(&vehicle);
@@ -307,6 +311,7 @@ void HelicopterController::DeInit(std::function<void()> callbackAfterDeInit) {
                 if (self) self->EvacuationTilt();
             },
             JumpOutFromHelicopterAnimationLenght);
+        if (currentHelicopter) currentHelicopter->SetEvacuatingController(this);
     }
     IsInitialized = false;
     xForce = zForce = xTiltAngle = zTiltAngle = verticalForce = 0;
@@ -321,8 +326,14 @@ void HelicopterController::DeInit(std::function<void()> callbackAfterDeInit) {
         part ? part->GetOutAnimationTime : 0);
 }
 
+void HelicopterController::CancelEvacuationTilt() {
+    tiltTimer.Cancel();
+    tiltTimer = {};
+}
+
 void HelicopterController::EvacuationTilt() {
     tiltTimer = {};
+    if (currentHelicopter) currentHelicopter->SetEvacuatingController(nullptr);
     Engine::RigidBody* body = currentHelicopter ? currentHelicopter->MainRigidbody() : nullptr;
     if (!body) return;
     body->SetUseGravity(true);
@@ -336,15 +347,16 @@ void HelicopterController::DeferredDeInit() {
     deInitTimer = {};
     std::function<void()> action = std::move(deInitAction);
     deInitAction = nullptr;
-    currentHelicopter.Reset();
+    // A tilt still to come needs the helicopter; the helicopter forgets it when it goes back to its pool.
+    if (!tiltTimer) currentHelicopter.Reset();
     BaseDeInit(action);
 }
 
 void HelicopterController::FinishDeInitNow() {
     CancelTimers();
     bool pending = bool(deInitTimer) || bool(tiltTimer);
-    tiltTimer.Cancel();
-    tiltTimer = {};
+    CancelEvacuationTilt();
+    if (currentHelicopter) currentHelicopter->SetEvacuatingController(nullptr);
     deInitTimer.Cancel();
     deInitTimer = {};
     if (Engine::RigidBody* body = currentHelicopter ? currentHelicopter->MainRigidbody() : nullptr) {

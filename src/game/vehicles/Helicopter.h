@@ -71,6 +71,8 @@ public:
     HelicopterGunController* Guns() const { return gunControllerLocal.Get(); }
     /// The controller attached now, or the one still letting go.
     HelicopterController* HeliController() const;
+    /// The controller that will tip this helicopter over after a jump in the air, until it has.
+    void SetEvacuatingController(HelicopterController* heli) { evacuatingController = heli; }
 
 protected:
     void OnWake() override;
@@ -83,6 +85,7 @@ private:
     float maxBladeRotateSpeed = 20;
     Engine::Ref<HelicopterGunController> gunControllerLocal;
     Engine::Ref<Engine::AudioSource> bladesAudioSource;
+    Engine::Ref<HelicopterController> evacuatingController;
 };
 
 class HelicopterController : public VehicleController {
@@ -127,6 +130,9 @@ public:
     float ZTiltAngle() const { return zTiltAngle; }
     void OpenCabine(bool getIn);
     void EvacuationTilt();
+    /// Forgets a tilt still waiting: the helicopter went back to its pool before it came due.
+    void CancelEvacuationTilt();
+    bool EvacuationPending() const { return bool(tiltTimer); }
     void DeferredDeInit();
 
     /// One step of climbing with `input` (-1..1); public so that the flight rules can be tried alone.
