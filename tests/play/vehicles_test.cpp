@@ -276,7 +276,7 @@ protected:
         auto* mech = dynamic_cast<DrivableMech*>(vehicle.Get());
         ASSERT_TRUE(mech);
         EXPECT_FALSE(player->rootModel->ActiveSelf()) << "the pilot climbs in out of sight";
-        EXPECT_NEAR(Heading(), 0, 1) << "the mech stands up facing the world's forward axis";
+        EXPECT_NEAR(Math::DeltaAngle(0, Heading()), 0, 1) << "the mech stands up facing the world's forward axis";
         Seconds(2); // the stand-up clip
         Vec3 from = vehicle->GetTransform().Position();
         HoldKey("W", 3);

@@ -148,7 +148,7 @@ void MechController::EffectForEnableOrDisable(bool enable) {
     DrivableVehicle* vehicle = Vehicle();
     if (!clip || !vehicle) return;
     if (PointSoundManager* sounds = PointSoundManager::Instance())
-        sounds->PlayCustomClipAtPoint(vehicle->GetTransform().Position(), clip, &vehicle->Owner());
+        sounds->PlayCustomClipAtPoint(vehicle->GetTransform().Position(), clip, nullptr);
 }
 
 void MechController::OnFixedStep() { MechFixedStep(); }
