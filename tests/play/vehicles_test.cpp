@@ -266,7 +266,9 @@ protected:
 
         // Down to the ground and step out: the rotors run down but the body stays level.
         PressKey("Left Ctrl");
-        ASSERT_TRUE(RunUntil([&] { return controller->IsGrounded(); }, 30s)) << "the helicopter never landed";
+        bool landed = RunUntil([&] { return controller->IsGrounded(); }, 30s);
+        if (!landed) Screenshot("helicopter-not-landed");
+        ASSERT_TRUE(landed) << "the helicopter never landed, at " << Height() << " m";
         ReleaseKey("Left Ctrl");
         Seconds(1);
         EXPECT_GT(vehicle->GetTransform().Up().y, 0.95f);
@@ -288,10 +290,11 @@ protected:
         Screenshot("mech-walking");
 
         // Holding the right turn button makes one quarter turn, however long it is held.
+        // The turns are measured from rest.
+        ASSERT_TRUE(RunUntil([&] { return std::abs(mech->MainRigidbody()->AngularVelocity().y) < 0.01f; }, 3s));
+        Seconds(0.5);
         float heading = Heading();
-        PressKey("E");
-        Seconds(2.5);
-        ReleaseKey("E");
+        Hold("RotateRight", 2.5);
         Seconds(0.3);
         float quarter = Math::DeltaAngle(heading, Heading());
         std::printf("held the turn button: %.1f degrees\n", quarter);
@@ -328,8 +331,8 @@ TEST_F(FlyingAndWalkingPlaytest, TheHelicopterAndTheMechAreEnteredDrivenTurnedSt
         VehicleType type;
         float exitUnder; ///< seconds within which the hero stands beside it again
     };
-    const Case cases[] = {{"helicopter", "Vehicles/HelipadHelicopter", VehicleType::Copter, 4.5f},
-                          {"mech", "Vehicles/DepotYardMech", VehicleType::Mech, 3}};
+    const Case cases[] = {{"mech", "Vehicles/DepotYardMech", VehicleType::Mech, 3},
+                          {"helicopter", "Vehicles/HelipadHelicopter", VehicleType::Copter, 4.5f}};
     StartInWorld({1280, 720}, 3.5); // the settings apply behind a waiting panel first
     hub = PlayerInteractionsManager::Instance();
     ASSERT_TRUE(hub);
