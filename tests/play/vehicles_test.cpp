@@ -4,6 +4,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWheel.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/platform/EventQueue.h"
+#include "engine/platform/PlatformEvent.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
@@ -15,6 +17,8 @@
 #include "game/vehicles/CarController.h"
 #include "game/vehicles/DestroyedCar.h"
 #include "game/vehicles/DrivableCar.h"
+#include "game/vehicles/Helicopter.h"
+#include "game/vehicles/Mech.h"
 #include "game/vehicles/VehicleSpecific.h"
 #include "game/vehicles/VehicleStatus.h"
 
@@ -159,6 +163,217 @@ TEST_F(VehiclesPlaytest, AWreckedCarSmokesBurnsAndExplodesLeavingAWreck) {
     ASSERT_FALSE(wrecks.empty()) << "no wreck where the car stood";
     Frames(12);
     Screenshot("vehicle-exploded");
+}
+
+} // namespace
+
+namespace {
+
+using Game::Vehicle::DrivableHelicopter;
+using Game::Vehicle::DrivableMech;
+using Game::Vehicle::HelicopterController;
+using Game::Vehicle::VehicleType;
+
+/// The flying and the walking vehicle: each is found where the city parks it, entered from its door,
+/// flown or walked, turned, brought to a stop and left.
+class FlyingAndWalkingPlaytest : public WorldPlaytest {
+protected:
+    template <class T>
+    T* Find() const {
+        auto all = World::Current().FindAll<T>();
+        return all.empty() ? nullptr : all.front();
+    }
+    float Heading() const { return vehicle->GetTransform().Euler().y; }
+    float Height() const { return vehicle->GetTransform().Position().y; }
+    bool Seated() const { return hub->IsInVehicle() && vehicle->Controller() && !hub->MovePlayerToVehicle; }
+    bool OnFoot() const {
+        return !hub->IsInVehicle() && player->IsActiveAndEnabled() && !player->GetTransform().Parent() &&
+               !player->AnimController()->IsGettingInOrOut();
+    }
+    void Mouse(Engine::MouseButton button, bool down) { Game().Events().Push(PlatformEvent::Button(button, down)); }
+    /// Walks the hero over from wherever the city put him to three metres out from the driver's door.
+    void GetIn() {
+        Vec3 door = vehicle->VehiclePoints.EnterPoint(0)->Position();
+        Vec3 out = door - vehicle->GetTransform().Right() * 3.0f;
+        player->GetTransform().SetPosition(out + Vec3(0, 0.3f, 0));
+        player->GetTransform().SetRotation(Math::LookRotation(vehicle->GetTransform().Right()));
+        player->Get<RigidBody>()->SetVelocity(Vec3(0));
+        ASSERT_TRUE(RunUntil([&] { return hub->GetInVehicleButton->ActiveInHierarchy(); }, 3s))
+            << "no get-in button beside the " << name;
+        Screenshot(std::string(name) + "-offered");
+        Tap("GetInButton");
+        ASSERT_TRUE(RunUntil([&] { return Seated(); }, 12s)) << "the hero never sat in the " << name;
+    }
+
+    void FlyTheHelicopter() {
+        auto* heli = dynamic_cast<DrivableHelicopter*>(vehicle.Get());
+        ASSERT_TRUE(heli);
+        auto* controller = dynamic_cast<HelicopterController*>(heli->Controller());
+        ASSERT_TRUE(controller);
+        float ground = Height();
+        double entered = Time::Now();
+        PressKey("Space");
+        ASSERT_TRUE(RunUntil([&] { return Height() > ground + 1; }, 25s)) << "the helicopter never lifted";
+        double lifted = Time::Now() - entered;
+        std::printf("a cold helicopter lifts %.1f s after the hero sat down\n", lifted);
+        EXPECT_GT(lifted, 15.0) << "the cabin closes for 5 s and the rotors need 10 s to carry it";
+        EXPECT_LT(lifted, 18.0);
+        EXPECT_FALSE(heli->Guns()->Minigun()->lastAttackTime > entered) << "no shots were asked for yet";
+        ASSERT_TRUE(RunUntil([&] { return Height() > ground + 35; }, 15s));
+        ReleaseKey("Space");
+        Seconds(1);
+        Screenshot("helicopter-flying");
+
+        // Both guns fire in the air; rockets leave from the two pods in turn.
+        auto* guns = heli->Guns();
+        ASSERT_TRUE(guns);
+        double shotsFrom = Time::Now();
+        Mouse(MouseButton::Left, true);
+        Seconds(1.5);
+        Screenshot("helicopter-firing");
+        Mouse(MouseButton::Left, false);
+        EXPECT_GT(guns->Minigun()->lastAttackTime, shotsFrom) << "the minigun fired";
+        int pod = guns->CurrentLauncherPoint();
+        Mouse(MouseButton::Right, true);
+        EXPECT_TRUE(RunUntil([&] { return guns->Launcher()->lastAttackTime > shotsFrom; }, 1s)) << "no rocket left";
+        Mouse(MouseButton::Right, false);
+        EXPECT_NE(guns->CurrentLauncherPoint(), pod) << "the next rocket leaves from the other pod";
+
+        // Turning the camera turns the helicopter after it.
+        float heading = Heading();
+        Drag("LookPad", {200, 0}, 1.0);
+        Seconds(3);
+        float turned = std::abs(Math::DeltaAngle(heading, Heading()));
+        std::printf("turned %.0f degrees after the camera\n", turned);
+        EXPECT_GT(turned, 20.0f) << "the nose follows where the camera looks";
+
+        // Forward on the stick: the nose dips, never past 30 degrees, and the helicopter travels.
+        Vec3 from = vehicle->GetTransform().Position();
+        float steepest = 0;
+        PressKey("W");
+        for (int i = 0; i < 180; ++i) {
+            Frames(1);
+            steepest = std::max(steepest, std::abs(controller->XTiltAngle()));
+        }
+        ReleaseKey("W");
+        float travelled = Math::Distance(from, vehicle->GetTransform().Position());
+        std::printf("3 s forward: %.0f m, steepest tilt %.1f degrees\n", travelled, steepest);
+        EXPECT_GT(travelled, 15.0f);
+        EXPECT_LE(steepest, 30.01f);
+        EXPECT_GT(steepest, 25.0f);
+        Screenshot("helicopter-forward");
+        HoldKey("S", 3); // and back over the yard to land
+
+        // Down to the ground and step out: the rotors run down but the body stays level.
+        PressKey("Left Ctrl");
+        bool landed = RunUntil([&] { return controller->IsGrounded(); }, 30s);
+        if (!landed) Screenshot("helicopter-not-landed");
+        ASSERT_TRUE(landed) << "the helicopter never landed, at " << Height() << " m";
+        ReleaseKey("Left Ctrl");
+        Seconds(1);
+        EXPECT_GT(vehicle->GetTransform().Up().y, 0.95f);
+    }
+
+    void WalkTheMech() {
+        auto* mech = dynamic_cast<DrivableMech*>(vehicle.Get());
+        ASSERT_TRUE(mech);
+        EXPECT_FALSE(player->rootModel->ActiveSelf()) << "the pilot climbs in out of sight";
+        EXPECT_NEAR(Math::DeltaAngle(0, Heading()), 0, 1) << "the mech stands up facing the world's forward axis";
+        Seconds(2); // the stand-up clip
+        Vec3 from = vehicle->GetTransform().Position();
+        HoldKey("W", 3);
+        Seconds(0.5);
+        Vec3 walked = vehicle->GetTransform().Position() - from;
+        std::printf("3 s of walking: %.1f m, %.1f of them along the model's front\n", Math::Length(walked),
+                    -Math::Dot(walked, vehicle->GetTransform().Forward()));
+        EXPECT_GT(-Math::Dot(walked, vehicle->GetTransform().Forward()), 3.0f) << "the mech walks where it faces";
+        Screenshot("mech-walking");
+
+        // Holding the right turn button makes one quarter turn, however long it is held.
+        // The turns are measured from rest.
+        ASSERT_TRUE(RunUntil([&] { return std::abs(mech->MainRigidbody()->AngularVelocity().y) < 0.01f; }, 3s));
+        Seconds(0.5);
+        float heading = Heading();
+        Hold("RotateRight", 2.5);
+        Seconds(0.3);
+        float quarter = Math::DeltaAngle(heading, Heading());
+        std::printf("held the turn button: %.1f degrees\n", quarter);
+        EXPECT_NEAR(quarter, 90, 6);
+        // Pulling the stick right back makes one half turn.
+        heading = Heading();
+        HoldKey("S", 2.4);
+        Seconds(0.4);
+        float half = std::abs(Math::DeltaAngle(heading, Heading()));
+        std::printf("stick pulled back: %.1f degrees\n", half);
+        EXPECT_NEAR(half, 180, 8);
+
+        // Standing still with the camera behind the model, the lasers fire.
+        auto* guns = mech->GunController();
+        ASSERT_TRUE(guns);
+        double shotsFrom = Time::Now();
+        Mouse(MouseButton::Left, true);
+        Seconds(1);
+        Screenshot("mech-firing");
+        Mouse(MouseButton::Left, false);
+        std::printf("lasers %s\n", guns->Laser(0)->lastAttackTime > shotsFrom ? "fired" : "held");
+        EXPECT_GT(guns->Laser(0)->lastAttackTime, shotsFrom) << "a laser fired inside its cone";
+    }
+
+    Ref<Game::Vehicle::DrivableVehicle> vehicle;
+    PlayerInteractionsManager* hub = nullptr;
+    const char* name = "";
+};
+
+TEST_F(FlyingAndWalkingPlaytest, TheHelicopterAndTheMechAreEnteredDrivenTurnedStoppedAndLeft) {
+    struct Case {
+        const char* name;
+        const char* parking;
+        VehicleType type;
+        float exitUnder; ///< seconds within which the hero stands beside it again
+    };
+    const Case cases[] = {{"mech", "Vehicles/DepotYardMech", VehicleType::Mech, 3},
+                          {"helicopter", "Vehicles/HelipadHelicopter", VehicleType::Copter, 4.5f}};
+    StartInWorld({1280, 720}, 3.5); // the settings apply behind a waiting panel first
+    hub = PlayerInteractionsManager::Instance();
+    ASSERT_TRUE(hub);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        name = c.name;
+        // The hero walks over to where the city parks it; parked vehicles wake with the district around them.
+        SceneObject* parking = World::Current().FindObject(c.parking);
+        ASSERT_TRUE(parking) << "the city parks no " << c.name;
+        player->GetTransform().SetPosition(parking->GetTransform().Position() + Vec3(-8, 1, 0));
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                vehicle = c.type == VehicleType::Copter
+                              ? Ref<Game::Vehicle::DrivableVehicle>(Find<DrivableHelicopter>())
+                              : Ref<Game::Vehicle::DrivableVehicle>(Find<DrivableMech>());
+                return vehicle && vehicle->Owner().ActiveInHierarchy();
+            },
+            20s))
+            << "the city has no " << c.name;
+        ASSERT_EQ(vehicle->GetVehicleType(), c.type);
+        ASSERT_TRUE(RunUntil([&] { return Math::Length(vehicle->MainRigidbody()->Velocity()) < 0.1f; }, 5s));
+        GetIn();
+        if (HasFatalFailure()) return;
+        if (c.type == VehicleType::Copter)
+            FlyTheHelicopter();
+        else
+            WalkTheMech();
+        if (HasFatalFailure()) return;
+        Seconds(5.2); // the get-out button waits for the seat
+        TapKey("F");
+        EXPECT_FALSE(hub->IsInVehicle()) << "the " << c.name << " let the hero go";
+        EXPECT_TRUE(RunUntil([&] { return OnFoot(); }, std::chrono::duration<double>(c.exitUnder)))
+            << "the hero never stood beside the " << c.name;
+        EXPECT_FALSE(player->CurrentRagdoll());
+        EXPECT_TRUE(player->rootModel->ActiveSelf());
+        EXPECT_LT(Math::Distance(player->GetTransform().Position(), vehicle->GetTransform().Position()), 4.0f);
+        Screenshot(std::string(c.name) + "-left");
+        Seconds(4);
+        EXPECT_FALSE(vehicle->Controller());
+        EXPECT_GT(vehicle->GetTransform().Up().y, 0.95f) << "the " << c.name << " stays upright when left";
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "engine/scene/SceneObject.h"
 
 #include <map>
+#include <vector>
 
 namespace Art::Vehicles {
 
@@ -130,6 +131,7 @@ void Place(Engine::Transform& parent, std::string_view name, Vec3 position) {
 void VehicleRig::Describe(Engine::Fields& fields) {
     fields.Add("Model", &VehicleRig::Model)
         .Add("MovableParts", &VehicleRig::MovableParts)
+        .Add("NestParts", &VehicleRig::NestParts)
         .Add("DrawWheels", &VehicleRig::DrawWheels)
         .Add("MakeWheels", &VehicleRig::MakeWheels)
         .Add("MakeCollision", &VehicleRig::MakeCollision)
@@ -150,11 +152,20 @@ void VehicleRig::Build() {
     if (!MovableParts) {
         DrawPart(ChildNamed(drawn, "Body"), Model, WholeBody, true);
     } else {
+        std::vector<Engine::Transform*> placed(model.Parts.size(), nullptr);
         for (size_t p = 0; p < model.Parts.size(); ++p) {
             const Part& part = model.Parts[p];
             if (part.Kind == PartKind::Wheel) continue;
-            Engine::Transform& on = ChildNamed(drawn, part.Name);
-            on.SetLocalPose(part.Pivot, Math::Identity);
+            // Parts come after the part they hang from.
+            Engine::Transform* parent = &drawn;
+            Vec3 origin(0);
+            if (NestParts && part.Parent >= 0 && size_t(part.Parent) < p && placed[size_t(part.Parent)]) {
+                parent = placed[size_t(part.Parent)];
+                origin = model.Parts[size_t(part.Parent)].Pivot;
+            }
+            Engine::Transform& on = ChildNamed(*parent, part.Name);
+            placed[p] = &on;
+            on.SetLocalPose(part.Pivot - origin, Math::Identity);
             DrawPart(on, Model, part.Name, HasGlass(part.Mesh));
         }
     }

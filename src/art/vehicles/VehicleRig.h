@@ -23,6 +23,9 @@ public:
     /// Doors (and other movable parts) as objects of their own under "Model", for the close-up part that
     /// opens them; otherwise the whole body is one object.
     bool MovableParts = false;
+    /// With movable parts: each part below the part it hangs from ("Model/Body/LeftThigh/LeftShin"), so that
+    /// a shin follows its thigh and the legs follow the body; otherwise every part is a child of "Model".
+    bool NestParts = false;
     bool DrawWheels = true;      ///< a wheel model under each "Wheels/NAME"
     bool MakeWheels = true;      ///< place the wheels at all (the close-up part has none)
     bool MakeCollision = true;   ///< size the boxes of "Body" (the close-up part leaves the body's own alone)

@@ -20,8 +20,10 @@
 #include "game/player/PlayerDieManager.h"
 #include "game/player/PlayerManager.h"
 #include "game/player/controller/AnimationController.h"
+#include "game/player/sensors/WaterSensor.h"
 #include "game/quests/GameEventManager.h"
 #include "game/vehicles/DrivableVehicle.h"
+#include "game/vehicles/Helicopter.h"
 #include "game/vehicles/VehicleController.h"
 #include "game/vehicles/VehicleSpecific.h"
 
@@ -63,6 +65,7 @@ void PlayerInteractionsManager::Describe(Engine::Fields& fields) {
         .Add("GetInSprites", &PlayerInteractionsManager::GetInSprites)
         .Add("m_EnterButtonIcon", &PlayerInteractionsManager::m_EnterButtonIcon);
     fields.Operation("GetIntoVehicle", &PlayerInteractionsManager::GetIntoVehicle);
+    fields.Operation("GetOutOfVehicle", &PlayerInteractionsManager::GetOutOfVehicle);
 }
 
 PlayerInteractionsManager* PlayerInteractionsManager::Instance() {
@@ -264,6 +267,14 @@ void PlayerInteractionsManager::GetIntoVehicle() {
         GetInOutCar(true);
         AddObstacle(*vehicle);
         break;
+    case VehicleType::Copter:
+        if (vehicle->WaterSensor && vehicle->WaterSensor->InWater()) break;
+        GetInOutHelicopter(true);
+        AddObstacle(*vehicle);
+        break;
+    case VehicleType::Mech:
+        GetInOutMech(true);
+        break;
     default:
         break; // the other kinds have no vehicles in the city yet
     }
@@ -277,6 +288,24 @@ void PlayerInteractionsManager::GetInOutCar(bool isGetIn) {
     player->CarToMove = vehicle->VehiclePoints.EnterPoint(0);
     skeletonOfCharacter = player->GetMetarig();
     tweakTimeOut = CarTweakTimeOut;
+}
+
+void PlayerInteractionsManager::GetInOutHelicopter(bool isIn) {
+    Character::Player* player = Player();
+    DrivableVehicle* vehicle = LastDrivableVehicle.Get();
+    if (!player || !vehicle || !isIn) return;
+    player->MoveToCar = true;
+    Engine::Vec3 euler = vehicle->GetTransform().Euler();
+    vehicle->GetTransform().SetEuler(Engine::Vec3(euler.x, euler.y, 0));
+    player->CarToMove = vehicle->VehiclePoints.EnterPoint(0);
+}
+
+void PlayerInteractionsManager::GetInOutMech(bool isIn) {
+    Character::Player* player = Player();
+    if (!player || !isIn) return;
+    // The pilot climbs in out of sight.
+    if (player->rootModel) player->rootModel->SetActive(false);
+    InteractionWithVehicle();
 }
 
 void PlayerInteractionsManager::InteractionWithVehicle() {
@@ -390,6 +419,21 @@ void PlayerInteractionsManager::GetOutFromVehicle(bool isRaggdol) {
             }
             break;
         }
+        case VehicleType::Copter: {
+            ResetCharacterHipsPlace();
+            auto* helicopter = dynamic_cast<Vehicle::DrivableHelicopter*>(&vehicle);
+            if (!helicopter || helicopter->IsGrounded())
+                player->GetInOutVehicle(false, false, vehicle, false);
+            else
+                player->JumpOutFromVehicle(true, JumpOutFromHelicopterAnimationLenght, false, false, true, true,
+                                           &vehicle);
+            break;
+        }
+        case VehicleType::Mech:
+            ResetCharacterHipsPlace();
+            if (player->rootModel) player->rootModel->SetActive(true);
+            player->GetInOutVehicle(false, false, vehicle, false);
+            break;
         default:
             break;
         }
@@ -401,6 +445,9 @@ void PlayerInteractionsManager::GetOutFromVehicle(bool isRaggdol) {
         if (Modes::CameraMode* mode = camera->GetCurrentCameraMode()) mode->SetCameraConfigMode("Default");
         if (!isRaggdol) camera->SetCameraTarget(&player->GetTransform());
     }
+    if (vehicle.GetVehicleType() == VehicleType::Mech)
+        if (CameraManager* camera = CameraManager::Instance())
+            if (Modes::CameraMode* mode = camera->GetCurrentCameraMode()) mode->SetCameraConfigMode("Default");
     UI::Controls::SetControlsSubPanel(UI::ControlsType::Character, 0);
     vehicle.GetOut();
     player->ProceedDriverStatus(vehicle, false, 0);
@@ -426,6 +473,12 @@ void PlayerInteractionsManager::DieInCar() {
     }
     Engine::Ref<DrivableVehicle> vehicle = LastDrivableVehicle;
     GetOutFromVehicle(false);
+    if (vehicle && player && vehicle->GetVehicleType() == VehicleType::Copter) {
+        player->GetTransform().SetParent(nullptr);
+        ResetCharacterHipsPlace();
+        player->ReplaceOnRagdoll(false, false);
+        return;
+    }
     if (!vehicle || !player || vehicle->GetVehicleType() != VehicleType::Car) return;
     ResetCharacterHipsPlace();
     player->JumpOutFromVehicle(false, vehicle->HasExitAnimation() ? JumpOutFromCarAnimationLenght : 0, true, false,

@@ -83,7 +83,11 @@ public:
     void GetIntoVehicle();
     void InteractionWithVehicle();
     void GetOutFromVehicle(bool isRaggdol);
+    /// The get-out button of the panels that the hub does not hold itself.
+    void GetOutOfVehicle() { GetOutFromVehicle(false); }
     void GetInOutCar(bool isGetIn);
+    void GetInOutHelicopter(bool isIn);
+    void GetInOutMech(bool isIn);
     void DieInCar();
     void InstantEnterVehicle(Vehicle::DrivableVehicle& vehicle, bool isTransformer);
     Vehicle::DrivableVehicle* InstantExitVehicle(bool isTransformer);
