@@ -130,6 +130,7 @@ void Place(Engine::Transform& parent, std::string_view name, Vec3 position) {
 void VehicleRig::Describe(Engine::Fields& fields) {
     fields.Add("Model", &VehicleRig::Model)
         .Add("MovableParts", &VehicleRig::MovableParts)
+        .Add("NestParts", &VehicleRig::NestParts)
         .Add("DrawWheels", &VehicleRig::DrawWheels)
         .Add("MakeWheels", &VehicleRig::MakeWheels)
         .Add("MakeCollision", &VehicleRig::MakeCollision)
@@ -153,8 +154,11 @@ void VehicleRig::Build() {
         for (size_t p = 0; p < model.Parts.size(); ++p) {
             const Part& part = model.Parts[p];
             if (part.Kind == PartKind::Wheel) continue;
-            Engine::Transform& on = ChildNamed(drawn, part.Name);
-            on.SetLocalPose(part.Pivot, Math::Identity);
+            bool nested = NestParts && part.Parent > 0 && model.Parts[size_t(part.Parent)].Kind != PartKind::Wheel;
+            const Part* parent = nested ? &model.Parts[size_t(part.Parent)] : nullptr;
+            Engine::Transform& under = parent ? ChildNamed(drawn, parent->Name) : drawn;
+            Engine::Transform& on = ChildNamed(under, part.Name);
+            on.SetLocalPose(parent ? part.Pivot - parent->Pivot : part.Pivot, Math::Identity);
             DrawPart(on, Model, part.Name, HasGlass(part.Mesh));
         }
     }

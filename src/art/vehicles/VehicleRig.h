@@ -23,6 +23,9 @@ public:
     /// Doors (and other movable parts) as objects of their own under "Model", for the close-up part that
     /// opens them; otherwise the whole body is one object.
     bool MovableParts = false;
+    /// With movable parts: a part that hangs from another movable part (a barrel on its turret) is made below
+    /// that part's object instead of beside it.
+    bool NestParts = false;
     bool DrawWheels = true;      ///< a wheel model under each "Wheels/NAME"
     bool MakeWheels = true;      ///< place the wheels at all (the close-up part has none)
     bool MakeCollision = true;   ///< size the boxes of "Body" (the close-up part leaves the body's own alone)

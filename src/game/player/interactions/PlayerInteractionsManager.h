@@ -84,6 +84,9 @@ public:
     void InteractionWithVehicle();
     void GetOutFromVehicle(bool isRaggdol);
     void GetInOutCar(bool isGetIn);
+    void GetInOutMoto(bool isGetIn, bool force);
+    void GetInOutBike(bool isGetIn);
+    void GetInOutTank(bool isGetIn);
     void DieInCar();
     void InstantEnterVehicle(Vehicle::DrivableVehicle& vehicle, bool isTransformer);
     Vehicle::DrivableVehicle* InstantExitVehicle(bool isTransformer);
