@@ -88,7 +88,11 @@ void BikeAnimatorController::Frame() {
 Engine::Routine BikeAnimatorController::SeatDown(Engine::Ref<BikeController> controller) {
     co_await Engine::Wait(2 * Engine::Time::Delta() + tweakingTimeout);
     if (!controller) co_return;
-    if (controller->Animation.animator) controller->Animation.animator->SetBool("Enter", true);
+    // The rider now sits below the bicycle: bind again, so that the animator finds his bones.
+    if (Engine::Animator* animator = controller->Animation.animator.Get()) {
+        animator->Rebind();
+        animator->SetBool("Enter", true);
+    }
     co_await Engine::Wait(controller->Animation.TimeToSit);
     if (!controller || !controller->IsInitialized) co_return;
     if (controller->Animation.animator) controller->Animation.animator->SetBool("Sit", true);
@@ -201,6 +205,13 @@ void BikeController::OnFrame() {
     if (FrontWheelCollider) FrontWheelCollider->BrakeTorque = front;
     if (RearWheelCollider) RearWheelCollider->BrakeTorque = rear;
     Animation.Frame();
+}
+
+void BikeController::OnFixedStep() {
+    // Stamina refills only while the rider is not pedalling.
+    float before = player ? player->stats.stamina.Current : 0;
+    BaseFixedStep();
+    if (player && MotorInput > 0) player->stats.stamina.Current = std::min(player->stats.stamina.Current, before);
 }
 
 void BikeController::OnLateUpdate() {

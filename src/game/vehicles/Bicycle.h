@@ -92,6 +92,7 @@ public:
 protected:
     void OnFrame() override;
     void OnLateUpdate() override;
+    void OnFixedStep() override;
 
 private:
     static Engine::Routine DropRoutine(Engine::Ref<BikeController> self);

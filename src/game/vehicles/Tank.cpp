@@ -451,7 +451,8 @@ void TankGunController::OnFixedStep() {
     if (!EngineOn() || !tankWeapon) return;
     Character::CharacterController::TargetManager* targets = Character::CharacterController::TargetManager::Instance();
     if (!targets) return;
-    const CastResult& hit = targets->ShootFromCamera(tankWeapon->WeaponOwner.Get(), Engine::Vec3(0), tankWeapon.Get());
+    const CastResult& hit =
+        targets->ShootFromCamera(tankWeapon->WeaponOwner.Get(), tankWeapon->ScatterVector(), tankWeapon.Get());
     MoveBarrel(hit.HitPosition);
 }
 
