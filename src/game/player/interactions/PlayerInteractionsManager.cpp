@@ -65,6 +65,7 @@ void PlayerInteractionsManager::Describe(Engine::Fields& fields) {
         .Add("GetInSprites", &PlayerInteractionsManager::GetInSprites)
         .Add("m_EnterButtonIcon", &PlayerInteractionsManager::m_EnterButtonIcon);
     fields.Operation("GetIntoVehicle", &PlayerInteractionsManager::GetIntoVehicle);
+    fields.Operation("GetOutFromVehicle", &PlayerInteractionsManager::GetOutByButton);
 }
 
 PlayerInteractionsManager* PlayerInteractionsManager::Instance() {

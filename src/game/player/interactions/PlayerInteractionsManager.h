@@ -83,6 +83,8 @@ public:
     void GetIntoVehicle();
     void InteractionWithVehicle();
     void GetOutFromVehicle(bool isRaggdol);
+    /// The get-out button of a vehicle's control panel.
+    void GetOutByButton() { GetOutFromVehicle(false); }
     void GetInOutCar(bool isGetIn);
     void GetInOutMoto(bool isGetIn, bool force);
     void GetInOutBike(bool isGetIn);
