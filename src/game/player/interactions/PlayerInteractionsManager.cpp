@@ -22,6 +22,8 @@
 #include "game/player/controller/AnimationController.h"
 #include "game/player/sensors/WaterSensor.h"
 #include "game/quests/GameEventManager.h"
+#include "game/vehicles/Bicycle.h"
+#include "game/vehicles/DrivableCar.h"
 #include "game/vehicles/DrivableVehicle.h"
 #include "game/vehicles/Helicopter.h"
 #include "game/vehicles/VehicleController.h"
@@ -275,6 +277,17 @@ void PlayerInteractionsManager::GetIntoVehicle() {
     case VehicleType::Mech:
         GetInOutMech(true);
         break;
+    case VehicleType::Motorbike:
+        GetInOutMoto(true, false);
+        AddObstacle(*vehicle);
+        break;
+    case VehicleType::Bicycle:
+        GetInOutBike(true);
+        AddObstacle(*vehicle);
+        break;
+    case VehicleType::Tank:
+        GetInOutTank(true);
+        break;
     default:
         break; // the other kinds have no vehicles in the city yet
     }
@@ -308,6 +321,47 @@ void PlayerInteractionsManager::GetInOutMech(bool isIn) {
     InteractionWithVehicle();
 }
 
+void PlayerInteractionsManager::GetInOutMoto(bool isGetIn, bool /*force*/) {
+    Character::Player* player = Player();
+    DrivableVehicle* vehicle = LastDrivableVehicle.Get();
+    if (!player || !vehicle || !isGetIn) return;
+    Engine::Transform& t = vehicle->GetTransform();
+    // A bike lying on its side stands up before the rider walks to it.
+    if (Engine::Math::Dot(t.Up(), Engine::Math::Up) <= 0.2f) t.SetPosition(t.Position() + Engine::Math::Up);
+    for (auto* wheel : vehicle->Owner().GetAllInChildren<Vehicle::SimpleWheelController>(true))
+        wheel->ResetWheelCollider();
+    t.LookAt(t.Position() + t.Forward() * 2.0f);
+    if (Engine::RigidBody* body = vehicle->MainRigidbody()) {
+        body->SetLocks({false, false, true});
+        body->SetVelocity(Engine::Vec3(0));
+    }
+    player->MoveToCar = true;
+    player->CarToMove =
+        vehicle->VehiclePoints.EnterPoint(vehicle->PointOnTheLeft(player->GetTransform().Position()) ? 0 : 1);
+    skeletonOfCharacter = player->GetMetarig();
+    tweakTimeOut = CarTweakTimeOut;
+}
+
+void PlayerInteractionsManager::GetInOutBike(bool isGetIn) {
+    Character::Player* player = Player();
+    DrivableVehicle* vehicle = LastDrivableVehicle.Get();
+    if (!player || !vehicle || !isGetIn) return;
+    Engine::Transform& t = vehicle->GetTransform();
+    Engine::Vec3 euler = t.Euler();
+    t.SetEuler(Engine::Vec3(euler.x, euler.y, 0));
+    if (Engine::RigidBody* body = vehicle->MainRigidbody()) body->SetLocks({false, false, true});
+    player->MoveToCar = true;
+    player->CarToMove = vehicle->VehiclePoints.EnterPoint(0);
+    tweakTimeOut = CarTweakTimeOut;
+}
+
+void PlayerInteractionsManager::GetInOutTank(bool isGetIn) {
+    Character::Player* player = Player();
+    if (!player || !LastDrivableVehicle || !isGetIn) return;
+    if (player->rootModel) player->rootModel->SetActive(false);
+    InteractionWithVehicle();
+}
+
 void PlayerInteractionsManager::InteractionWithVehicle() {
     Character::Player* player = Player();
     DrivableVehicle* vehicle = LastDrivableVehicle.Get();
@@ -324,6 +378,7 @@ void PlayerInteractionsManager::InteractionWithVehicle() {
     Vehicle::VehicleSpecific* specific = controller ? controller->Specific() : nullptr;
     Engine::Transform* seat = specific ? specific->PlayerSkeleton() : nullptr;
     skeletonInVehicle = seat ? seat->Find("metarig") : nullptr;
+    if (auto* bike = dynamic_cast<Vehicle::DrivableBike*>(vehicle)) skeletonInVehicle = bike->metarig;
     driverHips = skeletonInVehicle ? skeletonInVehicle->Find("hips") : nullptr;
     player->GetTransform().SetParent(&vehicle->GetTransform());
     player->GetInOutVehicle(true, forceEnter, *vehicle, false);
@@ -429,7 +484,30 @@ void PlayerInteractionsManager::GetOutFromVehicle(bool isRaggdol) {
                                            &vehicle);
             break;
         }
+        case VehicleType::Motorbike: {
+            Engine::RigidBody* body = vehicle.MainRigidbody();
+            float speed = body ? Engine::Math::Length(body->Velocity()) : 0;
+            if (speed >= DropFromSpeedMoto && !isRaggdol) {
+                player->GetTransform().SetParent(nullptr);
+                ResetCharacterHipsPlace();
+                player->ResetRotation();
+                player->JumpOutFromVehicle(true, JumpOutFromMotoAnimationLenght, speed >= DropFromSpeedFastMoto, true,
+                                           false, false, &vehicle);
+                if (body) body->SetLocks({});
+            } else {
+                ResetCharacterHipsPlace();
+                player->ResetRotation();
+                vehicle.StopVehicle();
+                player->GetInOutVehicle(false, false, vehicle, isRaggdol);
+            }
+            break;
+        }
+        case VehicleType::Bicycle:
+            player->GetTransform().SetParent(nullptr);
+            player->GetInOutVehicle(false, false, vehicle, false);
+            break;
         case VehicleType::Mech:
+        case VehicleType::Tank:
             ResetCharacterHipsPlace();
             if (player->rootModel) player->rootModel->SetActive(true);
             player->GetInOutVehicle(false, false, vehicle, false);
@@ -479,6 +557,13 @@ void PlayerInteractionsManager::DieInCar() {
         player->ReplaceOnRagdoll(false, false);
         return;
     }
+    if (vehicle && player && vehicle->GetVehicleType() == VehicleType::Motorbike) {
+        player->GetTransform().SetParent(nullptr);
+        ResetCharacterHipsPlace();
+    }
+    if (vehicle && player &&
+        (vehicle->GetVehicleType() == VehicleType::Motorbike || vehicle->GetVehicleType() == VehicleType::Bicycle))
+        player->ReplaceOnRagdoll(false, false);
     if (!vehicle || !player || vehicle->GetVehicleType() != VehicleType::Car) return;
     ResetCharacterHipsPlace();
     player->JumpOutFromVehicle(false, vehicle->HasExitAnimation() ? JumpOutFromCarAnimationLenght : 0, true, false,

@@ -86,6 +86,9 @@ public:
     /// The get-out button of the panels that the hub does not hold itself.
     void GetOutOfVehicle() { GetOutFromVehicle(false); }
     void GetInOutCar(bool isGetIn);
+    void GetInOutMoto(bool isGetIn, bool force);
+    void GetInOutBike(bool isGetIn);
+    void GetInOutTank(bool isGetIn);
     void GetInOutHelicopter(bool isIn);
     void GetInOutMech(bool isIn);
     void DieInCar();
