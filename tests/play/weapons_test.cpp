@@ -223,8 +223,15 @@ TEST_F(WeaponsPlaytest, DroppedMoneyAndHealthTurnAndAreTakenOnceAndOnlyWhenNeede
     pickups.GenerateMoneyOnPoint(ahead);
     pickups.GenerateHealthPackOnPoint(ahead + Vec3(0, 0, 1.5f), Game::PickUpManager::HealthPackType::Medium);
     pickups.GenerateBulletsOnPoint(ahead + Vec3(0, 0, -1.5f), Game::AmmoTypes::cal12);
-    ASSERT_EQ(pickups.DropedPickups().size(), 3u);
-    Game::PickUp* money = pickups.DropedPickups()[0].Get();
+    // The streets live on meanwhile, and people who die there drop their own; these three lie ahead.
+    auto ours = [&] {
+        std::vector<Game::PickUp*> near;
+        for (const auto& drop : pickups.DropedPickups())
+            if (drop && Math::Distance(drop->GetTransform().Position(), ahead) < 2.5f) near.push_back(drop.Get());
+        return near;
+    };
+    ASSERT_EQ(ours().size(), 3u);
+    Game::PickUp* money = ours()[0];
     Quat before = money->RotateCenter->GetTransform().LocalRotation();
     Seconds(0.5);
     EXPECT_LT(std::abs(glm::dot(before, money->RotateCenter->GetTransform().LocalRotation())), 0.9999f) << "it turns";
@@ -238,7 +245,7 @@ TEST_F(WeaponsPlaytest, DroppedMoneyAndHealthTurnAndAreTakenOnceAndOnlyWhenNeede
     EXPECT_GE(gained, 80);
     EXPECT_LE(gained, 120);
     EXPECT_TRUE(ScreenShows(std::to_string(gained) + " money"));
-    ASSERT_EQ(pickups.DropedPickups().size(), 2u) << "at full health the pack stays";
+    ASSERT_EQ(ours().size(), 2u) << "at full health the pack stays";
     hero->OnHit(Game::DamageType::Instant, nullptr, 60, Vec3(0), Vec3(0), 0);
     float hurt = hero->Health.Current;
     hero->GetTransform().SetPosition(ahead + Vec3(0, 0, 3));
