@@ -1,11 +1,14 @@
 #include "WorldPlaytest.h"
 
+#include "engine/input/InputRegistry.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "game/camera/CameraManager.h"
+#include "game/interface/DangerIndicator.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerDieManager.h"
 #include "game/player/PlayerManager.h"
@@ -29,6 +32,14 @@ protected:
         player->GetTransform().SetPosition(hit.Point + Vec3(0, height, 0));
         player->Get<RigidBody>()->SetVelocity(Vec3(0));
         return hit.Point.y;
+    }
+    /// What the look pad writes while a finger drags it for one frame.
+    void Look(Vec2 input) {
+        InputRegistry::Current().SetAxis("Horizontal_R", input.x);
+        InputRegistry::Current().SetAxis("Vertical_R", input.y);
+        Frames(1);
+        InputRegistry::Current().SetAxis("Horizontal_R", 0);
+        InputRegistry::Current().SetAxis("Vertical_R", 0);
     }
 };
 
@@ -101,6 +112,84 @@ TEST_F(PlayerPlaytest, TheKeysRunTheHeroThroughTheStreets) {
     float travelled = Math::Length(Vec3(to.x - from.x, 0, to.z - from.z));
     EXPECT_GT(travelled, 4.0f) << "three seconds of running";
     EXPECT_TRUE(player->AnimController()->AnimOnGround());
+}
+
+TEST_F(PlayerPlaytest, TheHeroTakesOffFliesAlongTheViewAndIsHurtAboveTheCeiling) {
+    StartInWorld();
+    auto* controller = player->AnimController();
+    RigidBody* body = player->Get<RigidBody>();
+    TapKey("V");
+    ASSERT_TRUE(RunUntil([&] { return controller->IsSuperFlying(); }, std::chrono::seconds(1))) << "V takes off";
+    Frames(2);
+    EXPECT_FALSE(body->UseGravity()) << "the flight holds the body up";
+    EXPECT_FLOAT_EQ(body->Drag(), 1);
+    SceneObject* wings = controller->Wings.Get();
+    ASSERT_TRUE(wings);
+    ASSERT_TRUE(RunUntil([&] { return wings->ActiveSelf(); }, std::chrono::seconds(1))) << "the wings unfold";
+
+    // Look up and push forward: the hero climbs along the view at the flight's speed.
+    Transform& view = Game::Character::CameraManager::Instance()->ViewCamera->GetTransform();
+    for (int i = 0; i < 120 && view.Forward().y < 0.35f; ++i) Look({0, 0.02f});
+    ASSERT_GT(view.Forward().y, 0.35f) << "the look pad pitches the view up";
+    float startY = player->GetTransform().Position().y;
+    PressKey("W");
+    for (int i = 0; i < 120; ++i) // the view keeps looking up while the hero flies
+        if (view.Forward().y < 0.35f)
+            Look({0, 0.02f});
+        else
+            Frames(1);
+    float speed = Math::Length(body->Velocity());
+    EXPECT_NEAR(speed, 8.0f, 1.0f) << "full stick flies at the flight speed";
+    EXPECT_GT(player->GetTransform().Position().y, startY + 2) << "the view pitched up lifts the hero";
+    Screenshot("flight-over-the-city");
+    ReleaseKey("W");
+
+    // Above the ceiling the air burns and the screen warns.
+    Vec3 at = player->GetTransform().Position();
+    player->GetTransform().SetPosition({at.x, controller->MaxHigh + 5, at.z});
+    body->SetPosition({at.x, controller->MaxHigh + 5, at.z});
+    Frames(3);
+    float health = player->Health.Current;
+    Seconds(1);
+    EXPECT_NEAR(health - player->Health.Current, controller->OverHighDamagePerTic, 3.0f);
+    ASSERT_TRUE(Game::UI::DangerIndicator::Instance());
+    EXPECT_TRUE(Game::UI::DangerIndicator::Instance()->IsActive());
+    Screenshot("flight-danger");
+
+    // V again lands the flight: gravity back, wings away, upright capsule.
+    body->SetPosition({at.x, at.y + 1, at.z});
+    player->GetTransform().SetPosition({at.x, at.y + 1, at.z});
+    Seconds(1.2);
+    TapKey("V");
+    ASSERT_TRUE(RunUntil([&] { return !controller->IsSuperFlying(); }, std::chrono::seconds(1)));
+    EXPECT_TRUE(body->UseGravity());
+    EXPECT_FLOAT_EQ(body->Drag(), controller->DefaultDrag());
+    Frames(3);
+    EXPECT_FALSE(Game::UI::DangerIndicator::Instance()->IsActive());
+    ASSERT_TRUE(RunUntil([&] { return controller->AnimOnGround(); }, std::chrono::seconds(6)));
+    Seconds(0.5);
+    EXPECT_FALSE(wings->ActiveSelf()) << "the wings fold once the flight's clips have faded out";
+}
+
+TEST_F(PlayerPlaytest, AFallFromHighGlidesForwardUnderTheFlyCameraAndLands) {
+    StartInWorld();
+    Seconds(5);
+    auto* controller = player->AnimController();
+    Vec3 from = player->GetTransform().Position();
+    PlaceAbove(from.x, from.z, 30);
+    ASSERT_TRUE(RunUntil([&] { return controller->IsGliding(); }, std::chrono::seconds(2))) << "a high fall glides";
+    auto* cameras = Game::Character::CameraManager::Instance();
+    ASSERT_TRUE(cameras && cameras->GetCurrentCameraMode());
+    EXPECT_EQ(cameras->GetCurrentCameraMode()->Type(), Game::Character::Modes::Type::Fly);
+    Frames(10);
+    Vec3 v = player->Get<RigidBody>()->Velocity();
+    EXPECT_NEAR(Math::Length(Vec3(v.x, 0, v.z)), controller->superheroAirSpeed, 0.6f) << "carried forward";
+    EXPECT_LT(v.y, 0.0f) << "gliding does not stop the fall";
+    Screenshot("glide");
+    ASSERT_TRUE(RunUntil([&] { return !controller->IsGliding(); }, std::chrono::seconds(6)));
+    ASSERT_TRUE(RunUntil([&] { return controller->AnimOnGround() || !player->Owner().ActiveInHierarchy(); },
+                         std::chrono::seconds(3)));
+    EXPECT_GT(Math::Length(player->GetTransform().Position() - from), 5.0f) << "the glide went somewhere";
 }
 
 } // namespace

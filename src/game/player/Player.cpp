@@ -12,7 +12,10 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "game/combat/EntityManager.h"
+#include "game/controls/Controls.h"
 #include "game/controls/InputManager.h"
+#include "game/controls/panels/ControlsPanelManager.h"
+#include "game/interface/DangerIndicator.h"
 #include "game/player/DontGoThroughThings.h"
 #include "game/player/controller/AnimationController.h"
 #include "game/player/sensors/SurfaceSensor.h"
@@ -33,6 +36,7 @@ void Player::Describe(Engine::Fields& fields) {
     Human::Describe(fields);
     fields.Add("DebugLog", &Player::DebugLog)
         .Add("BlockedLayerMask", &Player::BlockedLayerMask)
+        .Add("stats", &Player::stats)
         .Add("StaminaAduioSource", &Player::StaminaAduioSource)
         .Add("WalkByDefault", &Player::WalkByDefault)
         .Add("collider", &Player::collider)
@@ -123,11 +127,19 @@ Engine::Vec3 Player::LookVector() const {
 
 void Player::OnFixedStep() {
     Human::OnFixedStep();
-    if (ToHighToFly())
+    const bool tooHigh = ToHighToFly();
+    if (tooHigh)
         OnHit(DamageType::Instant, nullptr, animController->OverHighDamagePerTic * Engine::Time::Delta(),
               Engine::Vec3(0), Engine::Vec3(0), 0);
     IsSwiming = CheckSwiming();
     IsDrowning = CheckDrowning();
+    // Above the ceiling, or out of strength in deep water, the screen's edges pulse red.
+    if (UI::DangerIndicator* danger = UI::DangerIndicator::Instance()) {
+        if (tooHigh || IsDrowning)
+            danger->Activate();
+        else
+            danger->Deactivate();
+    }
     if (Remote || !animController) return;
     ReadInputs();
     ProceedStamina();
@@ -144,7 +156,12 @@ void Player::OnFixedStep() {
     bool attack = fire && !Dead && animController->CanShootInCurrentState();
     AttackState& snapshot = UpdateAttackState(attack);
     if (snapshot.CanAttack) Attack();
+    const MoveState previous = state;
     ChooseMoveState(snapshot, WantsToAim());
+    // The flight's buttons replace the ground's while the hero flies.
+    if (state != previous && (state == MoveState::Fly || state == MoveState::Default) &&
+        UI::ControlsPanelManager::Instance())
+        UI::Controls::SetControlsSubPanel(UI::ControlsType::Character, state == MoveState::Fly ? 1 : 0);
     snapshot.Aim = state == MoveState::Aim || state == MoveState::FlyAim;
     lookPos = GetTransform().Position() + LookVector() * LookDistance;
     if (MoveToCar || IsSwiming) {
