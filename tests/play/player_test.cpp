@@ -1,18 +1,29 @@
 #include "WorldPlaytest.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/input/InputRegistry.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWheel.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/camera/CameraManager.h"
+#include "game/combat/npc/BaseNPC.h"
+#include "game/combat/npc/StatusNPC.h"
+#include "game/combat/ragdoll/RagdollStatus.h"
 #include "game/interface/DangerIndicator.h"
+#include "game/interface/MenuPanelManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerDieManager.h"
 #include "game/player/PlayerManager.h"
+#include "game/player/abilities/superkick/SuperKick.h"
 #include "game/player/controller/AnimationController.h"
+#include "game/player/values/PlayerInfoManager.h"
+#include "game/vehicles/DrivableCar.h"
 
 using namespace Engine;
 using namespace Testing;
@@ -32,6 +43,17 @@ protected:
         player->GetTransform().SetPosition(hit.Point + Vec3(0, height, 0));
         player->Get<RigidBody>()->SetVelocity(Vec3(0));
         return hit.Point.y;
+    }
+    /// Stands the hero `metres` before the object, facing it, on the object's ground.
+    void StandBefore(const Transform& target, float metres) {
+        Vec3 at = target.Position();
+        Vec3 away = player->GetTransform().Position() - at;
+        away.y = 0;
+        away = Math::Length(away) > 0.1f ? Math::Normalize(away) : Vec3(1, 0, 0);
+        Vec3 stand = at + away * metres;
+        player->GetTransform().SetPose({stand.x, at.y + 0.05f, stand.z},
+                                       Math::LookRotation(Vec3(-away.x, 0, -away.z), Math::Up));
+        player->Get<RigidBody>()->SetVelocity(Vec3(0));
     }
     /// What the look pad writes while a finger drags it for one frame.
     void Look(Vec2 input) {
@@ -190,6 +212,93 @@ TEST_F(PlayerPlaytest, AFallFromHighGlidesForwardUnderTheFlyCameraAndLands) {
     ASSERT_TRUE(RunUntil([&] { return controller->AnimOnGround() || !player->Owner().ActiveInHierarchy(); },
                          std::chrono::seconds(3)));
     EXPECT_GT(Math::Length(player->GetTransform().Position() - from), 5.0f) << "the glide went somewhere";
+}
+
+TEST_F(PlayerPlaytest, TheSuperKickKnocksAPedestrianDeadAndShovesACar) {
+    StartInWorld();
+    Seconds(2);
+    Game::HumanoidStatusNPC* victim = nullptr;
+    for (auto* person : World::Current().FindAll<Game::HumanoidStatusNPC>())
+        if (person->Owner().ActiveInHierarchy() && !person->Dead && person->Health.Current <= 100) {
+            victim = person;
+            break;
+        }
+    ASSERT_TRUE(victim) << "a pedestrian walks near the start";
+    auto* kick = player->GetInChildren<Game::Character::SuperKick>();
+    ASSERT_TRUE(kick);
+    SceneObject* button = kick->SuperKickButton.Get();
+    ASSERT_TRUE(button);
+    // Stay with the walker until the button offers the kick.
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            StandBefore(victim->GetTransform(), 1.3f);
+            return button->ActiveInHierarchy();
+        },
+        std::chrono::seconds(3)))
+        << "the kick button shows with a pedestrian in reach";
+    float stamina = player->stats.stamina.Current;
+    const Vec3 victimAt = victim->GetTransform().Position();
+    TapKey("G");
+    Frames(2);
+    EXPECT_TRUE(Game::Character::SuperKick::isInKickState());
+    EXPECT_NEAR(stamina - player->stats.stamina.Current, 50, 1) << "the kick costs 50 stamina";
+    EXPECT_FALSE(victim->Dead) << "the hit lands half a second later";
+    Seconds(0.3);
+    Screenshot("super-kick");
+    Seconds(0.3);
+    EXPECT_TRUE(victim->Dead);
+    EXPECT_EQ(victim->KilledByAbillity, Game::WeaponNameList::Ability);
+    EXPECT_FALSE(Game::Character::SuperKick::isInKickState()) << "the kick is over";
+    bool flying = false; // the corpse is a ragdoll of its own now, launched by the kick
+    for (auto* mark : World::Current().FindAll<Game::Combat::RagdollMark>())
+        for (auto* part : mark->Owner().GetAllInChildren<RigidBody>())
+            if (Math::Distance(part->Position(), victimAt) < 8 && Math::Length(part->Velocity()) > 3) flying = true;
+    EXPECT_TRUE(flying) << "the victim flies off limp";
+    EXPECT_FALSE(button->ActiveInHierarchy()) << "no second kick at once";
+
+    Game::Vehicle::DrivableCar* car = World::Current().FindAll<Game::Vehicle::DrivableCar>().front();
+    ASSERT_TRUE(car);
+    RigidBody* carBody = car->MainRigidbody();
+    player->stats.stamina.Set(player->stats.stamina.Max);
+    StandBefore(car->GetTransform(), 2.6f);
+    Seconds(3);
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            StandBefore(car->GetTransform(), 2.6f);
+            return button->ActiveInHierarchy();
+        },
+        std::chrono::seconds(2)))
+        << "a car in reach offers the kick 3 s after the last";
+    Vec3 carFrom = carBody->Position();
+    TapKey("G");
+    Seconds(1.2);
+    EXPECT_GT(Math::Distance(carBody->Position(), carFrom), 0.5f) << "the kick shoves the car";
+    for (auto* wheel : car->AllWheels()) EXPECT_EQ(wheel->BrakeTorque, 0) << "and frees its brakes";
+}
+
+TEST_F(PlayerPlaytest, DeathDarkensTheScreenThenTheHeroWakesAtTheHospitalForAFee) {
+    StartInWorld();
+    Game::Character::PlayerInfoManager::SetMoney(800);
+    auto* deaths = Game::Character::PlayerDieManager::Instance();
+    ASSERT_TRUE(deaths && deaths->Links.DeadPanel && deaths->Links.BlackScreen && deaths->Links.DeadMessageText);
+    player->OnHit(Game::DamageType::Explosion, nullptr, 10000, player->GetTransform().Position(), Vec3(0), 0);
+    ASSERT_TRUE(player->Dead);
+    ASSERT_TRUE(RunUntil([&] { return !player->Dead; }, std::chrono::seconds(3))) << "alive again behind the screen";
+    EXPECT_TRUE(deaths->Links.DeadPanel->Owner().ActiveInHierarchy());
+    EXPECT_GE(deaths->Links.BlackScreen->Colour->a, deaths->BlackScreenLevel - 1e-3f);
+    Vec3 hospital = World::Current().FindObject("HospitalPoint")->GetTransform().Position();
+    EXPECT_LT(Math::Distance(player->GetTransform().Position(), hospital), 1.0f);
+    ASSERT_TRUE(RunUntil([&] { return deaths->Links.DeadMessageText->Content.size() > 10; }, std::chrono::seconds(4)));
+    Screenshot("dead-panel");
+    ASSERT_TRUE(
+        RunUntil([&] { return !deaths->Links.DeadPanel->Owner().ActiveInHierarchy(); }, std::chrono::seconds(15)))
+        << "the screen clears";
+    EXPECT_EQ(Game::Character::PlayerInfoManager::Money(), 300) << "the hospital charges 500";
+    EXPECT_FLOAT_EQ(player->Health.Current, player->Health.Max);
+    ASSERT_TRUE(deaths->Links.MenuManager && deaths->Links.MenuManager->CurrentPanel());
+    EXPECT_EQ(deaths->Links.MenuManager->CurrentPanel()->Owner().Name(), "Character") << "the controls come back";
+    Seconds(0.5);
+    Screenshot("after-resurrection");
 }
 
 } // namespace

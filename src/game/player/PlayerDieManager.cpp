@@ -103,6 +103,7 @@ void PlayerDieManager::OpenPanel(Engine::Animator* panel) {
 }
 
 Engine::Routine PlayerDieManager::DeadSequence() {
+    const int sequence = ++sequenceCount;
     Engine::Animator* open = Links.MenuManager ? Links.MenuManager->CurrentPanel() : nullptr;
     // A death straight after the last one finds the dead panel still open: the panel to go back to stays.
     if (open != Links.DeadPanel.Get()) rememberedPanel = open;
@@ -136,16 +137,19 @@ Engine::Routine PlayerDieManager::DeadSequence() {
         OnPlayerDie();
         co_return;
     }
-    while (BlackAlpha() > 0) {
+    // A death during the fade-out starts a newer sequence, which takes the screen over; this one only reports.
+    while (BlackAlpha() > 0 && sequence == sequenceCount) {
         SetBlackAlpha(std::max(0.0f, BlackAlpha() - 2 * FadeSpeed));
         co_await Engine::NextFrame();
     }
-    if (rememberedPanel)
-        OpenPanel(rememberedPanel.Get());
-    else if (Links.DeadPanel)
-        Links.DeadPanel->Owner().SetActive(false);
-    rememberedPanel = {};
-    if (UI::ControlsPanelManager::Instance()) UI::Controls::SetControlsSubPanel(UI::ControlsType::Character, 0);
+    if (sequence == sequenceCount) {
+        if (rememberedPanel)
+            OpenPanel(rememberedPanel.Get());
+        else if (Links.DeadPanel)
+            Links.DeadPanel->Owner().SetActive(false);
+        rememberedPanel = {};
+        if (UI::ControlsPanelManager::Instance()) UI::Controls::SetControlsSubPanel(UI::ControlsType::Character, 0);
+    }
     co_await Engine::Wait(DeadEventDelay);
     if (GameEventManager* events = GameEventManager::Instance()) {
         DethType cause = DethType::None;

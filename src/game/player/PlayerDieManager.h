@@ -95,6 +95,7 @@ private:
     bool deadEventTriggered = false;
     /// The panel that was open before the first of the deaths in a row; the dead panel itself never is.
     Engine::Ref<Engine::Animator> rememberedPanel;
+    int sequenceCount = 0; ///< sequences started; the latest owns the screen
 };
 
 } // namespace Game::Character
