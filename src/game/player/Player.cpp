@@ -11,6 +11,7 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
+#include "game/camera/CameraManager.h"
 #include "game/combat/EntityManager.h"
 #include "game/controls/Controls.h"
 #include "game/controls/InputManager.h"
@@ -162,6 +163,7 @@ void Player::OnFixedStep() {
     if (state != previous && (state == MoveState::Fly || state == MoveState::Default) &&
         UI::ControlsPanelManager::Instance())
         UI::Controls::SetControlsSubPanel(UI::ControlsType::Character, state == MoveState::Fly ? 1 : 0);
+    UpdateCameraSet(previous, snapshot);
     snapshot.Aim = state == MoveState::Aim || state == MoveState::FlyAim;
     lookPos = GetTransform().Position() + LookVector() * LookDistance;
     if (MoveToCar || IsSwiming) {
@@ -182,6 +184,42 @@ void Player::OnFixedStep() {
     request.fly = IsFlying();
     request.AttackState = &snapshot;
     animController->Move(request);
+}
+
+// The camera frames each move state with its own set; a flight along a wall pulls the view in closer.
+void Player::UpdateCameraSet(MoveState previous, const AttackState& snapshot) {
+    CameraManager* cameras = CameraManager::Instance();
+    Modes::CameraMode* mode = cameras ? cameras->GetCurrentCameraMode() : nullptr;
+    if (!mode) return;
+    const bool nearWalls = animController->FlyNearWalls();
+    if (nearWalls != flyNearWalls) {
+        mode->SetCameraConfigMode(nearWalls                       ? "SuperFlyNearWalls"
+                                  : state == MoveState::FlySprint ? "SuperFlySprint"
+                                                                  : "SuperFly");
+        flyNearWalls = nearWalls;
+    }
+    if (state == previous) return;
+    switch (state) {
+    case MoveState::Default:
+        mode->SetCameraConfigMode("Default");
+        break;
+    case MoveState::Aim:
+    case MoveState::FlyAim:
+        mode->SetCameraConfigMode(snapshot.RangedAttackState != RangedAttackState::None ? "Aim" : "MeleeAim");
+        break;
+    case MoveState::Crouch:
+        mode->SetCameraConfigMode("Crouch");
+        break;
+    case MoveState::Sprint:
+        mode->SetCameraConfigMode("Sprint");
+        break;
+    case MoveState::Fly:
+        mode->SetCameraConfigMode("SuperFly");
+        break;
+    case MoveState::FlySprint:
+        mode->SetCameraConfigMode("SuperFlySprint");
+        break;
+    }
 }
 
 bool Player::WantsToAim() const {
