@@ -2,6 +2,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/input/InputRegistry.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWheel.h"
 #include "engine/physics/RigidBody.h"
@@ -164,6 +165,12 @@ TEST_F(PlayerPlaytest, TheHeroTakesOffFliesAlongTheViewAndIsHurtAboveTheCeiling)
     EXPECT_NEAR(speed, 8.0f, 1.0f) << "full stick flies at the flight speed";
     EXPECT_GT(player->GetTransform().Position().y, startY + 2) << "the view pitched up lifts the hero";
     Screenshot("flight-over-the-city");
+    // Shift lays the hero flat and races along his heading.
+    PressKey("Left Shift");
+    Seconds(0.6);
+    EXPECT_NEAR(Math::Length(body->Velocity()), 30.0f, 3.0f) << "the sprint flies at about 30";
+    EXPECT_EQ(player->Get<Engine::CapsuleCollider>()->Direction(), CapsuleAxis::Z) << "lying flat";
+    ReleaseKey("Left Shift");
     ReleaseKey("W");
 
     // Above the ceiling the air burns and the screen warns.
@@ -207,6 +214,7 @@ TEST_F(PlayerPlaytest, AFallFromHighGlidesForwardUnderTheFlyCameraAndLands) {
     Vec3 v = player->Get<RigidBody>()->Velocity();
     EXPECT_NEAR(Math::Length(Vec3(v.x, 0, v.z)), controller->superheroAirSpeed, 0.6f) << "carried forward";
     EXPECT_LT(v.y, 0.0f) << "gliding does not stop the fall";
+    Seconds(0.8); // the camera's switch to its fly mode blends for up to a second
     Screenshot("glide");
     ASSERT_TRUE(RunUntil([&] { return !controller->IsGliding(); }, std::chrono::seconds(6)));
     ASSERT_TRUE(RunUntil([&] { return controller->AnimOnGround() || !player->Owner().ActiveInHierarchy(); },
