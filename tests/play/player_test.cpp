@@ -302,6 +302,8 @@ TEST_F(PlayerPlaytest, DeathDarkensTheScreenThenTheHeroWakesAtTheHospitalForAFee
         RunUntil([&] { return !deaths->Links.DeadPanel->Owner().ActiveInHierarchy(); }, std::chrono::seconds(15)))
         << "the screen clears";
     EXPECT_EQ(Game::Character::PlayerInfoManager::Money(), 300) << "the hospital charges 500";
+    EXPECT_TRUE(ScreenShows("-500 money")) << "the feed tells what it cost";
+    EXPECT_FALSE(ScreenShows("--500"));
     EXPECT_FLOAT_EQ(player->Health.Current, player->Health.Max);
     ASSERT_TRUE(deaths->Links.MenuManager && deaths->Links.MenuManager->CurrentPanel());
     EXPECT_EQ(deaths->Links.MenuManager->CurrentPanel()->Owner().Name(), "Character") << "the controls come back";
