@@ -1,15 +1,30 @@
 #include "WorldPlaytest.h"
 
+#include "engine/animation/Animator.h"
+#include "engine/input/InputRegistry.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWheel.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/camera/CameraManager.h"
+#include "game/combat/npc/BaseNPC.h"
+#include "game/combat/npc/StatusNPC.h"
+#include "game/combat/ragdoll/RagdollStatus.h"
+#include "game/interface/DangerIndicator.h"
+#include "game/interface/MenuPanelManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerDieManager.h"
 #include "game/player/PlayerManager.h"
+#include "game/player/abilities/superkick/SuperKick.h"
 #include "game/player/controller/AnimationController.h"
+#include "game/player/values/PlayerInfoManager.h"
+#include "game/vehicles/DrivableCar.h"
 
 using namespace Engine;
 using namespace Testing;
@@ -29,6 +44,25 @@ protected:
         player->GetTransform().SetPosition(hit.Point + Vec3(0, height, 0));
         player->Get<RigidBody>()->SetVelocity(Vec3(0));
         return hit.Point.y;
+    }
+    /// Stands the hero `metres` before the object, facing it, on the object's ground.
+    void StandBefore(const Transform& target, float metres) {
+        Vec3 at = target.Position();
+        Vec3 away = player->GetTransform().Position() - at;
+        away.y = 0;
+        away = Math::Length(away) > 0.1f ? Math::Normalize(away) : Vec3(1, 0, 0);
+        Vec3 stand = at + away * metres;
+        player->GetTransform().SetPose({stand.x, at.y + 0.05f, stand.z},
+                                       Math::LookRotation(Vec3(-away.x, 0, -away.z), Math::Up));
+        player->Get<RigidBody>()->SetVelocity(Vec3(0));
+    }
+    /// What the look pad writes while a finger drags it for one frame.
+    void Look(Vec2 input) {
+        InputRegistry::Current().SetAxis("Horizontal_R", input.x);
+        InputRegistry::Current().SetAxis("Vertical_R", input.y);
+        Frames(1);
+        InputRegistry::Current().SetAxis("Horizontal_R", 0);
+        InputRegistry::Current().SetAxis("Vertical_R", 0);
     }
 };
 
@@ -101,6 +135,180 @@ TEST_F(PlayerPlaytest, TheKeysRunTheHeroThroughTheStreets) {
     float travelled = Math::Length(Vec3(to.x - from.x, 0, to.z - from.z));
     EXPECT_GT(travelled, 4.0f) << "three seconds of running";
     EXPECT_TRUE(player->AnimController()->AnimOnGround());
+}
+
+TEST_F(PlayerPlaytest, TheHeroTakesOffFliesAlongTheViewAndIsHurtAboveTheCeiling) {
+    StartInWorld();
+    auto* controller = player->AnimController();
+    RigidBody* body = player->Get<RigidBody>();
+    TapKey("V");
+    ASSERT_TRUE(RunUntil([&] { return controller->IsSuperFlying(); }, std::chrono::seconds(1))) << "V takes off";
+    Frames(2);
+    EXPECT_FALSE(body->UseGravity()) << "the flight holds the body up";
+    EXPECT_FLOAT_EQ(body->Drag(), 1);
+    SceneObject* wings = controller->Wings.Get();
+    ASSERT_TRUE(wings);
+    ASSERT_TRUE(RunUntil([&] { return wings->ActiveSelf(); }, std::chrono::seconds(1))) << "the wings unfold";
+
+    // Look up and push forward: the hero climbs along the view at the flight's speed.
+    Transform& view = Game::Character::CameraManager::Instance()->ViewCamera->GetTransform();
+    for (int i = 0; i < 120 && view.Forward().y < 0.35f; ++i) Look({0, 0.02f});
+    ASSERT_GT(view.Forward().y, 0.35f) << "the look pad pitches the view up";
+    float startY = player->GetTransform().Position().y;
+    PressKey("W");
+    for (int i = 0; i < 120; ++i) // the view keeps looking up while the hero flies
+        if (view.Forward().y < 0.35f)
+            Look({0, 0.02f});
+        else
+            Frames(1);
+    float speed = Math::Length(body->Velocity());
+    EXPECT_NEAR(speed, 8.0f, 1.0f) << "full stick flies at the flight speed";
+    EXPECT_GT(player->GetTransform().Position().y, startY + 2) << "the view pitched up lifts the hero";
+    Screenshot("flight-over-the-city");
+    // Shift lays the hero flat and races along his heading.
+    PressKey("Left Shift");
+    Seconds(0.6);
+    EXPECT_NEAR(Math::Length(body->Velocity()), 30.0f, 3.0f) << "the sprint flies at about 30";
+    EXPECT_EQ(player->Get<Engine::CapsuleCollider>()->Direction(), CapsuleAxis::Z) << "lying flat";
+    ReleaseKey("Left Shift");
+    ReleaseKey("W");
+
+    // Above the ceiling the air burns and the screen warns.
+    Vec3 at = player->GetTransform().Position();
+    player->GetTransform().SetPosition({at.x, controller->MaxHigh + 5, at.z});
+    body->SetPosition({at.x, controller->MaxHigh + 5, at.z});
+    Frames(3);
+    float health = player->Health.Current;
+    Seconds(1);
+    EXPECT_NEAR(health - player->Health.Current, controller->OverHighDamagePerTic, 3.0f);
+    ASSERT_TRUE(Game::UI::DangerIndicator::Instance());
+    EXPECT_TRUE(Game::UI::DangerIndicator::Instance()->IsActive());
+    Screenshot("flight-danger");
+
+    // V again lands the flight: gravity back, wings away, upright capsule.
+    body->SetPosition({at.x, at.y + 1, at.z});
+    player->GetTransform().SetPosition({at.x, at.y + 1, at.z});
+    Seconds(1.2);
+    TapKey("V");
+    ASSERT_TRUE(RunUntil([&] { return !controller->IsSuperFlying(); }, std::chrono::seconds(1)));
+    EXPECT_TRUE(body->UseGravity());
+    EXPECT_FLOAT_EQ(body->Drag(), controller->DefaultDrag());
+    Frames(3);
+    EXPECT_FALSE(Game::UI::DangerIndicator::Instance()->IsActive());
+    ASSERT_TRUE(RunUntil([&] { return controller->AnimOnGround(); }, std::chrono::seconds(6)));
+    Seconds(0.5);
+    EXPECT_FALSE(wings->ActiveSelf()) << "the wings fold once the flight's clips have faded out";
+}
+
+TEST_F(PlayerPlaytest, AFallFromHighGlidesForwardUnderTheFlyCameraAndLands) {
+    StartInWorld();
+    Seconds(5);
+    auto* controller = player->AnimController();
+    Vec3 from = player->GetTransform().Position();
+    PlaceAbove(from.x, from.z, 30);
+    ASSERT_TRUE(RunUntil([&] { return controller->IsGliding(); }, std::chrono::seconds(2))) << "a high fall glides";
+    auto* cameras = Game::Character::CameraManager::Instance();
+    ASSERT_TRUE(cameras && cameras->GetCurrentCameraMode());
+    EXPECT_EQ(cameras->GetCurrentCameraMode()->Type(), Game::Character::Modes::Type::Fly);
+    Frames(10);
+    Vec3 v = player->Get<RigidBody>()->Velocity();
+    EXPECT_NEAR(Math::Length(Vec3(v.x, 0, v.z)), controller->superheroAirSpeed, 0.6f) << "carried forward";
+    EXPECT_LT(v.y, 0.0f) << "gliding does not stop the fall";
+    Seconds(0.8); // the camera's switch to its fly mode blends for up to a second
+    Screenshot("glide");
+    ASSERT_TRUE(RunUntil([&] { return !controller->IsGliding(); }, std::chrono::seconds(6)));
+    ASSERT_TRUE(RunUntil([&] { return controller->AnimOnGround() || !player->Owner().ActiveInHierarchy(); },
+                         std::chrono::seconds(3)));
+    EXPECT_GT(Math::Length(player->GetTransform().Position() - from), 5.0f) << "the glide went somewhere";
+}
+
+TEST_F(PlayerPlaytest, TheSuperKickKnocksAPedestrianDeadAndShovesACar) {
+    StartInWorld();
+    Seconds(2);
+    Game::HumanoidStatusNPC* victim = nullptr;
+    for (auto* person : World::Current().FindAll<Game::HumanoidStatusNPC>())
+        if (person->Owner().ActiveInHierarchy() && !person->Dead && person->Health.Current <= 100) {
+            victim = person;
+            break;
+        }
+    ASSERT_TRUE(victim) << "a pedestrian walks near the start";
+    auto* kick = player->GetInChildren<Game::Character::SuperKick>();
+    ASSERT_TRUE(kick);
+    SceneObject* button = kick->SuperKickButton.Get();
+    ASSERT_TRUE(button);
+    // Stay with the walker until the button offers the kick.
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            StandBefore(victim->GetTransform(), 1.3f);
+            return button->ActiveInHierarchy();
+        },
+        std::chrono::seconds(3)))
+        << "the kick button shows with a pedestrian in reach";
+    float stamina = player->stats.stamina.Current;
+    const Vec3 victimAt = victim->GetTransform().Position();
+    TapKey("G");
+    Frames(2);
+    EXPECT_TRUE(Game::Character::SuperKick::isInKickState());
+    EXPECT_NEAR(stamina - player->stats.stamina.Current, 50, 1) << "the kick costs 50 stamina";
+    EXPECT_FALSE(victim->Dead) << "the hit lands half a second later";
+    Seconds(0.3);
+    Screenshot("super-kick");
+    Seconds(0.3);
+    EXPECT_TRUE(victim->Dead);
+    EXPECT_EQ(victim->KilledByAbillity, Game::WeaponNameList::Ability);
+    EXPECT_FALSE(Game::Character::SuperKick::isInKickState()) << "the kick is over";
+    bool flying = false; // the corpse is a ragdoll of its own now, launched by the kick
+    for (auto* mark : World::Current().FindAll<Game::Combat::RagdollMark>())
+        for (auto* part : mark->Owner().GetAllInChildren<RigidBody>())
+            if (Math::Distance(part->Position(), victimAt) < 8 && Math::Length(part->Velocity()) > 3) flying = true;
+    EXPECT_TRUE(flying) << "the victim flies off limp";
+    EXPECT_FALSE(button->ActiveInHierarchy()) << "no second kick at once";
+
+    Game::Vehicle::DrivableCar* car = World::Current().FindAll<Game::Vehicle::DrivableCar>().front();
+    ASSERT_TRUE(car);
+    RigidBody* carBody = car->MainRigidbody();
+    player->stats.stamina.Set(player->stats.stamina.Max);
+    StandBefore(car->GetTransform(), 2.6f);
+    Seconds(3);
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            StandBefore(car->GetTransform(), 2.6f);
+            return button->ActiveInHierarchy();
+        },
+        std::chrono::seconds(2)))
+        << "a car in reach offers the kick 3 s after the last";
+    Vec3 carFrom = carBody->Position();
+    TapKey("G");
+    Seconds(1.2);
+    EXPECT_GT(Math::Distance(carBody->Position(), carFrom), 0.5f) << "the kick shoves the car";
+    for (auto* wheel : car->AllWheels()) EXPECT_EQ(wheel->BrakeTorque, 0) << "and frees its brakes";
+}
+
+TEST_F(PlayerPlaytest, DeathDarkensTheScreenThenTheHeroWakesAtTheHospitalForAFee) {
+    StartInWorld();
+    Game::Character::PlayerInfoManager::SetMoney(800);
+    auto* deaths = Game::Character::PlayerDieManager::Instance();
+    ASSERT_TRUE(deaths && deaths->Links.DeadPanel && deaths->Links.BlackScreen && deaths->Links.DeadMessageText);
+    player->OnHit(Game::DamageType::Explosion, nullptr, 10000, player->GetTransform().Position(), Vec3(0), 0);
+    ASSERT_TRUE(player->Dead);
+    ASSERT_TRUE(RunUntil([&] { return !player->Dead; }, std::chrono::seconds(3))) << "alive again behind the screen";
+    EXPECT_TRUE(deaths->Links.DeadPanel->Owner().ActiveInHierarchy());
+    EXPECT_GE(deaths->Links.BlackScreen->Colour->a, deaths->BlackScreenLevel - 1e-3f);
+    Vec3 hospital = World::Current().FindObject("HospitalPoint")->GetTransform().Position();
+    EXPECT_LT(Math::Distance(player->GetTransform().Position(), hospital), 1.0f);
+    ASSERT_TRUE(RunUntil([&] { return deaths->Links.DeadMessageText->Content.size() > 10; }, std::chrono::seconds(4)));
+    Screenshot("dead-panel");
+    ASSERT_TRUE(
+        RunUntil([&] { return !deaths->Links.DeadPanel->Owner().ActiveInHierarchy(); }, std::chrono::seconds(15)))
+        << "the screen clears";
+    EXPECT_EQ(Game::Character::PlayerInfoManager::Money(), 300) << "the hospital charges 500";
+    EXPECT_TRUE(ScreenShows("-500 money")) << "the feed tells what it cost";
+    EXPECT_FALSE(ScreenShows("--500"));
+    EXPECT_FLOAT_EQ(player->Health.Current, player->Health.Max);
+    ASSERT_TRUE(deaths->Links.MenuManager && deaths->Links.MenuManager->CurrentPanel());
+    EXPECT_EQ(deaths->Links.MenuManager->CurrentPanel()->Owner().Name(), "Character") << "the controls come back";
+    Seconds(0.5);
+    Screenshot("after-resurrection");
 }
 
 } // namespace

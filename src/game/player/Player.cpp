@@ -11,8 +11,12 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
+#include "game/camera/CameraManager.h"
 #include "game/combat/EntityManager.h"
+#include "game/controls/Controls.h"
 #include "game/controls/InputManager.h"
+#include "game/controls/panels/ControlsPanelManager.h"
+#include "game/interface/DangerIndicator.h"
 #include "game/player/DontGoThroughThings.h"
 #include "game/player/controller/AnimationController.h"
 #include "game/player/sensors/SurfaceSensor.h"
@@ -33,6 +37,7 @@ void Player::Describe(Engine::Fields& fields) {
     Human::Describe(fields);
     fields.Add("DebugLog", &Player::DebugLog)
         .Add("BlockedLayerMask", &Player::BlockedLayerMask)
+        .Add("stats", &Player::stats)
         .Add("StaminaAduioSource", &Player::StaminaAduioSource)
         .Add("WalkByDefault", &Player::WalkByDefault)
         .Add("collider", &Player::collider)
@@ -123,11 +128,19 @@ Engine::Vec3 Player::LookVector() const {
 
 void Player::OnFixedStep() {
     Human::OnFixedStep();
-    if (ToHighToFly())
+    const bool tooHigh = ToHighToFly();
+    if (tooHigh)
         OnHit(DamageType::Instant, nullptr, animController->OverHighDamagePerTic * Engine::Time::Delta(),
               Engine::Vec3(0), Engine::Vec3(0), 0);
     IsSwiming = CheckSwiming();
     IsDrowning = CheckDrowning();
+    // Above the ceiling, or out of strength in deep water, the screen's edges pulse red.
+    if (UI::DangerIndicator* danger = UI::DangerIndicator::Instance()) {
+        if (tooHigh || IsDrowning)
+            danger->Activate();
+        else
+            danger->Deactivate();
+    }
     if (Remote || !animController) return;
     ReadInputs();
     ProceedStamina();
@@ -144,7 +157,13 @@ void Player::OnFixedStep() {
     bool attack = fire && !Dead && animController->CanShootInCurrentState();
     AttackState& snapshot = UpdateAttackState(attack);
     if (snapshot.CanAttack) Attack();
+    const MoveState previous = state;
     ChooseMoveState(snapshot, WantsToAim());
+    // The flight's buttons replace the ground's while the hero flies.
+    if (state != previous && (state == MoveState::Fly || state == MoveState::Default) &&
+        UI::ControlsPanelManager::Instance())
+        UI::Controls::SetControlsSubPanel(UI::ControlsType::Character, state == MoveState::Fly ? 1 : 0);
+    UpdateCameraSet(previous, snapshot);
     snapshot.Aim = state == MoveState::Aim || state == MoveState::FlyAim;
     lookPos = GetTransform().Position() + LookVector() * LookDistance;
     if (MoveToCar || IsSwiming) {
@@ -165,6 +184,42 @@ void Player::OnFixedStep() {
     request.fly = IsFlying();
     request.AttackState = &snapshot;
     animController->Move(request);
+}
+
+// The camera frames each move state with its own set; a flight along a wall pulls the view in closer.
+void Player::UpdateCameraSet(MoveState previous, const AttackState& snapshot) {
+    CameraManager* cameras = CameraManager::Instance();
+    Modes::CameraMode* mode = cameras ? cameras->GetCurrentCameraMode() : nullptr;
+    if (!mode) return;
+    const bool nearWalls = animController->FlyNearWalls();
+    if (nearWalls != flyNearWalls) {
+        mode->SetCameraConfigMode(nearWalls                       ? "SuperFlyNearWalls"
+                                  : state == MoveState::FlySprint ? "SuperFlySprint"
+                                                                  : "SuperFly");
+        flyNearWalls = nearWalls;
+    }
+    if (state == previous) return;
+    switch (state) {
+    case MoveState::Default:
+        mode->SetCameraConfigMode("Default");
+        break;
+    case MoveState::Aim:
+    case MoveState::FlyAim:
+        mode->SetCameraConfigMode(snapshot.RangedAttackState != RangedAttackState::None ? "Aim" : "MeleeAim");
+        break;
+    case MoveState::Crouch:
+        mode->SetCameraConfigMode("Crouch");
+        break;
+    case MoveState::Sprint:
+        mode->SetCameraConfigMode("Sprint");
+        break;
+    case MoveState::Fly:
+        mode->SetCameraConfigMode("SuperFly");
+        break;
+    case MoveState::FlySprint:
+        mode->SetCameraConfigMode("SuperFlySprint");
+        break;
+    }
 }
 
 bool Player::WantsToAim() const {

@@ -142,6 +142,7 @@ private:
     void ReadInputs();
     bool WantsToAim() const;
     void ChooseMoveState(const AttackState& snapshot, bool aim);
+    void UpdateCameraSet(MoveState previous, const AttackState& snapshot);
     void WaterEffectStep();
     /// The walk to the door of the vehicle the player asked to enter.
     void WalkToCar(Engine::Vec2 moveInput);
@@ -157,6 +158,7 @@ private:
     double moveStateSwitchTime = -1000;
     bool needToSwitchDefMoveState = false;
     bool FlyingSound = false;
+    bool flyNearWalls = false; ///< as the camera set last showed it
     bool jumpSubscribed = false;
 };
 

@@ -5,7 +5,10 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Transform.h"
+#include "game/camera/CameraManager.h"
 #include "game/combat/ragdoll/RagdollWakeUper.h"
+#include "game/controls/Controls.h"
+#include "game/controls/panels/ControlsPanelManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerDieManager.h"
 #include "game/player/controller/AnimationController.h"
@@ -65,8 +68,16 @@ void Player::Resurrect(bool) {
         animController->Reset();
         animController->ClimbEnd();
     }
+    if (CameraManager* cameras = CameraManager::Instance()) {
+        cameras->SetCameraTarget(&GetTransform());
+        cameras->ResetCameraMode();
+    }
     ResetMoveState();
-    if (animController && animController->SurfaceSensor) animController->SurfaceSensor->Reset();
+    if (UI::ControlsPanelManager::Instance()) UI::Controls::SetControlsSubPanel(UI::ControlsType::Character, 0);
+    if (animController) {
+        if (animController->SurfaceSensor) animController->SurfaceSensor->Reset();
+        animController->ResetCollisionNormal();
+    }
 }
 
 } // namespace Game::Character

@@ -1,15 +1,23 @@
 #include "game/player/PlayerDieManager.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/combat/EntityManager.h"
 #include "game/combat/FactionsManager.h"
+#include "game/controls/Controls.h"
+#include "game/controls/panels/ControlsPanelManager.h"
 #include "game/framework/Registered.h"
+#include "game/interface/InGameLogManager.h"
+#include "game/interface/MenuPanelManager.h"
 #include "game/player/DontGoThroughThings.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerManager.h"
+#include "game/player/interactions/PlayerInteractionsManager.h"
+#include "game/player/values/PlayerInfoManager.h"
 #include "game/quests/GameEventManager.h"
 
 namespace Game::Character {
@@ -17,7 +25,8 @@ namespace Game::Character {
 static const bool registered = Engine::Register<PlayerDieManager>({.WakeOrder = -40});
 
 void PlayerDieManager::UILinks::Describe(Engine::Fields& fields) {
-    fields.Add("DeadPanel", &UILinks::DeadPanel)
+    fields.Add("MenuManager", &UILinks::MenuManager)
+        .Add("DeadPanel", &UILinks::DeadPanel)
         .Add("BlackScreen", &UILinks::BlackScreen)
         .Add("DeadMessageText", &UILinks::DeadMessageText);
 }
@@ -76,6 +85,8 @@ void PlayerDieManager::OnPlayerDie() {
     deadEventTriggered = true;
     ResetPanel();
     PlayerDiedEvent(float(Engine::Time::Now()));
+    if (PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance())
+        interactions->SwitchInOutVehicleButtons(false, false, false);
     if (FactionsManager::Exists()) {
         FactionsManager::Instance().ChangePlayerRelations(Faction::Police, Relations::Neutral);
         FactionsManager::Instance().ChangeFriendlyFactionsRelation(Faction::Police, Relations::Neutral);
@@ -83,12 +94,28 @@ void PlayerDieManager::OnPlayerDie() {
     StartRoutine(DeadSequence());
 }
 
+void PlayerDieManager::OpenPanel(Engine::Animator* panel) {
+    if (!panel) return;
+    if (Links.MenuManager)
+        Links.MenuManager->OpenPanel(panel);
+    else
+        panel->Owner().SetActive(true);
+}
+
 Engine::Routine PlayerDieManager::DeadSequence() {
-    if (Links.DeadPanel) Links.DeadPanel->SetActive(true);
+    const int sequence = ++sequenceCount;
+    Engine::Animator* open = Links.MenuManager ? Links.MenuManager->CurrentPanel() : nullptr;
+    // A death straight after the last one finds the dead panel still open: the panel to go back to stays.
+    if (open != Links.DeadPanel.Get()) rememberedPanel = open;
+    OpenPanel(Links.DeadPanel.Get());
     while (BlackAlpha() < BlackScreenLevel && Links.BlackScreen) {
         SetBlackAlpha(BlackAlpha() + FadeSpeed);
         co_await Engine::NextFrame();
     }
+    Player* player = PlayerManager::Instance() ? PlayerManager::Instance()->Player.Get() : nullptr;
+    if (player)
+        EntityManager::Instance().ReturnToPoolAllEnemiesAroundPoint(player->GetTransform().Position(),
+                                                                    ClearAroundRadius);
     ChangeRessurectInfo();
     RessurectPlayer();
     for (char c : DeadMessage) {
@@ -100,16 +127,29 @@ Engine::Routine PlayerDieManager::DeadSequence() {
         Links.DeadMessageText->Content.pop_back();
         co_await Engine::WaitReal(TextTypingDelay * 0.5f);
     }
+    // No help offer can be made in this game, so the fee is always charged; a player short of half of it
+    // would not have been offered one anyway.
     PayRessurectCost(false);
     deadEventTriggered = false;
-    // A death while the message was on screen found the sequence busy; it starts its own now.
-    Player* player = PlayerManager::Instance() ? PlayerManager::Instance()->Player.Get() : nullptr;
-    if (player && player->Dead) OnPlayerDie();
-    while (BlackAlpha() > 0) {
+    // A death while the message was on screen found the sequence busy; it runs its own now, from the black
+    // screen this one leaves up.
+    if (player && player->Dead) {
+        OnPlayerDie();
+        co_return;
+    }
+    // A death during the fade-out starts a newer sequence, which takes the screen over; this one only reports.
+    while (BlackAlpha() > 0 && sequence == sequenceCount) {
         SetBlackAlpha(std::max(0.0f, BlackAlpha() - 2 * FadeSpeed));
         co_await Engine::NextFrame();
     }
-    if (Links.DeadPanel) Links.DeadPanel->SetActive(false);
+    if (sequence == sequenceCount) {
+        if (rememberedPanel)
+            OpenPanel(rememberedPanel.Get());
+        else if (Links.DeadPanel)
+            Links.DeadPanel->Owner().SetActive(false);
+        rememberedPanel = {};
+        if (UI::ControlsPanelManager::Instance()) UI::Controls::SetControlsSubPanel(UI::ControlsType::Character, 0);
+    }
     co_await Engine::Wait(DeadEventDelay);
     if (GameEventManager* events = GameEventManager::Instance()) {
         DethType cause = DethType::None;
@@ -190,8 +230,12 @@ void PlayerDieManager::RessurectPlayer() {
 }
 
 void PlayerDieManager::PayRessurectCost(bool answer) {
+    const int cost = currentRessurectInfo.RessurectCost;
     currentRessurectInfo.RessurectCost = 0;
-    (void)answer;
+    if (answer || cost == 0) return;
+    PlayerInfoManager::SetMoney(std::max<int64_t>(0, int64_t(PlayerInfoManager::Money()) - cost));
+    if (InGameLogManager* log = InGameLogManager::Instance())
+        log->RegisterNewMessage(MessageType::NegativeMoney, std::to_string(-cost));
 }
 
 } // namespace Game::Character

@@ -12,10 +12,16 @@
 #include <string>
 #include <vector>
 
+namespace Engine {
+class Animator;
+}
 namespace Engine::Ui {
 class Image;
 class Text;
 } // namespace Engine::Ui
+namespace Game::UI {
+class MenuPanelManager;
+}
 
 namespace Game::Character {
 
@@ -25,7 +31,8 @@ public:
     static constexpr float ClearAroundRadius = 160; ///< metres of enemies cleared around the body
 
     struct UILinks {
-        Engine::Ref<Engine::SceneObject> DeadPanel;
+        Engine::Ref<UI::MenuPanelManager> MenuManager;
+        Engine::Ref<Engine::Animator> DeadPanel;
         Engine::Ref<Engine::Ui::Image> BlackScreen;
         Engine::Ref<Engine::Ui::Text> DeadMessageText;
         static void Describe(Engine::Fields& fields);
@@ -82,8 +89,13 @@ private:
     void SetBlackAlpha(float alpha);
     float BlackAlpha() const;
 
+    void OpenPanel(Engine::Animator* panel);
+
     RessurectInfo currentRessurectInfo;
     bool deadEventTriggered = false;
+    /// The panel that was open before the first of the deaths in a row; the dead panel itself never is.
+    Engine::Ref<Engine::Animator> rememberedPanel;
+    int sequenceCount = 0; ///< sequences started; the latest owns the screen
 };
 
 } // namespace Game::Character

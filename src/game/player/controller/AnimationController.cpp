@@ -72,6 +72,16 @@ void AnimationController::Describe(Engine::Fields& fields) {
         .Add("EnableClimbWalls", &C::EnableClimbWalls)
         .Add("RDExpInvulOnFly", &C::RDExpInvulOnFly)
         .Add("RDCollInvulOnFly", &C::RDCollInvulOnFly)
+        .Add("Wings", &C::Wings)
+        .Add("FlyInputs", &C::FlyInputs)
+        .Add("FlyInputsCD", &C::FlyInputsCD)
+        .Add("MaxAngleNearTheGround", &C::MaxAngleNearTheGround)
+        .Add("SuperFlyDefaultSpeed", &C::SuperFlyDefaultSpeed)
+        .Add("SuperFlyDefaultSprintSpeed", &C::SuperFlyDefaultSprintSpeed)
+        .Add("FlyRotationLerpMult", &C::FlyRotationLerpMult)
+        .Add("MinHeightForGlide", &C::MinHeightForGlide)
+        .Add("superheroAirSpeed", &C::superheroAirSpeed)
+        .Add("superheroFastAirSpeed", &C::superheroFastAirSpeed)
         .Add("ClimbingForwardSpeed", &C::ClimbingForwardSpeed)
         .Add("LeftArm", &C::LeftArm)
         .Add("RightArm", &C::RightArm)
@@ -127,11 +137,20 @@ void AnimationController::DisableLimbIK() {
         if (limb) limb->SetEnabled(false);
 }
 
-void AnimationController::UpdatePlayerStats() {}
+void AnimationController::UpdatePlayerStats() {
+    if (!player) return;
+    using Stats::StatsList;
+    meleeWeaponAttackSpeedMultipler = player->stats.GetPlayerStat(StatsList::MeleeWeaponAttackSpeed);
+    const float m = player->stats.GetPlayerStat(StatsList::SuperFlySpeedMult);
+    SuperFlySpeed = SuperFlyDefaultSpeed * m;
+    SuperFlyStrafeSpeed = SuperFlyBackwardsSpeed = SuperFlyDefaultSpeed * m * 0.5f;
+    SuperFlySprintSpeed = SuperFlyDefaultSprintSpeed * m;
+}
 
 void AnimationController::Move(const Input& request) {
     if (!MainAnimator) return;
     input = request;
+    if (isPlayer) ManageSuperFlying();
     UpdateAnimState();
     lookPos = input.lookPos;
     if (rbody) velocity = rbody->Velocity();

@@ -142,6 +142,24 @@ public:
     bool EnableClimbWalls = false;
     bool RDExpInvulOnFly = false, RDCollInvulOnFly = false;
 
+    // Super flight and gliding (abilities/flight/AnimationControllerFlight.cpp)
+    Engine::Ref<Engine::SceneObject> Wings; ///< shown by the wing assistant in the states tagged "Wings"
+    std::vector<Engine::Ref<Engine::SceneObject>> FlyInputs{2}; ///< the fly buttons, hidden for a moment on a toggle
+    float FlyInputsCD = 1;                                      ///< seconds between two swaps of the fly buttons
+    float FlyInputsCDstart = 0;
+    float MaxAngleNearTheGround = 5;       ///< degrees of pitch allowed near the ground or water
+    float SuperFlyDefaultSpeed = 10;       ///< metres per second at a speed stat of 1
+    float SuperFlySpeed = 10;              ///< forward
+    float SuperFlyBackwardsSpeed = 5;      ///< backward
+    float SuperFlyStrafeSpeed = 5;         ///< sideways
+    float SuperFlyDefaultSprintSpeed = 30; ///< lying flat, at a speed stat of 1
+    float SuperFlySprintSpeed = 30;
+    float FlyRotationLerpMult = 10;   ///< per second, of the turn back upright
+    float MinHeightForGlide = 5;      ///< metres of clear air below from which a fall becomes a glide
+    float superheroAirSpeed = 5;      ///< metres per second forward while gliding
+    float superheroFastAirSpeed = 10; ///< metres per second of steering while gliding
+    Engine::Event<> StartSuperFlyEvent, StopSuperFlyEvent;
+
     // Wall climbing
     float ClimbingSpeed = 2;         ///< raised by the speed-burst buff
     float JumpOffTheWallForce = 500; ///< N·s along the wall's normal
@@ -191,7 +209,6 @@ public:
     bool IsWallClimbing() const { return animState == AnimState::WallClimb; }
     bool IsRopeFlying() const { return ropeIsActive; }
     bool IsGliding() const { return _gliding; }
-    void SetGliding(bool gliding) { _gliding = gliding; }
     bool IsSuperFlying() const { return isSuperFlying; }
     bool FlyNearWalls() const { return flyNearWalls; }
     bool IsGettingInOrOut() const { return isGetinOutState; }
@@ -222,6 +239,25 @@ public:
     float DefaultDrag() const { return defaultDrag; }
     const Input& CurrentInput() const { return input; }
 
+    // Super flight and gliding
+    void ManageSuperFlying();
+    void StartSuperFlying();
+    void StopSuperFlying();
+    void ResetDrag();
+    /// Swaps the buttons' shown state once the cool-down has run out; returns the new start of the cool-down.
+    static float SwitchButtonsState(std::vector<Engine::Ref<Engine::SceneObject>>& buttons, float CDstartTime,
+                                    float CD);
+    static void AutoResetButtonsState(std::vector<Engine::Ref<Engine::SceneObject>>& buttons, float CDstartTime,
+                                      float CD);
+    void SuperFlyMovement(Engine::Vec3 lookDelta);
+    void SetCollisionInvulStatus(bool status);
+    void SetExplosionInvulStatus(bool status);
+    void ResetCollisionNormal();
+    void SetGliding(bool setGliding);
+    bool EnoughHeightForGlide() const;
+    Engine::Vec3 CollisionNormal() const { return collisionNormal; }
+    bool FlyCameraEnabled() const { return flyCameraEnabled; }
+
     /// Clip events.
     void Smash();
     void ClimbEnd();
@@ -242,13 +278,16 @@ public:
 
 private:
     void OnStart() override { DisableLimbIK(); }
-    void OnFixedStep() override { ++FUCounts; }
+    void OnFixedStep() override;
     /// The limbs take hold only in a seat.
     void DisableLimbIK();
     void OnAnimatorMove() override;
     void OnAnimatorIK(int layer) override;
     void OnCollisionEnter(const Engine::Collision& collision) override;
     void OnCollisionStay(const Engine::Collision& collision) override;
+    void OnCollisionExit(const Engine::Collision& collision) override;
+    void FlightContact(const Engine::Collision& collision, bool begins);
+    void ReleaseFlightInvul();
     static Engine::Routine TweenHips(Engine::Ref<AnimationController> self, float timeStep,
                                      Engine::Ref<Engine::Transform> target, float maxPeriod);
 
@@ -340,6 +379,9 @@ private:
     bool _gliding = false;
     bool _hasWall = false;
     bool flyNearWalls = false;
+    bool resetNearWalls = false;
+    bool heldCollInvul = false, heldExpInvul = false; ///< the knock-down immunities this flight asked for
+    Engine::Vec3 collisionNormal{0};
     bool reverseTurn = false;
     float ClimbingForwardSpeed = 3; ///< metres per second into the wall
     Engine::Ref<Character::ClimbingSensors> climbingSensors;

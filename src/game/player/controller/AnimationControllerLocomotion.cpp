@@ -132,7 +132,7 @@ void AnimationController::AnimOnGroundCheck() {
             lastAirTime = Engine::Time::Now();
         } else if (ShouldStickToTheGround() && !isSuperFlying) {
             StickToTheGround();
-            _gliding = false;
+            SetGliding(false);
             if (rbody) rbody->SetUseGravity(false);
         }
         if (animOnGround && animState == AnimState::Jump) animState = defAnimState;
@@ -250,6 +250,8 @@ void AnimationController::HandleAirborneVelocities() {
         velocity += rbody->Rotation() * Engine::Math::Forward * AirForwardPush;
         if (rbody->Velocity().y < -jumpToFallSpeed && animState == AnimState::Jump) animState = AnimState::Move;
     }
+    // A rope pull or a climb carries the body itself; only a free fall turns into a glide.
+    SetGliding(!ropeIsActive && animState != AnimState::WallClimb && EnoughHeightForGlide());
     velocity.y = std::max(velocity.y, -MaxFallSpeed);
 }
 

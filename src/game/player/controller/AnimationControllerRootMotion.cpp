@@ -44,7 +44,9 @@ void AnimationController::OnAnimatorMove() {
     default:
         break;
     }
-    if (!isSuperFlying) {
+    if (isSuperFlying) {
+        SuperFlyMovement(l);
+    } else {
         rbody->SetRotation(animator.RootRotation());
         if ((animOnGround || swimming) && dt > 0) {
             Engine::Vec3 delta = animator.DeltaPosition() * moveSpeedMultiplier / dt;
@@ -79,6 +81,8 @@ void AnimationController::Reset() {
     strafeAmount = forwardAmount = turnAmount = 0;
     velocity = prevFallVelocity = Engine::Vec3(0);
     if (SurfaceSensor) SurfaceSensor->SetAboveGround(true);
+    // The flight restarts at the next step when the player still flies; the body stands upright meanwhile.
+    if (isSuperFlying) SetCapsuleToVertical();
     isSuperFlying = false;
     // A rope throw or pull does not survive a reset: jumping, shooting and sprinting would stay blocked.
     EndRopeStage();

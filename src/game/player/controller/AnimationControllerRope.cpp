@@ -270,7 +270,10 @@ void AnimationController::RopeFlyCancel() {
     EndRopeStage();
 }
 
-void AnimationController::OnCollisionEnter(const Engine::Collision& collision) { RopeContact(collision); }
+void AnimationController::OnCollisionEnter(const Engine::Collision& collision) {
+    RopeContact(collision);
+    FlightContact(collision, true);
+}
 
 void AnimationController::RopeContact(const Engine::Collision& collision) {
     if (ropeState != RopeShootState::Flying || collision.Contacts.empty()) return;

@@ -19,6 +19,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerDieManager.h"
 #include "game/player/PlayerManager.h"
+#include "game/player/abilities/superkick/SuperKick.h"
 #include "game/player/controller/AnimationController.h"
 #include "game/player/sensors/WaterSensor.h"
 #include "game/quests/GameEventManager.h"
@@ -365,7 +366,7 @@ void PlayerInteractionsManager::GetInOutTank(bool isGetIn) {
 void PlayerInteractionsManager::InteractionWithVehicle() {
     Character::Player* player = Player();
     DrivableVehicle* vehicle = LastDrivableVehicle.Get();
-    if (!InteractionsAllowed() || !player || !vehicle || inVehicle) return;
+    if (!InteractionsAllowed() || !player || !vehicle || inVehicle || SuperKick::isInKickState()) return;
     RemoveObstacles();
     forceEnter = false; // pulling a driver out needs the drivers of traffic, which the city has not yet
     if (vehicle->VehicleSpecificPrefab && vehicle->VehicleSpecificPrefab->HasRadio)
