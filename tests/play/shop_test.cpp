@@ -102,6 +102,12 @@ TEST_F(ShopPlaytest, ABoughtWeaponAndGarmentStayOnAcrossARelaunchAndTooLittleMon
     auto* head = WearSlot("Head");
     ASSERT_NE(head, nullptr);
     EXPECT_EQ(head->SharedMesh, Engine::MeshLibrary::Get("people/Hero/Head/RedCap")) << "the hero wears the cap";
+    Engine::SceneObject* ragdoll = Game::Character::PlayerManager::Instance()->PlayerRagdoll();
+    ASSERT_NE(ragdoll, nullptr);
+    Engine::Transform* ragdollHead = ragdoll->GetTransform().Find("Head");
+    ASSERT_NE(ragdollHead, nullptr);
+    EXPECT_EQ(ragdollHead->Owner().Get<Engine::SkinnedMeshRenderer>()->SharedMesh, head->SharedMesh)
+        << "and so does its ragdoll";
     EXPECT_EQ(EquipLabel(), "UNEQUIP");
 
     PlayerInfoManager::SetMoney(100);
@@ -153,10 +159,12 @@ TEST_F(ShopPlaytest, ABoughtWeaponAndGarmentStayOnAcrossARelaunchAndTooLittleMon
     EXPECT_EQ(head->SharedMesh, Engine::MeshLibrary::Get("people/Hero/Head/RedCap")) << "the cap is still worn";
 }
 
-TEST_F(ShopPlaytest, TheShopFitsAFourByThreeScreen) {
+TEST_F(ShopPlaytest, TheShopFitsAFourByThreeScreenAndItsKeyOpensIt) {
     StartInWorld({1024, 768}, 3.5);
     Shop();
-    OpenShop();
+    TapKey("P");
+    ASSERT_TRUE(RunUntil([&] { return Shop().IsOpen(); }, std::chrono::seconds(2))) << "the shop's key opens it";
+    Seconds(0.4);
     Choose(RedCap);
     Screenshot("shop-clothes-4x3");
     EXPECT_TRUE(ScreenShows("SHOP"));

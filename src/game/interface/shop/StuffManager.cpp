@@ -237,6 +237,12 @@ void StuffManager::UnequipSkin(GameItemSkin& skin, bool withAbility, bool withou
 void StuffManager::RefreshBodies() {
     UpdateAllAccesories();
     UpdateClothes();
+    // The hero's ragdoll wears the same, so that a knocked-down hero keeps its clothes.
+    Character::PlayerManager* players = Character::PlayerManager::Instance();
+    if (Engine::SceneObject* ragdoll = players && players->PlayerIsDefault() ? players->PlayerRagdoll() : nullptr) {
+        UpdateAllAccesories(ragdoll);
+        UpdateClothes(ragdoll);
+    }
 }
 
 void StuffManager::UpdateClothes(Engine::SceneObject* body, const Loadout* loadout) {
@@ -350,6 +356,14 @@ void StuffManager::ProceedVehicle(GameItem& item) {
         return;
     }
     BaseProfile::StoreValue(vehicle->ID, MainVehicleKey);
+    // The new car waits at the kerb beside the hero; the last one bought goes.
+    Engine::SceneObject* hero = Hero();
+    if (vehicle->VehiclePrefab && hero) {
+        if (Engine::SceneObject* old = spawnedVehicle.Get()) Engine::Destroy(*old);
+        const Engine::Transform& body = hero->GetTransform();
+        Engine::Vec3 kerb = body.Position() + body.Right() * 4.0f + Engine::Vec3(0, 0.5f, 0);
+        spawnedVehicle = &Engine::Instantiate(*vehicle->VehiclePrefab, kerb, body.Rotation(), nullptr);
+    }
     RefreshShop();
 }
 

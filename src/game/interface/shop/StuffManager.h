@@ -57,6 +57,8 @@ private:
     void ProceedVehicle(GameItem& item);
     void RefreshBodies();
     void RefreshShop();
+
+    Engine::Ref<Engine::SceneObject> spawnedVehicle;
 };
 
 } // namespace Game
