@@ -71,7 +71,8 @@ protected:
 TEST_F(ShopPlaytest, ABoughtWeaponAndGarmentStayOnAcrossARelaunchAndTooLittleMoneyBuysNothing) {
     StartInWorld({1280, 720}, 3.5);
     ShopManager& shop = Shop();
-    PlayerInfoManager::SetMoney(1500);
+    // 1500 for the revolver's 1000; a day that has it on sale takes the sale price instead.
+    PlayerInfoManager::SetMoney(500 + ShopManager::SalePrice(Item(Revolver)));
     OpenShop();
     EXPECT_TRUE(Game::GameplayUtils::PausedByGame()) << "the shop pauses the game";
 
@@ -98,7 +99,7 @@ TEST_F(ShopPlaytest, ABoughtWeaponAndGarmentStayOnAcrossARelaunchAndTooLittleMon
     Choose(RedCap);
     Tap("Buy");
     Frames(2);
-    EXPECT_EQ(PlayerInfoManager::Money(), 1000 - Item(RedCap).ShopVariables.Price);
+    EXPECT_EQ(PlayerInfoManager::Money(), 1000 - ShopManager::SalePrice(Item(RedCap)));
     auto* head = WearSlot("Head");
     ASSERT_NE(head, nullptr);
     EXPECT_EQ(head->SharedMesh, Engine::MeshLibrary::Get("people/Hero/Head/RedCap")) << "the hero wears the cap";

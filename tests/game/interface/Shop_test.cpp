@@ -8,6 +8,7 @@
 #include "game/interface/shop/ItemsManager.h"
 #include "game/interface/shop/PlayerAbilityManager.h"
 #include "game/interface/shop/PlayerStoreProfile.h"
+#include "game/interface/shop/SalesManager.h"
 #include "game/interface/shop/ShopManager.h"
 #include "game/interface/shop/StuffManager.h"
 #include "game/player/values/PlayerInfoManager.h"
@@ -214,6 +215,37 @@ TEST_F(ShopTest, PowersTakeSlotsDisableWhatTheyReplaceAndANewWorldStartsWithNone
     EXPECT_FALSE(PlayerAbilityManager::IsAbilityAdded(other)) << "no power of the last world stays equipped";
     PlayerAbilityManager::RemoveAbility(other);
     EXPECT_EQ(PlayerStoreProfile::CurrentLoadout().PasiveSuperpowers, std::vector<int>(5, 0));
+}
+
+TEST_F(ShopTest, TheDaysSalesLowerThePriceShownAndChargedAndStayTheSameAllDay) {
+    auto& first = Add<GameItemClothes>("First", 330, 500);
+    auto& coat = Add<GameItemClothes>("Coat", 331, 999);
+    Assemble();
+    SalesManager& sales = SceneObject::Create("Sales").Add<SalesManager>();
+    sales.SalesValues = {20};
+    sales.SalesCount = 2;
+    sales.Init();
+    EXPECT_EQ(SalesManager::GetSale(first.ID), 0) << "the first item never goes on sale";
+    ASSERT_EQ(SalesManager::GetSale(coat.ID), 20) << "the only other item is drawn";
+    EXPECT_EQ(ShopManager::SalePrice(coat), 799);
+    PlayerInfoManager::SetMoney(799);
+    EXPECT_TRUE(ShopManager::Buy(coat)) << "exactly the sale price is enough";
+    EXPECT_EQ(PlayerInfoManager::Money(), 0);
+
+    SalesManager& again = SceneObject::Create("SalesAgain").Add<SalesManager>();
+    again.SalesValues = {30};
+    again.Init();
+    EXPECT_EQ(SalesManager::GetSale(coat.ID), 20) << "later the same day the stored sales hold";
+
+    BaseProfile::StoreValue(int64_t(1), SalesManager::lastSalesUpdateKey); // a day long past
+    for (std::vector<int> values : {std::vector<int>{}, std::vector<int>{10}}) {
+        SalesManager& empty = SceneObject::Create("Empty").Add<SalesManager>();
+        empty.SalesValues = values;
+        BaseProfile::StoreValue(int64_t(1), SalesManager::lastSalesUpdateKey);
+        empty.Init();
+        EXPECT_EQ(SalesManager::GetSale(first.ID), 0);
+        EXPECT_EQ(SalesManager::GetSale(coat.ID), 0) << "nothing unowned is left to put on sale";
+    }
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "game/interface/shop/ItemsManager.h"
 #include "game/interface/shop/PlayerAbilityManager.h"
 #include "game/interface/shop/PlayerStoreProfile.h"
+#include "game/interface/shop/SalesManager.h"
 #include "game/interface/shop/StuffManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerManager.h"
@@ -209,6 +210,7 @@ void ShopManager::Init() {
     if (StuffManager* stuff = StuffManager::Instance()) stuff->Init();
     PlayerAbilityManager::LoadAbilities();
     PlayerAbilityManager::EnableEbilities();
+    if (SalesManager* sales = SalesManager::Instance()) sales->Init();
     inited = true;
     FillShopStuffDictionary();
 }
@@ -293,7 +295,10 @@ bool ShopManager::BoughtAlredy(int gameItemID) {
     return item && BoughtAlredy(*item);
 }
 
-int ShopManager::SalePrice(const GameItem& item) { return item.ShopVariables.Price; }
+int ShopManager::SalePrice(const GameItem& item) {
+    float percent = float(SalesManager::GetSale(item.ID));
+    return int(float(item.ShopVariables.Price) * (100.0f - percent) / 100.0f);
+}
 
 bool ShopManager::ItemAvailableForBuy(const GameItem& item) {
     const ShopVariables& shop = item.ShopVariables;
@@ -467,8 +472,12 @@ void ShopManager::PaintEntries() {
             price = "OWNED";
         else if (item->ShopVariables.Price == 0)
             price = "FREE";
-        else
+        else {
             price = std::string(item->ShopVariables.gemPrice ? "<icon=F1C8> " : "$") + Thousands(SalePrice(*item));
+            std::string label;
+            if (SalesManager* sales = SalesManager::Instance(); sales && sales->GetSale(item->ID, label) >= 1)
+                price = "<color=Danger>" + label + "</color>  " + price;
+        }
         SetText(view->Price, price);
     }
 }
