@@ -123,6 +123,15 @@ TEST_F(ShopPlaytest, ABoughtWeaponAndGarmentStayOnAcrossARelaunchAndTooLittleMon
     Frames(2);
     EXPECT_FALSE(shop.Links.MoneyPanel->ActiveInHierarchy());
     EXPECT_TRUE(shop.IsOpen()) << "one Escape closes only the panel";
+
+    PlayerInfoManager::SetGems(59); // 59 gems cover the 5,900 missing
+    Tap("Buy");
+    Seconds(0.4);
+    Tap("Exchange");
+    Frames(2);
+    EXPECT_EQ(PlayerInfoManager::Gems(), 0);
+    EXPECT_EQ(PlayerInfoManager::Money(), 0);
+    EXPECT_TRUE(ShopManager::BoughtAlredy(Wings)) << "the exchange buys the item whose purchase failed";
     TapKey("Escape");
     Frames(2);
     EXPECT_FALSE(shop.IsOpen());

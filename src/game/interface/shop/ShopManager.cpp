@@ -64,7 +64,8 @@ void ShopLinks::Describe(Engine::Fields& fields) {
         .Add("DialogSlots", &ShopLinks::DialogSlots)
         .Add("BlankSlot", &ShopLinks::BlankSlot)
         .Add("MoneyPanel", &ShopLinks::MoneyPanel)
-        .Add("MoneyPanelText", &ShopLinks::MoneyPanelText);
+        .Add("MoneyPanelText", &ShopLinks::MoneyPanelText)
+        .Add("ExchangeButton", &ShopLinks::ExchangeButton);
 }
 
 void ShopIcons::Describe(Engine::Fields& fields) {
@@ -88,7 +89,8 @@ void ShopManager::Describe(Engine::Fields& fields) {
         .Operation("BuyWeaponAmmoItem", &ShopManager::BuyWeaponAmmoItem)
         .Operation("EquipSelected", static_cast<void (ShopManager::*)()>(&ShopManager::Equip))
         .Operation("CloseDialogPanel", &ShopManager::CloseDialogPanel)
-        .Operation("CloseMoneyPanel", &ShopManager::CloseMoneyPanel);
+        .Operation("CloseMoneyPanel", &ShopManager::CloseMoneyPanel)
+        .Operation("ExchangeAndBuy", &ShopManager::ExchangeAndBuy);
 }
 
 namespace {
@@ -650,8 +652,32 @@ void ShopManager::ActivateMoneyPanel(bool value, GameItem* target) {
                                           Thousands(missing) + "</color> more.");
     }
     if (!value) moneyPanelTarget.Reset();
+    if (Engine::Ui::Button* exchange = Links.ExchangeButton.Get()) {
+        int gems = GemsForMissingMoney();
+        exchange->Owner().SetActive(value && gems > 0);
+        exchange->Interactable = gems > 0 && PlayerInfoManager::Gems() >= gems;
+        exchange->Label = "PAY <icon=F1C8> " + Thousands(gems) + " AND BUY";
+    }
     if (Links.MoneyPanel) Links.MoneyPanel->SetActive(value);
     UpdateInfo();
+}
+
+int ShopManager::GemsForMissingMoney() const {
+    GameItem* target = moneyPanelTarget.Get();
+    if (!target || target->ShopVariables.gemPrice || MoneyPerGem <= 0) return 0;
+    int64_t missing = int64_t(SalePrice(*target)) - PlayerInfoManager::Money();
+    return missing > 0 ? int((missing + MoneyPerGem - 1) / MoneyPerGem) : 0;
+}
+
+void ShopManager::ExchangeAndBuy() {
+    GameItem* target = moneyPanelTarget.Get();
+    int gems = GemsForMissingMoney();
+    if (!target || gems <= 0 || PlayerInfoManager::Gems() < gems) return;
+    PlayerInfoManager::SetGems(int64_t(PlayerInfoManager::Gems()) - gems);
+    PlayerInfoManager::SetMoney(int64_t(PlayerInfoManager::Money()) + int64_t(gems) * MoneyPerGem);
+    ActivateMoneyPanel(false);
+    // The item whose purchase failed, not whatever the list shows now.
+    Buy(*target);
 }
 
 } // namespace Game

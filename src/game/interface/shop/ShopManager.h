@@ -62,6 +62,7 @@ struct ShopLinks {
     Engine::Ref<Engine::SceneObject> BlankSlot;
     Engine::Ref<Engine::SceneObject> MoneyPanel;
     Engine::Ref<Engine::Ui::Text> MoneyPanelText;
+    Engine::Ref<Engine::Ui::Button> ExchangeButton; ///< pays the missing money in gems and buys
     static void Describe(Engine::Fields& fields);
 };
 
@@ -83,6 +84,7 @@ public:
     static constexpr const char* GemsPrefix = "Gems";
 
     bool ShowDebug = false;
+    int MoneyPerGem = 100; ///< what one gem pays when the money panel covers a shortfall
     ShopLinks Links;
     ShopIcons Icons;
     Engine::Event<> ShopOpeningEvent, ShopCloseningEvent;
@@ -136,6 +138,10 @@ public:
     /// Offers the money still missing for the item whose purchase failed; closing it buys nothing.
     void ActivateMoneyPanel(bool value, GameItem* target = nullptr);
     void CloseMoneyPanel();
+    /// The gems that cover what the money panel's item still lacks; 0 when nothing lacks or it is gem-priced.
+    int GemsForMissingMoney() const;
+    /// Changes those gems into money and buys the item whose purchase failed.
+    void ExchangeAndBuy();
     const std::vector<Engine::Ref<GameItem>>& Divisions() const { return divisions; }
     std::vector<GameItem*> ItemsOf(const GameItem& division) const;
 
