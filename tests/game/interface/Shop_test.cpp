@@ -248,4 +248,35 @@ TEST_F(ShopTest, TheDaysSalesLowerThePriceShownAndChargedAndStayTheSameAllDay) {
     }
 }
 
+TEST_F(ShopTest, APowerUpRunsInThreeSecondStepsStandsStillInTheShopAndThenCoolsDown) {
+    ShopManager& shop = SceneObject::Create("Shop").Add<ShopManager>();
+    auto& boost = Add<GameItemPowerUp>("Boost", 800, 0);
+    Assemble();
+    ShopManager::Give(boost, true);
+    ShopManager::Give(boost, true);
+    EXPECT_EQ(boost.RemainingDuration, 120) << "each unit bought adds its duration";
+    EXPECT_TRUE(boost.CanBeEquiped()) << "a fresh purchase is not cooling down";
+    EXPECT_FALSE(ShopManager::ItemAvailableForEquip(boost) && boost.ShopVariables.InstantEquip);
+
+    StuffManager::Instance()->EquipItem(&boost, false);
+    ASSERT_TRUE(boost.isActive);
+    EXPECT_TRUE(StuffManager::AlredyEquiped(boost));
+    boost.RemainingDuration = 5;
+    shop.ShopOpeningEvent.Raise();
+    Seconds(4);
+    EXPECT_EQ(boost.RemainingDuration, 5) << "no time passes while the shop is open";
+    shop.ShopCloseningEvent.Raise();
+    Seconds(3.1f);
+    EXPECT_EQ(boost.RemainingDuration, 2);
+    EXPECT_TRUE(boost.isActive);
+    Seconds(3.1f);
+    EXPECT_EQ(boost.RemainingDuration, -1) << "5, 2, then below zero";
+    EXPECT_FALSE(boost.isActive);
+    EXPECT_TRUE(StuffManager::ActivePowerUps().empty());
+    EXPECT_EQ(BaseProfile::ResolveValue("duration800", 0), -1);
+    EXPECT_TRUE(boost.OnCooldown());
+    EXPECT_FALSE(boost.CanBeEquiped()) << "used up and cooling down";
+    EXPECT_GT(boost.CooldownLeft(), 590);
+}
+
 } // namespace

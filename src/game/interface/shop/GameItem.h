@@ -9,6 +9,7 @@
 #include "engine/ui/IconCode.h"
 #include "game/combat/weapons/WeaponTypes.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -223,6 +224,61 @@ public:
     BonusTypes BonusType = BonusTypes::Money;
     int BonusValue = 1;
     bool CanBeBought() const override;
+};
+
+/// A timed boost: bought units add up to its running time, which passes only while it is on and the shop is
+/// closed; once it ends it cools down before it can be used again, across restarts of the game.
+class GameItemPowerUp : public GameItem {
+public:
+    static void Describe(Engine::Fields& fields);
+    GameItemPowerUp() {
+        Type = ItemsTypes::PowerUp;
+        ShopVariables.MaxAmount = 0;
+    }
+
+    static constexpr float updateCD = 3; ///< seconds between countdown steps
+    static inline const std::string durationStorePrefix = "duration";
+    static inline const std::string cdStartStorePrefix = "cdStart";
+
+    int Duration = 60;      ///< seconds of one unit
+    int64_t Cooldawn = 600; ///< seconds
+    bool Paused = false;
+    int RemainingDuration = 0;
+    int RemainingCooldawn = 0;
+    bool isActive = false;
+    int64_t cdStartTime = 0; ///< file time at which the cooldown began
+    float remainingUpdateCD = updateCD;
+
+    bool CanBeEquiped() const override;
+    void UpdateItem() override;
+    void OnBuy() override;
+    virtual void Activate();
+    virtual void Deactivate();
+    void Pause() { Paused = true; }
+    void Continue() { Paused = false; }
+    /// Refills the running time from the units bought.
+    void ResetDuration();
+    bool OnCooldown() const;
+    /// Whole seconds of cooldown left, 0 when none.
+    int CooldownLeft() const;
+    /// Now as a file time: 100 ns ticks since 1601 on the local clock.
+    static int64_t NowFileTime();
+
+protected:
+    void OnWake() override;
+    void OnFixedStep() override;
+    void Store() const;
+};
+
+/// A power-up that swaps the hero's body for another while it runs.
+class GameItemPlayerChanger : public GameItemPowerUp {
+public:
+    static void Describe(Engine::Fields& fields);
+    Engine::Ref<Engine::SceneObject> NewPlayerPrefab;
+    Engine::Vec3 ModelSizeVector{1, 2, 1}; ///< the room the new body needs: across, up and ahead
+    bool CanBeEquiped() const override;
+    void Activate() override;
+    void Deactivate() override;
 };
 
 class GameItemVehicle : public GameItem {

@@ -4,6 +4,7 @@
 #include "art/characters/PersonModel.h"
 #include "art/characters/WearSlots.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunState.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/SceneObject.h"
@@ -115,6 +116,9 @@ void StuffManager::EquipItem(GameItem* item, bool equipOnly) {
             break;
         case ItemsTypes::Vehicle:
             ProceedVehicle(*item);
+            break;
+        case ItemsTypes::PowerUp:
+            ProceedPowerUp(*item, false);
             break;
         default:
             Engine::Log::Error("Unknown item type");
@@ -367,6 +371,23 @@ void StuffManager::ProceedVehicle(GameItem& item) {
     RefreshShop();
 }
 
+std::vector<Engine::Ref<GameItemPowerUp>>& StuffManager::ActivePowerUps() {
+    static Engine::RunStatic<std::vector<Engine::Ref<GameItemPowerUp>>> running;
+    return *running;
+}
+
+void StuffManager::ProceedPowerUp(GameItem& item, bool equipOnly) {
+    auto* powerUp = dynamic_cast<GameItemPowerUp*>(&item);
+    if (!powerUp) {
+        Engine::Log::Warning("Trying to proceed unknown item as PowerUp.");
+        return;
+    }
+    if (powerUp->isActive && !equipOnly)
+        powerUp->Deactivate();
+    else
+        powerUp->Activate();
+}
+
 bool StuffManager::AlredyEquiped(const GameItem& item) {
     std::string key;
     return AlredyEquiped(item, key);
@@ -374,6 +395,7 @@ bool StuffManager::AlredyEquiped(const GameItem& item) {
 
 bool StuffManager::AlredyEquiped(const GameItem& item, std::string& key) {
     key.clear();
+    if (auto* powerUp = dynamic_cast<const GameItemPowerUp*>(&item)) return powerUp->isActive;
     if (auto* ability = dynamic_cast<const GameItemAbility*>(&item))
         return PlayerAbilityManager::IsAbilityAdded(*ability);
     if (item.Type == ItemsTypes::Vehicle) return BaseProfile::ResolveValue(MainVehicleKey, 0) == item.ID;

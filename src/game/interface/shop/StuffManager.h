@@ -7,6 +7,7 @@
 #include "game/interface/shop/GameItem.h"
 
 #include <string>
+#include <vector>
 
 namespace Game {
 
@@ -38,6 +39,9 @@ public:
     void UpdateClothes(Engine::SceneObject* body = nullptr, const Loadout* loadout = nullptr);
     void UpdateAllAccesories(Engine::SceneObject* body = nullptr, const Loadout* loadout = nullptr);
 
+    /// The power-ups now running; they add and remove themselves.
+    static std::vector<Engine::Ref<GameItemPowerUp>>& ActivePowerUps();
+
     static bool AlredyEquiped(const GameItem& item);
     static bool AlredyEquiped(const GameItem& item, std::string& key);
     static bool WeaponSlotIsEmpty(int slotIndex);
@@ -55,6 +59,7 @@ private:
     void ProceedPack(GameItem& item);
     void ProceedBonus(GameItem& item);
     void ProceedVehicle(GameItem& item);
+    void ProceedPowerUp(GameItem& item, bool equipOnly);
     void RefreshBodies();
     void RefreshShop();
 
