@@ -85,14 +85,16 @@ void SalesManager::UpdateSales() {
         ItemsManager* items = ItemsManager::Instance();
         const auto& ordered = items ? items->Ordered() : std::vector<Engine::Ref<GameItem>>{};
         int count = int(ordered.size());
+        // A stream of its own, so that the draw leaves the world's random numbers as they were.
+        Engine::Random draw{uint64_t(today)};
         // The first item is never drawn; with fewer than two items or no discounts there is nothing to draw.
         for (int draws = 0; count > 1 && !SalesValues.empty() && int(Sales().size()) < SalesCount && draws < 10'000;
              ++draws) {
-            GameItem* item = ordered[size_t(Engine::Random::Shared().Range(1, count))].Get();
+            GameItem* item = ordered[size_t(draw.Range(1, count))].Get();
             if (!item || ShopManager::BoughtAlredy(*item) || item->ShopVariables.isDivision ||
                 item->ShopVariables.HideInShop || item->ShopVariables.Price == 0 || Sales().count(item->ID))
                 continue;
-            Sales()[item->ID] = SalesValues[size_t(Engine::Random::Shared().Range(0, int(SalesValues.size())))];
+            Sales()[item->ID] = SalesValues[size_t(draw.Range(0, int(SalesValues.size())))];
         }
         StoreSales();
         lastSalesUpdateTime = today;
