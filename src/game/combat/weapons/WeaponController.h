@@ -87,6 +87,7 @@ public:
     static WeaponController* OfPlayer();
 
     void Initialization();
+    bool Initialized() const { return initialized_; }
     void OnExitToMenu();
     void Deinitialization();
 

@@ -1,10 +1,25 @@
 #include "game/interface/shop/ShopManager.h"
 
+#include "engine/core/Log.h"
+#include "engine/core/RunState.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/combat/weapons/AmmoManager.h"
 #include "game/combat/weapons/Weapon.h"
 #include "game/combat/weapons/WeaponController.h"
+#include "game/controls/Controls.h"
+#include "game/framework/GameplayUtils.h"
+#include "game/framework/Registered.h"
 #include "game/framework/profile/BaseProfile.h"
 #include "game/interface/shop/GameItem.h"
+#include "game/interface/shop/ItemsManager.h"
+#include "game/interface/shop/PlayerAbilityManager.h"
+#include "game/interface/shop/PlayerStoreProfile.h"
+#include "game/interface/shop/SalesManager.h"
+#include "game/interface/shop/StuffManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerManager.h"
 #include "game/player/values/PlayerInfoManager.h"
@@ -13,80 +28,656 @@
 
 namespace Game {
 
-std::vector<std::pair<int, int>> ShopManager::Load() {
-    std::vector<std::pair<int, int>> records;
-    try {
-        auto keys = BaseProfile::ResolveArray<int>(KeysKey);
-        auto values = BaseProfile::ResolveArray<int>(ValuesKey);
-        if (keys && values)
-            for (size_t i = 0; i < std::min(keys->size(), values->size()); ++i)
-                records.emplace_back((*keys)[i], (*values)[i]);
-    } catch (const std::exception&) {
-        // an unreadable record reads as nothing bought
-    }
-    return records;
+static const bool registered = Engine::Register<ShopElement>() && Engine::Register<ShopManager>();
+
+using Character::PlayerInfoManager;
+using Character::PlayerInfoType;
+
+void ShopElement::Describe(Engine::Fields& fields) {
+    fields.Add("GameItem", &ShopElement::GameItem)
+        .Add("Back", &ShopElement::Back)
+        .Add("Icon", &ShopElement::Icon)
+        .Add("Name", &ShopElement::Name)
+        .Add("Price", &ShopElement::Price)
+        .Add("Button", &ShopElement::Button);
 }
 
-void ShopManager::Store(const std::vector<std::pair<int, int>>& records) {
+void ShopLinks::Describe(Engine::Fields& fields) {
+    fields.Add("Screen", &ShopLinks::Screen)
+        .Add("OpenButton", &ShopLinks::OpenButton)
+        .Add("CloseButton", &ShopLinks::CloseButton)
+        .Add("Categories", &ShopLinks::Categories)
+        .Add("Elements", &ShopLinks::Elements)
+        .Add("BlankCategory", &ShopLinks::BlankCategory)
+        .Add("BlankElement", &ShopLinks::BlankElement)
+        .Add("MoneyLabel", &ShopLinks::MoneyLabel)
+        .Add("GemsLabel", &ShopLinks::GemsLabel)
+        .Add("SelectedIcon", &ShopLinks::SelectedIcon)
+        .Add("SelectedName", &ShopLinks::SelectedName)
+        .Add("SelectedDescription", &ShopLinks::SelectedDescription)
+        .Add("Requirement", &ShopLinks::Requirement)
+        .Add("BuySelectedItemButton", &ShopLinks::BuySelectedItemButton)
+        .Add("BuySelectedItemAmmoButton", &ShopLinks::BuySelectedItemAmmoButton)
+        .Add("EquipButton", &ShopLinks::EquipButton)
+        .Add("DialogPanel", &ShopLinks::DialogPanel)
+        .Add("DialogTitle", &ShopLinks::DialogTitle)
+        .Add("DialogSlots", &ShopLinks::DialogSlots)
+        .Add("BlankSlot", &ShopLinks::BlankSlot)
+        .Add("MoneyPanel", &ShopLinks::MoneyPanel)
+        .Add("MoneyPanelText", &ShopLinks::MoneyPanelText)
+        .Add("ExchangeButton", &ShopLinks::ExchangeButton);
+}
+
+void ShopIcons::Describe(Engine::Fields& fields) {
+    fields.Add("Equip", &ShopIcons::Equip)
+        .Add("Unequip", &ShopIcons::Unequip)
+        .Add("ShopCategoryOn", &ShopIcons::ShopCategoryOn)
+        .Add("ShopCategoryOff", &ShopIcons::ShopCategoryOff)
+        .Add("ShopItemOn", &ShopIcons::ShopItemOn)
+        .Add("ShopItemOff", &ShopIcons::ShopItemOff)
+        .Add("AvailablePriceColor", &ShopIcons::AvailablePriceColor)
+        .Add("NotAvailablePriceColor", &ShopIcons::NotAvailablePriceColor);
+}
+
+void ShopManager::Describe(Engine::Fields& fields) {
+    fields.Add("ShowDebug", &ShopManager::ShowDebug)
+        .Add("Links", &ShopManager::Links)
+        .Add("ShopIcons", &ShopManager::Icons);
+    fields.Operation("Open", &ShopManager::Open)
+        .Operation("Close", &ShopManager::Close)
+        .Operation("BuySelectedItem", &ShopManager::BuySelectedItem)
+        .Operation("BuyWeaponAmmoItem", &ShopManager::BuyWeaponAmmoItem)
+        .Operation("EquipSelected", static_cast<void (ShopManager::*)()>(&ShopManager::Equip))
+        .Operation("CloseDialogPanel", &ShopManager::CloseDialogPanel)
+        .Operation("CloseMoneyPanel", &ShopManager::CloseMoneyPanel)
+        .Operation("ExchangeAndBuy", &ShopManager::ExchangeAndBuy);
+}
+
+namespace {
+
+struct Owned {
+    std::map<int, int> coins, gems;
+    bool loaded = false;
+};
+
+Owned& BI() {
+    static Engine::RunStatic<Owned> owned;
+    return *owned;
+}
+
+/// Every use of the record reads it first, so that no change is saved over what the player owns.
+Owned& LoadedBI() {
+    if (!BI().loaded) ShopManager::LoadBI();
+    return BI();
+}
+
+std::map<int, int> ReadPairs(const std::string& keysKey, const std::string& valuesKey) {
+    std::map<int, int> pairs;
+    try {
+        auto keys = BaseProfile::ResolveArray<int>(keysKey);
+        auto values = BaseProfile::ResolveArray<int>(valuesKey);
+        if (keys && values)
+            for (size_t i = 0; i < std::min(keys->size(), values->size()); ++i) pairs[(*keys)[i]] = (*values)[i];
+    } catch (const std::exception& error) {
+        Engine::Log::Warning("The record {} is unreadable ({}); it reads as nothing bought.", keysKey, error.what());
+        pairs.clear();
+    }
+    return pairs;
+}
+
+void WritePairs(const std::map<int, int>& pairs, const std::string& keysKey, const std::string& valuesKey) {
     std::vector<int> keys, values;
-    for (auto [key, value] : records) {
+    for (auto [key, value] : pairs) {
         keys.push_back(key);
         values.push_back(value);
     }
-    BaseProfile::StoreArray(keys, KeysKey);
-    BaseProfile::StoreArray(values, ValuesKey);
+    BaseProfile::StoreArray(keys, keysKey);
+    BaseProfile::StoreArray(values, valuesKey);
+}
+
+std::string Thousands(int64_t value) {
+    std::string digits = std::to_string(value < 0 ? -value : value), out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return (value < 0 ? "-" : "") + out;
+}
+
+void SetText(const Engine::Ref<Engine::Ui::Text>& text, const std::string& value) {
+    if (auto* label = text.Get()) label->SetText(value);
+}
+
+void SetShown(Engine::SceneObject* object, bool on) {
+    if (object) object->SetActive(on);
+}
+
+void ClearChildren(Engine::Transform& holder) {
+    for (size_t i = holder.ChildCount(); i-- > 0;) Engine::Destroy(holder.Child(i).Owner());
+}
+
+WeaponController* HeroWeapons() {
+    Character::PlayerManager* players = Character::PlayerManager::Instance();
+    Character::Player* hero = players ? players->DefaulPlayer() : nullptr;
+    return hero ? hero->Get<WeaponController>() : nullptr;
+}
+
+/// The shop's name of a weapon template: that of its catalogue item, else the template's own.
+std::string NameOfWeapon(const Weapon& weapon) {
+    if (ItemsManager* items = ItemsManager::Instance())
+        for (const auto& ref : items->Ordered())
+            if (auto* item = dynamic_cast<GameItemWeapon*>(ref.Get()); item && item->Weapon.Get() == &weapon)
+                return item->ShopName;
+    return weapon.Owner().Name();
+}
+
+} // namespace
+
+ShopManager* ShopManager::Instance() { return RegisteredOrFound<ShopManager>(); }
+
+void ShopManager::OnWake() {
+    if (!Registered<ShopManager>()) Registered<ShopManager>() = this;
+}
+
+void ShopManager::OnDestroy() {
+    if (Registered<ShopManager>().Get() == this) Registered<ShopManager>().Reset();
+}
+
+void ShopManager::OnFrame() {
+    // Set up once the hero stands in the world, so that the saved loadout has a body to go on.
+    if (!inited) {
+        Character::PlayerManager* players = Character::PlayerManager::Instance();
+        Character::Player* hero = players ? players->DefaulPlayer() : nullptr;
+        WeaponController* weapons = hero ? hero->Get<WeaponController>() : nullptr;
+        if (weapons && weapons->Initialized()) Init();
+    }
+    if (!IsOpen()) return;
+    UpdateWallet();
+    // Escape backs out of one thing at a time: the top panel first, then the shop.
+    if (UI::Controls::GetButtonDown("Pause")) {
+        if (Links.MoneyPanel && Links.MoneyPanel->ActiveInHierarchy())
+            ActivateMoneyPanel(false);
+        else if (Links.DialogPanel && Links.DialogPanel->ActiveInHierarchy())
+            CloseDialogPanel();
+        else
+            Close();
+    }
+}
+
+void ShopManager::Init() {
+    if (inited) return;
+    Registered<ShopManager>() = this;
+    if (ItemsManager* items = ItemsManager::Instance()) items->Init();
+    LoadBI();
+    if (StuffManager* stuff = StuffManager::Instance()) stuff->Init();
+    PlayerAbilityManager::LoadAbilities();
+    PlayerAbilityManager::EnableEbilities();
+    if (SalesManager* sales = SalesManager::Instance()) sales->Init();
+    inited = true;
+    FillShopStuffDictionary();
+}
+
+bool ShopManager::IsOpen() const { return Links.Screen && Links.Screen->ActiveInHierarchy(); }
+
+void ShopManager::Open() {
+    Init();
+    if (IsOpen() || !Links.Screen) return;
+    Links.Screen->SetActive(true);
+    SetShown(Links.OpenButton.Get(), false);
+    GameplayUtils::PauseGame();
+    Enable();
+}
+
+void ShopManager::Close() {
+    if (!IsOpen()) return;
+    CloseDialogPanel();
+    ActivateMoneyPanel(false);
+    Disable();
+    Links.Screen->SetActive(false);
+    SetShown(Links.OpenButton.Get(), true);
+    GameplayUtils::ResumeGame();
+}
+
+void ShopManager::Enable() {
+    ShopOpeningEvent.Raise();
+    ChangeCategory(activeCategory ? activeCategory.Get() : (divisions.empty() ? nullptr : divisions.front().Get()));
+    UpdateWallet();
+}
+
+void ShopManager::Disable() { ShopCloseningEvent.Raise(); }
+
+void ShopManager::LoadBI() {
+    Owned& owned = BI();
+    owned.coins = ReadPairs(KeysKey, ValuesKey);
+    owned.gems = ReadPairs(std::string(GemsPrefix) + KeysKey, std::string(GemsPrefix) + ValuesKey);
+    owned.loaded = true;
+}
+
+void ShopManager::SaveBI() {
+    Owned& owned = LoadedBI();
+    WritePairs(owned.coins, KeysKey, ValuesKey);
+    WritePairs(owned.gems, std::string(GemsPrefix) + KeysKey, std::string(GemsPrefix) + ValuesKey);
 }
 
 int ShopManager::GetBIValue(int id, bool inGems) {
-    if (inGems) return 0;
-    for (auto [key, value] : Load())
-        if (key == id) return value;
-    return 0;
+    const auto& map = inGems ? LoadedBI().gems : LoadedBI().coins;
+    auto it = map.find(id);
+    return it == map.end() ? 0 : it->second;
 }
 
-bool ShopManager::HasBIValue(int id) {
-    auto records = Load();
-    return std::any_of(records.begin(), records.end(), [id](auto r) { return r.first == id; });
-}
+bool ShopManager::HasBIValue(int id) { return LoadedBI().coins.count(id) > 0; }
 
 void ShopManager::SetBIValue(int id, int value) {
-    auto records = Load();
-    auto it = std::find_if(records.begin(), records.end(), [id](auto r) { return r.first == id; });
-    if (it != records.end())
-        it->second = value;
-    else
-        records.emplace_back(id, value);
-    Store(records);
+    LoadedBI().coins[id] = value;
+    SaveBI();
 }
 
-bool ShopManager::BoughtAlredy(const GameItem& item) { return GetBIValue(item.ID, false) > 0; }
+void ShopManager::DeleteFromBI(int id, bool fromGems) {
+    (fromGems ? LoadedBI().gems : LoadedBI().coins).erase(id);
+    SaveBI();
+}
 
-void ShopManager::Give(const GameItem& item, bool inGems) {
-    if (inGems) return;
-    if (auto* ammo = dynamic_cast<const GameItemAmmo*>(&item)) {
-        SetBIValue(item.ID, GetBIValue(item.ID, false) + ammo->ShopVariables.PerStackAmount);
-        if (AmmoManager* manager = AmmoManager::Instance()) manager->UpdateAmmo(ammo->AmmoType);
-        return;
+void ShopManager::ClearBI(bool coinsOnly) {
+    BaseProfile::ClearArray(KeysKey);
+    BI().coins.clear();
+    if (!coinsOnly) {
+        BaseProfile::ClearArray(std::string(GemsPrefix) + KeysKey);
+        BI().gems.clear();
     }
-    SetBIValue(item.ID, 1);
 }
 
-bool ShopManager::Buy(const GameItem& item) {
-    if (Character::PlayerInfoManager::Money() < item.ShopVariables.Price) return false;
-    Character::PlayerInfoManager::Instance().ChangeInfoValue(Character::PlayerInfoType::Money,
-                                                             -item.ShopVariables.Price, false);
-    Give(item, false);
+bool ShopManager::BoughtAlredy(const GameItem& item) {
+    const auto& map = item.ShopVariables.gemPrice ? LoadedBI().gems : LoadedBI().coins;
+    return map.count(item.ID) > 0;
+}
+
+bool ShopManager::BoughtAlredy(int gameItemID) {
+    ItemsManager* items = ItemsManager::Instance();
+    GameItem* item = items ? items->GetItem(gameItemID) : nullptr;
+    return item && BoughtAlredy(*item);
+}
+
+int ShopManager::SalePrice(const GameItem& item) {
+    float percent = float(SalesManager::GetSale(item.ID));
+    return int(float(item.ShopVariables.Price) * (100.0f - percent) / 100.0f);
+}
+
+bool ShopManager::ItemAvailableForBuy(const GameItem& item) {
+    const ShopVariables& shop = item.ShopVariables;
+    if (BoughtAlredy(item)) {
+        if (shop.MaxAmount == 0) return item.CanBeBought();
+        if (shop.MaxAmount == 1) return false;
+        int64_t held = GetBIValue(item.ID, shop.gemPrice);
+        return held + shop.PerStackAmount < shop.MaxAmount && item.CanBeBought();
+    }
+    if (shop.playerLvl > PlayerInfoManager::Level() || shop.VipLvl > PlayerInfoManager::VipLevel()) return false;
+    return item.CanBeBought();
+}
+
+bool ShopManager::EnoughMoneyToBuyItem(const GameItem& item) {
+    int64_t wallet = item.ShopVariables.gemPrice ? PlayerInfoManager::Gems() : PlayerInfoManager::Money();
+    return wallet >= int64_t(SalePrice(item));
+}
+
+bool ShopManager::ItemAvailableForEquip(const GameItem& item) {
+    return BoughtAlredy(item) && !item.ShopVariables.InstantEquip && item.CanBeEquiped();
+}
+
+bool ShopManager::Buy(GameItem& item) {
+    ShopManager* shop = Instance();
+    if (shop && shop->ShowDebug) Engine::Log::Info("try buy item {0}", item.Owner().Name());
+    // An item owned once is never paid for twice.
+    if (item.ShopVariables.MaxAmount == 1 && BoughtAlredy(item)) return false;
+    int64_t price = SalePrice(item);
+    if (!EnoughMoneyToBuyItem(item)) {
+        if (shop) shop->ActivateMoneyPanel(true, &item);
+        return false;
+    }
+    if (item.ShopVariables.gemPrice)
+        PlayerInfoManager::SetGems(int64_t(PlayerInfoManager::Gems()) - price);
+    else {
+        PlayerInfoManager::SetMoney(int64_t(PlayerInfoManager::Money()) - price);
+        PlayerInfoManager::SetTotalSpentMoney(int64_t(PlayerInfoManager::TotalSpentMoney()) - price);
+    }
+    Give(item, true);
     return true;
 }
 
-void ShopManager::Equip(const GameItem& item, bool temporary) {
-    auto* weaponItem = dynamic_cast<const GameItemWeapon*>(&item);
-    Character::PlayerManager* players = Character::PlayerManager::Instance();
-    if (!weaponItem || !weaponItem->Weapon || !players || !players->Player) return;
-    auto* controller = players->Player->Get<WeaponController>();
-    if (!controller) return;
-    int slot = controller->WeaponSet.GetEmptySlotOfTypeInt(WeaponController::GetTargetSlot(*weaponItem->Weapon));
-    if (slot >= 0) controller->EquipWeapon(*weaponItem, slot, temporary);
+void ShopManager::BuySelectedItem() {
+    if (GameItem* item = currentSelected.Get()) Buy(*item);
+}
+
+void ShopManager::BuyWeaponAmmoItem() {
+    GameItem* weapon = currentSelected.Get();
+    if (GameItem* ammo = weapon ? AmmoFor(*weapon) : nullptr) Buy(*ammo);
+}
+
+void ShopManager::Give(GameItem& item, bool onBuy) {
+    auto& map = item.ShopVariables.gemPrice ? LoadedBI().gems : LoadedBI().coins;
+    if (auto* ammo = dynamic_cast<GameItemAmmo*>(&item)) {
+        // What was fired or picked up since the reserve was last kept goes into the record first.
+        if (AmmoManager* manager = AmmoManager::Instance())
+            if (JointAmmoContainer* container = manager->GetContainer(ammo->AmmoType)) container->SaveAmmo();
+    }
+    auto it = map.find(item.ID);
+    if (it != map.end()) {
+        if (item.ShopVariables.MaxAmount == 1) return;
+        it->second += item.ShopVariables.PerStackAmount;
+    } else
+        map[item.ID] = item.ShopVariables.PerStackAmount;
+    if (item.ShopVariables.InstantEquip || StuffManager::CanEquipInstantly(item, onBuy)) Equip(item, true);
+    item.OnBuy();
+    SaveBI();
+    if (ShopManager* shop = Instance()) shop->UpdateInfo();
+}
+
+void ShopManager::Equip(GameItem& item, bool equipOnly) {
+    if (StuffManager* stuff = StuffManager::Instance()) stuff->EquipItem(&item, equipOnly);
+    if (ShopManager* shop = Instance()) shop->UpdateInfo();
+}
+
+void ShopManager::Equip() {
+    if (GameItem* item = currentSelected.Get()) Equip(*item, false);
+}
+
+void ShopManager::FillShopStuffDictionary() {
+    divisions.clear();
+    shopStuff.clear();
+    ItemsManager* items = ItemsManager::Instance();
+    if (!items) return;
+    for (const auto& ref : items->Ordered()) {
+        GameItem* item = ref.Get();
+        if (!item || item->ShopVariables.HideInShop) continue;
+        if (item->ShopVariables.isDivision) {
+            divisions.emplace_back(item);
+            shopStuff[item->ID];
+        } else if (GameItem* division = item->Division())
+            shopStuff[division->ID].emplace_back(item);
+    }
+    if (Engine::Transform* holder = Links.Categories.Get(); holder && Links.BlankCategory) {
+        ClearChildren(*holder);
+        categoryViews.clear();
+        for (const auto& division : divisions) {
+            Engine::SceneObject& copy = Engine::Instantiate(*Links.BlankCategory, holder);
+            copy.SetName("Tab" + division->Owner().Name());
+            copy.SetActive(true);
+            auto* view = copy.Get<ShopElement>();
+            if (!view) continue;
+            view->GameItem = division;
+            if (auto* button = view->Button.Get()) {
+                button->Label = division->ShopName;
+                button->Icon = division->Icon();
+                GameItem* target = division.Get();
+                button->Clicked.Add(*this, [this, target] { ChangeCategory(target); });
+            }
+            categoryViews.emplace_back(view);
+        }
+    }
+}
+
+std::vector<GameItem*> ShopManager::ItemsOf(const GameItem& division) const {
+    std::vector<GameItem*> list;
+    if (auto it = shopStuff.find(division.ID); it != shopStuff.end())
+        for (const auto& item : it->second)
+            if (item) list.push_back(item.Get());
+    return list;
+}
+
+void ShopManager::ChangeCategory(GameItem* division) {
+    activeCategory = division;
+    for (const auto& ref : categoryViews)
+        if (ShopElement* view = ref.Get(); view && view->Back)
+            view->Back->Colour = view->GameItem.Get() == division ? Icons.ShopCategoryOn : Icons.ShopCategoryOff;
+    ShowEntries();
+    GameItem* selected = currentSelected.Get();
+    if (!selected || selected->Division() != division) {
+        std::vector<GameItem*> list = division ? ItemsOf(*division) : std::vector<GameItem*>{};
+        SelectItem(list.empty() ? nullptr : list.front());
+    } else
+        UpdateInfo();
+}
+
+void ShopManager::ShowEntries() {
+    Engine::Transform* holder = Links.Elements.Get();
+    if (!holder || !Links.BlankElement) return;
+    ClearChildren(*holder);
+    entryViews.clear();
+    GameItem* division = activeCategory.Get();
+    if (!division) return;
+    for (GameItem* item : ItemsOf(*division)) {
+        Engine::SceneObject& copy = Engine::Instantiate(*Links.BlankElement, holder);
+        copy.SetName("Entry" + item->Owner().Name());
+        copy.SetActive(true);
+        auto* view = copy.Get<ShopElement>();
+        if (!view) continue;
+        view->GameItem = item;
+        if (auto* icon = view->Icon.Get()) icon->Icon = item->Icon();
+        SetText(view->Name, item->ShopName);
+        if (auto* button = view->Button.Get()) button->Clicked.Add(*this, [this, item] { SelectItem(item); });
+        entryViews.emplace_back(view);
+    }
+    PaintEntries();
+}
+
+void ShopManager::PaintEntries() {
+    for (const auto& ref : entryViews) {
+        ShopElement* view = ref.Get();
+        GameItem* item = view ? view->GameItem.Get() : nullptr;
+        if (!item) continue;
+        bool selected = item == currentSelected.Get();
+        if (view->Back) view->Back->Colour = selected ? Icons.ShopItemOn : Icons.ShopItemOff;
+        if (auto* name = view->Name.Get()) name->Colour = selected ? Icons.ShopItemOn : Engine::Color{1, 1, 1, 1};
+        std::string price;
+        if (StuffManager::AlredyEquiped(*item))
+            price = "<color=Main>EQUIPPED</color>";
+        else if (BoughtAlredy(*item) && !ItemAvailableForBuy(*item))
+            price = "OWNED";
+        else if (item->ShopVariables.Price == 0)
+            price = "FREE";
+        else {
+            price = std::string(item->ShopVariables.gemPrice ? "<icon=F1C8> " : "$") + Thousands(SalePrice(*item));
+            std::string label;
+            if (SalesManager* sales = SalesManager::Instance(); sales && sales->GetSale(item->ID, label) >= 1)
+                price = "<color=Danger>" + label + "</color>  " + price;
+        }
+        SetText(view->Price, price);
+    }
+}
+
+void ShopManager::SelectItem(GameItem* item) {
+    currentSelected = item;
+    if (item) {
+        item->UpdateItem();
+        if (ShowDebug) Engine::Log::Info("item selected {0}", item->Owner().Name());
+        if (item->ShopVariables.Price == 0 && ItemAvailableForBuy(*item)) {
+            Give(*item, false);
+            return;
+        }
+    }
+    UpdateInfo();
+}
+
+GameItem* ShopManager::AmmoFor(const GameItem& item) const {
+    auto* weapon = dynamic_cast<const GameItemWeapon*>(&item);
+    if (!weapon || !weapon->Weapon || weapon->Weapon->AmmoType == AmmoTypes::None) return nullptr;
+    ItemsManager* items = ItemsManager::Instance();
+    if (!items) return nullptr;
+    for (const auto& ref : items->Ordered())
+        if (auto* ammo = dynamic_cast<GameItemAmmo*>(ref.Get()); ammo && ammo->AmmoType == weapon->Weapon->AmmoType)
+            return ammo;
+    return nullptr;
+}
+
+void ShopManager::UpdateInfo() {
+    PaintEntries();
+    UpdateWallet();
+    GameItem* item = currentSelected.Get();
+    auto buyButton = [&](const Engine::Ref<Engine::Ui::Button>& ref, GameItem* of, const std::string& what) {
+        Engine::Ui::Button* button = ref.Get();
+        if (!button) return;
+        bool show = of && ItemAvailableForBuy(*of);
+        button->Owner().SetActive(show);
+        if (!show) return;
+        std::string stack =
+            of->ShopVariables.PerStackAmount > 1 ? " +" + Thousands(of->ShopVariables.PerStackAmount) : "";
+        std::string price = (of->ShopVariables.gemPrice ? "<icon=F1C8> " : "$") + Thousands(SalePrice(*of));
+        if (!EnoughMoneyToBuyItem(*of)) price = "<color=Danger>" + price + "</color>";
+        button->Label = what + stack + "  " + price;
+    };
+    SetShown(Links.SelectedIcon ? &Links.SelectedIcon->Owner() : nullptr, item != nullptr);
+    if (!item) {
+        SetText(Links.SelectedName, "");
+        SetText(Links.SelectedDescription, "");
+        SetText(Links.Requirement, "");
+        buyButton(Links.BuySelectedItemButton, nullptr, "");
+        buyButton(Links.BuySelectedItemAmmoButton, nullptr, "");
+        SetShown(Links.EquipButton ? &Links.EquipButton->Owner() : nullptr, false);
+        return;
+    }
+    if (auto* icon = Links.SelectedIcon.Get()) icon->Icon = item->Icon();
+    SetText(Links.SelectedName, item->ShopName);
+    SetText(Links.SelectedDescription, item->ShopVariables.Description);
+    bool owned = BoughtAlredy(*item);
+    std::string requirement;
+    if (!owned && item->ShopVariables.playerLvl > PlayerInfoManager::Level())
+        requirement = "LVL - " + std::to_string(item->ShopVariables.playerLvl);
+    else if (!owned && item->ShopVariables.VipLvl > PlayerInfoManager::VipLevel())
+        requirement = "VIP - " + std::to_string(item->ShopVariables.VipLvl);
+    else if (owned && item->ShopVariables.MaxAmount != 1)
+        requirement = "HELD: " + Thousands(GetBIValue(item->ID, item->ShopVariables.gemPrice));
+    SetText(Links.Requirement, requirement);
+    bool forSale = ItemAvailableForBuy(*item);
+    buyButton(Links.BuySelectedItemButton, item, "BUY");
+    GameItem* ammo = AmmoFor(*item);
+    buyButton(Links.BuySelectedItemAmmoButton, ammo && owned ? ammo : nullptr, "AMMO");
+    bool canEquip = ItemAvailableForEquip(*item) && !forSale;
+    bool equipped = StuffManager::AlredyEquiped(*item);
+    if (item->Type == ItemsTypes::Vehicle) canEquip = canEquip && !equipped;
+    if (Engine::Ui::Button* equip = Links.EquipButton.Get()) {
+        equip->Owner().SetActive(canEquip);
+        equip->Label = equipped ? Icons.Unequip : Icons.Equip;
+    }
+}
+
+void ShopManager::UpdateWallet() {
+    SetText(Links.MoneyLabel, "$" + Thousands(PlayerInfoManager::Money()));
+    SetText(Links.GemsLabel, "<icon=F1C8> " + Thousands(PlayerInfoManager::Gems()));
+    if (Engine::Ui::Button* close = Links.CloseButton.Get()) close->Interactable = !DialogOpen();
+}
+
+bool ShopManager::DialogOpen() const {
+    return (Links.DialogPanel && Links.DialogPanel->ActiveInHierarchy()) ||
+           (Links.MoneyPanel && Links.MoneyPanel->ActiveInHierarchy());
+}
+
+void ShopManager::OpenDialogPanel(GameItem* item) {
+    Engine::Transform* holder = Links.DialogSlots.Get();
+    if (!item || !Links.DialogPanel || !holder || !Links.BlankSlot) return;
+    auto* weapon = dynamic_cast<GameItemWeapon*>(item);
+    auto* ability = dynamic_cast<GameItemAbility*>(item);
+    WeaponController* controller = HeroWeapons();
+    if (!(weapon && weapon->Weapon && controller) && !ability) return;
+    ClearChildren(*holder);
+    dialogItem = item;
+    auto addSlot = [&](const std::string& label, Engine::IconCode icon, bool available, auto onClick) {
+        Engine::SceneObject& copy = Engine::Instantiate(*Links.BlankSlot, holder);
+        copy.SetName("Slot" + std::to_string(holder->ChildCount()));
+        copy.SetActive(true);
+        if (auto* button = copy.Get<Engine::Ui::Button>()) {
+            button->Label = label;
+            button->Icon = icon;
+            button->Interactable = available;
+            button->Clicked.Add(*this, onClick);
+        }
+    };
+    if (weapon) {
+        SetText(Links.DialogTitle, "CHOOSE A SLOT FOR " + item->ShopName);
+        WeaponSlotTypes wanted = WeaponController::GetTargetSlot(*weapon->Weapon);
+        const auto& slots = controller->WeaponSet.Slots;
+        int shown = 0;
+        for (size_t i = 0; i < slots.size(); ++i) {
+            const WeaponSlot& slot = slots[i];
+            if (slot.WeaponSlotType != wanted && slot.WeaponSlotType != WeaponSlotTypes::Universal) continue;
+            int index = int(i);
+            ++shown;
+            bool locked = !slot.Available();
+            std::string label = std::to_string(shown) + ". " +
+                                (locked              ? std::string("LOCKED")
+                                 : slot.WeaponPrefab ? NameOfWeapon(*slot.WeaponPrefab)
+                                                     : "EMPTY");
+            Engine::IconCode icon = locked              ? Engine::IconCode{0xF47B}
+                                    : slot.WeaponPrefab ? slot.WeaponPrefab->image
+                                                        : Engine::IconCode{};
+            addSlot(label, icon, !locked, [this, weapon, index] {
+                if (StuffManager* stuff = StuffManager::Instance()) stuff->EquipWeapon(*weapon, index, false);
+                CloseDialogPanel();
+            });
+        }
+    } else {
+        SetText(Links.DialogTitle,
+                std::string(ability->IsActive ? "ACTIVE" : "PASSIVE") + " POWER SLOT FOR " + item->ShopName);
+        ItemsManager* items = ItemsManager::Instance();
+        int count = ability->IsActive ? PlayerAbilityManager::ActiveCount : PlayerAbilityManager::PasiveCount;
+        for (int i = 0; i < count; ++i) {
+            GameItemAbility* held = ability->IsActive ? PlayerAbilityManager::ActiveAbilities()[size_t(i)].Get()
+                                                      : PlayerAbilityManager::PasiveAbilities()[size_t(i)].Get();
+            std::string label = std::to_string(i + 1) + ". " + (held ? held->ShopName : std::string("EMPTY"));
+            addSlot(label, held ? held->Icon() : Engine::IconCode{}, items != nullptr, [this, ability, i] {
+                if (StuffManager* stuff = StuffManager::Instance()) stuff->EquipAbility(*ability, i);
+                UpdateInfo();
+                CloseDialogPanel();
+            });
+        }
+    }
+    Links.DialogPanel->SetActive(true);
+    UpdateWallet();
+}
+
+void ShopManager::CloseDialogPanel() {
+    if (Links.DialogPanel) Links.DialogPanel->SetActive(false);
+    dialogItem.Reset();
+    UpdateInfo();
+}
+
+void ShopManager::CloseMoneyPanel() { ActivateMoneyPanel(false); }
+
+void ShopManager::ActivateMoneyPanel(bool value, GameItem* target) {
+    if (value && target) {
+        moneyPanelTarget = target;
+        int64_t wallet = target->ShopVariables.gemPrice ? PlayerInfoManager::Gems() : PlayerInfoManager::Money();
+        int64_t missing = std::max<int64_t>(int64_t(SalePrice(*target)) - wallet, 0);
+        SetText(Links.MoneyPanelText, target->ShopName + " costs " +
+                                          (target->ShopVariables.gemPrice ? "<icon=F1C8> " : "$") +
+                                          Thousands(SalePrice(*target)) + ".\nYou need <color=Danger>" +
+                                          Thousands(missing) + "</color> more.");
+    }
+    if (!value) moneyPanelTarget.Reset();
+    if (Engine::Ui::Button* exchange = Links.ExchangeButton.Get()) {
+        int gems = GemsForMissingMoney();
+        exchange->Owner().SetActive(value && gems > 0);
+        exchange->Interactable = gems > 0 && PlayerInfoManager::Gems() >= gems;
+        exchange->Label = "PAY <icon=F1C8> " + Thousands(gems) + " AND BUY";
+    }
+    if (Links.MoneyPanel) Links.MoneyPanel->SetActive(value);
+    UpdateInfo();
+}
+
+int ShopManager::GemsForMissingMoney() const {
+    GameItem* target = moneyPanelTarget.Get();
+    if (!target || target->ShopVariables.gemPrice || MoneyPerGem <= 0) return 0;
+    int64_t missing = int64_t(SalePrice(*target)) - PlayerInfoManager::Money();
+    return missing > 0 ? int((missing + MoneyPerGem - 1) / MoneyPerGem) : 0;
+}
+
+void ShopManager::ExchangeAndBuy() {
+    GameItem* target = moneyPanelTarget.Get();
+    int gems = GemsForMissingMoney();
+    if (!target || gems <= 0 || PlayerInfoManager::Gems() < gems) return;
+    PlayerInfoManager::SetGems(int64_t(PlayerInfoManager::Gems()) - gems);
+    PlayerInfoManager::SetMoney(int64_t(PlayerInfoManager::Money()) + int64_t(gems) * MoneyPerGem);
+    ActivateMoneyPanel(false);
+    // The item whose purchase failed, not whatever the list shows now.
+    Buy(*target);
 }
 
 } // namespace Game

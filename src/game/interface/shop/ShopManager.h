@@ -1,34 +1,165 @@
 #pragma once
-// The shop's per-item record: for each item ID one integer, kept in the profile. A bought weapon holds 1; an
-// ammunition item holds its reserve, so bought, picked-up and rewarded ammunition land in one counter.
+// The shop: what the player owns and how many units of it (kept in the profile by item ID, apart for items
+// priced in money and in gems), buying with money or gems, giving without payment (rewards, pick-ups, packs),
+// equipping, and the shop's screen: categories, a scrolling list of entries, the selected entry's buttons,
+// the slot dialog and the panel that says what money is missing. Set up once when the world starts.
 
-#include <utility>
+#include "engine/core/Event.h"
+#include "engine/scene/Component.h"
+#include "engine/ui/IconCode.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
 #include <vector>
+
+namespace Engine {
+class SceneObject;
+class Transform;
+namespace Ui {
+class Button;
+class Image;
+class Text;
+} // namespace Ui
+} // namespace Engine
 
 namespace Game {
 
 class GameItem;
 
-class ShopManager {
+/// One entry of the list, or one category tab: the item it shows and its parts.
+class ShopElement : public Engine::Component {
 public:
+    static void Describe(Engine::Fields& fields);
+    Engine::Ref<Game::GameItem> GameItem;
+    Engine::Ref<Engine::Ui::Image> Back;
+    Engine::Ref<Engine::Ui::Image> Icon;
+    Engine::Ref<Engine::Ui::Text> Name;
+    Engine::Ref<Engine::Ui::Text> Price;
+    Engine::Ref<Engine::Ui::Button> Button;
+};
+
+struct ShopLinks {
+    Engine::Ref<Engine::SceneObject> Screen;     ///< the whole shop screen; shown while the shop is open
+    Engine::Ref<Engine::SceneObject> OpenButton; ///< on the world's hud
+    Engine::Ref<Engine::Ui::Button> CloseButton;
+    Engine::Ref<Engine::Transform> Categories;
+    Engine::Ref<Engine::Transform> Elements;
+    Engine::Ref<Engine::SceneObject> BlankCategory;
+    Engine::Ref<Engine::SceneObject> BlankElement;
+    Engine::Ref<Engine::Ui::Text> MoneyLabel;
+    Engine::Ref<Engine::Ui::Text> GemsLabel;
+    Engine::Ref<Engine::Ui::Image> SelectedIcon;
+    Engine::Ref<Engine::Ui::Text> SelectedName;
+    Engine::Ref<Engine::Ui::Text> SelectedDescription;
+    Engine::Ref<Engine::Ui::Text> Requirement;
+    Engine::Ref<Engine::Ui::Button> BuySelectedItemButton;
+    Engine::Ref<Engine::Ui::Button> BuySelectedItemAmmoButton;
+    Engine::Ref<Engine::Ui::Button> EquipButton;
+    Engine::Ref<Engine::SceneObject> DialogPanel;
+    Engine::Ref<Engine::Ui::Text> DialogTitle;
+    Engine::Ref<Engine::Transform> DialogSlots;
+    Engine::Ref<Engine::SceneObject> BlankSlot;
+    Engine::Ref<Engine::SceneObject> MoneyPanel;
+    Engine::Ref<Engine::Ui::Text> MoneyPanelText;
+    Engine::Ref<Engine::Ui::Button> ExchangeButton; ///< pays the missing money in gems and buys
+    static void Describe(Engine::Fields& fields);
+};
+
+struct ShopIcons {
+    std::string Equip = "EQUIP";
+    std::string Unequip = "UNEQUIP";
+    Engine::Color ShopCategoryOn{1, 0.7f, 0.22f, 1}, ShopCategoryOff{0.17f, 0.19f, 0.23f, 1};
+    Engine::Color ShopItemOn{0.18f, 0.77f, 0.71f, 1}, ShopItemOff{0.15f, 0.16f, 0.19f, 1};
+    Engine::Color AvailablePriceColor{1, 0.7f, 0.22f, 1}, NotAvailablePriceColor{0.9f, 0.28f, 0.3f, 1};
+    static void Describe(Engine::Fields& fields);
+};
+
+class ShopManager : public Engine::Component {
+public:
+    static void Describe(Engine::Fields& fields);
+
     static constexpr const char* KeysKey = "BoughtItemsKeys";
     static constexpr const char* ValuesKey = "BoughtItemsValues";
+    static constexpr const char* GemsPrefix = "Gems";
 
-    /// The stored value of an item, 0 when none is stored. Gems purchases are kept apart and hold nothing yet.
+    bool ShowDebug = false;
+    int MoneyPerGem = 100; ///< what one gem pays when the money panel covers a shortfall
+    ShopLinks Links;
+    ShopIcons Icons;
+    Engine::Event<> ShopOpeningEvent, ShopCloseningEvent;
+
+    static ShopManager* Instance();
+    /// Builds the catalogue, puts the saved loadout on, switches the saved powers on and reads what is owned.
+    void Init();
+    bool Inited() const { return inited; }
+    bool IsOpen() const;
+    /// Shows the shop (pausing the game) at its first category.
+    void Open();
+    void Close();
+    void Enable();
+    void Disable();
+
+    // What is owned: the count held of each item, in the map of the item's price currency.
     static int GetBIValue(int id, bool inGems);
     static bool HasBIValue(int id);
     static void SetBIValue(int id, int value);
+    static void DeleteFromBI(int id, bool fromGems);
+    /// Forgets what was bought, saved and in memory alike (a new game).
+    static void ClearBI(bool coinsOnly);
+    static void LoadBI();
+    static void SaveBI();
     static bool BoughtAlredy(const GameItem& item);
-    /// Records the item as owned; an ammunition item gains one stack in its record.
-    static void Give(const GameItem& item, bool inGems);
-    /// Pays the price in money and gives the item; false without enough money.
-    static bool Buy(const GameItem& item);
-    /// A weapon item goes into the player's first free slot of its kind; other items are owned only.
-    static void Equip(const GameItem& item, bool temporary);
+    static bool BoughtAlredy(int gameItemID);
+
+    /// The price after today's sale.
+    static int SalePrice(const GameItem& item);
+    static bool ItemAvailableForBuy(const GameItem& item);
+    static bool EnoughMoneyToBuyItem(const GameItem& item);
+    static bool ItemAvailableForEquip(const GameItem& item);
+    /// Pays and gives; with too little money it charges nothing and shows what is missing.
+    static bool Buy(GameItem& item);
+    void BuySelectedItem();
+    void BuyWeaponAmmoItem();
+    /// Adds the item to what is owned without payment.
+    static void Give(GameItem& item, bool onBuy);
+    static void Equip(GameItem& item, bool equipOnly);
+    void Equip();
+
+    // The screen.
+    void ChangeCategory(GameItem* division);
+    void SelectItem(GameItem* item);
+    GameItem* SelectedItem() const { return currentSelected.Get(); }
+    GameItem* ActiveCategory() const { return activeCategory.Get(); }
+    void UpdateInfo();
+    void OpenDialogPanel(GameItem* item);
+    void CloseDialogPanel();
+    bool DialogOpen() const;
+    /// Offers the money still missing for the item whose purchase failed; closing it buys nothing.
+    void ActivateMoneyPanel(bool value, GameItem* target = nullptr);
+    void CloseMoneyPanel();
+    /// The gems that cover what the money panel's item still lacks; 0 when nothing lacks or it is gem-priced.
+    int GemsForMissingMoney() const;
+    /// Changes those gems into money and buys the item whose purchase failed.
+    void ExchangeAndBuy();
+    const std::vector<Engine::Ref<GameItem>>& Divisions() const { return divisions; }
+    std::vector<GameItem*> ItemsOf(const GameItem& division) const;
 
 private:
-    static std::vector<std::pair<int, int>> Load();
-    static void Store(const std::vector<std::pair<int, int>>& records);
+    void OnWake() override;
+    void OnDestroy() override;
+    void OnFrame() override;
+    void FillShopStuffDictionary();
+    void ShowEntries();
+    void PaintEntries();
+    void UpdateWallet();
+    GameItem* AmmoFor(const GameItem& item) const;
+
+    bool inited = false;
+    std::vector<Engine::Ref<GameItem>> divisions;
+    std::map<int, std::vector<Engine::Ref<GameItem>>> shopStuff; ///< entries by division ID
+    Engine::Ref<GameItem> activeCategory, currentSelected, dialogItem, moneyPanelTarget;
+    std::vector<Engine::Ref<ShopElement>> categoryViews, entryViews;
 };
 
 } // namespace Game

@@ -1,0 +1,434 @@
+#include "game/interface/shop/StuffManager.h"
+
+#include "art/characters/Garments.h"
+#include "art/characters/PersonModel.h"
+#include "art/characters/WearSlots.h"
+#include "engine/core/Log.h"
+#include "engine/core/RunState.h"
+#include "engine/render/MeshLibrary.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "game/combat/weapons/AmmoManager.h"
+#include "game/combat/weapons/Weapon.h"
+#include "game/combat/weapons/WeaponController.h"
+#include "game/framework/Registered.h"
+#include "game/framework/profile/BaseProfile.h"
+#include "game/interface/shop/ItemsManager.h"
+#include "game/interface/shop/PlayerAbilityManager.h"
+#include "game/interface/shop/PlayerStoreProfile.h"
+#include "game/interface/shop/ShopManager.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerManager.h"
+#include "game/player/values/LevelManager.h"
+#include "game/player/values/PlayerInfoManager.h"
+
+namespace Game {
+
+static const bool registered = Engine::Register<StuffManager>();
+
+void StuffManager::Describe(Engine::Fields&) {}
+
+StuffManager* StuffManager::Instance() { return RegisteredOrFound<StuffManager>(); }
+
+void StuffManager::OnWake() {
+    if (!Registered<StuffManager>()) Registered<StuffManager>() = this;
+}
+
+void StuffManager::OnDestroy() {
+    if (Registered<StuffManager>().Get() == this) Registered<StuffManager>().Reset();
+}
+
+namespace {
+
+GameItem* ItemOf(int id) {
+    ItemsManager* items = ItemsManager::Instance();
+    return items && id != 0 ? items->GetItem(id) : nullptr;
+}
+
+Engine::SceneObject* Hero() {
+    Character::PlayerManager* players = Character::PlayerManager::Instance();
+    Character::Player* hero = players ? players->DefaulPlayer() : nullptr;
+    return hero ? &hero->Owner() : nullptr;
+}
+
+/// The wear slots a skin is drawn in: as authored, else those its garment covers.
+std::vector<SkinSlot> SlotsOf(const GameItemSkin& skin) {
+    if (!skin.OccupiedSlots.empty()) return skin.OccupiedSlots;
+    std::vector<SkinSlot> slots;
+    if (auto* clothes = dynamic_cast<const GameItemClothes*>(&skin))
+        if (const Art::Characters::Garment* garment = Art::Characters::GarmentNamed(clothes->Garment))
+            for (Art::Characters::WearSlot slot : garment->Covers) slots.push_back(SkinSlot(int(slot)));
+    return slots;
+}
+
+Engine::Transform* FindBelow(Engine::Transform& root, std::string_view name) {
+    for (size_t i = 0; i < root.ChildCount(); ++i) {
+        Engine::Transform& child = root.Child(i);
+        if (child.Owner().Name() == name) return &child;
+        if (Engine::Transform* found = FindBelow(child, name)) return found;
+    }
+    return nullptr;
+}
+
+bool IsBodySlot(SkinSlot slot) { return int(slot) < Art::Characters::WearSlotCount; }
+
+} // namespace
+
+void StuffManager::Init() {
+    Registered<StuffManager>() = this;
+    PlayerStoreProfile::LoadLoadout();
+    EquipAll();
+}
+
+void StuffManager::EquipAll() {
+    if (!Hero()) return;
+    Loadout copy = PlayerStoreProfile::CurrentLoadout();
+    for (const auto& [key, id] : copy.Weapons)
+        if (auto* weapon = dynamic_cast<GameItemWeapon*>(ItemOf(id)))
+            EquipWeapon(*weapon, Loadout::WeaponSlotFromKey(key), true);
+    for (const auto& [key, id] : copy.Skin) EquipItem(ItemOf(id), true);
+    RefreshBodies();
+}
+
+void StuffManager::EquipItem(GameItem* item, bool equipOnly) {
+    if (item) {
+        switch (item->Type) {
+        case ItemsTypes::Weapon:
+            ProceedWeapon(*item, equipOnly);
+            break;
+        case ItemsTypes::PatronContainer:
+            ProceedPatronContainer(*item);
+            break;
+        case ItemsTypes::Clothes:
+        case ItemsTypes::Accessory:
+            ProceedSkin(*item, equipOnly);
+            break;
+        case ItemsTypes::Ability:
+            ProceedAbility(*item);
+            break;
+        case ItemsTypes::Pack:
+            ProceedPack(*item);
+            break;
+        case ItemsTypes::Bonus:
+        case ItemsTypes::Money:
+            ProceedBonus(*item);
+            break;
+        case ItemsTypes::Vehicle:
+            ProceedVehicle(*item);
+            break;
+        case ItemsTypes::PowerUp:
+            ProceedPowerUp(*item, false);
+            break;
+        default:
+            Engine::Log::Error("Unknown item type");
+            break;
+        }
+    }
+    if (auto* hero = Hero())
+        if (auto* player = hero->Get<Character::Player>()) player->UpdateStats(false);
+    if (item) PlayerStoreProfile::SaveLoadout();
+}
+
+bool StuffManager::CanEquipInstantly(const GameItem& item, bool onBuy) {
+    switch (item.Type) {
+    case ItemsTypes::Clothes:
+    case ItemsTypes::Accessory:
+    case ItemsTypes::Vehicle:
+        return true;
+    case ItemsTypes::Weapon: {
+        if (onBuy) return true;
+        auto* weapon = dynamic_cast<const GameItemWeapon*>(&item);
+        WeaponController* controller = WeaponController::OfPlayer();
+        return weapon && weapon->Weapon && controller &&
+               controller->WeaponSet.GetEmptySlotOfTypeInt(WeaponController::GetTargetSlot(*weapon->Weapon)) >= 0;
+    }
+    default:
+        return false;
+    }
+}
+
+void StuffManager::ProceedWeapon(GameItem& item, bool equipOnly) {
+    auto* weapon = dynamic_cast<GameItemWeapon*>(&item);
+    if (!weapon) {
+        Engine::Log::Warning("Trying to proceed unknown item as weapon.");
+        return;
+    }
+    std::string key;
+    if (AlredyEquiped(item, key) && Loadout::WeaponSlotFromKey(key) >= 0) {
+        if (!equipOnly) UnequipWeapon(key);
+        return;
+    }
+    ShopManager* shop = ShopManager::Instance();
+    if (shop && shop->IsOpen()) {
+        shop->OpenDialogPanel(&item);
+        return;
+    }
+    WeaponController* controller = WeaponController::OfPlayer();
+    if (!controller || !weapon->Weapon || !CanEquipInstantly(item, false)) return;
+    int slot = controller->WeaponSet.GetEmptySlotOfTypeInt(WeaponController::GetTargetSlot(*weapon->Weapon));
+    if (slot >= 0) controller->EquipWeapon(*weapon, slot, false);
+}
+
+void StuffManager::EquipWeapon(GameItemWeapon& weaponItem, int slotIndex, bool equipOnly) {
+    WeaponController* controller = WeaponController::OfPlayer();
+    if (!controller || slotIndex < 0) return;
+    std::string key;
+    if (AlredyEquiped(weaponItem, key) && !equipOnly) {
+        int current = Loadout::WeaponSlotFromKey(key);
+        controller->UnEquipWeapon(current);
+        if (current == slotIndex) {
+            RefreshShop();
+            return;
+        }
+    }
+    controller->EquipWeapon(weaponItem, slotIndex, false);
+    if (!equipOnly) {
+        PlayerStoreProfile::SaveLoadout();
+        RefreshShop();
+    }
+}
+
+void StuffManager::UnequipWeapon(const std::string& slotKey) {
+    if (WeaponController* controller = WeaponController::OfPlayer())
+        controller->UnEquipWeapon(Loadout::WeaponSlotFromKey(slotKey));
+    RefreshShop();
+    PlayerStoreProfile::SaveLoadout();
+}
+
+void StuffManager::ProceedPatronContainer(GameItem& item) {
+    auto* ammo = dynamic_cast<GameItemAmmo*>(&item);
+    if (!ammo) {
+        Engine::Log::Warning("Trying to proceed unknown item as ammo.");
+        return;
+    }
+    if (AmmoManager* manager = AmmoManager::Instance()) manager->UpdateAmmo(ammo->AmmoType);
+}
+
+void StuffManager::ProceedSkin(GameItem& item, bool equipOnly) {
+    auto* skin = dynamic_cast<GameItemSkin*>(&item);
+    if (!skin) {
+        Engine::Log::Warning("Trying to proceed unknown item as skin.");
+        return;
+    }
+    if (AlredyEquiped(*skin) && !equipOnly)
+        UnequipSkin(*skin, true, false);
+    else
+        EquipSkin(*skin, false);
+}
+
+void StuffManager::EquipSkin(GameItemSkin& skin, bool withoutUpdate) {
+    std::vector<SkinSlot> slots = SlotsOf(skin);
+    for (SkinSlot slot : slots)
+        if (auto* other = dynamic_cast<GameItemSkin*>(ItemInSkinSlot(slot)); other && other->ID != skin.ID)
+            UnequipSkin(*other, true, true);
+    Loadout& loadout = PlayerStoreProfile::CurrentLoadout();
+    for (SkinSlot slot : slots) loadout.Skin[Loadout::KeyFromSkinSlot(slot)] = skin.ID;
+    if (!withoutUpdate) RefreshBodies();
+    PlayerStoreProfile::SaveLoadout();
+}
+
+void StuffManager::UnequipSkin(GameItemSkin& skin, bool withAbility, bool withoutUpdate) {
+    Loadout& loadout = PlayerStoreProfile::CurrentLoadout();
+    for (SkinSlot slot : SlotsOf(skin)) loadout.Skin[Loadout::KeyFromSkinSlot(slot)] = 0;
+    if (!withoutUpdate) RefreshBodies();
+    if (withAbility)
+        for (const auto& ability : skin.RelatedAbilitys)
+            if (ability) UnequipAbility(*ability, false);
+    PlayerStoreProfile::SaveLoadout();
+}
+
+void StuffManager::RefreshBodies() {
+    UpdateAllAccesories();
+    UpdateClothes();
+    // The hero's ragdoll wears the same, so that a knocked-down hero keeps its clothes.
+    Character::PlayerManager* players = Character::PlayerManager::Instance();
+    if (Engine::SceneObject* ragdoll = players && players->PlayerIsDefault() ? players->PlayerRagdoll() : nullptr) {
+        UpdateAllAccesories(ragdoll);
+        UpdateClothes(ragdoll);
+    }
+}
+
+void StuffManager::UpdateClothes(Engine::SceneObject* body, const Loadout* loadout) {
+    if (!body) body = Hero();
+    if (!loadout) loadout = &PlayerStoreProfile::CurrentLoadout();
+    auto* model = body ? body->Get<Art::Characters::PersonModel>() : nullptr;
+    if (!model || !model->SplitSlots) return;
+    for (int s = 0; s < Art::Characters::WearSlotCount; ++s) {
+        std::string slotName(Art::Characters::WearSlotName(Art::Characters::WearSlot(s)));
+        Engine::Transform* child = body->GetTransform().Find(slotName);
+        auto* renderer = child ? child->Owner().Get<Engine::SkinnedMeshRenderer>() : nullptr;
+        if (!renderer) continue;
+        auto it = loadout->Skin.find(Loadout::KeyFromSkinSlot(SkinSlot(s)));
+        auto* clothes = dynamic_cast<GameItemClothes*>(ItemOf(it == loadout->Skin.end() ? 0 : it->second));
+        // An empty slot wears the body's own clothes.
+        std::string mesh = "people/" + model->Body + "/" + slotName;
+        if (clothes && !clothes->Garment.empty()) mesh += "/" + clothes->Garment;
+        std::shared_ptr<Engine::Mesh> shared = Engine::MeshLibrary::Get(mesh);
+        renderer->SetMesh(shared && !shared->Data().Positions.empty() ? shared : nullptr);
+    }
+}
+
+void StuffManager::UpdateAllAccesories(Engine::SceneObject* body, const Loadout* loadout) {
+    if (!body) body = Hero();
+    if (!loadout) loadout = &PlayerStoreProfile::CurrentLoadout();
+    if (!body) return;
+    for (SkinSlot slot : Loadout::SkinSlotsInOrder()) {
+        if (IsBodySlot(slot)) continue;
+        Engine::Transform* point = FindBelow(body->GetTransform(), Engine::EnumName(slot));
+        if (!point) continue;
+        for (size_t i = point->ChildCount(); i-- > 0;) Engine::Destroy(point->Child(i).Owner());
+        auto it = loadout->Skin.find(Loadout::KeyFromSkinSlot(slot));
+        auto* accessory = dynamic_cast<GameItemAccessory*>(ItemOf(it == loadout->Skin.end() ? 0 : it->second));
+        // An accessory over several points hangs at its first one only.
+        if (!accessory || SlotsOf(*accessory).front() != slot) continue;
+        if (!accessory->ModelPrefab) {
+            Engine::Log::Error("Accesorry model doesn't exist.");
+            continue;
+        }
+        Engine::Instantiate(*accessory->ModelPrefab, point);
+    }
+}
+
+void StuffManager::ProceedAbility(GameItem& item) {
+    auto* ability = dynamic_cast<GameItemAbility*>(&item);
+    if (!ability) {
+        Engine::Log::Warning("Trying to proceed unknown item as ability.");
+        return;
+    }
+    if (PlayerAbilityManager::IsAbilityAdded(*ability)) {
+        UnequipAbility(*ability, true);
+        return;
+    }
+    if (ShopManager* shop = ShopManager::Instance()) shop->OpenDialogPanel(&item);
+}
+
+void StuffManager::EquipAbility(GameItemAbility& ability, int slotIndex) {
+    PlayerAbilityManager::AddAbility(ability, slotIndex);
+    for (const auto& skin : ability.RelatedSkins)
+        if (skin) EquipSkin(*skin, false);
+}
+
+void StuffManager::UnequipAbility(GameItemAbility& ability, bool withSkin) {
+    PlayerAbilityManager::RemoveAbility(ability);
+    if (!withSkin) return;
+    for (const auto& skin : ability.RelatedSkins)
+        if (skin && PlayerAbilityManager::SkinCanBeRemoved(*skin, ability)) UnequipSkin(*skin, false, false);
+}
+
+void StuffManager::ProceedPack(GameItem& item) {
+    auto* pack = dynamic_cast<GameItemPack*>(&item);
+    if (!pack) {
+        Engine::Log::Warning("Trying to proceed unknown item as ItemPack.");
+        return;
+    }
+    for (const auto& packed : pack->PackedItems)
+        if (GameItem* inside = packed.Get()) {
+            // A pack names catalogue entries; the registered one is the live one.
+            GameItem* live = ItemOf(inside->ID);
+            ShopManager::Give(live ? *live : *inside, false);
+        }
+}
+
+void StuffManager::ProceedBonus(GameItem& item) {
+    auto* bonus = dynamic_cast<GameItemBonus*>(&item);
+    if (!bonus) {
+        Engine::Log::Warning("Trying to proceed unknown item as bonus.");
+        return;
+    }
+    using Character::PlayerInfoManager;
+    switch (bonus->BonusType) {
+    case BonusTypes::EXP:
+        if (auto* levels = Character::Stats::LevelManager::Instance()) levels->AddExperience(bonus->BonusValue, false);
+        break;
+    case BonusTypes::Money:
+        PlayerInfoManager::Instance().ChangeInfoValue(Character::PlayerInfoType::Money, bonus->BonusValue, false);
+        break;
+    case BonusTypes::VIP:
+        if (bonus->BonusValue > PlayerInfoManager::VipLevel()) PlayerInfoManager::SetVipLevel(bonus->BonusValue);
+        break;
+    case BonusTypes::WeaponSlot:
+        // Owning it is what opens the slot; equipping it changes nothing.
+        break;
+    }
+}
+
+void StuffManager::ProceedVehicle(GameItem& item) {
+    auto* vehicle = dynamic_cast<GameItemVehicle*>(&item);
+    if (!vehicle) {
+        Engine::Log::Warning("Trying to proceed unknown item as vehicle.");
+        return;
+    }
+    BaseProfile::StoreValue(vehicle->ID, MainVehicleKey);
+    // The new car waits at the kerb beside the hero; the last one bought goes.
+    Engine::SceneObject* hero = Hero();
+    if (vehicle->VehiclePrefab && hero) {
+        if (Engine::SceneObject* old = spawnedVehicle.Get()) Engine::Destroy(*old);
+        const Engine::Transform& body = hero->GetTransform();
+        Engine::Vec3 kerb = body.Position() + body.Right() * 4.0f + Engine::Vec3(0, 0.5f, 0);
+        spawnedVehicle = &Engine::Instantiate(*vehicle->VehiclePrefab, kerb, body.Rotation(), nullptr);
+    }
+    RefreshShop();
+}
+
+std::vector<Engine::Ref<GameItemPowerUp>>& StuffManager::ActivePowerUps() {
+    static Engine::RunStatic<std::vector<Engine::Ref<GameItemPowerUp>>> running;
+    return *running;
+}
+
+void StuffManager::ProceedPowerUp(GameItem& item, bool equipOnly) {
+    auto* powerUp = dynamic_cast<GameItemPowerUp*>(&item);
+    if (!powerUp) {
+        Engine::Log::Warning("Trying to proceed unknown item as PowerUp.");
+        return;
+    }
+    if (powerUp->isActive && !equipOnly)
+        powerUp->Deactivate();
+    else
+        powerUp->Activate();
+}
+
+bool StuffManager::AlredyEquiped(const GameItem& item) {
+    std::string key;
+    return AlredyEquiped(item, key);
+}
+
+bool StuffManager::AlredyEquiped(const GameItem& item, std::string& key) {
+    key.clear();
+    if (auto* powerUp = dynamic_cast<const GameItemPowerUp*>(&item)) return powerUp->isActive;
+    if (auto* ability = dynamic_cast<const GameItemAbility*>(&item))
+        return PlayerAbilityManager::IsAbilityAdded(*ability);
+    if (item.Type == ItemsTypes::Vehicle) return BaseProfile::ResolveValue(MainVehicleKey, 0) == item.ID;
+    const Loadout& loadout = PlayerStoreProfile::CurrentLoadout();
+    for (const auto& [slot, id] : loadout.Weapons)
+        if (id == item.ID) {
+            key = slot;
+            return true;
+        }
+    for (const auto& [slot, id] : loadout.Skin)
+        if (id == item.ID) {
+            key = slot;
+            return true;
+        }
+    return false;
+}
+
+bool StuffManager::WeaponSlotIsEmpty(int slotIndex) {
+    const Loadout& loadout = PlayerStoreProfile::CurrentLoadout();
+    auto it = loadout.Weapons.find(Loadout::KeyFromWeaponSlot(slotIndex));
+    return it == loadout.Weapons.end() || it->second == 0;
+}
+
+int StuffManager::IDInSkinSlot(SkinSlot slot) {
+    const Loadout& loadout = PlayerStoreProfile::CurrentLoadout();
+    auto it = loadout.Skin.find(Loadout::KeyFromSkinSlot(slot));
+    return it == loadout.Skin.end() ? 0 : it->second;
+}
+
+GameItem* StuffManager::ItemInSkinSlot(SkinSlot slot) { return ItemOf(IDInSkinSlot(slot)); }
+
+void StuffManager::RefreshShop() {
+    if (ShopManager* shop = ShopManager::Instance()) shop->UpdateInfo();
+}
+
+} // namespace Game

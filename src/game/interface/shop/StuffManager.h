@@ -1,0 +1,69 @@
+#pragma once
+// Turns ownership into effect: equips and takes off items by kind, writes the result into the loadout, dresses
+// the hero in its clothes, hands weapons to the hero's weapon slots, ammunition to the shared reserves,
+// powers to the ability slots and vehicles to the hero's kerb. Re-applies the saved loadout at world start.
+
+#include "engine/scene/Component.h"
+#include "game/interface/shop/GameItem.h"
+
+#include <string>
+#include <vector>
+
+namespace Game {
+
+struct Loadout;
+
+class StuffManager : public Engine::Component {
+public:
+    static void Describe(Engine::Fields& fields);
+
+    static inline const std::string MainVehicleKey = "MainVehicle";
+
+    /// The registered manager, else the scene's.
+    static StuffManager* Instance();
+    /// Loads the loadout and puts everything in it on.
+    void Init();
+    void EquipAll();
+
+    /// Equips the item, or takes it off when it is on and not `equipOnly`.
+    void EquipItem(GameItem* item, bool equipOnly);
+    static bool CanEquipInstantly(const GameItem& item, bool onBuy);
+
+    void EquipSkin(GameItemSkin& skin, bool withoutUpdate);
+    void UnequipSkin(GameItemSkin& skin, bool withAbility, bool withoutUpdate);
+    void EquipWeapon(GameItemWeapon& weaponItem, int slotIndex, bool equipOnly);
+    void UnequipWeapon(const std::string& slotKey);
+    void EquipAbility(GameItemAbility& ability, int slotIndex);
+    void UnequipAbility(GameItemAbility& ability, bool withSkin);
+    /// Dresses a body (the hero when none is given) from a loadout (the current one when none is given).
+    void UpdateClothes(Engine::SceneObject* body = nullptr, const Loadout* loadout = nullptr);
+    void UpdateAllAccesories(Engine::SceneObject* body = nullptr, const Loadout* loadout = nullptr);
+
+    /// The power-ups now running; they add and remove themselves.
+    static std::vector<Engine::Ref<GameItemPowerUp>>& ActivePowerUps();
+
+    static bool AlredyEquiped(const GameItem& item);
+    static bool AlredyEquiped(const GameItem& item, std::string& key);
+    static bool WeaponSlotIsEmpty(int slotIndex);
+    static int IDInSkinSlot(SkinSlot slot);
+    static GameItem* ItemInSkinSlot(SkinSlot slot);
+
+private:
+    void OnWake() override;
+    void OnDestroy() override;
+
+    void ProceedWeapon(GameItem& item, bool equipOnly);
+    void ProceedPatronContainer(GameItem& item);
+    void ProceedSkin(GameItem& item, bool equipOnly);
+    void ProceedAbility(GameItem& item);
+    void ProceedPack(GameItem& item);
+    void ProceedBonus(GameItem& item);
+    void ProceedVehicle(GameItem& item);
+    void ProceedPowerUp(GameItem& item, bool equipOnly);
+    void RefreshBodies();
+    void RefreshShop();
+
+    Engine::Ref<Engine::SceneObject> spawnedVehicle;
+};
+
+} // namespace Game
