@@ -25,6 +25,7 @@
 #include "game/player/controller/AnimationController.h"
 #include "game/player/values/PlayerInfoManager.h"
 #include "game/vehicles/DrivableCar.h"
+#include "game/vehicles/VehicleController.h"
 
 using namespace Engine;
 using namespace Testing;
@@ -264,7 +265,11 @@ TEST_F(PlayerPlaytest, TheSuperKickKnocksAPedestrianDeadAndShovesACar) {
     EXPECT_TRUE(flying) << "the victim flies off limp";
     EXPECT_FALSE(button->ActiveInHierarchy()) << "no second kick at once";
 
-    Game::Vehicle::DrivableCar* car = World::Current().FindAll<Game::Vehicle::DrivableCar>().front();
+    Game::Vehicle::DrivableCar* car = nullptr; // a parked one: traffic's drivers brake for a hero in their way
+    for (auto* found : World::Current().FindAll<Game::Vehicle::DrivableCar>())
+        if (!found->Controller() && (!car || Math::Distance(found->GetTransform().Position(), victimAt) <
+                                                 Math::Distance(car->GetTransform().Position(), victimAt)))
+            car = found;
     ASSERT_TRUE(car);
     RigidBody* carBody = car->MainRigidbody();
     player->stats.stamina.Set(player->stats.stamina.Max);

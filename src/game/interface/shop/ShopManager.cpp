@@ -191,17 +191,8 @@ void ShopManager::OnFrame() {
         WeaponController* weapons = hero ? hero->Get<WeaponController>() : nullptr;
         if (weapons && weapons->Initialized()) Init();
     }
-    if (!IsOpen()) return;
-    UpdateWallet();
-    // Escape backs out of one thing at a time: the top panel first, then the shop.
-    if (UI::Controls::GetButtonDown("Pause")) {
-        if (Links.MoneyPanel && Links.MoneyPanel->ActiveInHierarchy())
-            ActivateMoneyPanel(false);
-        else if (Links.DialogPanel && Links.DialogPanel->ActiveInHierarchy())
-            CloseDialogPanel();
-        else
-            Close();
-    }
+    // Escape backs out one panel at a time through the back buttons of the money panel, the dialog and the shop.
+    if (IsOpen()) UpdateWallet();
 }
 
 void ShopManager::Init() {
