@@ -445,19 +445,8 @@ void HelicopterGunController::Init(DrivableHelicopter& helicopter, HitEntity& dr
 }
 
 void HelicopterGunController::DeInit() {
-    // Each weapon goes back once and is forgotten, so that a later return never takes another owner's.
-    auto giveBack = [](auto& held) {
-        if (!held) return;
-        RangedWeapon* weapon = held.Get();
-        held.Reset();
-        weapon->PerformAttackEvent = nullptr;
-        weapon->InflictDamageEvent = nullptr;
-        weapon->RechargeStartedEvent = nullptr;
-        weapon->DeInit();
-        if (PoolManager::Exists()) PoolManager::Instance().ReturnToPool(&weapon->Owner());
-    };
-    giveBack(minigunInstance);
-    giveBack(launcherInstance);
+    GiveBackToPool(minigunInstance);
+    GiveBackToPool(launcherInstance);
     currentHelicopter.Reset();
     vehStatus.Reset();
     launcherPoints.clear();

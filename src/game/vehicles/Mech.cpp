@@ -394,18 +394,9 @@ void MechGunController::Init(DrivableMech& mech, HitEntity& driver) {
 }
 
 void MechGunController::DeInit() {
-    auto giveBack = [](auto& held) {
-        if (!held) return;
-        RangedWeapon* weapon = held.Get();
-        held.Reset();
-        weapon->PerformAttackEvent = nullptr;
-        weapon->InflictDamageEvent = nullptr;
-        weapon->DeInit();
-        if (PoolManager::Exists()) PoolManager::Instance().ReturnToPool(&weapon->Owner());
-    };
-    giveBack(rangeWeaponProjectile);
-    giveBack(rangedWeapon1);
-    giveBack(rangedWeapon2);
+    GiveBackToPool(rangeWeaponProjectile);
+    GiveBackToPool(rangedWeapon1);
+    GiveBackToPool(rangedWeapon2);
     currentMech.Reset();
     vehStatus.Reset();
 }

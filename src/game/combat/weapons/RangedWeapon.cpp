@@ -16,6 +16,7 @@
 #include "game/combat/weapons/AmmoManager.h"
 #include "game/combat/weapons/WeaponManager.h"
 #include "game/damage/HitEntity.h"
+#include "game/framework/pools/PoolManager.h"
 #include "game/framework/tools/Extensions.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerManager.h"
@@ -361,5 +362,13 @@ void FireEyes::Describe(Engine::Fields& fields) {
 bool RangedWeapon::IsPlayersStaminaGun() const { return player && EnergyCost > 0; }
 
 void RangedWeapon::PlayRechargeSound(Engine::AudioSource* source) const { PlaySound(source, RechargeSound.Get()); }
+
+void GiveBackToPool(RangedWeapon& weapon) {
+    weapon.PerformAttackEvent = nullptr;
+    weapon.InflictDamageEvent = nullptr;
+    weapon.RechargeStartedEvent = nullptr;
+    weapon.DeInit();
+    if (PoolManager::Exists()) PoolManager::Instance().ReturnToPool(&weapon.Owner());
+}
 
 } // namespace Game

@@ -147,4 +147,15 @@ public:
     Engine::Ref<Engine::Transform> SecondMuzzle;
 };
 
+/// Unhooks a vehicle's pooled gun from its owner's events, ends it and sends it back to its pool.
+void GiveBackToPool(RangedWeapon& weapon);
+/// The same for a held gun, forgotten first, so that a later return never takes another owner's.
+template <class HeldWeapon>
+void GiveBackToPool(Engine::Ref<HeldWeapon>& held) {
+    if (HeldWeapon* weapon = held.Get()) {
+        held.Reset();
+        GiveBackToPool(static_cast<RangedWeapon&>(*weapon));
+    }
+}
+
 } // namespace Game
