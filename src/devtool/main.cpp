@@ -2,6 +2,7 @@
 
 #include "devtool/Bench.h"
 #include "devtool/Check.h"
+#include "devtool/Soak.h"
 #include "devtool/View.h"
 
 #include "engine/core/Log.h"
@@ -30,6 +31,13 @@ int main(int argc, char** argv) {
     viewCommand->add_option("--cell", view.CellSize, "pixels per view")->check(CLI::Range(64, 2048));
     viewCommand->add_option("--clip", view.Clip, "frames of this clip, e.g. clips/hero/Walk");
 
+    DevTool::SoakOptions soak;
+    CLI::App* soakCommand = app.add_subcommand("soak", "play at random through real input; fail on a broken game");
+    soakCommand->add_option("--seed", soak.Seed, "the run's seed; a failure names it, and it repeats the run");
+    soakCommand->add_option("--minutes", soak.Minutes, "game minutes in all")->check(CLI::PositiveNumber);
+    soakCommand->add_option("--launches", soak.Launches, "launches on one data folder")->check(CLI::Range(1, 100));
+    soakCommand->add_flag("--verbose", soak.Verbose, "print each action");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -38,6 +46,10 @@ int main(int argc, char** argv) {
     bench.Draw = !noDraw;
     if (check->parsed()) return DevTool::RunCheck();
     if (viewCommand->parsed()) return DevTool::RunView(view);
+    if (soakCommand->parsed()) {
+        Engine::Log::SetConsoleLevel(Engine::LogLevel::Error);
+        return DevTool::RunSoak(soak);
+    }
     if (benchCommand->parsed()) {
         Engine::Log::SetConsoleLevel(Engine::LogLevel::Warning);
         return DevTool::RunBench(bench);

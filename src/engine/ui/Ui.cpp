@@ -152,17 +152,39 @@ float PixelsPerUnit(const SceneObject& object) {
     return canvas ? canvas->Scale() : 1.0f;
 }
 
-std::optional<Vec2> FindControl(std::string_view name) {
+namespace {
+/// Calls `found` with each visible, interactable control that nothing covers and the centre of its drawing,
+/// topmost canvas first, until it returns true.
+template <typename Found>
+void ForEachUncoveredControl(Found&& found) {
     Run& run = Run::Current();
     for (auto canvas = run.Canvases.rbegin(); canvas != run.Canvases.rend(); ++canvas)
         for (const HitEntry& hit : (*canvas)->Hits()) {
             Widget* widget = hit.Target.Get();
-            if (!widget || !hit.Interactable || widget->Owner().Name() != name) continue;
+            if (!widget || !hit.Interactable) continue;
             SceneObject* control = HandlerAbove(&widget->Owner(), false);
             Vec2 centre = hit.Visible.Center();
-            if (control && PressTarget(centre) == control) return centre;
+            if (control && PressTarget(centre) == control && found(widget->Owner(), centre)) return;
         }
-    return std::nullopt;
+}
+} // namespace
+
+std::optional<Vec2> FindControl(std::string_view name) {
+    std::optional<Vec2> at;
+    ForEachUncoveredControl([&](const SceneObject& owner, Vec2 centre) {
+        if (owner.Name() != name) return false;
+        at = centre;
+        return true;
+    });
+    return at;
+}
+
+void UncoveredControls(std::vector<std::pair<std::string, Vec2>>& out) {
+    out.clear();
+    ForEachUncoveredControl([&](const SceneObject& owner, Vec2 centre) {
+        out.emplace_back(owner.Name(), centre);
+        return false;
+    });
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -41,6 +42,8 @@ void ObjectsAt(Vec2 position, std::vector<SceneObject*>& out);
 float PixelsPerUnit(const SceneObject& object);
 /// The screen position of a visible control of that name that nothing covers, for play-tests.
 std::optional<Vec2> FindControl(std::string_view name);
+/// Every visible control that nothing covers, by name, with the centre of its drawing. Clears `out` first.
+void UncoveredControls(std::vector<std::pair<std::string, Vec2>>& out);
 /// Works the visible, uncovered control whose key cap names `key` ("Esc", or the device's "Escape"), as its
 /// key does; false when none has it. The run hands it every key that no named input reads.
 bool PressKey(std::string_view key);

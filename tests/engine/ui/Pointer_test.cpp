@@ -133,6 +133,12 @@ TEST_F(PointerTest, AControlUnderAPanelIsCoveredAndCannotBeFound) {
     ASSERT_TRUE(quit);
     EXPECT_EQ(*quit, Vec2(700, 160));
     EXPECT_FALSE(Ui::FindControl("Nothing"));
+    // The list of what a finger can reach holds the uncovered control alone, and nothing that only draws.
+    std::vector<std::pair<std::string, Vec2>> reachable{{"stale", {0, 0}}};
+    Ui::UncoveredControls(reachable);
+    ASSERT_EQ(reachable.size(), 1u);
+    EXPECT_EQ(reachable[0].first, "Quit");
+    EXPECT_EQ(reachable[0].second, Vec2(700, 160));
 }
 
 TEST_F(PointerTest, AHintThatLetsThePointerThroughPressesAndClicksTheButtonBeneath) {
