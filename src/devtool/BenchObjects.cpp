@@ -57,6 +57,7 @@ int RunObjectsBench(const BenchOptions& options, BenchReport& report) {
 
 int RunFlyoverBench(const BenchOptions& options, BenchReport& report);
 int RunCrowdBench(const BenchOptions& options, BenchReport& report);
+int RunStreetBench(const BenchOptions& options, BenchReport& report);
 
 int RunBench(const BenchOptions& options) {
     BenchReport report;
@@ -67,8 +68,10 @@ int RunBench(const BenchOptions& options) {
         status = RunFlyoverBench(options, report);
     } else if (options.Scenario == "crowd") {
         status = RunCrowdBench(options, report);
+    } else if (options.Scenario == "street") {
+        status = RunStreetBench(options, report);
     } else {
-        std::fprintf(stderr, "unknown bench scenario \"%s\"; known: objects, flyover, crowd\n",
+        std::fprintf(stderr, "unknown bench scenario \"%s\"; known: objects, flyover, crowd, street\n",
                      options.Scenario.c_str());
         return 2;
     }
