@@ -1,5 +1,4 @@
-#include "support/TemporaryProfile.h"
-#include "support/TestSupport.h"
+#include "AdsWorldTest.h"
 
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
@@ -20,20 +19,9 @@ using namespace Game;
 
 namespace {
 
-/// A controller over the local service, on a clock that only the frames move. The service answers on its
-/// worker thread without delay; `Until` gives it a moment between frames.
-class AdsTest : public Testing::WorldTest {
+/// A controller over the local service, which answers without delay.
+class AdsTest : public Testing::AdsWorldTest {
 protected:
-    void SetUp() override {
-        WorldTest::SetUp();
-        world->Clock().RealSource = nullptr;
-        profile.emplace();
-        PrivacyPolicyManager::PrivacyPolicyPrefs::SetBool(PrivacyPolicyManager::DefaultAcceptedKey, true);
-    }
-    void TearDown() override {
-        WorldTest::TearDown();
-        profile.reset();
-    }
     void Begin(bool noFill) {
         Engine::SceneObject& root = Engine::SceneObject::Create("Advertising");
         Engine::SceneObject& serviceObject = Engine::SceneObject::Create("LocalAdsService", &root.GetTransform());
@@ -44,15 +32,7 @@ protected:
         controller->Service = Engine::Ref<Engine::Component>(*service);
         Frames(1);
     }
-    bool Until(const std::function<bool()>& done, int frames = 120) {
-        for (int i = 0; i < frames && !done(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            Frames(1);
-        }
-        return done();
-    }
 
-    std::optional<Testing::TemporaryProfile> profile;
     LocalAdsService* service = nullptr;
     AdsController* controller = nullptr;
 };
