@@ -8,6 +8,7 @@
 #include "game/ads/PrivacyPolicyManager.h"
 #include "game/framework/GameplayUtils.h"
 #include "game/framework/sound/SoundManager.h"
+#include "game/interface/menus/UIGame.h"
 
 #include <chrono>
 #include <functional>
@@ -90,6 +91,28 @@ TEST_F(AdsTest, ARewardedPromotionRewardsOnlyWhenWatchedToTheEnd) {
     EXPECT_EQ(results, std::vector<AdsResult>{AdsResult::Finished}) << "answered once";
     Seconds(1.1f);
     EXPECT_EQ(Engine::Time::Scale(), 1.0f);
+}
+
+TEST_F(AdsTest, TheWaitingPanelCoversTheGameOnlyUntilTheServicesInterstitialCloses) {
+    Engine::SceneObject& interface = Engine::SceneObject::Create("GameMenu");
+    interface.SetActive(false);
+    Engine::SceneObject& waiting = Engine::SceneObject::Create("PanelWaiting", &interface.GetTransform());
+    waiting.SetActive(false);
+    interface.Add<UI::UIGame>().WaitingPanel = Engine::Ref<Engine::SceneObject>(waiting);
+    interface.SetActive(true);
+    Begin(false);
+    Engine::SceneObject& view = Engine::SceneObject::Create("Interstitial");
+    view.SetActive(false);
+    service->FullscreenView = Engine::Ref<Engine::SceneObject>(view);
+    Seconds(121); // the first interstitial is due two minutes after start-up
+    ASSERT_TRUE(Until([&] { return controller->IsFullscreenReady(); }));
+    std::vector<AdsResult> results;
+    controller->ShowFullscreenAd([&](AdsResult result) { results.push_back(result); });
+    EXPECT_TRUE(waiting.ActiveSelf());
+    service->CloseFullscreen();
+    ASSERT_TRUE(Until([&] { return !results.empty(); }));
+    EXPECT_EQ(results, std::vector<AdsResult>{AdsResult::Skipped});
+    EXPECT_FALSE(waiting.ActiveSelf()) << "the game is free again";
 }
 
 TEST_F(AdsTest, AGamePauseMadeWhileAnAdvertisementStopsTheGameOutlastsIt) {
