@@ -310,6 +310,7 @@ TEST_F(HelpInTheWorld, AfterADeathAWatchedPromotionWaivesTheHospitalFee) {
         << "the screen clears";
     Seconds(3);
     EXPECT_EQ(Game::Character::PlayerInfoManager::Money(), 1000) << "the fee is waived";
+    EXPECT_TRUE(player->AnimController()->AnimOnGround() && !player->IsSwiming) << "on its feet at the hospital";
     EXPECT_FALSE(ScreenShows("-500 money"));
     Screenshot("help-death-after");
 }
