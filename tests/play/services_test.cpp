@@ -2,6 +2,7 @@
 #include "support/Playtest.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/input/InputRegistry.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Prefs.h"
 #include "engine/scene/Time.h"
@@ -15,6 +16,8 @@
 #include "game/ads/HelpfulAds.h"
 #include "game/ads/LocalAdsService.h"
 #include "game/ads/PrivacyViewController.h"
+#include "game/combat/weapons/AmmoManager.h"
+#include "game/combat/weapons/RangedWeapon.h"
 #include "game/framework/profile/BaseProfile.h"
 #include "game/player/PlayerDieManager.h"
 #include "game/player/values/PlayerInfoManager.h"
@@ -206,7 +209,8 @@ protected:
                 player = players ? players->Player.Get() : nullptr;
                 auto* helps = Game::HelpfullAdsManager::Instance();
                 return player && player->AnimController() && player->AnimController()->AnimOnGround() &&
-                       !ScreenShows("Getting the city ready") && helps && helps->IsReady();
+                       !ScreenShows("Getting the city ready") && !ScreenShows("Applying settings") && helps &&
+                       helps->IsReady();
             },
             std::chrono::seconds(30)))
             << "the hero never stood in the world with help on offer";
@@ -313,6 +317,31 @@ TEST_F(HelpInTheWorld, AfterADeathAWatchedPromotionWaivesTheHospitalFee) {
     EXPECT_TRUE(player->AnimController()->AnimOnGround() && !player->IsSwiming) << "on its feet at the hospital";
     EXPECT_FALSE(ScreenShows("-500 money"));
     Screenshot("help-death-after");
+}
+
+TEST_F(HelpInTheWorld, AnEmptyGunInTheHeroesHandIsOfferedAFreshStack) {
+    PlayFromTheMenu();
+    auto* weapons = player->Get<Game::WeaponController>();
+    ASSERT_NE(weapons, nullptr);
+    weapons->ChooseSlot(3);
+    Frames(2);
+    auto* rifle = dynamic_cast<Game::RangedWeapon*>(weapons->CurrentWeapon());
+    ASSERT_TRUE(rifle && rifle->AmmoContainer);
+    rifle->AmmoContainer->SetAmmoCount(0);
+    rifle->SetAmmoInCartridgeCount(0);
+    Engine::InputRegistry::Current().SetButton("Fire", true);
+    const std::string question = "Out of ammunition? Watch a short video for a fresh stack.";
+    ASSERT_TRUE(RunUntil([&] { return ScreenShows(question); }, std::chrono::seconds(3)))
+        << "pulling the trigger on nothing brings the offer";
+    Engine::InputRegistry::Current().SetButton("Fire", false);
+    Seconds(0.5); // the question eases in
+    Screenshot("help-ammo-offer");
+    WatchThePromotion("help-ammo-promotion");
+    const int stack = rifle->AmmoContainer->StackAmount();
+    ASSERT_TRUE(RunUntil([&] { return rifle->AmmoCount() == stack; }, std::chrono::seconds(3)))
+        << "one stack for the gun in hand";
+    Seconds(2);
+    EXPECT_EQ(rifle->AmmoCount(), stack) << "given once";
 }
 
 } // namespace
