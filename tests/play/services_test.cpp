@@ -25,6 +25,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -258,6 +259,14 @@ TEST_F(HelpInTheWorld, FreeMoneyAsksPlaysThePromotionPaysOnceAndWaitsOutItsCoold
     Tap("FreeMoney");
     Frames(2);
     EXPECT_FALSE(ScreenShows("Watch a short video for 300 money?"));
+
+    Tap("PauseButton"); // the pause menu's buttons leave a usage event in the local log
+    Seconds(0.5);
+    Tap("Settings");
+    Seconds(0.5);
+    std::ifstream log(DataFolder() / "analytics.log");
+    std::string all((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(all.find("AM_Menu_Settings"), std::string::npos);
 }
 
 TEST_F(HelpInTheWorld, OutOfBreathTheHeroIsOfferedAPromotionThatGivesHalfTheStaminaBack) {

@@ -88,14 +88,21 @@ TEST_F(AnalyticsTable, ALabelSendsItsFirstEntryAndAnUnconfiguredOneSendsNothing)
         << "the action given, the entry's names; the first of two entries stays";
 }
 
-TEST_F(AnalyticsTable, TheShippedTableCoversEveryShopTabWithinTheServicesLengths) {
+TEST_F(AnalyticsTable, TheShippedTableCoversEveryLabelInUseWithinTheServicesLengths) {
     Engine::SceneObject* shipped = Engine::Templates::Get("ads/Analytics");
     ASSERT_NE(shipped, nullptr);
     auto* helper = shipped->Get<AnalyticsEventHelper>();
     ASSERT_NE(helper, nullptr);
-    for (EventsLabels label :
-         {EventsLabels::Weapon, EventsLabels::Patrons, EventsLabels::Skins, EventsLabels::Superpowers,
-          EventsLabels::Bonuses, EventsLabels::Vehicles, EventsLabels::Money}) {
+    // The shop's tabs, and every performer of the pause menu.
+    std::vector<EventsLabels> inUse = {EventsLabels::Weapon,      EventsLabels::Patrons, EventsLabels::Skins,
+                                       EventsLabels::Superpowers, EventsLabels::Bonuses, EventsLabels::Vehicles,
+                                       EventsLabels::Money};
+    Engine::SceneObject* menu = Engine::Templates::Get("screens/GameMenu");
+    ASSERT_NE(menu, nullptr);
+    for (AnalyticsEventPerformer* performer : menu->GetAllInChildren<AnalyticsEventPerformer>(true))
+        inUse.push_back(performer->Label);
+    EXPECT_EQ(inUse.size(), 10u) << "resume, settings and exit report too";
+    for (EventsLabels label : inUse) {
         SCOPED_TRACE(Engine::EnumName(label));
         auto entry = std::find_if(helper->Events.begin(), helper->Events.end(),
                                   [&](const AnalyticsEvent& event) { return event.EventLabel == label; });
