@@ -197,9 +197,14 @@ TEST_F(Consent, UsageEventsLandInTheLocalFileOnlyAfterAcceptance) {
 /// made and the promotion it loaded, until the hero stands on the ground and help can be offered.
 class HelpInTheWorld : public WorldPlaytest {
 protected:
-    void PlayFromTheMenu() {
+    /// With `noFill` the advertising service fills nothing, so no promotion is ever ready.
+    void PlayFromTheMenu(bool noFill = false) {
         Start("Boot");
         Game::BaseProfile::SetPerformanceDetected(true);
+        if (noFill)
+            for (const char* key : {Game::LocalAdsService::NoFillBannerKey, Game::LocalAdsService::NoFillFullscreenKey,
+                                    Game::LocalAdsService::NoFillRewardedKey})
+                Game::BaseProfile::StoreValue(true, key);
         WaitForScene("Menu");
         Seconds(1);
         Tap("PlayButton");
@@ -211,7 +216,7 @@ protected:
                 auto* helps = Game::HelpfullAdsManager::Instance();
                 return player && player->AnimController() && player->AnimController()->AnimOnGround() &&
                        !ScreenShows("Getting the city ready") && !ScreenShows("Applying settings") && helps &&
-                       helps->IsReady();
+                       (noFill || helps->IsReady());
             },
             std::chrono::seconds(30)))
             << "the hero never stood in the world with help on offer";
@@ -351,6 +356,24 @@ TEST_F(HelpInTheWorld, AnEmptyGunInTheHeroesHandIsOfferedAFreshStack) {
         << "one stack for the gun in hand";
     Seconds(2);
     EXPECT_EQ(rifle->AmmoCount(), stack) << "given once";
+}
+
+TEST_F(HelpInTheWorld, WithNoPromotionToShowNothingIsOfferedAndTheFeeIsCharged) {
+    PlayFromTheMenu(true);
+    auto asked = [&] { return ScreenShows("Watch a short video"); };
+    player->stats.stamina.Set(1);
+    EXPECT_FALSE(RunUntil(asked, std::chrono::seconds(2))) << "out of breath, nothing to offer";
+    EXPECT_FALSE(FreeMoneyButton() && FreeMoneyButton()->Interactable);
+
+    Game::Character::PlayerInfoManager::SetMoney(1000);
+    auto* deaths = Game::Character::PlayerDieManager::Instance();
+    player->OnHit(Game::DamageType::Collision, nullptr, 10000, player->GetTransform().Position(), Engine::Vec3(0), 0);
+    ASSERT_TRUE(player->Dead);
+    ASSERT_TRUE(RunUntil([&] { return asked() || !deaths->Links.DeadPanel->Owner().ActiveInHierarchy(); },
+                         std::chrono::seconds(30)));
+    EXPECT_FALSE(asked()) << "no offer after the death either";
+    EXPECT_EQ(Game::Character::PlayerInfoManager::Money(), 500) << "the hospital charges its fee";
+    EXPECT_GT(Engine::Time::Scale(), 0);
 }
 
 } // namespace
