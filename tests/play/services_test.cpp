@@ -1,5 +1,8 @@
+#include "WorldPlaytest.h"
 #include "support/Playtest.h"
 
+#include "engine/animation/Animator.h"
+#include "engine/input/InputRegistry.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Prefs.h"
 #include "engine/scene/Time.h"
@@ -12,12 +15,17 @@
 #include "game/ads/AdsController.h"
 #include "game/ads/HelpfulAds.h"
 #include "game/ads/LocalAdsService.h"
+#include "game/ads/PrivacyViewController.h"
+#include "game/combat/weapons/AmmoManager.h"
+#include "game/combat/weapons/RangedWeapon.h"
 #include "game/framework/profile/BaseProfile.h"
+#include "game/player/PlayerDieManager.h"
 #include "game/player/values/PlayerInfoManager.h"
 
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -185,22 +193,52 @@ TEST_F(Consent, UsageEventsLandInTheLocalFileOnlyAfterAcceptance) {
             << all[7 + i];
 }
 
-class HelpOffers : public Playtest {
+/// The game as a player starts it: from the menu into the world, with the advertising object that the menu
+/// made and the promotion it loaded, until the hero stands on the ground and help can be offered.
+class HelpInTheWorld : public WorldPlaytest {
 protected:
+    /// With `noFill` the advertising service fills nothing, so no promotion is ever ready.
+    void PlayFromTheMenu(bool noFill = false) {
+        Start("Boot");
+        Game::BaseProfile::SetPerformanceDetected(true);
+        if (noFill)
+            for (const char* key : {Game::LocalAdsService::NoFillBannerKey, Game::LocalAdsService::NoFillFullscreenKey,
+                                    Game::LocalAdsService::NoFillRewardedKey})
+                Game::BaseProfile::StoreValue(true, key);
+        WaitForScene("Menu");
+        Seconds(1);
+        Tap("PlayButton");
+        WaitForScene("Game");
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                auto* players = Game::Character::PlayerManager::Instance();
+                player = players ? players->Player.Get() : nullptr;
+                auto* helps = Game::HelpfullAdsManager::Instance();
+                return player && player->AnimController() && player->AnimController()->AnimOnGround() &&
+                       !ScreenShows("Getting the city ready") && !ScreenShows("Applying settings") && helps &&
+                       (noFill || helps->IsReady());
+            },
+            std::chrono::seconds(30)))
+            << "the hero never stood in the world with help on offer";
+        Seconds(1);
+    }
     Engine::Ui::Button* FreeMoneyButton() {
         for (auto* manager : Game().GetWorld().FindAll<Game::FreeMoneyManagerImproved>())
             if (!manager->ByGems && manager->MoneyButton) return manager->MoneyButton->Get<Engine::Ui::Button>();
         return nullptr;
     }
+    /// Yes, then the promotion to its end, and its close button.
+    void WatchThePromotion(const std::string& screenshot) {
+        Tap("Yes");
+        ASSERT_TRUE(RunUntil([&] { return ScreenShows("Reward earned"); }, std::chrono::seconds(8)))
+            << "the promotion plays for five seconds";
+        Screenshot(screenshot);
+        Tap("CloseButton");
+    }
 };
 
-TEST_F(HelpOffers, FreeMoneyAsksPlaysThePromotionPaysOnceAndWaitsOutItsCooldown) {
-    Start("Boot");
-    Game::BaseProfile::SetPerformanceDetected(true);
-    WaitForScene("Menu");
-    Seconds(1);
-    Tap("PlayButton");
-    WaitForScene("Game");
+TEST_F(HelpInTheWorld, FreeMoneyAsksPlaysThePromotionPaysOnceAndWaitsOutItsCooldown) {
+    PlayFromTheMenu();
     ASSERT_TRUE(RunUntil(
         [&] { return FreeMoneyButton() && FreeMoneyButton()->Interactable && Engine::Ui::FindControl("FreeMoney"); },
         std::chrono::seconds(20)))
@@ -226,6 +264,116 @@ TEST_F(HelpOffers, FreeMoneyAsksPlaysThePromotionPaysOnceAndWaitsOutItsCooldown)
     Tap("FreeMoney");
     Frames(2);
     EXPECT_FALSE(ScreenShows("Watch a short video for 300 money?"));
+
+    Tap("PauseButton"); // the pause menu's buttons leave a usage event in the local log
+    Seconds(0.5);
+    Tap("Settings");
+    Seconds(0.5);
+    std::ifstream log(DataFolder() / "analytics.log");
+    std::string all((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(all.find("AM_Menu_Settings"), std::string::npos);
+}
+
+TEST_F(HelpInTheWorld, OutOfBreathTheHeroIsOfferedAPromotionThatGivesHalfTheStaminaBack) {
+    PlayFromTheMenu();
+    auto* privacy = Game().GetWorld().Find<Game::PrivacyViewController>(true);
+    ASSERT_NE(privacy, nullptr);
+    EXPECT_FALSE(privacy->Owner().ActiveInHierarchy()) << "a player who accepted is not asked again in the world";
+
+    Game::CharacterStat& stamina = player->stats.stamina;
+    stamina.Set(player->StaminaPerJump + 0.6f);
+    PressKey("Left Shift");
+    PressKey("W");
+    const std::string question = "Out of breath? Watch a short video to get half your stamina back.";
+    ASSERT_TRUE(RunUntil([&] { return ScreenShows(question); }, std::chrono::seconds(8)))
+        << "sprinting down to nothing brings the offer";
+    Seconds(0.5); // the question eases in
+    ReleaseKey("W");
+    ReleaseKey("Left Shift");
+    EXPECT_EQ(Engine::Time::Scale(), 0) << "the question pauses the game";
+    const float before = stamina.Current;
+    EXPECT_LT(before, player->StaminaPerJump);
+    Screenshot("help-stamina-offer");
+
+    WatchThePromotion("help-stamina-promotion");
+    ASSERT_TRUE(
+        RunUntil([&] { return stamina.Current >= before + stamina.Max * 0.5f - 0.5f; }, std::chrono::seconds(3)))
+        << "half the stamina comes back once the promotion has played";
+    EXPECT_LT(stamina.Current, before + stamina.Max * 0.5f + 3) << "given once";
+    stamina.Set(1);
+    Seconds(2);
+    EXPECT_FALSE(ScreenShows(question)) << "no new offer within the cooldown";
+    EXPECT_GT(Engine::Time::Scale(), 0);
+    Screenshot("help-stamina-after");
+}
+
+TEST_F(HelpInTheWorld, AfterADeathAWatchedPromotionWaivesTheHospitalFee) {
+    PlayFromTheMenu();
+    Game::Character::PlayerInfoManager::SetMoney(1000);
+    auto* deaths = Game::Character::PlayerDieManager::Instance();
+    ASSERT_TRUE(deaths && deaths->Links.DeadPanel);
+    player->OnHit(Game::DamageType::Explosion, nullptr, 10000, player->GetTransform().Position(), Engine::Vec3(0), 0);
+    ASSERT_TRUE(player->Dead);
+    const std::string question = "Watch a short video to get back on your feet for free?";
+    ASSERT_TRUE(RunUntil([&] { return ScreenShows(question); }, std::chrono::seconds(20)))
+        << "the offer comes once the dead message has gone";
+    Seconds(0.5);
+    EXPECT_FALSE(player->Dead) << "asked at the hospital, alive again";
+    EXPECT_EQ(Game::Character::PlayerInfoManager::Money(), 1000) << "nothing charged while asking";
+    Screenshot("help-death-offer");
+
+    WatchThePromotion("help-death-promotion");
+    ASSERT_TRUE(
+        RunUntil([&] { return !deaths->Links.DeadPanel->Owner().ActiveInHierarchy(); }, std::chrono::seconds(10)))
+        << "the screen clears";
+    Seconds(3);
+    EXPECT_EQ(Game::Character::PlayerInfoManager::Money(), 1000) << "the fee is waived";
+    EXPECT_TRUE(player->AnimController()->AnimOnGround() && !player->IsSwiming) << "on its feet at the hospital";
+    EXPECT_FALSE(ScreenShows("-500 money"));
+    Screenshot("help-death-after");
+}
+
+TEST_F(HelpInTheWorld, AnEmptyGunInTheHeroesHandIsOfferedAFreshStack) {
+    PlayFromTheMenu();
+    auto* weapons = player->Get<Game::WeaponController>();
+    ASSERT_NE(weapons, nullptr);
+    weapons->ChooseSlot(3);
+    Frames(2);
+    auto* rifle = dynamic_cast<Game::RangedWeapon*>(weapons->CurrentWeapon());
+    ASSERT_TRUE(rifle && rifle->AmmoContainer);
+    rifle->AmmoContainer->SetAmmoCount(0);
+    rifle->SetAmmoInCartridgeCount(0);
+    Engine::InputRegistry::Current().SetButton("Fire", true);
+    const std::string question = "Out of ammunition? Watch a short video for a fresh stack.";
+    ASSERT_TRUE(RunUntil([&] { return ScreenShows(question); }, std::chrono::seconds(3)))
+        << "pulling the trigger on nothing brings the offer";
+    Engine::InputRegistry::Current().SetButton("Fire", false);
+    Seconds(0.5); // the question eases in
+    Screenshot("help-ammo-offer");
+    WatchThePromotion("help-ammo-promotion");
+    const int stack = rifle->AmmoContainer->StackAmount();
+    ASSERT_TRUE(RunUntil([&] { return rifle->AmmoCount() == stack; }, std::chrono::seconds(3)))
+        << "one stack for the gun in hand";
+    Seconds(2);
+    EXPECT_EQ(rifle->AmmoCount(), stack) << "given once";
+}
+
+TEST_F(HelpInTheWorld, WithNoPromotionToShowNothingIsOfferedAndTheFeeIsCharged) {
+    PlayFromTheMenu(true);
+    auto asked = [&] { return ScreenShows("Watch a short video"); };
+    player->stats.stamina.Set(1);
+    EXPECT_FALSE(RunUntil(asked, std::chrono::seconds(2))) << "out of breath, nothing to offer";
+    EXPECT_FALSE(FreeMoneyButton() && FreeMoneyButton()->Interactable);
+
+    Game::Character::PlayerInfoManager::SetMoney(1000);
+    auto* deaths = Game::Character::PlayerDieManager::Instance();
+    player->OnHit(Game::DamageType::Collision, nullptr, 10000, player->GetTransform().Position(), Engine::Vec3(0), 0);
+    ASSERT_TRUE(player->Dead);
+    ASSERT_TRUE(RunUntil([&] { return asked() || !deaths->Links.DeadPanel->Owner().ActiveInHierarchy(); },
+                         std::chrono::seconds(30)));
+    EXPECT_FALSE(asked()) << "no offer after the death either";
+    EXPECT_EQ(Game::Character::PlayerInfoManager::Money(), 500) << "the hospital charges its fee";
+    EXPECT_GT(Engine::Time::Scale(), 0);
 }
 
 } // namespace

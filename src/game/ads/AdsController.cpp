@@ -11,6 +11,7 @@
 #include "game/framework/GameplayUtils.h"
 #include "game/framework/MainThreadExecuter.h"
 #include "game/framework/sound/SoundManager.h"
+#include "game/interface/menus/UIGame.h"
 
 namespace Game {
 
@@ -117,7 +118,11 @@ void AdsController::ShowFullscreenAd(AdsCallback callback) {
         ShowOfflineFullscreen(std::move(callback));
         return;
     }
-    // The game has no waiting panel of its own: the service's promotion covers the screen at once.
+    // The waiting panel covers the game until the interstitial is up; its close or failure takes it down.
+    if (UI::UIGame* game = UI::UIGame::Instance(); game && game->WaitingPanel) {
+        waitingPanel_ = game->WaitingPanel;
+        waitingPanel_->SetActive(true);
+    }
     fullscreenCallback = std::move(callback);
     Ads()->Show(AdKind::Fullscreen);
 }
@@ -195,6 +200,11 @@ void AdsController::LoadRewardedAd() {
     if (IAdsService* ads = Ads(); ads && !ads->IsLoaded(AdKind::Rewarded)) ads->Load(AdKind::Rewarded, rewardedAdUnit);
 }
 
+void AdsController::HideWaitingPanel() {
+    if (waitingPanel_) waitingPanel_->SetActive(false);
+    waitingPanel_ = {};
+}
+
 void AdsController::Answer(AdsCallback& callback, AdsResult result) {
     if (!callback) return;
     AdsCallback waiting = std::move(callback);
@@ -223,8 +233,10 @@ void AdsController::Apply(AdKind kind, AdEvent event) {
             fullscreenIsOk = true;
         } else if (event == AdEvent::FailedToLoad || event == AdEvent::FailedToShow) {
             fullscreenLoadFails += event == AdEvent::FailedToLoad ? 1 : 0;
+            if (event == AdEvent::FailedToShow || fullscreenCallback) HideWaitingPanel();
             Answer(fullscreenCallback, AdsResult::Failed);
         } else if (event == AdEvent::Closed) {
+            HideWaitingPanel();
             Invoke([this] { ReloadFullScreenAfterClose(); }, ReloadDelay);
             Answer(fullscreenCallback, AdsResult::Skipped);
         }

@@ -81,6 +81,7 @@ private:
     void PauseStep();
     void HouseBannerStep();
     void Answer(AdsCallback& callback, AdsResult result);
+    void HideWaitingPanel();
 
     // Shared with the service's threads.
     struct Inbox {
@@ -92,6 +93,8 @@ private:
     bool started_ = false;
     float lastRewardTime = 0, lastFullscreenTime = 0;
     AdsCallback rewardedCallback, fullscreenCallback;
+    /// The game interface's waiting panel, up while the service's interstitial opens; down when it ends.
+    Engine::Ref<Engine::SceneObject> waitingPanel_;
     int fullscreenLoadFails = 2, rewardedLoadFails = 2;
     int failedChecks = 0;
     bool fullscreenIsOk = true, rewardedIsOk = true, bannerIsOk = true;

@@ -181,7 +181,8 @@ void AnalyticsEventHelper::OnWake() {
 }
 
 void AnalyticsEventHelper::SendAnalyticsEvent(AnalyticEventActionType actionType, EventsLabels label) {
-    if (label == EventsLabels::Disabled) return;
+    // With no front in play there is nobody to tell, and no table to look in either.
+    if (label == EventsLabels::Disabled || !BaseAnalyticsManager::HasInstance()) return;
     auto found = Run().eventDictionary.find(label);
     if (found == Run().eventDictionary.end()) {
         Engine::Log::Warning("the analytics event {} has no entry; nothing is sent", Engine::EnumName(label));

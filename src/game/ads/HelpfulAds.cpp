@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 namespace Game {
 
@@ -140,6 +141,9 @@ void HelpfullAdsManager::OfferAssistance(HelpfullAdsType kind, HelpCallback call
     }
     HelpfulAds* help = GetAdsByType(kind);
     if (!help) throw std::runtime_error("HelpfullAds for " + std::string(Engine::EnumName(kind)) + " type not found!");
+    // A new question takes the open one's place on the panel: its caller hears "no", once, so that a
+    // resurrection fee waiting on it is still settled.
+    if (HelpCallback replaced = std::exchange(lastCallback, {})) replaced(false);
     lastHelpfulAds = help;
     lastCallback = std::move(callback);
     UI::UniversalYesNoPanel* panel = UI::UniversalYesNoPanel::Instance();
@@ -159,24 +163,27 @@ void HelpfullAdsManager::OfferAssistance(HelpfullAdsType kind, HelpCallback call
 
 void HelpfullAdsManager::Answered(bool yes) {
     lastHelpTime = Engine::Time::Now();
-    if (!yes) {
-        if (HelpCallback callback = lastCallback) callback(false);
+    // The answer belongs to this offer alone: a later offer finds nobody left to tell.
+    HelpCallback callback = std::exchange(lastCallback, {});
+    Engine::Ref<HelpfulAds> help = lastHelpfulAds;
+    // The promotion may have gone while the question was open; the controller would drop the request
+    // without a word, so the caller is told here.
+    if (!yes || !AdsManager::IsRewardReady()) {
+        if (callback) callback(false);
         return;
     }
     Engine::Ref<HelpfullAdsManager> self = this;
-    AdsManager::ShowRewardAd([self](AdsResult result) {
-        // The result may come on the advertising service's thread; the grant belongs to the main one.
-        MainThreadExecuter* main = MainThreadExecuter::Instance();
-        auto grant = [self, result] {
-            if (HelpfullAdsManager* manager = self.Get()) manager->Rewarded(result == AdsResult::Finished);
+    AdsManager::ShowRewardAd([self, help, callback](AdsResult result) {
+        // The result may come on the advertising service's thread; the grant belongs to the main one. When
+        // the world that asked has gone meanwhile, nothing is granted and nobody is told.
+        auto grant = [self, help, callback, result] {
+            if (!self || !help) return;
+            const bool finished = result == AdsResult::Finished;
+            if (finished) help->HelpAccepted();
+            if (callback) callback(finished);
         };
-        if (main) main->Run(grant);
+        if (MainThreadExecuter* main = MainThreadExecuter::Instance()) main->Run(grant);
     });
-}
-
-void HelpfullAdsManager::Rewarded(bool finished) {
-    if (finished && lastHelpfulAds) lastHelpfulAds->HelpAccepted();
-    if (HelpCallback callback = lastCallback) callback(finished);
 }
 
 void FreeMoneyManager::Describe(Engine::Fields& fields) {

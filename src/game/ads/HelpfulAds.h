@@ -115,7 +115,6 @@ private:
     void OnWake() override;
     void OnDestroy() override;
     void Answered(bool yes);
-    void Rewarded(bool finished);
 
     std::vector<Engine::Ref<HelpfulAds>> helps;
     double lastHelpTime = 0;

@@ -11,6 +11,7 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
+#include "game/ads/HelpfulAds.h"
 #include "game/camera/CameraManager.h"
 #include "game/combat/EntityManager.h"
 #include "game/controls/Controls.h"
@@ -288,6 +289,10 @@ void Player::ProceedStamina() {
         StaminaRefillDelay = StaminaRefillDelayTimeout;
     }
     if (inputs.sprint) inputs.moveInput.y = 1;
+    // Out of breath: a watched promotion can give some back (the offer itself waits out its cooldown).
+    if (stamina.Current < StaminaPerJump || (IsFlying() && stamina.Current <= StaminaPerFlySprint * 1.1f))
+        if (HelpfullAdsManager* helps = HelpfullAdsManager::Instance())
+            helps->OfferAssistance(HelpfullAdsType::Stamina, {});
     if (StaminaAduioSource) {
         if (stamina.Current < StaminaWarningShare * stamina.Max) {
             if (!StaminaAduioSource->IsPlaying()) StaminaAduioSource->Play();

@@ -17,6 +17,10 @@ class Collider;
 class NavAgent;
 } // namespace Engine
 
+namespace Game {
+class Weapon;
+}
+
 namespace Game::Vehicle {
 class DrivableVehicle;
 }
@@ -119,6 +123,8 @@ public:
     /// A stack of ammunition for the weapon in hand.
     void AddAmmoForCurrentWeapon();
     void LostCurrentWeapon() {}
+    /// The weapon is the one in the hero's hand.
+    bool CheckIsPlayerWeapon(const Weapon* weapon) const;
     void ApplyOffset(Engine::Vec3 offset);
     void BakeRootModelOnPose(Engine::SceneObject& pose);
 

@@ -6,6 +6,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ads/HelpfulAds.h"
 #include "game/combat/EntityManager.h"
 #include "game/combat/FactionsManager.h"
 #include "game/controls/Controls.h"
@@ -127,9 +128,19 @@ Engine::Routine PlayerDieManager::DeadSequence() {
         Links.DeadMessageText->Content.pop_back();
         co_await Engine::WaitReal(TextTypingDelay * 0.5f);
     }
-    // No help offer can be made in this game, so the fee is always charged; a player short of half of it
-    // would not have been offered one anyway.
-    PayRessurectCost(false);
+    // The fee: a watched promotion waives it. A player short of half of it is charged whatever is left, and
+    // so is one who cannot be asked now; the offer settles the fee when answered, even after this routine.
+    const int cost = currentRessurectInfo.RessurectCost;
+    HelpfullAdsManager* helps =
+        cost > 0 && int64_t(PlayerInfoManager::Money()) >= cost / 2 ? HelpfullAdsManager::Instance() : nullptr;
+    if (helps) {
+        Engine::Ref<PlayerDieManager> self = this;
+        helps->OfferAssistance(HelpfullAdsType::Ressurect, [self](bool answer) {
+            if (self) self->PayRessurectCost(answer);
+        });
+    } else {
+        PayRessurectCost(false);
+    }
     deadEventTriggered = false;
     // A death while the message was on screen found the sequence busy; it runs its own now, from the black
     // screen this one leaves up.

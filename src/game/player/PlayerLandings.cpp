@@ -85,6 +85,11 @@ void Player::AddAmmoForCurrentWeapon() {
     if (weapon && ammo) ammo->AddAmmo(weapon->AmmoType);
 }
 
+bool Player::CheckIsPlayerWeapon(const Weapon* weapon) const {
+    WeaponController* weapons = Weapons();
+    return weapons && weapons->CheckIsThisWeaponControllerWeapon(weapon);
+}
+
 void Player::ApplyOffset(Engine::Vec3 offset) {
     if (!Owner().ActiveInHierarchy()) return;
     struct Mover {

@@ -1,5 +1,4 @@
-#include "support/TemporaryProfile.h"
-#include "support/TestSupport.h"
+#include "AdsWorldTest.h"
 
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
@@ -9,6 +8,7 @@
 #include "game/ads/PrivacyPolicyManager.h"
 #include "game/framework/GameplayUtils.h"
 #include "game/framework/sound/SoundManager.h"
+#include "game/interface/menus/UIGame.h"
 
 #include <chrono>
 #include <functional>
@@ -20,20 +20,9 @@ using namespace Game;
 
 namespace {
 
-/// A controller over the local service, on a clock that only the frames move. The service answers on its
-/// worker thread without delay; `Until` gives it a moment between frames.
-class AdsTest : public Testing::WorldTest {
+/// A controller over the local service, which answers without delay.
+class AdsTest : public Testing::AdsWorldTest {
 protected:
-    void SetUp() override {
-        WorldTest::SetUp();
-        world->Clock().RealSource = nullptr;
-        profile.emplace();
-        PrivacyPolicyManager::PrivacyPolicyPrefs::SetBool(PrivacyPolicyManager::DefaultAcceptedKey, true);
-    }
-    void TearDown() override {
-        WorldTest::TearDown();
-        profile.reset();
-    }
     void Begin(bool noFill) {
         Engine::SceneObject& root = Engine::SceneObject::Create("Advertising");
         Engine::SceneObject& serviceObject = Engine::SceneObject::Create("LocalAdsService", &root.GetTransform());
@@ -44,15 +33,7 @@ protected:
         controller->Service = Engine::Ref<Engine::Component>(*service);
         Frames(1);
     }
-    bool Until(const std::function<bool()>& done, int frames = 120) {
-        for (int i = 0; i < frames && !done(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            Frames(1);
-        }
-        return done();
-    }
 
-    std::optional<Testing::TemporaryProfile> profile;
     LocalAdsService* service = nullptr;
     AdsController* controller = nullptr;
 };
@@ -110,6 +91,28 @@ TEST_F(AdsTest, ARewardedPromotionRewardsOnlyWhenWatchedToTheEnd) {
     EXPECT_EQ(results, std::vector<AdsResult>{AdsResult::Finished}) << "answered once";
     Seconds(1.1f);
     EXPECT_EQ(Engine::Time::Scale(), 1.0f);
+}
+
+TEST_F(AdsTest, TheWaitingPanelCoversTheGameOnlyUntilTheServicesInterstitialCloses) {
+    Engine::SceneObject& interface = Engine::SceneObject::Create("GameMenu");
+    interface.SetActive(false);
+    Engine::SceneObject& waiting = Engine::SceneObject::Create("PanelWaiting", &interface.GetTransform());
+    waiting.SetActive(false);
+    interface.Add<UI::UIGame>().WaitingPanel = Engine::Ref<Engine::SceneObject>(waiting);
+    interface.SetActive(true);
+    Begin(false);
+    Engine::SceneObject& view = Engine::SceneObject::Create("Interstitial");
+    view.SetActive(false);
+    service->FullscreenView = Engine::Ref<Engine::SceneObject>(view);
+    Seconds(121); // the first interstitial is due two minutes after start-up
+    ASSERT_TRUE(Until([&] { return controller->IsFullscreenReady(); }));
+    std::vector<AdsResult> results;
+    controller->ShowFullscreenAd([&](AdsResult result) { results.push_back(result); });
+    EXPECT_TRUE(waiting.ActiveSelf());
+    service->CloseFullscreen();
+    ASSERT_TRUE(Until([&] { return !results.empty(); }));
+    EXPECT_EQ(results, std::vector<AdsResult>{AdsResult::Skipped});
+    EXPECT_FALSE(waiting.ActiveSelf()) << "the game is free again";
 }
 
 TEST_F(AdsTest, AGamePauseMadeWhileAnAdvertisementStopsTheGameOutlastsIt) {

@@ -1,16 +1,23 @@
+#include "RecordedEvents.h"
 #include "support/TemporaryProfile.h"
 #include "support/TestSupport.h"
 
+#include "engine/assets/Templates.h"
+#include "engine/core/RunState.h"
+#include "engine/core/TypeName.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
 #include "game/ads/AnalyticsManager.h"
 #include "game/ads/LocalAnalyticsService.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 using namespace Game;
 
@@ -47,6 +54,62 @@ TEST(LocalAnalytics, TheFileKeepsTheNewestEventsWithinItsBound) {
     EXPECT_TRUE(whole) << "lines are dropped whole";
     EXPECT_EQ(last, "T_TInGame_99");
     std::filesystem::remove(file);
+}
+
+} // namespace
+
+namespace {
+
+class AnalyticsTable : public Testing::WorldTest {
+protected:
+    void SetUp() override {
+        Engine::RunState::ResetAll(); // the table is made once a run
+        WorldTest::SetUp();
+        Testing::RecordedEvents::HandIn(sent);
+    }
+    void TearDown() override {
+        BaseAnalyticsManager::SetInstance(nullptr);
+        WorldTest::TearDown();
+    }
+    std::vector<std::string> sent;
+};
+
+TEST_F(AnalyticsTable, ALabelSendsItsFirstEntryAndAnUnconfiguredOneSendsNothing) {
+    Engine::SceneObject& object = Engine::SceneObject::Create("Analytics");
+    object.SetActive(false); // the table is read when its object wakes
+    auto& helper = object.Add<AnalyticsEventHelper>();
+    helper.Events = {{"Weapon", AnalyticEventActionType::U, EventsLabels::Weapon, "Shop", "Weapon"},
+                     {"Again", AnalyticEventActionType::U, EventsLabels::Weapon, "Shop", "Twice"},
+                     {"Skins", AnalyticEventActionType::U, EventsLabels::Skins, "Shop", "Skins"}};
+    object.SetActive(true);
+    for (EventsLabels label : {EventsLabels::Weapon, EventsLabels::Disabled, EventsLabels::Money, EventsLabels::Skins})
+        AnalyticsEventHelper::SendAnalyticsEvent(AnalyticEventActionType::AS, label);
+    EXPECT_EQ(sent, (std::vector<std::string>{"AS_Shop_Weapon", "AS_Shop_Skins"}))
+        << "the action given, the entry's names; the first of two entries stays";
+}
+
+TEST_F(AnalyticsTable, TheShippedTableCoversEveryLabelInUseWithinTheServicesLengths) {
+    Engine::SceneObject* shipped = Engine::Templates::Get("ads/Analytics");
+    ASSERT_NE(shipped, nullptr);
+    auto* helper = shipped->Get<AnalyticsEventHelper>();
+    ASSERT_NE(helper, nullptr);
+    // The shop's tabs, and every performer of the pause menu.
+    std::vector<EventsLabels> inUse = {EventsLabels::Weapon,      EventsLabels::Patrons, EventsLabels::Skins,
+                                       EventsLabels::Superpowers, EventsLabels::Bonuses, EventsLabels::Vehicles,
+                                       EventsLabels::Money};
+    Engine::SceneObject* menu = Engine::Templates::Get("screens/GameMenu");
+    ASSERT_NE(menu, nullptr);
+    for (AnalyticsEventPerformer* performer : menu->GetAllInChildren<AnalyticsEventPerformer>(true))
+        inUse.push_back(performer->Label);
+    EXPECT_EQ(inUse.size(), 10u) << "resume, settings and exit report too";
+    for (EventsLabels label : inUse) {
+        SCOPED_TRACE(Engine::EnumName(label));
+        auto entry = std::find_if(helper->Events.begin(), helper->Events.end(),
+                                  [&](const AnalyticsEvent& event) { return event.EventLabel == label; });
+        ASSERT_NE(entry, helper->Events.end());
+        EXPECT_LE(entry->ValueName.size(), size_t(RemoteAnalyticsAdapter::ValueNameMaxLength));
+        EXPECT_LE(entry->Value.size(), size_t(RemoteAnalyticsAdapter::ValueMaxLength)) << "sent whole, never cut";
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Widget.h"
+#include "game/ads/HelpfulAds.h"
 #include "game/combat/EntityManager.h"
 #include "game/combat/FactionsManager.h"
 #include "game/combat/weapons/AmmoManager.h"
@@ -163,7 +164,13 @@ void RangedWeapon::CheckRecharge() {
     int reserve = Reserve();
     if (!IsRecharging && (reserve > 0 || !IsFiniteAmmo) && AmmoInCartridgeCount() < AmmoCartridgeCapacity)
         StartRoutine(Recharge());
-    // The help offer of an empty reserve comes with the advertising services; nothing offers it yet.
+    // The hero's gun ran dry: a watched promotion refills it (a stamina-fed one gets its stamina back).
+    if (reserve > 0 || !IsFiniteAmmo) return;
+    Character::PlayerManager* players = Character::PlayerManager::Instance();
+    Character::Player* hero = players ? players->Player.Get() : nullptr;
+    if (!hero || !hero->CheckIsPlayerWeapon(this)) return;
+    if (HelpfullAdsManager* helps = HelpfullAdsManager::Instance())
+        helps->OfferAssistance(EnergyCost != 0 ? HelpfullAdsType::Stamina : HelpfullAdsType::Ammo, {});
 }
 
 void RangedWeapon::RechargeCall() { StartRoutine(Recharge()); }

@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AnalyticsManager.h"
 #include "game/combat/weapons/AmmoManager.h"
 #include "game/combat/weapons/Weapon.h"
 #include "game/combat/weapons/WeaponController.h"
@@ -94,6 +95,27 @@ void ShopManager::Describe(Engine::Fields& fields) {
 }
 
 namespace {
+/// The usage event a shop tab sends when it opens, by the kind of things it sells.
+EventsLabels ShopEventLabel(ItemsTypes kind) {
+    switch (kind) {
+    case ItemsTypes::Weapon:
+        return EventsLabels::Weapon;
+    case ItemsTypes::PatronContainer:
+        return EventsLabels::Patrons;
+    case ItemsTypes::Clothes:
+        return EventsLabels::Skins;
+    case ItemsTypes::Ability:
+        return EventsLabels::Superpowers;
+    case ItemsTypes::Bonus:
+        return EventsLabels::Bonuses;
+    case ItemsTypes::Vehicle:
+        return EventsLabels::Vehicles;
+    case ItemsTypes::Money:
+        return EventsLabels::Money;
+    default:
+        return EventsLabels::Disabled;
+    }
+}
 
 struct Owned {
     std::map<int, int> coins, gems;
@@ -416,6 +438,7 @@ std::vector<GameItem*> ShopManager::ItemsOf(const GameItem& division) const {
 
 void ShopManager::ChangeCategory(GameItem* division) {
     activeCategory = division;
+    if (division) AnalyticsEventHelper::SendAnalyticsEvent(AnalyticEventActionType::AS, ShopEventLabel(division->Type));
     for (const auto& ref : categoryViews)
         if (ShopElement* view = ref.Get(); view && view->Back)
             view->Back->Colour = view->GameItem.Get() == division ? Icons.ShopCategoryOn : Icons.ShopCategoryOff;
