@@ -29,7 +29,8 @@ void Camera::Describe(Fields& fields) {
         .Add("Clear", &Camera::Clear)
         .Add("Background", &Camera::Background)
         .Add("Viewport", &Camera::Viewport)
-        .Add("RenderShadows", &Camera::RenderShadows);
+        .Add("RenderShadows", &Camera::RenderShadows)
+        .Add("Fog", &Camera::Fog);
 }
 
 Camera::~Camera() { Forget(this); }

@@ -32,8 +32,9 @@ public:
     float Depth = 0; ///< drawing order; lower first
     ClearMode Clear = ClearMode::Sky;
     Color Background{0.19f, 0.3f, 0.47f, 1};
-    Vec4 Viewport{0, 0, 1, 1};                    ///< x, y, width, height as fractions of the target
-    bool RenderShadows = true;                    ///< sun shadows when the quality level has them
+    Vec4 Viewport{0, 0, 1, 1}; ///< x, y, width, height as fractions of the target
+    bool RenderShadows = true; ///< sun shadows when the quality level has them
+    bool Fog = true;           ///< the shared fog over what it draws; off for cameras that draw pictures (the map)
     std::shared_ptr<RenderTexture> TargetTexture; ///< null draws to the screen
 
     /// The enabled camera tagged "MainCamera", looked up on every call (cameras come and go), or null.

@@ -1,6 +1,7 @@
 #include "engine/render/DrawContext.h"
 
 #include "engine/render/Atmosphere.h"
+#include "engine/render/Camera.h"
 #include "engine/render/DynamicGeometry.h"
 #include "engine/render/FrameStats.h"
 #include "engine/render/gl/Gl.h"
@@ -102,7 +103,8 @@ void DrawContext::SetFrameUniforms(Shader& shader) {
     shader.Set("uHorizon", air.Horizon);
     shader.Set("uZenith", air.Zenith);
     float fogEnd = std::max(air.FogEnd, air.FogStart + 0.01f);
-    shader.Set("uFog", Vec3(air.FogStart, fogEnd, air.Fog ? 1.0f : 0.0f));
+    bool fog = air.Fog && (!View || View->Fog);
+    shader.Set("uFog", Vec3(air.FogStart, fogEnd, fog ? 1.0f : 0.0f));
     shader.Set("uTime", Time);
     shader.Set("uClip", Vec2(NearClip, FarClip));
     shader.Set("uTargetSize", TargetSize);

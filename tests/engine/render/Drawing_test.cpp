@@ -276,6 +276,19 @@ TEST_F(DrawingTest, AnOrthographicMapCameraDrawsOnlyItsLayerIntoAnImage) {
     EXPECT_TRUE(Near(screen.At(screen.Width / 2, screen.Height / 2), main.Background)) << "the map is not on screen";
 }
 
+TEST_F(DrawingTest, ACameraWithoutFogSeesAFarSurfaceInItsOwnColour) {
+    Camera& camera = PlainCamera({0, 0, -200}, {0, 0, 0});
+    Atmosphere& air = Atmosphere::Current();
+    air.Fog = true;
+    air.FogStart = 10;
+    air.FogEnd = 50;
+    air.FogColor = {1, 1, 1, 1};
+    AddMesh("Far", Mesh::Make(MeshShapes::Quad({400, 400})), Flat({1, 0, 0, 1}));
+    EXPECT_TRUE(Near(PixelOf(Shot(), camera, {0, 0, 0}), air.FogColor)) << "200 m out the fog hides it";
+    camera.Fog = false;
+    EXPECT_TRUE(Near(PixelOf(Shot(), camera, {0, 0, 0}), {1, 0, 0, 1}));
+}
+
 TEST_F(DrawingTest, SquaresStaySquareAtSixteenByNineAndFourByThree) {
     Camera& camera = PlainCamera({0, 0, -6}, {0, 0, 0});
     AddMesh("Square", Mesh::Make(MeshShapes::Quad({2, 2})), Flat({1, 1, 1, 1}));
