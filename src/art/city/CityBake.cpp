@@ -1,5 +1,7 @@
 #include "art/city/CityBake.h"
 
+#include "art/city/MapPicture.h"
+
 #include "art/city/BakeStream.h"
 #include "art/kit/Primitives.h"
 #include "engine/assets/Assets.h"
@@ -198,6 +200,8 @@ std::optional<BakeReport> BakeCity(const std::string& descriptionAsset, const st
             w.Save(SectorFile(folder, sector.Id));
         });
     pool.WaitIdle();
+    if (!DrawMap(layout, MapPictureSize, MapSpan, &pool).WritePng((folder / MapPictureFile).string()))
+        return std::nullopt;
     Engine::NavMeshData walking = BakeWalkingGround(layout, city);
     if (walking.Empty() || !walking.Save((folder / NavMeshFile).string())) return std::nullopt;
     BakeWriter index;

@@ -1,8 +1,14 @@
 #include "art/city/MapPicture.h"
 
+#include "engine/core/ThreadPool.h"
+
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
+#define STBI_ONLY_PNG
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
 
 #include <algorithm>
 
@@ -64,37 +70,66 @@ bool MapImage::WritePng(const std::string& path) const {
     return stbi_write_png(path.c_str(), Size, Size, 4, Pixels.data(), Size * 4) != 0;
 }
 
-MapImage DrawMap(const CityLayout& layout, int size) {
+std::optional<MapImage> MapImage::ReadPng(const std::filesystem::path& path) {
+    int width = 0, height = 0, channels = 0;
+    uint8_t* pixels = stbi_load(path.string().c_str(), &width, &height, &channels, 4);
+    if (!pixels) return std::nullopt;
+    std::optional<MapImage> image;
+    if (width == height && width > 0) {
+        image.emplace();
+        image->Size = width;
+        image->Pixels.assign(pixels, pixels + size_t(width * height) * 4);
+    }
+    stbi_image_free(pixels);
+    return image;
+}
+
+namespace {
+
+void DrawRow(const CityLayout& layout, MapImage& image, float world, int y) {
+    const RoadGraph& roads = layout.Roads;
+    for (int x = 0; x < image.Size; ++x) {
+        Vec2 p = image.WorldAt(x, y, world);
+        Color c = GroundColor(layout, p);
+        // Streets and pavements: by distance to the nearest centre line.
+        int edge = -1;
+        float d = roads.DistanceToRoad(p, &edge);
+        if (edge >= 0) {
+            const RoadEdge& e = roads.Edges[size_t(edge)];
+            if (d < e.HalfWidth)
+                c = (e.Lanes > 1 && d < 0.35f) ? Marking : Asphalt;
+            else if (d < e.HalfWidth + layout.Description.PavementWidth)
+                c = Pavement;
+        }
+        if (const Building* b = layout.BuildingAt(p)) {
+            float shade = 0.75f + 0.25f * std::min(1.0f, b->Height / 60.0f);
+            c = Color(b->Facade.r * shade, b->Facade.g * shade, b->Facade.b * shade);
+            // A darker rim reads as the roof's edge.
+            if (!b->Footprint.Contains(p, -1.2f * world / float(image.Size)))
+                c = Color(c.r * 0.7f, c.g * 0.7f, c.b * 0.7f);
+        }
+        Put(image, x, y, c);
+    }
+}
+
+} // namespace
+
+MapImage DrawMap(const CityLayout& layout, int size, float span, Engine::ThreadPool* pool) {
     MapImage image;
     image.Size = size;
     image.Pixels.assign(size_t(size * size) * 4, 0);
-    float world = layout.Description.WorldSize;
-    const RoadGraph& roads = layout.Roads;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            Vec2 p = image.WorldAt(x, y, world);
-            Color c = GroundColor(layout, p);
-            if (layout.OnLand(p) || true) {
-                // Streets and pavements: by distance to the nearest centre line.
-                int edge = -1;
-                float d = roads.DistanceToRoad(p, &edge);
-                if (edge >= 0) {
-                    const RoadEdge& e = roads.Edges[size_t(edge)];
-                    if (d < e.HalfWidth)
-                        c = (e.Lanes > 1 && d < 0.35f) ? Marking : Asphalt;
-                    else if (d < e.HalfWidth + layout.Description.PavementWidth)
-                        c = Pavement;
-                }
-            }
-            if (const Building* b = layout.BuildingAt(p)) {
-                float shade = 0.75f + 0.25f * std::min(1.0f, b->Height / 60.0f);
-                c = Color(b->Facade.r * shade, b->Facade.g * shade, b->Facade.b * shade);
-                // A darker rim reads as the roof's edge.
-                if (!b->Footprint.Contains(p, -1.2f * world / float(size)))
-                    c = Color(c.r * 0.7f, c.g * 0.7f, c.b * 0.7f);
-            }
-            Put(image, x, y, c);
-        }
+    float world = span > 0 ? span : layout.Description.WorldSize;
+    constexpr int RowsPerTask = 16;
+    for (int first = 0; first < size; first += RowsPerTask) {
+        auto rows = [&layout, &image, world, first, size] {
+            for (int y = first; y < std::min(size, first + RowsPerTask); ++y) DrawRow(layout, image, world, y);
+        };
+        if (pool)
+            pool->Queue(rows);
+        else
+            rows();
+    }
+    if (pool) pool->WaitIdle();
     return image;
 }
 
