@@ -1,7 +1,13 @@
 #include "game/interface/map/MarkForMiniMap.h"
 
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/RectTransform.h"
+#include "game/interface/map/HighlightRing.h"
+#include "game/interface/map/MapIcons.h"
+#include "game/interface/map/MiniMap.h"
 
 namespace Game {
 
@@ -52,6 +58,36 @@ void MarkForMiniMap::Setup(const MarkMiniMapConfig& config) {
     ScaleCounterReduction = config.scaleCounterReduction;
 }
 
+void MarkForMiniMap::OnWake() {
+    if (Attach()) DrawIcon();
+}
+
+bool MarkForMiniMap::Attach() {
+    if (miniMap) return true;
+    MiniMap* map = MiniMap::Instance();
+    if (!map || !map->WorldSpace) return false;
+    miniMap = map;
+    parent = &map->WorldSpace->Owner();
+    visibleRange = map->MiniMapOrthographicSize - MarkVisibleOffset;
+    iconY = map->PlaneHeight() + 1 + SortLayer;
+    return true;
+}
+
+void MarkForMiniMap::OnEnable() {
+    if (!ArrowImage.empty()) arrowCheck_ = StartRoutine(ArrowCheck());
+    ShowIcon();
+}
+
+void MarkForMiniMap::OnDisable() {
+    HideIcon();
+    StopRoutine(arrowCheck_);
+}
+
+void MarkForMiniMap::OnDestroy() {
+    // The arrow stays with the map's rectangle, as a child of it.
+    if (drawedIcon) Engine::Destroy(*drawedIcon);
+}
+
 void MarkForMiniMap::ShowIcon() {
     drawing = true;
     ApplyAlpha(1);
@@ -69,11 +105,120 @@ void MarkForMiniMap::ApplyAlpha(float alpha) {
     if (drawedArrowSprite) drawedArrowSprite->Tint = tint;
 }
 
+void MarkForMiniMap::SetIconColor(Engine::Color color) {
+    if (drawedIconSprite) drawedIconSprite->Tint = color;
+}
+
+Engine::Color MarkForMiniMap::IconColor() const { return drawedIconSprite ? drawedIconSprite->Tint : Color; }
+
+bool MarkForMiniMap::ArrowShown() const { return drawedArrow && drawedArrow->ActiveSelf(); }
+
+void MarkForMiniMap::ShowPicture(const std::string& picture) {
+    if (drawedIconSprite) drawedIconSprite->SetMaterial(MapIconMaterial(picture));
+}
+
+Engine::SceneObject& MarkForMiniMap::MakeSprite(const char* name, const std::string& picture, float pictureSize,
+                                                float scale, Engine::Vec3 euler,
+                                                Engine::Ref<Engine::SpriteRenderer>& sprite) {
+    Engine::SceneObject& object = Engine::SceneObject::Create(name, &parent->GetTransform());
+    Engine::Vec3 own = GetTransform().Position();
+    object.GetTransform().SetPosition({own.x, iconY, own.z});
+    object.GetTransform().SetEuler(euler);
+    object.GetTransform().SetLocalScale(Engine::Vec3(scale));
+    object.SetLayer(MiniMap::MapLayer);
+    auto& renderer = object.Add<Engine::SpriteRenderer>();
+    renderer.Billboard = false;
+    renderer.Size = Engine::Vec2(pictureSize);
+    renderer.CastShadows = false;
+    renderer.SetMaterial(MapIconMaterial(picture));
+    renderer.Tint = Color;
+    sprite = &renderer;
+    return object;
+}
+
+void MarkForMiniMap::AddHighlight(Engine::SceneObject& under, Engine::SpriteRenderer& colourFrom) {
+    if (!miniMap || !miniMap->m_HighLightPrefab) return;
+    Engine::SceneObject& ring = Engine::Instantiate(*miniMap->m_HighLightPrefab, &under.GetTransform());
+    ring.GetTransform().SetLocalPosition(Engine::Vec3(0, 0, 0.01f)); // just beneath the picture
+    ring.GetTransform().SetLocalRotation(Engine::Quat(1, 0, 0, 0));
+    ring.GetTransform().SetLocalScale(Engine::Vec3(highLightScale));
+    ring.SetLayer(MiniMap::MapLayer);
+    if (auto* highlight = ring.Get<HighlightRing>()) highlight->ColourFrom = &colourFrom;
+}
+
+void MarkForMiniMap::DrawIcon() {
+    if (drawedIcon || !Attach()) return;
+    Engine::SceneObject& icon =
+        MakeSprite("MapIcon", IconImage, IconPictureSize, IconScale, {90, 0, 0}, drawedIconSprite);
+    drawedIcon = &icon;
+    drawing = true;
+    if (highLight) AddHighlight(icon, *drawedIconSprite);
+}
+
+void MarkForMiniMap::OnLateUpdate() {
+    if (!drawedIcon) {
+        // A mark that woke before the map draws itself once the map is there.
+        if (!Attach()) return;
+        DrawIcon();
+        if (!drawedIcon) return;
+        if (!drawing) ApplyAlpha(0);
+    }
+    Engine::Transform& icon = drawedIcon->GetTransform();
+    if (drawing) {
+        Engine::Vec3 own = GetTransform().Position();
+        icon.SetPosition({own.x, iconY, own.z});
+    }
+    float scale = IconScale;
+    if (miniMap && miniMap->IsFullScreen && miniMap->MiniMapCamera && ScaleCounterReduction != 0)
+        scale += miniMap->MiniMapCamera->OrthographicSize / float(ScaleCounterReduction);
+    icon.SetLocalScale(Engine::Vec3(scale));
+}
+
+Engine::Routine MarkForMiniMap::ArrowCheck() {
+    while (true) {
+        co_await Engine::EndOfFrame();
+        CheckArrow();
+    }
+}
+
+void MarkForMiniMap::CheckArrow() {
+    if (!miniMap || !miniMap->Target || ArrowImage.empty()) return;
+    target = miniMap->Target;
+    Engine::Vec3 p = target->GetTransform().Position();
+    p.y = iconY;
+    Engine::Vec3 own = GetTransform().Position();
+    own.y = iconY;
+    float d2 = Engine::Math::LengthSquared(own - p);
+    bool draw = d2 > visibleRange * visibleRange && !miniMap->IsFullScreen &&
+                (FullMapArrow || d2 < NotFullMapVisibleRange * NotFullMapVisibleRange);
+    DrawArrow(p + visibleRange * Engine::Math::Normalize(own - p), draw);
+}
+
+void MarkForMiniMap::DrawArrow(Engine::Vec3 position, bool draw) {
+    if (!drawing || !parent) return;
+    if (!drawedArrow) {
+        Engine::SceneObject& arrow =
+            MakeSprite("ArrowIcon", ArrowImage, ArrowPictureSize, ArrowScale, {-90, 0, 0}, drawedArrowSprite);
+        drawedArrow = &arrow;
+        if (highLight) AddHighlight(arrow, *drawedArrowSprite);
+    }
+    Engine::Transform& arrow = drawedArrow->GetTransform();
+    if (draw) {
+        arrow.SetPosition({position.x, iconY, position.z});
+        if (RotateArrow) {
+            Engine::Vec3 own = GetTransform().Position();
+            arrow.LookAt({own.x, iconY, own.z});
+        }
+        Engine::Vec3 euler = arrow.Euler();
+        arrow.SetEuler({90, euler.y, euler.z});
+    }
+    drawedArrow->SetActive(draw);
+    if (drawedIcon) drawedIcon->SetActive(!draw);
+}
+
 void MarkForMiniMap::RotateIcon(Engine::Vec3 eulerDegrees) {
     if (!drawedIcon) return;
     drawedIcon->GetTransform().SetLocalEuler({90, eulerDegrees.y, 0});
 }
-
-void MarkForMiniMap::DrawIcon() {}
 
 } // namespace Game

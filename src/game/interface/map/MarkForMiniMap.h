@@ -1,10 +1,11 @@
 #pragma once
 // A mark on the city map: a flat icon that lies over the map's picture at its owner's x and z, and, for a mark
 // beyond the mini-map's range, an arrow at the rim pointing towards it. Quest starts, missions, metro stations,
-// the player and the player's waypoint carry one.
+// the player and the player's waypoint carry one. Pictures are named as the map's icon pictures are (MapIcons.h).
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Routine.h"
 
 #include <string>
 
@@ -36,7 +37,9 @@ struct MarkMiniMapConfig {
 
 class MarkForMiniMap : public Engine::Component {
 public:
-    static constexpr float MarkVisibleOffset = 13; ///< the arrow sits this far inside the mini-map's rim
+    static constexpr float MarkVisibleOffset = 13;   ///< the arrow sits this far inside the mini-map's rim
+    static constexpr float IconPictureSize = 1.2f;   ///< metres across an icon's picture before IconScale
+    static constexpr float ArrowPictureSize = 0.25f; ///< metres across an arrow's picture before ArrowScale
 
     std::string IconImage;
     std::string ArrowImage; ///< empty: never an arrow
@@ -65,8 +68,18 @@ public:
     virtual void DrawIcon();
     virtual void MarckOnClick() {}
 
+    /// The icon's own colour, without touching the mark's Color (the metro's panel tints its stations).
+    void SetIconColor(Engine::Color color);
+    Engine::Color IconColor() const;
+    /// The drawn icon and arrow; empty until the mark has been drawn (or the arrow first needed).
+    Engine::SceneObject* Icon() const { return drawedIcon.Get(); }
+    Engine::SceneObject* Arrow() const { return drawedArrow.Get(); }
+    bool ArrowShown() const;
+
 protected:
     void ApplyAlpha(float alpha);
+    /// Turns an icon's picture into the named one.
+    void ShowPicture(const std::string& picture);
 
     Engine::Ref<Engine::SceneObject> drawedIcon;
     Engine::Ref<Engine::SceneObject> drawedArrow;
@@ -74,7 +87,27 @@ protected:
     Engine::Ref<Engine::SpriteRenderer> drawedArrowSprite;
     bool drawing = false;
     float iconY = 0;
+    Engine::Ref<Engine::SceneObject> target;
+    Engine::Ref<Engine::SceneObject> parent;
     float visibleRange = 0;
+    Engine::Ref<MiniMap> miniMap;
+
+private:
+    void OnWake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void OnLateUpdate() override;
+    /// Takes the map's rectangle and heights; false while there is no map.
+    bool Attach();
+    Engine::Routine ArrowCheck();
+    void CheckArrow();
+    void DrawArrow(Engine::Vec3 position, bool draw);
+    Engine::SceneObject& MakeSprite(const char* name, const std::string& picture, float pictureSize, float scale,
+                                    Engine::Vec3 euler, Engine::Ref<Engine::SpriteRenderer>& sprite);
+    void AddHighlight(Engine::SceneObject& under, Engine::SpriteRenderer& colourFrom);
+
+    Engine::RoutineHandle arrowCheck_;
 };
 
 } // namespace Game

@@ -23,6 +23,8 @@
 #include "game/player/controller/AnimationController.h"
 #include "game/player/sensors/WaterSensor.h"
 #include "game/quests/GameEventManager.h"
+#include "game/traffic/metro/Metro.h"
+#include "game/traffic/metro/MetroManager.h"
 #include "game/vehicles/Bicycle.h"
 #include "game/vehicles/DrivableCar.h"
 #include "game/vehicles/DrivableVehicle.h"
@@ -684,9 +686,14 @@ void CharacterSensor::OnStart() {
     look = SlowUpdateProc([this] { Look(); }, Period);
 }
 
+bool PlayerInteractionsManager::IsPlayerInMetro() const {
+    return Metro::MetroManager::InstanceExists() && Metro::MetroManager::Instance().InMetro;
+}
+
 void CharacterSensor::Look() {
     PlayerInteractionsManager* hub = PlayerInteractionsManager::Instance();
     if (!hub) return;
+    LookForMetro();
     std::array<Engine::Ref<Engine::Collider>, 16> near;
     int count = Engine::Physics::OverlapSphere(GetTransform().Position(), Radius, near, Layers,
                                                Engine::TriggerInteraction::Ignore);
@@ -699,6 +706,17 @@ void CharacterSensor::Look() {
         else
             hub->NewNearestVehicle(*vehicle);
     }
+}
+
+void CharacterSensor::LookForMetro() {
+    Player* player = GetInParent<Player>(true);
+    if (!Metro::MetroManager::InstanceExists() || (player && player->IsFlying())) return;
+    std::array<Engine::Ref<Engine::Collider>, 8> near;
+    int count = Engine::Physics::OverlapSphere(GetTransform().Position(), Radius, near,
+                                               Engine::Layers::Mask({"Trigger"}), Engine::TriggerInteraction::Collide);
+    for (int i = 0; i < count; ++i)
+        if (auto* station = near[size_t(i)] ? near[size_t(i)]->GetInParent<Metro::Metro>(true) : nullptr)
+            Metro::MetroManager::Instance().Approach(*station);
 }
 
 } // namespace Game::Character

@@ -61,7 +61,7 @@ public:
     Engine::Transform* CharacterHips() const { return characterHips.Get(); }
     Engine::Transform* SkeletonInVehicle() const { return skeletonInVehicle.Get(); }
     Engine::Transform* DriverHips() const { return driverHips.Get(); }
-    bool IsPlayerInMetro() const { return false; }
+    bool IsPlayerInMetro() const;
     bool InteractionsAllowed() const;
     bool IsAbleToInteractWithVehicle() const;
     bool IsDrivingAVehicle() const;
@@ -144,6 +144,8 @@ private:
     void OnStart() override;
     void OnFixedStep() override { look.ProceedOnFixedUpdate(); }
     void Look();
+    /// Shows the metro's control while the player stands at a station.
+    void LookForMetro();
     SlowUpdateProc look;
 };
 

@@ -10,6 +10,7 @@
 #include "engine/scene/Time.h"
 #include "game/camera/CameraManager.h"
 #include "game/combat/weapons/WeaponController.h"
+#include "game/interface/map/MiniMap.h"
 #include "game/player/DontGoThroughThings.h"
 #include "game/player/Player.h"
 #include "game/player/controller/AnimationController.h"
@@ -66,6 +67,7 @@ Engine::Routine JumpOut(Engine::Ref<Player> player, bool canWakeUp, float animat
 
 void Player::GetInOutVehicle(bool isInOut, bool force, Vehicle::DrivableVehicle& vehicle, bool crash) {
     bool out = !isInOut;
+    if (MiniMap* map = MiniMap::Instance()) isInOut ? map->SetTarget(vehicle.Owner()) : map->ResetTarget();
     if (animController) animController->SetEnabled(out);
     if (collider) collider->SetEnabled(out);
     if (auto* guard = Get<DontGoThroughThings>()) guard->SetEnabled(out);

@@ -1,0 +1,59 @@
+#pragma once
+// The full map's touch area: a pinch feeds the zoom axis, and a tap (a press released without dragging)
+// drops the waypoint where it lands and picks the mark under it. Panning is the area's look pad.
+
+#include "engine/scene/Component.h"
+#include "engine/ui/PointerHandler.h"
+
+#include <string>
+
+namespace Engine::Ui {
+class RectTransform;
+}
+
+namespace Game {
+
+class MiniMap;
+
+class ZoomPinch : public Engine::Component, public Engine::Ui::PointerHandler {
+public:
+    static void Describe(Engine::Fields& fields);
+
+    std::string AxisName = "MapZoom";
+
+    void OnPointerDown(const Engine::Ui::PointerEvent&) override { touching = true; }
+    void OnPointerUp(const Engine::Ui::PointerEvent&) override { touching = false; }
+    float Value() const { return deltaMagnitudeDiff; }
+
+private:
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnFrame() override;
+
+    bool touching = false;
+    float deltaMagnitudeDiff = 0; ///< pixels the two fingers closed in this frame; positive zooms out
+};
+
+class TouchPadForUserMark : public Engine::Component, public Engine::Ui::PointerHandler {
+public:
+    static void Describe(Engine::Fields& fields);
+
+    Engine::Ref<Engine::Ui::RectTransform> MainRect; ///< the map's image
+    Engine::Vec2 resolutionIdeal{1920, 1080};        ///< the layout's reference screen
+
+    /// Metres from the map camera to what shows at this screen point of the map's image.
+    Engine::Vec3 OffsetOf(Engine::Vec2 screenPoint) const;
+
+    void OnPointerDown(const Engine::Ui::PointerEvent&) override { isDrag = false; }
+    void OnDrag(const Engine::Ui::PointerEvent&) override { isDrag = true; }
+    void OnPointerUp(const Engine::Ui::PointerEvent& event) override;
+    bool HandlesDrag() const override { return true; }
+
+private:
+    void OnStart() override;
+
+    Engine::Ref<MiniMap> miniMap;
+    bool isDrag = false;
+};
+
+} // namespace Game

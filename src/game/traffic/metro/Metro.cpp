@@ -1,0 +1,96 @@
+#include "game/traffic/metro/Metro.h"
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "game/ads/AdsManager.h"
+#include "game/interface/map/MetroMarkForMiniMap.h"
+#include "game/player/Player.h"
+#include "game/player/interactions/PlayerInteractionsManager.h"
+#include "game/traffic/metro/Cutscene.h"
+#include "game/traffic/metro/MetroManager.h"
+#include "game/vehicles/DrivableVehicle.h"
+
+#include <algorithm>
+#include <array>
+
+namespace Game::Metro {
+
+static const bool registered = Engine::Register<Metro>();
+
+namespace {
+constexpr size_t MostObstructive = 32; ///< colliders looked at in the exit box
+}
+
+void Metro::Describe(Engine::Fields& fields) {
+    fields.Add("EnterPoint", &Metro::EnterPoint)
+        .Add("MainEnterCutsceneManager", &Metro::MainEnterCutsceneManager)
+        .Add("MainExitCutsceneManager", &Metro::MainExitCutsceneManager)
+        .Add("MetroMark", &Metro::MetroMark)
+        .Add("DeathBox", &Metro::DeathBox);
+}
+
+void Metro::OnWake() {
+    if (!MetroMark) MetroMark = GetInChildren<MetroMarkForMiniMap>(true);
+}
+
+void Metro::OnStart() { MetroManager::Instance().RegisterMetro(*this); }
+
+void Metro::OnTriggerStay(Engine::Collider& other) {
+    auto* player = other.GetInParent<Character::Player>(true);
+    if (!player) return;
+    auto* hub = Character::PlayerInteractionsManager::Instance();
+    if (player->IsFlying() || (hub && hub->IsInVehicle())) return;
+    if (player->GetTransform().Position().y - GetTransform().Position().y >= MetroHight) return;
+    MetroManager::Instance().GetInMetro();
+}
+
+void Metro::EnterInMetro(std::function<void()> callback) {
+    MetroManager::Instance().CurrentMetro = this;
+    if (!MainEnterCutsceneManager) {
+        if (callback) callback();
+        return;
+    }
+    MainEnterCutsceneManager->Init(std::move(callback), [station = Engine::Ref<Metro>(this)] {
+        if (station) station->ExitMetroCallback();
+    });
+}
+
+void Metro::ExitMetroCallback() { MetroManager::Instance().InMetro = false; }
+
+void Metro::ExitFromMetro() {
+    AdsManager::ShowFullscreenAd([](AdsResult) {});
+    MetroManager& manager = MetroManager::Instance();
+    manager.CurrentMetro = this;
+    manager.TerminusMetro = nullptr;
+    if (auto* hub = Character::PlayerInteractionsManager::Instance(); hub && EnterPoint)
+        hub->TeleportPlayerToPosition(*EnterPoint);
+    auto out = [station = Engine::Ref<Metro>(this)] {
+        if (station) station->ExitMetroCallback();
+    };
+    if (MainExitCutsceneManager)
+        MainExitCutsceneManager->Init(out, out);
+    else
+        out();
+}
+
+void Metro::RemoveObstructive() {
+    const Engine::Transform& frame = GetTransform();
+    std::array<Engine::Ref<Engine::Collider>, MostObstructive> found;
+    int count = Engine::Physics::OverlapBox(frame.TransformPoint(DeathBox.Center), DeathBox.Extents, frame.Rotation(),
+                                            found, Engine::LayerMask::All(), Engine::TriggerInteraction::Ignore);
+    m_ObstructiveRigids.clear();
+    for (int i = 0; i < count; ++i) {
+        Engine::RigidBody* body = found[size_t(i)] ? found[size_t(i)]->AttachedBody() : nullptr;
+        if (body && std::find(m_ObstructiveRigids.begin(), m_ObstructiveRigids.end(),
+                              Engine::Ref<Engine::RigidBody>(body)) == m_ObstructiveRigids.end())
+            m_ObstructiveRigids.push_back(body);
+    }
+    for (Engine::Ref<Engine::RigidBody>& body : m_ObstructiveRigids)
+        if (body)
+            if (auto* vehicle = body->GetInParent<Vehicle::DrivableVehicle>(true)) vehicle->DestroyVehicle();
+}
+
+} // namespace Game::Metro

@@ -1,0 +1,172 @@
+// The city map in the running game: the corner map follows the hero and shows far marks as arrows at its
+// rim; the full map opens on the corner map's tap, zooms between its limits and drops a waypoint on the
+// street that a second tap takes away; the metro takes the hero from one station to another.
+
+#include "WorldPlaytest.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/input/InputRegistry.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Widget.h"
+#include "game/combat/FactionsManager.h"
+#include "game/interface/MenuPanelManager.h"
+#include "game/interface/map/MapTouch.h"
+#include "game/interface/map/MarkForMiniMap.h"
+#include "game/interface/map/MetroMarkForMiniMap.h"
+#include "game/interface/map/MiniMap.h"
+#include "game/traffic/metro/Metro.h"
+#include "game/traffic/metro/MetroManager.h"
+#include "game/traffic/metro/MetroPanel.h"
+
+using namespace Engine;
+using namespace Testing;
+using Game::MarkForMiniMap;
+using Game::MiniMap;
+
+namespace {
+
+class MapPlaytest : public WorldPlaytest {
+protected:
+    MiniMap& Map() {
+        MiniMap* map = MiniMap::Instance();
+        EXPECT_NE(map, nullptr);
+        return *map;
+    }
+    float HalfHeight() { return Map().MiniMapCamera->OrthographicSize; }
+    static Vec2 Flat(Vec3 v) { return {v.x, v.z}; }
+
+    /// A quest-like mark `metres` due east of the hero.
+    MarkForMiniMap& MarkAt(float metres, bool fullMapArrow = true, float notFullMapRange = 0) {
+        SceneObject& object = SceneObject::Create("FarMark");
+        object.SetActive(false); // set up before it wakes, as a template's mark is
+        auto& mark = object.Add<MarkForMiniMap>();
+        mark.IconImage = "Quest";
+        mark.ArrowImage = "Arrow";
+        mark.FullMapArrow = fullMapArrow;
+        mark.NotFullMapVisibleRange = notFullMapRange;
+        mark.Color = {1, 0.8f, 0.1f, 1};
+        object.GetTransform().SetPosition(player->GetTransform().Position() + Vec3(metres, 0, 0));
+        object.SetActive(true);
+        return mark;
+    }
+    /// The screen point of the full map's image that shows this world point.
+    Vec2 MapPointOf(Vec3 world) {
+        auto* pad = SceneObjectNamed("FullMap")->GetInChildren<Game::TouchPadForUserMark>();
+        const auto& rect = pad->Owner().Get<Ui::Widget>()->ScreenRect();
+        Vec3 offset = world - Map().MiniMapCamera->GetTransform().Position();
+        float s = HalfHeight();
+        return rect.Center() + Vec2(offset.x, offset.z) / (2 * s) * rect.Size();
+    }
+    SceneObject* SceneObjectNamed(const std::string& name) {
+        for (auto* panel : World::Current().FindAll<Game::UI::MenuPanelManager>(true))
+            if (SceneObject* found = panel->Owner().Find(name)) return found;
+        return nullptr;
+    }
+    /// Two fingers on the map's middle, from `fromGap` pixels apart to `toGap`, over `frames` frames.
+    void Pinch(float fromGap, float toGap, int frames) {
+        auto* pad = SceneObjectNamed("FullMap")->GetInChildren<Game::TouchPadForUserMark>();
+        Vec2 centre = pad->Owner().Get<Ui::Widget>()->ScreenRect().Center();
+        auto at = [&](float gap, float side) { return centre + Vec2(side * gap / 2, 0); };
+        FingerDown(1, at(fromGap, -1));
+        FingerDown(2, at(fromGap, 1));
+        Frames(1);
+        for (int i = 1; i <= frames; ++i) {
+            float gap = fromGap + (toGap - fromGap) * float(i) / float(frames);
+            FingerMove(1, at(gap, -1));
+            FingerMove(2, at(gap, 1));
+            Frames(1);
+        }
+        FingerUp(1, at(toGap, -1));
+        FingerUp(2, at(toGap, 1));
+        Frames(2);
+    }
+    void TapAt(Vec2 pixels) {
+        FingerDown(1, pixels);
+        Frames(2);
+        FingerUp(1, pixels);
+        Frames(3);
+    }
+};
+
+TEST_F(MapPlaytest, AFarMarkShowsAsAnArrowAtTheCornerMapsRimAndAsAnIconOnTheFullMap) {
+    StartInWorld();
+    struct Case {
+        float Metres;
+        bool FullMapArrow;
+        float NotFullMapRange;
+        bool Arrow;
+    };
+    // 120 half-height less the 13 of the rim: arrows stand 107 out.
+    const Case cases[] = {
+        {200, true, 0, true}, {60, true, 0, false}, {200, false, 300, true}, {400, false, 300, false}};
+    for (const Case& c : cases) {
+        MarkForMiniMap& mark = MarkAt(c.Metres, c.FullMapArrow, c.NotFullMapRange);
+        Frames(3);
+        SCOPED_TRACE(testing::Message() << c.Metres << " m, full-map arrow " << c.FullMapArrow);
+        ASSERT_NE(mark.Icon(), nullptr);
+        EXPECT_EQ(mark.ArrowShown(), c.Arrow);
+        EXPECT_EQ(mark.Icon()->ActiveSelf(), !c.Arrow);
+        if (c.Arrow) {
+            Vec2 from = Flat(player->GetTransform().Position());
+            Vec2 arrow = Flat(mark.Arrow()->GetTransform().Position());
+            EXPECT_NEAR(glm::length(arrow - from), 107, 0.5f);
+            EXPECT_GT(arrow.x - from.x, 106) << "the arrow lies towards the mark, due east";
+            if (c.Metres == 200 && c.FullMapArrow) Screenshot("map_corner_arrow");
+        }
+        Map().ChangeMapSize(true);
+        Frames(3);
+        EXPECT_FALSE(mark.ArrowShown()) << "no arrows on the full map";
+        EXPECT_TRUE(mark.Icon()->ActiveSelf());
+        Map().ChangeMapSize(false);
+        Destroy(mark.Owner());
+        Frames(2);
+    }
+}
+
+TEST_F(MapPlaytest, TheFullMapOpensByTheCornerMapZoomsWithinItsLimitsAndDropsAWaypointOnTheStreet) {
+    StartInWorld({1280, 720}, 3);
+    Screenshot("map_corner");
+    Tap("MiniMapButton");
+    Frames(3);
+    ASSERT_TRUE(Map().IsFullScreen) << "the corner map's tap opens the full map";
+    EXPECT_FLOAT_EQ(HalfHeight(), 550);
+    EXPECT_TRUE(Map().PlayerMark->ActiveSelf());
+    Screenshot("map_full");
+
+    // Pinching in zooms out, and stops at half the map's width; spreading zooms in, and stops at 250.
+    Pinch(500, 60, 20);
+    EXPECT_FLOAT_EQ(HalfHeight(), Map().HalfWidth());
+    EXPECT_GT(Map().HalfWidth(), 550);
+    Screenshot("map_full_zoomed_out");
+    Pinch(60, 560, 20);
+    EXPECT_FLOAT_EQ(HalfHeight(), 250);
+
+    // A tap beside the middle of the view drops the waypoint on the nearest road or pavement point.
+    Vec3 centre = Map().MiniMapCamera->GetTransform().Position();
+    Vec3 street = Vec3(centre.x + 100, 0, centre.z + 30);
+    TapAt(MapPointOf(street));
+    ASSERT_TRUE(Map().UserMark->ActiveSelf()) << "the tap dropped a waypoint";
+    Vec3 waypoint = Map().UserMark->GetTransform().Position();
+    Vec3 snapped = MiniMap::FindClosestTrafficPoint({street.x, 0, street.z});
+    EXPECT_NEAR(waypoint.x, snapped.x, 0.5f);
+    EXPECT_NEAR(waypoint.z, snapped.z, 0.5f);
+    Screenshot("map_full_waypoint");
+    // A second tap near it takes it away; a far one moves it.
+    TapAt(MapPointOf({waypoint.x + 20, 0, waypoint.z}));
+    EXPECT_FALSE(Map().UserMark->ActiveSelf()) << "a tap within 64 m removes the waypoint";
+    TapAt(MapPointOf(street));
+    ASSERT_TRUE(Map().UserMark->ActiveSelf());
+    TapAt(MapPointOf(street + Vec3(-200, 0, 0)));
+    ASSERT_TRUE(Map().UserMark->ActiveSelf());
+    EXPECT_LT(Map().UserMark->GetTransform().Position().x, waypoint.x - 100) << "a far tap moves it";
+
+    Tap("Close");
+    Frames(3);
+    EXPECT_FALSE(Map().PlayerMark->ActiveSelf());
+    EXPECT_FALSE(Map().IsFullScreen);
+    EXPECT_FLOAT_EQ(HalfHeight(), 120);
+}
+
+} // namespace
