@@ -51,22 +51,23 @@ protected:
         object.SetActive(true);
         return mark;
     }
-    /// The screen point of the full map's image that shows this world point.
+    /// The touch area of the open map panel (the full map or the metro's).
+    Game::TouchPadForUserMark* OpenMap() {
+        auto* pad = World::Current().Find<Game::TouchPadForUserMark>();
+        EXPECT_NE(pad, nullptr) << "no map panel is open";
+        return pad;
+    }
+    /// The screen point of the open map's image that shows this world point.
     Vec2 MapPointOf(Vec3 world) {
-        auto* pad = SceneObjectNamed("FullMap")->GetInChildren<Game::TouchPadForUserMark>();
+        auto* pad = OpenMap();
         const auto& rect = pad->Owner().Get<Ui::Widget>()->ScreenRect();
         Vec3 offset = world - Map().MiniMapCamera->GetTransform().Position();
         float s = HalfHeight();
         return rect.Center() + Vec2(offset.x, offset.z) / (2 * s) * rect.Size();
     }
-    SceneObject* SceneObjectNamed(const std::string& name) {
-        for (auto* panel : World::Current().FindAll<Game::UI::MenuPanelManager>(true))
-            if (SceneObject* found = panel->Owner().Find(name)) return found;
-        return nullptr;
-    }
     /// Two fingers on the map's middle, from `fromGap` pixels apart to `toGap`, over `frames` frames.
     void Pinch(float fromGap, float toGap, int frames) {
-        auto* pad = SceneObjectNamed("FullMap")->GetInChildren<Game::TouchPadForUserMark>();
+        auto* pad = OpenMap();
         Vec2 centre = pad->Owner().Get<Ui::Widget>()->ScreenRect().Center();
         auto at = [&](float gap, float side) { return centre + Vec2(side * gap / 2, 0); };
         FingerDown(1, at(fromGap, -1));
@@ -167,6 +168,60 @@ TEST_F(MapPlaytest, TheFullMapOpensByTheCornerMapZoomsWithinItsLimitsAndDropsAWa
     EXPECT_FALSE(Map().PlayerMark->ActiveSelf());
     EXPECT_FALSE(Map().IsFullScreen);
     EXPECT_FLOAT_EQ(HalfHeight(), 120);
+}
+
+TEST_F(MapPlaytest, TheMetroTakesTheHeroDownAtOneStationAndUpAtTheChosenOneCalmingALightPursuit) {
+    StartInWorld({1280, 720}, 4);
+    using Game::Metro::MetroManager;
+    MetroManager& metro = MetroManager::Instance();
+    ASSERT_GE(metro.Metros.size(), 4u) << "stations in several districts";
+    Game::Metro::Metro* from = metro.Metros[0].Get();
+    Game::Metro::Metro* to = metro.Metros[3].Get();
+    Game::FactionsManager& factions = Game::FactionsManager::Instance();
+    factions.ChangePlayerRelations(Game::Faction::Police, -3 - factions.GetPlayerRelationsValue(Game::Faction::Police));
+
+    // On the street at the head of the stairs the metro's control shows.
+    Transform& station = from->GetTransform();
+    player->GetTransform().SetPosition(station.TransformPoint({0, 0.1f, -2}));
+    player->GetTransform().SetRotation(station.Rotation());
+    auto* hub = Game::Character::PlayerInteractionsManager::Instance();
+    ASSERT_TRUE(RunUntil([&] { return hub->GetInMetroButton->ActiveInHierarchy(); }, std::chrono::seconds(3)))
+        << "no metro control at the station";
+    Frames(1);
+    Screenshot("metro_station");
+    Tap("MetroButton");
+    ASSERT_TRUE(RunUntil([&] { return metro.InMetro; }, std::chrono::seconds(1)));
+    Seconds(1.5);
+    Screenshot("metro_walk_down");
+    ASSERT_TRUE(RunUntil([&] { return Map().IsFullScreen; }, std::chrono::seconds(10)))
+        << "the walk down never ended in the map";
+    EXPECT_LT(player->GetTransform().Position().y, station.Position().y - 2) << "the hero walked down the stairs";
+    EXPECT_FLOAT_EQ(factions.GetPlayerRelationsValue(Game::Faction::Police), 1) << "one star shaken off by +2 twice";
+    auto* panel = Game::Metro::MetroPanel::Instance();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->Owner().ActiveInHierarchy());
+    EXPECT_EQ(Time::Scale(), 0) << "the game waits while the player chooses";
+
+    // The first tap on a station chooses it, the second rides there.
+    Frames(3);
+    Vec2 destination = MapPointOf(to->MetroMark->Icon()->GetTransform().Position());
+    TapAt(destination);
+    EXPECT_EQ(metro.TerminusMetro.Get(), to);
+    EXPECT_TRUE(metro.InMetro);
+    Seconds(0.5);
+    Screenshot("metro_panel");
+    TapAt(destination);
+    EXPECT_EQ(metro.CurrentMetro.Get(), to);
+    Seconds(1);
+    Screenshot("metro_walk_up");
+    ASSERT_TRUE(RunUntil([&] { return !metro.InMetro; }, std::chrono::seconds(12))) << "the hero never came up";
+    Vec3 at = player->GetTransform().Position();
+    Vec3 street = to->GetTransform().Position();
+    EXPECT_LT(Math::Distance(Vec3(at.x, 0, at.z), Vec3(street.x, 0, street.z)), 6) << "up at the chosen station";
+    EXPECT_GT(at.y, street.y - 0.5f) << "on the street";
+    EXPECT_FALSE(Map().IsFullScreen);
+    EXPECT_TRUE(player->IsActiveAndEnabled()) << "the hero is the player's again";
+    Screenshot("metro_arrival");
 }
 
 } // namespace

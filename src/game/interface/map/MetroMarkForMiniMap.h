@@ -1,7 +1,7 @@
 #pragma once
 // A metro station's mark: its icon can be tapped on the full map, and while the player is down in the metro a
 // tap picks the station as the destination, and a second tap on it rides there. The metro's panel colours the
-// stations: the current one orange, the chosen one green, the rest white.
+// stations: the current one yellow, the chosen one green, the rest white.
 
 #include "game/interface/map/MarkForMiniMap.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // The metro's map panel: while it is open the game is paused, the stations' icons grow, the current station
-// shows orange, and the chosen destination blinks green until the player taps it again to ride.
+// shows yellow, and the chosen destination blinks green until the player taps it again to ride.
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
