@@ -93,6 +93,8 @@ protected:
 
 TEST_F(MapPlaytest, AFarMarkShowsAsAnArrowAtTheCornerMapsRimAndAsAnIconOnTheFullMap) {
     StartInWorld();
+    ASSERT_EQ(Layers::FromName("MiniMap"), MiniMap::MapLayer);
+    EXPECT_FALSE(Camera::Main()->CullingMask.Contains(MiniMap::MapLayer)) << "the game camera leaves the map out";
     struct Case {
         float Metres;
         bool FullMapArrow;
@@ -212,7 +214,14 @@ TEST_F(MapPlaytest, TheMetroTakesTheHeroDownAtOneStationAndUpAtTheChosenOneCalmi
     Screenshot("metro_panel");
     TapAt(destination);
     EXPECT_EQ(metro.CurrentMetro.Get(), to);
-    Seconds(1);
+    // A car left in front of the stairs is cleared away while the hero walks out.
+    SceneObject* parked = Templates::Spawn("vehicles/Hatchback");
+    ASSERT_NE(parked, nullptr);
+    parked->GetTransform().SetPosition(to->GetTransform().TransformPoint(to->DeathBox.Center) - Vec3(0, 1, 0));
+    Ref<SceneObject> car = parked;
+    Seconds(0.5);
+    EXPECT_TRUE(!car || !car->ActiveInHierarchy()) << "the car in the station's exit box is gone";
+    Seconds(0.5);
     Screenshot("metro_walk_up");
     ASSERT_TRUE(RunUntil([&] { return !metro.InMetro; }, std::chrono::seconds(12))) << "the hero never came up";
     Vec3 at = player->GetTransform().Position();
