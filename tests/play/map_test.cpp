@@ -136,15 +136,21 @@ TEST_F(MapPlaytest, TheFullMapOpensByTheCornerMapZoomsWithinItsLimitsAndDropsAWa
     ASSERT_TRUE(Map().IsFullScreen) << "the corner map's tap opens the full map";
     EXPECT_FLOAT_EQ(HalfHeight(), 550);
     EXPECT_TRUE(Map().PlayerMark->ActiveSelf());
+    auto* you = Map().PlayerMark->Get<MarkForMiniMap>();
+    ASSERT_NE(you->Icon(), nullptr);
+    EXPECT_NEAR(you->Icon()->GetTransform().Euler().y, player->GetTransform().Euler().y, 0.5f)
+        << "the hero's mark points his way";
     Screenshot("map_full");
 
     // Pinching in zooms out, and stops at half the map's width; spreading zooms in, and stops at 250.
     Pinch(500, 60, 20);
     EXPECT_FLOAT_EQ(HalfHeight(), Map().HalfWidth());
     EXPECT_GT(Map().HalfWidth(), 550);
+    EXPECT_FALSE(Map().UserMark->ActiveSelf()) << "lifting a pinch's fingers drops no waypoint";
     Screenshot("map_full_zoomed_out");
     Pinch(60, 560, 20);
     EXPECT_FLOAT_EQ(HalfHeight(), 250);
+    EXPECT_FALSE(Map().UserMark->ActiveSelf());
 
     // A tap beside the middle of the view drops the waypoint on the nearest road or pavement point.
     Vec3 centre = Map().MiniMapCamera->GetTransform().Position();

@@ -8,6 +8,7 @@
 #include "engine/ui/Widget.h"
 #include "game/interface/map/MiniMap.h"
 
+#include <algorithm>
 #include <array>
 
 namespace Game {
@@ -63,12 +64,18 @@ Engine::Vec3 TouchPadForUserMark::OffsetOf(Engine::Vec2 screenPoint) const {
     return {(screenPoint.x - centre.x) * 2 * s / size.x, 0, (screenPoint.y - centre.y) * 2 * s / size.y};
 }
 
+void TouchPadForUserMark::OnPointerDown(const Engine::Ui::PointerEvent&) {
+    if (fingers_ == 0) isDrag = false;
+    ++fingers_;
+}
+
 void TouchPadForUserMark::OnPointerUp(const Engine::Ui::PointerEvent& event) {
+    fingers_ = std::max(0, fingers_ - 1);
     if (!miniMap) miniMap = MiniMap::Instance();
     if (!miniMap) return;
     Engine::Vec3 offset = OffsetOf(event.Position);
     if (!isDrag) miniMap->LocateUserMark(offset);
-    isDrag = false;
+    if (fingers_ == 0) isDrag = false;
     miniMap->MarkOnClick(offset);
 }
 

@@ -44,16 +44,23 @@ public:
     /// Metres from the map camera to what shows at this screen point of the map's image.
     Engine::Vec3 OffsetOf(Engine::Vec2 screenPoint) const;
 
-    void OnPointerDown(const Engine::Ui::PointerEvent&) override { isDrag = false; }
+    /// A drag counts until the last finger lifts, so that lifting the second finger of a pinch drops nothing.
+    void OnPointerDown(const Engine::Ui::PointerEvent&) override;
     void OnDrag(const Engine::Ui::PointerEvent&) override { isDrag = true; }
     void OnPointerUp(const Engine::Ui::PointerEvent& event) override;
     bool HandlesDrag() const override { return true; }
 
 private:
     void OnStart() override;
+    /// A panel closed under the fingers hears no release from them.
+    void OnDisable() override {
+        fingers_ = 0;
+        isDrag = false;
+    }
 
     Engine::Ref<MiniMap> miniMap;
     bool isDrag = false;
+    int fingers_ = 0; ///< fingers down on the map
 };
 
 } // namespace Game

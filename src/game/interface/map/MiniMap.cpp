@@ -159,6 +159,8 @@ void MiniMap::ChangeMapSize(bool fullScreen) {
     IsFullScreen = fullScreen;
     if (fullScreen) {
         if (MiniMapCamera) MiniMapCamera->OrthographicSize = FullMapOrthographicSize;
+        // Shown first, so that a mark waking now has its icon to turn.
+        if (PlayerMark) PlayerMark->SetActive(true);
         if (PlayerMark && Target) {
             PlayerMark->GetTransform().SetPosition(Target->GetTransform().Position());
             if (auto* mark = PlayerMark->Get<MarkForMiniMap>()) mark->RotateIcon(Target->GetTransform().Euler());
