@@ -239,4 +239,20 @@ TEST_F(MapPlaytest, TheMetroTakesTheHeroDownAtOneStationAndUpAtTheChosenOneCalmi
     Screenshot("metro_arrival");
 }
 
+TEST_F(MapPlaytest, WalkingDownAStationsStairsTakesTheHeroInOnlyOnceHeIsTwoMetresBelowTheStreet) {
+    StartInWorld({1280, 720}, 3);
+    Game::Metro::MetroManager& metro = Game::Metro::MetroManager::Instance();
+    Transform& station = metro.Metros[1]->GetTransform();
+    struct Case {
+        float Along; ///< metres down the stairs from their head; they fall half a metre a metre
+        bool In;
+    };
+    for (const Case& c : {Case{1.5f, false}, Case{6, true}}) {
+        player->GetTransform().SetPosition(station.TransformPoint({0, -c.Along / 2 + 0.3f, c.Along}));
+        player->GetTransform().SetRotation(station.Rotation());
+        Seconds(0.5);
+        EXPECT_EQ(metro.InMetro, c.In) << c.Along << " m down the stairs";
+    }
+}
+
 } // namespace
