@@ -357,6 +357,7 @@ protected:
         EXPECT_TRUE(missions && screens);
         missions->PlayerStartMissionTriggerHandler(GetParam().mission);
         screens->Confirm();
+        player->Immortal = true; // the boss is awake before the hero is placed
         EXPECT_TRUE(RunUntil([&] { return missions->State() == Game::MissionState::Playing; }, std::chrono::seconds(6)))
             << "the mission's fight starts";
         Game::BossManager* boss = missions->m_Variables->m_CurrentBoss.Get();
@@ -369,6 +370,7 @@ protected:
         player->GetTransform().SetPose(at, Math::LookRotation(look));
         player->Get<RigidBody>()->SetVelocity(Vec3(0));
         EXPECT_TRUE(boss->m_StateController->aiActive);
+        player->Immortal = false;
         return *boss;
     }
     static int ShotsInFlight() {
@@ -411,9 +413,14 @@ TEST_P(BossPlaytest, TheBossKillsAHeroWhoStandsStill) {
     StartInWorld();
     Game::BossManager& boss = EnterArena();
     int deaths = 0;
-    Game::Character::PlayerDieManager::Instance()->PlayerDiedEvent.Add(boss, [&](float) { ++deaths; });
+    bool bossStands = false;
+    // The hero's death ends the mission, which takes the boss away: look at it as the hero falls.
+    Game::Character::PlayerDieManager::Instance()->PlayerDiedEvent.Add(boss, [&](float) {
+        ++deaths;
+        bossStands = !boss.m_HitEntity->IsDead();
+    });
     ASSERT_TRUE(RunUntil([&] { return deaths > 0; }, std::chrono::seconds(30))) << "the hero falls to the boss";
-    EXPECT_FALSE(boss.m_HitEntity->IsDead());
+    EXPECT_TRUE(bossStands);
     EXPECT_EQ(player->LastHitOwner.Get(), nullptr) << "boss shots name no attacker";
 }
 
