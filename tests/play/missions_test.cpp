@@ -1,6 +1,6 @@
 // Boss missions as a player meets them: a start point in the city opens the start window, the fight happens
 // in the mission's arena with the boss's bar on screen, and a win pays, shows the complete window and brings
-// the hero back to the city; dying in the fight shows the defeat window.
+// the hero back to the city; dying in the fight shows the defeat window. Also the collectibles of the city.
 
 #include "WorldPlaytest.h"
 
@@ -15,8 +15,10 @@
 #include "game/combat/bosses/BossManager.h"
 #include "game/combat/bosses/StateController.h"
 #include "game/framework/GameplayUtils.h"
+#include "game/framework/stash/ObjectRespawner.h"
 #include "game/interface/InGameLogManager.h"
 #include "game/player/values/PlayerInfoManager.h"
+#include "game/quests/CollectionPickUpsManager.h"
 #include "game/quests/missions/MissionManager.h"
 #include "game/quests/missions/MissionViews.h"
 
@@ -224,6 +226,44 @@ TEST_F(MissionPlaytest, DyingInTheFightShowsTheDefeatWindow) {
     EXPECT_FALSE(Shown(screens->m_DefeatMissionView.Get()));
     EXPECT_FALSE(GameplayUtils::OnPause());
     EXPECT_EQ(variables->m_CurrentMission->CompleteCount, 0);
+}
+
+TEST_F(MissionPlaytest, ACollectibleIsAnnouncedPaidAndStaysTaken) {
+    using Sets = CollectionPickUpsManager::CollectionTypes;
+    CollectionPickUpsManager* collections = CollectionPickUpsManager::Instance();
+    ASSERT_NE(collections, nullptr);
+    for (Sets set : CollectionPickUpsManager::AllTypes) {
+        EXPECT_EQ(collections->totalAmmount[set], 10) << CollectionPickUpsManager::Name(set);
+        EXPECT_EQ(collections->countAmmount[set], 0);
+    }
+    ASSERT_EQ(collections->collectionRespauners.size(), 30u);
+    // The first of the Vardel set: the hero comes near, then steps onto it.
+    ObjectRespawner& respawner = *collections->collectionRespauners.front();
+    player->Immortal = true;
+    player->GetTransform().SetPosition(respawner.GetTransform().Position() + Vec3(4, 0.3f, 0));
+    Seconds(3);
+    SceneObject* placed = collections->PickupOf(respawner);
+    ASSERT_TRUE(placed && placed->ActiveInHierarchy()) << "a collectible not yet taken lies in the world";
+    const int money = Character::PlayerInfoManager::Money();
+    player->GetTransform().SetPosition(respawner.GetTransform().Position() + Vec3(0, 0.3f, 0));
+    ASSERT_TRUE(RunUntil([&] { return collections->countAmmount[Sets::Vardel] == 1; }, std::chrono::seconds(2)));
+    EXPECT_TRUE(collections->collectinBools.front());
+    EXPECT_TRUE(Announced("+You have collected 1 / 10 of Vardel"));
+    EXPECT_EQ(Character::PlayerInfoManager::Money() - money, 2000);
+    Frames(2);
+    EXPECT_FALSE(placed->ActiveInHierarchy());
+    // Kept through a restart once saved (the game's pause and quit save the collections with the achievements).
+    collections->SaveCollections();
+    Relaunch();
+    ASSERT_TRUE(RunUntil(
+        [&] { return CollectionPickUpsManager::Instance() && CollectionPickUpsManager::Instance()->initialized; },
+        std::chrono::seconds(30)));
+    Seconds(2);
+    collections = CollectionPickUpsManager::Instance();
+    EXPECT_EQ(collections->countAmmount[Sets::Vardel], 1);
+    ObjectRespawner& again = *collections->collectionRespauners.front();
+    EXPECT_TRUE(again.IsTaken());
+    EXPECT_EQ(collections->PickupOf(again), nullptr) << "a taken collectible is not placed again";
 }
 
 } // namespace
