@@ -55,6 +55,7 @@ protected:
         MissionContainer& mission = (*variables)[index];
         const Vec3 start = mission.startPointTrigger->GetTransform().Position();
         EXPECT_LT(Math::Distance(mission.markStartPoint->GetTransform().Position(), start), 0.01f);
+        EXPECT_TRUE(mission.markStartPoint->Drawing()) << "the start is marked on the map";
         // Three metres short of it, walking ahead as the camera looks.
         Vec3 ahead = Camera::Main()->GetTransform().Forward();
         ahead = Math::Normalize(Vec3(ahead.x, 0, ahead.z));

@@ -1,6 +1,7 @@
 #include "game/quests/CollectionPickUpsManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/Prefs.h"
 #include "engine/scene/SceneObject.h"
 #include "game/combat/pickups/PickUp.h"
 #include "game/framework/GameManager.h"
@@ -56,9 +57,12 @@ void CollectionPickUpsManager::Initialize() {
     if (collectionsContainer)
         for (ObjectRespawner* respawner : collectionsContainer->Owner().GetAllInChildren<ObjectRespawner>())
             collectionRespauners.emplace_back(respawner);
-    if (restart) ResetCollections();
     collectinBools.assign(collectionRespauners.size(), false);
-    LoadCollections();
+    // Without a profile (tools, tests) every collectible counts as not taken and nothing is stored.
+    if (Engine::Prefs::HasStore()) {
+        if (restart) ResetCollections();
+        LoadCollections();
+    }
     for (size_t i = 0; i < collectionRespauners.size(); ++i) {
         collectionRespauners[i]->SetCollectionRespawner();
         collectionRespauners[i]->SetIsTaken(collectinBools[i]);

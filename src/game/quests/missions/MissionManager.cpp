@@ -70,6 +70,7 @@ void MissionManager::SetUpMissions() {
             Engine::SceneObject& mark = Engine::Instantiate(m_MarkObject->Owner(), m_MarkHolder.Get());
             mark.GetTransform().SetPosition(at);
             container.markStartPoint = mark.Get<MarkForMiniMap>();
+            container.markStartPoint->ShowIcon();
         }
         if (m_TriggerPointObject) {
             Engine::SceneObject& trigger = Engine::Instantiate(m_TriggerPointObject->Owner(), m_TriggerHolder.Get());
