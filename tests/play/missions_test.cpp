@@ -221,6 +221,7 @@ TEST_F(MissionPlaytest, DyingInTheFightShowsTheDefeatWindow) {
     Frames(2);
     EXPECT_EQ(manager->State(), MissionState::Inactive);
     EXPECT_FALSE(variables->m_CurrentBoss);
+    Frames(20); // the window's card pops in
     Screenshot("mission-defeat");
     Tap("Leave");
     Frames(1);
