@@ -19,7 +19,6 @@
 #include "engine/scene/World.h"
 #include "game/combat/EntityManager.h"
 #include "game/combat/FactionsManager.h"
-#include "game/combat/bosses/BossFightStarter.h"
 #include "game/combat/bosses/BossManager.h"
 #include "game/combat/bosses/StateController.h"
 #include "game/combat/npc/SmartHumanoidController.h"
@@ -34,6 +33,8 @@
 #include "game/player/PlayerManager.h"
 #include "game/player/controller/AnimationController.h"
 #include "game/player/values/PlayerInfoManager.h"
+#include "game/quests/missions/MissionManager.h"
+#include "game/quests/missions/MissionViews.h"
 
 using namespace Engine;
 using namespace Testing;
@@ -296,7 +297,10 @@ TEST_F(NpcPlaytest, FlameLeavesABurntBodyAndFrostAFrozenOne) {
 
 TEST_F(NpcPlaytest, BossShotsHurtTheHeroByTheirOwnNumbers) {
     StartInWorld();
-    Game::BossManager* boss = World::Current().FindObject("BossFightHarbour/Boss")->Get<Game::BossManager>();
+    // A boss far off, idle: the shots only need one to name.
+    Game::BossManager* boss =
+        Instantiate(*Templates::Get("bosses/Don"), player->GetTransform().Position() + Vec3(60, 0, 0), Math::Identity)
+            .Get<Game::BossManager>();
     ASSERT_NE(boss, nullptr);
     player->Health.Setup(2000, 2000);
     auto fire = [&](const char* shot, Vec3 offset) -> SceneObject& {
@@ -335,22 +339,28 @@ TEST_F(NpcPlaytest, BossShotsHurtTheHeroByTheirOwnNumbers) {
     for (size_t i = 1; i < released.size(); ++i) EXPECT_NEAR(released[i] - released[i - 1], 0.5, 0.04);
 }
 
-/// The three bosses, in their arenas.
+/// The three bosses, each the boss of a mission, in its arena.
 struct BossCase {
-    const char* arena;
+    int mission;
+    const char* name;
     const char* picture;
 };
-const BossCase Bosses[] = {
-    {"BossFightHarbour", "boss-harbour"}, {"BossFightOldTown", "boss-oldtown"}, {"BossFightDepot", "boss-depot"}};
+const BossCase Bosses[] = {{0, "Harbour", "boss-harbour"}, {1, "OldTown", "boss-oldtown"}, {2, "Depot", "boss-depot"}};
 
 class BossPlaytest : public NpcPlaytest, public testing::WithParamInterface<BossCase> {
 protected:
-    /// Puts the hero in the arena eight metres from the boss, facing it with the camera behind, and turns the
-    /// boss to the hero: stepping in starts the fight.
+    /// Takes the boss's mission, then puts the hero in the arena eight metres from the boss, facing it with the
+    /// camera behind, and turns the boss to the hero.
     Game::BossManager& EnterArena() {
-        SceneObject* arena = World::Current().FindObject(GetParam().arena);
-        EXPECT_NE(arena, nullptr);
-        Game::BossManager* boss = arena->GetInChildren<Game::BossManager>();
+        auto* missions = World::Current().Find<Game::MissionManager>();
+        auto* screens = World::Current().Find<Game::MissionViewController>();
+        EXPECT_TRUE(missions && screens);
+        missions->PlayerStartMissionTriggerHandler(GetParam().mission);
+        screens->Confirm();
+        player->Immortal = true; // the boss is awake before the hero is placed
+        EXPECT_TRUE(RunUntil([&] { return missions->State() == Game::MissionState::Playing; }, std::chrono::seconds(6)))
+            << "the mission's fight starts";
+        Game::BossManager* boss = missions->m_Variables->m_CurrentBoss.Get();
         EXPECT_NE(boss, nullptr);
         Transform& body = boss->GetTransform();
         Vec3 look = Camera::Main()->GetTransform().Forward();
@@ -359,8 +369,8 @@ protected:
         Vec3 at = body.Position() - look * 8.0f + Vec3(0, 0.1f, 0);
         player->GetTransform().SetPose(at, Math::LookRotation(look));
         player->Get<RigidBody>()->SetVelocity(Vec3(0));
-        starter = arena->Get<Game::BossFightStarter>();
-        EXPECT_TRUE(RunUntil([&] { return starter->Started(); }, std::chrono::seconds(3))) << "stepping in starts it";
+        EXPECT_TRUE(boss->m_StateController->aiActive);
+        player->Immortal = false;
         return *boss;
     }
     static int ShotsInFlight() {
@@ -368,7 +378,6 @@ protected:
         return int(world.FindAll<Game::SmashShot>().size() + world.FindAll<Game::RocketShot>().size() +
                    world.FindAll<Game::LaserRingShot>().size());
     }
-    Game::BossFightStarter* starter = nullptr;
 };
 
 TEST_P(BossPlaytest, TheBossFightsBackAndTheHeroBeatsIt) {
@@ -404,13 +413,18 @@ TEST_P(BossPlaytest, TheBossKillsAHeroWhoStandsStill) {
     StartInWorld();
     Game::BossManager& boss = EnterArena();
     int deaths = 0;
-    Game::Character::PlayerDieManager::Instance()->PlayerDiedEvent.Add(boss, [&](float) { ++deaths; });
+    bool bossStands = false;
+    // The hero's death ends the mission, which takes the boss away: look at it as the hero falls.
+    Game::Character::PlayerDieManager::Instance()->PlayerDiedEvent.Add(boss, [&](float) {
+        ++deaths;
+        bossStands = !boss.m_HitEntity->IsDead();
+    });
     ASSERT_TRUE(RunUntil([&] { return deaths > 0; }, std::chrono::seconds(30))) << "the hero falls to the boss";
-    EXPECT_FALSE(boss.m_HitEntity->IsDead());
+    EXPECT_TRUE(bossStands);
     EXPECT_EQ(player->LastHitOwner.Get(), nullptr) << "boss shots name no attacker";
 }
 
 INSTANTIATE_TEST_SUITE_P(Arenas, BossPlaytest, testing::ValuesIn(Bosses),
-                         [](const auto& arena) { return std::string(arena.param.arena).substr(9); });
+                         [](const auto& arena) { return std::string(arena.param.name); });
 
 } // namespace

@@ -24,6 +24,7 @@ enum class MessageType {
     SitInCar = 8,
     RadioName = 10,
     Enegry = 11,
+    Collect = 12,
     Gems = 13,
     NegativeMoney = 15
 };

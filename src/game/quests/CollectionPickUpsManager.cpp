@@ -1,26 +1,123 @@
 #include "game/quests/CollectionPickUpsManager.h"
 
+#include "engine/core/Log.h"
+#include "engine/platform/Prefs.h"
+#include "engine/scene/SceneObject.h"
+#include "game/combat/pickups/PickUp.h"
+#include "game/framework/GameManager.h"
 #include "game/framework/Registered.h"
+#include "game/framework/profile/BaseProfile.h"
 #include "game/framework/stash/ObjectRespawner.h"
+#include "game/interface/InGameLogManager.h"
+
+#include <algorithm>
 
 namespace Game {
 
 static const bool registered = Engine::Register<CollectionPickUpsManager>({.WakeOrder = -60});
 
 void CollectionPickUpsManager::Describe(Engine::Fields& fields) {
-    fields.Add("Respawners", &CollectionPickUpsManager::Respawners);
+    fields.Add("restart", &CollectionPickUpsManager::restart)
+        .Add("collectionsContainer", &CollectionPickUpsManager::collectionsContainer);
 }
 
-CollectionPickUpsManager* CollectionPickUpsManager::Instance() { return Registered<CollectionPickUpsManager>().Get(); }
+std::string CollectionPickUpsManager::Name(CollectionTypes type) {
+    switch (type) {
+    case CollectionTypes::Vardel:
+        return "Vardel";
+    case CollectionTypes::Gorvanti:
+        return "Gorvanti";
+    case CollectionTypes::Quorvel:
+        return "Quorvel";
+    }
+    return {};
+}
+
+CollectionPickUpsManager* CollectionPickUpsManager::Instance() { return RegisteredOrFound<CollectionPickUpsManager>(); }
 
 void CollectionPickUpsManager::OnWake() {
     if (!Registered<CollectionPickUpsManager>()) Registered<CollectionPickUpsManager>() = this;
-    for (auto& respawner : Respawners)
-        if (respawner) respawner->SetCollectionRespawner();
+    Initialize();
 }
 
 void CollectionPickUpsManager::OnDestroy() {
     if (Registered<CollectionPickUpsManager>().Get() == this) Registered<CollectionPickUpsManager>().Reset();
+}
+
+/// The set of a respawner's collectible, or none when its template is no collectible.
+static const CollectionPickup* CollectibleOf(const ObjectRespawner& respawner) {
+    return respawner.ObjectPrefab ? respawner.ObjectPrefab->Get<CollectionPickup>() : nullptr;
+}
+
+// The respawners wake after this (they order later), so each finds its taken flag before it places a copy.
+void CollectionPickUpsManager::Initialize() {
+    if (initialized) return;
+    initialized = true;
+    collectionRespauners.clear();
+    if (collectionsContainer)
+        for (ObjectRespawner* respawner : collectionsContainer->Owner().GetAllInChildren<ObjectRespawner>())
+            collectionRespauners.emplace_back(respawner);
+    collectinBools.assign(collectionRespauners.size(), false);
+    // Without a profile (tools, tests) every collectible counts as not taken and nothing is stored.
+    if (Engine::Prefs::HasStore()) {
+        if (restart) ResetCollections();
+        LoadCollections();
+    }
+    for (size_t i = 0; i < collectionRespauners.size(); ++i) {
+        collectionRespauners[i]->SetCollectionRespawner();
+        collectionRespauners[i]->SetIsTaken(collectinBools[i]);
+    }
+    RefreshAmmount();
+    AddRevard();
+    OnManagerInitAction.Raise();
+}
+
+void CollectionPickUpsManager::SaveCollections() const { BaseProfile::StoreArray(collectinBools, SaveKey); }
+
+void CollectionPickUpsManager::ResetCollections() const {
+    BaseProfile::StoreArray(std::vector<bool>(collectionRespauners.size(), false), SaveKey);
+}
+
+// A stored array of another length (collectibles added or removed since) starts every collectible afresh.
+void CollectionPickUpsManager::LoadCollections() {
+    std::optional<std::vector<bool>> stored;
+    try {
+        stored = BaseProfile::ResolveArray<bool>(SaveKey);
+    } catch (const std::exception&) {
+        stored.reset();
+    }
+    if (!stored || stored->size() != collectionRespauners.size()) {
+        ResetCollections();
+        stored = std::vector<bool>(collectionRespauners.size(), false);
+    }
+    collectinBools = *stored;
+}
+
+void CollectionPickUpsManager::RefreshAmmount() {
+    for (CollectionTypes type : AllTypes) {
+        int total = 0, taken = 0;
+        for (size_t i = 0; i < collectionRespauners.size(); ++i) {
+            ObjectRespawner* respawner = collectionRespauners[i].Get();
+            if (!respawner) continue;
+            if (collectinBools[i]) respawner->SetIsTaken(true);
+            const CollectionPickup* collectible = CollectibleOf(*respawner);
+            if (!collectible || collectible->CollectionType != int(type)) continue;
+            ++total;
+            if (respawner->IsTaken()) ++taken;
+        }
+        totalAmmount[type] = total;
+        countAmmount[type] = taken;
+    }
+}
+
+void CollectionPickUpsManager::AddRevard() {
+    // Each set's reward comes with its last element. The game-event hub's set-complete event joins these
+    // actions once the hub takes it.
+    RewardList.emplace_back(CollectionTypes::Quorvel, totalAmmount[CollectionTypes::Quorvel], [] {});
+    RewardList.emplace_back(CollectionTypes::Vardel, totalAmmount[CollectionTypes::Vardel], [] {
+        if (GameManager::ShowDebugs()) Engine::Log::Debug("You Have Collected All Vardel.");
+    });
+    RewardList.emplace_back(CollectionTypes::Gorvanti, totalAmmount[CollectionTypes::Gorvanti], [] {});
 }
 
 uint64_t CollectionPickUpsManager::Key(const Engine::Object& object) {
@@ -30,18 +127,39 @@ uint64_t CollectionPickUpsManager::Key(const Engine::Object& object) {
 
 void CollectionPickUpsManager::OnPickupCreate(ObjectRespawner& respawner, Engine::SceneObject* pickupObject) {
     if (!pickupObject) return;
-    respawnerByPickup_[Key(*pickupObject)] = &respawner;
-    pickupByRespawner_[Key(respawner)] = pickupObject;
+    std::erase_if(pickUpRespawnerDict, [&](const auto& entry) { return entry.second.Get() == &respawner; });
+    pickUpRespawnerDict[Key(*pickupObject)] = &respawner;
+    respawnerPickUpDict[Key(respawner)] = pickupObject;
 }
 
 ObjectRespawner* CollectionPickUpsManager::RespawnerOf(const Engine::SceneObject& pickupObject) const {
-    auto found = respawnerByPickup_.find(Key(pickupObject));
-    return found == respawnerByPickup_.end() ? nullptr : found->second.Get();
+    auto found = pickUpRespawnerDict.find(Key(pickupObject));
+    return found == pickUpRespawnerDict.end() ? nullptr : found->second.Get();
 }
 
 Engine::SceneObject* CollectionPickUpsManager::PickupOf(const ObjectRespawner& respawner) const {
-    auto found = pickupByRespawner_.find(Key(respawner));
-    return found == pickupByRespawner_.end() ? nullptr : found->second.Get();
+    auto found = respawnerPickUpDict.find(Key(respawner));
+    return found == respawnerPickUpDict.end() ? nullptr : found->second.Get();
+}
+
+void CollectionPickUpsManager::ElementWasTaken(const Engine::SceneObject& pickupObject) {
+    // An ordinary pick-up that no collectible's respawner placed is none of ours.
+    ObjectRespawner* respawner = RespawnerOf(pickupObject);
+    if (!respawner) return;
+    auto index = std::find_if(collectionRespauners.begin(), collectionRespauners.end(),
+                              [&](const auto& r) { return r.Get() == respawner; });
+    if (index != collectionRespauners.end()) collectinBools[size_t(index - collectionRespauners.begin())] = true;
+    RefreshAmmount();
+    const CollectionPickup* collectible = CollectibleOf(*respawner);
+    if (!collectible) return;
+    const auto type = CollectionTypes(collectible->CollectionType);
+    const std::string name = collectible->m_ShowedName.empty() ? Name(type) : collectible->m_ShowedName;
+    if (InGameLogManager* feed = InGameLogManager::Instance())
+        feed->RegisterNewMessage(MessageType::Collect, "You have collected " + std::to_string(countAmmount[type]) +
+                                                           " / " + std::to_string(totalAmmount[type]) + " of " + name);
+    OnElementTakenEvent.Raise(type);
+    for (const Reward& reward : RewardList)
+        if (reward.collectionType == type && reward.count == countAmmount[type] && reward.Action) reward.Action();
 }
 
 } // namespace Game

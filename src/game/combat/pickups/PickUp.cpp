@@ -19,6 +19,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerManager.h"
 #include "game/player/values/PlayerInfoManager.h"
+#include "game/quests/CollectionPickUpsManager.h"
 
 namespace Game {
 
@@ -343,6 +344,8 @@ bool WeaponPickup::TakePickUp() {
         Feed(MessageType::Item, item->ShopName);
     }
     PlayAt(GetTransform().Position(), PickUpManager::Instance()->WeaponItemPickupSound.Get());
+    if (CollectionPickUpsManager* collections = CollectionPickUpsManager::Instance())
+        collections->ElementWasTaken(Owner());
     return PickUp::TakePickUp();
 }
 
@@ -354,6 +357,8 @@ void CollectionPickup::Describe(Engine::Fields& fields) {
 }
 
 bool CollectionPickup::TakePickUp() {
+    if (CollectionPickUpsManager* collections = CollectionPickUpsManager::Instance())
+        collections->ElementWasTaken(Owner());
     Feed(MessageType::Money, std::to_string(Reward));
     Character::PlayerInfoManager::Instance().ChangeInfoValue(Character::PlayerInfoType::Money, Reward, true);
     if (collectionPickupSound)

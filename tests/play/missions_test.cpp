@@ -1,0 +1,271 @@
+// Boss missions as a player meets them: a start point in the city opens the start window, the fight happens
+// in the mission's arena with the boss's bar on screen, and a win pays, shows the complete window and brings
+// the hero back to the city; dying in the fight shows the defeat window. Also the collectibles of the city.
+
+#include "WorldPlaytest.h"
+
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/Prefs.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+#include "game/combat/bosses/BossManager.h"
+#include "game/combat/bosses/StateController.h"
+#include "game/framework/GameplayUtils.h"
+#include "game/framework/stash/ObjectRespawner.h"
+#include "game/interface/InGameLogManager.h"
+#include "game/player/values/PlayerInfoManager.h"
+#include "game/quests/CollectionPickUpsManager.h"
+#include "game/quests/missions/MissionManager.h"
+#include "game/quests/missions/MissionViews.h"
+
+#include <algorithm>
+
+using namespace Engine;
+using namespace Game;
+
+namespace {
+
+class MissionPlaytest : public Testing::WorldPlaytest {
+protected:
+    void SetUp() override {
+        WorldPlaytest::SetUp();
+        StartInWorld({1280, 720}, 4);
+        manager = World::Current().Find<MissionManager>();
+        ASSERT_NE(manager, nullptr);
+        variables = manager->m_Variables.Get();
+        screens = World::Current().Find<MissionViewController>();
+        ASSERT_NE(screens, nullptr);
+        ASSERT_EQ(variables->Count(), 3) << "three boss missions in the city";
+    }
+
+    bool Shown(const Component* view) const { return view && view->Owner().ActiveInHierarchy(); }
+    bool Shown(const Ref<SceneObject>& object) const { return object && object->ActiveInHierarchy(); }
+    static bool Announced(const std::string& words) {
+        const auto& lines = InGameLogManager::Instance()->Lines();
+        return std::ranges::any_of(lines, [&](const std::string& line) { return line.find(words) != line.npos; });
+    }
+    float FromHero(Vec3 at) const { return Math::Distance(player->GetTransform().Position(), at); }
+
+    /// Walks the hero into the start point of mission `index` and answers the start window with FIGHT.
+    void ConfirmMission(int index, bool picture = false) {
+        MissionContainer& mission = (*variables)[index];
+        const Vec3 start = mission.startPointTrigger->GetTransform().Position();
+        EXPECT_LT(Math::Distance(mission.markStartPoint->GetTransform().Position(), start), 0.01f);
+        EXPECT_TRUE(mission.markStartPoint->Drawing()) << "the start is marked on the map";
+        // Three metres short of it, walking ahead as the camera looks.
+        Vec3 ahead = Camera::Main()->GetTransform().Forward();
+        ahead = Math::Normalize(Vec3(ahead.x, 0, ahead.z));
+        player->GetTransform().SetPose(start - ahead * 3.0f + Vec3(0, 0.3f, 0), Math::LookRotation(ahead));
+        Seconds(0.5);
+        HoldKey("W", 1.5);
+        ASSERT_TRUE(RunUntil([&] { return Shown(screens->m_StartMissionView.Get()); }, std::chrono::seconds(3)))
+            << "walking into the start opens the window";
+        EXPECT_EQ(variables->m_SelectedMission, index);
+        EXPECT_TRUE(GameplayUtils::OnPause()) << "the start window stops the game";
+        EXPECT_TRUE(ScreenShows(variables->m_CurrentMission->title));
+        EXPECT_TRUE(ScreenShows(variables->m_CurrentMission->m_RewardList.front()->title));
+        EXPECT_EQ(screens->m_StartMissionView->GetRewardHolder()->ChildCount(),
+                  variables->m_CurrentMission->m_RewardList.size());
+        if (picture) Screenshot("mission-start");
+        Tap("Confirm");
+        // The boss is awake from the moment it is made; the hero takes no blows until the test says.
+        player->Immortal = true;
+        Frames(1);
+        EXPECT_FALSE(GameplayUtils::OnPause());
+        EXPECT_TRUE(Shown(screens->m_WaitPanel));
+    }
+
+    /// Runs until the boss's bar is up, and answers the seconds it took.
+    double WaitForTheFight() {
+        const double confirmed = Time::Now();
+        EXPECT_TRUE(RunUntil([&] { return Shown(screens->m_BossHpBar.Get()); }, std::chrono::seconds(6)));
+        return Time::Now() - confirmed;
+    }
+
+    MissionManager* manager = nullptr;
+    MissionManagerVariables* variables = nullptr;
+    MissionViewController* screens = nullptr;
+};
+
+TEST_F(MissionPlaytest, BeatingTheBossPaysAndBringsTheHeroBack) {
+    ConfirmMission(0, true);
+    MissionConfigBase& mission = *variables->m_CurrentMission;
+    EXPECT_NEAR(WaitForTheFight(), 3, 0.1) << "the bar shows 3 s into the arena";
+    EXPECT_FALSE(Shown(screens->m_WaitPanel));
+    EXPECT_TRUE(ScreenShows("THE DON OF THE DOCKS"));
+    Scene* arena = World::Current().FindScene(mission.sceneName);
+    ASSERT_TRUE(arena && arena->IsLoaded()) << "the arena is loaded beside the city";
+    EXPECT_LT(FromHero(mission.teleportPosition.position), 1.5f) << "the hero stands in the arena";
+    EXPECT_FALSE(manager->m_TeleportPlatform->ActiveSelf()) << "the arena's floor holds the hero";
+    BossManager& boss = *variables->m_CurrentBoss;
+    EXPECT_FLOAT_EQ(boss.GetHpStatus(), 1);
+    ASSERT_TRUE(RunUntil([&] { return manager->State() == MissionState::Playing; }, std::chrono::seconds(2)));
+    EXPECT_TRUE(boss.m_StateController->aiActive);
+
+    // The hero wears the boss down; the bar follows and shakes.
+    BossHitEntity& health = *boss.m_HitEntity;
+    auto hit = [&](float damage) {
+        health.OnHit(DamageType::Bullet, player.Get(), damage, boss.GetTransform().Position() + Vec3(0, 1.2f, 0),
+                     Vec3(0, 0, 1), 0);
+    };
+    // Eight metres from the boss, facing it with the camera behind.
+    Vec3 look = Camera::Main()->GetTransform().Forward();
+    look = Math::Normalize(Vec3(look.x, 0, look.z));
+    player->GetTransform().SetPose(boss.GetTransform().Position() - look * 8.0f + Vec3(0, 0.1f, 0),
+                                   Math::LookRotation(look));
+    Seconds(0.5);
+    hit(health.Health.Max * 0.4f);
+    Frames(4);
+    EXPECT_NEAR(screens->m_BossHpBar->SliderValue(), boss.GetHpStatus(), 1e-4f);
+    EXPECT_LT(screens->m_BossHpBar->SliderValue(), 1);
+    EXPECT_NE(screens->m_BossHpBar->m_Holder->Position, Vec2(0)) << "a hit shakes the bar";
+    Screenshot("mission-fight");
+    Seconds(1);
+    EXPECT_EQ(screens->m_BossHpBar->m_Holder->Position, Vec2(0)) << "the shake settles";
+
+    const int money = Character::PlayerInfoManager::Money(), gems = Character::PlayerInfoManager::Gems();
+    while (!health.IsDead()) {
+        hit(health.Health.Max * 0.2f);
+        Frames(1);
+    }
+    const double won = Time::Now();
+    double moneyAt = -1, gemsAt = -1, completeAt = -1;
+    // Dying on the way out loses nothing: the boss fell first.
+    player->Immortal = false;
+    bool killed = false;
+    while (Time::Now() - won < 7) {
+        const double now = Time::Now() - won;
+        if (moneyAt < 0 && Character::PlayerInfoManager::Money() != money) {
+            moneyAt = now;
+            EXPECT_TRUE(Announced("+2000 money"));
+        }
+        if (gemsAt < 0 && Character::PlayerInfoManager::Gems() != gems) {
+            gemsAt = now;
+            EXPECT_TRUE(Announced("+10 gems"));
+        }
+        if (completeAt < 0 && Shown(screens->m_CompletePanel)) completeAt = now;
+        if (!killed && now > 0.5) {
+            player->OnHit(DamageType::Bullet, nullptr, 1e6f, player->GetTransform().Position(), Vec3(0), 0);
+            killed = true;
+        }
+        Frames(1);
+    }
+    EXPECT_NEAR(moneyAt, 0, 0.05);
+    EXPECT_NEAR(gemsAt, 1, 0.05);
+    EXPECT_NEAR(completeAt, 5, 0.05);
+    EXPECT_FALSE(Shown(screens->m_DefeatMissionView.Get())) << "no defeat over a won mission";
+    EXPECT_EQ(Character::PlayerInfoManager::Money() - money, 2000);
+    EXPECT_EQ(Character::PlayerInfoManager::Gems() - gems, 10);
+    EXPECT_EQ(mission.CompleteCount, 1);
+    EXPECT_EQ(Prefs::Store().GetInt(mission.missionId, 0), 1) << "the win is counted in the store";
+    ASSERT_TRUE(RunUntil([&] { return manager->State() == MissionState::Inactive; }, std::chrono::seconds(10)));
+    Frames(2);
+    EXPECT_EQ(World::Current().FindScene(mission.sceneName), nullptr) << "the arena is unloaded";
+    EXPECT_FALSE(variables->m_CurrentBoss);
+    EXPECT_FALSE(Shown(screens->m_BossHpBar.Get()));
+    EXPECT_TRUE(Shown(screens->m_CompletePanel)) << "the complete window waits for its button";
+}
+
+TEST_F(MissionPlaytest, TheHeroComesBackToTheCityAtSixSeconds) {
+    ConfirmMission(1);
+    WaitForTheFight();
+    ASSERT_TRUE(RunUntil([&] { return manager->State() == MissionState::Playing; }, std::chrono::seconds(2)));
+    BossHitEntity& health = *variables->m_CurrentBoss->m_HitEntity;
+    health.OnHit(DamageType::Bullet, player.Get(), health.Health.Max * 2, health.GetTransform().Position(), Vec3(0), 0);
+    const double won = Time::Now();
+    const Vec3 exit = variables->m_CurrentMission->exitPosition.position;
+    ASSERT_TRUE(RunUntil([&] { return FromHero(exit) < 2; }, std::chrono::seconds(8)));
+    EXPECT_NEAR(Time::Now() - won, 6, 0.1);
+    Frames(20); // the card pops in
+    Screenshot("mission-complete");
+    Tap("Continue");
+    Frames(1);
+    EXPECT_FALSE(Shown(screens->m_CompletePanel));
+    // The start was opened again while the hero was away. Turning it down while standing in it keeps it shut
+    // until the hero has walked off.
+    TriggerPoint& start = *(*variables)[1].startPointTrigger;
+    EXPECT_FALSE(start.triggered);
+    player->GetTransform().SetPosition(start.GetTransform().Position() + Vec3(0, 0.3f, 0));
+    ASSERT_TRUE(RunUntil([&] { return Shown(screens->m_StartMissionView.Get()); }, std::chrono::seconds(2)));
+    Frames(30); // the window's card pops in
+    Tap("Reject");
+    Frames(1);
+    EXPECT_FALSE(GameplayUtils::OnPause());
+    EXPECT_FALSE(Shown(screens->m_WaitPanel));
+    Seconds(2);
+    EXPECT_TRUE(start.triggered);
+    EXPECT_FALSE(Shown(screens->m_StartMissionView.Get()));
+    player->GetTransform().SetPosition(start.GetTransform().Position() + Vec3(6, 0.3f, 0));
+    ASSERT_TRUE(RunUntil([&] { return !start.triggered; }, std::chrono::milliseconds(1100)));
+    EXPECT_EQ(manager->State(), MissionState::Inactive);
+}
+
+TEST_F(MissionPlaytest, DyingInTheFightShowsTheDefeatWindow) {
+    ConfirmMission(2);
+    // A death before the fight counts does not end the mission.
+    ASSERT_TRUE(RunUntil([&] { return manager->State() == MissionState::TimedTransition; }, std::chrono::seconds(1)));
+    manager->UserDieHadler();
+    EXPECT_NE(manager->State(), MissionState::End);
+    WaitForTheFight();
+    ASSERT_TRUE(RunUntil([&] { return manager->State() == MissionState::Playing; }, std::chrono::seconds(2)));
+    player->Immortal = false;
+    player->OnHit(DamageType::Bullet, nullptr, 1e6f, player->GetTransform().Position(), Vec3(0), 0);
+    ASSERT_TRUE(RunUntil([&] { return Shown(screens->m_DefeatMissionView.Get()); }, std::chrono::seconds(1)));
+    EXPECT_TRUE(GameplayUtils::OnPause());
+    EXPECT_TRUE(ScreenShows("MISSION FAILED"));
+    EXPECT_TRUE(ScreenShows(variables->m_CurrentMission->objective));
+    Frames(2);
+    EXPECT_EQ(manager->State(), MissionState::Inactive);
+    EXPECT_FALSE(variables->m_CurrentBoss);
+    Frames(20); // the window's card pops in
+    Screenshot("mission-defeat");
+    Tap("Leave");
+    Frames(1);
+    EXPECT_FALSE(Shown(screens->m_DefeatMissionView.Get()));
+    EXPECT_FALSE(GameplayUtils::OnPause());
+    EXPECT_EQ(variables->m_CurrentMission->CompleteCount, 0);
+}
+
+TEST_F(MissionPlaytest, ACollectibleIsAnnouncedPaidAndStaysTaken) {
+    using Sets = CollectionPickUpsManager::CollectionTypes;
+    CollectionPickUpsManager* collections = CollectionPickUpsManager::Instance();
+    ASSERT_NE(collections, nullptr);
+    for (Sets set : CollectionPickUpsManager::AllTypes) {
+        EXPECT_EQ(collections->totalAmmount[set], 10) << CollectionPickUpsManager::Name(set);
+        EXPECT_EQ(collections->countAmmount[set], 0);
+    }
+    ASSERT_EQ(collections->collectionRespauners.size(), 30u);
+    // The first of the Vardel set: the hero comes near, then steps onto it.
+    ObjectRespawner& respawner = *collections->collectionRespauners.front();
+    player->Immortal = true;
+    player->GetTransform().SetPosition(respawner.GetTransform().Position() + Vec3(4, 0.3f, 0));
+    Seconds(3);
+    SceneObject* placed = collections->PickupOf(respawner);
+    ASSERT_TRUE(placed && placed->ActiveInHierarchy()) << "a collectible not yet taken lies in the world";
+    const int money = Character::PlayerInfoManager::Money();
+    player->GetTransform().SetPosition(respawner.GetTransform().Position() + Vec3(0, 0.3f, 0));
+    ASSERT_TRUE(RunUntil([&] { return collections->countAmmount[Sets::Vardel] == 1; }, std::chrono::seconds(2)));
+    EXPECT_TRUE(collections->collectinBools.front());
+    EXPECT_TRUE(Announced("+You have collected 1 / 10 of Vardel"));
+    EXPECT_EQ(Character::PlayerInfoManager::Money() - money, 2000);
+    Frames(2);
+    EXPECT_FALSE(placed->ActiveInHierarchy());
+    // Kept through a restart once saved (the game's pause and quit save the collections with the achievements).
+    collections->SaveCollections();
+    Relaunch();
+    ASSERT_TRUE(RunUntil(
+        [&] { return CollectionPickUpsManager::Instance() && CollectionPickUpsManager::Instance()->initialized; },
+        std::chrono::seconds(30)));
+    Seconds(2);
+    collections = CollectionPickUpsManager::Instance();
+    EXPECT_EQ(collections->countAmmount[Sets::Vardel], 1);
+    ObjectRespawner& again = *collections->collectionRespauners.front();
+    EXPECT_TRUE(again.IsTaken());
+    EXPECT_EQ(collections->PickupOf(again), nullptr) << "a taken collectible is not placed again";
+}
+
+} // namespace
