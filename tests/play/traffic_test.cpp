@@ -141,15 +141,6 @@ TEST_F(TrafficPlaytest, TrafficWaitsTenSecondsThenFillsTheStreetsFarFromTheCamer
 
 namespace {
 
-/// The ground under a point, or the point itself where there is none.
-Vec3 OnGround(Vec3 at) {
-    RaycastHit ground;
-    if (Physics::Raycast(at + Vec3(0, 3, 0), Math::Down, ground, 8, Layers::Mask({"Terrain"}),
-                         TriggerInteraction::Ignore))
-        at.y = ground.Point.y;
-    return at;
-}
-
 TEST_F(TrafficPlaytest, CarsReachTheirCruiseAndWaitForTheHeroStandingInTheirLane) {
     StartInWorld({640, 360}, 0.5);
     TrafficManager& traffic = Traffic();
