@@ -63,6 +63,10 @@ void Autopilot::Describe(Engine::Fields& fields) {
         .Add("MaxDistanceToDrop", &Autopilot::MaxDistanceToDrop);
 }
 
+Vehicle::DrivableVehicle* Autopilot::Vehicle() const { return drivableVehicle.Get(); }
+Engine::RigidBody* Autopilot::Root() const { return rootBody.Get(); }
+HitEntity* Autopilot::InstanceDriver() const { return instanceDriver.Get(); }
+
 void Autopilot::OnWake() {
     const int water = Engine::NavAreas::FromName(WaterAreaName);
     waterMask = water >= 0 ? 1 << water : 0;

@@ -72,13 +72,11 @@ public:
     virtual void DropedCopKillEvent() { DriverWasKilled = true; }
     virtual void ChangeDropedCopKillEvent();
 
-    Vehicle::DrivableVehicle* Vehicle() const { return drivableVehicle.Get(); }
-    Engine::RigidBody* Root() const { return rootBody.Get(); }
+    Vehicle::DrivableVehicle* Vehicle() const;
+    Engine::RigidBody* Root() const;
     bool IsWorking() const { return isWorking; }
-    bool IsStacked() const { return isStacked; }
     float CruiseVel() const { return cruiseVel; }
-    Tactic CurrentTactic() const { return tactic; }
-    HitEntity* InstanceDriver() const { return instanceDriver.Get(); }
+    HitEntity* InstanceDriver() const;
     /// The officer who got out holds the police slot now, not the car.
     bool SlotHeldByDriver() const { return slotHandedToDriver; }
 
@@ -86,13 +84,10 @@ public:
     void ProceedSensors(float desired, float& throttle, float& steer) const;
     /// The stuck recovery's throttle and steering for this step.
     void ProceedStack(float& throttle, float& steer, float dt);
-    /// Sensor flags for a step, as the triggers would set them.
+    /// The sensor flags of this step, as the triggers set them.
     void SetSensorFlags(bool front, bool left, bool leftBlock, bool right, bool rightBlock) {
         frontS = front, leftS = left, leftBlockS = leftBlock, rightS = right, rightBlockS = rightBlock;
     }
-    void SetSpeed(float metresPerSecond) { speed = metresPerSecond; }
-    void SetStackState(bool stacked, float timer) { isStacked = stacked, stackTimer = timer; }
-    float StackTimer() const { return stackTimer; }
 
 protected:
     void OnWake() override;

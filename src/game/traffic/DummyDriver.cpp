@@ -44,7 +44,6 @@ void DummyDriver::Describe(Engine::Fields& fields) {
 }
 
 HumanoidStatusNPC* DummyDriver::InitedStatusNPC() const { return initedStatusNpc.Get(); }
-Vehicle::DrivableVehicle* DummyDriver::LocalVehicle() const { return localDrivableVehicle.Get(); }
 
 void DummyDriver::InitDriver(Vehicle::DrivableVehicle& vehicle) {
     if (!DriverModel || !PoolManager::Exists()) return;

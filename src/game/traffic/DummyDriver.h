@@ -51,8 +51,6 @@ public:
     bool HaveDriver() const { return bool(initedDriverModel); }
     HumanoidStatusNPC* InitedStatusNPC() const;
     bool OnVehicle() const { return driverOnVehicle; }
-    Engine::SceneObject* SeatedBody() const { return initedDriverModel.Get(); }
-    Vehicle::DrivableVehicle* LocalVehicle() const;
 
     void InitDriver(Vehicle::DrivableVehicle& vehicle);
     void DeInitDriver();
