@@ -152,11 +152,12 @@ TEST_F(PolicePlaytest, TakingAnOccupiedCarPullsItsDriverOutWhoTakesOverOnFootAnd
     player->GetTransform().SetRotation(Math::LookRotation(-lane));
     ASSERT_TRUE(RunUntil([&] { return car && Math::Length(car->MainRigidbody()->Velocity()) < 0.3f; },
                          std::chrono::seconds(6)));
-    Seconds(0.5);
-    Screenshot("driver_seated");
     const float standing = Standing();
 
     StandBeside(*car, 0.8f);
+    Game::Character::CameraManager::Instance()->GetCurrentCameraMode()->Reset();
+    Frames(2);
+    Screenshot("driver_seated");
     auto* hub = Game::Character::PlayerInteractionsManager::Instance();
     ASSERT_TRUE(RunUntil([&] { return hub->GetInVehicleButton->ActiveInHierarchy(); }, std::chrono::seconds(2)));
     Frames(1);
