@@ -43,6 +43,15 @@ protected:
             << "the hero never stood in the world";
     }
 
+    /// The ground under a point, or the point itself where there is none.
+    static Engine::Vec3 OnGround(Engine::Vec3 at) {
+        Engine::RaycastHit ground;
+        if (Engine::Physics::Raycast(at + Engine::Vec3(0, 3, 0), Engine::Math::Down, ground, 8,
+                                     Engine::Layers::Mask({"Terrain"}), Engine::TriggerInteraction::Ignore))
+            at.y = ground.Point.y;
+        return at;
+    }
+
     /// Stands the hero `metres` out from the vehicle's first door, facing it, at rest.
     void StandBeside(Game::Vehicle::DrivableVehicle& vehicle, float metres) {
         Engine::Transform& body = vehicle.GetTransform();

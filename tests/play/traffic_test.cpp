@@ -4,7 +4,9 @@
 
 #include "WorldPlaytest.h"
 
+#include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
 #include "game/combat/npc/BaseNPC.h"
@@ -16,6 +18,7 @@
 #include "game/vehicles/DrivableVehicle.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 using namespace Engine;
@@ -132,6 +135,74 @@ TEST_F(TrafficPlaytest, TrafficWaitsTenSecondsThenFillsTheStreetsFarFromTheCamer
         EXPECT_GE(driver->CruiseVel(), top * 0.2f - 0.01f);
         EXPECT_LE(driver->CruiseVel(), std::min(top * 0.39f, 100.0f) + 0.01f);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TrafficPlaytest, CarsReachTheirCruiseAndWaitForTheHeroStandingInTheirLane) {
+    StartInWorld({640, 360}, 0.5);
+    TrafficManager& traffic = Traffic();
+    ASSERT_TRUE(RunUntil([&] { return traffic.Awaked() && Drivers().size() >= 3; }, std::chrono::seconds(40)));
+
+    // Over ten seconds every car with a clear road gets near its own cruising speed.
+    std::map<TrafficDriver*, float> best;
+    RunUntil(
+        [&] {
+            for (TrafficDriver* driver : Drivers())
+                if (driver->CruiseVel() > 0 && !driver->RoadBlocked())
+                    best[driver] = std::max(best[driver], Speed(*driver) / (driver->CruiseVel() / 3.6f));
+            return false;
+        },
+        std::chrono::seconds(10));
+    ASSERT_GE(best.size(), 2u);
+    float sum = 0;
+    for (const auto& [driver, ratio] : best) sum += ratio;
+    EXPECT_GT(sum / float(best.size()), 0.9f) << "cars settle below their cruising speed";
+
+    // The hero steps into the lane of a car that has a long way ahead of it.
+    TrafficDriver* car = nullptr;
+    Vec3 lane;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            for (TrafficDriver* driver : Drivers()) {
+                const Vec3 at = driver->Vehicle()->GetTransform().Position();
+                lane = driver->LaneEnd() - driver->LaneStart();
+                lane.y = 0;
+                if (Speed(*driver) > 3 && Math::Distance(at, driver->LaneEnd()) > 24 && !driver->RoadBlocked()) {
+                    car = driver;
+                    return true;
+                }
+            }
+            return false;
+        },
+        std::chrono::seconds(40)))
+        << "no car drove a long link";
+    Ref<TrafficDriver> watched(car);
+    lane = Math::Normalize(lane);
+    const Vec3 spot = OnGround(car->Vehicle()->GetTransform().Position() + lane * 12.0f);
+    player->GetTransform().SetPosition(spot + Vec3(0, 0.05f, 0));
+    player->GetTransform().SetRotation(Math::LookRotation(-lane));
+    ASSERT_TRUE(RunUntil([&] { return watched && Speed(*watched) < 0.3f; }, std::chrono::seconds(6)))
+        << "the car never stopped for the hero";
+    const double stoppedAt = Time::LevelTime();
+    float fastest = 0;
+    RunUntil(
+        [&] {
+            if (watched) fastest = std::max(fastest, Speed(*watched));
+            return false;
+        },
+        std::chrono::seconds(6));
+    ASSERT_TRUE(watched);
+    EXPECT_LT(fastest, 0.5f) << "the car drove on " << Time::LevelTime() - stoppedAt << " s after it stopped";
+    EXPECT_GT(Math::Distance(watched->Vehicle()->GetTransform().Position(), player->GetTransform().Position()), 1.0f);
+
+    // Stepping aside lets it go.
+    const Vec3 side = Vec3(-lane.z, 0, lane.x);
+    player->GetTransform().SetPosition(OnGround(spot + side * 8.0f) + Vec3(0, 0.05f, 0));
+    EXPECT_TRUE(RunUntil([&] { return watched && Speed(*watched) > 1; }, std::chrono::seconds(3)))
+        << "the car never pulled away";
 }
 
 } // namespace

@@ -224,6 +224,10 @@ void VehicleRig::BuildPoints(const VehicleModel& model) {
     if (!model.Wheels.empty() && !model.Collision.empty()) {
         const CollisionBox& lower = model.Collision.front();
         Place(points, "Engine", {0, lower.Centre.y + lower.HalfSize.y, model.Wheels.front().Centre.z});
+        // The front bumper at the bottom of the body: what is ahead of the vehicle is measured from here.
+        float nose = lower.Centre.z + lower.HalfSize.z;
+        for (const CollisionBox& box : model.Collision) nose = std::max(nose, box.Centre.z + box.HalfSize.z);
+        Place(points, "Nose", {0, lower.Centre.y - lower.HalfSize.y, nose});
     }
 }
 

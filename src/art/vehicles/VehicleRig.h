@@ -3,8 +3,8 @@
 // to ("Model/Body", "Wheels/FrontLeftWheel", "Points/EnterLeft", "Collision"), and this fills them in when the
 // object wakes: it draws the parts (paint on a renderer of its own, so that each instance can be tinted),
 // puts each wheel on its hub, sizes the collision boxes and moves the points to where the model has them
-// ("Seat", "EnterLeft", "EnterRight", "ExitLeft", "ExitRight", "CentreOfMass", "QuestArrow", and "Engine",
-// over the front axle, where smoke rises from).
+// ("Seat", "EnterLeft", "EnterRight", "ExitLeft", "ExitRight", "CentreOfMass", "QuestArrow", "Engine",
+// over the front axle, where smoke rises from, and "Nose", the bottom of the front bumper).
 // Objects a template does not author are made; a name that the model lacks is left alone.
 
 #include "engine/scene/Component.h"

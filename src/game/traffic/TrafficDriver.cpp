@@ -213,8 +213,12 @@ void TrafficDriver::Drive(float dt) {
     const Engine::Vec3 toTarget = target - position;
     Engine::Vec3 direction = Unit(toTarget);
     float align = Engine::Math::Dot(direction, car.Forward());
-    const float laneLength = Engine::Math::Length(lane);
-    const float offLine = laneLength > 0 ? Engine::Math::Length(Engine::Math::Cross(toTarget, lane)) / laneLength : 0;
+    // The lane's points float above the road and the body's origin does not; only the sideways distance counts,
+    // or every car would seem off its line and crawl at half its speed.
+    const Engine::Vec3 flatLane(lane.x, 0, lane.z), flatToTarget(toTarget.x, 0, toTarget.z);
+    const float laneLength = Engine::Math::Length(flatLane);
+    const float offLine =
+        laneLength > 0 ? Engine::Math::Length(Engine::Math::Cross(flatToTarget, flatLane)) / laneLength : 0;
     const float lineSize = traffic ? traffic->RoadLineSize : 3;
     if (offLine > lineSize * LineFollowAccuracy) {
         direction = Unit(direction + n * ReturnToLineSpeed * Engine::Math::Dot(n, direction));
@@ -257,7 +261,10 @@ void TrafficDriver::Drive(float dt) {
 void TrafficDriver::SlowUpdate() {
     if (trigger) {
         Engine::Vec3 size = trigger->Size();
-        size.z = std::max(std::abs(speed) * CollideTriggerSpeedCoef, MinTriggerSize);
+        // A car that stands for something keeps its box as long as it was: shrunk to the standing length, the
+        // box would let go of a person a few metres ahead and the car would roll on into him.
+        const float length = std::max(std::abs(speed) * CollideTriggerSpeedCoef, MinTriggerSize);
+        size.z = roadBlocked ? std::max(size.z, length) : length;
         trigger->SetSize(size);
         Engine::Vec3 center = trigger->Center();
         center.z = size.z / 2;

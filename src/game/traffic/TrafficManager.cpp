@@ -6,10 +6,12 @@
 #include "engine/core/Random.h"
 #include "engine/core/RunState.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
 #include "game/combat/FactionsManager.h"
 #include "game/combat/npc/BaseNPC.h"
+#include "game/combat/npc/DriverStatus.h"
 #include "game/combat/npc/SmartHumanoidController.h"
 #include "game/combat/npc/StatusNPC.h"
 #include "game/combat/npc/Walkers.h"
@@ -20,6 +22,8 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerManager.h"
 #include "game/player/sensors/WaterSensor.h"
+#include "game/traffic/Autopilot.h"
+#include "game/traffic/DummyDriver.h"
 #include "game/traffic/FastSpawnArea.h"
 #include "game/traffic/RoadMapPreprocessor.h"
 #include "game/traffic/TrafficDriver.h"
@@ -217,12 +221,18 @@ bool TrafficManager::SpawnVehicleAtPoint(int index) {
     if (point.links.empty() || point.LineCount < 1) return false;
     const int destination = BestDestinationPoint(map, index);
 
-    // Police and robot cars come with their own drivers; until a list is authored for them the street
-    // gets a civilian car.
-    Vehicle::DrivableVehicle* prefab = m_CitizenSpawnVehicles.m_VehicleList.GetRandomVehicle();
-    TrafficDriver* driverPrefab = m_CitizenSpawnVehicles.m_AutoPilotPrefab
-                                      ? m_CitizenSpawnVehicles.m_AutoPilotPrefab->Get<TrafficDriver>()
-                                      : nullptr;
+    // A police car when the police are due, a civilian car otherwise. Police cars count against the same cap.
+    const bool cops = CheckCopsSpawn();
+    const SpawnVehicleList* list = &m_CitizenSpawnVehicles;
+    if (cops)
+        if (const SpawnVehicleList* copList = m_CopsSpawnList.GetListByStar(currStarsCount);
+            copList && copList->m_VehicleList.Count() > 0 && copList->m_AutoPilotPrefab)
+            list = copList;
+    const bool police = list != &m_CitizenSpawnVehicles;
+    Vehicle::DrivableVehicle* prefab = list->m_VehicleList.GetRandomVehicle();
+    Engine::SceneObject* driverPrefab = list->m_AutoPilotPrefab.Get();
+    if (driverPrefab && !(police ? bool(driverPrefab->Get<Autopilot>()) : bool(driverPrefab->Get<TrafficDriver>())))
+        driverPrefab = nullptr;
     if (!prefab || !driverPrefab) return false;
 
     const float radius = prefab->VehicleSpecificPrefab ? prefab->VehicleSpecificPrefab->MaxLength : 3;
@@ -249,12 +259,29 @@ bool TrafficManager::SpawnVehicleAtPoint(int index) {
     Engine::Transform* seat = vehicle->VehiclePoints.TrafficDriverPosition.Get();
     if (!seat) seat = &vehicleObject.GetTransform();
 
-    Engine::SceneObject& driverObject = pool.GetFromPool(driverPrefab->Owner(), seat->Position(), seat->Rotation());
+    Engine::SceneObject& driverObject = pool.GetFromPool(*driverPrefab, seat->Position(), seat->Rotation());
     auto* driver = driverObject.Get<TrafficDriver>();
-    Engine::Ref<TrafficDriver> driverRef(driver);
-    pool.AddBeforeReturnEvent(&driverObject, *this, [driverRef](Engine::SceneObject&) {
-        if (driverRef) driverRef->DeInit();
-    });
+    auto* autopilot = driverObject.Get<Autopilot>();
+    if (autopilot) {
+        ++currentCopsVehicleCount;
+        Engine::Ref<Autopilot> autopilotRef(autopilot);
+        pool.AddBeforeReturnEvent(&driverObject, *this, [this, autopilotRef](Engine::SceneObject&) {
+            if (!autopilotRef) return;
+            // The slot goes back once: with the car, unless the officer on foot holds it or it went with him.
+            if (!autopilotRef->DriverWasKilled) {
+                if (autopilotRef->SlotHeldByDriver())
+                    autopilotRef->ChangeDropedCopKillEvent();
+                else
+                    FreeCopVehicleSlot();
+            }
+            autopilotRef->DeInit();
+        });
+    } else {
+        Engine::Ref<TrafficDriver> driverRef(driver);
+        pool.AddBeforeReturnEvent(&driverObject, *this, [driverRef](Engine::SceneObject&) {
+            if (driverRef) driverRef->DeInit();
+        });
+    }
 
     Engine::Ref<Vehicle::DrivableVehicle> vehicleRef(vehicle);
     pool.AddBeforeReturnEvent(&vehicleObject, *this, [this, vehicleRef](Engine::SceneObject&) {
@@ -262,6 +289,31 @@ bool TrafficManager::SpawnVehicleAtPoint(int index) {
         --currentVehicleCount;
     });
     driverObject.GetTransform().SetParent(&vehicleObject.GetTransform());
+
+    // The person at the wheel.
+    if (Engine::SceneObject* modelPrefab =
+            VehicleDriversWeight ? VehicleDriversWeight->GetVehicleDriver(prefab) : nullptr) {
+        Engine::SceneObject& modelObject = pool.GetFromPool(*modelPrefab, vehicleObject.GetTransform().Position(),
+                                                            vehicleObject.GetTransform().Rotation());
+        if (auto* model = modelObject.Get<DummyDriver>()) {
+            Engine::Ref<DummyDriver> modelRef(model);
+            pool.AddBeforeReturnEvent(&modelObject, *this, [modelRef](Engine::SceneObject&) {
+                if (modelRef) modelRef->DeInitDriver();
+            });
+            modelObject.GetTransform().SetParent(&vehicleObject.GetTransform());
+            Engine::Ref<Engine::SceneObject> modelObjectRef(&modelObject);
+            pool.AddBeforeReturnEvent(&vehicleObject, *this, [modelObjectRef](Engine::SceneObject& car) {
+                if (modelObjectRef && modelObjectRef->GetTransform().Parent() == &car.GetTransform() &&
+                    PoolManager::Exists())
+                    PoolManager::Instance().ReturnToPool(modelObjectRef.Get());
+            });
+            model->InitDriver(*vehicle);
+            if (Vehicle::VehicleStatus* status = vehicle->GetVehicleStatus(); status && model->DriverStatus)
+                status->Faction = model->DriverStatus->Faction;
+        } else {
+            pool.ReturnToPool(&modelObject);
+        }
+    }
     Engine::Ref<Engine::SceneObject> driverObjectRef(&driverObject);
     pool.AddBeforeReturnEvent(&vehicleObject, *this, [vehicleRef, driverObjectRef](Engine::SceneObject& car) {
         if (vehicleRef && !vehicleRef->CurrentDriver)
@@ -270,7 +322,12 @@ bool TrafficManager::SpawnVehicleAtPoint(int index) {
             PoolManager::Instance().ReturnToPool(driverObjectRef.Get());
     });
     vehicleObject.GetTransform().SetRotation(Engine::Math::LookRotation(Unit(end - start), {0, 1, 0}));
-    if (driver) driver->Init(map, vehicle->MainRigidbody(), seat, index, destination, lane);
+    if (autopilot) {
+        autopilot->InitChase(vehicle->MainRigidbody());
+        if (currentCopsVehicleCount >= maxCopsVehicle) lastCopsSpawnTime = float(Engine::Time::LevelTime());
+    } else if (driver) {
+        driver->Init(map, vehicle->MainRigidbody(), seat, index, destination, lane);
+    }
     return true;
 }
 
@@ -342,7 +399,7 @@ void TrafficManager::CalmDownCops() {
     // Each return changes the list, so walk a copy; the car the player has taken stays his.
     Character::PlayerManager* players = Character::PlayerManager::Instance();
     for (const Engine::Ref<Vehicle::DrivableVehicle>& vehicle : std::vector(spawnedVehicle)) {
-        if (!vehicle || vehicle->GetInChildren<TrafficDriver>(true)) continue;
+        if (!vehicle || !vehicle->GetInChildren<Autopilot>(true)) continue;
         if (players && players->Player && players->Player->GetTransform().IsChildOf(vehicle->GetTransform())) continue;
         if (PoolManager::Exists()) PoolManager::Instance().ReturnToPool(&vehicle->Owner());
     }

@@ -13,11 +13,16 @@
 #include "engine/scene/Routine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
+#include "game/combat/npc/DriverStatus.h"
 #include "game/framework/GameManager.h"
 #include "game/framework/pools/PoolManager.h"
 #include "game/framework/sectors/SectorManager.h"
 #include "game/player/Player.h"
+#include "game/player/interactions/PlayerInteractionsManager.h"
 #include "game/player/sensors/WaterSensor.h"
+#include "game/traffic/Autopilot.h"
+#include "game/traffic/DummyDriver.h"
+#include "game/traffic/TrafficDriver.h"
 #include "game/vehicles/VehicleController.h"
 #include "game/vehicles/VehicleSpecific.h"
 #include "game/vehicles/VehicleStatus.h"
@@ -270,6 +275,9 @@ void DrivableVehicle::Drive(Character::Player& player) {
     made.SetActive(true);
     controller->Init(*this);
     if (SimpleModel) SimpleModel->SetActive(false);
+    // Whoever drove it for the city lets go: the traffic's driver goes back, an autopilot stops pushing.
+    if (auto* traffic = GetInChildren<TrafficDriver>(true)) pools.ReturnToPool(traffic);
+    if (auto* autopilot = GetInChildren<Autopilot>(true)) autopilot->LetGo();
     AnimateGetInOut = true;
 }
 
@@ -298,6 +306,27 @@ void DrivableVehicle::FinishGetOut() {
     if (oldController && PoolManager::Exists())
         PoolManager::Instance().ReturnToPoolWithDelay(&oldController->Owner(), ControllerReturnDelay);
     oldController.Reset();
+}
+
+void DrivableVehicle::SetDummyDriver(Game::DummyDriver* driver) {
+    if (!driver) return;
+    DummyDriver = driver;
+    CurrentDriver = driver->DriverStatus.Get();
+    if (!PoolManager::Exists()) return;
+    Engine::Ref<DrivableVehicle> self = this;
+    PoolManager::Instance().AddBeforeReturnEvent(&driver->Owner(), *this, [self](Engine::SceneObject&) {
+        if (!self) return;
+        self->DummyDriver.Reset();
+        auto* hub = Character::PlayerInteractionsManager::Instance();
+        if (hub && hub->LastDrivableVehicle.Get() == self.Get()) return;
+        self->ResetDriver();
+    });
+}
+
+void DrivableVehicle::DrowningDummyDriver() {
+    if (!DeepInWater || !DummyDriver || !DummyDriver->HaveDriver()) return;
+    DummyDriver->DropRagdoll(nullptr, Engine::Vec3(0), false, true, waterDepth);
+    ResetDriver();
 }
 
 void DrivableVehicle::ResetDriver() {
@@ -343,6 +372,7 @@ void DrivableVehicle::BaseFixedStep() {
     if (hitTimer > -1) hitTimer -= Engine::Time::Delta() * 2;
     if (WaterSensor) waterDepth = WaterSensor->CurrWaterSurfaceHeight();
     if (WaterSensor && WaterSensor->InWater() && DeepInWater && CurrentDriver) CurrentDriver->Drowning(waterDepth, 1);
+    DrowningDummyDriver();
     CheckLocationOnGround();
 }
 

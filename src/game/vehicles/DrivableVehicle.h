@@ -23,6 +23,7 @@ class RigidBody;
 } // namespace Engine
 
 namespace Game {
+class DummyDriver;
 class HitEntity;
 namespace Character {
 class Player;
@@ -72,6 +73,7 @@ public:
     float ExitRightMinDistance = 0, ExitLeftMinDistance = 0, ExitUpMinDistance = 3; ///< metres
 
     Engine::Ref<HitEntity> CurrentDriver;
+    Engine::Ref<Game::DummyDriver> DummyDriver; ///< the city's driver seated in it, if any
     bool AnimateGetInOut = false;
     bool DeepInWater = false;
 
@@ -112,6 +114,10 @@ public:
     void ApplyCenterOfMass(Engine::Transform* newCenterOfMass);
     void CalculateInertiaTensor();
     void ResetDriver();
+    /// Seats the city's driver: his hit box becomes the vehicle's driver until he goes back to his pool.
+    virtual void SetDummyDriver(Game::DummyDriver* driver);
+    /// A driver of the city sinking with the vehicle is thrown out into the water.
+    void DrowningDummyDriver();
     void VerySlowUpdate();
     void DestroyVehicle();
     void Effects(const Engine::Collision& collision);

@@ -2,6 +2,8 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
+#include "game/traffic/Autopilot.h"
+#include "game/traffic/DummyDriver.h"
 #include "game/traffic/RoadMapPreprocessor.h"
 #include "game/traffic/SpawnLists.h"
 #include "game/traffic/TrafficLight.h"
@@ -243,6 +245,61 @@ TEST_F(TrafficLightTest, AnEndColourShowsItsHalfTimeAfterTheTurnEvenWhenTheLight
     EXPECT_EQ(light.CurrentColor(), TrafficLightColor::Green);
     EXPECT_FLOAT_EQ(light.CurrentSignalLength(), 5);
     EXPECT_NEAR(turnedAt, std::round(turnedAt / 12) * 12, 0.05) << "the turn comes at the end of the pass";
+}
+
+} // namespace
+
+namespace {
+
+class AutopilotTest : public Testing::WorldTest {};
+
+TEST_F(AutopilotTest, SensorsEaseOffAtTheFrontAndSwerveButNeverTowardABlockedSide) {
+    SceneObject& root = SceneObject::Create("Autopilot");
+    Autopilot& pilot = root.Add<Autopilot>();
+    struct Row {
+        bool front, left, leftBlock, right, rightBlock;
+        float steerIn, throttle, steer;
+    };
+    // Standing still and wishing for 50 km/h: full throttle unless something closes in at the front.
+    for (const Row& row :
+         {Row{false, false, false, false, false, 0.2f, 1, 0.2f}, Row{true, false, false, false, false, 0.2f, 0, 0.2f},
+          Row{false, true, false, false, false, 0, 1, 0.5f}, Row{false, false, false, true, false, 0, 1, -0.5f},
+          Row{false, false, false, false, true, 0.6f, 1, 0}, Row{false, false, true, false, false, -0.6f, 1, 0},
+          Row{false, true, false, false, true, 0.4f, 1, 0}, Row{false, false, true, true, false, -0.3f, 1, 0},
+          Row{false, true, false, false, false, 0.9f, 1, 1}}) {
+        pilot.SetSensorFlags(row.front, row.left, row.leftBlock, row.right, row.rightBlock);
+        float throttle = -5, steer = row.steerIn;
+        pilot.ProceedSensors(50, throttle, steer);
+        EXPECT_FLOAT_EQ(throttle, row.throttle)
+            << row.front << row.left << row.leftBlock << row.right << row.rightBlock;
+        EXPECT_FLOAT_EQ(steer, row.steer) << row.front << row.left << row.leftBlock << row.right << row.rightBlock;
+    }
+}
+
+TEST_F(AutopilotTest, ADriverIsPosedFromTheSeatByNameAndKeepsWhatTheSeatLacks) {
+    SceneObject& ideal = SceneObject::Create("Seat");
+    SceneObject& idealHips = SceneObject::Create("hips", &ideal.GetTransform());
+    SceneObject& idealSpine = SceneObject::Create("spine", &idealHips.GetTransform());
+    ideal.GetTransform().SetLocalPosition({1, 2, 3});
+    idealHips.GetTransform().SetLocalEuler({0, 0, 30});
+    idealSpine.GetTransform().SetLocalPosition({0, 0.5f, 0});
+
+    SceneObject& body = SceneObject::Create("Body");
+    SceneObject& hips = SceneObject::Create("hips", &body.GetTransform());
+    SceneObject& spine = SceneObject::Create("spine", &hips.GetTransform());
+    SceneObject& hat = SceneObject::Create("hat", &hips.GetTransform());
+    hat.GetTransform().SetLocalPosition({0, 9, 0});
+    spine.GetTransform().SetLocalScale({2, 2, 2});
+
+    DummyDriver::CopyTransformRecurse(&ideal.GetTransform(), &body.GetTransform());
+    EXPECT_EQ(body.GetTransform().LocalPosition(), Vec3(1, 2, 3));
+    EXPECT_NEAR(hips.GetTransform().LocalEuler().z, 30, 1e-3f);
+    EXPECT_EQ(spine.GetTransform().LocalPosition(), Vec3(0, 0.5f, 0));
+    EXPECT_EQ(spine.GetTransform().LocalScale(), Vec3(1, 1, 1));
+    EXPECT_EQ(hat.GetTransform().LocalPosition(), Vec3(0, 9, 0)) << "a part the seat lacks keeps its pose";
+    // Without a seat nothing moves.
+    DummyDriver::CopyTransformRecurse(nullptr, &body.GetTransform());
+    EXPECT_EQ(body.GetTransform().LocalPosition(), Vec3(1, 2, 3));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "game/framework/pools/PoolManager.h"
 #include "game/player/Player.h"
 #include "game/player/interactions/PlayerInteractionsManager.h"
+#include "game/traffic/DummyDriver.h"
 
 namespace Game {
 
@@ -28,7 +29,14 @@ void DriverStatus::Init(Engine::SceneObject& driverObject, bool vulnerable) {
         Defence = person.Defence;
         Faction = person.Faction;
     };
-    if (auto* hero = driverObject.Get<Character::Player>()) {
+    dummyDriver = driverObject.Get<DummyDriver>();
+    if (dummyDriver) {
+        // A city driver has the health and side of the person who gets out when he leaves.
+        if (dummyDriver->DriverNPC)
+            if (auto* person = dummyDriver->DriverNPC->GetInChildren<BaseStatusNPC>(true)) copyFrom(*person);
+        playerScript.Reset();
+        IsPlayer = false;
+    } else if (auto* hero = driverObject.Get<Character::Player>()) {
         copyFrom(*hero);
         playerScript = hero;
         IsPlayer = true;
@@ -57,6 +65,8 @@ void DriverStatus::OnDie() {
     HitEntity::OnDie();
     if (IsPlayer) {
         if (auto* interactions = Character::PlayerInteractionsManager::Instance()) interactions->DieInCar();
+    } else if (dummyDriver) {
+        dummyDriver->DriverDie();
     }
     if (PoolManager::Exists()) PoolManager::Instance().ReturnToPool(&Owner());
 }

@@ -8,6 +8,7 @@
 
 namespace Game {
 
+class DummyDriver;
 namespace Character {
 class Player;
 }
@@ -19,6 +20,7 @@ public:
     bool IsPlayer = false;
     bool InArmoredVehicle = false;
     Engine::Ref<Engine::SceneObject> driver;
+    Engine::Ref<DummyDriver> dummyDriver;
     Engine::Ref<Character::Player> playerScript;
 
     /// Takes its values from the person in the seat: the hero, or a character of the city.

@@ -7,6 +7,8 @@
 #include "engine/scene/World.h"
 #include "game/framework/profile/BaseProfile.h"
 #include "game/framework/quality/WaitingPanelController.h"
+#include "game/traffic/FastSpawnArea.h"
+#include "game/traffic/TrafficManager.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -128,10 +130,14 @@ void QualityManager::ChangeTrafficDensity(int qualityLevel) {
 // manager once the city's traffic exists.
 void QualityManager::SetCountPedestrians(int value) {
     BaseProfile::StoreValue(std::clamp(value, MinCountPedestrians, MaxCountPedestrians), CountPedestriansKey);
+    TrafficSlider::UpdteValue();
+    if (TrafficManager* traffic = TrafficManager::Instance()) traffic->MaxCountPedestrians = value;
 }
 
 void QualityManager::SetCountVehicles(int value) {
     BaseProfile::StoreValue(std::clamp(value, MinCountVehicles, MaxCountVehicles), CountVehiclesKey);
+    TrafficSlider::UpdteValue();
+    if (TrafficManager* traffic = TrafficManager::Instance()) traffic->MaxCountVehicles = value;
 }
 
 void QualityManager::ApplyShaderLOD() {

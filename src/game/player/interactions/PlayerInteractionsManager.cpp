@@ -23,6 +23,7 @@
 #include "game/player/controller/AnimationController.h"
 #include "game/player/sensors/WaterSensor.h"
 #include "game/quests/GameEventManager.h"
+#include "game/traffic/DummyDriver.h"
 #include "game/traffic/metro/Metro.h"
 #include "game/traffic/metro/MetroManager.h"
 #include "game/vehicles/Bicycle.h"
@@ -370,7 +371,8 @@ void PlayerInteractionsManager::InteractionWithVehicle() {
     DrivableVehicle* vehicle = LastDrivableVehicle.Get();
     if (!InteractionsAllowed() || !player || !vehicle || inVehicle || SuperKick::isInKickState()) return;
     RemoveObstacles();
-    forceEnter = false; // pulling a driver out needs the drivers of traffic, which the city has not yet
+    DummyDriver* seated = vehicle->Owner().GetInChildren<DummyDriver>(true);
+    forceEnter = seated && !seated->DriverDead && seated->HaveDriver();
     if (vehicle->VehicleSpecificPrefab && vehicle->VehicleSpecificPrefab->HasRadio)
         if (RadioManager* radio = RadioManager::Instance()) radio->EnableRadio();
     MovePlayerToVehicle = true;
@@ -389,6 +391,7 @@ void PlayerInteractionsManager::InteractionWithVehicle() {
     player->ProceedDriverStatus(*vehicle, true, 0);
     ClearNearestVehicle();
     SwitchInOutVehicleButtons(false, true, true);
+    if (seated) seated->InitOutOfVehicle(forceEnter, player, IsReplaceOnRagdollAfterAnimation());
     SeatedState(*vehicle);
 }
 

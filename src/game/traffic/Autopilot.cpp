@@ -1,0 +1,531 @@
+#include "game/traffic/Autopilot.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/navigation/NavAgent.h"
+#include "engine/navigation/NavAreas.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWheel.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Time.h"
+#include "game/combat/npc/BaseNPC.h"
+#include "game/combat/npc/StatusNPC.h"
+#include "game/framework/GameManager.h"
+#include "game/framework/Registered.h"
+#include "game/framework/pools/PoolManager.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerManager.h"
+#include "game/player/interactions/PlayerInteractionsManager.h"
+#include "game/traffic/DummyDriver.h"
+#include "game/traffic/TrafficManager.h"
+#include "game/vehicles/DrivableVehicle.h"
+#include "game/vehicles/Tank.h"
+#include "game/vehicles/VehicleParts.h"
+#include "game/vehicles/VehicleSpecific.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Game {
+
+static const bool registered =
+    Engine::Register<Autopilot>() && Engine::Register<CollisionTrigger>() && Engine::Register<PoliceSiren>();
+
+namespace {
+constexpr float KmhToMs = 1 / 3.6f;
+float Sign(float v) { return v < 0 ? -1.0f : v > 0 ? 1.0f : 0.0f; }
+Engine::Vec3 Flat(Engine::Vec3 v) { return {v.x, 0, v.z}; }
+Engine::Vec3 Unit(Engine::Vec3 v) { return Engine::Math::LengthSquared(v) > 0 ? Engine::Math::Normalize(v) : v; }
+
+/// Expander and shift of each sensor's length.
+struct SensorShape {
+    float Expander, Shift;
+};
+SensorShape ShapeOf(Autopilot::Sensor sensor) {
+    switch (sensor) {
+    case Autopilot::Sensor::Front:
+        return {2, 0};
+    case Autopilot::Sensor::Right:
+    case Autopilot::Sensor::Left:
+        return {1, 0};
+    default:
+        return {1, 3};
+    }
+}
+} // namespace
+
+void Autopilot::Describe(Engine::Fields& fields) {
+    fields.Add("Triggers", &Autopilot::Triggers)
+        .Add("NavMeshAgent", &Autopilot::NavMeshAgent)
+        .Add("DropPassengersBlockingLayer", &Autopilot::DropPassengersBlockingLayer)
+        .Add("MaxDistanceToDrop", &Autopilot::MaxDistanceToDrop);
+}
+
+Vehicle::DrivableVehicle* Autopilot::Vehicle() const { return drivableVehicle.Get(); }
+Engine::RigidBody* Autopilot::Root() const { return rootBody.Get(); }
+HitEntity* Autopilot::InstanceDriver() const { return instanceDriver.Get(); }
+
+void Autopilot::OnWake() {
+    const int water = Engine::NavAreas::FromName(WaterAreaName);
+    waterMask = water >= 0 ? 1 << water : 0;
+    if (!NavMeshAgent && GameManager::ShowDebugs())
+        Engine::Log::Warning("{}: the autopilot has no NavMeshAgent", Owner().Name());
+    engineAudioSource = Owner().Get<Engine::AudioSource>();
+    slowUpdateProc = SlowUpdateProc([] {}, 0.5f);
+    sensors.clear();
+    if (Triggers)
+        for (CollisionTrigger* trigger : Triggers->GetAllInChildren<CollisionTrigger>(true))
+            if (auto* box = trigger->Owner().Get<Engine::BoxCollider>()) sensors[trigger->SensorType] = box;
+}
+
+void Autopilot::Init(Tactic chosen, Engine::RigidBody* body) {
+    tactic = chosen;
+    rootBody = body;
+    drivableVehicle = body ? body->Owner().Get<Vehicle::DrivableVehicle>() : nullptr;
+    wheels.clear();
+    steeringWheels.Reset();
+    DriverExit = DriverWasKilled = false;
+    slotHandedToDriver = false;
+    if (!drivableVehicle) return;
+    steeringWheels = drivableVehicle->Owner().GetInChildren<Vehicle::SteeringWheels>(true);
+    for (Engine::PhysicsWheel* wheel : drivableVehicle->AllWheels()) wheels.emplace_back(wheel);
+    if (engineAudioSource) {
+        const auto* car = dynamic_cast<const Vehicle::CarSpecific*>(drivableVehicle->VehicleSpecificPrefab.Get());
+        if (car && !car->EngineSounds.empty() && car->EngineSounds.front()) {
+            engineAudioSource->Clip = car->EngineSounds.front();
+            engineAudioSource->Loop = true;
+            engineAudioSource->Play();
+        }
+    }
+    for (const auto& wheel : wheels)
+        if (wheel) wheel->BrakeTorque = 0;
+    LayOutSensors();
+    if (NavMeshAgent) {
+        NavMeshAgent->Owner().SetActive(true);
+        NavMeshAgent->GetTransform().SetLocalPosition(Engine::Vec3(0));
+        NavMeshAgent->SetStopped(false);
+    }
+    isWorking = true;
+}
+
+void Autopilot::LayOutSensors() {
+    const Vehicle::VehicleSpecific* specific = drivableVehicle ? drivableVehicle->VehicleSpecificPrefab.Get() : nullptr;
+    const float w = specific ? specific->MaxWidth : 2;
+    const float h = specific ? specific->MaxHeight : 1.5f;
+    auto place = [&](Sensor sensor, float width, float x) {
+        auto found = sensors.find(sensor);
+        if (found == sensors.end() || !found->second) return;
+        Engine::BoxCollider& box = *found->second;
+        box.SetSize(Engine::Vec3(width, h, box.Size().z));
+        box.SetCenter(Engine::Vec3(0, h / 2, box.Center().z));
+        box.GetTransform().SetLocalPosition(Engine::Vec3(x, 0, box.GetTransform().LocalPosition().z));
+    };
+    const float front = w / 2, side = w / 4, blocking = w / 4;
+    place(Sensor::Front, front, 0);
+    place(Sensor::Right, side, (front + side) / 2);
+    place(Sensor::Left, side, -(front + side) / 2);
+    place(Sensor::RightBlocking, blocking, (w + blocking) / 2);
+    place(Sensor::LeftBlocking, blocking, -(w + blocking) / 2);
+    ResizeSensors();
+}
+
+void Autopilot::ResizeSensors() {
+    const float v = std::min(std::abs(speed), MaxSensorVelocity);
+    for (auto& [sensor, box] : sensors) {
+        if (!box) continue;
+        const SensorShape shape = ShapeOf(sensor);
+        Engine::Vec3 size = box->Size();
+        size.z = std::max(MinSensorSize, v * SensorSizeVelocityFactor * shape.Expander + shape.Shift);
+        box->SetSize(size);
+        Engine::Vec3 center = box->Center();
+        center.z = size.z / 2;
+        box->SetCenter(center);
+    }
+}
+
+void Autopilot::InitChase(Engine::RigidBody* vehicleBody) {
+    Init(Tactic::Chase, vehicleBody);
+    if (!drivableVehicle || !rootBody) return;
+    cruiseVel = drivableVehicle->MaxSpeed;
+    rootBody->SetVelocity(rootBody->GetTransform().Forward() * std::min(cruiseVel, SpeedLimit) * KmhToMs);
+}
+
+void Autopilot::InitWaypointTour(const std::vector<Engine::Ref<Engine::Transform>>& points,
+                                 Engine::RigidBody* vehicleBody) {
+    Init(Tactic::WaypointTour, vehicleBody);
+    waypoints = points;
+    if (!drivableVehicle || !rootBody) return;
+    if (waypoints.size() >= 2) {
+        float best = Engine::Math::Infinity;
+        for (size_t i = 0; i < waypoints.size(); ++i) {
+            if (!waypoints[i]) continue;
+            const float d = Engine::Math::Distance(waypoints[i]->Position(), rootBody->Position());
+            if (d < best) best = d, waypointIndex = int(i);
+        }
+        SetDestination(waypoints[size_t(waypointIndex)]->Position());
+    }
+    cruiseVel = std::min(drivableVehicle->MaxSpeed * Engine::Random::Shared().Range(20.0f, 70.0f) * 0.01f, SpeedLimit);
+}
+
+void Autopilot::SetDestination(Engine::Vec3 destination) {
+    const float now = float(Engine::Time::LevelTime());
+    if (!NavMeshAgent || now - lastTimeSetDestination < OneWayTime) return;
+    lastTimeSetDestination = now;
+    NavMeshAgent->SetDestination(destination);
+}
+
+void Autopilot::StopAgent() {
+    if (NavMeshAgent && NavMeshAgent->Owner().ActiveInHierarchy()) {
+        NavMeshAgent->SetStopped(true);
+        NavMeshAgent->ResetPath();
+    }
+}
+
+void Autopilot::ZeroMotors() {
+    for (const auto& wheel : wheels)
+        if (wheel) wheel->MotorTorque = 0;
+}
+
+void Autopilot::DeInit() {
+    isWorking = false;
+    if (NavMeshAgent) NavMeshAgent->Owner().SetActive(false);
+    speed = stackTimer = exitBlockTime = 0;
+    stackSteerSign = 0;
+    isStacked = false;
+    if (engineAudioSource) {
+        engineAudioSource->Stop();
+        engineAudioSource->Clip.Reset();
+    }
+    for (const auto& wheel : wheels)
+        if (wheel) wheel->BrakeTorque = wheel->MotorTorque = wheel->SteerAngle = 0;
+    drivableVehicle.Reset();
+    wheels.clear();
+    steeringWheels.Reset();
+    rootBody.Reset();
+    target.Reset();
+    waypoints.clear();
+    if (instanceDriver) instanceDriver->DiedEvent.Remove(this, &Autopilot::DropedCopKillEvent);
+    instanceDriver.Reset();
+    DriverExit = DriverWasKilled = false;
+    slotHandedToDriver = false;
+}
+
+void Autopilot::LetGo() {
+    if (!isWorking) return;
+    isWorking = false;
+    StopAgent();
+    ZeroMotors();
+    if (engineAudioSource) engineAudioSource->Stop();
+}
+
+void Autopilot::OnSensorStay(Engine::Collider& other, Sensor sensor) {
+    if (!isWorking || !rootBody || other.IsTrigger()) return;
+    // The road under the car is no obstacle.
+    static const int terrain = Engine::Layers::FromName("Terrain");
+    if (other.Owner().Layer() == terrain) return;
+    if (drivableVehicle && other.GetTransform().IsChildOf(drivableVehicle->GetTransform())) return;
+    if (Engine::RigidBody* body = other.AttachedBody()) {
+        const Engine::Vec3 closing = body->Velocity() - rootBody->Velocity();
+        const float distance = Engine::Math::Distance(body->Position(), rootBody->Position());
+        if (Engine::Math::Dot(closing, rootBody->GetTransform().Forward()) > 5 - distance) return;
+    }
+    switch (sensor) {
+    case Sensor::Front:
+        frontS = true;
+        break;
+    case Sensor::Left:
+        leftS = true;
+        break;
+    case Sensor::LeftBlocking:
+        leftBlockS = true;
+        break;
+    case Sensor::Right:
+        rightS = true;
+        break;
+    case Sensor::RightBlocking:
+        rightBlockS = true;
+        break;
+    }
+}
+
+void Autopilot::OnFrame() {
+    if (isWorking && NavMeshAgent) NavMeshAgent->GetTransform().SetLocalPosition(Engine::Vec3(0));
+}
+
+void Autopilot::OnFixedStep() {
+    if (!isWorking || !rootBody || !drivableVehicle) return;
+    const float dt = Engine::Time::Delta();
+    if (drivableVehicle->DeepInWater) {
+        isWorking = false;
+        rootBody->SetVelocity(Engine::Vec3(0));
+        for (const auto& wheel : wheels)
+            if (wheel) wheel->BrakeTorque = BrakeTorque, wheel->MotorTorque = 0;
+        StopAgent();
+        return;
+    }
+    slowUpdateProc.ProceedOnFixedUpdate(dt);
+    speed = rootBody->GetTransform().InverseTransformDirection(rootBody->Velocity()).z;
+    if (std::abs(speed) < StackVelocity * KmhToMs && !isStacked) {
+        stackTimer += dt;
+        if (stackTimer > StackTimeToAction) isStacked = true;
+    }
+    ResizeSensors();
+    if (tactic == Tactic::Chase)
+        Chase(dt);
+    else
+        Patrol(dt);
+    if (drivableVehicle) drivableVehicle->ApplyStabilization(dt * StabilizationForce);
+    SetSensorFlags(false, false, false, false, false);
+}
+
+bool Autopilot::PathLeadsIntoWater() const {
+    if (!NavMeshAgent) return false;
+    Engine::NavHit hit;
+    if (NavMeshAgent->SamplePathPosition(Engine::NavAreas::All, 50, hit)) return true;
+    return hit.Area >= 0 && (waterMask & (1 << hit.Area)) != 0;
+}
+
+void Autopilot::Chase(float dt) {
+    Character::PlayerInteractionsManager* hub = Character::PlayerInteractionsManager::Instance();
+    Character::PlayerManager* players = Character::PlayerManager::Instance();
+    target.Reset();
+    if (hub && hub->IsDrivingAVehicle() && hub->LastDrivableVehicle)
+        target = hub->LastDrivableVehicle->MainRigidbody();
+    else if (players && players->Player)
+        target = players->Player->Get<Engine::RigidBody>();
+    if (!target) return;
+    const Engine::Vec3 from = NavMeshAgent ? NavMeshAgent->GetTransform().Position() : rootBody->Position();
+    const Engine::Vec3 targetPosition = target->Position();
+    const float d = Engine::Math::Length(Flat(targetPosition - from));
+    const Engine::Transform& car = rootBody->GetTransform();
+    float throttle = 0, steer = 0;
+
+    if (d < MaxDistanceToDrop && Engine::Math::Length(target->Velocity()) < MaxTargetVelocityToDrop * KmhToMs) {
+        steer = car.InverseTransformDirection(target->GetTransform().Forward()).x;
+        ProceedSensors(0, throttle, steer);
+        if (speed < MaxTargetVelocityToDrop && exitBlockTime <= 0) {
+            exitBlockTime = ExitBlockedCheckFreq;
+            Engine::Vec3 offset(0);
+            const Character::Player* hero = players ? players->Player.Get() : nullptr;
+            const bool blocked =
+                hero && drivableVehicle->IsDoorBlockedOffset(DropPassengersBlockingLayer, *hero, offset, true);
+            if (!blocked && !drivableVehicle->DeepInWater && !PathLeadsIntoWater() &&
+                !dynamic_cast<Vehicle::DrivableTank*>(drivableVehicle.Get())) {
+                isWorking = false;
+                DropPassangers();
+                return;
+            }
+        }
+    } else {
+        const Engine::Vec3 destination = targetPosition + target->GetTransform().Forward() * TargetForwardShift;
+        Engine::Vec3 heading;
+        if (d > NavigatorToUseDistance && NavMeshAgent) {
+            SetDestination(destination);
+            heading = NavMeshAgent->DesiredVelocity();
+            if (Engine::Math::LengthSquared(Flat(heading)) < 0.01f) heading = destination - from;
+        } else {
+            heading = destination - from;
+        }
+        const Engine::Vec3 local = car.InverseTransformDirection(Unit(Flat(heading)));
+        steer = local.x;
+        float desired = cruiseVel;
+        if (local.z < 0) {
+            steer = Sign(local.x) != 0 ? Sign(local.x) : 1;
+            desired *= 0.1f;
+        }
+        if (Engine::Math::Length(Flat(destination - from)) < CheckChaseDistance) desired = 0;
+        ProceedSensors(desired, throttle, steer);
+        ProceedStack(throttle, steer, dt);
+    }
+    Apply(throttle, steer, dt);
+    exitBlockTime -= dt;
+}
+
+void Autopilot::Patrol(float dt) {
+    if (waypoints.size() < 2) return;
+    const Engine::Vec3 from = NavMeshAgent ? NavMeshAgent->GetTransform().Position() : rootBody->Position();
+    if (waypoints[size_t(waypointIndex)] &&
+        Engine::Math::Distance(from, waypoints[size_t(waypointIndex)]->Position()) < CheckDistance) {
+        waypointIndex = (waypointIndex + 1) % int(waypoints.size());
+        if (waypoints[size_t(waypointIndex)]) SetDestination(waypoints[size_t(waypointIndex)]->Position());
+    }
+    Engine::Vec3 heading = NavMeshAgent ? NavMeshAgent->DesiredVelocity() : Engine::Vec3(0);
+    if (Engine::Math::LengthSquared(Flat(heading)) < 0.01f && waypoints[size_t(waypointIndex)])
+        heading = waypoints[size_t(waypointIndex)]->Position() - from;
+    const Engine::Vec3 local = rootBody->GetTransform().InverseTransformDirection(Unit(Flat(heading)));
+    float steer = local.x, throttle = 0;
+    ProceedSensors(cruiseVel, throttle, steer);
+    ProceedStack(throttle, steer, dt);
+    Apply(throttle, steer, dt);
+}
+
+void Autopilot::ProceedSensors(float desired, float& throttle, float& steer) const {
+    throttle = 0;
+    if (isStacked) return;
+    if (frontS) desired = speed * 3.6f * 0.95f;
+    if (rightBlockS) steer = std::clamp(steer, -1.0f, 0.0f);
+    if (leftBlockS) steer = std::clamp(steer, 0.0f, 1.0f);
+    if (leftS && !rightBlockS)
+        steer += 0.5f;
+    else if (rightS && !leftBlockS)
+        steer -= 0.5f;
+    throttle = std::clamp((desired - speed * 3.6f) / SpeedAccuracy, -1.0f, 1.0f);
+    steer = std::clamp(steer, -1.0f, 1.0f);
+}
+
+void Autopilot::ProceedStack(float& throttle, float& steer, float dt) {
+    if (!isStacked) return;
+    stackTimer -= dt;
+    const float t = stackTimer;
+    throttle = -1;
+    if (stackSteerSign == 0) stackSteerSign = steer < 0 ? 1 : -1;
+    steer = float(stackSteerSign);
+    if (t - std::trunc(t / 2) <= 1) {
+        throttle = 1;
+        steer = -float(stackSteerSign);
+    }
+    if (stackTimer <= 0) {
+        isStacked = false;
+        stackSteerSign = 0;
+        stackTimer = 0;
+    }
+}
+
+void Autopilot::Apply(float throttle, float steer, float dt) {
+    if (!rootBody || !drivableVehicle) return;
+    const bool braking = throttle * speed < 0;
+    rootBody->AddRelativeForce(Engine::Vec3(0, 0, throttle * PullForce * dt * (braking ? OnBrakeForceMultiplier : 1)));
+    const float torque = wheels.empty() ? 0 : dt * throttle * EngineTorque / float(wheels.size());
+    for (const auto& wheel : wheels)
+        if (wheel) wheel->MotorTorque = torque;
+    const bool tank = dynamic_cast<Vehicle::DrivableTank*>(drivableVehicle.Get()) != nullptr;
+    const float yaw = (speed < 0 ? -1.0f : 1.0f) * steer * RotateForce * dt * (tank ? 2000.0f : 1.0f);
+    rootBody->AddRelativeTorque(Engine::Vec3(0, yaw, 0));
+    if (steeringWheels) {
+        const float f = 1 - std::abs(speed) / (1.2f * drivableVehicle->MaxSpeed * KmhToMs);
+        for (const auto& wheel : steeringWheels->Wheels)
+            if (wheel) wheel->SteerAngle = steer * SteerMaxAngle * f;
+    }
+}
+
+void Autopilot::DropPassangers() {
+    // A second call finds the crew already out and changes nothing.
+    if (DriverExit) return;
+    DriverExit = true;
+    isWorking = false;
+    if (rootBody) rootBody->SetVelocity(Engine::Vec3(0));
+    TrafficManager* traffic = TrafficManager::Instance();
+    DummyDriver* model = drivableVehicle ? drivableVehicle->DummyDriver.Get() : nullptr;
+    if (model && model->OnVehicle()) {
+        DriverWasKilled = model->DriverDead;
+        if (DriverWasKilled && traffic) traffic->FreeCopVehicleSlot();
+        Character::PlayerManager* players = Character::PlayerManager::Instance();
+        model->InitOutOfVehicle(false, players ? players->PlayerAsTarget() : nullptr, false);
+        drivableVehicle->OpenVehicleDoor(Vehicle::VehicleDoor::LeftDoor, false);
+        HumanoidStatusNPC* walker = model->InitedStatusNPC();
+        instanceDriver = walker;
+        if (walker) {
+            walker->DiedEvent.Add(this, &Autopilot::DropedCopKillEvent);
+            Engine::SceneObject& walkerObject = walker->NPC() ? walker->NPC()->Owner() : walker->Owner();
+            if (!DriverWasKilled && PoolManager::Exists()) {
+                // The officer on foot holds the police slot from now on.
+                slotHandedToDriver = true;
+                PoolManager::Instance().AddBeforeReturnEvent(&walkerObject, *this, [](Engine::SceneObject&) {
+                    if (TrafficManager* manager = TrafficManager::Instance()) manager->FreeCopVehicleSlot();
+                });
+            }
+        }
+    } else {
+        // Nobody got out (the officer was pulled or thrown out before), so the car's own return frees
+        // its slot.
+        slotHandedToDriver = false;
+    }
+    for (const auto& wheel : wheels)
+        if (wheel) wheel->BrakeTorque = BrakeTorque, wheel->MotorTorque = 0;
+    StopAgent();
+}
+
+void Autopilot::ChangeDropedCopKillEvent() {
+    if (instanceDriver) instanceDriver->DiedEvent.Remove(this, &Autopilot::DropedCopKillEvent);
+}
+
+// --- sensors ---
+
+void CollisionTrigger::Describe(Engine::Fields& fields) { fields.Add("SensorType", &CollisionTrigger::SensorType); }
+
+void CollisionTrigger::OnTriggerStay(Engine::Collider& other) {
+    if (autopilot) autopilot->OnSensorStay(other, SensorType);
+}
+
+// --- siren ---
+
+void PoliceSiren::Describe(Engine::Fields& fields) {
+    fields.Add("BlueLight", &PoliceSiren::BlueLight)
+        .Add("RedLight", &PoliceSiren::RedLight)
+        .Add("BlueMark", &PoliceSiren::BlueMark)
+        .Add("RedMark", &PoliceSiren::RedMark)
+        .Add("ChangeLightTime", &PoliceSiren::ChangeLightTime)
+        .Add("SirenAudioSource", &PoliceSiren::SirenAudioSource)
+        .Add("SirenSound", &PoliceSiren::SirenSound);
+}
+
+void PoliceSiren::OnWake() {
+    slowUpdateProc = SlowUpdateProc(
+        [this] {
+            activeRedLight = !activeRedLight;
+            if (RedLight) RedLight->SetActive(activeRedLight);
+            if (BlueLight) BlueLight->SetActive(!activeRedLight);
+        },
+        ChangeLightTime);
+    DeInit();
+}
+
+void PoliceSiren::Init() {
+    if (SirenAudioSource && SirenSound) {
+        SirenAudioSource->Clip = SirenSound;
+        SirenAudioSource->Loop = true;
+    }
+    Invoke([this] { FindDriver(); }, 0.2f);
+}
+
+void PoliceSiren::FindDriver() {
+    auto* vehicle = GetInParent<Vehicle::DrivableVehicle>(true);
+    DummyDriver* driver = vehicle ? vehicle->DummyDriver.Get() : nullptr;
+    if (!driver || !driver->OnVehicle()) return;
+    currentDummyDriver = driver;
+    driver->DummyExitEvent.Add(this, &PoliceSiren::DeInit);
+    if (SirenAudioSource && SirenAudioSource->Clip) SirenAudioSource->Play();
+    StopRoutine(blinker);
+    blinker = StartRoutine(Blink());
+    working = true;
+}
+
+void PoliceSiren::OnFixedStep() {
+    if (working) slowUpdateProc.ProceedOnFixedUpdate();
+}
+
+Engine::Routine PoliceSiren::Blink() {
+    while (true) {
+        activeRedMark = !activeRedMark;
+        if (RedMark) RedMark->SetActive(activeRedMark);
+        if (BlueMark) BlueMark->SetActive(!activeRedMark);
+        for (int i = 0; i < ChangeMarkerWaitingFrame; ++i) co_await Engine::EndOfFrame();
+    }
+}
+
+void PoliceSiren::DeInit() {
+    if (SirenAudioSource) {
+        SirenAudioSource->Stop();
+        SirenAudioSource->Clip.Reset();
+    }
+    for (const auto& part : {BlueLight, RedLight, BlueMark, RedMark})
+        if (part) part->SetActive(false);
+    if (currentDummyDriver) currentDummyDriver->DummyExitEvent.Remove(this, &PoliceSiren::DeInit);
+    currentDummyDriver.Reset();
+    working = false;
+    StopRoutine(blinker);
+}
+
+} // namespace Game

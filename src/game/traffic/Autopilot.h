@@ -1,0 +1,176 @@
+#pragma once
+// The driver of police cars, which keep to no lane. It steers toward the hero over the navigation mesh, or
+// straight at him when he is near, eases off and swerves for what its five sensor boxes meet, backs out when
+// it has been stuck for a while, and once it has caught up with a hero who stands still it stops and lets its
+// crew out to fight on foot. A police car flashes its lights, blinks its map marks and sounds its siren
+// while its officer sits in it.
+
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/Routine.h"
+#include "game/framework/SlowUpdateProc.h"
+#include "game/framework/pools/IInitable.h"
+
+#include <map>
+#include <vector>
+
+namespace Engine {
+class AudioClip;
+class AudioSource;
+class BoxCollider;
+class Collider;
+class NavAgent;
+class PhysicsWheel;
+class RigidBody;
+class Transform;
+} // namespace Engine
+
+namespace Game {
+
+class DummyDriver;
+class HitEntity;
+namespace Vehicle {
+class DrivableVehicle;
+class SteeringWheels;
+} // namespace Vehicle
+
+class CollisionTrigger;
+
+class Autopilot : public Engine::Component {
+public:
+    static void Describe(Engine::Fields& fields);
+
+    enum class Tactic { Chase = 0, WaypointTour = 1 };
+    enum class Sensor { Front = 0, Right = 1, Left = 2, RightBlocking = 3, LeftBlocking = 4 };
+
+    static constexpr const char* WaterAreaName = "Water";
+    static constexpr float SteerMaxAngle = 60, RotateForce = 10000, PullForce = 300000, EngineTorque = 10000,
+                           BrakeTorque = 10, OnBrakeForceMultiplier = 3, StabilizationForce = 1000000,
+                           CheckDistance = 10, SpeedLimit = 100, SpeedAccuracy = 5, CheckChaseDistance = 2,
+                           NavigatorToUseDistance = 30, TargetForwardShift = 5, SensorSizeVelocityFactor = 0.6f,
+                           MaxSensorVelocity = 50, MinSensorSize = 0, StackVelocity = 3, StackTimeToAction = 3,
+                           OneWayTime = 1, MaxTargetVelocityToDrop = 5, ExitBlockedCheckFreq = 2;
+
+    float lastTimeSetDestination = 0;
+    Engine::Ref<Engine::SceneObject> Triggers;
+    Engine::Ref<Engine::NavAgent> NavMeshAgent;
+    Engine::LayerMask DropPassengersBlockingLayer;
+    bool DriverExit = false;
+    bool DriverWasKilled = false;
+    float MaxDistanceToDrop = 20;
+
+    /// Takes the wheel of the car whose body this is and chases the hero.
+    void InitChase(Engine::RigidBody* vehicleBody);
+    /// Takes the wheel and drives the patrol points round.
+    void InitWaypointTour(const std::vector<Engine::Ref<Engine::Transform>>& points, Engine::RigidBody* vehicleBody);
+    void DeInit();
+    /// The hero has taken the car: the autopilot lets go of it at once.
+    void LetGo();
+    void OnSensorStay(Engine::Collider& other, Sensor sensor);
+    virtual void DropPassangers();
+    virtual void DropedCopKillEvent() { DriverWasKilled = true; }
+    virtual void ChangeDropedCopKillEvent();
+
+    Vehicle::DrivableVehicle* Vehicle() const;
+    Engine::RigidBody* Root() const;
+    bool IsWorking() const { return isWorking; }
+    float CruiseVel() const { return cruiseVel; }
+    HitEntity* InstanceDriver() const;
+    /// The officer who got out holds the police slot now, not the car.
+    bool SlotHeldByDriver() const { return slotHandedToDriver; }
+
+    /// The steering and throttle that the sensors leave of a wish to drive at `desired` km/h.
+    void ProceedSensors(float desired, float& throttle, float& steer) const;
+    /// The stuck recovery's throttle and steering for this step.
+    void ProceedStack(float& throttle, float& steer, float dt);
+    /// The sensor flags of this step, as the triggers set them.
+    void SetSensorFlags(bool front, bool left, bool leftBlock, bool right, bool rightBlock) {
+        frontS = front, leftS = left, leftBlockS = leftBlock, rightS = right, rightBlockS = rightBlock;
+    }
+
+protected:
+    void OnWake() override;
+    void OnFixedStep() override;
+    void OnFrame() override;
+
+private:
+    void Init(Tactic tactic, Engine::RigidBody* body);
+    void LayOutSensors();
+    void ResizeSensors();
+    void Chase(float dt);
+    void Patrol(float dt);
+    void SetDestination(Engine::Vec3 destination);
+    void Apply(float throttle, float steer, float dt);
+    bool PathLeadsIntoWater() const;
+    void StopAgent();
+    void ZeroMotors();
+
+    std::vector<Engine::Ref<Engine::Transform>> waypoints;
+    int waypointIndex = 0;
+    Tactic tactic = Tactic::Chase;
+    Engine::Ref<Engine::RigidBody> target;
+    int waterMask = 0;
+    Engine::Ref<Vehicle::DrivableVehicle> drivableVehicle;
+    std::vector<Engine::Ref<Engine::PhysicsWheel>> wheels;
+    Engine::Ref<Vehicle::SteeringWheels> steeringWheels;
+    Engine::Ref<Engine::RigidBody> rootBody;
+    Engine::Ref<Engine::AudioSource> engineAudioSource;
+    Engine::Ref<HitEntity> instanceDriver;
+    float speed = 0;
+    SlowUpdateProc slowUpdateProc;
+    float cruiseVel = 20;
+    bool frontS = false, leftS = false, leftBlockS = false, rightS = false, rightBlockS = false;
+    float stackTimer = 0;
+    bool isStacked = false;
+    bool isWorking = false;
+    float exitBlockTime = 0;
+    int stackSteerSign = 0;
+    std::map<Sensor, Engine::Ref<Engine::BoxCollider>> sensors;
+    bool slotHandedToDriver = false;
+};
+
+/// One of the autopilot's five sensor boxes.
+class CollisionTrigger : public Engine::Component {
+public:
+    static void Describe(Engine::Fields& fields);
+    Autopilot::Sensor SensorType = Autopilot::Sensor::Front;
+
+private:
+    void OnWake() override { autopilot = GetInParent<Autopilot>(true); }
+    void OnFrame() override {
+        if (!autopilot) autopilot = GetInParent<Autopilot>(true);
+    }
+    void OnTriggerStay(Engine::Collider& other) override;
+    Engine::Ref<Autopilot> autopilot;
+};
+
+/// The lights, map marks and siren of a police car.
+class PoliceSiren : public Engine::Component, public IInitable {
+public:
+    static void Describe(Engine::Fields& fields);
+    static constexpr int ChangeMarkerWaitingFrame = 15;
+
+    Engine::Ref<Engine::SceneObject> BlueLight, RedLight, BlueMark, RedMark;
+    float ChangeLightTime = 0.5f;
+    Engine::Ref<Engine::AudioSource> SirenAudioSource;
+    Engine::Ref<Engine::AudioClip> SirenSound;
+
+    void Init() override;
+    void DeInit() override;
+    bool Working() const { return working; }
+    bool RedLightOn() const { return activeRedLight; }
+
+private:
+    void OnWake() override;
+    void OnFixedStep() override;
+    void FindDriver();
+    Engine::Routine Blink();
+
+    bool working = false, activeRedLight = false, activeRedMark = false;
+    SlowUpdateProc slowUpdateProc;
+    Engine::Ref<DummyDriver> currentDummyDriver;
+    Engine::RoutineHandle blinker;
+};
+
+} // namespace Game

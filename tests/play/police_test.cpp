@@ -1,0 +1,197 @@
+// The police and the city's drivers in the running game: a wanted hero brings a police car that chases him,
+// stops beside him and lets its officer out; a hero who takes an occupied car pulls its driver out and drives
+// away while the driver takes over on foot.
+
+#include "WorldPlaytest.h"
+
+#include "engine/physics/Physics.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Time.h"
+#include "game/camera/CameraManager.h"
+#include "game/camera/modes/CameraMode.h"
+#include "game/combat/FactionsManager.h"
+#include "game/combat/npc/BaseNPC.h"
+#include "game/combat/npc/StatusNPC.h"
+#include "game/player/interactions/PlayerInteractionsManager.h"
+#include "game/traffic/Autopilot.h"
+#include "game/traffic/DummyDriver.h"
+#include "game/traffic/TrafficDriver.h"
+#include "game/traffic/TrafficManager.h"
+#include "game/vehicles/DrivableVehicle.h"
+
+using namespace Engine;
+using namespace Testing;
+using Game::Autopilot;
+using Game::DummyDriver;
+using Game::TrafficDriver;
+using Game::TrafficManager;
+
+namespace {
+
+float Flat(Vec3 a, Vec3 b) { return Math::Length(Vec3(a.x - b.x, 0, a.z - b.z)); }
+
+class PolicePlaytest : public WorldPlaytest {
+protected:
+    TrafficManager& Traffic() { return *TrafficManager::Instance(); }
+    float Standing() { return Game::FactionsManager::Instance().GetPlayerRelationsValue(Game::Faction::Police); }
+};
+
+TEST_F(PolicePlaytest, TwoStarsBringAPoliceCarThatStopsBesideTheStandingHeroAndLetsItsOfficerOut) {
+    StartInWorld({960, 540}, 0.5);
+    ASSERT_NE(TrafficManager::Instance(), nullptr);
+    // Wanted before the traffic starts, so the first car to come is the police's.
+    auto& factions = Game::FactionsManager::Instance();
+    factions.ChangePlayerRelations(Game::Faction::Police, -1.0f - Standing());
+    factions.CommitedACrime();
+    ASSERT_FLOAT_EQ(Standing(), -2);
+
+    Autopilot* pilot = nullptr;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            for (const auto& car : Traffic().SpawnedVehicles())
+                if (car)
+                    if (auto* found = car->Owner().GetInChildren<Autopilot>(true); found && found->IsWorking())
+                        pilot = found;
+            return pilot != nullptr;
+        },
+        std::chrono::seconds(25)))
+        << "no police car came";
+    Ref<Autopilot> chase(pilot);
+    Ref<Game::Vehicle::DrivableVehicle> car(pilot->Vehicle());
+    EXPECT_EQ(Traffic().currentCopsVehicleCount, 1);
+    EXPECT_GT(Flat(car->GetTransform().Position(), player->GetTransform().Position()), 95.0f);
+    EXPECT_FLOAT_EQ(pilot->CruiseVel(), car->MaxSpeed);
+    ASSERT_NE(car->DummyDriver.Get(), nullptr) << "the police car came without its officer";
+
+    // Its lights alternate every half second while it comes.
+    auto* siren = car->Owner().Get<Game::PoliceSiren>();
+    ASSERT_NE(siren, nullptr);
+    int changes = 0;
+    bool last = siren->RedLightOn();
+    RunUntil(
+        [&] {
+            if (siren->RedLightOn() != last) ++changes, last = siren->RedLightOn();
+            return false;
+        },
+        std::chrono::milliseconds(2100));
+    EXPECT_TRUE(siren->Working());
+    EXPECT_GE(changes, 3);
+    EXPECT_LE(changes, 5);
+
+    // The hero stands still; the car comes all the way and stops beside him.
+    auto face = [&](Vec3 at) {
+        Vec3 to = at - player->GetTransform().Position();
+        player->GetTransform().SetRotation(Math::LookRotation(Math::Normalize(Vec3(to.x, 0, to.z))));
+        Game::Character::CameraManager::Instance()->GetCurrentCameraMode()->Reset();
+    };
+    bool pictured = false;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (!chase || !car) return true;
+            const float d = Flat(car->GetTransform().Position(), player->GetTransform().Position());
+            // The hero turns to watch it come.
+            if (!pictured && d < 28) {
+                face(car->GetTransform().Position());
+                Frames(2);
+                Screenshot("police_chase");
+                pictured = true;
+            }
+            return chase->DriverExit;
+        },
+        std::chrono::seconds(100)))
+        << "the police car never caught up";
+    ASSERT_TRUE(chase && car);
+    EXPECT_LT(Flat(car->GetTransform().Position(), player->GetTransform().Position()), 22.0f);
+    EXPECT_LT(Math::Length(car->MainRigidbody()->Velocity()), 2.0f);
+
+    // 2.8 s later the officer is out on foot and the siren is quiet.
+    Seconds(3.2);
+    ASSERT_TRUE(chase && car);
+    auto* officer = dynamic_cast<Game::HumanoidStatusNPC*>(chase->InstanceDriver());
+    ASSERT_NE(officer, nullptr) << "nobody got out";
+    EXPECT_EQ(officer->Faction, Game::Faction::Police);
+    EXPECT_FALSE(officer->NPC()->GetTransform().IsChildOf(car->GetTransform()));
+    EXPECT_FALSE(siren->Working());
+    EXPECT_EQ(car->DummyDriver.Get(), nullptr);
+    face(car->GetTransform().Position());
+    Frames(20);
+    Screenshot("police_officer_out");
+    // The officer on foot holds the police slot now; the car no longer does, so its return frees nothing.
+    EXPECT_EQ(Traffic().currentCopsVehicleCount, 1);
+    EXPECT_TRUE(chase->SlotHeldByDriver());
+}
+
+TEST_F(PolicePlaytest, TakingAnOccupiedCarPullsItsDriverOutWhoTakesOverOnFootAndTheHeroDrivesOff) {
+    StartInWorld({960, 540}, 0.5);
+    TrafficManager& traffic = *TrafficManager::Instance();
+    // A car with a long way ahead of it, stopped by the hero standing in its lane.
+    Ref<TrafficDriver> driver;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            for (const auto& car : traffic.SpawnedVehicles()) {
+                auto* found = car ? car->Owner().GetInChildren<TrafficDriver>(true) : nullptr;
+                if (!found || !found->Vehicle() || !car->DummyDriver || !car->DummyDriver->HaveDriver()) continue;
+                const Vec3 at = car->GetTransform().Position();
+                if (Math::Length(car->MainRigidbody()->Velocity()) > 3 && Math::Distance(at, found->LaneEnd()) > 24 &&
+                    !found->RoadBlocked()) {
+                    driver = found;
+                    return true;
+                }
+            }
+            return false;
+        },
+        std::chrono::seconds(60)))
+        << "no occupied car drove a long link";
+    Ref<Game::Vehicle::DrivableVehicle> car(driver->Vehicle());
+    Ref<DummyDriver> seated(car->DummyDriver.Get());
+    Vec3 lane = driver->LaneEnd() - driver->LaneStart();
+    lane = Math::Normalize(Vec3(lane.x, 0, lane.z));
+    player->GetTransform().SetPosition(OnGround(car->GetTransform().Position() + lane * 12.0f) + Vec3(0, 0.05f, 0));
+    player->GetTransform().SetRotation(Math::LookRotation(-lane));
+    ASSERT_TRUE(RunUntil([&] { return car && Math::Length(car->MainRigidbody()->Velocity()) < 0.3f; },
+                         std::chrono::seconds(6)));
+    const float standing = Standing();
+
+    StandBeside(*car, 0.8f);
+    Game::Character::CameraManager::Instance()->GetCurrentCameraMode()->Reset();
+    Frames(2);
+    Screenshot("driver_seated");
+    auto* hub = Game::Character::PlayerInteractionsManager::Instance();
+    ASSERT_TRUE(RunUntil([&] { return hub->GetInVehicleButton->ActiveInHierarchy(); }, std::chrono::seconds(2)));
+    Frames(1);
+    Tap("GetInButton");
+    ASSERT_TRUE(RunUntil([&] { return SeatedIn(*car); }, std::chrono::seconds(10))) << "the hero never sat in";
+    EXPECT_EQ(car->Owner().GetInChildren<TrafficDriver>(true), nullptr) << "the city's driver still drives";
+
+    // The driver is out beside the car, still held by his exit; after three seconds he stands on his own.
+    Game::HumanoidStatusNPC* walker = nullptr;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            walker = seated ? seated->InitedStatusNPC() : nullptr;
+            return walker && !seated->HaveDriver();
+        },
+        std::chrono::seconds(2)))
+        << "nobody was pulled out";
+    Ref<Game::BaseNPC> person(walker->NPC());
+    Seconds(0.8);
+    Screenshot("carjacking");
+    ASSERT_TRUE(person);
+    EXPECT_TRUE(person->NPCRigidbody->IsKinematic()) << "the exit let go of the driver early";
+    Seconds(2.6);
+    ASSERT_TRUE(person);
+    EXPECT_FALSE(person->NPCRigidbody->IsKinematic());
+    EXPECT_EQ(person->GetTransform().Parent(), nullptr);
+    EXPECT_EQ(person->CurrentControllerType(), Game::BaseNPC::NPCControllerType::Smart);
+    EXPECT_FLOAT_EQ(Standing(), standing - 1) << "pulling a driver out is a crime";
+    EXPECT_EQ(car->DummyDriver.Get(), nullptr);
+
+    // And the car is the hero's.
+    HoldKey("W", 3);
+    ASSERT_TRUE(car);
+    EXPECT_GT(Math::Length(car->MainRigidbody()->Velocity()), 4.0f) << "the car would not drive off";
+    EXPECT_GT(Flat(car->GetTransform().Position(), person->GetTransform().Position()), 8.0f);
+}
+
+} // namespace
