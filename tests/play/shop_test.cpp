@@ -6,6 +6,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Ui.h"
 #include "game/combat/weapons/RangedWeapon.h"
 #include "game/combat/weapons/WeaponController.h"
@@ -15,7 +16,13 @@
 #include "game/interface/shop/ItemsManager.h"
 #include "game/interface/shop/PlayerStoreProfile.h"
 #include "game/interface/shop/ShopManager.h"
+#include "game/interface/shop/economy/DailyBonusesManager.h"
+#include "game/interface/shop/panels/ShopInfoPanels.h"
+#include "game/interface/shop/preview/PreviewManager.h"
+#include "game/player/values/LevelManager.h"
 #include "game/player/values/PlayerInfoManager.h"
+
+#include <ctime>
 
 using namespace Testing;
 using Game::ShopManager;
@@ -24,6 +31,8 @@ using Game::Character::PlayerInfoManager;
 namespace {
 
 constexpr int Revolver = 109; ///< priced 1000 in the catalogue
+constexpr int Lasergun = 120; ///< needs VIP 1
+constexpr int Minigun = 124;  ///< needs level 2
 constexpr int RedCap = 323;
 constexpr int Wings = 329;
 
@@ -58,6 +67,18 @@ protected:
         Engine::Ui::Button* equip = Shop().Links.EquipButton.Get();
         return equip && equip->Owner().ActiveInHierarchy() ? equip->Label : "";
     }
+    /// Sets the local wall clock of the run to `day` days after 10 March 2030, at `hour`:`minute`.
+    void SetLocalTime(int day, int hour, int minute) {
+        std::tm local{};
+        local.tm_year = 2030 - 1900;
+        local.tm_mon = 2;
+        local.tm_mday = 10 + day;
+        local.tm_hour = hour;
+        local.tm_min = minute;
+        local.tm_isdst = -1;
+        Engine::World::Current().Clock().WallClockStart = int64_t(std::mktime(&local)) - int64_t(Engine::Time::Real());
+    }
+    Game::DailyBonusesManager& Daily() { return *Engine::World::Current().Find<Game::DailyBonusesManager>(); }
     /// The renderer of one of the hero's wear slots.
     Engine::SkinnedMeshRenderer* WearSlot(const std::string& slot) {
         Engine::Transform* child = player->GetTransform().Find(slot);
@@ -167,6 +188,140 @@ TEST_F(ShopPlaytest, ABoughtWeaponAndGarmentStayOnAcrossARelaunchAndTooLittleMon
     head = WearSlot("Head");
     ASSERT_NE(head, nullptr);
     EXPECT_EQ(head->SharedMesh, Engine::MeshLibrary::Get("people/Hero/Head/RedCap")) << "the cap is still worn";
+}
+
+// The daily bonus opens a few seconds into a new day and pays that day's reward once. Taken a minute before
+// midnight, it stays shut for the rest of that date and comes back just after midnight with the next day's
+// reward, the day taken ticked.
+TEST_F(ShopPlaytest, TheDailyBonusPaysOncePerCalendarDay) {
+    StartInWorld({1280, 720}, 1);
+    SetLocalTime(1, 23, 58); // later than the day the returning player took the bonus
+    Shop();
+    ASSERT_FALSE(Daily().PanelShown()) << "the panel waits a moment after the start";
+    ASSERT_TRUE(RunUntil([&] { return Daily().PanelShown(); }, std::chrono::seconds(5)));
+    Seconds(2.5); // the days come up one by one
+    Screenshot("daily-bonus-day1");
+    EXPECT_TRUE(ScreenShows("DAILY BONUS"));
+    int money = PlayerInfoManager::Money();
+    Tap("Take");
+    Frames(2);
+    EXPECT_FALSE(Daily().PanelShown());
+    EXPECT_EQ(PlayerInfoManager::Money(), money + 500) << "day one pays its 500 exactly";
+    int gems = PlayerInfoManager::Gems();
+
+    Relaunch();
+    SetLocalTime(1, 23, 59);
+    Seconds(5);
+    EXPECT_FALSE(Daily().PanelShown()) << "one bonus a day";
+    EXPECT_EQ(PlayerInfoManager::Money(), money + 500);
+
+    Relaunch();
+    SetLocalTime(2, 0, 0);
+    ASSERT_TRUE(RunUntil([&] { return Daily().PanelShown(); }, std::chrono::seconds(5))) << "a new date, a new bonus";
+    Seconds(2.5);
+    Game::DailyBonusUIButton* first = Daily().BonusButtonByIndex(0);
+    Game::DailyBonusUIButton* second = Daily().BonusButtonByIndex(1);
+    ASSERT_TRUE(first && second);
+    EXPECT_TRUE(first->m_Checkmark->ActiveSelf()) << "day one is ticked";
+    EXPECT_TRUE(second->m_Border->Owner().ActiveSelf()) << "day two is today's";
+    Screenshot("daily-bonus-day2");
+    Tap("Take");
+    Frames(2);
+    EXPECT_EQ(PlayerInfoManager::Gems(), gems + 5) << "day two pays its gems";
+    EXPECT_EQ(Daily().CurrentBonusIndex(), 2);
+}
+
+// The preview room dresses the hero's mannequin in the selected garment, leaving the hero as he was, and puts
+// a selected weapon in its hand; the panel beside it describes each kind of item in its own way.
+TEST_F(ShopPlaytest, ThePreviewRoomShowsTheSelectedItemOnTheMannequin) {
+    StartInWorld({1280, 720}, 3.5);
+    Shop();
+    OpenShop();
+    Game::PreviewManager* room = nullptr;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            room = Game::PreviewManager::Instance();
+            return room && room->Inited();
+        },
+        std::chrono::seconds(5)))
+        << "the preview room loads with the first opening";
+    auto dummySlot = [&](const std::string& slot) {
+        Engine::Transform* child = room->PreviewDummy->GetTransform().Find(slot);
+        return child ? child->Owner().Get<Engine::SkinnedMeshRenderer>() : nullptr;
+    };
+    Choose(RedCap);
+    Seconds(1.5); // the camera glides to the wardrobe
+    ASSERT_NE(dummySlot("Head"), nullptr);
+    EXPECT_EQ(dummySlot("Head")->SharedMesh, Engine::MeshLibrary::Get("people/Hero/Head/RedCap"))
+        << "the mannequin wears the cap";
+    EXPECT_NE(WearSlot("Head")->SharedMesh, Engine::MeshLibrary::Get("people/Hero/Head/RedCap"))
+        << "and the hero does not";
+    EXPECT_FALSE(room->CameraMoving());
+    Screenshot("shop-preview-red-cap");
+
+    Choose(Revolver);
+    Seconds(1.5);
+    Engine::SceneObject* held = room->CurrentPreviewObject();
+    ASSERT_NE(held, nullptr) << "the mannequin holds the revolver";
+    EXPECT_NE(held->GetTransform().Parent(), nullptr);
+    EXPECT_EQ(dummySlot("Head")->SharedMesh, WearSlot("Head")->SharedMesh) << "the cap is off the mannequin again";
+    auto* panels = Shop().Links.InfoPanels.Get();
+    ASSERT_NE(panels, nullptr);
+    ASSERT_NE(panels->Current(), nullptr);
+    EXPECT_EQ(panels->Current()->Type, Game::ItemsTypes::Weapon) << "a weapon has the weapon panel";
+    Tap("MoreButton");
+    Seconds(0.6);
+    auto* weaponPanel = static_cast<Game::ShopInfoPanelDefault*>(panels->Current());
+    EXPECT_GT(weaponPanel->Progress(), 0.9f) << "the details fold out";
+    EXPECT_TRUE(ScreenShows("Damage Type"));
+    Screenshot("shop-preview-revolver");
+}
+
+// An entry that needs a higher level or VIP level says which and offers no buy button; each leads to the panel
+// that sells that level, and once it is bought the entry can be bought.
+TEST_F(ShopPlaytest, TheLevelAndVipPanelsSellWhatAnEntryNeeds) {
+    StartInWorld({1280, 720}, 3.5);
+    Shop();
+    PlayerInfoManager::SetMoney(5000);
+    PlayerInfoManager::SetGems(100);
+    ASSERT_EQ(PlayerInfoManager::Level(), 1);
+    OpenShop();
+    Choose(Minigun);
+    Seconds(0.5);
+    auto* requirement = Shop().Links.Requirement.Get();
+    ASSERT_NE(requirement, nullptr);
+    EXPECT_EQ(requirement->State(), Game::ShopInfoRequirementPanel::AnimationState::SHOW);
+    EXPECT_TRUE(ScreenShows("LVL - 2"));
+    EXPECT_FALSE(Shop().Links.BuySelectedItemButton->Owner().ActiveInHierarchy()) << "no buy button yet";
+    Screenshot("shop-needs-level");
+    Tap("Level");
+    Seconds(0.4);
+    ASSERT_TRUE(Shop().Links.LevelPanel->ActiveInHierarchy());
+    int threshold = Game::Character::Stats::LevelManager::Instance()->ExpForNextLevel;
+    EXPECT_TRUE(ScreenShows(std::to_string(2 * threshold))) << "two per point of the next threshold";
+    Screenshot("shop-level-panel");
+    Tap("Upgrade");
+    Frames(2);
+    EXPECT_EQ(PlayerInfoManager::Level(), 2);
+    EXPECT_EQ(PlayerInfoManager::Money(), 5000 - 2 * threshold);
+    TapKey("Escape");
+    Frames(2);
+    EXPECT_FALSE(Shop().Links.LevelPanel->ActiveInHierarchy());
+    EXPECT_TRUE(Shop().IsOpen()) << "one Escape closes only the panel";
+    EXPECT_TRUE(Shop().Links.BuySelectedItemButton->Owner().ActiveInHierarchy()) << "now it can be bought";
+
+    Choose(Lasergun);
+    Seconds(0.5);
+    EXPECT_TRUE(ScreenShows("VIP - 1"));
+    Tap("Vip");
+    Seconds(0.4);
+    ASSERT_TRUE(Shop().Links.VipPanel->ActiveInHierarchy());
+    Screenshot("shop-vip-panel");
+    Tap("Upgrade");
+    Frames(2);
+    EXPECT_EQ(PlayerInfoManager::VipLevel(), 1);
+    EXPECT_EQ(PlayerInfoManager::Gems(), 50);
+    EXPECT_TRUE(ScreenShows("MONEY BONUS")) << "the panel moves on to the next level";
 }
 
 TEST_F(ShopPlaytest, TheShopFitsAFourByThreeScreenAndItsKeyOpensIt) {

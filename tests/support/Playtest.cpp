@@ -72,6 +72,7 @@ void Playtest::Boot() {
     if (returningPlayer_) {
         Engine::Prefs::Store().SetInt("PrivacyPolicyAcceptedKey", 1);
         Engine::Prefs::Store().Save();
+        PrepareReturningProfile();
         returningPlayer_ = false;
     }
     if (!scene_.empty()) WaitForScene(scene_);

@@ -9,6 +9,7 @@
 #include "game/framework/profile/BaseProfile.h"
 #include "game/interface/shop/ShopManager.h"
 #include "game/interface/shop/StuffManager.h"
+#include "game/interface/shop/economy/TimeManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerManager.h"
 #include "game/player/controller/AnimationController.h"
@@ -42,11 +43,22 @@ void ShopVariables::Describe(Engine::Fields& fields) {
         .Add("VipLvl", &ShopVariables::VipLvl);
 }
 
+void PreviewVariables::Describe(Engine::Fields& fields) {
+    fields.Add("PreviewModel", &PreviewVariables::PreviewModel)
+        .Add("CameraPosition", &PreviewVariables::CameraPosition)
+        .Add("AdditionalCameraDistance", &PreviewVariables::AdditionalCameraDistance)
+        .Add("DummyPosition", &PreviewVariables::DummyPosition)
+        .Add("ItemPosition", &PreviewVariables::ItemPosition)
+        .Add("PositionOffset", &PreviewVariables::PositionOffset)
+        .Add("PreviewAnimation", &PreviewVariables::PreviewAnimation);
+}
+
 void GameItem::Describe(Engine::Fields& fields) {
     fields.Add("ID", &GameItem::ID)
         .Add("Type", &GameItem::Type)
         .Add("ShopName", &GameItem::ShopName)
-        .Add("ShopVariables", &GameItem::ShopVariables);
+        .Add("ShopVariables", &GameItem::ShopVariables)
+        .Add("PreviewVariables", &GameItem::PreviewVariables);
 }
 
 GameItem* GameItem::Division() const {
@@ -236,20 +248,11 @@ void GameItemPowerUp::Describe(Engine::Fields& fields) {
     fields.Add("Duration", &GameItemPowerUp::Duration).Add("Cooldawn", &GameItemPowerUp::Cooldawn);
 }
 
-int64_t GameItemPowerUp::NowFileTime() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    constexpr int64_t UnixEpochInFileTime = 11644473600; // seconds from 1601 to 1970
-    return (int64_t(now) + local.tm_gmtoff + UnixEpochInFileTime) * 10'000'000;
-}
+int64_t GameItemPowerUp::NowFileTime() { return TimeManager::Now(); }
 
-bool GameItemPowerUp::OnCooldown() const { return NowFileTime() < cdStartTime + Cooldawn * 10'000'000; }
+bool GameItemPowerUp::OnCooldown() const { return TimeManager::OnCoolDown(cdStartTime, Cooldawn); }
 
-int GameItemPowerUp::CooldownLeft() const {
-    int64_t left = (cdStartTime + Cooldawn * 10'000'000 - NowFileTime()) / 10'000'000;
-    return left > 0 ? int(left) : 0;
-}
+int GameItemPowerUp::CooldownLeft() const { return std::max(TimeManager::RemainingCooldawn(cdStartTime, Cooldawn), 0); }
 
 void GameItemPowerUp::OnWake() {
     // No time passes while the shop is open; a destroyed power-up is never called.

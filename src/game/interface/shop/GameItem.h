@@ -79,6 +79,57 @@ struct ShopVariables {
     static void Describe(Engine::Fields& fields);
 };
 
+// The places of the shop's preview room. "Сounter" begins with a Cyrillic letter, as the room's records name it.
+enum class PreviewCameraPositions {
+    Сounter = 0,
+    Wardrobe = 1,
+    Weaponry = 2,
+    Garage = 3,
+    WardrobeHead = 4,
+    WardrobeLegs = 5,
+    GarageRobot = 6,
+    CounterHigh = 7
+};
+enum class PreviewDummyPositions { None = 0, Wardrobe = 1, Weaponry = 2, Garage = 3 };
+enum class PreviewItemPositions { None = 0, Сounter = 1, Garage = 2 };
+
+/// The mannequin's pose, handed to its animator as "AnimationType".
+enum class PreviewAnimType {
+    None = -1,
+    Idle = 0,
+    Rifle = 1,
+    Pistol = 2,
+    Melee = 3,
+    Shotgun = 4,
+    Minigun = 5,
+    RPG = 6,
+    Braslet = 7,
+    Body = 8,
+    Hands = 9,
+    Legs = 10,
+    Knife = 11,
+    BaseBoll = 12,
+    ShowMeThatShit = 13,
+    AXE = 14,
+    JetFly = 15,
+    ShootRope = 16,
+    SuperLanding = 17,
+    ClimbWalls = 18,
+    SuperKick = 19
+};
+
+/// How the preview room shows an item.
+struct PreviewVariables {
+    Engine::Ref<Engine::SceneObject> PreviewModel; ///< a template shown for the item
+    PreviewCameraPositions CameraPosition = PreviewCameraPositions::Сounter;
+    float AdditionalCameraDistance = 0; ///< metres the camera stands back from its viewpoint
+    PreviewDummyPositions DummyPosition = PreviewDummyPositions::Wardrobe;
+    PreviewItemPositions ItemPosition = PreviewItemPositions::Сounter;
+    Engine::Vec3 PositionOffset{0, 0, 0};
+    PreviewAnimType PreviewAnimation = PreviewAnimType::Idle;
+    static void Describe(Engine::Fields& fields);
+};
+
 class GameItem : public Engine::Component {
 public:
     static void Describe(Engine::Fields& fields);
@@ -87,6 +138,7 @@ public:
     ItemsTypes Type = ItemsTypes::None;
     std::string ShopName; ///< what the shop shows
     Game::ShopVariables ShopVariables;
+    Game::PreviewVariables PreviewVariables;
 
     virtual bool CanBeBought() const { return true; }
     virtual bool CanBeEquiped() const { return true; }
@@ -106,7 +158,12 @@ public:
 class GameItemWeapon : public GameItem {
 public:
     static void Describe(Engine::Fields& fields);
-    GameItemWeapon() { Type = ItemsTypes::Weapon; }
+    GameItemWeapon() {
+        Type = ItemsTypes::Weapon;
+        PreviewVariables.CameraPosition = PreviewCameraPositions::Weaponry;
+        PreviewVariables.DummyPosition = PreviewDummyPositions::Weaponry;
+        PreviewVariables.PreviewAnimation = PreviewAnimType::None; // by the kind of weapon, unless authored
+    }
 
     static constexpr float DamageLimit = 300;
     static inline float maxDamage = 0;
@@ -147,7 +204,11 @@ public:
 class GameItemClothes : public GameItemSkin {
 public:
     static void Describe(Engine::Fields& fields);
-    GameItemClothes() { Type = ItemsTypes::Clothes; }
+    GameItemClothes() {
+        Type = ItemsTypes::Clothes;
+        PreviewVariables.CameraPosition = PreviewCameraPositions::Wardrobe;
+        PreviewVariables.PreviewAnimation = PreviewAnimType::Body;
+    }
 
     std::string Garment; ///< the wardrobe's name of it ("DenimJacket")
     bool HideByDefault = false;
@@ -157,7 +218,11 @@ public:
 class GameItemAccessory : public GameItemSkin {
 public:
     static void Describe(Engine::Fields& fields);
-    GameItemAccessory() { Type = ItemsTypes::Accessory; }
+    GameItemAccessory() {
+        Type = ItemsTypes::Accessory;
+        PreviewVariables.CameraPosition = PreviewCameraPositions::WardrobeHead;
+        PreviewVariables.PreviewAnimation = PreviewAnimType::Idle;
+    }
 
     Engine::Ref<Engine::SceneObject> ModelPrefab;
 };
@@ -165,7 +230,11 @@ public:
 class GameItemAbility : public GameItem {
 public:
     static void Describe(Engine::Fields& fields);
-    GameItemAbility() { Type = ItemsTypes::Ability; }
+    GameItemAbility() {
+        Type = ItemsTypes::Ability;
+        PreviewVariables.CameraPosition = PreviewCameraPositions::Wardrobe;
+        PreviewVariables.PreviewAnimation = PreviewAnimType::ShowMeThatShit;
+    }
 
     std::vector<Engine::Ref<GameItemSkin>> RelatedSkins;
     bool IsActive = false; ///< used with a button rather than always on
@@ -284,7 +353,12 @@ public:
 class GameItemVehicle : public GameItem {
 public:
     static void Describe(Engine::Fields& fields);
-    GameItemVehicle() { Type = ItemsTypes::Vehicle; }
+    GameItemVehicle() {
+        Type = ItemsTypes::Vehicle;
+        PreviewVariables.CameraPosition = PreviewCameraPositions::Garage;
+        PreviewVariables.DummyPosition = PreviewDummyPositions::Garage;
+        PreviewVariables.ItemPosition = PreviewItemPositions::Garage;
+    }
 
     static inline float maxSpeed = 0;
     static inline float maxAcceleration = 0;

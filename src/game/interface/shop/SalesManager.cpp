@@ -9,6 +9,7 @@
 #include "game/interface/shop/GameItem.h"
 #include "game/interface/shop/ItemsManager.h"
 #include "game/interface/shop/ShopManager.h"
+#include "game/interface/shop/economy/TimeManager.h"
 
 #include <ctime>
 
@@ -60,15 +61,7 @@ void SalesManager::OnDestroy() {
     if (Registered<SalesManager>().Get() == this) Registered<SalesManager>().Reset();
 }
 
-int64_t SalesManager::TodayMidnight() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    local.tm_hour = local.tm_min = local.tm_sec = 0;
-    local.tm_isdst = -1;
-    constexpr int64_t UnixEpochInFileTime = 11644473600; // seconds from 1601 to 1970
-    return (int64_t(std::mktime(&local)) + UnixEpochInFileTime) * 10'000'000;
-}
+int64_t SalesManager::TodayMidnight() { return TimeManager::TodayMidnight(); }
 
 void SalesManager::Init() {
     if (inited) return;

@@ -1,5 +1,6 @@
 #include "game/interface/shop/ShopManager.h"
 
+#include "engine/assets/SceneLoading.h"
 #include "engine/core/Log.h"
 #include "engine/core/RunState.h"
 #include "engine/scene/SceneObject.h"
@@ -21,6 +22,8 @@
 #include "game/interface/shop/PlayerStoreProfile.h"
 #include "game/interface/shop/SalesManager.h"
 #include "game/interface/shop/StuffManager.h"
+#include "game/interface/shop/panels/ShopInfoPanels.h"
+#include "game/interface/shop/preview/PreviewManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerManager.h"
 #include "game/player/values/PlayerInfoManager.h"
@@ -53,10 +56,12 @@ void ShopLinks::Describe(Engine::Fields& fields) {
         .Add("BlankElement", &ShopLinks::BlankElement)
         .Add("MoneyLabel", &ShopLinks::MoneyLabel)
         .Add("GemsLabel", &ShopLinks::GemsLabel)
-        .Add("SelectedIcon", &ShopLinks::SelectedIcon)
-        .Add("SelectedName", &ShopLinks::SelectedName)
-        .Add("SelectedDescription", &ShopLinks::SelectedDescription)
+        .Add("InfoPanels", &ShopLinks::InfoPanels)
         .Add("Requirement", &ShopLinks::Requirement)
+        .Add("VipPanel", &ShopLinks::VipPanel)
+        .Add("LevelPanel", &ShopLinks::LevelPanel)
+        .Add("Background", &ShopLinks::Background)
+        .Add("PreviewWindow", &ShopLinks::PreviewWindow)
         .Add("BuySelectedItemButton", &ShopLinks::BuySelectedItemButton)
         .Add("BuySelectedItemAmmoButton", &ShopLinks::BuySelectedItemAmmoButton)
         .Add("EquipButton", &ShopLinks::EquipButton)
@@ -91,6 +96,8 @@ void ShopManager::Describe(Engine::Fields& fields) {
         .Operation("EquipSelected", static_cast<void (ShopManager::*)()>(&ShopManager::Equip))
         .Operation("CloseDialogPanel", &ShopManager::CloseDialogPanel)
         .Operation("CloseMoneyPanel", &ShopManager::CloseMoneyPanel)
+        .Operation("ActivateVipPanel", &ShopManager::ActivateVipPanel)
+        .Operation("ActivateLevelPanel", &ShopManager::ActivateLevelPanel)
         .Operation("ExchangeAndBuy", &ShopManager::ExchangeAndBuy);
 }
 
@@ -228,6 +235,7 @@ void ShopManager::Init() {
     if (SalesManager* sales = SalesManager::Instance()) sales->Init();
     inited = true;
     FillShopStuffDictionary();
+    if (ShopInfoPanelManager* info = Links.InfoPanels.Get()) info->Init();
 }
 
 bool ShopManager::IsOpen() const { return Links.Screen && Links.Screen->ActiveInHierarchy(); }
@@ -238,13 +246,27 @@ void ShopManager::Open() {
     Links.Screen->SetActive(true);
     SetShown(Links.OpenButton.Get(), false);
     GameplayUtils::PauseGame();
+    ShowPreviewRoom();
     Enable();
+}
+
+void ShopManager::ShowPreviewRoom() {
+    // The room loads beside the world at the first opening and stays; once set up it follows the shop's
+    // opening and closing by itself.
+    Engine::World& world = Engine::World::Current();
+    Engine::Scene* room = world.FindScene(PreviewManager::SceneName);
+    if (!room && !roomLoading) {
+        roomLoading = Engine::SceneLoading::Load(PreviewManager::SceneName, Engine::LoadMode::Additive);
+        return;
+    }
 }
 
 void ShopManager::Close() {
     if (!IsOpen()) return;
     CloseDialogPanel();
     ActivateMoneyPanel(false);
+    ActivateVipPanel(false);
+    ActivateLevelPanel(false);
     Disable();
     Links.Screen->SetActive(false);
     SetShown(Links.OpenButton.Get(), true);
@@ -502,6 +524,7 @@ void ShopManager::SelectItem(GameItem* item) {
     currentSelected = item;
     if (item) {
         item->UpdateItem();
+        if (PreviewManager* room = PreviewManager::Instance(); room && room->Inited()) room->ShowItem(item, false);
         if (ShowDebug) Engine::Log::Info("item selected {0}", item->Owner().Name());
         if (item->ShopVariables.Price == 0 && ItemAvailableForBuy(*item)) {
             Give(*item, false);
@@ -538,28 +561,19 @@ void ShopManager::UpdateInfo() {
         if (!EnoughMoneyToBuyItem(*of)) price = "<color=Danger>" + price + "</color>";
         button->Label = what + stack + "  " + price;
     };
-    SetShown(Links.SelectedIcon ? &Links.SelectedIcon->Owner() : nullptr, item != nullptr);
+    if (ShopInfoPanelManager* info = Links.InfoPanels.Get()) {
+        info->Owner().SetActive(item != nullptr);
+        if (item) info->ShowItemInfo(*item, ItemAvailableForBuy(*item));
+    }
     if (!item) {
-        SetText(Links.SelectedName, "");
-        SetText(Links.SelectedDescription, "");
-        SetText(Links.Requirement, "");
+        if (ShopInfoRequirementPanel* requirement = Links.Requirement.Get()) requirement->Hide();
         buyButton(Links.BuySelectedItemButton, nullptr, "");
         buyButton(Links.BuySelectedItemAmmoButton, nullptr, "");
         SetShown(Links.EquipButton ? &Links.EquipButton->Owner() : nullptr, false);
         return;
     }
-    if (auto* icon = Links.SelectedIcon.Get()) icon->Icon = item->Icon();
-    SetText(Links.SelectedName, item->ShopName);
-    SetText(Links.SelectedDescription, item->ShopVariables.Description);
     bool owned = BoughtAlredy(*item);
-    std::string requirement;
-    if (!owned && item->ShopVariables.playerLvl > PlayerInfoManager::Level())
-        requirement = "LVL - " + std::to_string(item->ShopVariables.playerLvl);
-    else if (!owned && item->ShopVariables.VipLvl > PlayerInfoManager::VipLevel())
-        requirement = "VIP - " + std::to_string(item->ShopVariables.VipLvl);
-    else if (owned && item->ShopVariables.MaxAmount != 1)
-        requirement = "HELD: " + Thousands(GetBIValue(item->ID, item->ShopVariables.gemPrice));
-    SetText(Links.Requirement, requirement);
+    if (ShopInfoRequirementPanel* requirement = Links.Requirement.Get()) requirement->ShowItemRequirement(*item, owned);
     bool forSale = ItemAvailableForBuy(*item);
     buyButton(Links.BuySelectedItemButton, item, "BUY");
     GameItem* ammo = AmmoFor(*item);
@@ -580,8 +594,20 @@ void ShopManager::UpdateWallet() {
 }
 
 bool ShopManager::DialogOpen() const {
-    return (Links.DialogPanel && Links.DialogPanel->ActiveInHierarchy()) ||
-           (Links.MoneyPanel && Links.MoneyPanel->ActiveInHierarchy());
+    auto open = [](const Engine::Ref<Engine::SceneObject>& panel) { return panel && panel->ActiveInHierarchy(); };
+    return open(Links.DialogPanel) || open(Links.MoneyPanel) || open(Links.VipPanel) || open(Links.LevelPanel);
+}
+
+void ShopManager::ActivateVipPanel(bool value) {
+    if (value) ActivateLevelPanel(false);
+    SetShown(Links.VipPanel.Get(), value);
+    UpdateInfo();
+}
+
+void ShopManager::ActivateLevelPanel(bool value) {
+    if (value) ActivateVipPanel(false);
+    SetShown(Links.LevelPanel.Get(), value);
+    UpdateInfo();
 }
 
 void ShopManager::OpenDialogPanel(GameItem* item) {

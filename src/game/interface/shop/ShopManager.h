@@ -10,10 +10,12 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace Engine {
+class SceneOperation;
 class SceneObject;
 class Transform;
 namespace Ui {
@@ -26,6 +28,8 @@ class Text;
 namespace Game {
 
 class GameItem;
+class ShopInfoPanelManager;
+class ShopInfoRequirementPanel;
 
 /// One entry of the list, or one category tab: the item it shows and its parts.
 class ShopElement : public Engine::Component {
@@ -49,10 +53,11 @@ struct ShopLinks {
     Engine::Ref<Engine::SceneObject> BlankElement;
     Engine::Ref<Engine::Ui::Text> MoneyLabel;
     Engine::Ref<Engine::Ui::Text> GemsLabel;
-    Engine::Ref<Engine::Ui::Image> SelectedIcon;
-    Engine::Ref<Engine::Ui::Text> SelectedName;
-    Engine::Ref<Engine::Ui::Text> SelectedDescription;
-    Engine::Ref<Engine::Ui::Text> Requirement;
+    Engine::Ref<ShopInfoPanelManager> InfoPanels;      ///< describes the selected entry
+    Engine::Ref<ShopInfoRequirementPanel> Requirement; ///< the VIP or player level it still needs
+    Engine::Ref<Engine::SceneObject> VipPanel, LevelPanel;
+    Engine::Ref<Engine::Ui::Image> Background;    ///< covers the preview room while its camera moves
+    Engine::Ref<Engine::Ui::Image> PreviewWindow; ///< shows the preview room's picture
     Engine::Ref<Engine::Ui::Button> BuySelectedItemButton;
     Engine::Ref<Engine::Ui::Button> BuySelectedItemAmmoButton;
     Engine::Ref<Engine::Ui::Button> EquipButton;
@@ -132,6 +137,9 @@ public:
     GameItem* SelectedItem() const { return currentSelected.Get(); }
     GameItem* ActiveCategory() const { return activeCategory.Get(); }
     void UpdateInfo();
+    /// The panels that sell the next VIP level and the next player level.
+    void ActivateVipPanel(bool value);
+    void ActivateLevelPanel(bool value);
     void OpenDialogPanel(GameItem* item);
     void CloseDialogPanel();
     bool DialogOpen() const;
@@ -154,8 +162,10 @@ private:
     void PaintEntries();
     void UpdateWallet();
     GameItem* AmmoFor(const GameItem& item) const;
+    void ShowPreviewRoom();
 
     bool inited = false;
+    std::shared_ptr<Engine::SceneOperation> roomLoading;
     std::vector<Engine::Ref<GameItem>> divisions;
     std::map<int, std::vector<Engine::Ref<GameItem>>> shopStuff; ///< entries by division ID
     Engine::Ref<GameItem> activeCategory, currentSelected, dialogItem, moneyPanelTarget;

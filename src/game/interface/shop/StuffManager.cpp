@@ -413,6 +413,8 @@ bool StuffManager::AlredyEquiped(const GameItem& item, std::string& key) {
     return false;
 }
 
+std::vector<SkinSlot> StuffManager::OccupiedSlotsOf(const GameItemSkin& skin) { return SlotsOf(skin); }
+
 bool StuffManager::WeaponSlotIsEmpty(int slotIndex) {
     const Loadout& loadout = PlayerStoreProfile::CurrentLoadout();
     auto it = loadout.Weapons.find(Loadout::KeyFromWeaponSlot(slotIndex));

@@ -47,6 +47,8 @@ public:
     static bool WeaponSlotIsEmpty(int slotIndex);
     static int IDInSkinSlot(SkinSlot slot);
     static GameItem* ItemInSkinSlot(SkinSlot slot);
+    /// The wear slots a skin is drawn in: as authored, else those its garment covers.
+    static std::vector<SkinSlot> OccupiedSlotsOf(const GameItemSkin& skin);
 
 private:
     void OnWake() override;
