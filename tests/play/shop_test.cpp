@@ -17,6 +17,7 @@
 #include "game/interface/shop/PlayerStoreProfile.h"
 #include "game/interface/shop/ShopManager.h"
 #include "game/interface/shop/economy/DailyBonusesManager.h"
+#include "game/interface/shop/economy/Exchange.h"
 #include "game/interface/shop/panels/ShopInfoPanels.h"
 #include "game/interface/shop/preview/PreviewManager.h"
 #include "game/player/values/LevelManager.h"
@@ -148,6 +149,9 @@ TEST_F(ShopPlaytest, ABoughtWeaponAndGarmentStayOnAcrossARelaunchAndTooLittleMon
     PlayerInfoManager::SetGems(59); // 59 gems cover the 5,900 missing
     Tap("Buy");
     Seconds(0.4);
+    ASSERT_TRUE(shop.Links.MoneyExchange->ExtendedButtonShown()) << "the exchange aims at the missing money";
+    EXPECT_EQ(shop.Links.MoneyExchange->InCurrency(), 59);
+    Screenshot("shop-exchange-and-buy");
     Tap("Exchange");
     Frames(2);
     EXPECT_EQ(PlayerInfoManager::Gems(), 0);

@@ -22,6 +22,7 @@
 #include "game/interface/shop/PlayerStoreProfile.h"
 #include "game/interface/shop/SalesManager.h"
 #include "game/interface/shop/StuffManager.h"
+#include "game/interface/shop/economy/Exchange.h"
 #include "game/interface/shop/panels/ShopInfoPanels.h"
 #include "game/interface/shop/preview/PreviewManager.h"
 #include "game/player/Player.h"
@@ -71,7 +72,7 @@ void ShopLinks::Describe(Engine::Fields& fields) {
         .Add("BlankSlot", &ShopLinks::BlankSlot)
         .Add("MoneyPanel", &ShopLinks::MoneyPanel)
         .Add("MoneyPanelText", &ShopLinks::MoneyPanelText)
-        .Add("ExchangeButton", &ShopLinks::ExchangeButton);
+        .Add("MoneyExchange", &ShopLinks::MoneyExchange);
 }
 
 void ShopIcons::Describe(Engine::Fields& fields) {
@@ -97,8 +98,7 @@ void ShopManager::Describe(Engine::Fields& fields) {
         .Operation("CloseDialogPanel", &ShopManager::CloseDialogPanel)
         .Operation("CloseMoneyPanel", &ShopManager::CloseMoneyPanel)
         .Operation("ActivateVipPanel", &ShopManager::ActivateVipPanel)
-        .Operation("ActivateLevelPanel", &ShopManager::ActivateLevelPanel)
-        .Operation("ExchangeAndBuy", &ShopManager::ExchangeAndBuy);
+        .Operation("ActivateLevelPanel", &ShopManager::ActivateLevelPanel);
 }
 
 namespace {
@@ -688,36 +688,33 @@ void ShopManager::ActivateMoneyPanel(bool value, GameItem* target) {
         int64_t missing = std::max<int64_t>(int64_t(SalePrice(*target)) - wallet, 0);
         SetText(Links.MoneyPanelText, target->ShopName + " costs " +
                                           (target->ShopVariables.gemPrice ? "<icon=F1C8> " : "$") +
-                                          Thousands(SalePrice(*target)) + ".\nYou need <color=Danger>" +
+                                          Thousands(SalePrice(*target)) + ". You need <color=Danger>" +
                                           Thousands(missing) + "</color> more.");
     }
     if (!value) moneyPanelTarget.Reset();
-    if (Engine::Ui::Button* exchange = Links.ExchangeButton.Get()) {
-        int gems = GemsForMissingMoney();
-        exchange->Owner().SetActive(value && gems > 0);
-        exchange->Interactable = gems > 0 && PlayerInfoManager::Gems() >= gems;
-        exchange->Label = "PAY <icon=F1C8> " + Thousands(gems) + " AND BUY";
+    // The exchange reads its target when it is shown, so it is set up first and shown afresh.
+    if (Links.MoneyPanel) Links.MoneyPanel->SetActive(false);
+    if (ExtendedExchangeController* exchange = Links.MoneyExchange.Get(); exchange && value) {
+        exchange->SetTargetCost(MissingMoney());
+        if (MissingMoney() > 0) {
+            Engine::Ref<GameItem> failed = moneyPanelTarget;
+            exchange->SetOnExchangeEvent([this, failed] {
+                GameItem* item = failed.Get();
+                ActivateMoneyPanel(false);
+                // The item whose purchase failed, not whatever the list shows now.
+                if (item) Buy(*item);
+            });
+        }
     }
     if (Links.MoneyPanel) Links.MoneyPanel->SetActive(value);
     UpdateInfo();
 }
 
-int ShopManager::GemsForMissingMoney() const {
+int ShopManager::MissingMoney() const {
     GameItem* target = moneyPanelTarget.Get();
-    if (!target || target->ShopVariables.gemPrice || MoneyPerGem <= 0) return 0;
+    if (!target || target->ShopVariables.gemPrice) return 0;
     int64_t missing = int64_t(SalePrice(*target)) - PlayerInfoManager::Money();
-    return missing > 0 ? int((missing + MoneyPerGem - 1) / MoneyPerGem) : 0;
-}
-
-void ShopManager::ExchangeAndBuy() {
-    GameItem* target = moneyPanelTarget.Get();
-    int gems = GemsForMissingMoney();
-    if (!target || gems <= 0 || PlayerInfoManager::Gems() < gems) return;
-    PlayerInfoManager::SetGems(int64_t(PlayerInfoManager::Gems()) - gems);
-    PlayerInfoManager::SetMoney(int64_t(PlayerInfoManager::Money()) + int64_t(gems) * MoneyPerGem);
-    ActivateMoneyPanel(false);
-    // The item whose purchase failed, not whatever the list shows now.
-    Buy(*target);
+    return missing > 0 ? int(std::min<int64_t>(missing, INT32_MAX)) : 0;
 }
 
 } // namespace Game

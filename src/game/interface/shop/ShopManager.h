@@ -28,6 +28,7 @@ class Text;
 namespace Game {
 
 class GameItem;
+class ExtendedExchangeController;
 class ShopInfoPanelManager;
 class ShopInfoRequirementPanel;
 
@@ -67,7 +68,7 @@ struct ShopLinks {
     Engine::Ref<Engine::SceneObject> BlankSlot;
     Engine::Ref<Engine::SceneObject> MoneyPanel;
     Engine::Ref<Engine::Ui::Text> MoneyPanelText;
-    Engine::Ref<Engine::Ui::Button> ExchangeButton; ///< pays the missing money in gems and buys
+    Engine::Ref<ExtendedExchangeController> MoneyExchange; ///< on the money panel: changes gems and buys
     static void Describe(Engine::Fields& fields);
 };
 
@@ -89,7 +90,6 @@ public:
     static constexpr const char* GemsPrefix = "Gems";
 
     bool ShowDebug = false;
-    int MoneyPerGem = 100; ///< what one gem pays when the money panel covers a shortfall
     ShopLinks Links;
     ShopIcons Icons;
     Engine::Event<> ShopOpeningEvent, ShopCloseningEvent;
@@ -146,10 +146,8 @@ public:
     /// Offers the money still missing for the item whose purchase failed; closing it buys nothing.
     void ActivateMoneyPanel(bool value, GameItem* target = nullptr);
     void CloseMoneyPanel();
-    /// The gems that cover what the money panel's item still lacks; 0 when nothing lacks or it is gem-priced.
-    int GemsForMissingMoney() const;
-    /// Changes those gems into money and buys the item whose purchase failed.
-    void ExchangeAndBuy();
+    /// The money the money panel's item still lacks at its sale price; 0 when nothing lacks or it is gem-priced.
+    int MissingMoney() const;
     const std::vector<Engine::Ref<GameItem>>& Divisions() const { return divisions; }
     std::vector<GameItem*> ItemsOf(const GameItem& division) const;
 
