@@ -18,6 +18,7 @@
 #include "game/interface/shop/ShopManager.h"
 #include "game/interface/shop/economy/DailyBonusesManager.h"
 #include "game/interface/shop/economy/Exchange.h"
+#include "game/interface/shop/panels/Highlights.h"
 #include "game/interface/shop/panels/ShopInfoPanels.h"
 #include "game/interface/shop/preview/PreviewManager.h"
 #include "game/player/values/LevelManager.h"
@@ -326,6 +327,31 @@ TEST_F(ShopPlaytest, TheLevelAndVipPanelsSellWhatAnEntryNeeds) {
     EXPECT_EQ(PlayerInfoManager::VipLevel(), 1);
     EXPECT_EQ(PlayerInfoManager::Gems(), 50);
     EXPECT_TRUE(ScreenShows("MONEY BONUS")) << "the panel moves on to the next level";
+    TapKey("Escape");
+    Frames(2);
+
+    // A task that asks for the revolver leaves only the categories that lead to it and points the way.
+    auto* highlights = Game::UIHighlightsManager::Instance();
+    ASSERT_NE(highlights, nullptr);
+    Game::GameItem& revolver = Item(Revolver);
+    Shop().ChangeCategory(Item(RedCap).Division());
+    Frames(1);
+    highlights->SetTargetItem(&revolver);
+    Frames(2);
+    EXPECT_FALSE(Shop().CategoryView(Item(RedCap).Division())->Owner().ActiveSelf()) << "clothes are out of the way";
+    EXPECT_TRUE(Shop().CategoryView(revolver.Division())->Owner().ActiveSelf());
+    ASSERT_TRUE(highlights->m_DinamicHighLights->ActiveSelf()) << "a ring points at the weapons tab";
+    Screenshot("shop-highlight-tab");
+    Tap(Shop().CategoryView(revolver.Division())->Owner().Name());
+    Frames(2);
+    EXPECT_TRUE(highlights->m_DinamicHighLights->ActiveSelf()) << "and then at the revolver's entry";
+    Shop().SelectItem(&revolver);
+    Frames(2);
+    EXPECT_FALSE(highlights->m_DinamicHighLights->ActiveSelf());
+    EXPECT_TRUE(highlights->m_BuyShopButton->ActiveInHierarchy()) << "the buy button glows";
+    highlights->SetTargetItem(nullptr);
+    Frames(1);
+    EXPECT_TRUE(Shop().CategoryView(Item(RedCap).Division())->Owner().ActiveSelf()) << "every category is back";
 }
 
 TEST_F(ShopPlaytest, TheShopFitsAFourByThreeScreenAndItsKeyOpensIt) {
@@ -337,6 +363,12 @@ TEST_F(ShopPlaytest, TheShopFitsAFourByThreeScreenAndItsKeyOpensIt) {
     Choose(RedCap);
     Screenshot("shop-clothes-4x3");
     EXPECT_TRUE(ScreenShows("SHOP"));
+    TapKey("Escape");
+    Frames(2);
+    Tap("PauseButton");
+    Seconds(0.5);
+    EXPECT_TRUE(ScreenShows("Follow us to get bonuses 2000")) << "the pause menu offers the follow-us bonus";
+    Screenshot("pause-follow-us-4x3");
 }
 
 } // namespace

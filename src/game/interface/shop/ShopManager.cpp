@@ -458,6 +458,18 @@ std::vector<GameItem*> ShopManager::ItemsOf(const GameItem& division) const {
     return list;
 }
 
+ShopElement* ShopManager::CategoryView(const GameItem* division) const {
+    for (const auto& view : categoryViews)
+        if (view && division && view->GameItem.Get() == division) return view.Get();
+    return nullptr;
+}
+
+ShopElement* ShopManager::EntryView(const GameItem* item) const {
+    for (const auto& view : entryViews)
+        if (view && item && view->GameItem.Get() == item) return view.Get();
+    return nullptr;
+}
+
 void ShopManager::ChangeCategory(GameItem* division) {
     activeCategory = division;
     if (division) AnalyticsEventHelper::SendAnalyticsEvent(AnalyticEventActionType::AS, ShopEventLabel(division->Type));

@@ -149,6 +149,9 @@ public:
     /// The money the money panel's item still lacks at its sale price; 0 when nothing lacks or it is gem-priced.
     int MissingMoney() const;
     const std::vector<Engine::Ref<GameItem>>& Divisions() const { return divisions; }
+    /// The tab of a division, and the list's entry of an item while its category is shown; null otherwise.
+    ShopElement* CategoryView(const GameItem* division) const;
+    ShopElement* EntryView(const GameItem* item) const;
     std::vector<GameItem*> ItemsOf(const GameItem& division) const;
 
 private:
