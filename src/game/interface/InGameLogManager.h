@@ -1,7 +1,9 @@
 #pragma once
-// The message feed: short coloured lines ("Taxi", a station's name, gems gained) that appear one under the
-// other and fade after a few seconds. Each kind of message has a preset text with a "{0}" for its detail.
+// The message feed: short coloured lines ("Taxi", a station's name, gems gained) that come up one after another,
+// a moment apart, and go after a while. Each kind of message has a preset text with a "{0}" for its detail and a
+// colour; lines wait while the head-up display is hidden, and at most a few stay on screen.
 
+#include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
 #include <deque>
@@ -21,11 +23,16 @@ enum class MessageType {
     Item = 2,
     Bullets = 3,
     QuestItem = 4,
+    QuestStart = 5,
+    QuestFinished = 6,
+    QuestFailed = 7,
     SitInCar = 8,
+    AddQuestTime = 9,
     RadioName = 10,
     Enegry = 11,
-    Collect = 12,
+    Experience = 12,
     Gems = 13,
+    Collect = 14,
     NegativeMoney = 15
 };
 
@@ -38,28 +45,44 @@ public:
         static void Describe(Engine::Fields& fields);
     };
 
+    /// Lines kept waiting at most; older waiting lines give way to newer ones.
+    static constexpr size_t MaxWaiting = 100;
+
+    /// Authored presets replace the built-in one of their kind.
     std::vector<MessagePreset> Presets;
-    Engine::Ref<Engine::Ui::Text> Feed; ///< shows the lines, newest last
-    int MaxLines = 4;
-    float LineLifetime = 4; ///< seconds of real time a line stays
+    Engine::Ref<Engine::Ui::Text> Feed; ///< shows the lines, newest last; hidden, the feed waits
+    int MaxMessageCount = 4;            ///< on reaching it the oldest line goes, so one fewer stays
+    float StartedShowTime = 0.4f;       ///< seconds of game time between two lines coming up
+    float MessageLifeTime = 4;          ///< seconds of game time a line stays
 
     static void Describe(Engine::Fields& fields);
 
     /// The registered feed; null when the scene has none.
     static InGameLogManager* Instance();
 
-    /// Formats the kind's preset with the detail, in the kind's colour, as a new line of the feed.
+    /// Queues a line in the kind's preset text and colour.
     void RegisterNewMessage(MessageType messageType, std::string_view specificString);
-    const std::deque<std::string>& Lines() const { return lines_; }
+    /// True when a line posted now would come up at once.
+    bool LogFree() const;
+    /// The lines held, shown ones first, then those waiting, oldest first.
+    std::vector<std::string> Lines() const;
+    size_t ShownCount() const { return showedMessage.size(); }
+    size_t WaitingCount() const { return messageStack.size(); }
 
 private:
+    struct Line {
+        std::string Text;
+        double ShownAt = 0;
+    };
     void OnWake() override;
     void OnDestroy() override;
     void OnFrame() override;
+    bool Visible() const;
+    MessagePreset PresetOf(MessageType type) const;
     void Show();
 
-    std::deque<std::string> lines_;
-    std::deque<double> shownAt_;
+    std::deque<Line> messageStack, showedMessage;
+    double lastMessageShowedTime = -1e9;
 };
 
 } // namespace Game

@@ -79,8 +79,8 @@ TEST_F(DevAidsTest, TheChurnAndInterfaceTestsDoWhatTheySay) {
     spawner.count = 300;
     spawner.m_Prefab = &box;
     auto& feed = SceneObject::Create("Feed").Add<InGameLogManager>();
-    feed.MaxLines = 10;
-    feed.LineLifetime = 100;
+    feed.MaxMessageCount = 10;
+    feed.MessageLifeTime = 100;
     auto& ui = SceneObject::Create("TestUI").Add<TestUI>();
     SceneObject& widget = SceneObject::Create("Widget");
     ui.UIObject = &widget.GetTransform();
