@@ -14,10 +14,7 @@
 #include "engine/scene/Transform.h"
 #include "game/combat/weapons/Weapon.h"
 #include "game/combat/weapons/WeaponController.h"
-#include "game/framework/profile/BaseProfile.h"
 #include "game/interface/shop/GameItem.h"
-#include "game/interface/shop/economy/DailyBonusesManager.h"
-#include "game/interface/shop/economy/TimeManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerManager.h"
 #include "game/player/controller/AnimationController.h"
@@ -31,12 +28,6 @@ namespace Testing {
 
 class WorldPlaytest : public Playtest {
 protected:
-    /// A returning player has taken today's daily bonus, so that its panel covers nothing.
-    void PrepareReturningProfile() override {
-        Game::BaseProfile::StoreValue(Game::TimeManager::TodayMidnight(),
-                                      Game::DailyBonusesManager::bonusReceivingTimeKey);
-    }
-
     /// Boots into "Game" at `size` and runs until the hero stands on the ground, `settle` seconds of the level
     /// have passed and `ready` (when given) holds. Fails the test after 30 s of game time.
     void StartInWorld(Engine::IVec2 size = {1280, 720}, double settle = 1, const std::function<bool()>& ready = {}) {

@@ -15,6 +15,7 @@
 #include "engine/scene/World.h"
 
 #include <cstdlib>
+#include <ctime>
 #include <unistd.h>
 
 namespace Testing {
@@ -68,11 +69,19 @@ void Playtest::Boot() {
     auto started = Engine::Runtime::Start(options);
     ASSERT_TRUE(started) << started.Error;
     runtime_ = std::move(started.Value);
-    // The first scene loads in a later frame, so the flag is there when the consent gate looks.
+    // The first scene loads in a later frame, so the flag is there when the consent gate looks. A returning player
+    // has also taken today's daily bonus, so that its panel covers nothing a test taps; the profile holds when, in
+    // local 100 ns ticks since 1601.
     if (returningPlayer_) {
         Engine::Prefs::Store().SetInt("PrivacyPolicyAcceptedKey", 1);
+        std::time_t now = std::time_t(Engine::Time::WallClock());
+        std::tm local{};
+        localtime_r(&now, &local);
+        constexpr int64_t UnixEpochInFileTime = 11644473600;
+        int64_t ticks = (int64_t(now) + local.tm_gmtoff + UnixEpochInFileTime) * 10'000'000;
+        Engine::Prefs::Store().SetText("v1_3_BonusReceiving",
+                                       "{\"$content\":" + std::to_string(ticks) + ",\"$type\":\"System.Int64\"}");
         Engine::Prefs::Store().Save();
-        PrepareReturningProfile();
         returningPlayer_ = false;
     }
     if (!scene_.empty()) WaitForScene(scene_);

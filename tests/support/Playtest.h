@@ -56,9 +56,6 @@ protected:
     Engine::Runtime& Game() { return *runtime_; }
     const std::filesystem::path& DataFolder() const { return dataDir_; }
 
-    /// Runs at a returning player's first boot, before the first scene loads: what else that player's profile holds.
-    virtual void PrepareReturningProfile() {}
-
 private:
     void Boot();
     void Begin(const std::string& scene, Engine::IVec2 size, bool returningPlayer);
