@@ -35,6 +35,8 @@ namespace {
 constexpr int Revolver = 109; ///< priced 1000 in the catalogue
 constexpr int Lasergun = 120; ///< needs VIP 1
 constexpr int Minigun = 124;  ///< needs level 2
+constexpr int StarterPack = 500;
+constexpr int Taxi = 600;
 constexpr int RedCap = 323;
 constexpr int Wings = 329;
 
@@ -280,6 +282,16 @@ TEST_F(ShopPlaytest, ThePreviewRoomShowsTheSelectedItemOnTheMannequin) {
     EXPECT_GT(weaponPanel->Progress(), 0.9f) << "the details fold out";
     EXPECT_TRUE(ScreenShows("Damage Type"));
     Screenshot("shop-preview-revolver");
+
+    // Everything else stands on its own stand: a pack on the counter, a car in the garage.
+    for (int id : {StarterPack, Taxi}) {
+        Choose(id);
+        Seconds(1.5);
+        ASSERT_NE(room->CurrentPreviewObject(), nullptr) << id;
+        EXPECT_EQ(room->CurrentPreviewObject()->GetTransform().Parent(),
+                  room->GetTransform(Item(id).PreviewVariables.ItemPosition));
+    }
+    Screenshot("shop-preview-taxi");
 }
 
 // An entry that needs a higher level or VIP level says which and offers no buy button; each leads to the panel
