@@ -112,6 +112,28 @@ TEST_F(RigidBodyTest, RotationLocksHoldAboutTheBodysOwnAxesNotTheWorlds) {
     EXPECT_NEAR(Math::Dot(spin, body.GetTransform().Right()), 0, 1e-4f);
 }
 
+TEST_F(RigidBodyTest, ALockedAxisNeverTurnsWhileTheBodyTurnsAboutBothOthers) {
+    // A two-wheeler in a bend: its roll is locked while it pitches and yaws at once. The spin of a body
+    // about its unequal axes must not leak into the locked one.
+    RigidBody& body = Box("Body", {0, 10, 0}, {0.45f, 0.6f, 1.9f});
+    body.SetUseGravity(false);
+    body.SetAngularDrag(0);
+    body.SetMass(500);
+    body.GetTransform().SetEuler({0, 90, 0});
+    body.SetLocks({false, false, true});
+    Frames(1);
+    Transform& t = body.GetTransform();
+    body.AddTorque(t.Right() * 1.5f + t.Up() * 1.5f, ForceMode::VelocityChange);
+    for (int i = 0; i < 20; ++i) {
+        Quat before = t.Rotation();
+        Frames(1);
+        Quat step = Math::Inverse(before) * t.Rotation(); // this frame's turn, in the body's own axes
+        float rollPerStep = 2 * std::asin(std::clamp(std::abs(step.z), 0.0f, 1.0f)) * Math::Rad2Deg;
+        ASSERT_LT(rollPerStep, 0.05f) << "frame " << i;
+    }
+    EXPECT_GT(Math::Length(body.AngularVelocity()), 1.0f) << "the unlocked turns go on";
+}
+
 TEST_F(RigidBodyTest, WritingTheTransformTeleportsTheBodyAndKeepsItsVelocity) {
     RigidBody& body = Box("Body", {0, 10, 0});
     body.SetUseGravity(false);

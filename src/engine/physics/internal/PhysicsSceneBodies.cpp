@@ -141,6 +141,10 @@ void PhysicsScene::Rebuild(BodyState& body) {
     if (locks.Z) moments.z = 0;
 
     btRigidBody& rb = *body.Body;
+    // The gyroscopic term solves with the moments themselves; a locked axis has none, and the solve would
+    // hand it a spin that no lock sees until after the step has turned the body.
+    const int gyroscopic = BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+    rb.setFlags(locks.X || locks.Y || locks.Z ? rb.getFlags() & ~gyroscopic : rb.getFlags() | gyroscopic);
     if (body.Members.empty()) {
         rb.setCollisionShape(emptyShape_.get());
         body.Compound.reset();
