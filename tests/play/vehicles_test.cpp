@@ -178,36 +178,44 @@ TEST_F(VehiclesPlaytest, AWreckedCarSmokesBurnsAndExplodesLeavingAWreck) {
 // One row per kind of vehicle a player finds parked in the city: walk up, get in, drive, turn, stop, get out.
 struct Ride {
     Game::Vehicle::VehicleList Model;
-    double Throttle;  ///< seconds of full throttle
-    float MinSpeed;   ///< km/h reached by then
-    float MinTurn;    ///< degrees turned by a second of full steer at town speed
-    float Steer;      ///< 1 turns right, -1 left: toward the middle of the street
-    const char* Shot; ///< the screenshot taken while turning
+    const char* Parking; ///< the respawner that parks it, below the scene's "Vehicles"
+    double Throttle;     ///< seconds of full throttle
+    float MinSpeed;      ///< km/h reached by then
+    float MinTurn;       ///< degrees turned by a second of full steer at town speed
+    float Steer;         ///< 1 turns right, -1 left: toward the middle of the street
+    const char* Shot;    ///< the screenshot taken while turning
 };
 
 class RideTest : public VehiclesPlaytest {
 protected:
     Game::Vehicle::DrivableVehicle* Parked(Game::Vehicle::VehicleList model) const {
         for (auto* found : World::Current().FindAll<Game::Vehicle::DrivableVehicle>())
-            if (found->VehicleSpecificPrefab && found->VehicleSpecificPrefab->Name == model) return found;
+            if (found->VehicleSpecificPrefab && found->VehicleSpecificPrefab->Name == model &&
+                found->Owner().ActiveInHierarchy())
+                return found;
         return nullptr;
     }
     float Forward(Game::Vehicle::DrivableVehicle& v) const {
         return Math::Dot(v.MainRigidbody()->Velocity(), v.GetTransform().Forward()) * 3.6f;
     }
-    /// Starts beside the parked `model`, walks up from its left and gets in.
-    Ref<Game::Vehicle::DrivableVehicle> GetOn(Game::Vehicle::VehicleList model) {
+    /// Starts in the world, walks over to where `parking` keeps a `model`, up to it from its left, and gets in.
+    Ref<Game::Vehicle::DrivableVehicle> GetOn(Game::Vehicle::VehicleList model, const char* parking) {
         WorldPlaytest::StartInWorld({1280, 720}, 3.5);
+        SceneObject* spot = World::Current().FindObject(std::string("Vehicles/") + parking);
+        if (!spot) {
+            ADD_FAILURE() << "the city has no parking " << parking;
+            return nullptr;
+        }
         // A vehicle parked across town comes into play once the hero is near its spot.
-        if (!Parked(model))
-            for (auto* spot : World::Current().FindAll<Game::ObjectRespawner>(true)) {
-                auto* prefab = spot->ObjectPrefab ? spot->ObjectPrefab->Get<Game::Vehicle::DrivableVehicle>() : nullptr;
-                if (prefab && prefab->VehicleSpecificPrefab && prefab->VehicleSpecificPrefab->Name == model)
-                    player->GetTransform().SetPosition(spot->GetTransform().Position() + Vec3(8, 0.5f, 0));
-            }
-        EXPECT_TRUE(RunUntil([&] { return Parked(model) != nullptr; }, 10s)) << "nothing parked";
+        Vec3 at = spot->GetTransform().Position();
+        player->GetTransform().SetPosition(at - spot->GetTransform().Right() * 6.0f + Vec3(0, 0.5f, 0));
+        auto parked = [&]() -> Game::Vehicle::DrivableVehicle* {
+            Game::Vehicle::DrivableVehicle* v = Parked(model);
+            return v && Math::Distance(v->GetTransform().Position(), at) < 3 ? v : nullptr;
+        };
+        EXPECT_TRUE(RunUntil([&] { return parked() != nullptr; }, 10s)) << "nothing parked at " << parking;
         hub = PlayerInteractionsManager::Instance();
-        Ref<Game::Vehicle::DrivableVehicle> v = Parked(model);
+        Ref<Game::Vehicle::DrivableVehicle> v = parked();
         if (!hub || !v) {
             ADD_FAILURE() << "nothing parked";
             return nullptr;
@@ -249,7 +257,7 @@ class RideTable : public RideTest, public ::testing::WithParamInterface<Ride> {}
 
 TEST_P(RideTable, EnterDriveTurnStopAndLeave) {
     const Ride& ride = GetParam();
-    Ref<Game::Vehicle::DrivableVehicle> v = GetOn(ride.Model);
+    Ref<Game::Vehicle::DrivableVehicle> v = GetOn(ride.Model, ride.Parking);
     ASSERT_TRUE(v);
     Transform& t = v->GetTransform();
     // Drive.
@@ -303,22 +311,17 @@ TEST_P(RideTable, EnterDriveTurnStopAndLeave) {
 
 const auto RowName = [](const ::testing::TestParamInfo<Ride>& row) { return std::string(row.param.Shot + 5); };
 
-INSTANTIATE_TEST_SUITE_P(Vehicles, RideTable,
-                         ::testing::Values(Ride{Game::Vehicle::VehicleList::Taxi, 2.5, 30, 15, -1, "ride-taxi"}),
-                         RowName);
+// The taxi waits on the start street; the two-wheelers and the tank stand in the depot's open yard.
+INSTANTIATE_TEST_SUITE_P(
+    Vehicles, RideTable,
+    ::testing::Values(Ride{Game::Vehicle::VehicleList::Taxi, "ParkedTaxi", 2.5, 30, 15, -1, "ride-taxi"},
+                      Ride{Game::Vehicle::VehicleList::NightBike, "DepotMotorbike", 2.5, 40, 15, -1, "ride-motorbike"},
+                      Ride{Game::Vehicle::VehicleList::Bike, "DepotBicycle", 3, 10, 15, 1, "ride-bicycle"},
+                      Ride{Game::Vehicle::VehicleList::SteelSnake, "DepotTank", 3, 10, 10, -1, "ride-tank"}),
+    RowName);
 
-// Held back until the two-wheelers stay up and the tank is parked where it leaves the street's people be: in a
-// turn at town speed the motorbike still rolls past its lean angle and throws its rider, the bicycle's rider is
-// thrown when it brakes, and with the tank on the start street its people died within seconds.
-INSTANTIATE_TEST_SUITE_P(DISABLED_NotYetParked, RideTable,
-                         ::testing::Values(Ride{Game::Vehicle::VehicleList::NightBike, 1.5, 25, 15, -1,
-                                                "ride-motorbike"},
-                                           Ride{Game::Vehicle::VehicleList::Bike, 3, 10, 15, 1, "ride-bicycle"},
-                                           Ride{Game::Vehicle::VehicleList::SteelSnake, 3, 10, 10, -1, "ride-tank"}),
-                         RowName);
-
-TEST_F(RideTest, DISABLED_TheTankPivotsFiresAShellAndLetsGoOfItsListenerWhenLeft) {
-    Ref<Game::Vehicle::DrivableVehicle> v = GetOn(Game::Vehicle::VehicleList::SteelSnake);
+TEST_F(RideTest, TheTankPivotsFiresAShellAndLetsGoOfItsListenerWhenLeft) {
+    Ref<Game::Vehicle::DrivableVehicle> v = GetOn(Game::Vehicle::VehicleList::SteelSnake, "DepotTank");
     ASSERT_TRUE(v);
     auto* tank = dynamic_cast<Game::Vehicle::DrivableTank*>(v.Get());
     ASSERT_TRUE(tank && tank->GunControll() && tank->GunControll()->Launcher());
@@ -374,8 +377,8 @@ TEST_F(RideTest, DISABLED_TheTankPivotsFiresAShellAndLetsGoOfItsListenerWhenLeft
     Game::SoundManager::instance().SetSoundValue(volume);
 }
 
-TEST_F(RideTest, DISABLED_ATiredCyclistStopsPedallingAndAJumpCostsStamina) {
-    Ref<Game::Vehicle::DrivableVehicle> v = GetOn(Game::Vehicle::VehicleList::Bike);
+TEST_F(RideTest, ATiredCyclistStopsPedallingAndAJumpCostsStamina) {
+    Ref<Game::Vehicle::DrivableVehicle> v = GetOn(Game::Vehicle::VehicleList::Bike, "DepotBicycle");
     ASSERT_TRUE(v);
     auto* bike = dynamic_cast<Game::Vehicle::BikeController*>(v->Controller());
     ASSERT_TRUE(bike);
