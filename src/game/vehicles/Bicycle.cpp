@@ -37,15 +37,12 @@ void DrivableBike::Describe(Engine::Fields& fields) {
 
 void DrivableBike::Drive(Character::Player& player) {
     DrivableVehicle::Drive(player);
-    if (BikeTrigger) {
-        BikeTrigger->Init();
-        BikeTrigger->Owner().SetActive(true);
-    }
+    Game::Vehicle::BikeTrigger::SwitchForRide(BikeTrigger.Get(), true);
 }
 
 void DrivableBike::GetOut() {
     DrivableVehicle::GetOut();
-    if (BikeTrigger) BikeTrigger->Owner().SetActive(false);
+    Game::Vehicle::BikeTrigger::SwitchForRide(BikeTrigger.Get(), false);
 }
 
 void DrivableBike::CollisionStep(const Engine::Collision& collision) {

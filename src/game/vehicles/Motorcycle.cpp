@@ -74,15 +74,12 @@ void DrivableMotorcycle::Drive(Character::Player& player) {
     DrivableVehicle::Drive(player);
     ApplyCenterOfMass(VehiclePoints.CenterOfMass.Get());
     ConstraintsSetup(true);
-    if (BikeTrigger) {
-        BikeTrigger->Init();
-        BikeTrigger->Owner().SetActive(true);
-    }
+    Game::Vehicle::BikeTrigger::SwitchForRide(BikeTrigger.Get(), true);
 }
 
 void DrivableMotorcycle::GetOut() {
     DrivableVehicle::GetOut();
-    if (BikeTrigger) BikeTrigger->Owner().SetActive(false);
+    Game::Vehicle::BikeTrigger::SwitchForRide(BikeTrigger.Get(), false);
 }
 
 void DrivableMotorcycle::StopVehicle() {
@@ -331,6 +328,12 @@ void MotorcycleController::DeInit(std::function<void()> callbackAfterDeInit) {
 
 void BikeTrigger::OnWake() {
     if (collisionSensorLayer < 0) collisionSensorLayer = Engine::Layers::FromName("CollisionSensor");
+}
+
+void BikeTrigger::SwitchForRide(BikeTrigger* trigger, bool riding) {
+    if (!trigger) return;
+    if (riding) trigger->Init();
+    trigger->Owner().SetActive(riding);
 }
 
 void BikeTrigger::Init() {

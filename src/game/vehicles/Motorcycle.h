@@ -111,6 +111,9 @@ private:
 class BikeTrigger : public Engine::Component {
 public:
     static void Describe(Engine::Fields&) {}
+    /// Arms the two-wheeler's trigger when a ride begins (its controller is attached by then) and disarms it
+    /// when the ride ends; a vehicle without one rides untouched.
+    static void SwitchForRide(BikeTrigger* trigger, bool riding);
     void Init();
     VehicleController* Controller() const { return controller.Get(); }
 
