@@ -6,6 +6,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/EventQueue.h"
 #include "engine/platform/PlatformEvent.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
@@ -15,8 +16,12 @@
 #include "game/combat/weapons/RangeWeaponProjectile.h"
 #include "game/controls/Controls.h"
 #include "game/controls/panels/VehiclePanels.h"
+#include "game/framework/pools/PoolManager.h"
+#include "game/framework/profile/BaseProfile.h"
 #include "game/framework/sound/SoundManager.h"
 #include "game/framework/stash/ObjectRespawner.h"
+#include "game/interface/shop/GameItem.h"
+#include "game/interface/shop/ItemsManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerManager.h"
 #include "game/player/controller/AnimationController.h"
@@ -25,6 +30,7 @@
 #include "game/vehicles/CarController.h"
 #include "game/vehicles/DestroyedCar.h"
 #include "game/vehicles/DrivableCar.h"
+#include "game/vehicles/Garage.h"
 #include "game/vehicles/Helicopter.h"
 #include "game/vehicles/Mech.h"
 #include "game/vehicles/Motorcycle.h"
@@ -616,6 +622,100 @@ TEST_F(FlyingAndWalkingPlaytest, TheHelicopterAndTheMechAreEnteredDrivenTurnedSt
         EXPECT_FALSE(vehicle->Controller());
         EXPECT_GT(vehicle->GetTransform().Up().y, 0.95f) << "the " << c.name << " stays upright when left";
     }
+}
+
+} // namespace
+
+namespace {
+
+using Game::Vehicle::GarageManager;
+
+/// The player's own vehicle waits in the garage on the hillside.
+class GaragePlaytest : public WorldPlaytest {
+protected:
+    void FindTheGarage() {
+        garage = GarageManager::Instance();
+        ASSERT_TRUE(garage && garage->MainRespawner && garage->GarageSensor) << "the city has no garage";
+    }
+    /// Where `metres` in front of the garage's middle lies; inside for small numbers.
+    Vec3 InFront(float metres) const {
+        const Transform& home = garage->GetTransform();
+        return home.Position() + home.Forward() * metres + Vec3(0, 0.4f, 0);
+    }
+    /// Puts the hero at `at`, facing the garage's door.
+    void StandAt(Vec3 at) {
+        player->GetTransform().SetPosition(at);
+        player->GetTransform().SetRotation(Math::LookRotation(-garage->GetTransform().Forward()));
+        player->Get<RigidBody>()->SetVelocity(Vec3(0));
+    }
+    Game::Vehicle::DrivableVehicle* InGarage() const {
+        SceneObject* held = garage->MainRespawner->GetControlledObject();
+        return held && held->ActiveInHierarchy() ? held->Get<Game::Vehicle::DrivableVehicle>() : nullptr;
+    }
+    bool Holds(Game::Vehicle::VehicleList model) const {
+        auto* v = InGarage();
+        return v && v->VehicleSpecificPrefab && v->VehicleSpecificPrefab->Name == model;
+    }
+    GarageManager* garage = nullptr;
+};
+
+TEST_F(GaragePlaytest, AChosenVehicleWaitsForAnEmptyGarageStandsInItAndIsThereAgainAfterARestart) {
+    StartInWorld({1280, 720}, 3.5);
+    FindTheGarage();
+    if (HasFatalFailure()) return;
+    StandAt(InFront(1));
+    Seconds(2);
+    EXPECT_FALSE(InGarage()) << "nothing stands in the garage before the player chose a vehicle";
+
+    // Chosen while the hero stands inside: the sedan waits for him to step out.
+    auto* sedan = dynamic_cast<Game::GameItemVehicle*>(Game::ItemsManager::Instance()->GetItem(601));
+    ASSERT_TRUE(sedan);
+    garage->SetVehicle(*sedan);
+    EXPECT_EQ(Game::BaseProfile::ResolveValue(GarageManager::VehicleKey, 0), 601);
+    Seconds(1.5);
+    EXPECT_FALSE(InGarage()) << "no car lands on the hero";
+    EXPECT_TRUE(garage->GarageSensor->SpawnRequested());
+    StandAt(InFront(10));
+    ASSERT_TRUE(RunUntil([&] { return Holds(Game::Vehicle::VehicleList::Sedan); }, 2s))
+        << "the sedan stands in the garage within 2 s of the hero leaving it";
+    Ref<Game::Vehicle::DrivableVehicle> placed = InGarage();
+    Seconds(1);
+    EXPECT_GT(placed->GetTransform().Up().y, 0.95f);
+    // The picture: the hero stands back where the camera looks past him into the garage.
+    StandAt(InFront(12));
+    for (int turn = 0;
+         turn < 8 && Math::Dot(Camera::Main()->GetTransform().Forward(), garage->GetTransform().Forward()) > -0.8f;
+         ++turn)
+        Drag("LookPad", {150, 0}, 0.3);
+    Vec3 look = Math::Normalize(Math::ProjectOnPlane(Camera::Main()->GetTransform().Forward(), Math::Up));
+    StandAt(garage->GetTransform().Position() + garage->GetTransform().Forward() * 4.0f - look * 9.0f +
+            Vec3(0, 0.4f, 0));
+    Seconds(0.5);
+    Screenshot("garage-sedan");
+    garage->SetVehicle(*sedan);
+    Seconds(1.2);
+    EXPECT_EQ(InGarage(), placed.Get()) << "choosing the garage's own vehicle again changes nothing";
+
+    // The sensor knows the parked car, and forgets it when the car goes back to its pool.
+    ASSERT_TRUE(RunUntil([&] { return garage->GarageSensor->EnteredVehicles().size() == 1; }, 1s));
+    ASSERT_TRUE(Game::PoolManager::Instance().ReturnToPool(&placed->Owner()));
+    EXPECT_TRUE(garage->GarageSensor->EnteredVehicles().empty()) << "a pooled car is no longer in the garage";
+    garage->ResetVehicle(true);
+    EXPECT_TRUE(RunUntil([&] { return Holds(Game::Vehicle::VehicleList::Sedan); }, 1s)) << "put back by a reset";
+
+    // Another game, the same car.
+    Relaunch();
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            auto* players = PlayerManager::Instance();
+            player = players ? players->Player.Get() : nullptr;
+            return player && Engine::Time::LevelTime() > 2;
+        },
+        30s));
+    FindTheGarage();
+    if (HasFatalFailure()) return;
+    StandAt(InFront(10));
+    EXPECT_TRUE(RunUntil([&] { return Holds(Game::Vehicle::VehicleList::Sedan); }, 5s)) << "kept across a restart";
 }
 
 } // namespace

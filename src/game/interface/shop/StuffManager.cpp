@@ -22,6 +22,7 @@
 #include "game/player/PlayerManager.h"
 #include "game/player/values/LevelManager.h"
 #include "game/player/values/PlayerInfoManager.h"
+#include "game/vehicles/Garage.h"
 
 namespace Game {
 
@@ -359,15 +360,11 @@ void StuffManager::ProceedVehicle(GameItem& item) {
         Engine::Log::Warning("Trying to proceed unknown item as vehicle.");
         return;
     }
-    BaseProfile::StoreValue(vehicle->ID, MainVehicleKey);
-    // The new car waits at the kerb beside the hero; the last one bought goes.
-    Engine::SceneObject* hero = Hero();
-    if (vehicle->VehiclePrefab && hero) {
-        if (Engine::SceneObject* old = spawnedVehicle.Get()) Engine::Destroy(*old);
-        const Engine::Transform& body = hero->GetTransform();
-        Engine::Vec3 kerb = body.Position() + body.Right() * 4.0f + Engine::Vec3(0, 0.5f, 0);
-        spawnedVehicle = &Engine::Instantiate(*vehicle->VehiclePrefab, kerb, body.Rotation(), nullptr);
-    }
+    // The garage stores the choice and puts the vehicle in place once the garage is free.
+    if (Vehicle::GarageManager* garage = Vehicle::GarageManager::Instance())
+        garage->SetVehicle(*vehicle);
+    else
+        BaseProfile::StoreValue(vehicle->ID, MainVehicleKey);
     RefreshShop();
 }
 

@@ -64,8 +64,6 @@ private:
     void ProceedPowerUp(GameItem& item, bool equipOnly);
     void RefreshBodies();
     void RefreshShop();
-
-    Engine::Ref<Engine::SceneObject> spawnedVehicle;
 };
 
 } // namespace Game
