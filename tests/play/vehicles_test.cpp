@@ -22,10 +22,12 @@
 #include "game/framework/stash/ObjectRespawner.h"
 #include "game/interface/shop/GameItem.h"
 #include "game/interface/shop/ItemsManager.h"
+#include "game/interface/shop/ShopManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerManager.h"
 #include "game/player/controller/AnimationController.h"
 #include "game/player/interactions/PlayerInteractionsManager.h"
+#include "game/player/values/PlayerInfoManager.h"
 #include "game/vehicles/Bicycle.h"
 #include "game/vehicles/CarController.h"
 #include "game/vehicles/DestroyedCar.h"
@@ -716,6 +718,56 @@ TEST_F(GaragePlaytest, AChosenVehicleWaitsForAnEmptyGarageStandsInItAndIsThereAg
     if (HasFatalFailure()) return;
     StandAt(InFront(10));
     EXPECT_TRUE(RunUntil([&] { return Holds(Game::Vehicle::VehicleList::Sedan); }, 5s)) << "kept across a restart";
+}
+
+TEST_F(GaragePlaytest, ABoughtCarGoesToTheGarageAndTheShopPutsItBackOnceItIsGone) {
+    StartInWorld({1280, 720}, 3.5);
+    FindTheGarage();
+    if (HasFatalFailure()) return;
+    StandAt(InFront(10));
+    Seconds(2); // the garage wakes with the district around it
+    Game::ShopManager* shop = nullptr;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            shop = Game::ShopManager::Instance();
+            return shop && shop->Inited();
+        },
+        5s));
+    auto* sedan = Game::ItemsManager::Instance()->GetItem(601);
+    ASSERT_TRUE(sedan);
+    auto choose = [&] {
+        Tap("OpenShop");
+        ASSERT_TRUE(RunUntil([&] { return shop->IsOpen(); }, 2s));
+        Seconds(0.4);
+        shop->ChangeCategory(sedan->Division());
+        Frames(1);
+        shop->SelectItem(sedan);
+        Frames(2);
+    };
+    auto close = [&] {
+        for (int i = 0; i < 3 && shop->IsOpen(); ++i) {
+            TapKey("Escape");
+            Seconds(0.3);
+        }
+        ASSERT_FALSE(shop->IsOpen());
+    };
+    Game::Character::PlayerInfoManager::SetMoney(Game::ShopManager::SalePrice(*sedan) + 100);
+    choose();
+    Tap("Buy");
+    Seconds(0.4);
+    EXPECT_EQ(Game::BaseProfile::ResolveValue(GarageManager::VehicleKey, 0), 601) << "buying equips the car";
+    EXPECT_FALSE(shop->Links.ResetVehicleButton->ActiveInHierarchy()) << "nothing to put back yet";
+    close();
+    ASSERT_TRUE(RunUntil([&] { return Holds(Game::Vehicle::VehicleList::Sedan); }, 2s)) << "the bought car waits";
+
+    // Wrecked and gone: the shop offers to put it back, and does.
+    ASSERT_TRUE(Game::PoolManager::Instance().ReturnToPool(&InGarage()->Owner()));
+    choose();
+    ASSERT_TRUE(shop->Links.ResetVehicleButton->ActiveInHierarchy()) << "the reset button shows for a gone car";
+    Screenshot("garage-shop-reset");
+    Tap("ResetVehicle");
+    close();
+    EXPECT_TRUE(RunUntil([&] { return Holds(Game::Vehicle::VehicleList::Sedan); }, 2s)) << "put back by the button";
 }
 
 } // namespace

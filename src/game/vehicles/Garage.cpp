@@ -141,7 +141,7 @@ void GarageSensor::SpawnNewVehicle(Engine::SceneObject* vehiclePrefab, bool inst
 
 void GarageManager::Describe(Engine::Fields& fields) {
     fields.Add("MainRespawner", &GarageManager::MainRespawner).Add("GarageSensor", &GarageManager::GarageSensor);
-    fields.Operation("ResetVehicle", &GarageManager::ResetVehicle);
+    fields.Operation("ResetVehicle", &GarageManager::ResetVehicleWhenFree);
 }
 
 GarageManager* GarageManager::Instance() { return RegisteredOrFound<GarageManager>(); }

@@ -87,6 +87,8 @@ private:
     void OnWake() override;
     void OnStart() override { ResetVehicle(false); }
     void OnDestroy() override;
+    /// What a button calls by name: asset calls carry text only, and the default is to check the garage.
+    void ResetVehicleWhenFree() { ResetVehicle(true); }
 };
 
 } // namespace Game::Vehicle

@@ -16,6 +16,7 @@
 #include "game/framework/GameplayUtils.h"
 #include "game/framework/Registered.h"
 #include "game/framework/profile/BaseProfile.h"
+#include "game/framework/stash/ObjectRespawner.h"
 #include "game/interface/shop/GameItem.h"
 #include "game/interface/shop/ItemsManager.h"
 #include "game/interface/shop/PlayerAbilityManager.h"
@@ -28,6 +29,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerManager.h"
 #include "game/player/values/PlayerInfoManager.h"
+#include "game/vehicles/Garage.h"
 
 #include <algorithm>
 
@@ -66,6 +68,7 @@ void ShopLinks::Describe(Engine::Fields& fields) {
         .Add("BuySelectedItemButton", &ShopLinks::BuySelectedItemButton)
         .Add("BuySelectedItemAmmoButton", &ShopLinks::BuySelectedItemAmmoButton)
         .Add("EquipButton", &ShopLinks::EquipButton)
+        .Add("ResetVehicleButton", &ShopLinks::ResetVehicleButton)
         .Add("DialogPanel", &ShopLinks::DialogPanel)
         .Add("DialogTitle", &ShopLinks::DialogTitle)
         .Add("DialogSlots", &ShopLinks::DialogSlots)
@@ -577,6 +580,7 @@ void ShopManager::UpdateInfo() {
         info->Owner().SetActive(item != nullptr);
         if (item) info->ShowItemInfo(*item, ItemAvailableForBuy(*item));
     }
+    SetShown(Links.ResetVehicleButton.Get(), false);
     if (!item) {
         if (ShopInfoRequirementPanel* requirement = Links.Requirement.Get()) requirement->Hide();
         buyButton(Links.BuySelectedItemButton, nullptr, "");
@@ -592,7 +596,13 @@ void ShopManager::UpdateInfo() {
     buyButton(Links.BuySelectedItemAmmoButton, ammo && owned ? ammo : nullptr, "AMMO");
     bool canEquip = ItemAvailableForEquip(*item) && !forSale;
     bool equipped = StuffManager::AlredyEquiped(*item);
-    if (item->Type == ItemsTypes::Vehicle) canEquip = canEquip && !equipped;
+    if (item->Type == ItemsTypes::Vehicle) {
+        canEquip = canEquip && !equipped;
+        // The chosen vehicle can be put back once the garage holds none (it was wrecked or left to the pools).
+        Vehicle::GarageManager* garage = Vehicle::GarageManager::Instance();
+        bool gone = garage && garage->MainRespawner && !garage->MainRespawner->GetControlledObject();
+        SetShown(Links.ResetVehicleButton.Get(), equipped && gone);
+    }
     if (Engine::Ui::Button* equip = Links.EquipButton.Get()) {
         equip->Owner().SetActive(canEquip);
         equip->Label = equipped ? Icons.Unequip : Icons.Equip;

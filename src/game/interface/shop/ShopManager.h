@@ -62,6 +62,7 @@ struct ShopLinks {
     Engine::Ref<Engine::Ui::Button> BuySelectedItemButton;
     Engine::Ref<Engine::Ui::Button> BuySelectedItemAmmoButton;
     Engine::Ref<Engine::Ui::Button> EquipButton;
+    Engine::Ref<Engine::SceneObject> ResetVehicleButton; ///< puts the chosen vehicle back into the garage
     Engine::Ref<Engine::SceneObject> DialogPanel;
     Engine::Ref<Engine::Ui::Text> DialogTitle;
     Engine::Ref<Engine::Transform> DialogSlots;
