@@ -126,7 +126,7 @@ TEST_F(VehiclesPlaytest, TheCarAcceleratesTurnsBrakesAndReversesByInput) {
     EXPECT_TRUE(RunUntil([&] { return controller->Speed() > 28; }, 5s));
     ReleaseKey("W");
     float heading = car->GetTransform().Euler().y;
-    HoldKey("W", 0.5);
+    HoldKey("W", 0.3);
     HoldKey("D", 2.6);
     float turned = Math::DeltaAngle(heading, car->GetTransform().Euler().y);
     std::printf("turned %.0f degrees, now %.0f km/h, up %.2f\n", turned, controller->Speed(),
