@@ -273,6 +273,8 @@ TEST_F(PlayerPlaytest, TheSuperKickKnocksAPedestrianDeadAndShovesACar) {
     ASSERT_TRUE(car);
     RigidBody* carBody = car->MainRigidbody();
     player->stats.stamina.Set(player->stats.stamina.Max);
+    // From the street side: the parked car's right flank faces the pavement, whose bins would be in reach too.
+    player->GetTransform().SetPosition(car->GetTransform().Position() - car->GetTransform().Right() * 3.0f);
     StandBefore(car->GetTransform(), 2.6f);
     Seconds(3);
     ASSERT_TRUE(RunUntil(
