@@ -141,10 +141,12 @@ void PhysicsScene::Rebuild(BodyState& body) {
     if (locks.Z) moments.z = 0;
 
     btRigidBody& rb = *body.Body;
-    // The gyroscopic term solves with the moments themselves; a locked axis has none, and the solve would
-    // hand it a spin that no lock sees until after the step has turned the body.
+    // The gyroscopic term solves with the moments themselves. With one axis locked its moment is zero while
+    // the other two turn, and the solve hands the locked axis a spin that no lock sees until after the step
+    // has turned the body. With two locked, only one axis turns and the term is nothing anyway.
     const int gyroscopic = BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
-    rb.setFlags(locks.X || locks.Y || locks.Z ? rb.getFlags() & ~gyroscopic : rb.getFlags() | gyroscopic);
+    const int lockedAxes = int(locks.X) + int(locks.Y) + int(locks.Z);
+    rb.setFlags(lockedAxes == 1 ? rb.getFlags() & ~gyroscopic : rb.getFlags() | gyroscopic);
     if (body.Members.empty()) {
         rb.setCollisionShape(emptyShape_.get());
         body.Compound.reset();
