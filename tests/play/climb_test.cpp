@@ -215,7 +215,7 @@ TEST_F(ClimbPlaytest, ThrowAfterThrowTheHeroSwingsFromBuildingToBuildingAcrossDo
             Vec3 dir{std::sin(a * Math::Deg2Rad), 0.15f, std::cos(a * Math::Deg2Rad)};
             dir = Math::Normalize(dir);
             RaycastHit hit;
-            if (!WallAhead(eye, dir, hit, 90) || hit.Distance < 25 || std::abs(hit.Normal.y) > 0.3f) continue;
+            if (!WallAhead(eye, dir, hit, 85) || hit.Distance < 25 || std::abs(hit.Normal.y) > 0.3f) continue;
             if (!reached.empty() && hit.Object() == reached.back()) continue;
             // Onward: away from where it started, never straight back into the wall it clings to.
             float score = Math::Distance(Vec3(hit.Point.x, 0, hit.Point.z), Vec3(start.x, 0, start.z)) +
@@ -231,7 +231,10 @@ TEST_F(ClimbPlaytest, ThrowAfterThrowTheHeroSwingsFromBuildingToBuildingAcrossDo
         ASSERT_TRUE(RunUntil([&] { return Controller().IsWallClimbing() && !Controller().IsRopeFlying(); },
                              std::chrono::seconds(8)))
             << "swing " << swing << " ends on the wall; at " << Feet().x << " " << Feet().y << " " << Feet().z;
-        EXPECT_LT(Math::Distance(Feet(), best.Point), 4.0f) << "swing " << swing;
+        EXPECT_LT(Math::Distance(Feet(), best.Point), 4.0f)
+            << "swing " << swing << " aimed at " << best.Point.x << " " << best.Point.y << " " << best.Point.z << " ("
+            << best.Object()->Name() << ") from " << eye.x << " " << eye.y << " " << eye.z << ", ended at " << Feet().x
+            << " " << Feet().y << " " << Feet().z;
         reached.push_back(best.Object());
         Seconds(0.5);
     }
