@@ -358,12 +358,12 @@ TEST_F(RideTest, TheTankPivotsFiresAShellAndLetsGoOfItsListenerWhenLeft) {
     ASSERT_TRUE(indicator);
     EXPECT_GE(launcher->GetRechargeStatus(), 1.0f) << "loaded";
     size_t shells = World::Current().FindAll<Game::Projectile>().size();
-    PressKey("E");
+    Game().Events().Push(Engine::PlatformEvent::Button(Engine::MouseButton::Left, true));
     ASSERT_TRUE(RunUntil([&] { return launcher->GetRechargeStatus() < 0.5f; }, 1s))
         << "no shot: " << launcher->AmmoInCartridgeCount() << " loaded, recharging " << launcher->IsRecharging
         << ", cooldown " << launcher->IsOnCooldown() << ", fire held " << Game::UI::Controls::GetButton("Fire")
         << ", engine " << controller->EngineEnabled() << ", active " << launcher->IsActiveAndEnabled();
-    ReleaseKey("E");
+    Game().Events().Push(Engine::PlatformEvent::Button(Engine::MouseButton::Left, false));
     Frames(6);
     EXPECT_GT(World::Current().FindAll<Game::Projectile>().size(), shells) << "no shell in flight";
     EXPECT_GT(indicator->FillAmount, 0.5f);
