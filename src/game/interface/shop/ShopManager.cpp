@@ -28,6 +28,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerManager.h"
 #include "game/player/values/PlayerInfoManager.h"
+#include "game/quests/GameEventManager.h"
 
 #include <algorithm>
 
@@ -375,6 +376,10 @@ bool ShopManager::Buy(GameItem& item) {
         PlayerInfoManager::SetTotalSpentMoney(int64_t(PlayerInfoManager::TotalSpentMoney()) - price);
     }
     Give(item, true);
+    if (GameEventManager* events = GameEventManager::Instance()) {
+        events->Event.GetShopEvent();
+        events->Event.BuyItemEvent(&item);
+    }
     return true;
 }
 
