@@ -104,10 +104,12 @@ void DialogManager::StartDialog(const Dialog& dialog) {
 
 Engine::Routine DialogManager::TypeDialog(Dialog dialog) {
     Pause(true);
-    if (UI::MenuPanelManager* menu = MenuManager.Get()) {
+    if (UI::MenuPanelManager* menu = MenuManager.Get(); menu && menu->CurrentPanel() != DialogPanel.Get()) {
         panelBeforeDialog = menu->CurrentPanel();
         menu->OpenPanel(DialogPanel.Get());
-    } else if (Engine::Animator* panel = DialogPanel.Get())
+    }
+    // The menu may still count the dialogue as its open panel when nothing took over after the last one.
+    if (Engine::Animator* panel = DialogPanel.Get(); panel && !panel->Owner().ActiveSelf())
         panel->Owner().SetActive(true);
     if (DialogText) DialogText->SetText("");
     size_t shown = 0;
@@ -155,8 +157,13 @@ void DialogManager::Continue() {
 
 void DialogManager::ExitFromDialog() {
     if (UI::MenuPanelManager* menu = MenuManager.Get()) {
-        if (Engine::Animator* before = panelBeforeDialog.Get()) menu->OpenPanel(before);
-    } else if (Engine::Animator* panel = DialogPanel.Get())
+        // A panel closed meanwhile, or none at all, gives way to the menu's first one, never to the dialogue itself.
+        Engine::Animator* before = panelBeforeDialog.Get();
+        if (!before || before == DialogPanel.Get()) before = menu->FirstOpen.Get();
+        menu->OpenPanel(before);
+    }
+    // The menu may have been switched to another panel meanwhile, which leaves the dialogue's own open.
+    if (Engine::Animator* panel = DialogPanel.Get(); panel && panel->Owner().ActiveSelf())
         panel->Owner().SetActive(false);
     indexLeprica = 0;
     replicaFinished = false;
@@ -180,8 +187,8 @@ void DialogManager::Pause(bool pause) {
 }
 
 void DialogManager::OnFrame() {
-    // Something else resumed the game while a dialogue shows: it stays paused.
-    if (timeWasFreezed && !GameplayUtils::OnPause()) GameplayUtils::PauseGame();
+    // Something else resumed the game while a dialogue shows: it stays paused, now by this manager.
+    if (Showing()) Pause(true);
 }
 
 void DialogManager::ExportDialog() {

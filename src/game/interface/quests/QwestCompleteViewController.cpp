@@ -95,7 +95,8 @@ void QwestCompleteViewController::Pause(bool pause) {
 }
 
 void QwestCompleteViewController::OnFrame() {
-    if (timeWasFreezed && !GameplayUtils::OnPause()) GameplayUtils::PauseGame();
+    // While open the panel holds the game; a pause it finds running (a dialogue's that has ended) becomes its own.
+    if (Shown()) Pause(true);
 }
 
 void QwestCompleteViewController::OnDestroy() { Pause(false); }
