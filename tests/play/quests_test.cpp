@@ -233,7 +233,7 @@ TEST_F(QuestsPlaytest, TheFirstChainTeachesWalkingFightingDrivingAndTheShopAndPa
 }
 
 TEST_F(QuestsPlaytest, ATimedQuestCountsDownBlocksOtherStartsAndFailsAtZero) {
-    StartInWorld();
+    StartInWorld({1280, 720}, 3.5); // the settings apply behind a waiting panel first
     Qwest& timed = Quest("NightDelivery");
     Hub().PlaceQuestOnMap(timed); // as if the harbour chain had got this far
     EnterStart(timed);

@@ -18,7 +18,8 @@ void BaseTask::Describe(Engine::Fields& fields) {
 const Engine::Fields& BaseTask::FieldList() const { return Engine::FieldsOf<BaseTask>(); }
 
 void BaseTask::TaskStart() {
-    if (GameEventManager::Required().TaskSelectionAvailable()) StartDialog(DialogData);
+    GameEventManager* hub = GameEventManager::Instance();
+    if (!hub || hub->TaskSelectionAvailable()) StartDialog(DialogData);
 }
 
 void BaseTask::Init(Qwest& qwest) { CurrentQwest = &qwest; }
