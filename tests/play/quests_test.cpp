@@ -11,6 +11,7 @@
 #include "game/interface/InGameLogManager.h"
 #include "game/interface/menus/UIGame.h"
 #include "game/interface/quests/QwestCompleteViewController.h"
+#include "game/interface/quests/QwestPanelManager.h"
 #include "game/interface/quests/SearchProcessing.h"
 #include "game/interface/quests/UIMarkManager.h"
 #include "game/interface/shop/ItemsManager.h"
@@ -242,6 +243,19 @@ TEST_F(QuestsPlaytest, ATimedQuestCountsDownBlocksOtherStartsAndFailsAtZero) {
     Game::QwestTimerManager& timer = Game::QwestTimerManager::Instance();
     EXPECT_TRUE(timer.Counting());
     EXPECT_TRUE(timer.TimerText->Content == "01:05" || timer.TimerText->Content == "01:04") << timer.TimerText->Content;
+
+    // The quest list shows the running quest with its task, marked, and closes again.
+    Tap("Quests");
+    auto* list = World::Current().Find<Game::UI::QwestPanelManager>();
+    ASSERT_TRUE(list && list->Owner().ActiveInHierarchy()) << "the quests button opens the list";
+    Frames(2);
+    ASSERT_EQ(list->Records().size(), 1u);
+    EXPECT_TRUE(ScreenShows("NIGHT DELIVERY"));
+    EXPECT_TRUE(ScreenShows("GET INTO ANY CAR"));
+    Seconds(0.5); // the marked row eases into its colours
+    Screenshot("quest-list");
+    Tap("Back");
+    EXPECT_FALSE(list->Owner().ActiveInHierarchy());
 
     Qwest& other = Quest("FirstSteps");
     PutHeroAt(other.StartPosition);
