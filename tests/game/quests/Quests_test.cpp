@@ -1,8 +1,15 @@
+#include "support/TemporaryProfile.h"
 #include "support/TestSupport.h"
 
+#include "engine/assets/Assets.h"
+#include "engine/assets/Templates.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
+#include "game/framework/pools/PoolManager.h"
+#include "game/framework/sound/PointSoundManager.h"
 #include "game/quests/BaseTask.h"
+#include "game/quests/GameEventManager.h"
 #include "game/quests/Qwest.h"
 #include "game/quests/QwestSerializer.h"
 #include "game/quests/QwestTimerManager.h"
@@ -161,6 +168,62 @@ TEST_F(QuestsWorldTest, AComboAtOrAboveTheTargetCountsAndAnotherWeaponsDoesNot) 
     qwest.MoveToTask(combo.get());
     combo->CheckForComplite(WeaponNameList::Bat, 3);
     EXPECT_EQ(qwest.GetCurrentTask(), after.get());
+}
+
+} // namespace
+
+namespace {
+
+/// A hub woken on the real quest list, with a countdown beside it; no pools, marks or player.
+class HubTest : public Testing::WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        Engine::SceneObject& object = Engine::SceneObject::Create("Hub");
+        object.SetActive(false);
+        object.Add<PoolManager>();
+        auto& sounds = object.Add<PointSoundManager>(); // a failure has its sound
+        PointSoundManager::AudioClipConfig failed;
+        failed.name = "QwestFailed";
+        failed.clip = dynamic_cast<Engine::AudioClip*>(Engine::Assets::LoadObject("sounds/Fail"));
+        sounds.AudioClips.push_back(failed);
+        sounds.pointSound = Engine::Templates::Get("weapons/PointSound");
+        hub = &object.Add<GameEventManager>();
+        object.Add<Engine::Ui::Text>();
+        object.Add<QwestTimerManager>().TimerText = object.Get<Engine::Ui::Text>();
+        object.SetActive(true);
+    }
+    /// A timed quest whose only task is spoiled at once: a drive started on foot, with nowhere to go back to.
+    Qwest& SpoiledAtOnce() {
+        auto qwest = std::make_shared<Qwest>();
+        qwest->Name = "Doomed";
+        qwest->TimerValue = 30;
+        qwest->Rewards.MoneyReward = 500;
+        qwest->TasksList = {std::make_shared<DriveToPointTask>()};
+        hub->allQwests.push_back(qwest);
+        hub->PlaceQuestOnMap(*qwest);
+        return *qwest;
+    }
+    Testing::TemporaryProfile profile; // the done quests are read at wake
+    GameEventManager* hub = nullptr;
+};
+
+TEST_F(HubTest, AQuestSpoiledInsideItsStartFailsBackOntoTheMapAndBlocksNothing) {
+    Qwest& doomed = SpoiledAtOnce();
+    hub->StartQwest(doomed);
+    EXPECT_FALSE(hub->IsActive(doomed)) << "spoiled with no task to go back to, the quest fails, never resolves";
+    EXPECT_TRUE(hub->IsAvailable(doomed)) << "and its start is on the map again";
+    EXPECT_EQ(hub->CurrentTimeQwest, nullptr) << "a timed quest that ended inside its start holds no timer";
+    EXPECT_EQ(hub->MarkedQwest, nullptr);
+    EXPECT_FALSE(QwestTimerManager::Instance().Counting());
+    auto walk = std::make_shared<Qwest>();
+    walk->Name = "Walk";
+    walk->TasksList = {std::make_shared<ReachPointTask>()};
+    hub->allQwests.push_back(walk);
+    hub->PlaceQuestOnMap(*walk);
+    hub->StartQwest(*walk);
+    EXPECT_TRUE(hub->IsActive(*walk)) << "other quests still start";
+    EXPECT_EQ(hub->MarkedQwest, walk.get());
 }
 
 } // namespace
