@@ -17,6 +17,7 @@
 #include "game/interface/quests/UIMarkManager.h"
 #include "game/quests/Achievement.h"
 #include "game/quests/BaseTask.h"
+#include "game/quests/CollectionPickUpsManager.h"
 #include "game/quests/Qwest.h"
 #include "game/quests/QwestSerializer.h"
 #include "game/quests/QwestTriggers.h"
@@ -260,6 +261,7 @@ void GameEventManager::RefreshQwestArrow() {
 void GameEventManager::SaveAchievements() {
     for (auto& achievement : allAchievements)
         if (achievement) achievement->SaveAchiev();
+    if (CollectionPickUpsManager* collections = CollectionPickUpsManager::Instance()) collections->SaveCollections();
 }
 
 void GameEventManager::LoadAchievements() {
