@@ -25,6 +25,12 @@ void ReturnToPool(Engine::Component& trigger) {
 }
 } // namespace
 
+bool IsPlayerOnFoot(const Engine::Collider& collider) {
+    // Seated, the player's own colliders still ride along in the vehicle; starts and points are walked into.
+    auto* hub = Character::PlayerInteractionsManager::Instance();
+    return IsPlayerCharacter(collider) && !(hub && hub->IsInVehicle());
+}
+
 bool IsPlayerCharacter(const Engine::Collider& collider) {
     Character::PlayerManager* players = Character::PlayerManager::Instance();
     Character::Player* player = players ? players->Player.Get() : nullptr;
@@ -34,7 +40,7 @@ bool IsPlayerCharacter(const Engine::Collider& collider) {
 
 void QwestStart::OnTriggerEnter(Engine::Collider& other) {
     GameEventManager* hub = GameEventManager::Instance();
-    if (!hub || hub->TimeQwestActive() || !IsPlayerCharacter(other)) return;
+    if (!hub || hub->TimeQwestActive() || !IsPlayerOnFoot(other)) return;
     if (std::shared_ptr<Game::Qwest> qwest = Qwest.lock()) hub->StartQwest(*qwest);
     ReturnToPool(*this);
 }
@@ -42,7 +48,7 @@ void QwestStart::OnTriggerEnter(Engine::Collider& other) {
 void QwestPoint::OnTriggerEnter(Engine::Collider& other) {
     GameEventManager* hub = GameEventManager::Instance();
     std::shared_ptr<BaseTask> task = Task.lock();
-    if (!hub || !task || !IsPlayerCharacter(other)) return;
+    if (!hub || !task || !IsPlayerOnFoot(other)) return;
     // While a timed quest runs the point of another quest stays, for its event would not be heard.
     if (hub->CurrentTimeQwest && hub->CurrentTimeQwest != task->CurrentQwest) return;
     hub->Event.PointReachedEvent(GetTransform().Position(), task.get());
