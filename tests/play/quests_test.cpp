@@ -49,7 +49,7 @@ protected:
         return *qwest;
     }
     bool FeedShows(const std::string& line) {
-        auto& lines = Game::InGameLogManager::Instance()->Lines();
+        auto lines = Game::InGameLogManager::Instance()->Lines();
         return std::any_of(lines.begin(), lines.end(),
                            [&](const std::string& l) { return l.find(line) != std::string::npos; });
     }
