@@ -15,6 +15,9 @@ int main(int argc, char** argv) {
 
     CLI::App* check = app.add_subcommand("check", "load every asset; fail on any fault; list unused component types");
 
+    CLI::App* quests =
+        app.add_subcommand("quests", "build the quest list from the story's nodes into assets/quests/Qwests.json");
+
     DevTool::BenchOptions bench;
     CLI::App* benchCommand = app.add_subcommand("bench", "run a scenario and print one JSON object of timings");
     benchCommand->add_option("scenario", bench.Scenario, "objects, flyover, crowd, street")->required();
@@ -50,6 +53,7 @@ int main(int argc, char** argv) {
         Engine::Log::SetConsoleLevel(Engine::LogLevel::Error);
         return DevTool::RunSoak(soak);
     }
+    if (quests->parsed()) return DevTool::RunQuests();
     if (benchCommand->parsed()) {
         Engine::Log::SetConsoleLevel(Engine::LogLevel::Warning);
         return DevTool::RunBench(bench);

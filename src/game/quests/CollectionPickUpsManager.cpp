@@ -9,6 +9,7 @@
 #include "game/framework/profile/BaseProfile.h"
 #include "game/framework/stash/ObjectRespawner.h"
 #include "game/interface/InGameLogManager.h"
+#include "game/quests/GameEventManager.h"
 
 #include <algorithm>
 
@@ -111,13 +112,18 @@ void CollectionPickUpsManager::RefreshAmmount() {
 }
 
 void CollectionPickUpsManager::AddRevard() {
-    // Each set's reward comes with its last element. The game-event hub's set-complete event joins these
-    // actions once the hub takes it.
-    RewardList.emplace_back(CollectionTypes::Quorvel, totalAmmount[CollectionTypes::Quorvel], [] {});
-    RewardList.emplace_back(CollectionTypes::Vardel, totalAmmount[CollectionTypes::Vardel], [] {
+    // Each set's reward comes with its last element: the hub tells the set's achievement.
+    auto completed = [](const char* set) {
+        if (GameEventManager* events = GameEventManager::Instance()) events->Event.PickUpCollectionEvent(set);
+    };
+    RewardList.emplace_back(CollectionTypes::Quorvel, totalAmmount[CollectionTypes::Quorvel],
+                            [completed] { completed("Quorvel"); });
+    RewardList.emplace_back(CollectionTypes::Vardel, totalAmmount[CollectionTypes::Vardel], [completed] {
         if (GameManager::ShowDebugs()) Engine::Log::Debug("You Have Collected All Vardel.");
+        completed("Vardel");
     });
-    RewardList.emplace_back(CollectionTypes::Gorvanti, totalAmmount[CollectionTypes::Gorvanti], [] {});
+    RewardList.emplace_back(CollectionTypes::Gorvanti, totalAmmount[CollectionTypes::Gorvanti],
+                            [completed] { completed("Gorvanti"); });
 }
 
 uint64_t CollectionPickUpsManager::Key(const Engine::Object& object) {

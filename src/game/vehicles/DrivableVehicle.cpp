@@ -20,6 +20,7 @@
 #include "game/player/Player.h"
 #include "game/player/interactions/PlayerInteractionsManager.h"
 #include "game/player/sensors/WaterSensor.h"
+#include "game/quests/GameEventManager.h"
 #include "game/traffic/Autopilot.h"
 #include "game/traffic/DummyDriver.h"
 #include "game/traffic/TrafficDriver.h"
@@ -279,6 +280,7 @@ void DrivableVehicle::Drive(Character::Player& player) {
     if (auto* traffic = GetInChildren<TrafficDriver>(true)) pools.ReturnToPool(traffic);
     if (auto* autopilot = GetInChildren<Autopilot>(true)) autopilot->LetGo();
     AnimateGetInOut = true;
+    if (GameEventManager* events = GameEventManager::Instance()) events->Event.GetIntoVehicleEvent(this);
 }
 
 void DrivableVehicle::GetOut() {
@@ -306,6 +308,7 @@ void DrivableVehicle::FinishGetOut() {
     if (oldController && PoolManager::Exists())
         PoolManager::Instance().ReturnToPoolWithDelay(&oldController->Owner(), ControllerReturnDelay);
     oldController.Reset();
+    if (GameEventManager* events = GameEventManager::Instance()) events->Event.GetOutVehicleEvent(this);
 }
 
 void DrivableVehicle::SetDummyDriver(Game::DummyDriver* driver) {
@@ -371,7 +374,10 @@ void DrivableVehicle::BaseFixedStep() {
     verySlowUpdateProc.ProceedOnFixedUpdate();
     if (hitTimer > -1) hitTimer -= Engine::Time::Delta() * 2;
     if (WaterSensor) waterDepth = WaterSensor->CurrWaterSurfaceHeight();
-    if (WaterSensor && WaterSensor->InWater() && DeepInWater && CurrentDriver) CurrentDriver->Drowning(waterDepth, 1);
+    if (WaterSensor && WaterSensor->InWater() && DeepInWater && CurrentDriver) {
+        CurrentDriver->Drowning(waterDepth, 1);
+        if (GameEventManager* events = GameEventManager::Instance()) events->Event.VehicleDrawingEvent(this);
+    }
     DrowningDummyDriver();
     CheckLocationOnGround();
 }

@@ -20,6 +20,7 @@
 #include "game/player/PlayerManager.h"
 #include "game/player/values/PlayerInfoManager.h"
 #include "game/quests/CollectionPickUpsManager.h"
+#include "game/quests/GameEventManager.h"
 
 namespace Game {
 
@@ -374,13 +375,18 @@ void QuestPickUp::Describe(Engine::Fields& fields) {
 }
 
 bool QuestPickUp::TakePickUp() {
-    Feed(MessageType::QuestItem, type);
-    return PickUp::TakePickUp();
+    Feed(MessageType::QuestItem, std::string(Engine::EnumName(type)));
+    Engine::Vec3 at = GetTransform().Position();
+    std::shared_ptr<BaseTask> task = RelatedTask.lock(); // going back to the pool forgets it
+    bool taken = PickUp::TakePickUp();
+    if (GameEventManager* events = GameEventManager::Instance())
+        events->Event.PickedQwestItemEvent(at, type, task.get());
+    return taken;
 }
 
 void QuestPickUp::DeInit() {
     PickUp::DeInit();
-    RelatedTask.Reset();
+    RelatedTask.reset();
 }
 
 } // namespace Game

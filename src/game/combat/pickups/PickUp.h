@@ -8,7 +8,9 @@
 #include "game/combat/weapons/WeaponTypes.h"
 #include "game/framework/SlowUpdateProc.h"
 #include "game/framework/pools/IInitable.h"
+#include "game/quests/IEvent.h"
 
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -163,8 +165,9 @@ class QuestPickUp : public PickUp {
 public:
     static constexpr float QuestItemSpawnY = 1;
     static void Describe(Engine::Fields& fields);
-    std::string type; ///< the kind of quest item
-    Engine::Ref<Engine::Component> RelatedTask;
+    QwestPickupType type = QwestPickupType::Phone;
+    std::weak_ptr<BaseTask> RelatedTask; ///< the quest task that dropped it
+
     PickUpManager::PickupType Kind() const override { return PickUpManager::PickupType::QuestItem; }
     bool TakePickUp() override;
     void DeInit() override;

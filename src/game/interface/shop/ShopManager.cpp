@@ -29,6 +29,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerManager.h"
 #include "game/player/values/PlayerInfoManager.h"
+#include "game/quests/GameEventManager.h"
 #include "game/vehicles/Garage.h"
 
 #include <algorithm>
@@ -378,6 +379,10 @@ bool ShopManager::Buy(GameItem& item) {
         PlayerInfoManager::SetTotalSpentMoney(int64_t(PlayerInfoManager::TotalSpentMoney()) - price);
     }
     Give(item, true);
+    if (GameEventManager* events = GameEventManager::Instance()) {
+        events->Event.GetShopEvent();
+        events->Event.BuyItemEvent(&item);
+    }
     return true;
 }
 

@@ -1,0 +1,87 @@
+#include "game/interface/quests/SearchProcessing.h"
+
+#include "engine/render/Camera.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Time.h"
+#include "game/player/Player.h"
+#include "game/player/interactions/PlayerInteractionsManager.h"
+#include "game/quests/GameEventManager.h"
+#include "game/quests/Qwest.h"
+#include "game/vehicles/DrivableVehicle.h"
+#include "game/vehicles/VehicleSpecific.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Game {
+
+static const bool registered = Engine::Register<SearchProcessing>() && Engine::Register<DirectionArrow>();
+
+Engine::Vec3 MarksPlayerPosition() {
+    if (Character::PlayerInteractionsManager* hub = Character::PlayerInteractionsManager::Instance())
+        return hub->GetPlayerPosition();
+    if (Engine::Camera* camera = Engine::Camera::Main()) return camera->ViewportToWorldPoint(Engine::Vec3(0.5f));
+    return Engine::Vec3(0);
+}
+
+void SearchProcessing::Init() {
+    if (!process) return;
+    isInit = true;
+    process->Initialize();
+    updateProcess = SlowUpdateProc([this] { process->Processing(); }, RefreshPeriod);
+}
+
+void SearchProcessing::OnFixedStep() {
+    if (isInit) updateProcess.ProceedOnFixedUpdate();
+}
+
+void SearchProcessing::OnDestroy() {
+    if (isInit && process) process->Release();
+}
+
+void DirectionArrow::Describe(Engine::Fields& fields) {
+    fields.Add("Shift", &DirectionArrow::Shift).Add("AnimSpeed", &DirectionArrow::AnimSpeed);
+}
+
+void DirectionArrow::OnStart() {
+    Engine::Vec3 aim(0);
+    if (auto* hub = Character::PlayerInteractionsManager::Instance())
+        if (Character::Player* player = hub->Player()) aim = player->NPCShootVectorOffset();
+    currShift = Shift + aim;
+    if (Owner().ChildCount() > 0) body = &Owner().ChildObject(0).GetTransform();
+}
+
+bool DirectionArrow::Follow() {
+    GameEventManager* events = GameEventManager::Instance();
+    Qwest* marked = events ? events->MarkedQwest : nullptr;
+    Engine::Transform* target = marked ? marked->GetQwestTarget() : nullptr;
+    auto* hub = Character::PlayerInteractionsManager::Instance();
+    if (!target || !hub) return false;
+    Engine::Transform& self = GetTransform();
+    Engine::Vec3 swing = self.Forward() * (std::cos(animValue) * AmpValue);
+    Character::Player* player = hub->Player();
+    if (hub->IsDrivingAVehicle()) {
+        Vehicle::DrivableVehicle& vehicle = *hub->LastDrivableVehicle;
+        Vehicle::VehicleSpecific* specific = vehicle.VehicleSpecificPrefab.Get();
+        Engine::Vec3 above = specific ? specific->ArrowPosOffset : Shift;
+        self.SetPosition(vehicle.GetTransform().TransformPoint(above) + swing);
+    } else if (Engine::Transform* hips = player ? player->GetRagdollHips() : nullptr) {
+        float step = Engine::Math::Clamp(Engine::Time::Delta() * 5, 0.0f, 1.0f);
+        self.SetPosition(Engine::Math::Lerp(self.Position(), hips->Position() + Shift + swing, step));
+    } else if (player)
+        self.SetPosition(player->GetTransform().Position() + currShift + swing);
+    Engine::Vec3 look = target->Position() - self.Position();
+    if (glm::dot(look, look) > 1e-6f) self.SetRotation(Engine::Math::LookRotation(look));
+    animValue += AnimSpeed;
+    if (animValue > Engine::Math::Pi) animValue = -Engine::Math::Pi;
+    return true;
+}
+
+void DirectionArrow::OnFixedStep() {
+    // The visible arrow comes and goes with the target; this object stays active to see it come back.
+    bool shown = Follow();
+    if (Engine::Transform* model = body.Get(); model && model->Owner().ActiveSelf() != shown)
+        model->Owner().SetActive(shown);
+}
+
+} // namespace Game

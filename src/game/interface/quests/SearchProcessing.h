@@ -1,0 +1,139 @@
+#pragma once
+// Search marks: a fixed set of dynamic marks kept on the nearest pooled objects of one kind that pass a
+// condition (the enemies to kill, the quest items to take, the vehicles to steal), refreshed every 0.3 s.
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Transform.h"
+#include "game/framework/SlowUpdateProc.h"
+#include "game/framework/pools/PoolManager.h"
+#include "game/interface/quests/UIMarkManager.h"
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Game {
+
+/// Where the player stands, or the camera's centre of view when there is no player.
+Engine::Vec3 MarksPlayerPosition();
+
+class ISeachProcess {
+public:
+    virtual ~ISeachProcess() = default;
+    virtual void Initialize() = 0;
+    virtual void Processing() = 0;
+    virtual void Release() = 0;
+};
+
+template <class T>
+class DistanceComparer {
+public:
+    Engine::Vec3 playerPosition{0};
+    bool operator()(const T* a, const T* b) const {
+        Engine::Vec3 toA = a->GetTransform().Position() - playerPosition;
+        Engine::Vec3 toB = b->GetTransform().Position() - playerPosition;
+        return glm::dot(toA, toA) < glm::dot(toB, toB);
+    }
+};
+
+template <class T>
+class SearchProcess : public ISeachProcess {
+public:
+    static constexpr int C_ARRAY_SIZE = 200;
+
+    SearchProcess() = default;
+    explicit SearchProcess(std::function<bool(T&)> condition) : Condition(std::move(condition)) {}
+
+    int countMarks = 10;
+    std::string markType = "Kill";
+    std::function<bool(T&)> Condition = [](T&) { return true; };
+
+    void Initialize() override {
+        comparer = {};
+        m_Founded.fill(nullptr);
+        containersMarks.clear();
+        if (UIMarkManager* marks = UIMarkManager::Instance())
+            for (int i = 0; i < countMarks; ++i) containersMarks.push_back(marks->AddDinamicMark(nullptr, markType));
+    }
+
+    void Processing() override {
+        int n = PoolManager::Exists() ? PoolManager::Instance().GetItemInUse<T>(std::span<T*>(m_Founded)) : 0;
+        size_t filled = 0;
+        if (n > 0) {
+            comparer.playerPosition = MarksPlayerPosition();
+            std::sort(m_Founded.begin(), m_Founded.begin() + n, comparer);
+            for (int i = 0; i < n && filled < containersMarks.size(); ++i)
+                if (m_Founded[size_t(i)] && Condition(*m_Founded[size_t(i)]))
+                    containersMarks[filled++]->SetTarget(&m_Founded[size_t(i)]->GetTransform());
+        }
+        for (size_t i = filled; i < containersMarks.size(); ++i) containersMarks[i]->SetTarget(nullptr);
+    }
+
+    void Release() override {
+        if (UIMarkManager* marks = UIMarkManager::Instance())
+            for (auto& container : containersMarks) marks->RemoveDinamicMarks(container);
+        containersMarks.clear();
+    }
+
+    const std::vector<std::shared_ptr<MarkContainer>>& Marks() const { return containersMarks; }
+
+private:
+    std::array<T*, C_ARRAY_SIZE> m_Founded{};
+    std::vector<std::shared_ptr<MarkContainer>> containersMarks;
+    DistanceComparer<T> comparer;
+};
+
+class SearchProcessing : public Engine::Component {
+public:
+    static constexpr float RefreshPeriod = 0.3f; ///< seconds
+    static void Describe(Engine::Fields&) {}
+
+    std::unique_ptr<ISeachProcess> process;
+
+    /// Adds a search to the object: `count` marks of `markType` on objects of T passing `condition`.
+    template <class T>
+    static SearchProcessing& Start(
+        Engine::SceneObject& on, int count, const std::string& markType,
+        std::function<bool(T&)> condition = [](T&) { return true; }) {
+        auto search = std::make_unique<SearchProcess<T>>(std::move(condition));
+        search->countMarks = count;
+        search->markType = markType;
+        SearchProcessing& processing = on.Add<SearchProcessing>();
+        processing.process = std::move(search);
+        processing.Init();
+        return processing;
+    }
+
+    void Init();
+
+private:
+    void OnFixedStep() override;
+    void OnDestroy() override;
+    SlowUpdateProc updateProcess;
+    bool isInit = false;
+};
+
+/// Floats above the player, or above the driven vehicle, swings gently and points at the marked quest's target.
+class DirectionArrow : public Engine::Component {
+public:
+    static constexpr float AmpValue = 0.3f; ///< metres of swing
+    Engine::Vec3 Shift{0, 2.4f, 0};         ///< above the player
+    float AnimSpeed = 0.4f;                 ///< swing phase in radians per physics step
+
+    static void Describe(Engine::Fields& fields);
+    void RefreshShift(Engine::Vec3 offset) { currShift = Shift + offset; }
+    /// The arrow's place and look for this step; false when there is nothing to point at.
+    bool Follow();
+
+private:
+    void OnStart() override;
+    void OnFixedStep() override;
+    float animValue = 0;
+    Engine::Vec3 currShift{0};
+    Engine::Ref<Engine::Transform> body; ///< the visible arrow, a child kept active while this one looks
+};
+
+} // namespace Game

@@ -1,0 +1,261 @@
+#include "game/interface/quests/UIMarkManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Ui.h"
+#include "engine/ui/Widget.h"
+#include "game/framework/Registered.h"
+#include "game/framework/tools/Extensions.h"
+#include "game/interface/quests/SearchProcessing.h"
+#include "game/player/interactions/PlayerInteractionsManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Game {
+
+static const bool registered = Engine::Register<UIMarkManager>() && Engine::Register<UIMarkViewBase>() &&
+                               Engine::Register<UIMarkView>() && Engine::RegisterAsset<MarkListBase>();
+
+using FastMath = Tools::FastMath;
+
+void MarkDetails::Describe(Engine::Fields& fields) {
+    fields.Add("markType", &MarkDetails::markType)
+        .Add("icon", &MarkDetails::icon)
+        .Add("color", &MarkDetails::color)
+        .Add("scale", &MarkDetails::scale)
+        .Add("offset", &MarkDetails::offset)
+        .Add("hideDistance", &MarkDetails::hideDistance);
+}
+
+int MarkListBase::GetIndexByType(const std::string& type) const {
+    for (size_t i = 0; i < m_Details.size(); ++i)
+        if (m_Details[i].markType == type) return int(i);
+    return -1;
+}
+
+MarkDetails MarkListBase::GetMarkByType(const std::string& type) const {
+    int index = GetIndexByType(type);
+    if (index >= 0) return m_Details[size_t(index)];
+    Engine::Log::Error("MarkListBase: no mark of type \"{}\"", type);
+    MarkDetails plain;
+    plain.markType = type;
+    return plain;
+}
+
+// Views.
+
+void UIMarkViewBase::Describe(Engine::Fields& fields) {
+    fields.Add("m_Rect", &UIMarkViewBase::m_Rect)
+        .Add("m_Image", &UIMarkViewBase::m_Image)
+        .Add("m_CanvasGroup", &UIMarkViewBase::m_CanvasGroup);
+}
+
+Engine::Ui::RectTransform* UIMarkViewBase::Rect() {
+    if (!m_Rect) m_Rect = Owner().Get<Engine::Ui::RectTransform>();
+    return m_Rect.Get();
+}
+
+Engine::Color UIMarkViewBase::IconColor() const {
+    return m_Image && m_Image->Colour ? *m_Image->Colour : Engine::Color(1, 1, 1, 1);
+}
+
+void UIMarkViewBase::SetIconColor(Engine::Color color) {
+    if (m_Image) m_Image->Colour = color;
+}
+
+void UIMarkViewBase::SetIconSprite(Engine::IconCode icon) {
+    if (m_Image) m_Image->Icon = icon;
+}
+
+void UIMarkViewBase::Hide(bool hide) {
+    if (m_CanvasGroup) m_CanvasGroup->Alpha = hide ? 0.0f : 1.0f;
+}
+
+bool UIMarkViewBase::Hidden() const { return m_CanvasGroup && m_CanvasGroup->Alpha == 0; }
+
+void UIMarkView::Describe(Engine::Fields& fields) {
+    UIMarkViewBase::Describe(fields);
+    fields.Add("m_DistanceLabel", &UIMarkView::m_DistanceLabel)
+        .Add("m_ColorA", &UIMarkView::m_ColorA)
+        .Add("m_ColorB", &UIMarkView::m_ColorB)
+        .Add("m_Curve", &UIMarkView::m_Curve);
+}
+
+void UIMarkView::OnFrame() {
+    float blend = Engine::Math::Clamp01(m_Curve.Evaluate(float(Engine::Time::Unscaled())));
+    SetIconColor(Engine::Lerp(m_ColorA, m_ColorB, blend));
+}
+
+void UIMarkView::SetDistance(float metres) {
+    int whole = int(metres);
+    if (whole == lastDistance) return;
+    lastDistance = whole;
+    if (m_DistanceLabel) m_DistanceLabel->SetText(std::to_string(whole) + " M");
+}
+
+// Marks in use.
+
+MarkContainer::MarkContainer(UIMarkViewBase* view, Engine::Transform* to, const MarkDetails& details)
+    : mark(view), target(to) {
+    SetupMark(details);
+}
+
+void MarkContainer::SetupMark(const MarkDetails& details) {
+    UIMarkViewBase* view = mark.Get();
+    if (!view) return;
+    view->SetIconSprite(details.icon);
+    view->SetIconColor(details.color);
+    view->GetTransform().SetLocalScale(details.scale);
+    MinDistanceView = details.hideDistance;
+    offset = Engine::Vec3(details.offset.x, details.offset.y, 0);
+}
+
+void MarkContainer::FreeResources() {
+    target.Reset();
+    if (UIMarkViewBase* view = mark.Get()) Engine::Destroy(view->Owner());
+}
+
+// The manager.
+
+void UIMarkManager::Describe(Engine::Fields& fields) {
+    fields.Add("m_Camera", &UIMarkManager::m_Camera)
+        .Add("StaticMarkView", &UIMarkManager::StaticMarkView)
+        .Add("StaticMarkType", &UIMarkManager::StaticMarkType)
+        .Add("m_RectView", &UIMarkManager::m_RectView)
+        .Add("m_DialogWindow", &UIMarkManager::m_DialogWindow)
+        .Add("m_MarksData", &UIMarkManager::m_MarksData)
+        .Add("m_MarkParent", &UIMarkManager::m_MarkParent)
+        .Add("m_UIMarkSimplePrefab", &UIMarkManager::m_UIMarkSimplePrefab);
+}
+
+UIMarkManager* UIMarkManager::Instance() { return Registered<UIMarkManager>().Get(); }
+
+void UIMarkManager::OnWake() {
+    Registered<UIMarkManager>() = this;
+    m_StaticMark.mark = StaticMarkView;
+    if (m_MarksData) m_StaticMark.SetupMark(m_MarksData->GetMarkByType(StaticMarkType));
+    if (UIMarkViewBase* view = StaticMarkView.Get()) view->Owner().SetActive(false);
+}
+
+void UIMarkManager::OnDestroy() {
+    if (Registered<UIMarkManager>().Get() == this) Registered<UIMarkManager>().Reset();
+}
+
+void UIMarkManager::ActivateStaticMark(bool active) {
+    UIMarkViewBase* view = m_StaticMark.mark.Get();
+    if (view && view->Owner().ActiveSelf() != active) view->Owner().SetActive(active);
+}
+
+std::shared_ptr<MarkContainer> UIMarkManager::AddDinamicMark(Engine::Transform* target, const std::string& markType) {
+    UIMarkViewBase* view = nullptr;
+    if (UIMarkViewBase* prefab = m_UIMarkSimplePrefab.Get()) {
+        Engine::SceneObject& copy = Engine::Instantiate(prefab->Owner(), m_MarkParent ? m_MarkParent.Get() : nullptr);
+        view = copy.Get<UIMarkViewBase>();
+        if (view) view->Hide(true);
+    }
+    MarkDetails details = m_MarksData ? m_MarksData->GetMarkByType(markType) : MarkDetails{};
+    auto container = std::make_shared<MarkContainer>(view, target, details);
+    m_DinamicMarks.push_back(container);
+    return container;
+}
+
+void UIMarkManager::RemoveDinamicMarks(const std::shared_ptr<MarkContainer>& container) {
+    auto found = std::find(m_DinamicMarks.begin(), m_DinamicMarks.end(), container);
+    if (found == m_DinamicMarks.end()) return;
+    container->FreeResources();
+    m_DinamicMarks.erase(found);
+}
+
+bool UIMarkManager::IsCanViewMark() const { return !(m_DialogWindow && m_DialogWindow->ActiveInHierarchy()); }
+
+Engine::Camera* UIMarkManager::ViewCamera() const { return m_Camera ? m_Camera.Get() : Engine::Camera::Main(); }
+
+float UIMarkManager::GetDistance(const MarkContainer& container) const {
+    Engine::Transform* target = container.Target();
+    if (!target) return 0;
+    Engine::Vec3 from;
+    if (Character::PlayerInteractionsManager* hub = Character::PlayerInteractionsManager::Instance())
+        from = hub->GetPlayerPosition();
+    else if (Engine::Camera* camera = ViewCamera())
+        from = camera->ViewportToWorldPoint(Engine::Vec3(0.5f));
+    return Engine::Math::Distance(from, target->Position());
+}
+
+Engine::Vec3 UIMarkManager::MarkViewportPoint(Engine::Vec3 targetPosition, Engine::Vec3 markOffset) const {
+    Engine::Camera* camera = ViewCamera();
+    if (!camera) return CenterViewPort;
+    FastMath::Rect rect{m_RectView.x, m_RectView.y, m_RectView.x + m_RectView.z, m_RectView.y + m_RectView.w};
+    Engine::Vec3 p = camera->WorldToViewportPoint(targetPosition + markOffset);
+    if (p.z >= 0) {
+        if (p.x >= rect.XMin && p.x <= rect.XMax && p.y >= rect.YMin && p.y <= rect.YMax) return {p.x, p.y, 0};
+    } else {
+        // Behind the camera the projection is mirrored: the mark goes to the opposite side.
+        Engine::Vec3 q = camera->WorldToViewportPoint(targetPosition);
+        Engine::Vec3 away(CenterViewPort.x - q.x, CenterViewPort.y - q.y, CenterViewPort.z);
+        float length = Engine::Math::Distance(away, Engine::Vec3(0));
+        p = CenterViewPort + (length > 0 ? away / length : Engine::Vec3(0, -1, 0)) * 20.0f;
+    }
+    Engine::Vec3 border = FastMath::LineIntersectionRect(CenterViewPort, p, rect);
+    return {border.x, border.y, 0};
+}
+
+void UIMarkManager::UpdateMarkPosition(MarkContainer& container) {
+    Engine::Transform* target = container.Target();
+    UIMarkViewBase* view = container.mark.Get();
+    Engine::Camera* camera = ViewCamera();
+    if (!target || !view || !camera) return;
+    Engine::Vec3 screen = camera->ViewportToScreenPoint(MarkViewportPoint(target->Position(), container.offset));
+    if (Engine::Ui::RectTransform* rect = view->Rect()) {
+        float scale = Engine::Ui::PixelsPerUnit(view->Owner());
+        if (scale <= 0) scale = 1;
+        rect->AnchorMin = rect->AnchorMax = Engine::Vec2(0);
+        rect->Position = Engine::Vec2(screen.x, screen.y) / scale;
+    }
+}
+
+void UIMarkManager::UpdateStatic() {
+    UIMarkViewBase* view = m_StaticMark.mark.Get();
+    if (!view || !view->Owner().ActiveInHierarchy()) return;
+    if (!IsCanViewMark()) {
+        view->Hide(true);
+        return;
+    }
+    float distance = GetDistance(m_StaticMark);
+    if (m_StaticMark.MinDistanceView > 0 && distance < m_StaticMark.MinDistanceView) {
+        view->Hide(true);
+        return;
+    }
+    view->Hide(false);
+    UpdateMarkPosition(m_StaticMark);
+    if (auto* labelled = dynamic_cast<UIMarkView*>(view)) labelled->SetDistance(distance);
+}
+
+void UIMarkManager::UpdateDinamic(MarkContainer& container) {
+    UIMarkViewBase* view = container.mark.Get();
+    if (!view) return;
+    Engine::Transform* target = container.Target();
+    if (!IsCanViewMark() || !target || !target->Owner().ActiveInHierarchy()) {
+        view->Hide(true);
+        return;
+    }
+    float distance = GetDistance(container);
+    bool near = container.MinDistanceView > 0 && distance < container.MinDistanceView;
+    view->Hide(near);
+    if (!near) UpdateMarkPosition(container);
+}
+
+void UIMarkManager::OnLateUpdate() {
+    UpdateStatic();
+    for (auto& container : m_DinamicMarks)
+        if (container) UpdateDinamic(*container);
+    std::erase_if(m_DinamicMarks, [](const std::shared_ptr<MarkContainer>& c) { return !c; });
+}
+
+} // namespace Game

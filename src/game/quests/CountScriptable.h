@@ -1,0 +1,86 @@
+#pragma once
+// The numbers of the small counters on menu buttons: active quests, achievements still to do, upgrade points
+// to spend. A counter view asks its asset at the asset's interval whether to show and what.
+
+#include "engine/assets/Assets.h"
+#include "engine/scene/Component.h"
+#include "game/player/values/PlayerInfoManager.h"
+
+#include <string>
+
+namespace Engine::Ui {
+class Text;
+class CanvasGroup;
+} // namespace Engine::Ui
+
+namespace Game {
+
+class GameEventManager;
+
+class CountScriptable : public Engine::Asset {
+public:
+    float updateDelay = 0.5f; ///< seconds between two queries by the view
+    static void Describe(Engine::Fields& fields) { fields.Add("updateDelay", &CountScriptable::updateDelay); }
+    float UpdateDelay() const { return updateDelay; }
+
+    virtual bool NeedShow() = 0;
+    virtual std::string GetValue() = 0;
+};
+
+class QuestCount : public CountScriptable {
+public:
+    static void Describe(Engine::Fields& fields) { CountScriptable::Describe(fields); }
+    bool NeedShow() override;
+    std::string GetValue() override;
+
+private:
+    int Count();
+    Engine::Ref<GameEventManager> manager; ///< looked up again whenever it is gone
+};
+
+class AchievmentCount : public CountScriptable {
+public:
+    static void Describe(Engine::Fields& fields) { CountScriptable::Describe(fields); }
+    bool NeedShow() override;
+    std::string GetValue() override;
+
+private:
+    int Count();
+    Engine::Ref<GameEventManager> manager;
+};
+
+class UpgradeCount : public CountScriptable {
+public:
+    Character::PlayerInfoType InfoType = Character::PlayerInfoType::UpgradePoints;
+    static void Describe(Engine::Fields& fields) {
+        CountScriptable::Describe(fields);
+        fields.Add("InfoType", &UpgradeCount::InfoType);
+    }
+    bool NeedShow() override;
+    std::string GetValue() override;
+
+private:
+    Character::PlayerInfoManager* Manager();
+    Engine::Ref<Character::PlayerInfoManager> manager;
+};
+
+/// A badge: a number in a bubble that fades in while its counter has something to show.
+class SimpleCountView : public Engine::Component {
+public:
+    Engine::Ref<CountScriptable> Counter;
+    Engine::Ref<Engine::Ui::Text> Label;
+    Engine::Ref<Engine::Ui::CanvasGroup> Group;
+    float FadeSpeed = 6; ///< of the alpha, per second of unscaled time
+
+    static void Describe(Engine::Fields& fields);
+    bool Showing() const { return show; }
+
+private:
+    void OnEnable() override;
+    void OnFrame() override;
+    void Query();
+    float untilQuery = 0;
+    bool show = false;
+};
+
+} // namespace Game

@@ -1,0 +1,75 @@
+#include "game/quests/QwestTriggers.h"
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "game/framework/pools/PoolManager.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerManager.h"
+#include "game/player/interactions/PlayerInteractionsManager.h"
+#include "game/quests/BaseTask.h"
+#include "game/quests/GameEventManager.h"
+#include "game/quests/Qwest.h"
+#include "game/vehicles/DrivableVehicle.h"
+
+namespace Game {
+
+static const bool registered =
+    Engine::Register<QwestStart>() && Engine::Register<QwestPoint>() && Engine::Register<QwestVehiclePoint>();
+
+namespace {
+void ReturnToPool(Engine::Component& trigger) {
+    if (PoolManager::Exists() && PoolManager::Instance().IsInUse(trigger.Owner()))
+        PoolManager::Instance().ReturnToPool(&trigger);
+}
+} // namespace
+
+bool IsPlayerOnFoot(const Engine::Collider& collider) {
+    // Seated, the player's own colliders still ride along in the vehicle; starts and points are walked into.
+    auto* hub = Character::PlayerInteractionsManager::Instance();
+    return IsPlayerCharacter(collider) && !(hub && hub->IsInVehicle());
+}
+
+bool IsPlayerCharacter(const Engine::Collider& collider) {
+    Character::PlayerManager* players = Character::PlayerManager::Instance();
+    Character::Player* player = players ? players->Player.Get() : nullptr;
+    return player &&
+           (&collider.Owner() == &player->Owner() || collider.GetTransform().IsChildOf(player->GetTransform()));
+}
+
+void QwestStart::OnTriggerEnter(Engine::Collider& other) {
+    GameEventManager* hub = GameEventManager::Instance();
+    if (!hub || hub->TimeQwestActive() || !IsPlayerOnFoot(other)) return;
+    if (std::shared_ptr<Game::Qwest> qwest = Qwest.lock()) hub->StartQwest(*qwest);
+    ReturnToPool(*this);
+}
+
+void QwestPoint::OnTriggerEnter(Engine::Collider& other) {
+    GameEventManager* hub = GameEventManager::Instance();
+    std::shared_ptr<BaseTask> task = Task.lock();
+    if (!hub || !task || !IsPlayerOnFoot(other)) return;
+    // While a timed quest runs the point of another quest stays, for its event would not be heard.
+    if (hub->CurrentTimeQwest && hub->CurrentTimeQwest != task->CurrentQwest) return;
+    hub->Event.PointReachedEvent(GetTransform().Position(), task.get());
+    Task.reset();
+    ReturnToPool(*this);
+}
+
+void QwestVehiclePoint::SetRadius(float radius) {
+    if (auto* sphere = Owner().Get<Engine::SphereCollider>()) sphere->SetRadius(radius);
+}
+
+void QwestVehiclePoint::OnTriggerEnter(Engine::Collider& other) {
+    GameEventManager* hub = GameEventManager::Instance();
+    auto* players = Character::PlayerInteractionsManager::Instance();
+    std::shared_ptr<BaseTask> task = Task.lock();
+    if (!hub || !players || !task || !players->IsDrivingAVehicle()) return;
+    // The seated player's own colliders are off; the driven vehicle carries him in.
+    Vehicle::DrivableVehicle* driven = players->LastDrivableVehicle.Get();
+    bool carried = IsPlayerCharacter(other) || other.GetTransform().IsChildOf(driven->GetTransform()) ||
+                   &other.Owner() == &driven->Owner();
+    if (carried) hub->Event.PointReachedByVehicleEvent(GetTransform().Position(), task.get(), driven);
+}
+
+} // namespace Game
