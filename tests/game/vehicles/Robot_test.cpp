@@ -114,6 +114,9 @@ TEST_F(TransformerTest, AttemptsComeAtMostOncePerSecondAndOnlyOneChangeRuns) {
 TEST_F(TransformerTest, ACarFormStandsUpOnlyWithFourMetresAboveIt) {
     SceneObject& car = SceneObject::Create("Car");
     car.GetTransform().SetPosition({0, 0, 0});
+    SceneObject& body = SceneObject::Create("Body", &car.GetTransform());
+    body.Add<BoxCollider>().SetSize({1.8f, 1, 4.2f});
+    body.GetTransform().SetLocalPosition({0, 0.9f, 0}); // over the robot's place: its own roof is no obstacle
     transformer->GetTransform().SetParent(&car.GetTransform());
     transformer->currentForm = TransformerForm::Car;
     struct Case {

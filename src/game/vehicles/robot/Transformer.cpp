@@ -176,8 +176,15 @@ bool Transformer::EnoughSpaceForRobot() {
     Engine::Transform* parent = GetTransform().Parent();
     if (!parent) return true;
     Engine::Vec3 from = parent->Position() - CarOffsetWorld() + Engine::Math::Up * HeadroomRayStart;
-    return !Engine::Physics::Raycast(from, Engine::Math::Up, RobotHeadroom, SpaceCheckMask,
-                                     Engine::TriggerInteraction::Ignore);
+    std::array<Engine::RaycastHit, 16> hits;
+    int count = Engine::Physics::RaycastAll(from, Engine::Math::Up, hits, RobotHeadroom, SpaceCheckMask,
+                                            Engine::TriggerInteraction::Ignore);
+    // The car form's own body is over the robot's head, not a roof.
+    for (int i = 0; i < count; ++i)
+        if (const Engine::Collider* hit = hits[size_t(i)].Collider.Get();
+            hit && !hit->GetTransform().IsChildOf(*parent))
+            return false;
+    return true;
 }
 
 Engine::Vec3 Transformer::CarOffsetWorld() const {
