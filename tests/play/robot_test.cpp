@@ -90,6 +90,13 @@ TEST_F(RobotPlaytest, TheRoadRobotDrivesAsACarSharingItsHealthAndGivesTheHeroBac
     Vec3 start = hero->GetTransform().Position();
     BecomeRobot();
     ASSERT_FALSE(players->IsOriginalPlayer()) << "the robot body replaces the hero";
+    Ref<SceneObject> first = &players->Player->Owner();
+    Ref<SceneObject> firstRagdoll = players->PlayerRagdoll();
+    players->SwitchPlayer(*Templates::Get("player/Robot"));
+    Frames(2);
+    EXPECT_FALSE(first) << "a second switch destroys the first switched-in body";
+    EXPECT_FALSE(firstRagdoll) << "and its ragdoll";
+    ASSERT_TRUE(hero && players->DefaulPlayer() == hero) << "the default body is kept";
     player = players->Player.Get();
     robot = player->Get<Transformer>();
     ASSERT_NE(robot, nullptr);
@@ -170,6 +177,10 @@ TEST_F(RobotPlaytest, TheRoadRobotDrivesAsACarSharingItsHealthAndGivesTheHeroBac
     EXPECT_TRUE(CarPanelChild("GetOutButton")->ActiveSelf());
     Seconds(1);
     EXPECT_TRUE(hero->AnimController()->AnimOnGround()) << "the hero stands where the robot was";
+    players->ResetPlayer();
+    Frames(1);
+    EXPECT_EQ(players->Player.Get(), hero) << "resetting the default body changes nothing";
+    EXPECT_TRUE(hero->Owner().ActiveSelf());
 }
 
 } // namespace
