@@ -8,6 +8,9 @@
 #include "game/camera/CameraManager.h"
 #include "game/camera/collision/CameraCollision.h"
 #include "game/camera/modes/CameraMode.h"
+#include "game/combat/ragdoll/RagdollStatus.h"
+#include "game/combat/ragdoll/RagdollWakeUper.h"
+#include "game/combat/weapons/RangedWeapon.h"
 #include "game/combat/weapons/WeaponController.h"
 #include "game/combat/weapons/WeaponManager.h"
 #include "game/controls/panels/ControlsPanelManager.h"
@@ -100,7 +103,20 @@ CharacterController::AnimationController* PlayerManager::DefaulAnimationControll
 Game::WeaponController* PlayerManager::DefaultWeaponController() const { return defaultWeaponController.Get(); }
 bool PlayerManager::PlayerIsDefault() const { return Player.Get() == defaultPlayer.Get(); }
 
-HitEntity* PlayerManager::PlayerAsTarget() const { return Player.Get(); }
+HitEntity* PlayerManager::PlayerAsTarget() const {
+    if (PlayerInteractionsManager* hub = PlayerInteractionsManager::Instance(); hub && hub->IsInVehicle())
+        if (Vehicle::DrivableVehicle* vehicle = hub->LastDrivableVehicle.Get(); vehicle && vehicle->CurrentDriver)
+            return vehicle->CurrentDriver.Get();
+    if (Player)
+        if (Engine::SceneObject* ragdoll = Player->CurrentRagdoll())
+            if (auto* status = ragdoll->GetInChildren<Combat::RagdollStatus>()) return status;
+    return Player.Get();
+}
+
+bool PlayerManager::WeaponIsRecharging() const {
+    auto* ranged = WeaponController ? dynamic_cast<RangedWeapon*>(WeaponController->currentWeapon.Get()) : nullptr;
+    return ranged && ranged->IsRecharging;
+}
 
 Engine::SceneObject* PlayerManager::PlayerRagdoll() {
     if (!playerRagdollInstance && Player && Player->Ragdoll) {

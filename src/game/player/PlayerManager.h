@@ -83,8 +83,11 @@ public:
     Character::Player* DefaulPlayer() const;
     CharacterController::AnimationController* DefaulAnimationController() const;
     Game::WeaponController* DefaultWeaponController() const;
-    /// What enemies aim at: the avatar.
+    /// What enemies aim at: the driver of the vehicle the player sits in, the player's ragdoll while limp,
+    /// else the avatar.
     HitEntity* PlayerAsTarget() const;
+    /// The weapon in hand is a gun that is reloading.
+    bool WeaponIsRecharging() const;
     /// The ragdoll of the body in use, made on first use.
     Engine::SceneObject* PlayerRagdoll();
     bool PlayerIsDefault() const;
