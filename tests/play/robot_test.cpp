@@ -177,6 +177,7 @@ TEST_F(RobotPlaytest, TheRoadRobotDrivesAsACarSharingItsHealthAndGivesTheHeroBac
     EXPECT_TRUE(CarPanelChild("GetOutButton")->ActiveSelf());
     Seconds(1);
     EXPECT_TRUE(hero->AnimController()->AnimOnGround()) << "the hero stands where the robot was";
+    Screenshot("robot-hero-back");
     players->ResetPlayer();
     Frames(1);
     EXPECT_EQ(players->Player.Get(), hero) << "resetting the default body changes nothing";
