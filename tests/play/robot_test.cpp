@@ -140,6 +140,18 @@ TEST_F(RobotPlaytest, TheRoadRobotDrivesAsACarSharingItsHealthAndGivesTheHeroBac
         << "the car's damage is the robot's";
     health = player->Health.Current;
 
+    // Held deep under the street, the car form drowns its driver at 10 a second.
+    auto* body = car->Get<RigidBody>();
+    Vec3 street = car->GetTransform().Position();
+    body->SetKinematic(true);
+    car->GetTransform().SetPosition(street + Vec3(0, -30, 0));
+    Seconds(1);
+    EXPECT_NEAR(health - player->Health.Current, 10, 1) << "below -14 the car form drowns its driver";
+    car->GetTransform().SetPosition(street);
+    body->SetKinematic(false);
+    Seconds(0.5);
+    health = player->Health.Current;
+
     pressed = PressAction();
     ASSERT_TRUE(RunUntil([&] { return !robot->transformating && robot->currentForm == TransformerForm::Robot; }, 5s));
     EXPECT_NEAR(Time::LevelTime() - pressed, 3.54, 0.1);
