@@ -87,6 +87,9 @@ TEST_F(TransformerTest, TheCarNeedsItsRoomClearOfEverythingButTheGroundAndTheRob
     EXPECT_TRUE(transformer->EnoughSpaceForCar()) << "the floor is terrain, and the robot's own box does not count";
     SceneObject& wall = Block({0, 1, 2}, {3, 2, 0.3f});
     EXPECT_FALSE(transformer->EnoughSpaceForCar()) << "a wall across the bonnet";
+    transformer->DeInit(); // a death and a resurrection
+    transformer->Init(TransformerForm::Robot);
+    EXPECT_FALSE(transformer->EnoughSpaceForCar()) << "the room is still the car's size";
     wall.SetLayer(DrivableVehicle::TerrainLayer());
     EXPECT_TRUE(transformer->EnoughSpaceForCar()) << "the terrain layer is left out of the check";
 }

@@ -66,6 +66,8 @@ void Transformer::OnStart() {
 void Transformer::Init(TransformerForm form) {
     if (DebugLog) Engine::Log::Info("{}: ready", DebugName());
     if (robotModel) robotModel->SetActive(true);
+    // A robot that died as a car stands up without it: the car goes back with a health of its own.
+    if (form == TransformerForm::Robot && !transformating) ReleaseCar();
     currentForm = form;
     mainAnimator = Get<Engine::Animator>();
     if (transformationModel) {
@@ -75,9 +77,11 @@ void Transformer::Init(TransformerForm form) {
     mainController = Get<Character::CharacterController::AnimationController>();
     baseNpc = Get<BaseNPC>();
     if (transformationCollider) {
-        if (!inited) {
+        // Measured once: the collider is left at zero size between changes, also across a death.
+        if (!roomMeasured) {
             trColSize = transformationCollider->Size();
             trColCenter = transformationCollider->Center();
+            roomMeasured = true;
         }
         transformationCollider->SetSize(Engine::Vec3(0));
         transformationCollider->Owner().SetActive(false);

@@ -100,6 +100,7 @@ private:
     float transformationStartTime = 0;
     Engine::Ref<Engine::RigidBody> rb;
     bool inited = false;
+    bool roomMeasured = false;
     int bigDynamicLayer = 0;
     float transformationTryTime = -1000;
     Engine::RoutineHandle change;
