@@ -36,7 +36,7 @@ void HitEntity::OnWake() { Defence.Init(DefenceCapacity); }
 void HitEntity::Initialization(bool setUpHealth, bool registerIManager) {
     DiedEvent.Clear();
     Dead = false;
-    if (setUpHealth) Health.Setup();
+    if (setUpHealth) HealthStat().Setup();
     if (registerIManager) EntityManager::Instance().Register(*this);
     LastDamageType = DamageType::Instant;
 }
@@ -45,7 +45,7 @@ void HitEntity::Drowning(float, float) {}
 
 void HitEntity::Resurrect(bool registerInManager) {
     if (!Dead) return;
-    Health.Setup();
+    HealthStat().Setup();
     Dead = false;
     if (registerInManager) EntityManager::Instance().Register(*this);
     ResurrectedEvent();
@@ -54,7 +54,7 @@ void HitEntity::Resurrect(bool registerInManager) {
 void HitEntity::Die() { Die(nullptr); }
 
 void HitEntity::Die(HitEntity* lastHitOwner) {
-    OnHit(DamageType::Instant, lastHitOwner, 2 * Health.Current, Engine::Vec3(0), Engine::Vec3(0), 0);
+    OnHit(DamageType::Instant, lastHitOwner, 2 * HealthStat().Current, Engine::Vec3(0), Engine::Vec3(0), 0);
 }
 
 void HitEntity::OnHit(DamageType damageType, HitEntity* owner, float damage, Engine::Vec3 hitPos,
@@ -69,9 +69,10 @@ void HitEntity::OnHit(DamageType damageType, HitEntity* owner, float damage, Eng
     LastDamage = damage;
     LastDamageType = damageType;
     if (!Immortal) {
-        Health.Change(-damage);
+        CharacterStat& health = HealthStat();
+        health.Change(-damage);
         OnHitEvent(owner);
-        if (Health.Current <= 0) OnDie();
+        if (health.Current <= 0) OnDie();
         DamageEvent(damage, owner);
     }
     SpecifficEffect(hitPos);
@@ -80,7 +81,7 @@ void HitEntity::OnHit(DamageType damageType, HitEntity* owner, float damage, Eng
 void HitEntity::SpecifficEffect(Engine::Vec3 hitPos) { HitEffects::Play(HitEffect, hitPos); }
 
 bool HitEntity::OnHealthPickUp(float hp) {
-    if (!Dead && Health.Current < Health.Max) Health.Change(hp);
+    if (CharacterStat& health = HealthStat(); !Dead && health.Current < health.Max) health.Change(hp);
     return false;
 }
 

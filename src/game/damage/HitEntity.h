@@ -69,7 +69,13 @@ public:
 
     bool IsDead() const { return Dead; }
     /// Whether `damage` would reach the current health, defence aside.
-    bool DeadByDamage(float damage) const { return damage >= Health.Current; }
+    bool DeadByDamage(float damage) const { return damage >= HealthStat().Current; }
+    /// The health that hits change: the entity's own, or the one it shares with another entity.
+    CharacterStat& HealthStat() { return healthOwner ? healthOwner->Health : Health; }
+    const CharacterStat& HealthStat() const { return healthOwner ? healthOwner->Health : Health; }
+    /// From now on hits take `owner`'s own health (its stat, not a copy); null goes back to the own health.
+    void ShareHealth(HitEntity* owner) { healthOwner = owner == this ? nullptr : owner; }
+    bool SharesHealth() const { return bool(healthOwner); }
     /// The aim offset in world axes; the stored one is in the entity's right, up and forward.
     Engine::Vec3 NPCShootVectorOffset() const;
     void SetNPCShootVectorOffset(Engine::Vec3 offset) { NpcShootVectorOffset = offset; }
@@ -81,6 +87,9 @@ protected:
     void OnStart() override {}
 
     Engine::Vec3 NpcShootVectorOffset{0};
+
+private:
+    Engine::Ref<HitEntity> healthOwner;
 };
 
 } // namespace Game

@@ -13,6 +13,7 @@
 #include "game/player/PlayerDieManager.h"
 #include "game/player/controller/AnimationController.h"
 #include "game/player/sensors/SurfaceSensor.h"
+#include "game/vehicles/robot/Transformer.h"
 
 namespace Game::Character {
 
@@ -22,6 +23,7 @@ void Player::OnDie() { OnDieAction(false); }
 // leaves the registry nor raises the death listeners.
 void Player::OnDieAction(bool) {
     Dead = true;
+    if (auto* transformer = Get<Vehicle::Transformer>()) transformer->DeInit();
     Human::OnDie();
     if (PlayerDieManager* deaths = PlayerDieManager::Instance()) deaths->OnPlayerDie();
 }
@@ -43,6 +45,7 @@ void Player::ResetRagdoll() {
 
 void Player::Resurrect(bool) {
     HitEntity::Resurrect(true);
+    if (auto* transformer = Get<Vehicle::Transformer>()) transformer->Init(Vehicle::TransformerForm::Robot);
     ResetRagdoll();
     ClearCurrentRagdoll();
     StopAllRoutines();

@@ -11,16 +11,18 @@ static const bool registered = Engine::Register<PlayerInitializer>();
 
 void PlayerInitializer::Describe(Engine::Fields& fields) {
     fields.Add("PlayerAm", &PlayerInitializer::PlayerAm)
+        .Add("PlayerWc", &PlayerInitializer::PlayerWc)
         .Add("PlayerStatus", &PlayerInitializer::PlayerStatus)
         .Add("WaterSensor", &PlayerInitializer::WaterSensor);
 }
 
 void PlayerInitializer::Initialaize() {
     if (!PlayerAm) PlayerAm = Get<CharacterController::AnimationController>();
+    if (!PlayerWc) PlayerWc = Get<WeaponController>();
     if (!PlayerStatus) PlayerStatus = Get<Player>();
     if (!WaterSensor) WaterSensor = GetInChildren<SurfaceSensor>(true);
     if (PlayerAm) PlayerAm->Initialization();
-    if (auto* weapons = Get<WeaponController>()) weapons->Initialization();
+    if (PlayerWc) PlayerWc->Initialization();
     if (PlayerStatus) PlayerStatus->Initialization(true, true);
     if (WaterSensor) WaterSensor->Init();
 }

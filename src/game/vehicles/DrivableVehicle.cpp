@@ -27,6 +27,7 @@
 #include "game/vehicles/VehicleController.h"
 #include "game/vehicles/VehicleSpecific.h"
 #include "game/vehicles/VehicleStatus.h"
+#include "game/vehicles/robot/Transformer.h"
 
 namespace Game::Vehicle {
 
@@ -95,8 +96,8 @@ void DrivableVehicle::OnWake() {
         vehicleSource->SetOwner(this);
     }
     verySlowUpdateProc = SlowUpdateProc([this] { VerySlowUpdate(); }, DespawnCheckPeriod);
-    // Robot cars of traffic carry a marker of their own kind; none are built yet.
-    isTransformer = false;
+    // Robot cars of traffic carry a marker of their own kind, and nobody gets into them.
+    isTransformer = Get<CarTransformer>() != nullptr;
 }
 
 void DrivableVehicle::OnEnable() {

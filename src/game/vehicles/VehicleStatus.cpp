@@ -57,14 +57,17 @@ DrivableVehicle* VehicleStatus::RootVehicle() {
 }
 
 float VehicleStatus::HealthProcent() const {
-    if (Health.Max <= 0) return 0;
-    return std::round(Health.Current / Health.Max * 10) / 10;
+    const CharacterStat& health = HealthStat();
+    if (health.Max <= 0) return 0;
+    return std::round(health.Current / health.Max * 10) / 10;
 }
 
 void VehicleStatus::Initialization(bool setUpHealth, bool) {
+    // A robot's car form drives on the robot's own health: getting in never heals the robot.
+    setUpHealth = setUpHealth && !SharesHealth();
     HitEntity::Initialization(setUpHealth, true); // the registry lists every vehicle
     if (setUpHealth) {
-        Health.Current = Health.Max;
+        HealthStat().Current = HealthStat().Max;
         UpdateSmokeState();
     }
     Dead = false;
@@ -82,6 +85,7 @@ void VehicleStatus::BeforeVehicleReturns(Engine::SceneObject&) {
     returnHooked = false;
     burning.Stop();
     Dead = burned = false;
+    ShareHealth(nullptr); // a pooled car never keeps a robot's health
     Health.Setup();
     EntityManager::Instance().Register(*this);
     RemoveCameraIgnoreCollision();
@@ -144,7 +148,7 @@ HitEntity* VehicleStatus::GetVehicleDriver() {
 }
 
 void VehicleStatus::Repair(float amount) {
-    Health.Change(amount);
+    HealthStat().Change(amount);
     UpdateSmokeState();
     if (!burned) return;
     if (DrivableVehicle* vehicle = RootVehicle())

@@ -27,7 +27,8 @@ static const bool registered =
     Engine::Register<GameItemSkin>() && Engine::Register<GameItemClothes>() && Engine::Register<GameItemAccessory>() &&
     Engine::Register<GameItemAbility>() && Engine::Register<GameItemFly>() && Engine::Register<GameItemRope>() &&
     Engine::Register<GameItemSuperKick>() && Engine::Register<GameItemWallClimb>() &&
-    Engine::Register<GameItemPack>() && Engine::Register<GameItemBonus>() && Engine::Register<GameItemVehicle>();
+    Engine::Register<GameItemPack>() && Engine::Register<GameItemBonus>() && Engine::Register<GameItemVehicle>() &&
+    Engine::Register<GameItemPowerUp>() && Engine::Register<GameItemPlayerChanger>();
 
 void ShopVariables::Describe(Engine::Fields& fields) {
     fields.Add("isDivision", &ShopVariables::isDivision)

@@ -1,0 +1,199 @@
+#include "WorldPlaytest.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/scene/World.h"
+#include "game/controls/panels/ControlsPanelManager.h"
+#include "game/framework/sound/PointSoundManager.h"
+#include "game/interface/shop/ItemsManager.h"
+#include "game/interface/shop/ShopManager.h"
+#include "game/player/values/PlayerInfoManager.h"
+#include "game/vehicles/VehicleStatus.h"
+#include "game/vehicles/robot/Transformer.h"
+
+using namespace Engine;
+using namespace Testing;
+using namespace std::chrono_literals;
+using Game::ShopManager;
+using Game::Character::PlayerInfoManager;
+using Game::Character::PlayerInteractionsManager;
+using Game::Character::PlayerManager;
+using Game::Vehicle::Transformer;
+using Game::Vehicle::TransformerForm;
+
+namespace {
+
+constexpr int RoadRobot = 800; ///< the shop's robot body
+
+class RobotPlaytest : public WorldPlaytest {
+protected:
+    Game::GameItem& Item(int id) {
+        Game::GameItem* item = Game::ItemsManager::Instance()->GetItem(id);
+        EXPECT_NE(item, nullptr) << id;
+        return *item;
+    }
+    /// Buys the robot in the shop and puts it on.
+    void BecomeRobot() {
+        ASSERT_TRUE(RunUntil([] { return ShopManager::Instance() && ShopManager::Instance()->Inited(); }, 5s));
+        ShopManager& shop = *ShopManager::Instance();
+        PlayerInfoManager::SetMoney(ShopManager::SalePrice(Item(RoadRobot)) + 100);
+        Tap("OpenShop");
+        ASSERT_TRUE(RunUntil([&] { return shop.IsOpen(); }, 2s));
+        Seconds(0.4);
+        shop.ChangeCategory(Item(RoadRobot).Division());
+        Frames(1);
+        shop.SelectItem(&Item(RoadRobot));
+        Frames(2);
+        Tap("Buy");
+        Seconds(0.4);
+        ASSERT_TRUE(ShopManager::BoughtAlredy(RoadRobot));
+        if (!PlayerManager::Instance()->IsOriginalPlayer()) return; // bought and put on at once
+        Tap("Equip");
+        Frames(2);
+        TapKey("Escape");
+        Frames(2);
+    }
+    bool Active(const std::string& path) const {
+        SceneObject* found = World::Current().FindObject(path);
+        return found && found->ActiveSelf();
+    }
+    SceneObject* CarPanelChild(const std::string& name) const {
+        Transform* panel = Game::UI::ControlsPanelManager::Instance()->GetControlPanel(Game::UI::ControlsType::Car);
+        return panel ? panel->Owner().Find(name) : nullptr;
+    }
+    /// Whether a point sound of that kind is playing now.
+    bool Sounding(Game::TypeOfSound type) const {
+        auto* sounds = Game::PointSoundManager::Instance();
+        for (const auto& entry : sounds->AudioClips)
+            if (entry.type == type)
+                for (AudioSource* source : World::Current().FindAll<AudioSource>())
+                    if (source->IsPlaying() && source->Clip.Get() == entry.clip.Get()) return true;
+        return false;
+    }
+    /// Presses the change key once it may be pressed again, and gives the time it was pressed.
+    double PressAction() {
+        Seconds(1.05);
+        double at = Time::LevelTime();
+        TapKey("T");
+        return at;
+    }
+    Transformer* robot = nullptr;
+};
+
+// The round of a robot body: bought in the shop it replaces the hero, with the change button in place of
+// get-in; the change key folds it into its car in 3.84 s, which drives and shares the robot's health; 3.54 s
+// takes it back; under a low roof it only sounds its failure; and giving the body back restores the hero.
+TEST_F(RobotPlaytest, TheRoadRobotDrivesAsACarSharingItsHealthAndGivesTheHeroBack) {
+    StartInWorld({1280, 720}, 3.5);
+    PlayerManager* players = PlayerManager::Instance();
+    Game::Character::Player* hero = players->Player.Get();
+    Vec3 start = hero->GetTransform().Position();
+    BecomeRobot();
+    ASSERT_FALSE(players->IsOriginalPlayer()) << "the robot body replaces the hero";
+    Ref<SceneObject> first = &players->Player->Owner();
+    Ref<SceneObject> firstRagdoll = players->PlayerRagdoll();
+    players->SwitchPlayer(*Templates::Get("player/Robot"));
+    Frames(2);
+    EXPECT_FALSE(first) << "a second switch destroys the first switched-in body";
+    EXPECT_FALSE(firstRagdoll) << "and its ragdoll";
+    ASSERT_TRUE(hero && players->DefaulPlayer() == hero) << "the default body is kept";
+    player = players->Player.Get();
+    robot = player->Get<Transformer>();
+    ASSERT_NE(robot, nullptr);
+    EXPECT_FALSE(hero->Owner().ActiveSelf()) << "the hero's body waits, inactive";
+    EXPECT_LT(Math::Distance(player->GetTransform().Position(), start), 3.0f) << "the robot stands where he stood";
+    EXPECT_TRUE(Active("UI/Canvas/Game/Controls/Character/OnGroundControls/Transformation"));
+    EXPECT_FALSE(Active("UI/Canvas/Game/Controls/Character/OnGroundControls/GetInButton"));
+    ASSERT_TRUE(CarPanelChild("Transformation") && CarPanelChild("GetOutButton"));
+    EXPECT_TRUE(CarPanelChild("Transformation")->ActiveSelf());
+    EXPECT_FALSE(CarPanelChild("GetOutButton")->ActiveSelf());
+
+    // Open ground for the car: the street before the hero's start is clear.
+    ASSERT_TRUE(RunUntil([&] { return player->AnimController()->AnimOnGround(); }, 3s));
+    ASSERT_TRUE(robot->EnoughSpaceForCar()) << "no room for the car where the robot stands";
+    Seconds(0.5);
+    Screenshot("robot-standing");
+
+    float health = player->Health.Current;
+    double pressed = PressAction();
+    Seconds(2);
+    EXPECT_TRUE(robot->transformating);
+    EXPECT_TRUE(robot->transformationModel->ActiveSelf()) << "the change model plays in the robot's place";
+    EXPECT_FALSE(robot->robotModel->ActiveSelf());
+    Screenshot("robot-mid-change");
+    auto* hub = PlayerInteractionsManager::Instance();
+    ASSERT_TRUE(RunUntil([&] { return hub->IsInVehicle(); }, 4s)) << "the robot never drove off as a car";
+    EXPECT_NEAR(Time::LevelTime() - pressed, 3.84, 0.1) << "0.3 s to stand still, then the 3.54 s clip";
+    SceneObject* car = robot->Car();
+    ASSERT_NE(car, nullptr);
+    auto* status = car->GetInChildren<Game::Vehicle::VehicleStatus>();
+    ASSERT_NE(status, nullptr);
+
+    Vec3 from = car->GetTransform().Position();
+    HoldKey("W", 2);
+    EXPECT_GT(Math::Distance(car->GetTransform().Position(), from), 5.0f) << "the car form drives";
+    Screenshot("robot-car-form");
+    HoldKey("S", 1.5);
+    status->OnHit(Game::DamageType::Explosion, nullptr, 40, car->GetTransform().Position(), Vec3(0), 0);
+    EXPECT_NEAR(player->Health.Current, health - 40 * (1 - player->Defence.GetValue(Game::DamageType::Explosion)),
+                0.01f)
+        << "the car's damage is the robot's";
+    health = player->Health.Current;
+
+    // Held deep under the street, the car form drowns its driver at 10 a second.
+    auto* body = car->Get<RigidBody>();
+    Vec3 street = car->GetTransform().Position();
+    body->SetKinematic(true);
+    car->GetTransform().SetPosition(street + Vec3(0, -30, 0));
+    Seconds(1);
+    EXPECT_NEAR(health - player->Health.Current, 10, 1) << "below -14 the car form drowns its driver";
+    car->GetTransform().SetPosition(street);
+    body->SetKinematic(false);
+    Seconds(0.5);
+    health = player->Health.Current;
+
+    pressed = PressAction();
+    ASSERT_TRUE(RunUntil([&] { return !robot->transformating && robot->currentForm == TransformerForm::Robot; }, 5s));
+    EXPECT_NEAR(Time::LevelTime() - pressed, 3.54, 0.1);
+    EXPECT_FALSE(hub->IsInVehicle());
+    EXPECT_TRUE(robot->robotModel->ActiveSelf());
+    EXPECT_FALSE(status->SharesHealth()) << "the car went back with a health of its own";
+    EXPECT_FLOAT_EQ(player->Health.Current, health);
+
+    // Under a roof 3 m up the car stays a car, and only the failure sounds.
+    PressAction();
+    ASSERT_TRUE(RunUntil([&] { return hub->IsInVehicle(); }, 5s));
+    Seconds(1.5);
+    SceneObject& roof = SceneObject::Create("LowRoof");
+    roof.SetLayer(Layers::FromName("SimpleStaticObject"));
+    roof.Add<BoxCollider>().SetSize({8, 0.3f, 8});
+    roof.GetTransform().SetPosition(robot->Car()->GetTransform().Position() + Vec3(0, 3, 0));
+    PressAction();
+    Frames(2);
+    EXPECT_TRUE(Sounding(Game::TypeOfSound::Fail));
+    EXPECT_FALSE(Sounding(Game::TypeOfSound::TransformationMain));
+    EXPECT_FALSE(robot->transformating);
+    EXPECT_EQ(robot->currentForm, TransformerForm::Car);
+    Destroy(roof);
+
+    // Giving the body back, even from the car form, brings the hero with his own buttons.
+    static_cast<Game::GameItemPowerUp&>(Item(RoadRobot)).Deactivate();
+    Frames(2);
+    EXPECT_TRUE(players->IsOriginalPlayer());
+    EXPECT_EQ(players->Player.Get(), hero);
+    EXPECT_TRUE(hero->Owner().ActiveSelf());
+    EXPECT_FALSE(hub->IsInVehicle());
+    EXPECT_FALSE(Active("UI/Canvas/Game/Controls/Character/OnGroundControls/Transformation"));
+    EXPECT_TRUE(Active("UI/Canvas/Game/Controls/Character/OnGroundControls/GetInButton"));
+    EXPECT_FALSE(CarPanelChild("Transformation")->ActiveSelf());
+    EXPECT_TRUE(CarPanelChild("GetOutButton")->ActiveSelf());
+    Seconds(1);
+    EXPECT_TRUE(hero->AnimController()->AnimOnGround()) << "the hero stands where the robot was";
+    Screenshot("robot-hero-back");
+    players->ResetPlayer();
+    Frames(1);
+    EXPECT_EQ(players->Player.Get(), hero) << "resetting the default body changes nothing";
+    EXPECT_TRUE(hero->Owner().ActiveSelf());
+}
+
+} // namespace
