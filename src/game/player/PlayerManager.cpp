@@ -15,11 +15,13 @@
 #include "game/combat/weapons/WeaponManager.h"
 #include "game/controls/panels/ControlsPanelManager.h"
 #include "game/framework/Registered.h"
+#include "game/interface/map/MiniMap.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerInitializer.h"
 #include "game/player/abilities/superkick/SuperKick.h"
 #include "game/player/controller/AnimationController.h"
 #include "game/player/interactions/PlayerInteractionsManager.h"
+#include "game/quests/GameEventManager.h"
 #include "game/vehicles/robot/Transformer.h"
 
 #include <algorithm>
@@ -197,6 +199,7 @@ void PlayerManager::SwitchPlayer(Engine::SceneObject& bodyTemplate) {
             collision->SetCollisionConfig(helper->CollisionConfigName);
         camera->ResetCameraMode();
     }
+    if (GameEventManager* events = GameEventManager::Instance()) events->RefreshQwestArrow();
     ResetSuperKick();
 }
 
@@ -224,6 +227,7 @@ void PlayerManager::ResetPlayer() {
         camera->ResetCameraMode();
     }
     if (auto* collision = CollisionSystem::CameraCollision::Instance()) collision->SetCollisionConfig("Default");
+    if (GameEventManager* events = GameEventManager::Instance()) events->RefreshQwestArrow();
     ResetSuperKick();
 }
 
@@ -251,6 +255,7 @@ Engine::SceneObject* GameInterface() { return Engine::World::Current().FindObjec
 void SetUpManagers(PlayerSetuperHelper& helper, Engine::SceneObject* /*ui*/) {
     if (CameraManager* camera = CameraManager::Instance(); camera && helper.PlayerScript)
         camera->SetCameraTarget(&helper.PlayerScript->GetTransform());
+    if (MiniMap* map = MiniMap::Instance(); map && helper.PlayerScript) map->SetTarget(helper.PlayerScript->Owner());
 }
 
 void SetUpUI(PlayerSetuperHelper& helper, PlayerSetuperHelper& defaultHelper, Engine::SceneObject* ui) {
