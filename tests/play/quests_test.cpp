@@ -115,8 +115,8 @@ TEST_F(QuestsPlaytest, TheFirstChainTeachesWalkingFightingDrivingAndTheShopAndPa
     Screenshot("quest-dialogue");
     Tap("DialogTap");
     EXPECT_EQ(dialogs.DialogText->Content, line) << "a tap completes the line being typed";
-    Tap("DialogTap");
-    EXPECT_EQ(dialogs.DialogText->Content.size() <= 2u, true) << "the next tap moves on to a new line";
+    TapKey("Return");
+    EXPECT_EQ(dialogs.DialogText->Content.size() <= 2u, true) << "Enter, as the next tap, moves on to a new line";
     TapThroughDialogue();
     EXPECT_FALSE(Game::GameplayUtils::OnPause());
 
