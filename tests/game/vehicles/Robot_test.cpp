@@ -1,6 +1,7 @@
 #include "support/TemporaryProfile.h"
 #include "support/TestSupport.h"
 
+#include "engine/assets/Assets.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Layers.h"
@@ -48,6 +49,7 @@ class TransformerTest : public Testing::WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
+        Assets::LoadLayerNames(); // the vehicles and the robot look their layers up by name
         SceneObject& managers = SceneObject::Create("Managers");
         managers.Add<FactionsManager>();
         PointSoundManager& sounds = managers.Add<PointSoundManager>();

@@ -128,12 +128,14 @@ Engine::Vec3 MiniMap::WorldSpaceCentre() const {
 float MiniMap::PlaneHeight() const { return WorldSpaceCentre().y; }
 
 void MiniMap::BuildPlane() {
-    if (MiniMapCamera) MiniMapCamera->CullingMask = Engine::LayerMask{}.With(MiniMapLayerNumber());
+    // A world without the layer table (a bare test world) finds no name: the table's number stands for it.
+    int layer = MiniMapLayerNumber() >= 0 ? MiniMapLayerNumber() : MapLayer;
+    if (MiniMapCamera) MiniMapCamera->CullingMask = Engine::LayerMask{}.With(layer);
     if (!WorldSpace) return;
     if (!MapTexture) MapTexture = BakedMapPicture();
     // The engine's plane already runs its texture east along +x and north along +z, so it lies unturned.
     Engine::SceneObject& plane = Engine::SceneObject::Create("MapPlane", &WorldSpace->GetTransform());
-    plane.SetLayer(MiniMapLayerNumber());
+    plane.SetLayer(layer);
     Engine::Vec2 size = WorldSpace->Size;
     plane.GetTransform().SetLocalScale({size.x / PlaneMeshSize, PlaneScaleY, size.y / PlaneMeshSize});
     auto& renderer = plane.Add<Engine::MeshRenderer>();

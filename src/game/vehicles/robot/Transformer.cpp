@@ -58,7 +58,8 @@ void Transformer::Describe(Engine::Fields& fields) {
 Engine::Animator* Transformer::TransformAnimator() const { return transformAnimator.Get(); }
 
 void Transformer::OnStart() {
-    bigDynamicLayer = 1 << DrivableVehicle::TerrainLayer();
+    int terrain = DrivableVehicle::TerrainLayer();
+    bigDynamicLayer = terrain >= 0 ? 1 << terrain : 0;
     // A traffic robot car may have set this robot up before its first step.
     if (!inited) Init(TransformerForm::Robot);
 }
