@@ -13,30 +13,27 @@ namespace Game {
 static const bool registered = Engine::RegisterAsset<QuestCount>() && Engine::RegisterAsset<AchievmentCount>() &&
                                Engine::RegisterAsset<UpgradeCount>() && Engine::Register<SimpleCountView>();
 
-namespace {
-GameEventManager* Hub(Engine::Ref<GameEventManager>& cached) {
-    if (!cached) cached = GameEventManager::Instance();
-    return cached.Get();
-}
-} // namespace
-
-int QuestCount::Count() {
-    GameEventManager* hub = Hub(manager);
-    return hub ? int(hub->ActiveQwests.size()) : 0;
+GameEventManager* HubCount::Hub() {
+    if (!manager) manager = GameEventManager::Instance();
+    return manager.Get();
 }
 
-bool QuestCount::NeedShow() { return Hub(manager) && Count() > 0; }
-std::string QuestCount::GetValue() { return std::to_string(Count()); }
+bool HubCount::NeedShow() {
+    GameEventManager* hub = Hub();
+    return hub && Count(*hub) > 0;
+}
 
-int AchievmentCount::Count() {
-    GameEventManager* hub = Hub(manager);
-    if (!hub) return 0;
-    return int(std::count_if(hub->allAchievements.begin(), hub->allAchievements.end(),
+std::string HubCount::GetValue() {
+    GameEventManager* hub = Hub();
+    return std::to_string(hub ? Count(*hub) : 0);
+}
+
+int QuestCount::Count(GameEventManager& hub) { return int(hub.ActiveQwests.size()); }
+
+int AchievmentCount::Count(GameEventManager& hub) {
+    return int(std::count_if(hub.allAchievements.begin(), hub.allAchievements.end(),
                              [](const Engine::Ref<Achievement>& a) { return a && !a->achiveParams.isDone; }));
 }
-
-bool AchievmentCount::NeedShow() { return Hub(manager) && Count() > 0; }
-std::string AchievmentCount::GetValue() { return std::to_string(Count()); }
 
 Character::PlayerInfoManager* UpgradeCount::Manager() {
     if (!manager && Character::PlayerInfoManager::Exists()) manager = &Character::PlayerInfoManager::Instance();

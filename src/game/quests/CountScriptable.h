@@ -27,26 +27,34 @@ public:
     virtual std::string GetValue() = 0;
 };
 
-class QuestCount : public CountScriptable {
+/// A counter of the quest hub's state; the hub is looked up again whenever it is gone.
+class HubCount : public CountScriptable {
 public:
-    static void Describe(Engine::Fields& fields) { CountScriptable::Describe(fields); }
     bool NeedShow() override;
     std::string GetValue() override;
 
+protected:
+    virtual int Count(GameEventManager& hub) = 0;
+
 private:
-    int Count();
-    Engine::Ref<GameEventManager> manager; ///< looked up again whenever it is gone
+    GameEventManager* Hub();
+    Engine::Ref<GameEventManager> manager;
 };
 
-class AchievmentCount : public CountScriptable {
+class QuestCount : public HubCount {
 public:
     static void Describe(Engine::Fields& fields) { CountScriptable::Describe(fields); }
-    bool NeedShow() override;
-    std::string GetValue() override;
 
-private:
-    int Count();
-    Engine::Ref<GameEventManager> manager;
+protected:
+    int Count(GameEventManager& hub) override;
+};
+
+class AchievmentCount : public HubCount {
+public:
+    static void Describe(Engine::Fields& fields) { CountScriptable::Describe(fields); }
+
+protected:
+    int Count(GameEventManager& hub) override;
 };
 
 class UpgradeCount : public CountScriptable {

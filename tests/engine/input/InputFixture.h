@@ -1,6 +1,7 @@
 #pragma once
 // A world with the input frame hooked in, and events pushed into its queue as a play test pushes them.
 
+#include "support/OffscreenGl.h"
 #include "support/TestSupport.h"
 
 #include "engine/core/JsonFull.h"
@@ -14,7 +15,7 @@
 namespace Testing {
 
 inline Engine::Json ShippedBindings() {
-    std::filesystem::path file = std::filesystem::path(__FILE__).parent_path() / "../../../assets/Config/Bindings.json";
+    std::filesystem::path file = std::filesystem::path(AssetFolder()) / "Config" / "Bindings.json";
     std::ifstream stream(file);
     return Engine::Json::parse(stream);
 }
