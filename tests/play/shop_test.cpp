@@ -23,8 +23,12 @@
 #include "game/interface/shop/preview/PreviewManager.h"
 #include "game/player/values/LevelManager.h"
 #include "game/player/values/PlayerInfoManager.h"
+#include "game/quests/GameEventManager.h"
+#include "game/quests/Qwest.h"
+#include "game/quests/tasks/QuestTasks.h"
 
 #include <ctime>
+#include <memory>
 
 using namespace Testing;
 using Game::ShopManager;
@@ -381,6 +385,53 @@ TEST_F(ShopPlaytest, TheShopFitsAFourByThreeScreenAndItsKeyOpensIt) {
     Seconds(0.5);
     EXPECT_TRUE(ScreenShows("Follow us to get bonuses 2000")) << "the pause menu offers the follow-us bonus";
     Screenshot("pause-follow-us-4x3");
+}
+
+} // namespace
+
+namespace {
+
+// A quest that asks for the red cap lights the way to it, and buying it by taps ends the task.
+TEST_F(ShopPlaytest, ABuyItemTaskLightsTheWayToItsItemAndTheExitOnceItIsBought) {
+    StartInWorld({1280, 720}, 3.5);
+    ShopManager& shop = Shop();
+    Game::GameItem& cap = Item(RedCap);
+    auto* highlights = Game::UIHighlightsManager::Instance();
+    ASSERT_NE(highlights, nullptr);
+    auto errand = std::make_shared<Game::Qwest>();
+    errand->Name = "CapErrand";
+    errand->StartPosition = player->GetTransform().Position() + Engine::Vec3(0, -50, 0);
+    auto buy = std::make_shared<Game::BuyGameItemTask>();
+    buy->ItemID = RedCap;
+    buy->AddMoneyBeforeStartTask = ShopManager::SalePrice(cap);
+    errand->TasksList = {buy};
+    auto& hub = *Game::GameEventManager::Instance();
+    hub.allQwests.push_back(errand);
+    hub.PlaceQuestOnMap(*errand);
+    PlayerInfoManager::SetMoney(0);
+    hub.StartQwest(*errand); // what walking into its start does
+    Frames(2);
+    EXPECT_EQ(PlayerInfoManager::Money(), ShopManager::SalePrice(cap)) << "the task pays for the cap first";
+    EXPECT_EQ(highlights->TargetItem(), &cap);
+    ASSERT_FALSE(highlights->m_ShopButtons.empty());
+    EXPECT_TRUE(highlights->m_ShopButtons[0]->ActiveInHierarchy()) << "the shop button glows";
+
+    OpenShop();
+    EXPECT_FALSE(shop.CategoryView(Item(Revolver).Division())->Owner().ActiveSelf()) << "weapons are out of the way";
+    Tap(shop.CategoryView(cap.Division())->Owner().Name());
+    Frames(2);
+    shop.SelectItem(&cap);
+    Frames(2);
+    EXPECT_TRUE(highlights->m_BuyShopButton->ActiveInHierarchy()) << "the buy button glows on the cap";
+    Screenshot("shop-buy-task");
+    Tap("Buy");
+    Frames(2);
+    EXPECT_TRUE(ShopManager::BoughtAlredy(cap));
+    EXPECT_FALSE(hub.IsActive(*errand)) << "buying the cap ends the task and its quest";
+    EXPECT_FALSE(highlights->m_ShopButtons[0]->ActiveSelf());
+    EXPECT_EQ(highlights->TargetItem(), nullptr);
+    EXPECT_TRUE(highlights->m_ExitShopButton->ActiveInHierarchy()) << "the way out glows";
+    EXPECT_TRUE(shop.CategoryView(Item(Revolver).Division())->Owner().ActiveSelf()) << "every category is back";
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "game/interface/shop/GameItem.h"
 #include "game/interface/shop/ItemsManager.h"
 #include "game/interface/shop/ShopManager.h"
+#include "game/interface/shop/panels/Highlights.h"
 #include "game/quests/Qwest.h"
 #include "game/quests/tasks/QuestTasks.h"
 
@@ -45,10 +46,31 @@ void BuyGameItemTask::TaskStart() {
         return;
     }
     GiveMoneyReward(AddMoneyBeforeStartTask, InGems);
+    // The shop buttons glow and the shop narrows itself to the way to the item; an unknown ID points nowhere.
+    if (UIHighlightsManager* highlights = UIHighlightsManager::Instance(); highlights && targetItem) {
+        highlights->SetTargetItem(targetItem);
+        highlights->ActivateShopButtonsHighlights(true);
+    }
 }
 
 void BuyGameItemTask::BuyItemEvent(GameItem* item) {
-    if (item && item->ID == ItemID) Satisfied();
+    if (!item || item->ID != ItemID) return;
+    DeactivateHighLights();
+    Satisfied();
+}
+
+void BuyGameItemTask::Finished() {
+    DeactivateHighLights();
+    BaseTask::Finished();
+}
+
+void BuyGameItemTask::DeactivateHighLights() {
+    UIHighlightsManager* highlights = UIHighlightsManager::Instance();
+    if (!highlights) return;
+    highlights->ActivateShopButtonsHighlights(false);
+    highlights->SetTargetItem(nullptr);
+    // Bought, the way out of the shop is what the player needs next.
+    highlights->ActivateExitShopButtonsHighlights(true);
 }
 
 } // namespace Game

@@ -180,6 +180,11 @@ public:
 
     void TaskStart() override;
     void BuyItemEvent(GameItem* item) override;
+    void Finished() override;
+
+private:
+    /// Shop buttons dark, no target, the exit glowing.
+    void DeactivateHighLights();
 };
 
 class TeleportPlayerToPositionTask : public BaseTask {
