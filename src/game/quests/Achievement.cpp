@@ -1,6 +1,8 @@
 #include "game/quests/Achievement.h"
 
 #include "game/framework/profile/BaseProfile.h"
+#include "game/interface/menus/UIGame.h"
+#include "game/interface/quests/AchievmentPanel.h"
 #include "game/quests/GameEventManager.h"
 
 #include <algorithm>
@@ -45,6 +47,9 @@ void Achievement::AchievComplite() {
         std::erase_if(hub->activeAchievements, [this](const Engine::Ref<Achievement>& a) { return a.Get() == this; });
     SaveAchiev();
     Rewards.GiveReward();
+    if (UI::UIGame* game = UI::UIGame::Instance(); game && game->achievmentUI)
+        if (auto* panel = game->achievmentUI->Get<UI::AchievmentCompleteViewController>())
+            panel->Show(achievementPicture, achievementName, Rewards);
 }
 
 } // namespace Game

@@ -3,6 +3,7 @@
 // one-off reward and the achievement-complete panel. The kinds derive from it and count the events they hear.
 
 #include "engine/scene/Component.h"
+#include "engine/ui/IconCode.h"
 #include "game/quests/IEvent.h"
 #include "game/quests/Qwest.h"
 
@@ -25,7 +26,7 @@ public:
 
     std::string achievementName = "NoNameAchievment";
     std::string achievementDiscription = "NoNameAchievment";
-    std::string achievementPicture; ///< an icon code of the icon font, as hex; empty for none
+    Engine::IconCode achievementPicture; ///< from the icon font; none for no picture
     SaveLoadAchievmentStruct achiveParams;
     UniversalReward Rewards;
 
