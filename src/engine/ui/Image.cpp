@@ -72,6 +72,10 @@ void Image::Populate(DrawContext& context) {
                    Faded(Colour.value_or(styled ? style.TextColor : plain), context.Alpha));
         return;
     }
+    if (Fill == FillMethod::None && RingWidth > 0) {
+        list.Outline(rect, Faded(Colour.value_or(plain), context.Alpha), RingWidth * context.Scale, radius);
+        return;
+    }
     if (Fill == FillMethod::None) {
         list.Box(rect, Faded(Colour.value_or(plain), context.Alpha), radius);
         if (style.OutlineWidth > 0)

@@ -40,7 +40,7 @@ public:
     FillMethod Fill = FillMethod::None;
     float FillAmount = 1; ///< 0..1; a radial fill turns clockwise from the top
     IconCode Icon;        ///< from the icon font; none by default
-    float RingWidth = 0;  ///< reference pixels: a fill drawn as a ring of this width (bars and dials alike)
+    float RingWidth = 0;  ///< reference pixels: the shape, or a fill, drawn as a ring of this width
     float IconScale = 1;  ///< of the smaller side of the rectangle
     Ref<SpriteSheet> Sheet;
     std::string Sprite;   ///< a sprite of the sheet

@@ -52,6 +52,19 @@ TEST_F(DrawnByGraphicsTest, TheInterfaceDrawsOverTheWorldsFramesAndIntoLargerCap
     EXPECT_EQ(Ui::ScreenSize(), IVec2(640, 360)); // a capture leaves the screen as it was
 }
 
+TEST_F(DrawnByGraphicsTest, AnUnfilledImageWithARingWidthIsOnlyItsOutline) {
+    // A highlight around a button must leave the button's label to be read.
+    Ui::Image& glow = Place<Ui::Image>("Glow", {960, 540}, {400, 200});
+    glow.Owner().Get<RectTransform>()->Pivot = {0.5f, 0.5f};
+    glow.Colour = Color::Hex(0xFFB238);
+    glow.RingWidth = 12;
+    Frames(2);
+    Engine::Image picture = graphics->Capture(3);
+    auto amber = [](Color c) { return std::abs(c.r - 1.0f) < 0.05f && std::abs(c.g - 0.7f) < 0.05f; };
+    EXPECT_TRUE(amber(picture.At(960 - 194, 540))) << "the ring";
+    EXPECT_FALSE(amber(picture.At(960, 540))) << "and nothing inside it";
+}
+
 TEST_F(DrawnByGraphicsTest, TheInterfaceDrawsItsOwnVerticesAfterInstancedProps) {
     SceneObject& eye = SceneObject::Create("Camera");
     eye.SetTag("MainCamera");
