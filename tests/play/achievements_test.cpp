@@ -1,9 +1,12 @@
 #include "WorldPlaytest.h"
 
+#include "engine/assets/SceneLoading.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/damage/HitEntity.h"
 #include "game/framework/GameplayUtils.h"
+#include "game/framework/profile/BaseProfile.h"
 #include "game/interface/menus/UIGame.h"
 #include "game/interface/quests/AchievmentPanel.h"
 #include "game/player/values/PlayerInfoManager.h"
@@ -101,6 +104,46 @@ TEST_F(AchievementsPlaytest, DrivingTheTankIntoTheSeaUnlocksItsAchievementWithAP
     Screenshot("achievements-list");
     TapKey("Escape");
     EXPECT_TRUE(RunUntil([&] { return !list->Owner().ActiveInHierarchy(); }, 2s));
+}
+
+// People of the street knocked down by the hero count on the kill goal; the pause menu keeps the count.
+TEST_F(AchievementsPlaytest, PeopleTheHeroKillsCountAndThePauseMenuKeepsTheCountForTheNextRun) {
+    StartInWorld({1280, 720}, 3.5);
+    std::vector<Engine::Ref<Game::HitEntity>> people;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            people.clear();
+            for (Game::HitEntity* someone : World::Current().FindAll<Game::HitEntity>())
+                if (someone->Faction == Game::Faction::Civilian && !someone->IsDead() &&
+                    someone->Owner().ActiveInHierarchy() && people.size() < 3)
+                    people.emplace_back(someone);
+            return people.size() == 3;
+        },
+        15s))
+        << "nobody about on the start street";
+    for (auto& someone : people)
+        someone->OnHit(Game::DamageType::MeleeHit, player.Get(), 100000, someone->GetTransform().Position(),
+                       Engine::Math::Forward, 0);
+    auto& kills = Goal<Game::KillAchievement>();
+    ASSERT_TRUE(RunUntil([&] { return kills.achiveParams.achiveCounter == 3; }, 3s))
+        << "counted " << kills.achiveParams.achiveCounter;
+
+    TapKey("Escape"); // the pause menu, which saves the goals as it opens
+    ASSERT_TRUE(RunUntil([&] { return Game::GameplayUtils::OnPause(); }, 2s));
+    Relaunch();
+    Game::BaseProfile::SetPerformanceDetected(true);
+    Engine::SceneLoading::Load("Game", Engine::LoadMode::Single);
+    WaitForScene("Game");
+    ASSERT_TRUE(RunUntil([&] { return Game::GameEventManager::Instance() && Game::UI::UIGame::Instance(); }, 10s));
+    EXPECT_EQ(Goal<Game::KillAchievement>().achiveParams.achiveCounter, 3);
+    Seconds(4); // the waiting panel and the daily offer have had their turn
+    TapKey("J");
+    ASSERT_TRUE(RunUntil([&] { return ScreenShows("QUESTS"); }, 3s));
+    Frames(2);
+    TapKey("K");
+    EXPECT_TRUE(RunUntil([&] { return ScreenShows("3/100"); }, 2s)) << "the list shows the kills of the last run";
+    Frames(30);
+    Screenshot("achievements-kills-after-restart");
 }
 
 } // namespace
