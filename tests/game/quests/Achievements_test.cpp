@@ -9,6 +9,8 @@
 #include "game/player/Player.h"
 #include "game/quests/GameEventManager.h"
 #include "game/quests/achievements/AchievementKinds.h"
+#include "game/quests/authoring/AchievementCheck.h"
+#include "game/quests/authoring/QwestCheck.h"
 #include "game/vehicles/DrivableVehicle.h"
 #include "game/vehicles/VehicleSpecific.h"
 #include "game/vehicles/VehicleStatus.h"
@@ -192,6 +194,40 @@ TEST_F(AchievementsTest, TaxiTimeAddsUpOverRidesAndRunsOfTheGameAndOtherCarsDoNo
     hub->Event.GetIntoVehicleEvent(&cab);
     Seconds(11);
     EXPECT_TRUE(later.achiveParams.isDone) << "ten minutes in all complete it";
+}
+
+TEST_F(AchievementsTest, TheCheckRefusesASharedNameAGoalThatPaysNothingAHiddenGoalAndAModelTheCityLacks) {
+    SceneObject& hub = SceneObject::Create("Hub");
+    hub.SetActive(false);
+    auto goal = [&](const char* object, const char* name, int money) -> Achievement& {
+        SceneObject& child = SceneObject::Create(object, &hub.GetTransform());
+        Achievement& a = object == std::string("Thief") ? static_cast<Achievement&>(child.Add<CarThiefAchievement>())
+                                                        : child.Add<KillAchievement>();
+        a.achievementName = name;
+        a.achievementDiscription = "Something to do.";
+        a.achievementPicture = IconCode{0xF4FE};
+        a.Rewards.MoneyReward = money;
+        return a;
+    };
+    goal("Good", "Sharpshooter", 100);
+    goal("Twin", "Sharpshooter", 100);
+    goal("Free", "Charity", 0);
+    goal("Hidden", "Hidden", 100).Owner().SetActive(false);
+    auto& thief = static_cast<CarThiefAchievement&>(goal("Thief", "Thief", 100));
+    thief.carsYouNeed = {VehicleList::Taxi, VehicleList::Spider};
+    QwestWorld city;
+    city.VehicleModels = {int(VehicleList::Taxi)};
+
+    std::vector<std::string> faults = CheckAchievements(hub, city);
+    auto said = [&](const std::string& words) {
+        return std::count_if(faults.begin(), faults.end(),
+                             [&](const std::string& f) { return f.find(words) != std::string::npos; });
+    };
+    EXPECT_EQ(said("Twin (Sharpshooter): needs a name of its own"), 1);
+    EXPECT_EQ(said("Free (Charity): pays nothing"), 1);
+    EXPECT_EQ(said("Hidden (Hidden): inactive"), 1);
+    EXPECT_EQ(said("asks for the model Spider"), 1);
+    EXPECT_EQ(faults.size(), 4u) << "the good goal and the taxi pass";
 }
 
 } // namespace

@@ -17,6 +17,8 @@
 #include "game/quests/QwestSerializer.h"
 #include "game/quests/authoring/QwestNodes.h"
 #include "game/quests/tasks/QuestTasks.h"
+#include "game/vehicles/DrivableVehicle.h"
+#include "game/vehicles/VehicleSpecific.h"
 
 #include <fmt/format.h>
 
@@ -165,9 +167,14 @@ QwestWorld QwestWorld::FromAssets() {
         if (const Engine::Json* json = Engine::Assets::ReadJson(spawner))
             CollectTemplates(*json, "vehicles/", vehicles);
     for (const std::string& name : vehicles)
-        if (Engine::SceneObject* vehicle = Engine::Templates::Get(name))
+        if (Engine::SceneObject* vehicle = Engine::Templates::Get(name)) {
             for (Vehicle::VehicleSpecific* specific : vehicle->GetAllInChildren<Vehicle::VehicleSpecific>(true))
                 world.VehicleModels.push_back(int(specific->Name));
+            // Most vehicles name their model through a template of its own.
+            for (Vehicle::DrivableVehicle* drivable : vehicle->GetAllInChildren<Vehicle::DrivableVehicle>(true))
+                if (Vehicle::VehicleSpecific* specific = drivable->VehicleSpecificPrefab.Get())
+                    world.VehicleModels.push_back(int(specific->Name));
+        }
     // Models a vehicle builds as its detailed part are named in its own template.
     for (const std::string& name : vehicles)
         if (Engine::SceneObject* specific = Engine::Assets::ReadText("templates/" + name + "Specific.json")
