@@ -9,6 +9,9 @@
 #include "game/framework/profile/BaseProfile.h"
 #include "game/interface/menus/UIGame.h"
 #include "game/interface/quests/AchievmentPanel.h"
+#include "game/interface/shop/GameItem.h"
+#include "game/interface/shop/ItemsManager.h"
+#include "game/interface/shop/ShopManager.h"
 #include "game/player/values/PlayerInfoManager.h"
 #include "game/quests/GameEventManager.h"
 #include "game/quests/achievements/AchievementKinds.h"
@@ -144,6 +147,35 @@ TEST_F(AchievementsPlaytest, PeopleTheHeroKillsCountAndThePauseMenuKeepsTheCount
     EXPECT_TRUE(RunUntil([&] { return ScreenShows("3/100"); }, 2s)) << "the list shows the kills of the last run";
     Frames(30);
     Screenshot("achievements-kills-after-restart");
+}
+
+// The tenth purchase is made in the open shop, which holds the game: the panel shows over the shop, and closing
+// it leaves the shop's pause alone.
+TEST_F(AchievementsPlaytest, TheTenthPurchaseAnnouncesItselfOverTheShopAndClosingItLeavesTheShopPaused) {
+    StartInWorld({1280, 720}, 3.5);
+    auto& shopper = Goal<Game::GetStoreAchievement>();
+    shopper.achiveParams.achiveCounter = 9; // nine purchases made before
+    ASSERT_TRUE(RunUntil([] { return Game::ShopManager::Instance() && Game::ShopManager::Instance()->Inited(); }, 5s));
+    Game::ShopManager& shop = *Game::ShopManager::Instance();
+    Game::GameItem& cap = *Game::ItemsManager::Instance()->GetItem(323);
+    PlayerInfoManager::SetMoney(Game::ShopManager::SalePrice(cap));
+    Tap("OpenShop");
+    ASSERT_TRUE(RunUntil([&] { return shop.IsOpen(); }, 2s));
+    Seconds(0.4);
+    Tap(shop.CategoryView(cap.Division())->Owner().Name());
+    Frames(2);
+    shop.SelectItem(&cap);
+    Frames(2);
+    Tap("Buy");
+    ASSERT_TRUE(RunUntil([&] { return Panel().Shown(); }, 2s)) << "no panel for the tenth purchase";
+    EXPECT_TRUE(shopper.achiveParams.isDone);
+    Frames(30);
+    Screenshot("achievement-over-shop");
+    Tap("AchievementConfirm");
+    Frames(2);
+    EXPECT_FALSE(Panel().Shown());
+    EXPECT_TRUE(shop.IsOpen());
+    EXPECT_TRUE(Game::GameplayUtils::OnPause()) << "the shop's pause is not the panel's to end";
 }
 
 } // namespace
