@@ -5,6 +5,7 @@
 #include "engine/input/InputRegistry.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
@@ -24,6 +25,8 @@
 #include "game/interface/shop/ShopManager.h"
 #include "game/player/Player.h"
 #include "game/player/aiming/TargetManager.h"
+#include "game/player/combo/ComboEffects.h"
+#include "game/player/combo/ComboManager.h"
 #include "game/player/values/PlayerInfoManager.h"
 
 #include <string>
@@ -299,3 +302,55 @@ TEST_F(WeaponsPlaytest, TheSuperPowerBreathesFireThatBurnsOnAndAColdShotCostsOne
 }
 
 } // namespace
+
+TEST_F(WeaponsPlaytest, ElevenQuickPistolKillsFillTheComboMeterShowTheBuffsOnTheGunAndLevelTheHeroUp) {
+    using namespace Game::Character;
+    Enter();
+    Hold("ServicePistol");
+    Game::Weapon* pistol = controller->currentWeapon.Get();
+    ASSERT_NE(pistol, nullptr);
+    auto* damage = pistol->Get<DamageBurstCombo>();
+    SceneObject* speedObject = pistol->Owner().Find("Combos/Speed");
+    ASSERT_TRUE(damage && speedObject);
+    auto* speed = speedObject->Get<SpeedBurstCombo>();
+    auto* fire = pistol->Owner().Find("Combos/DamageFX/Sparks")->Get<ParticleSystem>();
+    SceneObject* trail = pistol->Owner().Find("Combos/SpeedFX/Trail");
+    ComboManager* combos = ComboManager::Instance();
+    SceneObject* levelUpGlow = hero->Owner().Find("LevelUpEffect/Glow");
+    ASSERT_TRUE(combos && speed && fire && trail && levelUpGlow);
+    bool glowed = false;
+    const float baseDamage = pistol->Damage;
+    const int level = Game::Character::PlayerInfoManager::Level();
+    double previousKill = Time::Now();
+    for (int kill = 1; kill <= 11; ++kill) {
+        SCOPED_TRACE(kill);
+        Game::HitEntity& target = Dummy(10);
+        target.Health.Max = target.Health.Current = 30; // a pedestrian's share: two rounds of the pistol
+        Fire(true);
+        ASSERT_TRUE(RunUntil([&] { return target.IsDead(); }, std::chrono::seconds(6)));
+        Fire(false);
+        EXPECT_LT(Time::Now() - previousKill, 18) << "inside the streak's window";
+        previousKill = Time::Now();
+        Frames(2);
+        EXPECT_EQ(combos->ComboMeterText->Content, "X" + std::to_string(kill) + " COMBO with Service Pistol");
+        EXPECT_EQ(damage->IsActive(), kill >= 2) << "the burst starts at the second kill";
+        EXPECT_EQ(fire->IsPlaying(), kill >= 2);
+        EXPECT_EQ(speed->IsActive(), kill >= 5);
+        EXPECT_EQ(trail->ActiveSelf(), kill >= 5);
+        if (kill == 6) Screenshot("weapons-combo-buffs");
+        if (levelUpGlow->ActiveSelf() && !glowed) Screenshot("weapons-level-up");
+        glowed = glowed || levelUpGlow->ActiveSelf();
+        Engine::Destroy(target.Owner());
+        Seconds(0.3);
+    }
+    EXPECT_GT(pistol->Damage, baseDamage);
+    EXPECT_TRUE(combos->ComboPanel->Owner().ActiveInHierarchy());
+    EXPECT_EQ(Game::Character::PlayerInfoManager::Level(), level + 1) << "1100 experience for eleven kills";
+    EXPECT_EQ(Game::Character::PlayerInfoManager::UpgradePoints(), 1);
+    EXPECT_TRUE(glowed) << "the level up lights the hero";
+    Screenshot("weapons-combo-meter");
+    Seconds(19);
+    EXPECT_FALSE(combos->ComboPanel->Owner().ActiveInHierarchy()) << "the meter goes with the window";
+    EXPECT_FALSE(damage->IsActive());
+    EXPECT_FLOAT_EQ(pistol->Damage, baseDamage);
+}

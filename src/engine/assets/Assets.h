@@ -77,7 +77,7 @@ Object* LoadObject(std::string_view path);
 /// Checks that run over a folder in `meridian-dev check`; each returns the faults it found.
 using Checker = std::function<std::vector<std::string>()>;
 void AddChecker(std::string name, Checker checker);
-/// Every fault in every asset, and the component types no asset uses.
+/// Every fault in every asset, and the component types that only assets place but none does.
 struct CheckReport {
     std::vector<std::string> Faults;
     std::vector<std::string> UnusedTypes;

@@ -102,7 +102,8 @@ CheckReport CheckAll() {
     Log::SetSink(nullptr, nullptr);
     report.Faults.insert(report.Faults.begin(), collector.Errors.begin(), collector.Errors.end());
     for (const ComponentType* type : ComponentTypes::All())
-        if (!used.count(type->Name)) report.UnusedTypes.push_back(type->Name);
+        if (!used.count(type->Name) && type->PlacedBy == Placement::Assets && type->Create)
+            report.UnusedTypes.push_back(type->Name);
     return report;
 }
 

@@ -8,7 +8,7 @@
 namespace Engine {
 
 static const bool hinges = Engine::Register<HingeJoint>();
-static const bool characterJoints = Engine::Register<CharacterJoint>();
+static const bool characterJoints = Engine::Register<CharacterJoint>({.PlacedBy = Engine::Placement::Code});
 
 Joint::~Joint() {
     if (state_)

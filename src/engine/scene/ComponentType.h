@@ -1,6 +1,6 @@
 #pragma once
 // What the engine knows about a component class: its name in assets, how to make one, its fields and
-// operations, when it wakes during a scene load, and which per-step hooks it really has.
+// operations, when it wakes during a scene load, how it comes into play, and which per-step hooks it really has.
 
 #include "engine/core/TypeName.h"
 #include "engine/scene/Fields.h"
@@ -14,12 +14,21 @@ namespace Engine {
 
 class Component;
 
+/// How instances of a class come into a scene. The developer check lists the classes that no asset places
+/// and that come no other way.
+enum class Placement {
+    Assets, ///< templates and scenes name it
+    Code,   ///< the game adds it to objects as it runs
+    Base,   ///< other classes derive from it; assets name those instead
+};
+
 struct ComponentType {
     std::string Name;
     std::unique_ptr<Component> (*Create)() = nullptr; ///< null for abstract classes
     const Fields* FieldList = nullptr;                ///< null when the class describes nothing
     bool (*IsInstance)(const Component&) = nullptr;   ///< true for this class and classes derived from it
     int WakeOrder = 0;                                ///< lower wakes first when a scene loads
+    Placement PlacedBy = Placement::Assets;
     bool Registered = false;
 
     // A hook that a class does not override is found on its first call and the class is left out of
@@ -31,6 +40,7 @@ struct ComponentType {
 
 struct TypeOptions {
     int WakeOrder = 0;
+    Placement PlacedBy = Placement::Assets;
 };
 
 namespace ComponentTypes {
@@ -61,6 +71,7 @@ template <class T>
 bool Register(TypeOptions options = {}) {
     ComponentType& type = TypeOf<T>();
     type.WakeOrder = options.WakeOrder;
+    type.PlacedBy = options.PlacedBy;
     ComponentTypes::Add(type);
     return true;
 }

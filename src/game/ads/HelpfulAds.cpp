@@ -27,7 +27,8 @@ static const bool registered = Engine::Register<HealingAds>() && Engine::Registe
                                Engine::Register<SecondBreathAds>() && Engine::Register<RepairAds>() &&
                                Engine::Register<MoneyAds>() && Engine::Register<AmmoAds>() &&
                                Engine::Register<RessurectAds>() && Engine::Register<HelpfullAdsManager>() &&
-                               Engine::Register<FreeMoneyManager>() && Engine::Register<FreeMoneyManagerImproved>();
+                               Engine::Register<FreeMoneyManager>({.PlacedBy = Engine::Placement::Base}) &&
+                               Engine::Register<FreeMoneyManagerImproved>();
 
 namespace {
 Character::Player* ThePlayer() {

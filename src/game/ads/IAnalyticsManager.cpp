@@ -7,7 +7,7 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<BaseAnalyticsManager>();
+static const bool registered = Engine::Register<BaseAnalyticsManager>({.PlacedBy = Engine::Placement::Base});
 
 namespace {
 struct Fronts {

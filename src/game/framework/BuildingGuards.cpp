@@ -8,7 +8,8 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<DontGoTrowBuilding>() && Engine::Register<ActivateOnTriggerStayHack>();
+static const bool registered = Engine::Register<DontGoTrowBuilding>() &&
+                               Engine::Register<ActivateOnTriggerStayHack>({.PlacedBy = Engine::Placement::Code});
 
 void DontGoTrowBuilding::OnTriggerEnter(Engine::Collider& other) {
     Engine::SceneObject& player = other.Owner();

@@ -32,7 +32,8 @@ namespace Game::Vehicle {
 
 namespace {
 
-const bool registered = Engine::Register<DrivableMech>() && Engine::Register<MechController>() &&
+const bool registered = Engine::Register<DrivableMech>() &&
+                        Engine::Register<MechController>({.PlacedBy = Engine::Placement::Base}) &&
                         Engine::Register<MechBigfootController>() && Engine::Register<MechSpiderController>() &&
                         Engine::Register<MechAnimationController>() && Engine::Register<MechGunController>();
 

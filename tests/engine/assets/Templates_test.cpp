@@ -5,6 +5,7 @@
 #include "engine/assets/Templates.h"
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -46,8 +47,18 @@ class Late : public Component {
     void OnWake() override { woken.push_back("late"); }
 };
 
-const bool registered =
-    Register<Wheel>() && Register<Car>() && Register<Early>({.WakeOrder = -10}) && Register<Late>({.WakeOrder = 10});
+// Classes for the check's list of classes that no asset places.
+class Shelved : public Component {};
+class Spawned : public Component {};
+class Foundation : public Component {};
+class Abstract : public Component {
+    virtual void Hook() = 0;
+};
+
+const bool registered = Register<Wheel>() && Register<Car>() && Register<Early>({.WakeOrder = -10}) &&
+                        Register<Late>({.WakeOrder = 10}) && Register<Shelved>() &&
+                        Register<Spawned>({.PlacedBy = Placement::Code}) &&
+                        Register<Foundation>({.PlacedBy = Placement::Base}) && Register<Abstract>();
 
 class AssetTest : public Testing::WorldTest {
 protected:
@@ -196,6 +207,20 @@ TEST_F(AssetTest, ACompanionListThatIsNotNamesFailsTheLoad) {
     EXPECT_TRUE(operation->IsDone());
     EXPECT_FALSE(operation->Succeeded());
     EXPECT_NE(Log::LastError().find("/with"), std::string::npos) << Log::LastError();
+}
+
+TEST_F(AssetTest, TheCheckListsOnlyClassesThatAssetsAloneWouldPlaceAndNoneDoes) {
+    WriteCars();
+    Write("scenes/Street.json", R"({ "objects": { "Lamp": { "components": { "Early": {} } } } })");
+    Assets::CheckReport report;
+    Testing::ErrorsLoggedBy([&] { report = Assets::CheckAll(); }); // this folder has none of the game's settings
+    auto listed = [&](const char* name) {
+        return std::find(report.UnusedTypes.begin(), report.UnusedTypes.end(), name) != report.UnusedTypes.end();
+    };
+    EXPECT_TRUE(listed("Shelved"));
+    EXPECT_TRUE(listed("Late"));
+    for (const char* placed : {"Wheel", "Car", "Early"}) EXPECT_FALSE(listed(placed)) << placed << " is in an asset";
+    for (const char* other : {"Spawned", "Foundation", "Abstract"}) EXPECT_FALSE(listed(other)) << other;
 }
 
 } // namespace

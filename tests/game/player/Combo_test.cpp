@@ -111,6 +111,33 @@ TEST_F(ComboTest, StreaksCountEveryKillAndKillsWithOneWeaponAndEndWithTheWindow)
     EXPECT_EQ(combo->WeaponComboInfo().ComboMultiplier, 1);
 }
 
+TEST_F(ComboTest, EachCarriedComboWeaponKeepsTheMeterOnItsOwnStreakAndACopyInOtherHandsStaysOut) {
+    Weapon& rifle = Arm("Rifle", WeaponNameList::CombatRifle);
+    Weapon& copy = SceneObject::Create("Street pistol").Add<MeleeWeapon>(); // a pedestrian's, not the player's
+    copy.WeaponNameInList = WeaponNameList::ServicePistol;
+    auto& copyBurst = copy.Owner().Add<DamageBurstCombo>();
+    copy.Owner().Add<SpecialWeaponComboController>().comboEffectTriggers.push_back({1, {copyBurst}});
+    // The pistol's controller hears every kill first: after a switch, the controller letting go of the meter
+    // comes before the one taking it, and after the switch back, after it.
+    pistol->Owner().Add<SpecialWeaponComboController>();
+    rifle.Owner().Add<SpecialWeaponComboController>();
+    Frames(1);
+    for (Weapon* held : {pistol, &rifle, pistol}) {
+        hand->currentWeapon = *held;
+        for (int kill = 0; kill < 2; ++kill) {
+            Kill();
+            Seconds(0.1f);
+        }
+        EXPECT_EQ(Meter(), "X2 COMBO with " + held->Name);
+        EXPECT_TRUE(combo->ComboPanel->Owner().ActiveSelf());
+    }
+    EXPECT_FALSE(copyBurst.IsActive());
+
+    hand->currentWeapon = Arm("Bat", WeaponNameList::Bat);
+    Kill();
+    EXPECT_FALSE(combo->ComboPanel->Owner().ActiveSelf()) << "a weapon without combos takes the pistol's streak off";
+}
+
 TEST_F(ComboTest, ADamageBurstRaisesTheLinkedWeaponPerStackAndRestoresIt) {
     pistol->Damage = 40;
     auto& controller = pistol->Owner().Add<SpecialWeaponComboController>();

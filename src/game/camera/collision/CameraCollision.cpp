@@ -9,7 +9,8 @@
 namespace Game::Character::CollisionSystem {
 
 static const bool registered = Engine::Register<CameraCollision>({.WakeOrder = -20}) &&
-                               Engine::Register<IgnoreCollision>() && Engine::Register<TransparentCollision>();
+                               Engine::Register<IgnoreCollision>({.PlacedBy = Engine::Placement::Code}) &&
+                               Engine::Register<TransparentCollision>();
 
 CameraCollision* CameraCollision::Instance() { return Registered<CameraCollision>().Get(); }
 

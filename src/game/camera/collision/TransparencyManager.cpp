@@ -12,7 +12,7 @@
 
 namespace Game::Character::CollisionSystem {
 
-static const bool registered = Engine::Register<TransparencyManager>();
+static const bool registered = Engine::Register<TransparencyManager>({.PlacedBy = Engine::Placement::Code});
 
 namespace {
 

@@ -9,10 +9,12 @@ namespace Game::Character::CameraEffects {
 namespace EM = Engine::Math;
 using Utils::Interpolation;
 
-static const bool registered = Engine::Register<SprintShake>() && Engine::Register<Earthquake>() &&
-                               Engine::Register<ExplosionCFX>() && Engine::Register<Stomp>() &&
-                               Engine::Register<Fall>() && Engine::Register<FireKick>() && Engine::Register<Yes>() &&
-                               Engine::Register<No>();
+static const bool registered =
+    Engine::Register<SprintShake>() && Engine::Register<Earthquake>({.PlacedBy = Engine::Placement::Code}) &&
+    Engine::Register<ExplosionCFX>({.PlacedBy = Engine::Placement::Code}) &&
+    Engine::Register<Stomp>({.PlacedBy = Engine::Placement::Code}) && Engine::Register<Fall>() &&
+    Engine::Register<FireKick>() && Engine::Register<Yes>({.PlacedBy = Engine::Placement::Code}) &&
+    Engine::Register<No>({.PlacedBy = Engine::Placement::Code});
 
 void NoiseShake::Describe(Engine::Fields& fields) {
     CameraEffect::Describe(fields);

@@ -17,8 +17,9 @@
 
 namespace Game {
 
-static const bool registered =
-    Engine::Register<EffectArea>() && Engine::Register<EffectGrowingArea>() && Engine::Register<DamageOverTimeArea>();
+static const bool registered = Engine::Register<EffectArea>({.PlacedBy = Engine::Placement::Base}) &&
+                               Engine::Register<EffectGrowingArea>({.PlacedBy = Engine::Placement::Base}) &&
+                               Engine::Register<DamageOverTimeArea>();
 
 namespace {
 template <class T>

@@ -16,11 +16,11 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<GunSFX>() && Engine::Register<TraceSFX>() &&
-                               Engine::Register<BaseHitEffect>() && Engine::Register<BloodHitEffect>() &&
-                               Engine::Register<SparksHitEffect>() && Engine::Register<BloodSFX>() &&
-                               Engine::Register<SparksSFX>() && Engine::Register<WaterSpraySFX>() &&
-                               Engine::Register<ExplosionSFX>() && Engine::Register<BloodScreenSplash>();
+static const bool registered =
+    Engine::Register<GunSFX>() && Engine::Register<TraceSFX>() &&
+    Engine::Register<BaseHitEffect>({.PlacedBy = Engine::Placement::Base}) && Engine::Register<BloodHitEffect>() &&
+    Engine::Register<SparksHitEffect>() && Engine::Register<BloodSFX>() && Engine::Register<SparksSFX>() &&
+    Engine::Register<WaterSpraySFX>() && Engine::Register<ExplosionSFX>() && Engine::Register<BloodScreenSplash>();
 
 namespace {
 /// Registers the component as its class's one instance while it lives.

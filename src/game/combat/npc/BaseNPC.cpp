@@ -19,8 +19,8 @@
 
 namespace Game {
 
-static const bool registered =
-    Engine::Register<BaseNPC>() && Engine::Register<HumanoidNPC>() && Engine::Register<SpecificNPCLinks>();
+static const bool registered = Engine::Register<BaseNPC>({.PlacedBy = Engine::Placement::Base}) &&
+                               Engine::Register<HumanoidNPC>() && Engine::Register<SpecificNPCLinks>();
 
 namespace {
 const char* TypeName(BaseNPC::NPCControllerType type) {

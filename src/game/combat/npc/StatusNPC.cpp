@@ -28,7 +28,8 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<BaseStatusNPC>() && Engine::Register<HumanoidStatusNPC>();
+static const bool registered =
+    Engine::Register<BaseStatusNPC>({.PlacedBy = Engine::Placement::Base}) && Engine::Register<HumanoidStatusNPC>();
 
 namespace {
 constexpr float BehindDot = 0.2f; ///< forward · relative velocity above which a blow comes from behind

@@ -20,8 +20,10 @@
 
 namespace Game::Combat {
 
-static const bool registered = Engine::Register<RagdollStatus>() && Engine::Register<RagdollDamageReciever>() &&
-                               Engine::Register<RagdollDrowning>() && Engine::Register<RagdollMark>();
+static const bool registered = Engine::Register<RagdollStatus>() &&
+                               Engine::Register<RagdollDamageReciever>({.PlacedBy = Engine::Placement::Code}) &&
+                               Engine::Register<RagdollDrowning>({.PlacedBy = Engine::Placement::Code}) &&
+                               Engine::Register<RagdollMark>({.PlacedBy = Engine::Placement::Code});
 
 namespace {
 struct GroundLayers {

@@ -4,8 +4,9 @@
 
 namespace Game::UI {
 
-static const bool registered =
-    Engine::Register<ControlPanel>() && Engine::Register<SubPanel>() && Engine::Register<SubPanelsController>();
+static const bool registered = Engine::Register<ControlPanel>({.PlacedBy = Engine::Placement::Base}) &&
+                               Engine::Register<SubPanel>({.PlacedBy = Engine::Placement::Base}) &&
+                               Engine::Register<SubPanelsController>();
 
 Engine::Animator& ControlPanel::GetPanelAnimator() {
     if (!panelAnimator_) {

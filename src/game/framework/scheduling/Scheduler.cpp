@@ -5,7 +5,8 @@
 
 namespace Game::EventScheduling {
 
-static const bool registered = Engine::Register<Scheduler>() && Engine::Register<TimedTrigger>();
+static const bool registered =
+    Engine::Register<Scheduler>() && Engine::Register<TimedTrigger>({.PlacedBy = Engine::Placement::Code});
 
 Scheduler* Scheduler::Instance() { return RegisteredOrFound<Scheduler>(); }
 

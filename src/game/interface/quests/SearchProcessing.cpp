@@ -15,7 +15,8 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<SearchProcessing>() && Engine::Register<DirectionArrow>();
+static const bool registered =
+    Engine::Register<SearchProcessing>({.PlacedBy = Engine::Placement::Code}) && Engine::Register<DirectionArrow>();
 
 Engine::Vec3 MarksPlayerPosition() {
     if (Character::PlayerInteractionsManager* hub = Character::PlayerInteractionsManager::Instance())

@@ -24,11 +24,12 @@ namespace Game {
 
 static const bool registered =
     Engine::Register<GameItem>() && Engine::Register<GameItemWeapon>() && Engine::Register<GameItemAmmo>() &&
-    Engine::Register<GameItemSkin>() && Engine::Register<GameItemClothes>() && Engine::Register<GameItemAccessory>() &&
-    Engine::Register<GameItemAbility>() && Engine::Register<GameItemFly>() && Engine::Register<GameItemRope>() &&
-    Engine::Register<GameItemSuperKick>() && Engine::Register<GameItemWallClimb>() &&
-    Engine::Register<GameItemPack>() && Engine::Register<GameItemBonus>() && Engine::Register<GameItemVehicle>() &&
-    Engine::Register<GameItemPowerUp>() && Engine::Register<GameItemPlayerChanger>();
+    Engine::Register<GameItemSkin>({.PlacedBy = Engine::Placement::Base}) && Engine::Register<GameItemClothes>() &&
+    Engine::Register<GameItemAccessory>() && Engine::Register<GameItemAbility>({.PlacedBy = Engine::Placement::Base}) &&
+    Engine::Register<GameItemFly>() && Engine::Register<GameItemRope>() && Engine::Register<GameItemSuperKick>() &&
+    Engine::Register<GameItemWallClimb>() && Engine::Register<GameItemPack>() && Engine::Register<GameItemBonus>() &&
+    Engine::Register<GameItemVehicle>() && Engine::Register<GameItemPowerUp>({.PlacedBy = Engine::Placement::Base}) &&
+    Engine::Register<GameItemPlayerChanger>();
 
 void ShopVariables::Describe(Engine::Fields& fields) {
     fields.Add("isDivision", &ShopVariables::isDivision)

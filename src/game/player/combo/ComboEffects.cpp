@@ -31,6 +31,8 @@ void DamageBurstCombo::Describe(Engine::Fields& fields) {
 void DamageBurstCombo::OnStart() {
     BaseComboEffect::OnStart();
     if (auto* controller = Get<SpecialWeaponComboController>()) linkedWeapon = controller->LinkedWeapon;
+    // The controller may start after this buff and take its weapon only then, by the same rule.
+    if (!linkedWeapon) linkedWeapon = Get<Weapon>();
     if (auto* weapon = linkedWeapon.Get()) originalDamage = weapon->Damage;
 }
 

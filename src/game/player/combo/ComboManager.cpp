@@ -11,6 +11,7 @@
 #include "game/framework/Registered.h"
 #include "game/framework/quality/QualityManager.h"
 #include "game/player/PlayerDieManager.h"
+#include "game/player/interactions/PlayerInteractionsManager.h"
 
 #include <algorithm>
 
@@ -86,7 +87,8 @@ void ComboManager::ComboCount(HitEntity* enemy) {
     previousKillTime = now;
     previousWeapon = weapon;
     OverallComboEvent(overallComboInfo);
-    WeaponComboEvent(weaponComboInfo);
+    auto* interactions = PlayerInteractionsManager::Instance();
+    if (!interactions || !interactions->IsInVehicle()) WeaponComboEvent(weaponComboInfo);
     if (DebugLog) {
         Engine::Log::Info("{} killed. X{} overallCOMBO by {}", enemy->Owner().Name(), overallComboInfo.ComboMultiplier,
                           WeaponText(weapon));
@@ -134,6 +136,7 @@ void ComboManager::ShowMeter(bool on) {
     ComboPanel->Owner().SetActive(on);
     ComboMeterText->Owner().SetActive(on);
     ComboMeterSlider->Owner().SetActive(on);
+    if (!on) shownWeaponName.clear();
 }
 
 void ComboManager::UpdateComboMeter(int comboMult, const std::string& weaponName, bool turnOff) {
@@ -142,11 +145,13 @@ void ComboManager::UpdateComboMeter(int comboMult, const std::string& weaponName
     if (turnOff) {
         ShowMeter(false);
         ComboMeterText->SetText("");
-    } else {
-        if (now - previousComboMeterUpdateTime < ComboMeterUpdateCooldown) return;
-        ShowMeter(true);
-        ComboMeterText->SetText("X" + std::to_string(comboMult) + " COMBO with " + weaponName);
+        previousComboMeterUpdateTime = -1;
+        return;
     }
+    if (now - previousComboMeterUpdateTime < ComboMeterUpdateCooldown) return;
+    ShowMeter(true);
+    ComboMeterText->SetText("X" + std::to_string(comboMult) + " COMBO with " + weaponName);
+    shownWeaponName = weaponName;
     previousComboMeterUpdateTime = now;
 }
 

@@ -58,8 +58,11 @@ public:
     void ResetWeaponCombo();
     void ResetOverallCombo();
     void ResetAllCombos();
-    /// Shows "X<mult> COMBO with <weapon>", or hides the meter.
+    /// Shows "X<mult> COMBO with <weapon>", or hides the meter. Hiding leaves the next showing free to come at
+    /// once, so that one controller letting go of the meter never swallows another's streak of the same kill.
     void UpdateComboMeter(int comboMult, const std::string& weaponName, bool turnOff);
+    /// The weapon named on the meter, empty while it is hidden.
+    const std::string& ShownWeaponName() const { return shownWeaponName; }
     /// Seconds left for the next kill to count, never below 0.
     float TimeLeft() const;
     float KillingDellay() const;
@@ -79,6 +82,7 @@ private:
     float maxTimeBetweenKills = 3;
     double previousKillTime = 0; ///< game time of the previous kill, 0 while the meter is idle
     double previousComboMeterUpdateTime = -1;
+    std::string shownWeaponName;
     int overallComboMultiplier = 0;
     ComboInfo weaponComboInfo;
     ComboInfo overallComboInfo;

@@ -44,6 +44,12 @@ void SpecialWeaponComboController::OnDestroy() {
     }
 }
 
+bool SpecialWeaponComboController::InPlayersHands() const {
+    const Weapon* weapon = LinkedWeapon.Get();
+    const HitEntity* player = EntityManager::Instance().CurrentPlayer();
+    return weapon && player && weapon->GetTransform().IsChildOf(player->GetTransform());
+}
+
 std::string SpecialWeaponComboController::WeaponLabel(const ComboManager::ComboInfo& info) const {
     if (!WeaponDependent) return std::string(Engine::EnumName(info.WeaponNameInList));
     const Weapon& weapon = *LinkedWeapon;
@@ -53,9 +59,11 @@ std::string SpecialWeaponComboController::WeaponLabel(const ComboManager::ComboI
 void SpecialWeaponComboController::OnCombo(const ComboManager::ComboInfo& info) {
     ComboManager* manager = ComboManager::Instance();
     if (!manager) return;
+    if (WeaponDependent && !InPlayersHands()) return; // a copy of the weapon in someone else's hands
     if (!comboAllowed ||
         (WeaponDependent && (!LinkedWeapon || info.WeaponNameInList != LinkedWeapon->WeaponNameInList))) {
-        manager->UpdateComboMeter(0, "", true);
+        // Only the streak this controller put on the meter is taken off: another weapon's stays.
+        if (!WeaponDependent || manager->ShownWeaponName() == WeaponLabel(info)) manager->UpdateComboMeter(0, "", true);
         return;
     }
     if (DebugLog)

@@ -48,6 +48,8 @@ private:
     void OnFrame() override { AutoAllowCombo(); }
     void OnDestroy() override;
     std::string WeaponLabel(const ComboManager::ComboInfo& info) const;
+    /// The linked weapon is one the player carries (weapons are pooled, and people on the street hold copies).
+    bool InPlayersHands() const;
 
     bool comboAllowed = true;
     double stopCDTime = 0; ///< game time at which combos are allowed again, 0 for none

@@ -14,8 +14,8 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<TaskNode>() && Engine::Register<ReachPointTaskNode>() &&
-                               Engine::Register<DriveToPointTaskNode>() &&
+static const bool registered = Engine::Register<TaskNode>({.PlacedBy = Engine::Placement::Base}) &&
+                               Engine::Register<ReachPointTaskNode>() && Engine::Register<DriveToPointTaskNode>() &&
                                Engine::Register<LeaveACarAtPointTaskNode>() &&
                                Engine::Register<CollectItemTaskNode>() && Engine::Register<CounterTaskNode>() &&
                                Engine::Register<ComboTaskNode>() && Engine::Register<BuyGameItemTaskNode>() &&

@@ -12,7 +12,7 @@
 namespace Game {
 
 static const bool registered = Engine::RegisterAsset<ExchangeConfig>() && Engine::RegisterAsset<ExchangeCurrency>() &&
-                               Engine::Register<ExchangeViewController>() &&
+                               Engine::Register<ExchangeViewController>({.PlacedBy = Engine::Placement::Base}) &&
                                Engine::Register<ExtendedExchangeController>() && Engine::Register<ExchangeRateView>();
 
 using Character::PlayerInfoManager;

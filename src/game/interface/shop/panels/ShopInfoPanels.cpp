@@ -20,10 +20,11 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<ShopInfoPanel>() && Engine::Register<ShopInfoPanelDefault>() &&
-                               Engine::Register<ShopInfoPanelAmmo>() && Engine::Register<ShopInfoPanelWeapons>() &&
-                               Engine::Register<ShopInfoPanelVehicle>() && Engine::Register<ShopInfoPanelPowerUp>() &&
-                               Engine::Register<ShopInfoPanelManager>() && Engine::Register<ShopInfoRequirementPanel>();
+static const bool registered = Engine::Register<ShopInfoPanel>({.PlacedBy = Engine::Placement::Base}) &&
+                               Engine::Register<ShopInfoPanelDefault>() && Engine::Register<ShopInfoPanelAmmo>() &&
+                               Engine::Register<ShopInfoPanelWeapons>() && Engine::Register<ShopInfoPanelVehicle>() &&
+                               Engine::Register<ShopInfoPanelPowerUp>() && Engine::Register<ShopInfoPanelManager>() &&
+                               Engine::Register<ShopInfoRequirementPanel>();
 
 using Character::PlayerInfoManager;
 
