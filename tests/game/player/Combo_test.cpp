@@ -140,6 +140,17 @@ TEST_F(ComboTest, EachCarriedComboWeaponKeepsTheMeterOnItsOwnStreakAndACopyInOth
 
 TEST_F(ComboTest, ADamageBurstRaisesTheLinkedWeaponPerStackAndRestoresIt) {
     pistol->Damage = 40;
+    // Swings with triggers up to the first without one take the burst too.
+    auto& melee = static_cast<MeleeWeapon&>(*pistol);
+    MeleeDamageTrigger* triggers[3];
+    for (MeleeDamageTrigger*& trigger : triggers) {
+        trigger = &SceneObject::Create("Fist", &pistol->GetTransform()).Add<MeleeDamageTrigger>();
+        trigger->Damage = 40;
+    }
+    melee.MeleeAnimations.resize(4);
+    melee.MeleeAnimations[0].DamageTrigger = *triggers[0];
+    melee.MeleeAnimations[1].DamageTrigger = *triggers[1];
+    melee.MeleeAnimations[3].DamageTrigger = *triggers[2];
     auto& controller = pistol->Owner().Add<SpecialWeaponComboController>();
     auto& burst = pistol->Owner().Add<DamageBurstCombo>();
     burst.MaxStacks = 5;
@@ -151,9 +162,13 @@ TEST_F(ComboTest, ADamageBurstRaisesTheLinkedWeaponPerStackAndRestoresIt) {
     for (int kill = 0; kill < 6; ++kill) Kill();
     EXPECT_EQ(burst.CurrentStacks(), 5);
     EXPECT_FLOAT_EQ(pistol->Damage, 60);
+    EXPECT_FLOAT_EQ(triggers[0]->Damage, 60);
+    EXPECT_FLOAT_EQ(triggers[1]->Damage, 60);
+    EXPECT_FLOAT_EQ(triggers[2]->Damage, 40) << "after a swing without a trigger";
     Seconds(5.1f);
     EXPECT_FALSE(burst.IsActive());
     EXPECT_FLOAT_EQ(pistol->Damage, 40);
+    EXPECT_FLOAT_EQ(triggers[1]->Damage, 40);
 }
 
 TEST_F(ComboTest, AStackableBuffRunsOnFromItsOldEndAndAPlainOneFromTheRestart) {

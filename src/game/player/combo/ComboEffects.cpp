@@ -1,6 +1,7 @@
 #include "game/player/combo/ComboEffects.h"
 
 #include "game/combat/EntityManager.h"
+#include "game/combat/weapons/MeleeWeapon.h"
 #include "game/combat/weapons/Weapon.h"
 #include "game/damage/HitEntity.h"
 #include "game/player/Human.h"
@@ -36,14 +37,24 @@ void DamageBurstCombo::OnStart() {
     if (auto* weapon = linkedWeapon.Get()) originalDamage = weapon->Damage;
 }
 
-void DamageBurstCombo::AddStackEffect() {
-    if (auto* weapon = linkedWeapon.Get())
-        weapon->Damage = originalDamage + originalDamage * DamagePercentPerStack * float(currStacks) / 100;
+void DamageBurstCombo::WriteDamage(float damage) {
+    Weapon* weapon = linkedWeapon.Get();
+    if (!weapon) return;
+    weapon->Damage = damage;
+    // A swing already under way hits with its trigger's damage, so the triggers change with the weapon.
+    if (auto* melee = dynamic_cast<MeleeWeapon*>(weapon))
+        for (MeleeWeapon::MeleeAnim& swing : melee->MeleeAnimations) {
+            MeleeDamageTrigger* trigger = swing.DamageTrigger.Get();
+            if (!trigger) break;
+            trigger->Damage = damage;
+        }
 }
 
-void DamageBurstCombo::ClearStacksEffects() {
-    if (auto* weapon = linkedWeapon.Get()) weapon->Damage = originalDamage;
+void DamageBurstCombo::AddStackEffect() {
+    WriteDamage(originalDamage + originalDamage * DamagePercentPerStack * float(currStacks) / 100);
 }
+
+void DamageBurstCombo::ClearStacksEffects() { WriteDamage(originalDamage); }
 
 void DefenceBurstCombo::Describe(Engine::Fields& fields) {
     BaseComboEffect::Describe(fields);

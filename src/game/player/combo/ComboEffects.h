@@ -29,6 +29,10 @@ protected:
     void ClearStacksEffects() override;
 
 private:
+    /// The weapon's damage, and for a melee weapon that of its swings' triggers in order up to the first swing
+    /// without one.
+    void WriteDamage(float damage);
+
     Engine::Ref<Weapon> linkedWeapon;
     float originalDamage = 0;
 };
