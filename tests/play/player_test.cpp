@@ -1,6 +1,7 @@
 #include "WorldPlaytest.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/assets/Templates.h"
 #include "engine/input/InputRegistry.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
@@ -22,10 +23,12 @@
 #include "game/player/PlayerDieManager.h"
 #include "game/player/PlayerManager.h"
 #include "game/player/abilities/superkick/SuperKick.h"
+#include "game/player/combo/ComboManager.h"
 #include "game/player/controller/AnimationController.h"
 #include "game/player/values/PlayerInfoManager.h"
 #include "game/vehicles/DrivableCar.h"
 #include "game/vehicles/VehicleController.h"
+#include "game/vehicles/VehicleSpecific.h"
 
 using namespace Engine;
 using namespace Testing;
@@ -316,6 +319,32 @@ TEST_F(PlayerPlaytest, DeathDarkensTheScreenThenTheHeroWakesAtTheHospitalForAFee
     EXPECT_EQ(deaths->Links.MenuManager->CurrentPanel()->Owner().Name(), "Character") << "the controls come back";
     Seconds(0.5);
     Screenshot("after-resurrection");
+}
+
+TEST_F(PlayerPlaytest, AKillWhileDrivingRaisesTheOverallStreakButNoWeaponStreak) {
+    auto taxi = [] { // parked at the start
+        for (auto* found : World::Current().FindAll<Game::Vehicle::DrivableCar>())
+            if (found->VehicleSpecificPrefab && found->VehicleSpecificPrefab->Name == Game::Vehicle::VehicleList::Taxi)
+                return found;
+        return static_cast<Game::Vehicle::DrivableCar*>(nullptr);
+    };
+    StartInWorld({1280, 720}, 3.5, [&] { return taxi() != nullptr; });
+    Game::Vehicle::DrivableCar* car = taxi();
+    GetInto(*car);
+    auto* combos = Game::Character::ComboManager::Instance();
+    ASSERT_TRUE(combos);
+    int overall = 0, weapon = 0;
+    combos->OverallComboEvent.Add([&](const Game::Character::ComboManager::ComboInfo&) { ++overall; });
+    combos->WeaponComboEvent.Add([&](const Game::Character::ComboManager::ComboInfo&) { ++weapon; });
+    SceneObject* victim = Templates::Spawn("weapons/TargetDummy"); // run over, say
+    ASSERT_TRUE(victim);
+    victim->GetTransform().SetPosition(car->GetTransform().Position() + car->GetTransform().Forward() * 4.0f);
+    auto* entity = victim->Get<Game::HitEntity>();
+    entity->Initialization(true, true);
+    entity->Die(player.Get());
+    Frames(2);
+    EXPECT_EQ(overall, 1);
+    EXPECT_EQ(weapon, 0) << "a driver's kill is no weapon's";
 }
 
 } // namespace
