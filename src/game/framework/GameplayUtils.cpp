@@ -46,6 +46,17 @@ void GameplayUtils::KeepTimeScale(float scale) {
     if (scale > 0) KeptTimeScale() = scale;
 }
 
+void ScreenPause::Hold() {
+    if (GameplayUtils::OnPause()) return;
+    GameplayUtils::PauseGame();
+    made_ = true;
+}
+
+void ScreenPause::Release() {
+    if (made_) GameplayUtils::ResumeGame();
+    made_ = false;
+}
+
 std::string GameplayUtils::PerformScreenshot(int superSize) {
     int size = std::max(1, superSize);
     Engine::Runtime& runtime = Engine::Runtime::Current();

@@ -22,4 +22,21 @@ public:
     static std::string PerformScreenshot(int superSize);
 };
 
+/// The pause of a screen that stops the game while it is open (a dialogue, a complete panel, a mission
+/// window, a question). It pauses only a running game, and on closing resumes only the pause it made, so a
+/// screen closing over another that paused first (the shop, the pause menu) leaves the game as it found it.
+class ScreenPause {
+public:
+    /// Pauses the game when it runs; that pause is then this screen's. A screen calls it on opening and each
+    /// frame while open, so that a pause something else ended, or handed over on closing, becomes its own.
+    void Hold();
+    /// Resumes the game when this screen paused it.
+    void Release();
+    /// This screen made the pause now in force.
+    bool Holding() const { return made_; }
+
+private:
+    bool made_ = false;
+};
+
 } // namespace Game

@@ -175,15 +175,10 @@ void DialogManager::ExitFromDialog() {
 }
 
 void DialogManager::Pause(bool pause) {
-    if (pause) {
-        if (!GameplayUtils::OnPause()) {
-            GameplayUtils::PauseGame();
-            timeWasFreezed = true;
-        }
-        return;
-    }
-    if (timeWasFreezed) GameplayUtils::ResumeGame();
-    timeWasFreezed = false;
+    if (pause)
+        timeWasFreezed.Hold();
+    else
+        timeWasFreezed.Release();
 }
 
 void DialogManager::OnFrame() {

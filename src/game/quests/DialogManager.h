@@ -4,6 +4,7 @@
 // when one is showing; when one ends, the panel open before returns and the game resumes.
 
 #include "engine/scene/Component.h"
+#include "game/framework/GameplayUtils.h"
 
 #include <string>
 #include <vector>
@@ -78,7 +79,7 @@ private:
     int indexLeprica = 0;
     Engine::Ref<Engine::Animator> panelBeforeDialog;
     std::vector<Dialog> dialogsStash;
-    bool timeWasFreezed = false;
+    ScreenPause timeWasFreezed;
     Engine::RoutineHandle typing;
 };
 

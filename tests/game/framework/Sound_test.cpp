@@ -116,4 +116,30 @@ TEST_F(SoundTest, PausingTwiceThenResumingRestoresTheTimeScaleOfBeforeTheFirstPa
     EXPECT_FLOAT_EQ(Time::Scale(), 0.5f);
     EXPECT_FALSE(SoundManager::instance().GameSoundMuted());
 }
+
+TEST_F(SoundTest, AScreenResumesOnlyThePauseItMadeAndTakesOverOneThatAnotherEnded) {
+    // The shop pauses, a dialogue opens over it and closes: the shop still holds the game.
+    GameplayUtils::PauseGame();
+    ScreenPause dialogue, panel;
+    dialogue.Hold();
+    EXPECT_FALSE(dialogue.Holding());
+    dialogue.Release();
+    EXPECT_TRUE(GameplayUtils::OnPause());
+    GameplayUtils::ResumeGame();
+
+    // A dialogue pauses, a panel opens over it; the dialogue ends, and the panel's next look takes over.
+    dialogue.Hold();
+    panel.Hold();
+    EXPECT_TRUE(dialogue.Holding());
+    EXPECT_FALSE(panel.Holding());
+    dialogue.Release();
+    EXPECT_FALSE(GameplayUtils::OnPause());
+    panel.Hold();
+    EXPECT_TRUE(panel.Holding());
+    EXPECT_TRUE(SoundManager::instance().GameSoundMuted());
+    panel.Release();
+    panel.Release();
+    EXPECT_FALSE(GameplayUtils::OnPause());
+    EXPECT_FALSE(SoundManager::instance().GameSoundMuted());
+}
 } // namespace

@@ -179,20 +179,30 @@ TEST(MissionScreens, ResumeOnlyAPauseTheyMade) {
     Testing::TemporaryProfile profile;
     World world;
     auto& screens = SceneObject::Create("Screens").Add<MissionViewController>();
+    screens.m_StartMissionView = SceneObject::Create("Start").Add<StartMissionView>();
     world.Frame(1.0f / 60.0f);
     // Something else holds the game paused: the window leaves it so when it closes.
     GameplayUtils::PauseGame();
     screens.Pause(true);
-    EXPECT_FALSE(screens.timeWasFreezed);
+    EXPECT_FALSE(screens.timeWasFreezed.Holding());
     screens.Pause(false);
     EXPECT_TRUE(GameplayUtils::OnPause());
     GameplayUtils::ResumeGame();
     // Its own pause holds against another's resume, and ends with the window.
     screens.Pause(true);
-    EXPECT_TRUE(screens.timeWasFreezed);
+    EXPECT_TRUE(screens.timeWasFreezed.Holding());
     GameplayUtils::ResumeGame();
     world.Frame(1.0f / 60.0f);
     EXPECT_TRUE(GameplayUtils::OnPause());
+    screens.Pause(false);
+    EXPECT_FALSE(GameplayUtils::OnPause());
+    // Open over another's pause that then ends, the window takes the pause over.
+    GameplayUtils::PauseGame();
+    screens.Pause(true);
+    GameplayUtils::ResumeGame();
+    world.Frame(1.0f / 60.0f);
+    EXPECT_TRUE(GameplayUtils::OnPause());
+    screens.m_StartMissionView->Owner().SetActive(false);
     screens.Pause(false);
     EXPECT_FALSE(GameplayUtils::OnPause());
 }

@@ -53,10 +53,7 @@ void UniversalYesNoPanel::DisplayOffer(const std::string& header, const std::str
     currentYesAction = std::move(onYesAction);
     currentNoAction = std::move(onNoAction);
     if (YesButton) YesButton->Interactable = !disableYesBitton;
-    if (!GameplayUtils::OnPause()) {
-        GameplayUtils::PauseGame();
-        timeWasFrozen = true;
-    }
+    timeWasFrozen.Hold();
 }
 
 void UniversalYesNoPanel::DisplayOffer(const std::string& message, Action onYesAction) {
@@ -76,11 +73,10 @@ void UniversalYesNoPanel::Answer(bool yes) {
 }
 
 void UniversalYesNoPanel::HidePanel() {
-    if (timeWasFrozen) GameplayUtils::ResumeGame();
+    timeWasFrozen.Release();
     if (Content) Content->SetActive(false);
     currentYesAction = {};
     currentNoAction = {};
-    timeWasFrozen = false;
 }
 
 } // namespace Game::UI

@@ -5,6 +5,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "game/framework/GameplayUtils.h"
 
 #include <functional>
 #include <string>
@@ -53,7 +54,7 @@ private:
     void Answer(bool yes);
 
     Action currentYesAction, currentNoAction;
-    bool timeWasFrozen = false;
+    ScreenPause timeWasFrozen;
 };
 
 } // namespace Game::UI

@@ -82,16 +82,10 @@ void QwestCompleteViewController::ActivatePanel(bool active) {
 bool QwestCompleteViewController::Shown() const { return m_ViewPanel && m_ViewPanel->ActiveInHierarchy(); }
 
 void QwestCompleteViewController::Pause(bool pause) {
-    if (pause) {
-        // Only a pause found running is this panel's to end.
-        if (!GameplayUtils::OnPause()) {
-            GameplayUtils::PauseGame();
-            timeWasFreezed = true;
-        }
-        return;
-    }
-    if (timeWasFreezed) GameplayUtils::ResumeGame();
-    timeWasFreezed = false;
+    if (pause)
+        timeWasFreezed.Hold();
+    else
+        timeWasFreezed.Release();
 }
 
 void QwestCompleteViewController::OnFrame() {

@@ -2,6 +2,7 @@
 // The quest-complete panel: the rows of what the quest paid, shown over the paused game until confirmed.
 
 #include "engine/scene/Component.h"
+#include "game/framework/GameplayUtils.h"
 
 namespace Game {
 
@@ -30,7 +31,7 @@ private:
     void OnFrame() override;
     void OnDestroy() override;
     void AddRow(BonusInfoPrimitive* prefab, const std::string& label);
-    bool timeWasFreezed = false;
+    ScreenPause timeWasFreezed;
 };
 
 } // namespace UI

@@ -253,19 +253,16 @@ void MissionViewController::RejectRestartMission() {
 void MissionViewController::CloseCompletePanel() { SetActive(m_CompletePanel, false); }
 
 void MissionViewController::Pause(bool pause) {
-    if (pause) {
-        if (!GameplayUtils::OnPause()) {
-            GameplayUtils::PauseGame();
-            timeWasFreezed = true;
-        }
-    } else if (timeWasFreezed) {
-        GameplayUtils::ResumeGame();
-        timeWasFreezed = false;
-    }
+    if (pause)
+        timeWasFreezed.Hold();
+    else
+        timeWasFreezed.Release();
 }
 
 void MissionViewController::OnFrame() {
-    if (timeWasFreezed && !GameplayUtils::OnPause()) GameplayUtils::PauseGame();
+    // The start and defeat windows hold the game while open.
+    auto shown = [](const Engine::Component* view) { return view && view->Owner().ActiveInHierarchy(); };
+    if (shown(m_StartMissionView.Get()) || shown(m_DefeatMissionView.Get())) timeWasFreezed.Hold();
 }
 
 void MissionViewController::OnDestroy() { Pause(false); }

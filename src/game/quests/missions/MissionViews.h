@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/framework/GameplayUtils.h"
 #include "game/quests/missions/MissionConfig.h"
 
 #include <string>
@@ -100,7 +101,7 @@ public:
     Engine::Ref<RewardView> m_RewardViewObject;
     std::vector<Engine::Ref<Engine::SceneObject>> m_EnabledOnStart;
     std::vector<Engine::Ref<Engine::SceneObject>> m_DisabledOnStart;
-    bool timeWasFreezed = false;
+    ScreenPause timeWasFreezed;
 
     // The five events of the mission flow.
     void MissionSelectedHandler();
