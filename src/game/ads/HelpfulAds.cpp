@@ -14,6 +14,7 @@
 #include "game/player/PlayerManager.h"
 #include "game/player/interactions/PlayerInteractionsManager.h"
 #include "game/player/values/PlayerInfoManager.h"
+#include "game/quests/QwestTimerManager.h"
 #include "game/vehicles/DrivableVehicle.h"
 #include "game/vehicles/VehicleStatus.h"
 
@@ -58,6 +59,10 @@ void HealingAds::HelpAccepted() {
 void TimeAds::Describe(Engine::Fields& fields) {
     HelpfulAds::Describe(fields);
     fields.Add("ProcentTime", &TimeAds::ProcentTime);
+}
+
+void TimeAds::HelpAccepted() {
+    if (QwestTimerManager* timer = QwestTimerManager::Find()) timer->AddAdditionalTimeOfProcentMaxTime(ProcentTime);
 }
 
 void SecondBreathAds::Describe(Engine::Fields& fields) {

@@ -52,6 +52,8 @@ public:
     float ProcentTime = 0.25f;
     static void Describe(Engine::Fields& fields);
     HelpfullAdsType HelpType() const override { return HelpfullAdsType::Time; }
+    /// The running quest countdown gains ProcentTime of its full time.
+    void HelpAccepted() override;
 };
 
 class SecondBreathAds : public HelpfulAds {
