@@ -23,6 +23,7 @@
 #include "game/quests/missions/MissionViews.h"
 
 #include <algorithm>
+#include <map>
 
 using namespace Engine;
 using namespace Game;
@@ -228,6 +229,36 @@ TEST_F(MissionPlaytest, DyingInTheFightShowsTheDefeatWindow) {
     EXPECT_FALSE(Shown(screens->m_DefeatMissionView.Get()));
     EXPECT_FALSE(GameplayUtils::OnPause());
     EXPECT_EQ(variables->m_CurrentMission->CompleteCount, 0);
+}
+
+TEST_F(MissionPlaytest, TheThirdBossWonPaysWhatItsWindowPromisedAndTheHeroComesBack) {
+    ConfirmMission(2);
+    WaitForTheFight();
+    ASSERT_TRUE(RunUntil([&] { return manager->State() == MissionState::Playing; }, std::chrono::seconds(2)));
+    MissionConfigBase& mission = *variables->m_CurrentMission;
+    std::map<Character::PlayerInfoType, int> promised;
+    for (const auto& reward : mission.m_RewardList)
+        if (auto* simple = dynamic_cast<const SimpleReward*>(reward.Get())) promised[simple->rewardType] += simple->amount;
+    ASSERT_FALSE(promised.empty());
+    const int money = Character::PlayerInfoManager::Money(), gems = Character::PlayerInfoManager::Gems();
+    BossHitEntity& health = *variables->m_CurrentBoss->m_HitEntity;
+    while (!health.IsDead()) {
+        health.OnHit(DamageType::Bullet, player.Get(), health.Health.Max * 0.25f, health.GetTransform().Position(),
+                     Vec3(0, 0, 1), 0);
+        Frames(1);
+    }
+    ASSERT_TRUE(RunUntil([&] { return FromHero(mission.exitPosition.position) < 2; }, std::chrono::seconds(8)))
+        << "the hero is brought back to the city";
+    EXPECT_EQ(Character::PlayerInfoManager::Money() - money, promised[Character::PlayerInfoType::Money]);
+    EXPECT_EQ(Character::PlayerInfoManager::Gems() - gems, promised[Character::PlayerInfoType::Gems]);
+    EXPECT_EQ(mission.CompleteCount, 1);
+    ASSERT_TRUE(RunUntil([&] { return manager->State() == MissionState::Inactive; }, std::chrono::seconds(5)));
+    Frames(2);
+    EXPECT_EQ(World::Current().FindScene(mission.sceneName), nullptr) << "the arena is unloaded";
+    Tap("Continue");
+    Frames(1);
+    EXPECT_FALSE(GameplayUtils::OnPause());
+    EXPECT_GT(Time::Scale(), 0) << "play goes on in the city";
 }
 
 TEST_F(MissionPlaytest, ACollectibleIsAnnouncedPaidAndStaysTaken) {

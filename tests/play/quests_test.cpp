@@ -9,6 +9,7 @@
 #include "game/framework/GameplayUtils.h"
 #include "game/framework/profile/BaseProfile.h"
 #include "game/interface/InGameLogManager.h"
+#include "game/interface/map/MarkForMiniMap.h"
 #include "game/interface/menus/UIGame.h"
 #include "game/interface/quests/QwestCompleteViewController.h"
 #include "game/interface/quests/QwestPanelManager.h"
@@ -25,9 +26,12 @@
 #include "game/quests/QwestTimerManager.h"
 #include "game/quests/QwestTriggers.h"
 #include "game/quests/tasks/QuestTasks.h"
+#include "game/traffic/DummyDriver.h"
 #include "game/vehicles/DrivableCar.h"
+#include "game/vehicles/DrivableVehicle.h"
 
 #include <algorithm>
+#include <functional>
 
 using namespace Testing;
 using namespace std::chrono_literals;
@@ -53,9 +57,17 @@ protected:
         return std::any_of(lines.begin(), lines.end(),
                            [&](const std::string& l) { return l.find(line) != std::string::npos; });
     }
+    /// The walkable ground under (or over) a point: the highest surface within a storey of it.
+    static Engine::Vec3 GroundUnder(Engine::Vec3 at) {
+        Engine::RaycastHit hit;
+        if (Engine::Physics::Raycast(at + Engine::Vec3(0, 4, 0), Engine::Math::Down, hit, 8,
+                                     Engine::Layers::Mask({"Terrain"}), Engine::TriggerInteraction::Ignore))
+            at.y = hit.Point.y;
+        return at;
+    }
     /// Puts the hero on the ground at a point, at rest.
     void PutHeroAt(Engine::Vec3 at) {
-        player->GetTransform().SetPosition(at + Engine::Vec3(0, 0.1f, 0));
+        player->GetTransform().SetPosition(GroundUnder(at) + Engine::Vec3(0, 0.1f, 0));
         player->Get<Engine::RigidBody>()->SetVelocity(Engine::Vec3(0));
         Frames(3);
     }
@@ -90,6 +102,220 @@ protected:
         EXPECT_FALSE(Game::GameplayUtils::OnPause()) << "confirming resumes the game it paused";
     }
     Game::SimpleCountView& QuestBadge() { return *World::Current().Find<Game::SimpleCountView>(); }
+
+    // Playing a whole chain: each task as a player meets it, the hero put beside its target where walking
+    // there would take minutes. The quests' own points, kills, pick-ups, purchases and dialogues do the rest.
+
+    Game::UI::QwestCompleteViewController& CompletePanel() {
+        return *Game::UI::UIGame::Instance()->questCompleteUI->Get<Game::UI::QwestCompleteViewController>();
+    }
+    Game::Character::PlayerInteractionsManager& Seat() {
+        return *Game::Character::PlayerInteractionsManager::Instance();
+    }
+    /// Taps through the dialogues showing and confirms a quest-complete panel, as a player answers them.
+    void AnswerScreens() {
+        Frames(2);
+        for (int round = 0; round < 6; ++round) {
+            if (Game::DialogManager::Instance().Showing()) {
+                TapThroughDialogue();
+            } else if (CompletePanel().Shown()) {
+                Frames(1);
+                Tap("QuestConfirm");
+                Frames(1);
+            } else {
+                return;
+            }
+            Frames(2);
+        }
+    }
+    void GetOut() {
+        if (!Seat().IsInVehicle()) return;
+        ASSERT_TRUE(RunUntil([&] { return Seat().IsPossibleGetOut(); }, 5s));
+        Seat().GetOutOfVehicle(); // what the get-out button does
+        ASSERT_TRUE(RunUntil([&] { return !Seat().IsInVehicle(); }, 5s));
+        Frames(10);
+    }
+    /// The nearest empty car in the city that passes the task's filter.
+    Game::Vehicle::DrivableCar* FreeCar(Game::Vehicle::VehicleList model, Game::Vehicle::VehicleType kind) {
+        Game::Vehicle::DrivableCar* best = nullptr;
+        float nearest = 1e9f;
+        for (auto* car : World::Current().FindAll<Game::Vehicle::DrivableCar>()) {
+            if (!car->Owner().ActiveInHierarchy() || car->DummyDriver || car->CurrentDriver) continue;
+            if (!Game::VehicleMatches(*car, model, kind)) continue;
+            float d = Engine::Math::Distance(car->GetTransform().Position(), player->GetTransform().Position());
+            if (d < nearest) nearest = d, best = car;
+        }
+        return best;
+    }
+    /// Puts the car the hero drives just short of `point`, facing it, and drives on until `arrived`.
+    void DriveInto(Engine::Vec3 point, const std::function<bool()>& arrived) {
+        auto* car = Seat().LastDrivableVehicle.Get();
+        ASSERT_NE(car, nullptr);
+        Engine::Vec3 from = point - Engine::Vec3(2, 0, 0);
+        from = OnGround(from) + Engine::Vec3(0, 0.6f, 0);
+        car->GetTransform().SetPose(from, Engine::Math::LookRotation(Engine::Vec3(1, 0, 0)));
+        car->MainRigidbody()->SetVelocity(Engine::Vec3(0));
+        Frames(5);
+        PressKey("W");
+        bool done = RunUntil(arrived, 8s);
+        ReleaseKey("W");
+        ASSERT_TRUE(done) << "driving into the point did nothing";
+    }
+    /// Knocks out a living member of `faction` near the hero (any character for NoneFaction), as a hit of his.
+    Game::BaseNPC* KnockOut(Game::Faction faction) {
+        Game::BaseNPC* victim = nullptr;
+        RunUntil(
+            [&] {
+                float nearest = 1e9f;
+                for (Game::BaseNPC* npc : World::Current().FindAll<Game::BaseNPC>()) {
+                    Game::HitEntity* status = npc->StatusNpc.Get();
+                    if (!status || status->Dead || !npc->Owner().ActiveInHierarchy()) continue;
+                    if (faction != Game::Faction::NoneFaction && status->Faction != faction) continue;
+                    float d =
+                        Engine::Math::Distance(status->GetTransform().Position(), player->GetTransform().Position());
+                    if (d < nearest) nearest = d, victim = npc;
+                }
+                return victim != nullptr;
+            },
+            15s);
+        if (!victim) return nullptr;
+        Game::HitEntity& status = *victim->StatusNpc;
+        status.OnHit(Game::DamageType::MeleeHit, player.Get(), 100000, status.GetTransform().Position(),
+                     Engine::Math::Forward, 0);
+        return victim;
+    }
+
+    /// Plays the current task of `qwest` through, and fails when it does not move on.
+    void PlayTask(Qwest& qwest) {
+        Game::BaseTask* task = qwest.GetCurrentTask();
+        ASSERT_NE(task, nullptr);
+        const std::string text = task->TaskText;
+        auto movedOn = [&] { return qwest.GetCurrentTask() != task || !Hub().IsActive(qwest); };
+        if (auto* leave = dynamic_cast<Game::LeaveACarAtPointTask*>(task)) {
+            Engine::Vec3 point = leave->PointPosition;
+            auto* car = Seat().LastDrivableVehicle.Get();
+            ASSERT_NE(car, nullptr);
+            DriveInto(point, [&] {
+                return Game::DialogManager::Instance().Showing() ||
+                       Engine::Math::Distance(car->GetTransform().Position(), point) < 2;
+            });
+            AnswerScreens();
+            Seconds(1.5); // the car rolls to a stop by the point
+            ASSERT_LT(Engine::Math::Distance(car->GetTransform().Position(), point), leave->Range);
+            GetOut();
+        } else if (auto* drive = dynamic_cast<Game::DriveToPointTask*>(task)) {
+            ASSERT_NE(qwest.GetQwestTarget(), nullptr);
+            EXPECT_LT(Engine::Math::Distance(qwest.GetQwestTarget()->Position(), drive->PointPosition), 0.5f)
+                << qwest.Name << ": the point stands where the task says";
+            DriveInto(drive->PointPosition, movedOn);
+        } else if (auto* steal = dynamic_cast<Game::StealAVehicleTask*>(task)) {
+            GetOut();
+            Game::Vehicle::DrivableCar* car = FreeCar(steal->SpecificVehicleName, steal->VehicleType);
+            ASSERT_NE(car, nullptr) << qwest.Name << ": no car to take in the city";
+            Frames(30);
+            const auto& marks = Game::UIMarkManager::Instance()->m_DinamicMarks;
+            EXPECT_FALSE(marks.empty()) << qwest.Name << ": marks sit on the cars to take";
+            GetInto(*car);
+        } else if (auto* collect = dynamic_cast<Game::CollectItemsTask*>(task)) {
+            GetOut();
+            for (int taken = collect->ItemsCollected(); taken < collect->InitialCountToCollect; ++taken) {
+                ASSERT_NE(KnockOut(collect->TargetFaction), nullptr) << qwest.Name << ": no one to take it from";
+                Game::QuestPickUp* drop = nullptr;
+                ASSERT_TRUE(RunUntil(
+                    [&] {
+                        for (Game::QuestPickUp* item : World::Current().FindAll<Game::QuestPickUp>())
+                            if (item->type == collect->PickupType && item->RelatedTask.lock().get() == task &&
+                                item->Owner().ActiveInHierarchy())
+                                drop = item;
+                        return drop != nullptr;
+                    },
+                    5s))
+                    << qwest.Name << ": the knocked-out one dropped nothing";
+                PutHeroAt(drop->GetTransform().Position());
+                ASSERT_TRUE(RunUntil([&] { return collect->ItemsCollected() > taken || movedOn(); }, 3s))
+                    << qwest.Name << ": taking the drop counted nothing";
+                if (movedOn()) break;
+            }
+        } else if (auto* combo = dynamic_cast<Game::ComboTask*>(task)) {
+            GetOut();
+            for (int kill = 0; kill < combo->RequiredComboCount && !movedOn(); ++kill) {
+                ASSERT_NE(KnockOut(Game::Faction::NoneFaction), nullptr) << qwest.Name << ": no one about";
+                Frames(2);
+            }
+        } else if (auto* massacre = dynamic_cast<Game::MassacreTask*>(task)) {
+            GetOut();
+            for (int kill = massacre->Victims(); kill < massacre->RequiredVictimsCount && !movedOn(); ++kill) {
+                ASSERT_NE(KnockOut(Game::Faction::NoneFaction), nullptr) << qwest.Name << ": no one about";
+                Frames(2);
+            }
+        } else if (auto* buy = dynamic_cast<Game::BuyGameItemTask*>(task)) {
+            Game::GameItem* item = Game::ItemsManager::Instance()->GetItem(buy->ItemID);
+            ASSERT_NE(item, nullptr);
+            EXPECT_TRUE(Game::ShopManager::Buy(*item)) << qwest.Name << ": the money given pays for it";
+        } else if (auto* reach = dynamic_cast<Game::ReachPointTask*>(task)) {
+            GetOut();
+            ASSERT_NE(qwest.GetQwestTarget(), nullptr);
+            EXPECT_LT(Engine::Math::Distance(qwest.GetQwestTarget()->Position(), reach->PointPosition), 0.5f)
+                << qwest.Name << ": the point stands where the task says";
+            ReachTarget(qwest);
+        } else {
+            FAIL() << qwest.Name << ": \"" << text << "\" (" << task->TypeName() << ") waits and nothing moves it on";
+        }
+        ASSERT_TRUE(RunUntil(movedOn, 5s)) << qwest.Name << ": \"" << text << "\" never moved on";
+    }
+
+    /// Starts a quest at its mark, plays every task, answers its screens and checks what it paid.
+    void PlayQuest(Qwest& qwest) {
+        ASSERT_TRUE(Hub().IsAvailable(qwest)) << qwest.Name << " is not on the map when its turn comes";
+        ASSERT_TRUE(qwest.MarkForMiniMap) << qwest.Name << " has no start mark";
+        EXPECT_LT(Engine::Math::Distance(qwest.MarkForMiniMap->GetTransform().Position(), qwest.StartPosition), 1.0f)
+            << qwest.Name << ": the map's mark stands on its start";
+        GetOut();
+        player->Immortal = true;
+        const Engine::Vec3 ground = GroundUnder(qwest.StartPosition);
+        EXPECT_NEAR(ground.y, qwest.StartPosition.y, 0.6f) << qwest.Name << ": the start stands on the ground";
+        EnterStart(qwest);
+        if (HasFatalFailure()) return;
+        AnswerScreens();
+        const int money = PlayerInfoManager::Money(), gems = PlayerInfoManager::Gems();
+        int bought = 0;
+        for (int step = 0; Hub().IsActive(qwest) && step < 20; ++step) {
+            if (auto* buy = dynamic_cast<Game::BuyGameItemTask*>(qwest.GetCurrentTask()))
+                bought += Game::ItemsManager::Instance()->GetItem(buy->ItemID)->ShopVariables.Price;
+            PlayTask(qwest);
+            if (HasFatalFailure()) return;
+            AnswerScreens();
+        }
+        ASSERT_FALSE(Hub().IsActive(qwest)) << qwest.Name << " never ended";
+        EXPECT_TRUE(FeedShows("'" + qwest.QwestTitle + "' complete!"));
+        // Knocked-out people may drop a little money of their own, which the hero picks up on the way.
+        const Game::UniversalReward& reward = qwest.Rewards;
+        if (reward.RewardInGems) {
+            EXPECT_GE(PlayerInfoManager::Gems() - gems, reward.MoneyReward) << qwest.Name << ": the gems are paid";
+        } else if (reward.MoneyReward > 0) {
+            EXPECT_TRUE(FeedShows(std::to_string(reward.MoneyReward) + " money")) << qwest.Name;
+            if (bought == 0) {
+                EXPECT_GE(PlayerInfoManager::Money() - money, reward.MoneyReward)
+                    << qwest.Name << ": the money is paid";
+            }
+        }
+        EXPECT_EQ(Game::QwestProfile::QwestStatus().count(qwest.Name), qwest.RepeatableQuest ? 0u : 1u)
+            << qwest.Name << ": a finished quest is kept as done, a repeatable one is not";
+        if (qwest.RepeatableQuest) {
+            EXPECT_TRUE(Hub().IsAvailable(qwest)) << qwest.Name << " is offered again";
+            EXPECT_GT(Engine::Math::Distance(player->GetTransform().Position(), qwest.StartPosition), 6)
+                << qwest.Name << " ends away from its own start";
+        }
+        EXPECT_FALSE(Game::GameplayUtils::OnPause()) << qwest.Name << " leaves the game running";
+    }
+    /// Plays a quest and then its follow-ups, depth first, as they open.
+    void PlayChain(Qwest& qwest) {
+        PlayQuest(qwest);
+        for (Qwest* next : qwest.QwestTree) {
+            if (HasFatalFailure()) return;
+            PlayChain(*next);
+        }
+    }
 };
 
 TEST_F(QuestsPlaytest, TheFirstChainTeachesWalkingFightingDrivingAndTheShopAndPaysRopeAndWallClimbing) {
@@ -268,5 +494,18 @@ TEST_F(QuestsPlaytest, ATimedQuestCountsDownBlocksOtherStartsAndFailsAtZero) {
     EXPECT_FALSE(timer.TimerText->Owner().ActiveInHierarchy());
     EXPECT_EQ(Hub().CurrentTimeQwest, nullptr);
 }
+
+// The other three chains, each from its first quest to its last reward, with every follow-up on the way.
+class QuestChainPlaytest : public QuestsPlaytest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(QuestChainPlaytest, EveryQuestOfTheChainCanBeFinishedAndPays) {
+    StartInWorld({1280, 720}, 3.5);
+    Qwest& root = Quest(GetParam());
+    ASSERT_EQ(root.ParentQwest, nullptr) << "a chain begins with a quest of its own";
+    PlayChain(root);
+}
+
+INSTANTIATE_TEST_SUITE_P(Chains, QuestChainPlaytest, ::testing::Values("DockRumours", "ClockTower", "Lighthouse"),
+                         [](const ::testing::TestParamInfo<const char*>& chain) { return std::string(chain.param); });
 
 } // namespace

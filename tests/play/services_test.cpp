@@ -19,9 +19,15 @@
 #include "game/combat/weapons/AmmoManager.h"
 #include "game/combat/weapons/RangedWeapon.h"
 #include "game/framework/profile/BaseProfile.h"
+#include "game/interface/InGameLogManager.h"
 #include "game/player/PlayerDieManager.h"
 #include "game/player/values/PlayerInfoManager.h"
+#include "game/quests/DialogManager.h"
+#include "game/quests/GameEventManager.h"
+#include "game/quests/Qwest.h"
+#include "game/quests/QwestTimerManager.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -356,6 +362,45 @@ TEST_F(HelpInTheWorld, AnEmptyGunInTheHeroesHandIsOfferedAFreshStack) {
         << "one stack for the gun in hand";
     Seconds(2);
     EXPECT_EQ(rifle->AmmoCount(), stack) << "given once";
+}
+
+TEST_F(HelpInTheWorld, ATimedQuestInItsLastSecondsIsOfferedAQuarterMoreOnTheClock) {
+    PlayFromTheMenu();
+    Game::GameEventManager& hub = *Game::GameEventManager::Instance();
+    Game::Qwest& timed = *hub.FindQwest("NightDelivery");
+    timed.TimerValue = 12; // the quest's own 65 s, shortened to reach its last seconds soon
+    hub.PlaceQuestOnMap(timed);
+    player->Immortal = true;
+    player->GetTransform().SetPosition(timed.StartPosition + Engine::Vec3(0, 0.1f, 0));
+    ASSERT_TRUE(RunUntil([&] { return hub.IsActive(timed); }, std::chrono::seconds(3)));
+    Game::DialogManager& dialogs = Game::DialogManager::Instance();
+    Frames(2);
+    for (int taps = 0; dialogs.Showing() && taps < 40; ++taps) Tap("DialogTap");
+    ASSERT_FALSE(dialogs.Showing());
+    Game::QwestTimerManager& timer = Game::QwestTimerManager::Instance();
+    ASSERT_TRUE(timer.Counting());
+
+    const std::string question = "Out of time? Watch a short video for a quarter more on the clock.";
+    ASSERT_TRUE(RunUntil([&] { return ScreenShows(question); }, std::chrono::seconds(15)))
+        << "the last seconds on the clock bring the offer";
+    const float left = timer.TimeLeft();
+    EXPECT_LT(left, 5);
+    EXPECT_GT(left, 4) << "asked as soon as the clock falls under five seconds";
+    Seconds(0.5); // the question eases in
+    EXPECT_EQ(Engine::Time::Scale(), 0) << "the clock stops while the question is open";
+    EXPECT_EQ(timer.TimeLeft(), left);
+    Screenshot("help-time-offer");
+
+    WatchThePromotion("help-time-promotion");
+    ASSERT_TRUE(RunUntil([&] { return timer.TimeLeft() > left + 2; }, std::chrono::seconds(3)))
+        << "a quarter of the full time is added once the promotion has played";
+    EXPECT_NEAR(timer.TimeLeft(), left + 12 * 0.25f, 0.5f);
+    const auto& lines = Game::InGameLogManager::Instance()->Lines();
+    EXPECT_TRUE(std::ranges::any_of(lines, [](const std::string& l) { return l.find("+3 seconds") != l.npos; }));
+    EXPECT_TRUE(hub.IsActive(timed));
+    ASSERT_TRUE(RunUntil([&] { return !hub.IsActive(timed); }, std::chrono::seconds(15)))
+        << "the clock still runs out in the end";
+    EXPECT_FALSE(ScreenShows(question)) << "no second offer within the cooldown";
 }
 
 TEST_F(HelpInTheWorld, WithNoPromotionToShowNothingIsOfferedAndTheFeeIsCharged) {

@@ -180,6 +180,7 @@ TEST(MissionScreens, ResumeOnlyAPauseTheyMade) {
     World world;
     auto& screens = SceneObject::Create("Screens").Add<MissionViewController>();
     screens.m_StartMissionView = SceneObject::Create("Start").Add<StartMissionView>();
+    screens.m_StartMissionView->Owner().SetActive(false);
     world.Frame(1.0f / 60.0f);
     // Something else holds the game paused: the window leaves it so when it closes.
     GameplayUtils::PauseGame();
@@ -197,6 +198,7 @@ TEST(MissionScreens, ResumeOnlyAPauseTheyMade) {
     screens.Pause(false);
     EXPECT_FALSE(GameplayUtils::OnPause());
     // Open over another's pause that then ends, the window takes the pause over.
+    screens.m_StartMissionView->Owner().SetActive(true);
     GameplayUtils::PauseGame();
     screens.Pause(true);
     GameplayUtils::ResumeGame();

@@ -260,9 +260,10 @@ void MissionViewController::Pause(bool pause) {
 }
 
 void MissionViewController::OnFrame() {
-    // The start and defeat windows hold the game while open.
+    // A pause of the screens' own, and the start and defeat windows while open, hold the game.
     auto shown = [](const Engine::Component* view) { return view && view->Owner().ActiveInHierarchy(); };
-    if (shown(m_StartMissionView.Get()) || shown(m_DefeatMissionView.Get())) timeWasFreezed.Hold();
+    if (timeWasFreezed.Holding() || shown(m_StartMissionView.Get()) || shown(m_DefeatMissionView.Get()))
+        timeWasFreezed.Hold();
 }
 
 void MissionViewController::OnDestroy() { Pause(false); }
