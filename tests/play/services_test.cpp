@@ -398,6 +398,8 @@ TEST_F(HelpInTheWorld, ATimedQuestInItsLastSecondsIsOfferedAQuarterMoreOnTheCloc
     const auto& lines = Game::InGameLogManager::Instance()->Lines();
     EXPECT_TRUE(std::ranges::any_of(lines, [](const std::string& l) { return l.find("+3 seconds") != l.npos; }));
     EXPECT_TRUE(hub.IsActive(timed));
+    // Away from the start, which comes back when the quest fails.
+    player->GetTransform().SetPosition(timed.StartPosition + Engine::Vec3(0, 0.1f, 20));
     ASSERT_TRUE(RunUntil([&] { return !hub.IsActive(timed); }, std::chrono::seconds(15)))
         << "the clock still runs out in the end";
     EXPECT_FALSE(ScreenShows(question)) << "no second offer within the cooldown";
