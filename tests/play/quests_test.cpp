@@ -357,6 +357,9 @@ TEST_F(QuestsPlaytest, TheFirstChainTeachesWalkingFightingDrivingAndTheShopAndPa
     ASSERT_NE(arrow, nullptr);
     Frames(2);
     EXPECT_TRUE(arrow->Owner().ChildObject(0).ActiveSelf()) << "the arrow shows while the quest has a target";
+    Engine::Vec3 toTarget = first.GetQwestTarget()->Position() - arrow->GetTransform().Position();
+    EXPECT_GT(Engine::Math::Dot(arrow->GetTransform().Forward(), Engine::Math::Normalize(toTarget)), 0.95f)
+        << "the arrow's tip points at the target";
     Screenshot("quest-arrow-and-mark");
 
     int money = PlayerInfoManager::Money();
