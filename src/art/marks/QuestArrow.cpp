@@ -1,6 +1,6 @@
 // The arrow that floats over the hero and points at the marked quest's target: a thick, bevelled arrow
-// pointing along +z, amber on top with darker flanks so that the sun shades it and it reads as a solid
-// from the follow camera, whichever way it turns.
+// pointing along +z, amber on both broad faces with darker flanks, so that the sun shades it and it reads as
+// a solid from the follow camera, whichever face it turns that way.
 
 #include "art/kit/Extrude.h"
 #include "art/kit/MeshOps.h"
@@ -26,7 +26,7 @@ MeshData QuestArrow() {
     options.Bevel = 0.035f;
     options.BevelSegments = 2;
     MeshData arrow = Translated(Extrude(shape, Thickness, options), Vec3(0, -Thickness / 2, 0));
-    PaintByFacing(arrow, {Color::Hex(0xFFB238), Color::Hex(0xD9741C), Color::Hex(0x8F4714)});
+    PaintByFacing(arrow, {Color::Hex(0xFFB238), Color::Hex(0xD9741C), Color::Hex(0xF29F2C)});
     arrow.Name = "marks/QuestArrow";
     return arrow;
 }

@@ -71,8 +71,12 @@ bool DirectionArrow::Follow() {
         self.SetPosition(Engine::Math::Lerp(self.Position(), hips->Position() + Shift + swing, step));
     } else if (player)
         self.SetPosition(player->GetTransform().Position() + currShift + swing);
+    // The tip points at the target; the arrow rolls about that line to turn its broad face to the camera,
+    // so that it shows its outline rather than its edge whichever way it points.
     Engine::Vec3 look = target->Position() - self.Position();
-    if (glm::dot(look, look) > 1e-6f) self.SetRotation(Engine::Math::LookRotation(look));
+    Engine::Vec3 faceTo = Engine::Math::Up;
+    if (Engine::Camera* camera = Engine::Camera::Main()) faceTo = camera->GetTransform().Position() - self.Position();
+    if (glm::dot(look, look) > 1e-6f) self.SetRotation(Engine::Math::LookRotation(look, faceTo));
     animValue += AnimSpeed;
     if (animValue > Engine::Math::Pi) animValue = -Engine::Math::Pi;
     return true;
