@@ -238,7 +238,8 @@ TEST_F(MissionPlaytest, TheThirdBossWonPaysWhatItsWindowPromisedAndTheHeroComesB
     MissionConfigBase& mission = *variables->m_CurrentMission;
     std::map<Character::PlayerInfoType, int> promised;
     for (const auto& reward : mission.m_RewardList)
-        if (auto* simple = dynamic_cast<const SimpleReward*>(reward.Get())) promised[simple->rewardType] += simple->amount;
+        if (auto* simple = dynamic_cast<const SimpleReward*>(reward.Get()))
+            promised[simple->rewardType] += simple->amount;
     ASSERT_FALSE(promised.empty());
     const int money = Character::PlayerInfoManager::Money(), gems = Character::PlayerInfoManager::Gems();
     BossHitEntity& health = *variables->m_CurrentBoss->m_HitEntity;
