@@ -2,7 +2,6 @@
 // each with its own animator. It shows what animating people costs a frame (sim_ms: the frame up to its
 // drawing) and that each body is one draw call.
 
-#include "devtool/Allocations.h"
 #include "devtool/Bench.h"
 #include "devtool/BenchReport.h"
 
@@ -10,15 +9,11 @@
 #include "engine/animation/Animator.h"
 #include "engine/assets/Templates.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Graphics.h"
 #include "engine/render/Sun.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
-#include "engine/scene/World.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -48,7 +43,6 @@ int RunCrowdBench(const BenchOptions& options, BenchReport& report) {
         std::fprintf(stderr, "%s\n", runtime.Error.c_str());
         return 1;
     }
-    using Clock = std::chrono::steady_clock;
     Engine::SceneObject& sun = Engine::SceneObject::Create("Sun");
     sun.GetTransform().SetRotation(Engine::Math::Euler(38, 35, 0));
     sun.Add<Engine::Sun>();
@@ -74,29 +68,8 @@ int RunCrowdBench(const BenchOptions& options, BenchReport& report) {
     cameraObject.Add<Engine::Camera>();
     cameraObject.GetTransform().SetPose({width * 0.5f, width * 0.55f, -width * 0.45f}, Engine::Math::Euler(38, 0, 0));
 
-    // The simulated part of a frame runs from its start to its drawing.
-    Clock::time_point simStart;
-    double simMs = 0;
-    Engine::World& world = runtime->GetWorld();
-    world.AddPhaseHook(Engine::Phase::BeginFrame, -1000, [&] { simStart = Clock::now(); });
-    world.AddPhaseHook(Engine::Phase::Draw, -1000,
-                       [&] { simMs = std::chrono::duration<double, std::milli>(Clock::now() - simStart).count(); });
-    Engine::Graphics* graphics = runtime->GetGraphics();
-    const int warmup = 30;
-    for (int frame = -warmup; frame < options.Frames; ++frame) {
-        size_t allocationsBefore = AllocationCount();
-        auto start = Clock::now();
-        runtime->Frame(Engine::Time::FixedStep);
-        if (graphics) graphics->Finish();
-        double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        if (frame < 0) continue;
-        report.SimMs.push_back(simMs);
-        report.FrameMs.push_back(ms);
-        report.Allocations.push_back(double(AllocationCount() - allocationsBefore));
-        report.Characters += double(options.Count) / options.Frames;
-        if (!graphics) continue;
-        report.CountDrawing(graphics->Stats(), options.Frames);
-    }
+    MeasureFrames(*runtime, report, options.Draw, 30, options.Frames, nullptr,
+                  [&] { report.Characters += double(options.Count) / options.Frames; });
     runtime.Value.reset();
     std::filesystem::remove_all(*runtimeOptions.DataDir);
     return 0;

@@ -58,6 +58,8 @@ int RunObjectsBench(const BenchOptions& options, BenchReport& report) {
 int RunFlyoverBench(const BenchOptions& options, BenchReport& report);
 int RunCrowdBench(const BenchOptions& options, BenchReport& report);
 int RunStreetBench(const BenchOptions& options, BenchReport& report);
+int RunChaseBench(const BenchOptions& options, BenchReport& report);
+int RunLaunchBench(const BenchOptions& options, BenchReport& report);
 
 int RunBench(const BenchOptions& options) {
     BenchReport report;
@@ -70,8 +72,12 @@ int RunBench(const BenchOptions& options) {
         status = RunCrowdBench(options, report);
     } else if (options.Scenario == "street") {
         status = RunStreetBench(options, report);
+    } else if (options.Scenario == "chase") {
+        status = RunChaseBench(options, report);
+    } else if (options.Scenario == "launch") {
+        status = RunLaunchBench(options, report);
     } else {
-        std::fprintf(stderr, "unknown bench scenario \"%s\"; known: objects, flyover, crowd, street\n",
+        std::fprintf(stderr, "unknown bench scenario \"%s\"; known: objects, flyover, crowd, street, chase, launch\n",
                      options.Scenario.c_str());
         return 2;
     }

@@ -1,14 +1,20 @@
 #include "devtool/BenchReport.h"
 
+#include "devtool/Allocations.h"
 #include "devtool/Bench.h"
 
 #include "engine/render/FrameStats.h"
+#include "engine/render/Graphics.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/World.h"
 
 #include <fmt/format.h>
 
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <numeric>
 #include <unistd.h>
@@ -62,6 +68,35 @@ void BenchReport::CountDrawing(const Engine::FrameStats& stats, int measuredFram
     Triangles += double(stats.Triangles) / measuredFrames;
     DrawCallsMax = std::max(DrawCallsMax, double(stats.DrawCalls));
     TrianglesMax = std::max(TrianglesMax, double(stats.Triangles));
+}
+
+void MeasureFrames(Engine::Runtime& runtime, BenchReport& report, bool draw, int warmup, int frames,
+                   const std::function<void(int frame)>& before, const std::function<void()>& after) {
+    using Clock = std::chrono::steady_clock;
+    // The simulated part of a frame runs from its start to its drawing.
+    Clock::time_point simStart;
+    double simMs = 0;
+    Engine::World& world = runtime.GetWorld();
+    world.AddPhaseHook(Engine::Phase::BeginFrame, -1000, [&] { simStart = Clock::now(); });
+    world.AddPhaseHook(Engine::Phase::Draw, -1000,
+                       [&] { simMs = std::chrono::duration<double, std::milli>(Clock::now() - simStart).count(); });
+    Engine::Graphics* graphics = runtime.GetGraphics();
+    bool drawn = graphics && draw;
+    for (int frame = -warmup; frame < frames; ++frame) {
+        if (before) before(frame);
+        size_t allocationsBefore = AllocationCount();
+        auto frameStart = Clock::now();
+        runtime.Frame(Engine::Time::FixedStep);
+        if (drawn) graphics->Finish();
+        double ms = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
+        size_t allocations = AllocationCount() - allocationsBefore;
+        if (frame < 0) continue;
+        report.SimMs.push_back(drawn ? simMs : ms);
+        report.FrameMs.push_back(ms);
+        report.Allocations.push_back(double(allocations));
+        if (drawn) report.CountDrawing(graphics->Stats(), frames);
+        if (after) after();
+    }
 }
 
 } // namespace DevTool

@@ -1,12 +1,14 @@
 #pragma once
 // Frame timings and counters of one bench run, written as the JSON object other tooling reads.
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace Engine {
 struct FrameStats;
-}
+class Runtime;
+} // namespace Engine
 
 namespace DevTool {
 
@@ -28,5 +30,12 @@ struct BenchReport {
 };
 
 double PeakRssMegabytes();
+
+/// Plays `warmup` frames and then `frames` measured ones at the fixed step, drawn or not. Before each, `before(frame)`
+/// may press keys or stage events (negative frames warm up); after each measured one, `after()` may add counts. A frame
+/// is timed whole and up to its drawing, and its heap allocations are counted; the harness's own work between frames is
+/// none of it.
+void MeasureFrames(Engine::Runtime& runtime, BenchReport& report, bool draw, int warmup, int frames,
+                   const std::function<void(int frame)>& before, const std::function<void()>& after);
 
 } // namespace DevTool

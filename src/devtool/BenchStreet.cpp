@@ -2,34 +2,26 @@
 // on through the city's road map at town speed with the keys a player would press. It shows what a frame of
 // ordinary play costs: traffic and people spawning around a moving viewer, physics, animation and drawing.
 
-#include "devtool/Allocations.h"
 #include "devtool/Bench.h"
 #include "devtool/BenchReport.h"
+#include "devtool/BenchWorld.h"
 
 #include "engine/platform/EventQueue.h"
-#include "engine/platform/KeyValueStore.h"
 #include "engine/platform/PlatformEvent.h"
-#include "engine/platform/Prefs.h"
-#include "engine/render/Graphics.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
-#include "game/framework/quality/QualityManager.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerManager.h"
-#include "game/player/controller/AnimationController.h"
 #include "game/player/interactions/PlayerInteractionsManager.h"
 #include "game/traffic/RoadMap.h"
 #include "game/traffic/TrafficManager.h"
 #include "game/vehicles/DrivableCar.h"
 #include "game/vehicles/VehicleSpecific.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <random>
 
 namespace DevTool {
@@ -114,94 +106,51 @@ private:
 } // namespace
 
 int RunStreetBench(const BenchOptions& options, BenchReport& report) {
-    Engine::RuntimeOptions runtimeOptions = BenchRuntimeOptions(true);
-    runtimeOptions.DrawFrames = options.Draw;
-    runtimeOptions.FirstScene = "Game";
-    using Clock = std::chrono::steady_clock;
-    auto loadStart = Clock::now();
-    auto runtime = Engine::Runtime::Start(runtimeOptions);
-    if (!runtime) {
-        std::fprintf(stderr, "%s\n", runtime.Error.c_str());
-        return 1;
-    }
-    // A returning player, who accepted the policy at an earlier launch.
-    Engine::Prefs::Store().SetInt("PrivacyPolicyAcceptedKey", 1);
-    auto fail = [&](const char* why) {
-        std::fprintf(stderr, "street: %s\n", why);
-        runtime.Value.reset();
-        std::filesystem::remove_all(*runtimeOptions.DataDir);
-        return 1;
-    };
-
-    Game::Character::Player* hero = nullptr;
-    for (int frame = 0; frame < 60 * 30 && !hero; ++frame) {
-        runtime->Frame(Engine::Time::FixedStep);
-        auto* players = Game::Character::PlayerManager::Instance();
-        Game::Character::Player* found = players ? players->Player.Get() : nullptr;
-        if (found && found->AnimController() && found->AnimController()->AnimOnGround()) hero = found;
-    }
-    if (!hero) return fail("the hero never stood in the world");
-    report.WorldSeconds = std::chrono::duration<double>(Clock::now() - loadStart).count();
-    Game::QualityManager::ChangeQuality(options.Quality, true);
+    std::unique_ptr<WorldRun> run = WorldRun::Start("street", options, report);
+    if (!run) return 1;
+    Engine::Runtime& runtime = run->Runtime();
+    Game::Character::Player& hero = run->Hero();
 
     Game::TrafficManager* traffic = Game::TrafficManager::Instance();
     auto* hub = Game::Character::PlayerInteractionsManager::Instance();
-    if (!traffic || !traffic->m_RoadMapCars || !hub) return fail("the world lacks traffic");
+    if (!traffic || !traffic->m_RoadMapCars || !hub) return run->Fail("the world lacks traffic");
     // The taxi parked near the start; the drive begins at the road point nearest to it.
     Game::Vehicle::DrivableCar* car = nullptr;
-    for (Game::Vehicle::DrivableCar* found : runtime->GetWorld().FindAll<Game::Vehicle::DrivableCar>())
+    for (Game::Vehicle::DrivableCar* found : runtime.GetWorld().FindAll<Game::Vehicle::DrivableCar>())
         if (found->VehicleSpecificPrefab && found->VehicleSpecificPrefab->Name == Game::Vehicle::VehicleList::Taxi)
             car = found;
-    if (!car) return fail("no taxi is parked in the world");
+    if (!car) return run->Fail("no taxi is parked in the world");
     const Game::RoadMap& roads = *traffic->m_RoadMapCars;
     int start = traffic->FindClosestRoadPointFullSearch(car->GetTransform().Position());
-    if (start < 0 || roads[start].links.empty()) return fail("no road near the taxi");
-    runtime->Frame(Engine::Time::FixedStep);
+    if (start < 0 || roads[start].links.empty()) return run->Fail("no road near the taxi");
+    runtime.Frame(Engine::Time::FixedStep);
     // Gets in as a player does: a step from the driver's door, the get-in key.
     Engine::Vec3 door = car->VehiclePoints.EnterPoint(0)->Position() - car->GetTransform().Right() * 2.0f;
-    hero->GetTransform().SetPose({door.x, car->GetTransform().Position().y, door.z},
-                                 Engine::Math::LookRotation(car->GetTransform().Right()));
+    hero.GetTransform().SetPose({door.x, car->GetTransform().Position().y, door.z},
+                                Engine::Math::LookRotation(car->GetTransform().Right()));
     bool seated = false;
     for (int frame = 0; frame < 60 * 12 && !seated; ++frame) {
-        if (frame % 120 == 60) runtime->Events().Push(Engine::PlatformEvent::KeyEvent("F", true));
-        if (frame % 120 == 62) runtime->Events().Push(Engine::PlatformEvent::KeyEvent("F", false));
-        runtime->Frame(Engine::Time::FixedStep);
+        if (frame % 120 == 60) runtime.Events().Push(Engine::PlatformEvent::KeyEvent("F", true));
+        if (frame % 120 == 62) runtime.Events().Push(Engine::PlatformEvent::KeyEvent("F", false));
+        runtime.Frame(Engine::Time::FixedStep);
         seated = hub->IsInVehicle() && car->Controller() && !hub->MovePlayerToVehicle;
     }
-    if (!seated) return fail("the hero never got into the taxi");
-    StreetDriver driver(*runtime, roads, start, runtimeOptions.Seed);
+    if (!seated) return run->Fail("the hero never got into the taxi");
+    StreetDriver driver(runtime, roads, start, run->Seed());
 
-    Engine::World& world = runtime->GetWorld();
-    Clock::time_point simStart;
-    double simMs = 0;
-    world.AddPhaseHook(Engine::Phase::BeginFrame, -1000, [&] { simStart = Clock::now(); });
-    world.AddPhaseHook(Engine::Phase::Draw, -1000,
-                       [&] { simMs = std::chrono::duration<double, std::milli>(Clock::now() - simStart).count(); });
-    Engine::Graphics* graphics = options.Draw ? runtime->GetGraphics() : nullptr;
-    const int warmup = int(TrafficSettle * 60);
     Engine::Vec3 last = car->GetTransform().Position();
     double driven = 0;
-    for (int frame = -warmup; frame < options.Frames; ++frame) {
-        driver.Steer(car->GetTransform(), car->Speed());
-        size_t allocationsBefore = AllocationCount();
-        auto frameStart = Clock::now();
-        runtime->Frame(Engine::Time::FixedStep);
-        if (graphics) graphics->Finish();
-        double ms = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
-        if (frame < 0) continue;
-        report.SimMs.push_back(graphics ? simMs : ms);
-        report.FrameMs.push_back(ms);
-        report.Allocations.push_back(double(AllocationCount() - allocationsBefore));
-        report.Vehicles += double(traffic->currentVehicleCount) / options.Frames;
-        report.Characters += double(traffic->currentPedestrianCount) / options.Frames;
-        if (graphics) report.CountDrawing(graphics->Stats(), options.Frames);
-        driven += glm::length(car->GetTransform().Position() - last);
-        last = car->GetTransform().Position();
-    }
+    MeasureFrames(
+        runtime, report, options.Draw, int(TrafficSettle * 60), options.Frames,
+        [&](int) { driver.Steer(car->GetTransform(), car->Speed()); },
+        [&] {
+            report.Vehicles += double(traffic->currentVehicleCount) / options.Frames;
+            report.Characters += double(traffic->currentPedestrianCount) / options.Frames;
+            driven += glm::length(car->GetTransform().Position() - last);
+            last = car->GetTransform().Position();
+        });
     std::fprintf(stderr, "street: drove %.0f m in %.0f s%s\n", driven, options.Frames / 60.0,
                  hub->IsInVehicle() ? "" : ", and was no longer at the wheel at the end");
-    runtime.Value.reset();
-    std::filesystem::remove_all(*runtimeOptions.DataDir);
     return 0;
 }
 

@@ -39,10 +39,21 @@ void Camera::OnDisable() { Forget(this); }
 
 Camera* Camera::Main() {
     if (!World::Exists()) return nullptr;
-    for (SceneObject* object : World::Current().FindWithTag("MainCamera"))
-        for (Camera* camera : object->GetAll<Camera>())
-            if (camera->IsActiveAndEnabled()) return camera;
-    return nullptr;
+    // Asked for many times a frame: when a single enabled camera stands on an object tagged "MainCamera", that
+    // is the one, found without a search through the world. With several, the world's order decides.
+    Camera* only = nullptr;
+    for (Camera* camera : EnabledCameras()) {
+        if (!camera->IsActiveAndEnabled() || !camera->Owner().CompareTag("MainCamera")) continue;
+        if (only) {
+            only = nullptr;
+            for (SceneObject* object : World::Current().FindWithTag("MainCamera"))
+                for (Camera* tagged : object->GetAll<Camera>())
+                    if (tagged->IsActiveAndEnabled()) return tagged;
+            break;
+        }
+        only = camera;
+    }
+    return only;
 }
 
 std::vector<Camera*> Camera::AllCameras() {

@@ -77,8 +77,12 @@ void ArmSolverThreaded::OnUpdate() {
     TakeSnapshot();
     std::shared_ptr<ArmSolverThreaded> owner = self.lock();
     if (!owner) return; // a solver that nothing shares cannot hand itself to another thread
-    SetIsDone(false);
-    Engine::ThreadPool::Shared().Queue([owner] { owner->RunUpdateThread(); });
+    {
+        std::lock_guard guard(locker);
+        running = std::move(owner);
+        isDone = false;
+    }
+    Engine::ThreadPool::Shared().Queue([this] { RunUpdateThread(); });
 }
 
 void ArmSolverThreaded::RunUpdateThread() {
@@ -99,7 +103,13 @@ void ArmSolverThreaded::RunUpdateThread() {
         bendNormal = _bendNormal;
     }
     if (rotationWeightUsed > 0) out[2] = Math::Slerp(inRot[2], IKRotationTarget, rotationWeightUsed);
-    SetIsDone(true);
+    std::shared_ptr<ArmSolverThreaded> keep;
+    {
+        std::lock_guard guard(locker);
+        keep = std::move(running);
+        isDone = true;
+    }
+    // `keep` may be the last owner: the solver then ends here, after its last use.
 }
 
 void ArmIKThreadedController::Describe(Engine::Fields& fields) {

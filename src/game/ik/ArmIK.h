@@ -47,6 +47,9 @@ private:
     std::array<Engine::Quat, 3> outputRotations{};
     // The weights as they were at the snapshot: the fades write the live ones while an item runs.
     float positionWeightUsed = 0, rotationWeightUsed = 0;
+    /// Keeps the solver alive while its item runs; the item lets go of it as it ends. Queued items name the
+    /// solver alone, so that handing one to the pool allocates nothing.
+    std::shared_ptr<ArmSolverThreaded> running;
 };
 
 class ArmIKThreadedController : public IKController {

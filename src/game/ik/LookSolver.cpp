@@ -141,7 +141,10 @@ void LookSolver::StoreBoneDefaultLocalState() {
 
 void LookSolver::FixateTransforms() {
     if (!isInitiated() || IKPositionWeight <= 0) return;
-    for (Point* point : GetAllPoints()) point->ResetTransform();
+    // Every frame: the points in place, without gathering them into a list first.
+    for (LookAtBone& bone : spine) bone.ResetTransform();
+    for (LookAtBone& bone : eyes) bone.ResetTransform();
+    if (head.transform) head.ResetTransform();
 }
 
 void LookSolver::OnInitiate() {

@@ -121,6 +121,62 @@ TEST_F(ContactsTest, EnablingATriggerInsideReportsEnterAndDeactivatingReportsNoE
     EXPECT_EQ(log.Count("TriggerEnter"), 3);
 }
 
+TEST_F(ContactsTest, AStillTriggerFollowsEveryStillColliderThatMovesComesGoesOrChangesLayerAndTheBodiesAmongThem) {
+    SceneObject& zone = StaticBox("Zone", {0, 0, 0}, Vec3(3));
+    zone.Get<BoxCollider>()->SetTrigger(true);
+    auto& log = zone.Add<ContactLog>();
+    SceneObject& inside = StaticBox("Inside", {0, 0, 0}, Vec3(1));
+    SceneObject& outside = StaticBox("Outside", {10, 0, 0}, Vec3(1));
+    auto count = [&](std::string_view what, const SceneObject& other) {
+        int n = 0;
+        for (auto& e : log.Entries) n += e.What == what && e.Other && &e.Other->Owner() == &other;
+        return n;
+    };
+    Frames(3);
+    ASSERT_EQ(count("TriggerEnter", inside), 1);
+    EXPECT_EQ(count("TriggerStay", inside), 2) << "what it found stays reported while nothing moves";
+    EXPECT_EQ(count("TriggerEnter", outside), 0);
+
+    outside.GetTransform().SetPosition({1, 0, 0});
+    inside.GetTransform().SetPosition({50, 0, 0});
+    StaticBox("FarAway", {100, 0, 0}, Vec3(1));
+    Frames(1);
+    EXPECT_EQ(count("TriggerEnter", outside), 1);
+    EXPECT_EQ(count("TriggerExit", inside), 1);
+
+    // More changes in one step than are kept one by one: everything is looked at again.
+    for (int i = 0; i < 80; ++i) StaticBox("Crowd", {200 + float(i) * 2, 0, 0}, Vec3(1));
+    outside.GetTransform().SetPosition({10, 0, 0});
+    Frames(1);
+    EXPECT_EQ(count("TriggerExit", outside), 1);
+
+    inside.GetTransform().SetPosition({0, 0, 0});
+    Frames(1);
+    ASSERT_EQ(count("TriggerEnter", inside), 2);
+    Physics::IgnoreLayerCollision(0, 5);
+    Frames(1);
+    inside.SetLayer(5);
+    Frames(1);
+    EXPECT_EQ(count("TriggerExit", inside), 2) << "moved to a layer that the zone's ignores";
+    inside.SetLayer(0);
+    Frames(1);
+    EXPECT_EQ(count("TriggerEnter", inside), 3) << "and back";
+    Physics::IgnoreLayerCollision(0, 5, false);
+    inside.Get<BoxCollider>()->SetEnabled(false);
+    Frames(1);
+    int stays = count("TriggerStay", inside);
+    Frames(2);
+    EXPECT_EQ(count("TriggerStay", inside), stays) << "a collider switched off is no longer there";
+
+    RigidBody& ball = Ball("Ball", {0, 4, 0});
+    ball.SetUseGravity(false);
+    Frames(1);
+    EXPECT_EQ(count("TriggerEnter", ball.Owner()), 0);
+    ball.GetTransform().SetPosition({0, 0.5f, 0});
+    Frames(1);
+    EXPECT_EQ(count("TriggerEnter", ball.Owner()), 1) << "bodies are tested in every step";
+}
+
 TEST_F(ContactsTest, ATriggerOnAMovingKinematicBoneReportsWhatItSweepsThrough) {
     SceneObject& target = StaticBox("Target", {0.71f, 1, 0.71f}, {0.5f, 2, 0.5f});
     auto& targetLog = target.Add<ContactLog>();

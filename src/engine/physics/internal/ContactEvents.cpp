@@ -30,6 +30,15 @@ Ref<RigidBody> BodyRefOf(const ColliderState& state) {
 /// A body that Bullet is simulating; static colliders never are.
 bool Awake(const btCollisionObject* object) { return PhysicsScene::BodyOf(object) && object->isActive(); }
 
+/// Whether a collider without a body has changed anywhere that the trigger's box reaches since the last test.
+bool ChangedNear(const PhysicsScene& scene, const ColliderState& trigger) {
+    btVector3 min, max;
+    trigger.Shape->getAabb(trigger.Own->getWorldTransform(), min, max);
+    for (const PhysicsScene::StillChange& change : scene.StillChanges())
+        if (TestAabbAgainstAabb2(min, max, change.Min, change.Max)) return true;
+    return false;
+}
+
 Vec3 VelocityOf(const ColliderState& state) { return state.Body ? state.Body->VelocityBefore : Vec3(0); }
 
 /// Calls a hook on every component of the collider's object and of its body's object, disabled ones too,
@@ -140,9 +149,8 @@ void ContactEvents::GatherTriggers(PhysicsScene& scene) {
     DropForgotten();
     for (ColliderState* trigger : scene.Triggers()) {
         if (!trigger->Own) continue;
-        ForEachOverlap(scene, *trigger->Shape, trigger->Own->getWorldTransform(), [&](ColliderState& other) {
-            if (&other == trigger || (trigger->Body && other.Body == trigger->Body)) return;
-            if (!scene.Matrix.Collide(trigger->Layer, other.Layer)) return;
+        const btTransform& pose = trigger->Own->getWorldTransform();
+        auto add = [&](ColliderState& other) {
             Pair pair;
             ColliderState *a = trigger, *b = &other;
             pair.KeyA = KeyOf(*a->Owner);
@@ -156,8 +164,32 @@ void ContactEvents::GatherTriggers(PhysicsScene& scene) {
             pair.BodyA = BodyRefOf(*a);
             pair.BodyB = BodyRefOf(*b);
             overlaps_.push_back(pair);
-        });
+        };
+        auto wanted = [&](const ColliderState& other) {
+            return &other != trigger && !(trigger->Body && other.Body == trigger->Body) &&
+                   scene.Matrix.Collide(trigger->Layer, other.Layer);
+        };
+        // A trigger without a body sits among colliders that mostly never move (the city, its props): what it
+        // found among those stands until one of them changes near it, and only bodies are tested again.
+        bool still = !trigger->Body;
+        bool reuse = still && trigger->StillEpoch == scene.StillEpoch() && !ChangedNear(scene, *trigger);
+        if (still && !reuse) trigger->StillOverlaps.clear();
+        if (reuse) {
+            btVector3 min, max;
+            trigger->Shape->getAabb(pose, min, max);
+            ForEachMovingInBox(scene, min, max, [&](btCollisionObject& object) {
+                OverlapsWith(object, *trigger->Shape, pose, wanted, add);
+            });
+            for (ColliderState* other : trigger->StillOverlaps) add(*other);
+        } else {
+            ForEachOverlap(scene, *trigger->Shape, pose, wanted, [&](ColliderState& other) {
+                if (still && !other.Body) trigger->StillOverlaps.push_back(&other);
+                add(other);
+            });
+        }
+        trigger->StillEpoch = scene.StillEpoch();
     }
+    scene.ForgetStillChanges();
     std::sort(overlaps_.begin(), overlaps_.end());
     overlaps_.erase(
         std::unique(overlaps_.begin(), overlaps_.end(), [](const Pair& x, const Pair& y) { return x.SameAs(y); }),

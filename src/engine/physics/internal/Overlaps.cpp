@@ -2,6 +2,7 @@
 
 #include <BulletCollision/CollisionShapes/btTriangleCallback.h>
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
@@ -21,7 +22,9 @@ struct Nearest : btDiscreteCollisionDetectorInterface::Result {
     }
 };
 
-bool ConvexOverlap(const btConvexShape& a, const btTransform& ta, const btConvexShape& b, const btTransform& tb) {
+/// The slow and sure way, with a penetration depth, for the rare pair on which the plain distance gives up.
+bool ConvexOverlapByDepth(const btConvexShape& a, const btTransform& ta, const btConvexShape& b,
+                          const btTransform& tb) {
     btVoronoiSimplexSolver simplex;
     btGjkEpaPenetrationDepthSolver depth;
     btGjkPairDetector detector(&a, &b, &simplex, &depth);
@@ -31,6 +34,17 @@ bool ConvexOverlap(const btConvexShape& a, const btTransform& ta, const btConvex
     Nearest nearest;
     detector.getClosestPoints(input, nearest, nullptr);
     return nearest.Found && nearest.Distance <= 0;
+}
+
+/// Whether two convex shapes, rounded by their margins, touch. Only the distance between their cores is needed:
+/// cores that meet overlap, and so do cores nearer than the two margins together. No penetration depth.
+bool ConvexOverlap(const btConvexShape& a, const btTransform& ta, const btConvexShape& b, const btTransform& tb) {
+    btGjkEpaSolver2::sResults result;
+    btVector3 guess = tb.getOrigin() - ta.getOrigin();
+    if (btGjkEpaSolver2::Distance(&a, ta, &b, tb, guess, result))
+        return result.distance <= a.getMarginNonVirtual() + b.getMarginNonVirtual();
+    if (result.status == btGjkEpaSolver2::sResults::Penetrating) return true;
+    return ConvexOverlapByDepth(a, ta, b, tb);
 }
 
 /// Tests a convex shape, already placed in the mesh's own space, against the mesh's triangles near it.

@@ -35,26 +35,46 @@ void ForEachInBox(PhysicsScene& scene, const btVector3& min, const btVector3& ma
     }
 }
 
-/// Every collider that a shape at a pose overlaps, compound members one by one.
+/// Every collision object that moves with a body (bodies, and the triggers and meshes that ride on one) whose
+/// box meets [min, max]: a search that leaves out all that stands still.
 template <class Visit>
-void ForEachOverlap(PhysicsScene& scene, const btCollisionShape& shape, const btTransform& pose, Visit&& visit) {
+void ForEachMovingInBox(PhysicsScene& scene, const btVector3& min, const btVector3& max, Visit&& visit) {
+    auto test = [&](btCollisionObject& object) {
+        const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+        if (proxy && TestAabbAgainstAabb2(min, max, proxy->m_aabbMin, proxy->m_aabbMax)) visit(object);
+    };
+    for (const auto& body : scene.Bodies()) test(*body->Body);
+    for (ColliderState* rider : scene.Riders()) test(*rider->Own);
+}
+
+/// The colliders of one collision object that a shape at a pose overlaps, compound members one by one.
+/// `wanted` is asked first, so that a collider that would be turned away anyway costs no shape test.
+template <class Wanted, class Visit>
+void OverlapsWith(btCollisionObject& object, const btCollisionShape& shape, const btTransform& pose, Wanted&& wanted,
+                  Visit&& visit) {
+    if (BodyState* body = PhysicsScene::BodyOf(&object)) {
+        if (!body->Compound) return;
+        const btTransform& frame = object.getWorldTransform();
+        for (int i = 0; i < body->Compound->getNumChildShapes(); ++i) {
+            const btCollisionShape& childShape = *body->Compound->getChildShape(i);
+            ColliderState* state = PhysicsScene::ColliderOfShape(&childShape);
+            if (!state || !wanted(*state)) continue;
+            if (ShapesOverlap(shape, pose, childShape, frame * body->Compound->getChildTransform(i))) visit(*state);
+        }
+        return;
+    }
+    auto* state = static_cast<ColliderState*>(object.getUserPointer());
+    if (!wanted(*state)) return;
+    if (ShapesOverlap(shape, pose, *object.getCollisionShape(), object.getWorldTransform())) visit(*state);
+}
+
+/// Every collider that a shape at a pose overlaps; see OverlapsWith.
+template <class Wanted, class Visit>
+void ForEachOverlap(PhysicsScene& scene, const btCollisionShape& shape, const btTransform& pose, Wanted&& wanted,
+                    Visit&& visit) {
     btVector3 min, max;
     shape.getAabb(pose, min, max);
-    ForEachInBox(scene, min, max, [&](btCollisionObject& object) {
-        if (BodyState* body = PhysicsScene::BodyOf(&object)) {
-            if (!body->Compound) return;
-            const btTransform& frame = object.getWorldTransform();
-            for (int i = 0; i < body->Compound->getNumChildShapes(); ++i) {
-                btTransform child = frame * body->Compound->getChildTransform(i);
-                const btCollisionShape& childShape = *body->Compound->getChildShape(i);
-                if (ShapesOverlap(shape, pose, childShape, child))
-                    if (ColliderState* state = PhysicsScene::ColliderOfShape(&childShape)) visit(*state);
-            }
-            return;
-        }
-        auto* state = static_cast<ColliderState*>(object.getUserPointer());
-        if (ShapesOverlap(shape, pose, *object.getCollisionShape(), object.getWorldTransform())) visit(*state);
-    });
+    ForEachInBox(scene, min, max, [&](btCollisionObject& object) { OverlapsWith(object, shape, pose, wanted, visit); });
 }
 
 } // namespace Engine

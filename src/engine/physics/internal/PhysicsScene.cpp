@@ -157,6 +157,8 @@ ColliderState* PhysicsScene::ColliderAt(const btCollisionObject* object, int chi
 void PhysicsScene::Add(Collider& collider) {
     auto state = std::make_unique<ColliderState>();
     state->Owner = &collider;
+    state->Object = &collider.Owner();
+    state->Pose = &collider.GetTransform();
     state->Trigger = collider.IsTrigger();
     state->Layer = collider.Owner().Layer();
     collider.state_ = state.get();
@@ -217,16 +219,21 @@ void PhysicsScene::Bind(ColliderState& state) {
     state.Own->setCollisionFlags(flags);
     state.Own->setWorldTransform(state.WorldTransform());
     world_->addCollisionObject(state.Own.get(), -1, -1);
+    state.StillEpoch = 0;
+    if (!state.Body) StillChanged(*state.Own);
     if (state.Trigger) triggers_.push_back(&state);
+    if (state.Body) riders_.push_back(&state);
     if (!state.Trigger) WakeAround(*state.Own);
 }
 
 void PhysicsScene::Unbind(ColliderState& state) {
     if (state.Own) {
         if (!state.Trigger) WakeAround(*state.Own);
+        if (!state.Body) StillChanged(*state.Own);
         world_->removeCollisionObject(state.Own.get());
         state.Own.reset();
         std::erase(triggers_, &state);
+        if (state.Body) std::erase(riders_, &state);
     } else if (state.Body) {
         std::erase(state.Body->Members, &state);
         state.Body->Dirty = true;
@@ -244,6 +251,18 @@ void PhysicsScene::WakeAround(const btCollisionObject& object) {
     }
 }
 
+void PhysicsScene::StillChanged(const btCollisionObject& object) {
+    // Past this many, testing every trigger again costs less than looking through the boxes.
+    constexpr size_t MostChanges = 64;
+    if (stillChanges_.size() >= MostChanges) {
+        ++stillEpoch_;
+        return;
+    }
+    StillChange change;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), change.Min, change.Max);
+    stillChanges_.push_back(change);
+}
+
 void PhysicsScene::RefreshPairs(btCollisionObject& object) {
     if (object.getBroadphaseHandle())
         broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(object.getBroadphaseHandle(), dispatcher_.get());
@@ -252,6 +271,7 @@ void PhysicsScene::RefreshPairs(btCollisionObject& object) {
 }
 
 void PhysicsScene::MatrixChanged() {
+    ++stillEpoch_;
     for (auto& body : bodies_) RefreshPairs(*body->Body);
     for (auto& collider : colliders_)
         if (collider->Own) RefreshPairs(*collider->Own);

@@ -29,6 +29,8 @@ enum class ObjectKind { Collider = 1, Body = 2 };
 
 struct ColliderState {
     Collider* Owner = nullptr;
+    SceneObject* Object = nullptr; ///< the owner's, kept at hand for the scan of every collider in each step
+    const Transform* Pose = nullptr;
     size_t Slot = 0;                         ///< place in the scene's list
     std::unique_ptr<btCollisionShape> Shape; ///< built at the object's scale
     std::shared_ptr<MeshShape> Mesh;         ///< the shared search tree of a mesh
@@ -41,6 +43,10 @@ struct ColliderState {
     bool Trigger = false;
     float Volume = 0;    ///< m³, for the body's mass distribution
     Vec3 UnitInertia{0}; ///< kg·m² per kg about its own centre, along its own axes
+    // A trigger without a body: the colliders without one that it overlapped when last tested, good while the
+    // scene's still epoch is the one kept here and nothing still has changed near it.
+    std::vector<ColliderState*> StillOverlaps;
+    uint64_t StillEpoch = 0;
 
     bool InCompound() const { return Body && !Own; }
     btTransform WorldTransform() const;
@@ -111,6 +117,19 @@ public:
     void SetGravity(Vec3 gravity);
 
     const std::vector<ColliderState*>& Triggers() const { return triggers_; }
+    /// Every body, in no order.
+    const std::vector<std::unique_ptr<BodyState>>& Bodies() const { return bodies_; }
+    /// Colliders of their own under a body (triggers and meshes), which move with it.
+    const std::vector<ColliderState*>& Riders() const { return riders_; }
+    /// Colliders without a body move only when written. Each that appears, goes, moves or changes layer leaves
+    /// its box here until the triggers have been tested; overlaps among such colliders away from every box stand.
+    /// The epoch grows when that is not enough to go by: a new layer matrix, or too many changes at once.
+    struct StillChange {
+        btVector3 Min, Max;
+    };
+    const std::vector<StillChange>& StillChanges() const { return stillChanges_; }
+    uint64_t StillEpoch() const { return stillEpoch_; }
+    void ForgetStillChanges() { stillChanges_.clear(); }
     std::vector<const btDbvtNode*>& QueryStack() { return queryStack_; }
 
 private:
@@ -131,6 +150,7 @@ private:
     void RebindBelow(RigidBody& body);
     void Teleport(BodyState& body, bool wake = true);
     void WakeAround(const btCollisionObject& object);
+    void StillChanged(const btCollisionObject& object);
     void SyncCollider(ColliderState& state);
     void SyncBody(BodyState& body);
     void PrepareBodies(float dt);
@@ -155,10 +175,13 @@ private:
     std::vector<std::unique_ptr<BodyState>> bodies_;
     std::vector<std::unique_ptr<JointState>> joints_;
     std::vector<ColliderState*> triggers_;
+    std::vector<ColliderState*> riders_;
     std::vector<PhysicsWheel*> wheels_;
     std::vector<BodyState*> moving_;
     std::vector<const btDbvtNode*> queryStack_;
     uint64_t syncedChanges_ = ~0ull;
+    uint64_t stillEpoch_ = 1;
+    std::vector<StillChange> stillChanges_;
     bool structureChanged_ = true;
     ContactEvents contacts_;
 

@@ -80,15 +80,16 @@ void PhysicsScene::Sync() {
 }
 
 void PhysicsScene::SyncCollider(ColliderState& state) {
-    int layer = state.Owner->Owner().Layer();
+    int layer = state.Object->Layer();
     if (layer != state.Layer) {
         state.Layer = layer;
+        if (state.Own && !state.Body) StillChanged(*state.Own);
         if (state.Own)
             RefreshPairs(*state.Own);
         else if (state.Body)
             state.Body->Dirty = true;
     }
-    const Transform& t = state.Owner->GetTransform();
+    const Transform& t = *state.Pose;
     if (t.Version() == state.Version) return;
     state.Version = t.Version();
     if (NearestBody(*state.Owner) != state.Body || t.LossyScale() != state.Scale) {
@@ -114,8 +115,10 @@ void PhysicsScene::PlaceOwn(ColliderState& state) {
     if (SamePose(next, state.Own->getWorldTransform())) return;
     bool wakes = !state.Trigger && !state.Body;
     if (wakes) WakeAround(*state.Own);
+    if (!state.Body) StillChanged(*state.Own);
     state.Own->setWorldTransform(next);
     world_->updateSingleAabb(state.Own.get());
+    if (!state.Body) StillChanged(*state.Own);
     if (wakes) WakeAround(*state.Own);
 }
 

@@ -148,9 +148,10 @@ int Overlap(const btCollisionShape& shape, const btTransform& pose, std::span<Re
     scene.Sync();
     Filter accept{mask, triggers};
     int count = 0;
-    ForEachOverlap(scene, shape, pose, [&](ColliderState& state) {
-        if (count < int(results.size()) && accept.Accepts(state)) results[size_t(count++)] = state.Owner;
-    });
+    ForEachOverlap(
+        scene, shape, pose,
+        [&](const ColliderState& state) { return count < int(results.size()) && accept.Accepts(state); },
+        [&](ColliderState& state) { results[size_t(count++)] = state.Owner; });
     return count;
 }
 

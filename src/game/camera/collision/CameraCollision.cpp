@@ -78,8 +78,8 @@ ViewCollision* CameraCollision::GetCollisionAlgorithm(std::string_view algorithm
 }
 
 CollisionClass CameraCollision::GetCollisionClass(const Engine::Collider& coll) const {
-    return ViewCollision::GetCollisionClass(coll, config ? config->GetString("IgnoreCollisionTag").value_or("") : "",
-                                            config ? config->GetString("TransparentCollisionTag").value_or("") : "");
+    return ViewCollision::GetCollisionClass(coll, config ? config->StringOrEmpty("IgnoreCollisionTag") : "",
+                                            config ? config->StringOrEmpty("TransparentCollisionTag") : "");
 }
 
 float CameraCollision::Read(std::string_view key, float fallback) const {

@@ -24,8 +24,8 @@ void CastAll(Engine::Vec3 origin, Engine::Vec3 direction, float length, std::spa
 
 CollisionClass ClassOf(const Engine::RaycastHit& hit, const Config::Config& config) {
     if (!hit.Collider) return CollisionClass::Ignore;
-    return ViewCollision::GetCollisionClass(*hit.Collider, config.GetString("IgnoreCollisionTag").value_or(""),
-                                            config.GetString("TransparentCollisionTag").value_or(""));
+    return ViewCollision::GetCollisionClass(*hit.Collider, config.StringOrEmpty("IgnoreCollisionTag"),
+                                            config.StringOrEmpty("TransparentCollisionTag"));
 }
 
 } // namespace
@@ -131,8 +131,8 @@ float TargetCollision::CalculateTarget(Engine::Vec3 targetHead, Engine::Vec3 cam
     hits_.clear();
     CastAll(targetHead, along, radius + 1, currentHits_, hits_);
     std::sort(hits_.begin(), hits_.end(), RayHitComparer{});
-    std::string ignoreTag = config_->GetString(Ignorecollisiontag).value_or("");
-    std::string transparentTag = config_->GetString(Transparentcollisiontag).value_or("");
+    std::string_view ignoreTag = config_->StringOrEmpty(Ignorecollisiontag);
+    std::string_view transparentTag = config_->StringOrEmpty(Transparentcollisiontag);
     for (const Engine::RaycastHit& hit : hits_)
         if (hit.Collider &&
             ViewCollision::GetCollisionClass(*hit.Collider, ignoreTag, transparentTag) == CollisionClass::Collision)

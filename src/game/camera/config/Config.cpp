@@ -71,6 +71,11 @@ std::optional<std::string> Config::GetString(std::string_view mode, std::string_
     if (!p) return std::nullopt;
     return As<StringParam>(p)->value;
 }
+std::string_view Config::StringOrEmpty(std::string_view key) const {
+    const Param* p = Lookup(currentMode_, key, ConfigValue::String);
+    return p ? std::string_view(As<StringParam>(p)->value) : std::string_view();
+}
+
 std::optional<std::string> Config::GetSelection(std::string_view mode, std::string_view key) const {
     const Param* p = Lookup(mode, key, ConfigValue::Selection);
     if (!p) return std::nullopt;

@@ -48,6 +48,8 @@ public:
     Engine::Vec3 GetVector3Direct(std::string_view key) const { return GetVector3(currentMode_, key); }
     Engine::Vec2 GetVector2(std::string_view key) const; ///< working value
     std::optional<std::string> GetString(std::string_view key) const { return GetString(currentMode_, key); }
+    /// The current set's text for the key, without a copy, for reads made every frame; empty when it has none.
+    std::string_view StringOrEmpty(std::string_view key) const;
     std::optional<std::string> GetSelection(std::string_view key) const { return GetSelection(currentMode_, key); }
     /// The current set holds the key, of any kind.
     bool IsBool(std::string_view key) const;

@@ -1,0 +1,61 @@
+#include "devtool/BenchWorld.h"
+
+#include "devtool/Bench.h"
+#include "devtool/BenchReport.h"
+
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/Prefs.h"
+#include "engine/scene/Time.h"
+#include "game/framework/quality/QualityManager.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerManager.h"
+#include "game/player/controller/AnimationController.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+namespace DevTool {
+
+std::unique_ptr<WorldRun> WorldRun::Start(const char* bench, const BenchOptions& options, BenchReport& report) {
+    std::unique_ptr<WorldRun> run(new WorldRun);
+    run->bench_ = bench;
+    run->options_ = BenchRuntimeOptions(true);
+    run->options_.DrawFrames = options.Draw;
+    run->options_.FirstScene = "Game";
+    using Clock = std::chrono::steady_clock;
+    auto loadStart = Clock::now();
+    auto runtime = Engine::Runtime::Start(run->options_);
+    if (!runtime) {
+        std::fprintf(stderr, "%s: %s\n", bench, runtime.Error.c_str());
+        return nullptr;
+    }
+    run->runtime_ = std::move(runtime.Value);
+    // A returning player, who accepted the policy at an earlier launch.
+    Engine::Prefs::Store().SetInt("PrivacyPolicyAcceptedKey", 1);
+    for (int frame = 0; frame < 60 * 30 && !run->hero_; ++frame) {
+        run->runtime_->Frame(Engine::Time::FixedStep);
+        auto* players = Game::Character::PlayerManager::Instance();
+        Game::Character::Player* found = players ? players->Player.Get() : nullptr;
+        if (found && found->AnimController() && found->AnimController()->AnimOnGround()) run->hero_ = found;
+    }
+    if (!run->hero_) {
+        run->Fail("the hero never stood in the world");
+        return nullptr;
+    }
+    report.WorldSeconds = std::chrono::duration<double>(Clock::now() - loadStart).count();
+    Game::QualityManager::ChangeQuality(options.Quality, true);
+    return run;
+}
+
+WorldRun::~WorldRun() {
+    runtime_.reset();
+    std::filesystem::remove_all(*options_.DataDir);
+}
+
+int WorldRun::Fail(const char* why) const {
+    std::fprintf(stderr, "%s: %s\n", bench_, why);
+    return 1;
+}
+
+} // namespace DevTool
