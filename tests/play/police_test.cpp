@@ -231,9 +231,9 @@ TEST_F(PolicePlaytest, TakingAnOccupiedCarPullsItsDriverOutWhoTakesOverOnFootAnd
     EXPECT_GT(Flat(car->GetTransform().Position(), person->GetTransform().Position()), 8.0f);
 }
 
-// At five stars the police send a tank. Nobody gets into it while its officer drives; it swings its turret
-// toward the hero and, with him near and ahead of it, fires its cannon at him.
-TEST_F(PolicePlaytest, FiveStarsBringAPoliceTankWhoseGunSwingsTowardTheHeroAndFiresWhenHeIsNear) {
+// At five stars the police send a tank. Nobody gets into it while its officer drives; with the hero near
+// and ahead of it, it fires its cannon at him.
+TEST_F(PolicePlaytest, FiveStarsBringAPoliceTankThatNobodyTakesFromItsOfficerAndWhoseGunFiresAtANearHero) {
     StartInWorld({960, 540}, 0.5);
     Wanted(-10);
     ASSERT_FLOAT_EQ(Standing(), -10);
@@ -259,7 +259,7 @@ TEST_F(PolicePlaytest, FiveStarsBringAPoliceTankWhoseGunSwingsTowardTheHeroAndFi
     EXPECT_EQ(tank->GetVehicleStatus()->Faction, Game::Faction::Police);
 
     // The hero steps into its path, near and a little aside, his back to it (a car that has caught up lines up
-    // with the way its target faces): the tank stops, its turret swings toward him and its cannon fires.
+    // with the way its target faces): the tank stops and its cannon fires.
     Seconds(1);
     ASSERT_TRUE(tank);
     const Transform& hull = tank->GetTransform();
@@ -269,6 +269,12 @@ TEST_F(PolicePlaytest, FiveStarsBringAPoliceTankWhoseGunSwingsTowardTheHeroAndFi
     player->GetTransform().SetRotation(
         Math::LookRotation(Math::Normalize(Vec3(hull.Forward().x, 0, hull.Forward().z))));
     auto* launcher = gun->Launcher();
+    // While the hero is not wanted the gun holds its fire, though he stands in its cone.
+    auto& factions = Game::FactionsManager::Instance();
+    factions.ChangePlayerRelations(Game::Faction::Police, -Standing());
+    Seconds(2);
+    ASSERT_TRUE(tank && gun->Launcher());
+    EXPECT_FALSE(launcher->IsRecharging) << "the tank fired at a hero the police do not want";
     bool fired = false;
     ASSERT_TRUE(RunUntil(
         [&] {
