@@ -14,12 +14,18 @@
 #include "game/combat/FactionsManager.h"
 #include "game/combat/npc/BaseNPC.h"
 #include "game/combat/npc/StatusNPC.h"
+#include "game/combat/weapons/RangeWeaponProjectile.h"
+#include "game/framework/pools/PoolManager.h"
 #include "game/player/interactions/PlayerInteractionsManager.h"
+#include "game/traffic/AutoPilotGunController.h"
 #include "game/traffic/Autopilot.h"
 #include "game/traffic/DummyDriver.h"
 #include "game/traffic/TrafficDriver.h"
 #include "game/traffic/TrafficManager.h"
 #include "game/vehicles/DrivableVehicle.h"
+#include "game/vehicles/Tank.h"
+#include "game/vehicles/VehicleSpecific.h"
+#include "game/vehicles/VehicleStatus.h"
 
 using namespace Engine;
 using namespace Testing;
@@ -36,15 +42,32 @@ class PolicePlaytest : public WorldPlaytest {
 protected:
     TrafficManager& Traffic() { return *TrafficManager::Instance(); }
     float Standing() { return Game::FactionsManager::Instance().GetPlayerRelationsValue(Game::Faction::Police); }
+    /// Makes the hero wanted at this standing, as a crime does.
+    void Wanted(float standing) {
+        auto& factions = Game::FactionsManager::Instance();
+        factions.ChangePlayerRelations(Game::Faction::Police, standing + 1 - Standing());
+        factions.CommitedACrime();
+    }
+    /// How far the door of the car's close-up part stands open, in degrees; 0 without the part.
+    static float DoorOpen(const Game::Vehicle::DrivableVehicle& car, const std::string& door) {
+        float most = 0;
+        for (auto* part : car.Owner().GetAllInChildren<Game::Vehicle::CarSpecific>(false))
+            if (SceneObject* found = part->Owner().Find("Model/" + door))
+                most = std::max(most, Math::Angle(found->GetTransform().LocalRotation(), Math::Identity));
+        return most;
+    }
+    void Face(Vec3 at) {
+        Vec3 to = at - player->GetTransform().Position();
+        player->GetTransform().SetRotation(Math::LookRotation(Math::Normalize(Vec3(to.x, 0, to.z))));
+        Game::Character::CameraManager::Instance()->GetCurrentCameraMode()->Reset();
+    }
 };
 
 TEST_F(PolicePlaytest, TwoStarsBringAPoliceCarThatStopsBesideTheStandingHeroAndLetsItsOfficerOut) {
     StartInWorld({960, 540}, 0.5);
     ASSERT_NE(TrafficManager::Instance(), nullptr);
     // Wanted before the traffic starts, so the first car to come is the police's.
-    auto& factions = Game::FactionsManager::Instance();
-    factions.ChangePlayerRelations(Game::Faction::Police, -1.0f - Standing());
-    factions.CommitedACrime();
+    Wanted(-2);
     ASSERT_FLOAT_EQ(Standing(), -2);
 
     Autopilot* pilot = nullptr;
@@ -81,11 +104,6 @@ TEST_F(PolicePlaytest, TwoStarsBringAPoliceCarThatStopsBesideTheStandingHeroAndL
     EXPECT_LE(changes, 5);
 
     // The hero stands still; the car comes all the way and stops beside him.
-    auto face = [&](Vec3 at) {
-        Vec3 to = at - player->GetTransform().Position();
-        player->GetTransform().SetRotation(Math::LookRotation(Math::Normalize(Vec3(to.x, 0, to.z))));
-        Game::Character::CameraManager::Instance()->GetCurrentCameraMode()->Reset();
-    };
     bool pictured = false;
     ASSERT_TRUE(RunUntil(
         [&] {
@@ -93,7 +111,7 @@ TEST_F(PolicePlaytest, TwoStarsBringAPoliceCarThatStopsBesideTheStandingHeroAndL
             const float d = Flat(car->GetTransform().Position(), player->GetTransform().Position());
             // The hero turns to watch it come.
             if (!pictured && d < 28) {
-                face(car->GetTransform().Position());
+                Face(car->GetTransform().Position());
                 Frames(2);
                 Screenshot("police_chase");
                 pictured = true;
@@ -106,8 +124,17 @@ TEST_F(PolicePlaytest, TwoStarsBringAPoliceCarThatStopsBesideTheStandingHeroAndL
     EXPECT_LT(Flat(car->GetTransform().Position(), player->GetTransform().Position()), 22.0f);
     EXPECT_LT(Math::Length(car->MainRigidbody()->Velocity()), 2.0f);
 
+    // The officer swings the driver's door open to get out, and it shuts behind him.
+    Seconds(1);
+    ASSERT_TRUE(chase && car);
+    EXPECT_GT(DoorOpen(*car, "FrontLeftDoor"), 40.0f) << "the officer got out through a shut door";
+    EXPECT_LT(DoorOpen(*car, "FrontRightDoor"), 1.0f);
+    Face(car->GetTransform().Position());
+    Frames(2);
+    Screenshot("police_door_open");
+
     // 2.8 s later the officer is out on foot and the siren is quiet.
-    Seconds(3.2);
+    Seconds(2.2);
     ASSERT_TRUE(chase && car);
     auto* officer = dynamic_cast<Game::HumanoidStatusNPC*>(chase->InstanceDriver());
     ASSERT_NE(officer, nullptr) << "nobody got out";
@@ -115,7 +142,7 @@ TEST_F(PolicePlaytest, TwoStarsBringAPoliceCarThatStopsBesideTheStandingHeroAndL
     EXPECT_FALSE(officer->NPC()->GetTransform().IsChildOf(car->GetTransform()));
     EXPECT_FALSE(siren->Working());
     EXPECT_EQ(car->DummyDriver.Get(), nullptr);
-    face(car->GetTransform().Position());
+    Face(car->GetTransform().Position());
     Frames(20);
     Screenshot("police_officer_out");
     // The officer on foot holds the police slot now; the car no longer does, so its return frees nothing.
@@ -164,6 +191,16 @@ TEST_F(PolicePlaytest, TakingAnOccupiedCarPullsItsDriverOutWhoTakesOverOnFootAnd
     Tap("GetInButton");
     ASSERT_TRUE(RunUntil([&] { return SeatedIn(*car); }, std::chrono::seconds(10))) << "the hero never sat in";
     EXPECT_EQ(car->Owner().GetInChildren<TrafficDriver>(true), nullptr) << "the city's driver still drives";
+    // The hero swings the driver's door open as he takes the seat.
+    float door = 0;
+    RunUntil(
+        [&] {
+            door = std::max(door, DoorOpen(*car, "FrontLeftDoor"));
+            return door > 40;
+        },
+        std::chrono::seconds(2));
+    EXPECT_GT(door, 40.0f) << "the driver's door stayed shut";
+    Screenshot("door_open_taking_car");
 
     // The driver is out beside the car, still held by his exit; after three seconds he stands on his own.
     Game::HumanoidStatusNPC* walker = nullptr;
@@ -192,6 +229,76 @@ TEST_F(PolicePlaytest, TakingAnOccupiedCarPullsItsDriverOutWhoTakesOverOnFootAnd
     ASSERT_TRUE(car);
     EXPECT_GT(Math::Length(car->MainRigidbody()->Velocity()), 4.0f) << "the car would not drive off";
     EXPECT_GT(Flat(car->GetTransform().Position(), person->GetTransform().Position()), 8.0f);
+}
+
+// At five stars the police send a tank. Nobody gets into it while its officer drives; with the hero near
+// and ahead of it, it fires its cannon at him.
+TEST_F(PolicePlaytest, FiveStarsBringAPoliceTankThatNobodyTakesFromItsOfficerAndWhoseGunFiresAtANearHero) {
+    StartInWorld({960, 540}, 0.5);
+    Wanted(-10);
+    ASSERT_FLOAT_EQ(Standing(), -10);
+    Ref<Autopilot> pilot;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            for (const auto& car : Traffic().SpawnedVehicles())
+                if (auto* found = car ? car->Owner().GetInChildren<Autopilot>(true) : nullptr;
+                    found && found->IsWorking() && dynamic_cast<Game::Vehicle::DrivableTank*>(found->Vehicle()))
+                    pilot = found;
+            return bool(pilot);
+        },
+        std::chrono::seconds(25)))
+        << "no tank came";
+    Ref<Game::Vehicle::DrivableVehicle> tank(pilot->Vehicle());
+    auto* gun = pilot->Owner().Get<Game::AutoPilotGunController>();
+    ASSERT_NE(gun, nullptr);
+    ASSERT_TRUE(gun->IsInit()) << "the chase started without mounting the gun";
+    ASSERT_NE(gun->Launcher(), nullptr);
+    EXPECT_TRUE(gun->Launcher()->GetTransform().IsChildOf(tank->GetTransform()));
+    ASSERT_NE(tank->DummyDriver.Get(), nullptr) << "the tank came without its officer";
+    EXPECT_FALSE(tank->IsAbleToEnter()) << "the hero could take a tank its officer drives";
+    EXPECT_EQ(tank->GetVehicleStatus()->Faction, Game::Faction::Police);
+
+    // The hero steps into its path, near and a little aside, his back to it (a car that has caught up lines up
+    // with the way its target faces): the tank stops and its cannon fires.
+    Seconds(1);
+    ASSERT_TRUE(tank);
+    const Transform& hull = tank->GetTransform();
+    player->GetTransform().SetPosition(OnGround(hull.Position() + hull.Forward() * 14.0f + hull.Right() * 3.0f) +
+                                       Vec3(0, 0.05f, 0));
+    player->Get<RigidBody>()->SetVelocity(Vec3(0));
+    player->GetTransform().SetRotation(
+        Math::LookRotation(Math::Normalize(Vec3(hull.Forward().x, 0, hull.Forward().z))));
+    auto* launcher = gun->Launcher();
+    // While the hero is not wanted the gun holds its fire, though he stands in its cone.
+    auto& factions = Game::FactionsManager::Instance();
+    factions.ChangePlayerRelations(Game::Faction::Police, -Standing());
+    Seconds(2);
+    ASSERT_TRUE(tank && gun->Launcher());
+    EXPECT_FALSE(launcher->IsRecharging) << "the tank fired at a hero the police do not want";
+    bool fired = false;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (!tank || !gun->Launcher()) return true;
+            Wanted(-10); // the police's attention keeps up
+            if (!fired && launcher->IsRecharging) {
+                fired = true;
+                // It fired at a hero near and ahead of it.
+                const Vec3 to = player->GetTransform().Position() - launcher->GetTransform().Position();
+                EXPECT_LT(Math::Length(to), Game::AutoPilotGunController::FireDistance);
+                EXPECT_LT(Math::Angle(pilot->GetTransform().Forward(), to), Game::AutoPilotGunController::FireAngle);
+            }
+            return fired;
+        },
+        std::chrono::seconds(8)))
+        << "the tank's gun never fired";
+    Face(tank->GetTransform().Position());
+    Frames(3);
+    Screenshot("police_tank_fires");
+    // Sent back, the tank takes its gun down with it.
+    ASSERT_TRUE(tank);
+    Game::PoolManager::Instance().ReturnToPool(&tank->Owner());
+    EXPECT_FALSE(gun->IsInit());
+    EXPECT_EQ(gun->Launcher(), nullptr);
 }
 
 } // namespace

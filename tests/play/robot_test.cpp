@@ -3,11 +3,19 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/World.h"
+#include "game/camera/CameraManager.h"
+#include "game/camera/modes/CameraMode.h"
+#include "game/combat/npc/BaseNPC.h"
+#include "game/combat/npc/SmartHumanoidController.h"
 #include "game/controls/panels/ControlsPanelManager.h"
+#include "game/framework/pools/PoolManager.h"
 #include "game/framework/sound/PointSoundManager.h"
 #include "game/interface/shop/ItemsManager.h"
 #include "game/interface/shop/ShopManager.h"
 #include "game/player/values/PlayerInfoManager.h"
+#include "game/traffic/Autopilot.h"
+#include "game/traffic/FastSpawnArea.h"
+#include "game/traffic/TrafficManager.h"
 #include "game/vehicles/VehicleStatus.h"
 #include "game/vehicles/robot/Transformer.h"
 
@@ -194,6 +202,106 @@ TEST_F(RobotPlaytest, TheRoadRobotDrivesAsACarSharingItsHealthAndGivesTheHeroBac
     Frames(1);
     EXPECT_EQ(players->Player.Get(), hero) << "resetting the default body changes nothing";
     EXPECT_TRUE(hero->Owner().ActiveSelf());
+}
+
+// Robot cars of the city: they come only while the hero stands in a fast spawn area, never more than three,
+// chase him, and the one that catches him up stands up as a robot in 3.54 s and goes for him. The robot holds
+// the robot-car slot that its car gave back.
+TEST_F(RobotPlaytest, RobotCarsComeToTheFastSpawnAreaAndTheOneThatCatchesTheHeroStandsUpToFightHim) {
+    StartInWorld({1280, 720}, 0.5);
+    Game::TrafficManager& traffic = *Game::TrafficManager::Instance();
+    // Outside every fast spawn area the authored pause keeps them away.
+    ASSERT_TRUE(RunUntil([&] { return traffic.Awaked(); }, 15s));
+    Seconds(4);
+    EXPECT_EQ(traffic.currentTransformersCount, 0) << "a robot car came outside a fast spawn area";
+
+    SceneObject* square = World::Current().FindObject("Traffic/FastSpawnAreas/DowntownSquare");
+    ASSERT_NE(square, nullptr);
+    // On the street that crosses the square, where the robot cars' way over the streets ends.
+    const int street = traffic.FindClosestRoadPointFullSearch(square->GetTransform().Position());
+    ASSERT_GE(street, 0);
+    player->GetTransform().SetPosition(OnGround((*traffic.m_RoadMapCars)[street].Point) + Vec3(0, 0.05f, 0));
+    player->Get<RigidBody>()->SetVelocity(Vec3(0));
+    ASSERT_TRUE(RunUntil([] { return Game::FastSpawnArea::PlayerInArea(); }, 2s));
+
+    auto robotCars = [&] {
+        std::vector<Game::TransformerAutopilot*> found;
+        for (const auto& car : traffic.SpawnedVehicles())
+            if (auto* pilot = car ? car->Owner().GetInChildren<Game::TransformerAutopilot>(true) : nullptr;
+                pilot && pilot->IsWorking())
+                found.push_back(pilot);
+        return found;
+    };
+    int most = 0;
+    auto watchCount = [&] {
+        most = std::max(most, traffic.currentTransformersCount);
+        for (Game::TransformerAutopilot* found : robotCars()) {
+            EXPECT_EQ(found->Vehicle()->GetVehicleStatus()->Faction, Game::Faction::Transformer) << "no police are due";
+            EXPECT_FALSE(found->Vehicle()->IsAbleToEnter()) << "a robot car lets nobody in";
+        }
+    };
+    // One on its way, truly moving.
+    Ref<Game::TransformerAutopilot> pilot;
+    for (int look = 0; look < 120 && !pilot; ++look) {
+        std::vector<std::pair<Ref<Game::TransformerAutopilot>, Vec3>> seen;
+        for (Game::TransformerAutopilot* found : robotCars())
+            seen.emplace_back(found, found->Vehicle()->GetTransform().Position());
+        Seconds(0.5);
+        watchCount();
+        for (auto& [found, at] : seen)
+            if (found && found->IsWorking() && Math::Distance(found->Vehicle()->GetTransform().Position(), at) > 5)
+                pilot = found;
+    }
+    ASSERT_TRUE(pilot) << "no robot car came to the fast spawn area";
+    // It has caught up with the hero, who stands still beside it: it lets its robot out.
+    const Transform& hull = pilot->Vehicle()->GetTransform();
+    player->GetTransform().SetPosition(OnGround(hull.Position() + hull.Right() * -6.0f) + Vec3(0, 0.05f, 0));
+    player->Get<RigidBody>()->SetVelocity(Vec3(0));
+    const int slots = traffic.currentTransformersCount;
+    Ref<Game::Vehicle::DrivableVehicle> car(pilot->Vehicle());
+    pilot->DropPassangers();
+    ASSERT_NE(pilot->Transformer(), nullptr) << "no robot got out of the robot car";
+    Ref<SceneObject> standing(pilot->Transformer());
+    pilot->DropPassangers();
+    EXPECT_EQ(pilot->Transformer(), standing.Get()) << "a second drop let a second robot out";
+    EXPECT_FALSE(car && car->Owner().ActiveSelf()) << "the car stayed as the robot stood up";
+    EXPECT_EQ(traffic.currentTransformersCount, slots) << "the robot holds the slot its car gave back";
+    EXPECT_LE(most, 3);
+    EXPECT_LE(traffic.currentTransformersCount, 3);
+    auto* change = standing->Get<Transformer>();
+    ASSERT_NE(change, nullptr);
+    const double began = Time::LevelTime();
+    EXPECT_TRUE(change->transformating);
+    EXPECT_EQ(change->Car(), nullptr) << "the car went back to its pool as the robot stood up";
+    EXPECT_LT(Math::Distance(standing->GetTransform().Position(), player->GetTransform().Position()), 25.0f);
+    Seconds(1.5);
+    EXPECT_TRUE(change->transformationModel->ActiveSelf());
+    Vec3 to = standing->GetTransform().Position() - player->GetTransform().Position();
+    player->GetTransform().SetRotation(Math::LookRotation(Math::Normalize(Vec3(to.x, 0, to.z))));
+    Game::Character::CameraManager::Instance()->GetCurrentCameraMode()->Reset();
+    Frames(2);
+    Screenshot("robot-car-standing-up");
+
+    ASSERT_TRUE(RunUntil([&] { return standing && !change->transformating; }, 4s));
+    EXPECT_NEAR(Time::LevelTime() - began, 3.54, 0.15);
+    EXPECT_EQ(change->currentForm, TransformerForm::Robot);
+    EXPECT_TRUE(change->robotModel->ActiveSelf());
+    auto* npc = standing->Get<Game::BaseNPC>();
+    ASSERT_NE(npc, nullptr);
+    auto* fighter = dynamic_cast<Game::SmartHumanoidController*>(npc->CurrentController());
+    ASSERT_NE(fighter, nullptr) << "the robot does not fight";
+    EXPECT_TRUE(
+        RunUntil([&] { return standing && fighter->EnemyTarget() == PlayerManager::Instance()->PlayerAsTarget(); }, 3s))
+        << "the robot does not go for the hero";
+    Screenshot("robot-car-robot-attacks");
+    EXPECT_GE(traffic.currentTransformersCount, 1) << "the standing robot holds a robot-car slot";
+    EXPECT_LE(traffic.currentTransformersCount, 3);
+
+    // Back in its pool the robot frees its slot.
+    const int before = traffic.currentTransformersCount;
+    ASSERT_TRUE(Game::PoolManager::Instance().ReturnToPool(standing.Get()));
+    EXPECT_EQ(traffic.currentTransformersCount, before - 1);
+    EXPECT_FALSE(change->transformating);
 }
 
 } // namespace

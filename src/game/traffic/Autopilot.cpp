@@ -24,14 +24,15 @@
 #include "game/vehicles/Tank.h"
 #include "game/vehicles/VehicleParts.h"
 #include "game/vehicles/VehicleSpecific.h"
+#include "game/vehicles/robot/Transformer.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace Game {
 
-static const bool registered =
-    Engine::Register<Autopilot>() && Engine::Register<CollisionTrigger>() && Engine::Register<PoliceSiren>();
+static const bool registered = Engine::Register<Autopilot>() && Engine::Register<TransformerAutopilot>() &&
+                               Engine::Register<CollisionTrigger>() && Engine::Register<PoliceSiren>();
 
 namespace {
 constexpr float KmhToMs = 1 / 3.6f;
@@ -60,7 +61,9 @@ void Autopilot::Describe(Engine::Fields& fields) {
     fields.Add("Triggers", &Autopilot::Triggers)
         .Add("NavMeshAgent", &Autopilot::NavMeshAgent)
         .Add("DropPassengersBlockingLayer", &Autopilot::DropPassengersBlockingLayer)
-        .Add("MaxDistanceToDrop", &Autopilot::MaxDistanceToDrop);
+        .Add("MaxDistanceToDrop", &Autopilot::MaxDistanceToDrop)
+        .Add("m_OnInit", &Autopilot::m_OnInit)
+        .Add("m_DeInit", &Autopilot::m_DeInit);
 }
 
 Vehicle::DrivableVehicle* Autopilot::Vehicle() const { return drivableVehicle.Get(); }
@@ -150,6 +153,7 @@ void Autopilot::InitChase(Engine::RigidBody* vehicleBody) {
     if (!drivableVehicle || !rootBody) return;
     cruiseVel = drivableVehicle->MaxSpeed;
     rootBody->SetVelocity(rootBody->GetTransform().Forward() * std::min(cruiseVel, SpeedLimit) * KmhToMs);
+    m_OnInit.Invoke();
 }
 
 void Autopilot::InitWaypointTour(const std::vector<Engine::Ref<Engine::Transform>>& points,
@@ -210,6 +214,7 @@ void Autopilot::DeInit() {
     instanceDriver.Reset();
     DriverExit = DriverWasKilled = false;
     slotHandedToDriver = false;
+    m_DeInit.Invoke();
 }
 
 void Autopilot::LetGo() {
@@ -414,8 +419,7 @@ void Autopilot::DropPassangers() {
     // A second call finds the crew already out and changes nothing.
     if (DriverExit) return;
     DriverExit = true;
-    isWorking = false;
-    if (rootBody) rootBody->SetVelocity(Engine::Vec3(0));
+    StopForDrop();
     TrafficManager* traffic = TrafficManager::Instance();
     DummyDriver* model = drivableVehicle ? drivableVehicle->DummyDriver.Get() : nullptr;
     if (model && model->OnVehicle()) {
@@ -442,6 +446,11 @@ void Autopilot::DropPassangers() {
         // its slot.
         slotHandedToDriver = false;
     }
+}
+
+void Autopilot::StopForDrop() {
+    isWorking = false;
+    if (rootBody) rootBody->SetVelocity(Engine::Vec3(0));
     for (const auto& wheel : wheels)
         if (wheel) wheel->BrakeTorque = BrakeTorque, wheel->MotorTorque = 0;
     StopAgent();
@@ -449,6 +458,48 @@ void Autopilot::DropPassangers() {
 
 void Autopilot::ChangeDropedCopKillEvent() {
     if (instanceDriver) instanceDriver->DiedEvent.Remove(this, &Autopilot::DropedCopKillEvent);
+}
+
+// --- robot cars ---
+
+void TransformerAutopilot::Describe(Engine::Fields& fields) { Autopilot::Describe(fields); }
+
+void TransformerAutopilot::DropPassangers() {
+    if (DriverExit) return;
+    DriverExit = true;
+    StopForDrop();
+    Vehicle::DrivableVehicle* car = Vehicle();
+    auto* mark = car ? car->Get<Vehicle::CarTransformer>() : nullptr;
+    if (!mark || !mark->NPCRobotPrefab || !PoolManager::Exists()) return;
+    PoolManager& pool = PoolManager::Instance();
+    Engine::SceneObject& carObject = car->Owner();
+    const Engine::Transform& pose = carObject.GetTransform();
+    Engine::SceneObject& robot = pool.GetFromPool(*mark->NPCRobotPrefab, pose.Position(), pose.Rotation());
+    auto* change = robot.Get<Vehicle::Transformer>();
+    if (!change) {
+        pool.ReturnToPool(&robot);
+        return;
+    }
+    transformer = &robot;
+    TrafficManager* traffic = TrafficManager::Instance();
+    if (traffic) {
+        traffic->TakeTransformerVehicleSlot();
+        Engine::Ref<Vehicle::Transformer> changeRef(change);
+        pool.AddBeforeReturnEvent(&robot, *traffic, [changeRef](Engine::SceneObject&) {
+            if (changeRef) changeRef->DeInit();
+            if (TrafficManager* manager = TrafficManager::Instance()) manager->FreeTransformerVehicleSlot();
+        });
+    }
+    // The robot rides in the car until it stands up; standing up sends the car, and this driver, back.
+    robot.GetTransform().SetParent(&carObject.GetTransform());
+    Character::PlayerManager* players = Character::PlayerManager::Instance();
+    change->Transform(&carObject, players ? players->PlayerAsTarget() : nullptr);
+    // A robot that could not start its change (it tried a moment ago in its last life) does not ride on
+    // unseen in a car that stands still for good: it goes back, and frees its slot.
+    if (!change->transformating) {
+        transformer.Reset();
+        pool.ReturnToPool(&robot);
+    }
 }
 
 // --- sensors ---

@@ -6,6 +6,7 @@
 // while its officer sits in it.
 
 #include "engine/core/Math.h"
+#include "engine/scene/CallList.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Routine.h"
@@ -59,6 +60,8 @@ public:
     bool DriverExit = false;
     bool DriverWasKilled = false;
     float MaxDistanceToDrop = 20;
+    /// Raised when a chase starts and when the autopilot stops (an AI tank's gun answers them).
+    Engine::CallList m_OnInit, m_DeInit;
 
     /// Takes the wheel of the car whose body this is and chases the hero.
     void InitChase(Engine::RigidBody* vehicleBody);
@@ -93,6 +96,8 @@ protected:
     void OnWake() override;
     void OnFixedStep() override;
     void OnFrame() override;
+    /// Stops where it is for good: no push, no torque left on the wheels, the brakes on, the agent still.
+    void StopForDrop();
 
 private:
     void Init(Tactic tactic, Engine::RigidBody* body);
@@ -128,6 +133,23 @@ private:
     int stackSteerSign = 0;
     std::map<Sensor, Engine::Ref<Engine::BoxCollider>> sensors;
     bool slotHandedToDriver = false;
+};
+
+/// The driver of robot cars. It chases like a police car; once it has caught up with a hero who stands still
+/// the car stands up as the robot it carries, which goes for him. The robot holds a robot-car slot of its own
+/// until it goes back to its pool, since the car's slot is freed when the car goes back.
+class TransformerAutopilot : public Autopilot {
+public:
+    static void Describe(Engine::Fields& fields);
+
+    void DropPassangers() override;
+    void DropedCopKillEvent() override {}
+    void ChangeDropedCopKillEvent() override {}
+    /// The robot the car became; null before.
+    Engine::SceneObject* Transformer() const { return transformer.Get(); }
+
+private:
+    Engine::Ref<Engine::SceneObject> transformer;
 };
 
 /// One of the autopilot's five sensor boxes.

@@ -30,6 +30,7 @@
 #include "game/vehicles/DrivableVehicle.h"
 #include "game/vehicles/VehicleSpecific.h"
 #include "game/vehicles/VehicleStatus.h"
+#include "game/vehicles/robot/Transformer.h"
 
 #include <algorithm>
 #include <array>
@@ -99,8 +100,10 @@ void TrafficManager::Describe(Engine::Fields& fields) {
     fields.Add("CollisionDetectionLayes", &TrafficManager::CollisionDetectionLayes)
         .Add("RoadLineSize", &TrafficManager::RoadLineSize)
         .Add("OffsetFromCrossRoadPoint", &TrafficManager::OffsetFromCrossRoadPoint)
+        .Add("TransformerAutopilotPrefab", &TrafficManager::TransformerAutopilotPrefab)
         .Add("m_CitizenSpawnVehicles", &TrafficManager::m_CitizenSpawnVehicles)
         .Add("m_CopsSpawnList", &TrafficManager::m_CopsSpawnList)
+        .Add("TransformerVehiclesPrefab", &TrafficManager::TransformerVehiclesPrefab)
         .Add("VehicleDriversWeight", &TrafficManager::VehicleDriversWeight)
         .Add("MaxCountVehicles", &TrafficManager::MaxCountVehicles)
         .Add("MaxCountPedestrians", &TrafficManager::MaxCountPedestrians)
@@ -221,17 +224,30 @@ bool TrafficManager::SpawnVehicleAtPoint(int index) {
     if (point.links.empty() || point.LineCount < 1) return false;
     const int destination = BestDestinationPoint(map, index);
 
-    // A police car when the police are due, a civilian car otherwise. Police cars count against the same cap.
+    // A robot car on its turn while fewer than three are out; else a police car when the police are due, a
+    // civilian car otherwise. Police and robot cars count against the same cap.
     const bool cops = CheckCopsSpawn();
+    const bool robotTurn = TransformerTurnDue() && !TransformerVehiclesPrefab.empty() && TransformerAutopilotPrefab;
+    const bool robotKind = robotTurn && currentTransformersCount < TransformersCap;
     const SpawnVehicleList* list = &m_CitizenSpawnVehicles;
-    if (cops)
+    if (cops && !robotKind)
         if (const SpawnVehicleList* copList = m_CopsSpawnList.GetListByStar(currStarsCount);
             copList && copList->m_VehicleList.Count() > 0 && copList->m_AutoPilotPrefab)
             list = copList;
     const bool police = list != &m_CitizenSpawnVehicles;
-    Vehicle::DrivableVehicle* prefab = list->m_VehicleList.GetRandomVehicle();
-    Engine::SceneObject* driverPrefab = list->m_AutoPilotPrefab.Get();
-    if (driverPrefab && !(police ? bool(driverPrefab->Get<Autopilot>()) : bool(driverPrefab->Get<TrafficDriver>())))
+    Vehicle::DrivableVehicle* prefab = nullptr;
+    Engine::SceneObject* driverPrefab = nullptr;
+    if (robotKind) {
+        prefab =
+            TransformerVehiclesPrefab[size_t(Engine::Random::Shared().Range(0, int(TransformerVehiclesPrefab.size())))]
+                .Get();
+        driverPrefab = TransformerAutopilotPrefab.Get();
+    } else {
+        prefab = list->m_VehicleList.GetRandomVehicle();
+        driverPrefab = list->m_AutoPilotPrefab.Get();
+    }
+    const bool chased = robotKind || police;
+    if (driverPrefab && !(chased ? bool(driverPrefab->Get<Autopilot>()) : bool(driverPrefab->Get<TrafficDriver>())))
         driverPrefab = nullptr;
     if (!prefab || !driverPrefab) return false;
 
@@ -262,20 +278,16 @@ bool TrafficManager::SpawnVehicleAtPoint(int index) {
     Engine::SceneObject& driverObject = pool.GetFromPool(*driverPrefab, seat->Position(), seat->Rotation());
     auto* driver = driverObject.Get<TrafficDriver>();
     auto* autopilot = driverObject.Get<Autopilot>();
-    if (autopilot) {
-        ++currentCopsVehicleCount;
-        Engine::Ref<Autopilot> autopilotRef(autopilot);
-        pool.AddBeforeReturnEvent(&driverObject, *this, [this, autopilotRef](Engine::SceneObject&) {
-            if (!autopilotRef) return;
-            // The slot goes back once: with the car, unless the officer on foot holds it or it went with him.
-            if (!autopilotRef->DriverWasKilled) {
-                if (autopilotRef->SlotHeldByDriver())
-                    autopilotRef->ChangeDropedCopKillEvent();
-                else
-                    FreeCopVehicleSlot();
-            }
-            autopilotRef->DeInit();
-        });
+    auto* robotDriver = dynamic_cast<TransformerAutopilot*>(autopilot);
+    if (robotDriver) {
+        // The car is as strong as the robot it turns into.
+        if (auto* mark = vehicle->Get<Vehicle::CarTransformer>(); mark && mark->NPCRobotPrefab)
+            if (auto* robot = mark->NPCRobotPrefab->Get<HumanoidStatusNPC>())
+                if (Vehicle::VehicleStatus* status = vehicle->GetVehicleStatus())
+                    status->HealthStat().Max = status->HealthStat().Current = robot->Health.Max;
+        HoldDriverSlot(driverObject, autopilot, true);
+    } else if (autopilot) {
+        HoldDriverSlot(driverObject, autopilot, false);
     } else {
         Engine::Ref<TrafficDriver> driverRef(driver);
         pool.AddBeforeReturnEvent(&driverObject, *this, [driverRef](Engine::SceneObject&) {
@@ -290,9 +302,9 @@ bool TrafficManager::SpawnVehicleAtPoint(int index) {
     });
     driverObject.GetTransform().SetParent(&vehicleObject.GetTransform());
 
-    // The person at the wheel.
+    // The person at the wheel; a robot car is driven by the robot itself.
     if (Engine::SceneObject* modelPrefab =
-            VehicleDriversWeight ? VehicleDriversWeight->GetVehicleDriver(prefab) : nullptr) {
+            !robotDriver && VehicleDriversWeight ? VehicleDriversWeight->GetVehicleDriver(prefab) : nullptr) {
         Engine::SceneObject& modelObject = pool.GetFromPool(*modelPrefab, vehicleObject.GetTransform().Position(),
                                                             vehicleObject.GetTransform().Rotation());
         if (auto* model = modelObject.Get<DummyDriver>()) {
@@ -322,13 +334,41 @@ bool TrafficManager::SpawnVehicleAtPoint(int index) {
             PoolManager::Instance().ReturnToPool(driverObjectRef.Get());
     });
     vehicleObject.GetTransform().SetRotation(Engine::Math::LookRotation(Unit(end - start), {0, 1, 0}));
-    if (autopilot) {
+    if (robotDriver) {
+        if (Vehicle::VehicleStatus* status = vehicle->GetVehicleStatus())
+            status->Faction = cops ? Faction::Police : Faction::Transformer;
+        robotDriver->InitChase(vehicle->MainRigidbody());
+        if (robotKind && currentTransformersCount > 2) lastTransformerSpawnTime = float(Engine::Time::LevelTime());
+    } else if (autopilot) {
         autopilot->InitChase(vehicle->MainRigidbody());
         if (currentCopsVehicleCount >= maxCopsVehicle) lastCopsSpawnTime = float(Engine::Time::LevelTime());
     } else if (driver) {
         driver->Init(map, vehicle->MainRigidbody(), seat, index, destination, lane);
     }
     return true;
+}
+
+void TrafficManager::HoldDriverSlot(Engine::SceneObject& driverObject, Autopilot* autopilot, bool robot) {
+    if (robot)
+        ++currentTransformersCount;
+    else
+        ++currentCopsVehicleCount;
+    Engine::Ref<Autopilot> autopilotRef(autopilot);
+    PoolManager::Instance().AddBeforeReturnEvent(&driverObject, *this,
+                                                 [this, autopilotRef, robot](Engine::SceneObject&) {
+                                                     if (!autopilotRef) return;
+                                                     if (robot) {
+                                                         FreeTransformerVehicleSlot();
+                                                     } else if (!autopilotRef->DriverWasKilled) {
+                                                         // The slot goes back once: with the car, unless the officer on
+                                                         // foot holds it or it went with him.
+                                                         if (autopilotRef->SlotHeldByDriver())
+                                                             autopilotRef->ChangeDropedCopKillEvent();
+                                                         else
+                                                             FreeCopVehicleSlot();
+                                                     }
+                                                     autopilotRef->DeInit();
+                                                 });
 }
 
 bool TrafficManager::SpawnPedestrtianAtPoint(int index) {

@@ -20,6 +20,7 @@
 
 namespace Game {
 
+class Autopilot;
 class BaseNPC;
 class TrafficDriver;
 namespace Vehicle {
@@ -37,10 +38,12 @@ public:
     static constexpr int TransformersCap = 3;
 
     Engine::LayerMask CollisionDetectionLayes;
-    float RoadLineSize = 3;             ///< metres, one vehicle lane
-    float OffsetFromCrossRoadPoint = 0; ///< metres per lane kept clear before a crossroad
+    float RoadLineSize = 3;                                      ///< metres, one vehicle lane
+    float OffsetFromCrossRoadPoint = 0;                          ///< metres per lane kept clear before a crossroad
+    Engine::Ref<Engine::SceneObject> TransformerAutopilotPrefab; ///< the driver of robot cars
     SpawnVehicleList m_CitizenSpawnVehicles;
     CopsSpawnLists m_CopsSpawnList;
+    std::vector<Engine::Ref<Vehicle::DrivableVehicle>> TransformerVehiclesPrefab; ///< robot cars
     Engine::Ref<Game::VehicleDriversWeight> VehicleDriversWeight;
     int MaxCountVehicles = 5;
     int MaxCountPedestrians = 5;
@@ -114,6 +117,8 @@ private:
     void OnDestroy() override;
     void AwakeDeferred();
     bool TransformerTurnDue() const;
+    /// Hands a driver slot to the driver object and frees it when the driver goes back.
+    void HoldDriverSlot(Engine::SceneObject& driverObject, Autopilot* autopilot, bool robot);
     static void LanePoints(const RoadMap& map, int from, int to, int line, float shift, float width,
                            Engine::Vec3& start, Engine::Vec3& end);
 

@@ -22,6 +22,7 @@
 #include "game/framework/sound/SoundManager.h"
 #include "game/player/Player.h"
 #include "game/player/aiming/TargetManager.h"
+#include "game/traffic/Autopilot.h"
 
 #include <cmath>
 
@@ -59,7 +60,61 @@ void Emit(Engine::ParticleSystem* effect, bool on) {
 
 } // namespace
 
+// ---- the turret ----
+
+RangeWeaponProjectile* Turret::MountLauncher(Engine::SceneObject& prefab, Engine::Transform& muzzle, HitEntity* owner) {
+    if (!PoolManager::Exists()) return nullptr;
+    Engine::SceneObject& made = PoolManager::Instance().GetFromPool(prefab);
+    made.GetTransform().SetParent(&muzzle, false);
+    made.GetTransform().SetLocalPose(Engine::Vec3(0), Engine::Math::Identity);
+    made.SetActive(true);
+    auto* launcher = made.Get<RangeWeaponProjectile>();
+    if (!launcher) return nullptr;
+    launcher->Init();
+    launcher->SetWeaponOwner(owner);
+    return launcher;
+}
+
+void Turret::DismountLauncher(Engine::Ref<RangeWeaponProjectile>& launcher) {
+    if (!launcher) return;
+    launcher->RechargeStartedEvent = nullptr;
+    launcher->PerformAttackEvent = nullptr;
+    launcher->DeInit();
+    Engine::SceneObject& owner = launcher->Owner();
+    launcher.Reset();
+    if (PoolManager::Exists()) PoolManager::Instance().ReturnToPool(&owner);
+}
+
+void Turret::LimitHinge(Engine::HingeJoint& joint, bool useLimits, float limit) {
+    joint.UseLimits = useLimits;
+    joint.Limits.Min = -limit;
+    joint.Limits.Max = limit;
+}
+
+void Turret::SwingBarrel(Engine::Transform& barrel, Engine::Vec3 direction, float rate, float up, float down) {
+    Engine::Quat look = Engine::Math::LookRotation(direction, barrel.Up());
+    barrel.SetRotation(Engine::Math::Slerp(barrel.Rotation(), look, rate));
+    float pitch = Engine::Math::DeltaAngle(0, barrel.LocalEuler().x);
+    barrel.SetLocalEuler(Engine::Vec3(std::clamp(pitch, -up, down), 0, 0));
+}
+
+void Turret::Fire(Weapon& weapon, Engine::AudioSource* audio, Engine::RigidBody* turret, float kick) {
+    auto* launcher = dynamic_cast<RangedWeapon*>(&weapon);
+    if (audio) weapon.PlayAttackSound(audio);
+    if (WeaponManager* effects = WeaponManager::Instance(); effects && launcher)
+        effects->StartShootSFX(&weapon.GetTransform(), launcher->ShotSfx);
+    if (turret) turret->AddForce(-turret->GetTransform().Forward() * kick, Engine::ForceMode::VelocityChange);
+    if (launcher) launcher->RechargeCall();
+}
+
 // ---- the vehicle ----
+
+bool DrivableTank::IsAbleToEnter() {
+    if (const Autopilot* driver = GetInChildren<Autopilot>(true);
+        driver && !driver->DriverExit && !driver->DriverWasKilled)
+        return false;
+    return DrivableVehicle::IsAbleToEnter();
+}
 
 void DrivableTank::Describe(Engine::Fields& fields) {
     DrivableVehicle::Describe(fields);
@@ -402,32 +457,20 @@ void TankGunController::Init(DrivableTank& tank, HitEntity* driver) {
     Tower = tank.Tower ? &tank.Tower->GetTransform() : nullptr;
     MainGun = tank.MainGun;
     MainGunOut = tank.MainGunOut;
-    if (LauncherPrefab && MainGunOut && PoolManager::Exists()) {
-        Engine::SceneObject& made = PoolManager::Instance().GetFromPool(*LauncherPrefab);
-        made.GetTransform().SetParent(MainGunOut.Get(), false);
-        made.GetTransform().SetLocalPose(Engine::Vec3(0), Engine::Math::Identity);
-        made.SetActive(true);
-        tankWeapon = made.Get<RangeWeaponProjectile>();
-        if (tankWeapon) {
-            tankWeapon->Init();
-            tankWeapon->SetWeaponOwner(driver);
-            tankWeapon->PerformAttackEvent = [this](Weapon& weapon) { Shot(weapon); };
-            Engine::Ref<TankGunController> self = this;
-            tankWeapon->RechargeStartedEvent = [self](Weapon& weapon) {
-                if (self && self->AudioSource)
-                    if (auto* ranged = dynamic_cast<RangedWeapon*>(&weapon))
-                        ranged->PlayRechargeSound(self->AudioSource.Get());
-            };
-        }
+    tankWeapon = LauncherPrefab && MainGunOut ? Turret::MountLauncher(*LauncherPrefab, *MainGunOut, driver) : nullptr;
+    if (tankWeapon) {
+        tankWeapon->PerformAttackEvent = [this](Weapon& weapon) { Shot(weapon); };
+        Engine::Ref<TankGunController> self = this;
+        tankWeapon->RechargeStartedEvent = [self](Weapon& weapon) {
+            if (self && self->AudioSource)
+                if (auto* ranged = dynamic_cast<RangedWeapon*>(&weapon))
+                    ranged->PlayRechargeSound(self->AudioSource.Get());
+        };
     }
     rigidBody = Tower ? Tower->Owner().Get<Engine::RigidBody>() : nullptr;
     if (rigidBody) rigidBody->SetMaxAngularVelocity(MaximumAngularVelocity);
     joint = Tower ? Tower->Owner().Get<Engine::HingeJoint>() : nullptr;
-    if (joint) {
-        joint->UseLimits = UseLimitsForRotation;
-        joint->Limits.Min = -float(MaximumRotaitonLimit);
-        joint->Limits.Max = float(MaximumRotaitonLimit);
-    }
+    if (joint) Turret::LimitHinge(*joint, UseLimitsForRotation, float(MaximumRotaitonLimit));
     shootIndicator.Reset();
 }
 
@@ -467,33 +510,16 @@ void TankGunController::MoveBarrel(Engine::Vec3 target) {
         Engine::Vec3 axis = Engine::Math::Normalize(joint->Axis);
         rigidBody->AddRelativeTorque(axis * (std::abs(a) * float(RotationTorque) * (a > 0 ? 1.0f : -1.0f)));
     }
-    float dt = Engine::Time::Delta();
-    Engine::Quat look = Engine::Math::LookRotation(d, MainGun->Up());
-    MainGun->SetRotation(Engine::Math::Slerp(MainGun->Rotation(), look, dt * float(MainGunSlerpSpeed)));
-    float pitch = Engine::Math::DeltaAngle(0, MainGun->LocalEuler().x);
-    MainGun->SetLocalEuler(Engine::Vec3(std::clamp(pitch, -MaxElevationLimit, MinElevationLimit), 0, 0));
+    Turret::SwingBarrel(*MainGun, d, Engine::Time::Delta() * float(MainGunSlerpSpeed), MaxElevationLimit,
+                        MinElevationLimit);
 }
 
 void TankGunController::Shot(Weapon& weapon) {
-    auto* launcher = dynamic_cast<RangedWeapon*>(&weapon);
-    if (AudioSource) weapon.PlayAttackSound(AudioSource.Get());
-    if (WeaponManager* effects = WeaponManager::Instance(); effects && launcher)
-        effects->StartShootSFX(&weapon.GetTransform(), launcher->ShotSfx);
-    if (rigidBody)
-        rigidBody->AddForce(-rigidBody->GetTransform().Forward() * float(FirekickForce),
-                            Engine::ForceMode::VelocityChange);
-    if (launcher) launcher->RechargeCall();
+    Turret::Fire(weapon, AudioSource.Get(), rigidBody.Get(), float(FirekickForce));
 }
 
 void TankGunController::DeInit() {
-    if (tankWeapon) {
-        tankWeapon->RechargeStartedEvent = nullptr;
-        tankWeapon->PerformAttackEvent = nullptr;
-        tankWeapon->DeInit();
-        Engine::SceneObject& owner = tankWeapon->Owner();
-        tankWeapon.Reset();
-        if (PoolManager::Exists()) PoolManager::Instance().ReturnToPool(&owner);
-    }
+    Turret::DismountLauncher(tankWeapon);
     if (MainGun) MainGun->SetLocalEuler(Engine::Vec3(-MaxElevationLimit, 0, 0));
     currTankController.Reset();
     shootIndicator.Reset();

@@ -34,6 +34,22 @@ namespace Game::Vehicle {
 class TankController;
 class TankGunController;
 
+/// What the player's turret gun and an AI driver's share: the launcher on the muzzle, the hinge limits, the
+/// barrel's swing and what a shot does to the turret.
+namespace Turret {
+/// Takes a launcher from the pool onto the muzzle, ready to fire for `owner`; null without one.
+RangeWeaponProjectile* MountLauncher(Engine::SceneObject& prefab, Engine::Transform& muzzle, HitEntity* owner);
+/// Gives the launcher back to its pool and forgets it.
+void DismountLauncher(Engine::Ref<RangeWeaponProjectile>& launcher);
+/// The turret's hinge turns ±`limit` degrees, or freely without limits.
+void LimitHinge(Engine::HingeJoint& joint, bool useLimits, float limit);
+/// Turns the barrel toward `direction` by `rate` of the way, then keeps its pitch between `up` degrees up and
+/// `down` degrees down with no yaw or roll of its own.
+void SwingBarrel(Engine::Transform& barrel, Engine::Vec3 direction, float rate, float up, float down);
+/// A shot: its sound and flash, the turret kicked back, the launcher's reload started.
+void Fire(Weapon& weapon, Engine::AudioSource* audio, Engine::RigidBody* turret, float kick);
+} // namespace Turret
+
 class DrivableTank : public DrivableVehicle {
 public:
     static constexpr float CrushDamage = 100;
@@ -54,6 +70,8 @@ public:
     bool HasEnterAnimation() const override { return false; }
     bool HasExitAnimation() const override { return false; }
     bool IsControlsPlayerAnimations() const override { return false; }
+    /// Not while an AI driver sits in it: only once he got out or was killed.
+    bool IsAbleToEnter() override;
     void Drive(Character::Player& player) override;
     void GetOut() override;
     void DeInit() override;

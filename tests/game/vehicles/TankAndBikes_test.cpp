@@ -5,7 +5,10 @@
 #include "engine/physics/PhysicsWheel.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/SceneObject.h"
+#include "game/combat/weapons/RangeWeaponProjectile.h"
 #include "game/framework/pools/PoolManager.h"
+#include "game/traffic/AutoPilotGunController.h"
+#include "game/traffic/Autopilot.h"
 #include "game/vehicles/Motorcycle.h"
 #include "game/vehicles/Tank.h"
 #include "game/vehicles/VehicleStatus.h"
@@ -114,6 +117,42 @@ TEST_F(TankTest, TheTurretTurnsTowardATargetAsideAndRestsOnOneAhead) {
     }
     EXPECT_GT(gun.InputSteer(), 0.05f);
     EXPECT_GT(gun.Joint()->Angle(), 1.0f) << "a target on the right turns the turret right";
+}
+
+// The officer's tank: nobody takes it from him while he drives, and its gun comes off with each chase so that
+// the next chase of the pooled driver mounts it afresh.
+TEST_F(TankTest, AnOfficersTankOpensOnlyOnceHeIsOutOrDeadAndItsGunMountsAgainAfterEachChase) {
+    EXPECT_TRUE(tank->IsAbleToEnter());
+    SceneObject& driver = SceneObject::Create("Driver", &tank->GetTransform());
+    Autopilot& pilot = driver.Add<Autopilot>();
+    Frames(1);
+    EXPECT_FALSE(tank->IsAbleToEnter()) << "taken while its officer drives";
+    pilot.DriverWasKilled = true;
+    EXPECT_TRUE(tank->IsAbleToEnter());
+    pilot.DriverWasKilled = false;
+    pilot.DriverExit = true;
+    EXPECT_TRUE(tank->IsAbleToEnter());
+
+    SceneObject& cannon = SceneObject::Create("Cannon");
+    cannon.Add<RangeWeaponProjectile>();
+    cannon.SetActive(false);
+    auto& gun = driver.Add<AutoPilotGunController>();
+    gun.LauncherPrefab = &cannon;
+    for (int chase = 0; chase < 2; ++chase) {
+        SCOPED_TRACE(chase);
+        gun.Init(*tank, nullptr);
+        RangeWeaponProjectile* launcher = gun.Launcher();
+        ASSERT_NE(launcher, nullptr);
+        gun.Init(*tank, nullptr);
+        EXPECT_EQ(gun.Launcher(), launcher) << "a second start mounted another launcher";
+        EXPECT_TRUE(launcher->GetTransform().IsChildOf(*tank->MainGunOut));
+        EXPECT_EQ(tank->Tower->Get<HingeJoint>()->Limits.Max, 160);
+        gun.DeInit();
+        EXPECT_FALSE(gun.IsInit());
+        EXPECT_EQ(gun.Launcher(), nullptr);
+        EXPECT_FALSE(launcher->Owner().ActiveSelf()) << "the launcher stayed on the muzzle";
+        EXPECT_NEAR(BarrelPitch(), -25, 0.01f) << "the barrel is raised when the gun comes off";
+    }
 }
 
 using HandlebarTest = Testing::WorldTest;
