@@ -11,6 +11,8 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "game/combat/weapons/RangedWeapon.h"
+#include "game/combat/weapons/WeaponController.h"
 #include "game/framework/profile/BaseProfile.h"
 #include "game/ik/ArmIK.h"
 #include "game/ik/IKAim.h"
@@ -23,6 +25,8 @@
 #include "game/vehicles/DrivableCar.h"
 #include "game/vehicles/VehicleController.h"
 #include "game/vehicles/VehicleSpecific.h"
+
+#include <map>
 
 using namespace Engine;
 using namespace Testing;
@@ -193,6 +197,41 @@ TEST_F(IKPlaytest, AimingPointsTheRightArmAtTheCrosshairAndLetsGoWhenAimingStops
     Seconds(0.5);
     Vec3 handNow = player->GetTransform().InverseTransformPoint(hand.Position());
     EXPECT_LT(Math::Distance(handNow, restingHand), 0.05f) << "the arm is back in its animation";
+}
+
+// Each gun brings its own barrel line, and with it how far from the shoulder it is held: a long gun closer in
+// than a pistol at arm's length. Either way the barrel points where the view does.
+TEST_F(IKPlaytest, EachGunIsAimedAlongItsOwnBarrelAndALongGunIsHeldCloserInThanAPistol) {
+    StartInWorld();
+    auto* aim = controller->AimRightArm.Get();
+    ASSERT_NE(aim, nullptr);
+    Transform& hand = RightHand();
+    std::map<std::string, float> reach;
+    for (const char* gun : {"CombatRifle", "ServicePistol"}) {
+        SCOPED_TRACE(gun);
+        HoldWeapon(gun);
+        Seconds(1);
+        auto* ranged = dynamic_cast<Game::RangedWeapon*>(player->Get<Game::WeaponController>()->CurrentWeapon());
+        ASSERT_TRUE(ranged && ranged->Pole && ranged->Muzzle) << "the gun has a barrel line";
+        int hold = World::Current().AddPhaseHook(Phase::BeginFrame, 1000,
+                                                 [] { InputRegistry::Current().SetButton("Aim", true); });
+        ASSERT_TRUE(RunUntil([&] { return aim->IsActiveAndEnabled() && aim->IsChainBuilt(); }, std::chrono::seconds(2)))
+            << "aiming switches the arm on";
+        Seconds(0.8);
+        EXPECT_EQ(aim->Pole.Get(), ranged->Pole.Get());
+        EXPECT_EQ(aim->Muzzle.Get(), ranged->Muzzle.Get());
+        const Vec3 shoulder = aim->solver->PoleTarget->Position();
+        EXPECT_LT(
+            Math::Angle(ranged->Muzzle->Position() - ranged->Pole->Position(), aim->GetTarget()->Position() - shoulder),
+            1.0f)
+            << "the barrel lies along the aim";
+        reach[gun] = Math::Distance(hand.Position(), shoulder);
+        LookAtBody(hand.Position(), {1.8f, 0.2f, -0.2f}, std::string("ik-aim-") + gun);
+        World::Current().RemovePhaseHook(hold);
+        InputRegistry::Current().SetButton("Aim", false);
+        ASSERT_TRUE(RunUntil([&] { return !aim->Enabled(); }, std::chrono::seconds(1))) << "letting go ends the aim";
+    }
+    EXPECT_LT(reach["CombatRifle"], reach["ServicePistol"] - 0.08f);
 }
 
 TEST_F(IKPlaytest, LeavingTheWorldWhileSeatedAndAimingEndsCleanly) {

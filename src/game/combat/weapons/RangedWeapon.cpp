@@ -22,6 +22,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerManager.h"
 #include "game/player/aiming/TargetManager.h"
+#include "game/player/controller/AnimationController.h"
 
 #include <cmath>
 
@@ -76,8 +77,12 @@ void RangedWeapon::Init() {
     Weapon::Init();
     CharacterLayer();
     player = dynamic_cast<Character::Player*>(WeaponOwner.Get());
-    if (player)
+    if (player) {
         if (AmmoManager* ammo = AmmoManager::Instance()) AmmoContainer = ammo->GetContainer(AmmoType);
+        // Taken in hand before its first start, the gun may not have found its muzzle yet.
+        if (!Muzzle) Muzzle = Tools::Extensions::FindRecurse(GetTransform(), MuzzleName);
+        if (auto* body = player->AnimController()) body->AimAlong(Pole.Get(), Muzzle.Get());
+    }
     if (AmmoInCartridgeCount() <= 0) RechargeFinish();
 }
 
@@ -94,6 +99,8 @@ void RangedWeapon::DeInit() {
     }
     ammoInCartridgeCount = 0;
     IsRecharging = false;
+    if (Character::Player* holder = player.Get())
+        if (auto* body = holder->AnimController()) body->AimAlong(nullptr, nullptr);
     Weapon::DeInit();
 }
 

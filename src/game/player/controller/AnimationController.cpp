@@ -96,6 +96,19 @@ void AnimationController::Describe(Engine::Fields& fields) {
         .Operation("ExitAnimEnd", &C::ExitAnimEnd);
 }
 
+void AnimationController::AimAlong(Engine::Transform* pole, Engine::Transform* muzzle) {
+    TessavarIK::IKAim* aim = AimRightArm.Get();
+    if (!aim) return;
+    if (!handPointsTaken) {
+        handPole = aim->Pole;
+        handMuzzle = aim->Muzzle;
+        handPointsTaken = true;
+    }
+    const bool barrel = pole && muzzle;
+    aim->Pole = barrel ? Engine::Ref<Engine::Transform>(pole) : handPole;
+    aim->Muzzle = barrel ? Engine::Ref<Engine::Transform>(muzzle) : handMuzzle;
+}
+
 void AnimationController::Initialization() {
     ComponentInitialize();
     SetUpAnimator();
