@@ -79,9 +79,12 @@ void RangedWeapon::Init() {
     player = dynamic_cast<Character::Player*>(WeaponOwner.Get());
     if (player) {
         if (AmmoManager* ammo = AmmoManager::Instance()) AmmoContainer = ammo->GetContainer(AmmoType);
-        // Taken in hand before its first start, the gun may not have found its muzzle yet.
-        if (!Muzzle) Muzzle = Tools::Extensions::FindRecurse(GetTransform(), MuzzleName);
-        if (auto* body = player->AnimController()) body->AimAlong(Pole.Get(), Muzzle.Get());
+        if (auto* body = player->AnimController()) {
+            // Taken in hand before its first start, the gun may not have looked its muzzle up yet.
+            Engine::Transform* muzzle =
+                Muzzle ? Muzzle.Get() : Tools::Extensions::FindRecurse(GetTransform(), MuzzleName);
+            body->AimAlong(Pole.Get(), muzzle);
+        }
     }
     if (AmmoInCartridgeCount() <= 0) RechargeFinish();
 }

@@ -105,8 +105,13 @@ void AnimationController::AimAlong(Engine::Transform* pole, Engine::Transform* m
         handPointsTaken = true;
     }
     const bool barrel = pole && muzzle;
-    aim->Pole = barrel ? Engine::Ref<Engine::Transform>(pole) : handPole;
-    aim->Muzzle = barrel ? Engine::Ref<Engine::Transform>(muzzle) : handMuzzle;
+    Engine::Ref<Engine::Transform> newPole = barrel ? Engine::Ref<Engine::Transform>(pole) : handPole;
+    Engine::Ref<Engine::Transform> newMuzzle = barrel ? Engine::Ref<Engine::Transform>(muzzle) : handMuzzle;
+    if (newPole == aim->Pole && newMuzzle == aim->Muzzle) return;
+    aim->Pole = newPole;
+    aim->Muzzle = newMuzzle;
+    // A gun changed while the arm aims: set the chain up again for the new barrel, or it keeps the old one's.
+    if (aim->IsActiveAndEnabled()) aim->EnableAction();
 }
 
 void AnimationController::Initialization() {

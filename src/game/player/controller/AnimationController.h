@@ -277,7 +277,7 @@ public:
     void SetTweakStart(bool tweak) { tweakStart = tweak; }
     /// The aiming arm lines up the barrel of the weapon in hand: the line from `pole` (behind the grip, as
     /// far from the hand as the hand is to be held from the shoulder) to `muzzle`. Without them it uses the
-    /// hand's own pair of points. Takes effect when the aim next switches on.
+    /// hand's own pair of points. An aim under way is set up again for them.
     void AimAlong(Engine::Transform* pole, Engine::Transform* muzzle);
 
 private:
