@@ -303,34 +303,52 @@ TEST_F(NpcPlaytest, FlameLeavesABurntBodyAndFrostAFrozenOneEachInTheVictimsOwnCl
 }
 
 // Frost stiffens a person for a moment; one it kills drops like any other dead body.
-TEST_F(NpcPlaytest, APersonKilledByAFrostBlastFallsDown) {
+// Frost stiffens a person for a moment; a dead one drops like any other body, whether the blast killed it or a
+// shot of the hero's eyes finished it off while it stood frozen.
+TEST_F(NpcPlaytest, APersonKilledByFrostOrShotWhileFrozenFallsDown) {
     StartInWorld();
-    HumanoidStatusNPC* victim = People().front();
-    FaceFrom(*victim, 5);
-    const Vec3 at = victim->GetTransform().Position();
-    SceneObject* blastTemplate = Templates::Get("effects/explosions/FrostBlast");
-    ASSERT_NE(blastTemplate, nullptr);
-    SceneObject& blast = Game::PoolManager::Instance().GetFromPool(
-        *blastTemplate, victim->GetTransform().Position() + Vec3(0, 1, 0), Math::Identity);
-    auto* explosion = blast.Get<Game::ExplosionBase>();
-    ASSERT_NE(explosion, nullptr);
-    explosion->Init(player.Get(), 5000, 4, 100, {});
-    ASSERT_TRUE(RunUntil([&] { return victim->Dead || !victim->Owner().ActiveInHierarchy(); }, std::chrono::seconds(2)))
-        << "the blast kills";
-    Frames(2);
-    SceneObject* corpse = nullptr;
-    for (Game::Combat::RagdollMark* mark : World::Current().FindAll<Game::Combat::RagdollMark>())
-        if (Math::Distance(mark->GetTransform().Position(), at) < 3) corpse = &mark->GetTransform().Root().Owner();
-    ASSERT_NE(corpse, nullptr) << "a body lies where the person stood";
-    SceneObject* hipsObject = corpse->Find("metarig/hips");
-    ASSERT_NE(hipsObject, nullptr);
-    Transform* hips = &hipsObject->GetTransform();
-    const float standing = hips->Position().y;
-    Seconds(2);
-    for (RigidBody* body : corpse->GetAllInChildren<RigidBody>())
-        EXPECT_FALSE(body->IsKinematic()) << body->Owner().Name();
-    EXPECT_LT(hips->Position().y, standing - 0.4f) << "down on the ground";
-    Screenshot("npc-corpse-frost-blast");
+    struct Kill {
+        float blast, shot;
+        const char* picture;
+    };
+    for (Kill kill : {Kill{5000, 0, "npc-corpse-frost-blast"}, Kill{1, 1000, "npc-corpse-shot-frozen"}}) {
+        SCOPED_TRACE(kill.picture);
+        HumanoidStatusNPC* victim = People().front();
+        FaceFrom(*victim, 5);
+        const Vec3 at = victim->GetTransform().Position();
+        SceneObject* blastTemplate = Templates::Get("effects/explosions/FrostBlast");
+        ASSERT_NE(blastTemplate, nullptr);
+        SceneObject& blast =
+            Game::PoolManager::Instance().GetFromPool(*blastTemplate, at + Vec3(0, 1, 0), Math::Identity);
+        auto* explosion = blast.Get<Game::ExplosionBase>();
+        ASSERT_NE(explosion, nullptr);
+        explosion->Init(player.Get(), kill.blast, 4, 100, {});
+        if (kill.shot > 0) {
+            Frames(5);
+            SceneObject* frozen = victim->CurrentRagdoll();
+            ASSERT_NE(frozen, nullptr) << "the blast freezes";
+            auto* status = frozen->GetInChildren<Game::Combat::RagdollStatus>();
+            ASSERT_NE(status, nullptr);
+            status->OnHit(Game::DamageType::Energy, player.Get(), kill.shot, at + Vec3(0, 1.2f, 0), Vec3(0, 0, 1), 0);
+        }
+        ASSERT_TRUE(
+            RunUntil([&] { return victim->Dead || !victim->Owner().ActiveInHierarchy(); }, std::chrono::seconds(2)))
+            << "killed";
+        Frames(2);
+        SceneObject* corpse = nullptr;
+        for (Game::Combat::RagdollMark* mark : World::Current().FindAll<Game::Combat::RagdollMark>())
+            if (Math::Distance(mark->GetTransform().Position(), at) < 3) corpse = &mark->GetTransform().Root().Owner();
+        ASSERT_NE(corpse, nullptr) << "a body lies where the person stood";
+        SceneObject* hipsObject = corpse->Find("metarig/hips");
+        ASSERT_NE(hipsObject, nullptr);
+        Transform* hips = &hipsObject->GetTransform();
+        const float standing = hips->Position().y;
+        Seconds(2);
+        for (RigidBody* body : corpse->GetAllInChildren<RigidBody>())
+            EXPECT_FALSE(body->IsKinematic()) << body->Owner().Name();
+        EXPECT_LT(hips->Position().y, standing - 0.4f) << "down on the ground";
+        Screenshot(kill.picture);
+    }
 }
 
 TEST_F(NpcPlaytest, BossShotsHurtTheHeroByTheirOwnNumbers) {
