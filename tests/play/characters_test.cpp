@@ -18,6 +18,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "game/combat/EntityManager.h"
+#include "game/combat/Explosions.h"
 #include "game/combat/FactionsManager.h"
 #include "game/combat/bosses/BossManager.h"
 #include "game/combat/bosses/StateController.h"
@@ -268,7 +269,8 @@ TEST_F(NpcPlaytest, APooledCharacterComesBackWithNothingOfItsLastLife) {
     }
 }
 
-TEST_F(NpcPlaytest, FlameLeavesABurntBodyAndFrostAFrozenOne) {
+// The look of a special death goes on the victim's own body: a burnt police officer is still an officer.
+TEST_F(NpcPlaytest, FlameLeavesABurntBodyAndFrostAFrozenOneEachInTheVictimsOwnClothes) {
     StartInWorld();
     struct Kill {
         Game::DamageType damage;
@@ -276,22 +278,76 @@ TEST_F(NpcPlaytest, FlameLeavesABurntBodyAndFrostAFrozenOne) {
     };
     for (Kill kill : {Kill{Game::DamageType::Explosion, "fx/Charred"}, Kill{Game::DamageType::Energy, "fx/Frozen"}}) {
         SCOPED_TRACE(kill.material);
-        HumanoidStatusNPC* victim = People(Faction::Civilian).front();
+        HumanoidStatusNPC* victim = People().front();
         FaceFrom(*victim, 4);
+        SceneObject* ownBody = victim->Ragdoll.Get();
         victim->OnHit(kill.damage, player.Get(), 1000, victim->GetTransform().Position() + Vec3(0, 1, 0), Vec3(0), 0);
         Frames(2);
         ASSERT_FALSE(victim->Owner().ActiveInHierarchy());
         std::shared_ptr<Material> look = MaterialLibrary::Get(kill.material);
-        int bodies = 0;
+        std::vector<SceneObject*> bodies;
         for (Game::Combat::RagdollMark* mark : World::Current().FindAll<Game::Combat::RagdollMark>()) {
             SceneObject* corpse = &mark->Owner();
             while (corpse->GetTransform().Parent()) corpse = &corpse->GetTransform().Parent()->Owner();
             for (Renderer* renderer : corpse->GetAllInChildren<Renderer>())
-                if (!renderer->Materials.empty() && renderer->Materials.front() == look) ++bodies;
+                if (!renderer->Materials.empty() && renderer->Materials.front() == look) {
+                    bodies.push_back(corpse);
+                    break;
+                }
         }
-        EXPECT_EQ(bodies, 1) << "one body of that look lies in the street";
+        ASSERT_EQ(bodies.size(), 1u) << "one body of that look lies in the street";
+        EXPECT_EQ(Game::PoolManager::Instance().PrefabOf(*bodies.front()), ownBody) << "the victim's own body";
         Seconds(0.5);
         Screenshot(std::string("npc-corpse-") + (kill.damage == Game::DamageType::Energy ? "frozen" : "burnt"));
+    }
+}
+
+// Frost stiffens a person for a moment; one it kills drops like any other dead body.
+// Frost stiffens a person for a moment; a dead one drops like any other body, whether the blast killed it or a
+// shot of the hero's eyes finished it off while it stood frozen.
+TEST_F(NpcPlaytest, APersonKilledByFrostOrShotWhileFrozenFallsDown) {
+    StartInWorld();
+    struct Kill {
+        float blast, shot;
+        const char* picture;
+    };
+    for (Kill kill : {Kill{5000, 0, "npc-corpse-frost-blast"}, Kill{1, 1000, "npc-corpse-shot-frozen"}}) {
+        SCOPED_TRACE(kill.picture);
+        HumanoidStatusNPC* victim = People().front();
+        FaceFrom(*victim, 5);
+        const Vec3 at = victim->GetTransform().Position();
+        SceneObject* blastTemplate = Templates::Get("effects/explosions/FrostBlast");
+        ASSERT_NE(blastTemplate, nullptr);
+        SceneObject& blast =
+            Game::PoolManager::Instance().GetFromPool(*blastTemplate, at + Vec3(0, 1, 0), Math::Identity);
+        auto* explosion = blast.Get<Game::ExplosionBase>();
+        ASSERT_NE(explosion, nullptr);
+        explosion->Init(player.Get(), kill.blast, 4, 100, {});
+        if (kill.shot > 0) {
+            Frames(5);
+            SceneObject* frozen = victim->CurrentRagdoll();
+            ASSERT_NE(frozen, nullptr) << "the blast freezes";
+            auto* status = frozen->GetInChildren<Game::Combat::RagdollStatus>();
+            ASSERT_NE(status, nullptr);
+            status->OnHit(Game::DamageType::Energy, player.Get(), kill.shot, at + Vec3(0, 1.2f, 0), Vec3(0, 0, 1), 0);
+        }
+        ASSERT_TRUE(
+            RunUntil([&] { return victim->Dead || !victim->Owner().ActiveInHierarchy(); }, std::chrono::seconds(2)))
+            << "killed";
+        Frames(2);
+        SceneObject* corpse = nullptr;
+        for (Game::Combat::RagdollMark* mark : World::Current().FindAll<Game::Combat::RagdollMark>())
+            if (Math::Distance(mark->GetTransform().Position(), at) < 3) corpse = &mark->GetTransform().Root().Owner();
+        ASSERT_NE(corpse, nullptr) << "a body lies where the person stood";
+        SceneObject* hipsObject = corpse->Find("metarig/hips");
+        ASSERT_NE(hipsObject, nullptr);
+        Transform* hips = &hipsObject->GetTransform();
+        const float standing = hips->Position().y;
+        Seconds(2);
+        for (RigidBody* body : corpse->GetAllInChildren<RigidBody>())
+            EXPECT_FALSE(body->IsKinematic()) << body->Owner().Name();
+        EXPECT_LT(hips->Position().y, standing - 0.4f) << "down on the ground";
+        Screenshot(kill.picture);
     }
 }
 

@@ -246,6 +246,38 @@ TEST_F(ClimbPlaytest, ThrowAfterThrowTheHeroSwingsFromBuildingToBuildingAcrossDo
     ExpectFreeOnTheGround();
 }
 
+// A tall face in Downtown that a rope swing reaches from the street: once the hero clings to it, Space lets go.
+TEST_F(ClimbPlaytest, SpaceLetsGoOfAWallTheRopeEndedOn) {
+    StartInWorld();
+    const Vec3 mark{101, 23, -42};
+    RaycastHit wall;
+    float nearest = Math::Infinity;
+    for (int a = 0; a < 360; a += 15) {
+        const Vec3 dir{std::sin(a * Math::Deg2Rad), 0, std::cos(a * Math::Deg2Rad)};
+        RaycastHit hit;
+        if (WallAhead(mark - dir * 8.0f, dir, hit, 16) && std::abs(hit.Normal.y) < 0.3f &&
+            Math::Distance(hit.Point, mark) < nearest)
+            nearest = Math::Distance(hit.Point, mark), wall = hit;
+    }
+    ASSERT_LT(nearest, 8.0f) << "a wall by the mark";
+    const Vec3 out = Math::Normalize(Vec3(wall.Normal.x, 0, wall.Normal.z));
+    // Back out along the face's normal to open street, then throw at it as a player would.
+    float back = 30;
+    RaycastHit blocked;
+    if (WallAhead(wall.Point + out * 0.5f, out, blocked, 60)) back = std::min(back, blocked.Distance - 3);
+    ASSERT_GT(back, 12) << "room in front of the wall";
+    const Vec3 stand = wall.Point + out * back;
+    StandAt(stand.x, stand.z, std::atan2(-out.x, -out.z) * Math::Rad2Deg);
+    ASSERT_TRUE(ThrowAt(wall.Point));
+    ASSERT_TRUE(RunUntil([&] { return Controller().IsWallClimbing() && !Controller().IsRopeFlying(); },
+                         std::chrono::seconds(8)))
+        << "the swing ends on the wall; at " << Feet().x << " " << Feet().y << " " << Feet().z;
+    Seconds(0.5);
+    Screenshot("rope-wall-cling", 2);
+    TapKey("Space");
+    ExpectFreeOnTheGround();
+}
+
 // A crate in the plaza, loose and light: the rope yanks it up and over toward the thrower.
 TEST_F(ClimbPlaytest, ARopedLooseObjectIsYankedUpAndTowardTheHeroHalfASecondAfterTheThrow) {
     StartInWorld();

@@ -11,6 +11,8 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "game/combat/weapons/RangedWeapon.h"
+#include "game/combat/weapons/WeaponController.h"
 #include "game/framework/profile/BaseProfile.h"
 #include "game/ik/ArmIK.h"
 #include "game/ik/IKAim.h"
@@ -23,6 +25,8 @@
 #include "game/vehicles/DrivableCar.h"
 #include "game/vehicles/VehicleController.h"
 #include "game/vehicles/VehicleSpecific.h"
+
+#include <map>
 
 using namespace Engine;
 using namespace Testing;
@@ -195,6 +199,41 @@ TEST_F(IKPlaytest, AimingPointsTheRightArmAtTheCrosshairAndLetsGoWhenAimingStops
     EXPECT_LT(Math::Distance(handNow, restingHand), 0.05f) << "the arm is back in its animation";
 }
 
+// Each gun brings its own barrel line, and with it how far from the shoulder it is held: a long gun closer in
+// than a pistol at arm's length. Either way the barrel points where the view does.
+TEST_F(IKPlaytest, EachGunIsAimedAlongItsOwnBarrelAndALongGunIsHeldCloserInThanAPistol) {
+    StartInWorld();
+    auto* aim = controller->AimRightArm.Get();
+    ASSERT_NE(aim, nullptr);
+    Transform& hand = RightHand();
+    std::map<std::string, float> reach;
+    for (const char* gun : {"CombatRifle", "ServicePistol"}) {
+        SCOPED_TRACE(gun);
+        HoldWeapon(gun);
+        Seconds(1);
+        auto* ranged = dynamic_cast<Game::RangedWeapon*>(player->Get<Game::WeaponController>()->CurrentWeapon());
+        ASSERT_TRUE(ranged && ranged->Pole && ranged->Muzzle) << "the gun has a barrel line";
+        int hold = World::Current().AddPhaseHook(Phase::BeginFrame, 1000,
+                                                 [] { InputRegistry::Current().SetButton("Aim", true); });
+        ASSERT_TRUE(RunUntil([&] { return aim->IsActiveAndEnabled() && aim->IsChainBuilt(); }, std::chrono::seconds(2)))
+            << "aiming switches the arm on";
+        Seconds(0.8);
+        EXPECT_EQ(aim->Pole.Get(), ranged->Pole.Get());
+        EXPECT_EQ(aim->Muzzle.Get(), ranged->Muzzle.Get());
+        const Vec3 shoulder = aim->solver->PoleTarget->Position();
+        EXPECT_LT(
+            Math::Angle(ranged->Muzzle->Position() - ranged->Pole->Position(), aim->GetTarget()->Position() - shoulder),
+            1.0f)
+            << "the barrel lies along the aim";
+        reach[gun] = Math::Distance(hand.Position(), shoulder);
+        LookAtBody(hand.Position(), {1.8f, 0.2f, -0.2f}, std::string("ik-aim-") + gun);
+        World::Current().RemovePhaseHook(hold);
+        InputRegistry::Current().SetButton("Aim", false);
+        ASSERT_TRUE(RunUntil([&] { return !aim->Enabled(); }, std::chrono::seconds(1))) << "letting go ends the aim";
+    }
+    EXPECT_LT(reach["CombatRifle"], reach["ServicePistol"] - 0.08f);
+}
+
 TEST_F(IKPlaytest, LeavingTheWorldWhileSeatedAndAimingEndsCleanly) {
     StartInWorld();
     int hold = HoldAim();
@@ -215,30 +254,116 @@ TEST_F(IKPlaytest, LeavingTheWorldWhileSeatedAndAimingEndsCleanly) {
 
 namespace {
 
-TEST_F(IKPlaytest, AHeroInATaxiHoldsTheWheelAndRestsItsFeetOnThePedals) {
+class SeatedIKPlaytest : public IKPlaytest {
+protected:
+    /// The vehicle of that kind that the city parks at "Vehicles/`parking`", once it is in play there.
+    Game::Vehicle::DrivableVehicle* ParkedAt(const std::string& parking) {
+        SceneObject* spot = World::Current().FindObject("Vehicles/" + parking);
+        EXPECT_NE(spot, nullptr) << parking;
+        if (!spot) return nullptr;
+        const Vec3 at = spot->GetTransform().Position();
+        player->GetTransform().SetPosition(at + Vec3(-8, 1, 0));
+        Game::Vehicle::DrivableVehicle* parked = nullptr;
+        RunUntil(
+            [&] {
+                for (auto* v : World::Current().FindAll<Game::Vehicle::DrivableVehicle>())
+                    if (v->Owner().ActiveInHierarchy() && Math::Distance(v->GetTransform().Position(), at) < 4)
+                        parked = v;
+                return parked && Math::Length(parked->MainRigidbody()->Velocity()) < 0.1f;
+            },
+            std::chrono::seconds(20));
+        EXPECT_NE(parked, nullptr) << "nothing parked at " << parking;
+        return parked;
+    }
+    /// Gets in and waits until the limbs have taken hold: each hand and foot on its control, and the spine
+    /// looking along the view.
+    const Game::Vehicle::PlayerIKTargets* SitIn(Game::Vehicle::DrivableVehicle& vehicle) {
+        GetInto(vehicle);
+        Seconds(2.5); // the get-in clip ends, then the limbs take hold over half a second
+        const Game::Vehicle::PlayerIKTargets& seat = vehicle.Controller()->Specific()->ikTargets;
+        ExpectOnTheControls(seat);
+        EXPECT_TRUE(controller->SpineIK->Enabled()) << "the spine looks along the view once seated";
+        return &seat;
+    }
+    void ExpectOnTheControls(const Game::Vehicle::PlayerIKTargets& seat) const {
+        const std::pair<ArmIKThreadedController*, Transform*> limbs[] = {
+            {controller->LeftArm.Get(), seat.LeftHand.Get()},
+            {controller->RightArm.Get(), seat.RightHand.Get()},
+            {controller->LeftLeg.Get(), seat.LeftLeg.Get()},
+            {controller->RightLeg.Get(), seat.RightLeg.Get()}};
+        for (const auto& [limb, target] : limbs) {
+            ASSERT_TRUE(limb && target) << "every control has its limb and its target";
+            EXPECT_TRUE(limb->Enabled());
+            EXPECT_LT(Math::Distance(limb->solver->bone3.transform->Position(), target->Position()), 0.03f)
+                << limb->Owner().Name();
+        }
+    }
+};
+
+TEST_F(SeatedIKPlaytest, AHeroInATaxiHoldsTheWheelAndRestsItsFeetOnThePedals) {
     StartInWorld();
     Game::Vehicle::DrivableCar* taxi = nullptr;
     for (auto* car : World::Current().FindAll<Game::Vehicle::DrivableCar>())
         if (car->VehicleSpecificPrefab && car->VehicleSpecificPrefab->Name == Game::Vehicle::VehicleList::Taxi)
             taxi = car;
     ASSERT_NE(taxi, nullptr);
-    GetInto(*taxi);
-    Seconds(2.5); // the get-in clip ends, then the limbs take hold over half a second
-    const Game::Vehicle::PlayerIKTargets& seat = taxi->Controller()->Specific()->ikTargets;
-    const std::pair<ArmIKThreadedController*, Transform*> limbs[] = {{controller->LeftArm.Get(), seat.LeftHand.Get()},
-                                                                     {controller->RightArm.Get(), seat.RightHand.Get()},
-                                                                     {controller->LeftLeg.Get(), seat.LeftLeg.Get()},
-                                                                     {controller->RightLeg.Get(), seat.RightLeg.Get()}};
-    for (const auto& [limb, target] : limbs) {
-        ASSERT_TRUE(limb && target);
-        EXPECT_TRUE(limb->Enabled());
-        EXPECT_LT(Math::Distance(limb->solver->bone3.transform->Position(), target->Position()), 0.03f)
-            << limb->Owner().Name();
-    }
-    EXPECT_TRUE(controller->SpineIK->Enabled()) << "the spine looks along the view once seated";
+    const Game::Vehicle::PlayerIKTargets* seat = SitIn(*taxi);
+    ASSERT_FALSE(HasFatalFailure());
     // Close-ups through the open side window and over the bonnet.
-    LookAt(seat.RightHand->Position(), taxi->GetTransform(), {-1.6f, 0.9f, 0.2f}, "ik-taxi-hands");
-    LookAt(seat.LeftLeg->Position() + Vec3(0, 0.3f, -0.2f), taxi->GetTransform(), {-1.7f, 0.7f, -0.3f}, "ik-taxi-legs");
+    LookAt(seat->RightHand->Position(), taxi->GetTransform(), {-1.6f, 0.9f, 0.2f}, "ik-taxi-hands");
+    LookAt(seat->LeftLeg->Position() + Vec3(0, 0.3f, -0.2f), taxi->GetTransform(), {-1.7f, 0.7f, -0.3f},
+           "ik-taxi-legs");
+}
+
+// The grips turn with the handlebar, so the hands stay on them while the rider steers.
+TEST_F(SeatedIKPlaytest, AMotorbikeRiderKeepsHisHandsOnTheGripsAsTheBarTurnsAndHisFeetOnThePegs) {
+    StartInWorld();
+    Game::Vehicle::DrivableVehicle* bike = ParkedAt("DepotMotorbike");
+    ASSERT_NE(bike, nullptr);
+    ASSERT_EQ(bike->GetVehicleType(), Game::Vehicle::VehicleType::Motorbike);
+    const Game::Vehicle::PlayerIKTargets* seat = SitIn(*bike);
+    ASSERT_FALSE(HasFatalFailure());
+    const Transform& frame = bike->GetTransform();
+    LookAt(seat->SkeletonHipsTarget->Position() + frame.Up() * 0.2f, frame, {-2.2f, 0.4f, 0.4f}, "ik-motorbike");
+    LookAt(seat->RightHand->Position(), frame, {0.9f, 0.5f, 0.9f}, "ik-motorbike-hands");
+    const Vec3 grip = frame.InverseTransformPoint(seat->RightHand->Position());
+    PressKey("D");
+    Seconds(1);
+    EXPECT_GT(Math::Distance(frame.InverseTransformPoint(seat->RightHand->Position()), grip), 0.05f)
+        << "the right grip swings round with the bar";
+    ExpectOnTheControls(*seat);
+    LookAt(seat->RightHand->Position(), frame, {0.9f, 0.5f, 0.9f}, "ik-motorbike-steering");
+    ReleaseKey("D");
+}
+
+// The bicycle poses its rider itself, both hands alike on the bar.
+TEST_F(SeatedIKPlaytest, ACyclistHoldsTheBarWithBothHandsAlike) {
+    StartInWorld();
+    Game::Vehicle::DrivableVehicle* bicycle = ParkedAt("DepotBicycle");
+    ASSERT_NE(bicycle, nullptr);
+    ASSERT_EQ(bicycle->GetVehicleType(), Game::Vehicle::VehicleType::Bicycle);
+    GetInto(*bicycle);
+    Seconds(3); // mounted and seated
+    const Transform& frame = bicycle->GetTransform();
+    const Vec3 right = frame.InverseTransformPoint(RightHand().Position());
+    const Vec3 left =
+        frame.InverseTransformPoint(Bone("spine/chest/shoulder.L/upper_arm.L/forearm.L/hand.L").Position());
+    EXPECT_NEAR(right.x, -left.x, 0.06f);
+    EXPECT_NEAR(right.y, left.y, 0.06f) << "neither hand is raised";
+    EXPECT_NEAR(right.z, left.z, 0.06f);
+    LookAt(RightHand().Position(), frame, {1.6f, 0.4f, 0.6f}, "ik-bicycle");
+}
+
+TEST_F(SeatedIKPlaytest, APilotHoldsTheStickAndTheLeverOfTheHelicopterWithHisFeetOnThePedals) {
+    StartInWorld();
+    Game::Vehicle::DrivableVehicle* helicopter = ParkedAt("HelipadHelicopter");
+    ASSERT_NE(helicopter, nullptr);
+    ASSERT_EQ(helicopter->GetVehicleType(), Game::Vehicle::VehicleType::Copter);
+    const Game::Vehicle::PlayerIKTargets* seat = SitIn(*helicopter);
+    ASSERT_FALSE(HasFatalFailure());
+    const Transform& frame = helicopter->GetTransform();
+    LookAt(seat->SkeletonHipsTarget->Position() + frame.Up() * 0.1f, frame, {-2.0f, 0.3f, 0.6f}, "ik-helicopter");
+    LookAt(seat->RightHand->Position(), frame, {-1.1f, 0.3f, 1.0f}, "ik-helicopter-hands");
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/camera/CameraManager.h"
+#include "game/camera/effects/EffectManager.h"
 #include "game/combat/npc/BaseNPC.h"
 #include "game/combat/npc/StatusNPC.h"
 #include "game/combat/ragdoll/RagdollStatus.h"
@@ -133,6 +134,20 @@ TEST_F(PlayerPlaytest, TheKeysRunTheHeroThroughTheStreets) {
     PressKey("W");
     Seconds(3);
     Screenshot("player-running");
+    // Sprinting shakes the view; the shake ends with the sprint.
+    auto shaking = [] {
+        for (const auto& effect : Game::Character::CameraEffects::EffectManager::Instance()->Effects())
+            if (dynamic_cast<Game::Character::CameraEffects::SprintShake*>(effect.Get()) && effect->Playing())
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(shaking()) << "a run does not shake";
+    PressKey("Left Shift");
+    Seconds(1);
+    EXPECT_TRUE(shaking()) << "a sprint does";
+    ReleaseKey("Left Shift");
+    Seconds(0.5);
+    EXPECT_FALSE(shaking());
     ReleaseKey("W");
     Seconds(1);
     Vec3 to = player->GetTransform().Position();

@@ -25,6 +25,41 @@ MeshData Blades(int count, float length, float chord, float thickness) {
     return rotor;
 }
 
+// The pilot sits on the left; the hips, and the controls in reach of the seated body.
+constexpr Vec3 PilotHips{-0.35f, 1.0f, 0.5f};
+constexpr Vec3 CyclicGrip{-0.3f, 1.12f, 0.84f};     ///< the stick between the knees, for the right hand
+constexpr Vec3 CollectiveGrip{-0.66f, 0.98f, 0.6f}; ///< the lever beside the seat, for the left hand
+constexpr float PedalY = 0.66f, PedalZ = 1.02f, PedalSpread = 0.12f;
+
+/// The pilot's seat, the stick, the lever and the two pedals.
+MeshData Cockpit() {
+    MeshData seat = BoxBetween({PilotHips.x - 0.24f, 0.56f, PilotHips.z - 0.3f},
+                               {PilotHips.x + 0.24f, PilotHips.y - 0.12f, PilotHips.z + 0.2f}, 0.04f);
+    seat.Append(BoxBetween({PilotHips.x - 0.24f, PilotHips.y - 0.12f, PilotHips.z - 0.34f},
+                           {PilotHips.x + 0.24f, PilotHips.y + 0.55f, PilotHips.z - 0.24f}, 0.04f));
+    seat.Append(Tube({{CyclicGrip.x - 0.02f, 0.57f, CyclicGrip.z + 0.12f}, CyclicGrip}, 0.018f, 6));
+    seat.Append(Tube({{CollectiveGrip.x, 0.8f, PilotHips.z - 0.25f}, CollectiveGrip}, 0.02f, 6));
+    for (float side : {-1.0f, 1.0f}) {
+        float x = PilotHips.x + side * PedalSpread;
+        seat.Append(
+            BoxBetween({x - 0.05f, PedalY - 0.07f, PedalZ - 0.02f}, {x + 0.05f, PedalY + 0.05f, PedalZ + 0.02f}));
+    }
+    return seat;
+}
+
+/// The wrists just off the grips, so that the palms close on them (the hand hangs out and down from the wrist
+/// in its rest pose); the ankles on the pedals; the knees bent forward.
+void PilotOnControls(Anchors& p) {
+    p.RightHand = CyclicGrip + Vec3(-0.06f, 0.06f, -0.02f);
+    p.LeftHand = CollectiveGrip + Vec3(0.06f, 0.06f, -0.02f);
+    for (float side : {-1.0f, 1.0f}) {
+        Vec3 foot{PilotHips.x + side * PedalSpread, PedalY + 0.06f, PedalZ - 0.06f};
+        Vec3 knee{PilotHips.x + side * 0.2f, PilotHips.y + 0.25f, PilotHips.z + 0.5f};
+        (side < 0 ? p.LeftFoot : p.RightFoot) = foot;
+        (side < 0 ? p.LeftKnee : p.RightKnee) = knee;
+    }
+}
+
 } // namespace
 
 VehicleModel BuildHelicopter(std::string_view name) {
@@ -64,6 +99,7 @@ VehicleModel BuildHelicopter(std::string_view name) {
                                     {Coloured(engine, Materials::Trim, Dark), Materials::Trim},
                                     {Coloured(mast, Materials::Trim, Dark), Materials::Trim},
                                     {Coloured(skids, Materials::Trim, Skid), Materials::Trim},
+                                    {Coloured(Cockpit(), Materials::Trim, Dark), Materials::Trim},
                                     {Coloured(lamps, Materials::Lights, Color::Hex(0xFFF4D6)), Materials::Lights}},
                                    "Body"),
                            Vec3(0), Math::Up, Vec3(0), -1});
@@ -85,7 +121,8 @@ VehicleModel BuildHelicopter(std::string_view name) {
                            0});
 
     Anchors& p = model.Points;
-    p.DriverSeat = {-0.35f, 1.0f, 0.5f};
+    p.DriverSeat = PilotHips;
+    PilotOnControls(p);
     p.EnterLeft = {-1.6f, 0, 0.4f};
     p.EnterRight = {1.6f, 0, 0.4f};
     p.ExitLeft = {-2.0f, 0, 0.4f};

@@ -51,6 +51,23 @@ void SideAnchors(VehicleModel& model, Vec3 seat, float height) {
     p.QuestArrow = {0, height + 1.3f, seat.z};
 }
 
+Vec3 Mirrored(Vec3 v) { return {-v.x, v.y, v.z}; }
+
+/// Where the rider's wrists, ankles and knees go: wrists just inside the grips, so that the palms close on the
+/// bar ends (the hand hangs out and down from the wrist in its rest pose), ankles on the pegs, and knees bent
+/// forward and out round the tank.
+void RiderOnBike(VehicleModel& model, Vec3 head, Vec3 barEnd, Vec3 peg) {
+    Anchors& p = model.Points;
+    const Vec3 wrist = head + barEnd + Vec3(-0.09f, 0.05f, 0.01f);
+    p.RightHand = wrist;
+    p.LeftHand = Mirrored(wrist);
+    p.LeftFoot = peg;
+    p.RightFoot = Mirrored(peg);
+    const Vec3 knee{peg.x - 0.1f, p.DriverSeat.y + 0.05f, peg.z + 0.15f};
+    p.LeftKnee = knee;
+    p.RightKnee = Mirrored(knee);
+}
+
 } // namespace
 
 namespace {
@@ -64,6 +81,9 @@ struct MotorbikeDescription {
     std::vector<Vec2> Top, Bottom, HalfWidth; ///< the tank and seat, lofted
     bool Fairing;                             ///< a cowl round the headlamp
     bool HighGuard;                           ///< the front mudguard up under the bars, off-road style
+    Vec3 Seat;                                ///< the rider's hips, forward enough to reach the bars
+    Vec3 BarEnd; ///< the right end of the handlebar from the top of the steering head; the left is its mirror
+    Vec3 Peg;    ///< the left ankle on its foot peg; the right one is its mirror
 };
 
 const std::vector<MotorbikeDescription>& Motorbikes() {
@@ -73,12 +93,14 @@ const std::vector<MotorbikeDescription>& Motorbikes() {
         {"NightBike", 0.31f, 0.33f, 0.12f, 0.2f, 0.9f, -0.8f, {0, 1.0f, 0.5f},
          {{-0.85f, 0.7f}, {-0.55f, 0.72f}, {-0.3f, 0.64f}, {-0.05f, 0.66f}, {0.15f, 0.9f}, {0.45f, 0.95f}, {0.55f, 0.86f}},
          {{-0.85f, 0.62f}, {-0.3f, 0.56f}, {0.55f, 0.7f}},
-         {{-0.85f, 0.12f}, {-0.35f, 0.17f}, {0.15f, 0.16f}, {0.55f, 0.1f}}, true, false},
+         {{-0.85f, 0.12f}, {-0.35f, 0.17f}, {0.15f, 0.16f}, {0.55f, 0.1f}}, true, false,
+         {0, 0.75f, -0.22f}, {0.34f, 0.16f, -0.3f}, {-0.2f, 0.3f, 0.18f}},
         // A tall dirt bike: thin knobbly wheels, a long flat seat and the mudguard high under the bars.
         {"MotoCrosser", 0.38f, 0.37f, 0.09f, 0.11f, 0.78f, -0.7f, {0, 1.12f, 0.42f},
          {{-0.8f, 0.98f}, {-0.5f, 0.96f}, {-0.1f, 0.95f}, {0.1f, 1.02f}, {0.35f, 1.05f}, {0.45f, 0.98f}},
          {{-0.8f, 0.9f}, {-0.2f, 0.8f}, {0.45f, 0.84f}},
-         {{-0.8f, 0.08f}, {-0.2f, 0.12f}, {0.2f, 0.15f}, {0.45f, 0.1f}}, false, true},
+         {{-0.8f, 0.08f}, {-0.2f, 0.12f}, {0.2f, 0.15f}, {0.45f, 0.1f}}, false, true,
+         {0, 1.06f, -0.05f}, {0.36f, 0.1f, -0.08f}, {-0.19f, 0.45f, 0.1f}},
     };
     // clang-format on
     return table;
@@ -132,11 +154,12 @@ VehicleModel BuildMotorbike(std::string_view name) {
     model.Parts.push_back({"Body", PartKind::Body, Combine(pieces, "Body"), Vec3(0), Math::Up, Vec3(0), -1});
     AddRearWheel(model, rearHub, row->RearRadius, row->RearWidth, 0.6f);
     AddSteeredFront(model, frontHub, row->FrontRadius, row->FrontWidth, 0.6f, head, 0.025f,
-                    {head + Vec3(-0.34f, 0.12f, -0.1f), head + Vec3(0, 0.1f, 0), head + Vec3(0.34f, 0.12f, -0.1f)});
+                    {head + Mirrored(row->BarEnd), head + Vec3(0, 0.1f, 0), head + row->BarEnd});
     model.Points.Lights = {{head + Vec3(0, -0.05f, 0.18f), LightKind::Head},
                            {{0, seatY - 0.01f, seatBack}, LightKind::Tail}};
     model.Points.CentreOfMass = {0, 0.5f * (bellyY + 0.3f), 0};
-    SideAnchors(model, {0, seatY + 0.04f, seatBack + 0.45f}, head.y + 0.15f);
+    SideAnchors(model, row->Seat, head.y + 0.15f);
+    RiderOnBike(model, head, row->BarEnd, row->Peg);
     float length = frontHub.z + row->FrontRadius - (rearHub.z - row->RearRadius);
     model.Collision = {
         {{0, 0.5f * (head.y + 0.1f), 0.5f * (frontHub.z + rearHub.z)}, {0.22f, 0.5f * (head.y + 0.1f), 0.5f * length}}};

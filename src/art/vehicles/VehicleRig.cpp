@@ -126,6 +126,16 @@ void Place(Engine::Transform& parent, std::string_view name, Vec3 position) {
     ChildNamed(parent, name).SetLocalPose(position, Math::Identity);
 }
 
+/// The transform of that name anywhere below `t`, or null.
+Engine::Transform* FindBelow(Engine::Transform& t, std::string_view name) {
+    for (size_t i = 0; i < t.ChildCount(); ++i) {
+        Engine::Transform& child = t.Child(i);
+        if (child.Owner().Name() == name) return &child;
+        if (Engine::Transform* found = FindBelow(child, name)) return found;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 void VehicleRig::Describe(Engine::Fields& fields) {
@@ -136,7 +146,8 @@ void VehicleRig::Describe(Engine::Fields& fields) {
         .Add("MakeWheels", &VehicleRig::MakeWheels)
         .Add("MakeCollision", &VehicleRig::MakeCollision)
         .Add("MakeTaillights", &VehicleRig::MakeTaillights)
-        .Add("WheelRest", &VehicleRig::WheelRest);
+        .Add("WheelRest", &VehicleRig::WheelRest)
+        .Add("PointsOnly", &VehicleRig::PointsOnly);
 }
 
 void VehicleRig::Build() {
@@ -145,6 +156,10 @@ void VehicleRig::Build() {
     const VehicleModel& model = ModelNamed(Model);
     if (model.Parts.empty()) {
         Engine::Log::Error("{}: there is no vehicle called \"{}\"", DebugName(), Model);
+        return;
+    }
+    if (PointsOnly) {
+        BuildPoints(model);
         return;
     }
     Engine::Transform& root = GetTransform();
@@ -213,8 +228,19 @@ void VehicleRig::BuildPoints(const VehicleModel& model) {
     const std::pair<const char*, Vec3> controls[] = {{"LeftHand", anchors.LeftHand}, {"RightHand", anchors.RightHand},
                                                      {"LeftFoot", anchors.LeftFoot}, {"RightFoot", anchors.RightFoot},
                                                      {"LeftKnee", anchors.LeftKnee}, {"RightKnee", anchors.RightKnee}};
-    for (const auto& [name, at] : controls)
-        if (at != Vec3(0)) Place(points, name, at);
+    // A template may hang a control on a moving part (grips on a handlebar that steers); it is placed
+    // there, at the same spot of the vehicle at rest, and turned as the vehicle is.
+    Engine::Transform& root = GetTransform();
+    Engine::Transform* drawn = root.Find("Model");
+    for (const auto& [name, at] : controls) {
+        if (at == Vec3(0)) continue;
+        if (Engine::Transform* onPart = drawn ? FindBelow(*drawn, name) : nullptr) {
+            onPart->SetPosition(root.TransformPoint(at));
+            onPart->SetRotation(root.Rotation());
+        } else {
+            Place(points, name, at);
+        }
+    }
     Place(points, "EnterLeft", anchors.EnterLeft);
     Place(points, "EnterRight", anchors.EnterRight);
     Place(points, "ExitLeft", anchors.ExitLeft);

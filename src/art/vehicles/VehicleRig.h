@@ -31,6 +31,7 @@ public:
     bool MakeCollision = true;   ///< size the boxes of "Body" (the close-up part leaves the body's own alone)
     bool MakeTaillights = false; ///< a lamp under "Taillights" at each tail light, shown while braking
     float WheelRest = 0.45f;     ///< share of the suspension travel left below a wheel at rest
+    bool PointsOnly = false;     ///< only the seat, door and control points: for a part the vehicle draws itself
 
     /// Builds once; runs when the object wakes or when a neighbour needs the parts first.
     void Build();

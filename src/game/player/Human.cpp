@@ -272,15 +272,12 @@ void Human::ReplaceOnRagdoll(bool canWakeUp, Engine::SceneObject*& initRagdoll, 
         initRagdoll = currentRagdoll.Get();
         return;
     }
+    // A special death (burnt, frozen) changes the body's look, not the body.
+    Engine::SceneObject* look = nullptr;
     if (!canWakeUp && !IsTransformer)
-        if (PlayerDieManager* deaths = PlayerDieManager::Instance())
-            specificRagdoll = deaths->GetSpecificRagdoll(LastDamageType);
-    if (!currentRagdoll) {
-        if (specificRagdoll && PoolManager::Exists())
-            currentRagdoll = &PoolManager::Instance().GetFromPool(*specificRagdoll);
-        else if (PlayerManager* players = PlayerManager::Instance())
-            currentRagdoll = players->PlayerRagdoll();
-    }
+        if (PlayerDieManager* deaths = PlayerDieManager::Instance()) look = deaths->GetSpecificRagdoll(LastDamageType);
+    if (!currentRagdoll)
+        if (PlayerManager* players = PlayerManager::Instance()) currentRagdoll = players->PlayerRagdoll();
     if (!currentRagdoll) {
         Engine::Log::Warning("{}: no ragdoll to fall as", DebugName());
         return;
@@ -294,6 +291,7 @@ void Human::ReplaceOnRagdoll(bool canWakeUp, Engine::SceneObject*& initRagdoll, 
     if (rootModel) CopyTransformRecurse(rootModel->GetTransform(), ragdoll.GetTransform());
     ragdoll.SetActive(true);
     ragdoll.GetTransform().SetParent(body.Parent());
+    if (look && !undoDeathLook) undoDeathLook = PlayerDieManager::WearDeathLook(ragdoll, *look);
     initRagdoll = &ragdoll;
     Owner().SetActive(false);
     if (mainRigidbody) mainRigidbody->SetVelocity(Engine::Vec3(0));
@@ -332,12 +330,9 @@ void Human::CopyTransformRecurse(Engine::Transform& model, Engine::Transform& ra
 
 void Human::ClearCurrentRagdoll() {
     if (!currentRagdoll) return;
-    if (specificRagdoll) {
-        if (PoolManager::Exists()) PoolManager::Instance().ReturnToPool(currentRagdoll.Get());
-        specificRagdoll = {};
-    } else {
-        currentRagdoll->SetActive(false);
-    }
+    if (undoDeathLook) undoDeathLook();
+    undoDeathLook = {};
+    currentRagdoll->SetActive(false);
     currentRagdoll = {};
 }
 

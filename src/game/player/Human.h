@@ -10,6 +10,7 @@
 #include "game/framework/SlowUpdateProc.h"
 #include "game/framework/pools/IInitable.h"
 
+#include <functional>
 #include <vector>
 
 namespace Engine {
@@ -130,7 +131,7 @@ protected:
 
     Engine::Ref<Engine::SceneObject> currentRagdoll;
     double DestroyRagdollTime = 0;
-    Engine::Ref<Engine::SceneObject> specificRagdoll;
+    std::function<void()> undoDeathLook; ///< gives the ragdoll its own look back after a special death
     Engine::Ref<CharacterController::AnimationController> animController;
     int rdCollInvulCount = 0, rdExpInvulCount = 0;
     float timeToClipEnd = 0;

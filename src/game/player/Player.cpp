@@ -13,6 +13,7 @@
 #include "engine/scene/Transform.h"
 #include "game/ads/HelpfulAds.h"
 #include "game/camera/CameraManager.h"
+#include "game/camera/effects/EffectManager.h"
 #include "game/combat/EntityManager.h"
 #include "game/controls/Controls.h"
 #include "game/controls/InputManager.h"
@@ -32,6 +33,17 @@ constexpr float FlyToggleCooldown = 0.3f; ///< seconds between two fly toggles
 constexpr float WalkFactor = 0.5f;
 constexpr float StaminaWarningShare = 0.15f; ///< of the maximum below which the warning sounds
 constexpr float StaminaRunThreshold = 0.5f;  ///< forward amount above which stamina does not refill
+
+/// Starts the camera's looping sprint shake, or stops it.
+void ShakeForSprint(bool on) {
+    auto* effects = CameraEffects::EffectManager::Instance();
+    CameraEffects::CameraEffect* shake = effects ? effects->Create(CameraEffects::Type::SprintShake) : nullptr;
+    if (!shake) return;
+    if (on)
+        shake->Play();
+    else if (shake->Playing())
+        shake->Stop();
+}
 } // namespace
 
 void Player::Describe(Engine::Fields& fields) {
@@ -189,6 +201,8 @@ void Player::OnFixedStep() {
 
 // The camera frames each move state with its own set; a flight along a wall pulls the view in closer.
 void Player::UpdateCameraSet(MoveState previous, const AttackState& snapshot) {
+    if (state != previous && (state == MoveState::Sprint || previous == MoveState::Sprint))
+        ShakeForSprint(state == MoveState::Sprint);
     CameraManager* cameras = CameraManager::Instance();
     Modes::CameraMode* mode = cameras ? cameras->GetCurrentCameraMode() : nullptr;
     if (!mode) return;
@@ -337,6 +351,7 @@ void Player::ResetRotation() {
 }
 
 void Player::ReplaceOnRagdoll(bool canWakeUp, Engine::SceneObject*& initRagdoll, bool isDrowning) {
+    ShakeForSprint(false);
     if (animController && !animController->KeepFlyingAfterRagdoll) ResetMoveState();
     Human::ReplaceOnRagdoll(canWakeUp, initRagdoll, isDrowning);
 }

@@ -2,6 +2,8 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Image.h"
@@ -12,6 +14,7 @@
 #include "game/controls/Controls.h"
 #include "game/controls/panels/ControlsPanelManager.h"
 #include "game/framework/Registered.h"
+#include "game/framework/pools/PoolManager.h"
 #include "game/interface/InGameLogManager.h"
 #include "game/interface/MenuPanelManager.h"
 #include "game/player/DontGoThroughThings.h"
@@ -66,6 +69,42 @@ Engine::SceneObject* PlayerDieManager::GetSpecificRagdoll(DamageType lastDamageT
     for (const RagdolChanger& changer : RagdolChangers)
         if (changer.LastHitDamageType == lastDamageType) return changer.ChangedRagdoll.Get();
     return nullptr;
+}
+
+std::function<void()> PlayerDieManager::WearDeathLook(Engine::SceneObject& corpse, const Engine::SceneObject& look) {
+    struct Worn {
+        std::vector<std::pair<Engine::Ref<Engine::Renderer>, std::vector<std::shared_ptr<Engine::Material>>>> materials;
+        std::vector<Engine::Ref<Engine::SceneObject>> extras;
+        bool undone = false;
+    };
+    auto worn = std::make_shared<Worn>();
+    const auto* skin = look.Get<Engine::Renderer>();
+    if (skin && !skin->Materials.empty())
+        for (Engine::Renderer* renderer : corpse.GetAllInChildren<Engine::Renderer>(true)) {
+            worn->materials.emplace_back(renderer, renderer->Materials);
+            for (auto& slot : renderer->Materials) slot = skin->Materials.front();
+        }
+    Engine::SceneObject* hips = corpse.Find("metarig/hips");
+    Engine::Transform& holder = hips ? hips->GetTransform() : corpse.GetTransform();
+    const Engine::Transform& from = look.GetTransform();
+    for (size_t i = 0; i < from.ChildCount(); ++i) {
+        const Engine::Transform& extra = from.Child(i);
+        if (corpse.GetTransform().Find(extra.Owner().Name())) continue; // a part of the body itself
+        Engine::SceneObject& copy = Engine::Instantiate(extra.Owner(), &holder);
+        copy.GetTransform().SetLocalPose(extra.LocalPosition(), extra.LocalRotation());
+        worn->extras.emplace_back(&copy);
+    }
+    auto undo = [worn] {
+        if (worn->undone) return;
+        worn->undone = true;
+        for (auto& [renderer, materials] : worn->materials)
+            if (renderer) renderer->Materials = materials;
+        for (auto& extra : worn->extras)
+            if (extra) Engine::Destroy(*extra);
+    };
+    if (PoolManager::Exists())
+        PoolManager::Instance().AddBeforeReturnEvent(&corpse, corpse, [undo](Engine::SceneObject&) { undo(); });
+    return undo;
 }
 
 void PlayerDieManager::ResetPanel() {

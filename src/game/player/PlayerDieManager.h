@@ -75,6 +75,10 @@ public:
     void OnPlayerDie();
     /// The special ragdoll for a cause of death, or null.
     Engine::SceneObject* GetSpecificRagdoll(DamageType lastDamageType) const;
+    /// Gives a corpse the look of a special ragdoll while it keeps its own body and clothes: each of its
+    /// renderers takes the look's material, and the look's extras (its smoke) hang on the hips. Undone when
+    /// the corpse goes back to its pool, or sooner through the undo returned, for a corpse no pool holds.
+    static std::function<void()> WearDeathLook(Engine::SceneObject& corpse, const Engine::SceneObject& look);
     void PayRessurectCost(bool answer);
     void ResetPanel();
     void ChangeRessurectInfo();

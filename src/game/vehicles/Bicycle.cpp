@@ -9,6 +9,8 @@
 #include "engine/scene/Time.h"
 #include "game/controls/Controls.h"
 #include "game/player/Player.h"
+#include "game/player/PlayerManager.h"
+#include "game/player/controller/AnimationController.h"
 #include "game/player/interactions/PlayerInteractionsManager.h"
 #include "game/vehicles/Motorcycle.h"
 #include "game/vehicles/VehicleParts.h"
@@ -85,7 +87,12 @@ void BikeAnimatorController::Frame() {
 Engine::Routine BikeAnimatorController::SeatDown(Engine::Ref<BikeController> controller) {
     co_await Engine::Wait(2 * Engine::Time::Delta() + tweakingTimeout);
     if (!controller) co_return;
-    // The rider now sits below the bicycle: bind again, so that the animator finds his bones.
+    // The rider now sits below the bicycle: bind again, so that the animator finds his bones. A clip turns
+    // each bone from the pose it had when bound, so the rider's own animator first puts his bones back at
+    // rest; otherwise an arm raised for a weapon a moment ago would stay raised on the bars.
+    if (Character::PlayerManager* players = Character::PlayerManager::Instance())
+        if (Character::Player* rider = players->Player.Get())
+            if (auto* body = rider->AnimController(); body && body->MainAnimator) body->MainAnimator->Rebind();
     if (Engine::Animator* animator = controller->Animation.animator.Get()) {
         animator->Rebind();
         animator->SetBool("Enter", true);

@@ -2,6 +2,7 @@
 
 #include "engine/assets/Assets.h"
 #include "game/combat/EntityManager.h"
+#include "game/combat/areas/EffectArea.h"
 #include "game/combat/npc/BaseNPC.h"
 #include "game/combat/npc/SmartHumanoidController.h"
 #include "game/combat/npc/Walkers.h"
@@ -12,6 +13,7 @@
 #include "game/framework/stash/ObjectRespawner.h"
 #include "game/framework/stash/StashManager.h"
 #include "game/quests/CollectionPickUpsManager.h"
+#include "game/traffic/TrafficLight.h"
 
 using namespace Engine;
 using namespace Game;
@@ -91,6 +93,34 @@ TEST_F(StashTest, ObjectsFollowTheirSectorsAndRespawnersPlaceCopiesWhenTheyWake)
     ASSERT_NE(farCoins.ControlledObject(), nullptr) << "the respawner woke with its sector";
     EXPECT_LT(Math::Length(farCoins.ControlledObject()->GetTransform().Position() - Vec3(-340, 0, -340)), 0.01f);
     EXPECT_EQ(stash.SectorObjects(sectors->GetSector({-350, 0, -350})).size(), 2u);
+}
+
+// Nothing lists them: the stash finds the city's traffic lights and effect areas itself when it starts, but
+// not an area resting in its pool.
+TEST_F(StashTest, TrafficLightsAndEffectAreasAreFoundAtStartAndFollowTheirSectors) {
+    auto placed = [](const char* name, Vec3 at) -> SceneObject& {
+        SceneObject& object = SceneObject::Create(name);
+        object.GetTransform().SetPosition(at);
+        return object;
+    };
+    SceneObject& nearLight = placed("NearLight", {55, 0, 45});
+    nearLight.Add<TrafficLight>();
+    SceneObject& farLight = placed("FarLight", {-350, 0, -350});
+    farLight.Add<TrafficLight>();
+    SceneObject& farArea = placed("FarArea", {-345, 0, -350});
+    farArea.Add<EffectArea>();
+    SceneObject& pooledArea = placed("PooledArea", {-345, 0, -345});
+    pooledArea.Add<EffectArea>();
+    pooledArea.SetActive(false);
+    Stash({});
+    EXPECT_TRUE(nearLight.ActiveSelf());
+    EXPECT_FALSE(farLight.ActiveSelf()) << "switched off in an inactive sector";
+    EXPECT_FALSE(farArea.ActiveSelf());
+    Travel({-350, 0, -350});
+    EXPECT_TRUE(farLight.ActiveSelf());
+    EXPECT_TRUE(farArea.ActiveSelf());
+    EXPECT_FALSE(nearLight.ActiveSelf());
+    EXPECT_FALSE(pooledArea.ActiveSelf()) << "an area in its pool is not the stash's";
 }
 
 TEST_F(StashTest, ATakenPickUpStaysAwayForItsRespawnTimeAndAnUntakenOneComesBackAtOnce) {

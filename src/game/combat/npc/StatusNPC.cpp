@@ -225,12 +225,13 @@ void HumanoidStatusNPC::ReplaceOnRagdoll(bool canWakeUp, Engine::SceneObject*& i
     initedRagdoll = nullptr;
     if (!Ragdoll || currentRagdoll || !PoolManager::Exists()) return;
     PoolManager& pools = PoolManager::Instance();
-    Engine::SceneObject* prefab = Ragdoll.Get();
+    // A special death (burnt, frozen) changes the corpse's look, not whose body it is.
+    Engine::SceneObject* look = nullptr;
     if (!canWakeUp && !IsTransformer)
         if (Character::PlayerDieManager* deaths = Character::PlayerDieManager::Instance())
-            if (Engine::SceneObject* specific = deaths->GetSpecificRagdoll(LastDamageType)) prefab = specific;
+            look = deaths->GetSpecificRagdoll(LastDamageType);
     Engine::Transform& self = GetTransform();
-    Engine::SceneObject& ragdoll = pools.GetFromPool(*prefab, self.Position(), self.Rotation());
+    Engine::SceneObject& ragdoll = pools.GetFromPool(*Ragdoll, self.Position(), self.Rotation());
     currentRagdoll = &ragdoll;
     pools.AddBeforeReturnEvent(&ragdoll, this, &HumanoidStatusNPC::ForgetRagdoll);
     ragdoll.GetTransform().SetPose(self.Position(), self.Rotation());
@@ -241,6 +242,7 @@ void HumanoidStatusNPC::ReplaceOnRagdoll(bool canWakeUp, Engine::SceneObject*& i
         CopyTransformRecurse(npc->RootModel->GetTransform(), ragdoll.GetTransform());
     ragdoll.SetActive(true);
     ragdoll.GetTransform().SetParent(nullptr);
+    if (look) Character::PlayerDieManager::WearDeathLook(ragdoll, *look);
     initedRagdoll = &ragdoll;
     Owner().SetActive(false);
     Engine::Transform* hips = GetRagdollHips();

@@ -22,6 +22,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerManager.h"
 #include "game/player/aiming/TargetManager.h"
+#include "game/player/controller/AnimationController.h"
 
 #include <cmath>
 
@@ -76,8 +77,15 @@ void RangedWeapon::Init() {
     Weapon::Init();
     CharacterLayer();
     player = dynamic_cast<Character::Player*>(WeaponOwner.Get());
-    if (player)
+    if (player) {
         if (AmmoManager* ammo = AmmoManager::Instance()) AmmoContainer = ammo->GetContainer(AmmoType);
+        if (auto* body = player->AnimController()) {
+            // Taken in hand before its first start, the gun may not have looked its muzzle up yet.
+            Engine::Transform* muzzle =
+                Muzzle ? Muzzle.Get() : Tools::Extensions::FindRecurse(GetTransform(), MuzzleName);
+            body->AimAlong(Pole.Get(), muzzle);
+        }
+    }
     if (AmmoInCartridgeCount() <= 0) RechargeFinish();
 }
 
@@ -94,6 +102,8 @@ void RangedWeapon::DeInit() {
     }
     ammoInCartridgeCount = 0;
     IsRecharging = false;
+    if (Character::Player* holder = player.Get())
+        if (auto* body = holder->AnimController()) body->AimAlong(nullptr, nullptr);
     Weapon::DeInit();
 }
 

@@ -2,11 +2,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
+#include "game/combat/areas/EffectArea.h"
 #include "game/framework/Registered.h"
 #include "game/framework/props/PdoConfiguration.h"
 #include "game/framework/props/PseudoDynamicObject.h"
 #include "game/framework/sectors/SectorManager.h"
 #include "game/framework/stash/ObjectRespawner.h"
+#include "game/traffic/TrafficLight.h"
 
 #include <algorithm>
 
@@ -71,8 +73,10 @@ void StashManager::UpdateObjects() {
         for (PseudoDynamicObject* prop : RootCity->GetAllInChildren<PseudoDynamicObject>())
             collected.push_back(&prop->Owner());
     }
-    for (ObjectRespawner* respawner : Engine::World::Current().FindAll<ObjectRespawner>())
-        collected.push_back(&respawner->Owner());
+    const Engine::World& world = Engine::World::Current();
+    for (ObjectRespawner* respawner : world.FindAll<ObjectRespawner>()) collected.push_back(&respawner->Owner());
+    for (TrafficLight* light : world.FindAll<TrafficLight>()) collected.push_back(&light->Owner());
+    for (EffectArea* area : world.FindAll<EffectArea>()) collected.push_back(&area->Owner());
     size_t before = 0;
     for (auto& kept : ObjectsToManage) {
         if (!kept) continue;

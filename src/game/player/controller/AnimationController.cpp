@@ -96,6 +96,24 @@ void AnimationController::Describe(Engine::Fields& fields) {
         .Operation("ExitAnimEnd", &C::ExitAnimEnd);
 }
 
+void AnimationController::AimAlong(Engine::Transform* pole, Engine::Transform* muzzle) {
+    TessavarIK::IKAim* aim = AimRightArm.Get();
+    if (!aim) return;
+    if (!handPointsTaken) {
+        handPole = aim->Pole;
+        handMuzzle = aim->Muzzle;
+        handPointsTaken = true;
+    }
+    const bool barrel = pole && muzzle;
+    Engine::Ref<Engine::Transform> newPole = barrel ? Engine::Ref<Engine::Transform>(pole) : handPole;
+    Engine::Ref<Engine::Transform> newMuzzle = barrel ? Engine::Ref<Engine::Transform>(muzzle) : handMuzzle;
+    if (newPole == aim->Pole && newMuzzle == aim->Muzzle) return;
+    aim->Pole = newPole;
+    aim->Muzzle = newMuzzle;
+    // A gun changed while the arm aims: set the chain up again for the new barrel, or it keeps the old one's.
+    if (aim->IsActiveAndEnabled()) aim->EnableAction();
+}
+
 void AnimationController::Initialization() {
     ComponentInitialize();
     SetUpAnimator();

@@ -275,6 +275,10 @@ public:
     void NotAnimatedGetInOutVehicle(bool on, Engine::SceneObject* hidedObject);
     bool TweakStarted() const { return tweakStart; }
     void SetTweakStart(bool tweak) { tweakStart = tweak; }
+    /// The aiming arm lines up the barrel of the weapon in hand: the line from `pole` (behind the grip, as
+    /// far from the hand as the hand is to be held from the shoulder) to `muzzle`. Without them it uses the
+    /// hand's own pair of points. An aim under way is set up again for them.
+    void AimAlong(Engine::Transform* pole, Engine::Transform* muzzle);
 
 private:
     void OnStart() override { DisableLimbIK(); }
@@ -367,6 +371,8 @@ private:
     bool isAiming = false;
     bool meleePerformed = false;
     bool isGetinOutState = false;
+    Engine::Ref<Engine::Transform> handPole, handMuzzle; ///< the aiming arm's own points, for a weapon without any
+    bool handPointsTaken = false;
     bool tweakStart = false;
     float meleeWeaponAttackSpeedMultipler = 1;
     float defaultDrag = 1;

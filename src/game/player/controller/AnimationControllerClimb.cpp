@@ -105,7 +105,17 @@ void AnimationController::CheckClimbSensors() {
 void AnimationController::JumpOffTheWall() {
     animState = defAnimState;
     if (climbingSensors) climbingSensors->DisableSensorsForJumpOffTheWall();
-    if (rbody) rbody->AddForce(WallNormal * JumpOffTheWallForce, Engine::ForceMode::Impulse);
+    if (!rbody) return;
+    // The body leaves without the climb's push into the wall and turned away from it: facing the wall, a glide
+    // or the air's forward push would carry it straight back, and high up it would cling again for good.
+    velocity.x = velocity.z = 0;
+    rbody->SetVelocity(velocity);
+    const Engine::Vec3 away{WallNormal.x, 0, WallNormal.z};
+    if (Engine::Math::Length(away) > 0.01f) {
+        rbody->GetTransform().SetRotation(Engine::Math::LookRotation(Engine::Math::Normalize(away), Engine::Math::Up));
+        rbody->SetRotation(rbody->GetTransform().Rotation());
+    }
+    rbody->AddForce(WallNormal * JumpOffTheWallForce, Engine::ForceMode::Impulse);
 }
 
 void AnimationController::FaceWall(const Engine::Collision& collision) {

@@ -68,11 +68,13 @@ void AnimationController::StartTweak() {
 Engine::Routine AnimationController::TweenHips(Engine::Ref<AnimationController> self, float timeStep,
                                                Engine::Ref<Engine::Transform> target, float maxPeriod) {
     auto hips = [&]() -> Engine::Transform* { return self && self->player ? self->player->GetHips() : nullptr; };
+    // On the seat; from then on the spine looks along the view, also after an entry without a tween.
     auto snap = [&] {
         if (Engine::Transform* h = hips(); h && target) {
             h->SetPosition(target->Position());
             h->SetRotation(target->Rotation());
         }
+        if (self && self->SpineIK && self->tweakStart) self->SpineIK->SetEnabled(true);
     };
     if (timeStep <= 0) {
         co_await Engine::NextFrame();
