@@ -325,7 +325,9 @@ TEST_F(PlayerPlaytest, AHeroShortOfTheHospitalFeePaysWhatHeHasAndTheFeedSaysNoMo
             << "the screen clears";
         EXPECT_EQ(Game::Character::PlayerInfoManager::Money(), 0) << c.Money;
         EXPECT_FALSE(ScreenShows("-500 money")) << c.Money << ": no fee shown that was not taken";
-        if (c.Line) EXPECT_TRUE(ScreenShows(c.Line));
+        if (c.Line) {
+            EXPECT_TRUE(ScreenShows(c.Line));
+        }
         Seconds(6); // the feed's lines fade before the next death
     }
 }

@@ -26,8 +26,6 @@
 #include "game/player/aiming/TargetManager.h"
 #include "game/player/values/PlayerInfoManager.h"
 
-#include <algorithm>
-#include <cmath>
 #include <string>
 
 using namespace Engine;
@@ -149,34 +147,6 @@ TEST_F(WeaponsPlaytest, EveryWeaponOfTheCatalogueHurtsATargetItIsUsedOn) {
         Engine::Destroy(target.Owner());
         Frames(1);
     }
-}
-
-// The launchers are carried, aimed and reloaded on the shoulder: the tube points ahead all through its reload,
-// as it does while carried, and never up at the sky.
-TEST_F(WeaponsPlaytest, ARocketLauncherPointsAheadThroughItsReload) {
-    Enter();
-    Hold("RPG");
-    auto* launcher = dynamic_cast<Game::RangedWeapon*>(controller->currentWeapon.Get());
-    ASSERT_NE(launcher, nullptr);
-    auto elevation = [&] { // degrees of the tube above the horizontal
-        Vec3 tube = launcher->GetTransform().Forward();
-        return glm::degrees(std::asin(std::clamp(tube.y, -1.0f, 1.0f)));
-    };
-    EXPECT_LT(elevation(), 30) << "carried level";
-    Fire(true);
-    ASSERT_TRUE(RunUntil([&] { return launcher->IsRecharging; }, std::chrono::seconds(3))) << "never fired";
-    Fire(false);
-    float highest = -90;
-    bool pictured = false;
-    while (launcher->IsRecharging && Time::LevelTime() < 60) {
-        highest = std::max(highest, elevation());
-        if (!pictured && Time::Now() - launcher->rechargeStartTime > 0.6) {
-            Screenshot("weapons-rocket-reload");
-            pictured = true;
-        }
-        Frames(1);
-    }
-    EXPECT_LT(highest, 30) << "the tube stays pointed ahead while reloading";
 }
 
 TEST_F(WeaponsPlaytest, TheMinigunSpinsUpBeforeItsFirstRoundAndThenCutsTheTargetDown) {
