@@ -1,6 +1,7 @@
 #pragma once
 // The start that most play tests share: a returning player's launch straight into the world, run until the
-// hero stands on the ground and the stored settings have applied behind their waiting panel.
+// hero stands on the ground and the stored settings have applied behind their waiting panel; and the steps
+// that several of them take there: standing by a vehicle and getting in, holding a weapon, playing a quest.
 
 #include "support/Playtest.h"
 
@@ -8,21 +9,34 @@
 #include "engine/core/Object.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Widget.h"
 #include "game/combat/weapons/Weapon.h"
 #include "game/combat/weapons/WeaponController.h"
+#include "game/framework/GameplayUtils.h"
+#include "game/interface/map/MapTouch.h"
+#include "game/interface/map/MiniMap.h"
+#include "game/interface/menus/UIGame.h"
+#include "game/interface/quests/QwestCompleteViewController.h"
 #include "game/interface/shop/GameItem.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerManager.h"
 #include "game/player/controller/AnimationController.h"
 #include "game/player/interactions/PlayerInteractionsManager.h"
+#include "game/quests/BaseTask.h"
+#include "game/quests/DialogManager.h"
+#include "game/quests/GameEventManager.h"
+#include "game/quests/Qwest.h"
 #include "game/vehicles/DrivableVehicle.h"
 
 #include <chrono>
 #include <functional>
+#include <string>
 
 namespace Testing {
 
@@ -32,6 +46,10 @@ protected:
     /// have passed and `ready` (when given) holds. Fails the test after 30 s of game time.
     void StartInWorld(Engine::IVec2 size = {1280, 720}, double settle = 1, const std::function<bool()>& ready = {}) {
         Start("Game", size);
+        WaitUntilInWorld(settle, ready);
+    }
+    /// Runs until the hero of the world being loaded stands on the ground, as StartInWorld does.
+    void WaitUntilInWorld(double settle = 1, const std::function<bool()>& ready = {}) {
         ASSERT_TRUE(RunUntil(
             [&] {
                 Game::Character::PlayerManager* players = Game::Character::PlayerManager::Instance();
@@ -52,6 +70,17 @@ protected:
         return at;
     }
 
+    /// Stands the hero `metres` before the object, facing it, on the object's ground.
+    void StandBefore(const Engine::Transform& target, float metres) {
+        Engine::Vec3 at = target.Position();
+        Engine::Vec3 away = player->GetTransform().Position() - at;
+        away.y = 0;
+        away = Engine::Math::Length(away) > 0.1f ? Engine::Math::Normalize(away) : Engine::Vec3(1, 0, 0);
+        Engine::Vec3 stand = at + away * metres;
+        player->GetTransform().SetPose({stand.x, at.y + 0.05f, stand.z},
+                                       Engine::Math::LookRotation(Engine::Vec3(-away.x, 0, -away.z), Engine::Math::Up));
+        player->Get<Engine::RigidBody>()->SetVelocity(Engine::Vec3(0));
+    }
     /// Stands the hero `metres` out from the vehicle's first door, facing it, at rest.
     void StandBeside(Game::Vehicle::DrivableVehicle& vehicle, float metres) {
         Engine::Transform& body = vehicle.GetTransform();
@@ -98,6 +127,69 @@ protected:
         if (slot < 0) slot = 6;
         if (slot > 0) weapons->EquipWeapon(offer, slot, true);
         weapons->ChooseSlot(slot);
+    }
+
+    /// The touch area of the open map panel (the full map or the metro's).
+    Game::TouchPadForUserMark* OpenMap() {
+        auto* pad = Engine::World::Current().Find<Game::TouchPadForUserMark>();
+        EXPECT_NE(pad, nullptr) << "no map panel is open";
+        return pad;
+    }
+    /// The screen point of the open map's image that shows this world point.
+    Engine::Vec2 MapPointOf(Engine::Vec3 world) {
+        auto* pad = OpenMap();
+        if (!pad) return {};
+        const auto& rect = pad->Owner().Get<Engine::Ui::Widget>()->ScreenRect();
+        Engine::Camera& camera = *Game::MiniMap::Instance()->MiniMapCamera;
+        Engine::Vec3 offset = world - camera.GetTransform().Position();
+        return rect.Center() + Engine::Vec2(offset.x, offset.z) / (2 * camera.OrthographicSize) * rect.Size();
+    }
+
+    /// The quests' hub.
+    static Game::GameEventManager& Hub() { return *Game::GameEventManager::Instance(); }
+    Game::Qwest& Quest(const std::string& name) {
+        Game::Qwest* qwest = Hub().FindQwest(name);
+        EXPECT_NE(qwest, nullptr) << name;
+        return *qwest;
+    }
+    /// Puts the hero on the ground at a point, at rest.
+    void PutHeroAt(Engine::Vec3 at) {
+        player->GetTransform().SetPosition(OnGround(at) + Engine::Vec3(0, 0.1f, 0));
+        player->Get<Engine::RigidBody>()->SetVelocity(Engine::Vec3(0));
+        Frames(3);
+    }
+    /// Walks the hero into a quest's start, or stands him in it, and waits for its dialogue.
+    void EnterStart(Game::Qwest& qwest) {
+        PutHeroAt(qwest.StartPosition);
+        ASSERT_TRUE(RunUntil([&] { return Hub().IsActive(qwest); }, std::chrono::seconds(3)))
+            << qwest.Name << " never started";
+    }
+    /// Taps through a showing dialogue: a tap completes the line being typed, the next moves on.
+    void TapThroughDialogue() {
+        Game::DialogManager& dialogs = Game::DialogManager::Instance();
+        Frames(2); // the panel is laid out in the frame after it opens
+        for (int taps = 0; dialogs.Showing() && taps < 40; ++taps) Tap("DialogTap");
+        ASSERT_FALSE(dialogs.Showing()) << "the dialogue never ended";
+    }
+    /// Stands the hero on the current task's point until the task moves on.
+    void ReachTarget(Game::Qwest& qwest) {
+        Game::BaseTask* task = qwest.GetCurrentTask();
+        Engine::Transform* target = qwest.GetQwestTarget();
+        ASSERT_NE(target, nullptr) << qwest.Name << ": the task has no point";
+        PutHeroAt(target->Position());
+        ASSERT_TRUE(
+            RunUntil([&] { return qwest.GetCurrentTask() != task || !Hub().IsActive(qwest); }, std::chrono::seconds(3)))
+            << qwest.Name << ": reaching \"" << task->TaskText << "\" did nothing";
+    }
+    /// Confirms the quest-complete panel with a tap.
+    void ConfirmCompletePanel() {
+        auto* panel = Game::UI::UIGame::Instance()->questCompleteUI->Get<Game::UI::QwestCompleteViewController>();
+        ASSERT_TRUE(panel->Shown()) << "no quest-complete panel";
+        Frames(1); // the panel takes the pause over from the dialogue that ended
+        EXPECT_TRUE(Game::GameplayUtils::OnPause()) << "the complete panel pauses the game";
+        Tap("QuestConfirm");
+        EXPECT_FALSE(panel->Shown());
+        EXPECT_FALSE(Game::GameplayUtils::OnPause()) << "confirming resumes the game it paused";
     }
 
     Engine::Ref<Game::Character::Player> player;

@@ -51,20 +51,6 @@ protected:
         object.SetActive(true);
         return mark;
     }
-    /// The touch area of the open map panel (the full map or the metro's).
-    Game::TouchPadForUserMark* OpenMap() {
-        auto* pad = World::Current().Find<Game::TouchPadForUserMark>();
-        EXPECT_NE(pad, nullptr) << "no map panel is open";
-        return pad;
-    }
-    /// The screen point of the open map's image that shows this world point.
-    Vec2 MapPointOf(Vec3 world) {
-        auto* pad = OpenMap();
-        const auto& rect = pad->Owner().Get<Ui::Widget>()->ScreenRect();
-        Vec3 offset = world - Map().MiniMapCamera->GetTransform().Position();
-        float s = HalfHeight();
-        return rect.Center() + Vec2(offset.x, offset.z) / (2 * s) * rect.Size();
-    }
     /// Two fingers on the map's middle, from `fromGap` pixels apart to `toGap`, over `frames` frames.
     void Pinch(float fromGap, float toGap, int frames) {
         auto* pad = OpenMap();
@@ -82,12 +68,6 @@ protected:
         FingerUp(1, at(toGap, -1));
         FingerUp(2, at(toGap, 1));
         Frames(2);
-    }
-    void TapAt(Vec2 pixels) {
-        FingerDown(1, pixels);
-        Frames(2);
-        FingerUp(1, pixels);
-        Frames(3);
     }
 };
 

@@ -50,17 +50,6 @@ protected:
         player->Get<RigidBody>()->SetVelocity(Vec3(0));
         return hit.Point.y;
     }
-    /// Stands the hero `metres` before the object, facing it, on the object's ground.
-    void StandBefore(const Transform& target, float metres) {
-        Vec3 at = target.Position();
-        Vec3 away = player->GetTransform().Position() - at;
-        away.y = 0;
-        away = Math::Length(away) > 0.1f ? Math::Normalize(away) : Vec3(1, 0, 0);
-        Vec3 stand = at + away * metres;
-        player->GetTransform().SetPose({stand.x, at.y + 0.05f, stand.z},
-                                       Math::LookRotation(Vec3(-away.x, 0, -away.z), Math::Up));
-        player->Get<RigidBody>()->SetVelocity(Vec3(0));
-    }
     /// What the look pad writes while a finger drags it for one frame.
     void Look(Vec2 input) {
         InputRegistry::Current().SetAxis("Horizontal_R", input.x);
@@ -360,6 +349,31 @@ TEST_F(PlayerPlaytest, AKillWhileDrivingRaisesTheOverallStreakButNoWeaponStreak)
     Frames(2);
     EXPECT_EQ(overall, 1);
     EXPECT_EQ(weapon, 0) << "a driver's kill is no weapon's";
+}
+
+// The hospital takes what the player has, up to its fee, and the feed tells exactly what it took.
+TEST_F(PlayerPlaytest, AHeroShortOfTheHospitalFeePaysWhatHeHasAndTheFeedSaysNoMore) {
+    StartInWorld();
+    auto* deaths = Game::Character::PlayerDieManager::Instance();
+    ASSERT_TRUE(deaths && deaths->Links.DeadPanel);
+    struct Case {
+        int Money;
+        const char* Line; ///< the feed's line, or none
+    };
+    for (const Case& c : {Case{0, nullptr}, Case{200, "-200 money"}}) {
+        Game::Character::PlayerInfoManager::SetMoney(c.Money);
+        player->OnHit(Game::DamageType::Explosion, nullptr, 10000, player->GetTransform().Position(), Vec3(0), 0);
+        ASSERT_TRUE(player->Dead);
+        ASSERT_TRUE(
+            RunUntil([&] { return !deaths->Links.DeadPanel->Owner().ActiveInHierarchy(); }, std::chrono::seconds(20)))
+            << "the screen clears";
+        EXPECT_EQ(Game::Character::PlayerInfoManager::Money(), 0) << c.Money;
+        EXPECT_FALSE(ScreenShows("-500 money")) << c.Money << ": no fee shown that was not taken";
+        if (c.Line) {
+            EXPECT_TRUE(ScreenShows(c.Line));
+        }
+        Seconds(6); // the feed's lines fade before the next death
+    }
 }
 
 } // namespace

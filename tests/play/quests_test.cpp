@@ -46,60 +46,10 @@ constexpr int GrappleRope = 400, WallClimb = 404;
 
 class QuestsPlaytest : public WorldPlaytest {
 protected:
-    GameEventManager& Hub() { return *GameEventManager::Instance(); }
-    Qwest& Quest(const std::string& name) {
-        Qwest* qwest = Hub().FindQwest(name);
-        EXPECT_NE(qwest, nullptr) << name;
-        return *qwest;
-    }
     bool FeedShows(const std::string& line) {
         auto lines = Game::InGameLogManager::Instance()->Lines();
         return std::any_of(lines.begin(), lines.end(),
                            [&](const std::string& l) { return l.find(line) != std::string::npos; });
-    }
-    /// The walkable ground under (or over) a point: the highest surface within a storey of it.
-    static Engine::Vec3 GroundUnder(Engine::Vec3 at) {
-        Engine::RaycastHit hit;
-        if (Engine::Physics::Raycast(at + Engine::Vec3(0, 4, 0), Engine::Math::Down, hit, 8,
-                                     Engine::Layers::Mask({"Terrain"}), Engine::TriggerInteraction::Ignore))
-            at.y = hit.Point.y;
-        return at;
-    }
-    /// Puts the hero on the ground at a point, at rest.
-    void PutHeroAt(Engine::Vec3 at) {
-        player->GetTransform().SetPosition(GroundUnder(at) + Engine::Vec3(0, 0.1f, 0));
-        player->Get<Engine::RigidBody>()->SetVelocity(Engine::Vec3(0));
-        Frames(3);
-    }
-    /// Walks the hero into a quest's start, or stands him in it, and waits for its dialogue.
-    void EnterStart(Qwest& qwest) {
-        PutHeroAt(qwest.StartPosition);
-        ASSERT_TRUE(RunUntil([&] { return Hub().IsActive(qwest); }, 3s)) << qwest.Name << " never started";
-    }
-    /// Taps through a showing dialogue: a tap completes the line being typed, the next moves on.
-    void TapThroughDialogue() {
-        Game::DialogManager& dialogs = Game::DialogManager::Instance();
-        Frames(2); // the panel is laid out in the frame after it opens
-        for (int taps = 0; dialogs.Showing() && taps < 40; ++taps) Tap("DialogTap");
-        ASSERT_FALSE(dialogs.Showing()) << "the dialogue never ended";
-    }
-    /// Stands the hero on the current task's point until the task moves on.
-    void ReachTarget(Qwest& qwest) {
-        Game::BaseTask* task = qwest.GetCurrentTask();
-        Engine::Transform* target = qwest.GetQwestTarget();
-        ASSERT_NE(target, nullptr) << qwest.Name << ": the task has no point";
-        PutHeroAt(target->Position());
-        ASSERT_TRUE(RunUntil([&] { return qwest.GetCurrentTask() != task || !Hub().IsActive(qwest); }, 3s))
-            << qwest.Name << ": reaching \"" << task->TaskText << "\" did nothing";
-    }
-    void ConfirmCompletePanel() {
-        auto* panel = Game::UI::UIGame::Instance()->questCompleteUI->Get<Game::UI::QwestCompleteViewController>();
-        ASSERT_TRUE(panel->Shown()) << "no quest-complete panel";
-        Frames(1); // the panel takes the pause over from the dialogue that ended
-        EXPECT_TRUE(Game::GameplayUtils::OnPause()) << "the complete panel pauses the game";
-        Tap("QuestConfirm");
-        EXPECT_FALSE(panel->Shown());
-        EXPECT_FALSE(Game::GameplayUtils::OnPause()) << "confirming resumes the game it paused";
     }
     Game::SimpleCountView& QuestBadge() { return *World::Current().Find<Game::SimpleCountView>(); }
 
@@ -272,7 +222,7 @@ protected:
             << qwest.Name << ": the map's mark stands on its start";
         GetOut();
         player->Immortal = true;
-        const Engine::Vec3 ground = GroundUnder(qwest.StartPosition);
+        const Engine::Vec3 ground = OnGround(qwest.StartPosition);
         EXPECT_NEAR(ground.y, qwest.StartPosition.y, 0.6f) << qwest.Name << ": the start stands on the ground";
         EnterStart(qwest);
         if (HasFatalFailure()) return;

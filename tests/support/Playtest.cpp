@@ -125,6 +125,12 @@ void Playtest::HoldKey(const std::string& name, double seconds) {
     ReleaseKey(name);
     Frames(1);
 }
+void Playtest::TapAt(Engine::Vec2 pixels, int finger) {
+    FingerDown(finger, pixels);
+    Frames(2);
+    FingerUp(finger, pixels);
+    Frames(3);
+}
 void Playtest::FingerDown(int finger, Engine::Vec2 pixels) {
     runtime_->Events().Push(Engine::PlatformEvent::FingerDown(finger, pixels));
 }

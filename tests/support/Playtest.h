@@ -46,6 +46,8 @@ protected:
     void Drag(const std::string& control, Engine::Vec2 by, double seconds = 0.3, int finger = 1);
     /// A visible text on the screen contains `words`.
     bool ScreenShows(const std::string& words);
+    /// Taps a point of the screen, whatever lies there.
+    void TapAt(Engine::Vec2 pixels, int finger = 1);
     void FingerDown(int finger, Engine::Vec2 pixels);
     void FingerMove(int finger, Engine::Vec2 pixels);
     void FingerUp(int finger, Engine::Vec2 pixels);

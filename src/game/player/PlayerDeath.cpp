@@ -12,6 +12,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerDieManager.h"
 #include "game/player/controller/AnimationController.h"
+#include "game/player/interactions/PlayerInteractionsManager.h"
 #include "game/player/sensors/SurfaceSensor.h"
 #include "game/vehicles/robot/Transformer.h"
 
@@ -24,6 +25,9 @@ void Player::OnDie() { OnDieAction(false); }
 void Player::OnDieAction(bool) {
     Dead = true;
     if (auto* transformer = Get<Vehicle::Transformer>()) transformer->DeInit();
+    // Shot or blown up at the wheel, the hero first leaves the seat as a driver's death takes him out of it, so
+    // that he does not come back to life still sitting in the car.
+    if (auto* hub = PlayerInteractionsManager::Instance(); hub && hub->IsInVehicle()) hub->DieInCar();
     Human::OnDie();
     if (PlayerDieManager* deaths = PlayerDieManager::Instance()) deaths->OnPlayerDie();
 }

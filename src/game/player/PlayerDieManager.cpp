@@ -24,6 +24,8 @@
 #include "game/player/values/PlayerInfoManager.h"
 #include "game/quests/GameEventManager.h"
 
+#include <algorithm>
+
 namespace Game::Character {
 
 static const bool registered = Engine::Register<PlayerDieManager>({.WakeOrder = -40});
@@ -283,9 +285,12 @@ void PlayerDieManager::PayRessurectCost(bool answer) {
     const int cost = currentRessurectInfo.RessurectCost;
     currentRessurectInfo.RessurectCost = 0;
     if (answer || cost == 0) return;
-    PlayerInfoManager::SetMoney(std::max<int64_t>(0, int64_t(PlayerInfoManager::Money()) - cost));
+    // The feed tells what was taken: a player with less than the fee pays all he has, one with none pays nothing.
+    const int64_t taken = std::min<int64_t>(cost, std::max<int64_t>(0, int64_t(PlayerInfoManager::Money())));
+    if (taken == 0) return;
+    PlayerInfoManager::SetMoney(int64_t(PlayerInfoManager::Money()) - taken);
     if (InGameLogManager* log = InGameLogManager::Instance())
-        log->RegisterNewMessage(MessageType::NegativeMoney, std::to_string(-cost));
+        log->RegisterNewMessage(MessageType::NegativeMoney, std::to_string(-taken));
 }
 
 } // namespace Game::Character

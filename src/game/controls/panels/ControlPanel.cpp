@@ -1,6 +1,7 @@
 #include "game/controls/panels/ControlPanel.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/scene/SceneObject.h"
 
 namespace Game::UI {
 
@@ -15,6 +16,11 @@ Engine::Animator& ControlPanel::GetPanelAnimator() {
         panelAnimator_ = animator ? animator : &Owner().Add<Engine::Animator>();
     }
     return *panelAnimator_;
+}
+
+void ControlPanel::ShowCompanions(bool shown) {
+    for (const auto& object : ShownWith)
+        if (object) object->SetActive(shown);
 }
 
 void SubPanelsController::Describe(Engine::Fields& fields) {

@@ -16,13 +16,20 @@ namespace Game::UI {
 
 class ControlPanel : public Engine::Component {
 public:
-    static void Describe(Engine::Fields& fields) { fields.Add("ControlsType", &ControlPanel::ControlsType); }
+    static void Describe(Engine::Fields& fields) {
+        fields.Add("ControlsType", &ControlPanel::ControlsType).Add("ShownWith", &ControlPanel::ShownWith);
+    }
 
     UI::ControlsType ControlsType = UI::ControlsType::None; ///< the kind the manager registers it under
+    /// HUD objects outside the panel that belong to its kind of play and show only while it is open (the
+    /// weapon card and the auto-aim switch beside the on-foot controls).
+    std::vector<Engine::Ref<Engine::SceneObject>> ShownWith;
 
     virtual void OnOpen() {}
     virtual void OnClose() {}
     UI::ControlsType GetPanelType() const { return ControlsType; }
+    /// Shows or hides the objects that go with the panel.
+    void ShowCompanions(bool shown);
     /// The animator on the panel's object that the menu switcher opens and closes.
     Engine::Animator& GetPanelAnimator();
 

@@ -42,6 +42,9 @@ void ControlsPanelManager::OnWake() {
         throw std::invalid_argument("Can't find ControlPanel component or MenuPanelManager");
     }
     activePanel_ = &GetControlPanel(*manager);
+    for (const auto& [type, panel] : panels_)
+        if (panel && panel != activePanel_) panel->ShowCompanions(false);
+    activePanel_->ShowCompanions(true);
     activePanel_->OnOpen();
 }
 
@@ -80,8 +83,12 @@ void ControlsPanelManager::SwitchPanel(ControlsType type) {
     if (found == panels_.end()) throw std::out_of_range("no control panel of the kind " + KindName(type));
     ControlPanel* panel = found->second.Get();
     if (!panel || panel == activePanel_.Get()) return;
-    if (ControlPanel* active = activePanel_.Get()) active->OnClose();
+    if (ControlPanel* active = activePanel_.Get()) {
+        active->OnClose();
+        active->ShowCompanions(false);
+    }
     if (MenuPanelManager* manager = PanelManager()) manager->OpenPanel(&panel->GetPanelAnimator());
+    panel->ShowCompanions(true);
     panel->OnOpen();
     activePanel_ = panel;
 }

@@ -6,6 +6,7 @@
 #include "engine/runtime/Runtime.h"
 #include "game/framework/GameplayUtils.h"
 #include "game/framework/Registered.h"
+#include "game/interface/menus/BackButton.h"
 
 namespace Game::Character::Utils {
 
@@ -59,8 +60,8 @@ void CursorLocking::Apply(bool locked) {
 void CursorLocking::OnWake() { Registered<CursorLocking>() = this; }
 
 void CursorLocking::OnFrame() {
-    // Menus over a paused game need the pointer.
-    Apply(LockCursor && !GameplayUtils::OnPause());
+    // Menus over a paused game need the pointer, and so do panels that open over play (the daily bonus).
+    Apply(LockCursor && !GameplayUtils::OnPause() && !Game::UI::BackButton::PanelOpen());
     auto& input = Engine::InputRegistry::Current();
     if (!LockKey.empty() && input.KeyDown(LockKey)) Lock();
     if (!UnlockKey.empty() && input.KeyDown(UnlockKey)) Unlock();

@@ -25,8 +25,8 @@ void CreditsManager::OnEnable() {
         std::string name = station.Name;
         std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::toupper(c)); });
         if (m_StationViewObject) AddRow(*m_StationViewObject, name, &station.LogoSprite);
-        for (const auto& clip : station.AudioClips)
-            if (clip && m_TrackViewObject) AddRow(*m_TrackViewObject, clip->Name(), nullptr);
+        for (size_t i = 0; i < station.AudioClips.size(); ++i)
+            if (station.AudioClips[i] && m_TrackViewObject) AddRow(*m_TrackViewObject, station.TrackName(i), nullptr);
     }
 }
 

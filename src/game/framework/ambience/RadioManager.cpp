@@ -10,6 +10,7 @@
 #include "game/framework/ambience/BackgroundMusic.h"
 #include "game/framework/ambience/RadioStation.h"
 #include "game/interface/InGameLogManager.h"
+#include "game/player/interactions/PlayerInteractionsManager.h"
 
 #include <algorithm>
 
@@ -20,7 +21,13 @@ static const bool registered = Engine::Register<RadioManager>() && Engine::Regis
 void RadioStation::Describe(Engine::Fields& fields) {
     fields.Add("Name", &RadioStation::Name)
         .Add("LogoSprite", &RadioStation::LogoSprite)
-        .Add("AudioClips", &RadioStation::AudioClips);
+        .Add("AudioClips", &RadioStation::AudioClips)
+        .Add("TrackNames", &RadioStation::TrackNames);
+}
+
+std::string RadioStation::TrackName(size_t index) const {
+    if (index < TrackNames.size() && !TrackNames[index].empty()) return TrackNames[index];
+    return "Track " + std::to_string(index + 1);
 }
 
 void RadioManager::Describe(Engine::Fields& fields) {
@@ -155,6 +162,11 @@ void RadioManager::OnFixedStep() {
 
 void RadioManager::OnFrame() {
     if (!isPlay_) return;
+    // However the hero left the seat (getting out, dying at the wheel, a blast), the radio stays in the car.
+    if (auto* hub = Character::PlayerInteractionsManager::Instance(); hub && !hub->IsInVehicle()) {
+        DisableRadio();
+        return;
+    }
     float input = UI::Controls::GetAxis("Radio");
     // A switch happens when the control is let go, toward the side it was pushed.
     if (input == 0 && prevRadioInput_ > 0) NextStation();

@@ -15,6 +15,7 @@ struct RadioStation {
     std::string Name;
     Engine::IconCode LogoSprite;
     std::vector<Engine::Ref<Engine::AudioClip>> AudioClips;
+    std::vector<std::string> TrackNames; ///< the titles the player reads, one for each clip in order
     // Kept while the game runs, never saved.
     int CurrentClipIndex = 0;
     bool StationEnabled = false; ///< played before
@@ -22,6 +23,8 @@ struct RadioStation {
     float LastClipTime = 0;      ///< seconds into the clip then
 
     static void Describe(Engine::Fields& fields);
+    /// The title of the clip at `index`; "Track N" where the list gives none.
+    std::string TrackName(size_t index) const;
 };
 
 class MusicList : public BaseListScriptable<RadioStation> {};

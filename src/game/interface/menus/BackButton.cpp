@@ -33,6 +33,14 @@ const std::vector<Engine::Ref<Engine::Ui::Button>>& BackButton::Buttons() {
     return List();
 }
 
+bool BackButton::PanelOpen() {
+    for (const auto& button : Buttons()) {
+        auto* back = button->Owner().Get<BackButton>();
+        if (back && !back->InPlay) return true;
+    }
+    return false;
+}
+
 void BackButton::OnEnable() {
     button = Owner().Get<Engine::Ui::Button>();
     if (!button) return;

@@ -16,9 +16,13 @@ class BackButton : public Engine::Component {
 public:
     static constexpr const char* BackInput = "Back"; ///< the bound button: Escape and the device's back key
 
-    static void Describe(Engine::Fields&) {}
+    static void Describe(Engine::Fields& fields) { fields.Add("InPlay", &BackButton::InPlay); }
     /// The enabled back buttons, oldest first.
     static const std::vector<Engine::Ref<Engine::Ui::Button>>& Buttons();
+    /// Some panel over the game is open with a back button of its own, so the player needs the pointer.
+    static bool PanelOpen();
+
+    bool InPlay = false; ///< the button of play itself (the pause button), not of a panel over it
 
 private:
     void OnEnable() override;

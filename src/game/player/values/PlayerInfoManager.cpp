@@ -5,6 +5,7 @@
 #include "engine/scene/Scene.h"
 #include "game/framework/Registered.h"
 #include "game/framework/profile/BaseProfile.h"
+#include "game/interface/menus/UIGame.h"
 
 #include <algorithm>
 #include <cmath>
@@ -177,6 +178,7 @@ void PlayerInfoManager::OnWake() {
 }
 
 void PlayerInfoManager::OnDestroy() {
+    if (UI::UIGame* game = UI::UIGame::Instance()) game->OnPausePanelOpen.RemoveAll(*this);
     if (Registered<PlayerInfoManager>().Get() == this) Registered<PlayerInfoManager>().Reset();
 }
 
@@ -190,6 +192,11 @@ void PlayerInfoManager::OnSceneLoaded(Engine::Scene& scene, Engine::LoadMode) {
     if (!IsWorldOrMenu(scene.Name())) return;
     AddOnValueChangedEvent(PlayerInfoType::Gems, *this, [this](int value) { SaveRecievedGems(value); });
     AddOnValueChangedEvent(PlayerInfoType::Money, *this, [this](int value) { AddReceivedMoney(value); });
+    // Opening the pause panel writes everything: a purchase's lower balance is kept when the player leaves from
+    // there, though a fall alone never reaches the profile.
+    if (scene.Name() == "Game")
+        if (UI::UIGame* game = UI::UIGame::Instance())
+            game->OnPausePanelOpen.Add(*this, [this] { SaveAllInfoValues(); });
 }
 
 void PlayerInfoManager::OnSceneUnloaded(std::string_view name) {

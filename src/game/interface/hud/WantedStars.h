@@ -1,0 +1,34 @@
+#pragma once
+// The wanted level on the head-up display: a row of stars along the foot of the corner map, one filled for
+// each star the police hold against the player, shown only while they hold any.
+
+#include "engine/scene/Component.h"
+#include "engine/ui/IconCode.h"
+
+#include <string>
+
+namespace Engine::Ui {
+class Text;
+}
+
+namespace Game {
+
+class WantedStars : public Engine::Component {
+public:
+    static constexpr int MaxStars = 5; ///< a hostile police standing
+
+    static void Describe(Engine::Fields& fields);
+
+    Engine::Ref<Engine::SceneObject> Panel; ///< shown while wanted
+    Engine::Ref<Engine::Ui::Text> StarsText;
+    Engine::IconCode FullStar{0xF4CE}, EmptyStar{0xF4D2};
+
+    /// The stars shown now; 0 while the panel is hidden.
+    int Shown() const { return shown_ < 0 ? 0 : shown_; }
+
+private:
+    void OnFrame() override;
+    int shown_ = -1;
+};
+
+} // namespace Game

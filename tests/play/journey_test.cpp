@@ -1,0 +1,326 @@
+// A stranger's first evening with the game, by touch alone: the first launch on an empty data folder, the
+// privacy question and the device benchmark, the menu, the daily bonus, the first quest, a revolver bought
+// with its pay and fired, a car taken, the police after the hero, a death, a metro ride, leaving through the
+// pause menu, and a relaunch that finds everything kept. Each stage checks what the player sees.
+
+#include "WorldPlaytest.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Ui.h"
+#include "game/combat/FactionsManager.h"
+#include "game/combat/npc/BaseNPC.h"
+#include "game/combat/npc/StatusNPC.h"
+#include "game/combat/weapons/RangedWeapon.h"
+#include "game/framework/ambience/RadioManager.h"
+#include "game/framework/profile/BaseProfile.h"
+#include "game/interface/hud/WantedStars.h"
+#include "game/interface/map/MetroMarkForMiniMap.h"
+#include "game/interface/shop/ItemsManager.h"
+#include "game/interface/shop/ShopManager.h"
+#include "game/player/PlayerDieManager.h"
+#include "game/player/values/PlayerInfoManager.h"
+#include "game/traffic/Autopilot.h"
+#include "game/traffic/DummyDriver.h"
+#include "game/traffic/TrafficManager.h"
+#include "game/traffic/metro/Metro.h"
+#include "game/traffic/metro/MetroManager.h"
+#include "game/vehicles/DrivableCar.h"
+
+#include <algorithm>
+
+using namespace Testing;
+using namespace std::chrono_literals;
+using Engine::Vec2;
+using Engine::Vec3;
+using Game::ShopManager;
+using Game::Character::PlayerInfoManager;
+
+namespace {
+
+constexpr int Revolver = 109;
+
+class Journey : public WorldPlaytest {
+protected:
+    bool Loaded(const std::string& name) {
+        Engine::Scene* scene = Game().GetWorld().FindScene(name);
+        return scene && scene->IsLoaded();
+    }
+    bool Shown(const std::string& control) { return Engine::Ui::FindControl(control).has_value(); }
+    bool SeatedInACar() {
+        auto* hub = Game::Character::PlayerInteractionsManager::Instance();
+        return hub && hub->IsInVehicle() && !hub->MovePlayerToVehicle;
+    }
+    /// The weapon card with the mode buttons, and the auto-aim switch: on the screen while on foot.
+    bool WeaponCardShown() { return Shown("Choose") && Shown("AutoAim"); }
+    Game::WeaponController& Weapons() { return *player->Get<Game::WeaponController>(); }
+    /// The player's own screenshots of each stage, numbered in the order they are taken.
+    void Stage(const std::string& name) { Screenshot("journey-" + std::to_string(++stage_) + "-" + name); }
+    /// Drags the move stick from its rest point by `by` pixels and holds it there for `seconds`.
+    void PushStick(Vec2 by, double seconds) {
+        auto at = Engine::Ui::FindControl("MoveStick");
+        ASSERT_TRUE(at) << "no move stick";
+        Vec2 from = *at - Vec2(120, 60); // anywhere in the lower left starts the stick
+        FingerDown(3, from);
+        Frames(1);
+        for (int i = 1; i <= 10; ++i) {
+            FingerMove(3, from + by * (float(i) / 10));
+            Frames(1);
+        }
+        Seconds(seconds);
+        FingerUp(3, from + by);
+        Frames(2);
+    }
+    /// The living passer-by nearest the hero.
+    Game::BaseNPC* NearestPedestrian() {
+        Game::BaseNPC* nearest = nullptr;
+        float best = 1e9f;
+        for (Game::BaseNPC* npc : Game().GetWorld().FindAll<Game::BaseNPC>()) {
+            if (!npc->StatusNpc || npc->StatusNpc->Dead || npc->StatusNpc->Faction != Game::Faction::Civilian ||
+                !npc->Owner().ActiveInHierarchy())
+                continue;
+            float d = Engine::Math::Distance(npc->GetTransform().Position(), player->GetTransform().Position());
+            if (d < best) best = d, nearest = npc;
+        }
+        return nearest;
+    }
+    /// The empty car standing nearest the hero.
+    Game::Vehicle::DrivableCar* NearestParkedCar() {
+        Game::Vehicle::DrivableCar* nearest = nullptr;
+        float best = 1e9f;
+        for (auto* car : Game().GetWorld().FindAll<Game::Vehicle::DrivableCar>()) {
+            Engine::RigidBody* body = car->MainRigidbody();
+            if (car->DummyDriver || !car->Owner().ActiveInHierarchy() || !body ||
+                Engine::Math::Length(body->Velocity()) > 0.5f)
+                continue;
+            float d = Engine::Math::Distance(car->GetTransform().Position(), player->GetTransform().Position());
+            if (d < best) best = d, nearest = car;
+        }
+        return nearest;
+    }
+    /// Scrolls the shop's list with a finger until the entry can be tapped, then taps it.
+    void TapShopEntry(const std::string& entry) {
+        for (int drags = 0; !Shown(entry) && drags < 12; ++drags) Drag("List", {0, 160}, 0.3);
+        Tap(entry);
+    }
+    /// Plays the world in steps until the panel of the daily bonus asks.
+    void WaitForTheDailyBonus() {
+        ASSERT_TRUE(RunUntil([&] { return Shown("Take"); }, 8s)) << "no daily bonus on the first day";
+    }
+    int stage_ = 0;
+};
+
+TEST_F(Journey, AStrangerPlaysTheFirstEveningByTouchAloneAndFindsItKeptAfterARelaunch) {
+    // The first launch asks about privacy and lets nothing past until the player accepts.
+    StartAsNewPlayer("Boot");
+    Seconds(1);
+    ASSERT_TRUE(ScreenShows("Your privacy in Port Meridian"));
+    EXPECT_FALSE(Loaded("Menu"));
+    Stage("privacy");
+    Tap("AcceptButton");
+
+    // The city is tuned to the device once; whatever the verdict, the player gets to the menu.
+    ASSERT_TRUE(RunUntil([&] { return Loaded("PerformanceDetecting"); }, 10s)) << "no benchmark on a first launch";
+    Seconds(1);
+    EXPECT_TRUE(ScreenShows("Tuning the city for this device"));
+    Stage("benchmark");
+    ASSERT_TRUE(RunUntil([&] { return ScreenShows("Main menu") || Shown("PlayAnywayButton"); }, 60s))
+        << "the benchmark never ended";
+    if (Shown("PlayAnywayButton")) {
+        Stage("benchmark-slow");
+        Tap("PlayAnywayButton");
+    }
+    ASSERT_TRUE(RunUntil([&] { return ScreenShows("Main menu") && !Loaded("PerformanceDetecting"); }, 10s));
+    EXPECT_TRUE(Game::BaseProfile::PerformanceDetected());
+    Seconds(0.5);
+    Stage("menu");
+    EXPECT_FALSE(ScreenShows("Radio")) << "the radio's tracks are named for the player, not by their files";
+
+    // Play: the world with the hero standing in it, and the first day's bonus.
+    Tap("PlayButton");
+    WaitUntilInWorld(1, [&] { return !ScreenShows("Applying settings"); });
+    Stage("world");
+    WaitForTheDailyBonus();
+    Seconds(0.5);
+    Stage("daily-bonus");
+    EXPECT_FALSE(Shown("PauseButton")) << "the panel covers the buttons of play";
+    Tap("Take");
+    Seconds(0.5);
+    EXPECT_EQ(PlayerInfoManager::Money(), 500) << "day one pays 500";
+    EXPECT_TRUE(WeaponCardShown()) << "on foot the weapon card and the auto-aim switch are there";
+
+    // A push of the stick walks the hero; then the first quest, from its golden light to its pay.
+    Vec3 from = player->GetTransform().Position();
+    PushStick({0, 140}, 1);
+    EXPECT_GT(Engine::Math::Distance(from, player->GetTransform().Position()), 1.5f) << "the stick walks the hero";
+    Game::Qwest& first = Quest("FirstSteps");
+    EnterStart(first);
+    Stage("first-quest-dialogue");
+    TapThroughDialogue();
+    ReachTarget(first);
+    ReachTarget(first);
+    TapThroughDialogue();
+    Stage("first-quest-complete");
+    ConfirmCompletePanel();
+    ASSERT_EQ(PlayerInfoManager::Money(), 1000) << "the daily bonus and the quest's pay";
+
+    // The shop: the revolver for the money, into a slot, and in hand.
+    Tap("OpenShop");
+    ASSERT_TRUE(RunUntil([&] { return ShopManager::Instance()->IsOpen(); }, 2s));
+    Seconds(0.4);
+    EXPECT_FALSE(Shown("PauseButton")) << "the shop covers the buttons of play";
+    Tap("TabWeapons");
+    TapShopEntry("EntryHeavyRevolver");
+    Game::GameItem& revolver = *Game::ItemsManager::Instance()->GetItem(Revolver);
+    const int price = ShopManager::SalePrice(revolver);
+    ASSERT_LE(price, 1000);
+    Stage("shop-revolver");
+    Tap("Buy");
+    Seconds(0.4);
+    EXPECT_EQ(PlayerInfoManager::Money(), 1000 - price);
+    EXPECT_TRUE(ShopManager::BoughtAlredy(Revolver));
+    Tap("Slot1");
+    Frames(2);
+    Tap("Close");
+    Seconds(0.4);
+    EXPECT_FALSE(ShopManager::Instance()->IsOpen());
+    Tap("Choose");
+    Seconds(0.3);
+    Stage("weapon-choice");
+    Tap("SlotPistol");
+    Frames(3);
+    auto* gun = dynamic_cast<Game::RangedWeapon*>(Weapons().CurrentWeapon());
+    ASSERT_NE(gun, nullptr) << "the revolver is in hand";
+    EXPECT_EQ(std::string(Engine::EnumName(gun->WeaponNameInList)), "HeavyRevolver");
+
+    // Shooting at two people on the pavement makes the police want the hero: a star by the corner map.
+    auto* stars = Game().GetWorld().Find<Game::WantedStars>();
+    ASSERT_NE(stars, nullptr);
+    EXPECT_EQ(stars->Shown(), 0);
+    Game::TrafficManager& traffic = *Game::TrafficManager::Instance();
+    const int loaded = gun->AmmoInCartridgeCount();
+    Hold("AimFire", 1);
+    EXPECT_LT(gun->AmmoInCartridgeCount(), loaded) << "holding the aim-and-fire button fires";
+    Stage("revolver-fired");
+    for (int victim = 0; victim < 2; ++victim) {
+        Game::BaseNPC* person = NearestPedestrian();
+        ASSERT_NE(person, nullptr) << "nobody on the pavements";
+        // Up to the walker, until the kick is offered.
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                StandBefore(person->GetTransform(), 1.3f);
+                return Shown("SuperKick");
+            },
+            3s))
+            << "no kick offered beside a passer-by";
+        Tap("SuperKick");
+        ASSERT_TRUE(RunUntil([&] { return person->StatusNpc->Dead; }, 2s)) << "the kick never landed";
+    }
+    ASSERT_TRUE(RunUntil([&] { return traffic.currStarsCount >= 1 && stars->Shown() >= 1; }, 3s))
+        << "no wanted star on the screen";
+    Frames(2);
+    Stage("wanted");
+
+    // A car: getting in hides the weapon card; the radio names its station where it covers nothing.
+    Game::Vehicle::DrivableCar* parked = nullptr;
+    ASSERT_TRUE(RunUntil([&] { return (parked = NearestParkedCar()) != nullptr; }, 10s)) << "no parked car";
+    Game::Vehicle::DrivableCar& car = *parked;
+    GetInto(car);
+    Seconds(1);
+    EXPECT_FALSE(WeaponCardShown()) << "no weapon card while driving";
+    EXPECT_TRUE(Shown("PauseButton")) << "the radio's banner leaves the buttons of play free";
+    EXPECT_TRUE(Shown("OpenShop"));
+    Game::RadioManager* radio = Game::RadioManager::Instance();
+    ASSERT_TRUE(radio && radio->RadioPanel->ActiveInHierarchy());
+    Stage("car-radio");
+    Vec3 start = car.GetTransform().Position();
+    PushStick({0, 140}, 2);
+    EXPECT_GT(Engine::Math::Distance(start, car.GetTransform().Position()), 2) << "the stick drives the car";
+
+    // The police come after the wanted hero.
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            for (const auto& spawned : traffic.SpawnedVehicles())
+                if (spawned)
+                    if (auto* pilot = spawned->Owner().GetInChildren<Game::Autopilot>(true);
+                        pilot && pilot->IsWorking())
+                        return true;
+            return false;
+        },
+        40s))
+        << "no police car came";
+    Stage("police-chase");
+
+    // Shot down at the wheel: the screen darkens and the hero wakes at the hospital, on foot again.
+    player->OnHit(Game::DamageType::Explosion, nullptr, 10000, player->GetTransform().Position(), Vec3(0), 0);
+    ASSERT_TRUE(RunUntil([&] { return bool(player->Dead); }, 2s)) << "the hero survived at the wheel";
+    Seconds(1.5);
+    Stage("dead");
+    auto* deaths = Game::Character::PlayerDieManager::Instance();
+    ASSERT_TRUE(RunUntil([&] { return !deaths->Links.DeadPanel->Owner().ActiveInHierarchy(); }, 25s));
+    EXPECT_FALSE(player->Dead);
+    Seconds(0.5); // the controls ease back in
+    EXPECT_EQ(traffic.currStarsCount, 0) << "death clears the wanted level";
+    EXPECT_TRUE(Shown("AimFire") && WeaponCardShown()) << "the on-foot controls are back";
+    Stage("back-at-the-hospital");
+
+    // The metro: down at one station, a tap on another on the map, up there.
+    Game::Metro::MetroManager& metro = Game::Metro::MetroManager::Instance();
+    Game::Metro::Metro& to = *metro.Metros[2];
+    Engine::Transform& station = metro.Metros[0]->GetTransform();
+    PutHeroAt(station.TransformPoint({0, 0, -2}));
+    player->GetTransform().SetRotation(station.Rotation());
+    ASSERT_TRUE(RunUntil([&] { return Shown("MetroButton"); }, 3s)) << "no metro button at the station";
+    Tap("MetroButton");
+    ASSERT_TRUE(RunUntil([&] { return metro.InMetro; }, 1s)) << "the metro button took the hero nowhere";
+    Seconds(1.5);
+    Stage("metro-stairs");
+    ASSERT_TRUE(RunUntil([&] { return Game::MiniMap::Instance()->IsFullScreen; }, 12s)) << "no map down there";
+    Frames(3);
+    Stage("metro-map");
+    Vec2 destination = MapPointOf(to.MetroMark->Icon()->GetTransform().Position());
+    TapAt(destination);
+    TapAt(destination);
+    ASSERT_TRUE(RunUntil([&] { return !metro.InMetro; }, 15s)) << "the hero never came up";
+    Vec3 up = player->GetTransform().Position(), street = to.GetTransform().Position();
+    EXPECT_LT(Engine::Math::Distance(Vec3(up.x, 0, up.z), Vec3(street.x, 0, street.z)), 6)
+        << "up at the chosen station";
+    Seconds(0.5);
+    Stage("metro-arrival");
+
+    // Leaving through the pause menu asks first, then goes back to the main menu.
+    const int64_t money = PlayerInfoManager::Money();
+    Tap("PauseButton");
+    Seconds(0.4);
+    Tap("Exit");
+    Frames(2);
+    EXPECT_TRUE(ScreenShows("Are you sure?"));
+    Tap("Yes");
+    ASSERT_TRUE(RunUntil([&] { return ScreenShows("Main menu"); }, 10s));
+    Stage("back-in-the-menu");
+
+    // The relaunch: no question, no benchmark, and the world as it was left.
+    Relaunch();
+    WaitForScene("Menu");
+    Seconds(1);
+    EXPECT_FALSE(ScreenShows("Your privacy in Port Meridian"));
+    EXPECT_FALSE(Loaded("PerformanceDetecting"));
+    Tap("PlayButton");
+    WaitUntilInWorld(1, [&] { return !ScreenShows("Applying settings"); });
+    Seconds(4);
+    EXPECT_FALSE(Shown("Take")) << "no second bonus on the same day";
+    EXPECT_EQ(PlayerInfoManager::Money(), money);
+    EXPECT_TRUE(ShopManager::BoughtAlredy(Revolver));
+    EXPECT_FALSE(Hub().IsAvailable(Quest("FirstSteps"))) << "the first quest is done";
+    Tap("Choose");
+    Seconds(0.3);
+    Tap("SlotPistol");
+    Frames(3);
+    gun = dynamic_cast<Game::RangedWeapon*>(Weapons().CurrentWeapon());
+    ASSERT_NE(gun, nullptr);
+    EXPECT_EQ(std::string(Engine::EnumName(gun->WeaponNameInList)), "HeavyRevolver") << "the revolver is kept";
+    Stage("relaunched");
+}
+
+} // namespace
