@@ -153,16 +153,18 @@ TEST_F(ShopPlaytest, ABoughtWeaponAndGarmentStayOnAcrossARelaunchAndTooLittleMon
     EXPECT_FALSE(shop.Links.MoneyPanel->ActiveInHierarchy());
     EXPECT_TRUE(shop.IsOpen()) << "one Escape closes only the panel";
 
-    PlayerInfoManager::SetGems(59); // 59 gems cover the 5,900 missing
+    // Just enough gems for the money missing (the price is the day's: a sale may be on).
+    const int missing = ShopManager::SalePrice(Item(Wings)) - 100, gems = (missing + 99) / 100;
+    PlayerInfoManager::SetGems(gems);
     Tap("Buy");
     Seconds(0.4);
     ASSERT_TRUE(shop.Links.MoneyExchange->ExtendedButtonShown()) << "the exchange aims at the missing money";
-    EXPECT_EQ(shop.Links.MoneyExchange->InCurrency(), 59);
+    EXPECT_EQ(shop.Links.MoneyExchange->InCurrency(), gems);
     Screenshot("shop-exchange-and-buy");
     Tap("Exchange");
     Frames(2);
     EXPECT_EQ(PlayerInfoManager::Gems(), 0);
-    EXPECT_EQ(PlayerInfoManager::Money(), 0);
+    EXPECT_EQ(PlayerInfoManager::Money(), gems * 100 - missing);
     EXPECT_TRUE(ShopManager::BoughtAlredy(Wings)) << "the exchange buys the item whose purchase failed";
     TapKey("Escape");
     Frames(2);

@@ -461,6 +461,7 @@ protected:
         auto* controller = dynamic_cast<HelicopterController*>(heli->Controller());
         ASSERT_TRUE(controller);
         float ground = Height();
+        const Vec3 pad = vehicle->GetTransform().Position();
         double entered = Time::Now();
         PressKey("Space");
         ASSERT_TRUE(RunUntil([&] { return Height() > ground + 1; }, 25s)) << "the helicopter never lifted";
@@ -512,9 +513,14 @@ protected:
         EXPECT_LE(steepest, 30.01f);
         EXPECT_GT(steepest, 25.0f);
         Screenshot("helicopter-forward");
-        HoldKey("S", 3); // and back over the yard to land
+        HoldKey("S", 3); // and back to a stop
 
-        // Down to the ground and step out: the rotors run down but the body stays level.
+        // Down onto the pad it rose from (wherever the flight ended, the yard has walls and crates to perch on)
+        // and step out: the rotors run down but the body stays level.
+        Vec3 over = pad;
+        over.y = vehicle->GetTransform().Position().y;
+        vehicle->GetTransform().SetPosition(over);
+        vehicle->MainRigidbody()->SetVelocity(Vec3(0));
         PressKey("Left Ctrl");
         bool landed = RunUntil([&] { return controller->IsGrounded(); }, 30s);
         if (!landed) Screenshot("helicopter-not-landed");
