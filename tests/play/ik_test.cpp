@@ -309,8 +309,8 @@ TEST_F(SeatedIKPlaytest, AHeroInATaxiHoldsTheWheelAndRestsItsFeetOnThePedals) {
     ASSERT_NE(taxi, nullptr);
     const Game::Vehicle::PlayerIKTargets* seat = SitIn(*taxi);
     ASSERT_FALSE(HasFatalFailure());
-    // Close-ups through the open side window and over the bonnet.
-    LookAt(seat->RightHand->Position(), taxi->GetTransform(), {-1.6f, 0.9f, 0.2f}, "ik-taxi-hands");
+    // Close-ups through the windscreen and the open side window.
+    LookAt(seat->RightHand->Position(), taxi->GetTransform(), {-0.3f, 0.35f, 1.1f}, "ik-taxi-hands");
     LookAt(seat->LeftLeg->Position() + Vec3(0, 0.3f, -0.2f), taxi->GetTransform(), {-1.7f, 0.7f, -0.3f},
            "ik-taxi-legs");
 }
