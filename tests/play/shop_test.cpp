@@ -3,6 +3,7 @@
 #include "engine/assets/SceneLoading.h"
 #include "engine/input/InputRegistry.h"
 #include "engine/render/MeshLibrary.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
@@ -28,6 +29,7 @@
 #include "game/quests/tasks/QuestTasks.h"
 
 #include <ctime>
+#include <functional>
 #include <memory>
 
 using namespace Testing;
@@ -43,6 +45,8 @@ constexpr int StarterPack = 500;
 constexpr int Taxi = 600;
 constexpr int RedCap = 323;
 constexpr int Wings = 329;
+constexpr int Fedora = 340;
+constexpr int Bandana = 344;
 
 class ShopPlaytest : public WorldPlaytest {
 protected:
@@ -87,6 +91,21 @@ protected:
         Engine::World::Current().Clock().WallClockStart = int64_t(std::mktime(&local)) - int64_t(Engine::Time::Real());
     }
     Game::DailyBonusesManager& Daily() { return *Engine::World::Current().Find<Game::DailyBonusesManager>(); }
+    /// What hangs from the accessory point of that name below `body` ("Hat", "Mask"): the mesh of its one
+    /// accessory, or null when nothing (or more than one thing) hangs there.
+    static std::shared_ptr<Engine::Mesh> Hanging(Engine::SceneObject& body, std::string_view point) {
+        std::function<Engine::Transform*(Engine::Transform&)> find = [&](Engine::Transform& t) -> Engine::Transform* {
+            for (size_t i = 0; i < t.ChildCount(); ++i) {
+                if (t.Child(i).Owner().Name() == point) return &t.Child(i);
+                if (Engine::Transform* below = find(t.Child(i))) return below;
+            }
+            return nullptr;
+        };
+        Engine::Transform* at = find(body.GetTransform());
+        if (!at || at->ChildCount() != 1) return nullptr;
+        auto* renderer = at->Child(0).Owner().Get<Engine::MeshRenderer>();
+        return renderer ? renderer->SharedMesh : nullptr;
+    }
     /// The renderer of one of the hero's wear slots.
     Engine::SkinnedMeshRenderer* WearSlot(const std::string& slot) {
         Engine::Transform* child = player->GetTransform().Find(slot);
@@ -298,6 +317,71 @@ TEST_F(ShopPlaytest, ThePreviewRoomShowsTheSelectedItemOnTheMannequin) {
                   room->GetTransform(Item(id).PreviewVariables.ItemPosition));
     }
     Screenshot("shop-preview-taxi");
+}
+
+// A hat and a mask: choosing one shows it on the mannequin's head only; bought, the hero and its ragdoll wear
+// it, a hat takes the place of a cap, the two are worn together, and both are still worn after a relaunch.
+TEST_F(ShopPlaytest, HatsAndMasksAreTriedOnTheMannequinWornWhenBoughtAndKeptAcrossARelaunch) {
+    StartInWorld({1280, 720}, 3.5);
+    Shop();
+    PlayerInfoManager::SetMoney(10000);
+    OpenShop();
+    Game::PreviewManager* room = nullptr;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            room = Game::PreviewManager::Instance();
+            return room && room->Inited();
+        },
+        std::chrono::seconds(5)));
+    Choose(RedCap);
+    Tap("Buy");
+    Frames(2);
+    ASSERT_EQ(WearSlot("Head")->SharedMesh, Engine::MeshLibrary::Get("people/Hero/Head/RedCap"));
+
+    auto fedora = Engine::MeshLibrary::Get("accessories/Fedora"),
+         bandana = Engine::MeshLibrary::Get("accessories/Bandana");
+    ASSERT_TRUE(fedora && !fedora->Data().Positions.empty());
+    Choose(Fedora);
+    Seconds(1.5); // the camera glides to the mannequin's head
+    EXPECT_EQ(Hanging(*room->PreviewDummy, "Hat"), fedora) << "the mannequin tries the hat on";
+    EXPECT_EQ(Hanging(player->Owner(), "Hat"), nullptr) << "and the hero does not wear it yet";
+    Screenshot("shop-preview-fedora");
+    Tap("Buy");
+    Frames(2);
+    EXPECT_EQ(Hanging(player->Owner(), "Hat"), fedora) << "the bought hat is on the hero's head";
+    EXPECT_NE(WearSlot("Head")->SharedMesh, Engine::MeshLibrary::Get("people/Hero/Head/RedCap"))
+        << "in place of the cap";
+    EXPECT_EQ(EquipLabel(), "UNEQUIP");
+    Engine::SceneObject* ragdoll = Game::Character::PlayerManager::Instance()->PlayerRagdoll();
+    ASSERT_NE(ragdoll, nullptr);
+    EXPECT_EQ(Hanging(*ragdoll, "Hat"), fedora) << "and on its ragdoll's";
+
+    Choose(Bandana);
+    Seconds(1.5);
+    EXPECT_EQ(Hanging(*room->PreviewDummy, "Mask"), bandana);
+    Screenshot("shop-preview-bandana");
+    Tap("Buy");
+    Frames(2);
+    EXPECT_EQ(Hanging(player->Owner(), "Mask"), bandana);
+    EXPECT_EQ(Hanging(player->Owner(), "Hat"), fedora) << "a mask goes with the hat";
+    TapKey("Escape");
+    Frames(2);
+    ASSERT_FALSE(Shop().IsOpen());
+    Seconds(1);
+    Screenshot("shop-hero-in-fedora");
+
+    Relaunch();
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            Game::Character::PlayerManager* players = Game::Character::PlayerManager::Instance();
+            player = players ? players->Player.Get() : nullptr;
+            return player && player->AnimController() && player->AnimController()->AnimOnGround() &&
+                   Engine::Time::LevelTime() > 3.5;
+        },
+        std::chrono::seconds(30)));
+    Shop();
+    EXPECT_EQ(Hanging(player->Owner(), "Hat"), fedora) << "the hat is still worn after a relaunch";
+    EXPECT_EQ(Hanging(player->Owner(), "Mask"), bandana);
 }
 
 // An entry that needs a higher level or VIP level says which and offers no buy button; each leads to the panel

@@ -12,6 +12,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
+#include "game/camera/CameraManager.h"
 #include "game/combat/projectiles/Projectile.h"
 #include "game/combat/weapons/RangeWeaponProjectile.h"
 #include "game/controls/Controls.h"
@@ -575,12 +576,63 @@ protected:
         EXPECT_GT(guns->Laser(0)->lastAttackTime, shotsFrom) << "a laser fired inside its cone";
     }
 
+    /// The spider walks where its face points, turns on the spot, keeps to the ground under it, turns its top
+    /// after the camera and fires its lasers whichever way that is.
+    void WalkTheSpider() {
+        auto* mech = dynamic_cast<DrivableMech*>(vehicle.Get());
+        ASSERT_TRUE(mech && mech->rotatedPart);
+        EXPECT_FALSE(player->rootModel->ActiveSelf()) << "the pilot climbs in out of sight";
+        Seconds(2); // the stand-up clip
+        Vec3 from = vehicle->GetTransform().Position();
+        HoldKey("W", 3);
+        Seconds(0.3);
+        Vec3 walked = vehicle->GetTransform().Position() - from;
+        std::printf("3 s of walking: %.1f m, %.1f of them along the model's front\n", Math::Length(walked),
+                    -Math::Dot(walked, vehicle->GetTransform().Forward()));
+        EXPECT_GT(-Math::Dot(walked, vehicle->GetTransform().Forward()), 4.0f) << "the spider walks where it faces";
+        EXPECT_GT(vehicle->GetTransform().Up().y, 0.97f) << "and stays level on the flat yard";
+        Screenshot("spider-walking");
+
+        // Turning on the spot holds the heading it reached: the body leans onto the ground it stands on and
+        // keeps its yaw.
+        float heading = Heading();
+        HoldKey("D", 2);
+        Seconds(0.5);
+        float turned = Math::DeltaAngle(heading, Heading());
+        std::printf("2 s of turning right: %.1f degrees\n", turned);
+        EXPECT_GT(turned, 40.0f);
+        Seconds(1);
+        EXPECT_NEAR(Math::DeltaAngle(heading, Heading()), turned, 3) << "the heading holds when the stick is let go";
+
+        // The top looks where the camera looks, through its face.
+        Drag("LookPad", {260, 0}, 1.0);
+        Seconds(0.5);
+        Engine::Transform* camera = &Game::Character::CameraManager::Instance()->ViewCamera->GetTransform();
+        Vec3 view = Math::Normalize(Vec3(camera->Forward().x, 0, camera->Forward().z));
+        Vec3 face = -mech->rotatedPart->Forward();
+        face = Math::Normalize(Vec3(face.x, 0, face.z));
+        std::printf("top against the view: %.0f degrees\n",
+                    std::acos(std::clamp(Math::Dot(face, view), -1.0f, 1.0f)) * Math::Rad2Deg);
+        EXPECT_GT(Math::Dot(face, view), 0.97f);
+        EXPECT_LT(Math::Dot(-vehicle->GetTransform().Forward(), view), 0.9f) << "while the body faces elsewhere";
+
+        // The lasers are not held to a cone: they fire to the side the top faces.
+        auto* guns = mech->GunController();
+        ASSERT_TRUE(guns);
+        double shotsFrom = Time::Now();
+        Mouse(MouseButton::Left, true);
+        Seconds(1);
+        Screenshot("spider-firing");
+        Mouse(MouseButton::Left, false);
+        EXPECT_GT(guns->Laser(0)->lastAttackTime, shotsFrom) << "a laser fired";
+    }
+
     Ref<Game::Vehicle::DrivableVehicle> vehicle;
     PlayerInteractionsManager* hub = nullptr;
     const char* name = "";
 };
 
-TEST_F(FlyingAndWalkingPlaytest, TheHelicopterAndTheMechAreEnteredDrivenTurnedStoppedAndLeft) {
+TEST_F(FlyingAndWalkingPlaytest, TheHelicopterAndTheMechsAreEnteredDrivenTurnedStoppedAndLeft) {
     struct Case {
         const char* name;
         const char* parking;
@@ -588,6 +640,7 @@ TEST_F(FlyingAndWalkingPlaytest, TheHelicopterAndTheMechAreEnteredDrivenTurnedSt
         float exitUnder; ///< seconds within which the hero stands beside it again
     };
     const Case cases[] = {{"mech", "Vehicles/DepotYardMech", VehicleType::Mech, 3},
+                          {"spider", "Vehicles/DepotYardSpider", VehicleType::Mech, 3},
                           {"helicopter", "Vehicles/HelipadHelicopter", VehicleType::Copter, 4.5f}};
     StartInWorld({1280, 720}, 3.5); // the settings apply behind a waiting panel first
     hub = PlayerInteractionsManager::Instance();
@@ -599,11 +652,19 @@ TEST_F(FlyingAndWalkingPlaytest, TheHelicopterAndTheMechAreEnteredDrivenTurnedSt
         SceneObject* parking = World::Current().FindObject(c.parking);
         ASSERT_TRUE(parking) << "the city parks no " << c.name;
         player->GetTransform().SetPosition(parking->GetTransform().Position() + Vec3(-8, 1, 0));
+        // The depot parks both mechs: each case takes the one nearest its parking place.
+        auto nearest = [&]() -> Game::Vehicle::DrivableVehicle* {
+            Game::Vehicle::DrivableVehicle* best = nullptr;
+            float bestDistance = 12;
+            for (auto* v : World::Current().FindAll<Game::Vehicle::DrivableVehicle>()) {
+                float d = Math::Distance(v->GetTransform().Position(), parking->GetTransform().Position());
+                if (v->GetVehicleType() == c.type && d < bestDistance) best = v, bestDistance = d;
+            }
+            return best;
+        };
         ASSERT_TRUE(RunUntil(
             [&] {
-                vehicle = c.type == VehicleType::Copter
-                              ? Ref<Game::Vehicle::DrivableVehicle>(Find<DrivableHelicopter>())
-                              : Ref<Game::Vehicle::DrivableVehicle>(Find<DrivableMech>());
+                vehicle = nearest();
                 return vehicle && vehicle->Owner().ActiveInHierarchy();
             },
             20s))
@@ -614,6 +675,8 @@ TEST_F(FlyingAndWalkingPlaytest, TheHelicopterAndTheMechAreEnteredDrivenTurnedSt
         if (HasFatalFailure()) return;
         if (c.type == VehicleType::Copter)
             FlyTheHelicopter();
+        else if (std::string_view(c.name) == "spider")
+            WalkTheSpider();
         else
             WalkTheMech();
         if (HasFatalFailure()) return;

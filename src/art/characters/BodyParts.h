@@ -21,6 +21,13 @@ struct BodyPart {
 BoneSegment SegmentOf(const Skeleton& skeleton, std::string_view bone, float startShift = 0);
 std::vector<BoneSegment> SegmentsOf(const Skeleton& skeleton, std::initializer_list<std::string_view> bones);
 
+// The skull as an ellipsoid at the reference height.
+inline constexpr Vec3 HeadCentre = {0, 1.683f, 0.012f};
+inline constexpr Vec3 HeadRadii = {0.093f, 0.118f, 0.106f}; // metres, a little large: heads carry a character
+/// Where a ray from the head's centre towards (x, y) leaves the face of the reference body, `lift` metres
+/// further out: what is worn on the face is laid on it from here.
+Vec3 OnFace(float x, float y, float lift = 0.002f);
+
 /// Organic parts are smooth all round; a machine shows its facets.
 float CreaseFor(const Look& look);
 Color Darker(Color color, float factor);

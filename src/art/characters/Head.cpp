@@ -11,9 +11,6 @@
 namespace Art::Characters {
 namespace {
 
-// The skull as an ellipsoid at the reference height.
-constexpr Vec3 HeadCentre = {0, 1.683f, 0.012f};
-constexpr Vec3 HeadRadii = {0.093f, 0.118f, 0.106f}; // metres, a little large: heads carry a figure's character
 // Heights from the skull's centre, in metres.
 constexpr float EyeHeight = HeadCentre.y + 0.014f, BrowHeight = HeadCentre.y + 0.037f,
                 NoseHeight = HeadCentre.y - 0.013f, MouthHeight = HeadCentre.y - 0.05f;
@@ -26,15 +23,6 @@ Vec3 Shaped(Vec3 p) {
     d.x *= 1 - 0.28f * below;
     d.z = d.z > 0 ? d.z * (1 + 0.08f * below) : d.z * (1 - 0.25f * below);
     return HeadCentre + d;
-}
-
-/// Where a ray from the head's centre along (x, y, z) leaves the skull, at height `y`.
-Vec3 OnFace(float x, float y, float lift = 0.002f) {
-    float dy = (y - HeadCentre.y) / HeadRadii.y;
-    float dx = x / HeadRadii.x;
-    float dz = std::sqrt(std::max(1 - dx * dx - dy * dy, 0.05f));
-    Vec3 p = Shaped(HeadCentre + Vec3(x, y - HeadCentre.y, dz * HeadRadii.z));
-    return p + Math::Normalize(p - HeadCentre) * lift;
 }
 
 /// A small flat plate on the face, facing out, `size` wide and high (metres).
@@ -64,6 +52,14 @@ MeshData Shell(float grow, int segments, int rings, float frontLine, float backL
 std::vector<BoneSegment> HeadBones(const Skeleton& skeleton) { return SegmentsOf(skeleton, {"neck", "head"}); }
 
 } // namespace
+
+Vec3 OnFace(float x, float y, float lift) {
+    float dy = (y - HeadCentre.y) / HeadRadii.y;
+    float dx = x / HeadRadii.x;
+    float dz = std::sqrt(std::max(1 - dx * dx - dy * dy, 0.05f));
+    Vec3 p = Shaped(HeadCentre + Vec3(x, y - HeadCentre.y, dz * HeadRadii.z));
+    return p + Math::Normalize(p - HeadCentre) * lift;
+}
 
 std::vector<BodyPart> HeadParts(const Look& look, const Skeleton& skeleton) {
     MeshData head = Sphere(1, 10, 7);

@@ -47,6 +47,14 @@ const EffectRecipe Effects[] = {
                  {.Source = BrownNoise, .Decay = 0.25f, .Gain = 0.9f, .Filter = LowPass, .Cutoff = 700, .CutoffEnd = 150, .Drive = 2},
                  {.Source = Fm, .Delay = 0.01f, .Decay = 0.4f, .Gain = 0.25f, .Hz = 310, .FmRatio = 1.41f, .FmIndex = 2.5f},
                  {.Source = Saw, .Delay = 0.2f, .Attack = 0.05f, .Decay = 0.35f, .Gain = 0.08f, .Hz = 420, .HzEnd = 760, .Filter = LowPass, .Cutoff = 1800}}}},
+    // A set of four feet coming down almost together: clacks of metal on stone and a thud, over the whine of
+    // the hip servos. It loops once a step.
+    {.Name = "SpiderSteps", .Seed = 20, .Seconds = 0.4f, .LevelDb = -15, .Room = {0.15f, 0.4f, 0.5f},
+     .Layers = {{{.Source = Fm, .Decay = 0.07f, .Gain = 0.5f, .Hz = 880, .FmRatio = 1.41f, .FmIndex = 3},
+                 {.Source = BrownNoise, .Decay = 0.09f, .Gain = 0.8f, .Filter = LowPass, .Cutoff = 900, .CutoffEnd = 200, .Drive = 2},
+                 {.Source = Fm, .Delay = 0.07f, .Decay = 0.06f, .Gain = 0.35f, .Hz = 1040, .FmRatio = 1.41f, .FmIndex = 3},
+                 {.Source = Fm, .Delay = 0.12f, .Decay = 0.05f, .Gain = 0.3f, .Hz = 760, .FmRatio = 1.41f, .FmIndex = 3},
+                 {.Source = Saw, .Attack = 0.08f, .Decay = 0.3f, .Gain = 0.05f, .Hz = 520, .HzEnd = 880, .Filter = LowPass, .Cutoff = 1500}}}},
 
     // Weapons
     {.Name = "Pistol", .Seed = 21, .Seconds = 0.7f, .LevelDb = -10, .Room = {0.22f, 0.45f, 0.5f},

@@ -14,7 +14,7 @@ const std::vector<VehicleEntry>& VehicleList() {
         {"Universal", Car},     {"Hatchback", Car},         {"Ambulance", Car},       {"Police", Car},
         {"Helicopter", Copter}, {"MotoCrosser", Motorbike}, {"NightBike", Motorbike}, {"RateSpacer", Car},
         {"Hauler", Car},        {"Longcarr", Car},          {"HeavyWagon", Car},      {"Sedan", Car},
-        {"Taxi", Car},          {"Bigfoot", Car},           {"Spider", Mech},         {"Steam", Car},
+        {"Taxi", Car},          {"Bigfoot", Mech},          {"Spider", Mech},         {"Steam", Car},
         {"Skull", Car},         {"CloudRunner", Car},       {"HoneyBadger", Car},     {"Old", Car},
     };
     return list;
@@ -36,7 +36,7 @@ VehicleModel BuildVehicle(std::string_view name) {
         case VehicleType::Copter:
             return BuildHelicopter(name);
         case VehicleType::Mech:
-            return BuildMech(name);
+            return name == "Spider" ? BuildSpider(name) : BuildMech(name);
         }
     }
     return {};

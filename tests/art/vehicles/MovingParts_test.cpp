@@ -1,6 +1,6 @@
 // Checks the parts that the game animates on the vehicles that are not cars: the tank's turret and barrel, the
-// helicopter's rotors, the mech's legs and the two-wheelers' steering, and that every collision shape fits its
-// vehicle.
+// helicopter's rotors, both mechs' legs and the spider's top, and the two-wheelers' steering; and that every
+// collision shape fits its vehicle.
 
 #include "art/vehicles/VehicleList.h"
 
@@ -63,7 +63,7 @@ TEST(MovingParts, RotorsSpinAboutTheirHubs) {
 }
 
 TEST(MovingParts, MechLegsSwingFromTheHipsAndBendAtTheKnees) {
-    VehicleModel mech = BuildVehicle("Spider");
+    VehicleModel mech = BuildVehicle("Bigfoot");
     for (const char* side : {"Left", "Right"}) {
         SCOPED_TRACE(side);
         size_t thigh = PartNamed(mech, std::string(side) + "Thigh"), shin = PartNamed(mech, std::string(side) + "Shin");
@@ -76,6 +76,39 @@ TEST(MovingParts, MechLegsSwingFromTheHipsAndBendAtTheKnees) {
         Vec3 hip = mech.Parts[thigh].Pivot;
         EXPECT_NEAR(glm::distance(Moved(mech, thigh, Vec3(0), Turning(mech, shin, 40)), hip), 0, 1e-4f);
     }
+}
+
+TEST(MovingParts, TheSpiderStandsOnEightLegsRoundItsHubWithItsGunsToTheFront) {
+    VehicleModel spider = BuildVehicle("Spider");
+    int legs = 0;
+    float ground = 0;
+    for (size_t i = 0; i < spider.Parts.size(); ++i) {
+        const Part& shin = spider.Parts[i];
+        if (shin.Kind != PartKind::Leg || shin.Parent <= 0 || spider.Parts[size_t(shin.Parent)].Kind != PartKind::Leg)
+            continue;
+        SCOPED_TRACE(shin.Name);
+        ++legs;
+        size_t femur = size_t(shin.Parent);
+        EXPECT_EQ(spider.Parts[femur].Parent, 0) << "each leg hangs from the body";
+        Engine::Bounds own = shin.Mesh.ComputeBounds();
+        Vec3 foot = Moved(spider, i, {own.Center().x, own.Min.y, own.Center().z}, {});
+        if (legs == 1) ground = foot.y;
+        EXPECT_NEAR(foot.y, ground, 1e-3f) << "all feet stand on one level";
+        // The spider leans onto the ground its two-metre ray finds below its origin.
+        EXPECT_LT(foot.y, -1.0f);
+        EXPECT_GT(foot.y, -2.0f);
+        // Lifting at the hip raises the foot, and the leg reaches out past the body's side.
+        EXPECT_GT(Moved(spider, i, {own.Center().x, own.Min.y, own.Center().z}, Turning(spider, femur, 15)).y,
+                  foot.y + 0.3f);
+        EXPECT_GT(std::abs(foot.x), 1.5f);
+    }
+    EXPECT_EQ(legs, 8);
+    // The top turns by looking where the camera looks, through its -z: its barrels point that way.
+    size_t turret = PartNamed(spider, "Turret");
+    EXPECT_EQ(spider.Parts[turret].Parent, 0);
+    Engine::Bounds top = spider.Parts[turret].Mesh.ComputeBounds();
+    EXPECT_LT(top.Min.z, -1.2f);
+    EXPECT_LT(top.Max.z, 0.8f);
 }
 
 TEST(MovingParts, TwoWheelersSteerTheirForkAndFrontWheelTogether) {

@@ -76,13 +76,16 @@ TEST(VehiclePictures, LineUpShowsNoBackFaces) {
 
 TEST(VehiclePictures, MachinesAndAnOpenCar) {
     const int cell = 360;
-    Testing::SoftRaster sheet(cell * 4, cell * 3);
+    Testing::SoftRaster sheet(cell * 4, cell * 4);
     sheet.Clear();
-    const char* machines[] = {"NightBike", "MotoCrosser", "Bike", "SteelSnake", "Helicopter", "Spider"};
-    for (int i = 0; i < 6; ++i) {
+    const char* machines[] = {"NightBike", "MotoCrosser", "Bike", "SteelSnake", "Helicopter", "Bigfoot", "Spider"};
+    for (int i = 0; i < 7; ++i) {
         VehicleModel model = BuildVehicle(machines[i]);
         int left = (i % 4) * cell, top = (i / 4) * cell;
-        sheet.Draw(OnGround(Tinted(PosedMesh(model), TintOf(model.Name)),
+        // The spider hangs from its hub: stand every machine on its lowest point.
+        MeshData mesh = PosedMesh(model);
+        mesh = Translated(std::move(mesh), {0, -mesh.ComputeBounds().Min.y, 0});
+        sheet.Draw(OnGround(Tinted(mesh, TintOf(model.Name)),
                             model.Type == VehicleType::Bicycle || model.Type == VehicleType::Motorbike ? 3.0f : 8.0f),
                    left, top, cell, 215, 22);
         EXPECT_LT(sheet.BackFaceShare(left, top, cell), 0.0005f) << machines[i];
@@ -93,8 +96,8 @@ TEST(VehiclePictures, MachinesAndAnOpenCar) {
     for (size_t i = 0; i < sedan.Parts.size(); ++i)
         open.Angles.push_back(sedan.Parts[i].Kind == PartKind::Door ? 55.0f : 0.0f);
     MeshData mesh = Tinted(PosedMesh(sedan, open), TintOf("Sedan"));
-    sheet.Draw(mesh, 2 * cell, cell, cell, 220, 30);
-    sheet.Draw(mesh, 3 * cell, cell, cell, 195, 8); // low from ahead, to see the steering
+    sheet.Draw(mesh, 2 * cell, 2 * cell, cell, 220, 30);
+    sheet.Draw(mesh, 3 * cell, 2 * cell, cell, 195, 8); // low from ahead, to see the steering
     // Without its glass, with a stand-in driver on the seat and at each way in, to see that they sit right.
     const char* seated[] = {"Sedan", "Van", "Roadster", "Helicopter"};
     for (int i = 0; i < 4; ++i) {
@@ -120,7 +123,7 @@ TEST(VehiclePictures, MachinesAndAnOpenCar) {
         person(model.Points.DriverSeat - Vec3(0, 0.05f, 0), 0.85f);
         person(model.Points.EnterLeft, 1.75f);
         person(model.Points.EnterRight, 1.75f);
-        sheet.Draw(cut, i * cell, 2 * cell, cell, 240, 35);
+        sheet.Draw(cut, i * cell, 3 * cell, cell, 240, 35);
     }
     Save(sheet, "vehicles_machines.png");
 }
