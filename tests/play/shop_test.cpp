@@ -380,8 +380,10 @@ TEST_F(ShopPlaytest, HatsAndMasksAreTriedOnTheMannequinWornWhenBoughtAndKeptAcro
         },
         std::chrono::seconds(30)));
     Shop();
-    EXPECT_EQ(Hanging(player->Owner(), "Hat"), fedora) << "the hat is still worn after a relaunch";
-    EXPECT_EQ(Hanging(player->Owner(), "Mask"), bandana);
+    // Meshes are made afresh for each run.
+    EXPECT_EQ(Hanging(player->Owner(), "Hat"), Engine::MeshLibrary::Get("accessories/Fedora"))
+        << "the hat is still worn after a relaunch";
+    EXPECT_EQ(Hanging(player->Owner(), "Mask"), Engine::MeshLibrary::Get("accessories/Bandana"));
 }
 
 // An entry that needs a higher level or VIP level says which and offers no buy button; each leads to the panel

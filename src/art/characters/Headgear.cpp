@@ -27,7 +27,7 @@ constexpr float BandRadius = 0.108f, BandDepth = 1.1f; // metres across; front t
 
 const Color Slate = Color::Hex(0x46546B), Sand = Color::Hex(0xE9D8B4), Coral = Color::Hex(0xE8836B),
             Mint = Color::Hex(0x9CCFB8), Teal = Color::Hex(0x2EC4B6), Amber = Color::Hex(0xFFB238),
-            Charcoal = Color::Hex(0x2B2E33);
+            Charcoal = Color::Hex(0x2B2E33), Navy = Color::Hex(0x2F4A7A);
 
 /// A round hat from its profile of (radius, height above the band) points, oval like the head and centred
 /// over it.
@@ -50,8 +50,9 @@ MeshData Brim(float inner, float outer, float lift, Color color, float height = 
 
 MeshData Fedora() {
     // A pinched crown with a dent along the top, a coral band and a brim turned up a little at the edge.
-    MeshData hat = HatShape({{BandRadius, -0.01f}, {0.104f, 0.06f}, {0.092f, 0.1f}, {0.05f, 0.11f}, {0, 0.095f}}, Sand);
-    hat.Append(HatShape({{BandRadius + 0.002f, -0.008f}, {BandRadius + 0.001f, 0.022f}}, Coral));
+    MeshData hat = HatShape(
+        {{BandRadius, -0.01f}, {0.105f, 0.07f}, {0.094f, 0.115f}, {0.06f, 0.128f}, {0.03f, 0.118f}, {0, 0.105f}}, Sand);
+    hat.Append(HatShape({{BandRadius + 0.003f, 0.01f}, {BandRadius + 0.002f, 0.04f}}, Coral));
     hat.Append(Brim(BandRadius - 0.004f, 0.185f, 0.018f, Sand));
     return hat;
 }
@@ -77,7 +78,7 @@ MeshData BucketHat() {
 MeshData TallHat() {
     // A tall straight crown with an amber band and a narrow brim curled up at the sides.
     MeshData hat = HatShape({{BandRadius - 0.002f, -0.01f}, {0.112f, 0.19f}, {0, 0.19f}}, Slate);
-    hat.Append(HatShape({{BandRadius + 0.001f, -0.008f}, {0.11f, 0.04f}}, Amber));
+    hat.Append(HatShape({{BandRadius + 0.002f, 0.01f}, {0.112f, 0.05f}}, Amber));
     hat.Append(Brim(BandRadius - 0.006f, 0.16f, 0.022f, Slate));
     return hat;
 }
@@ -103,14 +104,14 @@ MeshData FaceSheet(float left, float right, float top, float bottom, float lift,
 }
 
 MeshData Bandana() {
-    // A coral cloth over the nose and mouth, tied behind, its point hanging below the chin.
+    // A navy cloth over the nose and mouth, tied behind, its point hanging below the chin.
     MeshData mask = FaceSheet(-0.092f, 0.092f, HeadCentre.y - 0.002f, HeadCentre.y - 0.118f, 0.01f, 10, 4);
     Vec3 chinLeft = OnFace(-0.06f, HeadCentre.y - 0.118f, 0.01f),
          chinRight = OnFace(0.06f, HeadCentre.y - 0.118f, 0.01f);
     Vec3 tip = OnFace(0, HeadCentre.y - 0.118f, 0.03f) + Vec3(0, -0.07f, 0.01f);
     mask.Append(Polyhedron({{chinLeft, chinRight, tip}, {chinLeft, tip, chinRight + Vec3(0, 0, -0.004f)}}));
-    Paint(mask, Coral);
-    PaintFacesWhere(mask, Darker(Coral, 0.75f), [](Vec3 c, Vec3) { return c.y < HeadCentre.y - 0.1f; });
+    Paint(mask, Navy);
+    PaintFacesWhere(mask, Darker(Navy, 0.75f), [](Vec3 c, Vec3) { return c.y < HeadCentre.y - 0.1f; });
     return mask;
 }
 
