@@ -369,6 +369,9 @@ TEST_F(ShopPlaytest, HatsAndMasksAreTriedOnTheMannequinWornWhenBoughtAndKeptAcro
     ASSERT_FALSE(Shop().IsOpen());
     Seconds(1);
     Screenshot("shop-hero-in-fedora");
+    Drag("LookPad", {260, 0}, 1.0);
+    Seconds(0.5);
+    Screenshot("shop-hero-in-fedora-front");
 
     Relaunch();
     ASSERT_TRUE(RunUntil(

@@ -625,6 +625,10 @@ protected:
         Screenshot("spider-firing");
         Mouse(MouseButton::Left, false);
         EXPECT_GT(guns->Laser(0)->lastAttackTime, shotsFrom) << "a laser fired";
+        PressKey("W");
+        Seconds(0.6);
+        Screenshot("spider-stride");
+        ReleaseKey("W");
     }
 
     Ref<Game::Vehicle::DrivableVehicle> vehicle;

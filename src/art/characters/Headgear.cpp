@@ -1,6 +1,4 @@
-// Hats and masks that hang from a person's accessory points: each is built on the reference head and moved
-// into the frame of its point ("Hat" just under the crown, "Mask" in front of the mouth), so that it follows
-// the head wherever the head turns. Assets name them {"asset": "meshes/accessories/NAME"}.
+#include "art/characters/Headgear.h"
 
 #include "art/characters/BodyParts.h"
 #include "art/kit/Lathe.h"
@@ -19,8 +17,13 @@ namespace Art::Characters {
 
 namespace {
 
-// The accessory points on the reference body (the skeleton's "Hat" and "Mask" rows).
-constexpr Vec3 HatPoint{0, 1.78f, 0}, MaskPoint{0, 1.63f, 0.1f};
+/// Where the accessory point of that name is on the reference body.
+Vec3 PointOnReferenceBody(std::string_view name) {
+    static const Skeleton skeleton;
+    for (const AttachmentPoint& point : skeleton.AttachmentPoints())
+        if (point.Name == name) return skeleton[point.Bone].Head + point.LocalPosition;
+    return Vec3(0);
+}
 // A hat's band sits at the brow, just wider than the hair there, so that no hair shows through the felt.
 constexpr float BandHeight = HeadCentre.y + 0.035f;
 constexpr float BandRadius = 0.108f, BandDepth = 1.1f; // metres across; front to back as a share of that
@@ -153,32 +156,41 @@ MeshData Respirator() {
 
 struct Accessory {
     std::function<MeshData()> Build;
-    Vec3 Point; ///< the accessory point it hangs from
+    HeadgearPoint Point;
 };
 
 const std::map<std::string, Accessory, std::less<>>& Accessories() {
+    using enum HeadgearPoint;
     static const std::map<std::string, Accessory, std::less<>> table{
-        {"Fedora", {Fedora, HatPoint}},          {"Beanie", {Beanie, HatPoint}},
-        {"BucketHat", {BucketHat, HatPoint}},    {"TallHat", {TallHat, HatPoint}},
-        {"Bandana", {Bandana, MaskPoint}},       {"DominoMask", {DominoMask, MaskPoint}},
-        {"Respirator", {Respirator, MaskPoint}},
+        {"Fedora", {Fedora, Hat}},          {"Beanie", {Beanie, Hat}},    {"BucketHat", {BucketHat, Hat}},
+        {"TallHat", {TallHat, Hat}},        {"Bandana", {Bandana, Mask}}, {"DominoMask", {DominoMask, Mask}},
+        {"Respirator", {Respirator, Mask}},
     };
     return table;
 }
 
-std::optional<MeshData> MakeAccessory(std::string_view name) {
-    auto found = Accessories().find(name.substr(std::string_view("accessories/").size()));
-    if (found == Accessories().end()) return std::nullopt;
-    MeshData mesh = Translated(found->second.Build(), -found->second.Point);
-    mesh.Name = std::string(name);
-    return mesh;
-}
-
 const bool provided = [] {
-    Engine::MeshLibrary::AddMaker("accessories/", MakeAccessory);
+    Engine::MeshLibrary::AddMaker("accessories/", [](std::string_view name) -> std::optional<MeshData> {
+        std::optional<MeshData> mesh = BuildHeadgear(name.substr(std::string_view("accessories/").size()));
+        if (mesh) mesh->Name = std::string(name);
+        return mesh;
+    });
     return true;
 }();
 
 } // namespace
+
+std::vector<HeadgearEntry> HeadgearNames() {
+    std::vector<HeadgearEntry> names;
+    for (const auto& [name, accessory] : Accessories()) names.push_back({name, accessory.Point});
+    return names;
+}
+
+std::optional<MeshData> BuildHeadgear(std::string_view name) {
+    auto found = Accessories().find(name);
+    if (found == Accessories().end()) return std::nullopt;
+    bool hat = found->second.Point == HeadgearPoint::Hat;
+    return Translated(found->second.Build(), -PointOnReferenceBody(hat ? "Hat" : "Mask"));
+}
 
 } // namespace Art::Characters

@@ -154,8 +154,8 @@ VehicleModel BuildSpider(std::string_view name) {
     MeshData canopy = CanopyOf(shell, 0.8f, 1.45f, 0.62f);
     MeshData abdomen =
         Transformed(Sphere(1, 12, 7), Math::TRS({0, 1.78f, -2.0f}, Math::Euler(-12, 0, 0), {0.85f, 0.68f, 1.05f}));
-    // A dark ridge down the abdomen's back and a belly plate under the hull.
-    MeshData ridge = TakeFaces(abdomen, [](Vec3 c, Vec3 n) { return std::abs(c.x) < 0.2f && n.y > 0.3f; });
+    // A dark saddle on the abdomen's back and a belly plate under the hull.
+    MeshData ridge = TakeFaces(abdomen, [](Vec3, Vec3 n) { return n.y > 0.8f; });
     MeshData belly = BoxBetween({-0.55f, 0.92f, -1.0f}, {0.55f, 1.02f, 0.85f}, 0.04f);
     // Eyes: a cluster of lamps under the canopy, the pair in the middle larger.
     MeshData eyes;
