@@ -91,6 +91,29 @@ protected:
         Engine::World::Current().Clock().WallClockStart = int64_t(std::mktime(&local)) - int64_t(Engine::Time::Real());
     }
     Game::DailyBonusesManager& Daily() { return *Engine::World::Current().Find<Game::DailyBonusesManager>(); }
+    /// The shop's preview room, once it has loaded, or null when it does not within 5 s.
+    Game::PreviewManager* PreviewRoom() {
+        Game::PreviewManager* room = nullptr;
+        RunUntil(
+            [&] {
+                room = Game::PreviewManager::Instance();
+                return room && room->Inited();
+            },
+            std::chrono::seconds(5));
+        return room && room->Inited() ? room : nullptr;
+    }
+    /// Starts the game again on the same profile and waits for the hero to stand in the world.
+    void RelaunchToTheHero() {
+        Relaunch();
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                Game::Character::PlayerManager* players = Game::Character::PlayerManager::Instance();
+                player = players ? players->Player.Get() : nullptr;
+                return player && player->AnimController() && player->AnimController()->AnimOnGround() &&
+                       Engine::Time::LevelTime() > 3.5;
+            },
+            std::chrono::seconds(30)));
+    }
     /// What hangs from the accessory point of that name below `body` ("Hat", "Mask"): the mesh of its one
     /// accessory, or null when nothing (or more than one thing) hangs there.
     static std::shared_ptr<Engine::Mesh> Hanging(Engine::SceneObject& body, std::string_view point) {
@@ -191,15 +214,8 @@ TEST_F(ShopPlaytest, ABoughtWeaponAndGarmentStayOnAcrossARelaunchAndTooLittleMon
     EXPECT_FALSE(Game::GameplayUtils::PausedByGame()) << "closing the shop resumes the game";
     Screenshot("shop-hero-in-red-cap");
 
-    Relaunch();
-    ASSERT_TRUE(RunUntil(
-        [&] {
-            Game::Character::PlayerManager* players = Game::Character::PlayerManager::Instance();
-            player = players ? players->Player.Get() : nullptr;
-            return player && player->AnimController() && player->AnimController()->AnimOnGround() &&
-                   Engine::Time::LevelTime() > 3.5;
-        },
-        std::chrono::seconds(30)));
+    RelaunchToTheHero();
+    if (HasFatalFailure()) return;
     Shop();
     EXPECT_FALSE(ShopManager::Instance()->IsOpen());
     auto* controller = player->Get<Game::WeaponController>();
@@ -269,14 +285,8 @@ TEST_F(ShopPlaytest, ThePreviewRoomShowsTheSelectedItemOnTheMannequin) {
     StartInWorld({1280, 720}, 3.5);
     Shop();
     OpenShop();
-    Game::PreviewManager* room = nullptr;
-    ASSERT_TRUE(RunUntil(
-        [&] {
-            room = Game::PreviewManager::Instance();
-            return room && room->Inited();
-        },
-        std::chrono::seconds(5)))
-        << "the preview room loads with the first opening";
+    Game::PreviewManager* room = PreviewRoom();
+    ASSERT_NE(room, nullptr) << "the preview room loads with the first opening";
     auto dummySlot = [&](const std::string& slot) {
         Engine::Transform* child = room->PreviewDummy->GetTransform().Find(slot);
         return child ? child->Owner().Get<Engine::SkinnedMeshRenderer>() : nullptr;
@@ -326,13 +336,8 @@ TEST_F(ShopPlaytest, HatsAndMasksAreTriedOnTheMannequinWornWhenBoughtAndKeptAcro
     Shop();
     PlayerInfoManager::SetMoney(10000);
     OpenShop();
-    Game::PreviewManager* room = nullptr;
-    ASSERT_TRUE(RunUntil(
-        [&] {
-            room = Game::PreviewManager::Instance();
-            return room && room->Inited();
-        },
-        std::chrono::seconds(5)));
+    Game::PreviewManager* room = PreviewRoom();
+    ASSERT_NE(room, nullptr) << "the preview room loads with the first opening";
     Choose(RedCap);
     Tap("Buy");
     Frames(2);
@@ -373,15 +378,8 @@ TEST_F(ShopPlaytest, HatsAndMasksAreTriedOnTheMannequinWornWhenBoughtAndKeptAcro
     Seconds(0.5);
     Screenshot("shop-hero-in-fedora-front");
 
-    Relaunch();
-    ASSERT_TRUE(RunUntil(
-        [&] {
-            Game::Character::PlayerManager* players = Game::Character::PlayerManager::Instance();
-            player = players ? players->Player.Get() : nullptr;
-            return player && player->AnimController() && player->AnimController()->AnimOnGround() &&
-                   Engine::Time::LevelTime() > 3.5;
-        },
-        std::chrono::seconds(30)));
+    RelaunchToTheHero();
+    if (HasFatalFailure()) return;
     Shop();
     // Meshes are made afresh for each run.
     EXPECT_EQ(Hanging(player->Owner(), "Hat"), Engine::MeshLibrary::Get("accessories/Fedora"))

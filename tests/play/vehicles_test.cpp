@@ -531,19 +531,25 @@ protected:
         EXPECT_GT(vehicle->GetTransform().Up().y, 0.95f);
     }
 
+    /// Waits out the stand-up clip, holds forward for 3 s and gives the metres walked along the model's front,
+    /// which faces away from the object's forward axis.
+    float StandUpAndWalk() {
+        Seconds(2);
+        Vec3 from = vehicle->GetTransform().Position();
+        HoldKey("W", 3);
+        Seconds(0.5);
+        Vec3 walked = vehicle->GetTransform().Position() - from;
+        float ahead = -Math::Dot(walked, vehicle->GetTransform().Forward());
+        std::printf("3 s of walking: %.1f m, %.1f of them along the model's front\n", Math::Length(walked), ahead);
+        return ahead;
+    }
+
     void WalkTheMech() {
         auto* mech = dynamic_cast<DrivableMech*>(vehicle.Get());
         ASSERT_TRUE(mech);
         EXPECT_FALSE(player->rootModel->ActiveSelf()) << "the pilot climbs in out of sight";
         EXPECT_NEAR(Math::DeltaAngle(0, Heading()), 0, 1) << "the mech stands up facing the world's forward axis";
-        Seconds(2); // the stand-up clip
-        Vec3 from = vehicle->GetTransform().Position();
-        HoldKey("W", 3);
-        Seconds(0.5);
-        Vec3 walked = vehicle->GetTransform().Position() - from;
-        std::printf("3 s of walking: %.1f m, %.1f of them along the model's front\n", Math::Length(walked),
-                    -Math::Dot(walked, vehicle->GetTransform().Forward()));
-        EXPECT_GT(-Math::Dot(walked, vehicle->GetTransform().Forward()), 3.0f) << "the mech walks where it faces";
+        EXPECT_GT(StandUpAndWalk(), 3.0f) << "the mech walks where it faces";
         Screenshot("mech-walking");
 
         // Holding the right turn button makes one quarter turn, however long it is held.
@@ -582,14 +588,7 @@ protected:
         auto* mech = dynamic_cast<DrivableMech*>(vehicle.Get());
         ASSERT_TRUE(mech && mech->rotatedPart);
         EXPECT_FALSE(player->rootModel->ActiveSelf()) << "the pilot climbs in out of sight";
-        Seconds(2); // the stand-up clip
-        Vec3 from = vehicle->GetTransform().Position();
-        HoldKey("W", 3);
-        Seconds(0.3);
-        Vec3 walked = vehicle->GetTransform().Position() - from;
-        std::printf("3 s of walking: %.1f m, %.1f of them along the model's front\n", Math::Length(walked),
-                    -Math::Dot(walked, vehicle->GetTransform().Forward()));
-        EXPECT_GT(-Math::Dot(walked, vehicle->GetTransform().Forward()), 4.0f) << "the spider walks where it faces";
+        EXPECT_GT(StandUpAndWalk(), 4.0f) << "the spider walks where it faces";
         EXPECT_GT(vehicle->GetTransform().Up().y, 0.97f) << "and stays level on the flat yard";
         Screenshot("spider-walking");
 
