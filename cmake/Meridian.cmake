@@ -1,5 +1,16 @@
 # Targets are made from folders: adding a source file edits no list.
 
+# The sanitizer builds link every test program against one shared copy of the game and engine: static
+# copies in each of some fifty programs would fill the disk many times over. The shipped game stays static.
+option(MERIDIAN_SHARED_LIBS "Build the game's and engine's libraries shared" OFF)
+if(MERIDIAN_SHARED_LIBS)
+  set(MERIDIAN_LIBRARY_KIND SHARED)
+  # Programs too, so that they can reuse the one precompiled header.
+  add_compile_options(-fPIC)
+else()
+  set(MERIDIAN_LIBRARY_KIND STATIC)
+endif()
+
 # One precompiled header for every target, built once and reused.
 add_library(meridian_pch OBJECT ${CMAKE_SOURCE_DIR}/cmake/pch.cpp)
 target_compile_options(meridian_pch PRIVATE ${MERIDIAN_WARNINGS})
@@ -12,11 +23,11 @@ function(meridian_use_defaults target)
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
 endfunction()
 
-# meridian_library(NAME FOLDER [DEPS ...]) makes a static library of every .cpp below FOLDER.
+# meridian_library(NAME FOLDER [DEPS ...]) makes a library of every .cpp below FOLDER.
 function(meridian_library name folder)
   cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
-  add_library(${name} STATIC ${sources})
+  add_library(${name} ${MERIDIAN_LIBRARY_KIND} ${sources})
   meridian_use_defaults(${name})
   target_link_libraries(${name} PUBLIC glm::glm fmt::fmt ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   set_property(GLOBAL APPEND PROPERTY MERIDIAN_LIBRARIES ${name})
@@ -24,7 +35,12 @@ endfunction()
 
 # Libraries whose objects register types at static-initialisation time must be linked whole.
 # Every one of our libraries that reaches the program is then linked whole, however it is reached.
+# A shared library always is.
 function(meridian_link_whole target)
+  if(MERIDIAN_SHARED_LIBS)
+    target_link_libraries(${target} PRIVATE ${ARGN})
+    return()
+  endif()
   foreach(lib ${ARGN})
     target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
   endforeach()
