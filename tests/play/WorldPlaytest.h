@@ -152,6 +152,12 @@ protected:
         EXPECT_NE(qwest, nullptr) << name;
         return *qwest;
     }
+    /// Whether a point lies within `metres` of the start of a quest on offer, where a hero put there would start it.
+    static bool NearQuestStart(Engine::Vec3 at, float metres = 8) {
+        for (const Game::Qwest* qwest : Hub().availableQwests)
+            if (Engine::Math::Distance(qwest->StartPosition, at) < metres) return true;
+        return false;
+    }
     /// Puts the hero on the ground at a point, at rest.
     void PutHeroAt(Engine::Vec3 at) {
         player->GetTransform().SetPosition(OnGround(at) + Engine::Vec3(0, 0.1f, 0));

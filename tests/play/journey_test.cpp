@@ -6,6 +6,7 @@
 #include "WorldPlaytest.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/physics/Collider.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Ui.h"
@@ -20,6 +21,7 @@
 #include "game/interface/shop/ItemsManager.h"
 #include "game/interface/shop/ShopManager.h"
 #include "game/player/PlayerDieManager.h"
+#include "game/player/abilities/superkick/SuperKick.h"
 #include "game/player/values/PlayerInfoManager.h"
 #include "game/traffic/Autopilot.h"
 #include "game/traffic/DummyDriver.h"
@@ -72,14 +74,17 @@ protected:
         FingerUp(3, from + by);
         Frames(2);
     }
-    /// The living passer-by nearest the hero.
+    /// The living passer-by on his feet nearest the hero, away from the quests' starts.
     Game::BaseNPC* NearestPedestrian() {
         Game::BaseNPC* nearest = nullptr;
         float best = 1e9f;
         for (Game::BaseNPC* npc : Game().GetWorld().FindAll<Game::BaseNPC>()) {
             if (!npc->StatusNpc || npc->StatusNpc->Dead || npc->StatusNpc->Faction != Game::Faction::Civilian ||
-                !npc->Owner().ActiveInHierarchy())
+                !npc->Owner().ActiveInHierarchy() || NearQuestStart(npc->GetTransform().Position()))
                 continue;
+            // Nor one knocked off his feet by an earlier blow: his own body is switched off while he lies.
+            const auto* body = npc->StatusNpc->Owner().Get<Engine::Collider>();
+            if (!body || !body->IsActiveAndEnabled()) continue;
             float d = Engine::Math::Distance(npc->GetTransform().Position(), player->GetTransform().Position());
             if (d < best) best = d, nearest = npc;
         }
@@ -206,13 +211,13 @@ TEST_F(Journey, AStrangerPlaysTheFirstEveningByTouchAloneAndFindsItKeptAfterARel
     for (int victim = 0; victim < 2; ++victim) {
         Game::BaseNPC* person = NearestPedestrian();
         ASSERT_NE(person, nullptr) << "nobody on the pavements";
-        // Up to the walker, until the kick is offered.
+        // Up to the walker, until the kick is offered: the second waits out the first one's cooldown.
         ASSERT_TRUE(RunUntil(
             [&] {
                 StandBefore(person->GetTransform(), 1.3f);
                 return Shown("SuperKick");
             },
-            3s))
+            std::chrono::duration<double>(Game::Character::SuperKick::KickCooldown + 2)))
             << "no kick offered beside a passer-by";
         Tap("SuperKick");
         ASSERT_TRUE(RunUntil([&] { return person->StatusNpc->Dead; }, 2s)) << "the kick never landed";

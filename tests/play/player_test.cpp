@@ -235,7 +235,8 @@ TEST_F(PlayerPlaytest, TheSuperKickKnocksAPedestrianDeadAndShovesACar) {
     Seconds(2);
     Game::HumanoidStatusNPC* victim = nullptr;
     for (auto* person : World::Current().FindAll<Game::HumanoidStatusNPC>())
-        if (person->Owner().ActiveInHierarchy() && !person->Dead && person->Health.Current <= 100) {
+        if (person->Owner().ActiveInHierarchy() && !person->Dead && !person->CurrentRagdoll() &&
+            person->Health.Current <= 100 && !NearQuestStart(person->GetTransform().Position())) {
             victim = person;
             break;
         }
