@@ -110,8 +110,9 @@ int RunChaseBench(const BenchOptions& options, BenchReport& report) {
             }
         }
     };
-    int wanted = 0;
+    int wanted = 0, paused = 0;
     MeasureFrames(runtime, report, options.Draw, int(ChaseSettle * 60), options.Frames, stage, [&] {
+        if (Engine::Time::Scale() == 0) ++paused;
         report.Vehicles += double(traffic->currentVehicleCount) / options.Frames;
         report.Characters += double(traffic->currentPedestrianCount) / options.Frames;
         wanted = std::max(wanted, traffic->currStarsCount);
@@ -120,6 +121,11 @@ int RunChaseBench(const BenchOptions& options, BenchReport& report) {
     std::fprintf(stderr, "chase: %d cars blown up, %d people knocked down, %d stars, %d police cars at the end%s\n",
                  explosions, knocked, wanted, traffic->currentCopsVehicleCount,
                  hero.IsDead() ? ", and the hero was dead at the end" : "");
+    // A frame of a paused game costs next to nothing: figures that include any say nothing of a chase.
+    if (paused > 0) {
+        std::fprintf(stderr, "chase: the game was paused in %d of the measured frames\n", paused);
+        return 1;
+    }
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/scene/Transform.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/WatchedMoves.h"
 #include "engine/scene/World.h"
 
 namespace Engine {
@@ -10,11 +11,40 @@ bool Refuse(const Transform& t, const char* what) {
     Log::Error("{}: refused a {} that is not finite", t.DebugName(), what);
     return true;
 }
+struct MoveList {
+    std::vector<const Transform*> Moved;
+    bool Overflowed = true; // nothing has been looked at yet
+};
+MoveList& Moves() {
+    static MoveList moves;
+    return moves;
+}
+
+void NoteMove(const Transform& t) {
+    MoveList& moves = Moves();
+    if (moves.Overflowed) return;
+    if (moves.Moved.size() >= WatchedMoves::MostMoves) {
+        moves.Overflowed = true;
+        moves.Moved.clear();
+        return;
+    }
+    moves.Moved.push_back(&t);
+}
 } // namespace
+
+const std::vector<const Transform*>& WatchedMoves::List() { return Moves().Moved; }
+bool WatchedMoves::Overflowed() { return Moves().Overflowed; }
+void WatchedMoves::Take() {
+    Moves().Moved.clear();
+    Moves().Overflowed = false;
+}
 
 void Transform::Changed() {
     ++version_;
-    if (watchers_ > 0) ++watchedChanges_;
+    if (watchers_ > 0) {
+        ++watchedChanges_;
+        NoteMove(*this);
+    }
     if (dirty_) return;
     dirty_ = true;
     for (Transform* child : children_) child->Changed();

@@ -226,6 +226,36 @@ TEST_F(RigidBodyTest, AFastBodyDoesNotPassAThinWall) {
     }
 }
 
+TEST_F(RigidBodyTest, AFastCarWithALowMassCentreRunsOverAKerbItsBodyClearsAndStopsOnlyAtAWall) {
+    // A car's body rides above the road with its mass centre set low, near the axles. What its body clears
+    // must not hold it, and what the body meets must not be passed.
+    struct Case {
+        const char* what;
+        Vec3 obstacleAt, obstacleSize;
+        bool passes;
+    } cases[] = {
+        {"a kerb under the body", {6, 0.15f, 0}, {1, 0.3f, 10}, true},
+        {"a wall across the road", {6, 1, 0}, {0.2f, 2, 10}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneObject& obstacle = StaticBox("Obstacle", c.obstacleAt, c.obstacleSize);
+        RigidBody& car = Box("Car", {0, 1, 0}, {4, 1.2f, 2}, 1200); // the body's underside 0.4 m up
+        car.SetUseGravity(false);
+        car.SetCenterOfMass({0, -0.5f, 0});
+        car.SetVelocity({20, 0, 0});
+        Seconds(1);
+        if (c.passes) {
+            EXPECT_GT(PositionOf(car).x, 15) << "held at " << PositionOf(car).x << " at " << car.Velocity().x << " m/s";
+        } else {
+            EXPECT_LT(PositionOf(car).x, 6 - 2) << "the front never passes the wall";
+        }
+        Destroy(car.Owner());
+        Destroy(obstacle);
+        Frames(1);
+    }
+}
+
 TEST_F(RigidBodyTest, AForceOrWakeUpWakesASleepingBody) {
     Ground();
     RigidBody& box = Box("Box", {0, 0.5f, 0});

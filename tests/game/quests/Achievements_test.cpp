@@ -12,6 +12,7 @@
 #include "game/quests/authoring/AchievementCheck.h"
 #include "game/quests/authoring/QwestCheck.h"
 #include "game/vehicles/DrivableVehicle.h"
+#include "game/vehicles/Tank.h"
 #include "game/vehicles/VehicleSpecific.h"
 #include "game/vehicles/VehicleStatus.h"
 
@@ -123,6 +124,28 @@ TEST_F(AchievementsTest, OnlyPeopleThePlayerKillsCountAndTheCountSurvivesARestar
     EXPECT_FALSE(again.achiveParams.isDone);
     hub->Event.NpcKilledEvent({}, Faction::Civilian, &victim, &player);
     EXPECT_TRUE(again.achiveParams.isDone) << "the hundredth kill completes it";
+}
+
+TEST_F(AchievementsTest, OnlyATankTheHeroDrivesIntoDeepWaterSinksTheGoal) {
+    auto& sunk = Wake<DrownTankAchievement>();
+    SceneObject& hero = SceneObject::Create("Hero");
+    hero.Add<RigidBody>();
+    hero.Add<CapsuleCollider>();
+    auto& player = hero.Add<Character::Player>();
+    HitEntity& officer = SceneObject::Create("Officer").Add<HitEntity>();
+    SceneObject& object = SceneObject::Create("Tank");
+    object.SetActive(false);
+    auto& tank = object.Add<Vehicle::DrivableTank>();
+
+    for (HitEntity* driver : {static_cast<HitEntity*>(nullptr), &officer}) {
+        tank.CurrentDriver = driver;
+        hub->Event.VehicleDrawingEvent(&tank);
+    }
+    hub->Event.VehicleDrawingEvent(&Model(VehicleList::Taxi));
+    EXPECT_FALSE(sunk.achiveParams.isDone) << "a police tank sunk by its officer, or a car, is not the hero's dive";
+    tank.CurrentDriver = &player;
+    hub->Event.VehicleDrawingEvent(&tank);
+    EXPECT_TRUE(sunk.achiveParams.isDone);
 }
 
 TEST_F(AchievementsTest, AListGoalCountsEachEntryOnceAndKeepsWhatIsLeftAcrossARestart) {

@@ -24,6 +24,22 @@ float MarginFor(float smallestHalfSize) { return std::min(LargestMargin, smalles
 
 float MaxOf(float a, float b) { return std::max(std::abs(a), std::abs(b)); }
 
+Vec3 BoxHalfSize(const ColliderShape& form, Vec3 scale) {
+    return glm::max(glm::abs(form.Size * scale) * 0.5f, Vec3(SmallestSize));
+}
+
+/// Sizes a box shape to `half` with the margin that suits it, and gives the collider the box's volume and inertia.
+void SizeBox(ColliderState& state, btBoxShape& box, Vec3 half) {
+    float margin = MarginFor(std::min({half.x, half.y, half.z}));
+    box.setMargin(margin);
+    box.setImplicitShapeDimensions(ToBt(half) - btVector3(margin, margin, margin));
+    Vec3 size = half * 2.0f;
+    state.Volume = size.x * size.y * size.z;
+    state.UnitInertia =
+        Vec3(size.y * size.y + size.z * size.z, size.x * size.x + size.z * size.z, size.x * size.x + size.y * size.y) /
+        12.0f;
+}
+
 } // namespace
 
 std::shared_ptr<MeshShape> MeshShape::For(const std::shared_ptr<const MeshData>& mesh) {
@@ -61,14 +77,9 @@ void PhysicsScene::BuildShape(ColliderState& state) {
     state.UnitInertia = Vec3(0);
     switch (form.Type) {
     case ColliderShape::Kind::Box: {
-        Vec3 half = glm::max(glm::abs(form.Size * scale) * 0.5f, Vec3(SmallestSize));
+        Vec3 half = BoxHalfSize(form, scale);
         auto box = std::make_unique<btBoxShape>(ToBt(half));
-        box->setMargin(MarginFor(std::min({half.x, half.y, half.z})));
-        Vec3 size = half * 2.0f;
-        state.Volume = size.x * size.y * size.z;
-        state.UnitInertia = Vec3(size.y * size.y + size.z * size.z, size.x * size.x + size.z * size.z,
-                                 size.x * size.x + size.y * size.y) /
-                            12.0f;
+        SizeBox(state, *box, half);
         state.Shape = std::move(box);
         break;
     }
@@ -144,6 +155,23 @@ bool Collider::Contains(Vec3 worldPoint) const {
         return false;
     }
     return false;
+}
+
+bool PhysicsScene::ResizeTriggerBox(ColliderState& state) {
+    // A box trigger that stays one is resized where it stands, with no new shape or collision object: sensors
+    // that grow and shrink with a car's speed change in every step.
+    ColliderShape form = state.Owner->Shape();
+    if (!state.Own || !state.Trigger || !state.Owner->IsTrigger() || form.Type != ColliderShape::Kind::Box ||
+        !state.Shape || state.Shape->getShapeType() != BOX_SHAPE_PROXYTYPE ||
+        state.Owner->GetTransform().LossyScale() != state.Scale)
+        return false;
+    if (!state.Body) StillChanged(*state.Own);
+    SizeBox(state, static_cast<btBoxShape&>(*state.Shape), BoxHalfSize(form, state.Scale));
+    state.Own->setWorldTransform(state.WorldTransform());
+    world_->updateSingleAabb(state.Own.get());
+    if (!state.Body) StillChanged(*state.Own);
+    state.StillEpoch = 0; // tested afresh
+    return true;
 }
 
 } // namespace Engine

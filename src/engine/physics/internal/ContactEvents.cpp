@@ -147,6 +147,7 @@ void ContactEvents::GatherTriggers(PhysicsScene& scene) {
     std::swap(overlaps_, lastOverlaps_);
     overlaps_.clear();
     DropForgotten();
+    scene.IndexMoving();
     for (ColliderState* trigger : scene.Triggers()) {
         if (!trigger->Own) continue;
         const btTransform& pose = trigger->Own->getWorldTransform();

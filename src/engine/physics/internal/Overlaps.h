@@ -6,6 +6,8 @@
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
+#include <algorithm>
+
 namespace Engine {
 
 /// True when two shapes at their poses touch or overlap. Two meshes never do.
@@ -36,15 +38,18 @@ void ForEachInBox(PhysicsScene& scene, const btVector3& min, const btVector3& ma
 }
 
 /// Every collision object that moves with a body (bodies, and the triggers and meshes that ride on one) whose
-/// box meets [min, max]: a search that leaves out all that stands still.
+/// box meets [min, max]: a search that leaves out all that stands still. Needs PhysicsScene::IndexMoving first.
 template <class Visit>
 void ForEachMovingInBox(PhysicsScene& scene, const btVector3& min, const btVector3& max, Visit&& visit) {
-    auto test = [&](btCollisionObject& object) {
-        const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
-        if (proxy && TestAabbAgainstAabb2(min, max, proxy->m_aabbMin, proxy->m_aabbMax)) visit(object);
-    };
-    for (const auto& body : scene.Bodies()) test(*body->Body);
-    for (ColliderState* rider : scene.Riders()) test(*rider->Own);
+    const std::vector<PhysicsScene::MovingBox>& boxes = scene.MovingBoxes();
+    // Only boxes starting less than the widest one's width before `min` can reach it.
+    auto first = std::lower_bound(boxes.begin(), boxes.end(), min.x() - scene.WidestMoving(),
+                                  [](const PhysicsScene::MovingBox& box, float x) { return box.MinX < x; });
+    for (auto it = first; it != boxes.end() && it->MinX <= max.x(); ++it) {
+        if (it->MaxX < min.x()) continue;
+        const btBroadphaseProxy* proxy = it->Object->getBroadphaseHandle();
+        if (TestAabbAgainstAabb2(min, max, proxy->m_aabbMin, proxy->m_aabbMax)) visit(*it->Object);
+    }
 }
 
 /// The colliders of one collision object that a shape at a pose overlaps, compound members one by one.

@@ -166,6 +166,7 @@ void PhysicsScene::Add(Collider& collider) {
     ColliderState& added = *state;
     added.Slot = colliders_.size();
     colliders_.push_back(std::move(state));
+    posed_.emplace(added.Pose, &added);
     BuildShape(added);
     Bind(added);
     structureChanged_ = true;
@@ -178,13 +179,19 @@ void PhysicsScene::Remove(Collider& collider) {
     contacts_.Forget(collider);
     collider.GetTransform().Unwatch();
     collider.state_ = nullptr;
+    auto [first, last] = posed_.equal_range(state->Pose);
+    for (auto it = first; it != last; ++it)
+        if (it->second == state) {
+            posed_.erase(it);
+            break;
+        }
     TakeOut(colliders_, *state);
     structureChanged_ = true;
 }
 
 void PhysicsScene::ShapeChanged(Collider& collider) {
     ColliderState* state = collider.state_;
-    if (!state) return;
+    if (!state || ResizeTriggerBox(*state)) return;
     Unbind(*state);
     state->Trigger = collider.IsTrigger();
     BuildShape(*state);
@@ -284,6 +291,21 @@ void PhysicsScene::SetGravity(Vec3 gravity) {
         body->Body->setGravity(body->Owner->UseGravity() ? ToBt(gravity) : btVector3(0, 0, 0));
         body->Body->activate();
     }
+}
+
+void PhysicsScene::IndexMoving() {
+    movingBoxes_.clear();
+    widestMoving_ = 0;
+    auto add = [&](btCollisionObject& object) {
+        const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+        if (!proxy) return;
+        movingBoxes_.push_back({proxy->m_aabbMin.x(), proxy->m_aabbMax.x(), &object});
+        widestMoving_ = std::max(widestMoving_, proxy->m_aabbMax.x() - proxy->m_aabbMin.x());
+    };
+    for (const auto& body : bodies_) add(*body->Body);
+    for (ColliderState* rider : riders_) add(*rider->Own);
+    std::sort(movingBoxes_.begin(), movingBoxes_.end(),
+              [](const MovingBox& a, const MovingBox& b) { return a.MinX < b.MinX; });
 }
 
 void PhysicsScene::Remove(PhysicsWheel& wheel) { std::erase(wheels_, &wheel); }

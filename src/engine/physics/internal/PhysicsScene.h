@@ -13,6 +13,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace Engine {
@@ -29,7 +30,7 @@ enum class ObjectKind { Collider = 1, Body = 2 };
 
 struct ColliderState {
     Collider* Owner = nullptr;
-    SceneObject* Object = nullptr; ///< the owner's, kept at hand for the scan of every collider in each step
+    SceneObject* Object = nullptr; ///< the owner's, kept at hand for the look at every layer in each step
     const Transform* Pose = nullptr;
     size_t Slot = 0;                         ///< place in the scene's list
     std::unique_ptr<btCollisionShape> Shape; ///< built at the object's scale
@@ -70,8 +71,9 @@ struct BodyState {
     Quat MoveRotation{1, 0, 0, 0};
     Vec3 VelocityBefore{0}; ///< at the start of the last step, for contacts
     btVector3 OriginBefore{0, 0, 0};
-    float SweepAbove = 0;  ///< m moved in one step past which the motion is swept against the world
-    float SweepRadius = 0; ///< m, the ball swept: inside the body's thinnest part
+    float SweepAbove = 0;           ///< m moved in one step past which the motion is swept against the world
+    float SweepRadius = 0;          ///< m, the ball swept: inside the body's thinnest part
+    btVector3 SweepCenter{0, 0, 0}; ///< the ball's centre in the body frame: the middle of the body's box
 
     btTransform FrameOf(const Transform& t) const; ///< the body frame for an object pose
 };
@@ -100,7 +102,8 @@ public:
     void Add(Joint& joint);
     void Remove(Joint& joint);
 
-    /// Brings Bullet up to date with transforms, layers and shapes; every query and step starts with it.
+    /// Brings Bullet up to date with moved transforms and changed shapes; every query and step starts with it.
+    /// Layers are looked at by each step only (queries read them from the objects).
     void Sync();
     void Step();
 
@@ -131,6 +134,15 @@ public:
     uint64_t StillEpoch() const { return stillEpoch_; }
     void ForgetStillChanges() { stillChanges_.clear(); }
     std::vector<const btDbvtNode*>& QueryStack() { return queryStack_; }
+    /// The boxes of everything that moves with a body (bodies and their riders), by their lowest x.
+    struct MovingBox {
+        float MinX, MaxX;
+        btCollisionObject* Object;
+    };
+    /// Sorts the moving boxes for a round of searches during which nothing moves.
+    void IndexMoving();
+    const std::vector<MovingBox>& MovingBoxes() const { return movingBoxes_; }
+    float WidestMoving() const { return widestMoving_; } ///< m along x
 
 private:
     /// Takes an entry out of a list by moving the last one into its place.
@@ -145,6 +157,7 @@ private:
     void Unbind(ColliderState& state);
     BodyState* NearestBody(const Collider& collider) const;
     void BuildShape(ColliderState& state);
+    bool ResizeTriggerBox(ColliderState& state);
     void PlaceOwn(ColliderState& state);
     void Rebuild(BodyState& body);
     void RebindBelow(RigidBody& body);
@@ -152,6 +165,8 @@ private:
     void WakeAround(const btCollisionObject& object);
     void StillChanged(const btCollisionObject& object);
     void SyncCollider(ColliderState& state);
+    void SyncLayer(ColliderState& state);
+    void SyncLayers();
     void SyncBody(BodyState& body);
     void PrepareBodies(float dt);
     void FinishBodies();
@@ -179,7 +194,12 @@ private:
     std::vector<PhysicsWheel*> wheels_;
     std::vector<BodyState*> moving_;
     std::vector<const btDbvtNode*> queryStack_;
+    std::vector<MovingBox> movingBoxes_;
+    float widestMoving_ = 0;
     uint64_t syncedChanges_ = ~0ull;
+    /// Each collider under the transform it follows, to visit only those of the transforms that moved.
+    std::unordered_multimap<const Transform*, ColliderState*> posed_;
+    bool scanAll_ = true; ///< look at every collider at the next sync: the list of moves says nothing yet
     uint64_t stillEpoch_ = 1;
     std::vector<StillChange> stillChanges_;
     bool structureChanged_ = true;

@@ -19,11 +19,17 @@ Mat3 InertiaOf(const ColliderState& member, const btTransform& pose, float mass,
     return own + shift;
 }
 
-float ThinnestHalfSize(const btCollisionShape& shape) {
+/// The ball swept for a fast body: at the middle of its box, well inside its thinnest part. Not at the mass
+/// centre, which a car puts low, near its axles: a ball there reaches under the body and catches on kerbs and
+/// slopes that the body itself clears, which holds the body where it is while it keeps its speed.
+void PlaceSweptBall(BodyState& body, const btCollisionShape& shape) {
     btVector3 min, max;
     shape.getAabb(btTransform::getIdentity(), min, max);
     btVector3 size = (max - min) * 0.5f;
-    return std::min({size.x(), size.y(), size.z()});
+    float thinnest = std::min({size.x(), size.y(), size.z()});
+    body.SweepCenter = (min + max) * 0.5f;
+    body.SweepAbove = thinnest * SweptShare;
+    body.SweepRadius = thinnest * 0.8f;
 }
 
 } // namespace
@@ -160,9 +166,7 @@ void PhysicsScene::Rebuild(BodyState& body) {
         }
         rb.setCollisionShape(compound.get());
         body.Compound = std::move(compound);
-        float thinnest = ThinnestHalfSize(*body.Compound);
-        body.SweepAbove = thinnest * SweptShare;
-        body.SweepRadius = thinnest * 0.8f;
+        PlaceSweptBall(body, *body.Compound);
     }
 
     // Moving the centre of mass moves the point whose velocity Bullet keeps.

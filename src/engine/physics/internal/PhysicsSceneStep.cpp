@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/internal/WheelSolver.h"
 #include "engine/scene/Time.h"
+#include "engine/scene/WatchedMoves.h"
 
 #include <algorithm>
 
@@ -74,21 +75,40 @@ btTransform ColliderState::WorldTransform() const {
 void PhysicsScene::Sync() {
     if (!structureChanged_ && syncedChanges_ == Transform::WatchedChangeCount()) return;
     structureChanged_ = false;
-    for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
+    if (scanAll_ || WatchedMoves::Overflowed()) {
+        for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
+        scanAll_ = false;
+    } else {
+        // Only colliders whose transform moved can have moved; a transform that is no longer ours finds none.
+        const std::vector<const Transform*>& moved = WatchedMoves::List();
+        for (size_t i = 0; i < moved.size(); ++i) {
+            auto [first, last] = posed_.equal_range(moved[i]);
+            for (auto it = first; it != last; ++it) SyncCollider(*it->second);
+        }
+    }
+    WatchedMoves::Take();
     for (auto& body : bodies_) SyncBody(*body);
     syncedChanges_ = Transform::WatchedChangeCount();
 }
 
-void PhysicsScene::SyncCollider(ColliderState& state) {
+void PhysicsScene::SyncLayers() {
+    for (size_t i = 0; i < colliders_.size(); ++i) SyncLayer(*colliders_[i]);
+}
+
+void PhysicsScene::SyncLayer(ColliderState& state) {
     int layer = state.Object->Layer();
-    if (layer != state.Layer) {
-        state.Layer = layer;
-        if (state.Own && !state.Body) StillChanged(*state.Own);
-        if (state.Own)
-            RefreshPairs(*state.Own);
-        else if (state.Body)
-            state.Body->Dirty = true;
-    }
+    if (layer == state.Layer) return;
+    state.Layer = layer;
+    if (state.Own && !state.Body) StillChanged(*state.Own);
+    if (state.Own)
+        RefreshPairs(*state.Own);
+    else if (state.Body)
+        state.Body->Dirty = true;
+    structureChanged_ = true; // the body is built again at the sync
+}
+
+void PhysicsScene::SyncCollider(ColliderState& state) {
+    SyncLayer(state);
     const Transform& t = *state.Pose;
     if (t.Version() == state.Version) return;
     state.Version = t.Version();
@@ -131,7 +151,7 @@ void PhysicsScene::SyncBody(BodyState& body) {
 
 void PhysicsScene::Step() {
     const float dt = Time::FixedStep;
-    structureChanged_ = true; // layers are only noticed by looking
+    SyncLayers(); // layers are only noticed by looking
     Sync();
     SyncJoints();
     PrepareBodies(dt);
@@ -184,9 +204,11 @@ void PhysicsScene::ClampFastMotion(BodyState& body) {
     btVector3 motion = frame.getOrigin() - body.OriginBefore;
     if (body.SweepRadius <= 0 || motion.length2() <= body.SweepAbove * body.SweepAbove) return;
     btSphereShape ball(body.SweepRadius);
-    btTransform from(frame.getRotation(), body.OriginBefore);
-    SweptMotion sweep(body.OriginBefore, frame.getOrigin(), body, Matrix);
-    world_->convexSweepTest(&ball, from, frame, sweep);
+    btVector3 center = frame.getBasis() * body.SweepCenter;
+    btTransform from(frame.getRotation(), body.OriginBefore + center),
+        to(frame.getRotation(), frame.getOrigin() + center);
+    SweptMotion sweep(from.getOrigin(), to.getOrigin(), body, Matrix);
+    world_->convexSweepTest(&ball, from, to, sweep);
     if (!sweep.hasHit()) return;
     // Stop where the ball first touches, keeping the velocity: the next step's contact takes it from there.
     frame.setOrigin(body.OriginBefore + motion * sweep.m_closestHitFraction);

@@ -85,7 +85,9 @@ void KillAchievement::NpcKilledEvent(Engine::Vec3, Faction, HitEntity* victim, H
 }
 
 void DrownTankAchievement::VehicleDrawingEvent(Vehicle::DrivableVehicle* vehicle) {
-    if (dynamic_cast<Vehicle::DrivableTank*>(vehicle)) AchievComplite();
+    // Only the hero's own dive counts: a police tank whose officer drives it into the sea is not his doing.
+    if (!dynamic_cast<Vehicle::DrivableTank*>(vehicle)) return;
+    if (dynamic_cast<Character::Player*>(vehicle->CurrentDriver.Get())) AchievComplite();
 }
 
 void GetStoreAchievement::Init() { achiveParams = SaveLoadAchievmentStruct(false, 0, TargetPurchases); }
