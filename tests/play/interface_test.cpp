@@ -269,6 +269,7 @@ TEST_F(Menus, ABadgeOnTheLevelRingShowsAWaitingPointAndOpensTheUpgradesToSpendIt
     Frames(2);
     ASSERT_EQ(Game::Character::PlayerInfoManager::UpgradePoints(), 1);
     EXPECT_TRUE(BadgeShown()) << "the level-up leaves a point waiting, and the ring says so";
+    Seconds(0.4); // the shine halfway across the ring
     Screenshot("hud-upgrade-badge");
 
     Tap("LevelUp");
