@@ -1,14 +1,20 @@
 #include "WorldPlaytest.h"
 #include "support/Playtest.h"
 
+#include "engine/render/Camera.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Ui.h"
+#include "engine/ui/Widget.h"
 #include "game/framework/profile/BaseProfile.h"
 #include "game/framework/quality/QualityControls.h"
+#include "game/framework/quality/QualityManager.h"
 #include "game/framework/sound/SoundToggles.h"
+#include "game/player/values/LevelManager.h"
+#include "game/player/values/PlayerInfoManager.h"
+#include "game/player/values/StatsManager.h"
 
 using namespace Testing;
 
@@ -86,6 +92,20 @@ protected:
             if (controller->SoundType == type) return controller->Owner().Get<Engine::Ui::Slider>();
         return nullptr;
     }
+    Engine::Ui::Slider* ViewSlider() {
+        auto* row = Game().GetWorld().Find<Game::QualitySlider>();
+        return row ? row->Owner().GetInChildren<Engine::Ui::Slider>() : nullptr;
+    }
+    /// Presses a slider `share` of the way along it and lets go: the knob jumps there.
+    void PressAlong(const Engine::Ui::Slider& slider, float share) {
+        const auto& rect = slider.ScreenRect();
+        Engine::Vec2 at{rect.Min.x + rect.Size().x * share, rect.Center().y};
+        FingerDown(1, at);
+        Frames(2);
+        FingerUp(1, at);
+        Frames(2);
+    }
+    bool BadgeShown() { return Engine::Ui::FindControl("LevelUp").has_value(); }
 };
 
 TEST_F(Menus, TheMainMenuAsksBeforeANewGameOrLeavingAndEscapeTakesBackTheQuestion) {
@@ -237,5 +257,100 @@ TEST_F(Menus, TheMenuAndItsQuestionFitA43Screen) {
 TEST_F(Menus, ThePauseScreensFitA43Screen) { ExpectPauseScreensFit({1024, 768}, "4x3"); }
 
 TEST_F(Menus, ThePauseScreensFitA219Screen) { ExpectPauseScreensFit({1680, 720}, "21x9"); }
+
+TEST_F(Menus, ABadgeOnTheLevelRingShowsAWaitingPointAndOpensTheUpgradesToSpendIt) {
+    StartPlaying();
+    ASSERT_EQ(Game::Character::PlayerInfoManager::UpgradePoints(), 0);
+    EXPECT_FALSE(BadgeShown()) << "no badge without a point to spend";
+
+    auto* levels = Game::Character::Stats::LevelManager::Instance();
+    ASSERT_NE(levels, nullptr);
+    levels->AddExperience(levels->ExpForNextLevel, false);
+    Frames(2);
+    ASSERT_EQ(Game::Character::PlayerInfoManager::UpgradePoints(), 1);
+    EXPECT_TRUE(BadgeShown()) << "the level-up leaves a point waiting, and the ring says so";
+    Seconds(0.4); // the shine halfway across the ring
+    Screenshot("hud-upgrade-badge");
+
+    Tap("LevelUp");
+    Seconds(0.4);
+    EXPECT_TRUE(Paused());
+    EXPECT_TRUE(ScreenShows("UPGRADES"));
+    EXPECT_TRUE(ScreenShows("POINTS"));
+    EXPECT_FALSE(Engine::Ui::FindControl("PauseButton")) << "the upgrades cover the play screen";
+    Screenshot("hud-upgrades-in-play");
+
+    int health = Game::Character::Stats::StatsManager::GetStat(Game::Character::Stats::StatsList::Health);
+    Tap("Raise");
+    Frames(2);
+    EXPECT_EQ(Game::Character::PlayerInfoManager::UpgradePoints(), 0);
+    EXPECT_EQ(Game::Character::Stats::StatsManager::GetStat(Game::Character::Stats::StatsList::Health), health + 1)
+        << "the first row's plus spends the point on health";
+
+    TapKey("Escape");
+    Seconds(0.3);
+    EXPECT_FALSE(ScreenShows("UPGRADES")) << "Escape leads back to play";
+    EXPECT_FALSE(Paused());
+    EXPECT_FALSE(BadgeShown()) << "the point is spent, so the badge is gone";
+    EXPECT_TRUE(Engine::Ui::FindControl("PauseButton"));
+}
+
+TEST_F(Menus, TheSettingsSlidersSetTheViewDistanceAndTheVolumesTheyShow) {
+    StartPlaying();
+    Tap("PauseButton");
+    Seconds(0.3);
+    Tap("Settings");
+    Seconds(0.4);
+    Engine::Ui::Slider* view = ViewSlider();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->Value(), Game::QualityManager::FarClipPlane()) << "the slider opens on the stored distance";
+
+    PressAlong(*view, 0.7f);
+    int chosen = static_cast<int>(view->Value());
+    EXPECT_GT(chosen, 400);
+    EXPECT_EQ(Game::QualityManager::FarClipPlane(), chosen);
+    ASSERT_NE(Engine::Camera::Main(), nullptr);
+    EXPECT_FLOAT_EQ(Engine::Camera::Main()->FarClip, static_cast<float>(chosen)) << "applied in the world at once";
+
+    Engine::Ui::Slider* effects = VolumeSlider(SoundManager::SoundType::Sound);
+    Engine::Ui::Slider* music = VolumeSlider(SoundManager::SoundType::Music);
+    ASSERT_TRUE(effects && music);
+    PressAlong(*effects, 0.3f);
+    PressAlong(*music, 0.8f);
+    EXPECT_LT(effects->Value(), 0.5f);
+    EXPECT_FLOAT_EQ(SoundManager::instance().GetSoundValue(), effects->Value());
+    EXPECT_FLOAT_EQ(SoundManager::instance().GetMusicValue(), music->Value());
+    Screenshot("settings-view-distance");
+
+    Tap("High"); // a quality level brings its own distance, and the slider follows it
+    Frames(2);
+    EXPECT_EQ(view->Value(), Game::QualityManager::HighQualityClipPlane);
+
+    float kept = effects->Value();
+    Relaunch();
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            return Engine::Time::LevelTime() > 1 && Engine::Ui::FindControl("PauseButton").has_value() &&
+                   !ScreenShows("Applying settings");
+        },
+        std::chrono::seconds(20)));
+    EXPECT_EQ(Game::QualityManager::FarClipPlane(), Game::QualityManager::HighQualityClipPlane);
+    EXPECT_FLOAT_EQ(SoundManager::instance().GetSoundValue(), kept);
+}
+
+TEST_F(Menus, AGameLeftWhilePausedStartsAgainFromTheMenu) {
+    StartPlaying();
+    Tap("PauseButton");
+    Seconds(0.3);
+    Tap("Exit");
+    Frames(2);
+    Tap("Yes");
+    WaitForScene("Menu");
+    Seconds(0.5);
+    EXPECT_FALSE(Paused()) << "the menu runs in time";
+    Tap("PlayButton");
+    WaitUntilInWorld();
+    EXPECT_FALSE(Paused());
+}
 
 } // namespace

@@ -8,7 +8,9 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Ui.h"
+#include "engine/ui/Widget.h"
 #include "game/combat/weapons/RangedWeapon.h"
 #include "game/combat/weapons/WeaponController.h"
 #include "game/framework/GameplayUtils.h"
@@ -504,6 +506,27 @@ TEST_F(ShopPlaytest, ABuyItemTaskLightsTheWayToItsItemAndTheExitOnceItIsBought) 
     EXPECT_EQ(highlights->TargetItem(), &cap);
     ASSERT_FALSE(highlights->m_ShopButtons.empty());
     EXPECT_TRUE(highlights->m_ShopButtons[0]->ActiveInHierarchy()) << "the shop button glows";
+    {
+        // The glow drops into place as it fades in, and then a band of light keeps sweeping across it.
+        Engine::SceneObject& glow = *highlights->m_ShopButtons[0];
+        auto* group = glow.Get<Engine::Ui::CanvasGroup>();
+        auto* rect = glow.Get<Engine::Ui::RectTransform>();
+        auto* ring = glow.Get<Engine::Ui::Image>();
+        ASSERT_TRUE(group && rect && ring);
+        EXPECT_LT(group->Alpha, 1.0f);
+        EXPECT_GT(rect->Position.y, 1.0f) << "it starts above its place";
+        Seconds(0.6);
+        EXPECT_FLOAT_EQ(group->Alpha, 1.0f);
+        EXPECT_NEAR(rect->Position.y, 0.0f, 0.01f);
+        bool swept = false;
+        float first = ring->Shine.Location;
+        for (int frame = 0; frame < 120 && !swept; ++frame) {
+            Frames(1);
+            swept = ring->Shine.Location >= 0 && ring->Shine.Location <= 1 && ring->Shine.Location != first;
+        }
+        EXPECT_TRUE(swept) << "the shine crosses the ring";
+        Screenshot("shop-button-glow-shine");
+    }
 
     OpenShop();
     EXPECT_FALSE(shop.CategoryView(Item(Revolver).Division())->Owner().ActiveSelf()) << "weapons are out of the way";

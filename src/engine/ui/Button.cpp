@@ -29,13 +29,13 @@ OperationArgument Parse(const std::string& text) {
 }
 } // namespace
 
-bool OperationCall::Call() const {
+bool OperationCall::Call(const OperationArgument& own) const {
     SceneObject* target = Target.Get();
     if (!target) {
         Log::Error("a button calls {} on an object that is gone", Operation);
         return false;
     }
-    if (!target->CallOperation(Operation, Parse(Argument))) {
+    if (!target->CallOperation(Operation, Argument.empty() ? own : Parse(Argument))) {
         Log::Error("{} has no operation {}", target->DebugName(), Operation);
         return false;
     }

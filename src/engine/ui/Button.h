@@ -21,8 +21,9 @@ struct OperationCall {
     std::string Operation;
     std::string Argument;
 
-    /// False, with a logged error, when the target is gone or has no such operation.
-    bool Call() const;
+    /// False, with a logged error, when the target is gone or has no such operation. `own` is what the
+    /// calling control hands over (a slider its value) and goes in place of an empty `Argument`.
+    bool Call(const OperationArgument& own = {}) const;
 };
 
 class Button : public Selectable {

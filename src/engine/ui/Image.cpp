@@ -3,6 +3,8 @@
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/Theme.h"
 
+#include <algorithm>
+
 namespace Engine::Ui {
 
 static const bool registered = Register<Image>();
@@ -74,12 +76,14 @@ void Image::Populate(DrawContext& context) {
     }
     if (Fill == FillMethod::None && RingWidth > 0) {
         list.Outline(rect, Faded(Colour.value_or(plain), context.Alpha), RingWidth * context.Scale, radius);
+        DrawShine(context, radius, RingWidth * context.Scale);
         return;
     }
     if (Fill == FillMethod::None) {
         list.Box(rect, Faded(Colour.value_or(plain), context.Alpha), radius);
         if (style.OutlineWidth > 0)
             list.Outline(rect, Faded(style.Outline, context.Alpha), style.OutlineWidth * context.Scale, radius);
+        DrawShine(context, radius, 0);
         return;
     }
     Color track = Faded(Track.value_or(style.Background), context.Alpha);
@@ -102,6 +106,24 @@ void Image::Populate(DrawContext& context) {
     list.PushClip(part);
     list.Box(rect, fill, radius);
     list.PopClip();
+}
+
+void Image::DrawShine(DrawContext& context, float radius, float ringWidth) const {
+    if (Shine.Gain <= 0 || Shine.Location < 0 || Shine.Location > 1) return;
+    const PixelRect& rect = ScreenRect();
+    float width = rect.Size().x * std::max(Shine.Width, 0.01f);
+    float centre = rect.Min.x - width * 0.5f + (rect.Size().x + width) * Shine.Location;
+    PixelRect band = rect;
+    band.Min.x = centre - width * 0.5f;
+    band.Max.x = centre + width * 0.5f;
+    // The shape drawn again in white, seen only through the band.
+    Color light = Faded(Color{1, 1, 1, Math::Clamp01(Shine.Gain)}, context.Alpha);
+    context.List.PushClip(band);
+    if (ringWidth > 0)
+        context.List.Outline(rect, light, ringWidth, radius);
+    else
+        context.List.Box(rect, light, radius);
+    context.List.PopClip();
 }
 
 } // namespace Engine::Ui

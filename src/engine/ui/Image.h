@@ -47,11 +47,21 @@ public:
     uint32_t Texture = 0; ///< a GL texture name from the render layer; 0 for none
     Vec4 Uv{0, 0, 1, 1};  ///< the part of the texture shown: min u, min v, max u, max v
 
+    /// A band of light drawn over a plain shape or ring, set from code: its centre runs from just left of
+    /// the shape (0) to just right of it (1); elsewhere nothing is drawn.
+    struct Sheen {
+        float Location = -1;
+        float Width = 0.2f; ///< a share of the shape's width
+        float Gain = 0;     ///< 0..1, the band's whiteness
+    };
+    Sheen Shine;
+
     void SetFillAmount(float amount) { FillAmount = Math::Clamp01(amount); }
     void Populate(DrawContext& context) override;
 
 private:
     void DrawSprite(DrawContext& context, const SpriteSheet& sheet, const SpriteFrame& frame, Color tint);
+    void DrawShine(DrawContext& context, float radius, float ringWidth) const;
 };
 
 } // namespace Engine::Ui

@@ -13,6 +13,7 @@ void Slider::Set(float value) {
     if (value == value_) return;
     value_ = value;
     Changed(value);
+    for (const OperationCall& call : OnChangedCalls) call.Call(value);
 }
 
 PixelRect Slider::Track() const {

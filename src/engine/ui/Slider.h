@@ -1,9 +1,13 @@
 #pragma once
 // A value between a minimum and a maximum, picked along a horizontal track. Changed is raised on every real
-// change, from the pointer or from code, and never when the value set is the one it has.
+// change, from the pointer or from code, and never when the value set is the one it has; so are the
+// operations that the asset binds to it, each handed the new value.
 
 #include "engine/core/Event.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Selectable.h"
+
+#include <vector>
 
 namespace Engine::Ui {
 
@@ -14,7 +18,8 @@ public:
         fields.Add("Min", &Slider::Min)
             .Add("Max", &Slider::Max)
             .Add("WholeNumbers", &Slider::WholeNumbers)
-            .Add("Value", &Slider::value_);
+            .Add("Value", &Slider::value_)
+            .Add("OnChanged", &Slider::OnChangedCalls);
         fields.Operation("Set", &Slider::Set);
     }
     Slider() { Style = "Slider"; }
@@ -23,6 +28,7 @@ public:
     float Max = 1;
     bool WholeNumbers = false;
     Event<float> Changed;
+    std::vector<OperationCall> OnChangedCalls;
 
     float Value() const { return value_; }
     /// Clamps (and rounds, for whole numbers) first; raises Changed only when the value moves.

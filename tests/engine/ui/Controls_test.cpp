@@ -54,6 +54,23 @@ TEST_F(ControlTest, AButtonCallsItsNamedOperationsOnClick) {
     EXPECT_FALSE(toggle.IsOn());
 }
 
+TEST_F(ControlTest, ASliderHandsItsNewValueToItsBoundOperationsUnlessTheyNameAConstant) {
+    Slider& volume = Place<Slider>("Volume", {100, 100}, {600, 60});
+    Slider& echo = Place<Slider>("Echo", {100, 300}, {600, 60});
+    Slider& pinned = Place<Slider>("Pinned", {100, 500}, {600, 60});
+    volume.OnChangedCalls.push_back({Ref<SceneObject>(&echo.Owner()), "Set", ""});
+    volume.OnChangedCalls.push_back({Ref<SceneObject>(&pinned.Owner()), "Set", "0.25"});
+    Frames();
+    Press(0, {400, 130}); // the middle of the track
+    Lift(0, {400, 130});
+    EXPECT_NEAR(volume.Value(), 0.5f, 0.02f);
+    EXPECT_EQ(echo.Value(), volume.Value());
+    EXPECT_EQ(pinned.Value(), 0.25f);
+
+    volume.Set(1);
+    EXPECT_EQ(echo.Value(), 1.0f) << "a value set from code is handed on too";
+}
+
 TEST_F(ControlTest, AScaledWidgetGrowsAboutItsPivotWithEverythingInIt) {
     Button& tab = Place<Button>("Tab", {100, 100}, {200, 100});
     auto& placement = *tab.Owner().Get<RectTransform>();

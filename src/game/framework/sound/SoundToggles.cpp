@@ -51,9 +51,8 @@ void SoundSliderController::Describe(Engine::Fields& fields) {
 void SoundSliderController::OnWake() {
     slider = Owner().Get<Engine::Ui::Slider>();
     if (!slider) return;
+    // Moving it sets the volume through the screen's LocalSoundManager, which the asset binds it to.
     slider->Set(SoundManager::instance().GetValueByType(SoundType));
-    // The slider sets the volume it shows.
-    slider->Changed.Add(*this, [this](float value) { SoundManager::instance().SetValueByType(value, SoundType); });
 }
 
 } // namespace Game

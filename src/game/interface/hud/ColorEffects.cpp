@@ -58,13 +58,13 @@ void UIColorShine::Describe(Engine::Fields& fields) {
         .Add("shineEmission", &UIColorShine::shineEmission);
 }
 
-void UIColorShine::Apply(Engine::Ui::Image& image, Engine::Color authored) {
-    // The whole image lights up while the band crosses its middle.
-    float width = std::max(shineWidth, 0.001f);
-    float near = std::clamp(1.0f - std::abs(shinePositon - 0.5f) / (width * 10.0f), 0.0f, 1.0f);
-    float gain = 1.0f + shineEmission * near;
-    image.Colour = Engine::Color{std::min(authored.r * gain, 1.0f), std::min(authored.g * gain, 1.0f),
-                                 std::min(authored.b * gain, 1.0f), authored.a};
+void UIColorShine::Apply(Engine::Ui::Image& image, Engine::Color) {
+    image.Shine = {shinePositon, shineWidth, shineEmission};
+}
+
+void UIColorShine::OnDisable() {
+    if (auto* image = uispriteRenderer.Get()) image->Shine = {};
+    UISpriteColorBase::OnDisable();
 }
 
 void ShineAnimation::Describe(Engine::Fields& fields) {

@@ -43,17 +43,18 @@ private:
     void Apply(Engine::Ui::Image& image, Engine::Color authored) override;
 };
 
-/// A band of light at `shinePositon` (0..1 across the image) that brightens the image as it passes.
+/// A band of light at `shinePositon` (0 just left of the image, 1 just right of it) drawn across the image.
 class UIColorShine : public UISpriteColorBase {
 public:
     static void Describe(Engine::Fields& fields);
     std::string m_LocationPropertyName = "_ShineLocation", m_ShineWidthPropertyName = "_ShineWidth",
                 m_EmissionPropertyName = "_EmissionGain";
     float shinePositon = 0;
-    float shineWidth = 0.01f;
-    float shineEmission = 0.3f;
+    float shineWidth = 0.01f;   ///< a share of the image's width
+    float shineEmission = 0.3f; ///< 0..1, how white the band is
 
 private:
+    void OnDisable() override;
     void Apply(Engine::Ui::Image& image, Engine::Color authored) override;
 };
 
