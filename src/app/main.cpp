@@ -1,11 +1,14 @@
 // The game.
 
+#include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
 
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -16,6 +19,19 @@ bool ParseSize(const std::string& text, Engine::IVec2& size) {
     if (width < 64 || height < 64 || width > 16384 || height > 16384) return false;
     size = {width, height};
     return true;
+}
+
+/// An installed game keeps its assets and what the build baked in share/meridian beside its bin folder; a
+/// game run from its build folder finds them where they were made.
+void FindInstalledContent() {
+    if (std::getenv("MERIDIAN_ASSETS")) return;
+    std::error_code error;
+    std::filesystem::path binary = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return;
+    std::filesystem::path share = binary.parent_path().parent_path() / "share" / "meridian";
+    if (!std::filesystem::is_directory(share / "assets", error)) return;
+    Engine::Assets::SetRoot(share / "assets");
+    Engine::Assets::SetBakeRoot(share / "baked");
 }
 
 } // namespace
@@ -47,6 +63,7 @@ int main(int argc, char** argv) {
     }
     options.Fullscreen = fullscreen;
     options.FirstScene = "Boot";
+    FindInstalledContent();
 
     // The console gets only errors: what the player needs to read is said in one sentence; the rest is in the log.
     Engine::Log::SetConsoleLevel(Engine::LogLevel::Error);

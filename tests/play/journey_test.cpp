@@ -14,6 +14,8 @@
 #include "game/combat/npc/BaseNPC.h"
 #include "game/combat/npc/StatusNPC.h"
 #include "game/combat/weapons/RangedWeapon.h"
+#include "game/controls/utils/CursorLocking.h"
+#include "game/framework/GameplayUtils.h"
 #include "game/framework/ambience/RadioManager.h"
 #include "game/framework/profile/BaseProfile.h"
 #include "game/interface/hud/WantedStars.h"
@@ -303,7 +305,12 @@ TEST_F(Journey, AStrangerPlaysTheFirstEveningByTouchAloneAndFindsItKeptAfterARel
     EXPECT_TRUE(ScreenShows("Are you sure?"));
     Tap("Yes");
     ASSERT_TRUE(RunUntil([&] { return ScreenShows("Main menu"); }, 10s));
+    Seconds(1); // the menu's panel comes in
     Stage("back-in-the-menu");
+    // The pause stays behind in the world: the menu plays again at once.
+    EXPECT_FALSE(Game::GameplayUtils::OnPause());
+    Tap("PlayButton");
+    WaitUntilInWorld(1, [&] { return !ScreenShows("Applying settings"); });
 
     // The relaunch: no question, no benchmark, and the world as it was left.
     Relaunch();
@@ -326,6 +333,67 @@ TEST_F(Journey, AStrangerPlaysTheFirstEveningByTouchAloneAndFindsItKeptAfterARel
     ASSERT_NE(gun, nullptr);
     EXPECT_EQ(std::string(Engine::EnumName(gun->WeaponNameInList)), "HeavyRevolver") << "the revolver is kept";
     Stage("relaunched");
+}
+
+// With keyboard and mouse, every panel that wants the pointer frees it, and closing the panel, by a key or
+// a click, gives mouse look back; so does leaving the pause. Escape closes the panel and nothing more.
+TEST_F(Journey, EveryPanelFreesThePointerAndPlayTakesItBack) {
+    using Game::Character::Utils::CursorLocking;
+    StartAsNewPlayer("Game");
+    WaitUntilInWorld();
+    WaitForTheDailyBonus();
+    EXPECT_FALSE(CursorLocking::Wanted()) << "the daily bonus";
+    Tap("Later");
+    Frames(3);
+    ASSERT_TRUE(CursorLocking::Wanted()) << "play captures the pointer";
+
+    struct Panel {
+        const char* Name;
+        const char* OpenKey;
+        const char* CloseKey; ///< empty: closed by a tap on its back control
+        const char* CloseControl;
+    };
+    const Panel panels[] = {
+        {"quest list", "J", "Escape", ""},
+        {"pause", "Escape", "Escape", ""},
+        {"pause, left by its button", "Escape", "", "Resume"},
+        {"shop", "P", "Escape", ""},
+        {"shop, left by its button", "P", "", "Close"},
+        {"map", "M", "Escape", ""},
+        {"weapon choice", "Tab", "Escape", ""},
+    };
+    for (const Panel& panel : panels) {
+        SCOPED_TRACE(panel.Name);
+        TapKey(panel.OpenKey);
+        Seconds(0.5);
+        EXPECT_FALSE(CursorLocking::Wanted()) << "open";
+        if (*panel.CloseKey)
+            TapKey(panel.CloseKey);
+        else
+            Tap(panel.CloseControl);
+        Seconds(0.5);
+        EXPECT_FALSE(Game::GameplayUtils::OnPause()) << "closed";
+        EXPECT_TRUE(CursorLocking::Wanted()) << "closed";
+    }
+
+    // The achievements, reached from the quest list, and both closed by one key each.
+    TapKey("J");
+    Seconds(0.3);
+    TapKey("K");
+    Seconds(0.3);
+    EXPECT_FALSE(CursorLocking::Wanted());
+    TapKey("Escape");
+    Seconds(0.5);
+    EXPECT_TRUE(CursorLocking::Wanted()) << "the achievements closed";
+
+    // A dialogue: the card is tapped or clicked on, and play resumes afterwards.
+    Game::Qwest& first = Quest("FirstSteps");
+    EnterStart(first);
+    Frames(2);
+    EXPECT_FALSE(CursorLocking::Wanted()) << "the dialogue";
+    TapThroughDialogue();
+    Seconds(0.5);
+    EXPECT_TRUE(CursorLocking::Wanted()) << "after the dialogue";
 }
 
 } // namespace

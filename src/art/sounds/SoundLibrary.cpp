@@ -2,6 +2,7 @@
 
 #include "art/sounds/EffectRecipe.h"
 #include "art/sounds/MusicStyle.h"
+#include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/RunState.h"
 
@@ -47,7 +48,7 @@ std::optional<Entry> Find(std::string_view name) {
 
 struct Clips {
     std::map<std::string, std::unique_ptr<Engine::AudioClip>, std::less<>> Made;
-    std::filesystem::path Folder = MERIDIAN_SOUND_CACHE;
+    std::filesystem::path Folder = Engine::Assets::BakeRoot() / "sounds";
 };
 Engine::RunStatic<Clips> clips;
 

@@ -9,7 +9,7 @@ namespace Engine::Ui {
 
 namespace {
 constexpr float PressedShrink = 0.04f; ///< of the control's size, on each side together
-constexpr float KeyCapSize = 44;       ///< reference pixels
+constexpr float KeyCapSize = 38;       ///< reference pixels
 } // namespace
 
 const TextLayout& CachedLabel::Get(const std::string& text, const TextFormat& format, Vec2 box, FontLibrary& fonts) {
@@ -65,9 +65,10 @@ void Selectable::DrawKey(DrawContext& context, const PixelRect& area) {
     // Laid out once in a box wider than any key name, then centred in the cap.
     const TextLayout& layout = key_.Get(Key, format, {side * 8, side}, context.Fonts);
     float width = std::max(side, layout.Extent().x + style.Padding.x * context.Scale);
-    // Inside the control's corner, so that the cap is never cut off by the screen edge.
-    PixelRect cap{{area.Max.x - width - margin, area.Max.y - side - margin},
-                  {area.Max.x - margin, area.Max.y - margin}};
+    // Astride the control's top edge, where it hides little of the label, and never past the screen's edge.
+    Vec2 screen(ScreenSize());
+    Vec2 high{std::min(area.Max.x - margin, screen.x - margin), std::min(area.Max.y + side * 0.5f, screen.y - margin)};
+    PixelRect cap{{high.x - width, high.y - side}, high};
     Color background = style.Background;
     background.a *= context.Alpha;
     context.List.Box(cap, background, style.CornerRadius * context.Scale);

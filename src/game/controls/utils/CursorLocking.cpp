@@ -30,6 +30,8 @@ Engine::Window* GameWindow() {
 
 bool CursorLocking::IsLocked() { return State().Locked; }
 
+bool CursorLocking::Wanted() { return State().Asked && State().Requested; }
+
 CursorLocking* CursorLocking::Instance() { return Registered<CursorLocking>().Get(); }
 
 void CursorLocking::Lock() {

@@ -23,6 +23,9 @@ public:
 
     /// The pointer is captured now.
     static bool IsLocked();
+    /// What was last asked of the window: capture in play, free over a menu or panel. A window without
+    /// pointer capture refuses, so IsLocked stays false there.
+    static bool Wanted();
     /// The registered one, or null.
     static CursorLocking* Instance();
     static void Lock();

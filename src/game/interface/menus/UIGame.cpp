@@ -115,6 +115,8 @@ void UIGame::ExitInMenu() {
     panel->DisplayOffer("Exit game", "Are you sure?", [self] {
         if (UIGame* game = self.Get()) game->OnExitInMenu.Raise();
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        // The question is asked over the pause; the menu's own delays run in game time, so leave it behind.
+        GameplayUtils::ResumeGame();
         Engine::SceneLoading::Load(Engine::EnumName(Constants::Scenes::Menu), Engine::LoadMode::Single);
     });
 }
