@@ -140,6 +140,9 @@ TEST_F(WeaponsPlaytest, EveryWeaponOfTheCatalogueHurtsATargetItIsUsedOn) {
         if (std::string(use.Weapon) == "RPG") {
             Seconds(0.55); // the rocket's flight across the street
             Screenshot("weapons-rocket-blast");
+            // Reloading, the tube stays along the street rather than standing up from the hand.
+            for (int look = 0; look < 3; ++look, Seconds(0.4))
+                EXPECT_LT(controller->currentWeapon->GetTransform().Forward().y, 0.5f) << "the launcher points up";
         }
         Seconds(use.Seconds);
         if (std::string(use.Weapon) == "CombatRifle") Screenshot("weapons-gunfight");
