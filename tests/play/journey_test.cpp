@@ -7,8 +7,10 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/physics/Collider.h"
+#include "engine/platform/EventQueue.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Ui.h"
 #include "game/combat/FactionsManager.h"
 #include "game/combat/npc/BaseNPC.h"
@@ -375,6 +377,21 @@ TEST_F(Journey, EveryPanelFreesThePointerAndPlayTakesItBack) {
         EXPECT_FALSE(Game::GameplayUtils::OnPause()) << "closed";
         EXPECT_TRUE(CursorLocking::Wanted()) << "closed";
     }
+
+    // The free pointer's wheel scrolls the shop's list under it.
+    TapKey("P");
+    Seconds(0.5);
+    std::optional<Vec2> list = Engine::Ui::FindControl("List");
+    ASSERT_TRUE(list.has_value());
+    Engine::Ui::ScrollView* scroll = nullptr;
+    for (Engine::SceneObject* at = Engine::Ui::PressTarget(*list); at && !scroll; at = at->ParentObject())
+        scroll = at->Get<Engine::Ui::ScrollView>();
+    ASSERT_NE(scroll, nullptr);
+    Game().Events().Push(Engine::PlatformEvent::Wheel({0, -2}, *list));
+    Frames(2);
+    EXPECT_GT(scroll->Offset().y, 0) << "the wheel scrolls the list";
+    TapKey("Escape");
+    Seconds(0.5);
 
     // The achievements, reached from the quest list, and both closed by one key each.
     TapKey("J");

@@ -43,6 +43,7 @@ void InputFrame::BeginFrame() {
     InputRegistry& registry = InputRegistry::Current();
     typed_.clear();
     unboundPresses_.clear();
+    wheelTurns_.clear();
     Pointers::Current().BeginFrame();
     registry.BeginEvents();
     if (pump_) pump_->Pump(queue_);
@@ -87,6 +88,7 @@ void InputFrame::Apply(const PlatformEvent& event) {
             keyboardInUse_ = true;
             if (!bindings_.Binds(event.Key)) unboundPresses_.push_back(event.Key);
         }
+        if (event.Kind == PlatformEventKind::MouseWheel) wheelTurns_.push_back({event.Position, event.Delta});
         bindings_.Apply(event, InputRegistry::Current());
         break;
     }

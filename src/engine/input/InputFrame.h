@@ -47,6 +47,12 @@ public:
     /// The keys pressed this frame that no named input reads: the interface may give them to the control
     /// that shows them.
     const std::vector<std::string>& UnboundKeyPresses() const { return unboundPresses_; }
+    /// The wheel's turns this frame, each with where the pointer was: the interface scrolls the list there.
+    struct WheelTurn {
+        Vec2 At{0};
+        Vec2 Notches{0};
+    };
+    const std::vector<WheelTurn>& WheelTurns() const { return wheelTurns_; }
 
 private:
     void Apply(const PlatformEvent& event);
@@ -56,6 +62,7 @@ private:
     Engine::Bindings bindings_;
     std::string typed_;
     std::vector<std::string> unboundPresses_;
+    std::vector<WheelTurn> wheelTurns_;
     bool keyboardInUse_ = false;
     World* world_ = nullptr;
     int beginHook_ = 0, closeHook_ = 0, fixedHook_ = 0;

@@ -88,7 +88,10 @@ void EventPump::TranslateMouse(const SDL_Event& event, EventQueue& queue) {
     bool locked = window_.PointerLocked();
     if (event.type == SDL_MOUSEWHEEL) {
         float direction = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
-        queue.Push(PlatformEvent::Wheel(Vec2(event.wheel.preciseX, event.wheel.preciseY) * direction));
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        queue.Push(
+            PlatformEvent::Wheel(Vec2(event.wheel.preciseX, event.wheel.preciseY) * direction, MousePixels(x, y)));
         return;
     }
     if (event.type == SDL_MOUSEMOTION) {

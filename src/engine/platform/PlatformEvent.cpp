@@ -42,9 +42,10 @@ PlatformEvent PlatformEvent::Motion(Vec2 delta) {
     return event;
 }
 
-PlatformEvent PlatformEvent::Wheel(Vec2 notches) {
+PlatformEvent PlatformEvent::Wheel(Vec2 notches, Vec2 position) {
     PlatformEvent event = Of(PlatformEventKind::MouseWheel);
     event.Delta = notches;
+    event.Position = position;
     return event;
 }
 

@@ -34,7 +34,7 @@ enum class MouseButton { Left, Right, Middle, X1, X2 };
 struct PlatformEvent {
     PlatformEventKind Kind = PlatformEventKind::Quit;
     int Finger = 0;   ///< 0 is the mouse; touches count up from 1 and are reused once lifted
-    Vec2 Position{0}; ///< pixels from the bottom left of the drawable area
+    Vec2 Position{0}; ///< pixels from the bottom left of the drawable area (for the wheel: where the pointer is)
     Vec2 Delta{0};    ///< pixels for fingers and locked motion (y up); notches for the wheel
     Engine::MouseButton MouseButton = Engine::MouseButton::Left;
     std::string Key; ///< a key's name ("Space", "A", "Left Shift"), or the typed text (UTF-8)
@@ -45,7 +45,7 @@ struct PlatformEvent {
     static PlatformEvent FingerUp(int finger, Vec2 position);
     static PlatformEvent Button(Engine::MouseButton button, bool down);
     static PlatformEvent Motion(Vec2 delta);
-    static PlatformEvent Wheel(Vec2 notches);
+    static PlatformEvent Wheel(Vec2 notches, Vec2 position = Vec2(0));
     static PlatformEvent KeyEvent(std::string name, bool down);
     static PlatformEvent Text(std::string utf8);
     static PlatformEvent Resized(IVec2 pixels);

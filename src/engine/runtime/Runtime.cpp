@@ -110,6 +110,9 @@ bool Runtime::Boot(const RuntimeOptions& options, std::string& error) {
         Ui::SetKeyboardInUse(input_->KeyboardInUse());
         FeedInterface();
         for (const std::string& key : input_->UnboundKeyPresses()) Ui::PressKey(key);
+        // A captured pointer turns the view; a free one scrolls the list under it.
+        if (!window_ || !window_->PointerLocked())
+            for (const InputFrame::WheelTurn& turn : input_->WheelTurns()) Ui::Scroll(turn.At, turn.Notches);
     });
 
     if (!options.FirstScene.empty()) SceneLoading::Load(options.FirstScene, LoadMode::Single);

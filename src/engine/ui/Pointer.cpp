@@ -103,4 +103,9 @@ void Pointer(int index, PointerPhase phase, Vec2 position) {
     finger = Finger{};
 }
 
+void Scroll(Vec2 position, Vec2 notches) {
+    if (SceneObject* list = HandlerAbove(PressTarget(position), true))
+        Notify(list, [&](PointerHandler& h) { h.OnScroll(notches); });
+}
+
 } // namespace Engine::Ui

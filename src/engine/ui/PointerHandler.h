@@ -26,6 +26,8 @@ public:
     virtual void OnDragEnd(const PointerEvent&) {}
     virtual void OnPointerEnter(const PointerEvent&) {}
     virtual void OnPointerExit(const PointerEvent&) {}
+    /// The mouse wheel turned over it (notches, up positive); it goes to the nearest object that drags.
+    virtual void OnScroll(Vec2) {}
     /// Drags the handler itself; otherwise a drag is handed to the nearest parent that does (a list).
     virtual bool HandlesDrag() const { return false; }
 };

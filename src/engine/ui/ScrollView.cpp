@@ -9,6 +9,7 @@ static const bool registered = Register<ScrollView>();
 namespace {
 constexpr float SettleRate = 14;    ///< per second: how fast a released page closes the gap
 constexpr float FlickShare = 0.15f; ///< of a page: a shorter drag snaps back
+constexpr float WheelStep = 120;    ///< reference pixels a notch of the wheel scrolls
 } // namespace
 
 void ScrollView::SetOffset(Vec2 offset) {
@@ -65,6 +66,21 @@ void ScrollView::OnDragEnd(const PointerEvent&) {
     else if (distance < -pageLength * FlickShare)
         page = from - 1;
     ShowPage(page);
+}
+
+void ScrollView::OnScroll(Vec2 notches) {
+    // Turning up shows what lies above, or to the left.
+    float along = Horizontal && !Vertical ? notches.y - notches.x : notches.y;
+    if (along == 0) return;
+    if (Paged) {
+        ShowPage(Page() + (along > 0 ? -1 : 1));
+        return;
+    }
+    settling_ = false;
+    if (Horizontal && !Vertical)
+        SetOffset(offset_ - Vec2(along * WheelStep, 0));
+    else
+        SetOffset(offset_ - Vec2(-notches.x * WheelStep, along * WheelStep));
 }
 
 void ScrollView::PopulateOver(DrawContext& context) {

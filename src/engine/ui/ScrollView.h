@@ -44,6 +44,9 @@ public:
     void OnDragBegin(const PointerEvent&) override;
     void OnDrag(const PointerEvent& event) override;
     void OnDragEnd(const PointerEvent& event) override;
+    /// The wheel: a notch moves a plain list by a fixed step, a paged one by a page; a list that moves only
+    /// sideways takes the wheel's up and down as well.
+    void OnScroll(Vec2 notches) override;
 
 private:
     void OnFrame() override;

@@ -20,6 +20,8 @@ enum class PointerPhase { Down, Move, Up, Cancel };
 
 /// One finger (or the mouse, as finger 0) in screen pixels, origin bottom left. Fingers 0..9.
 void Pointer(int finger, PointerPhase phase, Vec2 position);
+/// The mouse wheel turned `notches` (up positive) with the pointer at `position`: the nearest list there scrolls.
+void Scroll(Vec2 position, Vec2 notches);
 
 void SetScreenSize(IVec2 pixels);
 IVec2 ScreenSize();

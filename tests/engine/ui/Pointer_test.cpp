@@ -211,4 +211,41 @@ TEST_F(PointerTest, APagedListSnapsToTheNearestPageWhileTheGameIsPaused) {
     }
 }
 
+TEST_F(PointerTest, TheWheelScrollsTheListUnderThePointerAndAPagedStripByAPage) {
+    auto makeList = [&](const char* name, Vec2 at, bool paged) -> ScrollView& {
+        auto& viewport = SceneObject::Create(name, &canvas->GetTransform());
+        auto& viewRect = viewport.Add<RectTransform>();
+        viewRect.Pin({0, 0}, at, {400, 300});
+        viewRect.Clip = true;
+        ScrollView& scroll = viewport.Add<ScrollView>();
+        scroll.Horizontal = paged;
+        scroll.Vertical = !paged;
+        scroll.Paged = paged;
+        auto& content = SceneObject::Create("Content", &viewport.GetTransform());
+        auto& contentRect = content.Add<RectTransform>();
+        contentRect.Pin({0, 1}, {0, 0}, paged ? Vec2(1200, 300) : Vec2(400, 900));
+        contentRect.Pivot = {0, 1};
+        scroll.Content = &contentRect;
+        Place<Button>("Item", {0, 0}, {400, 100}, &content);
+        return scroll;
+    };
+    ScrollView& list = makeList("List", {100, 100}, false);
+    ScrollView& strip = makeList("Strip", {600, 100}, true);
+    Frames();
+    Ui::Scroll({300, 250}, {0, -1}); // over a button inside the list: the list takes it
+    EXPECT_EQ(list.Offset().y, 120);
+    Ui::Scroll({300, 250}, {0, -10});
+    EXPECT_EQ(list.Offset().y, 600) << "no further than the end";
+    Ui::Scroll({300, 250}, {0, 2});
+    EXPECT_EQ(list.Offset().y, 360);
+    Ui::Scroll({50, 50}, {0, 1}); // beside every list
+    EXPECT_EQ(list.Offset().y, 360);
+    EXPECT_EQ(strip.Offset().x, 0);
+
+    Ui::Scroll({800, 250}, {0, -1});
+    Seconds(1);
+    EXPECT_EQ(strip.Page(), 1) << "a notch down moves a sideways strip on by a page";
+    EXPECT_EQ(list.Offset().y, 360);
+}
+
 } // namespace
