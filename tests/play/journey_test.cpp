@@ -381,13 +381,13 @@ TEST_F(Journey, EveryPanelFreesThePointerAndPlayTakesItBack) {
     // The free pointer's wheel scrolls the shop's list under it.
     TapKey("P");
     Seconds(0.5);
-    std::optional<Vec2> list = Engine::Ui::FindControl("List");
-    ASSERT_TRUE(list.has_value());
+    std::optional<Vec2> entry = Engine::Ui::FindControl("EntryBaton");
+    ASSERT_TRUE(entry.has_value());
     Engine::Ui::ScrollView* scroll = nullptr;
-    for (Engine::SceneObject* at = Engine::Ui::PressTarget(*list); at && !scroll; at = at->ParentObject())
+    for (Engine::SceneObject* at = Engine::Ui::PressTarget(*entry); at && !scroll; at = at->ParentObject())
         scroll = at->Get<Engine::Ui::ScrollView>();
     ASSERT_NE(scroll, nullptr);
-    Game().Events().Push(Engine::PlatformEvent::Wheel({0, -2}, *list));
+    Game().Events().Push(Engine::PlatformEvent::Wheel({0, -2}, *entry));
     Frames(2);
     EXPECT_GT(scroll->Offset().y, 0) << "the wheel scrolls the list";
     TapKey("Escape");
