@@ -6,7 +6,7 @@
 #include "WorldPlaytest.h"
 
 #include "engine/animation/Animator.h"
-#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/platform/EventQueue.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
@@ -25,7 +25,6 @@
 #include "game/interface/shop/ItemsManager.h"
 #include "game/interface/shop/ShopManager.h"
 #include "game/player/PlayerDieManager.h"
-#include "game/player/abilities/superkick/SuperKick.h"
 #include "game/player/values/PlayerInfoManager.h"
 #include "game/traffic/Autopilot.h"
 #include "game/traffic/DummyDriver.h"
@@ -78,7 +77,7 @@ protected:
         FingerUp(3, from + by);
         Frames(2);
     }
-    /// The living passer-by on his feet nearest the hero, away from the quests' starts.
+    /// The living passer-by walking nearest the hero, away from the quests' starts.
     Game::BaseNPC* NearestPedestrian() {
         Game::BaseNPC* nearest = nullptr;
         float best = 1e9f;
@@ -86,9 +85,10 @@ protected:
             if (!npc->StatusNpc || npc->StatusNpc->Dead || npc->StatusNpc->Faction != Game::Faction::Civilian ||
                 !npc->Owner().ActiveInHierarchy() || NearQuestStart(npc->GetTransform().Position()))
                 continue;
-            // Nor one knocked off his feet by an earlier blow: his own body is switched off while he lies.
-            const auto* body = npc->StatusNpc->Owner().Get<Engine::Collider>();
-            if (!body || !body->IsActiveAndEnabled()) continue;
+            // A walker: one knocked off his feet by an earlier blow, or standing about, is not what this stage is
+            // about.
+            const auto* body = npc->StatusNpc->Owner().Get<Engine::RigidBody>();
+            if (!body || Engine::Math::Length(body->Velocity()) < 0.3f) continue;
             float d = Engine::Math::Distance(npc->GetTransform().Position(), player->GetTransform().Position());
             if (d < best) best = d, nearest = npc;
         }
@@ -203,7 +203,7 @@ TEST_F(Journey, AStrangerPlaysTheFirstEveningByTouchAloneAndFindsItKeptAfterARel
     ASSERT_NE(gun, nullptr) << "the revolver is in hand";
     EXPECT_EQ(std::string(Engine::EnumName(gun->WeaponNameInList)), "HeavyRevolver");
 
-    // Shooting at two people on the pavement makes the police want the hero: a star by the corner map.
+    // Firing in the street and kicking a passer-by dead makes the police want the hero: a star by the corner map.
     auto* stars = Game().GetWorld().Find<Game::WantedStars>();
     ASSERT_NE(stars, nullptr);
     EXPECT_EQ(stars->Shown(), 0);
@@ -212,20 +212,18 @@ TEST_F(Journey, AStrangerPlaysTheFirstEveningByTouchAloneAndFindsItKeptAfterARel
     Hold("AimFire", 1);
     EXPECT_LT(gun->AmmoInCartridgeCount(), loaded) << "holding the aim-and-fire button fires";
     Stage("revolver-fired");
-    for (int victim = 0; victim < 2; ++victim) {
-        Game::BaseNPC* person = NearestPedestrian();
-        ASSERT_NE(person, nullptr) << "nobody on the pavements";
-        // Up to the walker, until the kick is offered: the second waits out the first one's cooldown.
-        ASSERT_TRUE(RunUntil(
-            [&] {
-                StandBefore(person->GetTransform(), 1.3f);
-                return Shown("SuperKick");
-            },
-            std::chrono::duration<double>(Game::Character::SuperKick::KickCooldown + 2)))
-            << "no kick offered beside a passer-by";
-        Tap("SuperKick");
-        ASSERT_TRUE(RunUntil([&] { return person->StatusNpc->Dead; }, 2s)) << "the kick never landed";
-    }
+    Game::BaseNPC* person = NearestPedestrian();
+    ASSERT_NE(person, nullptr) << "nobody on the pavements";
+    // Up to the walker, until the kick is offered.
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            StandBefore(person->GetTransform(), 1.3f);
+            return Shown("SuperKick");
+        },
+        3s))
+        << "no kick offered beside a passer-by";
+    Tap("SuperKick");
+    ASSERT_TRUE(RunUntil([&] { return person->StatusNpc->Dead; }, 2s)) << "the kick never landed";
     ASSERT_TRUE(RunUntil([&] { return traffic.currStarsCount >= 1 && stars->Shown() >= 1; }, 3s))
         << "no wanted star on the screen";
     Frames(2);

@@ -91,6 +91,8 @@ TEST_F(PolicePlaytest, TwoStarsBringAPoliceCarThatStopsBesideTheStandingHeroAndL
     // Its lights alternate every half second while it comes.
     auto* siren = car->Owner().Get<Game::PoliceSiren>();
     ASSERT_NE(siren, nullptr);
+    // The siren starts once the officer is found in his seat.
+    ASSERT_TRUE(RunUntil([&] { return siren->Working(); }, std::chrono::seconds(3))) << "the siren never started";
     int changes = 0;
     bool last = siren->RedLightOn();
     RunUntil(
@@ -263,11 +265,14 @@ TEST_F(PolicePlaytest, FiveStarsBringAPoliceTankThatNobodyTakesFromItsOfficerAnd
     Seconds(1);
     ASSERT_TRUE(tank);
     const Transform& hull = tank->GetTransform();
-    player->GetTransform().SetPosition(OnGround(hull.Position() + hull.Forward() * 14.0f + hull.Right() * 3.0f) +
-                                       Vec3(0, 0.05f, 0));
-    player->Get<RigidBody>()->SetVelocity(Vec3(0));
-    player->GetTransform().SetRotation(
-        Math::LookRotation(Math::Normalize(Vec3(hull.Forward().x, 0, hull.Forward().z))));
+    auto stepIntoItsPath = [&] {
+        player->GetTransform().SetPosition(OnGround(hull.Position() + hull.Forward() * 14.0f + hull.Right() * 3.0f) +
+                                           Vec3(0, 0.05f, 0));
+        player->Get<RigidBody>()->SetVelocity(Vec3(0));
+        player->GetTransform().SetRotation(
+            Math::LookRotation(Math::Normalize(Vec3(hull.Forward().x, 0, hull.Forward().z))));
+    };
+    stepIntoItsPath();
     auto* launcher = gun->Launcher();
     // While the hero is not wanted the gun holds its fire, though he stands in its cone.
     auto& factions = Game::FactionsManager::Instance();
@@ -275,6 +280,7 @@ TEST_F(PolicePlaytest, FiveStarsBringAPoliceTankThatNobodyTakesFromItsOfficerAnd
     Seconds(2);
     ASSERT_TRUE(tank && gun->Launcher());
     EXPECT_FALSE(launcher->IsRecharging) << "the tank fired at a hero the police do not want";
+    stepIntoItsPath(); // it has come on meanwhile
     bool fired = false;
     ASSERT_TRUE(RunUntil(
         [&] {

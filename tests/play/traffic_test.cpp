@@ -146,22 +146,34 @@ TEST_F(TrafficPlaytest, CarsReachTheirCruiseAndWaitForTheHeroStandingInTheirLane
     TrafficManager& traffic = Traffic();
     ASSERT_TRUE(RunUntil([&] { return traffic.Awaked() && Drivers().size() >= 3; }, std::chrono::seconds(40)));
 
-    // Over ten seconds every car with a clear road gets near its own cruising speed.
-    std::map<TrafficDriver*, float> best;
+    // Over twenty seconds, longer than a red light lasts, every car that has had a clear road for a few seconds
+    // gets near its own cruising speed (one held at a red light all but a moment has had no chance to).
+    std::map<TrafficDriver*, float> topRatio, clearFor;
     RunUntil(
         [&] {
             for (TrafficDriver* driver : Drivers())
-                if (driver->CruiseVel() > 0 && !driver->RoadBlocked())
-                    best[driver] = std::max(best[driver], Speed(*driver) / (driver->CruiseVel() / 3.6f));
+                if (driver->CruiseVel() > 0 && !driver->RoadBlocked()) {
+                    clearFor[driver] += Engine::Time::Delta();
+                    topRatio[driver] = std::max(topRatio[driver], Speed(*driver) / (driver->CruiseVel() / 3.6f));
+                }
             return false;
         },
-        std::chrono::seconds(10));
+        std::chrono::seconds(20));
+    std::map<TrafficDriver*, float> best;
+    for (const auto& [driver, ratio] : topRatio)
+        if (clearFor[driver] >= 3) best[driver] = ratio;
     ASSERT_GE(best.size(), 2u);
     float sum = 0;
     for (const auto& [driver, ratio] : best) sum += ratio;
     EXPECT_GT(sum / float(best.size()), 0.9f) << "cars settle below their cruising speed";
 
-    // The hero steps into the lane of a car that has a long way ahead of it.
+    // The hero steps into the lane of a car that has a long way ahead of it, where no traffic light stands near
+    // him to stop it first.
+    auto nearALight = [](Vec3 at) {
+        for (const Game::TrafficLight* light : World::Current().FindAll<Game::TrafficLight>())
+            if (Math::Distance(light->GetTransform().Position(), at) < 15) return true;
+        return false;
+    };
     TrafficDriver* car = nullptr;
     Vec3 lane;
     ASSERT_TRUE(RunUntil(
@@ -170,7 +182,8 @@ TEST_F(TrafficPlaytest, CarsReachTheirCruiseAndWaitForTheHeroStandingInTheirLane
                 const Vec3 at = driver->Vehicle()->GetTransform().Position();
                 lane = driver->LaneEnd() - driver->LaneStart();
                 lane.y = 0;
-                if (Speed(*driver) > 3 && Math::Distance(at, driver->LaneEnd()) > 24 && !driver->RoadBlocked()) {
+                if (Speed(*driver) > 3 && Math::Distance(at, driver->LaneEnd()) > 24 && !driver->RoadBlocked() &&
+                    !nearALight(at + Math::Normalize(lane) * 12.0f)) {
                     car = driver;
                     return true;
                 }
