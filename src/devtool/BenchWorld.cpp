@@ -3,13 +3,17 @@
 #include "devtool/Bench.h"
 #include "devtool/BenchReport.h"
 
+#include "engine/platform/EventQueue.h"
 #include "engine/platform/KeyValueStore.h"
+#include "engine/platform/PlatformEvent.h"
 #include "engine/platform/Prefs.h"
 #include "engine/scene/Time.h"
 #include "game/framework/quality/QualityManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerManager.h"
 #include "game/player/controller/AnimationController.h"
+#include "game/player/interactions/PlayerInteractionsManager.h"
+#include "game/vehicles/DrivableCar.h"
 
 #include <chrono>
 #include <cstdio>
@@ -51,6 +55,34 @@ std::unique_ptr<WorldRun> WorldRun::Start(const char* bench, const BenchOptions&
 WorldRun::~WorldRun() {
     runtime_.reset();
     std::filesystem::remove_all(*options_.DataDir);
+}
+
+bool WorldRun::GetIn(Game::Vehicle::DrivableCar& car, const std::function<void()>& hold) {
+    auto* hub = Game::Character::PlayerInteractionsManager::Instance();
+    if (!hub || !car.VehiclePoints.EnterPoint(0)) return false;
+    runtime_->Frame(Engine::Time::FixedStep);
+    Engine::Vec3 door = car.VehiclePoints.EnterPoint(0)->Position() - car.GetTransform().Right() * 2.0f;
+    hero_->GetTransform().SetPose({door.x, car.GetTransform().Position().y, door.z},
+                                  Engine::Math::LookRotation(car.GetTransform().Right()));
+    for (int frame = 0; frame < 60 * 12; ++frame) {
+        if (frame % 120 == 60) runtime_->Events().Push(Engine::PlatformEvent::KeyEvent("F", true));
+        if (frame % 120 == 62) runtime_->Events().Push(Engine::PlatformEvent::KeyEvent("F", false));
+        if (hold) hold();
+        runtime_->Frame(Engine::Time::FixedStep);
+        if (hub->IsInVehicle() && car.Controller() && !hub->MovePlayerToVehicle) return true;
+    }
+    return false;
+}
+
+bool WorldRun::GetOut() {
+    auto* hub = Game::Character::PlayerInteractionsManager::Instance();
+    for (int frame = 0; hub && frame < 60 * 8; ++frame) {
+        if (!hub->IsInVehicle()) return true;
+        if (frame % 120 == 0) runtime_->Events().Push(Engine::PlatformEvent::KeyEvent("F", true));
+        if (frame % 120 == 2) runtime_->Events().Push(Engine::PlatformEvent::KeyEvent("F", false));
+        runtime_->Frame(Engine::Time::FixedStep);
+    }
+    return hub && !hub->IsInVehicle();
 }
 
 int WorldRun::Fail(const char* why) const {
