@@ -26,6 +26,7 @@
 #include "engine/scene/World.h"
 #include "game/combat/FactionsManager.h"
 #include "game/combat/npc/BaseNPC.h"
+#include "game/combat/npc/StatusNPC.h"
 #include "game/framework/quality/QualityManager.h"
 #include "game/player/Player.h"
 #include "game/player/interactions/PlayerInteractionsManager.h"
@@ -36,6 +37,8 @@
 #include "game/traffic/TrafficManager.h"
 #include "game/vehicles/DrivableCar.h"
 #include "game/vehicles/VehicleStatus.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
@@ -63,6 +66,7 @@ constexpr double RoofLimit = 3;        ///< seconds on its roof or side without 
 constexpr float ViewRange = 120;       ///< metres within which a car or person counts as in view
 constexpr int ViewEvery = 15;          ///< frames between view counts
 constexpr double PoliceWait = 45;      ///< seconds the last call waits for a police car
+constexpr double OverCapLimit = 30;    ///< seconds people may stay above their cap (drivers who got out)
 
 /// One car the traffic put out, from its spawn until it went back.
 struct CarWatch {
@@ -72,6 +76,9 @@ struct CarWatch {
     bool Caused = false;   ///< blown up, hit, taken or chasing: leaving the road is no fault then
     double Seen = 0, Stood = 0, StoodRun = 0, StoodLongest = 0;
     double OffRun = 0, OffLongest = 0, RoofRun = 0, RoofLongest = 0;
+    Engine::Vec3 SecondAgo{0}; ///< where it was at the last whole second of its watch
+    bool Moving = true;        ///< it went further than a standing car in the last second
+    std::string Stance;        ///< how it stood when it had stood too long
 };
 
 /// Cars and people in view, over the samples of one district on foot or at the wheel.
@@ -155,28 +162,50 @@ public:
     void Watch(int district) {
         const Game::RoadMap& roads = *traffic_.m_RoadMapCars;
         std::vector<const Engine::Object*> present;
-        auto* hub = Game::Character::PlayerInteractionsManager::Instance();
         for (const auto& ref : traffic_.SpawnedVehicles()) {
             Game::Vehicle::DrivableVehicle* car = ref.Get();
             if (!car) continue;
             present.push_back(car);
             CarWatch& watch = cars_[car];
+            const Engine::Transform& body = car->GetTransform();
             if (watch.Name.empty()) {
                 watch.Name = car->Owner().Name();
                 watch.District = district;
+                watch.SecondAgo = body.Position();
             }
-            const Engine::Transform& body = car->GetTransform();
             watch.Where = body.Position();
             watch.Seen += Step;
             Game::Vehicle::VehicleStatus* status = car->GetVehicleStatus();
             if (status && (status->IsDead() || status->HealthStat().Current < status->HealthStat().Max))
                 watch.Caused = true;
-            if (hub && hub->IsInVehicle() && car->CurrentDriver) watch.Caused = true;
+            if (car == heroCar_.Get()) watch.Caused = true;
             if (car->Owner().GetInChildren<Game::Autopilot>(true)) watch.Caused = true;
             auto* driver = car->Owner().GetInChildren<Game::TrafficDriver>(true);
-            const float speed = car->MainRigidbody() ? Engine::Math::Length(car->MainRigidbody()->Velocity()) : 0;
+            // How far it went, not the speed its body reports: a car held fast by a contact reports one.
+            if (long(watch.Seen / Step + 0.5) % 60 == 0) {
+                watch.Moving = Engine::Math::Distance(body.Position(), watch.SecondAgo) > StandingSpeed;
+                watch.SecondAgo = body.Position();
+            }
             const bool shouldMove = driver && driver->Vehicle() && !driver->RoadBlocked() && !watch.Caused;
-            Count(watch.Stood, watch.StoodRun, watch.StoodLongest, shouldMove && speed < StandingSpeed);
+            Count(watch.Stood, watch.StoodRun, watch.StoodLongest, shouldMove && !watch.Moving);
+            if (watch.StoodRun > JamLimit && watch.Stance.empty())
+                watch.Stance = fmt::format(
+                    "in control {}, on the ground {}, {:.1f} m from the roads, upright {:.2f}, "
+                    "its body reports {:.1f} m/s",
+                    driver->IsControlled, car->OnGround, DistanceToRoads(roads, body.Position()), body.Up().y,
+                    car->MainRigidbody() ? Engine::Math::Length(car->MainRigidbody()->Velocity()) : 0.0f);
+            if (shouldMove && driver->CruiseVel() > 0 && car->MainRigidbody()) {
+                // How well it keeps its lane and its cruise on a clear road.
+                const Engine::Vec3 lane = driver->LaneEnd() - driver->LaneStart();
+                const Engine::Vec3 to = driver->LaneEnd() - body.Position();
+                const Engine::Vec2 flatLane = Flat(lane), flatTo = Flat(to);
+                const float length = glm::length(flatLane);
+                const float offLine = length > 0 ? std::abs(flatTo.x * flatLane.y - flatTo.y * flatLane.x) / length : 0;
+                clearTime_ += Step;
+                offLineTime_ += offLine > 0.3f ? Step : 0;
+                cruiseShare_ +=
+                    Step * Engine::Math::Length(car->MainRigidbody()->Velocity()) / (driver->CruiseVel() / 3.6f);
+            }
             // The distance to the roads is costly; it is looked at twice a second.
             if (frame_ % 30 == 0) offRoad_[car] = DistanceToRoads(roads, body.Position()) > OffRoad;
             double unused = 0;
@@ -194,7 +223,8 @@ public:
         const int vehicles = int(traffic_.SpawnedVehicles().size()), people = int(traffic_.SpawnedNpcs().size());
         mostVehicles_ = std::max(mostVehicles_, vehicles);
         mostPeople_ = std::max(mostPeople_, people);
-        if (vehicles > traffic_.MaxCountVehicles || people > traffic_.MaxCountPedestrians) ++overCapFrames_;
+        if (vehicles > traffic_.MaxCountVehicles) ++overCapFrames_;
+        Count(peopleOver_, peopleOverRun_, peopleOverLongest_, people > traffic_.MaxCountPedestrians);
         if (traffic_.currentVehicleCount != vehicles || traffic_.currentPedestrianCount != people)
             ++slotMismatchFrames_;
         ++frame_;
@@ -214,13 +244,12 @@ public:
             Engine::RaycastHit hit;
             return !Engine::Physics::Linecast(eye, at, hit, walls, Engine::TriggerInteraction::Ignore);
         };
-        auto* hub = Game::Character::PlayerInteractionsManager::Instance();
         int cars = 0, people = 0;
         for (const auto& car : traffic_.SpawnedVehicles())
-            if (car && !(hub && hub->IsInVehicle() && car->CurrentDriver) && inView(car->GetTransform().Position()))
-                ++cars;
-        for (const auto& npc : traffic_.SpawnedNpcs())
-            if (npc && npc->IsActiveAndEnabled() && inView(npc->GetTransform().Position())) ++people;
+            if (car && car.Get() != heroCar_.Get() && inView(car->GetTransform().Position())) ++cars;
+        // Everyone standing in the city counts, not only those the traffic put out.
+        for (Game::HumanoidStatusNPC* npc : run_.Runtime().GetWorld().FindAll<Game::HumanoidStatusNPC>())
+            if (!npc->IsDead() && npc->IsActiveAndEnabled() && inView(npc->GetTransform().Position())) ++people;
         ViewCount& count = views_[size_t(district) * 2 + (driving ? 1 : 0)];
         ++count.Samples;
         count.Cars += cars;
@@ -245,18 +274,29 @@ public:
                              watch.Name.c_str(), where.c_str(), what, seconds, watch.Where.x, watch.Where.y,
                              watch.Where.z);
             };
-            if (watch.StoodLongest > JamLimit) fault("stood on a clear road", watch.StoodLongest);
+            if (watch.StoodLongest > JamLimit) {
+                fault("stood on a clear road", watch.StoodLongest);
+                std::fprintf(stderr, "tour:   %s\n", watch.Stance.c_str());
+            }
             if (watch.OffLongest > OffRoadLimit) fault("was off the road", watch.OffLongest);
             if (watch.RoofLongest > RoofLimit) fault("lay on its roof or side", watch.RoofLongest);
         }
+        std::fprintf(stderr,
+                     "tour: on a clear road cars kept %.0f%% of their cruising speed on average and were off their "
+                     "lane's line by more than 0.3 m %.0f%% of the time\n",
+                     clearTime_ > 0 ? 100 * cruiseShare_ / clearTime_ : 0.0,
+                     clearTime_ > 0 ? 100 * offLineTime_ / clearTime_ : 0.0);
         std::fprintf(stderr, "tour: %zu cars watched, %.0f%% of their time standing on a clear road\n", gone_.size(),
                      seen > 0 ? 100 * stood / seen : 0.0);
-        std::fprintf(stderr,
-                     "tour: at most %d cars (cap %d) and %d people (cap %d); %d frames over a cap, %d frames "
-                     "with slot counts that differ from the lists\n",
-                     mostVehicles_, traffic_.MaxCountVehicles, mostPeople_, traffic_.MaxCountPedestrians,
-                     overCapFrames_, slotMismatchFrames_);
+        std::fprintf(
+            stderr,
+            "tour: at most %d cars (cap %d) and %d people (cap %d); %d frames with cars over their cap, people "
+            "over theirs for %.0f s in all and %.0f s at most; %d frames with slot counts that differ from the "
+            "lists\n",
+            mostVehicles_, traffic_.MaxCountVehicles, mostPeople_, traffic_.MaxCountPedestrians, overCapFrames_,
+            peopleOver_, peopleOverLongest_, slotMismatchFrames_);
         faults += overCapFrames_ > 0;
+        faults += peopleOverLongest_ > OverCapLimit;
         faults += slotMismatchFrames_ > 0;
         std::fprintf(stderr, "tour: %d explosions, %d cars taken, %d chases\n", explosions, carjackings, chases);
         if (policeAfter < 0) {
@@ -285,9 +325,8 @@ public:
     }
 
     const std::string& Name(int district) const { return layout_.Description.Districts[size_t(district)].Name; }
-    void MarkCaused(const Engine::Object* car) {
-        if (auto it = cars_.find(car); it != cars_.end()) it->second.Caused = true;
-    }
+    /// The car the hero has taken: whatever it does is his doing, and it is not in his view.
+    void SetHeroCar(Game::Vehicle::DrivableVehicle* car) { heroCar_ = car; }
 
     int explosions = 0, carjackings = 0, chases = 0;
 
@@ -309,7 +348,10 @@ private:
     std::map<const Engine::Object*, bool> offRoad_;
     std::vector<CarWatch> gone_;
     std::vector<ViewCount> views_; ///< two per district: on foot, at the wheel
+    Engine::Ref<Game::Vehicle::DrivableVehicle> heroCar_;
     int mostVehicles_ = 0, mostPeople_ = 0, overCapFrames_ = 0, slotMismatchFrames_ = 0;
+    double clearTime_ = 0, offLineTime_ = 0, cruiseShare_ = 0;
+    double peopleOver_ = 0, peopleOverRun_ = 0, peopleOverLongest_ = 0;
     long frame_ = 0;
 };
 
@@ -408,7 +450,7 @@ int RunTourBench(const BenchOptions& options, BenchReport& report) {
                     }
         int frame = onFoot + chase;
         if (taken) {
-            tour.MarkCaused(taken);
+            tour.SetHeroCar(taken);
             Engine::Ref<Game::Vehicle::DrivableCar> held(taken);
             if (run->GetIn(*taken, [&] {
                     if (held && held->MainRigidbody()) held->MainRigidbody()->SetVelocity(Engine::Vec3(0));
@@ -416,6 +458,11 @@ int RunTourBench(const BenchOptions& options, BenchReport& report) {
                 ++tour.carjackings;
         }
         auto* hub = Game::Character::PlayerInteractionsManager::Instance();
+        std::fprintf(stderr, "tour: %s: %zu cars and %zu people out; %s\n", tour.Name(district).c_str(),
+                     traffic->SpawnedVehicles().size(), traffic->SpawnedNpcs().size(),
+                     !taken                      ? "no traffic car to take"
+                     : hub && hub->IsInVehicle() ? "took a car from its driver"
+                                                 : "could not get into the nearest car");
         if (hub && hub->IsInVehicle() && taken) {
             Engine::Ref<Game::Vehicle::DrivableCar> car(taken);
             StreetDriver driver(runtime, roads,

@@ -17,7 +17,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
+#include <string>
 
 namespace DevTool {
 
@@ -35,8 +37,17 @@ std::unique_ptr<WorldRun> WorldRun::Start(const char* bench, const BenchOptions&
         return nullptr;
     }
     run->runtime_ = std::move(runtime.Value);
-    // A returning player, who accepted the policy at an earlier launch.
+    // A returning player, who accepted the policy at an earlier launch and has taken today's daily bonus, so
+    // that its panel covers nothing the bench looks at or presses; the profile holds when, in local 100 ns ticks
+    // since 1601.
     Engine::Prefs::Store().SetInt("PrivacyPolicyAcceptedKey", 1);
+    std::time_t now = std::time_t(Engine::Time::WallClock());
+    std::tm local{};
+    localtime_r(&now, &local);
+    constexpr int64_t UnixEpochInFileTime = 11644473600;
+    const int64_t ticks = (int64_t(now) + local.tm_gmtoff + UnixEpochInFileTime) * 10'000'000;
+    Engine::Prefs::Store().SetText("v1_3_BonusReceiving",
+                                   "{\"$content\":" + std::to_string(ticks) + ",\"$type\":\"System.Int64\"}");
     for (int frame = 0; frame < 60 * 30 && !run->hero_; ++frame) {
         run->runtime_->Frame(Engine::Time::FixedStep);
         auto* players = Game::Character::PlayerManager::Instance();
