@@ -37,7 +37,6 @@ int RunStreetBench(const BenchOptions& options, BenchReport& report) {
     std::unique_ptr<WorldRun> run = WorldRun::Start("street", options, report);
     if (!run) return 1;
     Engine::Runtime& runtime = run->Runtime();
-    Game::Character::Player& hero = run->Hero();
 
     Game::TrafficManager* traffic = Game::TrafficManager::Instance();
     auto* hub = Game::Character::PlayerInteractionsManager::Instance();
