@@ -40,21 +40,6 @@ constexpr float Reach = 45;            ///< metres around the hero in which cars
 constexpr float SweepDegrees = 25;     ///< the hero turns this far each way as he fires
 constexpr float KnockSpeed = 6;        ///< m/s given to a knocked-down person
 
-/// The nearest of the world's `T` within reach of `at` that `pick` accepts.
-template <class T, class Pick>
-T* Nearest(Engine::World& world, Engine::Vec3 at, Pick&& pick) {
-    T* nearest = nullptr;
-    float best = Reach;
-    for (T* found : world.FindAll<T>()) {
-        float distance = Engine::Math::Distance(found->GetTransform().Position(), at);
-        if (distance < best && pick(*found)) {
-            best = distance;
-            nearest = found;
-        }
-    }
-    return nearest;
-}
-
 } // namespace
 
 int RunChaseBench(const BenchOptions& options, BenchReport& report) {
@@ -91,7 +76,7 @@ int RunChaseBench(const BenchOptions& options, BenchReport& report) {
         hero.GetTransform().SetEuler({0, heading + sweep, 0});
         if (frame % ExplosionEvery == 0) {
             auto* car = Nearest<Game::Vehicle::VehicleStatus>(
-                world, at, [](Game::Vehicle::VehicleStatus& v) { return !v.IsDead(); });
+                world, at, Reach, [](Game::Vehicle::VehicleStatus& v) { return !v.IsDead(); });
             if (car) {
                 car->OnHit(Game::DamageType::Explosion, nullptr, 1e6f, car->GetTransform().Position(), Engine::Vec3(0),
                            0);
@@ -99,7 +84,7 @@ int RunChaseBench(const BenchOptions& options, BenchReport& report) {
             }
         }
         if (frame % KnockEvery == 0) {
-            auto* person = Nearest<Game::HumanoidStatusNPC>(world, at, [](Game::HumanoidStatusNPC& p) {
+            auto* person = Nearest<Game::HumanoidStatusNPC>(world, at, Reach, [](Game::HumanoidStatusNPC& p) {
                 return !p.IsDead() && !p.CurrentRagdoll() && p.IsActiveAndEnabled();
             });
             if (person) {

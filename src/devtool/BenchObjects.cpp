@@ -60,6 +60,7 @@ int RunCrowdBench(const BenchOptions& options, BenchReport& report);
 int RunStreetBench(const BenchOptions& options, BenchReport& report);
 int RunChaseBench(const BenchOptions& options, BenchReport& report);
 int RunLaunchBench(const BenchOptions& options, BenchReport& report);
+int RunTourBench(const BenchOptions& options, BenchReport& report);
 
 int RunBench(const BenchOptions& options) {
     BenchReport report;
@@ -76,8 +77,11 @@ int RunBench(const BenchOptions& options) {
         status = RunChaseBench(options, report);
     } else if (options.Scenario == "launch") {
         status = RunLaunchBench(options, report);
+    } else if (options.Scenario == "tour") {
+        status = RunTourBench(options, report);
     } else {
-        std::fprintf(stderr, "unknown bench scenario \"%s\"; known: objects, flyover, crowd, street, chase, launch\n",
+        std::fprintf(stderr,
+                     "unknown bench scenario \"%s\"; known: objects, flyover, crowd, street, chase, launch, tour\n",
                      options.Scenario.c_str());
         return 2;
     }

@@ -3,17 +3,23 @@
 #include "devtool/Bench.h"
 #include "devtool/BenchReport.h"
 
+#include "engine/platform/EventQueue.h"
 #include "engine/platform/KeyValueStore.h"
+#include "engine/platform/PlatformEvent.h"
 #include "engine/platform/Prefs.h"
 #include "engine/scene/Time.h"
 #include "game/framework/quality/QualityManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerManager.h"
 #include "game/player/controller/AnimationController.h"
+#include "game/player/interactions/PlayerInteractionsManager.h"
+#include "game/vehicles/DrivableCar.h"
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
+#include <string>
 
 namespace DevTool {
 
@@ -31,8 +37,17 @@ std::unique_ptr<WorldRun> WorldRun::Start(const char* bench, const BenchOptions&
         return nullptr;
     }
     run->runtime_ = std::move(runtime.Value);
-    // A returning player, who accepted the policy at an earlier launch.
+    // A returning player, who accepted the policy at an earlier launch and has taken today's daily bonus, so
+    // that its panel covers nothing the bench looks at or presses; the profile holds when, in local 100 ns ticks
+    // since 1601.
     Engine::Prefs::Store().SetInt("PrivacyPolicyAcceptedKey", 1);
+    std::time_t now = std::time_t(Engine::Time::WallClock());
+    std::tm local{};
+    localtime_r(&now, &local);
+    constexpr int64_t UnixEpochInFileTime = 11644473600;
+    const int64_t ticks = (int64_t(now) + local.tm_gmtoff + UnixEpochInFileTime) * 10'000'000;
+    Engine::Prefs::Store().SetText("v1_3_BonusReceiving",
+                                   "{\"$content\":" + std::to_string(ticks) + ",\"$type\":\"System.Int64\"}");
     for (int frame = 0; frame < 60 * 30 && !run->hero_; ++frame) {
         run->runtime_->Frame(Engine::Time::FixedStep);
         auto* players = Game::Character::PlayerManager::Instance();
@@ -51,6 +66,34 @@ std::unique_ptr<WorldRun> WorldRun::Start(const char* bench, const BenchOptions&
 WorldRun::~WorldRun() {
     runtime_.reset();
     std::filesystem::remove_all(*options_.DataDir);
+}
+
+bool WorldRun::GetIn(Game::Vehicle::DrivableCar& car, const std::function<void()>& hold) {
+    auto* hub = Game::Character::PlayerInteractionsManager::Instance();
+    if (!hub || !car.VehiclePoints.EnterPoint(0)) return false;
+    runtime_->Frame(Engine::Time::FixedStep);
+    Engine::Vec3 door = car.VehiclePoints.EnterPoint(0)->Position() - car.GetTransform().Right() * 2.0f;
+    hero_->GetTransform().SetPose({door.x, car.GetTransform().Position().y, door.z},
+                                  Engine::Math::LookRotation(car.GetTransform().Right()));
+    for (int frame = 0; frame < 60 * 12; ++frame) {
+        if (frame % 120 == 60) runtime_->Events().Push(Engine::PlatformEvent::KeyEvent("F", true));
+        if (frame % 120 == 62) runtime_->Events().Push(Engine::PlatformEvent::KeyEvent("F", false));
+        if (hold) hold();
+        runtime_->Frame(Engine::Time::FixedStep);
+        if (hub->IsInVehicle() && car.Controller() && !hub->MovePlayerToVehicle) return true;
+    }
+    return false;
+}
+
+bool WorldRun::GetOut() {
+    auto* hub = Game::Character::PlayerInteractionsManager::Instance();
+    for (int frame = 0; hub && frame < 60 * 8; ++frame) {
+        if (!hub->IsInVehicle()) return true;
+        if (frame % 120 == 0) runtime_->Events().Push(Engine::PlatformEvent::KeyEvent("F", true));
+        if (frame % 120 == 2) runtime_->Events().Push(Engine::PlatformEvent::KeyEvent("F", false));
+        runtime_->Frame(Engine::Time::FixedStep);
+    }
+    return hub && !hub->IsInVehicle();
 }
 
 int WorldRun::Fail(const char* why) const {

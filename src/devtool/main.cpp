@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
 
     DevTool::BenchOptions bench;
     CLI::App* benchCommand = app.add_subcommand("bench", "run a scenario and print one JSON object of timings");
-    benchCommand->add_option("scenario", bench.Scenario, "objects, flyover, crowd, street, chase, launch")->required();
+    benchCommand->add_option("scenario", bench.Scenario, "objects, flyover, crowd, street, chase, launch, tour")
+        ->required();
     benchCommand->add_option("--quality", bench.Quality, "quality level 6..9")->check(CLI::Range(6, 9));
     bool noDraw = false;
     benchCommand->add_flag("--no-draw", noDraw, "simulate without drawing");

@@ -1,0 +1,502 @@
+// The "tour" bench: the real world scene at the highest traffic density, the hero touring every district in
+// turn. In each he walks the pavements, starts a chase in which cars near him blow up, takes a car from its
+// driver and drives on through the streets with the police behind him. All the while every car the traffic
+// put out is watched: how long it stood while its road was clear, how long it was off the road network or on
+// its roof without a cause, and whether the counts kept within their caps. At the end the police are called
+// once more and must still come. It also counts the cars and people a player has in view, district by
+// district, on foot and at the wheel. Any fault it saw makes it fail.
+
+#include "devtool/Bench.h"
+#include "devtool/BenchReport.h"
+#include "devtool/BenchWorld.h"
+#include "devtool/StreetDriver.h"
+
+#include "art/city/CityDescription.h"
+#include "art/city/CityLayout.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Image.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+#include "game/combat/FactionsManager.h"
+#include "game/combat/npc/BaseNPC.h"
+#include "game/combat/npc/StatusNPC.h"
+#include "game/framework/quality/QualityManager.h"
+#include "game/player/Player.h"
+#include "game/player/interactions/PlayerInteractionsManager.h"
+#include "game/traffic/Autopilot.h"
+#include "game/traffic/DummyDriver.h"
+#include "game/traffic/RoadMap.h"
+#include "game/traffic/TrafficDriver.h"
+#include "game/traffic/TrafficManager.h"
+#include "game/vehicles/DrivableCar.h"
+#include "game/vehicles/VehicleStatus.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace DevTool {
+
+namespace {
+
+constexpr float Step = Engine::Time::FixedStep;
+constexpr double TrafficSettle = 14;   ///< seconds: traffic starts 10 s after loading, then fills in
+constexpr float WalkSpeed = 1.6f;      ///< m/s along the pavements
+constexpr float Reach = 45;            ///< metres around the hero in which cars blow up
+constexpr int ExplosionEvery = 60 * 4; ///< frames, during a chase
+constexpr float StandingSpeed = 0.5f;  ///< m/s below which a car stands
+constexpr double JamLimit = 25;        ///< seconds a car may stand on a clear road
+constexpr float OffRoad = 10;          ///< metres from the nearest road line
+constexpr double OffRoadLimit = 6;     ///< seconds off the road without a cause
+constexpr double RoofLimit = 3;        ///< seconds on its roof or side without a cause
+constexpr float ViewRange = 120;       ///< metres within which a car or person counts as in view
+constexpr int ViewEvery = 15;          ///< frames between view counts
+constexpr double PoliceWait = 45;      ///< seconds the last call waits for a police car
+constexpr double OverCapLimit = 30;    ///< seconds people may stay above their cap (drivers who got out)
+
+/// One car the traffic put out, from its spawn until it went back.
+struct CarWatch {
+    std::string Name;
+    int District = -1;
+    Engine::Vec3 Where{0}; ///< last seen
+    bool Caused = false;   ///< blown up, hit, taken or chasing: leaving the road is no fault then
+    double Seen = 0, Stood = 0, StoodRun = 0, StoodLongest = 0;
+    double OffRun = 0, OffLongest = 0, RoofRun = 0, RoofLongest = 0;
+    Engine::Vec3 SecondAgo{0}; ///< where it was at the last whole second of its watch
+    bool Moving = true;        ///< it went further than a standing car in the last second
+    std::string Stance;        ///< how it stood when it had stood too long
+};
+
+/// Cars and people in view, over the samples of one district on foot or at the wheel.
+struct ViewCount {
+    int Samples = 0, WithCar = 0, WithPerson = 0;
+    double Cars = 0, People = 0;
+};
+
+float SegmentDistance(Engine::Vec2 p, Engine::Vec2 a, Engine::Vec2 b) {
+    Engine::Vec2 ab = b - a;
+    float t = glm::dot(ab, ab) > 0 ? std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f) : 0.0f;
+    return glm::length(p - (a + ab * t));
+}
+
+Engine::Vec2 Flat(Engine::Vec3 v) { return {v.x, v.z}; }
+
+/// Metres from `at` to the nearest link of the map, seen from above.
+float DistanceToRoads(const Game::RoadMap& map, Engine::Vec3 at) {
+    float best = 1e9f;
+    for (int i = 0; i < map.Count(); ++i)
+        for (const Game::RoadMapLink& link : map[i].links)
+            best = std::min(best, SegmentDistance(Flat(at), Flat(map[i].Point), Flat(map[link.index].Point)));
+    return best;
+}
+
+/// The point of the map inside the district nearest to its middle, or -1.
+int DistrictPoint(const Game::RoadMap& map, const Art::City::CityLayout& layout, int district) {
+    Engine::Vec2 middle(0);
+    const auto& area = layout.Description.Districts[size_t(district)].Area;
+    for (Engine::Vec2 corner : area) middle += corner / float(area.size());
+    int best = -1;
+    float bestDistance = 1e9f;
+    for (int i = 0; i < map.Count(); ++i) {
+        if (map[i].links.empty() || layout.DistrictAt(Flat(map[i].Point)) != district) continue;
+        float distance = glm::length(Flat(map[i].Point) - middle);
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = i;
+        }
+    }
+    return best;
+}
+
+/// Walks the hero along the pavement map at a walker's pace, a step each fixed step.
+class PavementWalk {
+public:
+    PavementWalk(const Game::RoadMap& map, int start, uint64_t seed) : map_(map), random_(seed), to_(start) {}
+    void Step(Engine::Transform& hero) {
+        if (to_ < 0) return;
+        Engine::Vec3 at = hero.Position();
+        Engine::Vec3 flat = map_[to_].Point - at;
+        flat.y = 0;
+        if (glm::length(flat) < 1) {
+            const auto& links = map_[to_].links;
+            std::vector<int> ways;
+            for (const auto& link : links)
+                if (link.index != from_ || links.size() == 1) ways.push_back(link.index);
+            if (ways.empty()) return;
+            from_ = to_;
+            to_ = ways[std::uniform_int_distribution<size_t>(0, ways.size() - 1)(random_)];
+            return;
+        }
+        Engine::Vec3 way = glm::normalize(flat);
+        Engine::Vec3 next = at + way * (WalkSpeed * Engine::Time::FixedStep);
+        next.y = map_[to_].Point.y + (at.y - map_[to_].Point.y) * 0.9f;
+        hero.SetPose(next, Engine::Math::LookRotation(way));
+    }
+
+private:
+    const Game::RoadMap& map_;
+    std::mt19937_64 random_;
+    int from_ = -1, to_;
+};
+
+class Tour {
+public:
+    Tour(WorldRun& run, Game::TrafficManager& traffic, const Art::City::CityLayout& layout)
+        : run_(run), traffic_(traffic), layout_(layout), views_(layout.Description.Districts.size() * 2) {}
+
+    /// Watches every car for one frame; `district` is where the hero is.
+    void Watch(int district) {
+        const Game::RoadMap& roads = *traffic_.m_RoadMapCars;
+        std::vector<const Engine::Object*> present;
+        for (const auto& ref : traffic_.SpawnedVehicles()) {
+            Game::Vehicle::DrivableVehicle* car = ref.Get();
+            if (!car) continue;
+            present.push_back(car);
+            CarWatch& watch = cars_[car];
+            const Engine::Transform& body = car->GetTransform();
+            if (watch.Name.empty()) {
+                watch.Name = car->Owner().Name();
+                watch.District = district;
+                watch.SecondAgo = body.Position();
+            }
+            watch.Where = body.Position();
+            watch.Seen += Step;
+            Game::Vehicle::VehicleStatus* status = car->GetVehicleStatus();
+            if (status && (status->IsDead() || status->HealthStat().Current < status->HealthStat().Max))
+                watch.Caused = true;
+            if (car == heroCar_.Get()) watch.Caused = true;
+            if (car->Owner().GetInChildren<Game::Autopilot>(true)) watch.Caused = true;
+            auto* driver = car->Owner().GetInChildren<Game::TrafficDriver>(true);
+            // How far it went, not the speed its body reports: a car held fast by a contact reports one.
+            if (long(watch.Seen / Step + 0.5) % 60 == 0) {
+                watch.Moving = Engine::Math::Distance(body.Position(), watch.SecondAgo) > StandingSpeed;
+                watch.SecondAgo = body.Position();
+            }
+            const bool shouldMove = driver && driver->Vehicle() && !driver->RoadBlocked() && !watch.Caused;
+            Count(watch.Stood, watch.StoodRun, watch.StoodLongest, shouldMove && !watch.Moving);
+            if (watch.StoodRun > JamLimit && watch.Stance.empty())
+                watch.Stance = fmt::format(
+                    "in control {}, on the ground {}, {:.1f} m from the roads, upright {:.2f}, "
+                    "its body reports {:.1f} m/s",
+                    driver->IsControlled, car->OnGround, DistanceToRoads(roads, body.Position()), body.Up().y,
+                    car->MainRigidbody() ? Engine::Math::Length(car->MainRigidbody()->Velocity()) : 0.0f);
+            if (shouldMove && driver->CruiseVel() > 0 && car->MainRigidbody()) {
+                // How well it keeps its lane and its cruise on a clear road.
+                const Engine::Vec3 lane = driver->LaneEnd() - driver->LaneStart();
+                const Engine::Vec3 to = driver->LaneEnd() - body.Position();
+                const Engine::Vec2 flatLane = Flat(lane), flatTo = Flat(to);
+                const float length = glm::length(flatLane);
+                const float offLine = length > 0 ? std::abs(flatTo.x * flatLane.y - flatTo.y * flatLane.x) / length : 0;
+                clearTime_ += Step;
+                offLineTime_ += offLine > 0.3f ? Step : 0;
+                cruiseShare_ +=
+                    Step * Engine::Math::Length(car->MainRigidbody()->Velocity()) / (driver->CruiseVel() / 3.6f);
+            }
+            // The distance to the roads is costly; it is looked at twice a second.
+            if (frame_ % 30 == 0) offRoad_[car] = DistanceToRoads(roads, body.Position()) > OffRoad;
+            double unused = 0;
+            Count(unused, watch.OffRun, watch.OffLongest, !watch.Caused && offRoad_[car]);
+            Count(unused, watch.RoofRun, watch.RoofLongest, !watch.Caused && body.Up().y < 0.3f);
+        }
+        for (auto it = cars_.begin(); it != cars_.end();)
+            if (std::find(present.begin(), present.end(), it->first) == present.end()) {
+                gone_.push_back(it->second);
+                offRoad_.erase(it->first);
+                it = cars_.erase(it);
+            } else {
+                ++it;
+            }
+        const int vehicles = int(traffic_.SpawnedVehicles().size()), people = int(traffic_.SpawnedNpcs().size());
+        mostVehicles_ = std::max(mostVehicles_, vehicles);
+        mostPeople_ = std::max(mostPeople_, people);
+        if (vehicles > traffic_.MaxCountVehicles) ++overCapFrames_;
+        Count(peopleOver_, peopleOverRun_, peopleOverLongest_, people > traffic_.MaxCountPedestrians);
+        if (traffic_.currentVehicleCount != vehicles || traffic_.currentPedestrianCount != people)
+            ++slotMismatchFrames_;
+        ++frame_;
+    }
+
+    /// Counts the cars and people the camera has in view, within range and not behind a building.
+    void CountView(int district, bool driving) {
+        if (frame_ % ViewEvery != 0) return;
+        Engine::Camera* camera = Engine::Camera::Main();
+        if (!camera) return;
+        const Engine::Vec3 eye = camera->GetTransform().Position();
+        const Engine::LayerMask walls = Engine::Layers::Mask({"Terrain", "SimpleStaticObject", "ComplexStaticObject"});
+        auto inView = [&](Engine::Vec3 at) {
+            at.y += 1;
+            Engine::Vec3 p = camera->WorldToViewportPoint(at);
+            if (p.z <= 0 || p.z > ViewRange || p.x < 0 || p.x > 1 || p.y < 0 || p.y > 1) return false;
+            Engine::RaycastHit hit;
+            return !Engine::Physics::Linecast(eye, at, hit, walls, Engine::TriggerInteraction::Ignore);
+        };
+        int cars = 0, people = 0;
+        for (const auto& car : traffic_.SpawnedVehicles())
+            if (car && car.Get() != heroCar_.Get() && inView(car->GetTransform().Position())) ++cars;
+        // Everyone standing in the city counts, not only those the traffic put out.
+        for (Game::HumanoidStatusNPC* npc : run_.Runtime().GetWorld().FindAll<Game::HumanoidStatusNPC>())
+            if (!npc->IsDead() && npc->IsActiveAndEnabled() && inView(npc->GetTransform().Position())) ++people;
+        ViewCount& count = views_[size_t(district) * 2 + (driving ? 1 : 0)];
+        ++count.Samples;
+        count.Cars += cars;
+        count.People += people;
+        count.WithCar += cars > 0;
+        count.WithPerson += people > 0;
+    }
+
+    /// Prints what it saw; returns the number of faults.
+    int Report(double policeAfter) {
+        for (auto& [car, watch] : cars_) gone_.push_back(watch);
+        cars_.clear();
+        int faults = 0;
+        double stood = 0, seen = 0;
+        for (const CarWatch& watch : gone_) {
+            stood += watch.Stood;
+            seen += watch.Seen;
+            const std::string where = watch.District >= 0 ? Name(watch.District) : std::string("?");
+            auto fault = [&](const char* what, double seconds) {
+                ++faults;
+                std::fprintf(stderr, "tour: %s (spawned in %s) %s for %.0f s, last at (%.0f, %.0f, %.0f)\n",
+                             watch.Name.c_str(), where.c_str(), what, seconds, watch.Where.x, watch.Where.y,
+                             watch.Where.z);
+            };
+            if (watch.StoodLongest > JamLimit) {
+                fault("stood on a clear road", watch.StoodLongest);
+                std::fprintf(stderr, "tour:   %s\n", watch.Stance.c_str());
+            }
+            if (watch.OffLongest > OffRoadLimit) fault("was off the road", watch.OffLongest);
+            if (watch.RoofLongest > RoofLimit) fault("lay on its roof or side", watch.RoofLongest);
+        }
+        std::fprintf(stderr,
+                     "tour: on a clear road cars kept %.0f%% of their cruising speed on average and were off their "
+                     "lane's line by more than 0.3 m %.0f%% of the time\n",
+                     clearTime_ > 0 ? 100 * cruiseShare_ / clearTime_ : 0.0,
+                     clearTime_ > 0 ? 100 * offLineTime_ / clearTime_ : 0.0);
+        std::fprintf(stderr, "tour: %zu cars watched, %.0f%% of their time standing on a clear road\n", gone_.size(),
+                     seen > 0 ? 100 * stood / seen : 0.0);
+        std::fprintf(
+            stderr,
+            "tour: at most %d cars (cap %d) and %d people (cap %d); %d frames with cars over their cap, people "
+            "over theirs for %.0f s in all and %.0f s at most; %d frames with slot counts that differ from the "
+            "lists\n",
+            mostVehicles_, traffic_.MaxCountVehicles, mostPeople_, traffic_.MaxCountPedestrians, overCapFrames_,
+            peopleOver_, peopleOverLongest_, slotMismatchFrames_);
+        faults += overCapFrames_ > 0;
+        faults += peopleOverLongest_ > OverCapLimit;
+        faults += slotMismatchFrames_ > 0;
+        std::fprintf(stderr, "tour: %d explosions, %d cars taken, %d chases\n", explosions, carjackings, chases);
+        if (policeAfter < 0) {
+            ++faults;
+            std::fprintf(stderr, "tour: no police car came at the last call within %.0f s (%d police slots held)\n",
+                         PoliceWait, traffic_.currentCopsVehicleCount);
+        } else {
+            std::fprintf(stderr, "tour: the police came %.1f s after the last call\n", policeAfter);
+        }
+        std::fprintf(stderr, "tour: in view (within %.0f m)      on foot: cars  people  | at the wheel: cars  people\n",
+                     ViewRange);
+        for (size_t d = 0; d < layout_.Description.Districts.size(); ++d) {
+            const ViewCount& walk = views_[d * 2];
+            const ViewCount& drive = views_[d * 2 + 1];
+            auto share = [](int part, int all) { return all > 0 ? 100.0 * part / all : 0.0; };
+            auto mean = [](double sum, int all) { return all > 0 ? sum / all : 0.0; };
+            std::fprintf(
+                stderr,
+                "tour:   %-10s mean %4.1f %5.1f, some %3.0f%% %3.0f%%  |  mean %4.1f %5.1f, some %3.0f%% %3.0f%%\n",
+                Name(int(d)).c_str(), mean(walk.Cars, walk.Samples), mean(walk.People, walk.Samples),
+                share(walk.WithCar, walk.Samples), share(walk.WithPerson, walk.Samples),
+                mean(drive.Cars, drive.Samples), mean(drive.People, drive.Samples), share(drive.WithCar, drive.Samples),
+                share(drive.WithPerson, drive.Samples));
+        }
+        return faults;
+    }
+
+    const std::string& Name(int district) const { return layout_.Description.Districts[size_t(district)].Name; }
+    /// The car the hero has taken: whatever it does is his doing, and it is not in his view.
+    void SetHeroCar(Game::Vehicle::DrivableVehicle* car) { heroCar_ = car; }
+
+    int explosions = 0, carjackings = 0, chases = 0;
+
+private:
+    static void Count(double& total, double& run, double& longest, bool now) {
+        if (now) {
+            total += Step;
+            run += Step;
+            longest = std::max(longest, run);
+        } else {
+            run = 0;
+        }
+    }
+
+    WorldRun& run_;
+    Game::TrafficManager& traffic_;
+    const Art::City::CityLayout& layout_;
+    std::map<const Engine::Object*, CarWatch> cars_;
+    std::map<const Engine::Object*, bool> offRoad_;
+    std::vector<CarWatch> gone_;
+    std::vector<ViewCount> views_; ///< two per district: on foot, at the wheel
+    Engine::Ref<Game::Vehicle::DrivableVehicle> heroCar_;
+    int mostVehicles_ = 0, mostPeople_ = 0, overCapFrames_ = 0, slotMismatchFrames_ = 0;
+    double clearTime_ = 0, offLineTime_ = 0, cruiseShare_ = 0;
+    double peopleOver_ = 0, peopleOverRun_ = 0, peopleOverLongest_ = 0;
+    long frame_ = 0;
+};
+
+void SetPoliceStanding(float standing) {
+    Game::FactionsManager& factions = Game::FactionsManager::Instance();
+    factions.ChangePlayerRelations(Game::Faction::Police,
+                                   standing - factions.GetPlayerRelationsValue(Game::Faction::Police));
+}
+
+bool PoliceOut(Game::TrafficManager& traffic) {
+    for (const auto& car : traffic.SpawnedVehicles())
+        if (car && car->Owner().GetInChildren<Game::Autopilot>(true)) return true;
+    return false;
+}
+
+void Shoot(Engine::Runtime& runtime, const std::string& folder, const std::string& name) {
+    Engine::Graphics* graphics = runtime.GetGraphics();
+    if (!graphics || folder.empty()) return;
+    std::filesystem::create_directories(folder);
+    graphics->Capture(1).WritePng(folder + "/" + name + ".png");
+}
+
+} // namespace
+
+int RunTourBench(const BenchOptions& options, BenchReport& report) {
+    Art::City::CityDescription description;
+    if (!Art::City::CityDescription::Load("city/Island", description)) {
+        std::fprintf(stderr, "tour: the island's description does not load\n");
+        return 1;
+    }
+    std::unique_ptr<WorldRun> run = WorldRun::Start("tour", options, report);
+    if (!run) return 1;
+    const Art::City::CityLayout layout = Art::City::BuildLayout(description);
+    Engine::Runtime& runtime = run->Runtime();
+    Game::Character::Player& hero = run->Hero();
+    Engine::World& world = runtime.GetWorld();
+    Game::TrafficManager* traffic = Game::TrafficManager::Instance();
+    if (!traffic || !traffic->m_RoadMapCars || !traffic->m_RoadMapPedestrian || !Game::FactionsManager::Exists())
+        return run->Fail("the world lacks traffic or police");
+    Game::QualityManager::SetCountPedestrians(Game::QualityManager::MaxCountPedestrians);
+    Game::QualityManager::SetCountVehicles(Game::QualityManager::MaxCountVehicles);
+    const Game::RoadMap& roads = *traffic->m_RoadMapCars;
+    const Game::RoadMap& pavements = *traffic->m_RoadMapPedestrian;
+    const std::string shots = options.Draw ? "screenshots" : "";
+
+    Tour tour(*run, *traffic, layout);
+    const int districts = int(layout.Description.Districts.size());
+    const int leg = std::max(60 * 30, options.Frames / districts);
+    for (int frame = 0; frame < int(TrafficSettle * 60); ++frame) runtime.Frame(Step);
+    for (int district = 0; district < districts; ++district) {
+        const int at = DistrictPoint(roads, layout, district);
+        if (at < 0) {
+            std::fprintf(stderr, "tour: %s has no road\n", tour.Name(district).c_str());
+            continue;
+        }
+        run->GetOut();
+        SetPoliceStanding(0);
+        // On foot along the pavements, the first third of the leg; a chase with cars blowing up in the second.
+        const int onFoot = leg / 3, chase = leg / 6;
+        PavementWalk walk(pavements, traffic->FindClosestPedestrianPointFullSearch(roads[at].Point),
+                          run->Seed() + uint64_t(district));
+        hero.GetTransform().SetPosition(
+            pavements[traffic->FindClosestPedestrianPointFullSearch(roads[at].Point)].Point + Engine::Vec3(0, 0.1f, 0));
+        for (int frame = 0; frame < onFoot + chase; ++frame) {
+            if (frame < onFoot) walk.Step(hero.GetTransform());
+            if (frame == onFoot) {
+                SetPoliceStanding(Game::PlayerRelations::HostileRelationsTreshold / 2);
+                ++tour.chases;
+            }
+            if (frame > onFoot && frame % ExplosionEvery == 0) {
+                auto* car =
+                    Nearest<Game::Vehicle::VehicleStatus>(world, hero.GetTransform().Position(), Reach,
+                                                          [](Game::Vehicle::VehicleStatus& v) { return !v.IsDead(); });
+                if (car) {
+                    car->OnHit(Game::DamageType::Explosion, nullptr, 1e6f, car->GetTransform().Position(),
+                               Engine::Vec3(0), 0);
+                    ++tour.explosions;
+                }
+            }
+            if (frame == onFoot / 2) Shoot(runtime, shots, "tour_" + tour.Name(district) + "_walk");
+            runtime.Frame(Step);
+            tour.Watch(district);
+            tour.CountView(district, false);
+        }
+        // Takes the nearest traffic car from its driver and drives on for the rest of the leg.
+        Game::Vehicle::DrivableCar* taken = nullptr;
+        float nearest = 1e9f;
+        for (const auto& ref : traffic->SpawnedVehicles())
+            if (auto* car = dynamic_cast<Game::Vehicle::DrivableCar*>(ref.Get()))
+                if (auto* driver = car->Owner().GetInChildren<Game::TrafficDriver>(true); driver && driver->Vehicle())
+                    if (float d =
+                            Engine::Math::Distance(car->GetTransform().Position(), hero.GetTransform().Position());
+                        d < nearest) {
+                        nearest = d;
+                        taken = car;
+                    }
+        int frame = onFoot + chase;
+        if (taken) {
+            tour.SetHeroCar(taken);
+            Engine::Ref<Game::Vehicle::DrivableCar> held(taken);
+            if (run->GetIn(*taken, [&] {
+                    if (held && held->MainRigidbody()) held->MainRigidbody()->SetVelocity(Engine::Vec3(0));
+                }))
+                ++tour.carjackings;
+        }
+        auto* hub = Game::Character::PlayerInteractionsManager::Instance();
+        std::fprintf(stderr, "tour: %s: %zu cars and %zu people out; %s\n", tour.Name(district).c_str(),
+                     traffic->SpawnedVehicles().size(), traffic->SpawnedNpcs().size(),
+                     !taken                      ? "no traffic car to take"
+                     : hub && hub->IsInVehicle() ? "took a car from its driver"
+                                                 : "could not get into the nearest car");
+        if (hub && hub->IsInVehicle() && taken) {
+            Engine::Ref<Game::Vehicle::DrivableCar> car(taken);
+            StreetDriver driver(runtime, roads,
+                                traffic->FindClosestRoadPointFullSearch(taken->GetTransform().Position()),
+                                run->Seed() + uint64_t(district));
+            for (; frame < leg && car && hub->IsInVehicle(); ++frame) {
+                driver.Steer(car->GetTransform(), car->Speed());
+                if (frame == (onFoot + chase + leg) / 2) SetPoliceStanding(0);
+                if (frame == (onFoot + chase + leg) / 2 + 60 * 5)
+                    Shoot(runtime, shots, "tour_" + tour.Name(district) + "_drive");
+                runtime.Frame(Step);
+                tour.Watch(district);
+                tour.CountView(district, true);
+            }
+            driver.Release();
+        }
+        for (; frame < leg; ++frame) {
+            runtime.Frame(Step);
+            tour.Watch(district);
+            tour.CountView(district, false);
+        }
+    }
+    // The last call: after every chase, carjacking and explosion the police must still come.
+    run->GetOut();
+    SetPoliceStanding(Game::PlayerRelations::HostileRelationsTreshold / 2);
+    double policeAfter = -1;
+    for (int frame = 0; frame < int(PoliceWait * 60) && policeAfter < 0; ++frame) {
+        runtime.Frame(Step);
+        tour.Watch(districts - 1);
+        if (PoliceOut(*traffic)) policeAfter = frame * double(Step);
+    }
+    report.Vehicles = double(traffic->currentVehicleCount);
+    report.Characters = double(traffic->currentPedestrianCount);
+    return tour.Report(policeAfter) > 0 ? 1 : 0;
+}
+
+} // namespace DevTool
