@@ -17,6 +17,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "game/framework/GameplayUtils.h"
 #include "game/framework/profile/BaseProfile.h"
 #include "game/interface/shop/GameItem.h"
 #include "game/interface/shop/ItemsManager.h"
@@ -99,7 +100,10 @@ public:
         int frame = 0;
         for (; frame < StartPatience && !Ready(); ++frame) runtime_->Frame(Engine::Time::FixedStep);
         if (!Ready()) return 4;
-        Say("start", Held());
+        // The world stands still, as it does while the shop is open, so that nothing but the steps changes what
+        // the player holds; what he picked up before is saved first, so that the start is what the device holds.
+        Game::GameplayUtils::PauseGame();
+        Background(false, "start");
         for (;;) {
             if (!Ready()) {
                 std::fprintf(stderr, "the world went away; \"%s\" is showing\n",
@@ -131,20 +135,20 @@ private:
         return holding;
     }
 
-    void Say(const char* what, const Holding& holding) {
+    void Say(const std::string& what, const Holding& holding) {
         std::string line = fmt::format("{} {}\n", what, holding.Text());
         if (write(channel_, line.data(), line.size()) != ssize_t(line.size())) _exit(5);
     }
 
     /// The game goes to the background, which saves everything, and comes back; a step of its own unless it
     /// ends a reward or a purchase.
-    void Background(bool ownStep) {
-        if (ownStep) Say("begin", Held());
+    void Background(bool ownStep, const char* saved = "done") {
+        if (ownStep) Say("begin background", Held());
         runtime_->Events().Push(Engine::PlatformEvent::Of(Engine::PlatformEventKind::EnteringBackground));
         runtime_->Frame(Engine::Time::FixedStep);
         runtime_->Events().Push(Engine::PlatformEvent::Of(Engine::PlatformEventKind::EnteredForeground));
         runtime_->Frame(Engine::Time::FixedStep);
-        Say("done", Held());
+        Say(saved, Held());
     }
 
     void Earn() {
@@ -153,7 +157,7 @@ private:
         Holding next = Held();
         next.Money =
             std::min<int64_t>(next.Money + reward, PlayerInfoManager::Instance().GetMaxValue(PlayerInfoType::Money));
-        Say("begin", next);
+        Say("begin earn", next);
         PlayerInfoManager::Instance().ChangeInfoValue(PlayerInfoType::Money, reward, false);
         Background(false);
     }
@@ -178,7 +182,7 @@ private:
         Holding next = Held();
         next.Money -= ShopManager::SalePrice(item);
         next.Items[item.ID] += item.ShopVariables.PerStackAmount;
-        Say("begin", next);
+        Say(fmt::format("begin buy-{}", item.ID).c_str(), next);
         ShopManager::Buy(item);
         Background(false);
         return true;
@@ -193,6 +197,7 @@ private:
 
 struct Round {
     std::optional<Holding> Start, LastDone, InFlight;
+    std::string LastStep; ///< the kind of the last step begun
     bool Exited = false;
     int ExitCode = 0;
 };
@@ -213,6 +218,11 @@ bool ReadLines(int channel, std::string& pending, Round& round, std::chrono::ste
             pending.erase(0, end + 1);
             size_t space = line.find(' ');
             std::string what = line.substr(0, space);
+            if (what == "begin") {
+                size_t kind = line.find(' ', space + 1);
+                round.LastStep = line.substr(space + 1, kind - space - 1);
+                space = kind;
+            }
             Holding holding = Holding::Parse(space == std::string::npos ? "" : line.substr(space + 1));
             if (what == "start") {
                 round.Start = holding;
@@ -247,6 +257,7 @@ int RunSaveKills(const SaveKillOptions& options) {
         std::filesystem::temp_directory_path() / fmt::format("meridian-save-kills-{}-{}", ::getpid(), options.Seed);
     std::filesystem::remove_all(folder);
     std::optional<Holding> expectedDone, expectedInFlight;
+    std::string lastStep;
     std::map<std::string, int> killedDuring;
     auto fail = [&](int round, const std::string& why) {
         std::fprintf(stderr, "save-kills failed with seed %llu in round %d: %s\n", (unsigned long long)options.Seed,
@@ -286,7 +297,7 @@ int RunSaveKills(const SaveKillOptions& options) {
                 kill(child, SIGKILL);
                 waitpid(child, nullptr, 0);
                 close(channel[0]);
-                return fail(r, fault);
+                return fail(r, fault + " (the last step begun before the kill: " + lastStep + ")");
             }
         std::uniform_int_distribution<int> delay(0, options.MaxDelayMs);
         auto killAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(delay(random));
@@ -302,6 +313,7 @@ int RunSaveKills(const SaveKillOptions& options) {
             return fail(r, WIFSIGNALED(status)
                                ? fmt::format("the game died of signal {}", WTERMSIG(status))
                                : fmt::format("the game ended by itself (status {})", WEXITSTATUS(status)));
+        lastStep = round.LastStep + (round.InFlight ? ", in flight" : ", done");
         expectedDone = round.LastDone;
         expectedInFlight = round.InFlight;
         ++killedDuring[round.InFlight ? "a step" : "a pause between steps"];

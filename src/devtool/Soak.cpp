@@ -140,7 +140,7 @@ private:
     // ----- turns with a purpose -----
 
     void TakeTurn() {
-        static constexpr int Rotation[] = {0, 1, 0, 2, 0, 1, 0, 3};
+        static constexpr int Rotation[] = {0, 1, 3, 2, 0, 1, 0, 3};
         int turn = Rotation[turns_++ % std::size(Rotation)];
         if (turn == 0)
             RideToADistrict();
@@ -237,6 +237,7 @@ private:
         for (const auto& [name, at] : controls_)
             if (name == control) {
                 Note("tap " + name);
+                Tapped(name);
                 runtime_->Events().Push(Engine::PlatformEvent::FingerDown(1, at));
                 Play(0.05);
                 runtime_->Events().Push(Engine::PlatformEvent::FingerUp(1, at));
@@ -251,21 +252,27 @@ private:
         return menu && menu->IsLoaded() && !InTheWorld();
     }
 
+    void PressKey(const std::string& name) {
+        Key(name, true);
+        Play(0.05);
+        Key(name, false);
+        Play(0.5);
+    }
+
     void StartANewGame() {
         ReleaseAll();
         Note("leave for the main menu");
-        if (!TapNamed("PauseButton")) return;
-        if (!TapNamed("Exit")) {
-            Key("Escape", true);
-            Play(0.05);
-            Key("Escape", false);
-            return;
+        // The pause key opens the pause panel, or first closes whatever panel is open.
+        bool left = false;
+        for (int attempt = 0; attempt < 3 && !left && !failure_; ++attempt) {
+            left = TapNamed("Exit");
+            if (!left) PressKey("Escape");
         }
+        if (!left) return;
         TapNamed("Yes");
         for (int i = 0; i < 600 && !InTheMenu() && !failure_; ++i) Frame();
-        if (!TapNamed("NewGameButton") || !TapNamed("Yes")) return;
+        if (TapNamed("NewGameButton")) TapNamed("Yes");
         for (int i = 0; i < 1200 && !InTheWorld() && !failure_; ++i) Frame();
-        if (InTheWorld()) ++newGames_;
     }
 
     // ----- actions -----
@@ -352,10 +359,17 @@ private:
         std::uniform_int_distribution<size_t> pick(0, controls_.size() - 1);
         const auto& [name, at] = controls_[pick(random_)];
         Note(fmt::format("tap {} at ({:.0f}, {:.0f})", name, at.x, at.y));
+        Tapped(name);
         runtime_->Events().Push(Engine::PlatformEvent::FingerDown(1, at));
         Play(random_() % 4 == 0 ? 0.8 : 0.05);
         runtime_->Events().Push(Engine::PlatformEvent::FingerUp(1, at));
         Play(0.3);
+    }
+
+    /// A new game is confirmed by "Yes" right after the menu's new-game button; it counts once the world is back.
+    void Tapped(const std::string& name) {
+        if (name == "Yes" && lastTap_ == "NewGameButton") newGameConfirmed_ = true;
+        lastTap_ = name;
     }
 
     void DragStick(double seconds) {
@@ -417,7 +431,11 @@ private:
             return;
         }
         inWorld_ += 10 * Step;
-        if (!worldWasLoaded_) ++worldLoads_;
+        if (!worldWasLoaded_) {
+            ++worldLoads_;
+            if (newGameConfirmed_) ++newGames_;
+            newGameConfirmed_ = false;
+        }
         worldWasLoaded_ = true;
         WatchHero(10 * Step);
         WatchCaps(10 * Step);
@@ -464,17 +482,42 @@ private:
     }
 
     void WatchCaps(double elapsed) {
+        // A lowered cap stops new traffic; what is out already leaves as the hero moves away from it. So traffic
+        // above its cap is a fault when, after its grace, it grows there.
         if (Game::TrafficManager* traffic = Game::TrafficManager::Instance()) {
-            bool over = traffic->currentVehicleCount > traffic->MaxCountVehicles ||
-                        traffic->currentPedestrianCount > traffic->MaxCountPedestrians;
-            overCap_ = over ? overCap_ + elapsed : 0;
-            if (overCap_ > OverCapLimit)
-                Fail(fmt::format("traffic stayed above its caps: {} cars of {}, {} people of {}",
-                                 traffic->currentVehicleCount, traffic->MaxCountVehicles,
-                                 traffic->currentPedestrianCount, traffic->MaxCountPedestrians));
+            int cars = traffic->currentVehicleCount, people = traffic->currentPedestrianCount;
+            bool grew = AboveCap(cars, traffic->MaxCountVehicles, carsOver_, elapsed) |
+                        AboveCap(people, traffic->MaxCountPedestrians, peopleOver_, elapsed);
+            if (grew)
+                Fail(fmt::format("traffic grew above its caps: {} cars of {}, {} people of {}", cars,
+                                 traffic->MaxCountVehicles, people, traffic->MaxCountPedestrians));
         }
-        if (Game::PoolManager::Exists() && Game::PoolManager::Instance().PendingFillRequests() > FillQueueLimit)
-            Fail(fmt::format("{} pool refills are waiting", Game::PoolManager::Instance().PendingFillRequests()));
+        // Refill requests come in bursts and drain one copy at a time; a queue above its limit that is still
+        // longer than a minute ago grows without end.
+        if (Game::PoolManager::Exists()) {
+            size_t waiting = Game::PoolManager::Instance().PendingFillRequests();
+            if (played_ - lastQueueSample_ >= 60) {
+                if (waiting > FillQueueLimit && waiting >= queueAtSample_)
+                    Fail(fmt::format("{} pool refills are waiting, {} a minute ago", waiting, queueAtSample_));
+                queueAtSample_ = waiting;
+                lastQueueSample_ = played_;
+            }
+        }
+    }
+
+    struct OverCap {
+        double Seconds = 0;
+        int Least = 0; ///< the fewest seen since it went above
+    };
+    /// True when a count that has been above its cap for longer than the grace rose there.
+    static bool AboveCap(int count, int cap, OverCap& over, double elapsed) {
+        if (count <= cap) {
+            over = {};
+            return false;
+        }
+        over.Least = over.Seconds == 0 ? count : std::min(over.Least, count);
+        over.Seconds += elapsed;
+        return over.Seconds > OverCapLimit && count > over.Least;
     }
 
     void SampleMemory() {
@@ -541,15 +584,18 @@ private:
     std::string lastAction_ = "the launch";
     size_t errorsBefore_ = 0;
     uint64_t frame_ = 0;
-    double played_ = 0, inWorld_ = 0, outOfPlay_ = 0, overCap_ = 0, lastMemorySample_ = -1e9, peakMb_ = 0;
+    double played_ = 0, inWorld_ = 0, outOfPlay_ = 0, lastMemorySample_ = -1e9, peakMb_ = 0;
     std::optional<double> settledMb_;
     int launches_ = 0;
     std::optional<Art::City::CityLayout> city_;
     std::set<int> districtsSeen_;
     std::map<int, int> driven_; ///< times seated, by vehicle kind
     int deaths_ = 0, newGames_ = 0, worldLoads_ = 0, turns_ = 0, stuckMoves_ = 0;
-    bool wasSeated_ = false, wasDead_ = false, worldWasLoaded_ = false;
-    double lastTurn_ = 0;
+    std::string lastTap_;
+    bool newGameConfirmed_ = false, wasSeated_ = false, wasDead_ = false, worldWasLoaded_ = false;
+    double lastTurn_ = 0, lastQueueSample_ = 0;
+    size_t queueAtSample_ = 0;
+    OverCap carsOver_, peopleOver_;
 };
 
 } // namespace

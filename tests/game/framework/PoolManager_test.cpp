@@ -64,6 +64,19 @@ TEST_F(PoolTest, RunningDryQueuesRefillsOfThreeMadeOneEveryPointSixSeconds) {
     EXPECT_EQ(pools->PendingFillRequests(), 1u);
 }
 
+// Heavy use of one pool up to its maximum leaves many requests that can make nothing; they must not hold up
+// the refill of another pool behind them.
+TEST_F(PoolTest, RequestsOfAFullPoolDoNotDelayTheRefillOfAnother) {
+    for (int i = 0; i < 100; ++i) pools->GetFromPool(*prefab);
+    ASSERT_GT(pools->PendingFillRequests(), 10u);
+    SceneObject& shell = world->CreateTemplateObject("Shell");
+    pools->GetFromPool(shell);
+    pools->GetFromPool(shell); // takes the last vacant shell, queueing a refill behind the bullets'
+    Seconds(0.7f);
+    EXPECT_GT(pools->VacantCount("Shell"), 0u) << "the shell pool is refilled at the next turn";
+    EXPECT_EQ(pools->PendingFillRequests(), 1u) << "only the shells' own request is left";
+}
+
 TEST_F(PoolTest, AFullPoolWarnsHandsOutItsLongestHeldCopyAndStopsBlockingRefills) {
     std::vector<SceneObject*> taken;
     for (int i = 0; i < 100; ++i) taken.push_back(&pools->GetFromPool(*prefab));

@@ -241,12 +241,16 @@ int PoolManager::CompleteRequest(const std::string& name) {
 
 void PoolManager::AutoFillSlowUpdate() {
     DropDestroyed();
-    if (fillRequests_.empty()) return;
-    PoolFillRequest& request = fillRequests_.front();
-    int made = CompleteRequest(request.Pool);
-    request.ToFillCount -= made;
-    // A request that can make no copy (its pool is full) is dropped, so that it never blocks the others.
-    if (request.ToFillCount <= 0 || made == 0) fillRequests_.pop_front();
+    // A request that can make no copy (its pool is full) is dropped, so that it never blocks the others; all
+    // such requests at the front go at once, since they cost nothing, and the first that makes a copy ends the
+    // turn.
+    while (!fillRequests_.empty()) {
+        PoolFillRequest& request = fillRequests_.front();
+        int made = CompleteRequest(request.Pool);
+        request.ToFillCount -= made;
+        if (request.ToFillCount <= 0 || made == 0) fillRequests_.pop_front();
+        if (made > 0) break;
+    }
 }
 
 void PoolManager::DebugSlowUpdate() {
