@@ -29,10 +29,12 @@ if(MERIDIAN_SANITIZE STREQUAL "address")
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 elseif(MERIDIAN_SANITIZE STREQUAL "fuzzer")
-  # Every library carries libFuzzer's coverage marks; only the fuzz targets link its driver.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+  # Every library carries libFuzzer's coverage marks; only the fuzz targets link its driver. clang 14 cannot
+  # build the function-type check into the game's coroutines ("Cannot represent a difference across
+  # sections"), so that one check is left out.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-omit-frame-pointer
                       -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  add_link_options(-fsanitize=address,undefined -fno-sanitize=function)
 elseif(MERIDIAN_SANITIZE STREQUAL "thread")
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)

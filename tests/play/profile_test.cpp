@@ -190,7 +190,10 @@ protected:
 TEST_P(DamagedProfile, TheGameStartsPlaysAndKeepsEveryOtherEntry) {
     const Entry& entry = GetParam();
     PlayOnce();
-    const std::set<std::string> mustStay{"v1_3_MoneyPlayerInfo", "v1_3_BoughtItemsKeys0", "v1_3_BoughtItemsValues0"};
+    // The bought items are kept as two lists read as pairs; with one of them damaged the other means nothing.
+    std::set<std::string> mustStay{"v1_3_MoneyPlayerInfo"};
+    if (std::string(entry.Key).rfind("BoughtItems", 0) != 0)
+        mustStay.insert({"v1_3_BoughtItemsKeys0", "v1_3_BoughtItemsValues0"});
     for (Damage damage : Damages) {
         SCOPED_TRACE(std::string(entry.Key) + " " + DamageNames[int(damage)]);
         std::string key = Damaged(entry, damage);
@@ -212,13 +215,14 @@ TEST_P(DamagedProfile, TheGameStartsPlaysAndKeepsEveryOtherEntry) {
         for (const auto& [stored, text] : before) {
             if (stored.rfind(key.substr(0, key.size() - (IsArray(entry.Type) ? 1 : 0)), 0) == 0) continue;
             EXPECT_TRUE(after.contains(stored)) << stored << " was lost";
-            if (mustStay.contains(stored) && after.contains(stored))
+            if (mustStay.contains(stored) && after.contains(stored)) {
                 EXPECT_EQ(after[stored], text) << stored << " changed";
+            }
         }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryEntry, DamagedProfile, testing::ValuesIn(Entries),
-                         [](const testing::TestParamInfo<Entry>& info) { return std::string(info.param.Key); });
+                         [](const testing::TestParamInfo<Entry>& entry) { return std::string(entry.param.Key); });
 
 } // namespace
