@@ -3,6 +3,8 @@
 #include "game/framework/profile/ProfileJson.h"
 #include "game/quests/QwestProfileTypes.h"
 
+#include <fmt/format.h>
+
 #include <map>
 
 using namespace Game;
@@ -83,10 +85,10 @@ TEST(ProfileJson, NumbersBeyondTheirTypeAndMalformedPairsAreUnreadable) {
     using Status = std::map<std::string, bool>;
     const char* type = "System.Collections.Generic.Dictionary<System.String,System.Boolean>";
     for (const char* pairs : {R"([5])", R"([{"Key":"FirstSteps"}])", R"([{"Value":true}])", R"([[1,2]])"}) {
-        std::string text = std::string(R"({"$content":)") + pairs + R"(,"$type":")" + type + R"("})";
+        std::string text = fmt::format(R"({{"$content":{},"$type":"{}"}})", pairs, type);
         EXPECT_THROW(KorlaSerializier::JSONDeserialize<Status>(text), ProfileReadError) << pairs;
     }
-    std::string good = std::string(R"({"$content":[{"Key":"FirstSteps","Value":true}],"$type":")") + type + R"("})";
+    std::string good = fmt::format(R"({{"$content":[{{"Key":"FirstSteps","Value":true}}],"$type":"{}"}})", type);
     EXPECT_EQ(KorlaSerializier::JSONDeserialize<Status>(good), (Status{{"FirstSteps", true}}));
 }
 
