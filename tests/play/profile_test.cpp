@@ -70,6 +70,8 @@ const Entry Entries[] = {
     {"PrivacyPolicyAcceptedKey", Kind::Plain},
 };
 
+void PrintTo(const Entry& entry, std::ostream* out) { *out << entry.Key; }
+
 enum class Damage { Missing, Truncated, WrongType, Low, High };
 const Damage Damages[] = {Damage::Missing, Damage::Truncated, Damage::WrongType, Damage::Low, Damage::High};
 const char* const DamageNames[] = {"missing", "truncated", "of the wrong type", "below its range", "above its range"};
