@@ -3,14 +3,24 @@
 // across the stick's side), lasting a random moment. Between actions the run watches for what a player must
 // never meet: an error in the log, a hero who is not a finite point or has fallen under the world, a hero out
 // of play for good, traffic above its caps, a pool refill queue without end, memory that keeps growing.
+//
+// Random presses alone would keep the hero near where he starts, so every so often the run takes a turn as a
+// player with a purpose would: it rides to a district it has not seen (arriving as the metro sets a rider
+// down), walks up to a vehicle of a kind it has not driven and presses the get-in key, falls to a lethal
+// hit, or leaves for the main menu and starts a new game there by its buttons. A long run that never reached
+// every district, a vehicle, a death and a new game fails as well: it would have proven nothing.
 
 #include "devtool/Soak.h"
 
+#include "art/city/CityDescription.h"
+#include "art/city/CityLayout.h"
+#include "game/damage/DamageType.h"
 #include "game/framework/pools/PoolManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerManager.h"
 #include "game/player/interactions/PlayerInteractionsManager.h"
 #include "game/traffic/TrafficManager.h"
+#include "game/vehicles/DrivableVehicle.h"
 
 #include "engine/core/Log.h"
 #include "engine/platform/EventQueue.h"
@@ -31,8 +41,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -48,6 +60,9 @@ constexpr double OverCapLimit = 30;    ///< seconds traffic may stay above its c
 constexpr size_t FillQueueLimit = 256; ///< pool refill requests waiting at once
 constexpr double MemoryWarmUp = 180;   ///< seconds of play before memory is expected to level off
 constexpr double MemoryGrowthMb = 96;  ///< growth beyond the level reached after warming up
+constexpr double TurnEvery = 45;       ///< seconds of play between turns taken with a purpose
+constexpr double FullCoverage = 10;    ///< minutes from which a run must have reached every kind of turn
+constexpr int StuckMoves = 40;         ///< moves in a row, in the running world, that leave the hero in place
 
 /// Keys the bindings read, by the device's names; movement keys are held by their own action.
 const char* const BoundKeys[] = {"Space", "Left Shift", "Left Ctrl", "C", "Q", "V",      "G", "E", "T",
@@ -89,7 +104,11 @@ public:
                     Note("the game quit; launching again");
                     if (!Boot()) return Report();
                 }
-                Act();
+                if (InTheWorld() && played_ - lastTurn_ >= TurnEvery) {
+                    lastTurn_ = played_;
+                    TakeTurn();
+                } else
+                    Act();
             }
             ReleaseAll();
             ++launches_;
@@ -116,6 +135,144 @@ private:
         held_.clear();
         outOfPlay_ = 0;
         return true;
+    }
+
+    // ----- turns with a purpose -----
+
+    void TakeTurn() {
+        static constexpr int Rotation[] = {0, 1, 3, 2, 0, 1, 0, 3};
+        int turn = Rotation[turns_++ % std::size(Rotation)];
+        if (turn == 0)
+            RideToADistrict();
+        else if (turn == 1)
+            DriveAVehicle();
+        else if (turn == 2)
+            Die();
+        else
+            StartANewGame();
+    }
+
+    Game::Character::Player* Hero() {
+        auto* players = Game::Character::PlayerManager::Instance();
+        return players ? players->Player.Get() : nullptr;
+    }
+
+    const Art::City::CityLayout& City() {
+        if (!city_) {
+            Art::City::CityDescription description;
+            city_.emplace();
+            if (Art::City::CityDescription::Load("city/Island", description))
+                *city_ = Art::City::BuildLayout(description);
+        }
+        return *city_;
+    }
+
+    void RideToADistrict() {
+        const Art::City::CityLayout& city = City();
+        auto* interactions = Game::Character::PlayerInteractionsManager::Instance();
+        Game::Character::Player* hero = Hero();
+        if (city.Description.Districts.empty() || !interactions || !hero || hero->IsDead() ||
+            interactions->IsInVehicle())
+            return;
+        // The first district not seen yet, else any; a named place of it to arrive at.
+        int districts = int(city.Description.Districts.size());
+        int district = int(random_() % size_t(districts));
+        for (int d = 0; d < districts; ++d)
+            if (!districtsSeen_.contains(d)) {
+                district = d;
+                break;
+            }
+        std::vector<Engine::Vec3> places;
+        for (const Art::City::Place& place : city.Places)
+            if (city.DistrictAt({place.Position.x, place.Position.z}) == district) places.push_back(place.Position);
+        if (places.empty()) return;
+        Engine::Vec3 at = places[random_() % places.size()];
+        Note(fmt::format("ride to {} at ({:.0f}, {:.0f})", city.Description.Districts[size_t(district)].Name, at.x,
+                         at.z));
+        interactions->TeleportPlayerToPosition(at + Engine::Vec3(0, 0.5f, 0));
+        Play(1);
+    }
+
+    void DriveAVehicle() {
+        auto* interactions = Game::Character::PlayerInteractionsManager::Instance();
+        Game::Character::Player* hero = Hero();
+        if (!interactions || !hero || hero->IsDead() || interactions->IsInVehicle()) return;
+        // The nearest of the kinds driven least, standing still and empty.
+        Game::Vehicle::DrivableVehicle* pick = nullptr;
+        Engine::Vec3 from = hero->GetTransform().Position();
+        auto rank = [&](Game::Vehicle::DrivableVehicle* v) {
+            return std::pair(driven_[int(v->GetVehicleType())],
+                             Engine::Math::Distance(v->GetTransform().Position(), from));
+        };
+        for (auto* vehicle : runtime_->GetWorld().FindAll<Game::Vehicle::DrivableVehicle>()) {
+            if (!vehicle->IsActiveAndEnabled() || vehicle->Controller() || !vehicle->VehiclePoints.EnterPoint(0))
+                continue;
+            if (!pick || rank(vehicle) < rank(pick)) pick = vehicle;
+        }
+        if (!pick) return;
+        Engine::Transform& body = pick->GetTransform();
+        Engine::Vec3 spot = pick->VehiclePoints.EnterPoint(0)->Position() - body.Right() * 1.2f;
+        Note(fmt::format("walk up to a vehicle of kind {} and get in", int(pick->GetVehicleType())));
+        interactions->TeleportPlayerToPosition(spot + Engine::Vec3(0, 0.3f, 0),
+                                               Engine::Math::LookRotation(body.Right()));
+        Play(1);
+        Key("F", true);
+        Play(0.1);
+        Key("F", false);
+        Play(4);
+    }
+
+    void Die() {
+        Game::Character::Player* hero = Hero();
+        if (!hero || hero->IsDead()) return;
+        Note("take a lethal hit");
+        Engine::Vec3 at = hero->GetTransform().Position();
+        hero->OnHit(Game::DamageType::Instant, nullptr, 1e6f, at, Engine::Math::Down, 0);
+        Play(0.5);
+    }
+
+    /// Taps a control by name when it is on the screen and uncovered; false when it is not.
+    bool TapNamed(const std::string& control) {
+        Engine::Ui::UncoveredControls(controls_);
+        for (const auto& [name, at] : controls_)
+            if (name == control) {
+                Note("tap " + name);
+                Tapped(name);
+                runtime_->Events().Push(Engine::PlatformEvent::FingerDown(1, at));
+                Play(0.05);
+                runtime_->Events().Push(Engine::PlatformEvent::FingerUp(1, at));
+                Play(0.5);
+                return true;
+            }
+        return false;
+    }
+
+    bool InTheMenu() {
+        Engine::Scene* menu = runtime_->GetWorld().FindScene("Menu");
+        return menu && menu->IsLoaded() && !InTheWorld();
+    }
+
+    void PressKey(const std::string& name) {
+        Key(name, true);
+        Play(0.05);
+        Key(name, false);
+        Play(0.5);
+    }
+
+    void StartANewGame() {
+        ReleaseAll();
+        Note("leave for the main menu");
+        // The pause key opens the pause panel, or first closes whatever panel is open.
+        bool left = false;
+        for (int attempt = 0; attempt < 3 && !left && !failure_; ++attempt) {
+            left = TapNamed("Exit");
+            if (!left) PressKey("Escape");
+        }
+        if (!left) return;
+        TapNamed("Yes");
+        for (int i = 0; i < 600 && !InTheMenu() && !failure_; ++i) Frame();
+        if (TapNamed("NewGameButton")) TapNamed("Yes");
+        for (int i = 0; i < 1200 && !InTheWorld() && !failure_; ++i) Frame();
     }
 
     // ----- actions -----
@@ -146,9 +303,20 @@ private:
         if (random_() % 3 == 0) keys.emplace_back(random_() % 2 ? "A" : "D");
         if (random_() % 3 == 0) keys.emplace_back("Left Shift");
         Note(fmt::format("hold {} for {:.1f} s", fmt::join(keys, "+"), seconds));
+        Game::Character::Player* hero = InTheWorld() ? Hero() : nullptr;
+        auto* interactions = Game::Character::PlayerInteractionsManager::Instance();
+        bool judged = hero && !hero->IsDead() && Engine::Time::Scale() > 0 && seconds >= 1 && interactions &&
+                      !interactions->IsInVehicle();
+        Engine::Vec3 from = hero ? hero->GetTransform().Position() : Engine::Vec3(0);
         for (const std::string& name : keys) Key(name, true);
         Play(seconds);
         for (const std::string& name : keys) Key(name, false);
+        // Held movement that moves nothing, time after time while the world runs, is a hero out of control.
+        hero = InTheWorld() ? Hero() : nullptr;
+        if (!judged || !hero || hero->IsDead() || Engine::Time::Scale() <= 0) return;
+        stuckMoves_ = Engine::Math::Distance(hero->GetTransform().Position(), from) < 0.5f ? stuckMoves_ + 1 : 0;
+        if (stuckMoves_ >= StuckMoves)
+            Fail(fmt::format("the hero did not move for {} movements in a row", stuckMoves_));
     }
 
     void Look(double seconds) {
@@ -191,10 +359,17 @@ private:
         std::uniform_int_distribution<size_t> pick(0, controls_.size() - 1);
         const auto& [name, at] = controls_[pick(random_)];
         Note(fmt::format("tap {} at ({:.0f}, {:.0f})", name, at.x, at.y));
+        Tapped(name);
         runtime_->Events().Push(Engine::PlatformEvent::FingerDown(1, at));
         Play(random_() % 4 == 0 ? 0.8 : 0.05);
         runtime_->Events().Push(Engine::PlatformEvent::FingerUp(1, at));
         Play(0.3);
+    }
+
+    /// A new game is confirmed by "Yes" right after the menu's new-game button; it counts once the world is back.
+    void Tapped(const std::string& name) {
+        if (name == "Yes" && lastTap_ == "NewGameButton") newGameConfirmed_ = true;
+        lastTap_ = name;
     }
 
     void DragStick(double seconds) {
@@ -251,8 +426,17 @@ private:
         }
         if (++frame_ % 10 != 0) return;
         if (played_ - lastMemorySample_ >= 10) SampleMemory();
-        if (!InTheWorld()) return;
+        if (!InTheWorld()) {
+            worldWasLoaded_ = false;
+            return;
+        }
         inWorld_ += 10 * Step;
+        if (!worldWasLoaded_) {
+            ++worldLoads_;
+            if (newGameConfirmed_) ++newGames_;
+            newGameConfirmed_ = false;
+        }
+        worldWasLoaded_ = true;
         WatchHero(10 * Step);
         WatchCaps(10 * Step);
     }
@@ -280,6 +464,13 @@ private:
         // Out of play: dead, or gone from the world while not seated in a vehicle, with the game running.
         auto* interactions = Game::Character::PlayerInteractionsManager::Instance();
         bool seated = interactions && interactions->IsInVehicle();
+        if (seated && interactions->LastDrivableVehicle && !wasSeated_)
+            ++driven_[int(interactions->LastDrivableVehicle->GetVehicleType())];
+        wasSeated_ = seated;
+        if (hero->IsDead() && !wasDead_) ++deaths_;
+        wasDead_ = hero->IsDead();
+        if (const Art::City::CityLayout& city = City(); !city.Description.Districts.empty())
+            if (int d = city.DistrictAt({at.x, at.z}); d >= 0) districtsSeen_.insert(d);
         bool playing = hero->IsActiveAndEnabled() && !hero->IsDead();
         if (Engine::Time::Scale() > 0 && !playing && !seated)
             outOfPlay_ += elapsed;
@@ -291,17 +482,42 @@ private:
     }
 
     void WatchCaps(double elapsed) {
+        // A lowered cap stops new traffic; what is out already leaves as the hero moves away from it. So traffic
+        // above its cap is a fault when, after its grace, it grows there.
         if (Game::TrafficManager* traffic = Game::TrafficManager::Instance()) {
-            bool over = traffic->currentVehicleCount > traffic->MaxCountVehicles ||
-                        traffic->currentPedestrianCount > traffic->MaxCountPedestrians;
-            overCap_ = over ? overCap_ + elapsed : 0;
-            if (overCap_ > OverCapLimit)
-                Fail(fmt::format("traffic stayed above its caps: {} cars of {}, {} people of {}",
-                                 traffic->currentVehicleCount, traffic->MaxCountVehicles,
-                                 traffic->currentPedestrianCount, traffic->MaxCountPedestrians));
+            int cars = traffic->currentVehicleCount, people = traffic->currentPedestrianCount;
+            bool grew = AboveCap(cars, traffic->MaxCountVehicles, carsOver_, elapsed) |
+                        AboveCap(people, traffic->MaxCountPedestrians, peopleOver_, elapsed);
+            if (grew)
+                Fail(fmt::format("traffic grew above its caps: {} cars of {}, {} people of {}", cars,
+                                 traffic->MaxCountVehicles, people, traffic->MaxCountPedestrians));
         }
-        if (Game::PoolManager::Exists() && Game::PoolManager::Instance().PendingFillRequests() > FillQueueLimit)
-            Fail(fmt::format("{} pool refills are waiting", Game::PoolManager::Instance().PendingFillRequests()));
+        // Refill requests come in bursts and drain one copy at a time; a queue above its limit that is still
+        // longer than a minute ago grows without end.
+        if (Game::PoolManager::Exists()) {
+            size_t waiting = Game::PoolManager::Instance().PendingFillRequests();
+            if (played_ - lastQueueSample_ >= 60) {
+                if (waiting > FillQueueLimit && waiting >= queueAtSample_)
+                    Fail(fmt::format("{} pool refills are waiting, {} a minute ago", waiting, queueAtSample_));
+                queueAtSample_ = waiting;
+                lastQueueSample_ = played_;
+            }
+        }
+    }
+
+    struct OverCap {
+        double Seconds = 0;
+        int Least = 0; ///< the fewest seen since it went above
+    };
+    /// True when a count that has been above its cap for longer than the grace rose there.
+    static bool AboveCap(int count, int cap, OverCap& over, double elapsed) {
+        if (count <= cap) {
+            over = {};
+            return false;
+        }
+        over.Least = over.Seconds == 0 ? count : std::min(over.Least, count);
+        over.Seconds += elapsed;
+        return over.Seconds > OverCapLimit && count > over.Least;
     }
 
     void SampleMemory() {
@@ -327,7 +543,22 @@ private:
                                std::fmod(played_, 60.0), lastAction_, reason);
     }
 
+    /// What a long run must have reached; empty when it reached all of it.
+    std::string Unreached() {
+        if (options_.Minutes < FullCoverage) return {};
+        std::vector<std::string> missing;
+        for (size_t d = 0; d < City().Description.Districts.size(); ++d)
+            if (!districtsSeen_.contains(int(d)))
+                missing.push_back("the district " + City().Description.Districts[d].Name);
+        if (driven_.empty()) missing.push_back("a vehicle");
+        if (deaths_ == 0) missing.push_back("a death");
+        if (newGames_ == 0) missing.push_back("a new game");
+        return fmt::format("{}", fmt::join(missing, ", "));
+    }
+
     int Report() {
+        if (!failure_)
+            if (std::string missing = Unreached(); !missing.empty()) Fail("the run never reached " + missing);
         if (failure_) {
             std::fprintf(stderr, "soak failed with seed %llu %s\n", (unsigned long long)options_.Seed,
                          failure_->c_str());
@@ -335,9 +566,11 @@ private:
         }
         std::printf("{\"seed\":%llu,\"minutes\":%.1f,\"minutes_in_the_world\":%.1f,\"launches\":%d,\"frames\":%llu,"
                     "\"rss_mb_settled\":%.0f,"
-                    "\"rss_mb_peak\":%.0f}\n",
+                    "\"rss_mb_peak\":%.0f,\"districts\":%zu,\"vehicle_kinds\":%zu,\"deaths\":%d,"
+                    "\"new_games\":%d,\"world_loads\":%d}\n",
                     (unsigned long long)options_.Seed, played_ / 60, inWorld_ / 60, launches_,
-                    (unsigned long long)frame_, settledMb_.value_or(0), peakMb_);
+                    (unsigned long long)frame_, settledMb_.value_or(0), peakMb_, districtsSeen_.size(), driven_.size(),
+                    deaths_, newGames_, worldLoads_);
         return 0;
     }
 
@@ -351,9 +584,18 @@ private:
     std::string lastAction_ = "the launch";
     size_t errorsBefore_ = 0;
     uint64_t frame_ = 0;
-    double played_ = 0, inWorld_ = 0, outOfPlay_ = 0, overCap_ = 0, lastMemorySample_ = -1e9, peakMb_ = 0;
+    double played_ = 0, inWorld_ = 0, outOfPlay_ = 0, lastMemorySample_ = -1e9, peakMb_ = 0;
     std::optional<double> settledMb_;
     int launches_ = 0;
+    std::optional<Art::City::CityLayout> city_;
+    std::set<int> districtsSeen_;
+    std::map<int, int> driven_; ///< times seated, by vehicle kind
+    int deaths_ = 0, newGames_ = 0, worldLoads_ = 0, turns_ = 0, stuckMoves_ = 0;
+    std::string lastTap_;
+    bool newGameConfirmed_ = false, wasSeated_ = false, wasDead_ = false, worldWasLoaded_ = false;
+    double lastTurn_ = 0, lastQueueSample_ = 0;
+    size_t queueAtSample_ = 0;
+    OverCap carsOver_, peopleOver_;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "devtool/Bench.h"
 #include "devtool/Check.h"
+#include "devtool/SaveKills.h"
 #include "devtool/Soak.h"
 #include "devtool/View.h"
 
@@ -42,6 +43,14 @@ int main(int argc, char** argv) {
     soakCommand->add_option("--launches", soak.Launches, "launches on one data folder")->check(CLI::Range(1, 100));
     soakCommand->add_flag("--verbose", soak.Verbose, "print each action");
 
+    DevTool::SaveKillOptions saveKills;
+    CLI::App* saveKillsCommand = app.add_subcommand(
+        "save-kills", "kill the game at random instants while it earns, buys and saves; fail on a lost save");
+    saveKillsCommand->add_option("--seed", saveKills.Seed, "the run's seed; a failure names it");
+    saveKillsCommand->add_option("--rounds", saveKills.Rounds, "kills in all")->check(CLI::Range(1, 100000));
+    saveKillsCommand->add_option("--max-delay", saveKills.MaxDelayMs, "latest kill after the game is up, ms")
+        ->check(CLI::Range(0, 60000));
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -53,6 +62,10 @@ int main(int argc, char** argv) {
     if (soakCommand->parsed()) {
         Engine::Log::SetConsoleLevel(Engine::LogLevel::Error);
         return DevTool::RunSoak(soak);
+    }
+    if (saveKillsCommand->parsed()) {
+        Engine::Log::SetConsoleLevel(Engine::LogLevel::Error);
+        return DevTool::RunSaveKills(saveKills);
     }
     if (quests->parsed()) return DevTool::RunQuests();
     if (benchCommand->parsed()) {

@@ -205,6 +205,21 @@ TEST_F(MissionPlaytest, TheHeroComesBackToTheCityAtSixSeconds) {
     EXPECT_EQ(manager->State(), MissionState::Inactive);
 }
 
+// A start reached and confirmed while another fight runs (the hero set down in the city from an arena) offers
+// and starts nothing: the running mission, its arena and its boss stay as they are.
+TEST_F(MissionPlaytest, AStartConfirmedDuringAFightChangesNothing) {
+    ConfirmMission(1);
+    WaitForTheFight();
+    MissionConfigBase* running = variables->m_CurrentMission.Get();
+    BossManager* boss = variables->m_CurrentBoss.Get();
+    manager->PlayerStartMissionTriggerHandler(0);
+    manager->UserConfirmMission();
+    Frames(5);
+    EXPECT_EQ(variables->m_CurrentMission.Get(), running);
+    EXPECT_EQ(variables->m_CurrentBoss.Get(), boss);
+    EXPECT_EQ(variables->m_SelectedMission, 1);
+}
+
 TEST_F(MissionPlaytest, DyingInTheFightShowsTheDefeatWindow) {
     ConfirmMission(2);
     // A death before the fight counts does not end the mission.

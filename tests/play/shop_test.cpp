@@ -46,6 +46,7 @@ constexpr int Minigun = 124;  ///< needs level 2
 constexpr int StarterPack = 500;
 constexpr int Taxi = 600;
 constexpr int RedCap = 323;
+constexpr int AmmoBox = 204; ///< 12 gauge shells
 constexpr int Wings = 329;
 constexpr int Fedora = 340;
 constexpr int Bandana = 344;
@@ -329,6 +330,16 @@ TEST_F(ShopPlaytest, ThePreviewRoomShowsTheSelectedItemOnTheMannequin) {
                   room->GetTransform(Item(id).PreviewVariables.ItemPosition));
     }
     Screenshot("shop-preview-taxi");
+    // Ammunition has its crate on the counter; no entry of the catalogue is without a picture (a missing one is
+    // logged as an error, which fails the test).
+    Choose(AmmoBox);
+    Seconds(1.5);
+    EXPECT_NE(room->CurrentPreviewObject(), nullptr) << "a box of shells is shown";
+    for (const auto& entry : Game::ItemsManager::Instance()->Ordered())
+        if (entry && !entry->ShopVariables.isDivision && !entry->ShopVariables.HideInShop) {
+            Choose(entry->ID);
+            Frames(2);
+        }
 }
 
 // A hat and a mask: choosing one shows it on the mannequin's head only; bought, the hero and its ragdoll wear

@@ -87,6 +87,8 @@ void Playtest::Boot() {
     if (!scene_.empty()) WaitForScene(scene_);
 }
 
+void Playtest::Quit() { runtime_.reset(); }
+
 void Playtest::Relaunch() {
     runtime_.reset();
     Boot();

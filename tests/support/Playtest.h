@@ -29,6 +29,8 @@ protected:
     void WaitForScene(const std::string& scene);
     /// Quits and starts again on the same data folder.
     void Relaunch();
+    /// Quits and leaves the data folder as the game left it, for a later Relaunch.
+    void Quit();
     /// Runs frames of 1/60 s until `done` holds; false when `timeout` of game time passed first.
     bool RunUntil(const std::function<bool()>& done, std::chrono::duration<double> timeout);
     void Frames(int count);

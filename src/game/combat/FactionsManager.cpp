@@ -1,5 +1,7 @@
 #include "game/combat/FactionsManager.h"
 
+#include "engine/core/Log.h"
+
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
 #include "game/damage/HitEntity.h"
@@ -194,6 +196,8 @@ void FactionsManager::SavePlayerRelations() {
     std::vector<int> factions;
     std::vector<float> values;
     Tables().SavePlayerRelations(factions, values);
+    // Factions and their values are read as pairs: they are saved together or not at all.
+    BaseProfile::SaveTogether together;
     BaseProfile::StoreArray(factions, PlayerRelationsFactionsArrayName);
     BaseProfile::StoreArray(values, PlayerRelationsValuesArrayName);
 }
@@ -202,10 +206,17 @@ void FactionsManager::SavePlayerRelations() {
 void FactionsManager::LoadPlayerRelations() {
     RelationManager& tables = Tables();
     tables.LoadDefaults();
-    std::vector<int> factions =
-        BaseProfile::ResolveArray<int>(PlayerRelationsFactionsArrayName).value_or(std::vector<int>{});
-    std::vector<float> values =
-        BaseProfile::ResolveArray<float>(PlayerRelationsValuesArrayName).value_or(std::vector<float>{});
+    std::vector<int> factions;
+    std::vector<float> values;
+    try {
+        factions = BaseProfile::ResolveArray<int>(PlayerRelationsFactionsArrayName).value_or(std::vector<int>{});
+        values = BaseProfile::ResolveArray<float>(PlayerRelationsValuesArrayName).value_or(std::vector<float>{});
+    } catch (const ProfileReadError& error) {
+        // Damaged relations read as none kept: everyone stands towards the player as at the start.
+        Engine::Log::Warning("The player's relations are unreadable ({}); they start afresh.", error.what());
+        factions.clear();
+        values.clear();
+    }
     tables.LoadPlayerRalationVariables(factions, values);
 }
 

@@ -161,7 +161,9 @@ std::map<std::string, bool> ProfileType<std::map<std::string, bool>>::Read(const
     std::map<std::string, bool> values;
     for (size_t i = 0, n = ProfileJson::Size(j); i < n; ++i) {
         const Engine::Json& pair = ProfileJson::At(j, i);
-        values[ProfileJson::ToText(pair.at("Key"))] = ProfileJson::ToBoolean(pair.at("Value"));
+        if (!pair.is_object() || !pair.contains("Key") || !pair.contains("Value"))
+            throw ProfileReadError("a quest's state is not a pair of a key and a value");
+        values[ProfileJson::ToText(pair["Key"])] = ProfileJson::ToBoolean(pair["Value"]);
     }
     return values;
 }

@@ -56,6 +56,46 @@ TEST_F(ProfileTest, AnUnreadableValueIsReplacedByTheDefault) {
     }
 }
 
+TEST_F(ProfileTest, AStoredVolumeOutsideSilenceAndFullIsReadAsTheNearestOrAsFull) {
+    std::pair<const char*, float> stored[] = {
+        {R"({"$content":7.5,"$type":"System.Double"})", 1.0f},
+        {R"({"$content":-3,"$type":"System.Double"})", 0.0f},
+        {R"({"$content":"NaN","$type":"System.Double"})", 1.0f},
+        {R"({"$content":"-Infinity","$type":"System.Double"})", 1.0f},
+        {R"({"$content":0.25,"$type":"System.Double"})", 0.25f},
+    };
+    for (auto [text, volume] : stored) {
+        store->SetText("v1_3_SoundVolume", text);
+        store->SetText("v1_3_MusicVolume", text);
+        EXPECT_EQ(BaseProfile::SoundVolume(), volume) << text;
+        EXPECT_EQ(BaseProfile::MusicVolume(), volume) << text;
+    }
+}
+
+// An array whose stored count runs far beyond its elements reads up to the first missing one as unreadable,
+// without first making room for the count it claims.
+TEST_F(ProfileTest, AnArrayCountFarBeyondItsElementsIsUnreadableAndCostsNothing) {
+    BaseProfile::StoreArray(std::vector<int>{4, 5}, "Relations");
+    store->SetText("v1_3_RelationsLength", R"({"$content":2147483647,"$type":"System.Int32"})");
+    EXPECT_THROW(BaseProfile::ResolveArray<int>("Relations"), ProfileReadError);
+}
+
+// Values kept together reach the device in one save when the outermost scope ends, and not before.
+TEST_F(ProfileTest, ValuesSavedTogetherReachTheDeviceInOneSave) {
+    {
+        BaseProfile::SaveTogether outer;
+        BaseProfile::StoreValue(900, "MoneyPlayerInfo");
+        {
+            BaseProfile::SaveTogether inner;
+            BaseProfile::StoreArray(std::vector<int>{109}, "BoughtItemsKeys");
+        }
+        EXPECT_TRUE(store->HasUnsavedChanges()) << "the inner scope saves nothing";
+    }
+    EXPECT_FALSE(store->HasUnsavedChanges());
+    BaseProfile::StoreValue(800, "MoneyPlayerInfo");
+    EXPECT_FALSE(store->HasUnsavedChanges()) << "outside a scope every store saves at once";
+}
+
 TEST_F(ProfileTest, ValuesSurviveReopeningTheStore) {
     BaseProfile::StoreValue(42, "Money");
     BaseProfile::StoreValue(QuestState{3, "Harbour run"}, "QwestStatus");

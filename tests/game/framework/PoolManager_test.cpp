@@ -64,6 +64,25 @@ TEST_F(PoolTest, RunningDryQueuesRefillsOfThreeMadeOneEveryPointSixSeconds) {
     EXPECT_EQ(pools->PendingFillRequests(), 1u);
 }
 
+// A pool in steady use runs dry at every hand-out; its waiting refills stay at two.
+TEST_F(PoolTest, APoolThatKeepsRunningDryQueuesNoMoreThanTwoRefills) {
+    for (int i = 0; i < 40; ++i) pools->GetFromPool(*prefab);
+    EXPECT_EQ(pools->PendingFillRequests(), 2u);
+}
+
+// Heavy use of one pool up to its maximum leaves many requests that can make nothing; they must not hold up
+// the refill of another pool behind them.
+TEST_F(PoolTest, RequestsOfAFullPoolDoNotDelayTheRefillOfAnother) {
+    for (int i = 0; i < 100; ++i) pools->GetFromPool(*prefab);
+    ASSERT_EQ(pools->PendingFillRequests(), 2u);
+    SceneObject& shell = world->CreateTemplateObject("Shell");
+    pools->GetFromPool(shell);
+    pools->GetFromPool(shell); // takes the last vacant shell, queueing a refill behind the bullets'
+    Seconds(0.7f);
+    EXPECT_GT(pools->VacantCount("Shell"), 0u) << "the shell pool is refilled at the next turn";
+    EXPECT_EQ(pools->PendingFillRequests(), 1u) << "only the shells' own request is left";
+}
+
 TEST_F(PoolTest, AFullPoolWarnsHandsOutItsLongestHeldCopyAndStopsBlockingRefills) {
     std::vector<SceneObject*> taken;
     for (int i = 0; i < 100; ++i) taken.push_back(&pools->GetFromPool(*prefab));

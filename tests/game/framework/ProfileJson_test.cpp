@@ -1,6 +1,11 @@
 #include "support/TestSupport.h"
 
 #include "game/framework/profile/ProfileJson.h"
+#include "game/quests/QwestProfileTypes.h"
+
+#include <fmt/format.h>
+
+#include <map>
 
 using namespace Game;
 
@@ -66,6 +71,25 @@ TEST(ProfileJson, PlainValuesConvertButUnwrappedNullAndForeignValuesDoNot) {
                                 R"({"$content":5000000000,"$type":"System.Int64"})"};
     for (const char* text : unreadable)
         EXPECT_THROW(KorlaSerializier::JSONDeserialize<int>(text), ProfileReadError) << text;
+}
+
+// Damaged entries: a number beyond the type asked for, and quest states that are not key-value pairs, read as
+// unreadable (and so as the caller's default), never as a cast value or another kind of exception.
+TEST(ProfileJson, NumbersBeyondTheirTypeAndMalformedPairsAreUnreadable) {
+    EXPECT_THROW(KorlaSerializier::JSONDeserialize<float>(R"({"$content":1e300,"$type":"System.Single"})"),
+                 ProfileReadError);
+    EXPECT_THROW(
+        KorlaSerializier::JSONDeserialize<int64_t>(R"({"$content":"99999999999999999999","$type":"System.String"})"),
+        ProfileReadError);
+    EXPECT_EQ(KorlaSerializier::JSONDeserialize<float>(R"({"$content":-2.5,"$type":"System.Single"})"), -2.5f);
+    using Status = std::map<std::string, bool>;
+    const char* type = "System.Collections.Generic.Dictionary<System.String,System.Boolean>";
+    for (const char* pairs : {R"([5])", R"([{"Key":"FirstSteps"}])", R"([{"Value":true}])", R"([[1,2]])"}) {
+        std::string text = fmt::format(R"({{"$content":{},"$type":"{}"}})", pairs, type);
+        EXPECT_THROW(KorlaSerializier::JSONDeserialize<Status>(text), ProfileReadError) << pairs;
+    }
+    std::string good = fmt::format(R"({{"$content":[{{"Key":"FirstSteps","Value":true}}],"$type":"{}"}})", type);
+    EXPECT_EQ(KorlaSerializier::JSONDeserialize<Status>(good), (Status{{"FirstSteps", true}}));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "game/framework/Registered.h"
 #include "game/framework/pools/IInitable.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace Game {
@@ -15,6 +16,7 @@ namespace {
 constexpr float DebugPeriod = 10.0f;   ///< seconds between listings of the copies in use
 constexpr float AutoFillPeriod = 0.6f; ///< seconds between two background copies
 constexpr int RefillCount = 3;
+constexpr long MaxWaitingRefills = 2; ///< of one pool
 } // namespace
 
 static const bool registered = Engine::Register<PoolManager>({.WakeOrder = -100});
@@ -111,7 +113,12 @@ Engine::SceneObject& PoolManager::GetFromPoolNotInitable(const std::string& name
     if (IsDebug) debugItemsInUse_[Key(copy.GetHandle())] = Engine::Time::LevelTime();
     vacant.pop_back();
     // A pool that already holds its maximum could never complete a refill; queueing one would only grow the queue.
-    if (vacant.empty() && config.ItemsInUse + 1 < config.MaximumCount) fillRequests_.push_back({name, RefillCount});
+    // Nor does a pool that runs dry again while two refills of it wait queue a third: a pool in steady use would
+    // otherwise add requests faster than they are made, without end.
+    if (vacant.empty() && config.ItemsInUse + 1 < config.MaximumCount &&
+        std::count_if(fillRequests_.begin(), fillRequests_.end(),
+                      [&](const PoolFillRequest& request) { return request.Pool == name; }) < MaxWaitingRefills)
+        fillRequests_.push_back({name, RefillCount});
     ++config.ItemsInUse;
     copy.SetActive(true);
     CallInit(copy, config, true);
@@ -241,12 +248,16 @@ int PoolManager::CompleteRequest(const std::string& name) {
 
 void PoolManager::AutoFillSlowUpdate() {
     DropDestroyed();
-    if (fillRequests_.empty()) return;
-    PoolFillRequest& request = fillRequests_.front();
-    int made = CompleteRequest(request.Pool);
-    request.ToFillCount -= made;
-    // A request that can make no copy (its pool is full) is dropped, so that it never blocks the others.
-    if (request.ToFillCount <= 0 || made == 0) fillRequests_.pop_front();
+    // A request that can make no copy (its pool is full) is dropped, so that it never blocks the others; all
+    // such requests at the front go at once, since they cost nothing, and the first that makes a copy ends the
+    // turn.
+    while (!fillRequests_.empty()) {
+        PoolFillRequest& request = fillRequests_.front();
+        int made = CompleteRequest(request.Pool);
+        request.ToFillCount -= made;
+        if (request.ToFillCount <= 0 || made == 0) fillRequests_.pop_front();
+        if (made > 0) break;
+    }
 }
 
 void PoolManager::DebugSlowUpdate() {

@@ -4,6 +4,8 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Prefs.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace Game {
@@ -21,9 +23,17 @@ NewGame& Forgotten() {
     return newGame;
 }
 
+int together = 0;         ///< SaveTogether scopes open
+bool savePending = false; ///< a save was asked for inside one
+
 // A save that does not reach the device is said once per kind of failure; the game goes on with the values
 // in memory, and what was saved before stays.
 void SaveNow() {
+    if (together > 0) {
+        savePending = true;
+        return;
+    }
+    savePending = false;
     static std::string lastFailure;
     Engine::SaveResult result = Engine::Prefs::Store().Save();
     if (!result && result.Error != lastFailure) Engine::Log::Warning("{}", result.Error);
@@ -31,6 +41,12 @@ void SaveNow() {
 }
 
 } // namespace
+
+BaseProfile::SaveTogether::SaveTogether() { ++together; }
+
+BaseProfile::SaveTogether::~SaveTogether() {
+    if (--together == 0 && savePending && Engine::Prefs::HasStore()) SaveNow();
+}
 
 std::string BaseProfile::Read(std::string_view key) {
     return Engine::Prefs::Store().GetText(Prefixed(key)).value_or(std::string());
@@ -76,9 +92,14 @@ void BaseProfile::ClearBaseProfileWithoutSystemSettings() {
     SaveNow();
 }
 
-float BaseProfile::SoundVolume() { return float(ResolveValue("SoundVolume", 1.0)); }
+namespace {
+/// A stored volume as the mixer can take it: between silence and full, full when it is not a number.
+float Audible(double volume) { return std::isfinite(volume) ? float(std::clamp(volume, 0.0, 1.0)) : 1.0f; }
+} // namespace
+
+float BaseProfile::SoundVolume() { return Audible(ResolveValue("SoundVolume", 1.0)); }
 void BaseProfile::SetSoundVolume(float volume) { StoreValue(double(volume), "SoundVolume"); }
-float BaseProfile::MusicVolume() { return ResolveValue("MusicVolume", 1.0f); }
+float BaseProfile::MusicVolume() { return Audible(ResolveValue("MusicVolume", 1.0f)); }
 void BaseProfile::SetMusicVolume(float volume) { StoreValue(volume, "MusicVolume"); }
 bool BaseProfile::SkipTraining() { return ResolveValue("SkipTraining", false); }
 void BaseProfile::SetSkipTraining(bool skip) { StoreValue(skip, "SkipTraining"); }

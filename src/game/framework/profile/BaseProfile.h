@@ -5,6 +5,7 @@
 
 #include "game/framework/profile/ProfileJson.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -88,7 +89,8 @@ public:
         int count = ResolveValue(std::string(key) + ArrayLengthInteline, 0);
         if (count <= 0) return std::nullopt;
         std::vector<T> values;
-        values.reserve(size_t(count));
+        // A damaged count can be far beyond what was ever stored: the first missing element ends the read.
+        values.reserve(size_t(std::min(count, 1024)));
         for (int i = 0; i < count; ++i) {
             std::optional<T> element = ResolveValueWitoutDefault<T>(std::string(key) + std::to_string(i));
             if (!element)
@@ -97,6 +99,17 @@ public:
         }
         return values;
     }
+
+    /// While one is alive, saves wait; when the outermost ends, everything changed meanwhile reaches the device
+    /// in one save, so that values that belong together (a price paid and the item it bought) are kept
+    /// together or not at all.
+    class SaveTogether {
+    public:
+        SaveTogether();
+        ~SaveTogether();
+        SaveTogether(const SaveTogether&) = delete;
+        SaveTogether& operator=(const SaveTogether&) = delete;
+    };
 
     static void ClearArray(std::string_view key);
     static void ClearValue(std::string_view key);

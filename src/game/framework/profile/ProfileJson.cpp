@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -197,7 +198,9 @@ int64_t ToInteger(const Engine::Json& value) {
     if (value.is_string()) {
         const std::string& text = value.get_ref<const std::string&>();
         char* end = nullptr;
+        errno = 0;
         long long parsed = std::strtoll(text.c_str(), &end, 10);
+        if (errno == ERANGE) throw ProfileReadError("does not fit a whole number: " + text);
         if (!text.empty() && end && *end == '\0') return parsed;
     }
     throw ProfileReadError("not a whole number: " + value.dump());

@@ -7,7 +7,9 @@
 #include "engine/core/TypeName.h"
 #include "engine/scene/Fields.h"
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -81,7 +83,12 @@ template <>
 struct ProfileType<float> {
     static constexpr const char* Name = "System.Single";
     static std::string Write(float v) { return ProfileJson::Number(v); }
-    static float Read(const Engine::Json& j) { return float(ProfileJson::ToDouble(j)); }
+    static float Read(const Engine::Json& j) {
+        double wide = ProfileJson::ToDouble(j);
+        if (std::isfinite(wide) && std::fabs(wide) > double(std::numeric_limits<float>::max()))
+            throw ProfileReadError("does not fit a Single");
+        return float(wide);
+    }
 };
 template <>
 struct ProfileType<double> {

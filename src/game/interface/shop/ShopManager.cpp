@@ -293,6 +293,9 @@ void ShopManager::LoadBI() {
 }
 
 void ShopManager::SaveBI() {
+    // The ids and their counts are two lists: saved apart, a stop between them would pair counts with the
+    // wrong items.
+    BaseProfile::SaveTogether together;
     Owned& owned = LoadedBI();
     WritePairs(owned.coins, KeysKey, ValuesKey);
     WritePairs(owned.gems, std::string(GemsPrefix) + KeysKey, std::string(GemsPrefix) + ValuesKey);
@@ -372,6 +375,8 @@ bool ShopManager::Buy(GameItem& item) {
         if (shop) shop->ActivateMoneyPanel(true, &item);
         return false;
     }
+    // The price paid and the item given reach the device in one save, whenever the game may be stopped.
+    BaseProfile::SaveTogether together;
     if (item.ShopVariables.gemPrice)
         PlayerInfoManager::SetGems(int64_t(PlayerInfoManager::Gems()) - price);
     else {
@@ -379,6 +384,8 @@ bool ShopManager::Buy(GameItem& item) {
         PlayerInfoManager::SetTotalSpentMoney(int64_t(PlayerInfoManager::TotalSpentMoney()) - price);
     }
     Give(item, true);
+    // A value saves itself only after it has grown enough; the charge is saved with the item at once.
+    PlayerInfoManager::Instance().SaveAllInfoValues();
     if (GameEventManager* events = GameEventManager::Instance()) {
         events->Event.GetShopEvent();
         events->Event.BuyItemEvent(&item);

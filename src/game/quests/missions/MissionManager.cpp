@@ -111,7 +111,14 @@ void MissionManager::OnDestroy() {
 
 // Selection and answer.
 
+bool MissionManager::Fighting() const {
+    MissionState state = m_State == MissionState::TimedTransition ? m_NextState : m_State;
+    return state == MissionState::StartUp || state == MissionState::Preplay || state == MissionState::Playing;
+}
+
 void MissionManager::PlayerStartMissionTriggerHandler(int index) {
+    // One fight at a time: a start reached while another fight runs offers nothing.
+    if (Fighting()) return;
     if (!m_Variables || index < 0 || index >= m_Variables->Count()) return;
     m_Variables->m_SelectedMission = index;
     m_Variables->m_CurrentMission = (*m_Variables)[index].mission;
@@ -119,6 +126,7 @@ void MissionManager::PlayerStartMissionTriggerHandler(int index) {
 }
 
 void MissionManager::UserConfirmMission() {
+    if (Fighting()) return;
     RestartMissionTrigger();
     m_State = MissionState::StartUp;
 }

@@ -39,6 +39,8 @@ public:
     MissionState m_NextState = MissionState::Inactive;
 
     MissionState State() const { return m_State; }
+    /// A fight is being set up or fought (the win's way home is no longer one).
+    bool Fighting() const;
     void SetState(MissionState state) { m_State = state; }
     void SetTimedTransition(MissionState next, float seconds);
 
