@@ -25,6 +25,7 @@
 #include "game/interface/shop/ItemsManager.h"
 #include "game/interface/shop/ShopManager.h"
 #include "game/player/PlayerDieManager.h"
+#include "game/player/cheats/CheatManager.h"
 #include "game/player/values/PlayerInfoManager.h"
 #include "game/traffic/Autopilot.h"
 #include "game/traffic/DummyDriver.h"
@@ -34,6 +35,7 @@
 #include "game/vehicles/DrivableCar.h"
 
 #include <algorithm>
+#include <optional>
 
 using namespace Testing;
 using namespace std::chrono_literals;
@@ -64,8 +66,14 @@ protected:
     void Stage(const std::string& name) { Screenshot("journey-" + std::to_string(++stage_) + "-" + name); }
     /// Drags the move stick from its rest point by `by` pixels and holds it there for `seconds`.
     void PushStick(Vec2 by, double seconds) {
-        auto at = Engine::Ui::FindControl("MoveStick");
-        ASSERT_TRUE(at) << "no move stick";
+        // A stranger plays a release build: the developer's panel of other builds is not his.
+        if (auto* cheats = Game().GetWorld().Find<Game::Character::Cheats::CheatManager>();
+            cheats && cheats->cheatPanel)
+            cheats->cheatPanel->SetActive(false);
+        std::optional<Vec2> at;
+        // A panel that just closed may still cover it for a moment.
+        ASSERT_TRUE(RunUntil([&] { return (at = Engine::Ui::FindControl("MoveStick")).has_value(); }, 3s))
+            << "no move stick";
         Vec2 from = *at - Vec2(120, 60); // anywhere in the lower left starts the stick
         FingerDown(3, from);
         Frames(1);
