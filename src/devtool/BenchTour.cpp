@@ -301,10 +301,10 @@ public:
         std::fprintf(stderr, "tour: %d explosions, %d cars taken, %d chases\n", explosions, carjackings, chases);
         if (policeAfter < 0) {
             ++faults;
-            std::fprintf(stderr, "tour: no police car came at the last call within %.0f s (%d police slots held)\n",
+            std::fprintf(stderr, "tour: no new police car came at the last call within %.0f s (%d police slots held)\n",
                          PoliceWait, traffic_.currentCopsVehicleCount);
         } else {
-            std::fprintf(stderr, "tour: the police came %.1f s after the last call\n", policeAfter);
+            std::fprintf(stderr, "tour: a new police car came %.1f s after the last call\n", policeAfter);
         }
         std::fprintf(stderr, "tour: in view (within %.0f m)      on foot: cars  people  | at the wheel: cars  people\n",
                      ViewRange);
@@ -361,10 +361,12 @@ void SetPoliceStanding(float standing) {
                                    standing - factions.GetPlayerRelationsValue(Game::Faction::Police));
 }
 
-bool PoliceOut(Game::TrafficManager& traffic) {
+/// The police cars out now.
+std::vector<const Engine::Object*> PoliceCars(Game::TrafficManager& traffic) {
+    std::vector<const Engine::Object*> cars;
     for (const auto& car : traffic.SpawnedVehicles())
-        if (car && car->Owner().GetInChildren<Game::Autopilot>(true)) return true;
-    return false;
+        if (car && car->Owner().GetInChildren<Game::Autopilot>(true)) cars.push_back(car.Get());
+    return cars;
 }
 
 void Shoot(Engine::Runtime& runtime, const std::string& folder, const std::string& name) {
@@ -485,14 +487,24 @@ int RunTourBench(const BenchOptions& options, BenchReport& report) {
             tour.CountView(district, false);
         }
     }
-    // The last call: after every chase, carjacking and explosion the police must still come.
+    // The last call: after every chase, carjacking and explosion the police must still come. A police car
+    // still out from an earlier chase proves nothing; only one put out after the call counts. A car is new when
+    // it was not among the traffic the frame before (the pool hands the same objects out again).
     run->GetOut();
     SetPoliceStanding(Game::PlayerRelations::HostileRelationsTreshold / 2);
     double policeAfter = -1;
+    auto present = [&] {
+        std::vector<const Engine::Object*> cars;
+        for (const auto& car : traffic->SpawnedVehicles()) cars.push_back(car.Get());
+        return cars;
+    };
+    std::vector<const Engine::Object*> before = present();
     for (int frame = 0; frame < int(PoliceWait * 60) && policeAfter < 0; ++frame) {
         runtime.Frame(Step);
         tour.Watch(districts - 1);
-        if (PoliceOut(*traffic)) policeAfter = frame * double(Step);
+        for (const Engine::Object* car : PoliceCars(*traffic))
+            if (std::find(before.begin(), before.end(), car) == before.end()) policeAfter = frame * double(Step);
+        before = present();
     }
     report.Vehicles = double(traffic->currentVehicleCount);
     report.Characters = double(traffic->currentPedestrianCount);
