@@ -1,6 +1,8 @@
 #include "art/city/CityLayout.h"
 #include "art/city/GraphSearch.h"
 
+#include <algorithm>
+
 namespace Art::City {
 
 int NodeNetwork::Add(Engine::Vec3 position, int lines, float speed) {
@@ -28,11 +30,13 @@ void NodeNetwork::Subdivide(float longest) {
             int pieces = int(std::ceil(length / longest));
             float spacer = Points[a].Links[l].SpacerLineWidth;
             int previous = int(a);
+            // A street is as wide as its narrower end: a crossroad has the lanes of the widest street through
+            // it, and the points along a narrow street that leaves it must not.
+            const int lines = std::min(Points[a].LineCount, Points[size_t(b)].LineCount);
             // Redirect a→b to the first new point and b→a to the last; the chain runs between.
             std::vector<int> chain;
             for (int k = 1; k < pieces; ++k) {
-                chain.push_back(
-                    Add(Engine::Math::Lerp(from, to, float(k) / float(pieces)), Points[a].LineCount, 3.4028235e38f));
+                chain.push_back(Add(Engine::Math::Lerp(from, to, float(k) / float(pieces)), lines, 3.4028235e38f));
             }
             Points[a].Links[l].Target = chain.front();
             for (auto& back : Points[size_t(b)].Links)

@@ -211,21 +211,32 @@ void TrafficDriver::Drive(float dt) {
     const Engine::Vec3 lane = target - startLine;
     const Engine::Vec3 n = {-Unit(lane).z, 0, Unit(lane).x};
     const Engine::Vec3 toTarget = target - position;
-    Engine::Vec3 direction = Unit(toTarget);
-    float align = Engine::Math::Dot(direction, car.Forward());
     // The lane's points float above the road and the body's origin does not; only the sideways distance counts,
     // or every car would seem off its line and crawl at half its speed.
     const Engine::Vec3 flatLane(lane.x, 0, lane.z), flatToTarget(toTarget.x, 0, toTarget.z);
     const float laneLength = Engine::Math::Length(flatLane);
     const float offLine =
         laneLength > 0 ? Engine::Math::Length(Engine::Math::Cross(flatToTarget, flatLane)) / laneLength : 0;
+    // The car steers for a point on its lane's line a little ahead of itself, not for the far end of the lane:
+    // aimed at the end, a car that came out of a turn or changed lanes at a crossing closed on its line only at
+    // the end of the link and drove all of it off the line at half its speed. Near the end both are the same.
+    Engine::Vec3 aim = target;
+    if (laneLength > 0) {
+        const Engine::Vec3 along = flatLane / laneLength;
+        const float done = laneLength - Engine::Math::Dot(flatToTarget, along);
+        aim = startLine + lane * (std::clamp(done + LookAhead, 0.0f, laneLength) / laneLength);
+    }
+    Engine::Vec3 direction = Unit(aim - position);
+    float align = Engine::Math::Dot(direction, car.Forward());
     const float lineSize = traffic ? traffic->RoadLineSize : 3;
     if (offLine > lineSize * LineFollowAccuracy) {
         direction = Unit(direction + n * ReturnToLineSpeed * Engine::Math::Dot(n, direction));
         align *= 0.5f;
     }
     speed = car.InverseTransformDirection(RootBody->Velocity()).z;
-    const float desired = CalcCurrentCruiseVel() * std::max(std::abs(align), MinSpeedValue);
+    // A way that lies behind the car (the turn at a dead end) is taken slowly and at full lock: at the speed of
+    // its lane and with the little steering a target straight behind gives, the car ran into the end of the road.
+    const float desired = CalcCurrentCruiseVel() * std::max(align, MinSpeedValue);
     const float gas = std::abs(desired - speed) > SpeedAccuracy ? Sign(desired - speed) : 0;
     const bool braking = Sign(gas) * Sign(speed) < 0 && gas != 0;
     if (CalcCurrentCruiseVel() == 0)
@@ -246,7 +257,7 @@ void TrafficDriver::Drive(float dt) {
         if (wheel) wheel->MotorTorque = torque;
 
     const Engine::Vec3 local = car.InverseTransformDirection(direction);
-    steer = Engine::Math::Normalize(Engine::Vec3(local.x, 0, local.z)).x;
+    steer = local.z < 0 ? Sign(local.x) : Engine::Math::Normalize(Engine::Vec3(local.x, 0, local.z)).x;
     RootBody->AddRelativeTorque(Engine::Vec3(0, Sign(speed) * steer * float(rotateForce) * dt, 0));
     if (steeringWheels && drivableVehicle) {
         const float f = 1 - std::abs(speed) / (1.2f * drivableVehicle->MaxSpeed * KmhToMs);

@@ -37,7 +37,8 @@ public:
                            CollideTriggerSpeedCoef = 1.2f, MinTriggerSize = 2, KlaxonTimeoutMax = 15,
                            KlaxonTimeoutMin = 3, SpeedLimitDistance = 30, SpeedLimit = 100, OnBrakeForceMultiplier = 3,
                            OnBrakeForceRate = 3, AccelerationImitationRate = 0.4f, MinPitch = 0.35f, MaxPitch = 1.1f,
-                           CalculateStartSpeedTime = 1, NextPointDistance = 3;
+                           CalculateStartSpeedTime = 1, NextPointDistance = 3,
+                           LookAhead = 15; ///< metres along the lane to the point the car steers for
     static constexpr const char* PseudoObstaclesLayerName = "TrafficPseudoObstacles";
     static inline int PseudoObstacleLayerNumber = -1;
 

@@ -252,11 +252,14 @@ bool TrafficManager::SpawnVehicleAtPoint(int index) {
     if (!prefab || !driverPrefab) return false;
 
     const float radius = prefab->VehicleSpecificPrefab ? prefab->VehicleSpecificPrefab->MaxLength : 3;
-    const int r = Engine::Random::Shared().Range(0, point.LineCount);
+    // A link has the lanes of the point it leads to, as the route to the next link has it: a car put on the
+    // second lane of a crossroad of the avenue, heading into a street of one lane, drove along its pavement.
+    const int lanes = std::max(1, std::min(point.LineCount, map[destination].LineCount));
+    const int r = Engine::Random::Shared().Range(0, lanes);
     int lane = -1;
     Engine::Vec3 start, end;
-    for (int k = 0; k < point.LineCount && lane < 0; ++k) {
-        const int candidate = (r + k) % point.LineCount + 1;
+    for (int k = 0; k < lanes && lane < 0; ++k) {
+        const int candidate = (r + k) % lanes + 1;
         CalcTargetPoint(map, index, destination, candidate, start, end);
         if (!Engine::Physics::CheckSphere(start, radius, CollisionDetectionLayes)) lane = candidate;
     }
@@ -377,11 +380,14 @@ bool TrafficManager::SpawnPedestrtianAtPoint(int index) {
     const RoadMapPoint& point = map[index];
     if (point.links.empty() || point.LineCount < 1) return false;
     const int destination = BestDestinationPoint(map, index);
-    const int r = Engine::Random::Shared().Range(0, point.LineCount);
+    // A link has the lanes of the point it leads to, as the route to the next link has it: a car put on the
+    // second lane of a crossroad of the avenue, heading into a street of one lane, drove along its pavement.
+    const int lanes = std::max(1, std::min(point.LineCount, map[destination].LineCount));
+    const int r = Engine::Random::Shared().Range(0, lanes);
     int lane = -1;
     Engine::Vec3 start, end;
-    for (int k = 0; k < point.LineCount && lane < 0; ++k) {
-        const int candidate = (r + k) % point.LineCount + 1;
+    for (int k = 0; k < lanes && lane < 0; ++k) {
+        const int candidate = (r + k) % lanes + 1;
         CalcTargetSidewalkPoint(map, index, destination, candidate, start, end);
         if (!Engine::Physics::CheckSphere(start, 2, CollisionDetectionLayes)) lane = candidate;
     }
