@@ -1,5 +1,7 @@
 #include "support/TestSupport.h"
 
+#include "art/city/CityLayout.h"
+#include "engine/assets/Assets.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
 #include "game/traffic/Autopilot.h"
@@ -300,6 +302,41 @@ TEST_F(AutopilotTest, ADriverIsPosedFromTheSeatByNameAndKeepsWhatTheSeatLacks) {
     // Without a seat nothing moves.
     DummyDriver::CopyTransformRecurse(nullptr, &body.GetTransform());
     EXPECT_EQ(body.GetTransform().LocalPosition(), Vec3(1, 2, 3));
+}
+
+} // namespace
+
+namespace {
+
+TEST(IslandLanes, EveryLaneACarCanTakeLiesOnItsStreet) {
+    // The lanes of a link are those of the point it leads to (a route or a spawn never takes another), and each
+    // must lie on the carriageway with room for half a car (0.8 m) on either side.
+    World world;
+    TrafficManager& traffic = SceneObject::Create("Traffic").Add<TrafficManager>();
+    traffic.OffsetFromCrossRoadPoint = 0.5f;
+    const auto* map = dynamic_cast<const RoadMap*>(Assets::LoadObject("roadmaps/Vehicles"));
+    ASSERT_NE(map, nullptr);
+    Art::City::CityDescription description;
+    ASSERT_TRUE(Art::City::CityDescription::Load("city/Island", description));
+    const Art::City::CityLayout layout = Art::City::BuildLayout(description);
+    int checked = 0;
+    for (int from = 0; from < map->Count(); ++from)
+        for (const RoadMapLink& link : (*map)[from].links) {
+            const RoadMapPoint& to = (*map)[link.index];
+            for (int line = 1; line <= std::min((*map)[from].LineCount, to.LineCount); ++line) {
+                Vec3 start, end;
+                traffic.CalcTargetPoint(*map, from, link.index, line, start, end);
+                EXPECT_GT(Math::Dot(end - start, to.Point - (*map)[from].Point), 0)
+                    << "the lane runs against its link from " << from << " to " << link.index;
+                for (Vec3 at : {start, end, (start + end) * 0.5f}) {
+                    ++checked;
+                    EXPECT_TRUE(layout.Roads.OnCarriageway({at.x, at.z}, -0.8f))
+                        << "lane " << line << " from " << from << " to " << link.index << " off the street at " << at.x
+                        << ", " << at.z;
+                }
+            }
+        }
+    EXPECT_GT(checked, 2000);
 }
 
 } // namespace
