@@ -380,8 +380,7 @@ bool TrafficManager::SpawnPedestrtianAtPoint(int index) {
     const RoadMapPoint& point = map[index];
     if (point.links.empty() || point.LineCount < 1) return false;
     const int destination = BestDestinationPoint(map, index);
-    // A link has the lanes of the point it leads to, as the route to the next link has it: a car put on the
-    // second lane of a crossroad of the avenue, heading into a street of one lane, drove along its pavement.
+    // As for cars: a walk has the lanes of the point it leads to.
     const int lanes = std::max(1, std::min(point.LineCount, map[destination].LineCount));
     const int r = Engine::Random::Shared().Range(0, lanes);
     int lane = -1;
