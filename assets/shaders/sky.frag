@@ -33,9 +33,10 @@ float Noise(vec2 p) {
     return mix(mix(Hash(i), Hash(i + vec2(1, 0)), u.x), mix(Hash(i + vec2(0, 1)), Hash(i + vec2(1, 1)), u.x), u.y);
 }
 
-float Clouds(vec2 p) {
+// Layered noise; the outline of the clouds needs five octaves, their shading two.
+float Clouds(vec2 p, int octaves) {
     float sum = 0.0, amplitude = 0.55;
-    for (int octave = 0; octave < 5; ++octave) {
+    for (int octave = 0; octave < octaves; ++octave) {
         sum += amplitude * Noise(p);
         p = p * 2.03 + vec2(17.1, 9.4);
         amplitude *= 0.5;
@@ -59,9 +60,9 @@ void main() {
         float c = cos(uSkyRotation), s = sin(uSkyRotation);
         vec2 turned = vec2(c * dir.x - s * dir.z, s * dir.x + c * dir.z);
         vec2 layer = turned / h * 1.0 + uCloudWind * uTime * 0.001;
-        float density = smoothstep(1.0 - uCloudCover, 1.15 - uCloudCover * 0.6, Clouds(layer * 1.6));
+        float density = smoothstep(1.0 - uCloudCover, 1.15 - uCloudCover * 0.6, Clouds(layer * 1.6, 5));
         float fade = smoothstep(0.02, 0.25, h);  // thin out into the haze at the horizon
-        vec3 cloud = mix(uCloudColor.rgb * 0.82, uCloudColor.rgb, Clouds(layer * 3.1 + 4.0));
+        vec3 cloud = mix(uCloudColor.rgb * 0.82, uCloudColor.rgb, Clouds(layer * 3.1 + 4.0, 2));
         cloud += uSunColor.rgb * 0.25 * pow(toSun, 4.0);
         sky = mix(sky, cloud, density * fade * 0.9);
     }

@@ -15,6 +15,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/MeshShapes.h"
+#include "engine/render/Quality.h"
 #include "engine/render/Water.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/SceneObject.h"
@@ -27,26 +28,51 @@ const bool registered = Engine::Register<CityModel>({.WakeOrder = -50});
 
 constexpr float SeaSize = 1400; ///< metres across the sea plane, past the world's edge
 constexpr int SeaCells = 96;
+/// Wave cells along a side of one sea tile. The sea is drawn in tiles so that the view and the far clip
+/// leave out the water behind and beyond the camera; one grid of the whole sea sent every wave vertex
+/// through the pipeline in every frame.
+constexpr int SeaTileCells = 12;
 constexpr float SeaShoreMargin = 40; ///< metres inside the coast past every beach and a grid cell more
 
-/// The sea's wave grid without the cells that lie well inside the coast, where it would only show through a
-/// hole dug below sea level (the metro's stairwells). Cells over the beaches stay, for the shore's foam.
-MeshData SeaSurface(const std::vector<Vec2>& coast) {
-    MeshData grid = Engine::MeshShapes::Grid({SeaSize, SeaSize}, SeaCells);
-    auto dry = [&](Vec3 p) {
-        Vec2 q{p.x, p.z};
-        return PointInPolygon(q, coast) && DistanceToPolygonEdge(q, coast) > SeaShoreMargin;
-    };
-    std::vector<uint32_t> kept;
-    for (size_t t = 0; t + 2 < grid.Indices.size(); t += 3) {
-        const uint32_t* corner = &grid.Indices[t];
-        if (dry(grid.Positions[corner[0]]) && dry(grid.Positions[corner[1]]) && dry(grid.Positions[corner[2]]))
-            continue;
-        kept.insert(kept.end(), corner, corner + 3);
-    }
-    grid.Indices = std::move(kept);
-    grid.SubMeshes.clear();
-    return grid;
+/// One tile of the sea: its wave grid in the tile's own space, about its centre on the water plane.
+struct SeaTile {
+    Vec2 Centre{0};
+    Vec2 Size{0};
+    MeshData Surface;
+};
+
+/// The sea's wave grid in tiles, without the cells that lie well inside the coast, where it would only show
+/// through a hole dug below sea level (the metro's stairwells). Cells over the beaches stay, for the shore's
+/// foam; a tile with no cell left is not made.
+std::vector<SeaTile> SeaSurface(const std::vector<Vec2>& coast) {
+    constexpr int tilesAcross = SeaCells / SeaTileCells;
+    constexpr float tileSize = SeaSize / float(tilesAcross);
+    std::vector<SeaTile> tiles;
+    for (int tz = 0; tz < tilesAcross; ++tz)
+        for (int tx = 0; tx < tilesAcross; ++tx) {
+            SeaTile tile;
+            tile.Centre = Vec2{float(tx) + 0.5f, float(tz) + 0.5f} * tileSize - Vec2(SeaSize * 0.5f);
+            tile.Size = Vec2(tileSize);
+            tile.Surface = Engine::MeshShapes::Grid(tile.Size, SeaTileCells);
+            auto dry = [&](Vec3 p) {
+                Vec2 q = Vec2{p.x, p.z} + tile.Centre;
+                return PointInPolygon(q, coast) && DistanceToPolygonEdge(q, coast) > SeaShoreMargin;
+            };
+            std::vector<uint32_t> kept;
+            const MeshData& grid = tile.Surface;
+            for (size_t t = 0; t + 2 < grid.Indices.size(); t += 3) {
+                const uint32_t* corner = &grid.Indices[t];
+                if (dry(grid.Positions[corner[0]]) && dry(grid.Positions[corner[1]]) && dry(grid.Positions[corner[2]]))
+                    continue;
+                kept.insert(kept.end(), corner, corner + 3);
+            }
+            if (kept.empty()) continue;
+            tile.Surface.Indices = std::move(kept);
+            tile.Surface.SubMeshes.clear();
+            Art::RemoveUnusedVertices(tile.Surface);
+            tiles.push_back(std::move(tile));
+        }
+    return tiles;
 }
 
 Engine::SceneObject& Child(Engine::SceneObject& parent, std::string_view name, std::string_view layer) {
@@ -101,15 +127,20 @@ void PlaceTrafficLight(Engine::SceneObject& sector, const StreetProp& prop) {
 /// The prop templates by kind; a kind without one, or whose template cannot be built, is left out.
 using BreakableRoots = std::vector<const Engine::SceneObject*>;
 
+/// The sector's drawn meshes, detailed and skyline, whose switch-over distance follows the quality level.
+struct SectorDrawing {
+    std::vector<Engine::MeshRenderer*> Streets, Skylines;
+};
+
 void BuildSector(Engine::SceneObject& city, const SectorArt& art, const CityMaterials& materials,
                  const std::vector<std::shared_ptr<Engine::Mesh>>& props, const BreakableRoots& breakables,
-                 float nearDistance) {
+                 float propDistance, SectorDrawing& drawing) {
     Engine::SceneObject& sector =
         Child(city, "Sector_" + std::to_string(art.Id.X) + "_" + std::to_string(art.Id.Z), Layers::Terrain);
-    const Engine::Vec2 near{0, nearDistance}, far{nearDistance, Engine::Math::Infinity};
+    const Engine::Vec2 near{0, propDistance};
     // One renderer per material, so that the opaque city joins its sector's batch and is drawn near to far,
     // and only the glass goes through the blended pass.
-    auto draw = [&](const MeshData& mesh, std::string_view name, Engine::Vec2 range) {
+    auto draw = [&](const MeshData& mesh, std::string_view name, std::vector<Engine::MeshRenderer*>& into) {
         const std::shared_ptr<Engine::Material> byIndex[] = {materials.Opaque, materials.Glass};
         for (int material : {OpaqueMaterial, GlassMaterial}) {
             MeshData part = OfMaterial(mesh, material);
@@ -118,11 +149,13 @@ void BuildSector(Engine::SceneObject& city, const SectorArt& art, const CityMate
             renderer.SharedMesh = Engine::Mesh::Make(part);
             renderer.SetMaterial(byIndex[material]);
             renderer.Static = true;
-            renderer.DrawDistance = range;
+            into.push_back(&renderer);
         }
     };
-    draw(art.Near, "Streets", art.Far.Positions.empty() ? Engine::Vec2{0, Engine::Math::Infinity} : near);
-    draw(art.Far, "Skyline", far);
+    // A sector without a skyline version keeps its detail at every distance.
+    std::vector<Engine::MeshRenderer*> always;
+    draw(art.Near, "Streets", art.Far.Positions.empty() ? always : drawing.Streets);
+    draw(art.Far, "Skyline", drawing.Skylines);
     for (const MeshCollider& collider : art.Meshes) {
         Engine::SceneObject& ground = Child(sector, "Ground", collider.Layer);
         ground.Add<Engine::MeshCollider>().SetMesh(std::make_shared<const Engine::MeshData>(collider.Mesh));
@@ -169,14 +202,19 @@ void BuildWater(Engine::SceneObject& city, const std::vector<WaterBody>& bodies)
     for (const WaterBody& body : bodies) {
         Engine::Bounds bounds;
         for (Engine::Vec2 p : body.Outline) bounds.Encapsulate({p.x, body.Level, p.y});
-        Engine::SceneObject& water = Child(city, body.Sea ? "Sea" : "Water", "Water");
-        auto& renderer = water.Add<Engine::Water>();
         if (body.Sea) {
-            water.GetTransform().SetPosition({0, body.Level, 0});
-            renderer.Size = {SeaSize, SeaSize};
-            renderer.Cells = SeaCells;
-            renderer.SetSurface(Engine::Mesh::Make(SeaSurface(body.Outline)));
+            Engine::SceneObject& sea = Child(city, "Sea", "Water");
+            for (SeaTile& tile : SeaSurface(body.Outline)) {
+                Engine::SceneObject& water = Child(sea, "SeaTile", "Water");
+                water.GetTransform().SetPosition({tile.Centre.x, body.Level, tile.Centre.y});
+                auto& renderer = water.Add<Engine::Water>();
+                renderer.Size = tile.Size;
+                renderer.Cells = SeaTileCells;
+                renderer.SetSurface(Engine::Mesh::Make(tile.Surface));
+            }
         } else {
+            Engine::SceneObject& water = Child(city, "Water", "Water");
+            auto& renderer = water.Add<Engine::Water>();
             water.GetTransform().SetPosition({bounds.Center().x, body.Level, bounds.Center().z});
             renderer.Size = {bounds.Size().x + 4, bounds.Size().z + 4};
             renderer.Cells = 16;
@@ -185,6 +223,23 @@ void BuildWater(Engine::SceneObject& city, const std::vector<WaterBody>& bodies)
 }
 
 } // namespace
+
+float CityModel::DetailDistance() const {
+    return std::min(NearDistance, NearShare * Engine::Quality::Current().FarClip);
+}
+
+void CityModel::ApplyDetailDistance() {
+    appliedLevel_ = Engine::Quality::Level();
+    const float detail = DetailDistance();
+    for (const Engine::Ref<Engine::MeshRenderer>& renderer : streets_)
+        if (Engine::MeshRenderer* alive = renderer.Get()) alive->DrawDistance = {0, detail};
+    for (const Engine::Ref<Engine::MeshRenderer>& renderer : skylines_)
+        if (Engine::MeshRenderer* alive = renderer.Get()) alive->DrawDistance = {detail, Engine::Math::Infinity};
+}
+
+void CityModel::OnFrame() {
+    if (Engine::Quality::Level() != appliedLevel_) ApplyDetailDistance();
+}
 
 void CityModel::OnWake() {
     std::filesystem::path folder = CityCacheFolder();
@@ -209,9 +264,13 @@ void CityModel::OnWake() {
         for (int x = 0; x < 10; ++x) {
             auto sector = LoadSector(folder, SectorId{x, z}, report->Fingerprint);
             if (!sector) continue;
-            BuildSector(Owner(), *sector, materials, props, breakables, NearDistance);
+            SectorDrawing drawing;
+            BuildSector(Owner(), *sector, materials, props, breakables, NearDistance, drawing);
+            for (Engine::MeshRenderer* renderer : drawing.Streets) streets_.emplace_back(renderer);
+            for (Engine::MeshRenderer* renderer : drawing.Skylines) skylines_.emplace_back(renderer);
             ++sectors_;
         }
+    ApplyDetailDistance();
     BuildWater(Owner(), shared->Water);
     // The walking ground comes into play with the city and leaves with it. The surface is enabled as it is
     // added, so it is handed the mesh rather than a file it would read only at its next enable.

@@ -4,32 +4,47 @@
 // and the static colliders on their layers. A prop that breaks off when hit stands on a box of its own size,
 // and is a copy of its kind's template when one is named, so that the scene can say what hitting it does.
 
+#include "engine/core/Object.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Component.h"
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace Art::City {
 
 class CityModel : public Engine::Component {
 public:
     std::string Description = "city/Island"; ///< the description asset
-    /// Metres from the camera to a sector beyond which its skyline version and no street props are drawn.
+    /// Metres from the camera to a sector beyond which no street props are drawn, and at most the distance
+    /// beyond which its skyline version is drawn in place of its detail.
     float NearDistance = 150;
+    /// Share of the quality level's far clip beyond which a sector's skyline version is drawn, when that is
+    /// nearer than NearDistance: a level that sees less far spends less on detail it shows small.
+    float NearShare = 0.55f;
     /// Template of each kind of breakable prop ("Lamp", "Bench", "Bin"), copied at every one of them.
     std::map<std::string, std::string> BreakableTemplates;
 
     static void Describe(Engine::Fields& fields) {
         fields.Add("Description", &CityModel::Description)
             .Add("NearDistance", &CityModel::NearDistance)
+            .Add("NearShare", &CityModel::NearShare)
             .Add("BreakableTemplates", &CityModel::BreakableTemplates);
     }
 
     size_t SectorsBuilt() const { return sectors_; }
+    /// Metres from the camera to a sector beyond which its skyline version is drawn, at the current level.
+    float DetailDistance() const;
 
 private:
     void OnWake() override;
+    void OnFrame() override;
+    void ApplyDetailDistance();
+
     size_t sectors_ = 0;
+    std::vector<Engine::Ref<Engine::MeshRenderer>> streets_, skylines_;
+    int appliedLevel_ = 0;
 };
 
 } // namespace Art::City

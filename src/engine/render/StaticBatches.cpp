@@ -20,11 +20,17 @@ void StaticBatches::Update() {
             current.push_back(mesh);
     std::sort(current.begin(), current.end());
     std::vector<uint64_t> versions;
+    std::vector<Vec2> ranges;
     versions.reserve(current.size());
-    for (MeshRenderer* renderer : current) versions.push_back(renderer->GetTransform().Version());
-    if (current != lastSet_ || versions != lastVersions_) {
+    ranges.reserve(current.size());
+    for (MeshRenderer* renderer : current) {
+        versions.push_back(renderer->GetTransform().Version());
+        ranges.push_back(renderer->DrawDistance);
+    }
+    if (current != lastSet_ || versions != lastVersions_ || ranges != lastRanges_) {
         Rebuild(current);
         lastVersions_ = std::move(versions);
+        lastRanges_ = std::move(ranges);
     }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Static meshes merged per sector (100 m squares on the ground) and material, so that a city block costs
-// a handful of draw calls. Rebuilt when static renderers come, go or are moved (a sector placed after
-// loading); a batched renderer is not drawn on its own. Members share their draw distances. Renderers with overrides or
-// transparent materials stay out.
+// a handful of draw calls. Rebuilt when static renderers come, go, are moved (a sector placed after
+// loading) or change their draw distances (a new quality level); a batched renderer is not drawn on its
+// own. Members share their draw distances. Renderers with overrides or transparent materials stay out.
 
 #include "engine/core/Bounds.h"
 #include "engine/render/Material.h"
@@ -45,6 +45,7 @@ private:
     std::unordered_set<const MeshRenderer*> members_;
     std::vector<MeshRenderer*> lastSet_;
     std::vector<uint64_t> lastVersions_; ///< transform versions of lastSet_, to spot moves
+    std::vector<Vec2> lastRanges_;       ///< draw distances of lastSet_
     size_t rebuilds_ = 0;
 };
 

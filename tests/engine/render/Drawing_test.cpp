@@ -356,4 +356,16 @@ TEST_F(DrawingTest, ANearAndAFarVersionSwapAtTheirDrawDistanceAlsoWhenBatched) {
     }
 }
 
+TEST_F(DrawingTest, ABatchedMeshFollowsADrawDistanceChangedAfterItWasBatched) {
+    Camera& camera = PlainCamera({0, 0, -40}, {0, 0, 0});
+    MeshRenderer& detailed = AddMesh("Detailed", Mesh::Make(MeshShapes::Quad({1, 1})), Flat({1, 0, 0, 1}));
+    detailed.Static = true;
+    detailed.DrawDistance = {0, 20};
+    Shot();
+    EXPECT_EQ(graphics->Stats().DrawCalls, 0u) << "40 m is beyond its reach";
+    detailed.DrawDistance = {0, 60}; // a level that sees further
+    EXPECT_TRUE(Near(PixelOf(Shot(), camera, {0, 0, 0}), Color(1, 0, 0, 1)));
+    EXPECT_EQ(graphics->Stats().StaticBatches, 1u);
+}
+
 } // namespace
