@@ -51,7 +51,7 @@ void AddByMaterial(Assembly& assembly, const MeshData& mesh) {
 Whole BuildWhole(const CityLayout& layout, Engine::ThreadPool& pool) {
     std::vector<BuildingArt> buildings(layout.Buildings.size());
     std::vector<LandmarkArt> landmarks(layout.Landmarks.size() + layout.MetroEntrances.size());
-    MeshData drawnStreets, streets, shore, bridges;
+    MeshData drawnStreets, skylineStreets, streets, shore, bridges;
     std::vector<BoxCollider> railings;
     const size_t chunk = 16;
     for (size_t first = 0; first < buildings.size(); first += chunk)
@@ -70,8 +70,9 @@ Whole BuildWhole(const CityLayout& layout, Engine::ThreadPool& pool) {
     for (size_t i = 0; i < layout.MetroEntrances.size(); ++i)
         pool.Queue(
             [&, i] { landmarks[layout.Landmarks.size() + i] = BuildMetroEntrance(layout, layout.MetroEntrances[i]); });
-    pool.Queue([&] { drawnStreets = StreetSurfaces(layout, true); });
-    pool.Queue([&] { streets = StreetSurfaces(layout, false); });
+    pool.Queue([&] { drawnStreets = StreetSurfaces(layout, StreetUse::Drawn); });
+    pool.Queue([&] { skylineStreets = StreetSurfaces(layout, StreetUse::Skyline); });
+    pool.Queue([&] { streets = StreetSurfaces(layout, StreetUse::Collider); });
     pool.Queue([&] {
         shore = ShoreWorks(layout);
         bridges = BridgeDecks(layout, &railings);
@@ -81,6 +82,7 @@ Whole BuildWhole(const CityLayout& layout, Engine::ThreadPool& pool) {
     Whole whole;
     Assembly near;
     near.Add(drawnStreets).Add(shore).Add(bridges);
+    whole.Far.Append(skylineStreets);
     for (BuildingArt& b : buildings) {
         AddByMaterial(near, b.Mesh);
         whole.Far.Append(b.Far);

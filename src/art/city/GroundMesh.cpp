@@ -22,9 +22,9 @@ struct GroundLook {
     Color Ground, Open;
 };
 const GroundLook Looks[] = {
-    {BuildingStyle::Tower, Color::Hex(0x968E81), Color::Hex(0x9F927D)},     // paving, the plaza
+    {BuildingStyle::Tower, Color::Hex(0x8C857A), Color::Hex(0x978B78)},     // paving, the plaza
     {BuildingStyle::Brick, Color::Hex(0xB39677), Color::Hex(0xBEA27F)},     // cobbles
-    {BuildingStyle::Warehouse, Color::Hex(0xACA593), Color::Hex(0xA09A88)}, // warm concrete aprons
+    {BuildingStyle::Warehouse, Color::Hex(0x9F9885), Color::Hex(0x958F7E)}, // warm concrete aprons
     {BuildingStyle::Hotel, Color::Hex(0x8DBF72), Color::Hex(0xD6C49A)},     // lawns, the promenade
     {BuildingStyle::House, Color::Hex(0x7FB069), Color::Hex(0x86BA6C)},     // gardens, the park
     {BuildingStyle::Shed, Color::Hex(0xA39C7F), Color::Hex(0x858A84)},      // gravel, the depot's asphalt yard

@@ -38,8 +38,8 @@ struct PavementLook {
     Color Top;
 };
 const PavementLook PavementLooks[] = {
-    {BuildingStyle::Tower, Color::Hex(0x9A958B)},     {BuildingStyle::Brick, Color::Hex(0xB89F86)},
-    {BuildingStyle::Warehouse, Color::Hex(0xA3A199)}, {BuildingStyle::Hotel, Color::Hex(0xC2B293)},
+    {BuildingStyle::Tower, Color::Hex(0x918C83)},     {BuildingStyle::Brick, Color::Hex(0xB89F86)},
+    {BuildingStyle::Warehouse, Color::Hex(0x98968E)}, {BuildingStyle::Hotel, Color::Hex(0xC2B293)},
     {BuildingStyle::House, Color::Hex(0xABA699)},     {BuildingStyle::Shed, Color::Hex(0x9A9C97)},
 };
 
@@ -249,14 +249,14 @@ void Markings(const CityLayout& layout, const StreetFrame& frame, float lift, Su
 
 } // namespace
 
-MeshData StreetSurfaces(const CityLayout& layout, bool drawn) {
+MeshData StreetSurfaces(const CityLayout& layout, StreetUse use) {
     StreetFrame frame(layout);
-    float lift = drawn ? DrawnLift : 0.0f;
+    float lift = use == StreetUse::Collider ? 0.0f : DrawnLift;
     SurfaceBuilder out;
     Carriageways(layout, frame, lift, out);
     Junctions(layout, frame, lift, out);
-    Pavements(layout, frame, lift, out);
-    if (drawn) Markings(layout, frame, lift, out);
+    if (use != StreetUse::Skyline) Pavements(layout, frame, lift, out);
+    if (use == StreetUse::Drawn) Markings(layout, frame, lift, out);
     MeshData surfaces = out.Take();
     DrapeOverHills(surfaces, layout);
     return surfaces;

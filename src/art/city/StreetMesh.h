@@ -13,9 +13,15 @@ namespace Art::City {
 
 inline constexpr float DrawnLift = 0.02f; ///< metres the drawn streets sit above the ground they cover
 
-/// Street surfaces over the whole island. `drawn` adds the markings and colours for the eye; without it the
-/// mesh is the collider: the same surfaces `DrawnLift` lower.
-MeshData StreetSurfaces(const CityLayout& layout, bool drawn);
+/// What a street surface mesh is for.
+enum class StreetUse {
+    Collider, ///< the surfaces at ground height
+    Drawn,    ///< `DrawnLift` higher, with the markings and crossings painted on
+    Skyline,  ///< as drawn but only the bare asphalt: from afar, paint and kerbs are too fine to show
+};
+
+/// Street surfaces over the whole island.
+MeshData StreetSurfaces(const CityLayout& layout, StreetUse use);
 /// Bridge decks and railings to draw, and the railings as boxes to collide with.
 MeshData BridgeDecks(const CityLayout& layout, std::vector<BoxCollider>* railings);
 

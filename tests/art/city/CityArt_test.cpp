@@ -173,7 +173,7 @@ float TopHeight(const Art::TriangleTree& tree, Vec2 p) {
 }
 
 TEST_F(IslandArtTest, GroundStreetsAndPavementsMeetWithoutSeamsExceptKerbs) {
-    MeshData walkable = StreetSurfaces(layout, false);
+    MeshData walkable = StreetSurfaces(layout, StreetUse::Collider);
     for (int i = 0; i < SectorsAcross * SectorsAcross; ++i)
         walkable.Append(GroundSurface(layout, SectorId::FromIndex(i), GroundCell));
     Art::TriangleTree tree(walkable);
