@@ -9,6 +9,8 @@
 #include "art/city/CityModel.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Quality.h"
 #include "engine/render/Sun.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -64,6 +66,20 @@ TEST_F(CityPlaytest, TheIslandStandsInTheGameWithGroundUnderEveryPlace) {
         EXPECT_TRUE(Physics::Raycast(place->Position + Vec3(0, 5, 0), Math::Down, hit, 20, Layers::Mask({"Terrain"})))
             << name << " has walkable ground under it";
     }
+}
+
+TEST_F(CityPlaytest, ALevelThatSeesLessFarDrawsTheSkylineNearerAndALaterLevelChangeReachesTheSectors) {
+    Build();
+    camera->FarClip = 180;
+    auto trianglesAt = [&](int level) {
+        Quality::SetLevel(level);
+        LookFrom({20, 32, -10}, {60, 20, -230}); // over Downtown, down the avenue to the harbour
+        Game().GetGraphics()->Capture(1);        // play tests draw only what they capture
+        return Game().GetGraphics()->Stats().Triangles;
+    };
+    const size_t highest = trianglesAt(Quality::Highest), lowest = trianglesAt(Quality::Lowest);
+    EXPECT_LT(double(lowest), 0.8 * double(highest)) << "the lowest level draws its middle distance as skyline";
+    EXPECT_EQ(trianglesAt(Quality::Highest), highest) << "and a change back gives the detail back";
 }
 
 } // namespace
