@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 
 namespace DevTool {
 
@@ -34,6 +35,15 @@ Engine::Bounds BoundsOf(Engine::SceneObject& subject) {
     for (Engine::Renderer* renderer : subject.GetAllInChildren<Engine::Renderer>())
         bounds.Encapsulate(renderer->WorldBounds());
     return bounds;
+}
+
+/// "X,Z": a spot on the island in metres, for a view from a street that no named place marks.
+std::optional<Engine::Vec2> GroundSpot(const std::string& subject) {
+    float x = 0, z = 0;
+    char comma = 0;
+    std::istringstream text(subject);
+    if (text >> x >> comma >> z && comma == ',' && text.peek() == EOF) return Engine::Vec2{x, z};
+    return std::nullopt;
 }
 
 } // namespace
@@ -60,7 +70,10 @@ int RunView(const ViewOptions& options) {
         Art::City::CityDescription description;
         if (Art::City::CityDescription::Load("city/Island", description)) {
             Art::City::CityLayout layout = Art::City::BuildLayout(description);
-            if (const Art::City::Place* found = layout.FindPlace(options.Subject)) place = found->Position;
+            if (const Art::City::Place* found = layout.FindPlace(options.Subject))
+                place = found->Position;
+            else if (auto spot = GroundSpot(options.Subject))
+                place = Engine::Vec3(spot->x, layout.GroundHeight(*spot), spot->y);
         }
         if (place) {
             subject = &Engine::SceneObject::Create("RootCity");

@@ -31,7 +31,9 @@ int main(int argc, char** argv) {
 
     DevTool::ViewOptions view;
     CLI::App* viewCommand = app.add_subcommand("view", "a contact sheet of a template from several angles");
-    viewCommand->add_option("subject", view.Subject, "template name, e.g. vehicles/Taxi")->required();
+    viewCommand
+        ->add_option("subject", view.Subject, "template name (vehicles/Taxi), city place (Start) or spot (\"20,75\")")
+        ->required();
     viewCommand->add_option("--out", view.Out, "PNG file to write")->required();
     viewCommand->add_option("--cell", view.CellSize, "pixels per view")->check(CLI::Range(64, 2048));
     viewCommand->add_option("--clip", view.Clip, "frames of this clip, e.g. clips/hero/Walk");

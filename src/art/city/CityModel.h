@@ -22,7 +22,7 @@ public:
     float NearDistance = 150;
     /// Share of the quality level's far clip beyond which a sector's skyline version is drawn, when that is
     /// nearer than NearDistance: a level that sees less far spends less on detail it shows small.
-    float NearShare = 0.55f;
+    float NearShare = 0.7f;
     /// Template of each kind of breakable prop ("Lamp", "Bench", "Bin"), copied at every one of them.
     std::map<std::string, std::string> BreakableTemplates;
 
