@@ -15,6 +15,7 @@
 #include "game/combat/weapons/WeaponController.h"
 #include "game/framework/GameplayUtils.h"
 #include "game/framework/profile/BaseProfile.h"
+#include "game/framework/stash/ObjectRespawner.h"
 #include "game/interface/shop/GameItem.h"
 #include "game/interface/shop/ItemsManager.h"
 #include "game/interface/shop/PlayerStoreProfile.h"
@@ -29,9 +30,12 @@
 #include "game/quests/GameEventManager.h"
 #include "game/quests/Qwest.h"
 #include "game/quests/tasks/QuestTasks.h"
+#include "game/vehicles/DrivableVehicle.h"
+#include "game/vehicles/Garage.h"
 
 #include <ctime>
 #include <functional>
+#include <map>
 #include <memory>
 
 using namespace Testing;
@@ -470,6 +474,92 @@ TEST_F(ShopPlaytest, TheLevelAndVipPanelsSellWhatAnEntryNeeds) {
     highlights->SetTargetItem(nullptr);
     Frames(1);
     EXPECT_TRUE(Shop().CategoryView(Item(RedCap).Division())->Owner().ActiveSelf()) << "every category is back";
+}
+
+// Everything the shop sells comes with what the player needs to judge it, and the catalogue is as wide as the
+// game promises: every firearm with its ammunition, thirty wearables, ten vehicles.
+TEST_F(ShopPlaytest, EveryEntryHasAPictureADescriptionAndAPriceAndEveryFirearmItsAmmunition) {
+    StartInWorld({1280, 720}, 3.5);
+    Shop();
+    std::map<Game::ItemsTypes, int> kinds;
+    for (const auto& entry : Game::ItemsManager::Instance()->Ordered()) {
+        if (!entry || entry->ShopVariables.isDivision || entry->ShopVariables.HideInShop) continue;
+        SCOPED_TRACE(entry->ShopName);
+        ++kinds[entry->Type];
+        EXPECT_GT(entry->ShopVariables.Description.size(), 10u) << "a description that says something";
+        EXPECT_TRUE(entry->Icon()) << "an icon for its row";
+        EXPECT_TRUE(entry->ShopVariables.Price > 0 || entry->ShopVariables.MaxAmount == 1) << "a price";
+        bool wearable = dynamic_cast<Game::GameItemSkin*>(entry.Get()) != nullptr;
+        bool held =
+            dynamic_cast<Game::GameItemWeapon*>(entry.Get()) || dynamic_cast<Game::GameItemAbility*>(entry.Get());
+        EXPECT_TRUE(wearable || held || entry->PreviewVariables.PreviewModel) << "something for the preview room";
+        if (auto* weapon = dynamic_cast<Game::GameItemWeapon*>(entry.Get());
+            weapon && weapon->Weapon && weapon->Weapon->AmmoType != Game::AmmoTypes::None) {
+            bool sold = false;
+            for (const auto& other : Game::ItemsManager::Instance()->Ordered())
+                if (auto* ammo = dynamic_cast<Game::GameItemAmmo*>(other.Get()))
+                    sold = sold || ammo->AmmoType == weapon->Weapon->AmmoType;
+            EXPECT_TRUE(sold) << "its ammunition is sold too";
+        }
+    }
+    EXPECT_GE(kinds[Game::ItemsTypes::Clothes], 30) << "wearables";
+    EXPECT_GE(kinds[Game::ItemsTypes::Vehicle], 10) << "vehicles";
+    EXPECT_GE(kinds[Game::ItemsTypes::Weapon], 20) << "weapons";
+}
+
+// Each vehicle of the catalogue, bought by taps, waits in the player's garage; the last one chosen is there
+// again after a relaunch, and every one is still owned.
+TEST_F(ShopPlaytest, EveryVehicleBoughtWaitsInTheGarageAndStaysOwnedAcrossARelaunch) {
+    StartInWorld({1280, 720}, 3.5);
+    ShopManager& shop = Shop();
+    auto* garage = Game::Vehicle::GarageManager::Instance();
+    ASSERT_TRUE(garage && garage->MainRespawner);
+    // The garage works while its part of the city is awake: the hero waits on its drive.
+    PutHeroAt(garage->GetTransform().TransformPoint({0, 0, 9}));
+    Seconds(2);
+    std::vector<int> bought;
+    std::vector<Game::GameItem*> vehicles = shop.ItemsOf(*Item(Taxi).Division());
+    for (Game::GameItem* item : vehicles) {
+        auto* vehicle = dynamic_cast<Game::GameItemVehicle*>(item);
+        ASSERT_NE(vehicle, nullptr);
+        SCOPED_TRACE(vehicle->ShopName);
+        PlayerInfoManager::SetMoney(ShopManager::SalePrice(*vehicle) + 10);
+        OpenShop();
+        Choose(vehicle->ID);
+        Tap("Buy");
+        Frames(3);
+        EXPECT_LT(PlayerInfoManager::Money(), ShopManager::SalePrice(*vehicle)) << "it was paid for";
+        ASSERT_TRUE(ShopManager::BoughtAlredy(*vehicle));
+        bought.push_back(vehicle->ID);
+        EXPECT_EQ(garage->MainRespawner->ObjectPrefab.Get(), vehicle->VehiclePrefab.Get()) << "it is the garage's now";
+        TapKey("Escape");
+        EXPECT_TRUE(RunUntil(
+            [&] {
+                Engine::SceneObject* standing = garage->MainRespawner->GetControlledObject();
+                auto* drivable = standing ? standing->Get<Game::Vehicle::DrivableVehicle>() : nullptr;
+                return drivable && standing->Name().rfind(vehicle->VehiclePrefab->Name(), 0) == 0;
+            },
+            std::chrono::seconds(12)))
+            << "and it stands in the garage once the shop is closed";
+    }
+    EXPECT_GE(bought.size(), 10u);
+    Screenshot("shop-garage-last-vehicle");
+
+    RelaunchToTheHero();
+    if (HasFatalFailure()) return;
+    Shop();
+    for (int id : bought) EXPECT_TRUE(ShopManager::BoughtAlredy(id)) << id;
+    garage = Game::Vehicle::GarageManager::Instance();
+    ASSERT_TRUE(garage && garage->MainRespawner);
+    PutHeroAt(garage->GetTransform().TransformPoint({0, 0, 9}));
+    auto* last = dynamic_cast<Game::GameItemVehicle*>(&Item(bought.back()));
+    EXPECT_TRUE(RunUntil(
+        [&] {
+            Engine::SceneObject* standing = garage->MainRespawner->GetControlledObject();
+            return standing && standing->Name().rfind(last->VehiclePrefab->Name(), 0) == 0;
+        },
+        std::chrono::seconds(12)))
+        << "the last one chosen is back in the garage";
 }
 
 TEST_F(ShopPlaytest, TheShopFitsAFourByThreeScreenAndItsKeyOpensIt) {

@@ -2,13 +2,15 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/input/InputRegistry.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
 namespace Game {
 
 static const bool registered = Engine::Register<PrevewAnimationController>() &&
-                               Engine::Register<PreviewStuffHelper>() && Engine::Register<PreviewRotator>();
+                               Engine::Register<PreviewStuffHelper>() && Engine::Register<PreviewRotator>() &&
+                               Engine::Register<PreviewPaint>();
 
 void PrevewAnimationController::Describe(Engine::Fields& fields) {
     fields.Add("animator", &PrevewAnimationController::animator)
@@ -28,6 +30,13 @@ void PrevewAnimationController::SetPreviewAnimation(PreviewAnimType type) {
 
 void PreviewStuffHelper::Describe(Engine::Fields& fields) {
     fields.Add("PreviewWeaponPlaceholder", &PreviewStuffHelper::PreviewWeaponPlaceholder);
+}
+
+void PreviewPaint::Describe(Engine::Fields& fields) { fields.Add("Color", &PreviewPaint::Colour); }
+
+void PreviewPaint::OnStart() {
+    for (Engine::Renderer* renderer : Owner().GetAllInChildren<Engine::Renderer>(true))
+        if (renderer->Owner().Name() == PaintName) renderer->SetColor(Colour);
 }
 
 void PreviewRotator::Describe(Engine::Fields& fields) {

@@ -58,4 +58,16 @@ private:
     bool stored = false;
 };
 
+/// Paints a shown vehicle in the colour it is sold in: the generated body is unpainted white until a
+/// driven vehicle picks its colour, which a model in the preview room never does.
+class PreviewPaint : public Engine::Component {
+public:
+    static void Describe(Engine::Fields& fields);
+    static constexpr const char* PaintName = "Paint"; ///< the generator's name for a painted panel
+    Engine::Color Colour{1, 1, 1, 1};
+
+private:
+    void OnStart() override;
+};
+
 } // namespace Game

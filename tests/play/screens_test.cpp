@@ -1,0 +1,284 @@
+// Every screen and panel of the game, visited by taps and keys at 4:3, 16:9 and 21:9: each is photographed
+// (screens-RATIO-NN-NAME.png, the pictures of the contact sheets in docs/screenshots) and checked for text that
+// does not fit its box and for anything that lies off the screen.
+
+#include "WorldPlaytest.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Ui.h"
+#include "game/controls/panels/ControlsPanelManager.h"
+#include "game/framework/profile/BaseProfile.h"
+#include "game/interface/shop/GameItem.h"
+#include "game/interface/shop/ItemsManager.h"
+#include "game/interface/shop/ShopManager.h"
+#include "game/player/PlayerDieManager.h"
+#include "game/player/cheats/CheatManager.h"
+#include "game/player/interactions/PlayerInteractionsManager.h"
+#include "game/player/values/LevelManager.h"
+#include "game/player/values/PlayerInfoManager.h"
+#include "game/vehicles/VehicleType.h"
+
+#include <fmt/format.h>
+
+#include <ctime>
+
+using namespace Testing;
+using Game::Character::PlayerInfoManager;
+
+namespace {
+
+constexpr int Revolver = 109;
+constexpr int Lasergun = 120; ///< needs VIP 1
+constexpr int Minigun = 124;  ///< needs level 2
+constexpr int Rope = 400;
+constexpr int Wings = 329;
+
+struct Ratio {
+    const char* Name;
+    Engine::IVec2 Size;
+};
+
+class ScreensPlaytest : public WorldPlaytest, public testing::WithParamInterface<Ratio> {
+protected:
+    /// Photographs the screen as the next picture of the walk and checks its layout.
+    void Look(const std::string& what) {
+        Screenshot(fmt::format("screens-{}-{:02}-{}", GetParam().Name, ++shot_, what));
+        ExpectLaidOut(what);
+    }
+
+    /// Every text shown fits its box, and every widget outside a scrolled list lies on the screen.
+    void ExpectLaidOut(const std::string& what) {
+        SCOPED_TRACE(what);
+        Engine::Vec2 screen(Engine::Ui::ScreenSize());
+        auto onScreen = [&](const Engine::PixelRect& r) {
+            return r.Min.x >= -0.5f && r.Min.y >= -0.5f && r.Max.x <= screen.x + 0.5f && r.Max.y <= screen.y + 0.5f;
+        };
+        for (Engine::Ui::Text* text : Game().GetWorld().FindAll<Engine::Ui::Text>()) {
+            if (text->Content.empty() || !text->Owner().GetInParent<Engine::Ui::Canvas>()) continue;
+            const Engine::PixelRect& rect = text->ScreenRect();
+            const Engine::PixelRect& visible = text->VisibleRect();
+            bool clipped = visible.Size().x < rect.Size().x - 0.5f || visible.Size().y < rect.Size().y - 0.5f;
+            if (clipped) continue; // a row of a list, scrolled partly out of its window
+            EXPECT_FALSE(text->Overflows()) << text->Owner().Path() << " \"" << text->Content << "\"";
+            EXPECT_TRUE(onScreen(rect)) << text->Owner().Path() << " \"" << text->Content << "\"";
+        }
+    }
+
+    void StartInMenu() {
+        Start("Boot", GetParam().Size);
+        Game::BaseProfile::SetPerformanceDetected(true);
+        WaitForScene("Menu");
+        Seconds(0.6); // the panel eases in
+    }
+    void Press(const std::string& control, double settle = 0.5) {
+        Tap(control);
+        Seconds(settle);
+    }
+    void Escape(double settle = 0.4) {
+        TapKey("Escape");
+        Seconds(settle);
+    }
+    bool Paused() { return Engine::Time::Scale() == 0; }
+
+    void VisitMenu() {
+        Look("menu");
+        Press("SettingsButton");
+        Look("menu-settings");
+        Escape();
+        Press("NewGameButton");
+        Look("menu-new-game-question");
+        Escape();
+        EXPECT_TRUE(ScreenShows("Main menu")) << "Escape takes back the question";
+        Press("ExitButton");
+        Look("menu-exit-question");
+        Press("No");
+        NextDay(); // for the daily bonus in the world
+        Tap("PlayButton");
+        ASSERT_TRUE(RunUntil([&] { return ScreenShows("Getting the city ready"); }, std::chrono::seconds(3)));
+        Look("loading");
+        WaitUntilInWorld(3.5, [&] { return !ScreenShows("Applying settings"); });
+        if (auto* cheats = Game().GetWorld().Find<Game::Character::Cheats::CheatManager>())
+            cheats->Owner().SetActive(false); // the developer's panel is no part of the shipped game
+        Seconds(0.5);
+    }
+
+    /// Moves the local wall clock a day past the returning player's last daily bonus.
+    void NextDay() {
+        std::tm local{};
+        local.tm_year = 2030 - 1900;
+        local.tm_mon = 2;
+        local.tm_mday = 11;
+        local.tm_hour = 12;
+        local.tm_isdst = -1;
+        Engine::World::Current().Clock().WallClockStart = int64_t(std::mktime(&local)) - int64_t(Engine::Time::Real());
+    }
+
+    void VisitDailyBonus() {
+        ASSERT_TRUE(RunUntil([&] { return ScreenShows("DAILY BONUS"); }, std::chrono::seconds(6)));
+        Seconds(2.5); // the days come up one by one
+        Look("daily-bonus");
+        Press("Take");
+        EXPECT_FALSE(ScreenShows("DAILY BONUS"));
+    }
+
+    void VisitUpgrades() {
+        auto* levels = Game::Character::Stats::LevelManager::Instance();
+        ASSERT_NE(levels, nullptr);
+        levels->AddExperience(levels->ExpForNextLevel, false);
+        Seconds(0.4);
+        Look("hud-upgrade-badge");
+        Press("LevelUp");
+        Look("upgrades");
+        Escape();
+        EXPECT_FALSE(Paused());
+    }
+
+    void VisitPause() {
+        Press("PauseButton");
+        Look("pause");
+        Press("Settings");
+        Look("pause-settings");
+        Escape();
+        Press("Exit");
+        Look("pause-exit-question");
+        Escape();
+        EXPECT_TRUE(ScreenShows("Paused")) << "Escape closes only the question";
+        Escape();
+        EXPECT_FALSE(Paused()) << "and the next one resumes";
+    }
+
+    void VisitPanels() {
+        Press("Quests");
+        Look("quests");
+        Press("Achievements");
+        Look("achievements");
+        Escape(); // the two lists are tabs of one page: back leads to play from either
+        EXPECT_FALSE(Paused());
+        Press("MiniMapButton");
+        Look("map");
+        Escape();
+        Press("Choose");
+        Look("weapon-choice");
+        Escape();
+        EXPECT_FALSE(Paused());
+    }
+
+    void VisitShop() {
+        Game::ShopManager* shop = Game::ShopManager::Instance();
+        ASSERT_NE(shop, nullptr);
+        PlayerInfoManager::SetMoney(300);
+        PlayerInfoManager::SetGems(4);
+        Press("OpenShop");
+        ASSERT_TRUE(shop->IsOpen());
+        Game::ItemsManager* items = Game::ItemsManager::Instance();
+        for (size_t i = 0; i < items->Owner().GetTransform().ChildCount(); ++i) {
+            auto* division = items->Owner().GetTransform().Child(i).Owner().Get<Game::GameItem>();
+            if (!division || !division->ShopVariables.isDivision || !shop->CategoryView(division)) continue;
+            Press(shop->CategoryView(division)->Owner().Name(), 0.3);
+            Look("shop-" + division->Owner().Name());
+        }
+        Choose(shop, Revolver);
+        PlayerInfoManager::SetMoney(Game::ShopManager::SalePrice(*shop->SelectedItem()) + 100);
+        Press("Buy");
+        Look("shop-weapon-slot-question");
+        Escape();
+        Choose(shop, Rope);
+        PlayerInfoManager::SetMoney(Game::ShopManager::SalePrice(*shop->SelectedItem()) + 100);
+        Press("Buy");
+        Press("Equip"); // a power asks for its slot when it is put on
+        Look("shop-power-slot-question");
+        Escape();
+        PlayerInfoManager::SetMoney(100);
+        Choose(shop, Wings);
+        Press("Buy");
+        Look("shop-money-missing");
+        Escape();
+        Choose(shop, Minigun);
+        Press("Level");
+        Look("shop-level-panel");
+        Escape();
+        Choose(shop, Lasergun);
+        Press("Vip");
+        Look("shop-vip-panel");
+        Escape();
+        EXPECT_TRUE(shop->IsOpen()) << "each Escape closed only the panel on top";
+        Escape();
+        EXPECT_FALSE(shop->IsOpen());
+    }
+    void Choose(Game::ShopManager* shop, int id) {
+        Game::GameItem* item = Game::ItemsManager::Instance()->GetItem(id);
+        ASSERT_NE(item, nullptr) << id;
+        shop->ChangeCategory(item->Division());
+        Frames(1);
+        shop->SelectItem(item);
+        Seconds(0.5);
+    }
+
+    void VisitDeath() {
+        player->OnHit(Game::DamageType::Explosion, nullptr, 10000, player->GetTransform().Position(), Engine::Vec3(0),
+                      0);
+        auto* deaths = Game::Character::PlayerDieManager::Instance();
+        ASSERT_NE(deaths, nullptr);
+        ASSERT_TRUE(
+            RunUntil([&] { return deaths->Links.DeadMessageText->Content.size() > 10; }, std::chrono::seconds(8)));
+        Look("dead");
+        ASSERT_TRUE(
+            RunUntil([&] { return !deaths->Links.DeadPanel->Owner().ActiveInHierarchy(); }, std::chrono::seconds(15)));
+    }
+
+    void VisitControlPanels() {
+        using Game::UI::Controls;
+        using Game::UI::ControlsType;
+        using Game::Vehicle::VehicleType;
+        if (auto* hub = Game().GetWorld().Find<Game::Character::PlayerInteractionsManager>()) {
+            hub->SetEnabled(false);
+            hub->SwitchInOutVehicleButtons(false, true, false);
+        }
+        struct Panel {
+            VehicleType Vehicle;
+            const char* Name;
+            double Seated; ///< seconds until the get-out button shows
+        } panels[] = {{VehicleType::Car, "car", 0},         {VehicleType::Motorbike, "moto", 1.1},
+                      {VehicleType::Bicycle, "bike", 1.1},  {VehicleType::Tank, "tank", 1.1},
+                      {VehicleType::Copter, "copter", 5.1}, {VehicleType::Mech, "mech", 1.6}};
+        for (const Panel& panel : panels) {
+            Controls::SetControlsByVehicle(panel.Vehicle);
+            Seconds(panel.Seated + 0.1);
+            Look(std::string("controls-") + panel.Name);
+            Controls::SetControlsSubPanel(ControlsType::Character, 0);
+            Frames(1);
+        }
+        Controls::SetControlsSubPanel(ControlsType::Character, 1);
+        Frames(2);
+        Look("controls-flight");
+        Controls::SetControlsSubPanel(ControlsType::Character, 0);
+        Frames(1);
+    }
+
+    int shot_ = 0;
+};
+
+TEST_P(ScreensPlaytest, EveryScreenFitsAndEscapeLeadsBackFromEach) {
+    StartInMenu();
+    VisitMenu();
+    VisitDailyBonus();
+    Look("hud-on-foot");
+    VisitPause();
+    VisitPanels();
+    VisitShop();
+    VisitUpgrades();
+    VisitControlPanels();
+    VisitDeath();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ratios, ScreensPlaytest,
+                         testing::Values(Ratio{"4x3", {1024, 768}}, Ratio{"16x9", {1280, 720}},
+                                         Ratio{"21x9", {1680, 720}}),
+                         [](const testing::TestParamInfo<Ratio>& ratio) {
+                             return std::string("Screen") + ratio.param.Name;
+                         });
+
+} // namespace
