@@ -252,7 +252,7 @@ protected:
             Frames(1);
         }
         Controls::SetControlsSubPanel(ControlsType::Character, 1);
-        Frames(2);
+        Seconds(0.6); // the flight controls fade in
         Look("controls-flight");
         Controls::SetControlsSubPanel(ControlsType::Character, 0);
         Frames(1);

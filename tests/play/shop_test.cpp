@@ -33,6 +33,8 @@
 #include "game/vehicles/DrivableVehicle.h"
 #include "game/vehicles/Garage.h"
 
+#include <fmt/format.h>
+
 #include <ctime>
 #include <functional>
 #include <map>
@@ -344,6 +346,32 @@ TEST_F(ShopPlaytest, ThePreviewRoomShowsTheSelectedItemOnTheMannequin) {
             Choose(entry->ID);
             Frames(2);
         }
+}
+
+// Every entry, selected, shows its own picture in the preview room: a weapon in the mannequin's hand, a garment
+// on it, anything else on its stand. The pictures (shop-preview-all-NNN.png) make one sheet to look over.
+TEST_F(ShopPlaytest, EverySelectedEntryShowsItsOwnPictureInThePreviewRoom) {
+    StartInWorld({1280, 720}, 3.5);
+    Shop();
+    OpenShop();
+    Game::PreviewManager* room = PreviewRoom();
+    ASSERT_NE(room, nullptr);
+    int shown = 0;
+    for (const auto& entry : Game::ItemsManager::Instance()->Ordered()) {
+        if (!entry || entry->ShopVariables.isDivision || entry->ShopVariables.HideInShop) continue;
+        SCOPED_TRACE(entry->ShopName);
+        Choose(entry->ID);
+        Seconds(1.2); // the camera glides to the item's place
+        if (auto* skin = dynamic_cast<Game::GameItemSkin*>(entry.Get())) {
+            bool wearing = false;
+            for (const auto& [slot, id] : room->PreviewLoadout().Skin) wearing = wearing || id == skin->ID;
+            EXPECT_TRUE(wearing) << "the mannequin wears it";
+        } else if (!dynamic_cast<Game::GameItemAbility*>(entry.Get())) {
+            EXPECT_NE(room->CurrentPreviewObject(), nullptr) << "it stands in the room";
+        }
+        Screenshot(fmt::format("shop-preview-all-{:03}", ++shown));
+    }
+    EXPECT_GT(shown, 90);
 }
 
 // A hat and a mask: choosing one shows it on the mannequin's head only; bought, the hero and its ragdoll wear
