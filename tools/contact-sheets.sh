@@ -1,7 +1,7 @@
 #!/bin/sh
 # Makes one contact sheet a screen shape from the pictures that the screens play test takes
 # (build/release/screenshots/screens-SHAPE-NN-NAME.png): docs/screenshots/screens-SHAPE.jpg.
-# Needs ImageMagick. Run the test first: ctest --test-dir build/release -L play-screens
+# Needs ImageMagick. Run the tests first: ctest --test-dir build/release -L "play-screens|play-shop"
 set -e
 cd "$(dirname "$0")/.."
 shots=build/release/screenshots
@@ -12,3 +12,12 @@ for shape in 4x3 16x9 21x9; do
         -pointsize 15 -quality 82 docs/screenshots/screens-"$shape".jpg
     echo "docs/screenshots/screens-$shape.jpg: $# screens"
 done
+
+# The shop's preview of every entry (shop-preview-all-NNN.png from the shop play test, 1280 x 720): the
+# preview window and the entry's name, cut out and laid side by side.
+set -- "$shots"/shop-preview-all-*.png
+if [ -e "$1" ]; then
+    montage "$@" -crop 450x225+688+210 +repage -geometry 300x150+3+3 -tile 10x -background '#1B222C' \
+        -quality 82 docs/screenshots/shop-previews.jpg
+    echo "docs/screenshots/shop-previews.jpg: $# entries"
+fi
