@@ -23,8 +23,6 @@
 
 #include <fmt/format.h>
 
-#include <ctime>
-
 using namespace Testing;
 using Game::Character::PlayerInfoManager;
 
@@ -67,10 +65,23 @@ protected:
         }
     }
 
+    /// A stranger's first launch: the privacy question, the device benchmark, then the menu.
     void StartInMenu() {
-        Start("Boot", GetParam().Size);
-        Game::BaseProfile::SetPerformanceDetected(true);
-        WaitForScene("Menu");
+        StartAsNewPlayer("Boot", GetParam().Size);
+        Seconds(1);
+        ASSERT_TRUE(ScreenShows("Your privacy in Port Meridian"));
+        Look("privacy");
+        Tap("AcceptButton");
+        ASSERT_TRUE(RunUntil([&] { return ScreenShows("Tuning the city for this device"); }, std::chrono::seconds(10)));
+        Seconds(1);
+        Look("benchmark");
+        auto slow = [] { return Engine::Ui::FindControl("PlayAnywayButton").has_value(); };
+        ASSERT_TRUE(RunUntil([&] { return ScreenShows("Main menu") || slow(); }, std::chrono::seconds(60)));
+        if (slow()) {
+            Look("benchmark-slow");
+            Tap("PlayAnywayButton");
+        }
+        ASSERT_TRUE(RunUntil([&] { return ScreenShows("Main menu"); }, std::chrono::seconds(10)));
         Seconds(0.6); // the panel eases in
     }
     void Press(const std::string& control, double settle = 0.5) {
@@ -95,7 +106,6 @@ protected:
         Press("ExitButton");
         Look("menu-exit-question");
         Press("No");
-        NextDay(); // for the daily bonus in the world
         Tap("PlayButton");
         ASSERT_TRUE(RunUntil([&] { return ScreenShows("Getting the city ready"); }, std::chrono::seconds(3)));
         Look("loading");
@@ -105,23 +115,12 @@ protected:
         Seconds(0.5);
     }
 
-    /// Moves the local wall clock a day past the returning player's last daily bonus.
-    void NextDay() {
-        std::tm local{};
-        local.tm_year = 2030 - 1900;
-        local.tm_mon = 2;
-        local.tm_mday = 11;
-        local.tm_hour = 12;
-        local.tm_isdst = -1;
-        Engine::World::Current().Clock().WallClockStart = int64_t(std::mktime(&local)) - int64_t(Engine::Time::Real());
-    }
-
     void VisitDailyBonus() {
         ASSERT_TRUE(RunUntil([&] { return ScreenShows("DAILY BONUS"); }, std::chrono::seconds(6)));
         Seconds(2.5); // the days come up one by one
         Look("daily-bonus");
-        Press("Take");
-        EXPECT_FALSE(ScreenShows("DAILY BONUS"));
+        Escape();
+        EXPECT_FALSE(ScreenShows("DAILY BONUS")) << "Escape puts the bonus off, as LATER does";
     }
 
     void VisitUpgrades() {
