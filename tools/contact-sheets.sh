@@ -8,8 +8,8 @@ shots=build/release/screenshots
 for shape in 4x3 16x9 21x9; do
     set -- "$shots"/screens-"$shape"-*.png
     [ -e "$1" ] || { echo "no pictures for $shape in $shots" >&2; exit 1; }
-    montage "$@" -set label '%t' -geometry 480x+6+6 -tile 4x -background '#1B222C' -fill white \
-        -pointsize 15 -quality 82 docs/screenshots/screens-"$shape".jpg
+    montage "$@" -set label '%t' -geometry 400x+5+5 -tile 4x -background '#1B222C' -fill white \
+        -pointsize 14 -quality 72 docs/screenshots/screens-"$shape".jpg
     echo "docs/screenshots/screens-$shape.jpg: $# screens"
 done
 
@@ -17,7 +17,7 @@ done
 # preview window and the entry's name, cut out and laid side by side.
 set -- "$shots"/shop-preview-all-*.png
 if [ -e "$1" ]; then
-    montage "$@" -crop 450x225+688+210 +repage -geometry 300x150+3+3 -tile 10x -background '#1B222C' \
-        -quality 82 docs/screenshots/shop-previews.jpg
+    montage "$@" -crop 450x225+688+210 +repage -geometry 240x120+3+3 -tile 10x -background "#1B222C" \
+        -quality 72 docs/screenshots/shop-previews.jpg
     echo "docs/screenshots/shop-previews.jpg: $# entries"
 fi
