@@ -11,6 +11,7 @@
 #include "engine/ui/Ui.h"
 #include "game/controls/panels/ControlsPanelManager.h"
 #include "game/framework/profile/BaseProfile.h"
+#include "game/interface/map/MetroMarkForMiniMap.h"
 #include "game/interface/shop/GameItem.h"
 #include "game/interface/shop/ItemsManager.h"
 #include "game/interface/shop/ShopManager.h"
@@ -19,6 +20,8 @@
 #include "game/player/interactions/PlayerInteractionsManager.h"
 #include "game/player/values/LevelManager.h"
 #include "game/player/values/PlayerInfoManager.h"
+#include "game/traffic/metro/Metro.h"
+#include "game/traffic/metro/MetroManager.h"
 #include "game/vehicles/VehicleType.h"
 
 #include <fmt/format.h>
@@ -165,6 +168,38 @@ protected:
         EXPECT_FALSE(Paused());
     }
 
+    void VisitFirstQuest() {
+        Game::Qwest& first = Quest("FirstSteps");
+        EnterStart(first);
+        Seconds(1);
+        Look("quest-dialogue");
+        TapThroughDialogue();
+        ReachTarget(first);
+        ReachTarget(first);
+        TapThroughDialogue();
+        Look("quest-complete");
+        ConfirmCompletePanel();
+    }
+
+    void VisitMetro() {
+        Game::Metro::MetroManager& metro = Game::Metro::MetroManager::Instance();
+        Engine::Transform& station = metro.Metros[0]->GetTransform();
+        PutHeroAt(station.TransformPoint({0, 0, -2}));
+        player->GetTransform().SetRotation(station.Rotation());
+        ASSERT_TRUE(
+            RunUntil([&] { return Engine::Ui::FindControl("MetroButton").has_value(); }, std::chrono::seconds(3)));
+        Tap("MetroButton");
+        ASSERT_TRUE(RunUntil([&] { return Game::MiniMap::Instance()->IsFullScreen; }, std::chrono::seconds(14)));
+        Frames(3);
+        Look("metro-map");
+        Game::Metro::Metro& to = *metro.Metros[2];
+        Engine::Vec2 destination = MapPointOf(to.MetroMark->Icon()->GetTransform().Position());
+        TapAt(destination);
+        TapAt(destination);
+        ASSERT_TRUE(RunUntil([&] { return !metro.InMetro; }, std::chrono::seconds(15)));
+        Seconds(1);
+    }
+
     void VisitShop() {
         Game::ShopManager* shop = Game::ShopManager::Instance();
         ASSERT_NE(shop, nullptr);
@@ -267,6 +302,8 @@ TEST_P(ScreensPlaytest, EveryScreenFitsAndEscapeLeadsBackFromEach) {
     Look("hud-on-foot");
     VisitPause();
     VisitPanels();
+    VisitFirstQuest();
+    VisitMetro();
     VisitShop();
     VisitUpgrades();
     VisitControlPanels();
