@@ -258,6 +258,7 @@ protected:
         ASSERT_NE(deaths, nullptr);
         ASSERT_TRUE(
             RunUntil([&] { return deaths->Links.DeadMessageText->Content.size() > 10; }, std::chrono::seconds(8)));
+        Seconds(2); // the message types itself out
         Look("dead");
         ASSERT_TRUE(
             RunUntil([&] { return !deaths->Links.DeadPanel->Owner().ActiveInHierarchy(); }, std::chrono::seconds(15)));
