@@ -62,6 +62,7 @@ constexpr double MemoryWarmUp = 180;   ///< seconds of play before memory is exp
 constexpr double MemoryGrowthMb = 96;  ///< growth beyond the level reached after warming up
 constexpr double TurnEvery = 45;       ///< seconds of play between turns taken with a purpose
 constexpr double FullCoverage = 10;    ///< minutes from which a run must have reached every kind of turn
+constexpr double BackOnFootLimit = 40; ///< seconds a travel turn waits for the hero to be back on foot
 constexpr int StuckMoves = 40;         ///< moves in a row, in the running world, that leave the hero in place
 
 /// Keys the bindings read, by the device's names; movement keys are held by their own action.
@@ -171,9 +172,7 @@ private:
         const Art::City::CityLayout& city = City();
         auto* interactions = Game::Character::PlayerInteractionsManager::Instance();
         Game::Character::Player* hero = Hero();
-        if (city.Description.Districts.empty() || !interactions || !hero || hero->IsDead() ||
-            interactions->IsInVehicle())
-            return;
+        if (city.Description.Districts.empty() || !interactions || !hero || !BackOnFoot()) return;
         // The first district not seen yet, else any; a named place of it to arrive at.
         int districts = int(city.Description.Districts.size());
         int district = int(random_() % size_t(districts));
@@ -195,8 +194,8 @@ private:
 
     void DriveAVehicle() {
         auto* interactions = Game::Character::PlayerInteractionsManager::Instance();
+        if (!interactions || !Hero() || !BackOnFoot()) return;
         Game::Character::Player* hero = Hero();
-        if (!interactions || !hero || hero->IsDead() || interactions->IsInVehicle()) return;
         // The nearest of the kinds driven least, standing still and empty.
         Game::Vehicle::DrivableVehicle* pick = nullptr;
         Engine::Vec3 from = hero->GetTransform().Position();
@@ -220,6 +219,35 @@ private:
         Play(0.1);
         Key("F", false);
         Play(4);
+    }
+
+    /// Brings the hero back on his feet as a player would before setting off: waits for a dead hero to come
+    /// back, closes a panel that pauses the game, and gets out of a vehicle by its key (a helicopter offers its
+    /// way out only some seconds after take-off, a fast car throws him down first). False when he is not back.
+    bool BackOnFoot() {
+        auto standing = [&] {
+            auto* interactions = Game::Character::PlayerInteractionsManager::Instance();
+            auto* players = Game::Character::PlayerManager::Instance();
+            Game::Character::Player* hero = InTheWorld() ? Hero() : nullptr;
+            return hero && interactions && hero->IsActiveAndEnabled() && !hero->IsDead() &&
+                   !interactions->IsInVehicle() && !hero->CurrentRagdoll() && !(players && players->IsGettingInOrOut());
+        };
+        bool noted = false;
+        for (int tries = 0; tries < int(BackOnFootLimit * 2) && !failure_ && InTheWorld(); ++tries) {
+            if (standing()) return true;
+            Game::Character::Player* hero = Hero();
+            auto* interactions = Game::Character::PlayerInteractionsManager::Instance();
+            if (!hero) return false;
+            if (!hero->IsDead() && Engine::Time::Scale() <= 0) {
+                PressKey("Escape");
+            } else if (!hero->IsDead() && interactions && interactions->IsPossibleGetOut() && tries % 6 == 0) {
+                if (!noted) Note("get out of the vehicle");
+                noted = true;
+                PressKey("F");
+            } else
+                Play(0.5);
+        }
+        return standing();
     }
 
     void Die() {
