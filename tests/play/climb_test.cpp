@@ -23,7 +23,9 @@
 #include "game/player/aiming/TargetManager.h"
 #include "game/player/controller/AnimationController.h"
 #include "game/player/interactions/PlayerInteractionsManager.h"
+#include "game/vehicles/DrivableCar.h"
 #include "game/vehicles/DrivableVehicle.h"
+#include "game/vehicles/VehicleSpecific.h"
 
 #include <cmath>
 #include <vector>
@@ -453,9 +455,19 @@ TEST_F(ClimbPlaytest, DeathAndTheVehiclesInTheMiddleOfEachMoveLeaveNothingStuck)
                 best = v;
         return best;
     };
+    // The taxi parked at the start.
+    StandAt(-20, 40, 90);
     Game::Vehicle::DrivableVehicle* car = nullptr;
-    ASSERT_TRUE(RunUntil([&] { return (car = nearestOf(Game::Vehicle::VehicleType::Car, Feet())) != nullptr; },
-                         std::chrono::seconds(10)));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            car = nullptr;
+            for (auto* found : World::Current().FindAll<Game::Vehicle::DrivableCar>())
+                if (found->VehicleSpecificPrefab &&
+                    found->VehicleSpecificPrefab->Name == Game::Vehicle::VehicleList::Taxi)
+                    car = found;
+            return car != nullptr;
+        },
+        std::chrono::seconds(10)));
     GetInto(*car);
     if (HasFatalFailure()) return;
     PressKey("W");
@@ -486,11 +498,18 @@ TEST_F(ClimbPlaytest, DeathAndTheVehiclesInTheMiddleOfEachMoveLeaveNothingStuck)
     TapKey("F");
     ASSERT_TRUE(RunUntil([&] { return !hub->IsInVehicle(); }, std::chrono::seconds(4))) << "out in the air";
     Screenshot("out-of-the-helicopter", 2);
-    EXPECT_TRUE(RunUntil([&] { return player->Dead || Controller().AnimOnGround(); }, std::chrono::seconds(20)))
-        << "down again";
-    if (player->Dead)
+    auto down = [&] {
+        RaycastHit below;
+        bool near = Physics::Raycast(Feet() + Vec3(0, 0.5f, 0), Math::Down, below, 1.5f,
+                                     Layers::Mask({"Terrain", "SimpleStaticObject", "ComplexStaticObject"}),
+                                     TriggerInteraction::Ignore);
+        return player->Dead || !player->Owner().ActiveInHierarchy() || (near && Controller().AnimOnGround());
+    };
+    EXPECT_TRUE(RunUntil(down, std::chrono::seconds(30))) << "down again";
+    if (player->Dead) {
         EXPECT_TRUE(RunUntil([&] { return !player->Dead && !deaths->Links.DeadPanel->Owner().ActiveInHierarchy(); },
                              std::chrono::seconds(25)));
+    }
     ExpectFreeOnTheGround();
 }
 

@@ -505,6 +505,15 @@ TEST_F(PlayerPlaytest, TheHeroSprintsAcrossTheCityOnFootWithoutSnagging) {
             sinceProgress = 0;
             continue;
         }
+        if (Game::DialogManager::Instance().Showing()) { // someone in the street has a word for him
+            for (int taps = 0; taps < 40 && Game::DialogManager::Instance().Showing(); ++taps) {
+                TapKey("Return");
+                Frames(3);
+            }
+            ASSERT_FALSE(Game::DialogManager::Instance().Showing()) << "the dialogue never ended";
+            sinceProgress = 0;
+            continue;
+        }
         SteerToward(way[next]);
         ++frame;
         Vec3 at = player->GetTransform().Position();
@@ -542,10 +551,13 @@ TEST_F(PlayerPlaytest, ASwimmerSwimsToASlipwayAndWalksAshore) {
     const Art::City::Slipway& slip = City().Slipways.front();
     Vec3 shore{slip.At.x, 0, slip.At.y};
     Vec3 out{slip.Out.x, 0, slip.Out.y};
-    player->GetTransform().SetPosition(shore + out * 14.0f + Vec3(0, -2, 0));
+    player->GetTransform().SetPosition(shore + out * 30.0f + Vec3(0, -2, 0));
     player->GetTransform().SetRotation(Math::LookRotation(-out));
     player->Get<RigidBody>()->SetVelocity(Vec3(0));
-    ASSERT_TRUE(RunUntil([&] { return player->IsSwiming; }, std::chrono::seconds(3)));
+    ASSERT_TRUE(RunUntil([&] { return player->IsSwiming; }, std::chrono::seconds(3)))
+        << "off the slipway at (" << slip.At.x << ", " << slip.At.y << ") out (" << slip.Out.x << ", " << slip.Out.y
+        << "), at " << player->GetTransform().Position().x << " " << player->GetTransform().Position().y << " "
+        << player->GetTransform().Position().z;
     Game::Character::CameraManager::Instance()->GetCurrentCameraMode()->Reset();
     Seconds(1);
     Screenshot("player-swimming");

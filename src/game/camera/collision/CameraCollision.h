@@ -23,7 +23,7 @@ class CameraCollision : public Engine::Component {
 public:
     static constexpr float DistanceToSwitchNearClipPlanes = 2.0f; ///< metres
     static constexpr float LowDistanceNearClipPlanes = 0.07f;     ///< metres
-    static constexpr float Clearance = 0.15f; ///< metres kept between the camera and anything solid
+    static constexpr float Clearance = 0.15f;                     ///< metres kept between the camera and anything solid
 
     /// The registered collision, or null.
     static CameraCollision* Instance();
