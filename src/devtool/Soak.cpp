@@ -141,11 +141,15 @@ private:
     // ----- turns with a purpose -----
 
     void TakeTurn() {
-        static constexpr int Rotation[] = {0, 1, 3, 2, 0, 1, 0, 3};
+        static constexpr int Rotation[] = {0, 1, 0, 3, 0, 2, 0, 1}; // every other turn travels
         int turn = Rotation[turns_++ % std::size(Rotation)];
-        if (turn == 0)
-            RideToADistrict();
-        else if (turn == 1)
+        if (turn == 0) {
+            // A ride that could not set off, or that a new game or a panel swallowed, is taken again next turn.
+            if (!RideToADistrict() && ++rideRetries_ <= 2)
+                --turns_;
+            else
+                rideRetries_ = 0;
+        } else if (turn == 1)
             DriveAVehicle();
         else if (turn == 2)
             Die();
@@ -168,11 +172,12 @@ private:
         return *city_;
     }
 
-    void RideToADistrict() {
+    /// True when the hero arrived in the district.
+    bool RideToADistrict() {
         const Art::City::CityLayout& city = City();
         auto* interactions = Game::Character::PlayerInteractionsManager::Instance();
         Game::Character::Player* hero = Hero();
-        if (city.Description.Districts.empty() || !interactions || !hero || !BackOnFoot()) return;
+        if (city.Description.Districts.empty() || !interactions || !hero || !BackOnFoot()) return false;
         // The first district not seen yet, else any; a named place of it to arrive at.
         int districts = int(city.Description.Districts.size());
         int district = int(random_() % size_t(districts));
@@ -184,12 +189,20 @@ private:
         std::vector<Engine::Vec3> places;
         for (const Art::City::Place& place : city.Places)
             if (city.DistrictAt({place.Position.x, place.Position.z}) == district) places.push_back(place.Position);
-        if (places.empty()) return;
+        if (places.empty()) return false;
         Engine::Vec3 at = places[random_() % places.size()];
         Note(fmt::format("ride to {} at ({:.0f}, {:.0f})", city.Description.Districts[size_t(district)].Name, at.x,
                          at.z));
         interactions->TeleportPlayerToPosition(at + Engine::Vec3(0, 0.5f, 0));
-        Play(1);
+        for (int frame = 0; frame < 300 && !failure_ && InTheWorld(); ++frame) {
+            Frame();
+            if (Game::Character::Player* rider = Hero();
+                rider && Engine::Math::Distance(rider->GetTransform().Position(), at) < 10) {
+                Play(1);
+                return true;
+            }
+        }
+        return false;
     }
 
     void DriveAVehicle() {
@@ -229,7 +242,7 @@ private:
             auto* interactions = Game::Character::PlayerInteractionsManager::Instance();
             auto* players = Game::Character::PlayerManager::Instance();
             Game::Character::Player* hero = InTheWorld() ? Hero() : nullptr;
-            return hero && interactions && hero->IsActiveAndEnabled() && !hero->IsDead() &&
+            return hero && interactions && Engine::Time::Scale() > 0 && hero->IsActiveAndEnabled() && !hero->IsDead() &&
                    !interactions->IsInVehicle() && !hero->CurrentRagdoll() && !(players && players->IsGettingInOrOut());
         };
         bool noted = false;
@@ -618,7 +631,7 @@ private:
     std::optional<Art::City::CityLayout> city_;
     std::set<int> districtsSeen_;
     std::map<int, int> driven_; ///< times seated, by vehicle kind
-    int deaths_ = 0, newGames_ = 0, worldLoads_ = 0, turns_ = 0, stuckMoves_ = 0;
+    int deaths_ = 0, newGames_ = 0, worldLoads_ = 0, turns_ = 0, stuckMoves_ = 0, rideRetries_ = 0;
     std::string lastTap_;
     bool newGameConfirmed_ = false, wasSeated_ = false, wasDead_ = false, worldWasLoaded_ = false;
     double lastTurn_ = 0, lastQueueSample_ = 0;

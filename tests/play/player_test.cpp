@@ -546,7 +546,7 @@ TEST_F(PlayerPlaytest, TheHeroSprintsAcrossTheCityOnFootWithoutSnagging) {
 
 // A swimmer off a quay swims in to the slipway and walks up it onto the street.
 TEST_F(PlayerPlaytest, ASwimmerSwimsToASlipwayAndWalksAshore) {
-    StartInWorld();
+    StartInWorld({1280, 720}, 3.5); // the settings apply behind a waiting panel first
     ASSERT_FALSE(City().Slipways.empty());
     const Art::City::Slipway& slip = City().Slipways.front();
     Vec3 shore{slip.At.x, 0, slip.At.y};
