@@ -141,7 +141,7 @@ private:
     // ----- turns with a purpose -----
 
     void TakeTurn() {
-        static constexpr int Rotation[] = {0, 1, 0, 3, 0, 2, 0, 1}; // every other turn travels
+        static constexpr int Rotation[] = {0, 1, 0, 3, 0, 2, 0, 3}; // every other turn travels
         int turn = Rotation[turns_++ % std::size(Rotation)];
         if (turn == 0) {
             // A ride that could not set off, or that a new game or a panel swallowed, is taken again next turn.
@@ -302,6 +302,7 @@ private:
 
     void StartANewGame() {
         ReleaseAll();
+        BackOnFoot(); // leaves from on foot, as a player would: not from a seat, nor while dead
         Note("leave for the main menu");
         // The pause key opens the pause panel, or first closes whatever panel is open.
         bool left = false;
