@@ -339,11 +339,11 @@ TEST_F(CameraPlaytest, AtAWallInAnAlleyAndUnderABridgeTheCameraNeverGoesIntoTheC
             Look({0.0065f, 0});
             judge("turning");
         }
+        Screenshot("camera-city-" + spot.Name); // round again to the start: behind the hero
         for (int i = 0; i < 60 && inside + hidden < 3; ++i) {
             Look({0.004f, i < 30 ? -0.02f : 0.02f});
             judge("looking up and down");
         }
-        Screenshot("camera-city-" + spot.Name);
         EXPECT_GT(frames, 170);
     }
 
