@@ -62,6 +62,7 @@ constexpr double MemoryWarmUp = 180;   ///< seconds of play before memory is exp
 constexpr double MemoryGrowthMb = 96;  ///< growth beyond the level reached after warming up
 constexpr double TurnEvery = 45;       ///< seconds of play between turns taken with a purpose
 constexpr double FullCoverage = 10;    ///< minutes from which a run must have reached every kind of turn
+constexpr double BackOnFootLimit = 40; ///< seconds a travel turn waits for the hero to be back on foot
 constexpr int StuckMoves = 40;         ///< moves in a row, in the running world, that leave the hero in place
 
 /// Keys the bindings read, by the device's names; movement keys are held by their own action.
@@ -140,11 +141,15 @@ private:
     // ----- turns with a purpose -----
 
     void TakeTurn() {
-        static constexpr int Rotation[] = {0, 1, 3, 2, 0, 1, 0, 3};
+        static constexpr int Rotation[] = {0, 1, 0, 3, 0, 2, 0, 3}; // every other turn travels
         int turn = Rotation[turns_++ % std::size(Rotation)];
-        if (turn == 0)
-            RideToADistrict();
-        else if (turn == 1)
+        if (turn == 0) {
+            // A ride that could not set off, or that a new game or a panel swallowed, is taken again next turn.
+            if (!RideToADistrict() && ++rideRetries_ <= 2)
+                --turns_;
+            else
+                rideRetries_ = 0;
+        } else if (turn == 1)
             DriveAVehicle();
         else if (turn == 2)
             Die();
@@ -167,13 +172,12 @@ private:
         return *city_;
     }
 
-    void RideToADistrict() {
+    /// True when the hero arrived in the district.
+    bool RideToADistrict() {
         const Art::City::CityLayout& city = City();
         auto* interactions = Game::Character::PlayerInteractionsManager::Instance();
         Game::Character::Player* hero = Hero();
-        if (city.Description.Districts.empty() || !interactions || !hero || hero->IsDead() ||
-            interactions->IsInVehicle())
-            return;
+        if (city.Description.Districts.empty() || !interactions || !hero || !BackOnFoot()) return false;
         // The first district not seen yet, else any; a named place of it to arrive at.
         int districts = int(city.Description.Districts.size());
         int district = int(random_() % size_t(districts));
@@ -185,18 +189,26 @@ private:
         std::vector<Engine::Vec3> places;
         for (const Art::City::Place& place : city.Places)
             if (city.DistrictAt({place.Position.x, place.Position.z}) == district) places.push_back(place.Position);
-        if (places.empty()) return;
+        if (places.empty()) return false;
         Engine::Vec3 at = places[random_() % places.size()];
         Note(fmt::format("ride to {} at ({:.0f}, {:.0f})", city.Description.Districts[size_t(district)].Name, at.x,
                          at.z));
         interactions->TeleportPlayerToPosition(at + Engine::Vec3(0, 0.5f, 0));
-        Play(1);
+        for (int frame = 0; frame < 300 && !failure_ && InTheWorld(); ++frame) {
+            Frame();
+            if (Game::Character::Player* rider = Hero();
+                rider && Engine::Math::Distance(rider->GetTransform().Position(), at) < 10) {
+                Play(1);
+                return true;
+            }
+        }
+        return false;
     }
 
     void DriveAVehicle() {
         auto* interactions = Game::Character::PlayerInteractionsManager::Instance();
+        if (!interactions || !Hero() || !BackOnFoot()) return;
         Game::Character::Player* hero = Hero();
-        if (!interactions || !hero || hero->IsDead() || interactions->IsInVehicle()) return;
         // The nearest of the kinds driven least, standing still and empty.
         Game::Vehicle::DrivableVehicle* pick = nullptr;
         Engine::Vec3 from = hero->GetTransform().Position();
@@ -220,6 +232,35 @@ private:
         Play(0.1);
         Key("F", false);
         Play(4);
+    }
+
+    /// Brings the hero back on his feet as a player would before setting off: waits for a dead hero to come
+    /// back, closes a panel that pauses the game, and gets out of a vehicle by its key (a helicopter offers its
+    /// way out only some seconds after take-off, a fast car throws him down first). False when he is not back.
+    bool BackOnFoot() {
+        auto standing = [&] {
+            auto* interactions = Game::Character::PlayerInteractionsManager::Instance();
+            auto* players = Game::Character::PlayerManager::Instance();
+            Game::Character::Player* hero = InTheWorld() ? Hero() : nullptr;
+            return hero && interactions && Engine::Time::Scale() > 0 && hero->IsActiveAndEnabled() && !hero->IsDead() &&
+                   !interactions->IsInVehicle() && !hero->CurrentRagdoll() && !(players && players->IsGettingInOrOut());
+        };
+        bool noted = false;
+        for (int tries = 0; tries < int(BackOnFootLimit * 2) && !failure_ && InTheWorld(); ++tries) {
+            if (standing()) return true;
+            Game::Character::Player* hero = Hero();
+            auto* interactions = Game::Character::PlayerInteractionsManager::Instance();
+            if (!hero) return false;
+            if (!hero->IsDead() && Engine::Time::Scale() <= 0) {
+                PressKey("Escape");
+            } else if (!hero->IsDead() && interactions && interactions->IsPossibleGetOut() && tries % 6 == 0) {
+                if (!noted) Note("get out of the vehicle");
+                noted = true;
+                PressKey("F");
+            } else
+                Play(0.5);
+        }
+        return standing();
     }
 
     void Die() {
@@ -261,6 +302,7 @@ private:
 
     void StartANewGame() {
         ReleaseAll();
+        BackOnFoot(); // leaves from on foot, as a player would: not from a seat, nor while dead
         Note("leave for the main menu");
         // The pause key opens the pause panel, or first closes whatever panel is open.
         bool left = false;
@@ -590,7 +632,7 @@ private:
     std::optional<Art::City::CityLayout> city_;
     std::set<int> districtsSeen_;
     std::map<int, int> driven_; ///< times seated, by vehicle kind
-    int deaths_ = 0, newGames_ = 0, worldLoads_ = 0, turns_ = 0, stuckMoves_ = 0;
+    int deaths_ = 0, newGames_ = 0, worldLoads_ = 0, turns_ = 0, stuckMoves_ = 0, rideRetries_ = 0;
     std::string lastTap_;
     bool newGameConfirmed_ = false, wasSeated_ = false, wasDead_ = false, worldWasLoaded_ = false;
     double lastTurn_ = 0, lastQueueSample_ = 0;

@@ -1,9 +1,13 @@
 #include "support/Playtest.h"
 
+#include "art/city/CityDescription.h"
+#include "art/city/CityLayout.h"
 #include "engine/assets/SceneLoading.h"
 #include "engine/input/InputRegistry.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshLibrary.h"
@@ -21,6 +25,8 @@
 #include "game/framework/profile/BaseProfile.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 using namespace Engine;
 using namespace Testing;
@@ -244,6 +250,134 @@ TEST_F(CameraPlaytest, AfterDeathTheCameraCirclesTheBodyAndAfterRevivalHoldsBehi
     for (int i = 0; i < 50; ++i) {
         Look({0.3f, 0});
         EXPECT_LT(AngleBetween(mode.RotX(), HeroYaw()), 1e-3f) << "frame " << i;
+    }
+}
+
+// In the city itself: with its back to a facade, in the gap between two buildings and swimming under a bridge,
+// the view turns a full circle and looks up and down; the camera never stands inside a wall or a deck, nor
+// behind one from the point it looks at, and it glides rather than jumps while the hero runs along the wall.
+TEST_F(CameraPlaytest, AtAWallInAnAlleyAndUnderABridgeTheCameraNeverGoesIntoTheCity) {
+    Enter();
+    Art::City::CityDescription description;
+    ASSERT_TRUE(Art::City::CityDescription::Load("city/Island", description));
+    Art::City::CityLayout city = Art::City::BuildLayout(description);
+    Vec3 start = hero->GetTransform().Position();
+    auto flat = [](Vec2 p, float y) { return Vec3(p.x, y, p.y); };
+
+    struct Spot {
+        std::string Name;
+        Vec3 At;
+        Vec2 Facing;
+    };
+    std::vector<Spot> spots;
+    // The building nearest the start, its back to its front face; and the nearest gap under 4 m between two.
+    const Art::City::Building* nearest = nullptr;
+    const Art::City::Building* alley = nullptr;
+    Vec2 alleyAt{0}, alleyAlong{0};
+    auto away = [&](Vec2 p) { return glm::length(p - Vec2(start.x, start.z)); };
+    for (const Art::City::Building& b : city.Buildings) {
+        if (!nearest || away(b.Footprint.Center) < away(nearest->Footprint.Center)) nearest = &b;
+        for (float side : {-1.0f, 1.0f}) {
+            Vec2 gap = b.Footprint.Center + b.Footprint.Axis * side * (b.Footprint.Half.x + 1.2f);
+            const Art::City::Building* other = city.BuildingAt(gap + b.Footprint.Axis * side * 2.5f);
+            if (other && other != &b && !city.BuildingAt(gap) && std::abs(city.HillHeight(gap)) < 0.1f &&
+                (!alley || away(gap) < away(alleyAt))) {
+                alley = &b;
+                alleyAt = gap;
+                alleyAlong = Art::City::LeftOf(b.Footprint.Axis);
+            }
+        }
+    }
+    ASSERT_TRUE(nearest && alley);
+    Vec2 out = Art::City::LeftOf(nearest->Footprint.Axis) * -nearest->FrontSide;
+    Vec2 front = nearest->Footprint.Center + out * (nearest->Footprint.Half.y + 0.6f);
+    spots.push_back({"wall", flat(front, nearest->Base + 0.2f), out});
+    spots.push_back({"alley", flat(alleyAt, alley->Base + 0.2f), alleyAlong});
+    for (const Art::City::RoadEdge& edge : city.Roads.Edges)
+        if (edge.Bridge) {
+            Vec2 a = city.Roads.Nodes[size_t(edge.A)], b = city.Roads.Nodes[size_t(edge.B)];
+            Vec2 middle = (a + b) * 0.5f;
+            if (!city.OnLand(middle)) {
+                spots.push_back({"bridge", flat(middle, description.SeaLevel - 1.0f), glm::normalize(b - a)});
+                break;
+            }
+        }
+    ASSERT_EQ(spots.size(), 3u) << "a bridge over the water";
+
+    LayerMask solid = Layers::Mask({"SimpleStaticObject", "ComplexStaticObject", "Terrain"});
+    auto* body = hero->Get<RigidBody>();
+    for (const Spot& spot : spots) {
+        hero->SetActive(false);
+        hero->GetTransform().SetPosition(spot.At);
+        hero->GetTransform().SetRotation(Math::LookRotation(Vec3(spot.Facing.x, 0, spot.Facing.y)));
+        hero->SetActive(true);
+        if (body) body->SetVelocity(Vec3(0));
+        Mode().Reset();
+        Seconds(1.5);
+        auto& mode = static_cast<Modes::FollowingCameraMode&>(Mode());
+        int inside = 0, hidden = 0, frames = 0;
+        auto judge = [&](const char* doing) {
+            Vec3 camera = View().Position();
+            ++frames;
+            if (Physics::CheckSphere(camera, 0.1f, solid, TriggerInteraction::Ignore)) {
+                ++inside;
+                Ref<Collider> found[4];
+                int count = Physics::OverlapSphere(camera, 0.1f, found, solid, TriggerInteraction::Ignore);
+                Vec3 target = mode.cameraTarget;
+                ADD_FAILURE() << spot.Name << ", " << doing << ": the camera is inside "
+                              << (count > 0 && found[0] ? found[0]->Owner().Name() : std::string("?")) << " at ("
+                              << camera.x << ", " << camera.y << ", " << camera.z << "), looking at (" << target.x
+                              << ", " << target.y << ", " << target.z << ")";
+            }
+            RaycastHit hit;
+            if (Physics::Linecast(mode.cameraTarget, camera, hit, solid, TriggerInteraction::Ignore)) {
+                ++hidden;
+                ADD_FAILURE() << spot.Name << ", " << doing << ": a wall stands between the camera and the hero";
+            }
+        };
+        for (int i = 0; i < 120 && inside + hidden < 3; ++i) { // a full circle in two seconds
+            Look({0.0065f, 0});
+            judge("turning");
+        }
+        Screenshot("camera-city-" + spot.Name); // round again to the start: behind the hero
+        for (int i = 0; i < 60 && inside + hidden < 3; ++i) {
+            Look({0.004f, i < 30 ? -0.02f : 0.02f});
+            judge("looking up and down");
+        }
+        EXPECT_GT(frames, 170);
+    }
+
+    // Running along the facade close to it, both ways (the wall at one shoulder, then at the other): the
+    // camera keeps out of it and moves by steady steps.
+    const Spot& wall = spots[0];
+    for (float way : {1.0f, -1.0f}) {
+        Vec2 along = nearest->Footprint.Axis * way;
+        hero->SetActive(false);
+        hero->GetTransform().SetPosition(wall.At - flat(along, 0) * 6.0f - flat(out, 0) * 0.2f);
+        hero->GetTransform().SetRotation(Math::LookRotation(Vec3(along.x, 0, along.y)));
+        hero->SetActive(true);
+        if (body) body->SetVelocity(Vec3(0));
+        Mode().Reset();
+        Seconds(1);
+        PressKey("W");
+        Seconds(0.8); // up to speed
+        Vec3 last = View().Position();
+        float lastStep = -1, worstChange = 0;
+        int inside = 0;
+        for (int i = 0; i < 90; ++i) {
+            Frames(1);
+            float step = Math::Distance(View().Position(), last);
+            if (lastStep >= 0) worstChange = std::max(worstChange, std::abs(step - lastStep));
+            lastStep = step;
+            last = View().Position();
+            inside += Physics::CheckSphere(last, 0.1f, solid, TriggerInteraction::Ignore);
+        }
+        ReleaseKey("W");
+        Screenshot(way > 0 ? "camera-city-along-a-wall" : "camera-city-along-a-wall-back");
+        EXPECT_EQ(inside, 0) << "frames with the camera inside the wall";
+        EXPECT_LT(worstChange, 0.05f) << "the camera's step changed by that much from one frame to the next";
+        EXPECT_GT(lastStep, 0.05f) << "the hero ran";
+        Seconds(1);
     }
 }
 

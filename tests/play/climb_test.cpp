@@ -1,5 +1,6 @@
 #include "WorldPlaytest.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/input/InputRegistry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
@@ -14,11 +15,17 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "game/camera/CameraManager.h"
+#include "game/damage/DamageType.h"
 #include "game/player/Player.h"
+#include "game/player/PlayerDieManager.h"
 #include "game/player/PlayerManager.h"
 #include "game/player/abilities/Rope.h"
 #include "game/player/aiming/TargetManager.h"
 #include "game/player/controller/AnimationController.h"
+#include "game/player/interactions/PlayerInteractionsManager.h"
+#include "game/vehicles/DrivableCar.h"
+#include "game/vehicles/DrivableVehicle.h"
+#include "game/vehicles/VehicleSpecific.h"
 
 #include <cmath>
 #include <vector>
@@ -397,6 +404,113 @@ TEST_F(ClimbPlaytest, TheRopeButtonHidesWhileAThrowIsUnaffordableAndComesBackAMo
     Seconds(0.4);
     EXPECT_TRUE(rope.ActiveSelf());
     EXPECT_TRUE(Button("OnGroundControls/Sprint").ActiveSelf());
+}
+
+// Death in the middle of each move, and the vehicles between them: killed clinging to a wall, killed in the
+// rope's pull, killed swimming, killed at the wheel, and out of a helicopter high over the street. After each
+// the hero is back on his feet with every move available.
+TEST_F(ClimbPlaytest, DeathAndTheVehiclesInTheMiddleOfEachMoveLeaveNothingStuck) {
+    StartInWorld();
+    auto* deaths = Game::Character::PlayerDieManager::Instance();
+    auto* hub = Game::Character::PlayerInteractionsManager::Instance();
+    ASSERT_TRUE(deaths && deaths->Links.DeadPanel && hub);
+    auto dieAndComeBack = [&](const char* doing) {
+        SCOPED_TRACE(doing);
+        player->OnHit(Game::DamageType::Explosion, nullptr, 100000, Feet(), Vec3(0), 0);
+        EXPECT_TRUE(player->Dead) << doing;
+        EXPECT_TRUE(RunUntil([&] { return !player->Dead && !deaths->Links.DeadPanel->Owner().ActiveInHierarchy(); },
+                             std::chrono::seconds(25)))
+            << "back from death " << doing;
+        EXPECT_FALSE(hub->IsInVehicle());
+        ExpectFreeOnTheGround();
+    };
+
+    StandAt(70, 24, 0);
+    PressKey("W");
+    ASSERT_TRUE(RunUntil([&] { return Feet().z > 31.5f; }, std::chrono::seconds(3)));
+    TapKey("Space");
+    ASSERT_TRUE(RunUntil([&] { return Controller().IsWallClimbing(); }, std::chrono::seconds(2)));
+    ReleaseKey("W");
+    dieAndComeBack("while climbing");
+
+    StandAt(76, 20, 90);
+    ASSERT_TRUE(ThrowAt({106.1f, 40, 20}));
+    ASSERT_TRUE(
+        RunUntil([&] { return Controller().CurrentRopeState() == RopeState::Flying; }, std::chrono::seconds(1)));
+    Seconds(0.3);
+    dieAndComeBack("in the rope's pull");
+
+    player->GetTransform().SetPosition({40, -2, -360});
+    player->Get<RigidBody>()->SetVelocity(Vec3(0));
+    ASSERT_TRUE(RunUntil([&] { return player->IsSwiming; }, std::chrono::seconds(3)));
+    dieAndComeBack("while swimming");
+    EXPECT_FALSE(player->IsSwiming);
+
+    auto nearestOf = [&](Game::Vehicle::VehicleType type, Vec3 to) {
+        Game::Vehicle::DrivableVehicle* best = nullptr;
+        for (auto* v : World::Current().FindAll<Game::Vehicle::DrivableVehicle>())
+            if (v->GetVehicleType() == type && v->Owner().ActiveInHierarchy() && !v->Controller() &&
+                (!best || Math::Distance(v->GetTransform().Position(), to) <
+                              Math::Distance(best->GetTransform().Position(), to)))
+                best = v;
+        return best;
+    };
+    // The taxi parked at the start.
+    StandAt(-20, 40, 90);
+    Game::Vehicle::DrivableVehicle* car = nullptr;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            car = nullptr;
+            for (auto* found : World::Current().FindAll<Game::Vehicle::DrivableCar>())
+                if (found->VehicleSpecificPrefab &&
+                    found->VehicleSpecificPrefab->Name == Game::Vehicle::VehicleList::Taxi)
+                    car = found;
+            return car != nullptr;
+        },
+        std::chrono::seconds(10)));
+    GetInto(*car);
+    if (HasFatalFailure()) return;
+    PressKey("W");
+    Seconds(1.5);
+    ReleaseKey("W");
+    dieAndComeBack("at the wheel");
+    EXPECT_FALSE(car->Controller()) << "the car let the dead driver go";
+
+    SceneObject* helipad = World::Current().FindObject("Vehicles/HelipadHelicopter");
+    ASSERT_TRUE(helipad);
+    player->GetTransform().SetPosition(helipad->GetTransform().Position() + Vec3(-8, 1, 0));
+    Game::Vehicle::DrivableVehicle* copter = nullptr;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            copter = nearestOf(Game::Vehicle::VehicleType::Copter, helipad->GetTransform().Position());
+            return copter && Math::Distance(copter->GetTransform().Position(), helipad->GetTransform().Position()) < 12;
+        },
+        std::chrono::seconds(20)));
+    GetInto(*copter);
+    if (HasFatalFailure()) return;
+    const float ground = Feet().y;
+    PressKey("Space");
+    bool high = RunUntil([&] { return copter->GetTransform().Position().y > ground + 25; }, std::chrono::seconds(30));
+    ReleaseKey("Space");
+    ASSERT_TRUE(high) << "the helicopter climbed";
+    ASSERT_TRUE(RunUntil([&] { return hub->IsPossibleGetOut(); }, std::chrono::seconds(6)));
+    Seconds(5.2); // the get-out button waits for the seat
+    TapKey("F");
+    ASSERT_TRUE(RunUntil([&] { return !hub->IsInVehicle(); }, std::chrono::seconds(4))) << "out in the air";
+    Screenshot("out-of-the-helicopter", 2);
+    auto down = [&] {
+        RaycastHit below;
+        bool near = Physics::Raycast(Feet() + Vec3(0, 0.5f, 0), Math::Down, below, 1.5f,
+                                     Layers::Mask({"Terrain", "SimpleStaticObject", "ComplexStaticObject"}),
+                                     TriggerInteraction::Ignore);
+        return player->Dead || !player->Owner().ActiveInHierarchy() || (near && Controller().AnimOnGround());
+    };
+    EXPECT_TRUE(RunUntil(down, std::chrono::seconds(30))) << "down again";
+    if (player->Dead) {
+        EXPECT_TRUE(RunUntil([&] { return !player->Dead && !deaths->Links.DeadPanel->Owner().ActiveInHierarchy(); },
+                             std::chrono::seconds(25)));
+    }
+    ExpectFreeOnTheGround();
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "engine/assets/SceneLoading.h"
 #include "engine/input/InputRegistry.h"
+#include "engine/platform/EventQueue.h"
+#include "engine/platform/PlatformEvent.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Ui.h"
@@ -199,6 +201,47 @@ TEST_F(ControlsPlaytest, EveryVehiclePanelShowsAndLeavesNothingHeld) {
     Frames(2);
     Screenshot("controls-flight");
     At("Fly");
+}
+
+TEST_F(ControlsPlaytest, LosingFocusLetsGoOfTheStickTheHeldButtonsAndTheKeys) {
+    StartPlaying();
+    Table();
+    Vec2 stick = At("MoveStick") - Vec2(120, 60);
+    auto pushStick = [&](int finger) {
+        FingerDown(finger, stick);
+        PlayFrames(1);
+        for (int i = 1; i <= 12; ++i) {
+            FingerMove(finger, stick + Vec2(0, 20.0f * float(i)));
+            PlayFrames(1);
+        }
+    };
+    pushStick(1);
+    FingerDown(2, At("AimFire"));
+    PressKey("Left Shift");
+    PlayFrames(3);
+    ASSERT_NEAR(Table().GetInput(InputType::Move, Vec2(0)).y, 1, 1e-3f);
+    ASSERT_TRUE(Controls::GetButton("Fire"));
+    ASSERT_TRUE(Table().GetInput(InputType::Sprint, false));
+
+    // Another window takes the screen while both fingers and the key are down: their releases never come.
+    Game().Events().Push(Engine::PlatformEvent::Of(Engine::PlatformEventKind::FocusLost));
+    PlayFrames(9);
+    EXPECT_EQ(Table().GetInput(InputType::Move, Vec2(1)), Vec2(0, 0));
+    EXPECT_FALSE(Controls::GetButton("Fire"));
+    EXPECT_FALSE(Controls::GetButton("Aim"));
+    EXPECT_FALSE(Table().GetInput(InputType::Sprint, true));
+
+    // Back in the game, a new finger takes the stick and the aim button afresh; nothing follows the old ones.
+    Game().Events().Push(Engine::PlatformEvent::Of(Engine::PlatformEventKind::FocusGained));
+    PlayFrames(2);
+    pushStick(3);
+    EXPECT_NEAR(Table().GetInput(InputType::Move, Vec2(0)).y, 1, 1e-3f) << "the stick follows the new finger";
+    FingerUp(3, stick + Vec2(0, 240));
+    PlayFrames(9);
+    EXPECT_EQ(Table().GetInput(InputType::Move, Vec2(1)), Vec2(0, 0));
+    Tap("AimFire", 4);
+    PlayFrames(2);
+    EXPECT_FALSE(Controls::GetButton("Fire")) << "a tap after the focus came back is let go too";
 }
 
 TEST_F(ControlsPlaytest, KeysAndMouseAloneMoveActAndWorkTheInterfaceButtons) {

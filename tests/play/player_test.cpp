@@ -1,5 +1,8 @@
 #include "WorldPlaytest.h"
 
+#include "art/city/CityDescription.h"
+#include "art/city/CityLayout.h"
+
 #include "engine/animation/Animator.h"
 #include "engine/assets/Templates.h"
 #include "engine/input/InputRegistry.h"
@@ -7,29 +10,39 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWheel.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/platform/Device.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Ui.h"
 #include "game/camera/CameraManager.h"
 #include "game/camera/effects/EffectManager.h"
 #include "game/combat/npc/BaseNPC.h"
 #include "game/combat/npc/StatusNPC.h"
 #include "game/combat/ragdoll/RagdollStatus.h"
+#include "game/controls/Controls.h"
 #include "game/interface/DangerIndicator.h"
 #include "game/interface/MenuPanelManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerDieManager.h"
 #include "game/player/PlayerManager.h"
 #include "game/player/abilities/superkick/SuperKick.h"
+#include "game/player/cheats/CheatManager.h"
 #include "game/player/combo/ComboManager.h"
 #include "game/player/controller/AnimationController.h"
 #include "game/player/values/PlayerInfoManager.h"
 #include "game/vehicles/DrivableCar.h"
 #include "game/vehicles/VehicleController.h"
 #include "game/vehicles/VehicleSpecific.h"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <set>
+#include <vector>
 
 using namespace Engine;
 using namespace Testing;
@@ -50,6 +63,23 @@ protected:
         player->Get<RigidBody>()->SetVelocity(Vec3(0));
         return hit.Point.y;
     }
+    const Art::City::CityLayout& City() {
+        if (!city_) {
+            Art::City::CityDescription description;
+            EXPECT_TRUE(Art::City::CityDescription::Load("city/Island", description));
+            city_ = std::make_unique<Art::City::CityLayout>(Art::City::BuildLayout(description));
+        }
+        return *city_;
+    }
+    /// Turns the view a little toward `to`, as a thumb on the look pad does, for one frame.
+    void SteerToward(Vec3 to) {
+        Vec3 view = Game::Character::CameraManager::Instance()->ViewCamera->GetTransform().Forward();
+        Vec3 at = player->GetTransform().Position();
+        float turn = Math::DeltaAngle(std::atan2(view.x, view.z) * Math::Rad2Deg,
+                                      std::atan2(to.x - at.x, to.z - at.z) * Math::Rad2Deg) *
+                     Math::Deg2Rad;
+        Look({Math::Clamp(turn / 8, -0.01f, 0.01f), 0});
+    }
     /// What the look pad writes while a finger drags it for one frame.
     void Look(Vec2 input) {
         InputRegistry::Current().SetAxis("Horizontal_R", input.x);
@@ -58,6 +88,9 @@ protected:
         InputRegistry::Current().SetAxis("Horizontal_R", 0);
         InputRegistry::Current().SetAxis("Vertical_R", 0);
     }
+
+private:
+    std::unique_ptr<Art::City::CityLayout> city_;
 };
 
 TEST_F(PlayerPlaytest, TheHeroStandsOnTheStreetWhereTheGameStarts) {
@@ -375,6 +408,178 @@ TEST_F(PlayerPlaytest, AHeroShortOfTheHospitalFeePaysWhatHeHasAndTheFeedSaysNoMo
         }
         Seconds(6); // the feed's lines fade before the next death
     }
+}
+
+// A release build hides the developer panel as it wakes, and nothing the player does brings it back: neither
+// death and revival, nor the pause panel, nor a vehicle's controls and the way back to the hero's own.
+TEST_F(PlayerPlaytest, AReleaseBuildNeverShowsTheDevelopersPanel) {
+    if (Device::IsDevelopmentBuild()) GTEST_SKIP() << "development builds show it on purpose";
+    StartInWorld();
+    auto* cheats = World::Current().Find<Game::Character::Cheats::CheatManager>();
+    ASSERT_TRUE(cheats && cheats->cheatPanel);
+    bool everShown = false;
+    auto watch = [&](double seconds) {
+        for (int frame = 0; frame < int(seconds * 60); ++frame) {
+            Frames(1);
+            everShown |= cheats->cheatPanel->ActiveInHierarchy();
+        }
+    };
+    watch(1);
+    player->OnHit(Game::DamageType::Explosion, nullptr, 10000, player->GetTransform().Position(), Vec3(0), 0);
+    auto* deaths = Game::Character::PlayerDieManager::Instance();
+    ASSERT_TRUE(deaths && deaths->Links.DeadPanel);
+    for (int i = 0; i < 20 * 60 && (player->Dead || deaths->Links.DeadPanel->Owner().ActiveInHierarchy()); ++i)
+        watch(1.0 / 60);
+    TapKey("Escape");
+    watch(1);
+    TapKey("Escape");
+    watch(1);
+    Game::UI::Controls::SetControlsByVehicle(Game::Vehicle::VehicleType::Car);
+    watch(1);
+    Game::UI::Controls::SetControlsSubPanel(Game::UI::ControlsType::Character, 0);
+    watch(1);
+    EXPECT_FALSE(everShown);
+    for (const char* control : {"Experience", "Gems", "Weapon"})
+        EXPECT_FALSE(Ui::FindControl(control)) << control << " can be pressed";
+}
+
+// On foot from the start in Downtown to the garage in the north-east, along the pavements and over the
+// crossings, steered by the look pad alone with the sprint held: the hero never snags on a kerb, a prop or a
+// corner. A car may knock him over on the way; he gets up and runs on.
+TEST_F(PlayerPlaytest, TheHeroSprintsAcrossTheCityOnFootWithoutSnagging) {
+    StartInWorld();
+    const Art::City::NodeNetwork& walks = City().PedestrianNodes;
+    auto nearestPoint = [&](Vec3 p) {
+        int best = 0;
+        for (int i = 0; i < int(walks.Points.size()); ++i)
+            if (Math::Distance(walks.Points[size_t(i)].Position, p) <
+                Math::Distance(walks.Points[size_t(best)].Position, p))
+                best = i;
+        return best;
+    };
+    const Art::City::Place* garage = City().FindPlace("Garage");
+    ASSERT_TRUE(garage);
+    int from = nearestPoint(player->GetTransform().Position()), to = nearestPoint(garage->Position);
+    // The shortest way along the pavement network.
+    std::vector<float> distance(walks.Points.size(), 1e30f);
+    std::vector<int> previous(walks.Points.size(), -1);
+    std::set<std::pair<float, int>> open{{0.0f, from}};
+    distance[size_t(from)] = 0;
+    while (!open.empty()) {
+        auto [d, at] = *open.begin();
+        open.erase(open.begin());
+        for (const auto& link : walks.Points[size_t(at)].Links) {
+            float through =
+                d + Math::Distance(walks.Points[size_t(at)].Position, walks.Points[size_t(link.Target)].Position);
+            if (through < distance[size_t(link.Target)]) {
+                open.erase({distance[size_t(link.Target)], link.Target});
+                distance[size_t(link.Target)] = through;
+                previous[size_t(link.Target)] = at;
+                open.insert({through, link.Target});
+            }
+        }
+    }
+    ASSERT_GE(previous[size_t(to)], 0) << "the pavements reach the garage";
+    std::vector<Vec3> way;
+    for (int at = to; at >= 0; at = previous[size_t(at)]) way.insert(way.begin(), walks.Points[size_t(at)].Position);
+    ASSERT_GT(distance[size_t(to)], 300) << "a way across the city";
+
+    // Onto the first point of the way, then run it.
+    player->GetTransform().SetPosition(way.front() + Vec3(0, 0.3f, 0));
+    player->Get<RigidBody>()->SetVelocity(Vec3(0));
+    Seconds(1);
+    PressKey("W");
+    PressKey("Left Shift");
+    size_t next = 1;
+    int knockedDown = 0, snags = 0;
+    double sinceProgress = 0;
+    float closest = 1e30f;
+    int frame = 0;
+    bool halfway = false;
+    while (next < way.size() && frame < 60 * 240) {
+        if (!player->Owner().ActiveInHierarchy() || player->Dead) { // knocked over: he gets up on his own
+            ++knockedDown;
+            ASSERT_TRUE(RunUntil([&] { return player->Owner().ActiveInHierarchy() && !player->Dead; },
+                                 std::chrono::seconds(30)));
+            closest = 1e30f;
+            sinceProgress = 0;
+            continue;
+        }
+        if (Game::DialogManager::Instance().Showing()) { // someone in the street has a word for him
+            for (int taps = 0; taps < 40 && Game::DialogManager::Instance().Showing(); ++taps) {
+                TapKey("Return");
+                Frames(3);
+            }
+            ASSERT_FALSE(Game::DialogManager::Instance().Showing()) << "the dialogue never ended";
+            sinceProgress = 0;
+            continue;
+        }
+        SteerToward(way[next]);
+        ++frame;
+        Vec3 at = player->GetTransform().Position();
+        float left = Math::Distance(Vec3(way[next].x, 0, way[next].z), Vec3(at.x, 0, at.z));
+        if (left < closest - 0.5f) {
+            closest = left;
+            sinceProgress = 0;
+        } else if ((sinceProgress += 1.0 / 60) > 3) {
+            ++snags;
+            ADD_FAILURE() << "snagged at (" << at.x << ", " << at.y << ", " << at.z << ") on the way to point " << next
+                          << " (" << way[next].x << ", " << way[next].z << ")";
+            if (snags == 1) Screenshot("player-snagged");
+            if (snags >= 3) break;
+            ++next, closest = 1e30f, sinceProgress = 0; // past it, as a player would steer round
+        }
+        if (left < 2.5f) ++next, closest = 1e30f, sinceProgress = 0;
+        if (!halfway && next >= way.size() / 2) {
+            halfway = true;
+            Screenshot("player-crossing-the-city");
+        }
+    }
+    ReleaseKey("Left Shift");
+    ReleaseKey("W");
+    EXPECT_EQ(next, way.size()) << "reached the garage";
+    EXPECT_LT(Math::Distance(player->GetTransform().Position(), garage->Position), 30);
+    EXPECT_LE(knockedDown, 3) << "times knocked over on the way";
+    std::printf("across the city: %.0f m of pavement in %.1f s, knocked over %d times\n", distance[size_t(to)],
+                frame / 60.0, knockedDown);
+}
+
+// A swimmer off a quay swims in to the slipway and walks up it onto the street.
+TEST_F(PlayerPlaytest, ASwimmerSwimsToASlipwayAndWalksAshore) {
+    StartInWorld({1280, 720}, 3.5); // the settings apply behind a waiting panel first
+    ASSERT_FALSE(City().Slipways.empty());
+    const Art::City::Slipway& slip = City().Slipways.front();
+    Vec3 shore{slip.At.x, 0, slip.At.y};
+    Vec3 out{slip.Out.x, 0, slip.Out.y};
+    player->GetTransform().SetPosition(shore + out * 30.0f + Vec3(0, -2, 0));
+    player->GetTransform().SetRotation(Math::LookRotation(-out));
+    player->Get<RigidBody>()->SetVelocity(Vec3(0));
+    ASSERT_TRUE(RunUntil([&] { return player->IsSwiming; }, std::chrono::seconds(3)))
+        << "off the slipway at (" << slip.At.x << ", " << slip.At.y << ") out (" << slip.Out.x << ", " << slip.Out.y
+        << "), at " << player->GetTransform().Position().x << " " << player->GetTransform().Position().y << " "
+        << player->GetTransform().Position().z;
+    Game::Character::CameraManager::Instance()->GetCurrentCameraMode()->Reset();
+    Seconds(1);
+    Screenshot("player-swimming");
+    PressKey("W");
+    bool ashore = RunUntil(
+        [&] {
+            SteerToward(shore - out * 4.0f);
+            return !player->IsSwiming && player->AnimController()->AnimOnGround() &&
+                   Math::Dot(player->GetTransform().Position() - shore, out) < -1;
+        },
+        std::chrono::seconds(30));
+    ReleaseKey("W");
+    Vec3 at = player->GetTransform().Position();
+    ASSERT_TRUE(ashore) << "still at (" << at.x << ", " << at.y << ", " << at.z << "), swimming " << player->IsSwiming;
+    Seconds(0.5);
+    Screenshot("player-ashore");
+    EXPECT_GT(at.y, -0.5f) << "on the street";
+    float before = at.y;
+    PressKey("Space");
+    EXPECT_TRUE(RunUntil([&] { return player->GetTransform().Position().y > before + 1; }, std::chrono::seconds(1)))
+        << "and can jump again";
+    ReleaseKey("Space");
 }
 
 } // namespace

@@ -1,10 +1,15 @@
 #include "game/camera/collision/CameraCollision.h"
 
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "game/camera/CameraManager.h"
 #include "game/camera/collision/CollisionMarkers.h"
 #include "game/camera/config/ConfigPresets.h"
 #include "game/framework/Registered.h"
+
+#include <algorithm>
+#include <array>
 
 namespace Game::Character::CollisionSystem {
 
@@ -64,6 +69,29 @@ void CameraCollision::ProcessCollision(Engine::Vec3 cameraTarget, Engine::Vec3 t
                 : distance;
     }
     ControllCameraNearClipPlanes(collisionDistance);
+}
+
+float CameraCollision::ClearDistance(Engine::Vec3 cameraTarget, Engine::Vec3 dir, float distance) const {
+    if (!Enabled || distance <= 0 || Engine::Math::LengthSquared(dir) <= 0) return distance;
+    std::array<Engine::RaycastHit, 32> hits;
+    float clear = distance;
+    auto nearest = [&](int count, float margin) {
+        for (int i = 0; i < count; ++i) {
+            const Engine::RaycastHit& hit = hits[size_t(i)];
+            // A ball that starts inside something tells nothing of where along the boom it is: the ray does.
+            if (hit.Collider && (margin > 0 || hit.Distance > 0) &&
+                GetCollisionClass(*hit.Collider) == CollisionClass::Collision)
+                clear = std::min(clear, hit.Distance - margin);
+        }
+    };
+    Engine::LayerMask layers = CameraCastLayers();
+    nearest(Engine::Physics::SphereCastAll(cameraTarget, Clearance, -dir, hits, distance, layers,
+                                           Engine::TriggerInteraction::Ignore),
+            0);
+    nearest(Engine::Physics::RaycastAll(cameraTarget, -dir, hits, distance + Clearance, layers,
+                                        Engine::TriggerInteraction::Ignore),
+            Clearance);
+    return std::max(clear, 0.0f);
 }
 
 void CameraCollision::SetCollisionConfig(std::string_view modeName) {

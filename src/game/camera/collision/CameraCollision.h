@@ -23,6 +23,7 @@ class CameraCollision : public Engine::Component {
 public:
     static constexpr float DistanceToSwitchNearClipPlanes = 2.0f; ///< metres
     static constexpr float LowDistanceNearClipPlanes = 0.07f;     ///< metres
+    static constexpr float Clearance = 0.15f;                     ///< metres kept between the camera and anything solid
 
     /// The registered collision, or null.
     static CameraCollision* Instance();
@@ -35,6 +36,10 @@ public:
     /// pulled to the head), collisionDistance the boom length allowed.
     void ProcessCollision(Engine::Vec3 cameraTarget, Engine::Vec3 targetHead, Engine::Vec3 dir, float distance,
                           float& collisionTarget, float& collisionDistance);
+    /// The boom length from the look point back along −dir, at most `distance`, that keeps a ball round the
+    /// camera (wider than the near plane) out of everything solid now. The smoothed boom lags a fast turn or
+    /// a wall that comes close at once; this is what keeps it from reaching into the wall meanwhile.
+    float ClearDistance(Engine::Vec3 cameraTarget, Engine::Vec3 dir, float distance) const;
     void SetCollisionConfig(std::string_view modeName);
     void Enable(bool status) { Enabled = status; }
     /// "Simple", "Spherical" or "Volumetric"; null for any other name.

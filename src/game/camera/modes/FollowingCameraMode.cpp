@@ -100,6 +100,8 @@ float FollowingCameraMode::TargetYaw() const {
 void FollowingCameraMode::PlaceCamera(Engine::Vec3 dir) {
     Engine::Transform& camera = CameraTransform();
     camera.SetForward(dir);
+    // Pulled in at once where the smoothed boom would reach into a wall; it eases out again from there.
+    if (collision) targetDistance = collision->ClearDistance(cameraTarget, camera.Forward(), targetDistance);
     camera.SetPosition(cameraTarget - camera.Forward() * targetDistance);
 }
 
