@@ -559,9 +559,11 @@ TEST_P(BossPlaytest, TheBossFightsBackAndTheHeroBeatsIt) {
     EXPECT_FLOAT_EQ(boss.GetHpStatus(), 1);
     ASSERT_TRUE(boss.m_StateController->aiActive);
     player->Immortal = true; // this time the hero only deals blows
+    Seconds(0.5);
+    Screenshot(GetParam().picture);
     ASSERT_TRUE(RunUntil([&] { return ShotsInFlight() > 0; }, std::chrono::seconds(12))) << "the boss attacks";
     Frames(8);
-    Screenshot(GetParam().picture);
+    Screenshot(std::string(GetParam().picture) + "-attacks");
     const Vec3 heroAt = player->GetTransform().Position();
     while (!health.IsDead()) {
         health.OnHit(Game::DamageType::Bullet, player.Get(), 150, boss.GetTransform().Position() + Vec3(0, 1.2f, 0),
