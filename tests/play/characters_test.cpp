@@ -8,6 +8,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/assets/Templates.h"
+#include "engine/input/InputRegistry.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -22,16 +23,20 @@
 #include "game/combat/FactionsManager.h"
 #include "game/combat/bosses/BossManager.h"
 #include "game/combat/bosses/StateController.h"
+#include "game/combat/effects/VisualEffects.h"
 #include "game/combat/npc/SmartHumanoidController.h"
 #include "game/combat/npc/StatusNPC.h"
 #include "game/combat/npc/Walkers.h"
 #include "game/combat/ragdoll/RagdollStatus.h"
 #include "game/combat/ragdoll/RagdollWakeUper.h"
+#include "game/combat/weapons/Weapon.h"
 #include "game/framework/pools/PoolManager.h"
+#include "game/framework/scheduling/Scheduler.h"
 #include "game/framework/stash/ObjectRespawner.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerDieManager.h"
 #include "game/player/PlayerManager.h"
+#include "game/player/abilities/superkick/SuperKick.h"
 #include "game/player/controller/AnimationController.h"
 #include "game/player/values/PlayerInfoManager.h"
 #include "game/quests/missions/MissionManager.h"
@@ -41,6 +46,7 @@ using namespace Engine;
 using namespace Testing;
 using Game::BaseNPC;
 using Game::Faction;
+using Game::HitEntity;
 using Game::HumanoidStatusNPC;
 using Game::SmartHumanoidController;
 using Game::Character::Player;
@@ -87,6 +93,23 @@ protected:
         return person.NPC() ? dynamic_cast<SmartHumanoidController*>(person.NPC()->CurrentController()) : nullptr;
     }
     float Police() const { return Game::FactionsManager::Instance().GetPlayerRelationsValue(Faction::Police); }
+    /// Walks up to a person until the kick is offered, kicks, and waits for the death.
+    void KickDead(HitEntity& person) {
+        auto* kick = player->Owner().GetInChildren<Game::Character::SuperKick>();
+        ASSERT_NE(kick, nullptr);
+        player->stats.stamina.Current = player->stats.stamina.Max;
+        const bool offered = RunUntil(
+            [&] {
+                StandBefore(person.GetTransform(), 1.3f);
+                return kick->KickConditions();
+            },
+            std::chrono::duration<double>(Game::Character::SuperKick::KickCooldown + 2));
+        ASSERT_TRUE(offered) << "no kick offered beside a person 1.3 m ahead";
+        InputRegistry::Current().SetButton("SuperKick", true);
+        Frames(1);
+        InputRegistry::Current().SetButton("SuperKick", false);
+        ASSERT_TRUE(RunUntil([&] { return person.Dead; }, std::chrono::seconds(2))) << "the kick never landed";
+    }
 };
 
 TEST_F(NpcPlaytest, PedestriansWalkThePavementsAroundTheStart) {
@@ -236,20 +259,81 @@ TEST_F(NpcPlaytest, APooledCharacterComesBackWithNothingOfItsLastLife) {
     for (auto* respawner : World::Current().FindAll<Game::ObjectRespawner>())
         if (respawner->ControlledObject() == &gangster->Owner()) prefab = respawner->ObjectPrefab.Get();
     ASSERT_NE(prefab, nullptr);
-    enum class Death { Standing, Lying, Frozen };
-    for (Death death : {Death::Standing, Death::Lying, Death::Frozen}) {
+    auto looks = [&] {
+        std::vector<std::shared_ptr<Material>> worn;
+        for (Renderer* renderer : gangster->Owner().GetAllInChildren<Renderer>(true))
+            worn.insert(worn.end(), renderer->Materials.begin(), renderer->Materials.end());
+        return worn;
+    };
+    const std::vector<std::shared_ptr<Material>> living = looks();
+    const Game::Weapon& laser = *Templates::Get("weapons/Lasergun")->Get<Game::Weapon>();
+    auto blast = [&](const char* kind, float damage) {
+        SceneObject& made = Game::PoolManager::Instance().GetFromPool(
+            *Templates::Get(kind), gangster->GetTransform().Position() + Vec3(0, 1, 0), Math::Identity);
+        made.Get<Game::ExplosionBase>()->Init(player.Get(), damage, 4, 100, {});
+    };
+    enum class Death { Standing, Lying, Shot, Laser, Burnt, Frozen, Exploded, Drowned, RunOver, Kicked };
+    for (Death death : {Death::Standing, Death::Lying, Death::Shot, Death::Laser, Death::Burnt, Death::Frozen,
+                        Death::Exploded, Death::Drowned, Death::RunOver, Death::Kicked}) {
         SCOPED_TRACE(int(death));
         FaceFrom(*gangster, 4);
+        // The police, who come after the hero's crimes, are sent home: a crossfire is not what this is about.
+        Game::FactionsManager::Instance().ChangePlayerRelations(Faction::Police, Game::Relations::Neutral);
         Punch(*gangster, 10);
+        gangster->OnStatusAlarm(player.Get()); // he saw who hit him, whatever else he was busy with
         SmartHumanoidController* fighter = Smart(*gangster);
-        ASSERT_NE(fighter, nullptr);
-        ASSERT_TRUE(fighter->HasPersonalTarget(*player));
-        if (death == Death::Lying) gangster->ReplaceOnRagdoll(true, Vec3(0, 5, 0));
-        if (death == Death::Frozen) gangster->ReplaceOnFrozen(true, nullptr, 3);
+        ASSERT_TRUE(fighter && fighter->HasPersonalTarget(*player)) << "he turns on the hero";
+        const Vec3 chest = gangster->GetTransform().Position() + Vec3(0, 1.2f, 0);
+        const Vec3 forward = gangster->GetTransform().Forward();
+        switch (death) {
+        case Death::Standing:
+            gangster->Die(player.Get());
+            break;
+        case Death::Lying:
+            gangster->ReplaceOnRagdoll(true, Vec3(0, 5, 0));
+            Frames(2);
+            gangster->Die(player.Get());
+            break;
+        case Death::Shot:
+            gangster->OnHit(Game::DamageType::Bullet, player.Get(), 1000, chest, forward, 0);
+            break;
+        case Death::Laser:
+            gangster->OnHit(laser.WeaponDamageType, player.Get(), 50 * laser.Damage, chest, forward, 0);
+            break;
+        case Death::Burnt: { // as the hero's flame does: a burn that ticks on, harder each time, with its fire
+            auto* scheduler = Game::EventScheduling::Scheduler::Instance();
+            ASSERT_NE(scheduler, nullptr);
+            Game::EventScheduling::TriggerContext<Game::HitEntity> burn;
+            burn.Targets = {gangster};
+            burn.Strategy = [&](Game::HitEntity& target, int tick) {
+                target.OnHit(Game::DamageType::Explosion, player.Get(), 40.0f * float(tick),
+                             target.GetTransform().Position(), Vec3(0), 0);
+            };
+            auto& fire = *Templates::Get("effects/Burning")->Get<Game::FireViewController>();
+            for (auto* trigger : scheduler->Enqueue(burn, 8, 0.3f))
+                Game::PoolManager::Instance().GetFromPool(fire)->Track(*trigger);
+            break;
+        }
+        case Death::Frozen:
+            blast("effects/explosions/FrostBlast", 5000);
+            break;
+        case Death::Exploded:
+            blast("effects/explosions/RocketBlast", 5000);
+            break;
+        case Death::Drowned:
+            for (int gulp = 0; gulp < 100 && !gangster->Dead; ++gulp) gangster->Drowning(chest.y + 1, 1);
+            break;
+        case Death::RunOver:
+            gangster->OnHit(Game::DamageType::Collision, nullptr, 1000, chest, forward, 0);
+            break;
+        case Death::Kicked:
+            gangster->Health.Current = 40; // one kick ends him
+            KickDead(*gangster);
+            break;
+        }
+        ASSERT_TRUE(RunUntil([&] { return !gangster->Owner().ActiveInHierarchy(); }, std::chrono::seconds(4)))
+            << "killed and back in its pool";
         Frames(2);
-        gangster->Die(player.Get());
-        Frames(2);
-        ASSERT_FALSE(gangster->Owner().ActiveInHierarchy()) << "back in its pool";
         EXPECT_FALSE(fighter->HasPersonalTarget(*player)) << "the pooled fighter forgot the hero";
         EXPECT_FALSE(fighter->IsFCKingManiac);
         Vec3 elsewhere = player->GetTransform().Position() + Vec3(6, 0.5f, 6);
@@ -260,12 +344,35 @@ TEST_F(NpcPlaytest, APooledCharacterComesBackWithNothingOfItsLastLife) {
         EXPECT_FLOAT_EQ(gangster->Health.Current, gangster->Health.Max);
         EXPECT_EQ(gangster->CurrentRagdoll(), nullptr);
         EXPECT_EQ(gangster->CurrentWakeUper(), nullptr);
+        EXPECT_FALSE(gangster->IsInWater) << "dry land is not the sea he drowned in";
+        EXPECT_EQ(gangster->KilledByAbillity, Game::WeaponNameList::None) << "the next death is his own";
+        EXPECT_EQ(gangster->LastHitOwner.Get(), nullptr) << "nobody has hit him yet";
+        EXPECT_TRUE(looks() == living) << "he wears his own clothes again";
         SmartHumanoidController* now = Smart(*gangster);
         EXPECT_TRUE(!now || !now->HasPersonalTarget(*player)) << "no grudge from the last life";
-        Seconds(2);
+        Seconds(2.5);
         EXPECT_LT(Math::Distance(gangster->GetTransform().Position(), elsewhere), 3.0f)
             << "it stands where it came back";
         EXPECT_TRUE(gangster->Owner().ActiveInHierarchy()) << "and lives on";
+        EXPECT_FLOAT_EQ(gangster->Health.Current, gangster->Health.Max) << "no burn of the last life goes on";
+    }
+}
+
+// A kick that kills leaves the street kickable: right after it the kick is offered beside the next passer-by.
+TEST_F(NpcPlaytest, AfterAKillingKickTheNextPasserByCanBeKickedToo) {
+    StartInWorld();
+    for (int victim = 0; victim < 3; ++victim) {
+        SCOPED_TRACE(victim);
+        HumanoidStatusNPC* person = nullptr;
+        for (HumanoidStatusNPC* near : People(Faction::Civilian))
+            if (!near->Dead && near->Owner().ActiveInHierarchy()) {
+                person = near;
+                break;
+            }
+        ASSERT_NE(person, nullptr);
+        person->Health.Current = 40; // one kick ends him
+        KickDead(*person);
+        Frames(5);
     }
 }
 
@@ -275,9 +382,15 @@ TEST_F(NpcPlaytest, FlameLeavesABurntBodyAndFrostAFrozenOneEachInTheVictimsOwnCl
     struct Kill {
         Game::DamageType damage;
         const char* material;
+        size_t bodies; ///< of that look in the street afterwards
+        const char* picture;
     };
-    for (Kill kill : {Kill{Game::DamageType::Explosion, "fx/Charred"}, Kill{Game::DamageType::Energy, "fx/Frozen"}}) {
-        SCOPED_TRACE(kill.material);
+    // A laser gun's beam is no frost: its kill leaves an ordinary body, first, before any frozen one lies about.
+    const Game::DamageType laser = Templates::Get("weapons/Lasergun")->Get<Game::Weapon>()->WeaponDamageType;
+    for (Kill kill : {Kill{laser, "fx/Frozen", 0, "npc-corpse-laser"},
+                      Kill{Game::DamageType::Explosion, "fx/Charred", 1, "npc-corpse-burnt"},
+                      Kill{Game::DamageType::Energy, "fx/Frozen", 1, "npc-corpse-frozen"}}) {
+        SCOPED_TRACE(kill.picture);
         HumanoidStatusNPC* victim = People().front();
         FaceFrom(*victim, 4);
         SceneObject* ownBody = victim->Ragdoll.Get();
@@ -295,14 +408,15 @@ TEST_F(NpcPlaytest, FlameLeavesABurntBodyAndFrostAFrozenOneEachInTheVictimsOwnCl
                     break;
                 }
         }
-        ASSERT_EQ(bodies.size(), 1u) << "one body of that look lies in the street";
-        EXPECT_EQ(Game::PoolManager::Instance().PrefabOf(*bodies.front()), ownBody) << "the victim's own body";
+        ASSERT_EQ(bodies.size(), kill.bodies) << "bodies of that look in the street";
+        if (!bodies.empty()) {
+            EXPECT_EQ(Game::PoolManager::Instance().PrefabOf(*bodies.front()), ownBody) << "the victim's own body";
+        }
         Seconds(0.5);
-        Screenshot(std::string("npc-corpse-") + (kill.damage == Game::DamageType::Energy ? "frozen" : "burnt"));
+        Screenshot(kill.picture);
     }
 }
 
-// Frost stiffens a person for a moment; one it kills drops like any other dead body.
 // Frost stiffens a person for a moment; a dead one drops like any other body, whether the blast killed it or a
 // shot of the hero's eyes finished it off while it stood frozen.
 TEST_F(NpcPlaytest, APersonKilledByFrostOrShotWhileFrozenFallsDown) {
@@ -327,6 +441,8 @@ TEST_F(NpcPlaytest, APersonKilledByFrostOrShotWhileFrozenFallsDown) {
             Frames(5);
             SceneObject* frozen = victim->CurrentRagdoll();
             ASSERT_NE(frozen, nullptr) << "the blast freezes";
+            Seconds(0.3);
+            Screenshot("npc-frozen-standing");
             auto* status = frozen->GetInChildren<Game::Combat::RagdollStatus>();
             ASSERT_NE(status, nullptr);
             status->OnHit(Game::DamageType::Energy, player.Get(), kill.shot, at + Vec3(0, 1.2f, 0), Vec3(0, 0, 1), 0);
@@ -443,9 +559,11 @@ TEST_P(BossPlaytest, TheBossFightsBackAndTheHeroBeatsIt) {
     EXPECT_FLOAT_EQ(boss.GetHpStatus(), 1);
     ASSERT_TRUE(boss.m_StateController->aiActive);
     player->Immortal = true; // this time the hero only deals blows
+    Seconds(0.5);
+    Screenshot(GetParam().picture);
     ASSERT_TRUE(RunUntil([&] { return ShotsInFlight() > 0; }, std::chrono::seconds(12))) << "the boss attacks";
     Frames(8);
-    Screenshot(GetParam().picture);
+    Screenshot(std::string(GetParam().picture) + "-attacks");
     const Vec3 heroAt = player->GetTransform().Position();
     while (!health.IsDead()) {
         health.OnHit(Game::DamageType::Bullet, player.Get(), 150, boss.GetTransform().Position() + Vec3(0, 1.2f, 0),

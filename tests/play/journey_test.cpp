@@ -25,6 +25,7 @@
 #include "game/interface/shop/ItemsManager.h"
 #include "game/interface/shop/ShopManager.h"
 #include "game/player/PlayerDieManager.h"
+#include "game/player/abilities/superkick/SuperKick.h"
 #include "game/player/cheats/CheatManager.h"
 #include "game/player/values/PlayerInfoManager.h"
 #include "game/traffic/Autopilot.h"
@@ -211,7 +212,7 @@ TEST_F(Journey, AStrangerPlaysTheFirstEveningByTouchAloneAndFindsItKeptAfterARel
     ASSERT_NE(gun, nullptr) << "the revolver is in hand";
     EXPECT_EQ(std::string(Engine::EnumName(gun->WeaponNameInList)), "HeavyRevolver");
 
-    // Firing in the street and kicking a passer-by dead makes the police want the hero: a star by the corner map.
+    // Firing in the street and kicking passers-by dead makes the police want the hero: a star by the corner map.
     auto* stars = Game().GetWorld().Find<Game::WantedStars>();
     ASSERT_NE(stars, nullptr);
     EXPECT_EQ(stars->Shown(), 0);
@@ -220,18 +221,25 @@ TEST_F(Journey, AStrangerPlaysTheFirstEveningByTouchAloneAndFindsItKeptAfterARel
     Hold("AimFire", 1);
     EXPECT_LT(gun->AmmoInCartridgeCount(), loaded) << "holding the aim-and-fire button fires";
     Stage("revolver-fired");
-    Game::BaseNPC* person = NearestPedestrian();
-    ASSERT_NE(person, nullptr) << "nobody on the pavements";
-    // Up to the walker, until the kick is offered.
-    ASSERT_TRUE(RunUntil(
-        [&] {
-            StandBefore(person->GetTransform(), 1.3f);
-            return Shown("SuperKick");
-        },
-        3s))
-        << "no kick offered beside a passer-by";
-    Tap("SuperKick");
-    ASSERT_TRUE(RunUntil([&] { return person->StatusNpc->Dead; }, 2s)) << "the kick never landed";
+    // Two passers-by in turn: the second is offered once the first kick's cooldown is over, though the first
+    // kill has set the street running.
+    for (int victim = 0; victim < 2; ++victim) {
+        Game::BaseNPC* person = NearestPedestrian();
+        ASSERT_NE(person, nullptr) << "nobody on the pavements";
+        // Up to the walker, until the kick is offered; one knocked off his feet meanwhile (the first victim
+        // flies far) gives way to the next walker.
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                if (!person->Owner().ActiveInHierarchy())
+                    if (Game::BaseNPC* next = NearestPedestrian()) person = next;
+                StandBefore(person->GetTransform(), 1.3f);
+                return Shown("SuperKick");
+            },
+            std::chrono::duration<double>(Game::Character::SuperKick::KickCooldown + 2)))
+            << "no kick offered beside a passer-by";
+        Tap("SuperKick");
+        ASSERT_TRUE(RunUntil([&] { return person->StatusNpc->Dead; }, 2s)) << "the kick never landed";
+    }
     ASSERT_TRUE(RunUntil([&] { return traffic.currStarsCount >= 1 && stars->Shown() >= 1; }, 3s))
         << "no wanted star on the screen";
     Frames(2);

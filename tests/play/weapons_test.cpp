@@ -2,9 +2,11 @@
 
 #include "engine/assets/SceneLoading.h"
 #include "engine/assets/Templates.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/input/InputRegistry.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
@@ -29,7 +31,9 @@
 #include "game/player/combo/ComboManager.h"
 #include "game/player/values/PlayerInfoManager.h"
 
+#include <map>
 #include <string>
+#include <tuple>
 
 using namespace Engine;
 using namespace Testing;
@@ -123,35 +127,83 @@ const WeaponCase Arsenal[] = {
     {"MachineGun", 14, 1},     {"Minigun", 14, 2.5},       {"Shotgun", 9, 1.2},
     {"ShortShotgun", 8, 1},    {"AutoShotgun", 9, 1},      {"Blaster", 12, 1},
     {"Lasergun", 14, 1},       {"Railgun", 16, 2},         {"Launcher", 16, 2.5},
-    {"RPG", 18, 1.5},          {"MultiRocket", 18, 1.5},   {"Minigun", 14, 2},
+    {"RPG", 18, 1.5},          {"MultiRocket", 18, 1.5},
 };
+
+/// What tells one weapon from another in play: what is seen, what is heard and what it does.
+struct Traits {
+    const void *model = nullptr, *attack = nullptr, *hit = nullptr;
+    float damage = 0, delay = 0, reach = 0;
+    int cartridge = 0;
+    auto Sound() const { return std::pair(attack, hit); }
+    auto Numbers() const { return std::tuple(damage, delay, reach, cartridge); }
+};
+
+Traits TraitsOf(const Game::Weapon& weapon) {
+    Traits found{nullptr,       weapon.SoundAttack.Get(), weapon.SoundHit.Get(),
+                 weapon.Damage, weapon.AttackDelay,       weapon.AttackDistance};
+    if (SceneObject* model = weapon.Owner().Find("Model"))
+        if (auto* mesh = model->Get<MeshRenderer>()) found.model = mesh->SharedMesh.get();
+    if (auto* gun = dynamic_cast<const Game::RangedWeapon*>(&weapon)) found.cartridge = gun->AmmoCartridgeCapacity;
+    return found;
+}
+
+/// Degrees between the barrel of the gun in hand, from behind its grip to its muzzle, and the way to `target`.
+float BarrelOffTarget(const Game::RangedWeapon& gun, Vec3 target) {
+    const Transform& muzzle = *gun.Muzzle;
+    Vec3 barrel = gun.Pole ? muzzle.Position() - gun.Pole->Position() : muzzle.Forward();
+    return Math::Angle(barrel, target - muzzle.Position());
+}
 
 TEST_F(WeaponsPlaytest, EveryWeaponOfTheCatalogueHurtsATargetItIsUsedOn) {
     Enter();
+    std::map<std::string, Traits> seen;
     for (const WeaponCase& use : Arsenal) {
         SCOPED_TRACE(use.Weapon);
         Hold(use.Weapon);
         ASSERT_NE(controller->currentWeapon.Get(), nullptr);
         EXPECT_EQ(std::string(Engine::EnumName(controller->currentWeapon->WeaponNameInList)), use.Weapon);
+        seen[use.Weapon] = TraitsOf(*controller->currentWeapon);
         Game::HitEntity& target = Dummy(use.Distance);
         target.Immortal = true; // every hit is recorded, none ends the dummy
         Frames(2);
         Fire(true);
+        Seconds(0.25); // into the shot, before a launcher's reload lowers it
+        if (auto* gun = dynamic_cast<Game::RangedWeapon*>(controller->currentWeapon.Get())) {
+            EXPECT_NE(gun->Pole.Get(), nullptr) << "a gun is aimed along its own barrel";
+            EXPECT_LT(BarrelOffTarget(*gun, AlongCrosshair(use.Distance)), 10.0f) << "the barrel points at the target";
+        }
         if (std::string(use.Weapon) == "RPG") {
-            Seconds(0.55); // the rocket's flight across the street
+            Seconds(0.3); // the rocket's flight across the street
             Screenshot("weapons-rocket-blast");
             // Reloading, the tube stays along the street rather than standing up from the hand.
             for (int look = 0; look < 3; ++look, Seconds(0.4))
                 EXPECT_LT(controller->currentWeapon->GetTransform().Forward().y, 0.5f) << "the launcher points up";
         }
-        Seconds(use.Seconds);
+        Seconds(use.Seconds - 0.25);
         if (std::string(use.Weapon) == "CombatRifle") Screenshot("weapons-gunfight");
         if (std::string(use.Weapon) == "Bat") Screenshot("weapons-bat-swing");
+        if (std::string(use.Weapon) == "Minigun") Screenshot("weapons-minigun");
+        if (std::string(use.Weapon) == "Lasergun") Screenshot("weapons-lasergun");
         Fire(false);
         Seconds(use.Distance > 15 ? 1.5 : 0.4);
         EXPECT_GT(target.LastDamage, 0) << "the dummy was hit";
         Engine::Destroy(target.Owner());
         Frames(1);
+    }
+    // The table holds the whole catalogue, and no two weapons look, sound or hit the same.
+    EXPECT_EQ(seen.size(), size_t(Game::WeaponNameList::PlasmaBlades) + 1);
+    for (auto a = seen.begin(); a != seen.end(); ++a) {
+        if (a->first != "Fists") {
+            EXPECT_NE(a->second.model, nullptr) << a->first << " has a model";
+        }
+        EXPECT_NE(a->second.attack, nullptr) << a->first << " has a sound";
+        for (auto b = std::next(a); b != seen.end(); ++b) {
+            EXPECT_TRUE(a->second.model == nullptr || a->second.model != b->second.model)
+                << a->first << " " << b->first;
+            EXPECT_NE(a->second.Sound(), b->second.Sound()) << a->first << " and " << b->first << " sound alike";
+            EXPECT_NE(a->second.Numbers(), b->second.Numbers()) << a->first << " and " << b->first;
+        }
     }
 }
 
@@ -168,6 +220,9 @@ TEST_F(WeaponsPlaytest, TheMinigunSpinsUpBeforeItsFirstRoundAndThenCutsTheTarget
     EXPECT_EQ(gun->AmmoInCartridgeCount(), loaded) << "still spinning up";
     Seconds(1.5);
     Fire(false);
+    ASSERT_NE(gun->RotatedObject.Get(), nullptr);
+    EXPECT_LT(Math::Angle(gun->RotatedObject->GetTransform().Forward(), gun->GetTransform().Forward()), 5.0f)
+        << "the barrels spin about their own axis and stay along the gun";
     EXPECT_LT(gun->AmmoInCartridgeCount(), loaded - 5);
     EXPECT_GT(target.LastDamage, 0);
 }

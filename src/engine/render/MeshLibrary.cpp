@@ -127,7 +127,9 @@ std::shared_ptr<Texture> PatternTexture(TexturePattern pattern) {
                 // Lumps round the edge: a few waves of the angle push the rim in and out.
                 float angle = std::atan2(d.y, d.x);
                 float rim = 0.78f + 0.08f * std::sin(angle * 5 + 1.3f) + 0.05f * std::sin(angle * 9 + 0.4f);
-                a = Math::SmoothStep(rim, rim * 0.35f, r) * (0.85f + 0.15f * std::sin(d.x * 7) * std::cos(d.y * 6));
+                // Solid inside a third of the rim, clear from the rim out, so that no corner of the square shows.
+                float inside = Math::SmoothStep(0.0f, 1.0f, (rim - r) / (rim * 0.65f));
+                a = inside * (0.85f + 0.15f * std::sin(d.x * 7) * std::cos(d.y * 6));
             }
             uint8_t* p = &pixels[size_t(y * size + x) * 4];
             p[0] = p[1] = p[2] = 255;

@@ -38,7 +38,12 @@ void HitEntity::Initialization(bool setUpHealth, bool registerIManager) {
     Dead = false;
     if (setUpHealth) HealthStat().Setup();
     if (registerIManager) EntityManager::Instance().Register(*this);
+    // A pooled entity starts a new life: no blow, killer or kick of the last one is left to be counted.
     LastDamageType = DamageType::Instant;
+    LastDamage = 0;
+    LastHitVector = Engine::Vec3(0);
+    LastHitOwner = {};
+    KilledByAbillity = WeaponNameList::None;
 }
 
 void HitEntity::Drowning(float, float) {}

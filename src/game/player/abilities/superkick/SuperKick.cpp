@@ -95,7 +95,10 @@ bool SuperKick::IsOwnBody(const Engine::SceneObject& object) const {
 }
 
 void SuperKick::OnTriggerStay(Engine::Collider& other) {
-    if (isAbleToKick || !TargetLayers.Contains(other.Owner().Layer()) || IsOwnBody(other.Owner())) return;
+    // Sensors are no body to kick: an armed passer-by's aiming or path sensors reach well past him, and taking
+    // one for the target kicked the air beside him, or a sensor too far off for a kick at all.
+    if (isAbleToKick || other.IsTrigger() || !TargetLayers.Contains(other.Owner().Layer()) || IsOwnBody(other.Owner()))
+        return;
     isAbleToKick = true;
     lastTarget = &other.Owner();
     hitPosition = other.Owner().GetTransform().Position();
