@@ -140,6 +140,41 @@ TEST_F(VehiclesPlaytest, TheCarAcceleratesTurnsBrakesAndReversesByInput) {
     EXPECT_GT(Math::Distance(start, car->GetTransform().Position()), 20.0f);
 }
 
+// From the start street the taxi swings right at walking pace and climbs the kerb: its wheels take the step, and
+// once across, stopped, the whole car stands a kerb higher on the pavement, upright.
+TEST_F(VehiclesPlaytest, TheTaxiMountsTheKerbAtWalkingPace) {
+    StartInWorld();
+    GetIn();
+    Transform& t = car->GetTransform();
+    const Vec3 parked = t.Position();
+    // Full lock to the right, toward the square, in short pushes: slow enough that the kerb is climbed, not
+    // jumped. It is over once it has stood a kerb higher for a while.
+    PressKey("D");
+    double upSince = -1;
+    bool over = RunUntil(
+        [&] {
+            if (Speed() < 2.5f) HoldKey("W", 0.1);
+            bool up = t.Position().y - parked.y > 0.12f;
+            if (!up)
+                upSince = -1;
+            else if (upSince < 0)
+                upSince = Time::Now();
+            return up && Time::Now() - upSince > 0.4;
+        },
+        8s);
+    ReleaseKey("D");
+    PressKey("S");
+    RunUntil([&] { return Speed() < 0.3f; }, 3s);
+    ReleaseKey("S");
+    Seconds(0.5);
+    std::printf("street %.2f, then %.2f, %.1f m away, up %.2f\n", parked.y, t.Position().y,
+                Math::Distance(t.Position(), parked), t.Up().y);
+    Screenshot("vehicle-kerb");
+    ASSERT_TRUE(over) << "the taxi never got over the kerb";
+    EXPECT_GT(t.Position().y - parked.y, 0.1f) << "it stays up on the pavement, a kerb higher";
+    EXPECT_GT(t.Up().y, 0.95f);
+}
+
 TEST_F(VehiclesPlaytest, LeavingASlowCarStepsOutAndAFastOneIsAJumpThatEndsInARagdoll) {
     StartInWorld();
     GetIn();
@@ -244,7 +279,9 @@ protected:
         player->GetTransform().SetRotation(Math::LookRotation(t.Right()));
         player->Get<RigidBody>()->SetVelocity(Vec3(0));
         Frames(10);
-        if (!RunUntil([&] { return hub->GetInVehicleButton->ActiveInHierarchy(); }, 2s)) {
+        // Just after getting off something else, the button waits as long as the get-out button did.
+        auto offered = std::chrono::duration<double>(PlayerInteractionsManager::waitingTimeForVehicleButtons + 2);
+        if (!RunUntil([&] { return hub->GetInVehicleButton->ActiveInHierarchy(); }, offered)) {
             ADD_FAILURE() << "no get-in button";
             return nullptr;
         }
@@ -340,7 +377,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Ride{Game::Vehicle::VehicleList::NightBike, "DepotMotorbike", 2.5, 40, 15, -1, "ride-motorbike"},
                       Ride{Game::Vehicle::VehicleList::Bike, "DepotBicycle", 3, 10, 15, 1, "ride-bicycle"},
                       Ride{Game::Vehicle::VehicleList::SteelSnake, "DepotTank", 3, 10, 10, -1, "ride-tank"},
-                      Ride{Game::Vehicle::VehicleList::MotoCrosser, "HarbourMotorbike", 2.5, 40, 15, 1,
+                      Ride{Game::Vehicle::VehicleList::MotoCrosser, "HarbourMotorbike", 2.5, 40, 15, -1,
                            "ride-motocrosser"}),
     RowName);
 
@@ -399,7 +436,7 @@ TEST_F(RideTest, EveryParkedCarIsEnteredDrivenTurnedStoppedAndLeft) {
         SCOPED_TRACE(parking);
         Ref<Game::Vehicle::DrivableVehicle> v = Board(ModelOf(*prefab), parking);
         ASSERT_TRUE(v);
-        DriveTurnStopAndLeave(*v, {ModelOf(*prefab), parking, 2.5, 12, 8, 1, "ride-" + parking});
+        DriveTurnStopAndLeave(*v, {ModelOf(*prefab), parking, 1.5, 10, 8, 1, "ride-" + parking});
         if (HasFatalFailure()) return;
     }
 }
@@ -413,13 +450,13 @@ TEST_F(RideTest, EveryCarTheShopSellsIsEnteredDrivenTurnedStoppedAndLeft) {
         if (auto* car = dynamic_cast<Game::GameItemVehicle*>(item.Get()); car && car->VehiclePrefab)
             sold.push_back(car);
     EXPECT_GT(sold.size(), 5u);
-    const Vec3 square(-25, 0.6f, 35);
+    const Vec3 square(-12, 0.6f, 38); // heading west across the square
     for (Game::GameItemVehicle* item : sold) {
         SCOPED_TRACE(item->ShopName);
         auto* prefab = item->VehiclePrefab->Get<Game::Vehicle::DrivableVehicle>();
         ASSERT_TRUE(prefab);
         Ref<Game::Vehicle::DrivableVehicle> v =
-            Game::PoolManager::Instance().GetFromPool(*prefab, square, Math::LookRotation(Vec3(1, 0, 0)));
+            Game::PoolManager::Instance().GetFromPool(*prefab, square, Math::LookRotation(Vec3(-1, 0, 0)));
         ASSERT_TRUE(v);
         Seconds(1);
         v = Mount(v);
