@@ -436,6 +436,9 @@ TEST_F(RideTest, EveryParkedCarIsEnteredDrivenTurnedStoppedAndLeft) {
         SCOPED_TRACE(parking);
         Ref<Game::Vehicle::DrivableVehicle> v = Board(ModelOf(*prefab), parking);
         ASSERT_TRUE(v);
+        // The camera follows from behind, clear of the body: a tall box behind the cab does not pull it in.
+        Vec3 camera = v->GetTransform().InverseTransformPoint(Camera::Main()->GetTransform().Position());
+        EXPECT_LT(camera.z, -2.5f) << "the camera sits inside the vehicle";
         DriveTurnStopAndLeave(*v, {ModelOf(*prefab), parking, 1.5, 10, 8, 1, "ride-" + parking});
         if (HasFatalFailure()) return;
     }
