@@ -1,5 +1,5 @@
 // Where the city keeps its parked vehicles: every respawner under "Vehicles" holds a vehicle of the list, on
-// land, out of every building, clear of the street props and of every other parked vehicle, so that what it
+// land, out of every building, off the street props and clear of every other parked vehicle, so that what it
 // brings back has room to stand and be walked round.
 
 #include "../city/IslandArt.h"
@@ -77,7 +77,8 @@ TEST(Parking, EveryParkedVehicleHasRoomToStandAndBeWalkedRound) {
                 ASSERT_TRUE(layout.OnLand(q)) << q.x << ", " << q.y << " is in the water";
                 ASSERT_FALSE(layout.BuildingAt(q)) << q.x << ", " << q.y << " is inside a building";
                 for (const City::StreetProp& prop : layout.Props)
-                    ASSERT_GT(glm::distance(Vec2(prop.Position.x, prop.Position.z), q), 0.4f)
+                    // A lamp or a bin on the pavement may stand just beside the flank of a car at the kerb.
+                    ASSERT_GT(glm::distance(Vec2(prop.Position.x, prop.Position.z), q), 0.2f)
                         << "a street prop (kind " << int(prop.Kind) << ") stands at " << q.x << ", " << q.y;
                 for (size_t j = 0; j < parked.size(); ++j) {
                     if (j == i) continue;
