@@ -426,7 +426,7 @@ TEST_F(RideTest, EveryModelIsParkedInTheCitySoldOrDrivenByTheTraffic) {
         EXPECT_TRUE(found.count(Game::Vehicle::VehicleList(model))) << "nowhere to find model " << model;
 }
 
-// Every car parked in the city (sedans on the start square, vans on the seafront, trucks in the depot yard):
+// Every car parked in the city (saloons on the start street, vans on the seafront, trucks in the depot yard):
 // walked up to, entered, driven, turned, stopped and left, one after another.
 TEST_F(RideTest, EveryParkedCarIsEnteredDrivenTurnedStoppedAndLeft) {
     WorldPlaytest::StartInWorld({1280, 720}, 3.5);
