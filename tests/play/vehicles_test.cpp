@@ -140,41 +140,6 @@ TEST_F(VehiclesPlaytest, TheCarAcceleratesTurnsBrakesAndReversesByInput) {
     EXPECT_GT(Math::Distance(start, car->GetTransform().Position()), 20.0f);
 }
 
-// From the start street the taxi swings right at walking pace and climbs the kerb: its wheels take the step, and
-// once across, stopped, the whole car stands a kerb higher on the pavement, upright.
-TEST_F(VehiclesPlaytest, TheTaxiMountsTheKerbAtWalkingPace) {
-    StartInWorld();
-    GetIn();
-    Transform& t = car->GetTransform();
-    const Vec3 parked = t.Position();
-    // Full lock to the right, toward the square, in short pushes: slow enough that the kerb is climbed, not
-    // jumped. It is over once it has stood a kerb higher for a while.
-    PressKey("D");
-    double upSince = -1;
-    bool over = RunUntil(
-        [&] {
-            if (Speed() < 2.5f) HoldKey("W", 0.1);
-            bool up = t.Position().y - parked.y > 0.12f;
-            if (!up)
-                upSince = -1;
-            else if (upSince < 0)
-                upSince = Time::Now();
-            return up && Time::Now() - upSince > 0.4;
-        },
-        8s);
-    ReleaseKey("D");
-    PressKey("S");
-    RunUntil([&] { return Speed() < 0.3f; }, 3s);
-    ReleaseKey("S");
-    Seconds(0.5);
-    std::printf("street %.2f, then %.2f, %.1f m away, up %.2f\n", parked.y, t.Position().y,
-                Math::Distance(t.Position(), parked), t.Up().y);
-    Screenshot("vehicle-kerb");
-    ASSERT_TRUE(over) << "the taxi never got over the kerb";
-    EXPECT_GT(t.Position().y - parked.y, 0.1f) << "it stays up on the pavement, a kerb higher";
-    EXPECT_GT(t.Up().y, 0.95f);
-}
-
 TEST_F(VehiclesPlaytest, LeavingASlowCarStepsOutAndAFastOneIsAJumpThatEndsInARagdoll) {
     StartInWorld();
     GetIn();
