@@ -409,15 +409,17 @@ TEST_F(RideTest, EveryParkedCarIsEnteredDrivenTurnedStoppedAndLeft) {
     }
 }
 
-// Every car the shop sells, as the garage hands it out: put down on the start square one after another and
-// driven round it.
+// Every car the shop sells (the two-wheelers and the tank are driven where they park), as the garage hands it
+// out: put down on the start square one after another and driven round it.
 TEST_F(RideTest, EveryCarTheShopSellsIsEnteredDrivenTurnedStoppedAndLeft) {
     WorldPlaytest::StartInWorld({1280, 720}, 3.5);
     std::vector<Game::GameItemVehicle*> sold;
     for (const auto& [id, item] : Game::ItemsManager::Instance()->Items())
-        if (auto* car = dynamic_cast<Game::GameItemVehicle*>(item.Get()); car && car->VehiclePrefab)
+        if (auto* car = dynamic_cast<Game::GameItemVehicle*>(item.Get());
+            car && car->VehiclePrefab && car->VehiclePrefab->Get<DrivableCar>() &&
+            !car->VehiclePrefab->Name().starts_with("Robot")) // the robot car changes form; robot_test drives it
             sold.push_back(car);
-    EXPECT_GT(sold.size(), 5u);
+    EXPECT_GE(sold.size(), 5u);
     const Vec3 square(-12, 0.6f, 38); // heading west across the square
     for (Game::GameItemVehicle* item : sold) {
         SCOPED_TRACE(item->ShopName);
