@@ -63,7 +63,8 @@ protected:
     std::vector<HumanoidStatusNPC*> People(Faction faction = Faction::NoneFaction) const {
         std::vector<HumanoidStatusNPC*> found;
         for (HumanoidStatusNPC* person : World::Current().FindAll<HumanoidStatusNPC>())
-            if (faction == Faction::NoneFaction || person->Faction == faction) found.push_back(person);
+            if (person->Owner().ActiveInHierarchy() && (faction == Faction::NoneFaction || person->Faction == faction))
+                found.push_back(person); // not the pooled ones, which wait out of the world
         if (player) {
             Vec3 at = player->GetTransform().Position();
             std::sort(found.begin(), found.end(), [&](auto* a, auto* b) {
@@ -119,13 +120,16 @@ TEST_F(NpcPlaytest, PedestriansWalkThePavementsAroundTheStart) {
     std::vector<Vec3> from;
     for (auto* walker : walkers) from.push_back(walker->GetTransform().Position());
     Seconds(6);
-    int walked = 0;
+    int walked = 0, stayed = 0;
     for (size_t i = 0; i < walkers.size(); ++i) {
+        if (!walkers[i]->Owner().ActiveInHierarchy()) continue; // far off, gone back to its pool meanwhile
+        ++stayed;
         EXPECT_NE(dynamic_cast<Game::PedestrianHumanoidController*>(walkers[i]->NPC()->CurrentController()), nullptr);
         if (Math::Distance(walkers[i]->GetTransform().Position(), from[i]) > 2) ++walked;
         EXPECT_GT(walkers[i]->GetTransform().Position().y, from[i].y - 1) << "still on the ground";
     }
-    EXPECT_GE(walked, int(walkers.size()) - 1) << "the pedestrians walk their routes";
+    EXPECT_GE(stayed, 3);
+    EXPECT_GE(walked, stayed - 1) << "the pedestrians walk their routes";
     FaceFrom(*walkers.front(), 5);
     Seconds(0.5);
     Screenshot("npc-pedestrians");

@@ -29,6 +29,8 @@
 #include "game/player/controller/AnimationController.h"
 #include "game/player/interactions/PlayerInteractionsManager.h"
 #include "game/player/values/PlayerInfoManager.h"
+#include "game/traffic/SpawnLists.h"
+#include "game/traffic/TrafficManager.h"
 #include "game/vehicles/Bicycle.h"
 #include "game/vehicles/CarController.h"
 #include "game/vehicles/DestroyedCar.h"
@@ -42,6 +44,7 @@
 #include "game/vehicles/VehicleStatus.h"
 
 #include <cstdio>
+#include <set>
 
 using namespace Engine;
 using namespace Testing;
@@ -187,30 +190,27 @@ TEST_F(VehiclesPlaytest, AWreckedCarSmokesBurnsAndExplodesLeavingAWreck) {
 // One row per kind of vehicle a player finds parked in the city: walk up, get in, drive, turn, stop, get out.
 struct Ride {
     Game::Vehicle::VehicleList Model;
-    const char* Parking; ///< the respawner that parks it, below the scene's "Vehicles"
+    std::string Parking; ///< the respawner that parks it, below the scene's "Vehicles"
     double Throttle;     ///< seconds of full throttle
     float MinSpeed;      ///< km/h reached by then
     float MinTurn;       ///< degrees turned by a second of full steer at town speed
     float Steer;         ///< 1 turns right, -1 left: toward the middle of the street
-    const char* Shot;    ///< the screenshot taken while turning
+    std::string Shot;    ///< the screenshot taken while turning
 };
 
 class RideTest : public VehiclesPlaytest {
 protected:
-    Game::Vehicle::DrivableVehicle* Parked(Game::Vehicle::VehicleList model) const {
-        for (auto* found : World::Current().FindAll<Game::Vehicle::DrivableVehicle>())
-            if (found->VehicleSpecificPrefab && found->VehicleSpecificPrefab->Name == model &&
-                found->Owner().ActiveInHierarchy())
-                return found;
-        return nullptr;
-    }
     float Forward(Game::Vehicle::DrivableVehicle& v) const {
         return Math::Dot(v.MainRigidbody()->Velocity(), v.GetTransform().Forward()) * 3.6f;
     }
     /// Starts in the world, walks over to where `parking` keeps a `model`, up to it from its left, and gets in.
-    Ref<Game::Vehicle::DrivableVehicle> GetOn(Game::Vehicle::VehicleList model, const char* parking) {
+    Ref<Game::Vehicle::DrivableVehicle> GetOn(Game::Vehicle::VehicleList model, const std::string& parking) {
         WorldPlaytest::StartInWorld({1280, 720}, 3.5);
-        SceneObject* spot = World::Current().FindObject(std::string("Vehicles/") + parking);
+        return Board(model, parking);
+    }
+    /// Walks over to where `parking` keeps a `model`, up to it from its left, and gets in.
+    Ref<Game::Vehicle::DrivableVehicle> Board(Game::Vehicle::VehicleList model, const std::string& parking) {
+        SceneObject* spot = World::Current().FindObject("Vehicles/" + parking);
         if (!spot) {
             ADD_FAILURE() << "the city has no parking " << parking;
             return nullptr;
@@ -218,13 +218,20 @@ protected:
         // A vehicle parked across town comes into play once the hero is near its spot.
         Vec3 at = spot->GetTransform().Position();
         player->GetTransform().SetPosition(at - spot->GetTransform().Right() * 6.0f + Vec3(0, 0.5f, 0));
+        player->Get<RigidBody>()->SetVelocity(Vec3(0));
         auto parked = [&]() -> Game::Vehicle::DrivableVehicle* {
-            Game::Vehicle::DrivableVehicle* v = Parked(model);
-            return v && Math::Distance(v->GetTransform().Position(), at) < 3 ? v : nullptr;
+            for (auto* found : World::Current().FindAll<Game::Vehicle::DrivableVehicle>())
+                if (found->VehicleSpecificPrefab && found->VehicleSpecificPrefab->Name == model &&
+                    found->Owner().ActiveInHierarchy() && Math::Distance(found->GetTransform().Position(), at) < 3)
+                    return found;
+            return nullptr;
         };
         EXPECT_TRUE(RunUntil([&] { return parked() != nullptr; }, 10s)) << "nothing parked at " << parking;
+        return Mount(parked());
+    }
+    /// Gets into `v` from its left, as a player walks up to a vehicle that stands still.
+    Ref<Game::Vehicle::DrivableVehicle> Mount(Ref<Game::Vehicle::DrivableVehicle> v) {
         hub = PlayerInteractionsManager::Instance();
-        Ref<Game::Vehicle::DrivableVehicle> v = parked();
         if (!hub || !v) {
             ADD_FAILURE() << "nothing parked";
             return nullptr;
@@ -237,7 +244,9 @@ protected:
         player->GetTransform().SetRotation(Math::LookRotation(t.Right()));
         player->Get<RigidBody>()->SetVelocity(Vec3(0));
         Frames(10);
-        if (!RunUntil([&] { return hub->GetInVehicleButton->ActiveInHierarchy(); }, 2s)) {
+        // Just after getting off something else, the button waits as long as the get-out button did.
+        auto offered = std::chrono::duration<double>(PlayerInteractionsManager::waitingTimeForVehicleButtons + 2);
+        if (!RunUntil([&] { return hub->GetInVehicleButton->ActiveInHierarchy(); }, offered)) {
             ADD_FAILURE() << "no get-in button";
             return nullptr;
         }
@@ -259,6 +268,59 @@ protected:
         EXPECT_TRUE(hub->IsPossibleGetOut());
         TapKey("F");
     }
+    /// Drives `v` on full throttle for `ride.Throttle` seconds, slows it to town speed, turns it as `ride`
+    /// steers, stops it and gets off once the get-out button shows.
+    void DriveTurnStopAndLeave(Game::Vehicle::DrivableVehicle& v, const Ride& ride) {
+        Transform& t = v.GetTransform();
+        // Drive.
+        Vec3 start = t.Position();
+        float speed = 0;
+        PressKey("W");
+        for (double held = 0; held < ride.Throttle; held += 0.25) {
+            Seconds(0.25);
+            speed = std::max(speed, Forward(v));
+        }
+        ReleaseKey("W");
+        // Down to town speed, then the turn.
+        PressKey("S");
+        RunUntil([&] { return Forward(v) < ride.MinSpeed * 0.6f; }, 3s);
+        ReleaseKey("S");
+        std::printf("%s: %.1f km/h after %.1f s\n", ride.Shot.c_str(), speed, ride.Throttle);
+        EXPECT_GT(speed, ride.MinSpeed);
+        // Turn toward the middle of the street on a light throttle.
+        float heading = t.Euler().y, maxRoll = 0;
+        const char* steer = ride.Steer > 0 ? "D" : "A";
+        PressKey(steer);
+        for (int i = 0; i < 4; ++i) {
+            HoldKey("W", 0.125);
+            Seconds(0.125);
+            maxRoll = std::max(maxRoll, std::abs(Math::DeltaAngle(0, t.Euler().z)));
+            if (i == 3) Screenshot(ride.Shot);
+        }
+        ReleaseKey(steer);
+        float turned = ride.Steer * Math::DeltaAngle(heading, t.Euler().y);
+        std::printf("%s: turned %.0f degrees, rolled up to %.0f, up %.2f\n", ride.Shot.c_str(), turned, maxRoll,
+                    t.Up().y);
+        EXPECT_GT(turned, ride.MinTurn) << "the vehicle turns the way it is steered";
+        if (v.GetVehicleType() == Game::Vehicle::VehicleType::Motorbike) {
+            EXPECT_GT(maxRoll, 5.0f) << "the motorcycle leans into the turn";
+            EXPECT_LE(maxRoll, 36.0f) << "but never past its lean angle";
+        } else {
+            EXPECT_LT(maxRoll, 12.0f);
+        }
+        // Stop.
+        PressKey("S");
+        EXPECT_TRUE(RunUntil([&] { return std::abs(Forward(v)) < 2; }, 8s)) << "holding back stops it";
+        ReleaseKey("S");
+        EXPECT_TRUE(hub->IsInVehicle()) << "still riding after the stop";
+        EXPECT_GT(Math::Distance(start, t.Position()), 5.0f);
+        // Leave once the get-out button shows.
+        LeaveWhenOffered();
+        ASSERT_TRUE(RunUntil([&] { return OnFoot(); }, 4s)) << "the hero never got off";
+        EXPECT_FALSE(v.Controller());
+        EXPECT_FALSE(player->CurrentRagdoll()) << "a stopped vehicle is left on foot";
+        EXPECT_LT(Math::Distance(player->GetTransform().Position(), t.Position()), 4.5f);
+    }
     double seatedAt = 0;
 };
 
@@ -268,57 +330,10 @@ TEST_P(RideTable, EnterDriveTurnStopAndLeave) {
     const Ride& ride = GetParam();
     Ref<Game::Vehicle::DrivableVehicle> v = GetOn(ride.Model, ride.Parking);
     ASSERT_TRUE(v);
-    Transform& t = v->GetTransform();
-    // Drive.
-    Vec3 start = t.Position();
-    float speed = 0;
-    PressKey("W");
-    for (double held = 0; held < ride.Throttle; held += 0.25) {
-        Seconds(0.25);
-        speed = std::max(speed, Forward(*v));
-    }
-    ReleaseKey("W");
-    // Down to town speed, then the turn.
-    PressKey("S");
-    RunUntil([&] { return Forward(*v) < ride.MinSpeed * 0.6f; }, 3s);
-    ReleaseKey("S");
-    std::printf("%s: %.1f km/h after %.1f s\n", ride.Shot, speed, ride.Throttle);
-    EXPECT_GT(speed, ride.MinSpeed);
-    // Turn toward the middle of the street on a light throttle.
-    float heading = t.Euler().y, maxRoll = 0;
-    const char* steer = ride.Steer > 0 ? "D" : "A";
-    PressKey(steer);
-    for (int i = 0; i < 4; ++i) {
-        HoldKey("W", 0.125);
-        Seconds(0.125);
-        maxRoll = std::max(maxRoll, std::abs(Math::DeltaAngle(0, t.Euler().z)));
-        if (i == 3) Screenshot(ride.Shot);
-    }
-    ReleaseKey(steer);
-    float turned = ride.Steer * Math::DeltaAngle(heading, t.Euler().y);
-    std::printf("%s: turned %.0f degrees, rolled up to %.0f, up %.2f\n", ride.Shot, turned, maxRoll, t.Up().y);
-    EXPECT_GT(turned, ride.MinTurn) << "the vehicle turns the way it is steered";
-    if (v->GetVehicleType() == Game::Vehicle::VehicleType::Motorbike) {
-        EXPECT_GT(maxRoll, 5.0f) << "the motorcycle leans into the turn";
-        EXPECT_LE(maxRoll, 36.0f) << "but never past its lean angle";
-    } else {
-        EXPECT_LT(maxRoll, 12.0f);
-    }
-    // Stop.
-    PressKey("S");
-    EXPECT_TRUE(RunUntil([&] { return std::abs(Forward(*v)) < 2; }, 8s)) << "holding back stops it";
-    ReleaseKey("S");
-    EXPECT_TRUE(hub->IsInVehicle()) << "still riding after the stop";
-    EXPECT_GT(Math::Distance(start, t.Position()), 5.0f);
-    // Leave once the get-out button shows.
-    LeaveWhenOffered();
-    ASSERT_TRUE(RunUntil([&] { return OnFoot(); }, 4s)) << "the hero never got off";
-    EXPECT_FALSE(v->Controller());
-    EXPECT_FALSE(player->CurrentRagdoll()) << "a stopped vehicle is left on foot";
-    EXPECT_LT(Math::Distance(player->GetTransform().Position(), t.Position()), 4.5f);
+    DriveTurnStopAndLeave(*v, ride);
 }
 
-const auto RowName = [](const ::testing::TestParamInfo<Ride>& row) { return std::string(row.param.Shot + 5); };
+const auto RowName = [](const ::testing::TestParamInfo<Ride>& row) { return row.param.Shot.substr(5); };
 
 // The taxi waits on the start street; the two-wheelers and the tank stand in the depot's open yard.
 INSTANTIATE_TEST_SUITE_P(
@@ -326,8 +341,103 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Ride{Game::Vehicle::VehicleList::Taxi, "ParkedTaxi", 2.5, 30, 15, -1, "ride-taxi"},
                       Ride{Game::Vehicle::VehicleList::NightBike, "DepotMotorbike", 2.5, 40, 15, -1, "ride-motorbike"},
                       Ride{Game::Vehicle::VehicleList::Bike, "DepotBicycle", 3, 10, 15, 1, "ride-bicycle"},
-                      Ride{Game::Vehicle::VehicleList::SteelSnake, "DepotTank", 3, 10, 10, -1, "ride-tank"}),
+                      Ride{Game::Vehicle::VehicleList::SteelSnake, "DepotTank", 3, 10, 10, -1, "ride-tank"},
+                      Ride{Game::Vehicle::VehicleList::MotoCrosser, "HarbourMotorbike", 2.5, 40, 15, -1,
+                           "ride-motocrosser"}),
     RowName);
+
+/// The name of a vehicle template's model, as the feed and the quests know it.
+Game::Vehicle::VehicleList ModelOf(const SceneObject& prefab) {
+    auto* v = prefab.Get<Game::Vehicle::DrivableVehicle>();
+    return v && v->VehicleSpecificPrefab ? v->VehicleSpecificPrefab->Name : Game::Vehicle::VehicleList::None;
+}
+
+/// The respawners that park a car in the city, by name.
+std::vector<std::pair<std::string, const SceneObject*>> ParkedCars() {
+    std::vector<std::pair<std::string, const SceneObject*>> cars;
+    SceneObject* vehicles = World::Current().FindObject("Vehicles");
+    if (!vehicles) return cars;
+    Transform& all = vehicles->GetTransform();
+    for (size_t i = 0; i < all.ChildCount(); ++i) {
+        auto* respawner = all.Child(i).Owner().Get<Game::ObjectRespawner>();
+        if (respawner && respawner->ObjectPrefab && respawner->ObjectPrefab->Get<DrivableCar>())
+            cars.emplace_back(all.Child(i).Owner().Name(), respawner->ObjectPrefab.Get());
+    }
+    return cars;
+}
+
+// A player finds every model of the vehicle list: parked in the city, sold in the shop, or driven by the
+// traffic and the police.
+TEST_F(RideTest, EveryModelIsParkedInTheCitySoldOrDrivenByTheTraffic) {
+    WorldPlaytest::StartInWorld({1280, 720}, 1);
+    std::set<Game::Vehicle::VehicleList> found;
+    SceneObject* vehicles = World::Current().FindObject("Vehicles");
+    ASSERT_TRUE(vehicles);
+    Transform& all = vehicles->GetTransform();
+    for (size_t i = 0; i < all.ChildCount(); ++i)
+        if (auto* respawner = all.Child(i).Owner().Get<Game::ObjectRespawner>(); respawner && respawner->ObjectPrefab)
+            found.insert(ModelOf(*respawner->ObjectPrefab));
+    for (const auto& [id, item] : Game::ItemsManager::Instance()->Items())
+        if (auto* sold = dynamic_cast<Game::GameItemVehicle*>(item.Get()); sold && sold->VehiclePrefab)
+            found.insert(ModelOf(*sold->VehiclePrefab));
+    auto* traffic = World::Current().Find<Game::TrafficManager>();
+    ASSERT_TRUE(traffic);
+    std::vector<const Game::CarList*> lists{&traffic->m_CitizenSpawnVehicles.m_VehicleList};
+    for (const Game::SpawnVehicleList& cops : traffic->m_CopsSpawnList.m_Details) lists.push_back(&cops.m_VehicleList);
+    for (const Game::CarList* list : lists)
+        for (const auto& v : list->m_Details)
+            if (v) found.insert(ModelOf(v->Owner()));
+    for (int model = 1; model <= int(Game::Vehicle::VehicleList::Old); ++model)
+        EXPECT_TRUE(found.count(Game::Vehicle::VehicleList(model))) << "nowhere to find model " << model;
+}
+
+// Every car parked in the city (saloons on the start street, vans on the seafront, trucks in the depot yard):
+// walked up to, entered, driven, turned, stopped and left, one after another.
+TEST_F(RideTest, EveryParkedCarIsEnteredDrivenTurnedStoppedAndLeft) {
+    WorldPlaytest::StartInWorld({1280, 720}, 3.5);
+    auto cars = ParkedCars();
+    EXPECT_GT(cars.size(), 10u);
+    for (const auto& [parking, prefab] : cars) {
+        SCOPED_TRACE(parking);
+        Ref<Game::Vehicle::DrivableVehicle> v = Board(ModelOf(*prefab), parking);
+        ASSERT_TRUE(v);
+        // The camera follows from behind, clear of the body: a tall box behind the cab does not pull it in.
+        Vec3 camera = v->GetTransform().InverseTransformPoint(Camera::Main()->GetTransform().Position());
+        EXPECT_LT(camera.z, -2.5f) << "the camera sits inside the vehicle";
+        DriveTurnStopAndLeave(*v, {ModelOf(*prefab), parking, 1.5, 10, 8, 1, "ride-" + parking});
+        if (HasFatalFailure()) return;
+    }
+}
+
+// Every car the shop sells (the two-wheelers and the tank are driven where they park), as the garage hands it
+// out: put down on the start square one after another and driven round it.
+TEST_F(RideTest, EveryCarTheShopSellsIsEnteredDrivenTurnedStoppedAndLeft) {
+    WorldPlaytest::StartInWorld({1280, 720}, 3.5);
+    std::vector<Game::GameItemVehicle*> sold;
+    for (const auto& [id, item] : Game::ItemsManager::Instance()->Items())
+        if (auto* car = dynamic_cast<Game::GameItemVehicle*>(item.Get());
+            car && car->VehiclePrefab && car->VehiclePrefab->Get<DrivableCar>() &&
+            !car->VehiclePrefab->Name().starts_with("Robot")) // the robot car changes form; robot_test drives it
+            sold.push_back(car);
+    EXPECT_GE(sold.size(), 5u);
+    const Vec3 square(-12, 0.6f, 38); // heading west across the square
+    for (Game::GameItemVehicle* item : sold) {
+        SCOPED_TRACE(item->ShopName);
+        auto* prefab = item->VehiclePrefab->Get<Game::Vehicle::DrivableVehicle>();
+        ASSERT_TRUE(prefab);
+        Ref<Game::Vehicle::DrivableVehicle> v =
+            Game::PoolManager::Instance().GetFromPool(*prefab, square, Math::LookRotation(Vec3(-1, 0, 0)));
+        ASSERT_TRUE(v);
+        Seconds(1);
+        v = Mount(v);
+        ASSERT_TRUE(v);
+        std::string shot = "ride-shop-" + item->VehiclePrefab->Name();
+        DriveTurnStopAndLeave(*v, {ModelOf(*item->VehiclePrefab), "", 2.5, 15, 8, 1, shot});
+        if (HasFatalFailure()) return;
+        Seconds(1);
+        Game::PoolManager::Instance().ReturnToPool(&v->Owner());
+    }
+}
 
 TEST_F(RideTest, TheTankPivotsFiresAShellAndLetsGoOfItsListenerWhenLeft) {
     Ref<Game::Vehicle::DrivableVehicle> v = GetOn(Game::Vehicle::VehicleList::SteelSnake, "DepotTank");

@@ -17,29 +17,45 @@ const Color Gun = Color::Hex(0x55595F);
 constexpr float HipHeight = 2.3f, KneeHeight = 1.2f; // metres
 constexpr float HipWidth = 0.75f;
 
-/// The cockpit's canopy: the faces of the shell's front above `sill`, split off as tinted glass.
-MeshData CanopyOf(MeshData& shell, float fromZ, float sill, float halfWidth) {
-    return Coloured(
-        TakeFaces(shell,
+/// A walking machine named `name`, its hull lofted from `hull` in paint; the faces of the hull's front beyond
+/// `fromZ`, above `sill` and within `halfWidth` of the middle are the cockpit's tinted canopy.
+struct Machine {
+    VehicleModel Model;
+    MeshData Shell, Canopy;
+};
+Machine NewMachine(std::string_view name, const BodyProfile& hull, float fromZ, float sill, float halfWidth) {
+    Machine m;
+    m.Model.Name = std::string(name);
+    m.Model.Type = VehicleType::Mech;
+    m.Shell = Coloured(LoftBody(hull), Materials::Paint);
+    m.Canopy = Coloured(
+        TakeFaces(m.Shell,
                   [=](Vec3 c, Vec3 n) { return c.z > fromZ && c.y > sill && n.z > 0.2f && std::abs(c.x) < halfWidth; }),
         Materials::Glass, Color::Hex(0x27445A, 0.45f));
+    return m;
+}
+
+/// The pilot's seat, and the ways in and out level with it: `enter` and `exit` metres to either side on the
+/// ground at `z`.
+void WaysIn(Anchors& p, Vec3 seat, float enter, float exit, float z) {
+    p.DriverSeat = seat;
+    p.EnterLeft = {-enter, 0, z};
+    p.EnterRight = {enter, 0, z};
+    p.ExitLeft = {-exit, 0, z};
+    p.ExitRight = {exit, 0, z};
 }
 
 } // namespace
 
 VehicleModel BuildMech(std::string_view name) {
-    VehicleModel model;
-    model.Name = std::string(name);
-    model.Type = VehicleType::Mech;
     // The torso is a cockpit pod on the hips, its canopy in front.
-    BodyProfile torso;
-    torso.Top = {{-0.8f, 3.5f}, {-0.6f, 3.8f}, {0.4f, 3.85f}, {1.0f, 3.3f}};
-    torso.Bottom = {{-0.8f, 2.6f}, {-0.3f, 2.3f}, {0.5f, 2.35f}, {1.0f, 2.8f}};
-    torso.HalfWidth = {{-0.8f, 0.8f}, {0.0f, 0.95f}, {1.0f, 0.65f}};
-    torso.CornerRadius = 0.2f;
-    torso.Tumblehome = 0.15f;
-    MeshData shell = Coloured(LoftBody(torso), Materials::Paint);
-    MeshData canopy = CanopyOf(shell, 0.45f, 2.95f, 0.5f);
+    auto [model, shell, canopy] = NewMachine(name,
+                                             {.Top = {{-0.8f, 3.5f}, {-0.6f, 3.8f}, {0.4f, 3.85f}, {1.0f, 3.3f}},
+                                              .Bottom = {{-0.8f, 2.6f}, {-0.3f, 2.3f}, {0.5f, 2.35f}, {1.0f, 2.8f}},
+                                              .HalfWidth = {{-0.8f, 0.8f}, {0.0f, 0.95f}, {1.0f, 0.65f}},
+                                              .CornerRadius = 0.2f,
+                                              .Tumblehome = 0.15f},
+                                             0.45f, 2.95f, 0.5f);
     MeshData hips = BoxBetween({-HipWidth, HipHeight - 0.2f, -0.3f}, {HipWidth, HipHeight + 0.15f, 0.3f}, 0.06f);
     MeshData lamps = BoxBetween({0.45f, 3.45f, 0.75f}, {0.6f, 3.55f, 0.85f});
     lamps.Append(Mirrored(lamps));
@@ -84,17 +100,13 @@ VehicleModel BuildMech(std::string_view name) {
     }
 
     Anchors& p = model.Points;
-    p.DriverSeat = {0, 2.9f, 0.1f};
-    p.EnterLeft = {-1.8f, 0, 0.3f};
-    p.EnterRight = {1.8f, 0, 0.3f};
-    p.ExitLeft = {-2.2f, 0, 0.3f};
-    p.ExitRight = {2.2f, 0, 0.3f};
+    WaysIn(p, {0, 2.9f, 0.1f}, 1.8f, 2.2f, 0.3f);
     p.CentreOfMass = {0, 2.2f, 0};
     p.QuestArrow = {0, 5.0f, 0};
     p.Lights = {{{-0.52f, 3.5f, 0.86f}, LightKind::Head}, {{0.52f, 3.5f, 0.86f}, LightKind::Head}};
     model.Collision = {{{0, 3.1f, 0.1f}, {1.0f, 0.8f, 0.9f}}, {{0, 1.15f, 0.05f}, {1.25f, 1.15f, 0.55f}}};
     FinishModel(model);
-    return model;
+    return std::move(model); // a part of the machine, so not moved by itself
 }
 
 namespace {
@@ -107,6 +119,16 @@ constexpr Vec3 FemurReach{1.0f, 0.75f, 0};                    // out along the l
 constexpr Vec3 ShinReach{1.0f, -2.15f, 0};                    // out along the leg, down to the ground
 constexpr float LegAlong[4] = {0.95f, 0.35f, -0.25f, -0.85f}; // hips from the front pair back
 constexpr float LegSplay[4] = {40, 14, -14, -40};             // degrees towards the front
+
+// The wreck's legs: each femur turns down so far that its knee comes to the ground once the hull lies there,
+// and its shin opens out level from the knee; the legs of a side scatter a few degrees.
+constexpr float WreckHipDrop = 46, WreckKneeOpen = 115; // degrees
+constexpr float WreckScatter[4] = {4, -3, 5, -6};
+
+void SetAngle(Pose& pose, int part, float degrees) {
+    if (pose.Angles.size() <= size_t(part)) pose.Angles.resize(size_t(part) + 1, 0.0f);
+    pose.Angles[size_t(part)] = degrees;
+}
 
 /// A tapered strut from `a` to `b`, `size` across at `a` and `taper` of that at `b`.
 MeshData Strut(Vec3 a, Vec3 b, Vec2 size, float taper, Vec3 up) {
@@ -140,18 +162,15 @@ void TurnAroundOnHub(VehicleModel& model) {
 } // namespace
 
 VehicleModel BuildSpider(std::string_view name) {
-    VehicleModel model;
-    model.Name = std::string(name);
-    model.Type = VehicleType::Mech;
     // The hull: a flat, broad thorax with the cockpit's canopy in its face, and the abdomen swelling behind.
-    BodyProfile hull;
-    hull.Top = {{-1.3f, 1.55f}, {-0.9f, 1.84f}, {0.3f, 1.92f}, {0.95f, 1.78f}, {1.45f, 1.42f}};
-    hull.Bottom = {{-1.3f, 1.22f}, {-0.9f, 1.0f}, {0.9f, 1.0f}, {1.45f, 1.18f}};
-    hull.HalfWidth = {{-1.3f, 0.55f}, {-0.5f, 0.9f}, {0.6f, 0.9f}, {1.45f, 0.5f}};
-    hull.CornerRadius = 0.25f;
-    hull.Tumblehome = 0.2f;
-    MeshData shell = Coloured(LoftBody(hull), Materials::Paint);
-    MeshData canopy = CanopyOf(shell, 0.8f, 1.45f, 0.62f);
+    auto [model, shell, canopy] =
+        NewMachine(name,
+                   {.Top = {{-1.3f, 1.55f}, {-0.9f, 1.84f}, {0.3f, 1.92f}, {0.95f, 1.78f}, {1.45f, 1.42f}},
+                    .Bottom = {{-1.3f, 1.22f}, {-0.9f, 1.0f}, {0.9f, 1.0f}, {1.45f, 1.18f}},
+                    .HalfWidth = {{-1.3f, 0.55f}, {-0.5f, 0.9f}, {0.6f, 0.9f}, {1.45f, 0.5f}},
+                    .CornerRadius = 0.25f,
+                    .Tumblehome = 0.2f},
+                   0.8f, 1.45f, 0.62f);
     MeshData abdomen =
         Transformed(Sphere(1, 12, 7), Math::TRS({0, 1.78f, -2.0f}, Math::Euler(-12, 0, 0), {0.85f, 0.68f, 1.05f}));
     // A dark saddle on the abdomen's back and a belly plate under the hull.
@@ -220,6 +239,10 @@ VehicleModel BuildSpider(std::string_view name) {
                                            s),
                                    hip, across, Vec3(0), 0});
             int femurPart = int(model.Parts.size() - 1);
+            // Dead, each leg gives way at the hip and its shin folds out flat, no two quite alike.
+            float giveWay = WreckHipDrop + WreckScatter[leg] * side;
+            SetAngle(model.WreckPose, femurPart, -giveWay);
+            SetAngle(model.WreckPose, femurPart + 1, WreckKneeOpen + giveWay - WreckHipDrop);
             // The shin is armoured above and a bare dark spike below, ending in a small pad on the ground.
             Vec3 shank = foot * 0.55f;
             MeshData armour = Strut(Vec3(0), shank, {0.26f, 0.3f}, 0.8f, across);
@@ -234,19 +257,17 @@ VehicleModel BuildSpider(std::string_view name) {
         }
 
     Anchors& p = model.Points;
-    p.DriverSeat = {0, 1.45f, 0.65f};
-    p.EnterLeft = {-2.9f, 0, 0.65f};
-    p.EnterRight = {2.9f, 0, 0.65f};
-    p.ExitLeft = {-3.2f, 0, 0.65f};
-    p.ExitRight = {3.2f, 0, 0.65f};
+    WaysIn(p, {0, 1.45f, 0.65f}, 2.9f, 3.2f, 0.65f);
     p.CentreOfMass = {0, 1.2f, -0.2f};
     p.QuestArrow = {0, 3.6f, 0};
     p.Lights = {{{-0.2f, 1.3f, 1.5f}, LightKind::Head}, {{0.2f, 1.3f, 1.5f}, LightKind::Head}};
     // The hull and turret, and a low box between the feet that the spider stands on.
     model.Collision = {{{0, 1.65f, -0.75f}, {0.95f, 0.7f, 2.2f}}, {{0, 0.5f, 0.05f}, {2.65f, 0.5f, 2.1f}}};
     TurnAroundOnHub(model);
+    // The wreck rests on its hull alone, so that it drops onto its belly with its legs spread round it.
+    model.WreckCollision = {model.Collision.front()};
     FinishModel(model);
-    return model;
+    return std::move(model); // a part of the machine, so not moved by itself
 }
 
 } // namespace Art::Vehicles

@@ -64,6 +64,13 @@ struct CollisionBox {
     Vec3 HalfSize{0};
 };
 
+/// Angles in degrees by part index, about each part's axis (missing entries stay at rest), and the steering
+/// angle for every part that steers.
+struct Pose {
+    std::vector<float> Angles;
+    float Steer = 0;
+};
+
 struct VehicleModel {
     std::string Name;
     VehicleType Type = VehicleType::Car;
@@ -72,13 +79,10 @@ struct VehicleModel {
     Anchors Points;
     std::vector<CollisionBox> Collision;
     MeshData Distant; ///< one light mesh of the whole vehicle at rest, for traffic far away
-};
-
-/// Angles in degrees by part index, about each part's axis (missing entries stay at rest), and the steering
-/// angle for every part that steers.
-struct Pose {
-    std::vector<float> Angles;
-    float Steer = 0;
+    /// How the burnt-out machine lies: the legs of a walker give way, and it comes to rest on the boxes of
+    /// `WreckCollision`. Both empty: the wreck is the vehicle at rest.
+    Pose WreckPose;
+    std::vector<CollisionBox> WreckCollision;
 };
 
 /// The part's placement in model space under `pose`, parents included.

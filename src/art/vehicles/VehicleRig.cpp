@@ -23,6 +23,7 @@ constexpr std::string_view Prefix = "vehicles/";
 constexpr std::string_view PaintSuffix = "/Paint";
 constexpr std::string_view GlassSuffix = "/Glass"; // see-through, so drawn by a renderer of its own
 constexpr std::string_view WholeBody = "Simple";   // every part but the wheels, at rest, as one mesh
+constexpr std::string_view WreckBody = "Wreck";    // the same, as the burnt-out vehicle lies
 
 /// Models are built once per run: a car is asked for by several meshes and every copy of its template.
 const VehicleModel& ModelNamed(const std::string& name) {
@@ -50,15 +51,15 @@ MeshData MaterialOnly(const MeshData& mesh, int only) {
     return kept;
 }
 
-MeshData WholeBodyOf(const VehicleModel& model) {
+MeshData WholeBodyOf(const VehicleModel& model, const Pose& pose = {}) {
     MeshData body;
     for (size_t p = 0; p < model.Parts.size(); ++p)
-        if (model.Parts[p].Kind != PartKind::Wheel) body.Append(model.Parts[p].Mesh, PartTransform(model, p));
+        if (model.Parts[p].Kind != PartKind::Wheel) body.Append(model.Parts[p].Mesh, PartTransform(model, p, pose));
     return body;
 }
 
 /// "vehicles/MODEL/PART", "vehicles/MODEL/PART/Paint" and "vehicles/MODEL/PART/Glass"; PART "Simple" is the
-/// whole body at rest.
+/// whole body at rest, "Wreck" the whole body as its wreck lies.
 std::optional<MeshData> MakeMesh(std::string_view name) {
     name.remove_prefix(Prefix.size());
     int only = -1;
@@ -69,6 +70,7 @@ std::optional<MeshData> MakeMesh(std::string_view name) {
     const VehicleModel& model = ModelNamed(std::string(name.substr(0, slash)));
     std::string_view partName = name.substr(slash + 1);
     if (partName == WholeBody) return MaterialOnly(WholeBodyOf(model), only);
+    if (partName == WreckBody) return MaterialOnly(WholeBodyOf(model, model.WreckPose), only);
     for (const Part& part : model.Parts)
         if (part.Name == partName) return MaterialOnly(part.Mesh, only);
     return std::nullopt;
@@ -147,7 +149,8 @@ void VehicleRig::Describe(Engine::Fields& fields) {
         .Add("MakeCollision", &VehicleRig::MakeCollision)
         .Add("MakeTaillights", &VehicleRig::MakeTaillights)
         .Add("WheelRest", &VehicleRig::WheelRest)
-        .Add("PointsOnly", &VehicleRig::PointsOnly);
+        .Add("PointsOnly", &VehicleRig::PointsOnly)
+        .Add("Wreck", &VehicleRig::Wreck);
 }
 
 void VehicleRig::Build() {
@@ -165,7 +168,7 @@ void VehicleRig::Build() {
     Engine::Transform& root = GetTransform();
     Engine::Transform& drawn = ChildNamed(root, "Model");
     if (!MovableParts) {
-        DrawPart(ChildNamed(drawn, "Body"), Model, WholeBody, true);
+        DrawPart(ChildNamed(drawn, "Body"), Model, Wreck ? WreckBody : WholeBody, true);
     } else {
         std::vector<Engine::Transform*> placed(model.Parts.size(), nullptr);
         for (size_t p = 0; p < model.Parts.size(); ++p) {
@@ -211,12 +214,13 @@ void VehicleRig::Build() {
 
 void VehicleRig::BuildCollision(const VehicleModel& model) {
     Engine::Transform& body = ChildNamed(GetTransform(), "Body");
-    for (size_t b = 0; b < model.Collision.size(); ++b) {
+    const auto& boxes = Wreck && !model.WreckCollision.empty() ? model.WreckCollision : model.Collision;
+    for (size_t b = 0; b < boxes.size(); ++b) {
         Engine::Transform& on = b == 0 ? body : ChildNamed(body, "Box" + std::to_string(b));
         auto* box = on.Owner().Get<Engine::BoxCollider>();
         if (!box) box = &on.Owner().Add<Engine::BoxCollider>();
-        box->SetCenter(model.Collision[b].Centre);
-        box->SetSize(model.Collision[b].HalfSize * 2.0f);
+        box->SetCenter(boxes[b].Centre);
+        box->SetSize(boxes[b].HalfSize * 2.0f);
     }
 }
 

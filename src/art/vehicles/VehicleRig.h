@@ -32,6 +32,9 @@ public:
     bool MakeTaillights = false; ///< a lamp under "Taillights" at each tail light, shown while braking
     float WheelRest = 0.45f;     ///< share of the suspension travel left below a wheel at rest
     bool PointsOnly = false;     ///< only the seat, door and control points: for a part the vehicle draws itself
+    /// Drawn as the model's wreck lies (a walker's legs given way) and resting on the wreck's boxes; a wreck
+    /// placed where the machine stood then drops onto its belly.
+    bool Wreck = false;
 
     /// Builds once; runs when the object wakes or when a neighbour needs the parts first.
     void Build();

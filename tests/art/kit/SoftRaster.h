@@ -141,6 +141,8 @@ public:
     float BackFaceShare(int left, int top, int size) const {
         return Share(left, top, size, [](const uint8_t* p) { return p[0] == 255 && p[1] == 0 && p[2] == 255; });
     }
+    /// Whether something was drawn on the pixel at (`x`, `y`).
+    bool Covered(int x, int y) const { return depth_[size_t(y * width_ + x)] < 1e30f; }
     /// Fraction of the cell's pixels that something was drawn on.
     float CoveredShare(int left, int top, int size) const {
         return Share(left, top, size, [&](const uint8_t* p) { return depth_[size_t(p - rgb_.data()) / 3] < 1e30f; });

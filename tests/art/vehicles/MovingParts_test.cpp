@@ -111,6 +111,28 @@ TEST(MovingParts, TheSpiderStandsOnEightLegsRoundItsHubWithItsGunsToTheFront) {
     EXPECT_LT(top.Max.z, 0.8f);
 }
 
+// Dead, the spider drops onto its hull: the wreck rests on the hull's box alone, and no leg of its wreck pose
+// reaches below that box to prop it up, while the legs lie spread beyond the hull.
+TEST(MovingParts, TheSpiderWreckLiesOnItsBellyWithItsLegsSpreadRoundIt) {
+    VehicleModel spider = BuildVehicle("Spider");
+    ASSERT_EQ(spider.WreckCollision.size(), 1u);
+    const CollisionBox& hull = spider.WreckCollision.front();
+    float belly = hull.Centre.y - hull.HalfSize.y;
+    MeshData standing = PosedMesh(spider), wreck = PosedMesh(spider, spider.WreckPose);
+    EXPECT_LT(standing.ComputeBounds().Min.y, belly - 0.8f) << "alive, it stands on its legs well below the hull";
+    Engine::Bounds lying = wreck.ComputeBounds();
+    EXPECT_GT(lying.Min.y, belly - 0.1f) << "no leg props the wreck up";
+    EXPECT_GT(lying.Max.x - lying.Min.x, 2 * hull.HalfSize.x + 2.5f) << "its legs lie spread";
+    // Every leg has given way: its foot is now barely above the belly.
+    for (size_t i = 0; i < spider.Parts.size(); ++i) {
+        const Part& shin = spider.Parts[i];
+        if (shin.Kind != PartKind::Leg || spider.Parts[size_t(shin.Parent)].Kind != PartKind::Leg) continue;
+        Engine::Bounds own = shin.Mesh.ComputeBounds();
+        Vec3 foot = Moved(spider, i, {own.Center().x, own.Min.y, own.Center().z}, spider.WreckPose);
+        EXPECT_LT(foot.y, belly + 0.6f) << shin.Name;
+    }
+}
+
 TEST(MovingParts, TwoWheelersSteerTheirForkAndFrontWheelTogether) {
     for (const char* name : {"Bike", "MotoCrosser", "NightBike"}) {
         SCOPED_TRACE(name);

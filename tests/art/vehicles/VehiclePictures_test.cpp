@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 
 namespace {
@@ -90,6 +91,11 @@ TEST(VehiclePictures, MachinesAndAnOpenCar) {
                    left, top, cell, 215, 22);
         EXPECT_LT(sheet.BackFaceShare(left, top, cell), 0.0005f) << machines[i];
     }
+    // The spider's wreck as it lies on the ground, on its belly.
+    VehicleModel spider = BuildVehicle("Spider");
+    MeshData wreck = PosedMesh(spider, spider.WreckPose);
+    wreck = Translated(std::move(wreck), {0, -wreck.ComputeBounds().Min.y, 0});
+    sheet.Draw(OnGround(Tinted(wreck, Color::Hex(0x3A3A3A)), 8.0f), 3 * cell, cell, cell, 215, 22);
     VehicleModel sedan = BuildVehicle("Sedan");
     Pose open;
     open.Steer = 25;
@@ -126,6 +132,62 @@ TEST(VehiclePictures, MachinesAndAnOpenCar) {
         sheet.Draw(cut, i * cell, 3 * cell, cell, 240, 35);
     }
     Save(sheet, "vehicles_machines.png");
+}
+
+// A machine stands on its lowest point (the spider hangs from its hub), a car on its wheels at its origin.
+MeshData Standing(const VehicleModel& model) {
+    MeshData mesh = PosedMesh(model);
+    if (model.Type == VehicleType::Car) return mesh;
+    return Translated(std::move(mesh), {0, -mesh.ComputeBounds().Min.y, 0});
+}
+
+// Every vehicle of the list at one scale, so that their sizes compare as their outlines do: the cars, then the
+// two-wheelers and machines. No two of them may share an outline: seen from the side, the front and above,
+// each pair differs by a tenth of a square metre at least (a taxi's roof sign is about that much).
+TEST(VehiclePictures, EveryVehicleStandsInTheLineUpAtOneScaleAndNoTwoShareAnOutline) {
+    std::vector<VehicleModel> models;
+    for (VehicleType type : {VehicleType::Car, VehicleType::Motorbike, VehicleType::Bicycle, VehicleType::Tank,
+                             VehicleType::Copter, VehicleType::Mech})
+        for (const VehicleEntry& entry : VehicleList())
+            if (entry.Type == type) models.push_back(BuildVehicle(entry.Name));
+    ASSERT_EQ(models.size(), VehicleList().size());
+    const int cell = 256, columns = 8;
+    const float extent = 4.3f; // metres from the middle of a cell to near its edge
+    const Vec3 centre(0, 1.3f, 0);
+    int rows = int((models.size() + columns - 1) / columns);
+    Testing::SoftRaster lineUp(cell * columns, cell * rows);
+    lineUp.Clear();
+    // Outlines at 20 pixels a metre: from the side, the front and above, each in a cell of its own.
+    const int outline = 240;
+    const float outlineExtent = float(outline) * 0.46f / 20.0f;
+    const float views[3][2] = {{270, 0}, {180, 0}, {180, 89.5f}};
+    std::vector<std::vector<bool>> outlines;
+    for (size_t i = 0; i < models.size(); ++i) {
+        MeshData mesh = Standing(models[i]);
+        EXPECT_FALSE(mesh.Positions.empty()) << models[i].Name << " has no model";
+        int left = int(i % columns) * cell, top = int(i / columns) * cell;
+        lineUp.DrawFramed(OnGround(Tinted(mesh, TintOf(models[i].Name)), 9), left, top, cell, 235, 16, centre, extent);
+        Testing::SoftRaster views3(outline * 3, outline);
+        views3.Clear();
+        std::vector<bool> covered;
+        for (int v = 0; v < 3; ++v) {
+            views3.DrawFramed(mesh, v * outline, 0, outline, views[v][0], views[v][1], centre, outlineExtent);
+            for (int y = 0; y < outline; ++y)
+                for (int x = v * outline; x < (v + 1) * outline; ++x) covered.push_back(views3.Covered(x, y));
+        }
+        outlines.push_back(std::move(covered));
+    }
+    Save(lineUp, "vehicles_lineup.png");
+    float closest = 1e9f;
+    for (size_t a = 0; a < models.size(); ++a)
+        for (size_t b = a + 1; b < models.size(); ++b) {
+            int differ = 0;
+            for (size_t k = 0; k < outlines[a].size(); ++k) differ += outlines[a][k] != outlines[b][k];
+            float squareMetres = float(differ) / (20.0f * 20.0f);
+            closest = std::min(closest, squareMetres);
+            EXPECT_GT(squareMetres, 0.1f) << models[a].Name << " and " << models[b].Name << " share an outline";
+        }
+    std::printf("the closest two outlines differ by %.2f square metres\n", closest);
 }
 
 TEST(VehiclePictures, DistantVersions) {
