@@ -215,10 +215,30 @@ BodyState* PhysicsScene::NearestBody(const Collider& collider) const {
     return nullptr;
 }
 
+namespace {
+/// The chain of transforms from one to the root, summed up: another parent anywhere above changes it.
+uint64_t LineageOf(const Transform& t) {
+    uint64_t sum = 0;
+    for (const Transform* p = t.Parent(); p; p = p->Parent())
+        sum = (sum * 0x9E3779B97F4A7C15ull) ^ reinterpret_cast<uintptr_t>(p);
+    return sum;
+}
+} // namespace
+
+bool PhysicsScene::BodyMayHaveChanged(ColliderState& state) const {
+    // Bodies that come or go rebind the colliders below them; a collider finds another body by itself only
+    // when it is re-parented.
+    uint64_t lineage = LineageOf(*state.Pose);
+    if (lineage == state.Lineage) return false;
+    state.Lineage = lineage;
+    return NearestBody(*state.Owner) != state.Body;
+}
+
 void PhysicsScene::Bind(ColliderState& state) {
     Transform& t = state.Owner->GetTransform();
     state.Version = t.Version();
     state.Body = NearestBody(*state.Owner);
+    state.Lineage = LineageOf(t);
     bool ownObject = !state.Body || state.Trigger || state.Owner->Shape().Type == ColliderShape::Kind::Mesh;
     if (!state.Shape) return;
     if (state.Body && !ownObject) {
