@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/RunState.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -93,19 +94,39 @@ std::optional<Wave> Generate(std::string_view name) {
     return entry->Effect ? RenderEffect(*entry->Effect, entry->Variant) : RenderMusic(*entry->Music);
 }
 
-std::optional<Wave> LoadBaked(const std::filesystem::path& folder, std::string_view name) {
+namespace {
+
+/// A baked sound as it is stored: 16-bit samples, full scale ±32767.
+struct BakedPcm {
+    int SampleRate = 0;
+    int Channels = 0;
+    std::vector<int16_t> Samples;
+};
+
+std::optional<BakedPcm> ReadBaked(const std::filesystem::path& folder, std::string_view name) {
     std::ifstream in(FileFor(folder, name), std::ios::binary);
     Header header{};
     if (!in || !in.read(reinterpret_cast<char*>(&header), sizeof header)) return std::nullopt;
     if (std::memcmp(header.Magic, Magic, 4) != 0 || header.Fingerprint != Fingerprint(name)) return std::nullopt;
     if ((header.Channels != 1 && header.Channels != 2) || header.SampleRate == 0) return std::nullopt;
-    std::vector<int16_t> pcm(header.Samples);
-    if (!in.read(reinterpret_cast<char*>(pcm.data()), std::streamsize(pcm.size() * 2))) return std::nullopt;
+    BakedPcm pcm{int(header.SampleRate), int(header.Channels), std::vector<int16_t>(header.Samples)};
+    if (!in.read(reinterpret_cast<char*>(pcm.Samples.data()), std::streamsize(pcm.Samples.size() * 2)))
+        return std::nullopt;
+    // -32768 lies past full scale, where a clip made from the sound's levels would stop.
+    for (int16_t& sample : pcm.Samples) sample = std::max(sample, int16_t(-32767));
+    return pcm;
+}
+
+} // namespace
+
+std::optional<Wave> LoadBaked(const std::filesystem::path& folder, std::string_view name) {
+    std::optional<BakedPcm> pcm = ReadBaked(folder, name);
+    if (!pcm) return std::nullopt;
     Wave wave;
-    wave.SampleRate = int(header.SampleRate);
-    wave.Channels = int(header.Channels);
-    wave.Samples.resize(pcm.size());
-    for (size_t i = 0; i < pcm.size(); ++i) wave.Samples[i] = float(pcm[i]) / 32767.0f;
+    wave.SampleRate = pcm->SampleRate;
+    wave.Channels = pcm->Channels;
+    wave.Samples.resize(pcm->Samples.size());
+    for (size_t i = 0; i < pcm->Samples.size(); ++i) wave.Samples[i] = float(pcm->Samples[i]) / 32767.0f;
     return wave;
 }
 
@@ -141,13 +162,18 @@ Engine::AudioClip* Clip(std::string_view name) {
         Engine::Log::Error("No sound is called \"{}\"", name);
         return nullptr;
     }
-    std::optional<Wave> wave = LoadBaked(clips->Folder, name);
-    if (!wave) {
-        wave = Generate(name);
-        if (!SaveBaked(clips->Folder, name, *wave))
+    std::unique_ptr<Engine::AudioClip> clip;
+    // A baked sound goes into its clip as stored, without a copy in floats beside it (the radio's songs are
+    // tens of megabytes).
+    if (std::optional<BakedPcm> pcm = ReadBaked(clips->Folder, name)) {
+        clip = std::make_unique<Engine::AudioClip>(std::string(name), pcm->SampleRate, pcm->Channels,
+                                                   std::move(pcm->Samples));
+    } else {
+        Wave wave = *Generate(name);
+        if (!SaveBaked(clips->Folder, name, wave))
             Engine::Log::Warning("Sound \"{}\" could not be baked into {}", name, clips->Folder.string());
+        clip = Engine::AudioClip::FromFloats(std::string(name), wave.SampleRate, wave.Channels, wave.Samples);
     }
-    auto clip = Engine::AudioClip::FromFloats(std::string(name), wave->SampleRate, wave->Channels, wave->Samples);
     Engine::AudioClip* made = clip.get();
     clips->Made.emplace(std::string(name), std::move(clip));
     return made;

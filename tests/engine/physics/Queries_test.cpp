@@ -140,4 +140,42 @@ TEST_F(QueriesTest, MeshesAnswerRaysOnTheirFrontFacesAndOverlaps) {
     EXPECT_FALSE(Physics::CheckSphere({0, 2.5f, 0}, 0.3f));
 }
 
+// Colliders without a body keep the box they were given when added or last placed; only bodies' boxes are
+// brought up to date in each step. A street of blocks that has stood for a while must answer rays as on the
+// first frame, and a block that is moved, resized or taken away must answer at its new place alone.
+TEST_F(QueriesTest, AStreetThatHasStoodStillAnswersRaysAndSeesBlocksMovedResizedOrTakenAway) {
+    Ground();
+    std::vector<SceneObject*> blocks;
+    for (int i = 0; i < 40; ++i)
+        for (int side : {-1, 1}) blocks.push_back(&StaticBox("Block", {side * 12.0f, 10, i * 10.0f}, {8, 20, 8}));
+    RigidBody& car = Box("Car", {0, 0.6f, 50}, {2, 1.2f, 4});
+    Seconds(2);
+    EXPECT_NEAR(PositionOf(car).y, 0.6f, 0.05f) << "rests on the ground";
+
+    // Across the street from its middle, every ten metres along it, and along it at a slant.
+    for (int i = 0; i < 40; ++i)
+        for (int side : {-1, 1}) {
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::Raycast({0, 10, i * 10.0f}, {float(side), 0, 0}, hit)) << i << " " << side;
+            EXPECT_NEAR(hit.Distance, 8, 1e-3f) << i << " " << side;
+        }
+    RaycastHit slant;
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, Math::Normalize(Vec3(1, 0, 6)), slant));
+    EXPECT_NEAR(slant.Point.x, 8, 1e-3f);
+
+    SceneObject& moved = *blocks[20];                     // x = -12, z = 100
+    moved.GetTransform().SetPosition({-12, 40, 100});     // up off its old box
+    blocks[21]->Get<BoxCollider>()->SetSize({20, 20, 8}); // x = 12, z = 100, now from 2 to 22
+    Destroy(*blocks[22]);                                 // x = -12, z = 110
+    Frames(2);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 40, 100}, {-1, 0, 0}, hit));
+    EXPECT_EQ(hit.Object(), &moved);
+    EXPECT_NEAR(hit.Distance, 8, 1e-3f);
+    ASSERT_TRUE(Physics::Raycast({0, 10, 100}, {1, 0, 0}, hit));
+    EXPECT_NEAR(hit.Distance, 2, 1e-3f);
+    EXPECT_FALSE(Physics::Raycast({0, 10, 110}, {-1, 0, 0}, 100)) << "the block taken away is gone";
+    EXPECT_FALSE(Physics::CheckSphere({-12, 10, 100}, 1)) << "nothing left where the moved block stood";
+}
+
 } // namespace

@@ -87,6 +87,16 @@ bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* a,
     return true;
 }
 
+/// Bullet brings the box of every collision object up to date in each step, though only bodies move on their
+/// own: the scene updates a collider's box itself whenever it places, resizes or adds it.
+struct DynamicsWorld final : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+            if (m_nonStaticRigidBodies[i]->isActive()) updateSingleAabb(m_nonStaticRigidBodies[i]);
+    }
+};
+
 } // namespace
 
 PhysicsScene& PhysicsScene::Current() {
@@ -103,8 +113,7 @@ PhysicsScene::PhysicsScene(World& world) {
     dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                       configuration_.get());
+    world_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), configuration_.get());
     world_->setGravity(ToBt(gravity_));
     // The scene updates the boxes of what it moves; Bullet itself only needs to update moving bodies.
     world_->setForceUpdateAllAabbs(false);
@@ -206,10 +215,30 @@ BodyState* PhysicsScene::NearestBody(const Collider& collider) const {
     return nullptr;
 }
 
+namespace {
+/// The chain of transforms from one to the root, summed up: another parent anywhere above changes it.
+uint64_t LineageOf(const Transform& t) {
+    uint64_t sum = 0;
+    for (const Transform* p = t.Parent(); p; p = p->Parent())
+        sum = (sum * 0x9E3779B97F4A7C15ull) ^ reinterpret_cast<uintptr_t>(p);
+    return sum;
+}
+} // namespace
+
+bool PhysicsScene::BodyMayHaveChanged(ColliderState& state) const {
+    // Bodies that come or go rebind the colliders below them; a collider finds another body by itself only
+    // when it is re-parented.
+    uint64_t lineage = LineageOf(*state.Pose);
+    if (lineage == state.Lineage) return false;
+    state.Lineage = lineage;
+    return NearestBody(*state.Owner) != state.Body;
+}
+
 void PhysicsScene::Bind(ColliderState& state) {
     Transform& t = state.Owner->GetTransform();
     state.Version = t.Version();
     state.Body = NearestBody(*state.Owner);
+    state.Lineage = LineageOf(t);
     bool ownObject = !state.Body || state.Trigger || state.Owner->Shape().Type == ColliderShape::Kind::Mesh;
     if (!state.Shape) return;
     if (state.Body && !ownObject) {
@@ -226,6 +255,7 @@ void PhysicsScene::Bind(ColliderState& state) {
     state.Own->setCollisionFlags(flags);
     state.Own->setWorldTransform(state.WorldTransform());
     world_->addCollisionObject(state.Own.get(), -1, -1);
+    world_->updateSingleAabb(state.Own.get()); // with the contact margin, as every later update gives it
     state.StillEpoch = 0;
     if (!state.Body) StillChanged(*state.Own);
     if (state.Trigger) triggers_.push_back(&state);

@@ -40,6 +40,7 @@ struct ColliderState {
     btTransform InBody;                      ///< compound members: pose in the body's object frame (unscaled)
     Vec3 Scale{1};
     uint64_t Version = 0;
+    uint64_t Lineage = 0; ///< the transforms above it when its body was last found, summed up
     int Layer = 0;
     bool Trigger = false;
     float Volume = 0;    ///< m³, for the body's mass distribution
@@ -156,6 +157,8 @@ private:
     void Bind(ColliderState& state);
     void Unbind(ColliderState& state);
     BodyState* NearestBody(const Collider& collider) const;
+    /// Finds the collider's body again only if the transforms above it are not those it had.
+    bool BodyMayHaveChanged(ColliderState& state) const;
     void BuildShape(ColliderState& state);
     bool ResizeTriggerBox(ColliderState& state);
     void PlaceOwn(ColliderState& state);
@@ -199,6 +202,8 @@ private:
     uint64_t syncedChanges_ = ~0ull;
     /// Each collider under the transform it follows, to visit only those of the transforms that moved.
     std::unordered_multimap<const Transform*, ColliderState*> posed_;
+    std::vector<ColliderState*> rebinding_;    ///< RebindBelow's colliders, kept for their memory
+    std::vector<const Transform*> rebindWalk_; ///< and its walk through the subtree
     bool scanAll_ = true; ///< look at every collider at the next sync: the list of moves says nothing yet
     uint64_t stillEpoch_ = 1;
     std::vector<StillChange> stillChanges_;

@@ -2,6 +2,8 @@
 
 #include "engine/physics/internal/PhysicsScene.h"
 
+#include <algorithm>
+
 namespace Engine {
 
 namespace {
@@ -77,10 +79,20 @@ void PhysicsScene::Remove(RigidBody& owner) {
 }
 
 void PhysicsScene::RebindBelow(RigidBody& owner) {
-    const Transform& root = owner.GetTransform();
-    for (auto& state : colliders_) {
-        const Transform& t = state->Owner->GetTransform();
-        if (&t != &root && !t.IsChildOf(root)) continue;
+    // The colliders of the body's subtree, found through its transforms, in the scene's order of colliders.
+    std::vector<ColliderState*>& below = rebinding_;
+    below.clear();
+    std::vector<const Transform*>& open = rebindWalk_;
+    open.assign(1, &owner.GetTransform());
+    while (!open.empty()) {
+        const Transform* t = open.back();
+        open.pop_back();
+        auto [first, last] = posed_.equal_range(t);
+        for (auto it = first; it != last; ++it) below.push_back(it->second);
+        for (size_t i = 0; i < t->ChildCount(); ++i) open.push_back(&t->Child(i));
+    }
+    std::sort(below.begin(), below.end(), [](ColliderState* a, ColliderState* b) { return a->Slot < b->Slot; });
+    for (ColliderState* state : below) {
         if (NearestBody(*state->Owner) == state->Body) continue;
         Unbind(*state);
         Bind(*state);

@@ -112,7 +112,7 @@ void PhysicsScene::SyncCollider(ColliderState& state) {
     const Transform& t = *state.Pose;
     if (t.Version() == state.Version) return;
     state.Version = t.Version();
-    if (NearestBody(*state.Owner) != state.Body || t.LossyScale() != state.Scale) {
+    if (BodyMayHaveChanged(state) || t.LossyScale() != state.Scale) {
         // Re-parented under another body, or rescaled: build it again.
         Unbind(state);
         BuildShape(state);
