@@ -140,6 +140,48 @@ constexpr float PlaceWallRoom = 3;       ///< metres that a place on the ground 
 constexpr float ArenaRoom = 27;          ///< metres kept clear of buildings round an arena's described middle
 constexpr float ArenaSearchRadius = 120; ///< metres an arena may move to find its floor
 
+// A landmark whose room, where it is described, reaches onto a carriageway or a pavement moves to the nearest
+// spot with its room clear of the streets, and the buildings in that room make way for it. The Spire described on
+// a crossroad of the towers' grid stood across four streets, and cars that drove into its base were pushed down
+// through the road and fell out of the world. The lots are laid first, as they were, so the rest of the city
+// stays as it is.
+void MoveLandmarksOffTheStreets(CityLayout& layout) {
+    for (DistrictDescription& district : layout.Description.Districts) {
+        float radius = 0;
+        for (const LandmarkRoom& room : Rooms)
+            if (district.Landmark == room.Name) radius = room.Radius;
+        auto offStreets = [&](Vec2 c) {
+            for (int ring = 0; ring <= 4; ++ring)
+                for (int k = 0; k < 8 * ring + 1; ++k) {
+                    float r = radius * float(ring) / 4, a = float(k) / float(8 * ring + 1) * Engine::Math::Pi * 2;
+                    Vec2 q = c + Vec2(std::cos(a), std::sin(a)) * r;
+                    int edge = -1;
+                    float d = layout.Roads.DistanceToRoad(q, &edge);
+                    if (!layout.OnLand(q) || (edge >= 0 && d <= layout.Roads.Edges[size_t(edge)].HalfWidth +
+                                                                    layout.Description.PavementWidth))
+                        return false;
+                }
+            return true;
+        };
+        const Vec2 wanted = district.LandmarkAt;
+        if (radius <= 0 || offStreets(wanted)) continue;
+        std::optional<Vec2> best;
+        for (float r = 2; !best && r <= ArenaSearchRadius; r += 2)
+            for (int k = 0, n = int(r * 3); !best && k < n; ++k) {
+                float a = float(k) / float(n) * Engine::Math::Pi * 2;
+                Vec2 c = wanted + Vec2(std::cos(a), std::sin(a)) * r;
+                if (offStreets(c)) best = c;
+            }
+        if (!best) {
+            Engine::Log::Error("city: no room off the streets for the landmark {} near ({}, {})", district.Landmark,
+                               wanted.x, wanted.y);
+            continue;
+        }
+        district.LandmarkAt = *best;
+        std::erase_if(layout.Buildings, [&](const Building& b) { return b.Footprint.Contains(*best, radius); });
+    }
+}
+
 bool LotIsFree(const CityLayout& layout, const OrientedRect& lot) {
     const CityDescription& city = layout.Description;
     for (const DistrictDescription& district : city.Districts)
@@ -614,6 +656,7 @@ CityLayout BuildLayout(const CityDescription& description) {
     PlaceQuays(layout);
     BuildNetworks(layout);
     PlaceBuildings(layout);
+    MoveLandmarksOffTheStreets(layout);
     StandBuildingsOnTheGround(layout);
     PlaceProps(layout);
     PlacePlaces(layout);

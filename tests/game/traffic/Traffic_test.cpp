@@ -1,6 +1,7 @@
 #include "support/TestSupport.h"
 
 #include "art/city/CityLayout.h"
+#include "art/city/IslandArt.h"
 #include "engine/assets/Assets.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
@@ -337,6 +338,44 @@ TEST(IslandLanes, EveryLaneACarCanTakeLiesOnItsStreet) {
             }
         }
     EXPECT_GT(checked, 2000);
+}
+
+TEST(IslandLanes, NoBuildingOrLandmarkStandsOnALane) {
+    // A car that runs into a solid standing on its lane is pushed down through the road and falls out of the
+    // world. Every lane is walked in 2 m steps, at the height of a car's body, against the solids of its sector
+    // and the sectors round it.
+    World world;
+    TrafficManager& traffic = SceneObject::Create("Traffic").Add<TrafficManager>();
+    const auto* map = dynamic_cast<const RoadMap*>(Assets::LoadObject("roadmaps/Vehicles"));
+    ASSERT_NE(map, nullptr);
+    const Art::City::CityArt& art = Testing::IslandArt();
+    int checked = 0;
+    for (int from = 0; from < map->Count(); ++from)
+        for (const RoadMapLink& link : (*map)[from].links)
+            for (int line = 1; line <= std::min((*map)[from].LineCount, (*map)[link.index].LineCount); ++line) {
+                Vec3 start, end;
+                traffic.CalcTargetPoint(*map, from, link.index, line, start, end);
+                const int steps = std::max(1, int(Math::Distance(start, end) / 2));
+                for (int k = 0; k <= steps; ++k) {
+                    const Vec3 at = start + (end - start) * (float(k) / float(steps)) + Vec3(0, 0.5f, 0);
+                    const Art::City::SectorId home = Art::City::SectorOf({at.x, at.z});
+                    ++checked;
+                    for (int dz = -1; dz <= 1; ++dz)
+                        for (int dx = -1; dx <= 1; ++dx) {
+                            const Art::City::SectorId id{home.X + dx, home.Z + dz};
+                            if (!id.Valid()) continue;
+                            for (const Art::City::BoxCollider& box : art.Sectors[size_t(id.Index())].Boxes) {
+                                if (box.Layer == Art::City::Layers::WorldEdge) continue;
+                                const Vec3 local = glm::inverse(Math::Euler(0, box.Yaw, 0)) * (at - box.Center);
+                                const bool inside = std::abs(local.x) < box.Half.x && std::abs(local.y) < box.Half.y &&
+                                                    std::abs(local.z) < box.Half.z;
+                                EXPECT_FALSE(inside) << "a solid on lane " << line << " from " << from << " to "
+                                                     << link.index << " at " << at.x << ", " << at.z;
+                            }
+                        }
+                }
+            }
+    EXPECT_GT(checked, 5000);
 }
 
 } // namespace
