@@ -42,6 +42,9 @@ using RopeState = AnimationController::RopeShootState;
 
 namespace {
 
+/// The middle of the Downtown Spire, on its own ground east of the towers' grid; its base is 22 m square.
+constexpr Vec2 SpireAt{94.1f, 23.9f};
+
 /// The world with its hero, who can climb walls and throw the rope.
 class ClimbPlaytest : public WorldPlaytest {
 protected:
@@ -131,6 +134,25 @@ protected:
         return Physics::Raycast(from, direction, hit, reach, Layers::Mask({"SimpleStaticObject"}),
                                 TriggerInteraction::Ignore);
     }
+    /// Stands the hero `back` metres west of the Spire base's west face, facing it; that face's x.
+    float FaceTheSpireBase(float back) {
+        StandAt(SpireAt.x - 11 - back, SpireAt.y, 90);
+        RaycastHit face;
+        EXPECT_TRUE(WallAhead(Feet() + Vec3(0, 1, 0), Math::Right, face, back + 5)) << "the base ahead";
+        return face.Point.x;
+    }
+    /// Stands the hero on open ground 30 m south of a tower west of the Spire, facing it; the spot on the tower's
+    /// south face 4 m under its roof that the rope is thrown at.
+    Vec3 FaceTheTower() {
+        StandAt(43.3f, 33.5f, 0);
+        RaycastHit face, top;
+        EXPECT_TRUE(WallAhead(Feet() + Vec3(0, 1.5f, 0), Math::Forward, face, 40)) << "the tower ahead";
+        EXPECT_NEAR(face.Point.z - Feet().z, 30, 1) << "30 m off";
+        EXPECT_TRUE(WallAhead(Vec3(face.Point.x, 200, face.Point.z + 1), Math::Down, top, 200)) << "its roof";
+        TowerRoof = top.Point.y;
+        return {face.Point.x, TowerRoof - 4, face.Point.z + 0.1f};
+    }
+    float TowerRoof = 0;
     bool RopeLineGone() const { return !RopeLineShown(); }
     SceneObject& Button(const std::string& path) const {
         return *World::Current().FindObject("UI/Canvas/Game/Controls/Character/" + path);
@@ -149,34 +171,38 @@ protected:
     }
 };
 
-// A shop 6 high on the east side of Downtown: its front faces south at z 34.
+// The Downtown Spire's base, 6 high, from the open ground west of it: the hero runs east at its west face.
 TEST_F(ClimbPlaytest, ARunningJumpAtAWallClimbsItAndTheTopEdgeLiftsTheHeroOntoTheRoof) {
     StartInWorld();
-    StandAt(70, 29, 0);
+    const float wall = FaceTheSpireBase(5);
+    RaycastHit top;
+    ASSERT_TRUE(WallAhead(Vec3(wall + 0.5f, Feet().y + 20, Feet().z), Math::Down, top, 20));
+    const float roof = top.Point.y;
+    ASSERT_NEAR(roof - Feet().y, 6, 0.5f) << "the base's top";
     PressKey("W");
-    ASSERT_TRUE(RunUntil([&] { return Feet().z > 32; }, std::chrono::seconds(3)));
+    ASSERT_TRUE(RunUntil([&] { return Feet().x > wall - 2; }, std::chrono::seconds(3)));
     TapKey("Space");
     ASSERT_TRUE(RunUntil([&] { return Controller().IsWallClimbing(); }, std::chrono::seconds(2)))
         << "clinging to the wall";
     Seconds(0.5);
     Screenshot("climb-wall", 2);
     EXPECT_TRUE(Controller().hasWall());
-    ASSERT_TRUE(RunUntil([&] { return Feet().y > 6 && Feet().z > 34.3f; }, std::chrono::seconds(12)))
+    ASSERT_TRUE(RunUntil([&] { return Feet().y > roof && Feet().x > wall + 0.3f; }, std::chrono::seconds(12)))
         << "over the edge; at " << Feet().x << " " << Feet().y << " " << Feet().z;
     ReleaseKey("W");
     ASSERT_TRUE(RunUntil([&] { return Controller().AnimOnGround(); }, std::chrono::seconds(3)));
-    EXPECT_NEAR(Feet().y, 6, 0.2f) << "standing on the roof";
+    EXPECT_NEAR(Feet().y, roof, 0.2f) << "standing on the roof";
     Seconds(0.5); // the hands come down from the wall
     Screenshot("climb-roof", 2);
     ExpectFreeOnTheGround();
 }
 
-// A tower of 44 on the east side, its west face at x 106.
+// A tower of some 49 m west of the Spire, thrown at from the open ground south of it.
 TEST_F(ClimbPlaytest, ARopeThrownAtATowerThirtyAwayPullsTheHeroUpAndTheClimbEndsOnItsRoof) {
     StartInWorld();
-    StandAt(76, 20, 90);
+    const Vec3 mark = FaceTheTower();
     const float stamina = player->stats.stamina.Current;
-    ASSERT_TRUE(ThrowAt({106.1f, 40, 20}));
+    ASSERT_TRUE(ThrowAt(mark));
     const double thrown = Time::Now();
     EXPECT_EQ(Controller().CurrentRopeState(), RopeState::FlyStarting);
     EXPECT_TRUE(Controller().IsRopeFlying());
@@ -190,8 +216,8 @@ TEST_F(ClimbPlaytest, ARopeThrownAtATowerThirtyAwayPullsTheHeroUpAndTheClimbEnds
     Screenshot("rope-pull", 2);
     ASSERT_TRUE(RunUntil([&] { return Controller().IsWallClimbing(); }, std::chrono::seconds(5)))
         << "clinging; at " << Feet().x << " " << Feet().y << " " << Feet().z;
-    EXPECT_GT(Feet().y, 30);
-    EXPECT_NEAR(Feet().x, 106.1f, 1.0f) << "on the face it was thrown at";
+    EXPECT_GT(Feet().y, mark.y - 10);
+    EXPECT_NEAR(Feet().z, mark.z, 1.0f) << "on the face it was thrown at";
     EXPECT_FALSE(Controller().IsRopeFlying()) << "the wall ends the rope's stage";
     EXPECT_EQ(Controller().CurrentRopeState(), RopeState::Default);
     Seconds(0.3);
@@ -199,7 +225,8 @@ TEST_F(ClimbPlaytest, ARopeThrownAtATowerThirtyAwayPullsTheHeroUpAndTheClimbEnds
     EXPECT_FALSE(Button("OnGroundControls/Sprint").ActiveSelf()) << "no sprint on a wall";
     Screenshot("rope-cling", 2);
     PressKey("W");
-    bool onRoof = RunUntil([&] { return Controller().AnimOnGround() && Feet().y > 43; }, std::chrono::seconds(10));
+    bool onRoof =
+        RunUntil([&] { return Controller().AnimOnGround() && Feet().y > TowerRoof - 1; }, std::chrono::seconds(10));
     ReleaseKey("W");
     ASSERT_TRUE(onRoof) << "climbed up over the edge; at " << Feet().x << " " << Feet().y << " " << Feet().z;
     Seconds(0.5);
@@ -310,8 +337,7 @@ TEST_F(ClimbPlaytest, ARopedLooseObjectIsYankedUpAndTowardTheHeroHalfASecondAfte
 // A throw ends however it is cut short: by coming back to life, or by losing the ability.
 TEST_F(ClimbPlaytest, ARevivalOrALostRopeInMidThrowHandsTheControlsBack) {
     StartInWorld();
-    StandAt(76, 20, 90);
-    ASSERT_TRUE(ThrowAt({106.1f, 40, 20}));
+    ASSERT_TRUE(ThrowAt(FaceTheTower()));
     Frames(10);
     ASSERT_EQ(Controller().CurrentRopeState(), RopeState::FlyStarting);
     player->Resurrect(true); // what the return from death and the reset input do
@@ -322,8 +348,8 @@ TEST_F(ClimbPlaytest, ARevivalOrALostRopeInMidThrowHandsTheControlsBack) {
     ExpectFreeOnTheGround();
 
     // Taken off while a crate is about to be yanked: the crate stays where it is.
-    StandAt(76, 20, 90);
-    SceneObject& crate = SpawnCrate(Feet() + Vec3(15, 0.5f, 0));
+    FaceTheTower();
+    SceneObject& crate = SpawnCrate(Feet() + Vec3(0, 0.5f, 15));
     Seconds(1);
     ASSERT_TRUE(ThrowAt(crate.GetTransform().Position()));
     ASSERT_EQ(Controller().CurrentRopeState(), RopeState::DragStarting);
@@ -341,10 +367,10 @@ TEST_F(ClimbPlaytest, ARevivalOrALostRopeInMidThrowHandsTheControlsBack) {
 // hero is back on its feet with every move available. A throw from the water finds nothing and the hero swims on.
 TEST_F(ClimbPlaytest, NoMixOfClimbRopeJumpSprintAndSwimLeavesTheHeroStuck) {
     StartInWorld();
-    StandAt(70, 24, 0);
+    const float wall = FaceTheSpireBase(10);
     PressKey("Left Shift");
     PressKey("W");
-    ASSERT_TRUE(RunUntil([&] { return Feet().z > 31.5f; }, std::chrono::seconds(3)));
+    ASSERT_TRUE(RunUntil([&] { return Feet().x > wall - 2.5f; }, std::chrono::seconds(3)));
     ReleaseKey("Left Shift"); // a jump while sprinting is a dash
     TapKey("Space");
     ASSERT_TRUE(RunUntil([&] { return Controller().IsWallClimbing(); }, std::chrono::seconds(2)));
@@ -354,9 +380,9 @@ TEST_F(ClimbPlaytest, NoMixOfClimbRopeJumpSprintAndSwimLeavesTheHeroStuck) {
     ASSERT_TRUE(RunUntil([&] { return !Controller().IsWallClimbing(); }, std::chrono::seconds(1))) << "jumped off";
     ExpectFreeOnTheGround();
 
-    StandAt(76, 20, 90);
+    const Vec3 mark = FaceTheTower();
     PressKey("Left Shift");
-    ASSERT_TRUE(ThrowAt({106.1f, 40, 20}));
+    ASSERT_TRUE(ThrowAt(mark));
     ASSERT_TRUE(
         RunUntil([&] { return Controller().CurrentRopeState() == RopeState::Flying; }, std::chrono::seconds(1)));
     ReleaseKey("Left Shift");
@@ -383,7 +409,7 @@ TEST_F(ClimbPlaytest, NoMixOfClimbRopeJumpSprintAndSwimLeavesTheHeroStuck) {
 // A pull cut short high up ends in a hard landing: the hero is knocked down, then stands up with every move.
 TEST_F(ClimbPlaytest, AHardLandingKnocksTheHeroDownAndItGetsUpWithEveryMoveBack) {
     StartInWorld();
-    StandAt(76, 20, 90);
+    FaceTheTower();
     player->GetTransform().SetPosition(Feet() + Vec3(0, 12, 0));
     ASSERT_TRUE(RunUntil([&] { return !player->Owner().ActiveInHierarchy(); }, std::chrono::seconds(3)))
         << "knocked down";
@@ -425,16 +451,15 @@ TEST_F(ClimbPlaytest, DeathAndTheVehiclesInTheMiddleOfEachMoveLeaveNothingStuck)
         ExpectFreeOnTheGround();
     };
 
-    StandAt(70, 24, 0);
+    const float wall = FaceTheSpireBase(10);
     PressKey("W");
-    ASSERT_TRUE(RunUntil([&] { return Feet().z > 31.5f; }, std::chrono::seconds(3)));
+    ASSERT_TRUE(RunUntil([&] { return Feet().x > wall - 2.5f; }, std::chrono::seconds(3)));
     TapKey("Space");
     ASSERT_TRUE(RunUntil([&] { return Controller().IsWallClimbing(); }, std::chrono::seconds(2)));
     ReleaseKey("W");
     dieAndComeBack("while climbing");
 
-    StandAt(76, 20, 90);
-    ASSERT_TRUE(ThrowAt({106.1f, 40, 20}));
+    ASSERT_TRUE(ThrowAt(FaceTheTower()));
     ASSERT_TRUE(
         RunUntil([&] { return Controller().CurrentRopeState() == RopeState::Flying; }, std::chrono::seconds(1)));
     Seconds(0.3);
