@@ -410,13 +410,15 @@ TEST_F(PlayerPlaytest, AHeroShortOfTheHospitalFeePaysWhatHeHasAndTheFeedSaysNoMo
     }
 }
 
-// A release build hides the developer panel as it wakes, and nothing the player does brings it back: neither
-// death and revival, nor the pause panel, nor a vehicle's controls and the way back to the hero's own.
-TEST_F(PlayerPlaytest, AReleaseBuildNeverShowsTheDevelopersPanel) {
-    if (Device::IsDevelopmentBuild()) GTEST_SKIP() << "development builds show it on purpose";
+// The developer panel wakes shown in a development build only. A release build hides it, and nothing the player
+// does brings it back: neither death and revival, nor the pause panel, nor a vehicle's controls and the way back
+// to the hero's own.
+TEST_F(PlayerPlaytest, OnlyADevelopmentBuildShowsTheDevelopersPanel) {
     StartInWorld();
     auto* cheats = World::Current().Find<Game::Character::Cheats::CheatManager>();
     ASSERT_TRUE(cheats && cheats->cheatPanel);
+    ASSERT_EQ(cheats->cheatPanel->ActiveSelf(), Device::IsDevelopmentBuild());
+    if (Device::IsDevelopmentBuild()) return; // the rest is what a release build must never do
     bool everShown = false;
     auto watch = [&](double seconds) {
         for (int frame = 0; frame < int(seconds * 60); ++frame) {
