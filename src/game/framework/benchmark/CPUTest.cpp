@@ -19,13 +19,16 @@ std::vector<std::string> Variants::variantsCopy() {
 }
 
 namespace {
-// The rewrite a worker task does on its own copy of the text; its answer, the length, is not awaited.
+// The rewrite a worker task does on its own copy of the text; its answer, the length, is not awaited. The shared
+// pool finishes its queue when the process ends, after this file's statics are gone, so the patterns live for the
+// whole process.
 size_t Rewrite(std::string text) {
-    static const std::pair<std::regex, const char*> replacements[] = {{std::regex("tHa[Nt]"), "<4>"},
-                                                                      {std::regex("aND|caN|Ha[DS]|WaS"), "<3>"},
-                                                                      {std::regex("a[NSt]|BY"), "<2>"},
-                                                                      {std::regex("<[^>]*>"), "|"},
-                                                                      {std::regex("\\|[^|][^|]*\\|"), "-"}};
+    using Replacement = std::pair<std::regex, const char*>;
+    static const auto& replacements = *new std::array<Replacement, 5>{{{std::regex("tHa[Nt]"), "<4>"},
+                                                                       {std::regex("aND|caN|Ha[DS]|WaS"), "<3>"},
+                                                                       {std::regex("a[NSt]|BY"), "<2>"},
+                                                                       {std::regex("<[^>]*>"), "|"},
+                                                                       {std::regex("\\|[^|][^|]*\\|"), "-"}}};
     for (const auto& [pattern, replacement] : replacements) text = std::regex_replace(text, pattern, replacement);
     return text.size();
 }
