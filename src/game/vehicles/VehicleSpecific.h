@@ -104,7 +104,7 @@ public:
 
     /// The borrowing vehicle paints the part with its own colour (see DrivableVehicle::ChangeColor).
     void Init() override {}
-    /// Closes the doors again for the next use.
+    /// Shuts the doors and forgets any swing for the next use.
     void DeInit() override;
 };
 
