@@ -183,8 +183,9 @@ VehicleModel BuildBicycle(std::string_view name) {
                                    "Body"),
                            Vec3(0), Math::Up, Vec3(0), -1});
     AddRearWheel(model, rearHub, r, width, 0.9f);
+    const Vec3 barEnd(0.27f, 0.22f, -0.24f); // swept back and up to the rider
     AddSteeredFront(model, frontHub, r, width, 0.9f, head, 0.014f,
-                    {head + Vec3(-0.28f, 0.12f, -0.08f), head + Vec3(0, 0.1f, 0), head + Vec3(0.28f, 0.12f, -0.08f)});
+                    {head + Mirrored(barEnd), head + Vec3(0, 0.1f, 0), head + barEnd});
     // The cranks turn about the bottom bracket; pedals stay level only in the rest pose.
     MeshData pedals = Tube({{0.07f, 0.17f, 0}, {0.07f, 0, 0}, {-0.07f, 0, 0}, {-0.07f, -0.17f, 0}}, 0.015f, 4);
     pedals.Append(BoxBetween({0.08f, 0.15f, -0.05f}, {0.16f, 0.18f, 0.05f}));
@@ -193,6 +194,9 @@ VehicleModel BuildBicycle(std::string_view name) {
                            Math::Right, Vec3(0), 0});
     model.Points.CentreOfMass = {0, 0.55f, 0};
     SideAnchors(model, {0, 0.9f, -0.25f}, 1.0f);
+    // The wrists just inside the bar's ends, so that the palms close round the grips.
+    model.Points.RightHand = head + barEnd + Vec3(-0.08f, 0.03f, 0.0f);
+    model.Points.LeftHand = Mirrored(model.Points.RightHand);
     model.Collision = {{{0, 0.5f, 0}, {0.15f, 0.45f, 0.85f}}};
     FinishModel(model);
     return model;

@@ -20,7 +20,8 @@ namespace Game::Vehicle {
 using Character::PlayerInteractionsManager;
 
 namespace {
-const bool registered = Engine::Register<DrivableBike>() && Engine::Register<BikeController>();
+const bool registered =
+    Engine::Register<DrivableBike>() && Engine::Register<BikeController>() && Engine::Register<BikeGrips>();
 
 void LevelRoll(Engine::Transform& t) {
     Engine::Vec3 euler = t.Euler();
@@ -53,6 +54,35 @@ void DrivableBike::CollisionStep(const Engine::Collision& collision) {
     if (!hub || !hub->IsInVehicle() || collision.Contacts.empty()) return;
     if (auto* attached = dynamic_cast<BikeController*>(controller.Get()))
         attached->DropFromSpeed(Engine::Math::Dot(collision.RelativeVelocity, collision.Contacts.front().Normal));
+}
+
+void BikeGrips::Describe(Engine::Fields& fields) {
+    fields.Add("LeftGrip", &BikeGrips::LeftGrip)
+        .Add("RightGrip", &BikeGrips::RightGrip)
+        .Add("SettleTime", &BikeGrips::SettleTime)
+        .Add("ElbowOut", &BikeGrips::ElbowOut);
+}
+
+void BikeGrips::OnAnimatorIK(int) {
+    auto* animator = Get<Engine::Animator>();
+    if (!animator || !LeftGrip || !RightGrip) return;
+    // Only a seated rider holds the bar: while he climbs on, his hands follow the clip.
+    bool seated = animator->GetBool("Sit") && animator->GetCurrentStateInfo(0).IsTag("Seated");
+    float step = SettleTime > 0 ? Engine::Time::Delta() / SettleTime : 1;
+    weight = Engine::Math::Clamp01(weight + (seated ? step : -step));
+    if (weight <= 0) return;
+    const Engine::Transform& bike = GetTransform();
+    Engine::Vec3 back = -bike.Forward() * 0.2f;
+    const std::pair<Engine::IKGoal, Engine::IKHint> sides[] = {{Engine::IKGoal::LeftHand, Engine::IKHint::LeftElbow},
+                                                               {Engine::IKGoal::RightHand, Engine::IKHint::RightElbow}};
+    for (const auto& [goal, hint] : sides) {
+        const Engine::Transform& grip = goal == Engine::IKGoal::LeftHand ? *LeftGrip : *RightGrip;
+        float side = goal == Engine::IKGoal::LeftHand ? -1.0f : 1.0f;
+        animator->SetIKPosition(goal, grip.Position());
+        animator->SetIKPositionWeight(goal, weight);
+        animator->SetIKHintPosition(hint, grip.Position() + bike.Right() * (side * ElbowOut) + back);
+        animator->SetIKHintPositionWeight(hint, weight);
+    }
 }
 
 void BikeAnimatorController::Describe(Engine::Fields& fields) {

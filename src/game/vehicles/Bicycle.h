@@ -35,6 +35,23 @@ public:
     void CollisionStep(const Engine::Collision& collision) override;
 };
 
+/// Puts the rider's hands on the handlebar's grips once he sits: the seated clip only roughly places the arms,
+/// and the bar turns under them. Runs in the IK pass of the bicycle's animator, which poses the rider.
+class BikeGrips : public Engine::Component {
+public:
+    static void Describe(Engine::Fields& fields);
+
+    Engine::Ref<Engine::Transform> LeftGrip, RightGrip; ///< where the wrists go, on the steering fork
+    float SettleTime = 0.3f;                            ///< seconds for the hands to reach the grips
+    float ElbowOut = 0.35f;                             ///< metres out to the side that the elbows bend toward
+
+    float Weight() const { return weight; }
+
+private:
+    void OnAnimatorIK(int layer) override;
+    float weight = 0;
+};
+
 /// Sits the rider down, then drives the bicycle's and rider's animator from the controller.
 class BikeAnimatorController {
 public:
