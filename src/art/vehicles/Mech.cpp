@@ -17,6 +17,12 @@ const Color Gun = Color::Hex(0x55595F);
 constexpr float HipHeight = 2.3f, KneeHeight = 1.2f; // metres
 constexpr float HipWidth = 0.75f;
 
+// Bigfoot's wreck has sat down hard: the hull on the ground, the legs thrown out flat in front with the feet
+// tipped up, and the gun arms slumped forward, the two sides not quite alike.
+constexpr float WreckLegsOut = 80, WreckKneeStraighten = 10, WreckArmsDown = 35; // degrees
+constexpr float WreckSideSkew[2] = {-4, 6};
+constexpr float WreckSeat = 0.5f; ///< metres from the ground up to the hips: the heels lie under them
+
 /// A walking machine named `name`, its hull lofted from `hull` in paint; the faces of the hull's front beyond
 /// `fromZ`, above `sill` and within `halfWidth` of the middle are the cockpit's tinted canopy.
 struct Machine {
@@ -33,6 +39,11 @@ Machine NewMachine(std::string_view name, const BodyProfile& hull, float fromZ, 
                   [=](Vec3 c, Vec3 n) { return c.z > fromZ && c.y > sill && n.z > 0.2f && std::abs(c.x) < halfWidth; }),
         Materials::Glass, Color::Hex(0x27445A, 0.45f));
     return m;
+}
+
+void SetAngle(Pose& pose, int part, float degrees) {
+    if (pose.Angles.size() <= size_t(part)) pose.Angles.resize(size_t(part) + 1, 0.0f);
+    pose.Angles[size_t(part)] = degrees;
 }
 
 /// The pilot's seat, and the ways in and out level with it: `enter` and `exit` metres to either side on the
@@ -75,6 +86,10 @@ VehicleModel BuildMech(std::string_view name) {
         model.Parts.push_back(
             {s + "Thigh", PartKind::Leg, Coloured(thigh, Materials::Paint), hip, Math::Right, Vec3(0), 0});
         int thighPart = int(model.Parts.size() - 1);
+        const float skew = WreckSideSkew[side < 0 ? 0 : 1];
+        SetAngle(model.WreckPose, thighPart, -(WreckLegsOut + skew));
+        SetAngle(model.WreckPose, thighPart + 1, -WreckKneeStraighten);
+        SetAngle(model.WreckPose, thighPart + 2, -(WreckArmsDown + skew));
         MeshData shin = BoxBetween({-0.2f, -KneeHeight + 0.2f, -0.25f}, {0.2f, 0.05f, 0.18f}, 0.05f);
         MeshData foot = BoxBetween({-0.32f, -KneeHeight, -0.45f}, {0.32f, -KneeHeight + 0.2f, 0.6f}, 0.05f);
         MeshData kneeJoint =
@@ -105,6 +120,10 @@ VehicleModel BuildMech(std::string_view name) {
     p.QuestArrow = {0, 5.0f, 0};
     p.Lights = {{{-0.52f, 3.5f, 0.86f}, LightKind::Head}, {{0.52f, 3.5f, 0.86f}, LightKind::Head}};
     model.Collision = {{{0, 3.1f, 0.1f}, {1.0f, 0.8f, 0.9f}}, {{0, 1.15f, 0.05f}, {1.25f, 1.15f, 0.55f}}};
+    // The wreck rests on the hull, reaching down to the ground under the hips, and on its outstretched legs.
+    const float seat = HipHeight - WreckSeat, top = 3.9f;
+    model.WreckCollision = {{{0, 0.5f * (seat + top), 0.1f}, {1.0f, 0.5f * (top - seat), 0.9f}},
+                            {{0, HipHeight - 0.5f * WreckSeat, 1.4f}, {1.15f, 0.5f * WreckSeat, 1.0f}}};
     FinishModel(model);
     return std::move(model); // a part of the machine, so not moved by itself
 }
@@ -124,11 +143,6 @@ constexpr float LegSplay[4] = {40, 14, -14, -40};             // degrees towards
 // and its shin opens out level from the knee; the legs of a side scatter a few degrees.
 constexpr float WreckHipDrop = 46, WreckKneeOpen = 115; // degrees
 constexpr float WreckScatter[4] = {4, -3, 5, -6};
-
-void SetAngle(Pose& pose, int part, float degrees) {
-    if (pose.Angles.size() <= size_t(part)) pose.Angles.resize(size_t(part) + 1, 0.0f);
-    pose.Angles[size_t(part)] = degrees;
-}
 
 /// A tapered strut from `a` to `b`, `size` across at `a` and `taper` of that at `b`.
 MeshData Strut(Vec3 a, Vec3 b, Vec2 size, float taper, Vec3 up) {

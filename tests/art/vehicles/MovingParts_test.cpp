@@ -133,6 +133,21 @@ TEST(MovingParts, TheSpiderWreckLiesOnItsBellyWithItsLegsSpreadRoundIt) {
     }
 }
 
+// Dead, Bigfoot sits down hard: every box of its wreck rests on the same ground, nothing of the wreck pose
+// reaches through it, and what is left stands well under half the machine's height, its legs out in front.
+TEST(MovingParts, BigfootsWreckSitsOnTheGroundWithItsLegsThrownOut) {
+    VehicleModel mech = BuildVehicle("Bigfoot");
+    ASSERT_GE(mech.WreckCollision.size(), 2u);
+    float ground = Math::Infinity;
+    for (const CollisionBox& box : mech.WreckCollision) ground = std::min(ground, box.Centre.y - box.HalfSize.y);
+    for (const CollisionBox& box : mech.WreckCollision)
+        EXPECT_NEAR(box.Centre.y - box.HalfSize.y, ground, 0.01f) << "a box the wreck would tip off";
+    Engine::Bounds standing = PosedMesh(mech).ComputeBounds(), lying = PosedMesh(mech, mech.WreckPose).ComputeBounds();
+    EXPECT_GT(lying.Min.y, ground - 0.1f) << "a leg through the ground";
+    EXPECT_LT(lying.Max.y - ground, 0.55f * (standing.Max.y - standing.Min.y)) << "it still stands";
+    EXPECT_GT(lying.Max.z, standing.Max.z + 1.2f) << "its legs lie out in front";
+}
+
 TEST(MovingParts, TwoWheelersSteerTheirForkAndFrontWheelTogether) {
     for (const char* name : {"Bike", "MotoCrosser", "NightBike"}) {
         SCOPED_TRACE(name);

@@ -91,11 +91,15 @@ TEST(VehiclePictures, MachinesAndAnOpenCar) {
                    left, top, cell, 215, 22);
         EXPECT_LT(sheet.BackFaceShare(left, top, cell), 0.0005f) << machines[i];
     }
-    // The spider's wreck as it lies on the ground, on its belly.
-    VehicleModel spider = BuildVehicle("Spider");
-    MeshData wreck = PosedMesh(spider, spider.WreckPose);
-    wreck = Translated(std::move(wreck), {0, -wreck.ComputeBounds().Min.y, 0});
-    sheet.Draw(OnGround(Tinted(wreck, Color::Hex(0x3A3A3A)), 8.0f), 3 * cell, cell, cell, 215, 22);
+    // The walkers' wrecks as they lie on the ground: the spider on its belly, Bigfoot sat down.
+    const std::pair<const char*, int> wrecks[] = {{"Spider", 7}, {"Bigfoot", 8}};
+    for (const auto& [name, at] : wrecks) {
+        VehicleModel model = BuildVehicle(name);
+        MeshData wreck = PosedMesh(model, model.WreckPose);
+        wreck = Translated(std::move(wreck), {0, -wreck.ComputeBounds().Min.y, 0});
+        sheet.Draw(OnGround(Tinted(wreck, Color::Hex(0x3A3A3A)), 8.0f), (at % 4) * cell, (at / 4) * cell, cell, 215,
+                   22);
+    }
     VehicleModel sedan = BuildVehicle("Sedan");
     Pose open;
     open.Steer = 25;
