@@ -1,5 +1,8 @@
 #include "WorldPlaytest.h"
 
+#include "art/city/CityLayout.h"
+#include "engine/animation/Animator.h"
+
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWheel.h"
@@ -39,11 +42,14 @@
 #include "game/vehicles/Helicopter.h"
 #include "game/vehicles/Mech.h"
 #include "game/vehicles/Motorcycle.h"
+#include "game/vehicles/PlantedFeet.h"
 #include "game/vehicles/Tank.h"
 #include "game/vehicles/VehicleSpecific.h"
 #include "game/vehicles/VehicleStatus.h"
 
 #include <cstdio>
+#include <map>
+#include <optional>
 #include <set>
 
 using namespace Engine;
@@ -165,6 +171,67 @@ TEST_F(VehiclesPlaytest, LeavingASlowCarStepsOutAndAFastOneIsAJumpThatEndsInARag
     EXPECT_FALSE(player->GetTransform().Parent());
     Screenshot("vehicle-jumped-out");
     EXPECT_TRUE(RunUntil([&] { return Speed() < 0.5f; }, 20s)) << "the empty car rolls to rest";
+}
+
+/// The doors of the close-up part that `car` shows now, by name: how far each stands open (degrees) and where
+/// its hinge is.
+std::map<std::string, std::pair<float, Vec3>> Doors(const DrivableCar& car) {
+    std::map<std::string, std::pair<float, Vec3>> doors;
+    auto* part = car.Owner().GetInChildren<Game::Vehicle::CarSpecific>();
+    Transform* model = part ? part->GetTransform().Find("Model") : nullptr;
+    for (size_t i = 0; model && i < model->ChildCount(); ++i) {
+        Transform& door = model->Child(i);
+        if (!door.Owner().Name().ends_with("Door")) continue;
+        Quat q = door.LocalRotation();
+        doors[door.Owner().Name()] = {2 * std::acos(std::min(1.0f, std::abs(q.w))) * Math::Rad2Deg,
+                                      door.LocalPosition()};
+    }
+    return doors;
+}
+
+// A car's doors are shut while it is driven: also when the hero takes it the moment its driver's door swung
+// open, and when its close-up part comes back from the pool for the next ride with the doors on their hinges.
+TEST_F(VehiclesPlaytest, TheDoorsAreShutWhileTheCarIsDrivenAndOnTheNextRide) {
+    StartInWorld();
+    car->OpenVehicleDoor(Game::Vehicle::VehicleDoor::LeftDoor, false); // as a driver stepping out opens it
+    Seconds(1);
+    auto opened = Doors(*car);
+    ASSERT_TRUE(opened.count("FrontLeftDoor"));
+    EXPECT_GT(opened["FrontLeftDoor"].first, 30.0f) << "the door swings open";
+    std::map<std::string, std::pair<float, Vec3>> firstRide;
+    for (int ride = 0; ride < 2; ++ride) {
+        SCOPED_TRACE(ride == 0 ? "taken with its door open" : "the next ride");
+        GetIn();
+        if (HasFatalFailure()) return;
+        double seated = Time::Now();
+        float widest = 0;
+        std::map<std::string, std::pair<float, Vec3>> doors;
+        HoldKey("W", 0.6);
+        PressKey("S");
+        // The door swings shut behind the hero as he sits; from then on it stays shut.
+        RunUntil(
+            [&] {
+                if (Time::Now() - seated > 3.3) {
+                    doors = Doors(*car);
+                    for (const auto& [name, door] : doors) widest = std::max(widest, door.first);
+                }
+                return Time::Now() - seated > 7;
+            },
+            8s);
+        ReleaseKey("S");
+        if (widest > 1) Screenshot("vehicle-door-open");
+        EXPECT_LT(widest, 1.0f) << "a door stood open while the car was driven";
+        // The seat, hands and feet of the part are where they were on the first ride.
+        auto* part = car->Owner().GetInChildren<Game::Vehicle::CarSpecific>();
+        ASSERT_TRUE(part && part->ikTargets.SkeletonHipsTarget);
+        doors["Seat"] = {0, part->ikTargets.SkeletonHipsTarget->LocalPosition()};
+        if (ride == 0) firstRide = doors;
+        for (const auto& [name, door] : doors)
+            EXPECT_LT(Math::Distance(door.second, firstRide[name].second), 0.01f) << name << " moved";
+        TapKey("F");
+        ASSERT_TRUE(RunUntil([&] { return OnFoot(); }, 5s)) << "the hero never stepped out";
+        Seconds(5.2); // the get-in button comes back after the wait
+    }
 }
 
 TEST_F(VehiclesPlaytest, AWreckedCarSmokesBurnsAndExplodesLeavingAWreck) {
@@ -439,6 +506,135 @@ TEST_F(RideTest, EveryCarTheShopSellsIsEnteredDrivenTurnedStoppedAndLeft) {
     }
 }
 
+/// A straight stretch of kerb with open pavement behind it: its foot on the carriageway, the way along the street
+/// and the way across it, onto the pavement.
+struct Kerb {
+    Vec3 Foot{0};
+    Vec3 Along{0}, Across{0};
+};
+
+/// The straight kerb nearest `near` on level ground, part-way along a street, with no prop, building or
+/// other street on the pavement where a car that climbs it at an angle comes up and turns back off it, and
+/// none of the `parked` places on the way there.
+std::optional<Kerb> FindStraightKerb(const Art::City::CityLayout& city, Vec3 near, const std::vector<Vec3>& parked) {
+    const Art::City::RoadGraph& roads = city.Roads;
+    const float pavement = city.Description.PavementWidth;
+    std::optional<Kerb> best;
+    float bestDistance = 1e9f;
+    auto flat = [](Vec2 p) { return Vec3(p.x, 0, p.y); };
+    for (const Art::City::RoadEdge& edge : roads.Edges) {
+        if (edge.Bridge || roads.Length(edge) < 50) continue;
+        Vec2 a = roads.Nodes[size_t(edge.A)], b = roads.Nodes[size_t(edge.B)];
+        Vec2 along = Art::City::Unit2(b - a);
+        for (float side : {-1.0f, 1.0f})
+            for (float t = 0.25f; t <= 0.75f; t += 0.05f) {
+                Vec2 across = Vec2(-along.y, along.x) * side;
+                Vec2 foot = a + (b - a) * t + across * edge.HalfWidth;
+                // The car runs 10 m up along the street to the kerb, climbs it over 4 m and turns back within 8.
+                bool open = true;
+                for (float s = -10; s <= 8 && open; s += 1)
+                    for (float out = -4; out <= pavement && open; out += 0.5f) {
+                        Vec2 p = foot + along * s + across * out;
+                        open = city.HillHeight(p) == 0 && !city.BuildingAt(p, 0.3f) && city.OnLand(p) &&
+                               (out < 0.5f || !roads.OnCarriageway(p));
+                    }
+                for (const Art::City::StreetProp& prop : city.Props) {
+                    Vec2 at(prop.Position.x, prop.Position.z);
+                    float s = glm::dot(at - foot, along), out = glm::dot(at - foot, across);
+                    if (s > -4 && s < 14 && out > -1 && out < pavement + 4) open = false;
+                }
+                for (Vec3 car : parked) {
+                    Vec2 at(car.x, car.z);
+                    float s = glm::dot(at - foot, along), out = glm::dot(at - foot, across);
+                    if (s > -16 && s < 14 && out > -8 && out < pavement + 3) open = false;
+                }
+                float distance = Math::Distance(flat(foot), Vec3(near.x, 0, near.z));
+                if (open && distance < bestDistance)
+                    best = Kerb{flat(foot), flat(along), flat(across)}, bestDistance = distance;
+            }
+    }
+    return best;
+}
+
+// A car driven at a kerb at an angle, at town speed, climbs onto the pavement on its wheels, neither flipping
+// nor stuck against the kerb's face, and drives back down onto the street.
+TEST_F(RideTest, ACarClimbsAKerbOntoThePavementAndDrivesOffItAgain) {
+    WorldPlaytest::StartInWorld({1280, 720}, 3.5);
+    Art::City::CityDescription description;
+    ASSERT_TRUE(Art::City::CityDescription::Load("city/Island", description));
+    const Art::City::CityLayout city = Art::City::BuildLayout(description);
+    std::vector<Vec3> parked;
+    for (auto* v : World::Current().FindAll<Game::Vehicle::DrivableVehicle>())
+        parked.push_back(v->GetTransform().Position());
+    if (SceneObject* vehicles = World::Current().FindObject("Vehicles"))
+        for (size_t i = 0; i < vehicles->GetTransform().ChildCount(); ++i)
+            parked.push_back(vehicles->GetTransform().Child(i).Position());
+    std::optional<Kerb> kerb = FindStraightKerb(city, player->GetTransform().Position(), parked);
+    ASSERT_TRUE(kerb) << "the island has no straight, open kerb";
+    // From the far lane, 25 degrees off the street's line, toward the kerb.
+    constexpr float Approach = 25 * Math::Deg2Rad;
+    Vec3 heading = kerb->Along * std::cos(Approach) + kerb->Across * std::sin(Approach);
+    Vec3 start = kerb->Foot - kerb->Across * 4.5f - kerb->Along * (4.5f / std::tan(Approach));
+    std::printf("kerb at (%.1f, %.1f), the car starts at (%.1f, %.1f)\n", kerb->Foot.x, kerb->Foot.z, start.x, start.z);
+    player->GetTransform().SetPosition(start - kerb->Across * 3.0f + Vec3(0, 0.5f, 0));
+    Seconds(1); // the district around wakes
+    SceneObject* taxi = Engine::Templates::Get("vehicles/Taxi");
+    ASSERT_TRUE(taxi && taxi->Get<Game::Vehicle::DrivableVehicle>());
+    Ref<Game::Vehicle::DrivableVehicle> v = Game::PoolManager::Instance().GetFromPool(
+        *taxi->Get<Game::Vehicle::DrivableVehicle>(), start + Vec3(0, 0.6f, 0), Math::LookRotation(heading));
+    ASSERT_TRUE(v);
+    Seconds(1);
+    v = Mount(v);
+    ASSERT_TRUE(v);
+    Transform& t = v->GetTransform();
+    const float street = t.Position().y;
+    float lowest = 1;
+    auto upright = [&] { lowest = std::min(lowest, t.Up().y); };
+    // Up to town speed and at the kerb, holding it there: the throttle eases off above 14 km/h.
+    auto cruise = [&](float kmh) {
+        if (Forward(*v) < kmh)
+            PressKey("W");
+        else
+            ReleaseKey("W");
+    };
+    bool up = RunUntil(
+        [&] {
+            cruise(14);
+            upright();
+            return t.Position().y > street + 0.12f &&
+                   Math::Dot(t.Position() - kerb->Foot, kerb->Across) > 2.0f; // the rear wheels over it too
+        },
+        8s);
+    float climbedAt = Forward(*v);
+    Screenshot("vehicle-kerb-up");
+    std::printf("on the pavement: %.2f m up, %.1f km/h, lowest up %.2f\n", t.Position().y - street, climbedAt, lowest);
+    ASSERT_TRUE(up) << "the car never got onto the pavement: " << t.Position().y - street << " m up, "
+                    << Math::Dot(t.Position() - kerb->Foot, kerb->Across) << " m past the kerb, " << Forward(*v)
+                    << " km/h";
+    EXPECT_GT(climbedAt, 5.0f) << "the kerb held the car back";
+    // Off again: full lock back toward the street, down the kerb and onto the carriageway.
+    const char* back = Math::Dot(t.Right(), kerb->Across) > 0 ? "A" : "D";
+    PressKey(back);
+    bool down = RunUntil(
+        [&] {
+            cruise(12);
+            upright();
+            Vec2 at(t.Position().x, t.Position().z);
+            return std::abs(t.Position().y - street) < 0.05f && city.Roads.OnCarriageway(at, -1.0f) &&
+                   Math::Dot(t.Position() - kerb->Foot, kerb->Across) < -1.5f;
+        },
+        10s);
+    ReleaseKey(back);
+    ReleaseKey("W");
+    Screenshot("vehicle-kerb-off");
+    std::printf("back on the street: %.2f m from its level, lowest up %.2f\n", t.Position().y - street, lowest);
+    EXPECT_TRUE(down) << "the car never came back down onto the street";
+    EXPECT_GT(lowest, 0.9f) << "the car tipped on the kerb";
+    PressKey("S");
+    EXPECT_TRUE(RunUntil([&] { return std::abs(Forward(*v)) < 2; }, 5s));
+    ReleaseKey("S");
+}
+
 TEST_F(RideTest, TheTankPivotsFiresAShellAndLetsGoOfItsListenerWhenLeft) {
     Ref<Game::Vehicle::DrivableVehicle> v = GetOn(Game::Vehicle::VehicleList::SteelSnake, "DepotTank");
     ASSERT_TRUE(v);
@@ -502,6 +698,20 @@ TEST_F(RideTest, ATiredCyclistStopsPedallingAndAJumpCostsStamina) {
     auto* bike = dynamic_cast<Game::Vehicle::BikeController*>(v->Controller());
     ASSERT_TRUE(bike);
     EXPECT_FALSE(bike->crashed) << "seated and ready to pedal";
+    // The rider holds the bar by its grips.
+    auto* grips = v->Get<Game::Vehicle::BikeGrips>();
+    auto* rider = v->Get<Engine::Animator>();
+    ASSERT_TRUE(grips && rider && grips->LeftGrip && grips->RightGrip);
+    auto holds = [&](const char* when) {
+        for (auto [hand, grip] : {std::pair{Engine::BoneRole::LeftHand, grips->LeftGrip.Get()},
+                                  std::pair{Engine::BoneRole::RightHand, grips->RightGrip.Get()}}) {
+            ASSERT_TRUE(rider->Bone(hand));
+            EXPECT_LT(Math::Distance(rider->Bone(hand)->Position(), grip->Position()), 0.03f)
+                << "a hand off its grip, " << when;
+        }
+    };
+    holds("seated");
+    Screenshot("ride-bicycle-hands");
     Game::CharacterStat& stamina = player->stats.stamina;
     stamina.Set(60);
     PressKey("W");
@@ -734,10 +944,35 @@ protected:
         Screenshot("spider-firing");
         Mouse(MouseButton::Left, false);
         EXPECT_GT(guns->Laser(0)->lastAttackTime, shotsFrom) << "a laser fired";
+        // Walking on, a foot that has come down stays where it came down until it lifts again.
+        auto* feet = vehicle->Get<Game::Vehicle::PlantedFeet>();
+        ASSERT_TRUE(feet && feet->Shins.size() == 8);
+        std::vector<std::optional<Vec3>> landed(feet->Shins.size());
+        float slide = 0;
+        int steps = 0;
         PressKey("W");
-        Seconds(0.6);
-        Screenshot("spider-stride");
+        for (int frame = 0; frame < 150; ++frame) {
+            Frames(1);
+            if (frame == 36) Screenshot("spider-stride");
+            for (size_t leg = 0; leg < landed.size(); ++leg) {
+                Vec3 tip = feet->Tip(leg);
+                RaycastHit ground;
+                bool down = Physics::Raycast(tip + Vec3(0, 1.5f, 0), Math::Down, ground, 1.5f + feet->DownHeight,
+                                             feet->GroundMask, TriggerInteraction::Ignore);
+                if (!down) {
+                    landed[leg].reset();
+                } else if (!landed[leg]) {
+                    landed[leg] = tip, ++steps;
+                } else {
+                    slide =
+                        std::max(slide, Math::Distance(Vec3(tip.x, 0, tip.z), Vec3(landed[leg]->x, 0, landed[leg]->z)));
+                }
+            }
+        }
         ReleaseKey("W");
+        std::printf("spider: %d feet came down in 2.5 s, the farthest slid %.3f m\n", steps, slide);
+        EXPECT_GT(steps, 8) << "the legs stepped";
+        EXPECT_LT(slide, 0.03f) << "a foot slid along the ground";
     }
 
     Ref<Game::Vehicle::DrivableVehicle> vehicle;
