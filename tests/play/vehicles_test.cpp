@@ -980,6 +980,51 @@ protected:
     const char* name = "";
 };
 
+// Destroyed where it stands in the yard, Bigfoot leaves a wreck that faces the way the machine faced and has
+// sat down: it rests upright, far lower than the machine stood.
+TEST_F(FlyingAndWalkingPlaytest, BigfootsWreckSitsDownWhereTheMachineStoodFacingTheSameWay) {
+    StartInWorld({1280, 720}, 3.5);
+    SceneObject* parking = World::Current().FindObject("Vehicles/DepotYardMech");
+    ASSERT_TRUE(parking);
+    Vec3 yard = parking->GetTransform().Position();
+    player->GetTransform().SetPosition(yard + Vec3(-10, 1, 0));
+    auto mech = [&]() -> Game::Vehicle::DrivableVehicle* {
+        for (auto* v : World::Current().FindAll<Game::Vehicle::DrivableVehicle>())
+            if (v->VehicleSpecificPrefab && v->VehicleSpecificPrefab->Name == Game::Vehicle::VehicleList::Bigfoot &&
+                v->Owner().ActiveInHierarchy() && Math::Distance(v->GetTransform().Position(), yard) < 12)
+                return v;
+        return nullptr;
+    };
+    ASSERT_TRUE(RunUntil([&] { return mech() != nullptr; }, 20s)) << "no Bigfoot in the yard";
+    vehicle = mech();
+    ASSERT_TRUE(RunUntil([&] { return Math::Length(vehicle->MainRigidbody()->Velocity()) < 0.1f; }, 5s));
+    Transform* model = vehicle->GetTransform().Find("Model");
+    ASSERT_TRUE(model);
+    const Vec3 facing = model->Forward(), stood = vehicle->GetTransform().Position();
+    Game::Vehicle::VehicleStatus* status = vehicle->GetVehicleStatus();
+    ASSERT_TRUE(status);
+    status->OnHit(Game::DamageType::Bullet, nullptr, status->Health.Max * 2, stood, Math::Up, 0);
+    ASSERT_TRUE(RunUntil([&] { return !vehicle || !vehicle->Owner().ActiveInHierarchy(); }, 40s))
+        << "Bigfoot never blew up";
+    Game::Vehicle::DestroyedCar* wreck = nullptr;
+    for (auto* found : World::Current().FindAll<Game::Vehicle::DestroyedCar>())
+        if (Math::Distance(found->GetTransform().Position(), stood) < 4) wreck = found;
+    ASSERT_TRUE(wreck) << "no wreck where Bigfoot stood";
+    Ref<Game::Vehicle::DestroyedCar> kept = wreck;
+    Seconds(2.5); // it drops onto its hull and settles
+    ASSERT_TRUE(kept) << "the wreck went before it settled";
+    Transform& t = kept->GetTransform();
+    Transform* drawn = t.Find("Model");
+    ASSERT_TRUE(drawn);
+    std::printf("Bigfoot's wreck: %.2f m below where it stood, up %.2f, facing %.2f\n", stood.y - t.Position().y,
+                t.Up().y, Math::Dot(drawn->Forward(), facing));
+    Screenshot("bigfoot-wreck");
+    // The blast may slew it round a little; a wreck drawn the other way round faces back at the machine.
+    EXPECT_GT(Math::Dot(drawn->Forward(), facing), 0.5f) << "the wreck turned round";
+    EXPECT_GT(t.Up().y, 0.9f) << "the wreck rolled over";
+    EXPECT_GT(stood.y - t.Position().y, 1.5f) << "the wreck still stands on its legs";
+}
+
 TEST_F(FlyingAndWalkingPlaytest, TheHelicopterAndTheMechsAreEnteredDrivenTurnedStoppedAndLeft) {
     struct Case {
         const char* name;
