@@ -556,9 +556,13 @@ std::optional<Kerb> FindStraightKerb(const Art::City::CityLayout& city, Vec3 nea
     return best;
 }
 
+class KerbTable : public RideTest, public ::testing::WithParamInterface<const char*> {};
+
 // A car driven at a kerb at an angle, at town speed, climbs onto the pavement on its wheels, neither flipping
-// nor stuck against the kerb's face, and drives back down onto the street.
-TEST_F(RideTest, ACarClimbsAKerbOntoThePavementAndDrivesOffItAgain) {
+// nor stuck against the kerb's face, and drives back down onto the street: a saloon, a low sports car, a
+// small car on small wheels and a heavy van.
+TEST_P(KerbTable, ACarClimbsAKerbOntoThePavementAndDrivesOffItAgain) {
+    const std::string model = GetParam();
     WorldPlaytest::StartInWorld({1280, 720}, 3.5);
     Art::City::CityDescription description;
     ASSERT_TRUE(Art::City::CityDescription::Load("city/Island", description));
@@ -578,10 +582,10 @@ TEST_F(RideTest, ACarClimbsAKerbOntoThePavementAndDrivesOffItAgain) {
     std::printf("kerb at (%.1f, %.1f), the car starts at (%.1f, %.1f)\n", kerb->Foot.x, kerb->Foot.z, start.x, start.z);
     player->GetTransform().SetPosition(start - kerb->Across * 3.0f + Vec3(0, 0.5f, 0));
     Seconds(1); // the district around wakes
-    SceneObject* taxi = Engine::Templates::Get("vehicles/Taxi");
-    ASSERT_TRUE(taxi && taxi->Get<Game::Vehicle::DrivableVehicle>());
+    SceneObject* prefab = Engine::Templates::Get("vehicles/" + model);
+    ASSERT_TRUE(prefab && prefab->Get<Game::Vehicle::DrivableVehicle>());
     Ref<Game::Vehicle::DrivableVehicle> v = Game::PoolManager::Instance().GetFromPool(
-        *taxi->Get<Game::Vehicle::DrivableVehicle>(), start + Vec3(0, 0.6f, 0), Math::LookRotation(heading));
+        *prefab->Get<Game::Vehicle::DrivableVehicle>(), start + Vec3(0, 0.6f, 0), Math::LookRotation(heading));
     ASSERT_TRUE(v);
     Seconds(1);
     v = Mount(v);
@@ -606,7 +610,7 @@ TEST_F(RideTest, ACarClimbsAKerbOntoThePavementAndDrivesOffItAgain) {
         },
         8s);
     float climbedAt = Forward(*v);
-    Screenshot("vehicle-kerb-up");
+    Screenshot("vehicle-kerb-up-" + model);
     std::printf("on the pavement: %.2f m up, %.1f km/h, lowest up %.2f\n", t.Position().y - street, climbedAt, lowest);
     ASSERT_TRUE(up) << "the car never got onto the pavement: " << t.Position().y - street << " m up, "
                     << Math::Dot(t.Position() - kerb->Foot, kerb->Across) << " m past the kerb, " << Forward(*v)
@@ -626,7 +630,7 @@ TEST_F(RideTest, ACarClimbsAKerbOntoThePavementAndDrivesOffItAgain) {
         10s);
     ReleaseKey(back);
     ReleaseKey("W");
-    Screenshot("vehicle-kerb-off");
+    Screenshot("vehicle-kerb-off-" + model);
     std::printf("back on the street: %.2f m from its level, lowest up %.2f\n", t.Position().y - street, lowest);
     EXPECT_TRUE(down) << "the car never came back down onto the street";
     EXPECT_GT(lowest, 0.9f) << "the car tipped on the kerb";
@@ -634,6 +638,8 @@ TEST_F(RideTest, ACarClimbsAKerbOntoThePavementAndDrivesOffItAgain) {
     EXPECT_TRUE(RunUntil([&] { return std::abs(Forward(*v)) < 2; }, 5s));
     ReleaseKey("S");
 }
+
+INSTANTIATE_TEST_SUITE_P(Vehicles, KerbTable, ::testing::Values("Taxi", "Roadster", "Compact", "Van"));
 
 TEST_F(RideTest, TheTankPivotsFiresAShellAndLetsGoOfItsListenerWhenLeft) {
     Ref<Game::Vehicle::DrivableVehicle> v = GetOn(Game::Vehicle::VehicleList::SteelSnake, "DepotTank");
