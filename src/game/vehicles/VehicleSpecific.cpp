@@ -4,12 +4,19 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneObject.h"
+#include "game/framework/pools/PoolManager.h"
 
 namespace Game::Vehicle {
 
 namespace {
 
 const bool registered = Engine::Register<VehicleSpecific>() && Engine::Register<CarSpecific>();
+
+/// Copies the local pose of every transform below `from` onto the same place below `to`.
+void CopyPoses(const Engine::Transform& from, Engine::Transform& to) {
+    to.SetLocalPose(from.LocalPosition(), from.LocalRotation());
+    for (size_t i = 0; i < from.ChildCount() && i < to.ChildCount(); ++i) CopyPoses(from.Child(i), to.Child(i));
+}
 
 } // namespace
 
@@ -61,10 +68,15 @@ void CarSpecific::Describe(Engine::Fields& fields) {
 }
 
 void CarSpecific::DeInit() {
-    // Binding the door animator afresh puts every door back on its hinge, shut, in the shut state, with no
-    // swing asked for: a part taken back mid-swing (the driver got in as the door opened) would otherwise
-    // finish that swing and then play the next vehicle's on top, its door open while it drives away.
-    if (CarAnimator) CarAnimator->Rebind();
+    if (!PoolManager::Exists() || !CarAnimator) return;
+    Engine::SceneObject* prefab = PoolManager::Instance().PrefabOf(Owner());
+    CarSpecific* original = prefab ? prefab->Get<CarSpecific>() : nullptr;
+    if (original && original->CarAnimator)
+        CopyPoses(original->CarAnimator->GetTransform(), CarAnimator->GetTransform());
+    // Shut is not enough: the animator also forgets its swing. A part taken back mid-swing (the hero got in
+    // as a driver's door opened) would otherwise finish that swing on its next car, and then play that car's
+    // own swing after it, the door open while it drives away.
+    CarAnimator->Rebind();
 }
 
 } // namespace Game::Vehicle

@@ -104,7 +104,7 @@ public:
 
     /// The borrowing vehicle paints the part with its own colour (see DrivableVehicle::ChangeColor).
     void Init() override {}
-    /// Shuts the doors and forgets any swing for the next use.
+    /// Closes the doors again and forgets any swing, for the next use.
     void DeInit() override;
 };
 
