@@ -20,8 +20,11 @@
 #include "game/player/interactions/PlayerInteractionsManager.h"
 #include "game/player/values/LevelManager.h"
 #include "game/player/values/PlayerInfoManager.h"
+#include "game/quests/missions/MissionManager.h"
+#include "game/quests/missions/MissionViews.h"
 #include "game/traffic/metro/Metro.h"
 #include "game/traffic/metro/MetroManager.h"
+#include "game/vehicles/DrivableCar.h"
 #include "game/vehicles/VehicleType.h"
 
 #include <fmt/format.h>
@@ -200,6 +203,59 @@ protected:
         Seconds(1);
     }
 
+    /// In a car, the radio names its station over the driving controls.
+    void VisitRadio() {
+        auto cars = Game().GetWorld().FindAll<Game::Vehicle::DrivableCar>();
+        ASSERT_FALSE(cars.empty());
+        GetInto(*cars.front());
+        Seconds(2); // the hero settles into the seat
+        Look("radio");
+        Press("GetOutButton", 2);
+        EXPECT_FALSE(Game::Character::PlayerInteractionsManager::Instance()->IsInVehicle());
+    }
+
+    /// A boss mission's windows: the start window the hero walks into, then the defeat and complete windows
+    /// with that mission's words; each answered by its own button.
+    void VisitMissions() {
+        auto* manager = Game().GetWorld().Find<Game::MissionManager>();
+        auto* screens = Game().GetWorld().Find<Game::MissionViewController>();
+        ASSERT_TRUE(manager && screens && screens->m_StartMissionView);
+        Game::MissionContainer& mission = (*manager->m_Variables)[0];
+        PutHeroAt(mission.startPointTrigger->GetTransform().Position());
+        ASSERT_TRUE(RunUntil([&] { return screens->m_StartMissionView->Owner().ActiveInHierarchy(); },
+                             std::chrono::seconds(3)));
+        Seconds(0.5);
+        Look("mission-start");
+        screens->MissionDefeatHandler();
+        Seconds(0.5);
+        Look("mission-defeat");
+        Press("Leave");
+        EXPECT_FALSE(Paused()) << "leaving the defeat window resumes play";
+        screens->MissionCompleteHandler();
+        Seconds(0.5);
+        Look("mission-complete");
+        Press("Continue");
+        EXPECT_FALSE(screens->m_CompletePanel->ActiveInHierarchy());
+        PutHeroAt(mission.startPointTrigger->GetTransform().Position() + Engine::Vec3(0, 0, 30));
+    }
+
+    /// Out of breath, the hero is offered help; Escape declines it and play goes on.
+    void VisitHelpOffer() {
+        player->stats.stamina.Set(player->StaminaPerJump + 0.6f);
+        PressKey("Left Shift");
+        PressKey("W");
+        const std::string question = "Out of breath?";
+        bool asked = RunUntil([&] { return ScreenShows(question); }, std::chrono::seconds(8));
+        ReleaseKey("W");
+        ReleaseKey("Left Shift");
+        ASSERT_TRUE(asked) << "sprinting down to nothing brings the offer";
+        Seconds(0.5); // the question eases in
+        Look("help-offer");
+        Escape();
+        EXPECT_FALSE(ScreenShows(question)) << "Escape declines the offer";
+        EXPECT_FALSE(Paused());
+    }
+
     void VisitShop() {
         Game::ShopManager* shop = Game::ShopManager::Instance();
         ASSERT_NE(shop, nullptr);
@@ -305,6 +361,9 @@ TEST_P(ScreensPlaytest, EveryScreenFitsAndEscapeLeadsBackFromEach) {
     VisitPanels();
     VisitFirstQuest();
     VisitMetro();
+    VisitRadio();
+    VisitMissions();
+    VisitHelpOffer();
     VisitShop();
     VisitUpgrades();
     VisitControlPanels();

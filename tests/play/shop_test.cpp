@@ -1,10 +1,13 @@
 #include "WorldPlaytest.h"
+#include "support/OffscreenGl.h"
 
 #include "engine/assets/SceneLoading.h"
 #include "engine/input/InputRegistry.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/gl/Texture.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -18,6 +21,7 @@
 #include "game/framework/stash/ObjectRespawner.h"
 #include "game/interface/shop/GameItem.h"
 #include "game/interface/shop/ItemsManager.h"
+#include "game/interface/shop/PlayerAbilityManager.h"
 #include "game/interface/shop/PlayerStoreProfile.h"
 #include "game/interface/shop/ShopManager.h"
 #include "game/interface/shop/economy/DailyBonusesManager.h"
@@ -25,6 +29,7 @@
 #include "game/interface/shop/panels/Highlights.h"
 #include "game/interface/shop/panels/ShopInfoPanels.h"
 #include "game/interface/shop/preview/PreviewManager.h"
+#include "game/interface/shop/preview/ShopPictures.h"
 #include "game/player/values/LevelManager.h"
 #include "game/player/values/PlayerInfoManager.h"
 #include "game/quests/GameEventManager.h"
@@ -56,6 +61,8 @@ constexpr int AmmoBox = 204; ///< 12 gauge shells
 constexpr int Wings = 329;
 constexpr int Fedora = 340;
 constexpr int Bandana = 344;
+constexpr int HeroLanding = 405;
+constexpr int LandingBlast = 406;
 
 class ShopPlaytest : public WorldPlaytest {
 protected:
@@ -533,6 +540,124 @@ TEST_F(ShopPlaytest, EveryEntryHasAPictureADescriptionAndAPriceAndEveryFirearmIt
     EXPECT_GE(kinds[Game::ItemsTypes::Clothes], 30) << "wearables";
     EXPECT_GE(kinds[Game::ItemsTypes::Vehicle], 10) << "vehicles";
     EXPECT_GE(kinds[Game::ItemsTypes::Weapon], 20) << "weapons";
+}
+
+// The list rows show pictures drawn from the entries' own models, taken while the shop is first open: every
+// listed entry gets one, each shows its model on a clear ground (neither blank nor filling its whole square),
+// entries of different models look different, and every row of every tab shows its entry's picture in place
+// of the icon. The sheet of pictures is written as shop-list-pictures.png to look over.
+TEST_F(ShopPlaytest, EveryListRowShowsAPictureDrawnFromItsEntrysModel) {
+    StartInWorld({1280, 720}, 3.5);
+    Shop();
+    OpenShop();
+    Game::ShopPictures* pictures = nullptr;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            pictures = Game::ShopPictures::Instance();
+            return pictures && pictures->Finished();
+        },
+        std::chrono::seconds(60)))
+        << "the pictures are taken, one entry a frame";
+    Engine::Image sheet = pictures->Sheet()->Read();
+    sheet.WritePng(ScreenshotFolder() + "/shop-list-pictures.png");
+    // A picture's pixels, and the share of them that the model covers.
+    auto cellOf = [&](const Game::GameItem& item) {
+        std::optional<Engine::Vec4> uv = pictures->UvOf(item);
+        std::vector<uint8_t> pixels;
+        if (!uv) return std::make_pair(pixels, 0.0f);
+        int x0 = int(std::lround(uv->x * sheet.Width)), x1 = int(std::lround(uv->z * sheet.Width));
+        int top = int(std::lround((1 - uv->w) * sheet.Height)), bottom = int(std::lround((1 - uv->y) * sheet.Height));
+        int covered = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const uint8_t* p = &sheet.Pixels[size_t(y * sheet.Width + x) * 4];
+                pixels.insert(pixels.end(), p, p + 4);
+                covered += p[3] > 128;
+            }
+        return std::make_pair(pixels, float(covered) / float(std::max(1, (x1 - x0) * (bottom - top))));
+    };
+    for (const auto& entry : Game::ItemsManager::Instance()->Ordered()) {
+        if (!entry || entry->ShopVariables.isDivision || entry->ShopVariables.HideInShop) continue;
+        SCOPED_TRACE(entry->ShopName);
+        auto [pixels, covered] = cellOf(*entry);
+        ASSERT_FALSE(pixels.empty()) << "a picture was taken";
+        EXPECT_GT(covered, 0.015f) << "the model is in it";
+        EXPECT_LT(covered, 0.9f) << "and the ground shows round it";
+    }
+    std::vector<std::vector<uint8_t>> distinct;
+    for (int id : {Revolver, Minigun, Taxi, RedCap, Fedora, Wings, StarterPack}) {
+        std::vector<uint8_t> pixels = cellOf(Item(id)).first;
+        for (const auto& other : distinct) EXPECT_NE(pixels, other) << Item(id).ShopName << " has a picture of its own";
+        distinct.push_back(pixels);
+    }
+    unsigned sheetTexture = pictures->Sheet()->ColorTexture()->Id();
+    for (Game::ShopElement* tab :
+         {Shop().CategoryView(Item(Revolver).Division()), Shop().CategoryView(Item(Taxi).Division()),
+          Shop().CategoryView(Item(RedCap).Division())}) {
+        ASSERT_NE(tab, nullptr);
+        Shop().ChangeCategory(tab->GameItem.Get());
+        Frames(2);
+        for (Game::GameItem* entry : Shop().ItemsOf(*tab->GameItem)) {
+            Game::ShopElement* row = Shop().EntryView(entry);
+            ASSERT_NE(row, nullptr);
+            ASSERT_NE(row->Icon.Get(), nullptr);
+            EXPECT_EQ(row->Icon->Texture, sheetTexture) << entry->ShopName;
+            EXPECT_EQ(row->Icon->Uv, *pictures->UvOf(*entry)) << entry->ShopName;
+            EXPECT_FALSE(row->Icon->Icon) << entry->ShopName << ": the picture, not the icon";
+        }
+        Screenshot("shop-list-pictures-" + tab->GameItem->Owner().Name());
+    }
+}
+
+// The two landing powers, bought by taps and put in passive slots: a 12 m drop that hurts an ordinary hero
+// costs nothing with the hero landing, the blast is armed, and both are still on after a relaunch.
+TEST_F(ShopPlaytest, TheLandingPowersSaveTheHeroFromAFallAndStayOnAcrossARelaunch) {
+    StartInWorld({1280, 720}, 3.5);
+    Shop();
+    OpenShop();
+    int slot = 0;
+    for (int id : {HeroLanding, LandingBlast}) {
+        SCOPED_TRACE(Item(id).ShopName);
+        Choose(id);
+        PlayerInfoManager::SetMoney(ShopManager::SalePrice(Item(id)));
+        Tap("Buy");
+        Seconds(0.4);
+        EXPECT_EQ(PlayerInfoManager::Money(), 0);
+        if (!Shop().DialogOpen()) Tap("Equip");
+        Seconds(0.4);
+        ASSERT_TRUE(Shop().DialogOpen()) << "a power asks for its slot";
+        Tap("Slot" + std::to_string(++slot));
+        Frames(2);
+        EXPECT_EQ(EquipLabel(), "UNEQUIP");
+    }
+    EXPECT_TRUE(player->UseSuperLandingExplosion);
+    TapKey("Escape");
+    Seconds(4); // landings in the first seconds after loading are soft on the camera only
+    auto drop = [&] {
+        Engine::RaycastHit hit;
+        EXPECT_TRUE(Engine::Physics::Raycast({-20, 200, 40}, Engine::Math::Down, hit, 400,
+                                             Engine::Layers::Mask({"Terrain", "SimpleStaticObject"}),
+                                             Engine::TriggerInteraction::Ignore));
+        player->GetTransform().SetPosition(hit.Point + Engine::Vec3(0, 12, 0));
+        player->Get<Engine::RigidBody>()->SetVelocity(Engine::Vec3(0));
+        float before = player->Health.Current;
+        EXPECT_TRUE(RunUntil([&] { return !player->AnimController()->AnimOnGround(); }, std::chrono::seconds(1)));
+        EXPECT_TRUE(RunUntil([&] { return player->AnimController()->AnimOnGround(); }, std::chrono::seconds(4)));
+        Frames(2);
+        return before - player->Health.Current;
+    };
+    EXPECT_TRUE(player->AnimController()->useSuperheroLandings);
+    EXPECT_LT(drop(), 1.0f) << "the hero lands on its feet";
+
+    RelaunchToTheHero();
+    if (HasFatalFailure()) return;
+    Shop();
+    EXPECT_TRUE(player->AnimController()->useSuperheroLandings);
+    EXPECT_TRUE(player->UseSuperLandingExplosion);
+    // Taken off again, the same drop hurts: the power, not the place, saved the hero.
+    Game::PlayerAbilityManager::RemoveAbility(static_cast<Game::GameItemAbility&>(Item(HeroLanding)));
+    EXPECT_FALSE(player->AnimController()->useSuperheroLandings);
+    EXPECT_GT(drop(), 10.0f);
 }
 
 // Each vehicle of the catalogue, bought by taps, waits in the player's garage; the last one chosen is there

@@ -114,6 +114,16 @@ void Graphics::DrawCameras(FrameBuffer& screen, int multiple, IVec2 origin) {
     RenderState::Invalidate();
 }
 
+void Graphics::DrawPicture(Camera& camera) {
+    if (!camera.TargetTexture) return;
+    RenderState::Invalidate();
+    glFrontFace(GL_CW);
+    glDisable(GL_SCISSOR_TEST);
+    DrawCamera(camera, camera.TargetTexture->Target(), camera.PixelRect(), Mat4(1));
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    RenderState::Invalidate();
+}
+
 int Graphics::AddOverlay(int order, Overlay overlay) {
     int id = nextOverlay_++;
     auto at = std::upper_bound(overlays_.begin(), overlays_.end(), order,

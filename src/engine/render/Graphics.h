@@ -45,6 +45,9 @@ public:
     /// taller than CaptureTileSize are drawn in tiles, so any multiple fits the device and its memory.
     Image Capture(int multiple = 1);
     bool CaptureToPng(const std::string& path, int multiple = 1);
+    /// Draws one camera into its RenderTexture at once, outside the frame, whether or not it is enabled:
+    /// for pictures that are taken once and kept (the shop's list pictures). Main thread, context current.
+    void DrawPicture(Camera& camera);
     /// Waits until the device has drawn everything asked of it, so that a frame's time is its real cost.
     void Finish();
     int CaptureTileSize = 2048; ///< pixels along a side of the largest target a capture draws at once

@@ -27,8 +27,9 @@ static const bool registered =
     Engine::Register<GameItemSkin>({.PlacedBy = Engine::Placement::Base}) && Engine::Register<GameItemClothes>() &&
     Engine::Register<GameItemAccessory>() && Engine::Register<GameItemAbility>({.PlacedBy = Engine::Placement::Base}) &&
     Engine::Register<GameItemFly>() && Engine::Register<GameItemRope>() && Engine::Register<GameItemSuperKick>() &&
-    Engine::Register<GameItemWallClimb>() && Engine::Register<GameItemPack>() && Engine::Register<GameItemBonus>() &&
-    Engine::Register<GameItemVehicle>() && Engine::Register<GameItemPowerUp>({.PlacedBy = Engine::Placement::Base}) &&
+    Engine::Register<GameItemWallClimb>() && Engine::Register<GameItemSuperLanding>() &&
+    Engine::Register<GameItemPack>() && Engine::Register<GameItemBonus>() && Engine::Register<GameItemVehicle>() &&
+    Engine::Register<GameItemPowerUp>({.PlacedBy = Engine::Placement::Base}) &&
     Engine::Register<GameItemPlayerChanger>();
 
 void ShopVariables::Describe(Engine::Fields& fields) {
@@ -196,6 +197,29 @@ void GameItemSuperKick::Disable() {
     if (auto* helper = HeroHelper()) helper->SuperKick = false;
     Show(KickButton, false);
 }
+
+void GameItemSuperLanding::Describe(Engine::Fields& fields) {
+    GameItemAbility::Describe(fields);
+    fields.Add("SuperLandingExplosion", &GameItemSuperLanding::SuperLandingExplosion);
+}
+
+namespace {
+
+void SetSuperLanding(bool explosion, bool on) {
+    Character::PlayerManager* players = Character::PlayerManager::Instance();
+    Character::Player* hero = players ? players->DefaulPlayer() : nullptr;
+    if (explosion) {
+        if (hero) hero->UseSuperLandingExplosion = on;
+        return;
+    }
+    if (auto* motion = HeroMotion()) motion->useSuperheroLandings = on;
+    if (hero) hero->UpdateOnFallImpact();
+}
+
+} // namespace
+
+void GameItemSuperLanding::Enable() { SetSuperLanding(SuperLandingExplosion, true); }
+void GameItemSuperLanding::Disable() { SetSuperLanding(SuperLandingExplosion, false); }
 
 void GameItemWallClimb::Enable() {
     if (auto* motion = HeroMotion()) motion->EnableClimbWalls = true;

@@ -268,6 +268,15 @@ public:
     void Disable() override;
 };
 
+/// Lands from any height on its feet; the second kind also blasts what stands around the landing.
+class GameItemSuperLanding : public GameItemAbility {
+public:
+    static void Describe(Engine::Fields& fields);
+    bool SuperLandingExplosion = false;
+    void Enable() override;
+    void Disable() override;
+};
+
 class GameItemWallClimb : public GameItemAbility {
 public:
     static void Describe(Engine::Fields& fields) { GameItemAbility::Describe(fields); }

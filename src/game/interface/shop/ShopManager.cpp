@@ -26,6 +26,7 @@
 #include "game/interface/shop/economy/Exchange.h"
 #include "game/interface/shop/panels/ShopInfoPanels.h"
 #include "game/interface/shop/preview/PreviewManager.h"
+#include "game/interface/shop/preview/ShopPictures.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerManager.h"
 #include "game/player/values/PlayerInfoManager.h"
@@ -514,7 +515,10 @@ void ShopManager::ShowEntries() {
         auto* view = copy.Get<ShopElement>();
         if (!view) continue;
         view->GameItem = item;
-        if (auto* icon = view->Icon.Get()) icon->Icon = item->Icon();
+        if (auto* icon = view->Icon.Get()) {
+            ShopPictures* pictures = ShopPictures::Instance();
+            if (!pictures || !pictures->Paint(*icon, *item)) icon->Icon = item->Icon();
+        }
         SetText(view->Name, item->ShopName);
         if (auto* button = view->Button.Get()) button->Clicked.Add(*this, [this, item] { SelectItem(item); });
         entryViews.emplace_back(view);

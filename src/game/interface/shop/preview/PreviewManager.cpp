@@ -43,14 +43,6 @@ void ClearChildren(Engine::Transform& holder) {
     for (size_t i = holder.ChildCount(); i-- > 0;) Engine::Destroy(holder.Child(i).Owner());
 }
 
-/// What a weapon shows when it has no preview model of its own: its template's model.
-const Engine::SceneObject* WeaponModel(const GameItemWeapon& item) {
-    if (item.PreviewVariables.PreviewModel) return item.PreviewVariables.PreviewModel.Get();
-    const Weapon* weapon = item.Weapon.Get();
-    Engine::Transform* model = weapon ? weapon->GetTransform().Find("Model") : nullptr;
-    return model ? &model->Owner() : nullptr;
-}
-
 /// The pose that holds a weapon of this kind.
 PreviewAnimType PoseFor(const GameItemWeapon& item) {
     const Weapon* weapon = item.Weapon.Get();
@@ -102,6 +94,13 @@ void PreviewManager::Describe(Engine::Fields& fields) {
         .Add("DummyPositionsToTransforms", &PreviewManager::DummyPositionsToTransforms)
         .Add("ItemPositionsToTransforms", &PreviewManager::ItemPositionsToTransforms);
     fields.Operation("Init", &PreviewManager::Init);
+}
+
+const Engine::SceneObject* PreviewManager::WeaponModel(const GameItemWeapon& item) {
+    if (item.PreviewVariables.PreviewModel) return item.PreviewVariables.PreviewModel.Get();
+    const Weapon* weapon = item.Weapon.Get();
+    Engine::Transform* model = weapon ? weapon->GetTransform().Find("Model") : nullptr;
+    return model ? &model->Owner() : nullptr;
 }
 
 PreviewManager* PreviewManager::Instance() { return RegisteredOrFound<PreviewManager>(); }

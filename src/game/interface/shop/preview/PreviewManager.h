@@ -60,6 +60,8 @@ public:
     std::vector<DummyPositionToTransform> DummyPositionsToTransforms;
     std::vector<ItemPositionToTransform> ItemPositionsToTransforms;
 
+    /// What a weapon shows when it has no preview model of its own: its template's model.
+    static const Engine::SceneObject* WeaponModel(const GameItemWeapon& item);
     /// The room in the loaded scenes; null before it has loaded.
     static PreviewManager* Instance();
     void Init();
