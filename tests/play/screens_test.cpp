@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
+#include "game/ads/HelpfulAds.h"
 #include "game/controls/panels/ControlsPanelManager.h"
 #include "game/framework/profile/BaseProfile.h"
 #include "game/interface/map/MetroMarkForMiniMap.h"
@@ -208,10 +209,14 @@ protected:
         auto cars = Game().GetWorld().FindAll<Game::Vehicle::DrivableCar>();
         ASSERT_FALSE(cars.empty());
         GetInto(*cars.front());
-        Seconds(2); // the hero settles into the seat
+        auto* hub = Game::Character::PlayerInteractionsManager::Instance();
+        ASSERT_TRUE(RunUntil([&] { return hub->GetOutVehicleButton->ActiveInHierarchy(); }, std::chrono::seconds(6)));
+        Seconds(0.5); // the driving controls fade in
         Look("radio");
-        Press("GetOutButton", 2);
-        EXPECT_FALSE(Game::Character::PlayerInteractionsManager::Instance()->IsInVehicle());
+        Press("Radio");
+        Look("radio-next-station");
+        Press("GetOutButton");
+        ASSERT_TRUE(RunUntil([&] { return !hub->IsInVehicle(); }, std::chrono::seconds(6)));
     }
 
     /// A boss mission's windows: the start window the hero walks into, then the defeat and complete windows
@@ -221,7 +226,13 @@ protected:
         auto* screens = Game().GetWorld().Find<Game::MissionViewController>();
         ASSERT_TRUE(manager && screens && screens->m_StartMissionView);
         Game::MissionContainer& mission = (*manager->m_Variables)[0];
-        PutHeroAt(mission.startPointTrigger->GetTransform().Position());
+        // Three metres short of the start, walking in as the camera looks.
+        const Engine::Vec3 start = mission.startPointTrigger->GetTransform().Position();
+        Engine::Vec3 ahead = Engine::Camera::Main()->GetTransform().Forward();
+        ahead = Engine::Math::Normalize(Engine::Vec3(ahead.x, 0, ahead.z));
+        player->GetTransform().SetPose(start - ahead * 3.0f + Engine::Vec3(0, 0.3f, 0), Engine::Math::LookRotation(ahead));
+        Seconds(0.5);
+        HoldKey("W", 1.5);
         ASSERT_TRUE(RunUntil([&] { return screens->m_StartMissionView->Owner().ActiveInHierarchy(); },
                              std::chrono::seconds(3)));
         Seconds(0.5);
@@ -241,6 +252,9 @@ protected:
 
     /// Out of breath, the hero is offered help; Escape declines it and play goes on.
     void VisitHelpOffer() {
+        auto* helps = Game::HelpfullAdsManager::Instance();
+        ASSERT_TRUE(RunUntil([&] { return helps && helps->IsReady(); }, std::chrono::seconds(10)))
+            << "help is on offer";
         player->stats.stamina.Set(player->StaminaPerJump + 0.6f);
         PressKey("Left Shift");
         PressKey("W");

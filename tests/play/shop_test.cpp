@@ -624,9 +624,10 @@ TEST_F(ShopPlaytest, TheLandingPowersSaveTheHeroFromAFallAndStayOnAcrossARelaunc
         Seconds(0.4);
         EXPECT_EQ(PlayerInfoManager::Money(), 0);
         if (!Shop().DialogOpen()) Tap("Equip");
-        Seconds(0.4);
-        ASSERT_TRUE(Shop().DialogOpen()) << "a power asks for its slot";
-        Tap("Slot" + std::to_string(++slot));
+        const std::string slotButton = "Slot" + std::to_string(++slot);
+        ASSERT_TRUE(RunUntil([&] { return Engine::Ui::FindControl(slotButton).has_value(); }, std::chrono::seconds(2)))
+            << "a power asks for its slot";
+        Tap(slotButton);
         Frames(2);
         EXPECT_EQ(EquipLabel(), "UNEQUIP");
     }

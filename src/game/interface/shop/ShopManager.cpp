@@ -657,9 +657,11 @@ void ShopManager::OpenDialogPanel(GameItem* item) {
     if (!(weapon && weapon->Weapon && controller) && !ability) return;
     ClearChildren(*holder);
     dialogItem = item;
+    // The slots of the last opening stay until the frame ends, so a slot is named by its own count.
+    int made = 0;
     auto addSlot = [&](const std::string& label, Engine::IconCode icon, bool available, auto onClick) {
         Engine::SceneObject& copy = Engine::Instantiate(*Links.BlankSlot, holder);
-        copy.SetName("Slot" + std::to_string(holder->ChildCount()));
+        copy.SetName("Slot" + std::to_string(++made));
         copy.SetActive(true);
         if (auto* button = copy.Get<Engine::Ui::Button>()) {
             button->Label = label;
