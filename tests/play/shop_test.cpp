@@ -63,6 +63,7 @@ constexpr int Fedora = 340;
 constexpr int Bandana = 344;
 constexpr int HeroLanding = 405;
 constexpr int LandingBlast = 406;
+constexpr int HeavySlot = 731; ///< opens the second heavy weapon slot, 10
 
 class ShopPlaytest : public WorldPlaytest {
 protected:
@@ -659,6 +660,41 @@ TEST_F(ShopPlaytest, TheLandingPowersSaveTheHeroFromAFallAndStayOnAcrossARelaunc
     Game::PlayerAbilityManager::RemoveAbility(static_cast<Game::GameItemAbility&>(Item(HeroLanding)));
     EXPECT_FALSE(player->AnimController()->useSuperheroLandings);
     EXPECT_GT(drop(), 10.0f);
+}
+
+// A locked weapon slot is its own item, sold for gems: tapped in the weapon choice it asks to be bought, a yes
+// takes exactly its price in gems and opens the slot there and in the shop's slot question, and it is still
+// open after a relaunch.
+TEST_F(ShopPlaytest, ALockedWeaponSlotIsBoughtForGemsFromTheWeaponChoiceAndStaysOpen) {
+    StartInWorld({1280, 720}, 3.5);
+    Shop();
+    auto* controller = player->Get<Game::WeaponController>();
+    ASSERT_NE(controller, nullptr);
+    ASSERT_TRUE(controller->WeaponSet.ValidIndex(10));
+    EXPECT_FALSE(controller->WeaponSet.Slots[10].Available()) << "the second heavy slot starts locked";
+    const int price = Item(HeavySlot).ShopVariables.Price;
+    PlayerInfoManager::SetGems(price + 5);
+    Tap("Choose");
+    Seconds(0.5);
+    Tap("SlotMinigun");
+    Seconds(0.5);
+    ASSERT_TRUE(ScreenShows("buy " + Item(HeavySlot).ShopName + " for " + std::to_string(price) + " gems"))
+        << "a locked slot offers itself";
+    Screenshot("weapon-choice-buy-slot");
+    Tap("Yes");
+    Seconds(0.4);
+    EXPECT_TRUE(ShopManager::BoughtAlredy(HeavySlot));
+    EXPECT_EQ(PlayerInfoManager::Gems(), 5) << "its price, in gems";
+    EXPECT_TRUE(controller->WeaponSet.Slots[10].Available());
+    TapKey("Escape");
+    Seconds(0.4);
+
+    RelaunchToTheHero();
+    if (HasFatalFailure()) return;
+    Shop();
+    controller = player->Get<Game::WeaponController>();
+    EXPECT_TRUE(controller->WeaponSet.Slots[10].Available()) << "the slot stays open";
+    EXPECT_EQ(PlayerInfoManager::Gems(), 5);
 }
 
 // Each vehicle of the catalogue, bought by taps, waits in the player's garage; the last one chosen is there

@@ -129,8 +129,16 @@ void UIWeaponHelper::Refresh() {
 }
 
 void UIWeaponHelper::OnClick() {
-    // Buying a locked slot happens in the shop's screens; here a locked slot stays closed.
-    if (SlotIsLocked()) return;
+    // A locked slot offers the item that opens it, and shows itself open once that is bought.
+    if (SlotIsLocked()) {
+        ShopManager* shop = ShopManager::Instance();
+        Engine::Ref<UIWeaponHelper> self = this;
+        if (shop)
+            shop->BuyWeaponSlot(*RelatedSlot()->BuyToUnlock, [self] {
+                if (UIWeaponHelper* helper = self.Get()) helper->Refresh();
+            });
+        return;
+    }
     if (WeaponController* controller = WeaponController::OfPlayer()) controller->ChooseSlot(RelatedSlotIndex);
     if (WeaponManager* manager = WeaponManager::Instance()) manager->CloseWeaponPanel();
 }

@@ -17,6 +17,7 @@
 #include "game/framework/Registered.h"
 #include "game/framework/profile/BaseProfile.h"
 #include "game/framework/stash/ObjectRespawner.h"
+#include "game/interface/menus/UniversalYesNoPanel.h"
 #include "game/interface/shop/GameItem.h"
 #include "game/interface/shop/ItemsManager.h"
 #include "game/interface/shop/PlayerAbilityManager.h"
@@ -688,7 +689,13 @@ void ShopManager::OpenDialogPanel(GameItem* item) {
             Engine::IconCode icon = locked              ? Engine::IconCode{0xF47B}
                                     : slot.WeaponPrefab ? slot.WeaponPrefab->image
                                                         : Engine::IconCode{};
-            addSlot(label, icon, !locked, [this, weapon, index] {
+            // A locked slot offers itself for sale; once bought, the question opens again with it free.
+            GameItem* unlock = locked ? slot.BuyToUnlock.Get() : nullptr;
+            addSlot(label, icon, true, [this, weapon, index, unlock] {
+                if (unlock) {
+                    BuyWeaponSlot(*unlock, [this, weapon] { OpenDialogPanel(weapon); });
+                    return;
+                }
                 if (StuffManager* stuff = StuffManager::Instance()) stuff->EquipWeapon(*weapon, index, false);
                 CloseDialogPanel();
             });
@@ -711,6 +718,23 @@ void ShopManager::OpenDialogPanel(GameItem* item) {
     }
     Links.DialogPanel->SetActive(true);
     UpdateWallet();
+}
+
+void ShopManager::BuyWeaponSlot(GameItem& weaponSlot, std::function<void()> additionalAction) {
+    UI::UniversalYesNoPanel* question = UI::UniversalYesNoPanel::Instance();
+    if (!question) return;
+    bool can = ItemAvailableForBuy(weaponSlot) && EnoughMoneyToBuyItem(weaponSlot);
+    Engine::Ref<GameItem> target = &weaponSlot;
+    question->DisplayOffer(
+        "Buy slot?",
+        "Do you realy want to buy " + weaponSlot.ShopName + " for " + std::to_string(weaponSlot.ShopVariables.Price) +
+            " gems?",
+        [this, target, additionalAction] {
+            if (GameItem* item = target.Get()) Buy(*item);
+            UpdateWallet();
+            if (additionalAction) additionalAction();
+        },
+        true, {}, !can);
 }
 
 void ShopManager::CloseDialogPanel() {

@@ -9,6 +9,7 @@
 #include "engine/ui/IconCode.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -143,6 +144,9 @@ public:
     void ActivateLevelPanel(bool value);
     void OpenDialogPanel(GameItem* item);
     void CloseDialogPanel();
+    /// Asks whether to buy the item that unlocks a weapon slot, for gems; after a yes, buys it and runs
+    /// `additionalAction` when one is given.
+    void BuyWeaponSlot(GameItem& weaponSlot, std::function<void()> additionalAction = {});
     bool DialogOpen() const;
     /// Offers the money still missing for the item whose purchase failed; closing it buys nothing.
     void ActivateMoneyPanel(bool value, GameItem* target = nullptr);
