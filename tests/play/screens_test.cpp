@@ -6,6 +6,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
@@ -13,6 +14,7 @@
 #include "game/controls/panels/ControlsPanelManager.h"
 #include "game/framework/profile/BaseProfile.h"
 #include "game/interface/map/MetroMarkForMiniMap.h"
+#include "game/interface/menus/BackButton.h"
 #include "game/interface/shop/GameItem.h"
 #include "game/interface/shop/ItemsManager.h"
 #include "game/interface/shop/ShopManager.h"
@@ -44,6 +46,7 @@ constexpr int Wings = 329;
 struct Ratio {
     const char* Name;
     Engine::IVec2 Size;
+    bool TouchOnly = false; ///< every way back is a tap on the panel's own back button, never a key
 };
 
 class ScreensPlaytest : public WorldPlaytest, public testing::WithParamInterface<Ratio> {
@@ -70,6 +73,17 @@ protected:
             EXPECT_FALSE(text->Overflows()) << text->Owner().Path() << " \"" << text->Content << "\"";
             EXPECT_TRUE(onScreen(rect)) << text->Owner().Path() << " \"" << text->Content << "\"";
         }
+        // Every button that can be pressed does something: it calls an operation, has a listener, or carries
+        // a behaviour of the game's own that takes the press (the control panels' buttons).
+        for (Engine::Ui::Button* button : Game().GetWorld().FindAll<Engine::Ui::Button>()) {
+            if (!button->Interactable || !button->Owner().GetInParent<Engine::Ui::Canvas>()) continue;
+            if (!button->OnClickCalls.empty() || !button->Clicked.Empty()) continue;
+            bool handled = false;
+            for (const auto& component : button->Owner().Components())
+                handled =
+                    handled || std::string_view(typeid(*component).name()).find("4Game") != std::string_view::npos;
+            EXPECT_TRUE(handled) << button->Owner().Path() << " \"" << button->Label << "\" does nothing";
+        }
     }
 
     /// A stranger's first launch: the privacy question, the device benchmark, then the menu.
@@ -95,8 +109,17 @@ protected:
         Tap(control);
         Seconds(settle);
     }
+    /// Leads back from the panel on top: with Escape, or by touch with a tap on the back button that Escape
+    /// would have clicked.
     void Escape(double settle = 0.4) {
-        TapKey("Escape");
+        if (GetParam().TouchOnly) {
+            const auto& backs = Game::UI::BackButton::Buttons();
+            ASSERT_FALSE(backs.empty()) << "a way back by touch";
+            ASSERT_TRUE(backs.back());
+            Tap(backs.back()->Owner().Name());
+        } else {
+            TapKey("Escape");
+        }
         Seconds(settle);
     }
     bool Paused() { return Engine::Time::Scale() == 0; }
@@ -230,7 +253,8 @@ protected:
         const Engine::Vec3 start = mission.startPointTrigger->GetTransform().Position();
         Engine::Vec3 ahead = Engine::Camera::Main()->GetTransform().Forward();
         ahead = Engine::Math::Normalize(Engine::Vec3(ahead.x, 0, ahead.z));
-        player->GetTransform().SetPose(start - ahead * 3.0f + Engine::Vec3(0, 0.3f, 0), Engine::Math::LookRotation(ahead));
+        player->GetTransform().SetPose(start - ahead * 3.0f + Engine::Vec3(0, 0.3f, 0),
+                                       Engine::Math::LookRotation(ahead));
         Seconds(0.5);
         HoldKey("W", 1.5);
         ASSERT_TRUE(RunUntil([&] { return screens->m_StartMissionView->Owner().ActiveInHierarchy(); },
@@ -386,7 +410,7 @@ TEST_P(ScreensPlaytest, EveryScreenFitsAndEscapeLeadsBackFromEach) {
 
 INSTANTIATE_TEST_SUITE_P(Ratios, ScreensPlaytest,
                          testing::Values(Ratio{"4x3", {1024, 768}}, Ratio{"16x9", {1280, 720}},
-                                         Ratio{"21x9", {1680, 720}}),
+                                         Ratio{"21x9", {1680, 720}}, Ratio{"touch", {1280, 720}, true}),
                          [](const testing::TestParamInfo<Ratio>& ratio) {
                              return std::string("Screen") + ratio.param.Name;
                          });
