@@ -21,3 +21,11 @@ if [ -e "$1" ]; then
         -quality 72 docs/screenshots/shop-previews.jpg
     echo "docs/screenshots/shop-previews.jpg: $# entries"
 fi
+
+# The shop's list pictures, drawn from the models (shop-list-pictures.png, the sheet the shop itself keeps),
+# on the colour of a list row.
+if [ -e "$shots"/shop-list-pictures.png ]; then
+    convert "$shots"/shop-list-pictures.png -background '#2A3340' -flatten -quality 80 \
+        docs/screenshots/shop-list-pictures.jpg
+    echo "docs/screenshots/shop-list-pictures.jpg"
+fi

@@ -61,6 +61,8 @@ constexpr int AmmoBox = 204; ///< 12 gauge shells
 constexpr int Wings = 329;
 constexpr int Fedora = 340;
 constexpr int Bandana = 344;
+constexpr int Flight = 402;
+constexpr int SuperKick = 403;
 constexpr int HeroLanding = 405;
 constexpr int LandingBlast = 406;
 constexpr int HeavySlot = 731; ///< opens the second heavy weapon slot, 10
@@ -545,8 +547,8 @@ TEST_F(ShopPlaytest, EveryEntryHasAPictureADescriptionAndAPriceAndEveryFirearmIt
 
 // The list rows show pictures drawn from the entries' own models, taken while the shop is first open: every
 // listed entry gets one, each shows its model on a clear ground (neither blank nor filling its whole square),
-// entries of different models look different, and every row of every tab shows its entry's picture in place
-// of the icon. The sheet of pictures is written as shop-list-pictures.png to look over.
+// entries of different models look different (two powers by the hero's pose), and every row of every tab shows its
+// entry's picture in place of the icon. The sheet of pictures is written as shop-list-pictures.png to look over.
 TEST_F(ShopPlaytest, EveryListRowShowsAPictureDrawnFromItsEntrysModel) {
     StartInWorld({1280, 720}, 3.5);
     Shop();
@@ -586,7 +588,7 @@ TEST_F(ShopPlaytest, EveryListRowShowsAPictureDrawnFromItsEntrysModel) {
         EXPECT_LT(covered, 0.9f) << "and the ground shows round it";
     }
     std::vector<std::vector<uint8_t>> distinct;
-    for (int id : {Revolver, Minigun, Taxi, RedCap, Fedora, Wings, StarterPack}) {
+    for (int id : {Revolver, Minigun, Taxi, RedCap, Fedora, Wings, StarterPack, Flight, SuperKick}) {
         std::vector<uint8_t> pixels = cellOf(Item(id)).first;
         for (const auto& other : distinct) EXPECT_NE(pixels, other) << Item(id).ShopName << " has a picture of its own";
         distinct.push_back(pixels);

@@ -63,7 +63,11 @@ std::vector<SkinSlot> SlotsOf(const GameItemSkin& skin) {
     return slots;
 }
 
-Engine::Transform* FindBelow(Engine::Transform& root, std::string_view name) {
+bool IsBodySlot(SkinSlot slot) { return int(slot) < Art::Characters::WearSlotCount; }
+
+} // namespace
+
+Engine::Transform* StuffManager::FindBelow(Engine::Transform& root, std::string_view name) {
     for (size_t i = 0; i < root.ChildCount(); ++i) {
         Engine::Transform& child = root.Child(i);
         if (child.Owner().Name() == name) return &child;
@@ -71,10 +75,6 @@ Engine::Transform* FindBelow(Engine::Transform& root, std::string_view name) {
     }
     return nullptr;
 }
-
-bool IsBodySlot(SkinSlot slot) { return int(slot) < Art::Characters::WearSlotCount; }
-
-} // namespace
 
 void StuffManager::Init() {
     Registered<StuffManager>() = this;

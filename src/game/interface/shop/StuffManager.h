@@ -7,6 +7,7 @@
 #include "game/interface/shop/GameItem.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Game {
@@ -49,6 +50,8 @@ public:
     static GameItem* ItemInSkinSlot(SkinSlot slot);
     /// The wear slots a skin is drawn in: as authored, else those its garment covers.
     static std::vector<SkinSlot> OccupiedSlotsOf(const GameItemSkin& skin);
+    /// The first object of that name anywhere below `root` (an accessory's point on a body), or null.
+    static Engine::Transform* FindBelow(Engine::Transform& root, std::string_view name);
 
 private:
     void OnWake() override;

@@ -36,6 +36,7 @@ const Engine::Vec3 WeaponView{-1, 0.28f, -0.3f};    ///< side on, a little from 
 const Engine::Vec3 StandView{-0.75f, 0.5f, -1};     ///< three-quarter on from the front, above
 const Engine::Vec3 WearableView{-0.3f, 0.12f, 1};   ///< the garment from the front, a little turned
 const Engine::Vec3 MannequinView{-0.25f, 0.08f, 1}; ///< the whole figure
+constexpr int PoseFrames = 40;                      ///< frames a new pose is given before its picture is taken
 constexpr float WeaponRoll = 28; ///< degrees the view turns about its axis, so that a long gun lies across the square
 
 /// Where each wear slot sits on the mannequin, in its own metres: low and high y, half the width. A skinned
@@ -64,15 +65,6 @@ constexpr float RegionDepth = 0.2f; ///< half the depth of every region
 bool Listed(const GameItem& item) { return !item.ShopVariables.isDivision && !item.ShopVariables.HideInShop; }
 
 bool Wearable(const GameItem& item) { return dynamic_cast<const GameItemSkin*>(&item) != nullptr; }
-
-Engine::Transform* FindBelow(Engine::Transform& root, std::string_view name) {
-    for (size_t i = 0; i < root.ChildCount(); ++i) {
-        Engine::Transform& child = root.Child(i);
-        if (child.Owner().Name() == name) return &child;
-        if (Engine::Transform* found = FindBelow(child, name)) return found;
-    }
-    return nullptr;
-}
 
 void AddRenderers(Engine::Bounds& bounds, const Engine::SceneObject& root) {
     for (Engine::Renderer* renderer : root.GetAllInChildren<Engine::Renderer>())
@@ -141,6 +133,7 @@ void ShopPictures::OnLateUpdate() {
     // A stage set in one frame is drawn in the next: by then what it replaced is gone and the mannequin has
     // taken its pose.
     if (GameItem* item = staged.Get()) {
+        if (--settling > 0) return;
         Take(*item, int(next - 1));
         staged.Reset();
     }
@@ -176,9 +169,18 @@ bool ShopPictures::Stage(GameItem& item) {
     }
     bool mannequin = !worn.empty();
     if (!model && !mannequin) return false;
+    settling = 1;
     if (Mannequin) {
         Mannequin->SetActive(mannequin);
         if (mannequin) Dress(worn);
+        // A power is shown in its own pose, which the mannequin takes over a few frames.
+        PreviewAnimType pose =
+            dynamic_cast<GameItemAbility*>(&item) ? item.PreviewVariables.PreviewAnimation : PreviewAnimType::Idle;
+        auto* poser = Mannequin->Get<PrevewAnimationController>();
+        if (mannequin && poser && poser->Current() != pose) {
+            poser->SetPreviewAnimation(pose);
+            settling = PoseFrames;
+        }
     }
     if (model && Stand) {
         Engine::SceneObject& copy = Engine::Instantiate(*model, Stand.Get());
@@ -224,7 +226,7 @@ Engine::Bounds ShopPictures::Subject(const GameItem& item) const {
             continue;
         }
         // An accessory is framed with the part of the body it hangs on.
-        if (Engine::Transform* point = FindBelow(Mannequin->GetTransform(), Engine::EnumName(slot))) {
+        if (Engine::Transform* point = StuffManager::FindBelow(Mannequin->GetTransform(), Engine::EnumName(slot))) {
             Engine::Bounds hanging;
             AddRenderers(hanging, point->Owner());
             bounds.Encapsulate(hanging);

@@ -65,6 +65,7 @@ private:
     std::vector<Engine::Ref<GameItem>> queue;
     size_t next = 0;
     Engine::Ref<GameItem> staged;
+    int settling = 0;         ///< frames until the staged entry is drawn
     std::map<int, int> cells; ///< item ID to its place on the sheet
     int columns = 1;
     std::shared_ptr<Engine::RenderTexture> sheet;
