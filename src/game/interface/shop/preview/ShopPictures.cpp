@@ -36,7 +36,8 @@ const Engine::Vec3 WeaponView{-1, 0.28f, -0.3f};    ///< side on, a little from 
 const Engine::Vec3 StandView{-0.75f, 0.5f, -1};     ///< three-quarter on from the front, above
 const Engine::Vec3 WearableView{-0.3f, 0.12f, 1};   ///< the garment from the front, a little turned
 const Engine::Vec3 MannequinView{-0.25f, 0.08f, 1}; ///< the whole figure
-constexpr int PoseFrames = 40;                      ///< frames a new pose is given before its picture is taken
+constexpr int PoseFrames = 30;                      ///< frames a new pose is given before its picture is taken
+constexpr int PicturesPerFrame = 12;                ///< at most, while nothing waits for a pose
 constexpr float WeaponRoll = 28; ///< degrees the view turns about its axis, so that a long gun lies across the square
 
 /// Where each wear slot sits on the mannequin, in its own metres: low and high y, half the width. A skinned
@@ -101,6 +102,10 @@ void ShopPictures::Begin() {
     if (ItemsManager* items = ItemsManager::Instance())
         for (const auto& item : items->Ordered())
             if (item && Listed(*item)) queue.emplace_back(item);
+    // Powers wait for their poses: they come last, so that the other tabs fill within a few frames.
+    std::stable_partition(queue.begin(), queue.end(), [](const Engine::Ref<GameItem>& item) {
+        return !dynamic_cast<GameItemAbility*>(item.Get());
+    });
     columns = std::max(1, int(std::ceil(std::sqrt(double(queue.size())))));
     int side = columns * CellSize;
     if (!sheet) sheet = Engine::RenderTexture::Make(side, side);
@@ -130,26 +135,43 @@ void ShopPictures::Begin() {
 
 void ShopPictures::OnLateUpdate() {
     if (sheet && sheetGeneration != Engine::GlContext::Generation()) Begin(); // the device lost the sheet
-    // A stage set in one frame is drawn in the next: by then what it replaced is gone and the mannequin has
-    // taken its pose.
-    if (GameItem* item = staged.Get()) {
-        if (--settling > 0) return;
-        Take(*item, int(next - 1));
-        staged.Reset();
-    }
-    while (next < queue.size()) {
-        GameItem* item = queue[next++].Get();
-        if (item && Stage(*item)) {
-            staged = item;
+    // Several pictures a frame; a mannequin that has just come out, or taken a new pose, is drawn only once
+    // its animator has moved it.
+    for (int taken = 0; taken < PicturesPerFrame;) {
+        if (GameItem* item = staged.Get()) {
+            if (settling > 0) {
+                --settling;
+                return;
+            }
+            Take(*item, int(next - 1));
+            staged.Reset();
+            ++taken;
+            continue;
+        }
+        if (next >= queue.size()) {
+            ClearStage();
             return;
         }
+        GameItem* item = queue[next++].Get();
+        if (item && Stage(*item)) staged = item;
     }
-    ClearStage();
 }
 
 void ShopPictures::ClearStage() {
-    if (Engine::Transform* stand = Stand.Get())
-        for (size_t i = stand->ChildCount(); i-- > 0;) Engine::Destroy(stand->Child(i).Owner());
+    // Hidden at once, so that the next picture of this frame does not show them; gone at the frame's end.
+    auto clear = [](Engine::Transform& holder) {
+        for (size_t i = holder.ChildCount(); i-- > 0;) {
+            holder.Child(i).Owner().SetActive(false);
+            Engine::Destroy(holder.Child(i).Owner());
+        }
+    };
+    if (Engine::Transform* stand = Stand.Get()) clear(*stand);
+    if (Mannequin)
+        for (SkinSlot slot : Loadout::SkinSlotsInOrder())
+            if (int(slot) >= Art::Characters::WearSlotCount)
+                if (Engine::Transform* point =
+                        StuffManager::FindBelow(Mannequin->GetTransform(), Engine::EnumName(slot)))
+                    clear(*point);
 }
 
 bool ShopPictures::Stage(GameItem& item) {
@@ -169,8 +191,9 @@ bool ShopPictures::Stage(GameItem& item) {
     }
     bool mannequin = !worn.empty();
     if (!model && !mannequin) return false;
-    settling = 1;
+    settling = 0;
     if (Mannequin) {
+        if (mannequin && !Mannequin->ActiveSelf()) settling = 1; // the animator poses it in the next frame
         Mannequin->SetActive(mannequin);
         if (mannequin) Dress(worn);
         // A power is shown in its own pose, which the mannequin takes over a few frames.
@@ -189,6 +212,8 @@ bool ShopPictures::Stage(GameItem& item) {
         copy.GetTransform().SetLocalRotation(
             dynamic_cast<GameItemWeapon*>(&item) ? model->GetTransform().LocalRotation() : Engine::Math::Identity);
         copy.SetActive(true);
+        // A shown vehicle is painted as it starts.
+        if (!dynamic_cast<GameItemWeapon*>(&item)) settling = std::max(settling, 1);
     }
     return true;
 }
