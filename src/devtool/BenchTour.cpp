@@ -24,6 +24,8 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "game/camera/CameraManager.h"
+#include "game/camera/modes/CameraMode.h"
 #include "game/combat/FactionsManager.h"
 #include "game/combat/npc/BaseNPC.h"
 #include "game/combat/npc/StatusNPC.h"
@@ -78,6 +80,8 @@ struct CarWatch {
     double OffRun = 0, OffLongest = 0, RoofRun = 0, RoofLongest = 0;
     Engine::Vec3 SecondAgo{0}; ///< where it was at the last whole second of its watch
     bool Moving = true;        ///< it went further than a standing car in the last second
+    int LinkTo = -1;           ///< the point its lane led to when last watched
+    Engine::Vec2 Lane{0};      ///< and that lane's way
     std::string Stance;        ///< how it stood when it had stood too long
 };
 
@@ -126,8 +130,16 @@ int DistrictPoint(const Game::RoadMap& map, const Art::City::CityLayout& layout,
 class PavementWalk {
 public:
     PavementWalk(const Game::RoadMap& map, int start, uint64_t seed) : map_(map), random_(seed), to_(start) {}
+    /// One step; a walker who has just turned onto the next stretch of pavement swings the camera round
+    /// behind him, as a player looks where he goes (the hero is placed, not walked, so the camera would
+    /// otherwise keep looking the way it first did, often at a wall).
     void Step(Engine::Transform& hero) {
         if (to_ < 0) return;
+        if (turned_) {
+            turned_ = false;
+            if (auto* cameras = Game::Character::CameraManager::Instance())
+                if (auto* mode = cameras->GetCurrentCameraMode()) mode->Reset();
+        }
         Engine::Vec3 at = hero.Position();
         Engine::Vec3 flat = map_[to_].Point - at;
         flat.y = 0;
@@ -139,6 +151,7 @@ public:
             if (ways.empty()) return;
             from_ = to_;
             to_ = ways[std::uniform_int_distribution<size_t>(0, ways.size() - 1)(random_)];
+            turned_ = true;
             return;
         }
         Engine::Vec3 way = glm::normalize(flat);
@@ -151,6 +164,7 @@ private:
     const Game::RoadMap& map_;
     std::mt19937_64 random_;
     int from_ = -1, to_;
+    bool turned_ = true;
 };
 
 class Tour {
@@ -172,6 +186,9 @@ public:
                 watch.Name = car->Owner().Name();
                 watch.District = district;
                 watch.SecondAgo = body.Position();
+                if (Engine::Camera* camera = Engine::Camera::Main())
+                    spawnDistances_.push_back(
+                        Engine::Math::Distance(camera->GetTransform().Position(), body.Position()));
             }
             watch.Where = body.Position();
             watch.Seen += Step;
@@ -203,6 +220,26 @@ public:
                 const float offLine = length > 0 ? std::abs(flatTo.x * flatLane.y - flatTo.y * flatLane.x) / length : 0;
                 clearTime_ += Step;
                 offLineTime_ += offLine > 0.3f ? Step : 0;
+                // Off the carriageway: over the kerb, on a pavement or a verge.
+                if (frame_ % 10 == 0) {
+                    ++kerbSamples_;
+                    if (!layout_.Roads.OnCarriageway(Flat(body.Position()))) {
+                        ++offKerb_;
+                        const Engine::Vec3 at = body.Position();
+                        ++offKerbPlaces_[{int(std::round(at.x / 10)) * 10, int(std::round(at.z / 10)) * 10}];
+                    }
+                }
+                // The speed at which it came into a sharp turn, as it took the next link.
+                if (watch.LinkTo != driver->ToPoint()) {
+                    const Engine::Vec2 next = glm::length(flatLane) > 0 ? glm::normalize(flatLane) : flatLane;
+                    if (watch.LinkTo >= 0 && glm::dot(watch.Lane, next) < 0.5f) {
+                        ++sharpTurns_;
+                        sharpTurnShare_ +=
+                            Engine::Math::Length(car->MainRigidbody()->Velocity()) / (driver->CruiseVel() / 3.6f);
+                    }
+                    watch.LinkTo = driver->ToPoint();
+                }
+                if (length > 0) watch.Lane = flatLane / length;
                 cruiseShare_ +=
                     Step * Engine::Math::Length(car->MainRigidbody()->Velocity()) / (driver->CruiseVel() / 3.6f);
             }
@@ -286,6 +323,24 @@ public:
                      "lane's line by more than 0.3 m %.0f%% of the time\n",
                      clearTime_ > 0 ? 100 * cruiseShare_ / clearTime_ : 0.0,
                      clearTime_ > 0 ? 100 * offLineTime_ / clearTime_ : 0.0);
+        std::fprintf(stderr,
+                     "tour: they were off the carriageway %.1f%% of the time and came into turns sharper than 60 "
+                     "degrees at %.0f%% of their cruise (%ld turns)\n",
+                     kerbSamples_ > 0 ? 100.0 * double(offKerb_) / double(kerbSamples_) : 0.0,
+                     sharpTurns_ > 0 ? 100 * sharpTurnShare_ / double(sharpTurns_) : 0.0, sharpTurns_);
+        if (!spawnDistances_.empty()) {
+            std::sort(spawnDistances_.begin(), spawnDistances_.end());
+            const auto within = std::lower_bound(spawnDistances_.begin(), spawnDistances_.end(), 150.0f);
+            std::fprintf(stderr, "tour: cars came out %.0f m from the camera at the median, %.0f%% within 150 m\n",
+                         spawnDistances_[spawnDistances_.size() / 2],
+                         100.0 * double(within - spawnDistances_.begin()) / double(spawnDistances_.size()));
+        }
+        std::vector<std::pair<long, std::pair<int, int>>> places;
+        for (const auto& [place, count] : offKerbPlaces_) places.push_back({count, place});
+        std::sort(places.rbegin(), places.rend());
+        for (size_t k = 0; k < std::min<size_t>(places.size(), 6); ++k)
+            std::fprintf(stderr, "tour:   off the carriageway near (%d, %d): %.0f s\n", places[k].second.first,
+                         places[k].second.second, double(places[k].first) * 10 * Step);
         std::fprintf(stderr, "tour: %zu cars watched, %.0f%% of their time standing on a clear road\n", gone_.size(),
                      seen > 0 ? 100 * stood / seen : 0.0);
         std::fprintf(
@@ -351,6 +406,10 @@ private:
     Engine::Ref<Game::Vehicle::DrivableVehicle> heroCar_;
     int mostVehicles_ = 0, mostPeople_ = 0, overCapFrames_ = 0, slotMismatchFrames_ = 0;
     double clearTime_ = 0, offLineTime_ = 0, cruiseShare_ = 0;
+    long kerbSamples_ = 0, offKerb_ = 0, sharpTurns_ = 0;
+    double sharpTurnShare_ = 0;
+    std::map<std::pair<int, int>, long> offKerbPlaces_; ///< samples off the carriageway, by 10 m square
+    std::vector<float> spawnDistances_;                 ///< metres from the camera, of each car as it came out
     double peopleOver_ = 0, peopleOverRun_ = 0, peopleOverLongest_ = 0;
     long frame_ = 0;
 };

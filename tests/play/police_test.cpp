@@ -233,6 +233,109 @@ TEST_F(PolicePlaytest, TakingAnOccupiedCarPullsItsDriverOutWhoTakesOverOnFootAnd
     EXPECT_GT(Flat(car->GetTransform().Position(), person->GetTransform().Position()), 8.0f);
 }
 
+// The police keep coming however their cars went: one blown up while its officer gets out, one the hero takes
+// after its officer has got out (and keeps through the calming of the police), one blown up while it still
+// chases. Once the hero has gone far away every police slot is free, and the next crime brings a police car.
+TEST_F(PolicePlaytest, AfterChasesCarjackingsAndExplosionsThePoliceStillCome) {
+    StartInWorld({960, 540}, 0.5);
+    TrafficManager& traffic = Traffic();
+    auto* hub = Game::Character::PlayerInteractionsManager::Instance();
+    ASSERT_NE(hub, nullptr);
+    // The police's fire is not what this is about: the hero lives through it.
+    auto keepAlive = [&] { player->Health.Current = player->Health.Max; };
+    // A police car now chasing the hero, which is not `other`. The city's cars make room for it, as they do
+    // when they drive away.
+    auto comes = [&](const Game::Vehicle::DrivableVehicle* other) {
+        std::vector<Ref<Game::Vehicle::DrivableVehicle>> civilians;
+        for (const auto& car : traffic.SpawnedVehicles())
+            if (car && car->Owner().GetInChildren<TrafficDriver>(true)) civilians.emplace_back(car.Get());
+        for (auto& car : civilians)
+            if (car) Game::PoolManager::Instance().ReturnToPool(&car->Owner());
+        Ref<Autopilot> found;
+        EXPECT_TRUE(RunUntil(
+            [&] {
+                keepAlive();
+                for (const auto& car : traffic.SpawnedVehicles())
+                    if (auto* pilot = car ? car->Owner().GetInChildren<Autopilot>(true) : nullptr;
+                        pilot && pilot->IsWorking() && car.Get() != other &&
+                        car->GetVehicleStatus()->Faction == Game::Faction::Police)
+                        found = pilot;
+                return bool(found);
+            },
+            std::chrono::seconds(40)))
+            << "no police car came";
+        return found;
+    };
+    // The hero stands still until it has come and stopped beside him to let its officer out.
+    auto waitForIt = [&](Autopilot& pilot) {
+        return RunUntil(
+            [&] {
+                keepAlive();
+                return pilot.DriverExit;
+            },
+            std::chrono::seconds(100));
+    };
+    auto blowUp = [&](Game::Vehicle::DrivableVehicle& car) {
+        // Far enough from the blast for the hero to live through it.
+        PutHeroAt(car.GetTransform().Position() + car.GetTransform().Right() * 40.0f);
+        car.GetVehicleStatus()->OnHit(Game::DamageType::Explosion, nullptr, 1e6f, car.GetTransform().Position(),
+                                      Vec3(0), 0);
+        Seconds(2);
+    };
+
+    // Blown up while the officer is getting out.
+    Wanted(-2);
+    Ref<Autopilot> first = comes(nullptr);
+    ASSERT_TRUE(first);
+    Ref<Game::Vehicle::DrivableVehicle> car(first->Vehicle());
+    ASSERT_TRUE(waitForIt(*first)) << "the first police car never stopped for the hero";
+    Seconds(1);
+    ASSERT_TRUE(car);
+    blowUp(*car);
+
+    // Taken by the hero once its officer is out; calming the police leaves the hero in it.
+    Wanted(-4);
+    Ref<Autopilot> second = comes(nullptr);
+    ASSERT_TRUE(second);
+    car = Ref<Game::Vehicle::DrivableVehicle>(second->Vehicle());
+    ASSERT_TRUE(waitForIt(*second)) << "the second police car never stopped for the hero";
+    Seconds(3.5);
+    ASSERT_TRUE(car);
+    keepAlive();
+    GetInto(*car);
+    ASSERT_TRUE(SeatedIn(*car));
+    EXPECT_FALSE(second && second->IsWorking()) << "the police's driver still drives the hero's car";
+    traffic.CalmDownCops();
+    Frames(5);
+    ASSERT_TRUE(car) << "calming the police took the hero's car away";
+    EXPECT_TRUE(SeatedIn(*car));
+    ASSERT_TRUE(RunUntil([&] { return hub->IsPossibleGetOut(); }, std::chrono::seconds(5)));
+    hub->GetOutOfVehicle();
+    ASSERT_TRUE(RunUntil([&] { return !hub->IsInVehicle(); }, std::chrono::seconds(5)));
+    const Game::Vehicle::DrivableVehicle* taken = car.Get();
+
+    // Blown up while it still chases, its officer at the wheel. The officers who got out earlier may still hold
+    // their slots, so the quota is three cars.
+    Wanted(-6);
+    Ref<Autopilot> third = comes(taken);
+    ASSERT_TRUE(third);
+    Ref<Game::Vehicle::DrivableVehicle> chasing(third->Vehicle());
+    ASSERT_FALSE(third->DriverExit);
+    blowUp(*chasing);
+
+    // Far away, calm again: every police slot comes free as the police left behind go.
+    Game::FactionsManager::Instance().ChangePlayerRelations(Game::Faction::Police, -Standing());
+    const Vec3 here = player->GetTransform().Position();
+    const Vec3 away = here + Vec3(here.x > 0 ? -380.0f : 380.0f, 0, 0);
+    PutHeroAt((*traffic.m_RoadMapPedestrian)[traffic.FindClosestPedestrianPointFullSearch(away)].Point);
+    EXPECT_TRUE(RunUntil([&] { return traffic.currentCopsVehicleCount == 0; }, std::chrono::seconds(30)))
+        << traffic.currentCopsVehicleCount << " police slots are still held far from every police car and officer";
+
+    // And the next crime brings them.
+    Wanted(-2);
+    EXPECT_TRUE(comes(nullptr));
+}
+
 // At five stars the police send a tank. Nobody gets into it while its officer drives; with the hero near
 // and ahead of it, it fires its cannon at him.
 TEST_F(PolicePlaytest, FiveStarsBringAPoliceTankThatNobodyTakesFromItsOfficerAndWhoseGunFiresAtANearHero) {

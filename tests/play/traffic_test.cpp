@@ -4,6 +4,7 @@
 
 #include "WorldPlaytest.h"
 
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Layers.h"
@@ -167,8 +168,8 @@ TEST_F(TrafficPlaytest, CarsReachTheirCruiseAndWaitForTheHeroStandingInTheirLane
     for (const auto& [driver, ratio] : best) sum += ratio;
     EXPECT_GT(sum / float(best.size()), 0.9f) << "cars settle below their cruising speed";
 
-    // The hero steps into the lane of a car that has a long way ahead of it, where no traffic light stands near
-    // him to stop it first.
+    // The hero steps into the lane of a car on its line with a long way ahead of it, where no traffic light
+    // stands near him to stop it first.
     auto nearALight = [](Vec3 at) {
         for (const Game::TrafficLight* light : World::Current().FindAll<Game::TrafficLight>())
             if (Math::Distance(light->GetTransform().Position(), at) < 15) return true;
@@ -182,8 +183,10 @@ TEST_F(TrafficPlaytest, CarsReachTheirCruiseAndWaitForTheHeroStandingInTheirLane
                 const Vec3 at = driver->Vehicle()->GetTransform().Position();
                 lane = driver->LaneEnd() - driver->LaneStart();
                 lane.y = 0;
+                const Vec3 to = driver->LaneEnd() - at;
+                const float offLine = Math::Length(Math::Cross(Vec3(to.x, 0, to.z), Math::Normalize(lane)));
                 if (Speed(*driver) > 3 && Math::Distance(at, driver->LaneEnd()) > 24 && !driver->RoadBlocked() &&
-                    !nearALight(at + Math::Normalize(lane) * 12.0f)) {
+                    offLine < 0.5f && !nearALight(at + Math::Normalize(lane) * 12.0f)) {
                     car = driver;
                     return true;
                 }
@@ -216,6 +219,62 @@ TEST_F(TrafficPlaytest, CarsReachTheirCruiseAndWaitForTheHeroStandingInTheirLane
     player->GetTransform().SetPosition(OnGround(spot + side * 8.0f) + Vec3(0, 0.05f, 0));
     EXPECT_TRUE(RunUntil([&] { return watched && Speed(*watched) > 1; }, std::chrono::seconds(3)))
         << "the car never pulled away";
+}
+
+} // namespace
+
+namespace {
+
+// A car that has run off its lane with its nose against a wall, which its trigger does not meet, gets nowhere
+// pushing on: it backs off and drives on round the wall.
+TEST_F(TrafficPlaytest, ACarWithItsNoseAgainstAWallBacksOffAndDrivesOn) {
+    StartInWorld({640, 360}, 0.5);
+    TrafficDriver* found = nullptr;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            for (TrafficDriver* driver : Drivers())
+                if (Speed(*driver) > 3 &&
+                    Math::Distance(driver->Vehicle()->GetTransform().Position(), driver->LaneEnd()) > 30 &&
+                    !driver->RoadBlocked())
+                    found = driver;
+            return found != nullptr;
+        },
+        std::chrono::seconds(40)))
+        << "no car drove a long link";
+    Ref<TrafficDriver> driver(found);
+    Game::Vehicle::DrivableVehicle& car = *found->Vehicle();
+    Vec3 lane = found->LaneEnd() - found->LaneStart();
+    lane = Math::Normalize(Vec3(lane.x, 0, lane.z));
+    const Vec3 right(lane.z, 0, -lane.x);
+    // Three metres to the right of its line, turned 35 degrees further right, a wall a hand's breadth ahead
+    // that leaves its lane clear.
+    const Vec3 start = car.GetTransform().Position() + right * 3.0f;
+    const float turn = 35 * Math::Deg2Rad;
+    const Vec3 heading = Math::Normalize(lane * std::cos(turn) + right * std::sin(turn));
+    car.MainRigidbody()->SetVelocity(Vec3(0));
+    car.MainRigidbody()->SetAngularVelocity(Vec3(0));
+    car.GetTransform().SetPose(start, Math::LookRotation(heading));
+    SceneObject& wall = SceneObject::Create("Wall");
+    wall.SetLayer(Layers::FromName("SimpleStaticObject"));
+    const Vec3 across(heading.z, 0, -heading.x);
+    wall.GetTransform().SetPosition(start + heading * 3.0f + across * 1.0f + Vec3(0, 1, 0));
+    wall.GetTransform().SetForward(heading);
+    wall.Add<BoxCollider>().SetSize({4, 2.5f, 0.5f});
+    player->GetTransform().SetPosition(OnGround(start - lane * 14.0f + right * 4.0f) + Vec3(0, 0.05f, 0));
+
+    // It meets the wall and stands against it, pushing, its road clear.
+    Seconds(2);
+    ASSERT_TRUE(driver && driver->IsControlled && !driver->RoadBlocked());
+    ASSERT_LT(Speed(*driver), 0.3f) << "the wall did not hold the car";
+    const Vec3 stood = car.GetTransform().Position();
+    ASSERT_LT(Math::Distance(stood, start), 1.5f);
+    // Then it gets out and drives on, round the wall.
+    EXPECT_TRUE(RunUntil(
+        [&] { return driver && Math::Distance(car.GetTransform().Position(), stood) > 10 && Speed(*driver) > 2; },
+        std::chrono::seconds(20)))
+        << "the car stays against the wall, " << Math::Distance(car.GetTransform().Position(), stood)
+        << " m from where it met it" << (driver && driver->RoadBlocked() ? ", blocked" : "") << ", at "
+        << (driver ? Speed(*driver) : -1) << " m/s";
 }
 
 } // namespace

@@ -61,6 +61,7 @@ void TrafficDriver::Init(const RoadMap& map, Engine::RigidBody* rb, Engine::Tran
     initPoint = map[from].Point;
     IsControlled = true;
     stayTimeout = 0;
+    stuckTime = reverseTime = 0;
     initTime = float(Engine::Time::LevelTime());
     // Whatever the pool kept from the last car must not steer this one's start.
     lastVehicle.Reset();
@@ -237,8 +238,24 @@ void TrafficDriver::Drive(float dt) {
     // A way that lies behind the car (the turn at a dead end) is taken slowly and at full lock: at the speed of
     // its lane and with the little steering a target straight behind gives, the car ran into the end of the road.
     const float desired = CalcCurrentCruiseVel() * std::max(align, MinSpeedValue);
-    const float gas = std::abs(desired - speed) > SpeedAccuracy ? Sign(desired - speed) : 0;
-    const bool braking = Sign(gas) * Sign(speed) < 0 && gas != 0;
+    float gas = std::abs(desired - speed) > SpeedAccuracy ? Sign(desired - speed) : 0;
+    // A car that pushes on with nothing in its trigger and gets nowhere is held by what the trigger does not
+    // meet: a post, a wall, the bank it ran onto turning at the end of a road. Pushing on for ever, it stood
+    // there; it backs off a little with its wheels turned the other way and drives on.
+    if (reverseTime > 0) {
+        reverseTime -= dt;
+        gas = -1;
+    } else if (!roadBlocked && desired > StuckSpeed && std::abs(speed) < StuckSpeed) {
+        stuckTime += dt;
+        if (stuckTime > StuckTimeout) {
+            stuckTime = 0;
+            reverseTime = ReverseTime;
+        }
+    } else {
+        stuckTime = 0;
+    }
+    const bool reversing = reverseTime > 0;
+    const bool braking = !reversing && Sign(gas) * Sign(speed) < 0 && gas != 0;
     if (CalcCurrentCruiseVel() == 0)
         accelerationImitation = 0;
     else
@@ -249,7 +266,9 @@ void TrafficDriver::Drive(float dt) {
         EngineAudioSource->Pitch =
             MoveToward(EngineAudioSource->Pitch, std::clamp(accelerationImitation + MinPitch, MinPitch, MaxPitch), dt);
 
-    const float m = braking ? onBrakeForceMultiplier : accelerationImitation;
+    // Backing off, it pulls as hard as it brakes: from a standstill against a wall the engine's pull alone
+    // barely moved it.
+    const float m = reversing ? OnBrakeForceMultiplier : braking ? onBrakeForceMultiplier : accelerationImitation;
     RootBody->AddRelativeForce(Engine::Vec3(0, 0, gas * float(pullForce) * dt * m));
     const float torque =
         wheels.empty() ? 0 : accelerationImitation * dt * gas * float(engineTorque) / float(wheels.size());
@@ -258,6 +277,7 @@ void TrafficDriver::Drive(float dt) {
 
     const Engine::Vec3 local = car.InverseTransformDirection(direction);
     steer = local.z < 0 ? Sign(local.x) : Engine::Math::Normalize(Engine::Vec3(local.x, 0, local.z)).x;
+    if (reversing) steer = -steer;
     RootBody->AddRelativeTorque(Engine::Vec3(0, Sign(speed) * steer * float(rotateForce) * dt, 0));
     if (steeringWheels && drivableVehicle) {
         const float f = 1 - std::abs(speed) / (1.2f * drivableVehicle->MaxSpeed * KmhToMs);

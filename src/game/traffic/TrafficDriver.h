@@ -38,7 +38,10 @@ public:
                            KlaxonTimeoutMin = 3, SpeedLimitDistance = 30, SpeedLimit = 100, OnBrakeForceMultiplier = 3,
                            OnBrakeForceRate = 3, AccelerationImitationRate = 0.4f, MinPitch = 0.35f, MaxPitch = 1.1f,
                            CalculateStartSpeedTime = 1, NextPointDistance = 3,
-                           LookAhead = 15; ///< metres along the lane to the point the car steers for
+                           LookAhead = 15, ///< metres along the lane to the point the car steers for
+        StuckSpeed = 0.3f,                 ///< m/s below which a car that means to drive gets nowhere
+        StuckTimeout = 4,                  ///< seconds a car pushes on getting nowhere before it backs off
+        ReverseTime = 1;                   ///< seconds it backs off for
     static constexpr const char* PseudoObstaclesLayerName = "TrafficPseudoObstacles";
     static inline int PseudoObstacleLayerNumber = -1;
 
@@ -83,7 +86,9 @@ private:
     int fromPoint = -1, toPoint = -1;
     Engine::Vec3 target{0}, startLine{0};
     int line = 1;
-    float cruiseVel = 20; ///< km/h
+    float cruiseVel = 20;  ///< km/h
+    float stuckTime = 0;   ///< seconds it has pushed on getting nowhere
+    float reverseTime = 0; ///< seconds left of backing off
     Engine::Ref<Vehicle::DrivableVehicle> drivableVehicle;
     std::vector<Engine::Ref<Engine::PhysicsWheel>> wheels;
     Engine::Ref<Vehicle::SteeringWheels> steeringWheels;
