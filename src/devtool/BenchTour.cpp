@@ -187,7 +187,7 @@ public:
                 watch.District = district;
                 watch.SecondAgo = body.Position();
                 if (Engine::Camera* camera = Engine::Camera::Main())
-                    spawnDistances_.push_back(
+                    spawnDistances_[driving_ ? 1 : 0].push_back(
                         Engine::Math::Distance(camera->GetTransform().Position(), body.Position()));
             }
             watch.Where = body.Position();
@@ -269,6 +269,7 @@ public:
 
     /// Counts the cars and people the camera has in view, within range and not behind a building.
     void CountView(int district, bool driving) {
+        driving_ = driving;
         if (frame_ % ViewEvery != 0) return;
         Engine::Camera* camera = Engine::Camera::Main();
         if (!camera) return;
@@ -328,12 +329,15 @@ public:
                      "degrees at %.0f%% of their cruise (%ld turns)\n",
                      kerbSamples_ > 0 ? 100.0 * double(offKerb_) / double(kerbSamples_) : 0.0,
                      sharpTurns_ > 0 ? 100 * sharpTurnShare_ / double(sharpTurns_) : 0.0, sharpTurns_);
-        if (!spawnDistances_.empty()) {
-            std::sort(spawnDistances_.begin(), spawnDistances_.end());
-            const auto within = std::lower_bound(spawnDistances_.begin(), spawnDistances_.end(), 150.0f);
-            std::fprintf(stderr, "tour: cars came out %.0f m from the camera at the median, %.0f%% within 150 m\n",
-                         spawnDistances_[spawnDistances_.size() / 2],
-                         100.0 * double(within - spawnDistances_.begin()) / double(spawnDistances_.size()));
+        for (int driving = 0; driving < 2; ++driving) {
+            std::vector<float>& distances = spawnDistances_[driving];
+            if (distances.empty()) continue;
+            std::sort(distances.begin(), distances.end());
+            const auto within = std::lower_bound(distances.begin(), distances.end(), 150.0f);
+            std::fprintf(stderr,
+                         "tour: %s, cars came out %.0f m from the camera at the median, %.0f%% within 150 m (%zu)\n",
+                         driving ? "at the wheel" : "on foot", distances[distances.size() / 2],
+                         100.0 * double(within - distances.begin()) / double(distances.size()), distances.size());
         }
         std::vector<std::pair<long, std::pair<int, int>>> places;
         for (const auto& [place, count] : offKerbPlaces_) places.push_back({count, place});
@@ -409,7 +413,8 @@ private:
     long kerbSamples_ = 0, offKerb_ = 0, sharpTurns_ = 0;
     double sharpTurnShare_ = 0;
     std::map<std::pair<int, int>, long> offKerbPlaces_; ///< samples off the carriageway, by 10 m square
-    std::vector<float> spawnDistances_;                 ///< metres from the camera, of each car as it came out
+    std::vector<float> spawnDistances_[2]; ///< metres from the camera of each car as it came out: on foot, driving
+    bool driving_ = false;                 ///< the hero drove in the last frame counted
     double peopleOver_ = 0, peopleOverRun_ = 0, peopleOverLongest_ = 0;
     long frame_ = 0;
 };
