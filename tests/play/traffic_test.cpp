@@ -278,3 +278,48 @@ TEST_F(TrafficPlaytest, ACarWithItsNoseAgainstAWallBacksOffAndDrivesOn) {
 }
 
 } // namespace
+
+namespace {
+
+// Cars and people come out round the camera wherever the hero has gone: not in the streets he has left.
+TEST_F(TrafficPlaytest, AfterTheHeroCrossesTownCarsAndPeopleComeOutOnlyAroundHim) {
+    StartInWorld({640, 360}, 0.5);
+    TrafficManager& traffic = Traffic();
+    Game::QualityManager::SetCountVehicles(10);
+    Game::QualityManager::SetCountPedestrians(10);
+    ASSERT_TRUE(RunUntil([&] { return traffic.Awaked(); }, std::chrono::seconds(15)));
+    Seconds(20);
+    std::set<const Object*> seen;
+    for (const auto& car : traffic.SpawnedVehicles()) seen.insert(car.Get());
+    for (const auto& npc : traffic.SpawnedNpcs()) seen.insert(npc.Get());
+    // Across town, far beyond the sectors round his start.
+    const Vec3 here = player->GetTransform().Position();
+    const Vec3 there = (*traffic.m_RoadMapPedestrian)[traffic.FindClosestPedestrianPointFullSearch(
+                                                          here + Vec3(here.x > 0 ? -400.0f : 400.0f, 0, 0))]
+                           .Point;
+    player->GetTransform().SetPosition(there + Vec3(0, 0.1f, 0));
+    player->Get<RigidBody>()->SetVelocity(Vec3(0));
+    Game::SectorManager& sectors = Game::SectorManager::Instance();
+    const double moved = Time::LevelTime();
+    int cameOut = 0, farAway = 0;
+    RunUntil(
+        [&] {
+            auto look = [&](const Object* thing, Vec3 at) {
+                if (!seen.insert(thing).second) return;
+                // The sectors round him come on a moment after he arrives.
+                if (Time::LevelTime() - moved < 3) return;
+                ++cameOut;
+                if (!sectors.IsInActiveSector(at)) ++farAway;
+            };
+            for (const auto& car : traffic.SpawnedVehicles())
+                if (car) look(car.Get(), car->GetTransform().Position());
+            for (const auto& npc : traffic.SpawnedNpcs())
+                if (npc) look(npc.Get(), npc->GetTransform().Position());
+            return false;
+        },
+        std::chrono::seconds(25));
+    EXPECT_GE(cameOut, 6) << "the traffic stopped coming";
+    EXPECT_EQ(farAway, 0) << farAway << " of " << cameOut << " came out outside the sectors round the hero";
+}
+
+} // namespace

@@ -183,6 +183,10 @@ int TrafficManager::SpawnTraffic(int count, const std::map<int, std::vector<int>
                                  const SpawnAtPoint& spawner) {
     if (count <= 0 || !map || !SectorManager::Exists()) return 0;
     SectorManager& sectors = SectorManager::Instance();
+    // The sector grid adds to the list it is given; the list is filled afresh each time. Kept from one tick to
+    // the next it grew without end and held every sector ever active, so most cars and people came out far
+    // from the player, where they went back at once, and the streets round him stayed empty.
+    currentActiveSectors.clear();
     sectors.GetAllActiveSectorsNonAlloc(currentActiveSectors);
     if (currentActiveSectors.empty()) return 0;
     const Engine::Vec3 center = sectors.DynamicWorldCenter();
