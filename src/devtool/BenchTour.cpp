@@ -67,7 +67,8 @@ constexpr double OffRoadLimit = 6;     ///< seconds off the road without a cause
 constexpr double RoofLimit = 3;        ///< seconds on its roof or side without a cause
 constexpr float ViewRange = 120;       ///< metres within which a car or person counts as in view
 constexpr int ViewEvery = 15;          ///< frames between view counts
-constexpr double PoliceWait = 45;      ///< seconds the last call waits for a police car
+constexpr double PoliceWait = 45;      ///< seconds within which the last call must bring a police car
+constexpr double PoliceGiveUp = 180;   ///< seconds the last call waits to tell how late the police came
 constexpr double OverCapLimit = 30;    ///< seconds people may stay above their cap (drivers who got out)
 
 /// One car the traffic put out, from its spawn until it went back.
@@ -358,10 +359,17 @@ public:
         faults += peopleOverLongest_ > OverCapLimit;
         faults += slotMismatchFrames_ > 0;
         std::fprintf(stderr, "tour: %d explosions, %d cars taken, %d chases\n", explosions, carjackings, chases);
-        if (policeAfter < 0) {
+        if (policeAfter < 0 || policeAfter > PoliceWait) {
             ++faults;
-            std::fprintf(stderr, "tour: no new police car came at the last call within %.0f s (%d police slots held)\n",
-                         PoliceWait, traffic_.currentCopsVehicleCount);
+            std::fprintf(stderr,
+                         "tour: no new police car came at the last call within %.0f s (%d police slots held, %d of %d "
+                         "vehicle slots)",
+                         PoliceWait, traffic_.currentCopsVehicleCount, traffic_.currentVehicleCount,
+                         traffic_.MaxCountVehicles);
+            if (policeAfter > 0)
+                std::fprintf(stderr, "; one came after %.0f s\n", policeAfter);
+            else
+                std::fprintf(stderr, "; none within %.0f s\n", PoliceGiveUp);
         } else {
             std::fprintf(stderr, "tour: a new police car came %.1f s after the last call\n", policeAfter);
         }
@@ -563,7 +571,7 @@ int RunTourBench(const BenchOptions& options, BenchReport& report) {
         return cars;
     };
     std::vector<const Engine::Object*> before = present();
-    for (int frame = 0; frame < int(PoliceWait * 60) && policeAfter < 0; ++frame) {
+    for (int frame = 0; frame < int(PoliceGiveUp * 60) && policeAfter < 0; ++frame) {
         runtime.Frame(Step);
         tour.Watch(districts - 1);
         for (const Engine::Object* car : PoliceCars(*traffic))

@@ -39,7 +39,7 @@ public:
                            OnBrakeForceRate = 3, AccelerationImitationRate = 0.4f, MinPitch = 0.35f, MaxPitch = 1.1f,
                            CalculateStartSpeedTime = 1, NextPointDistance = 3,
                            LookAhead = 15, ///< metres along the lane to the point the car steers for
-        StuckSpeed = 0.3f,                 ///< m/s below which a car that means to drive gets nowhere
+        StuckSpeed = 0.5f,                 ///< m/s below which a car that means to drive gets nowhere
         StuckTimeout = 4,                  ///< seconds a car pushes on getting nowhere before it backs off
         ReverseTime = 1;                   ///< seconds it backs off for
     static constexpr const char* PseudoObstaclesLayerName = "TrafficPseudoObstacles";
