@@ -41,7 +41,7 @@ public:
                            LookAhead = 15, ///< metres along the lane to the point the car steers for
         StuckSpeed = 0.5f,                 ///< m/s below which a car that means to drive gets nowhere
         StuckTimeout = 4,                  ///< seconds a car pushes on getting nowhere before it backs off
-        ReverseTime = 1;                   ///< seconds it backs off for
+        ReverseTime = 0.5f;                ///< seconds it backs off for
     static constexpr const char* PseudoObstaclesLayerName = "TrafficPseudoObstacles";
     static inline int PseudoObstacleLayerNumber = -1;
 
