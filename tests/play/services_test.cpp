@@ -320,7 +320,7 @@ TEST_F(HelpInTheWorld, AfterADeathAWatchedPromotionWaivesTheHospitalFee) {
     ASSERT_TRUE(deaths && deaths->Links.DeadPanel);
     player->OnHit(Game::DamageType::Explosion, nullptr, 10000, player->GetTransform().Position(), Engine::Vec3(0), 0);
     ASSERT_TRUE(player->Dead);
-    const std::string question = "Watch a short video to get back on your feet for free?";
+    const std::string question = "Watch a short video and skip the fee for getting you back on your feet?";
     ASSERT_TRUE(RunUntil([&] { return ScreenShows(question); }, std::chrono::seconds(20)))
         << "the offer comes once the dead message has gone";
     Seconds(0.5);
