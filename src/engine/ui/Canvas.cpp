@@ -40,7 +40,7 @@ void Canvas::Build(const Theme& theme, FontLibrary& fonts, IVec2 screen) {
     hits_.clear();
     scale_ = ScaleFor(screen);
     minTouch_ = theme.MinTouchSize * Ui::PixelsPerMillimetre();
-    DrawContext context{list_, fonts, theme, scale_, 1};
+    DrawContext context{list_, fonts, theme, scale_, 1, Vec2(screen)};
     Walk walk;
     walk.Scale = scale_;
     float inset = std::clamp(BottomInset * scale_, 0.0f, float(screen.y));

@@ -66,7 +66,7 @@ void Selectable::DrawKey(DrawContext& context, const PixelRect& area) {
     const TextLayout& layout = key_.Get(Key, format, {side * 8, side}, context.Fonts);
     float width = std::max(side, layout.Extent().x + style.Padding.x * context.Scale);
     // Astride the control's top edge, where it hides little of the label, and never past the screen's edge.
-    Vec2 screen(ScreenSize());
+    Vec2 screen = context.Screen;
     Vec2 high{std::min(area.Max.x - margin, screen.x - margin), std::min(area.Max.y + side * 0.5f, screen.y - margin)};
     PixelRect cap{{high.x - width, high.y - side}, high};
     Color background = style.Background;

@@ -17,6 +17,7 @@ struct DrawContext {
     const Theme& Style;
     float Scale = 1; ///< screen pixels per reference pixel
     float Alpha = 1; ///< the opacity of the groups around the widget
+    Vec2 Screen{1};  ///< pixels of the picture being drawn: the screen, or a larger picture of it
 };
 
 class Widget : public Component {

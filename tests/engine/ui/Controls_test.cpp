@@ -1,8 +1,10 @@
 #include "UiFixture.h"
 
 #include "engine/ui/Button.h"
+#include "engine/ui/FontLibrary.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Theme.h"
 #include "engine/ui/Toggle.h"
 
 using namespace Engine;
@@ -119,6 +121,26 @@ TEST_F(ControlTest, AKeyWorksTheUncoveredControlThatShowsIt) {
     EXPECT_TRUE(Ui::PressKey("Keypad Enter"));
     EXPECT_FALSE(Ui::PressKey("Escape"));
     EXPECT_EQ(backs, 4);
+}
+
+// A picture larger than the screen (a capture at twice its size) is the screen's drawing enlarged: the key cap
+// of a control by the screen's edge stays beside its control instead of being pulled back to where the
+// screen's own edge would be.
+TEST_F(ControlTest, AKeyCapInAPictureTwiceTheScreensSizeStaysBesideItsControl) {
+    Ui::SetKeyboardInUse(true);
+    Button& corner = Place<Button>("Corner", {1700, 800}, {200, 160});
+    corner.Key = "Esc";
+    Frames();
+    Canvas& drawn = *canvas->Get<Canvas>();
+    auto rightmost = [&](IVec2 size) {
+        drawn.Build(Theme::Current(), FontLibrary::Shared(), size);
+        float right = 0;
+        for (const CanvasVertex& v : drawn.Drawing().Vertices()) right = std::max(right, v.Position.x);
+        return right;
+    };
+    float onScreen = rightmost({1920, 1080});
+    EXPECT_GT(onScreen, 1850.0f);
+    EXPECT_NEAR(rightmost({3840, 2160}), 2 * onScreen, 4.0f);
 }
 
 TEST_F(ControlTest, ExclusiveTogglesKeepExactlyOneOn) {
