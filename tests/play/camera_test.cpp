@@ -1,4 +1,4 @@
-#include "support/Playtest.h"
+#include "WorldPlaytest.h"
 
 #include "art/city/CityDescription.h"
 #include "art/city/CityLayout.h"
@@ -10,8 +10,10 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
@@ -25,6 +27,7 @@
 #include "game/framework/profile/BaseProfile.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -329,6 +332,10 @@ TEST_F(CameraPlaytest, AtAWallInAnAlleyAndUnderABridgeTheCameraNeverGoesIntoTheC
                               << camera.x << ", " << camera.y << ", " << camera.z << "), looking at (" << target.x
                               << ", " << target.y << ", " << target.z << ")";
             }
+            if (camera.y < description.SeaLevel + 0.2f) { // the waves rise 0.12 above the still surface
+                ++inside;
+                ADD_FAILURE() << spot.Name << ", " << doing << ": the camera dips under the water, at " << camera.y;
+            }
             RaycastHit hit;
             if (Physics::Linecast(mode.cameraTarget, camera, hit, solid, TriggerInteraction::Ignore)) {
                 ++hidden;
@@ -344,6 +351,7 @@ TEST_F(CameraPlaytest, AtAWallInAnAlleyAndUnderABridgeTheCameraNeverGoesIntoTheC
             Look({0.004f, i < 30 ? -0.02f : 0.02f});
             judge("looking up and down");
         }
+        Screenshot("camera-city-" + spot.Name + "-looking-up");
         EXPECT_GT(frames, 170);
     }
 
@@ -378,6 +386,241 @@ TEST_F(CameraPlaytest, AtAWallInAnAlleyAndUnderABridgeTheCameraNeverGoesIntoTheC
         EXPECT_LT(worstChange, 0.05f) << "the camera's step changed by that much from one frame to the next";
         EXPECT_GT(lastStep, 0.05f) << "the hero ran";
         Seconds(1);
+    }
+}
+
+} // namespace
+
+namespace {
+
+using Game::Vehicle::DrivableVehicle;
+
+/// Where on the screen something lies: the viewport rectangle its corners span (0 to 1 across and up), and
+/// whether any corner lies behind the camera.
+struct OnScreen {
+    Vec2 Min{Math::Infinity}, Max{-Math::Infinity};
+    bool Behind = false;
+    void Add(const Camera& camera, Vec3 point) {
+        Vec3 v = camera.WorldToViewportPoint(point);
+        if (v.z <= camera.NearClip) Behind = true;
+        Min = glm::min(Min, Vec2(v));
+        Max = glm::max(Max, Vec2(v));
+    }
+};
+
+/// The camera in the live city: behind each kind of vehicle, and following the hero and a car in motion.
+class CameraInTheCityPlaytest : public WorldPlaytest {
+protected:
+    Camera& View() const { return *CameraManager::Instance()->ViewCamera; }
+    Modes::CameraMode& Mode() const { return *CameraManager::Instance()->GetCurrentCameraMode(); }
+
+    /// The corners of every mesh the vehicle draws, the seated hero's left out, as the view sees them.
+    OnScreen Framing(const DrivableVehicle& vehicle) const {
+        OnScreen seen;
+        auto corners = [&](const Bounds& b, const Mat4& toWorld) {
+            for (int i = 0; i < 8; ++i) {
+                Vec3 local{i & 1 ? b.Max.x : b.Min.x, i & 2 ? b.Max.y : b.Min.y, i & 4 ? b.Max.z : b.Min.z};
+                seen.Add(View(), Vec3(toWorld * Vec4(local, 1)));
+            }
+        };
+        const Transform& hero = player->GetTransform();
+        for (Renderer* r : vehicle.Owner().GetAllInChildren<Renderer>()) {
+            if (!r->Enabled() || r->GetTransform().IsChildOf(hero)) continue;
+            if (auto* mesh = dynamic_cast<MeshRenderer*>(r); mesh && mesh->SharedMesh)
+                corners(mesh->SharedMesh->LocalBounds(), mesh->GetTransform().LocalToWorld());
+            else if (dynamic_cast<SkinnedMeshRenderer*>(r) && !r->WorldBounds().Empty())
+                corners(r->WorldBounds(), Mat4(1));
+        }
+        return seen;
+    }
+
+    /// The vehicle of `type` that the city parks at `parking`, once it is in play and at rest.
+    DrivableVehicle* Parked(const std::string& parking, Game::Vehicle::VehicleType type) {
+        SceneObject* spot = World::Current().FindObject("Vehicles/" + parking);
+        if (!spot) return nullptr;
+        Vec3 at = spot->GetTransform().Position();
+        player->GetTransform().SetPosition(at + Vec3(-8, 1, 0));
+        player->Get<RigidBody>()->SetVelocity(Vec3(0));
+        DrivableVehicle* found = nullptr;
+        RunUntil(
+            [&] {
+                found = nullptr;
+                for (auto* v : World::Current().FindAll<DrivableVehicle>())
+                    if (v->GetVehicleType() == type && v->Owner().ActiveInHierarchy() &&
+                        Math::Distance(v->GetTransform().Position(), at) < 6)
+                        found = v;
+                return found && Math::Length(found->MainRigidbody()->Velocity()) < 0.1f;
+            },
+            std::chrono::seconds(20));
+        return found;
+    }
+};
+
+// Seated in each kind of vehicle, with the view settled behind it, the whole body lies inside the picture and
+// fills a fair part of it: not a wheel or a leg seen from up close, nor a toy far away.
+TEST_F(CameraInTheCityPlaytest, EveryKindOfVehicleIsFramedWholeFromBehind) {
+    using Game::Vehicle::VehicleType;
+    struct Kind {
+        const char* Name;
+        const char* Parking;
+        VehicleType Type;
+    };
+    const Kind kinds[] = {{"taxi", "ParkedTaxi", VehicleType::Car},
+                          {"truck", "DepotHauler", VehicleType::Car},
+                          {"motorbike", "DepotMotorbike", VehicleType::Motorbike},
+                          {"bicycle", "DepotBicycle", VehicleType::Bicycle},
+                          {"tank", "DepotTank", VehicleType::Tank},
+                          {"helicopter", "HelipadHelicopter", VehicleType::Copter},
+                          {"bigfoot", "DepotYardMech", VehicleType::Mech},
+                          {"spider", "DepotYardSpider", VehicleType::Mech}};
+    StartInWorld({1280, 720}, 3.5);
+    auto* hub = Game::Character::PlayerInteractionsManager::Instance();
+    ASSERT_TRUE(hub);
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.Name);
+        Ref<DrivableVehicle> vehicle = Parked(kind.Parking, kind.Type);
+        ASSERT_TRUE(vehicle) << "nothing parked at " << kind.Parking;
+        GetInto(*vehicle);
+        if (HasFatalFailure()) return;
+        // The view stays on the hero while he climbs into the helicopter's cabin.
+        ASSERT_TRUE(RunUntil([&] { return Mode().Target.Get() == &vehicle->GetTransform(); }, std::chrono::seconds(8)))
+            << "the camera never followed the " << kind.Name;
+        Seconds(3.5); // a mech stands up, and the view settles behind
+        OnScreen seen = Framing(*vehicle);
+        Screenshot("camera-framing-" + std::string(kind.Name));
+        auto& mode = static_cast<Modes::FollowingCameraMode&>(Mode());
+        std::printf("%s on the screen: x %.2f to %.2f, y %.2f to %.2f%s; the camera %.1f m from its look point\n",
+                    kind.Name, seen.Min.x, seen.Max.x, seen.Min.y, seen.Max.y,
+                    seen.Behind ? ", partly behind the camera" : "",
+                    Math::Distance(View().GetTransform().Position(), mode.cameraTarget));
+        EXPECT_FALSE(seen.Behind);
+        EXPECT_GE(seen.Min.x, 0.02f);
+        EXPECT_LE(seen.Max.x, 0.98f);
+        EXPECT_GE(seen.Min.y, 0.02f);
+        EXPECT_LE(seen.Max.y, 0.98f);
+        EXPECT_GT(std::max(seen.Max.x - seen.Min.x, seen.Max.y - seen.Min.y), 0.25f) << "and big enough to drive by";
+        Seconds(Game::Character::PlayerInteractionsManager::waitingTimeForVehicleButtons);
+        TapKey("F");
+        ASSERT_TRUE(RunUntil([&] { return !hub->IsInVehicle() && !player->AnimController()->IsGettingInOrOut(); },
+                             std::chrono::seconds(5)))
+            << "the hero never got out";
+        Seconds(
+            Game::Character::PlayerInteractionsManager::waitingTimeForVehicleButtons); // before the next get-in button
+    }
+}
+
+/// How unevenly a path moves from frame to frame: the largest second difference of its points.
+template <class V>
+float Unevenness(const std::vector<V>& path) {
+    float worst = 0;
+    for (size_t i = 1; i + 1 < path.size(); ++i)
+        worst = std::max(worst, glm::length(path[i + 1] - 2.0f * path[i] + path[i - 1]));
+    return worst;
+}
+
+/// The camera and what it follows, recorded frame by frame.
+struct Recording {
+    std::vector<Vec3> Camera, Target, Forward;
+    std::vector<Vec2> Seen; ///< where the followed point lies on the screen
+};
+
+// The camera's own unevenness, frame to frame, while it follows the hero running, a car at speed and the hero
+// flying, at the steady frame rate and at a slow device's uneven one: the camera adds no more than a few
+// millimetres of wobble to the path it follows, and what it follows keeps still on the screen.
+TEST_F(CameraInTheCityPlaytest, TheCameraGlidesAfterTheHeroRunningTheCarDrivingAndTheHeroFlying) {
+    StartInWorld({1280, 720}, 3.5);
+    auto record = [&](const Transform& target, float height, float frameTime, int frames) {
+        Recording r;
+        for (int i = 0; i < frames; ++i) {
+            Game().Frame(frameTime);
+            Vec3 at = target.Position() + Vec3(0, height, 0);
+            r.Camera.push_back(View().GetTransform().Position());
+            r.Forward.push_back(View().GetTransform().Forward());
+            r.Target.push_back(at);
+            r.Seen.push_back(Vec2(View().WorldToViewportPoint(at)));
+        }
+        return r;
+    };
+    auto judge = [&](const char* doing, const Recording& r, float frameTime) {
+        float camera = Unevenness(r.Camera), target = Unevenness(r.Target), turn = Unevenness(r.Forward),
+              seen = Unevenness(r.Seen);
+        float travelled = Math::Distance(r.Target.front(), r.Target.back()) / (float(r.Target.size()) * frameTime);
+        std::printf("%s at %.0f frames a second, %.1f m/s: camera %.4f m, followed %.4f m, turn %.5f, on the screen "
+                    "%.5f\n",
+                    doing, 1 / frameTime, travelled, camera, target, turn, seen);
+        // A slow device's frames hold one or two steps of the world: what the camera follows jumps unevenly too.
+        EXPECT_LT(camera, target * 1.05f + 0.01f) << doing << ": the camera's path is rougher than what it follows";
+        EXPECT_LT(seen, 0.002f) << doing << ": what the camera follows shakes on the screen";
+        EXPECT_LT(turn, 0.003f) << doing << ": the view turns in jerks";
+        return travelled;
+    };
+    // Each run starts afresh from the same place, at rest, with the view held behind.
+    auto restart = [&](Transform& body, Vec3 at, Quat facing) {
+        body.SetPose(at, facing);
+        if (auto* rb = body.Owner().Get<RigidBody>()) {
+            rb->SetVelocity(Vec3(0));
+            rb->SetAngularVelocity(Vec3(0));
+        }
+        Mode().Reset();
+        Seconds(1);
+    };
+    const float rates[] = {1 / 60.0f, 1 / 40.0f}; // steady, and a slow device's uneven steps
+
+    Transform& hero = player->GetTransform();
+    const Vec3 start = hero.Position();
+    const Quat facing = hero.Rotation();
+    for (float frameTime : rates) {
+        SCOPED_TRACE(1 / frameTime);
+        restart(hero, start, facing);
+        PressKey("W");
+        Seconds(1.2);
+        EXPECT_GT(judge("running", record(hero, 1.3f, frameTime, int(1 / frameTime)), frameTime), 3.0f);
+        Screenshot("camera-judder-running");
+        ReleaseKey("W");
+    }
+
+    Ref<DrivableVehicle> taxi = Parked("ParkedTaxi", Game::Vehicle::VehicleType::Car);
+    ASSERT_TRUE(taxi);
+    Transform& car = taxi->GetTransform();
+    const Vec3 parked = car.Position();
+    const Quat along = car.Rotation();
+    GetInto(*taxi);
+    if (HasFatalFailure()) return;
+    for (float frameTime : rates) {
+        SCOPED_TRACE(1 / frameTime);
+        restart(car, parked, along);
+        PressKey("W");
+        Seconds(1.5);
+        EXPECT_GT(judge("driving", record(car, 1, frameTime, int(1 / frameTime)), frameTime), 8.0f);
+        Screenshot("camera-judder-driving");
+        ReleaseKey("W");
+    }
+    PressKey("S");
+    RunUntil([&] { return Math::Length(taxi->MainRigidbody()->Velocity()) < 0.5f; }, std::chrono::seconds(6));
+    ReleaseKey("S");
+    Seconds(Game::Character::PlayerInteractionsManager::waitingTimeForVehicleButtons);
+    TapKey("F");
+    auto* controller = player->AnimController();
+    ASSERT_TRUE(RunUntil([&] { return !controller->IsGettingInOrOut() && !hero.Parent(); }, std::chrono::seconds(5)));
+    Seconds(1);
+
+    TapKey("V");
+    ASSERT_TRUE(RunUntil([&] { return controller->IsSuperFlying(); }, std::chrono::seconds(1))) << "V takes off";
+    Seconds(1);
+    const Vec3 aloft =
+        hero.Position() + Vec3(0, 70, 0); // over the roofs, clear of any wall that would pull the view in
+    const Quat heading = hero.Rotation();
+    for (float frameTime : rates) {
+        SCOPED_TRACE(1 / frameTime);
+        restart(hero, aloft, heading);
+        PressKey("W");
+        Seconds(0.5);
+        PressKey("Left Shift");
+        Seconds(1);
+        EXPECT_GT(judge("flying", record(hero, 0, frameTime, int(1 / frameTime)), frameTime), 15.0f);
+        Screenshot("camera-judder-flying");
+        ReleaseKey("Left Shift");
+        ReleaseKey("W");
     }
 }
 

@@ -3,6 +3,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/Transform.h"
 #include "game/camera/CameraManager.h"
 #include "game/camera/collision/CollisionMarkers.h"
 #include "game/camera/config/ConfigPresets.h"
@@ -92,6 +94,23 @@ float CameraCollision::ClearDistance(Engine::Vec3 cameraTarget, Engine::Vec3 dir
                                         Engine::TriggerInteraction::Ignore),
             Clearance);
     return std::max(clear, 0.0f);
+}
+
+Engine::Vec3 CameraCollision::KeepAboveWater(Engine::Vec3 camera, Engine::Vec3 lookPoint) const {
+    const int water = Engine::Layers::FromName("Water");
+    if (!Enabled || water < 0 || camera.y >= lookPoint.y) return camera;
+    // Water volumes are triggers whose origin lies on the surface.
+    std::array<Engine::Ref<Engine::Collider>, 4> volumes;
+    int count = Engine::Physics::OverlapSphere(camera - Engine::Vec3(0, WaterClearance, 0), WaterClearance, volumes,
+                                               Engine::LayerMask{}.With(water), Engine::TriggerInteraction::Collide);
+    for (int i = 0; i < count; ++i) {
+        const Engine::Collider* volume = volumes[size_t(i)].Get();
+        if (!volume || !volume->IsTrigger()) continue;
+        float surface = volume->GetTransform().Position().y;
+        // A swimmer's look point lies on the surface; one deeper under it (a diver) takes the camera under too.
+        if (lookPoint.y > surface - WaterClearance) camera.y = std::max(camera.y, surface + WaterClearance);
+    }
+    return camera;
 }
 
 void CameraCollision::SetCollisionConfig(std::string_view modeName) {

@@ -24,6 +24,7 @@ public:
     static constexpr float DistanceToSwitchNearClipPlanes = 2.0f; ///< metres
     static constexpr float LowDistanceNearClipPlanes = 0.07f;     ///< metres
     static constexpr float Clearance = 0.15f;                     ///< metres kept between the camera and anything solid
+    static constexpr float WaterClearance = 0.3f; ///< metres kept above a water surface: its waves and the near plane
 
     /// The registered collision, or null.
     static CameraCollision* Instance();
@@ -40,6 +41,9 @@ public:
     /// camera (wider than the near plane) out of everything solid now. The smoothed boom lags a fast turn or
     /// a wall that comes close at once; this is what keeps it from reaching into the wall meanwhile.
     float ClearDistance(Engine::Vec3 cameraTarget, Engine::Vec3 dir, float distance) const;
+    /// The camera's place lifted clear of the waves where it would sink under a water surface that the look
+    /// point is above (a swimmer looking up): the water is a floor to the camera.
+    Engine::Vec3 KeepAboveWater(Engine::Vec3 camera, Engine::Vec3 lookPoint) const;
     void SetCollisionConfig(std::string_view modeName);
     void Enable(bool status) { Enabled = status; }
     /// "Simple", "Spherical" or "Volumetric"; null for any other name.

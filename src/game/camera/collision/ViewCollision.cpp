@@ -39,7 +39,9 @@ CollisionClass ViewCollision::GetCollisionClass(const Engine::Collider& collider
                                                 std::string_view transparentTag) {
     if (collider.IsTrigger()) return CollisionClass::Trigger;
     Engine::SceneObject& object = collider.Owner();
-    auto* ignore = object.Get<IgnoreCollision>();
+    // A marked object takes its children with it: a vehicle's body carries its further boxes (a helicopter's
+    // tail, a truck's load) as child objects.
+    auto* ignore = object.GetInParent<IgnoreCollision>(true);
     if ((ignore && ignore->IsWorkingForCurrentCamera()) || object.CompareTag(ignoreTag)) return CollisionClass::Ignore;
     if (object.Get<TransparentCollision>() || object.CompareTag(transparentTag))
         return CollisionClass::IgnoreTransparent;

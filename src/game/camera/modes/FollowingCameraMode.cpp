@@ -102,7 +102,8 @@ void FollowingCameraMode::PlaceCamera(Engine::Vec3 dir) {
     camera.SetForward(dir);
     // Pulled in at once where the smoothed boom would reach into a wall; it eases out again from there.
     if (collision) targetDistance = collision->ClearDistance(cameraTarget, camera.Forward(), targetDistance);
-    camera.SetPosition(cameraTarget - camera.Forward() * targetDistance);
+    Engine::Vec3 at = cameraTarget - camera.Forward() * targetDistance;
+    camera.SetPosition(collision ? collision->KeepAboveWater(at, cameraTarget) : at);
 }
 
 } // namespace Game::Character::Modes
