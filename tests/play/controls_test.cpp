@@ -83,28 +83,57 @@ struct ScreenShape {
 
 class ControlsLayout : public ControlsPlaytest, public testing::WithParamInterface<ScreenShape> {};
 
-TEST_P(ControlsLayout, TheOnFootControlsFitTheScreenWithoutOverlapping) {
+// Every panel, on foot, in flight and in each vehicle: its controls lie on the screen, are big enough for a
+// thumb, and their circles keep apart.
+TEST_P(ControlsLayout, EveryPanelsControlsFitTheScreenWithoutOverlapping) {
+    using Game::Vehicle::VehicleType;
     const ScreenShape& shape = GetParam();
     StartPlaying(shape.Size);
-    Screenshot(std::string("controls-on-foot-") + shape.Name);
-    auto shown = ShownButtons();
-    EXPECT_GE(shown.size(), 10u);
     float millimetre = Engine::Ui::PixelsPerMillimetre();
-    for (size_t i = 0; i < shown.size(); ++i) {
-        const auto& [name, rect] = shown[i];
-        EXPECT_GE(rect.Min.x, 0) << name;
-        EXPECT_GE(rect.Min.y, 0) << name;
-        EXPECT_LE(rect.Max.x, float(shape.Size.x)) << name;
-        EXPECT_LE(rect.Max.y, float(shape.Size.y)) << name;
-        EXPECT_GE(rect.Size().x, 9 * millimetre) << name << " is big enough for a thumb";
-        for (size_t j = i + 1; j < shown.size(); ++j) {
-            // Round buttons: their circles stay apart.
-            const auto& [other, otherRect] = shown[j];
-            float apart = glm::length(rect.Center() - otherRect.Center());
-            EXPECT_GE(apart, (rect.Size().x + otherRect.Size().x) / 2) << name << " and " << other;
+    auto judge = [&](const std::string& panel, size_t least) {
+        SCOPED_TRACE(panel);
+        Screenshot("controls-" + panel + "-" + shape.Name);
+        auto shown = ShownButtons();
+        EXPECT_GE(shown.size(), least);
+        for (size_t i = 0; i < shown.size(); ++i) {
+            const auto& [name, rect] = shown[i];
+            EXPECT_GE(rect.Min.x, 0) << name;
+            EXPECT_GE(rect.Min.y, 0) << name;
+            EXPECT_LE(rect.Max.x, float(shape.Size.x)) << name;
+            EXPECT_LE(rect.Max.y, float(shape.Size.y)) << name;
+            EXPECT_GE(rect.Size().x, 9 * millimetre) << name << " is big enough for a thumb";
+            for (size_t j = i + 1; j < shown.size(); ++j) {
+                // Round buttons: their circles stay apart.
+                const auto& [other, otherRect] = shown[j];
+                float apart = glm::length(rect.Center() - otherRect.Center());
+                EXPECT_GE(apart, (rect.Size().x + otherRect.Size().x) / 2) << name << " and " << other;
+            }
         }
-    }
+    };
+    judge("on-foot", 10);
     for (const char* control : {"Jump", "Fire", "AimFire", "Sprint", "MoveStick"}) At(control);
+    Controls::SetControlsSubPanel(ControlsType::Character, 1);
+    Seconds(0.5); // the panel eases in
+    judge("flight", 4);
+    At("Fly");
+    // As for a seated player, the vehicle hub shows the get-out button with each vehicle's panel.
+    if (auto* hub = Game().GetWorld().Find<Game::Character::PlayerInteractionsManager>()) {
+        hub->SetEnabled(false);
+        hub->SwitchInOutVehicleButtons(false, true, false);
+    }
+    struct Case {
+        VehicleType Vehicle;
+        const char* Name;
+        double Seated; ///< seconds until the get-out button shows
+    } cases[] = {{VehicleType::Car, "car", 0},         {VehicleType::Motorbike, "moto", 1.1},
+                 {VehicleType::Bicycle, "bike", 1.1},  {VehicleType::Tank, "tank", 1.1},
+                 {VehicleType::Copter, "copter", 5.1}, {VehicleType::Mech, "mech", 1.6}};
+    for (const Case& c : cases) {
+        Controls::SetControlsByVehicle(c.Vehicle);
+        Seconds(c.Seated + 0.5);
+        judge(c.Name, 1);
+        At("GetOutButton");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ControlsLayout,
