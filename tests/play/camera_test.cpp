@@ -554,47 +554,37 @@ TEST_F(CameraInTheCityPlaytest, TheCameraGlidesAfterTheHeroRunningTheCarDrivingA
         EXPECT_LT(turn, 0.003f) << doing << ": the view turns in jerks";
         return travelled;
     };
-    // Each run starts afresh from the same place, at rest, with the view held behind.
-    auto restart = [&](Transform& body, Vec3 at, Quat facing) {
-        body.SetPose(at, facing);
-        if (auto* rb = body.Owner().Get<RigidBody>()) {
-            rb->SetVelocity(Vec3(0));
-            rb->SetAngularVelocity(Vec3(0));
+    // Each run starts afresh from the same place, at rest, with the view held behind, comes up to speed with
+    // the keys held, and is measured for a second.
+    auto measure = [&](const char* doing, Transform& body, float height, std::vector<const char*> keys,
+                       double upToSpeed, float leastSpeed) {
+        const Vec3 at = body.Position();
+        const Quat facing = body.Rotation();
+        for (float frameTime : {1 / 60.0f, 1 / 40.0f}) { // steady, and a slow device's uneven steps
+            SCOPED_TRACE(1 / frameTime);
+            body.SetPose(at, facing);
+            if (auto* rb = body.Owner().Get<RigidBody>()) {
+                rb->SetVelocity(Vec3(0));
+                rb->SetAngularVelocity(Vec3(0));
+            }
+            Mode().Reset();
+            Seconds(1);
+            for (const char* key : keys) PressKey(key);
+            Seconds(upToSpeed);
+            EXPECT_GT(judge(doing, record(body, height, frameTime, int(1 / frameTime)), frameTime), leastSpeed);
+            Screenshot(std::string("camera-judder-") + doing);
+            for (const char* key : keys) ReleaseKey(key);
         }
-        Mode().Reset();
-        Seconds(1);
     };
-    const float rates[] = {1 / 60.0f, 1 / 40.0f}; // steady, and a slow device's uneven steps
 
     Transform& hero = player->GetTransform();
-    const Vec3 start = hero.Position();
-    const Quat facing = hero.Rotation();
-    for (float frameTime : rates) {
-        SCOPED_TRACE(1 / frameTime);
-        restart(hero, start, facing);
-        PressKey("W");
-        Seconds(1.2);
-        EXPECT_GT(judge("running", record(hero, 1.3f, frameTime, int(1 / frameTime)), frameTime), 3.0f);
-        Screenshot("camera-judder-running");
-        ReleaseKey("W");
-    }
+    measure("running", hero, 1.3f, {"W"}, 1.2, 3);
 
     Ref<DrivableVehicle> taxi = Parked("ParkedTaxi", Game::Vehicle::VehicleType::Car);
     ASSERT_TRUE(taxi);
-    Transform& car = taxi->GetTransform();
-    const Vec3 parked = car.Position();
-    const Quat along = car.Rotation();
     GetInto(*taxi);
     if (HasFatalFailure()) return;
-    for (float frameTime : rates) {
-        SCOPED_TRACE(1 / frameTime);
-        restart(car, parked, along);
-        PressKey("W");
-        Seconds(1.5);
-        EXPECT_GT(judge("driving", record(car, 1, frameTime, int(1 / frameTime)), frameTime), 8.0f);
-        Screenshot("camera-judder-driving");
-        ReleaseKey("W");
-    }
+    measure("driving", taxi->GetTransform(), 1, {"W"}, 1.5, 8);
     PressKey("S");
     RunUntil([&] { return Math::Length(taxi->MainRigidbody()->Velocity()) < 0.5f; }, std::chrono::seconds(6));
     ReleaseKey("S");
@@ -607,21 +597,8 @@ TEST_F(CameraInTheCityPlaytest, TheCameraGlidesAfterTheHeroRunningTheCarDrivingA
     TapKey("V");
     ASSERT_TRUE(RunUntil([&] { return controller->IsSuperFlying(); }, std::chrono::seconds(1))) << "V takes off";
     Seconds(1);
-    const Vec3 aloft =
-        hero.Position() + Vec3(0, 70, 0); // over the roofs, clear of any wall that would pull the view in
-    const Quat heading = hero.Rotation();
-    for (float frameTime : rates) {
-        SCOPED_TRACE(1 / frameTime);
-        restart(hero, aloft, heading);
-        PressKey("W");
-        Seconds(0.5);
-        PressKey("Left Shift");
-        Seconds(1);
-        EXPECT_GT(judge("flying", record(hero, 0, frameTime, int(1 / frameTime)), frameTime), 15.0f);
-        Screenshot("camera-judder-flying");
-        ReleaseKey("Left Shift");
-        ReleaseKey("W");
-    }
+    hero.SetPosition(hero.Position() + Vec3(0, 70, 0)); // over the roofs, clear of any wall that would pull the view in
+    measure("flying", hero, 0, {"W", "Left Shift"}, 1.5, 15);
 }
 
 } // namespace

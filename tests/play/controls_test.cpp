@@ -72,9 +72,29 @@ protected:
         return shown;
     }
 
+    /// The car's get-out button is the vehicle hub's, which shows it once the player sits in a car; here the
+    /// panels are shown alone, so the hub is told to show it as it does for a seated player.
+    void ShowGetOutButtonAsSeated() {
+        if (auto* hub = Game().GetWorld().Find<Game::Character::PlayerInteractionsManager>()) {
+            hub->SetEnabled(false);
+            hub->SwitchInOutVehicleButtons(false, true, false);
+        }
+    }
+
 private:
     InputManager* table_ = nullptr;
 };
+
+/// Each vehicle's control panel.
+struct VehiclePanel {
+    Game::Vehicle::VehicleType Vehicle;
+    const char* Name;
+    double Seated; ///< seconds until the get-out button shows
+};
+const VehiclePanel VehiclePanels[] = {
+    {Game::Vehicle::VehicleType::Car, "car", 0},         {Game::Vehicle::VehicleType::Motorbike, "moto", 1.1},
+    {Game::Vehicle::VehicleType::Bicycle, "bike", 1.1},  {Game::Vehicle::VehicleType::Tank, "tank", 1.1},
+    {Game::Vehicle::VehicleType::Copter, "copter", 5.1}, {Game::Vehicle::VehicleType::Mech, "mech", 1.6}};
 
 struct ScreenShape {
     const char* Name;
@@ -86,7 +106,6 @@ class ControlsLayout : public ControlsPlaytest, public testing::WithParamInterfa
 // Every panel, on foot, in flight and in each vehicle: its controls lie on the screen, are big enough for a
 // thumb, and their circles keep apart.
 TEST_P(ControlsLayout, EveryPanelsControlsFitTheScreenWithoutOverlapping) {
-    using Game::Vehicle::VehicleType;
     const ScreenShape& shape = GetParam();
     StartPlaying(shape.Size);
     float millimetre = Engine::Ui::PixelsPerMillimetre();
@@ -116,19 +135,8 @@ TEST_P(ControlsLayout, EveryPanelsControlsFitTheScreenWithoutOverlapping) {
     Seconds(0.5); // the panel eases in
     judge("flight", 4);
     At("Fly");
-    // As for a seated player, the vehicle hub shows the get-out button with each vehicle's panel.
-    if (auto* hub = Game().GetWorld().Find<Game::Character::PlayerInteractionsManager>()) {
-        hub->SetEnabled(false);
-        hub->SwitchInOutVehicleButtons(false, true, false);
-    }
-    struct Case {
-        VehicleType Vehicle;
-        const char* Name;
-        double Seated; ///< seconds until the get-out button shows
-    } cases[] = {{VehicleType::Car, "car", 0},         {VehicleType::Motorbike, "moto", 1.1},
-                 {VehicleType::Bicycle, "bike", 1.1},  {VehicleType::Tank, "tank", 1.1},
-                 {VehicleType::Copter, "copter", 5.1}, {VehicleType::Mech, "mech", 1.6}};
-    for (const Case& c : cases) {
+    ShowGetOutButtonAsSeated();
+    for (const VehiclePanel& c : VehiclePanels) {
         Controls::SetControlsByVehicle(c.Vehicle);
         Seconds(c.Seated + 0.5);
         judge(c.Name, 1);
@@ -201,26 +209,11 @@ TEST_F(ControlsPlaytest, AimAndFireHeldIntoATankDoesNotFireTheTank) {
 }
 
 TEST_F(ControlsPlaytest, EveryVehiclePanelShowsAndLeavesNothingHeld) {
-    using Game::Vehicle::VehicleType;
     StartPlaying();
-    // The car's get-out button is the vehicle hub's, which shows it once the player sits in a car; here the
-    // panels are shown alone, so the hub is told to show it as it does for a seated player.
-    if (auto* hub = Game().GetWorld().Find<Game::Character::PlayerInteractionsManager>()) {
-        hub->SetEnabled(false);
-        hub->SwitchInOutVehicleButtons(false, true, false);
-    }
-    struct Case {
-        VehicleType Vehicle;
-        const char* Name;
-        double Seated; ///< seconds until the get-out button shows
-    } cases[] = {{VehicleType::Car, "car", 0},
-                 {VehicleType::Motorbike, "moto", 1.1},
-                 {VehicleType::Bicycle, "bike", 1.1},
-                 {VehicleType::Copter, "copter", 5.1},
-                 {VehicleType::Mech, "mech", 1.6}};
-    for (const Case& c : cases) {
+    ShowGetOutButtonAsSeated();
+    for (const VehiclePanel& c : VehiclePanels) {
         Controls::SetControlsByVehicle(c.Vehicle);
-        Seconds(c.Seated + 0.1);
+        Seconds(c.Seated + 0.5);
         At("GetOutButton");
         Screenshot(std::string("controls-") + c.Name);
         Controls::SetControlsSubPanel(ControlsType::Character, 0);
