@@ -485,10 +485,14 @@ TEST_F(ClimbPlaytest, DeathAndTheVehiclesInTheMiddleOfEachMoveLeaveNothingStuck)
     Game::Vehicle::DrivableVehicle* car = nullptr;
     ASSERT_TRUE(RunUntil(
         [&] {
+            // The parked one nearest the hero: a taxi of the traffic may be passing too.
             car = nullptr;
+            const Vec3 hero = player->GetTransform().Position();
             for (auto* found : World::Current().FindAll<Game::Vehicle::DrivableCar>())
                 if (found->VehicleSpecificPrefab &&
-                    found->VehicleSpecificPrefab->Name == Game::Vehicle::VehicleList::Taxi)
+                    found->VehicleSpecificPrefab->Name == Game::Vehicle::VehicleList::Taxi && !found->CurrentDriver &&
+                    (!car || Math::Distance(found->GetTransform().Position(), hero) <
+                                 Math::Distance(car->GetTransform().Position(), hero)))
                     car = found;
             return car != nullptr;
         },
