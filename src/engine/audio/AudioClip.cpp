@@ -1,6 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/Log.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,11 +9,25 @@
 
 namespace Engine {
 
+namespace {
+
+void CheckFormat(int sampleRate, int channels) {
+    if (channels != 1 && channels != 2) throw std::invalid_argument("an audio clip is mono or stereo");
+    if (sampleRate <= 0) throw std::invalid_argument("an audio clip needs a positive sample rate");
+}
+
+} // namespace
+
 AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector<int16_t> samples)
     : name_(std::move(name)), sampleRate_(sampleRate), channels_(channels), samples_(std::move(samples)) {
-    if (channels_ != 1 && channels_ != 2) throw std::invalid_argument("an audio clip is mono or stereo");
-    if (sampleRate_ <= 0) throw std::invalid_argument("an audio clip needs a positive sample rate");
-    samples_.resize(samples_.size() - samples_.size() % size_t(channels_));
+    CheckFormat(sampleRate_, channels_);
+    frames_ = samples_.size() / size_t(channels_);
+    samples_.resize(frames_ * size_t(channels_));
+}
+
+AudioClip::AudioClip(std::string name, int sampleRate, int channels, size_t frames, Reader read)
+    : name_(std::move(name)), sampleRate_(sampleRate), channels_(channels), frames_(frames), read_(std::move(read)) {
+    CheckFormat(sampleRate_, channels_);
 }
 
 std::unique_ptr<AudioClip> AudioClip::FromFloats(std::string name, int sampleRate, int channels,
@@ -27,6 +42,24 @@ std::unique_ptr<AudioClip> AudioClip::FromFloats(std::string name, int sampleRat
 
 AudioClip::~AudioClip() {
     if (AudioDevice* device = AudioDevice::Current()) device->ForgetClip(*this);
+}
+
+void AudioClip::Hold() {
+    if (holds_++ > 0 || !read_ || Loaded()) return;
+    samples_ = read_();
+    size_t wanted = frames_ * size_t(channels_);
+    if (samples_.size() != wanted) {
+        // The length was promised to every source's clock; a shorter read plays out in silence.
+        Log::Warning("Sound \"{}\" came back with {} samples instead of {}", name_, samples_.size(), wanted);
+        samples_.resize(wanted);
+    }
+}
+
+void AudioClip::Release() {
+    if (holds_ == 0 || --holds_ > 0 || !read_) return;
+    // The device's copy goes with ours; the next hold reads both in again.
+    if (AudioDevice* device = AudioDevice::Current()) device->ForgetClip(*this);
+    samples_ = {};
 }
 
 } // namespace Engine

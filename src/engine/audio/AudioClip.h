@@ -1,10 +1,13 @@
 #pragma once
-// Sound held in memory as 16-bit PCM, mono or stereo, ready for the device. The sound generators make
-// them; sources refer to them by Ref. Main thread only (the samples themselves may be read anywhere).
+// Sound held as 16-bit PCM, mono or stereo, ready for the device. The sound generators make them; sources
+// refer to them by Ref. A clip is either kept in memory for the run or, for long music, read in when a
+// source starts playing it and let go when the last one stops: its length is known without its samples.
+// Main thread only (the samples themselves may be read anywhere while the clip is held).
 
 #include "engine/core/Object.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -13,8 +16,13 @@ namespace Engine {
 
 class AudioClip : public Object {
 public:
-    /// `samples` are interleaved when `channels` is 2.
+    /// Gives a clip's interleaved samples when it is wanted again.
+    using Reader = std::function<std::vector<int16_t>()>;
+
+    /// `samples` are interleaved when `channels` is 2. The clip keeps them for as long as it lives.
     AudioClip(std::string name, int sampleRate, int channels, std::vector<int16_t> samples);
+    /// A clip of `frames` frames whose samples `read` gives each time it comes into use.
+    AudioClip(std::string name, int sampleRate, int channels, size_t frames, Reader read);
     /// Converts samples in -1..1 (values outside are clamped).
     static std::unique_ptr<AudioClip> FromFloats(std::string name, int sampleRate, int channels,
                                                  std::span<const float> samples);
@@ -23,17 +31,29 @@ public:
     const std::string& Name() const { return name_; }
     int SampleRate() const { return sampleRate_; }
     int Channels() const { return channels_; }
-    size_t Frames() const { return samples_.size() / size_t(channels_); }
+    size_t Frames() const { return frames_; }
     /// Seconds at pitch 1.
     float Length() const { return float(double(Frames()) / sampleRate_); }
+    /// Empty for a clip read on use while nothing holds it.
     std::span<const int16_t> Samples() const { return samples_; }
     std::string DebugName() const override { return "AudioClip " + name_; }
+
+    /// A playback holds its clip from start to stop; a clip read on use has its samples while held.
+    void Hold();
+    void Release();
+    /// Whether the samples are in memory now.
+    bool Loaded() const { return !samples_.empty() || frames_ == 0; }
+    /// Read on use rather than kept.
+    bool ReadOnUse() const { return bool(read_); }
 
 private:
     std::string name_;
     int sampleRate_;
     int channels_;
+    size_t frames_ = 0;
     std::vector<int16_t> samples_;
+    Reader read_;
+    int holds_ = 0;
 };
 
 } // namespace Engine

@@ -164,4 +164,52 @@ TEST_F(AudioClockTest, ASourceWhoseClipIsDestroyedStopsPlaying) {
     EXPECT_FALSE(source.IsPlaying());
 }
 
+TEST_F(AudioClockTest, AClipReadOnUseIsInMemoryOnlyWhileSomethingPlaysIt) {
+    int reads = 0;
+    AudioClip song("song", 1000, 2, 1500, [&] {
+        ++reads;
+        return std::vector<int16_t>(3000, 7);
+    });
+    EXPECT_FALSE(song.Loaded());
+    EXPECT_FLOAT_EQ(song.Length(), 1.5f) << "the length is known before the samples";
+    AudioSource& first = SceneObject::Create("Radio").Add<AudioSource>();
+    AudioSource& second = SceneObject::Create("Other radio").Add<AudioSource>();
+    first.Clip = second.Clip = &song;
+
+    first.Play();
+    ASSERT_TRUE(song.Loaded());
+    EXPECT_EQ(song.Samples().size(), 3000u);
+    first.Play(); // restarted: kept, not read again
+    second.PlayOneShot(&song);
+    EXPECT_EQ(reads, 1);
+    first.Stop();
+    EXPECT_TRUE(song.Loaded()) << "the one-shot still plays it";
+    Seconds(1.6f);
+    EXPECT_FALSE(song.Loaded()) << "let go when the last playback ended";
+
+    first.Play();
+    second.Play();
+    EXPECT_EQ(reads, 2);
+    Destroy(second.Owner());
+    first.Pause();
+    Frames(1);
+    EXPECT_TRUE(song.Loaded()) << "a paused source keeps its clip";
+    first.Owner().SetActive(false);
+    EXPECT_FALSE(song.Loaded());
+}
+
+TEST_F(AudioClockTest, AClipThatReadsShortPlaysOutItsPromisedLengthInSilence) {
+    AudioClip song("song", 1000, 1, 1000, [] { return std::vector<int16_t>(400, 9); });
+    AudioSource& source = SceneObject::Create("Radio").Add<AudioSource>();
+    source.Clip = &song;
+    size_t warningsBefore = Log::WarningCount();
+    source.Play();
+    EXPECT_EQ(Log::WarningCount(), warningsBefore + 1);
+    ASSERT_EQ(song.Samples().size(), 1000u);
+    EXPECT_EQ(song.Samples()[399], 9);
+    EXPECT_EQ(song.Samples()[400], 0);
+    Seconds(0.8f);
+    EXPECT_TRUE(source.IsPlaying());
+}
+
 } // namespace

@@ -168,4 +168,24 @@ TEST_F(AudioMixTest, OneShotsOverlapTheSourcesOwnClipAndPitchRaisesTheTone) {
     EXPECT_NEAR(double(atTwo) / atOne, 2.0, 0.1);
 }
 
+TEST_F(AudioMixTest, AClipReadOnUseSoundsEachTimeItIsPlayedAgainAfterBeingLetGo) {
+    AudioClip song("song", Rate, 1, tone->Frames(),
+                   [&] { return std::vector<int16_t>(tone->Samples().begin(), tone->Samples().end()); });
+    AudioSource& source = Speaker(song);
+    float kept = 0;
+    {
+        AudioSource& reference = Speaker(*tone);
+        reference.Play();
+        kept = Testing::Rms(Settled(0.25f));
+        reference.Stop();
+    }
+    for (int time = 0; time < 2; ++time) {
+        source.Play();
+        EXPECT_NEAR(Testing::Rms(Settled(0.25f)), kept, kept * 0.05f) << "play " << time;
+        source.Stop();
+        EXPECT_FALSE(song.Loaded());
+        EXPECT_LT(Testing::Rms(Settled(0.1f)), kept * 0.01f);
+    }
+}
+
 } // namespace
