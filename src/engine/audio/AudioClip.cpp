@@ -2,9 +2,11 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
+#include "engine/core/ThreadPool.h"
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <stdexcept>
 
 namespace Engine {
@@ -44,9 +46,34 @@ AudioClip::~AudioClip() {
     if (AudioDevice* device = AudioDevice::Current()) device->ForgetClip(*this);
 }
 
+struct AudioClip::Reading {
+    std::mutex Lock;
+    bool Done = false;
+    std::vector<int16_t> Samples;
+};
+
 void AudioClip::Hold() {
-    if (holds_++ > 0 || !read_ || Loaded()) return;
-    samples_ = read_();
+    if (holds_++ > 0 || !read_ || Loaded() || reading_) return;
+    // Off the main thread: a track is megabytes, and switching station must not stall a frame.
+    auto reading = std::make_shared<Reading>();
+    reading_ = reading;
+    ThreadPool::Shared().Queue([reading, read = read_] {
+        std::vector<int16_t> samples = read();
+        std::lock_guard lock(reading->Lock);
+        reading->Samples = std::move(samples);
+        reading->Done = true;
+    });
+}
+
+void AudioClip::Collect() const {
+    std::shared_ptr<Reading> reading = reading_;
+    if (!reading) return;
+    {
+        std::lock_guard lock(reading->Lock);
+        if (!reading->Done) return;
+        samples_ = std::move(reading->Samples);
+    }
+    reading_.reset();
     size_t wanted = frames_ * size_t(channels_);
     if (samples_.size() != wanted) {
         // The length was promised to every source's clock; a shorter read plays out in silence.
@@ -57,8 +84,9 @@ void AudioClip::Hold() {
 
 void AudioClip::Release() {
     if (holds_ == 0 || --holds_ > 0 || !read_) return;
-    // The device's copy goes with ours; the next hold reads both in again.
+    // The device's copy goes with ours, and a read still under way is forgotten; the next hold reads again.
     if (AudioDevice* device = AudioDevice::Current()) device->ForgetClip(*this);
+    reading_.reset();
     samples_ = {};
 }
 

@@ -1,13 +1,14 @@
 #pragma once
 // Sound held as 16-bit PCM, mono or stereo, ready for the device. The sound generators make them; sources
-// refer to them by Ref. A clip is either kept in memory for the run or, for long music, read in when a
-// source starts playing it and let go when the last one stops: its length is known without its samples.
-// Main thread only (the samples themselves may be read anywhere while the clip is held).
+// refer to them by Ref. A clip is either kept in memory for the run or, for long music, read in on a worker
+// thread when a source starts playing it and let go when the last one stops: its length is known without
+// its samples, and a source's clock runs while the read is under way. Main thread only.
 
 #include "engine/core/Object.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -21,7 +22,7 @@ public:
 
     /// `samples` are interleaved when `channels` is 2. The clip keeps them for as long as it lives.
     AudioClip(std::string name, int sampleRate, int channels, std::vector<int16_t> samples);
-    /// A clip of `frames` frames whose samples `read` gives each time it comes into use.
+    /// A clip of `frames` frames whose samples `read` gives, on a worker thread, each time it comes into use.
     AudioClip(std::string name, int sampleRate, int channels, size_t frames, Reader read);
     /// Converts samples in -1..1 (values outside are clamped).
     static std::unique_ptr<AudioClip> FromFloats(std::string name, int sampleRate, int channels,
@@ -34,15 +35,22 @@ public:
     size_t Frames() const { return frames_; }
     /// Seconds at pitch 1.
     float Length() const { return float(double(Frames()) / sampleRate_); }
-    /// Empty for a clip read on use while nothing holds it.
-    std::span<const int16_t> Samples() const { return samples_; }
+    /// Empty for a clip read on use until its read is done, and while nothing holds it.
+    std::span<const int16_t> Samples() const {
+        Collect();
+        return samples_;
+    }
     std::string DebugName() const override { return "AudioClip " + name_; }
 
-    /// A playback holds its clip from start to stop; a clip read on use has its samples while held.
+    /// A playback holds its clip from start to stop; a clip read on use has its samples while held, from a
+    /// moment after the first hold.
     void Hold();
     void Release();
     /// Whether the samples are in memory now.
-    bool Loaded() const { return !samples_.empty() || frames_ == 0; }
+    bool Loaded() const {
+        Collect();
+        return !samples_.empty() || frames_ == 0;
+    }
     /// Read on use rather than kept.
     bool ReadOnUse() const { return bool(read_); }
 
@@ -50,9 +58,14 @@ private:
     std::string name_;
     int sampleRate_;
     int channels_;
+    struct Reading;
+    /// Takes the samples of a finished read.
+    void Collect() const;
+
     size_t frames_ = 0;
-    std::vector<int16_t> samples_;
+    mutable std::vector<int16_t> samples_;
     Reader read_;
+    mutable std::shared_ptr<Reading> reading_; ///< a read under way
     int holds_ = 0;
 };
 

@@ -244,6 +244,8 @@ void AudioSource::Sync(Playback& playback, double now) {
         device->Apply(playback.Voice, settings);
         return;
     }
+    // A clip still being read starts on the device once it is in, where the clock has got to by then.
+    if (!clip->Loaded()) return;
     playback.Voice = device->AcquireVoice();
     playback.DeviceSerial = device->Serial();
     double position = PositionAt(playback, now);

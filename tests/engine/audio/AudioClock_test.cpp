@@ -4,7 +4,10 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/core/ThreadPool.h"
 #include "engine/scene/Time.h"
+
+#include <atomic>
 
 using namespace Engine;
 
@@ -165,11 +168,12 @@ TEST_F(AudioClockTest, ASourceWhoseClipIsDestroyedStopsPlaying) {
 }
 
 TEST_F(AudioClockTest, AClipReadOnUseIsInMemoryOnlyWhileSomethingPlaysIt) {
-    int reads = 0;
+    std::atomic<int> reads = 0;
     AudioClip song("song", 1000, 2, 1500, [&] {
         ++reads;
         return std::vector<int16_t>(3000, 7);
     });
+    auto readsDone = [] { ThreadPool::Shared().WaitIdle(); };
     EXPECT_FALSE(song.Loaded());
     EXPECT_FLOAT_EQ(song.Length(), 1.5f) << "the length is known before the samples";
     AudioSource& first = SceneObject::Create("Radio").Add<AudioSource>();
@@ -177,10 +181,13 @@ TEST_F(AudioClockTest, AClipReadOnUseIsInMemoryOnlyWhileSomethingPlaysIt) {
     first.Clip = second.Clip = &song;
 
     first.Play();
+    EXPECT_TRUE(first.IsPlaying()) << "the clock runs while the samples are read";
+    readsDone();
     ASSERT_TRUE(song.Loaded());
     EXPECT_EQ(song.Samples().size(), 3000u);
     first.Play(); // restarted: kept, not read again
     second.PlayOneShot(&song);
+    readsDone();
     EXPECT_EQ(reads, 1);
     first.Stop();
     EXPECT_TRUE(song.Loaded()) << "the one-shot still plays it";
@@ -188,8 +195,14 @@ TEST_F(AudioClockTest, AClipReadOnUseIsInMemoryOnlyWhileSomethingPlaysIt) {
     EXPECT_FALSE(song.Loaded()) << "let go when the last playback ended";
 
     first.Play();
+    first.Stop(); // let go before its read came back: the read is forgotten
+    readsDone();
+    EXPECT_FALSE(song.Loaded());
+    first.Play();
     second.Play();
-    EXPECT_EQ(reads, 2);
+    readsDone();
+    EXPECT_EQ(reads, 3);
+    EXPECT_TRUE(song.Loaded());
     Destroy(second.Owner());
     first.Pause();
     Frames(1);
@@ -204,8 +217,9 @@ TEST_F(AudioClockTest, AClipThatReadsShortPlaysOutItsPromisedLengthInSilence) {
     source.Clip = &song;
     size_t warningsBefore = Log::WarningCount();
     source.Play();
-    EXPECT_EQ(Log::WarningCount(), warningsBefore + 1);
+    ThreadPool::Shared().WaitIdle();
     ASSERT_EQ(song.Samples().size(), 1000u);
+    EXPECT_EQ(Log::WarningCount(), warningsBefore + 1);
     EXPECT_EQ(song.Samples()[399], 9);
     EXPECT_EQ(song.Samples()[400], 0);
     Seconds(0.8f);

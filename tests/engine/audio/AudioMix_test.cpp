@@ -5,6 +5,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/ThreadPool.h"
 #include "engine/scene/Transform.h"
 
 #include <cmath>
@@ -181,6 +182,8 @@ TEST_F(AudioMixTest, AClipReadOnUseSoundsEachTimeItIsPlayedAgainAfterBeingLetGo)
     }
     for (int time = 0; time < 2; ++time) {
         source.Play();
+        Frames(1);
+        ThreadPool::Shared().WaitIdle(); // the read, off the main thread
         EXPECT_NEAR(Testing::Rms(Settled(0.25f)), kept, kept * 0.05f) << "play " << time;
         source.Stop();
         EXPECT_FALSE(song.Loaded());
