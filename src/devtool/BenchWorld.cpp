@@ -8,6 +8,7 @@
 #include "engine/platform/PlatformEvent.h"
 #include "engine/platform/Prefs.h"
 #include "engine/scene/Time.h"
+#include "game/framework/profile/BaseProfile.h"
 #include "game/framework/quality/QualityManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerManager.h"
@@ -37,10 +38,12 @@ std::unique_ptr<WorldRun> WorldRun::Start(const char* bench, const BenchOptions&
         return nullptr;
     }
     run->runtime_ = std::move(runtime.Value);
-    // A returning player, who accepted the policy at an earlier launch and has taken today's daily bonus, so
+    // A returning player, who accepted the policy and passed the device check at an earlier launch (else the
+    // check's scene replaces the world, and the hero found first with it) and has taken today's daily bonus, so
     // that its panel covers nothing the bench looks at or presses; the profile holds when, in local 100 ns ticks
     // since 1601.
     Engine::Prefs::Store().SetInt("PrivacyPolicyAcceptedKey", 1);
+    Game::BaseProfile::SetPerformanceDetected(true);
     std::time_t now = std::time_t(Engine::Time::WallClock());
     std::tm local{};
     localtime_r(&now, &local);

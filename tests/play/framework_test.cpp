@@ -192,6 +192,15 @@ TEST_F(RadioPlaytest, ACarRadioNamesItsStationSwitchesOnReleaseResumesAStationAn
     ASSERT_TRUE(source && source->IsPlaying());
     const Game::MusicList& stations = *radio->m_Stations;
     const int first = radio->CurrentStation();
+    // A song is read in when its station comes on and let go after: only the one on air is in memory.
+    auto songsInMemory = [&] {
+        std::vector<std::string> loaded;
+        for (int i = 0; i < stations.Count(); ++i)
+            for (const auto& clip : stations[i].AudioClips)
+                if (clip && clip->Loaded()) loaded.push_back(clip->Name());
+        return loaded;
+    };
+    EXPECT_EQ(songsInMemory(), std::vector<std::string>{source->Clip->Name()});
     EXPECT_TRUE(radio->RadioPanel->ActiveInHierarchy());
     EXPECT_TRUE(ScreenShows(stations[first].Name)) << "the panel and the feed name the station";
     Seconds(2); // the hero settles into the seat
@@ -207,6 +216,7 @@ TEST_F(RadioPlaytest, ACarRadioNamesItsStationSwitchesOnReleaseResumesAStationAn
     const int second = radio->CurrentStation();
     EXPECT_EQ(second, (first + 1) % stations.Count()) << "releasing it switches to the next station";
     EXPECT_TRUE(ScreenShows(stations[second].Name));
+    EXPECT_EQ(songsInMemory(), std::vector<std::string>{source->Clip->Name()}) << "the first station's song went";
 
     Seconds(10);
     for (int i = 1; i < stations.Count(); ++i) TapKey("R");
@@ -225,6 +235,7 @@ TEST_F(RadioPlaytest, ACarRadioNamesItsStationSwitchesOnReleaseResumesAStationAn
                          std::chrono::seconds(6)));
     EXPECT_FALSE(radio->IsPlaying());
     EXPECT_FALSE(source->IsPlaying()) << "getting out stops the radio";
+    EXPECT_TRUE(songsInMemory().empty());
     EXPECT_FALSE(radio->RadioPanel->ActiveInHierarchy());
 }
 

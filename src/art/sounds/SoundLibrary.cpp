@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <thread>
 
 namespace Art::SoundLibrary {
@@ -103,13 +104,32 @@ struct BakedPcm {
     std::vector<int16_t> Samples;
 };
 
-std::optional<BakedPcm> ReadBaked(const std::filesystem::path& folder, std::string_view name) {
-    std::ifstream in(FileFor(folder, name), std::ios::binary);
+/// The header of a baked file that matches the sound's description, with `in` left at the samples.
+std::optional<Header> ReadHeader(std::ifstream& in, std::string_view name) {
     Header header{};
     if (!in || !in.read(reinterpret_cast<char*>(&header), sizeof header)) return std::nullopt;
     if (std::memcmp(header.Magic, Magic, 4) != 0 || header.Fingerprint != Fingerprint(name)) return std::nullopt;
     if ((header.Channels != 1 && header.Channels != 2) || header.SampleRate == 0) return std::nullopt;
-    BakedPcm pcm{int(header.SampleRate), int(header.Channels), std::vector<int16_t>(header.Samples)};
+    return header;
+}
+
+std::optional<Header> ReadHeader(const std::filesystem::path& folder, std::string_view name) {
+    std::ifstream in(FileFor(folder, name), std::ios::binary);
+    return ReadHeader(in, name);
+}
+
+std::vector<int16_t> ToPcm(std::span<const float> samples) {
+    std::vector<int16_t> pcm(samples.size());
+    for (size_t i = 0; i < pcm.size(); ++i)
+        pcm[i] = int16_t(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
+    return pcm;
+}
+
+std::optional<BakedPcm> ReadBaked(const std::filesystem::path& folder, std::string_view name) {
+    std::ifstream in(FileFor(folder, name), std::ios::binary);
+    std::optional<Header> header = ReadHeader(in, name);
+    if (!header) return std::nullopt;
+    BakedPcm pcm{int(header->SampleRate), int(header->Channels), std::vector<int16_t>(header->Samples)};
     if (!in.read(reinterpret_cast<char*>(pcm.Samples.data()), std::streamsize(pcm.Samples.size() * 2)))
         return std::nullopt;
     // -32768 lies past full scale, where a clip made from the sound's levels would stop.
@@ -146,9 +166,7 @@ bool SaveBaked(const std::filesystem::path& folder, std::string_view name, const
         header.SampleRate = uint32_t(wave.SampleRate);
         header.Samples = wave.Samples.size();
         out.write(reinterpret_cast<const char*>(&header), sizeof header);
-        std::vector<int16_t> pcm(wave.Samples.size());
-        for (size_t i = 0; i < pcm.size(); ++i)
-            pcm[i] = int16_t(std::lround(std::clamp(wave.Samples[i], -1.0f, 1.0f) * 32767.0f));
+        std::vector<int16_t> pcm = ToPcm(wave.Samples);
         out.write(reinterpret_cast<const char*>(pcm.data()), std::streamsize(pcm.size() * 2));
         if (!out) return false;
     }
@@ -156,24 +174,47 @@ bool SaveBaked(const std::filesystem::path& folder, std::string_view name, const
     return !error;
 }
 
+namespace {
+
+/// A clip kept for the run. A baked sound goes into it as stored, without a copy in floats beside it.
+std::unique_ptr<Engine::AudioClip> Kept(const std::filesystem::path& folder, std::string_view name) {
+    if (std::optional<BakedPcm> pcm = ReadBaked(folder, name))
+        return std::make_unique<Engine::AudioClip>(std::string(name), pcm->SampleRate, pcm->Channels,
+                                                   std::move(pcm->Samples));
+    Wave wave = *Generate(name);
+    if (!SaveBaked(folder, name, wave))
+        Engine::Log::Warning("Sound \"{}\" could not be baked into {}", name, folder.string());
+    return Engine::AudioClip::FromFloats(std::string(name), wave.SampleRate, wave.Channels, wave.Samples);
+}
+
+/// Music is read from its baked file each time it starts playing and let go when it stops: a track is tens
+/// of megabytes and one plays at a time. Null when the track cannot be baked.
+std::unique_ptr<Engine::AudioClip> ReadOnUse(const std::filesystem::path& folder, std::string_view name) {
+    std::optional<Header> header = ReadHeader(folder, name);
+    if (!header && SaveBaked(folder, name, *Generate(name))) header = ReadHeader(folder, name);
+    if (!header) return nullptr;
+    size_t frames = size_t(header->Samples / header->Channels);
+    return std::make_unique<Engine::AudioClip>(
+        std::string(name), int(header->SampleRate), int(header->Channels), frames, [folder, name = std::string(name)] {
+            if (std::optional<BakedPcm> pcm = ReadBaked(folder, name)) return std::move(pcm->Samples);
+            Engine::Log::Warning("Sound \"{}\" is gone from {}; it is made again", name, folder.string());
+            Wave wave = *Generate(name);
+            SaveBaked(folder, name, wave);
+            return ToPcm(wave.Samples);
+        });
+}
+
+} // namespace
+
 Engine::AudioClip* Clip(std::string_view name) {
     if (auto found = clips->Made.find(name); found != clips->Made.end()) return found->second.get();
-    if (!Has(name)) {
+    std::optional<Entry> entry = Find(name);
+    if (!entry) {
         Engine::Log::Error("No sound is called \"{}\"", name);
         return nullptr;
     }
-    std::unique_ptr<Engine::AudioClip> clip;
-    // A baked sound goes into its clip as stored, without a copy in floats beside it (the radio's songs are
-    // tens of megabytes).
-    if (std::optional<BakedPcm> pcm = ReadBaked(clips->Folder, name)) {
-        clip = std::make_unique<Engine::AudioClip>(std::string(name), pcm->SampleRate, pcm->Channels,
-                                                   std::move(pcm->Samples));
-    } else {
-        Wave wave = *Generate(name);
-        if (!SaveBaked(clips->Folder, name, wave))
-            Engine::Log::Warning("Sound \"{}\" could not be baked into {}", name, clips->Folder.string());
-        clip = Engine::AudioClip::FromFloats(std::string(name), wave.SampleRate, wave.Channels, wave.Samples);
-    }
+    std::unique_ptr<Engine::AudioClip> clip = entry->Music ? ReadOnUse(clips->Folder, name) : nullptr;
+    if (!clip) clip = Kept(clips->Folder, name);
     Engine::AudioClip* made = clip.get();
     clips->Made.emplace(std::string(name), std::move(clip));
     return made;

@@ -2,7 +2,8 @@
 // Every sound of the game by name: effects (with takes named Footstep1, Footstep2...), engine loops, beds and
 // the radio stations' music. A clip is made on first use, from its baked file in the cache folder when the
 // file matches the sound's current description, otherwise by generating it and baking it for next time.
-// Clips last for the run. Clip() is for the main thread; Generate() and Bake() for any.
+// Clips last for the run; the music's samples are read from the baked file while a track plays. Clip() is for the main
+// thread; Generate() and Bake() for any.
 
 #include "art/sounds/Wave.h"
 #include "engine/audio/AudioClip.h"

@@ -79,9 +79,12 @@ void AudioSource::SetTime(float seconds) {
 // Control
 
 void AudioSource::Begin(Playback& playback, const Ref<AudioClip>& clip, float delay, double startPosition) {
+    // The new clip is held before the old one is let go, so that a clip restarted stays in memory.
+    if (AudioClip* next = clip.Get()) next->Hold();
     Release(playback);
     double now = Time::Unscaled();
     playback.Clip = clip;
+    playback.Holds = clip.Get() != nullptr;
     playback.Position = startPosition;
     playback.Since = now;
     playback.StartAt = now + std::max(delay, 0.0f);
@@ -241,6 +244,8 @@ void AudioSource::Sync(Playback& playback, double now) {
         device->Apply(playback.Voice, settings);
         return;
     }
+    // A clip still being read starts on the device once it is in, where the clock has got to by then.
+    if (!clip->Loaded()) return;
     playback.Voice = device->AcquireVoice();
     playback.DeviceSerial = device->Serial();
     double position = PositionAt(playback, now);
@@ -254,6 +259,9 @@ void AudioSource::Release(Playback& playback) {
         if (AudioDevice* device = AudioDevice::Current(); device && playback.DeviceSerial == device->Serial())
             device->ReleaseVoice(playback.Voice);
     playback.Voice = 0;
+    if (playback.Holds)
+        if (AudioClip* clip = playback.Clip.Get()) clip->Release();
+    playback.Holds = false;
 }
 
 } // namespace Engine

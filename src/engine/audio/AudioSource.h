@@ -67,6 +67,7 @@ private:
         double StartAt = 0; ///< unscaled clock at which a delayed start begins
         float VolumeScale = 1;
         bool Loop = false;
+        bool Holds = false; ///< holds Clip, from its start until it is released
         uint32_t Voice = 0;
         uint64_t DeviceSerial = 0;
     };

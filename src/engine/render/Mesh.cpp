@@ -33,6 +33,7 @@ void Mesh::SetData(MeshData data) {
         Log::Error("Mesh {} cannot be drawn: {}", data.Name, problem);
     data_ = std::move(data);
     bounds_ = data_.ComputeBounds();
+    triangles_ = data_.TriangleCount();
     subMeshes_ = data_.SubMeshes;
     if (subMeshes_.empty()) subMeshes_.push_back({0, uint32_t(data_.Indices.size()), 0});
     dirty_ = true;
@@ -88,11 +89,19 @@ void Mesh::Upload() const {
                            reinterpret_cast<const void*>(offsetof(Vertex, Bones)));
     attribute(BoneWeight, 4, GL_UNSIGNED_BYTE, true, offsetof(Vertex, Weights));
     glBindVertexArray(0);
+    if (deviceOnly_) {
+        std::string name = std::move(data_.Name);
+        data_ = {};
+        data_.Name = std::move(name);
+    }
 }
 
 bool Mesh::Bind() const {
-    if (data_.Indices.empty()) return false;
-    if (dirty_ || generation_ != GlContext::Generation()) Upload();
+    if (triangles_ == 0) return false;
+    if (dirty_ || generation_ != GlContext::Generation()) {
+        if (data_.Indices.empty()) return false; // kept on a device that is gone
+        Upload();
+    }
     glBindVertexArray(vao_);
     return true;
 }

@@ -23,7 +23,11 @@ public:
     const Bounds& LocalBounds() const { return bounds_; }
     size_t SubMeshCount() const { return subMeshes_.size(); }
     const MeshData::SubMesh& SubMesh(size_t index) const { return subMeshes_[index]; }
-    size_t TriangleCount() const { return data_.TriangleCount(); }
+    size_t TriangleCount() const { return triangles_; }
+    /// Lets the geometry go from memory once it is on the device, for a mesh that is only drawn and that its
+    /// maker builds again for a new device (the static batches): Data() is empty after the first draw, and
+    /// a device it never reached draws nothing of it.
+    void KeepOnDeviceOnly() { deviceOnly_ = true; }
 
     /// Binds the vertex array (uploading when needed); false for an empty mesh.
     bool Bind() const;
@@ -38,8 +42,10 @@ private:
     void Upload() const;
     void Free() const;
 
-    MeshData data_;
+    mutable MeshData data_; ///< emptied by the upload of a mesh kept on the device only
     Bounds bounds_;
+    size_t triangles_ = 0;
+    bool deviceOnly_ = false;
     std::vector<MeshData::SubMesh> subMeshes_;
     mutable unsigned vao_ = 0, vertices_ = 0, indices_ = 0;
     mutable unsigned generation_ = 0;

@@ -77,6 +77,8 @@ void StaticBatches::Rebuild(const std::vector<MeshRenderer*>& renderers) {
         merged[i].SubMeshes.clear();
         batches_[i].WorldBounds = merged[i].ComputeBounds();
         batches_[i].Merged = Mesh::Make(std::move(merged[i]));
+        // Only ever drawn, and made again by the next graphics: its copy on the CPU would only take room.
+        batches_[i].Merged->KeepOnDeviceOnly();
     }
 }
 

@@ -4,7 +4,10 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/core/ThreadPool.h"
 #include "engine/scene/Time.h"
+
+#include <atomic>
 
 using namespace Engine;
 
@@ -162,6 +165,65 @@ TEST_F(AudioClockTest, ASourceWhoseClipIsDestroyedStopsPlaying) {
     clip.reset();
     Frames(1);
     EXPECT_FALSE(source.IsPlaying());
+}
+
+TEST_F(AudioClockTest, AClipReadOnUseIsInMemoryOnlyWhileSomethingPlaysIt) {
+    std::atomic<int> reads = 0;
+    AudioClip song("song", 1000, 2, 1500, [&] {
+        ++reads;
+        return std::vector<int16_t>(3000, 7);
+    });
+    auto readsDone = [] { ThreadPool::Shared().WaitIdle(); };
+    EXPECT_FALSE(song.Loaded());
+    EXPECT_FLOAT_EQ(song.Length(), 1.5f) << "the length is known before the samples";
+    AudioSource& first = SceneObject::Create("Radio").Add<AudioSource>();
+    AudioSource& second = SceneObject::Create("Other radio").Add<AudioSource>();
+    first.Clip = second.Clip = &song;
+
+    first.Play();
+    EXPECT_TRUE(first.IsPlaying()) << "the clock runs while the samples are read";
+    readsDone();
+    ASSERT_TRUE(song.Loaded());
+    EXPECT_EQ(song.Samples().size(), 3000u);
+    first.Play(); // restarted: kept, not read again
+    second.PlayOneShot(&song);
+    readsDone();
+    EXPECT_EQ(reads, 1);
+    first.Stop();
+    EXPECT_TRUE(song.Loaded()) << "the one-shot still plays it";
+    Seconds(1.6f);
+    EXPECT_FALSE(song.Loaded()) << "let go when the last playback ended";
+
+    first.Play();
+    first.Stop(); // let go before its read came back: the read is forgotten
+    readsDone();
+    EXPECT_FALSE(song.Loaded());
+    first.Play();
+    second.Play();
+    readsDone();
+    EXPECT_EQ(reads, 3);
+    EXPECT_TRUE(song.Loaded());
+    Destroy(second.Owner());
+    first.Pause();
+    Frames(1);
+    EXPECT_TRUE(song.Loaded()) << "a paused source keeps its clip";
+    first.Owner().SetActive(false);
+    EXPECT_FALSE(song.Loaded());
+}
+
+TEST_F(AudioClockTest, AClipThatReadsShortPlaysOutItsPromisedLengthInSilence) {
+    AudioClip song("song", 1000, 1, 1000, [] { return std::vector<int16_t>(400, 9); });
+    AudioSource& source = SceneObject::Create("Radio").Add<AudioSource>();
+    source.Clip = &song;
+    size_t warningsBefore = Log::WarningCount();
+    source.Play();
+    ThreadPool::Shared().WaitIdle();
+    ASSERT_EQ(song.Samples().size(), 1000u);
+    EXPECT_EQ(Log::WarningCount(), warningsBefore + 1);
+    EXPECT_EQ(song.Samples()[399], 9);
+    EXPECT_EQ(song.Samples()[400], 0);
+    Seconds(0.8f);
+    EXPECT_TRUE(source.IsPlaying());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/ThreadPool.h"
 #include "engine/scene/Transform.h"
 
 #include <cmath>
@@ -166,6 +167,28 @@ TEST_F(AudioMixTest, OneShotsOverlapTheSourcesOwnClipAndPitchRaisesTheTone) {
     source.Pitch = 2;
     int atTwo = crossings(Settled(0.5f));
     EXPECT_NEAR(double(atTwo) / atOne, 2.0, 0.1);
+}
+
+TEST_F(AudioMixTest, AClipReadOnUseSoundsEachTimeItIsPlayedAgainAfterBeingLetGo) {
+    AudioClip song("song", Rate, 1, tone->Frames(),
+                   [&] { return std::vector<int16_t>(tone->Samples().begin(), tone->Samples().end()); });
+    AudioSource& source = Speaker(song);
+    float kept = 0;
+    {
+        AudioSource& reference = Speaker(*tone);
+        reference.Play();
+        kept = Testing::Rms(Settled(0.25f));
+        reference.Stop();
+    }
+    for (int time = 0; time < 2; ++time) {
+        source.Play();
+        Frames(1);
+        ThreadPool::Shared().WaitIdle(); // the read, off the main thread
+        EXPECT_NEAR(Testing::Rms(Settled(0.25f)), kept, kept * 0.05f) << "play " << time;
+        source.Stop();
+        EXPECT_FALSE(song.Loaded());
+        EXPECT_LT(Testing::Rms(Settled(0.1f)), kept * 0.01f);
+    }
 }
 
 } // namespace

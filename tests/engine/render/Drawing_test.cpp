@@ -98,6 +98,22 @@ TEST_F(DrawingTest, AStaticMeshMovedAfterItWasBatchedIsDrawnWhereItNowStands) {
     EXPECT_TRUE(Near(PixelOf(image, camera, {-1, 0, 0}), camera.Background));
 }
 
+TEST_F(DrawingTest, AMeshKeptOnTheDeviceOnlyLetsItsGeometryGoOnceDrawnAndStillDraws) {
+    Camera& camera = PlainCamera({0, 0, -5}, {0, 0, 0});
+    auto quad = Mesh::Make(MeshShapes::Quad({1, 1}));
+    quad->KeepOnDeviceOnly();
+    AddMesh("Sign", quad, Flat({1, 1, 0, 1}), {-1, 0, 0});
+    for (int shot = 0; shot < 2; ++shot)
+        EXPECT_TRUE(Near(PixelOf(Shot(), camera, {-1, 0, 0}), {1, 1, 0, 1})) << "shot " << shot;
+    EXPECT_TRUE(quad->Data().Positions.empty() && quad->Data().Indices.empty());
+    EXPECT_EQ(quad->TriangleCount(), 2u);
+    EXPECT_GT(quad->LocalBounds().Size().x, 0.9f) << "culling still knows where it is";
+
+    graphics.reset();
+    graphics = std::make_unique<Graphics>(*world); // a new device, which the mesh never reached
+    EXPECT_TRUE(Near(PixelOf(Shot(), camera, {-1, 0, 0}), camera.Background));
+}
+
 /// Four cells, left to right and top to bottom: red, green, blue, white.
 std::shared_ptr<Texture> Sheet() {
     // Rows bottom first: blue, white, then red, green.
