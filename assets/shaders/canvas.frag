@@ -1,6 +1,6 @@
 #version 300 es
-// The interface: rounded boxes, outlines, rings and dials drawn as signed distances in pixels (so edges are
-// one pixel of coverage at any size), glyphs and pictures.
+// The interface: rounded boxes, outlines, rings, dials and soft inner edges drawn as signed distances in
+// pixels (so edges are one pixel of coverage at any size), glyphs and pictures.
 precision highp float;
 uniform sampler2D uTexture;
 in vec2 vUv;
@@ -27,6 +27,11 @@ void main() {
         float d = roundedBox(vLocal, vShape.xy, vShape.z);
         alpha = clamp(0.5 - d, 0.0, 1.0);
         if ((kind == 1 || kind == 4) && vShape.w > 0.0) alpha *= clamp(0.5 + d + vShape.w, 0.0, 1.0);
+        if (kind == 5) {
+            // Full beyond the rounded edge (into the quad's corners), clear a width inside it.
+            float fade = clamp(1.0 + d / vShape.w, 0.0, 1.0);
+            alpha = fade * fade;
+        }
         if (kind == 4 && vKind.y < 1.0) {
             float turn = atan(vLocal.x, vLocal.y) / 6.2831853;
             if (turn < 0.0) turn += 1.0;

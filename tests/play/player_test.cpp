@@ -11,6 +11,7 @@
 #include "engine/physics/PhysicsWheel.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/Device.h"
+#include "engine/render/Graphics.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
@@ -176,6 +177,36 @@ TEST_F(PlayerPlaytest, TheKeysRunTheHeroThroughTheStreets) {
     float travelled = Math::Length(Vec3(to.x - from.x, 0, to.z - from.z));
     EXPECT_GT(travelled, 4.0f) << "three seconds of running";
     EXPECT_TRUE(player->AnimController()->AnimOnGround());
+}
+
+TEST_F(PlayerPlaytest, AHitReddensTheEdgesOfTheScreenAndTheRedFadesWithinASecond) {
+    StartInWorld();
+    ASSERT_TRUE(RunUntil([&] { return !ScreenShows("Applying settings"); }, std::chrono::seconds(10)));
+    Seconds(1);
+    Graphics* graphics = Game().GetGraphics();
+    ASSERT_NE(graphics, nullptr);
+    auto redness = [](const Engine::Image& picture, int x, int y) {
+        Color c = picture.At(x, y);
+        return c.r - (c.g + c.b) * 0.5f;
+    };
+    // Rows from the top: the middle of each edge, and a spot well inside them (clear of the crosshair).
+    const int edges[4][2] = {{3, 360}, {1276, 360}, {640, 3}, {640, 716}};
+    const int inside[2] = {640, 250};
+    Engine::Image before = graphics->Capture(1);
+    player->OnHit(Game::DamageType::Bullet, nullptr, 5, player->GetTransform().Position(), Vec3(0, 0, 1), 0);
+    Frames(1);
+    Engine::Image hit = graphics->Capture(1);
+    Screenshot("hud-blood-splash");
+    for (const auto& at : edges)
+        EXPECT_GT(redness(hit, at[0], at[1]) - redness(before, at[0], at[1]), 0.25f)
+            << "the edge at " << at[0] << ", " << at[1] << " turns red";
+    EXPECT_NEAR(redness(hit, inside[0], inside[1]), redness(before, inside[0], inside[1]), 0.08f)
+        << "the middle of the view stays clear";
+    Seconds(1.2);
+    Engine::Image after = graphics->Capture(1);
+    for (const auto& at : edges)
+        EXPECT_NEAR(redness(after, at[0], at[1]), redness(before, at[0], at[1]), 0.08f)
+            << "the red at " << at[0] << ", " << at[1] << " has faded";
 }
 
 TEST_F(PlayerPlaytest, TheHeroTakesOffFliesAlongTheViewAndIsHurtAboveTheCeiling) {

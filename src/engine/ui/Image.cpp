@@ -74,6 +74,10 @@ void Image::Populate(DrawContext& context) {
                    Faded(Colour.value_or(styled ? style.TextColor : plain), context.Alpha));
         return;
     }
+    if (Fill == FillMethod::None && SoftEdge > 0) {
+        list.SoftEdge(rect, Faded(Colour.value_or(plain), context.Alpha), SoftEdge * context.Scale, radius);
+        return;
+    }
     if (Fill == FillMethod::None && RingWidth > 0) {
         list.Outline(rect, Faded(Colour.value_or(plain), context.Alpha), RingWidth * context.Scale, radius);
         DrawShine(context, radius, RingWidth * context.Scale);

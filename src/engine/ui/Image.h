@@ -25,6 +25,7 @@ public:
             .Add("FillAmount", &Image::FillAmount)
             .Add("Icon", &Image::Icon)
             .Add("RingWidth", &Image::RingWidth)
+            .Add("SoftEdge", &Image::SoftEdge)
             .Add("IconScale", &Image::IconScale)
             .Add("Sheet", &Image::Sheet)
             .Add("Sprite", &Image::Sprite)
@@ -41,6 +42,7 @@ public:
     float FillAmount = 1; ///< 0..1; a radial fill turns clockwise from the top
     IconCode Icon;        ///< from the icon font; none by default
     float RingWidth = 0;  ///< reference pixels: the shape, or a fill, drawn as a ring of this width
+    float SoftEdge = 0;   ///< reference pixels: a plain shape drawn as a glow fading inwards over this width
     float IconScale = 1;  ///< of the smaller side of the rectangle
     Ref<SpriteSheet> Sheet;
     std::string Sprite;   ///< a sprite of the sheet

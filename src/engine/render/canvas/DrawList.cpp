@@ -45,6 +45,13 @@ void DrawList::Radial(const PixelRect& rect, Color color, float amount, float co
          Math::Clamp01(amount), 0);
 }
 
+void DrawList::SoftEdge(const PixelRect& rect, Color color, float width, float cornerRadius) {
+    Vec2 half = rect.Size() * 0.5f;
+    float radius = std::min({cornerRadius, half.x, half.y});
+    Quad(rect, {0, 0}, {1, 1}, color, QuadShape::SoftEdge,
+         {half.x, half.y, std::max(radius, 0.0f), std::max(width, 1.0f)}, 0, 0);
+}
+
 void DrawList::Glyph(const PixelRect& rect, Vec2 uvMin, Vec2 uvMax, Color color) {
     Vec2 half = rect.Size() * 0.5f;
     Quad(rect, uvMin, uvMax, color, QuadShape::Glyph, {half.x, half.y, 0, 0}, 0, GlyphAtlasTexture);
@@ -83,7 +90,8 @@ void DrawList::Quad(const PixelRect& rect, Vec2 uvMin, Vec2 uvMax, Color color, 
                     float amount, uint32_t texture) {
     if (rect.Empty() || color.a <= 0) return;
     if (const PixelRect* clip = CurrentClip(); clip && !clip->Overlaps(rect)) return;
-    bool shaped = shape == QuadShape::Box || shape == QuadShape::Outline || shape == QuadShape::RadialFill;
+    bool shaped = shape == QuadShape::Box || shape == QuadShape::Outline || shape == QuadShape::RadialFill ||
+                  shape == QuadShape::SoftEdge;
     float margin = shaped ? EdgeMargin : 0;
     Vec2 center = rect.Center();
     Vec2 half = rect.Size() * 0.5f + margin;

@@ -33,6 +33,7 @@ enum class QuadShape : uint8_t {
     Glyph,      ///< coverage from the single-channel glyph atlas
     Picture,    ///< colour from a texture
     RadialFill, ///< a rounded rectangle revealed clockwise from the top by an amount 0..1
+    SoftEdge,   ///< a rectangle's border fading inwards: full outside its rounded edge, clear a width inside it
 };
 
 struct CanvasVertex {
@@ -65,6 +66,9 @@ public:
     /// A rounded rectangle shown from 12 o'clock clockwise up to `amount` (0..1) of the full turn.
     /// A ring when `ringWidth` > 0.
     void Radial(const PixelRect& rect, Color color, float amount, float cornerRadius, float ringWidth = 0);
+    /// A glow along the inside of a rectangle: `color` at its edge and in the corners that its rounding cuts
+    /// off, fading to nothing `width` pixels inside the rounded edge.
+    void SoftEdge(const PixelRect& rect, Color color, float width, float cornerRadius = 0);
     /// A glyph from the atlas; uv in 0..1 of the atlas.
     void Glyph(const PixelRect& rect, Vec2 uvMin, Vec2 uvMax, Color color);
     /// A texture (a render texture, a sprite sheet); uv in 0..1, v up.

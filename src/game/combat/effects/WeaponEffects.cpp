@@ -176,11 +176,18 @@ void BloodScreenSplash::Describe(Engine::Fields& fields) {
 }
 BloodScreenSplash* BloodScreenSplash::Instance() { return Registered<BloodScreenSplash>().Get(); }
 void BloodScreenSplash::OnWake() { Claim(this); }
-void BloodScreenSplash::OnDestroy() { Release(this); }
+void BloodScreenSplash::OnDestroy() {
+    if (HitEntity* old = watched_.Get()) old->DamageEvent.RemoveAll(*this);
+    Release(this);
+}
 
-void BloodScreenSplash::OnStart() {
+void BloodScreenSplash::FollowPlayer() {
     Character::PlayerManager* players = Character::PlayerManager::Instance();
-    if (players && players->Player) players->Player->DamageEvent.Add(this, &BloodScreenSplash::OnPlayerDamage);
+    HitEntity* current = players ? players->Player.Get() : nullptr;
+    if (current == watched_.Get()) return;
+    if (HitEntity* old = watched_.Get()) old->DamageEvent.RemoveAll(*this);
+    watched_ = current;
+    if (current) current->DamageEvent.Add(this, &BloodScreenSplash::OnPlayerDamage);
 }
 
 void BloodScreenSplash::OnPlayerDamage(float damage, HitEntity*) {
@@ -188,6 +195,7 @@ void BloodScreenSplash::OnPlayerDamage(float damage, HitEntity*) {
 }
 
 void BloodScreenSplash::OnFrame() {
+    FollowPlayer();
     timeout -= Engine::Time::Delta();
     if (Engine::Ui::Image* image = Splash.Get()) {
         Engine::Color colour = image->Colour.value_or(Engine::Color{0.9f, 0.1f, 0.1f, 1});

@@ -153,10 +153,13 @@ public:
 
 private:
     void OnWake() override;
-    void OnStart() override;
     void OnDestroy() override;
     void OnFrame() override;
     void OnPlayerDamage(float damage, HitEntity* attacker);
+    /// Listens to the body the player plays now: the hero, or the form a power-up or a new game put in his place.
+    void FollowPlayer();
+
+    Engine::Ref<HitEntity> watched_;
 };
 
 } // namespace Game
