@@ -27,6 +27,8 @@
 #include "game/controls/Controls.h"
 #include "game/interface/DangerIndicator.h"
 #include "game/interface/MenuPanelManager.h"
+#include "game/interface/shop/ItemsManager.h"
+#include "game/interface/shop/PlayerAbilityManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerDieManager.h"
 #include "game/player/PlayerManager.h"
@@ -123,6 +125,50 @@ TEST_F(PlayerPlaytest, AFallFromARoofHurtsAndKnocksTheHeroDownOnce) {
     EXPECT_LE(lost, 29.0f);
     EXPECT_FALSE(player->Dead);
     EXPECT_GT(player->GetTransform().Position().y, ground - 0.5f);
+}
+
+TEST_F(PlayerPlaytest, TheHeroLandingTakesAFallUnhurtAndItsBlastHurtsWhoStandsBeside) {
+    StartInWorld();
+    Seconds(6);
+    Game::ItemsManager* items = Game::ItemsManager::Instance();
+    ASSERT_NE(items, nullptr);
+    auto* landing = dynamic_cast<Game::GameItemAbility*>(items->GetItem(405));
+    auto* blast = dynamic_cast<Game::GameItemAbility*>(items->GetItem(406));
+    ASSERT_TRUE(landing && blast) << "the shop sells the hero landing and its blast";
+    SceneObject* dummy = Templates::Spawn("weapons/TargetDummy");
+    ASSERT_NE(dummy, nullptr);
+    dummy->Get<RigidBody>()->SetKinematic(true);
+    auto* bystander = dummy->Get<Game::HitEntity>();
+    struct Drop {
+        bool landing, blast;
+    };
+    for (Drop drop : {Drop{true, false}, Drop{true, true}, Drop{false, true}}) {
+        SCOPED_TRACE(testing::Message() << "landing " << drop.landing << ", blast " << drop.blast);
+        if (drop.landing)
+            Game::PlayerAbilityManager::AddAbility(*landing, 0);
+        else
+            Game::PlayerAbilityManager::RemoveAbility(*landing);
+        if (drop.blast) Game::PlayerAbilityManager::AddAbility(*blast, 1);
+        player->Health.Current = player->Health.Max;
+        float ground = PlaceAbove(-20, 40, 12);
+        dummy->GetTransform().SetPosition({-17.5f, ground, 40});
+        bystander->Initialization(true, true);
+        ASSERT_TRUE(RunUntil([&] { return !player->AnimController()->AnimOnGround(); }, std::chrono::seconds(1)));
+        ASSERT_TRUE(
+            RunUntil([&] { return player->AnimController()->AnimOnGround() || !player->Owner().ActiveInHierarchy(); },
+                     std::chrono::seconds(4)));
+        Frames(3);
+        bool blasted = bystander->Health.Current < bystander->Health.Max;
+        if (drop.landing) {
+            EXPECT_FLOAT_EQ(player->Health.Current, player->Health.Max) << "the landing costs no health";
+            EXPECT_TRUE(player->Owner().ActiveInHierarchy()) << "the hero lands on his feet";
+            EXPECT_EQ(blasted, drop.blast) << "only the blast hurts the one standing beside";
+        } else {
+            EXPECT_LT(player->Health.Current, player->Health.Max - 10) << "without the landing the fall hurts again";
+            EXPECT_FALSE(blasted) << "the blast goes off only at the end of a hero landing";
+        }
+        Seconds(3); // up again after a fall that knocked him down
+    }
 }
 
 TEST_F(PlayerPlaytest, ASwimmerFloatsBelowTheSurfaceAndTiresThenDrownsAndWakesAtAPort) {

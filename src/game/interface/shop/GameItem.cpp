@@ -128,6 +128,11 @@ Character::PlayerSetuperHelper* HeroHelper() {
     return players ? players->GetDefaultHelper() : nullptr;
 }
 
+Character::Player* HeroBody() {
+    Character::PlayerSetuperHelper* helper = HeroHelper();
+    return helper ? helper->PlayerScript.Get() : nullptr;
+}
+
 void Show(const Engine::Ref<Engine::SceneObject>& button, bool on) {
     if (Engine::SceneObject* object = button.Get()) object->SetActive(on);
 }
@@ -136,22 +141,39 @@ void Show(const Engine::Ref<Engine::SceneObject>& button, bool on) {
 
 void GameItemFly::Describe(Engine::Fields& fields) {
     GameItemAbility::Describe(fields);
-    fields.Add("FlyButton", &GameItemFly::FlyButton);
+    fields.Add("FlyButton", &GameItemFly::FlyButton)
+        .Add("ExplosionInvulnerInFly", &GameItemFly::ExplosionInvulnerInFly)
+        .Add("CollisionInvulnerInFly", &GameItemFly::CollisionInvulnerInFly);
 }
 
 void GameItemFly::Enable() {
+    auto* motion = HeroMotion();
+    if (ExplosionInvulnerInFly) {
+        if (motion) motion->SetExplosionInvulStatus(true);
+        return;
+    }
+    if (CollisionInvulnerInFly) {
+        if (motion) motion->SetCollisionInvulStatus(true);
+        return;
+    }
     if (auto* helper = HeroHelper()) helper->SuperFly = true;
-    if (auto* motion = HeroMotion()) motion->UseSuperFly = true;
+    if (motion) motion->UseSuperFly = true;
     Show(FlyButton, true);
 }
 
 void GameItemFly::Disable() {
-    if (auto* helper = HeroHelper()) helper->SuperFly = false;
-    Show(FlyButton, false);
-    if (auto* motion = HeroMotion()) {
-        motion->UseSuperFly = false;
-        motion->Reset();
+    auto* motion = HeroMotion();
+    if (ExplosionInvulnerInFly) {
+        if (motion) motion->SetExplosionInvulStatus(false);
+    } else if (CollisionInvulnerInFly) {
+        if (motion) motion->SetCollisionInvulStatus(false);
+    } else {
+        if (auto* helper = HeroHelper()) helper->SuperFly = false;
+        Show(FlyButton, false);
+        if (motion) motion->UseSuperFly = false;
     }
+    if (motion) motion->Reset();
+    if (auto* hero = HeroBody()) hero->ResetMoveState();
 }
 
 void GameItemRope::Describe(Engine::Fields& fields) {

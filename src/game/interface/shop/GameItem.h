@@ -243,10 +243,13 @@ public:
     virtual void Disable() {}
 };
 
+/// Flight itself, or, with one of the two flags, a shield against being knocked down while flying.
 class GameItemFly : public GameItemAbility {
 public:
     static void Describe(Engine::Fields& fields);
     Engine::Ref<Engine::SceneObject> FlyButton;
+    bool ExplosionInvulnerInFly = false; ///< blasts do not knock the flyer down
+    bool CollisionInvulnerInFly = false; ///< crashes do not knock the flyer down
     void Enable() override;
     void Disable() override;
 };
