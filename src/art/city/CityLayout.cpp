@@ -26,6 +26,7 @@ constexpr float MetroHeadRoom = 1.5f;      ///< metres from the pit's edge to wh
 constexpr float MetroSearchRadius = 44;    ///< metres from the described spot that a pit may be moved
 constexpr float PlazaInset = 6;            ///< metres from a square's edge to its ring of trees
 constexpr float PlazaTreeSpacing = 12;     ///< metres between the trees of that ring
+constexpr float GardenReach = 15;          ///< metres round a quest spot within which furniture counts
 constexpr float SeaBedSlope = 0.06f;       ///< metres down per metre out to sea
 constexpr float DeepestSea = -30;
 constexpr float QuayDepth = -6;       ///< metres: the sea bed at the foot of a quay wall
@@ -371,6 +372,27 @@ void PlaceProps(CityLayout& layout) {
                 if (!clear) continue;
                 layout.Props.push_back({tree ? PropKind::Tree : PropKind::Bench, On(p), Heading(in)});
             }
+        }
+    }
+    // A quest spot on the ground that nothing furnishes gets a small garden round it: trees, or palms in the
+    // hotels' district, and two benches facing it, clear of the spot itself.
+    for (const PlaceDescription& place : city.Places) {
+        if (place.OnRoof || !place.Name.starts_with("Quest")) continue;
+        int near = 0;
+        for (const StreetProp& prop : layout.Props)
+            near += Length2(Vec2(prop.Position.x, prop.Position.z) - place.At) < GardenReach ? 1 : 0;
+        if (near >= 3) continue;
+        int district = layout.DistrictAt(place.At);
+        bool palms = district >= 0 && city.Districts[size_t(district)].Style == BuildingStyle::Hotel;
+        float turn = random.Range(0.0f, 360.0f);
+        for (int k = 0; k < 5; ++k) {
+            float angle = (turn + 72.0f * float(k)) * Engine::Math::Deg2Rad;
+            Vec2 out(std::sin(angle), std::cos(angle));
+            bool bench = k % 2 == 1;
+            Vec2 p = place.At + out * (bench ? 5.5f : random.Range(8.0f, 11.0f));
+            if (layout.Roads.DistanceToRoad(p) < 9) continue;
+            PropKind kind = bench ? PropKind::Bench : palms ? PropKind::Palm : PropKind::Tree;
+            layout.Props.push_back({kind, On(p), bench ? Heading(-out) : random.Range(0.0f, 360.0f)});
         }
     }
     // A street sign at each corner of a junction.
