@@ -71,25 +71,21 @@ void Windows(BuildingParts& parts, const StyleRow& row, Vec3 size, float from, f
     }
 }
 
-// The ground floor's windows on the walls behind and beside the front, with a door on the back: the
-// floors above have theirs, and a ground floor of bare wall reads as a blank from across a street or a lawn.
-void BackWindows(BuildingParts& parts, const StyleRow& row, Vec3 size, Color frame) {
+// The ground floor's windows on the walls beside the front, and behind it with a door when `back` (a row's
+// backs face each other's): the floors above have theirs, and a ground floor of bare wall reads as a blank
+// from across a street or a lawn. Plain dark panes, without frames, keep a sector's triangles in bounds.
+void BackWindows(BuildingParts& parts, const StyleRow& row, Vec3 size, bool back, float bay) {
     for (const Wall& wall : WallsOf(size)) {
-        if (wall.Normal.z > 0.5f) continue;
-        int columns = int((wall.Length - 1.0f) / row.Bay);
+        if (wall.Normal.z > 0.5f || (!wall.Side && !back)) continue;
+        int columns = int((wall.Length - 1.0f) / bay);
         if (columns < 1) continue;
         float step = wall.Length / float(columns), height = std::min(row.GroundFloor - 1.6f, 2.2f);
-        bool back = wall.Normal.z < -0.5f;
+        float width = std::max(row.WindowWidth + 0.2f, step - row.Bay + row.WindowWidth);
         for (int c = 0; c < columns; ++c) {
             float x = -wall.Length * 0.5f + step * (float(c) + 0.5f);
-            if (back && c == columns / 2) {
-                parts.Pane(wall, x, 1.15f, 1.2f, 2.3f, 0.06f, Color::Hex(0x3B2E28), OpaqueMaterial);
-                continue;
-            }
-            parts.Pane(wall, x, 1.0f + height * 0.5f, row.WindowWidth + 0.5f, height + 0.3f, 0.05f, frame,
-                       OpaqueMaterial);
-            parts.Pane(wall, x, 1.0f + height * 0.5f, row.WindowWidth + 0.2f, height, 0.07f, WindowGlass,
-                       GlassMaterial);
+            bool door = !wall.Side && c == columns / 2;
+            parts.Pane(wall, x, door ? 1.15f : 1.0f + height * 0.5f, door ? 1.2f : width, door ? 2.3f : height, 0.06f,
+                       door ? Color::Hex(0x3B2E28) : WindowGlass, OpaqueMaterial);
         }
     }
 }
@@ -158,7 +154,7 @@ void Brick(BuildingParts& parts, const Building& b, const StyleRow& row, Vec3 si
     parts.Pane(front, 0, row.GroundFloor + 0.35f, std::min(size.x - 2, 6.0f), 0.7f, 0.12f,
                Awnings[random.Range(0, int(std::size(Awnings)))], OpaqueMaterial);
     Windows(parts, row, size, row.GroundFloor, b.Height - 0.6f, size.z > 10);
-    BackWindows(parts, row, size, row.GroundColour);
+    if (size.z > 10) BackWindows(parts, row, size, false, row.Bay);
     for (float y = row.GroundFloor; y < b.Height - 1; y += Storey)
         parts.Block({0, y, 0}, {size.x + 0.2f, 0.22f, size.z + 0.2f}, row.Trim);
     parts.Block({0, b.Height, 0}, {size.x + 0.5f, 0.6f, size.z + 0.5f}, row.Trim);
@@ -177,7 +173,8 @@ void Hotel(BuildingParts& parts, const Building& b, const StyleRow& row, Vec3 si
     parts.Pane(front, 0, 1.6f, std::min(size.x - 2, 10.0f), 2.8f, 0.2f, WindowGlass, GlassMaterial);
     parts.Awning(front, 0, row.GroundFloor - 0.3f, std::min(size.x - 1, 12.0f), 2.5f, Color::Hex(0xFFFFFF));
     Windows(parts, row, size, row.GroundFloor, b.Height - 0.6f, true);
-    BackWindows(parts, row, size + Vec3(0.3f, 0, 0.3f), row.Trim);
+    // Wide windows of the lounges and restaurants, two bays each.
+    BackWindows(parts, row, size + Vec3(0.3f, 0, 0.3f), true, row.Bay * 2);
     // A balcony along the front of every floor above the ground floor: slab and a white rail.
     for (float y = row.GroundFloor; y < b.Height - 2; y += Storey) {
         parts.Block({0, y + 0.1f, size.z * 0.5f + 0.7f}, {size.x - 1.0f, 0.2f, 1.4f}, row.Trim);
