@@ -107,11 +107,14 @@ struct CityMaterials {
         glass->Blend = Engine::BlendMode::Fade;
         return glass;
     }();
-    /// The far buildings' walls carry rows of windows from a repeated tile.
+    /// The far buildings' walls carry rows of windows from a repeated tile. Without mipmaps: the smaller
+    /// pictures blur the windows into the wall from a few hundred metres, and seen from a roof the walls are
+    /// foreshortened enough that they never showed.
     std::shared_ptr<Engine::Material> Skyline = [] {
         auto skyline = Engine::Material::Make();
         skyline->Name = "CitySkyline";
-        skyline->MainTexture = std::make_shared<Engine::Texture>(SkylineTileSize, SkylineTileSize, SkylineTile());
+        skyline->MainTexture = std::make_shared<Engine::Texture>(SkylineTileSize, SkylineTileSize, SkylineTile(),
+                                                                 Engine::Texture::Filter::Linear);
         return skyline;
     }();
 };
