@@ -374,8 +374,9 @@ void PlaceProps(CityLayout& layout) {
             }
         }
     }
-    // A quest spot on the ground that nothing furnishes gets a small garden round it: trees, or palms in the
-    // hotels' district, and two benches facing it, clear of the spot itself.
+    // A quest spot on the ground that nothing furnishes gets a ring of trees round it, or palms in the hotels'
+    // district, clear of the spot itself. Fixed trees rather than benches, which break loose and would add
+    // bodies to the world.
     for (const PlaceDescription& place : city.Places) {
         if (place.OnRoof || !place.Name.starts_with("Quest")) continue;
         int near = 0;
@@ -387,12 +388,9 @@ void PlaceProps(CityLayout& layout) {
         float turn = random.Range(0.0f, 360.0f);
         for (int k = 0; k < 5; ++k) {
             float angle = (turn + 72.0f * float(k)) * Engine::Math::Deg2Rad;
-            Vec2 out(std::sin(angle), std::cos(angle));
-            bool bench = k % 2 == 1;
-            Vec2 p = place.At + out * (bench ? 5.5f : random.Range(8.0f, 11.0f));
+            Vec2 p = place.At + Vec2(std::sin(angle), std::cos(angle)) * random.Range(7.0f, 11.0f);
             if (layout.Roads.DistanceToRoad(p) < 9) continue;
-            PropKind kind = bench ? PropKind::Bench : palms ? PropKind::Palm : PropKind::Tree;
-            layout.Props.push_back({kind, On(p), bench ? Heading(-out) : random.Range(0.0f, 360.0f)});
+            layout.Props.push_back({palms ? PropKind::Palm : PropKind::Tree, On(p), random.Range(0.0f, 360.0f)});
         }
     }
     // A street sign at each corner of a junction.
