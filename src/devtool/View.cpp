@@ -8,8 +8,10 @@
 #include "engine/assets/Assets.h"
 #include "engine/assets/Templates.h"
 #include "engine/core/Log.h"
+#include "engine/render/Atmosphere.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/Quality.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sun.h"
 #include "engine/runtime/Runtime.h"
@@ -61,6 +63,12 @@ int RunView(const ViewOptions& options) {
         std::fprintf(stderr, "%s\n", runtime.Error.c_str());
         return 1;
     }
+    Engine::Quality::SetLevel(options.Level);
+    // The air as the game keeps it at that level: clear at the lowest, else fog out to half the view distance.
+    Engine::Atmosphere& air = Engine::Atmosphere::Current();
+    air.Fog = options.Level > Engine::Quality::Lowest;
+    air.FogStart = 0;
+    air.FogEnd = Engine::Quality::Describe(options.Level).FarClip * 0.5f;
     // A subject is a template, or a named place of the city, seen from where a player would stand there.
     std::optional<Engine::Vec3> place;
     Engine::SceneObject* subject = nullptr;

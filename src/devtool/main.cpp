@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
     viewCommand->add_option("--out", view.Out, "PNG file to write")->required();
     viewCommand->add_option("--cell", view.CellSize, "pixels per view")->check(CLI::Range(64, 2048));
     viewCommand->add_option("--clip", view.Clip, "frames of this clip, e.g. clips/hero/Walk");
+    viewCommand->add_option("--level", view.Level, "quality level the pictures are drawn at")->check(CLI::Range(6, 9));
 
     DevTool::SoakOptions soak;
     CLI::App* soakCommand = app.add_subcommand("soak", "play at random through real input; fail on a broken game");

@@ -71,6 +71,25 @@ void Windows(BuildingParts& parts, const StyleRow& row, Vec3 size, float from, f
     }
 }
 
+// The ground floor's windows on the walls beside the front, and behind it with a door when `back` (a row's
+// backs face each other's): the floors above have theirs, and a ground floor of bare wall reads as a blank
+// from across a street or a lawn. Plain dark panes, without frames, keep a sector's triangles in bounds.
+void BackWindows(BuildingParts& parts, const StyleRow& row, Vec3 size, bool back, float bay) {
+    for (const Wall& wall : WallsOf(size)) {
+        if (wall.Normal.z > 0.5f || (!wall.Side && !back)) continue;
+        int columns = int((wall.Length - 1.0f) / bay);
+        if (columns < 1) continue;
+        float step = wall.Length / float(columns), height = std::min(row.GroundFloor - 1.6f, 2.2f);
+        float width = std::max(row.WindowWidth + 0.2f, step - row.Bay + row.WindowWidth);
+        for (int c = 0; c < columns; ++c) {
+            float x = -wall.Length * 0.5f + step * (float(c) + 0.5f);
+            bool door = !wall.Side && c == columns / 2;
+            parts.Pane(wall, x, door ? 1.15f : 1.0f + height * 0.5f, door ? 1.2f : width, door ? 2.3f : height, 0.06f,
+                       door ? Color::Hex(0x3B2E28) : WindowGlass, OpaqueMaterial);
+        }
+    }
+}
+
 void Tower(BuildingParts& parts, const Building& b, const StyleRow& row, Vec3 size, Engine::Random& random) {
     Color stone = Lerp(b.Facade, Color::Hex(0xD9D4C7), 0.35f);
     // Pale facades read as stone towers with narrow windows between wide piers; the rest as glass.
@@ -78,9 +97,16 @@ void Tower(BuildingParts& parts, const Building& b, const StyleRow& row, Vec3 si
     float pier = stoneTower ? 1.8f : 0.9f; // metres of wall between glass columns
     Color glass = stoneTower ? Color::Hex(0x3E6A88) : Lerp(Palette::Glass, b.Facade, 0.3f);
     parts.Block({0, row.GroundFloor * 0.5f, 0}, {size.x + 0.4f, row.GroundFloor, size.z + 0.4f}, row.GroundColour);
-    Wall front = WallsOf(size)[0];
-    parts.Pane(front, 0, row.GroundFloor * 0.45f, std::min(8.0f, size.x * 0.5f), row.GroundFloor * 0.75f, 0.25f,
-               WindowGlass, GlassMaterial);
+    // The podium's lobby glass on the front, shop windows between pillars on the other walls.
+    for (const Wall& wall : WallsOf(size + Vec3(0.4f, 0, 0.4f))) {
+        bool front = wall.Normal.z > 0.5f;
+        int bays = front ? 1 : std::max(1, int(wall.Length / 6));
+        float step = wall.Length / float(bays);
+        for (int k = 0; k < bays; ++k)
+            parts.Pane(wall, -wall.Length * 0.5f + step * (float(k) + 0.5f), row.GroundFloor * 0.45f,
+                       front ? std::min(8.0f, size.x * 0.5f) : step - 1.4f, row.GroundFloor * 0.75f, 0.05f, WindowGlass,
+                       GlassMaterial);
+    }
     // Set-backs: each stage narrower and shorter than the one below; the first stands on the ground behind
     // the podium, so its box is the whole footprint.
     const float shares[3] = {0.62f, 0.25f, 0.13f};
@@ -128,6 +154,7 @@ void Brick(BuildingParts& parts, const Building& b, const StyleRow& row, Vec3 si
     parts.Pane(front, 0, row.GroundFloor + 0.35f, std::min(size.x - 2, 6.0f), 0.7f, 0.12f,
                Awnings[random.Range(0, int(std::size(Awnings)))], OpaqueMaterial);
     Windows(parts, row, size, row.GroundFloor, b.Height - 0.6f, size.z > 10);
+    if (size.z > 10) BackWindows(parts, row, size, false, row.Bay);
     for (float y = row.GroundFloor; y < b.Height - 1; y += Storey)
         parts.Block({0, y, 0}, {size.x + 0.2f, 0.22f, size.z + 0.2f}, row.Trim);
     parts.Block({0, b.Height, 0}, {size.x + 0.5f, 0.6f, size.z + 0.5f}, row.Trim);
@@ -146,6 +173,8 @@ void Hotel(BuildingParts& parts, const Building& b, const StyleRow& row, Vec3 si
     parts.Pane(front, 0, 1.6f, std::min(size.x - 2, 10.0f), 2.8f, 0.2f, WindowGlass, GlassMaterial);
     parts.Awning(front, 0, row.GroundFloor - 0.3f, std::min(size.x - 1, 12.0f), 2.5f, Color::Hex(0xFFFFFF));
     Windows(parts, row, size, row.GroundFloor, b.Height - 0.6f, true);
+    // Wide windows of the lounges and restaurants, two bays each.
+    BackWindows(parts, row, size + Vec3(0.3f, 0, 0.3f), true, row.Bay * 2);
     // A balcony along the front of every floor above the ground floor: slab and a white rail.
     for (float y = row.GroundFloor; y < b.Height - 2; y += Storey) {
         parts.Block({0, y + 0.1f, size.z * 0.5f + 0.7f}, {size.x - 1.0f, 0.2f, 1.4f}, row.Trim);
@@ -153,6 +182,47 @@ void Hotel(BuildingParts& parts, const Building& b, const StyleRow& row, Vec3 si
     }
     parts.Block({0, b.Height, 0}, {size.x + 0.4f, 0.5f, size.z + 0.4f}, row.Trim);
     parts.Block({size.x * 0.25f, b.Height + 1.0f, 0}, {3.0f, 2.0f, 3.0f}, row.Roof);
+}
+
+// The walls of a shed or warehouse that face no yard: the cladding's ribs, a door with a canopy and a lamp,
+// and the firm's name painted on a board, so that none of them is a bare stretch of wall.
+void YardWalls(BuildingParts& parts, const Building& b, Vec3 size, Engine::Random& random) {
+    const Color rib = Lerp(b.Facade, Color::Hex(0x3E4650), 0.3f);
+    const Color door = Color::Hex(0x4C5F73), lamp = Color::Hex(0xFFE9B0);
+    const float ribTop = std::max(1.6f, b.Height - 2.7f);
+    for (const Wall& wall : WallsOf(size)) {
+        int ribs = int(wall.Length / 5.5f);
+        for (int r = 1; r < ribs; ++r)
+            parts.Pane(wall, -wall.Length * 0.5f + wall.Length * float(r) / float(ribs), (0.8f + ribTop) * 0.5f, 0.4f,
+                       ribTop - 0.8f, 0.04f, rib, OpaqueMaterial);
+        bool front = wall.Normal.z > 0.5f;
+        if (front || wall.Length < 6) continue;
+        float at = wall.Length * random.Range(-0.3f, 0.3f);
+        parts.Pane(wall, at, 1.15f, 1.3f, 2.3f, 0.07f, door, OpaqueMaterial);
+        parts.Awning(wall, at, 3.3f, 2.2f, 1.1f, Awnings[random.Range(0, int(std::size(Awnings)))]);
+        parts.Pane(wall, at, 3.55f, 0.5f, 0.25f, 0.09f, lamp, OpaqueMaterial);
+        if (wall.Length < 12 || b.Height < 6.5f) continue;
+        // The board, on the other half of the wall from the door, with blocks of lettering on it.
+        float board = std::min(wall.Length * 0.4f, 12.0f), x = at > 0 ? -wall.Length * 0.22f : wall.Length * 0.22f;
+        float y = std::min(b.Height - 3.4f, 4.6f);
+        const Color boards[] = {Color::Hex(0x9C3B2E), Color::Hex(0x2F4A63), Color::Hex(0x3F6B4E), Color::Hex(0xFFB238)};
+        Color paint = boards[random.Range(0, int(std::size(boards)))];
+        Color ink = paint.r + paint.g + paint.b > 1.6f ? Color::Hex(0x2A2420) : Color::Hex(0xF6F1E4);
+        parts.Pane(wall, x, y, board, 1.6f, 0.08f, paint, OpaqueMaterial);
+        parts.Pane(wall, x, y - 0.62f, board - 0.3f, 0.1f, 0.1f, ink, OpaqueMaterial);
+        // Capitals in words of three to six, with a space between words.
+        int slots = std::clamp(int(board / 0.75f), 4, 16), word = random.Range(3, 7);
+        float slot = (board - 0.6f) / float(slots);
+        for (int k = 0, inWord = 0; k < slots; ++k) {
+            if (inWord == word) {
+                inWord = 0, word = random.Range(3, 7);
+                continue;
+            }
+            ++inWord;
+            parts.Pane(wall, x - board * 0.5f + 0.3f + slot * (float(k) + 0.5f), y + 0.1f,
+                       slot * random.Range(0.55f, 0.8f), 0.85f, 0.1f, ink, OpaqueMaterial);
+        }
+    }
 }
 
 void Pitched(BuildingParts& parts, const Building& b, const StyleRow& row, Vec3 size, Engine::Random& random) {
@@ -183,8 +253,9 @@ void Pitched(BuildingParts& parts, const Building& b, const StyleRow& row, Vec3 
             parts.Pane(front, x, 2.2f, 4.5f, 4.4f, 0.06f, Color::Hex(0x7A8A99), OpaqueMaterial);
             parts.Pane(front, x, 4.6f, 5.0f, 0.4f, 0.1f, Color::Hex(0xFFB238), OpaqueMaterial);
         }
-        Windows(parts, row, size, b.Height - 2.4f, b.Height, false);
+        Windows(parts, row, size, b.Height - 2.4f, b.Height, true);
         parts.Block({0, 0.4f, 0}, {size.x + 0.2f, 0.8f, size.z + 0.2f}, Color::Hex(0x6E7372));
+        YardWalls(parts, b, size, random);
     }
 }
 
@@ -195,6 +266,8 @@ BuildingArt BuildBuilding(const Building& building) {
     Engine::Random random(building.Seed);
     BuildingParts parts(building);
     Vec3 size{building.Footprint.Half.x * 2, building.Height, building.Footprint.Half.y * 2};
+    // Far off, homes, shops, hotels and towers keep rows of windows; sheds and warehouses are plain walls.
+    if (row.RoofShape == RoofKind::Flat || building.Style == BuildingStyle::House) parts.FarWindows(row.Bay);
     switch (building.Style) {
     case BuildingStyle::Tower:
         Tower(parts, building, row, size, random);

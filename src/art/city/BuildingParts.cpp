@@ -16,6 +16,31 @@ std::array<Wall, 4> WallsOf(Vec3 size) {
             Wall{{-x, 0, 0}, {-1, 0, 0}, {0, 0, 1}, size.z, true}};
 }
 
+std::vector<uint8_t> SkylineTile() {
+    constexpr int n = SkylineTileSize;
+    std::vector<uint8_t> rgba(size_t(n * n * 4), 255);
+    // A window 1.8 m of a 3.6 m bay, from 1 m over the floor to 2.6 m; the glass darker at its head.
+    for (int y = 5; y < 13; ++y)
+        for (int x = 4; x < 12; ++x) {
+            uint8_t* texel = &rgba[size_t((y * n + x) * 4)];
+            float shade = y >= 11 ? 0.85f : 1.0f;
+            texel[0] = uint8_t(92 * shade), texel[1] = uint8_t(112 * shade), texel[2] = uint8_t(140 * shade);
+        }
+    return rgba;
+}
+
+void SkylineWindows(MeshData& mesh, float bay) {
+    mesh.UVs.assign(mesh.Positions.size(), Vec2(0));
+    if (bay <= 0 || mesh.Normals.size() != mesh.Positions.size()) return;
+    for (size_t i = 0; i < mesh.Positions.size(); ++i) {
+        Vec3 n = mesh.Normals[i], p = mesh.Positions[i];
+        if (std::abs(n.y) > 0.3f) continue;
+        Vec3 along = Math::Normalize(Vec3(-n.z, 0, n.x));
+        // Half a bay across, so that a window stands on the middle of a wall centred on the origin.
+        mesh.UVs[i] = {Math::Dot(p, along) / bay + 0.5f, p.y / SkylineStorey};
+    }
+}
+
 BuildingParts::BuildingParts(const Building& building) {
     // The front faces -LeftOf(Axis) × FrontSide; choosing x this way keeps the frame a rotation, not a mirror.
     Vec2 x = building.Footprint.Axis * -building.FrontSide;
@@ -42,6 +67,7 @@ void BuildingParts::AddPart(MeshData part, int material, bool far, std::optional
 void BuildingParts::Block(Vec3 centre, Vec3 size, Color colour, bool solid, std::optional<Color> farColour) {
     MeshData box = Translated(Box(size), centre);
     Paint(box, colour);
+    if (solid) SkylineWindows(box, farBay_);
     if (solid) art_.Boxes.push_back({World(centre), size * 0.5f, yaw_, Layers::Solid});
     AddPart(std::move(box), OpaqueMaterial, solid, farColour);
 }

@@ -26,6 +26,9 @@ class BuildingParts {
 public:
     explicit BuildingParts(const Building& building);
 
+    /// Windows on the walls of the far version: one window to a bay of `bay` metres on every floor. Until this
+    /// is called the far walls are plain.
+    void FarWindows(float bay) { farBay_ = bay; }
     /// A box; `solid` ones are collided with and kept in the far version, in `farColour` when given (a glass
     /// tower reads as glass from afar though its frame is stone).
     void Block(Vec3 centre, Vec3 size, Color colour, bool solid = false, std::optional<Color> farColour = {});
@@ -48,7 +51,8 @@ private:
     void AddPart(MeshData part, int material, bool far, std::optional<Color> farColour = {});
 
     Mat4 frame_;
-    float yaw_; ///< degrees
+    float yaw_;        ///< degrees
+    float farBay_ = 0; ///< metres; 0 for plain far walls
     Assembly near_;
     MeshData far_;
     BuildingArt art_;

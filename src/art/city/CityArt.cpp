@@ -82,6 +82,7 @@ Whole BuildWhole(const CityLayout& layout, Engine::ThreadPool& pool) {
     Whole whole;
     Assembly near;
     near.Add(drawnStreets).Add(shore).Add(bridges);
+    SkylineWindows(skylineStreets, 0);
     whole.Far.Append(skylineStreets);
     for (BuildingArt& b : buildings) {
         AddByMaterial(near, b.Mesh);
@@ -91,6 +92,7 @@ Whole BuildWhole(const CityLayout& layout, Engine::ThreadPool& pool) {
     }
     for (LandmarkArt& l : landmarks) {
         AddByMaterial(near, l.Mesh);
+        SkylineWindows(l.Far, 0);
         whole.Far.Append(l.Far);
         whole.Boxes.insert(whole.Boxes.end(), l.Boxes.begin(), l.Boxes.end());
         for (MeshCollider& m : l.Meshes) whole.Meshes.push_back(std::move(m));
@@ -130,6 +132,7 @@ SectorArt BuildSector(const CityLayout& layout, const Whole& whole, SectorId id)
     art.Near = near.Build("Sector");
     Optimize(art.Near);
     art.Far = GroundSurface(layout, id, FarGroundCell);
+    SkylineWindows(art.Far, 0);
     art.Far.Append(ClippedToSector(whole.Far, id));
     art.Far.Name = "SectorFar";
     Optimize(art.Far);

@@ -9,8 +9,13 @@
 #include "engine/core/ThreadPool.h"
 #include "engine/navigation/NavMeshBaker.h"
 
+#include <atomic>
 #include <chrono>
 #include <fmt/format.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace Art::City {
 
@@ -169,6 +174,75 @@ Engine::NavMeshData BakeWalkingGround(const CityLayout& layout, const CityArt& c
 
 } // namespace
 
+namespace {
+
+/// A folder beside `folder`, of this process and this bake alone, on the same disk so that it can be renamed.
+std::filesystem::path StagingFolder(const std::filesystem::path& folder, std::string_view purpose) {
+    static std::atomic<unsigned> made = 0;
+    std::filesystem::path staging = folder;
+    staging += fmt::format(".{}-{}-{}", purpose, ::getpid(), made++);
+    return staging;
+}
+
+/// Holds an advisory lock on a file beside the bake folder while one bake swaps its folder in, waiting for
+/// any other bake doing the same. The system drops it if the process dies.
+class SwapLock {
+public:
+    explicit SwapLock(const std::filesystem::path& folder) {
+        std::filesystem::path file = folder;
+        file += ".lock";
+        descriptor_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (descriptor_ >= 0 && ::flock(descriptor_, LOCK_EX) != 0) {
+            ::close(descriptor_);
+            descriptor_ = -1;
+        }
+    }
+    ~SwapLock() {
+        if (descriptor_ >= 0) ::close(descriptor_);
+    }
+    SwapLock(const SwapLock&) = delete;
+    SwapLock& operator=(const SwapLock&) = delete;
+    bool Held() const { return descriptor_ >= 0; }
+
+private:
+    int descriptor_ = -1;
+};
+
+/// Puts a whole bake in `staging` in the place of `folder` in one rename, so that a reader finds either the
+/// old bake, none, or the whole new one, never a mixture. When another bake has put this very city there in
+/// the meantime, that one stays (a reader may be using it) and ours goes.
+bool Publish(const std::filesystem::path& staging, const std::filesystem::path& folder, uint64_t fingerprint,
+             bool force) {
+    std::error_code error;
+    SwapLock lock(folder);
+    if (!lock.Held()) {
+        Engine::Log::Error("city: the bake folder {} cannot be locked", folder.string());
+        std::filesystem::remove_all(staging, error);
+        return false;
+    }
+    if (!force && BakedFingerprint(folder) == fingerprint) {
+        std::filesystem::remove_all(staging, error);
+        return true;
+    }
+    std::filesystem::path old = StagingFolder(folder, "old");
+    if (std::filesystem::exists(folder, error)) std::filesystem::rename(folder, old, error);
+    if (error) {
+        Engine::Log::Error("city: the old bake in {} cannot be moved aside: {}", folder.string(), error.message());
+        std::filesystem::remove_all(staging, error);
+        return false;
+    }
+    std::filesystem::rename(staging, folder, error);
+    if (error) {
+        Engine::Log::Error("city: the new bake cannot be moved into {}: {}", folder.string(), error.message());
+        std::filesystem::remove_all(staging, error);
+        return false;
+    }
+    std::filesystem::remove_all(old, error);
+    return true;
+}
+
+} // namespace
+
 std::optional<BakeReport> BakeCity(const std::string& descriptionAsset, const std::filesystem::path& folder,
                                    bool force) {
     auto start = std::chrono::steady_clock::now();
@@ -188,27 +262,34 @@ std::optional<BakeReport> BakeCity(const std::string& descriptionAsset, const st
     CityLayout layout = BuildLayout(description);
     Engine::ThreadPool& pool = Engine::ThreadPool::Shared();
     CityArt city = BuildCityArt(layout, pool);
-    std::filesystem::create_directories(folder);
-    // The index goes last, so that a bake cut short never looks finished.
-    std::filesystem::remove(folder / "city.bin");
+    // Made in a folder of its own and renamed into place whole: another process may be baking the same city
+    // at the same moment, or reading the bake that is there.
+    const std::filesystem::path staging = StagingFolder(folder, "baking");
+    std::error_code error;
+    std::filesystem::remove_all(staging, error);
+    std::filesystem::create_directories(staging);
+    std::atomic<bool> written = true;
     for (const SectorArt& sector : city.Sectors)
-        pool.Queue([&folder, &sector, &report] {
+        pool.Queue([&staging, &sector, &report, &written] {
             BakeWriter w;
             w.U32(Magic);
             w.U64(report.Fingerprint);
             WriteSector(w, sector);
-            w.Save(SectorFile(folder, sector.Id));
+            if (!w.Save(SectorFile(staging, sector.Id))) written = false;
         });
     pool.WaitIdle();
-    if (!DrawMap(layout, MapPictureSize, MapSpan, &pool).WritePng((folder / MapPictureFile).string()))
-        return std::nullopt;
     Engine::NavMeshData walking = BakeWalkingGround(layout, city);
-    if (walking.Empty() || !walking.Save((folder / NavMeshFile).string())) return std::nullopt;
     BakeWriter index;
     index.U32(Magic);
     index.U64(report.Fingerprint);
     WriteShared(index, city);
-    index.Save(folder / "city.bin");
+    if (!written || !DrawMap(layout, MapPictureSize, MapSpan, &pool).WritePng((staging / MapPictureFile).string()) ||
+        walking.Empty() || !walking.Save((staging / NavMeshFile).string()) || !index.Save(staging / "city.bin") ||
+        !Publish(staging, folder, report.Fingerprint, force)) {
+        Engine::Log::Error("city: the bake into {} could not be written", folder.string());
+        std::filesystem::remove_all(staging, error);
+        return std::nullopt;
+    }
     for (const SectorArt& sector : city.Sectors) report.Triangles += sector.Near.TriangleCount();
     report.Rebuilt = true;
     report.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

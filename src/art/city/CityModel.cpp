@@ -107,6 +107,16 @@ struct CityMaterials {
         glass->Blend = Engine::BlendMode::Fade;
         return glass;
     }();
+    /// The far buildings' walls carry rows of windows from a repeated tile. Without mipmaps: the smaller
+    /// pictures blur the windows into the wall from a few hundred metres, and seen from a roof the walls are
+    /// foreshortened enough that they never showed.
+    std::shared_ptr<Engine::Material> Skyline = [] {
+        auto skyline = Engine::Material::Make();
+        skyline->Name = "CitySkyline";
+        skyline->MainTexture = std::make_shared<Engine::Texture>(SkylineTileSize, SkylineTileSize, SkylineTile(),
+                                                                 Engine::Texture::Filter::Linear);
+        return skyline;
+    }();
 };
 
 // The working light on a light pole: its lamps, and the stop box across the lanes that arrive at it.
@@ -141,7 +151,9 @@ void BuildSector(Engine::SceneObject& city, const SectorArt& art, const CityMate
     // One renderer per material, so that the opaque city joins its sector's batch and is drawn near to far,
     // and only the glass goes through the blended pass.
     auto draw = [&](const MeshData& mesh, std::string_view name, std::vector<Engine::MeshRenderer*>& into) {
-        const std::shared_ptr<Engine::Material> byIndex[] = {materials.Opaque, materials.Glass};
+        const bool far = &mesh == &art.Far;
+        const std::shared_ptr<Engine::Material> byIndex[] = {far ? materials.Skyline : materials.Opaque,
+                                                             materials.Glass};
         for (int material : {OpaqueMaterial, GlassMaterial}) {
             MeshData part = OfMaterial(mesh, material);
             if (part.Indices.empty()) continue;

@@ -18,6 +18,17 @@ namespace Art::City {
 /// Materials the city's meshes index; the renderer owns them.
 enum CityMaterial : int { OpaqueMaterial = 0, GlassMaterial = 1 };
 
+/// The skyline's walls are drawn with a picture of one window on a stretch of wall, repeated: a far wall's
+/// texture coordinates count bays along it and floors up it, and (0, 0) lies on plain wall, where roofs,
+/// ground and streets sample it.
+inline constexpr int SkylineTileSize = 16;   ///< pixels a side
+inline constexpr float SkylineStorey = 3.2f; ///< metres a floor
+/// The tile, four bytes a pixel, rows bottom first: white wall, and a window that darkens the facade's colour.
+std::vector<uint8_t> SkylineTile();
+/// Gives the upright faces of `mesh` windows `bay` metres apart on every floor counted from y = 0, and the
+/// rest plain wall; with `bay` 0 all of it is plain.
+void SkylineWindows(MeshData& mesh, float bay);
+
 /// An upright box turned about the vertical.
 struct BoxCollider {
     Vec3 Center{0};

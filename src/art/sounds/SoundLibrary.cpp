@@ -6,6 +6,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/RunState.h"
 
+#include <fmt/format.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -153,9 +156,11 @@ std::optional<Wave> LoadBaked(const std::filesystem::path& folder, std::string_v
 bool SaveBaked(const std::filesystem::path& folder, std::string_view name, const Wave& wave) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    // Written beside the final name and moved over it, so that a reader never sees half a file.
+    // Written beside the final name and moved over it, so that a reader never sees half a file. The partial
+    // file is this writer's own: another process baking the same sound at once writes a file of its own.
+    static std::atomic<unsigned> written = 0;
     std::filesystem::path final = FileFor(folder, name), partial = final;
-    partial += ".part";
+    partial += fmt::format(".{}-{}.part", ::getpid(), written++);
     {
         std::ofstream out(partial, std::ios::binary);
         if (!out) return false;

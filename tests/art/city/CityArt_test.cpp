@@ -4,12 +4,14 @@
 #include "art/city/BuildingMesh.h"
 #include "art/city/CityBake.h"
 #include "art/city/GroundMesh.h"
+#include "art/city/MapPicture.h"
 #include "art/city/StreetMesh.h"
 #include "art/kit/MeshOps.h"
 #include "art/kit/Topology.h"
 #include "art/kit/TriangleTree.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Random.h"
+#include "engine/navigation/NavMeshData.h"
 
 #include <nlohmann/json.hpp>
 
@@ -19,6 +21,11 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
 
 using namespace Art::City;
 using Art::MeshData;
@@ -277,6 +284,61 @@ TEST(IslandBake, AFullBakeIsQuickTheSameEachTimeAndReadsBack) {
     EXPECT_EQ(shared->PropMeshes.size(), Testing::IslandArt().PropMeshes.size());
     EXPECT_EQ(shared->Water.size(), Testing::IslandArt().Water.size());
     std::printf("city bake: %.2f s, %zu triangles near\n", first->Seconds, first->Triangles);
+    std::filesystem::remove_all(root);
+}
+
+/// How much of a baked city in `folder` reads back whole: every sector, the shared index, the walking ground
+/// and the map picture. Nothing when the folder holds no bake of this fingerprint.
+std::optional<size_t> WholeSectors(const std::filesystem::path& folder, uint64_t fingerprint, size_t sectors) {
+    if (BakedFingerprint(folder) != fingerprint) return std::nullopt;
+    size_t whole = LoadShared(folder, fingerprint) ? 1 : 0;
+    for (const SectorArt& sector : Testing::IslandArt().Sectors)
+        if (LoadSector(folder, sector.Id, fingerprint)) ++whole;
+    Engine::NavMeshData walking;
+    if (walking.Load((folder / NavMeshFile).string())) ++whole;
+    if (MapImage::ReadPng(folder / MapPictureFile)) ++whole;
+    return whole == sectors + 3 ? sectors : whole;
+}
+
+TEST(IslandBake, ProcessesThatFindTheBakeStaleAtOnceAllLeaveAWholeReadableBake) {
+    auto root = std::filesystem::temp_directory_path() / ("meridian-city-race-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    const std::filesystem::path folder = root / "city";
+    // An out-of-date bake: an index of another city and a sector file of it.
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "city.bin") << "an older city";
+    std::ofstream(folder / "sector_0_0.bin") << "an older sector";
+    const uint64_t fingerprint = CityFingerprint(*Engine::Assets::ReadText("city/Island.json"));
+    const size_t sectors = Testing::IslandArt().Sectors.size();
+
+    std::string tool = MERIDIAN_CITY_TOOL, bake = "bake", out = "--out", where = folder.string();
+    std::vector<char*> arguments{tool.data(), bake.data(), out.data(), where.data(), nullptr};
+    std::vector<pid_t> bakers(3);
+    for (pid_t& baker : bakers)
+        ASSERT_EQ(posix_spawn(&baker, tool.c_str(), nullptr, nullptr, arguments.data(), environ), 0);
+    // Read as the game would while they bake: whenever the folder says it holds this city, all of it reads.
+    std::vector<int> exits;
+    int looks = 0, partial = 0;
+    while (exits.size() < bakers.size()) {
+        if (auto whole = WholeSectors(folder, fingerprint, sectors)) {
+            ++looks;
+            if (*whole != sectors) ++partial;
+        }
+        for (pid_t& baker : bakers) {
+            int status = 0;
+            if (baker > 0 && waitpid(baker, &status, WNOHANG) == baker) {
+                exits.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+                baker = 0;
+            }
+        }
+    }
+    EXPECT_EQ(exits, std::vector<int>(bakers.size(), 0)) << "every bake succeeds";
+    EXPECT_EQ(partial, 0) << "of " << looks << " looks at the folder while the other bake ran";
+    EXPECT_EQ(WholeSectors(folder, fingerprint, sectors), sectors);
+    std::vector<std::string> folders;
+    for (const auto& entry : std::filesystem::directory_iterator(root))
+        if (entry.is_directory()) folders.push_back(entry.path().filename());
+    EXPECT_EQ(folders, std::vector<std::string>{"city"}) << "no half bake is left lying beside it";
     std::filesystem::remove_all(root);
 }
 

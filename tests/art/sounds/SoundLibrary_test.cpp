@@ -3,9 +3,12 @@
 #include "art/sounds/SoundLibrary.h"
 #include "art/sounds/SoundSheet.h"
 
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 using namespace Art;
 
@@ -44,6 +47,28 @@ TEST_F(SoundLibraryTest, AClipIsMadeOnceBakedAndReadBackWhileItsDescriptionHolds
     file.put('\x5A');
     file.close();
     EXPECT_FALSE(SoundLibrary::LoadBaked(folder, "Click"));
+}
+
+TEST_F(SoundLibraryTest, WritersBakingOneSoundAtOnceEachSucceedAndLeaveItWhole) {
+    // As two bakes of the same sounds into one folder would: every writer's file is whole when it lands.
+    std::optional<Wave> wave = SoundLibrary::Generate("Confirm");
+    ASSERT_TRUE(wave);
+    std::atomic<int> failed = 0;
+    {
+        std::vector<std::jthread> writers;
+        for (int w = 0; w < 4; ++w)
+            writers.emplace_back([&] {
+                for (int k = 0; k < 25; ++k)
+                    if (!SoundLibrary::SaveBaked(folder, "Confirm", *wave)) ++failed;
+            });
+    }
+    EXPECT_EQ(failed, 0);
+    std::optional<Wave> baked = SoundLibrary::LoadBaked(folder, "Confirm");
+    ASSERT_TRUE(baked);
+    EXPECT_EQ(baked->Samples.size(), wave->Samples.size());
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++files;
+    EXPECT_EQ(files, 1u) << "no partial file is left behind";
 }
 
 TEST_F(SoundLibraryTest, EveryNameIsKnownAndAnUnknownOneIsAnError) {
