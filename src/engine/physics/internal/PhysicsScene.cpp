@@ -253,9 +253,6 @@ void PhysicsScene::Bind(ColliderState& state) {
     int flags = btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     if (state.Trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     state.Own->setCollisionFlags(flags);
-    // A collider that no body carries never moves by itself. Like a resting body it is asleep, so that a
-    // body asleep on it is left out of the collision search, keeping its last contacts, until one wakes.
-    if (!state.Body) state.Own->setActivationState(ISLAND_SLEEPING);
     state.Own->setWorldTransform(state.WorldTransform());
     world_->addCollisionObject(state.Own.get(), -1, -1);
     world_->updateSingleAabb(state.Own.get()); // with the contact margin, as every later update gives it
