@@ -66,6 +66,8 @@ void Component::OnLateUpdate() {
     const_cast<ComponentType*>(type_)->HasLateUpdate = false;
     owner_->world_.LeaveStep(*this, 2);
 }
+void Component::OnCollisionStay(const Collision&) { const_cast<ComponentType*>(type_)->HasCollisionStay = false; }
+void Component::OnTriggerStay(Collider&) { const_cast<ComponentType*>(type_)->HasTriggerStay = false; }
 
 bool RoutineHandle::IsRunning() const {
     return World::Exists() && World::Current().Routines().IsRunning(Index, Generation);

@@ -88,10 +88,10 @@ private:
 
     // Physics: contacts reach the components of both parties' objects (and of their bodies' objects).
     virtual void OnCollisionEnter(const Collision&) {}
-    virtual void OnCollisionStay(const Collision&) {}
+    virtual void OnCollisionStay(const Collision&);
     virtual void OnCollisionExit(const Collision&) {}
     virtual void OnTriggerEnter(Collider&) {}
-    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerStay(Collider&);
     virtual void OnTriggerExit(Collider&) {}
 
     // Animation: root motion handed to the object's components instead of being applied, and the IK pass.
@@ -128,6 +128,9 @@ struct Hooks {
     static void TriggerEnter(Component& c, Collider& other);
     static void TriggerStay(Component& c, Collider& other);
     static void TriggerExit(Component& c, Collider& other);
+    /// Whether the component's class may have a stay hook: false once the class is known to have none.
+    static bool MayCollisionStay(const Component& c) { return !c.type_ || c.type_->HasCollisionStay; }
+    static bool MayTriggerStay(const Component& c) { return !c.type_ || c.type_->HasTriggerStay; }
     static void AnimatorMove(Component& c);
     static void AnimatorIK(Component& c, int layer);
     static void ApplicationPause(Component& c, bool paused);

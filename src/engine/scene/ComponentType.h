@@ -36,6 +36,9 @@ struct ComponentType {
     bool HasFixedStep = true;
     bool HasFrame = true;
     bool HasLateUpdate = true;
+    // The same for the stay hooks of contacts and triggers, which run for every touching pair in every step.
+    bool HasCollisionStay = true;
+    bool HasTriggerStay = true;
 };
 
 struct TypeOptions {

@@ -11,6 +11,7 @@
 #include "engine/ui/Widget.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace Engine::Ui {
 
@@ -18,12 +19,72 @@ static const bool registered =
     Register<Canvas>() && Register<RectTransform>() && Register<CanvasGroup>() && Register<Panel>();
 
 namespace {
-template <class T>
-T* EnabledOn(const SceneObject& object) {
-    T* found = object.Get<T>();
-    return found && found->Enabled() ? found : nullptr;
+
+enum Kind : uint16_t {
+    IsWidget = 1 << 0,
+    IsSelectable = 1 << 1,
+    IsCanvasGroup = 1 << 2,
+    IsRectTransform = 1 << 3,
+    IsLayoutGroup = 1 << 4,
+    IsScrollView = 1 << 5,
+    IsCanvas = 1 << 6,
+    IsPanel = 1 << 7,
+};
+
+/// What the layout needs to know of a component, found once for each class: a tree of widgets is laid out in
+/// every frame, and asking every component of every object what it is took a good part of that.
+uint16_t KindOf(const Component& c) {
+    static std::unordered_map<const ComponentType*, uint16_t> kinds;
+    auto [at, added] = kinds.try_emplace(&c.Type(), 0);
+    if (!added) return at->second;
+    uint16_t kind = 0;
+    if (dynamic_cast<const Widget*>(&c)) kind |= IsWidget;
+    if (dynamic_cast<const Selectable*>(&c)) kind |= IsSelectable;
+    if (dynamic_cast<const CanvasGroup*>(&c)) kind |= IsCanvasGroup;
+    if (dynamic_cast<const RectTransform*>(&c)) kind |= IsRectTransform;
+    if (dynamic_cast<const LayoutGroup*>(&c)) kind |= IsLayoutGroup;
+    if (dynamic_cast<const ScrollView*>(&c)) kind |= IsScrollView;
+    if (dynamic_cast<const Canvas*>(&c)) kind |= IsCanvas;
+    if (dynamic_cast<const Panel*>(&c)) kind |= IsPanel;
+    at->second = kind;
+    return kind;
 }
+
 } // namespace
+
+/// The first component of each kind on an object, as Get would find it; those that lay out or draw only
+/// when enabled are left out when the first is disabled.
+struct Canvas::Parts {
+    CanvasGroup* Group = nullptr;
+    RectTransform* Placement = nullptr;
+    LayoutGroup* Layout = nullptr;
+    ScrollView* Scroll = nullptr;
+    Canvas* Inner = nullptr;
+    Panel* Sliding = nullptr;
+    uint16_t Kinds = 0; ///< of every component, to pass over objects without widgets
+
+    explicit Parts(const SceneObject& object) {
+        uint16_t seen = 0;
+        for (const auto& owned : object.Components()) {
+            Component* c = owned.get();
+            uint16_t kind = KindOf(*c);
+            Kinds |= kind;
+            if (c->IsDestroying()) continue;
+            uint16_t first = kind & ~seen;
+            seen |= kind;
+            if (first & IsCanvasGroup) Group = Enabled(static_cast<CanvasGroup*>(c));
+            if (first & IsRectTransform) Placement = static_cast<RectTransform*>(c);
+            if (first & IsLayoutGroup) Layout = Enabled(static_cast<LayoutGroup*>(c));
+            if (first & IsScrollView) Scroll = Enabled(static_cast<ScrollView*>(c));
+            if (first & IsCanvas) Inner = Enabled(static_cast<Canvas*>(c));
+            if (first & IsPanel) Sliding = Enabled(static_cast<Panel*>(c));
+        }
+    }
+    template <class T>
+    static T* Enabled(T* c) {
+        return c->Enabled() ? c : nullptr;
+    }
+};
 
 float Canvas::ScaleFor(IVec2 screen) const {
     return std::min(float(screen.x) / ReferenceSize.x, float(screen.y) / ReferenceSize.y);
@@ -44,11 +105,11 @@ void Canvas::Build(const Theme& theme, FontLibrary& fonts, IVec2 screen) {
     Walk walk;
     walk.Scale = scale_;
     float inset = std::clamp(BottomInset * scale_, 0.0f, float(screen.y));
-    Visit(Owner(), {{0, inset}, Vec2(screen)}, walk, context);
+    SceneObject& root = Owner();
+    Visit(root, Parts(root), {{0, inset}, Vec2(screen)}, walk, context);
 }
 
-PixelRect Canvas::Settle(SceneObject& child, PixelRect rect, Walk& walk, const Theme& theme) const {
-    Panel* panel = EnabledOn<Panel>(child);
+PixelRect Canvas::Settle(Panel* panel, PixelRect rect, Walk& walk, const Theme& theme) const {
     if (!panel) return rect;
     float progress = panel->Progress(theme.PanelEaseTime);
     walk.Alpha *= progress;
@@ -58,21 +119,23 @@ PixelRect Canvas::Settle(SceneObject& child, PixelRect rect, Walk& walk, const T
     return rect;
 }
 
-void Canvas::Visit(SceneObject& object, const PixelRect& rect, Walk walk, DrawContext& context) {
-    if (CanvasGroup* group = EnabledOn<CanvasGroup>(object)) {
+void Canvas::Visit(SceneObject& object, const Parts& parts, const PixelRect& rect, Walk walk, DrawContext& context) {
+    if (CanvasGroup* group = parts.Group) {
         walk.Alpha *= group->Alpha;
         walk.Interactable = walk.Interactable && group->Interactable;
         walk.Blocks = walk.Blocks && group->BlocksPointer;
     }
     PixelRect visible = walk.Clipped ? rect.Intersect(walk.Clip) : rect;
-    RectTransform* own = object.Get<RectTransform>();
+    RectTransform* own = parts.Placement;
     bool turns = own && own->Rotation != 0;
     if (turns) list_.PushRotation(own->PivotIn(rect), own->Rotation);
     context.Scale = walk.Scale;
     // Components are visited by index: a widget's drawing may not add components, but stays safe if it does.
-    for (size_t i = 0; i < object.Components().size(); ++i) {
-        auto* widget = dynamic_cast<Widget*>(object.Components()[i].get());
-        if (!widget) continue;
+    for (size_t i = 0; (parts.Kinds & IsWidget) && i < object.Components().size(); ++i) {
+        Component* c = object.Components()[i].get();
+        uint16_t kind = KindOf(*c);
+        if (!(kind & IsWidget)) continue;
+        auto* widget = static_cast<Widget*>(c);
         widget->rect_ = rect;
         widget->visible_ = visible;
         if (!widget->Enabled() || walk.Alpha <= 0.001f) continue;
@@ -80,7 +143,7 @@ void Canvas::Visit(SceneObject& object, const PixelRect& rect, Walk walk, DrawCo
         widget->Populate(context);
         if (!widget->RaycastTarget || !walk.Blocks || visible.Empty()) continue;
         PixelRect touch = visible;
-        bool control = dynamic_cast<Selectable*>(widget) != nullptr;
+        bool control = (kind & IsSelectable) != 0;
         if (control) {
             // Small controls are hit in a box of the least touch size around them, still inside any clip.
             Vec2 grow = glm::max(Vec2(minTouch_) - rect.Size(), Vec2(0, 0)) * 0.5f;
@@ -95,10 +158,12 @@ void Canvas::Visit(SceneObject& object, const PixelRect& rect, Walk walk, DrawCo
         walk.Clip = walk.Clipped ? walk.Clip.Intersect(rect) : rect;
         walk.Clipped = true;
     }
-    VisitChildren(object, rect, walk, context);
-    for (size_t i = 0; i < object.Components().size(); ++i) {
-        auto* widget = dynamic_cast<Widget*>(object.Components()[i].get());
-        if (!widget || !widget->Enabled() || walk.Alpha <= 0.001f) continue;
+    VisitChildren(object, parts, rect, walk, context);
+    for (size_t i = 0; (parts.Kinds & IsWidget) && i < object.Components().size(); ++i) {
+        Component* c = object.Components()[i].get();
+        if (!(KindOf(*c) & IsWidget)) continue;
+        auto* widget = static_cast<Widget*>(c);
+        if (!widget->Enabled() || walk.Alpha <= 0.001f) continue;
         context.Alpha = walk.Alpha;
         context.Scale = walk.Scale;
         widget->PopulateOver(context);
@@ -107,23 +172,26 @@ void Canvas::Visit(SceneObject& object, const PixelRect& rect, Walk walk, DrawCo
     if (turns) list_.PopRotation();
 }
 
-void Canvas::VisitChildren(SceneObject& object, const PixelRect& rect, const Walk& walk, DrawContext& context) {
-    LayoutGroup* group = EnabledOn<LayoutGroup>(object);
-    ScrollView* scroll = EnabledOn<ScrollView>(object);
+void Canvas::VisitChildren(SceneObject& object, const Parts& parts, const PixelRect& rect, const Walk& walk,
+                           DrawContext& context) {
+    LayoutGroup* group = parts.Layout;
+    ScrollView* scroll = parts.Scroll;
     int active = 0;
     for (size_t i = 0; i < object.ChildCount(); ++i) active += object.ChildObject(i).ActiveSelf() ? 1 : 0;
     LayoutGroup::Cursor cursor = group ? group->Begin(rect, walk.Scale) : LayoutGroup::Cursor{};
     for (size_t i = 0; i < object.ChildCount(); ++i) {
         SceneObject& child = object.ChildObject(i);
         // A canvas inside another draws itself, in its own order.
-        if (!child.ActiveInHierarchy() || EnabledOn<Canvas>(child)) continue;
-        RectTransform* placement = child.Get<RectTransform>();
+        if (!child.ActiveInHierarchy()) continue;
+        Parts childParts(child);
+        if (childParts.Inner) continue;
+        RectTransform* placement = childParts.Placement;
         PixelRect childRect = rect;
         if (group)
             childRect = group->Next(cursor, placement ? placement->Size : Vec2(100, 100), rect, walk.Scale, active);
         else if (placement)
             childRect = placement->Resolve(rect, walk.Scale);
-        if (LayoutGroup* inner = EnabledOn<LayoutGroup>(child)) childRect = inner->Fit(childRect, walk.Scale);
+        if (LayoutGroup* inner = childParts.Layout) childRect = inner->Fit(childRect, walk.Scale);
         bool isContent = scroll && placement && scroll->Content.Get() == placement;
         if (isContent) {
             Vec2 shift = Vec2(-scroll->Offset().x, scroll->Offset().y) * walk.Scale;
@@ -134,8 +202,8 @@ void Canvas::VisitChildren(SceneObject& object, const PixelRect& rect, const Wal
             childRect = placement->Scaled(childRect);
             childWalk.Scale *= placement->Scale;
         }
-        childRect = Settle(child, childRect, childWalk, context.Style);
-        Visit(child, childRect, childWalk, context);
+        childRect = Settle(childParts.Sliding, childRect, childWalk, context.Style);
+        Visit(child, childParts, childRect, childWalk, context);
         if (isContent) scroll->Measured(rect, childRect, walk.Scale);
     }
 }

@@ -15,6 +15,7 @@ namespace Engine::Ui {
 class Theme;
 class FontLibrary;
 class Widget;
+class Panel;
 struct DrawContext;
 
 /// Where a widget could be hit last frame, topmost last.
@@ -58,9 +59,11 @@ private:
         bool Clipped = false;
         float Scale = 1; ///< screen pixels per reference pixel in this subtree
     };
-    void Visit(SceneObject& object, const PixelRect& rect, Walk walk, DrawContext& context);
-    void VisitChildren(SceneObject& object, const PixelRect& rect, const Walk& walk, DrawContext& context);
-    PixelRect Settle(SceneObject& child, PixelRect rect, Walk& walk, const Theme& theme) const;
+    struct Parts; ///< what an object holds that the layout looks at
+    void Visit(SceneObject& object, const Parts& parts, const PixelRect& rect, Walk walk, DrawContext& context);
+    void VisitChildren(SceneObject& object, const Parts& parts, const PixelRect& rect, const Walk& walk,
+                       DrawContext& context);
+    PixelRect Settle(Panel* panel, PixelRect rect, Walk& walk, const Theme& theme) const;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -201,4 +201,57 @@ TEST_F(ContactsTest, ATriggerOnAMovingKinematicBoneReportsWhatItSweepsThrough) {
     EXPECT_EQ(targetLog.Count("TriggerEnter"), 1);
 }
 
+TEST_F(ContactsTest, ATriggerRidingABodySeesStillCollidersComeMoveGoAndChangeLayerNearItAndOnItsWay) {
+    SceneObject& cart = SceneObject::Create("Cart");
+    cart.Add<RigidBody>().SetKinematic(true);
+    SceneObject& sensor = SceneObject::Create("Sensor", &cart.GetTransform());
+    auto& box = sensor.Add<BoxCollider>();
+    box.SetSize(Vec3(2));
+    box.SetTrigger(true);
+    auto& log = sensor.Add<ContactLog>();
+    auto count = [&](std::string_view what, const SceneObject& other) {
+        int n = 0;
+        for (auto& e : log.Entries) n += e.What == what && e.Other && &e.Other->Owner() == &other;
+        return n;
+    };
+    SceneObject& post = StaticBox("Post", {0.5f, 0, 0}, Vec3(1));
+    Frames(3);
+    ASSERT_EQ(count("TriggerEnter", post), 1);
+    EXPECT_EQ(count("TriggerStay", post), 2);
+
+    // Changes close by, with the cart standing: moved out, one put down, one put on an ignored layer.
+    post.GetTransform().SetPosition({2.6f, 0, 0});
+    SceneObject& crate = StaticBox("Crate", {-0.5f, 0, 0}, Vec3(1));
+    Frames(1);
+    EXPECT_EQ(count("TriggerExit", post), 1);
+    EXPECT_EQ(count("TriggerEnter", crate), 1);
+    Physics::IgnoreLayerCollision(0, 5);
+    crate.SetLayer(5);
+    Frames(1);
+    EXPECT_EQ(count("TriggerExit", crate), 1);
+    Physics::IgnoreLayerCollision(0, 5, false);
+    crate.Get<BoxCollider>()->SetEnabled(false);
+    Frames(1);
+
+    // Driven along in small steps, out of the box searched at first: it meets what lies on its way.
+    SceneObject& wall = StaticBox("Wall", {8, 0, 0}, {1, 4, 4});
+    float enteredAt = 0; // the sensor's front when it first met the wall, whose face is at 7.5
+    for (int i = 1; i <= 80 && enteredAt == 0; ++i) {
+        cart.GetTransform().SetPosition({float(i) * 0.1f, 0, 0});
+        Frames(1);
+        if (count("TriggerEnter", wall) > 0) enteredAt = float(i) * 0.1f + 1;
+    }
+    EXPECT_NEAR(enteredAt, 7.5f, 0.06f);
+    EXPECT_EQ(count("TriggerEnter", post), 2) << "passed on the way";
+    EXPECT_EQ(count("TriggerExit", post), 2);
+
+    // Taken away while inside, among more changes in one step than are kept one by one.
+    for (int i = 0; i < 80; ++i) StaticBox("Crowd", {200 + float(i) * 2, 0, 0}, Vec3(1));
+    wall.Get<BoxCollider>()->SetEnabled(false);
+    Frames(1);
+    int stays = count("TriggerStay", wall);
+    Frames(2);
+    EXPECT_EQ(count("TriggerStay", wall), stays);
+}
+
 } // namespace

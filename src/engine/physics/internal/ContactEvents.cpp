@@ -30,27 +30,37 @@ Ref<RigidBody> BodyRefOf(const ColliderState& state) {
 /// A body that Bullet is simulating; static colliders never are.
 bool Awake(const btCollisionObject* object) { return PhysicsScene::BodyOf(object) && object->isActive(); }
 
-/// Whether a collider without a body has changed anywhere that the trigger's box reaches since the last test.
-bool ChangedNear(const PhysicsScene& scene, const ColliderState& trigger) {
-    btVector3 min, max;
-    trigger.Shape->getAabb(trigger.Own->getWorldTransform(), min, max);
+/// Whether a collider without a body has changed anywhere in [min, max] since the last test.
+bool ChangedIn(const PhysicsScene& scene, const btVector3& min, const btVector3& max) {
     for (const PhysicsScene::StillChange& change : scene.StillChanges())
         if (TestAabbAgainstAabb2(min, max, change.Min, change.Max)) return true;
     return false;
 }
 
+bool Inside(const btVector3& min, const btVector3& max, const btVector3& outerMin, const btVector3& outerMax) {
+    return min.x() >= outerMin.x() && min.y() >= outerMin.y() && min.z() >= outerMin.z() && max.x() <= outerMax.x() &&
+           max.y() <= outerMax.y() && max.z() <= outerMax.z();
+}
+
+/// How far the box searched around a riding trigger reaches past its own: a car's sensor at town speed
+/// moves out of it after some ten steps.
+constexpr float NearReach = 2.0f; // metres
+
 Vec3 VelocityOf(const ColliderState& state) { return state.Body ? state.Body->VelocityBefore : Vec3(0); }
 
+bool Always(const Component&) { return true; }
+
 /// Calls a hook on every component of the collider's object and of its body's object, disabled ones too,
-/// while both parties stay live.
-template <class Call>
+/// while both parties stay live. `handles` passes over the components whose class is known to do nothing
+/// with the hook.
+template <class Handles, class Call>
 void Notify(const Ref<Collider>& receiver, const Ref<RigidBody>& body, const Ref<Collider>& other, const char* what,
-            Call&& call) {
+            Handles&& handles, Call&& call) {
     auto reach = [&](SceneObject& object) {
         for (size_t i = 0; i < object.Components().size(); ++i) {
-            if (!Live(receiver) || !Live(other)) return;
             Component* c = object.Components()[i].get();
-            if (c->IsDestroying()) continue;
+            if (!handles(*c) || c->IsDestroying()) continue;
+            if (!Live(receiver) || !Live(other)) return;
             try {
                 call(*c);
             } catch (const std::exception& error) {
@@ -170,21 +180,53 @@ void ContactEvents::GatherTriggers(PhysicsScene& scene) {
             return &other != trigger && !(trigger->Body && other.Body == trigger->Body) &&
                    scene.Matrix.Collide(trigger->Layer, other.Layer);
         };
+        btVector3 min, max;
+        trigger->Shape->getAabb(pose, min, max);
+        bool still = !trigger->Body;
+        if (!still) {
+            // A trigger that rides a body finds what moves among the moving boxes, and what stands still among
+            // the colliders found near it when last searched.
+            bool near = trigger->NearEpoch == scene.StillEpoch() &&
+                        Inside(min, max, trigger->NearMin, trigger->NearMax) &&
+                        !ChangedIn(scene, trigger->NearMin, trigger->NearMax);
+            if (!near) {
+                trigger->StillNear.clear();
+                trigger->NearMin = min - btVector3(NearReach, NearReach, NearReach);
+                trigger->NearMax = max + btVector3(NearReach, NearReach, NearReach);
+                trigger->NearEpoch = scene.StillEpoch();
+                ForEachInBox(scene, trigger->NearMin, trigger->NearMax, [&](btCollisionObject& object) {
+                    if (PhysicsScene::BodyOf(&object)) return;
+                    auto* other = static_cast<ColliderState*>(object.getUserPointer());
+                    if (other->Body) return;
+                    // Kept by the box that its change is noted with, so that none kept can change unseen.
+                    btVector3 otherMin, otherMax;
+                    object.getCollisionShape()->getAabb(object.getWorldTransform(), otherMin, otherMax);
+                    if (TestAabbAgainstAabb2(trigger->NearMin, trigger->NearMax, otherMin, otherMax))
+                        trigger->StillNear.push_back(other);
+                });
+            }
+            ForEachMovingInBox(scene, min, max, [&](btCollisionObject& object) {
+                OverlapsWith(object, *trigger->Shape, pose, wanted, add);
+            });
+            for (ColliderState* other : trigger->StillNear) {
+                const btBroadphaseProxy* proxy = other->Own->getBroadphaseHandle();
+                if (proxy && TestAabbAgainstAabb2(min, max, proxy->m_aabbMin, proxy->m_aabbMax))
+                    OverlapsWith(*other->Own, *trigger->Shape, pose, wanted, add);
+            }
+            continue;
+        }
         // A trigger without a body sits among colliders that mostly never move (the city, its props): what it
         // found among those stands until one of them changes near it, and only bodies are tested again.
-        bool still = !trigger->Body;
-        bool reuse = still && trigger->StillEpoch == scene.StillEpoch() && !ChangedNear(scene, *trigger);
-        if (still && !reuse) trigger->StillOverlaps.clear();
+        bool reuse = trigger->StillEpoch == scene.StillEpoch() && !ChangedIn(scene, min, max);
+        if (!reuse) trigger->StillOverlaps.clear();
         if (reuse) {
-            btVector3 min, max;
-            trigger->Shape->getAabb(pose, min, max);
             ForEachMovingInBox(scene, min, max, [&](btCollisionObject& object) {
                 OverlapsWith(object, *trigger->Shape, pose, wanted, add);
             });
             for (ColliderState* other : trigger->StillOverlaps) add(*other);
         } else {
             ForEachOverlap(scene, *trigger->Shape, pose, wanted, [&](ColliderState& other) {
-                if (still && !other.Body) trigger->StillOverlaps.push_back(&other);
+                if (!other.Body) trigger->StillOverlaps.push_back(&other);
                 add(other);
             });
         }
@@ -228,9 +270,9 @@ void ContactEvents::SendCollision(const Event& event) {
     const Pair& pair = *event.Of;
     Collision collision;
     bool exit = event.When == Stage::Exit;
-    auto send = [&](const char* what, auto hook) {
+    auto send = [&](const char* what, auto handles, auto hook) {
         auto deliver = [&](const Ref<Collider>& receiver, const Ref<RigidBody>& body, const Ref<Collider>& other) {
-            Notify(receiver, body, other, what, [&](Component& c) { hook(c, collision); });
+            Notify(receiver, body, other, what, handles, [&](Component& c) { hook(c, collision); });
         };
         // Seen from A: the stored normals already point toward it.
         collision.Collider = pair.B;
@@ -258,32 +300,34 @@ void ContactEvents::SendCollision(const Event& event) {
     };
     switch (event.When) {
     case Stage::Enter:
-        send("OnCollisionEnter", [](Component& c, const Collision& k) { Hooks::CollisionEnter(c, k); });
+        send("OnCollisionEnter", Always, [](Component& c, const Collision& k) { Hooks::CollisionEnter(c, k); });
         break;
     case Stage::Stay:
-        send("OnCollisionStay", [](Component& c, const Collision& k) { Hooks::CollisionStay(c, k); });
+        send("OnCollisionStay", Hooks::MayCollisionStay,
+             [](Component& c, const Collision& k) { Hooks::CollisionStay(c, k); });
         break;
     case Stage::Exit:
-        send("OnCollisionExit", [](Component& c, const Collision& k) { Hooks::CollisionExit(c, k); });
+        send("OnCollisionExit", Always, [](Component& c, const Collision& k) { Hooks::CollisionExit(c, k); });
         break;
     }
 }
 
 void ContactEvents::SendTrigger(const Event& event) {
     const Pair& pair = *event.Of;
-    auto send = [&](const char* what, auto hook) {
-        Notify(pair.A, pair.BodyA, pair.B, what, [&](Component& c) { hook(c, *pair.B); });
-        Notify(pair.B, pair.BodyB, pair.A, what, [&](Component& c) { hook(c, *pair.A); });
+    auto send = [&](const char* what, auto handles, auto hook) {
+        Notify(pair.A, pair.BodyA, pair.B, what, handles, [&](Component& c) { hook(c, *pair.B); });
+        Notify(pair.B, pair.BodyB, pair.A, what, handles, [&](Component& c) { hook(c, *pair.A); });
     };
     switch (event.When) {
     case Stage::Enter:
-        send("OnTriggerEnter", [](Component& c, Collider& other) { Hooks::TriggerEnter(c, other); });
+        send("OnTriggerEnter", Always, [](Component& c, Collider& other) { Hooks::TriggerEnter(c, other); });
         break;
     case Stage::Stay:
-        send("OnTriggerStay", [](Component& c, Collider& other) { Hooks::TriggerStay(c, other); });
+        send("OnTriggerStay", Hooks::MayTriggerStay,
+             [](Component& c, Collider& other) { Hooks::TriggerStay(c, other); });
         break;
     case Stage::Exit:
-        send("OnTriggerExit", [](Component& c, Collider& other) { Hooks::TriggerExit(c, other); });
+        send("OnTriggerExit", Always, [](Component& c, Collider& other) { Hooks::TriggerExit(c, other); });
         break;
     }
 }

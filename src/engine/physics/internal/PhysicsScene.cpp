@@ -257,6 +257,7 @@ void PhysicsScene::Bind(ColliderState& state) {
     world_->addCollisionObject(state.Own.get(), -1, -1);
     world_->updateSingleAabb(state.Own.get()); // with the contact margin, as every later update gives it
     state.StillEpoch = 0;
+    state.NearEpoch = 0;
     if (!state.Body) StillChanged(*state.Own);
     if (state.Trigger) triggers_.push_back(&state);
     if (state.Body) riders_.push_back(&state);

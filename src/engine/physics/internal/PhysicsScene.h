@@ -49,6 +49,12 @@ struct ColliderState {
     // scene's still epoch is the one kept here and nothing still has changed near it.
     std::vector<ColliderState*> StillOverlaps;
     uint64_t StillEpoch = 0;
+    // A trigger that rides a body: the colliders without one whose boxes meet a box grown around its own when
+    // last searched, good while it stays inside that box, the still epoch is the one kept and nothing still
+    // has changed there. Only these are tested again, shape against shape, in each step.
+    std::vector<ColliderState*> StillNear;
+    btVector3 NearMin{0, 0, 0}, NearMax{0, 0, 0};
+    uint64_t NearEpoch = 0;
 
     bool InCompound() const { return Body && !Own; }
     btTransform WorldTransform() const;

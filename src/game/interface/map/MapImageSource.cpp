@@ -7,6 +7,8 @@
 #include "game/interface/map/MapIcons.h"
 #include "game/interface/map/MiniMap.h"
 
+#include <algorithm>
+
 namespace Game {
 
 static const bool registered = Engine::Register<MapImageSource>();
@@ -20,7 +22,10 @@ void MapImageSource::OnLateUpdate() {
     }
     MiniMap* map = MiniMap::Instance();
     Engine::Camera* camera = map ? map->MiniMapCamera.Get() : nullptr;
-    if (camera && camera->TargetTexture) image->Texture = camera->TargetTexture->ColorTexture()->Id();
+    if (!camera || !camera->TargetTexture) return;
+    Engine::Vec2 shown = image->ScreenRect().Size();
+    map->ShowsPictureAt(std::max(shown.x, shown.y));
+    image->Texture = camera->TargetTexture->ColorTexture()->Id();
 }
 
 } // namespace Game

@@ -12,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace Game {
 
@@ -35,7 +37,8 @@ namespace {
 constexpr float PlaneMeshSize = 10;        ///< metres across the engine's plane mesh
 constexpr float PlaneColliderDepth = 0.1f; ///< metres: the slab that taps land on
 constexpr float PlaneScaleY = 0.1f;        ///< the plane's own height scale; only its collider feels it
-constexpr int PictureSize = 1024;          ///< pixels across what the map camera draws
+constexpr int PictureSize = 1024;          ///< pixels across what the map camera draws, at most
+constexpr int PictureStep = 128;           ///< and in whole steps of this, so that a map easing in remakes it seldom
 
 int& LayerNumber() {
     static Engine::RunStatic<int> layer{-1};
@@ -126,6 +129,22 @@ Engine::Vec3 MiniMap::WorldSpaceCentre() const {
 }
 
 float MiniMap::PlaneHeight() const { return WorldSpaceCentre().y; }
+
+void MiniMap::ShowsPictureAt(float side) {
+    if (!MiniMapCamera || !MiniMapCamera->TargetTexture) return;
+    Engine::RenderTexture& target = *MiniMapCamera->TargetTexture;
+    uint64_t frame = Engine::Time::FrameCount();
+    if (frame != pictureFrame_) {
+        // The last frame's pictures are all known now: when the largest was smaller, so is the target.
+        if (pictureSide_ > 0 && pictureSide_ < target.Width()) target.Resize(pictureSide_, pictureSide_);
+        pictureFrame_ = frame;
+        pictureSide_ = 0;
+    }
+    int wanted =
+        std::clamp((int(std::ceil(side)) + PictureStep - 1) / PictureStep * PictureStep, PictureStep, PictureSize);
+    pictureSide_ = std::max(pictureSide_, wanted);
+    if (wanted > target.Width()) target.Resize(wanted, wanted);
+}
 
 void MiniMap::BuildPlane() {
     // A world without the layer table (a bare test world) finds no name: the table's number stands for it.

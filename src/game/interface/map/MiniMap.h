@@ -80,6 +80,9 @@ public:
     Engine::Vec3 WorldSpaceCentre() const;
     /// Metres: the height of the map's picture.
     float PlaneHeight() const;
+    /// A picture of the map camera's view is on the screen this frame, `side` pixels across. The camera draws
+    /// as many pixels as the largest one shown needs, and no more than its full size.
+    void ShowsPictureAt(float side);
 
 private:
     void OnWake() override;
@@ -92,6 +95,8 @@ private:
 
     Engine::Ref<Engine::SceneObject> plane_;
     std::shared_ptr<Engine::Material> planeMaterial_;
+    uint64_t pictureFrame_ = 0; ///< the frame whose pictures pictureSide_ is the largest of
+    int pictureSide_ = 0;
 };
 
 } // namespace Game
