@@ -11,7 +11,9 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
+#include "engine/ui/Widget.h"
 #include "game/combat/FactionsManager.h"
 #include "game/combat/npc/BaseNPC.h"
 #include "game/combat/npc/StatusNPC.h"
@@ -62,6 +64,16 @@ protected:
     }
     /// The weapon card with the mode buttons, and the auto-aim switch: on the screen while on foot.
     bool WeaponCardShown() { return Shown("Choose") && Shown("AutoAim"); }
+    /// How much of the hint about the golden lights shows: 0 when it is gone or faded out.
+    float QuestHintAlpha() {
+        for (auto* text : Game().GetWorld().FindAll<Engine::Ui::Text>()) {
+            if (text->Content.find("A golden light starts a quest") == std::string::npos) continue;
+            if (!text->Owner().ActiveInHierarchy()) return 0;
+            auto* group = text->GetTransform().Parent()->Owner().Get<Engine::Ui::CanvasGroup>();
+            return group ? group->Alpha : 1;
+        }
+        return 0;
+    }
     Game::WeaponController& Weapons() { return *player->Get<Game::WeaponController>(); }
     /// The player's own screenshots of each stage, numbered in the order they are taken.
     void Stage(const std::string& name) { Screenshot("journey-" + std::to_string(++stage_) + "-" + name); }
@@ -167,6 +179,7 @@ TEST_F(Journey, AStrangerPlaysTheFirstEveningByTouchAloneAndFindsItKeptAfterARel
     Seconds(0.5);
     EXPECT_EQ(PlayerInfoManager::Money(), 500) << "day one pays 500";
     EXPECT_TRUE(WeaponCardShown()) << "on foot the weapon card and the auto-aim switch are there";
+    EXPECT_GT(QuestHintAlpha(), 0.9f) << "the newcomer is told what the golden lights are";
 
     // A push of the stick walks the hero; then the first quest, from its golden light to its pay.
     Vec3 from = player->GetTransform().Position();
@@ -176,6 +189,8 @@ TEST_F(Journey, AStrangerPlaysTheFirstEveningByTouchAloneAndFindsItKeptAfterARel
     EnterStart(first);
     Stage("first-quest-dialogue");
     TapThroughDialogue();
+    Seconds(0.6);
+    EXPECT_LT(QuestHintAlpha(), 0.1f) << "with a quest under way the arrow leads, and the hint steps aside";
     ReachTarget(first);
     ReachTarget(first);
     TapThroughDialogue();
