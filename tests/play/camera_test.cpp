@@ -94,25 +94,38 @@ TEST_F(CameraPlaytest, TheCameraFramesTheHeroOverTheShoulder) {
     Screenshot("camera-over-the-shoulder");
 }
 
-TEST_F(CameraPlaytest, ALookDragTurnsTheViewSwingsBackAndStopsAtTheVerticalLimit) {
+TEST_F(CameraPlaytest, ALookDragTurnsTheViewWhichStaysThereAndStopsAtTheVerticalLimit) {
     Enter();
     float before = ViewYaw();
     Look({0.1f, 0}); // a drag of a tenth of the screen's long side
     EXPECT_NEAR(AngleBetween(ViewYaw(), before), 0.8f, 0.01f);
-    double released = Time::Now();
-    Seconds(1.05);
-    EXPECT_NEAR(AngleBetween(ViewYaw(), HeroYaw()), 0.8f, 0.01f) << "the view stays where it was put for a moment";
-    auto behind = [&] {
-        return AngleBetween(ViewYaw(), HeroYaw()) < 0.1f &&
-               std::abs(ViewPitchBelowHorizon() - 10) < 0.1f * Math::Rad2Deg;
-    };
-    ASSERT_TRUE(RunUntil(behind, std::chrono::seconds(2)));
-    EXPECT_LT(Time::Now() - released, 1.4) << "then swings back behind the hero";
+    Seconds(2.5);
+    EXPECT_NEAR(AngleBetween(ViewYaw(), HeroYaw()), 0.8f, 0.01f) << "the view stays where it was put, no swing back";
 
     Look({0, -1}, 3);
     EXPECT_NEAR(ViewPitchBelowHorizon(), 80, 0.05f) << "looking down stops at 80 degrees";
     Look({0, 1}, 3);
     EXPECT_NEAR(ViewPitchBelowHorizon(), -80, 0.05f) << "and so does looking up";
+}
+
+// Holding a sideways key after looking about: the hero runs across the view along a wide arc, the camera
+// turning after him only gently (before, it swung behind his new facing and ran him round in a tight circle).
+TEST_F(CameraPlaytest, HoldingASidewaysKeyRunsTheHeroAcrossTheViewWhileTheCameraFollowsGently) {
+    Enter();
+    Look({0.02f, 0});
+    Seconds(1.2);
+    float startYaw = ViewYaw();
+    Vec3 right = View().Right();
+    right.y = 0;
+    right = Math::Normalize(right);
+    Vec3 start = hero->GetTransform().Position();
+    HoldKey("D", 3);
+    Vec3 moved = hero->GetTransform().Position() - start;
+    moved.y = 0;
+    ASSERT_GT(glm::length(moved), 5.0f) << "he ran";
+    EXPECT_GT(glm::dot(moved, right), 0.8f * glm::length(moved)) << "to the right of where the view looked";
+    EXPECT_LT(AngleBetween(ViewYaw(), startYaw), 1.0f) << "the view turned after him by less than 57 degrees";
+    EXPECT_GT(AngleBetween(ViewYaw(), startYaw), 0.05f) << "but it did follow";
 }
 
 TEST_F(CameraPlaytest, AimingNarrowsTheViewIn125MillisecondsAndReleasingWidensItAgain) {
