@@ -264,6 +264,8 @@ TEST_F(Journey, AStrangerPlaysTheFirstEveningByTouchAloneAndFindsItKeptAfterARel
     Game::Vehicle::DrivableCar* parked = nullptr;
     ASSERT_TRUE(RunUntil([&] { return (parked = NearestParkedCar()) != nullptr; }, 10s)) << "no parked car";
     Game::Vehicle::DrivableCar& car = *parked;
+    StandBeside(car, 3);
+    if (RunUntil([&] { return Shown("GetInButton"); }, 2s)) Screenshot("journey-beside-a-car");
     GetInto(car);
     Seconds(1);
     EXPECT_FALSE(WeaponCardShown()) << "no weapon card while driving";
