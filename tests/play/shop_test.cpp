@@ -176,7 +176,7 @@ TEST_F(ShopPlaytest, ABoughtWeaponAndGarmentStayOnAcrossARelaunchAndTooLittleMon
     EXPECT_TRUE(ShopManager::BoughtAlredy(Revolver));
     ASSERT_TRUE(shop.DialogOpen()) << "a bought weapon asks for its slot";
     Screenshot("shop-weapon-slots");
-    Tap("Slot1");
+    TapKey("1"); // each row answers to the number before its name, as well as to a tap
     Frames(2);
     EXPECT_FALSE(shop.DialogOpen());
     EXPECT_EQ(EquipLabel(), "UNEQUIP");

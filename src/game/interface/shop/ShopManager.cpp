@@ -668,6 +668,7 @@ void ShopManager::OpenDialogPanel(GameItem* item) {
             button->Label = label;
             button->Icon = icon;
             button->Interactable = available;
+            if (made <= 9) button->Key = std::to_string(made); // the number before its name picks it
             button->Clicked.Add(*this, onClick);
         }
     };
