@@ -20,6 +20,7 @@
 #include "game/combat/weapons/RangedWeapon.h"
 #include "game/framework/profile/BaseProfile.h"
 #include "game/interface/InGameLogManager.h"
+#include "game/interface/shop/ShopManager.h"
 #include "game/player/PlayerDieManager.h"
 #include "game/player/values/PlayerInfoManager.h"
 #include "game/quests/DialogManager.h"
@@ -337,6 +338,25 @@ TEST_F(HelpInTheWorld, AfterADeathAWatchedPromotionWaivesTheHospitalFee) {
     EXPECT_TRUE(player->AnimController()->AnimOnGround() && !player->IsSwiming) << "on its feet at the hospital";
     EXPECT_FALSE(ScreenShows("-500 money"));
     Screenshot("help-death-after");
+}
+
+// A death in the moment the shop opens: the shop closes and the hospital's question stands alone.
+TEST_F(HelpInTheWorld, ADeathAsTheShopOpensClosesTheShopBeforeTheHospitalAsks) {
+    PlayFromTheMenu();
+    Game::Character::PlayerInfoManager::SetMoney(1000);
+    Game::ShopManager* shop = Game::ShopManager::Instance();
+    ASSERT_NE(shop, nullptr);
+    shop->Open();
+    ASSERT_TRUE(shop->IsOpen());
+    player->OnHit(Game::DamageType::Explosion, nullptr, 10000, player->GetTransform().Position(), Engine::Vec3(0), 0);
+    ASSERT_TRUE(player->Dead);
+    Frames(2);
+    EXPECT_FALSE(shop->IsOpen()) << "the death takes the screen";
+    const std::string question = "Watch a short video and skip the fee for getting you back on your feet?";
+    ASSERT_TRUE(RunUntil([&] { return ScreenShows(question); }, std::chrono::seconds(20)));
+    Seconds(0.5);
+    EXPECT_FALSE(shop->IsOpen()) << "the question is not asked over the shop";
+    Screenshot("help-death-after-the-shop");
 }
 
 TEST_F(HelpInTheWorld, AnEmptyGunInTheHeroesHandIsOfferedAFreshStack) {

@@ -17,6 +17,8 @@
 #include "game/framework/pools/PoolManager.h"
 #include "game/interface/InGameLogManager.h"
 #include "game/interface/MenuPanelManager.h"
+#include "game/interface/shop/GameItem.h"
+#include "game/interface/shop/ShopManager.h"
 #include "game/player/DontGoThroughThings.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerManager.h"
@@ -129,6 +131,8 @@ void PlayerDieManager::OnPlayerDie() {
     PlayerDiedEvent(float(Engine::Time::Now()));
     if (PlayerInteractionsManager* interactions = PlayerInteractionsManager::Instance())
         interactions->SwitchInOutVehicleButtons(false, false, false);
+    // A shop opened in the moment of the death would stay over the dead screen and the hospital's question.
+    if (ShopManager* shop = ShopManager::Instance(); shop && shop->IsOpen()) shop->Close();
     if (FactionsManager::Exists()) {
         FactionsManager::Instance().ChangePlayerRelations(Faction::Police, Relations::Neutral);
         FactionsManager::Instance().ChangeFriendlyFactionsRelation(Faction::Police, Relations::Neutral);
