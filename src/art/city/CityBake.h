@@ -12,7 +12,7 @@
 namespace Art::City {
 
 /// Goes up whenever the generator's output changes for the same description.
-inline constexpr uint32_t CityGeneratorVersion = 20;
+inline constexpr uint32_t CityGeneratorVersion = 21;
 
 /// The walking ground's file in the bake folder, and the navigation area of carriageways.
 inline constexpr const char* NavMeshFile = "walking.navmesh";

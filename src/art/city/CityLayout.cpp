@@ -26,6 +26,7 @@ constexpr float MetroHeadRoom = 1.5f;      ///< metres from the pit's edge to wh
 constexpr float MetroSearchRadius = 44;    ///< metres from the described spot that a pit may be moved
 constexpr float PlazaInset = 6;            ///< metres from a square's edge to its ring of trees
 constexpr float PlazaTreeSpacing = 12;     ///< metres between the trees of that ring
+constexpr float GardenReach = 15;          ///< metres round a quest spot within which furniture counts
 constexpr float SeaBedSlope = 0.06f;       ///< metres down per metre out to sea
 constexpr float DeepestSea = -30;
 constexpr float QuayDepth = -6;       ///< metres: the sea bed at the foot of a quay wall
@@ -371,6 +372,25 @@ void PlaceProps(CityLayout& layout) {
                 if (!clear) continue;
                 layout.Props.push_back({tree ? PropKind::Tree : PropKind::Bench, On(p), Heading(in)});
             }
+        }
+    }
+    // A quest spot on the ground that nothing furnishes gets a ring of trees round it, or palms in the hotels'
+    // district, clear of the spot itself. Fixed trees rather than benches, which break loose and would add
+    // bodies to the world.
+    for (const PlaceDescription& place : city.Places) {
+        if (place.OnRoof || !place.Name.starts_with("Quest")) continue;
+        int near = 0;
+        for (const StreetProp& prop : layout.Props)
+            near += Length2(Vec2(prop.Position.x, prop.Position.z) - place.At) < GardenReach ? 1 : 0;
+        if (near >= 3) continue;
+        int district = layout.DistrictAt(place.At);
+        bool palms = district >= 0 && city.Districts[size_t(district)].Style == BuildingStyle::Hotel;
+        float turn = random.Range(0.0f, 360.0f);
+        for (int k = 0; k < 5; ++k) {
+            float angle = (turn + 72.0f * float(k)) * Engine::Math::Deg2Rad;
+            Vec2 p = place.At + Vec2(std::sin(angle), std::cos(angle)) * random.Range(7.0f, 11.0f);
+            if (layout.Roads.DistanceToRoad(p) < 9) continue;
+            layout.Props.push_back({palms ? PropKind::Palm : PropKind::Tree, On(p), random.Range(0.0f, 360.0f)});
         }
     }
     // A street sign at each corner of a junction.
