@@ -84,6 +84,7 @@ struct CarWatch {
     int LinkTo = -1;           ///< the point its lane led to when last watched
     Engine::Vec2 Lane{0};      ///< and that lane's way
     std::string Stance;        ///< how it stood when it had stood too long
+    bool GoingRound = false;   ///< round something standing in its lane, when last watched
 };
 
 /// Cars and people in view, over the samples of one district on foot or at the wheel.
@@ -205,6 +206,9 @@ public:
                 watch.SecondAgo = body.Position();
             }
             const bool shouldMove = driver && driver->Vehicle() && !driver->RoadBlocked() && !watch.Caused;
+            const bool goingRound = driver && driver->Vehicle() && driver->GoingRound();
+            if (goingRound && !watch.GoingRound) ++wentRound_;
+            watch.GoingRound = goingRound;
             Count(watch.Stood, watch.StoodRun, watch.StoodLongest, shouldMove && !watch.Moving);
             if (watch.StoodRun > JamLimit && watch.Stance.empty())
                 watch.Stance = fmt::format(
@@ -346,8 +350,10 @@ public:
         for (size_t k = 0; k < std::min<size_t>(places.size(), 6); ++k)
             std::fprintf(stderr, "tour:   off the carriageway near (%d, %d): %.0f s\n", places[k].second.first,
                          places[k].second.second, double(places[k].first) * 10 * Step);
-        std::fprintf(stderr, "tour: %zu cars watched, %.0f%% of their time standing on a clear road\n", gone_.size(),
-                     seen > 0 ? 100 * stood / seen : 0.0);
+        std::fprintf(stderr,
+                     "tour: %zu cars watched, %.0f%% of their time standing on a clear road; %ld times a car went "
+                     "round something standing in its lane\n",
+                     gone_.size(), seen > 0 ? 100 * stood / seen : 0.0, wentRound_);
         std::fprintf(
             stderr,
             "tour: at most %d cars (cap %d) and %d people (cap %d); %d frames with cars over their cap, people "
@@ -370,6 +376,17 @@ public:
                 std::fprintf(stderr, "; one came after %.0f s\n", policeAfter);
             else
                 std::fprintf(stderr, "; none within %.0f s\n", PoliceGiveUp);
+            // What holds the slots.
+            for (const auto& car : traffic_.SpawnedVehicles()) {
+                if (!car) continue;
+                const auto* driver = car->Owner().GetInChildren<Game::TrafficDriver>(true);
+                const Engine::Vec3 at = car->GetTransform().Position();
+                std::fprintf(stderr, "tour:   %s at (%.0f, %.0f)%s%s%s%s\n", car->Owner().Name().c_str(), at.x, at.z,
+                             car.Get() == heroCar_.Get() ? ", the hero's" : "",
+                             car->Owner().GetInChildren<Game::Autopilot>(true) ? ", police" : "",
+                             driver && driver->Vehicle() && driver->RoadBlocked() ? ", blocked" : "",
+                             driver && driver->GoingRound() ? ", going round" : "");
+            }
         } else {
             std::fprintf(stderr, "tour: a new police car came %.1f s after the last call\n", policeAfter);
         }
@@ -418,7 +435,7 @@ private:
     Engine::Ref<Game::Vehicle::DrivableVehicle> heroCar_;
     int mostVehicles_ = 0, mostPeople_ = 0, overCapFrames_ = 0, slotMismatchFrames_ = 0;
     double clearTime_ = 0, offLineTime_ = 0, cruiseShare_ = 0;
-    long kerbSamples_ = 0, offKerb_ = 0, sharpTurns_ = 0;
+    long kerbSamples_ = 0, offKerb_ = 0, sharpTurns_ = 0, wentRound_ = 0;
     double sharpTurnShare_ = 0;
     std::map<std::pair<int, int>, long> offKerbPlaces_; ///< samples off the carriageway, by 10 m square
     std::vector<float> spawnDistances_[2]; ///< metres from the camera of each car as it came out: on foot, driving

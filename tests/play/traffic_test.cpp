@@ -10,13 +10,17 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
+#include "game/camera/CameraManager.h"
+#include "game/camera/modes/CameraMode.h"
 #include "game/combat/npc/BaseNPC.h"
 #include "game/framework/quality/QualityManager.h"
 #include "game/framework/sectors/SectorManager.h"
+#include "game/player/interactions/PlayerInteractionsManager.h"
 #include "game/traffic/TrafficDriver.h"
 #include "game/traffic/TrafficLight.h"
 #include "game/traffic/TrafficManager.h"
 #include "game/vehicles/DrivableVehicle.h"
+#include "game/vehicles/VehicleType.h"
 
 #include <algorithm>
 #include <map>
@@ -320,6 +324,125 @@ TEST_F(TrafficPlaytest, AfterTheHeroCrossesTownCarsAndPeopleComeOutOnlyAroundHim
         std::chrono::seconds(25));
     EXPECT_GE(cameOut, 6) << "the traffic stopped coming";
     EXPECT_EQ(farAway, 0) << farAway << " of " << cameOut << " came out outside the sectors round the hero";
+}
+
+} // namespace
+
+namespace {
+
+// The hero leaves a car across a lane: the cars behind it wait a while, then go round it by a free lane or the
+// oncoming one, back onto their own lane after it, without leaving the road.
+TEST_F(TrafficPlaytest, CarsGoRoundACarTheHeroLeftAcrossTheirLaneAndKeepToTheRoad) {
+    StartInWorld({640, 360}, 0.5);
+    TrafficManager& traffic = Traffic();
+    ASSERT_TRUE(RunUntil([&] { return traffic.Awaked() && Drivers().size() >= 3; }, std::chrono::seconds(40)));
+    auto* hub = Game::Character::PlayerInteractionsManager::Instance();
+    ASSERT_NE(hub, nullptr);
+    // The hero takes the parked car nearest him.
+    Game::Vehicle::DrivableVehicle* parked = nullptr;
+    for (auto* vehicle : World::Current().FindAll<Game::Vehicle::DrivableVehicle>())
+        if (vehicle->GetVehicleType() == Game::Vehicle::VehicleType::Car && vehicle->Owner().ActiveInHierarchy() &&
+            !vehicle->Owner().GetInChildren<TrafficDriver>(true) &&
+            (!parked || Math::Distance(vehicle->GetTransform().Position(), player->GetTransform().Position()) <
+                            Math::Distance(parked->GetTransform().Position(), player->GetTransform().Position())))
+            parked = vehicle;
+    ASSERT_NE(parked, nullptr);
+    Ref<Game::Vehicle::DrivableVehicle> left(parked);
+    GetInto(*left);
+    ASSERT_TRUE(left && SeatedIn(*left));
+
+    // A car with a long clear stretch of its lane ahead, far from any light.
+    auto nearALight = [](Vec3 at) {
+        for (const Game::TrafficLight* light : World::Current().FindAll<Game::TrafficLight>())
+            if (Math::Distance(light->GetTransform().Position(), at) < 20) return true;
+        return false;
+    };
+    // Or one whose street runs straight on past the end of its link.
+    const Game::RoadMap& roads = *traffic.m_RoadMapCars;
+    auto straightOn = [&](const TrafficDriver& driver) {
+        const Game::RoadMapPoint& end = roads[driver.ToPoint()];
+        if (end.links.size() != 2) return false;
+        const int next = end.links[0].index == driver.FromPoint() ? end.links[1].index : end.links[0].index;
+        const Vec3 here = end.Point - roads[driver.FromPoint()].Point, on = roads[next].Point - end.Point;
+        return Math::Dot(Math::Normalize(Vec3(here.x, 0, here.z)), Math::Normalize(Vec3(on.x, 0, on.z))) > 0.97f;
+    };
+    TrafficDriver* found = nullptr;
+    Vec3 lane;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            for (TrafficDriver* driver : Drivers()) {
+                if (driver->Vehicle() == left.Get()) continue;
+                const Vec3 at = driver->Vehicle()->GetTransform().Position();
+                lane = driver->LaneEnd() - driver->LaneStart();
+                lane = Math::Normalize(Vec3(lane.x, 0, lane.z));
+                const float ahead = Math::Distance(at, driver->LaneEnd());
+                if (Speed(*driver) > 3 && (ahead > 36 || (ahead > 20 && straightOn(*driver))) &&
+                    !driver->RoadBlocked() && !nearALight(at + lane * 14.0f))
+                    found = driver;
+            }
+            return found != nullptr;
+        },
+        std::chrono::seconds(60)))
+        << "no car drove a long link";
+    Ref<TrafficDriver> driver(found);
+    const Vec3 start = driver->LaneStart();
+    const Vec3 at = driver->Vehicle()->GetTransform().Position();
+    const float along = Math::Dot(Vec3(at.x - start.x, 0, at.z - start.z), lane) + 14;
+    const Vec3 right(lane.z, 0, -lane.x);
+    // Across its lane, 14 m ahead of it; the hero gets out and walks off the road.
+    const Vec3 across = OnGround(start + lane * along) + Vec3(0, 0.6f, 0);
+    left->MainRigidbody()->SetVelocity(Vec3(0));
+    left->MainRigidbody()->SetAngularVelocity(Vec3(0));
+    left->GetTransform().SetPose(across, Math::LookRotation(right));
+    ASSERT_TRUE(RunUntil([&] { return hub->IsPossibleGetOut(); }, std::chrono::seconds(5)));
+    hub->GetOutOfVehicle();
+    ASSERT_TRUE(RunUntil([&] { return !hub->IsInVehicle(); }, std::chrono::seconds(5)));
+    PutHeroAt(
+        (*traffic.m_RoadMapPedestrian)[traffic.FindClosestPedestrianPointFullSearch(across + right * 8.0f)].Point);
+    const Vec3 look = across - player->GetTransform().Position();
+    player->GetTransform().SetRotation(Math::LookRotation(Math::Normalize(Vec3(look.x, 0, look.z))));
+    Game::Character::CameraManager::Instance()->GetCurrentCameraMode()->Reset();
+
+    // It stops for the car, then goes round it within a fair time, the way round kept on the road: its centre
+    // never beyond the kerb of the street it is on.
+    auto overKerb = [&](const TrafficDriver& car) {
+        const float spacer = TrafficManager::CalculateSpacerLineWidth(roads, car.FromPoint(), car.ToPoint());
+        const int lanes = std::min(roads[car.FromPoint()].LineCount, roads[car.ToPoint()].LineCount);
+        Vec3 way = car.LaneEnd() - car.LaneStart();
+        way = Math::Normalize(Vec3(way.x, 0, way.z));
+        const Vec3 p = car.Vehicle()->GetTransform().Position() - car.LaneStart();
+        const float fromMiddle = Math::Dot(Vec3(p.x, 0, p.z), Vec3(way.z, 0, -way.x)) + spacer +
+                                 (float(car.Line()) - 0.5f) * traffic.RoadLineSize;
+        return std::abs(fromMiddle) - (spacer + float(lanes) * traffic.RoadLineSize);
+    };
+    bool stopped = false, wentRound = false, pictured = false;
+    float widest = -1e9f;
+    double stoppedAt = 0;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (!driver || !driver->Vehicle()) return true;
+            const Vec3 p = driver->Vehicle()->GetTransform().Position() - start;
+            if (driver->GoingRound()) widest = std::max(widest, overKerb(*driver));
+            if (!pictured && driver->GoingRound() && Math::Dot(Vec3(p.x, 0, p.z), lane) > along - 2) {
+                pictured = true;
+                Screenshot("traffic_going_round");
+            }
+            if (!stopped && Speed(*driver) < 0.3f && driver->RoadBlocked())
+                stopped = true, stoppedAt = Time::LevelTime();
+            wentRound = wentRound || driver->GoingRound();
+            return Math::Dot(Vec3(p.x, 0, p.z), lane) > along + 8;
+        },
+        std::chrono::seconds(60)))
+        << "the car never got past the one left across its lane"
+        << (driver && driver->RoadBlocked() ? ", it stands blocked" : "");
+    ASSERT_TRUE(driver);
+    EXPECT_TRUE(stopped) << "it did not stop for the car across its lane";
+    EXPECT_TRUE(wentRound) << "it got past without going round";
+    EXPECT_LT(Time::LevelTime() - stoppedAt, 40) << "it waited too long";
+    EXPECT_LT(widest, 0) << "it left the road going round, " << widest << " m beyond the kerb";
+    // Back on its own lane after.
+    EXPECT_TRUE(RunUntil([&] { return !driver || !driver->GoingRound(); }, std::chrono::seconds(10)));
+    EXPECT_TRUE(left) << "the hero's car was taken away";
 }
 
 } // namespace

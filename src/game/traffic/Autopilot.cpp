@@ -6,6 +6,7 @@
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavAreas.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWheel.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/SceneObject.h"
@@ -15,6 +16,8 @@
 #include "game/framework/GameManager.h"
 #include "game/framework/Registered.h"
 #include "game/framework/pools/PoolManager.h"
+#include "game/framework/props/PdoConfiguration.h"
+#include "game/framework/props/PseudoDynamicObject.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerManager.h"
 #include "game/player/interactions/PlayerInteractionsManager.h"
@@ -27,6 +30,7 @@
 #include "game/vehicles/robot/Transformer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace Game {
@@ -197,7 +201,8 @@ void Autopilot::DeInit() {
     if (NavMeshAgent) NavMeshAgent->Owner().SetActive(false);
     speed = stackTimer = exitBlockTime = 0;
     stackSteerSign = 0;
-    isStacked = false;
+    isStacked = wasStacked = false;
+    failedRecoveries = 0;
     if (engineAudioSource) {
         engineAudioSource->Stop();
         engineAudioSource->Clip.Reset();
@@ -276,6 +281,7 @@ void Autopilot::OnFixedStep() {
         stackTimer += dt;
         if (stackTimer > StackTimeToAction) isStacked = true;
     }
+    WatchRecovery();
     ResizeSensors();
     if (tactic == Tactic::Chase)
         Chase(dt);
@@ -283,6 +289,30 @@ void Autopilot::OnFixedStep() {
         Patrol(dt);
     if (drivableVehicle) drivableVehicle->ApplyStabilization(dt * StabilizationForce);
     SetSensorFlags(false, false, false, false, false);
+}
+
+void Autopilot::WatchRecovery() {
+    // Pressed against a street prop that only a hard knock tips over (a lamp post at its corner), the car
+    // backed and turned and got nowhere, and the police never came. When its recovery frees it twice running
+    // by less than a metre, the props it stands against give, as a knock would have made them.
+    if (isStacked && !wasStacked) recoveryFrom = rootBody->Position();
+    if (!isStacked && wasStacked) {
+        failedRecoveries = Engine::Math::Distance(rootBody->Position(), recoveryFrom) < 1 ? failedRecoveries + 1 : 0;
+        if (failedRecoveries >= 2) {
+            failedRecoveries = 0;
+            std::array<Engine::Ref<Engine::Collider>, 32> found;
+            const Engine::Transform& car = rootBody->GetTransform();
+            const int count =
+                Engine::Physics::OverlapBox(car.Position() + car.Up(), Engine::Vec3(1.5f, 1.2f, 3.2f), car.Rotation(),
+                                            found, Engine::LayerMask::All(), Engine::TriggerInteraction::Ignore);
+            for (int k = 0; k < count; ++k)
+                if (found[size_t(k)])
+                    if (auto* prop = found[size_t(k)]->Owner().GetInParent<PseudoDynamicObject>();
+                        prop && !prop->AlreadyDynamic())
+                        prop->ReplaceOnDynamic(Engine::Vec3(0), Engine::Vec3(0));
+        }
+    }
+    wasStacked = isStacked;
 }
 
 bool Autopilot::PathLeadsIntoWater() const {

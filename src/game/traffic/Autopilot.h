@@ -110,6 +110,7 @@ private:
     bool PathLeadsIntoWater() const;
     void StopAgent();
     void ZeroMotors();
+    void WatchRecovery();
 
     std::vector<Engine::Ref<Engine::Transform>> waypoints;
     int waypointIndex = 0;
@@ -127,7 +128,9 @@ private:
     float cruiseVel = 20;
     bool frontS = false, leftS = false, leftBlockS = false, rightS = false, rightBlockS = false;
     float stackTimer = 0;
-    bool isStacked = false;
+    bool isStacked = false, wasStacked = false;
+    int failedRecoveries = 0;     ///< stuck recoveries in a row that moved it under a metre
+    Engine::Vec3 recoveryFrom{0}; ///< where the last one began
     bool isWorking = false;
     float exitBlockTime = 0;
     int stackSteerSign = 0;

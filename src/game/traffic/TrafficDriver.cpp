@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWheel.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Layers.h"
@@ -20,6 +21,7 @@
 #include "game/vehicles/VehicleSpecific.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace Game {
@@ -62,6 +64,8 @@ void TrafficDriver::Init(const RoadMap& map, Engine::RigidBody* rb, Engine::Tran
     IsControlled = true;
     stayTimeout = 0;
     stuckTime = reverseTime = 0;
+    EndGoingRound();
+    met = lastMet = {};
     initTime = float(Engine::Time::LevelTime());
     // Whatever the pool kept from the last car must not steer this one's start.
     lastVehicle.Reset();
@@ -75,6 +79,7 @@ void TrafficDriver::Init(const RoadMap& map, Engine::RigidBody* rb, Engine::Tran
     }
     if (TrafficManager* traffic = TrafficManager::Instance())
         traffic->CalcTargetPoint(map, fromPoint, toPoint, line, startLine, target);
+    ChooseNextLink();
 
     drivableVehicle = rb ? rb->Owner().Get<Vehicle::DrivableVehicle>() : nullptr;
     wheels.clear();
@@ -189,6 +194,8 @@ void TrafficDriver::Klaxon() {
 }
 
 void TrafficDriver::OnFixedStep() {
+    // The physics step after the drivers' runs told what stood in the trigger.
+    lastMet = std::exchange(met, {});
     if (!IsControlled || !drivableVehicle || !drivableVehicle->OnGround || !m_Map) return;
     Drive(Engine::Time::Delta());
 }
@@ -205,9 +212,20 @@ void TrafficDriver::Drive(float dt) {
     Engine::Transform& car = RootBody->GetTransform();
     const Engine::Vec3 position = car.Position();
     TrafficManager* traffic = TrafficManager::Instance();
-    if (traffic && Engine::Math::Distance(position, target) < NextPointDistance) {
-        TrafficManager::GetNextRoute(*m_Map, fromPoint, toPoint, line);
+    // Going round, it follows a line beside its lane's and takes the next link at the end of that line.
+    const Engine::Vec3 laneWay = Unit(Engine::Vec3(target.x - startLine.x, 0, target.z - startLine.z));
+    const Engine::Vec3 laneLeft(-laneWay.z, 0, laneWay.x);
+    if (traffic && Engine::Math::Distance(position, target + laneLeft * detour) < NextPointDistance) {
+        // Round something on a street that runs straight on, it goes on round it into the next link.
+        if (GoingRound() && onwardLength > 0)
+            passEnd -= Engine::Math::Length(Engine::Vec3(target.x - startLine.x, 0, target.z - startLine.z));
+        else
+            EndGoingRound();
+        fromPoint = toPoint;
+        toPoint = nextTo;
+        line = nextLine;
         traffic->CalcTargetPoint(*m_Map, fromPoint, toPoint, line, startLine, target);
+        ChooseNextLink();
     }
     const Engine::Vec3 lane = target - startLine;
     const Engine::Vec3 n = {-Unit(lane).z, 0, Unit(lane).x};
@@ -216,28 +234,41 @@ void TrafficDriver::Drive(float dt) {
     // or every car would seem off its line and crawl at half its speed.
     const Engine::Vec3 flatLane(lane.x, 0, lane.z), flatToTarget(toTarget.x, 0, toTarget.z);
     const float laneLength = Engine::Math::Length(flatLane);
-    const float offLine =
-        laneLength > 0 ? Engine::Math::Length(Engine::Math::Cross(flatToTarget, flatLane)) / laneLength : 0;
+    const float done = laneLength > 0 ? laneLength - Engine::Math::Dot(flatToTarget, flatLane / laneLength) : 0;
+    WatchWhatStands(dt, done, laneLength);
+    // Going round, the car follows a line beside its lane's.
+    const float offLine = std::abs(Engine::Math::Dot(-flatToTarget, n) - detour);
     // The car steers for a point on its lane's line a little ahead of itself, not for the far end of the lane:
     // aimed at the end, a car that came out of a turn or changed lanes at a crossing closed on its line only at
     // the end of the link and drove all of it off the line at half its speed. Near the end both are the same.
-    Engine::Vec3 aim = target;
-    if (laneLength > 0) {
-        const Engine::Vec3 along = flatLane / laneLength;
-        const float done = laneLength - Engine::Math::Dot(flatToTarget, along);
-        aim = startLine + lane * (std::clamp(done + LookAhead, 0.0f, laneLength) / laneLength);
-    }
+    Engine::Vec3 aim = target + n * detour;
+    if (laneLength > 0)
+        aim = startLine + n * detour + lane * (std::clamp(done + LookAhead, 0.0f, laneLength) / laneLength);
     Engine::Vec3 direction = Unit(aim - position);
     float align = Engine::Math::Dot(direction, car.Forward());
     const float lineSize = traffic ? traffic->RoadLineSize : 3;
-    if (offLine > lineSize * LineFollowAccuracy) {
+    if (GoingRound() && laneLength > 0) {
+        // Going round, it eases across at a shallow angle: swung across as onto its own line, it overshot
+        // onto the far kerb.
+        const float across = std::clamp(std::atan2(detour - Engine::Math::Dot(-flatToTarget, n), PassEase),
+                                        -MaxPassAngle * Engine::Math::Deg2Rad, MaxPassAngle * Engine::Math::Deg2Rad);
+        direction = flatLane / laneLength * std::cos(across) + n * std::sin(across);
+        align = Engine::Math::Dot(direction, car.Forward());
+    } else if (offLine > lineSize * LineFollowAccuracy) {
         direction = Unit(direction + n * ReturnToLineSpeed * Engine::Math::Dot(n, direction));
         align *= 0.5f;
     }
     speed = car.InverseTransformDirection(RootBody->Velocity()).z;
     // A way that lies behind the car (the turn at a dead end) is taken slowly and at full lock: at the speed of
     // its lane and with the little steering a target straight behind gives, the car ran into the end of the road.
-    const float desired = CalcCurrentCruiseVel() * std::max(align, MinSpeedValue);
+    float desired = CalcCurrentCruiseVel() * std::max(align, MinSpeedValue);
+    if (GoingRound()) desired = std::min(desired, PassSpeed);
+    // Slowing in time for a sharp turn ahead, as hard as a driver brakes without a jolt.
+    if (turnShare < 1) {
+        const float turn = std::max(CalcCurrentCruiseVel() * turnShare, std::min(CalcCurrentCruiseVel(), SlowestTurn));
+        const float left = std::max(laneLength - done - NextPointDistance, 0.0f);
+        desired = std::min(desired, std::sqrt(turn * turn + 2 * TurnBraking * left));
+    }
     float gas = std::abs(desired - speed) > SpeedAccuracy ? Sign(desired - speed) : 0;
     // A car that pushes on with nothing in its trigger and gets nowhere is held by what the trigger does not
     // meet: a post, a wall, the bank it ran onto turning at the end of a road. Pushing on for ever, it stood
@@ -245,6 +276,11 @@ void TrafficDriver::Drive(float dt) {
     if (reverseTime > 0) {
         reverseTime -= dt;
         gas = -1;
+    } else if (backing > 0) {
+        // Too close behind what it goes round to pull out, it first backs off straight.
+        gas = -1;
+        backing -= std::abs(speed) * dt;
+        if (passTime > 3) backing = 0;
     } else if (!roadBlocked && desired > StuckSpeed && std::abs(speed) < StuckSpeed) {
         stuckTime += dt;
         if (stuckTime > StuckTimeout) {
@@ -278,6 +314,7 @@ void TrafficDriver::Drive(float dt) {
     const Engine::Vec3 local = car.InverseTransformDirection(direction);
     steer = local.z < 0 ? Sign(local.x) : Engine::Math::Normalize(Engine::Vec3(local.x, 0, local.z)).x;
     if (reversing) steer = -steer;
+    if (backing > 0) steer = 0;
     RootBody->AddRelativeTorque(Engine::Vec3(0, Sign(speed) * steer * float(rotateForce) * dt, 0));
     if (steeringWheels && drivableVehicle) {
         const float f = 1 - std::abs(speed) / (1.2f * drivableVehicle->MaxSpeed * KmhToMs);
@@ -318,14 +355,216 @@ bool TrafficDriver::Meets(const Engine::Collider& other) const {
     return meets.Contains(layer);
 }
 
+Engine::SceneObject& TrafficDriver::CarObject() const { return drivableVehicle->Owner(); }
+
+bool TrafficDriver::Holds(const std::vector<Engine::Ref<Engine::SceneObject>>& list, const Engine::SceneObject* thing) {
+    return std::any_of(list.begin(), list.end(), [thing](const auto& item) { return item.Get() == thing; });
+}
+
+bool TrafficDriver::CanGoRound(const Engine::Collider& other, Engine::SceneObject& thing) const {
+    // Never round a red light or a person: they are waited for.
+    static const Engine::LayerMask standing = Engine::Layers::Mask({"BigDynamic", "SmallDynamic", "Vehicle"});
+    if (!standing.Contains(other.Owner().Layer())) return false;
+    if (const Engine::RigidBody* body = other.AttachedBody();
+        body && Engine::Math::Length(body->Velocity()) > StandingSpeed)
+        return false;
+    // A car that waits itself is part of a queue, unless it waits for this one.
+    if (const TrafficDriver* driver = thing.GetInChildren<TrafficDriver>();
+        driver && driver != this && driver->IsControlled && driver->roadBlocked && drivableVehicle &&
+        !Holds(driver->standers, &CarObject()))
+        return false;
+    return true;
+}
+
+void TrafficDriver::WatchWhatStands(float dt, float along, float laneLength) {
+    if (GoingRound()) {
+        passTime += dt;
+        if (detour != 0 && (along > passEnd || passTime > PassTimeout)) detour = 0;
+        // Back on its own line it is done.
+        if (detour == 0 && RootBody && m_Map) {
+            const Engine::Vec3 lane = target - startLine, off = RootBody->Position() - target;
+            const Engine::Vec3 flat = Unit(Engine::Vec3(lane.x, 0, lane.z));
+            const float side = std::abs(flat.x * off.z - flat.z * off.x);
+            if (side < 0.5f) EndGoingRound();
+        }
+        return;
+    }
+    if (lastMet.hold || lastMet.standers.empty()) {
+        standers.clear();
+        standTime = 0;
+        return;
+    }
+    bool same = !standers.empty();
+    for (const auto& thing : lastMet.standers) same = same && Holds(standers, thing.Get());
+    if (!same) {
+        standers = lastMet.standers;
+        standTime = 0;
+        return;
+    }
+    standTime += dt;
+    if (standTime < StandWait) return;
+    if (!PlanGoingRound(along, laneLength)) standTime = StandWait - 1; // look again in a second
+}
+
+Engine::LayerMask TrafficDriver::PassMask() {
+    static const Engine::LayerMask mask =
+        Engine::Layers::Mask({"Player", "Character", "BigDynamic", "SmallDynamic", "Vehicle", "Ragdoll",
+                              "SimpleStaticObject", PseudoObstaclesLayerName});
+    return mask;
+}
+
+bool TrafficDriver::LaneClear(float from, float to, float left, float halfWidth, Engine::LayerMask mask) const {
+    if (!RootBody || to <= from) return true;
+    const Engine::Vec3 lane = target - startLine;
+    const Engine::Vec3 u = Unit(Engine::Vec3(lane.x, 0, lane.z)), n(-u.z, 0, u.x);
+    Engine::Vec3 center = startLine + u * ((from + to) / 2) + n * left;
+    center.y = RootBody->Position().y + 1;
+    std::array<Engine::Ref<Engine::Collider>, 32> found;
+    const int count = Engine::Physics::OverlapBox(center, Engine::Vec3(halfWidth, 0.9f, (to - from) / 2),
+                                                  Engine::Math::LookRotation(u), found, mask);
+    for (int k = 0; k < count; ++k) {
+        const Engine::Collider* collider = found[size_t(k)].Get();
+        if (!collider) continue;
+        const Engine::RigidBody* body = collider->AttachedBody();
+        const Engine::SceneObject* thing = body ? &body->Owner() : &collider->Owner();
+        if (drivableVehicle && collider->GetTransform().IsChildOf(drivableVehicle->GetTransform())) continue;
+        if (Holds(standers, thing)) continue;
+        // Other cars' look-ahead boxes count: a car coming the other way is seen by the room it wants.
+        if (collider->IsTrigger() && collider->Owner().Layer() != PseudoObstacleLayerNumber &&
+            !collider->Owner().GetInParent<Vehicle::DrivableVehicle>(true))
+            continue;
+        return false;
+    }
+    return true;
+}
+
+bool TrafficDriver::PlanGoingRound(float along, float laneLength) {
+    if (!m_Map || !RootBody || lastMet.corners.empty()) return false;
+    const Engine::Vec3 lane = target - startLine;
+    const Engine::Vec3 u = Unit(Engine::Vec3(lane.x, 0, lane.z)), n(-u.z, 0, u.x);
+    // Where what stands lies in the lane's own frame: along it, and to the left of its line.
+    float sMin = 1e9f, sMax = -1e9f, lMin = 1e9f, lMax = -1e9f;
+    for (const Engine::Vec3& corner : lastMet.corners) {
+        const Engine::Vec3 d(corner.x - startLine.x, 0, corner.z - startLine.z);
+        sMin = std::min(sMin, Engine::Math::Dot(d, u));
+        sMax = std::max(sMax, Engine::Math::Dot(d, u));
+        lMin = std::min(lMin, Engine::Math::Dot(d, n));
+        lMax = std::max(lMax, Engine::Math::Dot(d, n));
+    }
+    // It goes round only where it is back on its lane before a turn.
+    const float back = sMax + PassBeyond;
+    if (back > laneLength + onwardLength - NextPointDistance - 2) return false;
+    const TrafficManager* traffic = TrafficManager::Instance();
+    const float width = traffic ? traffic->RoadLineSize : 3;
+    const float spacer = TrafficManager::CalculateSpacerLineWidth(*m_Map, fromPoint, toPoint);
+    const int lanes = std::min((*m_Map)[fromPoint].LineCount, (*m_Map)[toPoint].LineCount);
+    constexpr float HalfCar = 0.95f, HalfLength = 2.3f;
+    // A free lane its own way first, then the oncoming one from the inner lane.
+    struct Way {
+        float left;
+        bool oncoming;
+    };
+    std::vector<Way> ways;
+    for (int other = 1; other <= lanes; ++other)
+        if (other != line) ways.push_back({float(line - other) * width, false});
+    if (line == 1) ways.push_back({2 * spacer + width, true});
+    for (const Way& way : ways) {
+        float left = way.left;
+        if (left > 0)
+            left = std::max(left, lMax + HalfCar + PassClearance);
+        else
+            left = std::min(left, lMin - HalfCar - PassClearance);
+        // Further out than a metre beyond the lane's line it would leave the carriageway.
+        if (std::abs(left - way.left) > 1) continue;
+        const float from = along - (way.oncoming ? 3.0f : 10.0f);
+        const float to = back + (way.oncoming ? PassLookAhead : 3.0f);
+        // The way must be clear from the car's side to the far edge of the lane it takes, and no further: a post
+        // on the pavement is no reason to wait.
+        const float sign = left > 0 ? 1.0f : -1.0f;
+        const float outer = way.left + sign * (width / 2 - 0.2f), inner = left - sign * (HalfCar + 0.2f);
+        if (!LaneClear(from, to, (outer + inner) / 2, std::abs(outer - inner) / 2, PassMask())) continue;
+        // A red light just past what stands is waited for, not driven round.
+        if (!LaneClear(along, back, 0, 1.2f, Engine::Layers::Mask({PseudoObstaclesLayerName}))) return false;
+        // Room to pull out: with its nose close to what stands, it would run into its corner.
+        const float gap = sMin - along - HalfLength;
+        backing = 0;
+        if (gap < PassRoom &&
+            LaneClear(along - HalfLength - (PassRoom - gap) - 2, along - HalfLength, 0, HalfCar, PassMask()))
+            backing = PassRoom - gap;
+        passing = standers;
+        detour = left;
+        passEnd = back;
+        passTime = 0;
+        return true;
+    }
+    return false;
+}
+
+void TrafficDriver::ChooseNextLink() {
+    turnShare = 1;
+    onwardLength = 0;
+    nextTo = toPoint, nextLine = line;
+    const TrafficManager* traffic = TrafficManager::Instance();
+    if (!m_Map || !traffic || toPoint < 0 || (*m_Map)[toPoint].links.empty()) return;
+    int from = fromPoint;
+    TrafficManager::GetNextRoute(*m_Map, from, nextTo, nextLine);
+    Engine::Vec3 start, end;
+    traffic->CalcTargetPoint(*m_Map, toPoint, nextTo, nextLine, start, end);
+    const Engine::Vec3 a = Unit(Engine::Vec3(target.x - startLine.x, 0, target.z - startLine.z));
+    const Engine::Vec3 b = Unit(Engine::Vec3(end.x - start.x, 0, end.z - start.z));
+    const float angle = std::acos(std::clamp(Engine::Math::Dot(a, b), -1.0f, 1.0f)) * Engine::Math::Rad2Deg;
+    onwardLength = angle < StraightOn && (*m_Map)[toPoint].links.size() == 2
+                       ? Engine::Math::Length(Engine::Vec3(end.x - start.x, 0, end.z - start.z))
+                       : 0;
+    if (angle <= GentleTurn) return;
+    if (angle <= SharpTurn)
+        turnShare = 1 - (1 - SharpTurnShare) * (angle - GentleTurn) / (SharpTurn - GentleTurn);
+    else
+        turnShare = SharpTurnShare - (SharpTurnShare - TightestTurnShare) * std::min((angle - SharpTurn) / 45, 1.0f);
+}
+
+void TrafficDriver::EndGoingRound() {
+    passing.clear();
+    standers.clear();
+    detour = backing = 0;
+    standTime = passTime = 0;
+}
+
 void TrafficDriver::OnTriggerStay(Engine::Collider& other) {
     if (!IsControlled || !Meets(other)) return;
     if (drivableVehicle && other.GetTransform().IsChildOf(drivableVehicle->GetTransform())) return;
+    Engine::RigidBody* body = other.AttachedBody();
+    Engine::SceneObject& thing = body ? body->Owner() : other.Owner();
+    // What it goes round is no longer in its way.
+    if (Holds(passing, &thing)) return;
     stayTimeout = StayTimeout;
     roadBlocked = true;
     if (calculateStartSpeed) {
         lastVehicle = other.Owner().GetInParent<Vehicle::DrivableVehicle>(true);
         pseudoObsacleObject = other.Owner().Layer() == PseudoObstacleLayerNumber ? &other.Owner() : nullptr;
+    }
+    if (!CanGoRound(other, thing)) {
+        met.hold = true;
+        return;
+    }
+    if (Holds(met.standers, &thing)) return;
+    met.standers.emplace_back(&thing);
+    // All of it, not only the part in the trigger: the end of a car across the lane lies outside the box.
+    for (const Engine::Collider* shape : thing.GetAllInChildren<Engine::Collider>()) {
+        if (shape->IsTrigger()) continue;
+        // A box's own corners: the bounds of a car standing askew would seem to fill the street.
+        if (const auto* box = dynamic_cast<const Engine::BoxCollider*>(shape)) {
+            const Engine::Vec3 half = box->Size() * 0.5f;
+            for (int k = 0; k < 8; ++k)
+                met.corners.push_back(shape->GetTransform().TransformPoint(
+                    box->Center() +
+                    Engine::Vec3(k & 1 ? half.x : -half.x, k & 2 ? half.y : -half.y, k & 4 ? half.z : -half.z)));
+            continue;
+        }
+        const Engine::Bounds bounds = shape->WorldBounds();
+        if (bounds.Empty()) continue;
+        for (int k = 0; k < 4; ++k)
+            met.corners.emplace_back(k & 1 ? bounds.Max.x : bounds.Min.x, 0, k & 2 ? bounds.Max.z : bounds.Min.z);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/Routine.h"
 #include "game/framework/SlowUpdateProc.h"
 
@@ -41,7 +42,23 @@ public:
                            LookAhead = 15, ///< metres along the lane to the point the car steers for
         StuckSpeed = 0.5f,                 ///< m/s below which a car that means to drive gets nowhere
         StuckTimeout = 4,                  ///< seconds a car pushes on getting nowhere before it backs off
-        ReverseTime = 0.5f;                ///< seconds it backs off for
+        ReverseTime = 0.5f,                ///< seconds it backs off for
+        StandWait = 5,                     ///< seconds held by something standing before it goes round
+        StandingSpeed = 0.5f,              ///< m/s under which a thing in the lane counts as standing
+        PassSpeed = 4.5f,                  ///< m/s at most while going round
+        PassClearance = 0.3f,              ///< metres kept sideways from what it goes round
+        PassBeyond = 4,                    ///< metres past what it goes round before it goes back
+        PassLookAhead = 35,                ///< metres of the oncoming lane that must be clear
+        PassTimeout = 20,
+                           PassRoom = 4.5f, ///< metres it wants before its nose to pull out round something
+        PassEase = 6,                       ///< metres ahead it aims at, crossing to the line round something
+        MaxPassAngle =
+            30, ///< degrees at most it crosses at                  ///< seconds after which it gives up going round
+        TurnBraking = 4, ///< m/s² it slows at for a turn ahead
+        GentleTurn = 25, ///< degrees of a turn taken at full cruise
+        StraightOn = 15, ///< degrees at most between links it goes round something across
+        SharpTurn = 90,  ///< degrees of a turn taken at SharpTurnShare of its cruise
+        SharpTurnShare = 0.6f, TightestTurnShare = 0.35f, SlowestTurn = 3.5f; ///< m/s
     static constexpr const char* PseudoObstaclesLayerName = "TrafficPseudoObstacles";
     static inline int PseudoObstacleLayerNumber = -1;
 
@@ -68,6 +85,10 @@ public:
     int Line() const { return line; }
     float CruiseVel() const { return cruiseVel; } ///< km/h
     bool RoadBlocked() const { return roadBlocked; }
+    /// True while it drives out of its lane round something that stands in it.
+    bool GoingRound() const { return !passing.empty(); }
+    /// Metres to the left of its lane's line it aims at now (0 on its own lane).
+    float Detour() const { return detour; }
     Engine::Vec3 LaneStart() const { return startLine; }
     Engine::Vec3 LaneEnd() const { return target; }
     Vehicle::DrivableVehicle* Vehicle() const { return drivableVehicle.Get(); }
@@ -81,6 +102,18 @@ private:
     Engine::Routine CalculateStartSpeed(float budget);
     bool Meets(const Engine::Collider& other) const;
     void ReleaseWheels(float brake);
+    void WatchWhatStands(float dt, float along, float laneLength);
+    bool PlanGoingRound(float along, float laneLength);
+    bool CanGoRound(const Engine::Collider& other, Engine::SceneObject& thing) const;
+    static bool Holds(const std::vector<Engine::Ref<Engine::SceneObject>>& list, const Engine::SceneObject* thing);
+    /// True when nothing of `mask` but what it goes round lies beside its lane's line, `left` metres to the left,
+    /// from `from` to `to` metres along the lane.
+    bool LaneClear(float from, float to, float left, float halfWidth, Engine::LayerMask mask) const;
+    static Engine::LayerMask PassMask();
+    void EndGoingRound();
+    /// Chooses the link after this one, so that the car slows in time for the turn into it.
+    void ChooseNextLink();
+    Engine::SceneObject& CarObject() const;
 
     const RoadMap* m_Map = nullptr;
     int fromPoint = -1, toPoint = -1;
@@ -107,6 +140,27 @@ private:
     bool calculateStartSpeed = false;
     float onBrakeForceMultiplier = OnBrakeForceMultiplier;
     Engine::RoutineHandle startSpeedRoutine;
+
+    // Going round what stands in the lane. What the trigger met during a physics step: whether anything it must
+    // wait for (a person, a red light, a moving car, a car queued behind something) was there, and the standing
+    // things it could go round, with the corners of their shapes.
+    struct Met {
+        bool hold = false;
+        std::vector<Engine::Ref<Engine::SceneObject>> standers;
+        std::vector<Engine::Vec3> corners; ///< of their shapes, where the car sees them
+    };
+    Met met, lastMet;
+    std::vector<Engine::Ref<Engine::SceneObject>> standers; ///< what has held it up, and for how long
+    float standTime = 0;
+    std::vector<Engine::Ref<Engine::SceneObject>> passing; ///< what it goes round now
+    float detour = 0;                                      ///< metres left of its lane's line it drives
+    float passEnd = 0;                                     ///< metres along the lane after which it goes back
+    float passTime = 0;
+    float backing = 0; ///< metres it still backs off before pulling out
+    // The link after this one, chosen as this one starts.
+    int nextTo = -1, nextLine = 1;
+    float turnShare = 1;    ///< of its cruise it takes the turn into the next link at
+    float onwardLength = 0; ///< metres of the next link's lane when it runs straight on from this one, else 0
 };
 
 } // namespace Game
