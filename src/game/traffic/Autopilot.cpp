@@ -201,7 +201,7 @@ void Autopilot::DeInit() {
     if (NavMeshAgent) NavMeshAgent->Owner().SetActive(false);
     speed = stackTimer = exitBlockTime = 0;
     stackSteerSign = 0;
-    isStacked = wasStacked = false;
+    isStacked = wasStacked = doorBlocked = false;
     failedRecoveries = 0;
     if (engineAudioSource) {
         engineAudioSource->Stop();
@@ -337,7 +337,12 @@ void Autopilot::Chase(float dt) {
     const Engine::Transform& car = rootBody->GetTransform();
     float throttle = 0, steer = 0;
 
-    if (d < MaxDistanceToDrop && Engine::Math::Length(target->Velocity()) < MaxTargetVelocityToDrop * KmhToMs) {
+    // Stopped with its driver's door against a wall, the officer could never get out and the car stood there for
+    // good: it drives on and tries again a few metres further.
+    if (doorBlocked && Engine::Math::Distance(rootBody->Position(), doorBlockedAt) > DoorBlockedMove)
+        doorBlocked = false;
+    if (d < MaxDistanceToDrop && Engine::Math::Length(target->Velocity()) < MaxTargetVelocityToDrop * KmhToMs &&
+        !doorBlocked) {
         steer = car.InverseTransformDirection(target->GetTransform().Forward()).x;
         ProceedSensors(0, throttle, steer);
         if (speed < MaxTargetVelocityToDrop && exitBlockTime <= 0) {
@@ -346,6 +351,10 @@ void Autopilot::Chase(float dt) {
             const Character::Player* hero = players ? players->Player.Get() : nullptr;
             const bool blocked =
                 hero && drivableVehicle->IsDoorBlockedOffset(DropPassengersBlockingLayer, *hero, offset, true);
+            if (blocked && !dynamic_cast<Vehicle::DrivableTank*>(drivableVehicle.Get())) {
+                doorBlocked = true;
+                doorBlockedAt = rootBody->Position();
+            }
             if (!blocked && !drivableVehicle->DeepInWater && !PathLeadsIntoWater() &&
                 !dynamic_cast<Vehicle::DrivableTank*>(drivableVehicle.Get())) {
                 isWorking = false;

@@ -51,7 +51,8 @@ public:
                            CheckDistance = 10, SpeedLimit = 100, SpeedAccuracy = 5, CheckChaseDistance = 2,
                            NavigatorToUseDistance = 30, TargetForwardShift = 5, SensorSizeVelocityFactor = 0.6f,
                            MaxSensorVelocity = 50, MinSensorSize = 0, StackVelocity = 3, StackTimeToAction = 3,
-                           OneWayTime = 1, MaxTargetVelocityToDrop = 5, ExitBlockedCheckFreq = 2;
+                           OneWayTime = 1, MaxTargetVelocityToDrop = 5, ExitBlockedCheckFreq = 2,
+                           DoorBlockedMove = 4; ///< metres it drives on from where its door would not open
 
     float lastTimeSetDestination = 0;
     Engine::Ref<Engine::SceneObject> Triggers;
@@ -129,7 +130,9 @@ private:
     bool frontS = false, leftS = false, leftBlockS = false, rightS = false, rightBlockS = false;
     float stackTimer = 0;
     bool isStacked = false, wasStacked = false;
-    int failedRecoveries = 0;     ///< stuck recoveries in a row that moved it under a metre
+    int failedRecoveries = 0; ///< stuck recoveries in a row that moved it under a metre
+    bool doorBlocked = false; ///< its driver's door would not open where it stopped for the hero
+    Engine::Vec3 doorBlockedAt{0};
     Engine::Vec3 recoveryFrom{0}; ///< where the last one began
     bool isWorking = false;
     float exitBlockTime = 0;
