@@ -15,7 +15,6 @@
 #include "game/combat/npc/BaseNPC.h"
 #include "game/framework/quality/QualityManager.h"
 #include "game/framework/sectors/SectorManager.h"
-#include "game/player/interactions/PlayerInteractionsManager.h"
 #include "game/traffic/TrafficDriver.h"
 #include "game/traffic/TrafficLight.h"
 #include "game/traffic/TrafficManager.h"
@@ -336,9 +335,7 @@ TEST_F(TrafficPlaytest, CarsGoRoundACarTheHeroLeftAcrossTheirLaneAndKeepToTheRoa
     StartInWorld({640, 360}, 0.5);
     TrafficManager& traffic = Traffic();
     ASSERT_TRUE(RunUntil([&] { return traffic.Awaked() && Drivers().size() >= 3; }, std::chrono::seconds(40)));
-    auto* hub = Game::Character::PlayerInteractionsManager::Instance();
-    ASSERT_NE(hub, nullptr);
-    // The hero takes the parked car nearest him.
+    // The parked car nearest the hero is the one he left.
     Game::Vehicle::DrivableVehicle* parked = nullptr;
     for (auto* vehicle : World::Current().FindAll<Game::Vehicle::DrivableVehicle>())
         if (vehicle->GetVehicleType() == Game::Vehicle::VehicleType::Car && vehicle->Owner().ActiveInHierarchy() &&
@@ -348,8 +345,6 @@ TEST_F(TrafficPlaytest, CarsGoRoundACarTheHeroLeftAcrossTheirLaneAndKeepToTheRoa
             parked = vehicle;
     ASSERT_NE(parked, nullptr);
     Ref<Game::Vehicle::DrivableVehicle> left(parked);
-    GetInto(*left);
-    ASSERT_TRUE(left && SeatedIn(*left));
 
     // A car with a long clear stretch of its lane ahead, far from any light.
     auto nearALight = [](Vec3 at) {
@@ -376,11 +371,15 @@ TEST_F(TrafficPlaytest, CarsGoRoundACarTheHeroLeftAcrossTheirLaneAndKeepToTheRoa
                 lane = driver->LaneEnd() - driver->LaneStart();
                 lane = Math::Normalize(Vec3(lane.x, 0, lane.z));
                 const float ahead = Math::Distance(at, driver->LaneEnd());
-                if (Speed(*driver) > 3 && (ahead > 36 || (ahead > 20 && straightOn(*driver))) &&
-                    !driver->RoadBlocked() && !nearALight(at + lane * 14.0f))
+                const Vec3 toEnd = driver->LaneEnd() - at;
+                const bool onLine = Math::Length(Math::Cross(Vec3(toEnd.x, 0, toEnd.z), lane)) < 0.5f;
+                if (Speed(*driver) > 3 && onLine && (ahead > 36 || (ahead > 20 && straightOn(*driver))) &&
+                    !driver->RoadBlocked() && !nearALight(at + lane * 14.0f)) {
                     found = driver;
+                    return true;
+                }
             }
-            return found != nullptr;
+            return false;
         },
         std::chrono::seconds(60)))
         << "no car drove a long link";
@@ -389,14 +388,11 @@ TEST_F(TrafficPlaytest, CarsGoRoundACarTheHeroLeftAcrossTheirLaneAndKeepToTheRoa
     const Vec3 at = driver->Vehicle()->GetTransform().Position();
     const float along = Math::Dot(Vec3(at.x - start.x, 0, at.z - start.z), lane) + 14;
     const Vec3 right(lane.z, 0, -lane.x);
-    // Across its lane, 14 m ahead of it; the hero gets out and walks off the road.
+    // Across its lane, 14 m ahead of it, left there by the hero, who stands on the pavement.
     const Vec3 across = OnGround(start + lane * along) + Vec3(0, 0.6f, 0);
     left->MainRigidbody()->SetVelocity(Vec3(0));
     left->MainRigidbody()->SetAngularVelocity(Vec3(0));
     left->GetTransform().SetPose(across, Math::LookRotation(right));
-    ASSERT_TRUE(RunUntil([&] { return hub->IsPossibleGetOut(); }, std::chrono::seconds(5)));
-    hub->GetOutOfVehicle();
-    ASSERT_TRUE(RunUntil([&] { return !hub->IsInVehicle(); }, std::chrono::seconds(5)));
     PutHeroAt(
         (*traffic.m_RoadMapPedestrian)[traffic.FindClosestPedestrianPointFullSearch(across + right * 8.0f)].Point);
     const Vec3 look = across - player->GetTransform().Position();

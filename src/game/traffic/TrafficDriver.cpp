@@ -221,9 +221,7 @@ void TrafficDriver::Drive(float dt) {
             passEnd -= Engine::Math::Length(Engine::Vec3(target.x - startLine.x, 0, target.z - startLine.z));
         else
             EndGoingRound();
-        fromPoint = toPoint;
-        toPoint = nextTo;
-        line = nextLine;
+        TrafficManager::GetNextRoute(*m_Map, fromPoint, toPoint, line);
         traffic->CalcTargetPoint(*m_Map, fromPoint, toPoint, line, startLine, target);
         ChooseNextLink();
     }
@@ -267,7 +265,11 @@ void TrafficDriver::Drive(float dt) {
     if (turnShare < 1) {
         const float turn = std::max(CalcCurrentCruiseVel() * turnShare, std::min(CalcCurrentCruiseVel(), SlowestTurn));
         const float left = std::max(laneLength - done - NextPointDistance, 0.0f);
-        desired = std::min(desired, std::sqrt(turn * turn + 2 * TurnBraking * left));
+        const float cap = std::sqrt(turn * turn + 2 * TurnBraking * left);
+        slowingForTurn = cap < CalcCurrentCruiseVel();
+        desired = std::min(desired, cap);
+    } else {
+        slowingForTurn = false;
     }
     float gas = std::abs(desired - speed) > SpeedAccuracy ? Sign(desired - speed) : 0;
     // A car that pushes on with nothing in its trigger and gets nowhere is held by what the trigger does not
@@ -506,8 +508,12 @@ void TrafficDriver::ChooseNextLink() {
     nextTo = toPoint, nextLine = line;
     const TrafficManager* traffic = TrafficManager::Instance();
     if (!m_Map || !traffic || toPoint < 0 || (*m_Map)[toPoint].links.empty()) return;
-    int from = fromPoint;
-    TrafficManager::GetNextRoute(*m_Map, from, nextTo, nextLine);
+    // Only where the way on is certain: at a crossroad the way is chosen at random as the car gets there, and
+    // drawn earlier the choice shifted every later draw of the city's chance.
+    const RoadMapPoint& ahead = (*m_Map)[toPoint];
+    if (ahead.links.size() != 2) return;
+    nextTo = ahead.links[0].index == fromPoint ? ahead.links[1].index : ahead.links[0].index;
+    nextLine = std::min(line, (*m_Map)[nextTo].LineCount);
     Engine::Vec3 start, end;
     traffic->CalcTargetPoint(*m_Map, toPoint, nextTo, nextLine, start, end);
     const Engine::Vec3 a = Unit(Engine::Vec3(target.x - startLine.x, 0, target.z - startLine.z));

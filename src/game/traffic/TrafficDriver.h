@@ -87,6 +87,8 @@ public:
     bool RoadBlocked() const { return roadBlocked; }
     /// True while it drives out of its lane round something that stands in it.
     bool GoingRound() const { return !passing.empty(); }
+    /// True while a sharp turn ahead holds it below its cruise.
+    bool SlowingForTurn() const { return slowingForTurn; }
     /// Metres to the left of its lane's line it aims at now (0 on its own lane).
     float Detour() const { return detour; }
     Engine::Vec3 LaneStart() const { return startLine; }
@@ -111,7 +113,7 @@ private:
     bool LaneClear(float from, float to, float left, float halfWidth, Engine::LayerMask mask) const;
     static Engine::LayerMask PassMask();
     void EndGoingRound();
-    /// Chooses the link after this one, so that the car slows in time for the turn into it.
+    /// Looks at the link after this one where it is certain, so that the car slows in time for a bend.
     void ChooseNextLink();
     Engine::SceneObject& CarObject() const;
 
@@ -157,9 +159,10 @@ private:
     float passEnd = 0;                                     ///< metres along the lane after which it goes back
     float passTime = 0;
     float backing = 0; ///< metres it still backs off before pulling out
-    // The link after this one, chosen as this one starts.
+    // The link after this one, where the way on is certain.
     int nextTo = -1, nextLine = 1;
-    float turnShare = 1;    ///< of its cruise it takes the turn into the next link at
+    float turnShare = 1; ///< of its cruise it takes the turn into the next link at
+    bool slowingForTurn = false;
     float onwardLength = 0; ///< metres of the next link's lane when it runs straight on from this one, else 0
 };
 
