@@ -370,10 +370,11 @@ bool TrafficDriver::CanGoRound(const Engine::Collider& other, Engine::SceneObjec
     if (const Engine::RigidBody* body = other.AttachedBody();
         body && Engine::Math::Length(body->Velocity()) > StandingSpeed)
         return false;
-    // A car that waits itself is part of a queue, unless it waits for this one.
+    // A car that waits itself is part of a queue, unless it waits for this one: two cars nose to side in a
+    // crossing each waited for the other for good.
     if (const TrafficDriver* driver = thing.GetInChildren<TrafficDriver>();
         driver && driver != this && driver->IsControlled && driver->roadBlocked && drivableVehicle &&
-        !Holds(driver->standers, &CarObject()))
+        !Holds(driver->lastMet.things, &CarObject()))
         return false;
     return true;
 }
@@ -543,6 +544,7 @@ void TrafficDriver::OnTriggerStay(Engine::Collider& other) {
     Engine::SceneObject& thing = body ? body->Owner() : other.Owner();
     // What it goes round is no longer in its way.
     if (Holds(passing, &thing)) return;
+    if (!Holds(met.things, &thing)) met.things.emplace_back(&thing);
     stayTimeout = StayTimeout;
     roadBlocked = true;
     if (calculateStartSpeed) {

@@ -149,7 +149,8 @@ private:
     struct Met {
         bool hold = false;
         std::vector<Engine::Ref<Engine::SceneObject>> standers;
-        std::vector<Engine::Vec3> corners; ///< of their shapes, where the car sees them
+        std::vector<Engine::Ref<Engine::SceneObject>> things; ///< everything it met, to wait for or not
+        std::vector<Engine::Vec3> corners;                    ///< of their shapes, where the car sees them
     };
     Met met, lastMet;
     std::vector<Engine::Ref<Engine::SceneObject>> standers; ///< what has held it up, and for how long
