@@ -593,6 +593,19 @@ TEST_F(ShopPlaytest, EveryListRowShowsAPictureDrawnFromItsEntrysModel) {
         for (const auto& other : distinct) EXPECT_NE(pixels, other) << Item(id).ShopName << " has a picture of its own";
         distinct.push_back(pixels);
     }
+    // What is sold besides weapons, garments, vehicles and powers (ammunition, packs, bonuses, cash, slots) is
+    // told apart by its picture alone.
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> goods;
+    for (const auto& entry : Game::ItemsManager::Instance()->Ordered()) {
+        if (!entry || entry->ShopVariables.isDivision || entry->ShopVariables.HideInShop) continue;
+        if (dynamic_cast<Game::GameItemSkin*>(entry.Get()) || dynamic_cast<Game::GameItemAbility*>(entry.Get()) ||
+            dynamic_cast<Game::GameItemWeapon*>(entry.Get()) || dynamic_cast<Game::GameItemVehicle*>(entry.Get()))
+            continue;
+        std::vector<uint8_t> pixels = cellOf(*entry).first;
+        for (const auto& [name, other] : goods) EXPECT_NE(pixels, other) << entry->ShopName << " looks like " << name;
+        goods.emplace_back(entry->ShopName, std::move(pixels));
+    }
+    EXPECT_GE(goods.size(), 15u) << "ammunition of ten kinds, two packs, experience, two slots, two sums of cash";
     unsigned sheetTexture = pictures->Sheet()->ColorTexture()->Id();
     for (Game::ShopElement* tab :
          {Shop().CategoryView(Item(Revolver).Division()), Shop().CategoryView(Item(Taxi).Division()),

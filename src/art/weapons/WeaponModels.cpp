@@ -6,6 +6,7 @@
 #include "art/kit/Primitives.h"
 #include "engine/render/MeshLibrary.h"
 
+#include <cmath>
 #include <map>
 
 namespace Art::Weapons {
@@ -66,6 +67,159 @@ Parts Blade(float handle, float blade, float width, Color edge, Color grip) {
 Parts Club(float length, float radius, Color colour, Color grip) {
     return {{Shape::Bar, {0.02f, 0.02f, 0.2f}, {0, 0, 0.03f}, grip},
             {Shape::Tube, {radius, 0.02f, length}, {0, 0, 0.12f + length / 2}, colour}};
+}
+
+// What the shop sells besides weapons, each kind told apart by its outline and colours: cartridges by calibre,
+// rockets, grenades and cells, the slot items' holster and case, the experience medal.
+const Color Brass = Color::Hex(0xD9A441);
+const Color Copper = Color::Hex(0xC8743A);
+const Color Navy = Color::Hex(0x2F4A6B);
+const Color Leather = Color::Hex(0x7A4A2A);
+
+/// A cartridge standing on its base at `at`: its case and the nose of its bullet.
+Parts Round(Vec3 at, float radius, float length, Color nose) {
+    return {{Shape::Tube, {radius, radius, length}, at + Vec3(0, length / 2, 0), Brass, {-90, 0, 0}},
+            {Shape::Cone,
+             {radius * 0.92f, radius * 0.25f, length * 0.4f},
+             at + Vec3(0, length * 1.2f, 0),
+             nose,
+             {-90, 0, 0}}};
+}
+
+/// A cartridge lying along +Z with its middle at `at`.
+Parts LyingRound(Vec3 at, float radius, float length, Color nose) {
+    return {{Shape::Tube, {radius, radius, length}, at, Brass},
+            {Shape::Cone, {radius * 0.92f, radius * 0.25f, length * 0.4f}, at + Vec3(0, 0, length * 0.7f), nose}};
+}
+
+Parts RocketBody(Vec3 at, Color body, Color nose) {
+    return {{Shape::Bar, {0.04f, 0.04f, 0.45f}, at, body},
+            {Shape::Cone, {0.04f, 0.0f, 0.12f}, at + Vec3(0, 0, 0.28f), nose},
+            {Shape::Box, {0.16f, 0.01f, 0.08f}, at + Vec3(0, 0, -0.2f), Gunmetal},
+            {Shape::Box, {0.01f, 0.16f, 0.08f}, at + Vec3(0, 0, -0.2f), Gunmetal}};
+}
+
+/// A rocket lying on two wooden cradles.
+Parts CradledRocket(Color body, Color nose) {
+    return Append(RocketBody({0, 0.13f, 0}, body, nose),
+                  {{Shape::Box, {0.16f, 0.08f, 0.05f}, {0, 0.04f, -0.12f}, Wood},
+                   {Shape::Box, {0.16f, 0.08f, 0.05f}, {0, 0.04f, 0.14f}, Wood}});
+}
+
+Parts GrenadeAt(Vec3 at, Vec3 turn = Vec3(0)) {
+    Quat q(glm::radians(turn));
+    return {{Shape::Ball, {0.05f, 0.05f, 0.05f}, at, Olive},
+            {Shape::Box, {0.025f, 0.03f, 0.025f}, at + q * Vec3(0, 0.055f, 0), Steel, turn},
+            {Shape::Box, {0.012f, 0.05f, 0.02f}, at + q * Vec3(0.025f, 0.045f, 0), Steel, turn + Vec3(0, 0, -30)}};
+}
+
+Parts Rounds9mm() {
+    Parts parts{{Shape::RoundBox, {0.36f, 0.1f, 0.26f}, {0, 0.05f, 0}, Navy},
+                {Shape::Box, {0.22f, 0.045f, 0.006f}, {0, 0.05f, -0.131f}, Amber}};
+    for (float x : {-0.12f, -0.04f, 0.04f, 0.12f})
+        for (float z : {-0.07f, 0.0f, 0.07f}) parts = Append(parts, Round({x, 0.1f, z}, 0.021f, 0.06f, Copper));
+    return parts;
+}
+
+Parts SpeedLoader() {
+    Parts parts{{Shape::Tube, {0.075f, 0.075f, 0.04f}, {0, 0.02f, 0}, Gunmetal, {-90, 0, 0}},
+                {Shape::Tube, {0.03f, 0.03f, 0.06f}, {0, 0.07f, 0}, Steel, {-90, 0, 0}}};
+    for (int i = 0; i < 6; ++i) {
+        float a = glm::radians(60.0f * float(i) + 30);
+        parts = Append(parts, Round({0.085f * std::cos(a), 0.04f, 0.085f * std::sin(a)}, 0.027f, 0.09f, Steel));
+    }
+    return parts;
+}
+
+Parts RifleMagazines() {
+    return Append(Append({{Shape::Box, {0.06f, 0.24f, 0.14f}, {-0.07f, 0.12f, 0}, Olive, {0, 0, 0}},
+                          {Shape::Box, {0.07f, 0.025f, 0.15f}, {-0.07f, 0.012f, 0}, Gunmetal},
+                          {Shape::Box, {0.22f, 0.06f, 0.14f}, {0.1f, 0.03f, 0.02f}, Olive, {0, 25, 0}}},
+                         LyingRound({-0.07f, 0.255f, -0.01f}, 0.011f, 0.07f, Copper)),
+                  LyingRound({0.1f, 0.075f, 0.02f}, 0.011f, 0.07f, Copper));
+}
+
+/// A can of belted rounds: the belt's end lies over its lid.
+Parts AmmoCan() {
+    Parts parts{{Shape::RoundBox, {0.32f, 0.2f, 0.16f}, {0, 0.1f, 0}, Olive},
+                {Shape::Box, {0.33f, 0.025f, 0.17f}, {0, 0.2f, 0}, Gunmetal},
+                {Shape::Bar, {0.01f, 0.01f, 0.14f}, {0, 0.24f, 0}, Gunmetal, {0, 90, 0}},
+                {Shape::Box, {0.01f, 0.04f, 0.01f}, {-0.07f, 0.22f, 0}, Gunmetal},
+                {Shape::Box, {0.01f, 0.04f, 0.01f}, {0.07f, 0.22f, 0}, Gunmetal},
+                {Shape::Box, {0.2f, 0.04f, 0.006f}, {0, 0.1f, -0.081f}, Amber},
+                {Shape::Box, {0.34f, 0.012f, 0.04f}, {0.0f, 0.225f, -0.05f}, Gunmetal}};
+    for (int i = 0; i < 6; ++i)
+        parts = Append(parts, LyingRound({-0.15f + 0.06f * float(i), 0.235f, -0.05f}, 0.014f, 0.13f, Copper));
+    return parts;
+}
+
+Parts Shells() {
+    Parts parts;
+    for (float x : {-0.16f, -0.08f, 0.0f, 0.08f, 0.16f})
+        parts = Append(parts, {{Shape::Tube, {0.034f, 0.034f, 0.13f}, {x, 0.095f, 0.03f}, Red, {-90, 0, 0}},
+                               {Shape::Tube, {0.036f, 0.036f, 0.03f}, {x, 0.015f, 0.03f}, Brass, {-90, 0, 0}}});
+    parts = Append(parts, {{Shape::Tube, {0.034f, 0.034f, 0.13f}, {0.02f, 0.034f, -0.09f}, Red, {0, 80, 0}},
+                           {Shape::Tube, {0.036f, 0.036f, 0.03f}, {-0.06f, 0.034f, -0.104f}, Brass, {0, 80, 0}}});
+    return parts;
+}
+
+Parts Grenades() {
+    return Append(Append(GrenadeAt({-0.07f, 0.05f, 0.02f}), GrenadeAt({0.07f, 0.05f, 0.03f}, {0, 40, 0})),
+                  GrenadeAt({0, 0.05f, -0.1f}, {0, 0, 90}));
+}
+
+Parts Cell(Vec3 at, float radius, float height, Color body, Color cap) {
+    return {{Shape::Tube, {radius, radius, height}, at + Vec3(0, height / 2, 0), body, {-90, 0, 0}},
+            {Shape::Tube,
+             {radius * 1.08f, radius * 1.08f, height * 0.12f},
+             at + Vec3(0, height * 0.9f, 0),
+             cap,
+             {-90, 0, 0}},
+            {Shape::Tube,
+             {radius * 1.08f, radius * 1.08f, height * 0.12f},
+             at + Vec3(0, height * 0.1f, 0),
+             cap,
+             {-90, 0, 0}},
+            {Shape::Tube,
+             {radius * 0.35f, radius * 0.35f, height * 0.1f},
+             at + Vec3(0, height * 1.04f, 0),
+             Steel,
+             {-90, 0, 0}}};
+}
+
+Parts HighVoltageCells() {
+    Parts parts = Append(Cell({-0.08f, 0, 0}, 0.09f, 0.34f, Amber, Gunmetal),
+                         Cell({0.1f, 0, 0.04f}, 0.07f, 0.26f, Amber, Gunmetal));
+    return Append(parts, {{Shape::Box, {0.05f, 0.12f, 0.006f}, {-0.08f, 0.19f, -0.092f}, Red, {0, 0, 20}}});
+}
+
+Parts Holster() {
+    return {{Shape::RoundBox, {0.09f, 0.26f, 0.16f}, {0, 0.13f, 0}, Leather, {0, 0, 8}},
+            {Shape::Box, {0.1f, 0.06f, 0.12f}, {0.005f, 0.24f, 0.02f}, Leather, {0, 0, 8}},
+            {Shape::Box, {0.03f, 0.11f, 0.045f}, {-0.02f, 0.31f, -0.02f}, Polymer, {-12, 0, 8}},
+            {Shape::Box, {0.015f, 0.02f, 0.02f}, {-0.005f, 0.25f, -0.082f}, Steel}};
+}
+
+Parts GunCase() {
+    return {{Shape::RoundBox, {0.7f, 0.14f, 0.34f}, {0, 0.07f, 0}, Olive},
+            {Shape::Box, {0.705f, 0.02f, 0.345f}, {0, 0.1f, 0}, Gunmetal},
+            {Shape::Bar, {0.012f, 0.012f, 0.16f}, {0, 0.09f, -0.2f}, Gunmetal, {0, 90, 0}},
+            {Shape::Box, {0.03f, 0.04f, 0.02f}, {-0.09f, 0.08f, -0.175f}, Gunmetal},
+            {Shape::Box, {0.03f, 0.04f, 0.02f}, {0.09f, 0.08f, -0.175f}, Gunmetal},
+            {Shape::Box, {0.04f, 0.05f, 0.012f}, {-0.25f, 0.09f, -0.172f}, Steel},
+            {Shape::Box, {0.04f, 0.05f, 0.012f}, {0.25f, 0.09f, -0.172f}, Steel},
+            {Shape::Box, {0.16f, 0.012f, 0.04f}, {0, 0.145f, 0}, Amber},
+            {Shape::Box, {0.04f, 0.012f, 0.16f}, {0, 0.145f, 0}, Amber}};
+}
+
+Parts Medal() {
+    return {{Shape::Tube, {0.14f, 0.14f, 0.03f}, {0, 0.16f, 0}, Gold},
+            {Shape::Tube, {0.11f, 0.11f, 0.035f}, {0, 0.16f, 0}, Amber},
+            {Shape::Box, {0.16f, 0.03f, 0.04f}, {0, 0.16f, 0}, Gold},
+            {Shape::Box, {0.16f, 0.03f, 0.04f}, {0, 0.16f, 0}, Gold, {0, 0, 60}},
+            {Shape::Box, {0.16f, 0.03f, 0.04f}, {0, 0.16f, 0}, Gold, {0, 0, -60}},
+            {Shape::Box, {0.06f, 0.2f, 0.01f}, {-0.04f, 0.33f, 0.01f}, Teal, {0, 0, -20}},
+            {Shape::Box, {0.06f, 0.2f, 0.01f}, {0.04f, 0.33f, 0.01f}, Teal, {0, 0, 20}}};
 }
 
 const std::map<std::string_view, Parts>& Table() {
@@ -138,11 +292,7 @@ const std::map<std::string_view, Parts>& Table() {
         {"Grenade",
          {{Shape::Ball, {0.05f, 0.05f, 0.05f}, {0, 0, 0}, Olive},
           {Shape::Box, {0.025f, 0.03f, 0.025f}, {0, 0.055f, 0}, Steel}}},
-        {"Rocket",
-         {{Shape::Bar, {0.04f, 0.04f, 0.45f}, {0, 0, 0}, Olive},
-          {Shape::Cone, {0.04f, 0.0f, 0.12f}, {0, 0, 0.28f}, Red},
-          {Shape::Box, {0.16f, 0.01f, 0.08f}, {0, 0, -0.2f}, Gunmetal},
-          {Shape::Box, {0.01f, 0.16f, 0.08f}, {0, 0, -0.2f}, Gunmetal}}},
+        {"Rocket", RocketBody({0, 0, 0}, Olive, Red)},
         {"FrostShot", {{Shape::Ball, {0.12f, 0.12f, 0.12f}, {0, 0, 0}, Ice}}},
         {"Coin",
          {{Shape::Tube, {0.22f, 0.22f, 0.05f}, {0, 0, 0}, Gold},
@@ -157,6 +307,21 @@ const std::map<std::string_view, Parts>& Table() {
         {"EnergyCell",
          {{Shape::Tube, {0.1f, 0.1f, 0.34f}, {0, 0, 0}, Teal, {90, 0, 0}},
           {Shape::Tube, {0.11f, 0.11f, 0.05f}, {0, 0.16f, 0}, Steel, {90, 0, 0}}}},
+        {"shop/Rounds9mm", Rounds9mm()},
+        {"shop/SpeedLoader", SpeedLoader()},
+        {"shop/RifleMagazines", RifleMagazines()},
+        {"shop/AmmoCan", AmmoCan()},
+        {"shop/Shells", Shells()},
+        {"shop/Rocket", CradledRocket(Olive, Red)},
+        {"shop/HomingRocket",
+         Append(CradledRocket(Teal, Ice), {{Shape::Bar, {0.042f, 0.042f, 0.04f}, {0, 0.13f, 0.1f}, Amber}})},
+        {"shop/Grenades", Grenades()},
+        {"shop/Cell",
+         Append(Cell({0, 0, 0}, 0.09f, 0.32f, Teal, Steel), Cell({0.16f, 0, 0.05f}, 0.06f, 0.2f, Teal, Steel))},
+        {"shop/HighVoltageCells", HighVoltageCells()},
+        {"shop/Holster", Holster()},
+        {"shop/GunCase", GunCase()},
+        {"shop/Medal", Medal()},
     };
     return table;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Models of weapons, their projectiles and the pick-ups, made from a table of simple parts. Assets name them
-// {"asset": "meshes/weapons/NAME"}. A weapon is held at its grip, the origin, with its barrel or blade along +Z.
+// Models of weapons, their projectiles, the pick-ups and the shop's goods, made from a table of simple parts. Assets
+// name them {"asset": "meshes/weapons/NAME"}; each is made when first named. A weapon is held at its grip, the
+// origin, with its barrel or blade along +Z.
 
 #include "art/kit/Types.h"
 
