@@ -454,8 +454,10 @@ TEST_F(RideTest, EveryModelIsParkedInTheCitySoldOrDrivenByTheTraffic) {
     for (const Game::CarList* list : lists)
         for (const auto& v : list->m_Details)
             if (v) found.insert(ModelOf(v->Owner()));
-    for (int model = 1; model <= int(Game::Vehicle::VehicleList::Old); ++model)
-        EXPECT_TRUE(found.count(Game::Vehicle::VehicleList(model))) << "nowhere to find model " << model;
+    for (Game::Vehicle::VehicleList model : EnumValues<Game::Vehicle::VehicleList>()) {
+        if (model == Game::Vehicle::VehicleList::None) continue;
+        EXPECT_TRUE(found.count(model)) << "nowhere to find model " << EnumName(model);
+    }
 }
 
 // Every car parked in the city (saloons on the start street, vans on the seafront, trucks in the depot yard):

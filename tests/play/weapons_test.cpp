@@ -192,7 +192,9 @@ TEST_F(WeaponsPlaytest, EveryWeaponOfTheCatalogueHurtsATargetItIsUsedOn) {
         Frames(1);
     }
     // The table holds the whole catalogue, and no two weapons look, sound or hit the same.
-    EXPECT_EQ(seen.size(), size_t(Game::WeaponNameList::PlasmaBlades) + 1);
+    size_t catalogue = 0;
+    for (Game::WeaponNameList name : Engine::EnumValues<Game::WeaponNameList>()) catalogue += int(name) >= 0;
+    EXPECT_EQ(seen.size(), catalogue);
     for (auto a = seen.begin(); a != seen.end(); ++a) {
         if (a->first != "Fists") {
             EXPECT_NE(a->second.model, nullptr) << a->first << " has a model";

@@ -95,5 +95,5 @@ struct Engine::EnumRange<Game::AmmoTypes> {
 template <>
 struct Engine::EnumRange<Game::WeaponNameList> {
     static constexpr int First = -11;
-    static constexpr int Last = 25;
+    static constexpr int Last = 64; ///< room for weapons still to come
 };
