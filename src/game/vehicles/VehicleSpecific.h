@@ -50,7 +50,8 @@ enum class VehicleList {
     Skull = 29,
     CloudRunner = 30,
     HoneyBadger = 31,
-    Old = 32
+    Old = 32,
+    Buggy = 33
 };
 
 /// Where the seated player's hips, hands and feet go.

@@ -37,7 +37,8 @@ enum class WeaponNameList {
     MultiRocket = 22,
     RPG = 23,
     Minigun = 24,
-    PlasmaBlades = 25
+    PlasmaBlades = 25,
+    NailGun = 26
 };
 
 enum class RangedWeaponType {
