@@ -127,7 +127,7 @@ const WeaponCase Arsenal[] = {
     {"MachineGun", 14, 1},     {"Minigun", 14, 2.5},       {"Shotgun", 9, 1.2},
     {"ShortShotgun", 8, 1},    {"AutoShotgun", 9, 1},      {"Blaster", 12, 1},
     {"Lasergun", 14, 1},       {"Railgun", 16, 2},         {"Launcher", 16, 2.5},
-    {"RPG", 18, 1.5},          {"MultiRocket", 18, 1.5},   {"NailGun", 12, 1},
+    {"RPG", 18, 1.5},          {"MultiRocket", 18, 1.5},
 };
 
 /// What tells one weapon from another in play: what is seen, what is heard and what it does.

@@ -16,7 +16,6 @@ const std::vector<VehicleEntry>& VehicleList() {
         {"Hauler", Car},        {"Longcarr", Car},          {"HeavyWagon", Car},      {"Sedan", Car},
         {"Taxi", Car},          {"Bigfoot", Mech},          {"Spider", Mech},         {"Steam", Car},
         {"Skull", Car},         {"CloudRunner", Car},       {"HoneyBadger", Car},     {"Old", Car},
-        {"Buggy", Car},
     };
     return list;
 }

@@ -50,8 +50,7 @@ enum class VehicleList {
     Skull = 29,
     CloudRunner = 30,
     HoneyBadger = 31,
-    Old = 32,
-    Buggy = 33
+    Old = 32
 };
 
 /// Where the seated player's hips, hands and feet go.

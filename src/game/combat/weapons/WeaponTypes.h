@@ -37,8 +37,7 @@ enum class WeaponNameList {
     MultiRocket = 22,
     RPG = 23,
     Minigun = 24,
-    PlasmaBlades = 25,
-    NailGun = 26
+    PlasmaBlades = 25
 };
 
 enum class RangedWeaponType {
