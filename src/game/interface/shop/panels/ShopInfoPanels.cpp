@@ -131,7 +131,7 @@ void ShopInfoPanelAmmo::ShowInfo(GameItem& incItem) {
     ShopInfoPanelDefault::ShowInfo(incItem);
     auto* ammo = dynamic_cast<GameItemAmmo*>(&incItem);
     if (!ammo) {
-        Engine::Log::Warning("Ammunition details asked for an item that is not ammunition.");
+        Engine::Log::Warning("Пытался показать инфо о патронах для неизвестного типа предмета.");
         return;
     }
     SetText(AmmoTypeText, Upper("AmmoType: <color=orange>" + AmmoName(ammo->AmmoType) + "</color>"));
@@ -158,7 +158,7 @@ void ShopInfoPanelWeapons::ShowInfo(GameItem& incItem) {
     auto* item = dynamic_cast<GameItemWeapon*>(&incItem);
     Weapon* weapon = item ? item->Weapon.Get() : nullptr;
     if (!weapon) {
-        Engine::Log::Warning("Weapon details asked for an item that is not a weapon.");
+        Engine::Log::Warning("Пытался показать инфо оружия для неизвестного типа предмета.");
         return;
     }
     float maxDamage = std::max(GameItemWeapon::maxDamage, 1.0f);
@@ -208,7 +208,7 @@ void ShopInfoPanelVehicle::ShowInfo(GameItem& incItem) {
     ShopInfoPanelDefault::ShowInfo(incItem);
     auto* vehicle = dynamic_cast<GameItemVehicle*>(&incItem);
     if (!vehicle) {
-        Engine::Log::Warning("Weapon details asked for an item that is not a weapon.");
+        Engine::Log::Warning("Пытался показать инфо оружия для неизвестного типа предмета.");
         return;
     }
     if (auto* bar = m_MaxSpeedSlider.Get()) bar->Max = std::max(GameItemVehicle::maxSpeed, 1.0f);
@@ -233,7 +233,7 @@ void ShopInfoPanelPowerUp::ShowInfo(GameItem& incItem) {
     ShopInfoPanel::ShowInfo(incItem);
     auto* powerUp = dynamic_cast<GameItemPowerUp*>(&incItem);
     if (!powerUp) {
-        Engine::Log::Warning("Power-up details asked for an item that is not a power-up.");
+        Engine::Log::Warning("Пытался показать инфо PowerUp'а для неизвестного типа предмета.");
         return;
     }
     if (auto* bar = RemainingTimeSlider.Get()) {

@@ -35,7 +35,7 @@ Engine::Transform* Find(const std::vector<Record>& records, Place place, Place R
                         Engine::Ref<Engine::Transform> Record::*value) {
     for (const Record& record : records)
         if (record.*key == place) return (record.*value).Get();
-    Engine::Log::Error("The preview room has no place for the chosen position.");
+    Engine::Log::Error("Для выбранной позиции не задан соответствующий трансформ!");
     return nullptr;
 }
 
@@ -214,7 +214,7 @@ void PreviewManager::SetNewItem(GameItem& item) {
         if (item.PreviewVariables.PreviewModel)
             ShowDefaultPreview(item);
         else
-            Engine::Log::Error("The item cannot be shown: it names no preview model.");
+            Engine::Log::Error("Невозможно отобразить предмет, т.к не задана превью модель!");
     }
 }
 
