@@ -5,7 +5,7 @@
 // sector and the traffic has had time to come round him there. Then, every 15 frames for --frames frames, it
 // counts the traffic cars and the live people inside the camera's picture, within 120 m and not behind a
 // building, and those within 120 m whichever way the camera looks. Drawn, it writes
-// screenshots/sights_<District>.png halfway through each district's first spot.
+// screenshots/sights_<District>.png halfway through the counts of the one spot it then walks in each district.
 
 #include "devtool/Bench.h"
 #include "devtool/BenchReport.h"
@@ -49,7 +49,7 @@ constexpr double SectorWait = 90;    ///< seconds a spot may take to walk into a
 constexpr double ComeRound = 20;     ///< seconds the traffic gets to fill the sectors round him there
 constexpr float ViewRange = 120;     ///< metres within which a car or person counts as in view
 constexpr int ViewEvery = 15;        ///< frames between counts
-constexpr int SpotsPerDistrict = 3;
+constexpr int SpotsPerDistrict = 5;
 
 struct Sights {
     int Samples = 0, WithCar = 0, WithPerson = 0;
@@ -89,6 +89,8 @@ int RunSightsBench(const BenchOptions& options, BenchReport& report) {
     const Game::RoadMap& pavements = *traffic->m_RoadMapPedestrian;
     for (int frame = 0; frame < int(TrafficSettle * 60); ++frame) runtime.Frame(Step);
 
+    // Drawn, a run is for its pictures: one spot a district keeps it short.
+    const int spotsPerDistrict = options.Draw ? 1 : SpotsPerDistrict;
     std::mt19937_64 random(run->Seed());
     const size_t districts = layout.Description.Districts.size();
     std::vector<Sights> sights(districts);
@@ -100,7 +102,7 @@ int RunSightsBench(const BenchOptions& options, BenchReport& report) {
                 layout.DistrictAt({pavements[i].Point.x, pavements[i].Point.z}) == int(district))
                 spots.push_back(i);
         std::shuffle(spots.begin(), spots.end(), random);
-        spots.resize(std::min<size_t>(spots.size(), SpotsPerDistrict));
+        spots.resize(std::min<size_t>(spots.size(), size_t(spotsPerDistrict)));
         for (int spot : spots) {
             hero.GetTransform().SetPosition(pavements[spot].Point + Engine::Vec3(0, 0.1f, 0));
             if (auto* body = hero.Get<Engine::RigidBody>()) body->SetVelocity(Engine::Vec3(0));
@@ -161,7 +163,7 @@ int RunSightsBench(const BenchOptions& options, BenchReport& report) {
         }
     }
 
-    std::fprintf(stderr, "sights: density %d, %d spots a district, %.0f s counted at each\n", density, SpotsPerDistrict,
+    std::fprintf(stderr, "sights: density %d, %d spots a district, %.0f s counted at each\n", density, spotsPerDistrict,
                  options.Frames * double(Step));
     std::fprintf(stderr, "sights: %-10s %28s | %26s | %s\n", "", "cars in view: mean, some", "people: mean, some",
                  "within 120 m: cars, people");
