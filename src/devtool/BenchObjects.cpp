@@ -61,6 +61,7 @@ int RunStreetBench(const BenchOptions& options, BenchReport& report);
 int RunChaseBench(const BenchOptions& options, BenchReport& report);
 int RunLaunchBench(const BenchOptions& options, BenchReport& report);
 int RunTourBench(const BenchOptions& options, BenchReport& report);
+int RunSightsBench(const BenchOptions& options, BenchReport& report);
 
 int RunBench(const BenchOptions& options) {
     BenchReport report;
@@ -79,9 +80,12 @@ int RunBench(const BenchOptions& options) {
         status = RunLaunchBench(options, report);
     } else if (options.Scenario == "tour") {
         status = RunTourBench(options, report);
+    } else if (options.Scenario == "sights") {
+        status = RunSightsBench(options, report);
     } else {
         std::fprintf(stderr,
-                     "unknown bench scenario \"%s\"; known: objects, flyover, crowd, street, chase, launch, tour\n",
+                     "unknown bench scenario \"%s\"; known: objects, flyover, crowd, street, chase, launch, tour, "
+                     "sights\n",
                      options.Scenario.c_str());
         return 2;
     }

@@ -10,6 +10,7 @@
 #include "devtool/BenchReport.h"
 #include "devtool/BenchWorld.h"
 #include "devtool/StreetDriver.h"
+#include "devtool/StreetView.h"
 
 #include "art/city/CityDescription.h"
 #include "art/city/CityLayout.h"
@@ -128,47 +129,6 @@ int DistrictPoint(const Game::RoadMap& map, const Art::City::CityLayout& layout,
     return best;
 }
 
-/// Walks the hero along the pavement map at a walker's pace, a step each fixed step.
-class PavementWalk {
-public:
-    PavementWalk(const Game::RoadMap& map, int start, uint64_t seed) : map_(map), random_(seed), to_(start) {}
-    /// One step; a walker who has just turned onto the next stretch of pavement swings the camera round
-    /// behind him, as a player looks where he goes (the hero is placed, not walked, so the camera would
-    /// otherwise keep looking the way it first did, often at a wall).
-    void Step(Engine::Transform& hero) {
-        if (to_ < 0) return;
-        if (turned_) {
-            turned_ = false;
-            if (auto* cameras = Game::Character::CameraManager::Instance())
-                if (auto* mode = cameras->GetCurrentCameraMode()) mode->Reset();
-        }
-        Engine::Vec3 at = hero.Position();
-        Engine::Vec3 flat = map_[to_].Point - at;
-        flat.y = 0;
-        if (glm::length(flat) < 1) {
-            const auto& links = map_[to_].links;
-            std::vector<int> ways;
-            for (const auto& link : links)
-                if (link.index != from_ || links.size() == 1) ways.push_back(link.index);
-            if (ways.empty()) return;
-            from_ = to_;
-            to_ = ways[std::uniform_int_distribution<size_t>(0, ways.size() - 1)(random_)];
-            turned_ = true;
-            return;
-        }
-        Engine::Vec3 way = glm::normalize(flat);
-        Engine::Vec3 next = at + way * (WalkSpeed * Engine::Time::FixedStep);
-        next.y = map_[to_].Point.y + (at.y - map_[to_].Point.y) * 0.9f;
-        hero.SetPose(next, Engine::Math::LookRotation(way));
-    }
-
-private:
-    const Game::RoadMap& map_;
-    std::mt19937_64 random_;
-    int from_ = -1, to_;
-    bool turned_ = true;
-};
-
 class Tour {
 public:
     Tour(WorldRun& run, Game::TrafficManager& traffic, const Art::City::CityLayout& layout)
@@ -276,17 +236,8 @@ public:
     void CountView(int district, bool driving) {
         driving_ = driving;
         if (frame_ % ViewEvery != 0) return;
-        Engine::Camera* camera = Engine::Camera::Main();
-        if (!camera) return;
-        const Engine::Vec3 eye = camera->GetTransform().Position();
-        const Engine::LayerMask walls = Engine::Layers::Mask({"Terrain", "SimpleStaticObject", "ComplexStaticObject"});
-        auto inView = [&](Engine::Vec3 at) {
-            at.y += 1;
-            Engine::Vec3 p = camera->WorldToViewportPoint(at);
-            if (p.z <= 0 || p.z > ViewRange || p.x < 0 || p.x > 1 || p.y < 0 || p.y > 1) return false;
-            Engine::RaycastHit hit;
-            return !Engine::Physics::Linecast(eye, at, hit, walls, Engine::TriggerInteraction::Ignore);
-        };
+        if (!Engine::Camera::Main()) return;
+        auto inView = [](Engine::Vec3 at) { return InCameraView(at, ViewRange); };
         int cars = 0, people = 0;
         for (const auto& car : traffic_.SpawnedVehicles())
             if (car && car.Get() != heroCar_.Get() && inView(car->GetTransform().Position())) ++cars;
@@ -503,7 +454,7 @@ int RunTourBench(const BenchOptions& options, BenchReport& report) {
         // On foot along the pavements, the first third of the leg; a chase with cars blowing up in the second.
         const int onFoot = leg / 3, chase = leg / 6;
         PavementWalk walk(pavements, traffic->FindClosestPedestrianPointFullSearch(roads[at].Point),
-                          run->Seed() + uint64_t(district));
+                          run->Seed() + uint64_t(district), WalkSpeed);
         hero.GetTransform().SetPosition(
             pavements[traffic->FindClosestPedestrianPointFullSearch(roads[at].Point)].Point + Engine::Vec3(0, 0.1f, 0));
         for (int frame = 0; frame < onFoot + chase; ++frame) {

@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
 
     DevTool::BenchOptions bench;
     CLI::App* benchCommand = app.add_subcommand("bench", "run a scenario and print one JSON object of timings");
-    benchCommand->add_option("scenario", bench.Scenario, "objects, flyover, crowd, street, chase, launch, tour")
+    benchCommand->add_option("scenario", bench.Scenario, "objects, flyover, crowd, street, chase, launch, tour, sights")
         ->required();
     benchCommand->add_option("--quality", bench.Quality, "quality level 6..9")->check(CLI::Range(6, 9));
     bool noDraw = false;

@@ -232,6 +232,8 @@ namespace {
 // pushing on: it backs off and drives on round the wall.
 TEST_F(TrafficPlaytest, ACarWithItsNoseAgainstAWallBacksOffAndDrivesOn) {
     StartInWorld({640, 360}, 0.5);
+    // Many cars, so that one is soon found on a long straight link wherever the traffic happens to come out.
+    Game::QualityManager::SetCountVehicles(10);
     TrafficDriver* found = nullptr;
     ASSERT_TRUE(RunUntil(
         [&] {

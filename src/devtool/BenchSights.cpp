@@ -1,0 +1,184 @@
+// The "sights" bench: what a player on foot sees of the city's life, district by district. The hero walks the
+// pavements of each district from a few spots in turn, with the camera behind him, at the density given by
+// --count (3 to 10; the highest unless given). Arriving at a spot is a jump, and after a jump the sectors ahead
+// stay awake until the viewer changes sector, so a spot's counts begin only once he has walked into another
+// sector and the traffic has had time to come round him there. Then, every 15 frames for --frames frames, it
+// counts the traffic cars and the live people inside the camera's picture, within 120 m and not behind a
+// building, and those within 120 m whichever way the camera looks. Drawn, it writes
+// screenshots/sights_<District>.png halfway through the counts of the one spot it then walks in each district.
+
+#include "devtool/Bench.h"
+#include "devtool/BenchReport.h"
+#include "devtool/BenchWorld.h"
+#include "devtool/StreetView.h"
+
+#include "art/city/CityDescription.h"
+#include "art/city/CityLayout.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Image.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+#include "game/combat/npc/BaseNPC.h"
+#include "game/combat/npc/StatusNPC.h"
+#include "game/framework/quality/QualityManager.h"
+#include "game/framework/sectors/SectorManager.h"
+#include "game/player/Player.h"
+#include "game/traffic/RoadMap.h"
+#include "game/traffic/TrafficManager.h"
+#include "game/vehicles/DrivableVehicle.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace DevTool {
+
+namespace {
+
+constexpr float Step = Engine::Time::FixedStep;
+constexpr double TrafficSettle = 14; ///< seconds: traffic starts 10 s after loading, then fills in
+constexpr float JogSpeed = 3;        ///< m/s along the pavements
+constexpr double SectorWait = 90;    ///< seconds a spot may take to walk into another sector
+constexpr double ComeRound = 20;     ///< seconds the traffic gets to fill the sectors round him there
+constexpr float ViewRange = 120;     ///< metres within which a car or person counts as in view
+constexpr int ViewEvery = 15;        ///< frames between counts
+constexpr int SpotsPerDistrict = 5;
+
+struct Sights {
+    int Samples = 0, WithCar = 0, WithPerson = 0;
+    double Cars = 0, People = 0, CarsNear = 0, PeopleNear = 0;
+};
+
+/// Whether the sectors awake are just those round the viewer, as when he walks.
+bool SectorsSettled(Game::SectorManager& sectors) {
+    std::vector<int> active = sectors.GetAllActiveSectors(), around = sectors.GetAroundSectors(sectors.ViewerSector());
+    std::sort(active.begin(), active.end());
+    active.erase(std::unique(active.begin(), active.end()), active.end());
+    std::sort(around.begin(), around.end());
+    return active == around;
+}
+
+} // namespace
+
+int RunSightsBench(const BenchOptions& options, BenchReport& report) {
+    Art::City::CityDescription description;
+    if (!Art::City::CityDescription::Load("city/Island", description)) {
+        std::fprintf(stderr, "sights: the island's description does not load\n");
+        return 1;
+    }
+    std::unique_ptr<WorldRun> run = WorldRun::Start("sights", options, report);
+    if (!run) return 1;
+    const Art::City::CityLayout layout = Art::City::BuildLayout(description);
+    Engine::Runtime& runtime = run->Runtime();
+    Game::Character::Player& hero = run->Hero();
+    Game::TrafficManager* traffic = Game::TrafficManager::Instance();
+    if (!traffic || !traffic->m_RoadMapPedestrian || !Game::SectorManager::Exists())
+        return run->Fail("the world lacks traffic");
+    Game::SectorManager& sectors = Game::SectorManager::Instance();
+    const int density =
+        std::clamp(options.Count, Game::QualityManager::MinCountPedestrians, Game::QualityManager::MaxCountPedestrians);
+    Game::QualityManager::SetCountPedestrians(density);
+    Game::QualityManager::SetCountVehicles(density);
+    const Game::RoadMap& pavements = *traffic->m_RoadMapPedestrian;
+    for (int frame = 0; frame < int(TrafficSettle * 60); ++frame) runtime.Frame(Step);
+
+    // Drawn, a run is for its pictures: one spot a district keeps it short.
+    const int spotsPerDistrict = options.Draw ? 1 : SpotsPerDistrict;
+    std::mt19937_64 random(run->Seed());
+    const size_t districts = layout.Description.Districts.size();
+    std::vector<Sights> sights(districts);
+    std::vector<int> unsettled(districts);
+    for (size_t district = 0; district < districts; ++district) {
+        std::vector<int> spots;
+        for (int i = 0; i < pavements.Count(); ++i)
+            if (!pavements[i].links.empty() &&
+                layout.DistrictAt({pavements[i].Point.x, pavements[i].Point.z}) == int(district))
+                spots.push_back(i);
+        std::shuffle(spots.begin(), spots.end(), random);
+        spots.resize(std::min<size_t>(spots.size(), size_t(spotsPerDistrict)));
+        for (int spot : spots) {
+            hero.GetTransform().SetPosition(pavements[spot].Point + Engine::Vec3(0, 0.1f, 0));
+            if (auto* body = hero.Get<Engine::RigidBody>()) body->SetVelocity(Engine::Vec3(0));
+            PavementWalk walk(pavements, spot, random(), JogSpeed);
+            // A couple of sector updates for the jump to be seen, then on until he walks into another sector.
+            const int arrived = [&] {
+                for (int frame = 0; frame < 60 * 5; ++frame) {
+                    walk.Step(hero.GetTransform());
+                    runtime.Frame(Step);
+                }
+                return sectors.ViewerSector();
+            }();
+            int frame = 0;
+            for (; frame < int(SectorWait * 60) && !(sectors.ViewerSector() != arrived && SectorsSettled(sectors));
+                 ++frame) {
+                walk.Step(hero.GetTransform());
+                runtime.Frame(Step);
+            }
+            if (!SectorsSettled(sectors)) {
+                ++unsettled[district];
+                continue;
+            }
+            for (frame = 0; frame < int(ComeRound * 60); ++frame) {
+                walk.Step(hero.GetTransform());
+                runtime.Frame(Step);
+            }
+            Sights& seen = sights[district];
+            const bool shoot = options.Draw && seen.Samples == 0 && runtime.GetGraphics();
+            for (frame = 0; frame < options.Frames; ++frame) {
+                walk.Step(hero.GetTransform());
+                runtime.Frame(Step);
+                if (shoot && frame == options.Frames / 2) {
+                    std::filesystem::create_directories("screenshots");
+                    runtime.GetGraphics()->Capture(1).WritePng("screenshots/sights_" +
+                                                               layout.Description.Districts[district].Name + ".png");
+                }
+                if (frame % ViewEvery != 0 || !Engine::Camera::Main()) continue;
+                const Engine::Vec3 eye = Engine::Camera::Main()->GetTransform().Position();
+                int cars = 0, people = 0;
+                for (const auto& car : traffic->SpawnedVehicles()) {
+                    if (!car) continue;
+                    const Engine::Vec3 at = car->GetTransform().Position();
+                    cars += InCameraView(at, ViewRange);
+                    seen.CarsNear += Engine::Math::Distance(at, eye) < ViewRange;
+                }
+                for (Game::HumanoidStatusNPC* npc : runtime.GetWorld().FindAll<Game::HumanoidStatusNPC>()) {
+                    if (npc->IsDead() || !npc->IsActiveAndEnabled()) continue;
+                    const Engine::Vec3 at = npc->GetTransform().Position();
+                    people += InCameraView(at, ViewRange);
+                    seen.PeopleNear += Engine::Math::Distance(at, eye) < ViewRange;
+                }
+                ++seen.Samples;
+                seen.Cars += cars;
+                seen.People += people;
+                seen.WithCar += cars > 0;
+                seen.WithPerson += people > 0;
+            }
+        }
+    }
+
+    std::fprintf(stderr, "sights: density %d, %d spots a district, %.0f s counted at each\n", density, spotsPerDistrict,
+                 options.Frames * double(Step));
+    std::fprintf(stderr, "sights: %-10s %28s | %26s | %s\n", "", "cars in view: mean, some", "people: mean, some",
+                 "within 120 m: cars, people");
+    for (size_t district = 0; district < districts; ++district) {
+        const Sights& seen = sights[district];
+        auto mean = [&](double sum) { return seen.Samples > 0 ? sum / seen.Samples : 0.0; };
+        auto share = [&](int part) { return seen.Samples > 0 ? 100.0 * part / seen.Samples : 0.0; };
+        std::fprintf(stderr, "sights: %-10s %22.1f %4.0f%% | %20.1f %4.0f%% | %14.1f %6.1f%s\n",
+                     layout.Description.Districts[district].Name.c_str(), mean(seen.Cars), share(seen.WithCar),
+                     mean(seen.People), share(seen.WithPerson), mean(seen.CarsNear), mean(seen.PeopleNear),
+                     unsettled[district] > 0 ? " (a spot left out: he never walked into another sector)" : "");
+    }
+    report.Vehicles = double(traffic->currentVehicleCount);
+    report.Characters = double(traffic->currentPedestrianCount);
+    return 0;
+}
+
+} // namespace DevTool

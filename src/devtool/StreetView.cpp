@@ -1,0 +1,55 @@
+#include "devtool/StreetView.h"
+
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/Transform.h"
+#include "game/camera/CameraManager.h"
+#include "game/camera/modes/CameraMode.h"
+#include "game/traffic/RoadMap.h"
+
+#include <vector>
+
+namespace DevTool {
+
+void PavementWalk::Step(Engine::Transform& hero) {
+    if (to_ < 0) return;
+    if (turned_) {
+        turned_ = false;
+        if (auto* cameras = Game::Character::CameraManager::Instance())
+            if (auto* mode = cameras->GetCurrentCameraMode()) mode->Reset();
+    }
+    Engine::Vec3 at = hero.Position();
+    Engine::Vec3 flat = map_[to_].Point - at;
+    flat.y = 0;
+    if (glm::length(flat) < 1) {
+        const auto& links = map_[to_].links;
+        std::vector<int> ways;
+        for (const auto& link : links)
+            if (link.index != from_ || links.size() == 1) ways.push_back(link.index);
+        if (ways.empty()) return;
+        from_ = to_;
+        to_ = ways[std::uniform_int_distribution<size_t>(0, ways.size() - 1)(random_)];
+        turned_ = true;
+        return;
+    }
+    Engine::Vec3 way = glm::normalize(flat);
+    Engine::Vec3 next = at + way * (speed_ * Engine::Time::FixedStep);
+    next.y = map_[to_].Point.y + (at.y - map_[to_].Point.y) * 0.9f;
+    hero.SetPose(next, Engine::Math::LookRotation(way));
+}
+
+bool InCameraView(Engine::Vec3 at, float range) {
+    Engine::Camera* camera = Engine::Camera::Main();
+    if (!camera) return false;
+    const Engine::Vec3 eye = camera->GetTransform().Position();
+    const Engine::LayerMask walls = Engine::Layers::Mask({"Terrain", "SimpleStaticObject", "ComplexStaticObject"});
+    at.y += 1;
+    Engine::Vec3 p = camera->WorldToViewportPoint(at);
+    if (p.z <= 0 || p.z > range || p.x < 0 || p.x > 1 || p.y < 0 || p.y > 1) return false;
+    Engine::RaycastHit hit;
+    return !Engine::Physics::Linecast(eye, at, hit, walls, Engine::TriggerInteraction::Ignore);
+}
+
+} // namespace DevTool

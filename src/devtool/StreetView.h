@@ -1,0 +1,42 @@
+#pragma once
+// What a player on foot does and sees in the streets: walking the pavements with the camera behind him, and
+// whether a spot lies in the camera's view.
+
+#include "engine/core/Math.h"
+
+#include <cstdint>
+#include <random>
+
+namespace Engine {
+class Transform;
+}
+
+namespace Game {
+class RoadMap;
+}
+
+namespace DevTool {
+
+/// Walks the hero along the pavement map at `speed` m/s, a step each fixed step.
+class PavementWalk {
+public:
+    PavementWalk(const Game::RoadMap& map, int start, uint64_t seed, float speed = 1.6f)
+        : map_(map), random_(seed), speed_(speed), to_(start) {}
+    /// One step; a walker who has just turned onto the next stretch of pavement swings the camera round
+    /// behind him, as a player looks where he goes (the hero is placed, not walked, so the camera would
+    /// otherwise keep looking the way it first did, often at a wall).
+    void Step(Engine::Transform& hero);
+
+private:
+    const Game::RoadMap& map_;
+    std::mt19937_64 random_;
+    float speed_;
+    int from_ = -1, to_;
+    bool turned_ = true;
+};
+
+/// Whether a body standing at `at` is in the main camera's picture, at most `range` metres ahead of it and not
+/// behind terrain or a building.
+bool InCameraView(Engine::Vec3 at, float range);
+
+} // namespace DevTool
