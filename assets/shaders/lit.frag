@@ -1,6 +1,7 @@
 #version 300 es
 // Sunlit surfaces: warm sun, cool sky light from above, warmer bounce from below, baked vertex darkening,
-// sun shadows from the shadow map (SHADOWS) and linear fog into the horizon colour.
+// sun shadows from the shadow map (SHADOWS) and linear fog into the horizon colour. Only surfaces with a
+// picture (TEXTURED) read one; the rest are their colour.
 precision highp float;
 precision highp sampler2DShadow;
 
@@ -49,7 +50,11 @@ vec3 Shoulder(vec3 c) {
 }
 
 void main() {
+#ifdef TEXTURED
     vec4 albedo = texture(uTexture, vUV) * uColor;
+#else
+    vec4 albedo = uColor;
+#endif
     albedo *= mix(vec4(1.0), vColor, uVertexColors);
     vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
     float facing = max(dot(n, -uSunDir), 0.0);

@@ -1,6 +1,7 @@
 #version 300 es
 // Self-lit surfaces: particles, lines, trails, sprites, interface planes in the world and blob shadows
-// (which darken what is behind them when drawn with multiply blending).
+// (which darken what is behind them when drawn with multiply blending). Only those with a picture
+// (TEXTURED) read one.
 precision highp float;
 
 in vec3 vWorldPos;
@@ -20,7 +21,11 @@ uniform vec3 uFog;
 uniform vec3 uCameraPos;
 
 void main() {
+#ifdef TEXTURED
     vec4 color = texture(uTexture, vUV) * uColor;
+#else
+    vec4 color = uColor;
+#endif
     color *= mix(vec4(1.0), vColor, uVertexColors);
     color.rgb += uEmission.rgb;
     float fog = uFog.z * clamp((distance(vWorldPos, uCameraPos) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);

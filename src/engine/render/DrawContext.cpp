@@ -15,11 +15,6 @@ namespace {
 
 enum TextureUnit { MainUnit = 0, ShadowUnit = 1, DepthUnit = 2 };
 
-const Texture& White() {
-    static std::shared_ptr<Texture> white = Texture::Solid({1, 1, 1, 1});
-    return *white;
-}
-
 BlendMode EffectiveBlend(const Material& material, const MaterialOverrides* overrides) {
     if (material.Blend != BlendMode::Opaque) return material.Blend;
     float alpha = overrides && overrides->Tint ? overrides->Tint->a : material.MainColor.a;
@@ -39,14 +34,17 @@ Shader* DrawContext::Bind(const Material& material, ShaderVariant variant, const
     BlendMode blend = EffectiveBlend(material, overrides);
     bool shadows =
         Pass == DrawPass::Color && material.Shader == ShaderKind::Lit && ShadowMaps && material.ReceiveShadows;
+    // Most of the city is plain colour: without a picture the shader reads no texture for each pixel.
+    bool textured = Pass == DrawPass::Color && material.MainTexture;
     // Pass, family and switches as one number: the programs are looked up without building names.
     unsigned key = (Pass == DrawPass::Shadow ? 1u : 0u) | unsigned(material.Shader) << 1 | (variant.Skinned ? 8u : 0u) |
-                   (variant.Instanced ? 16u : 0u) | (shadows ? 32u : 0u);
+                   (variant.Instanced ? 16u : 0u) | (shadows ? 32u : 0u) | (textured ? 64u : 0u);
     auto make = [&]() -> Shader& {
         std::vector<std::string> defines;
         if (variant.Skinned) defines.emplace_back("SKINNED");
         if (variant.Instanced) defines.emplace_back("INSTANCED");
         if (shadows) defines.emplace_back("SHADOWS");
+        if (textured) defines.emplace_back("TEXTURED");
         if (Pass == DrawPass::Shadow) {
             defines.emplace_back("SHADOW_PASS");
             return Shaders->Get("lit.vert", "shadow.frag", defines);
@@ -86,7 +84,7 @@ Shader* DrawContext::Bind(const Material& material, ShaderVariant variant, const
     shader->Set("uMultiply", blend == BlendMode::Multiply ? 1.0f : 0.0f);
     shader->Set("uAdditive", blend == BlendMode::Additive ? 1.0f : 0.0f);
     shader->SetProperties(material.Properties);
-    (material.MainTexture ? *material.MainTexture : White()).Bind(MainUnit);
+    if (textured) material.MainTexture->Bind(MainUnit);
     return shader;
 }
 

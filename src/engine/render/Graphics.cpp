@@ -80,17 +80,35 @@ std::optional<std::pair<Vec4, Mat4>> TileOf(Vec4 rect, Vec4 tile) {
 
 } // namespace
 
+bool Graphics::FirstScreenCameraClearsAll(const FrameBuffer& screen, int multiple, IVec2 origin) {
+    Vec4 tile{float(origin.x), float(origin.y), float(screen.Width()), float(screen.Height())};
+    for (Camera* camera : Camera::AllCameras()) {
+        if (camera->TargetTexture) continue;
+        auto part = TileOf(camera->PixelRect() * float(multiple), tile);
+        if (!part) continue;
+        bool clears = camera->Clear == ClearMode::Sky || camera->Clear == ClearMode::SolidColor;
+        Vec4 rect = part->first;
+        return clears && rect.x <= 0.5f && rect.y <= 0.5f && rect.x + rect.z >= tile.z - 0.5f &&
+               rect.y + rect.w >= tile.w - 0.5f;
+    }
+    return false;
+}
+
 void Graphics::DrawCameras(FrameBuffer& screen, int multiple, IVec2 origin) {
     stats_ = {};
     RenderState::Invalidate();
     glFrontFace(GL_CW); // our meshes wind clockwise seen from the front
     glDisable(GL_SCISSOR_TEST);
     batches_.Update();
-    screen.Bind();
-    glClearColor(0, 0, 0, 1);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    RenderState::Invalidate();
+    // Where the first camera on the screen clears all of it, a clear before it would only be drawn over
+    // (on a software rasteriser that is a pass over every pixel of its own).
+    if (!FirstScreenCameraClearsAll(screen, multiple, origin)) {
+        screen.Bind();
+        glClearColor(0, 0, 0, 1);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        RenderState::Invalidate();
+    }
     for (Camera* camera : Camera::AllCameras()) {
         if (camera->TargetTexture) {
             // Once a picture: the later tiles of a capture find the image already drawn.

@@ -73,6 +73,7 @@ private:
     /// Draws every camera into `target`, which holds the part of a picture `multiple` times the screen
     /// whose bottom-left pixel is `origin`.
     void DrawCameras(FrameBuffer& target, int multiple, IVec2 origin = {0, 0});
+    bool FirstScreenCameraClearsAll(const FrameBuffer& target, int multiple, IVec2 origin);
     /// `tile` maps the camera's projection onto the part of its rectangle that `pixelRect` covers.
     void DrawCamera(Camera& camera, FrameBuffer& target, Vec4 pixelRect, const Mat4& tile);
     void DrawShadowMap(DrawContext& context, const Camera& camera);
