@@ -6,6 +6,7 @@
 #include "engine/core/RunState.h"
 #include "engine/scene/World.h"
 #include "game/framework/CoroutineSequence.h"
+#include "game/framework/Registered.h"
 #include "game/framework/profile/BaseProfile.h"
 #include "game/framework/quality/WaitingPanelController.h"
 #include "game/framework/sectors/SectorManager.h"
@@ -62,6 +63,14 @@ void SceneController::Describe(Engine::Fields& fields) {
 
 SceneController* SceneController::Instance() { return Shared().Instance.Get(); }
 WaitingPanelController* SceneController::WaitPanel() { return Shared().WaitPanel.Get(); }
+bool SceneController::WorldOpen() {
+    SceneController* controller = Instance();
+    WaitingPanelController* panel = WaitPanel();
+    return controller && controller->TemporaryCamera && !controller->TemporaryCamera->ActiveSelf() &&
+           IsLoaded(Shared().GameScene) && &Engine::World::Current().ActiveScene() == Shared().GameScene.Get() &&
+           !(panel && panel->PanelWaiting && panel->PanelWaiting->ActiveSelf());
+}
+
 std::shared_ptr<Engine::SceneOperation> SceneController::SceneLoadingOperation() {
     return Shared().SceneLoadingOperation;
 }
@@ -78,8 +87,12 @@ void SceneController::OnWake() {
     state.StaticScene = FindScene(StaticSceneName);
     SetTemporaryCamera(true);
     if (LoadingCanvasPrefab) {
+        // The canvas's panel is this controller's own loading panel; the world's "please wait" panel, which
+        // woke with the world before it, stays the one that covers a quality switch.
+        Engine::Ref<WaitingPanelController> world = Registered<WaitingPanelController>();
         LoadingCanvasInstance = &Engine::Instantiate(*LoadingCanvasPrefab, &GetTransform());
         state.WaitPanel = LoadingCanvasInstance->GetInChildren<WaitingPanelController>(true);
+        if (world) Registered<WaitingPanelController>() = world;
     }
     SetLoadingPanel(true);
 }

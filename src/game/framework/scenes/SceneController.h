@@ -32,6 +32,8 @@ public:
 
     static SceneController* Instance();
     static WaitingPanelController* WaitPanel();
+    /// The world is the player's: "Game" is loaded and active, the temporary camera and the loading panel put away.
+    static bool WorldOpen();
     /// The last load or unload this controller started; null before the first.
     static std::shared_ptr<Engine::SceneOperation> SceneLoadingOperation();
 
