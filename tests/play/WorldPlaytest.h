@@ -19,6 +19,7 @@
 #include "game/combat/weapons/Weapon.h"
 #include "game/combat/weapons/WeaponController.h"
 #include "game/framework/GameplayUtils.h"
+#include "game/framework/scenes/SceneController.h"
 #include "game/interface/map/MapTouch.h"
 #include "game/interface/map/MiniMap.h"
 #include "game/interface/menus/UIGame.h"
@@ -48,14 +49,16 @@ protected:
         Start("Game", size);
         WaitUntilInWorld(settle, ready);
     }
-    /// Runs until the hero of the world being loaded stands on the ground, as StartInWorld does.
+    /// Runs until the hero of the world being loaded stands on the ground in the open world, as StartInWorld does
+    /// (an unmeasured device's check replaces the world it found first).
     void WaitUntilInWorld(double settle = 1, const std::function<bool()>& ready = {}) {
         ASSERT_TRUE(RunUntil(
             [&] {
                 Game::Character::PlayerManager* players = Game::Character::PlayerManager::Instance();
                 player = players ? players->Player.Get() : nullptr;
-                return player && player->AnimController() && player->AnimController()->AnimOnGround() &&
-                       Engine::Time::LevelTime() > settle && (!ready || ready());
+                return Game::SceneController::WorldOpen() && player && player->AnimController() &&
+                       player->AnimController()->AnimOnGround() && Engine::Time::LevelTime() > settle &&
+                       (!ready || ready());
             },
             std::chrono::seconds(30)))
             << "the hero never stood in the world";

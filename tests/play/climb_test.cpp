@@ -70,9 +70,10 @@ protected:
         Camera& camera = *CameraManager::Instance()->ViewCamera;
         return camera.ScreenPointToRay(TargetManager::Instance()->RopeAimPosition());
     }
-    /// Turns the view with the look axes, as the look pad does, until the rope crosshair is on `point`.
+    /// Turns the view with the look axes, as the look pad does, until the rope crosshair is on `point` and stays
+    /// there with the pad let go for ten frames: the camera may still be settling behind a hero just put down.
     bool AimRopeAt(Vec3 point) {
-        for (int frame = 0; frame < 600; ++frame) {
+        for (int frame = 0, steady = 0; frame < 600; ++frame) {
             Ray ray = RopeRay();
             Vec3 want = Math::Normalize(point - ray.Origin);
             Vec3 have = Math::Normalize(ray.Direction);
@@ -80,9 +81,11 @@ protected:
                                          std::atan2(want.x, want.z) * Math::Rad2Deg);
             float pitch = (std::asin(want.y) - std::asin(have.y)) * Math::Rad2Deg;
             if (std::abs(yaw) < 0.5f && std::abs(pitch) < 0.5f) {
+                if (++steady == 10) return true;
                 Look({0, 0});
-                return true;
+                continue;
             }
+            steady = 0;
             Look({Math::Clamp(yaw * 0.004f, -0.1f, 0.1f), Math::Clamp(pitch * 0.004f, -0.1f, 0.1f)});
         }
         Look({0, 0});

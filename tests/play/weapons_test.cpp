@@ -221,12 +221,13 @@ TEST_F(WeaponsPlaytest, TheMinigunSpinsUpBeforeItsFirstRoundAndThenCutsTheTarget
     Seconds(0.3);
     EXPECT_EQ(gun->AmmoInCartridgeCount(), loaded) << "still spinning up";
     Seconds(1.5);
+    // A passer-by who walks into the stream takes its first rounds; the target is reached once he is down.
+    EXPECT_TRUE(RunUntil([&] { return target.LastDamage > 0; }, std::chrono::seconds(3))) << "the target is hit";
     Fire(false);
     ASSERT_NE(gun->RotatedObject.Get(), nullptr);
     EXPECT_LT(Math::Angle(gun->RotatedObject->GetTransform().Forward(), gun->GetTransform().Forward()), 5.0f)
         << "the barrels spin about their own axis and stay along the gun";
     EXPECT_LT(gun->AmmoInCartridgeCount(), loaded - 5);
-    EXPECT_GT(target.LastDamage, 0);
 }
 
 TEST_F(WeaponsPlaytest, ARifleCountsItsRoundsReloadsAndKeepsTheReserveAcrossARestart) {
