@@ -235,6 +235,22 @@ TEST_F(Menus, SettingsChosenWhilePausedHoldAfterARelaunch) {
     EXPECT_FLOAT_EQ(VolumeSlider(SoundManager::SoundType::Sound)->Value(), 0.5f);
 }
 
+// The world opened from the menu's play button, as a player opens it: the city's loading panel comes up
+// beside it, and a quality switch is still covered by the world's own waiting panel, not by that one.
+TEST_F(Menus, AQualitySwitchInAWorldOpenedFromTheMenuIsCoveredByTheWorldsOwnPanel) {
+    StartInMenu({1280, 720});
+    Tap("PlayButton");
+    WaitUntilInWorld(1, [&] { return !ScreenShows("Applying settings"); });
+    Tap("PauseButton");
+    Seconds(0.3);
+    Tap("Settings");
+    Seconds(0.4);
+    Tap("High");
+    Frames(3);
+    EXPECT_TRUE(ScreenShows("Applying settings"));
+    EXPECT_FALSE(ScreenShows("Getting the city ready"));
+}
+
 TEST_F(Menus, TheMenuAndItsQuestionFitA43Screen) {
     StartInMenu({1024, 768});
     for (const char* control : {"PlayButton", "NewGameButton", "SettingsButton", "ExitButton"})
