@@ -59,18 +59,31 @@ TEST_F(AllocationsTest, StepsOverThreeHundredRestingBodiesAllocateNothing) {
     EXPECT_EQ(allocations.load() - before, 0u);
 }
 
-TEST_F(AllocationsTest, StepsOfMovingBodiesAllocateNothingOnceUnderWay) {
-    Ground();
-    std::vector<RigidBody*> bodies;
-    for (int i = 0; i < 40; ++i) bodies.push_back(&Ball("Ball", {float(i) * 1.2f - 24, 0.5f, 10}));
-    Seconds(1);
-    size_t before = 0;
-    for (int i = 0; i < 120; ++i) {
-        if (i == 60) before = allocations.load();
-        for (RigidBody* b : bodies) b->AddForce({0, 0, 5});
-        Frames(1);
+TEST_F(AllocationsTest, StepsOfMovingBodiesAllocateNothingOnceUnderWayNearTheOriginOrFarFromIt) {
+    // The bodies hang under one object that is moved a little in every frame, as a ragdoll's character follows
+    // its hips: each body is placed again, and its collider has not moved within it.
+    for (Vec3 origin : {Vec3(0), Vec3(650, 0, -480)}) {
+        StaticBox("Ground", origin + Vec3(0, -0.5f, 0), {100, 1, 100});
+        SceneObject& root = SceneObject::Create("Root");
+        root.GetTransform().SetPosition(origin);
+        std::vector<RigidBody*> bodies;
+        for (int i = 0; i < 40; ++i) {
+            RigidBody& ball = Ball("Ball", origin + Vec3(float(i) * 1.2f - 24, 0.7f, 10));
+            ball.Get<SphereCollider>()->SetCenter({0.05f, -0.2f, 0.03f}); // off the object's middle, as limbs are
+            ball.GetTransform().SetParent(&root.GetTransform(), true);
+            bodies.push_back(&ball);
+        }
+        Seconds(1);
+        size_t before = 0;
+        for (int i = 0; i < 120; ++i) {
+            if (i == 60) before = allocations.load();
+            for (RigidBody* b : bodies) b->AddForce({0, 0, 5});
+            root.GetTransform().SetPosition(root.GetTransform().Position() + Vec3(0.001f, 0, 0));
+            Frames(1);
+        }
+        EXPECT_EQ(allocations.load() - before, 0u) << "at " << origin.x << ", " << origin.z;
+        EXPECT_GT(PositionOf(*bodies[0]).z, origin.z + 11) << "rolling";
     }
-    EXPECT_EQ(allocations.load() - before, 0u);
 }
 
 } // namespace

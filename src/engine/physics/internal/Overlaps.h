@@ -60,11 +60,19 @@ void OverlapsWith(btCollisionObject& object, const btCollisionShape& shape, cons
     if (BodyState* body = PhysicsScene::BodyOf(&object)) {
         if (!body->Compound) return;
         const btTransform& frame = object.getWorldTransform();
+        // A ragdoll or a car has many parts and a trigger usually meets few: parts whose boxes miss the shape's
+        // box are passed over without a shape test.
+        btVector3 min, max;
+        shape.getAabb(pose, min, max);
         for (int i = 0; i < body->Compound->getNumChildShapes(); ++i) {
             const btCollisionShape& childShape = *body->Compound->getChildShape(i);
             ColliderState* state = PhysicsScene::ColliderOfShape(&childShape);
             if (!state || !wanted(*state)) continue;
-            if (ShapesOverlap(shape, pose, childShape, frame * body->Compound->getChildTransform(i))) visit(*state);
+            btTransform childPose = frame * body->Compound->getChildTransform(i);
+            btVector3 childMin, childMax;
+            childShape.getAabb(childPose, childMin, childMax);
+            if (!TestAabbAgainstAabb2(min, max, childMin, childMax)) continue;
+            if (ShapesOverlap(shape, pose, childShape, childPose)) visit(*state);
         }
         return;
     }

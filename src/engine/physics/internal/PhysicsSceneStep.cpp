@@ -121,6 +121,14 @@ void PhysicsScene::SyncCollider(ColliderState& state) {
     }
     if (state.InCompound()) {
         const Transform& bt = state.Body->Owner->GetTransform();
+        // A collider on its body's own object keeps its place in the body however the object moves (its shape and
+        // scale are seen to above). Worked out again from world poses, that place would differ by their rounding
+        // alone, which grows with the distance from the world's origin, and build the body again for nothing.
+        // The body is only placed, without waking it, as building it again did.
+        if (&bt == &t) {
+            Teleport(*state.Body, false);
+            return;
+        }
         Quat inverse = Math::Inverse(bt.Rotation());
         btTransform inBody =
             ToBt(inverse * (t.TransformPoint(state.Owner->Shape().Center) - bt.Position()), inverse * t.Rotation());
