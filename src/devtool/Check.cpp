@@ -42,8 +42,8 @@ const std::vector<LeftOut>& LeftOutTypes() {
         {"an authoring or developer aid, not part of play",
          {"IKSetuper", "IKModel", "PrefabsSetuper", "Spawner", "TestUI", "TransformTweaker", "FPSCounter",
           "SnapShotForMiniMap"}},
-        {"an effect piece that an effect template may carry; none of the game's effects needs it (hits use the "
-         "blood and sparks hit effects, the laser eyes fire from the hero's own weapon)",
+        {"an effect piece that an effect template may carry; none of the game's effects needs it: hits use the "
+         "blood and sparks hit effects, and the laser eyes fire from the hero's own weapon",
          {"BaseGameObjectsVFX", "BaseParticlesVFX", "TriggerableVFX", "VFXTriggerableOnFly", "FadeOutParticles",
           "sprite_sheet", "BloodSFX", "SparksSFX", "WaterSpraySFX", "FireEyes", "FireEyesTracer"}},
         {"a sound controller of an object's own; volumes reach every source through the sound manager",
