@@ -6,16 +6,103 @@
 #include "game/quests/authoring/QwestCheck.h"
 
 #include <cstdio>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace DevTool {
+
+namespace {
+
+struct LeftOut {
+    const char* Why;
+    std::vector<const char*> Types;
+};
+
+// Component types that no asset places, each with the reason it is left so. A type that no asset places and that
+// this list does not name is a fault, and so is a name here that an asset now places or that is gone: the list
+// always says exactly what the game leaves out.
+const std::vector<LeftOut>& LeftOutTypes() {
+    static const std::vector<LeftOut> list = {
+        {"a camera mode the game never switches to: play follows the hero or the vehicle, and the shop has its "
+         "own view",
+         {"DebugCameraMode", "EmptyCameraMode", "FPSCameraMode", "OrbitCameraMode", "RPGCameraMode", "RTSCameraMode",
+          "ShopCameraMode", "ThirdPersonCameraModeBIG"}},
+        {"the settings or input preset of a camera mode the game never switches to",
+         {"DebugConfig", "EmptyConfig", "FPSConfig", "OrbitConfig", "RPGConfig", "RTSConfig", "ThirdPersonConfigBIG",
+          "CustomInput", "FPSInput", "OrbitInput", "RPGInput", "RTSInput"}},
+        {"camera volumes for a hand-built level; the generated city has no place that calls for one",
+         {"CameraEvent", "CameraTrigger"}},
+        {"a full-screen hatching filter for a drawn look; no scene asks for it", {"ScreenFilter"}},
+        {"an inverse-kinematics part for an authored rig; the hero aims and reaches with its own limb solver, and "
+         "no other body is rigged with it",
+         {"AimIKController", "ArmIKController", "IKGeometryHelper", "RealFixedJoint", "RotationLimitAngle",
+          "RotationLimitHinge", "TwistLimit", "TwistBlocker", "PreviewHandTarget", "PreviewIKHandler"}},
+        {"an authoring or developer aid, not part of play",
+         {"IKSetuper", "IKModel", "PrefabsSetuper", "Spawner", "TestUI", "TransformTweaker", "FPSCounter",
+          "SnapShotForMiniMap"}},
+        {"an effect piece that an effect template may carry; none of the game's effects needs it: hits use the "
+         "blood and sparks hit effects, and the laser eyes fire from the hero's own weapon",
+         {"BaseGameObjectsVFX", "BaseParticlesVFX", "TriggerableVFX", "VFXTriggerableOnFly", "FadeOutParticles",
+          "sprite_sheet", "BloodSFX", "SparksSFX", "WaterSpraySFX", "FireEyes", "FireEyesTracer"}},
+        {"a sound controller of an object's own; volumes reach every source through the sound manager",
+         {"BaseSoundController", "BaseDinamicSoundController"}},
+        {"help for a watched promotion that nothing in the game offers (stamina, time, ammunition, money and a "
+         "second life are offered)",
+         {"HealingAds", "RepairAds"}},
+        {"a promotion button that grants nothing, or a variant of the full-screen promotion the game does not show",
+         {"RewardedAds", "ExternalLinkFullscreen"}},
+        {"level select: the game is one open city with no list of levels",
+         {"LevelButtonController", "LevelSelectManager"}},
+        {"an interface piece the screens do without: they have their own panel switcher, straight bars, rows of "
+         "values and no bar over people",
+         {"UIHiderComponent", "RadialStatBar", "StatText", "WorldStatBar", "WorldText", "PlayerVipLevelDisplay"}},
+        {"a touch control the layouts do not use: vehicles steer with buttons, and the on-foot and flying sticks "
+         "are switched by the sub-panels",
+         {"Wheel", "ClickableReverse", "CharacterControlPanel", "CharacterFlyControlPanel"}},
+        {"an engine facility no body needs: characters cast real shadows, and nothing wears cloth",
+         {"BlobShadow", "Cloth"}},
+        {"a stamina-based ammunition store; every weapon of the game counts rounds", {"EnergyAmmoContainer"}},
+        {"a limb that hands its hits to its character; people are hit on one capsule of their own",
+         {"BodyPartDamageReciever"}},
+        {"a seat marker that nothing reads: vehicle quest points find the seated hero through the vehicle",
+         {"CharacterSource"}},
+        {"the combo effects sit on their weapons, whose damage burst must share the weapon's object",
+         {"CombosPlaceholder"}},
+        {"no vehicle has a separate child collider that deals damage", {"OnCollisionEnterRerouting"}},
+        {"the generated city places its street props through its batched model, so the stash keeps none",
+         {"CityObject"}},
+        {"the generated buildings are solid, so nobody gets inside to be pushed out", {"DontGoTrowBuilding"}},
+        {"not yet placed: the motorcycle rider's arms keep one pose instead of following the handlebar",
+         {"MotorcicleHandsPositionController"}},
+    };
+    return list;
+}
+
+} // namespace
 
 int RunCheck() {
     Engine::Log::SetConsoleLevel(Engine::LogLevel::Warning);
     Engine::World world;
     Engine::Assets::LoadLayerNames(); // masks in assets are written as layer names
     Engine::Assets::CheckReport report = Engine::Assets::CheckAll();
+
+    std::map<std::string, const char*> why;
+    for (const LeftOut& group : LeftOutTypes())
+        for (const char* type : group.Types) why[type] = group.Why;
+    std::set<std::string> unused(report.UnusedTypes.begin(), report.UnusedTypes.end());
+    for (const std::string& type : report.UnusedTypes)
+        if (!why.count(type))
+            report.Faults.push_back("unused type " + type + ": no asset places it and no reason is written for it");
+    for (const auto& [type, reason] : why)
+        if (!unused.count(type))
+            report.Faults.push_back("unused type " + type +
+                                    ": listed as left out, but something places it now or it is gone");
+
     for (auto& fault : report.Faults) std::printf("fault: %s\n", fault.c_str());
-    for (auto& type : report.UnusedTypes) std::printf("unused: %s\n", type.c_str());
+    for (auto& type : report.UnusedTypes)
+        std::printf("unused: %s (%s)\n", type.c_str(), why.count(type) ? why[type] : "no reason written");
     std::printf("%zu fault(s)\n", report.Faults.size());
     return report.Faults.empty() ? 0 : 1;
 }

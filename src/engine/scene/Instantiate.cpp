@@ -42,30 +42,30 @@ void CopyFields(const SceneObject& from, SceneObject& to, const CopyContext& con
         CopyFields(from.GetTransform().Child(i).Owner(), to.GetTransform().Child(i).Owner(), context);
 }
 
+// The copy is built as a template, inactive, so nothing wakes before its fields (and, when given, its pose)
+// are in place.
+SceneObject& InactiveCopy(const SceneObject& original) {
+    CopyContext context;
+    SceneObject& copy = CopyTree(World::Current(), original, nullptr, context);
+    CopyFields(original, copy, context);
+    copy.SetName(original.Name() + "(Clone)");
+    copy.SetActive(false);
+    return copy;
+}
+
 } // namespace
 
 SceneObject& Instantiate(const SceneObject& original, Transform* parent) {
-    World& world = World::Current();
-    CopyContext context;
-    // The copy is built as a template, so nothing wakes before its fields are in place.
-    SceneObject& copy = CopyTree(world, original, nullptr, context);
-    CopyFields(original, copy, context);
-    copy.SetName(original.Name() + "(Clone)");
     bool active = original.ActiveSelf();
-    copy.SetActive(false);
+    SceneObject& copy = InactiveCopy(original);
     copy.LeaveTemplates(parent);
     copy.SetActive(active);
     return copy;
 }
 
 SceneObject& Instantiate(const SceneObject& original, Vec3 position, Quat rotation, Transform* parent) {
-    World& world = World::Current();
-    CopyContext context;
-    SceneObject& copy = CopyTree(world, original, nullptr, context);
-    CopyFields(original, copy, context);
-    copy.SetName(original.Name() + "(Clone)");
     bool active = original.ActiveSelf();
-    copy.SetActive(false);
+    SceneObject& copy = InactiveCopy(original);
     copy.LeaveTemplates(parent);
     copy.GetTransform().SetPose(position, rotation);
     copy.SetActive(active);
