@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeName.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/DrawnPoses.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "game/camera/effects/EffectManager.h"
@@ -139,6 +140,8 @@ void CameraManager::OnLateUpdate() {
     // The effects move the pose the mode placed; a paused frame has no new pose, so they would pile up.
     if (running)
         if (CameraEffects::EffectManager* effects = CameraEffects::EffectManager::Instance()) effects->PostUpdate();
+    // The mode follows the target's true, stepped path; the view is drawn moved with the target between steps.
+    Engine::DrawnPoses::SetFollower(ViewCamera ? &ViewCamera->GetTransform() : nullptr, mode->Target.Get());
 }
 
 CameraManager::CameraTransform::CameraTransform(const Engine::Camera& cam) {
