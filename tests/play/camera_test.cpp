@@ -587,7 +587,9 @@ TEST_F(CameraInTheCityPlaytest, TheCameraGlidesAfterTheHeroRunningTheCarDrivingA
         std::printf("%s at %.0f frames a second, %.1f m/s: camera %.4f m, followed %.4f m, turn %.5f, on the screen "
                     "%.5f, the street ahead on the screen %.5f\n",
                     doing, 1 / frameTime, travelled, camera, target, turn, seen, street);
-        EXPECT_LT(camera, target * 1.05f + 0.01f) << doing << ": the camera's path is rougher than what it follows";
+        // The boom eases its length a physics step at a time (longer with speed): a car gathering speed at a slow
+        // device's frame rate leaves the view a centimetre or two of its own.
+        EXPECT_LT(camera, target * 1.05f + 0.02f) << doing << ": the camera's path is rougher than what it follows";
         // A slow device's frames hold one or two physics steps: drawn at the steps, the street would lurch.
         EXPECT_LT(street, StreetShake) << doing << ": the street round what the camera follows moves in jerks";
         EXPECT_LT(seen, 0.002f) << doing << ": what the camera follows shakes on the screen";

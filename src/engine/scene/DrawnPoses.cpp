@@ -14,7 +14,7 @@ struct State {
     PoseKeeper* Keeper = nullptr; ///< cleared by the keeper itself when its run ends
     bool Showing = false;
     Ref<Transform> Follower;
-    Ref<Transform> Target;
+    Vec3 FollowerMove{0};
     // The follower's true place while it is shown, and its version once moved, to see whether drawing moved it.
     Vec3 FollowerLocal{0};
     uint64_t FollowerVersion = 0;
@@ -40,31 +40,20 @@ PoseShift ShiftOf(const Transform& t) {
     return state.Keeper->ShiftOf(t, Blend()).value_or(PoseShift{});
 }
 
-void SetFollower(Transform* follower, const Transform* target) {
+void SetFollower(Transform* follower, Vec3 move) {
     TheState()->Follower = follower;
-    TheState()->Target = const_cast<Transform*>(target); // only read
+    TheState()->FollowerMove = move;
 }
 
 Showing::Showing() {
     State& state = *TheState();
     if (state.Showing || !state.Keeper) return;
-    float blend = Blend();
+    state.Keeper->Show(Blend());
     Transform* follower = state.Follower.Get();
-    const Transform* target = state.Target.Get();
-    // A follower carried by a moving body is moved with it by the keeper.
-    state.FollowerMoved = false;
-    Vec3 move{0};
-    if (follower && target && !state.Keeper->ShiftOf(*follower, blend)) {
-        if (auto shift = state.Keeper->ShiftOf(*target, blend)) {
-            Vec3 at = target->Position();
-            move = shift->Point(at) - at;
-            state.FollowerMoved = true;
-        }
-    }
-    state.Keeper->Show(blend);
+    state.FollowerMoved = follower && state.FollowerMove != Vec3(0);
     if (state.FollowerMoved) {
         state.FollowerLocal = follower->LocalPosition();
-        follower->SetPosition(follower->Position() + move);
+        follower->SetPosition(follower->Position() + state.FollowerMove);
         state.FollowerVersion = follower->Version();
     }
     state.Showing = shows_ = true;

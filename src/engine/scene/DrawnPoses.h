@@ -7,10 +7,9 @@
 //
 // Physics keeps both poses of each body it moved and hands them over through a PoseKeeper. Drawing holds a
 // Showing while it draws: it stands those bodies, and all they carry, at their drawn poses, moves the
-// follower (the view) by as much as the body it follows, and afterwards puts everything back as if it had
-// never moved. What is placed from where a body is seen (trails, cloth pins, sparks) asks ShiftOf. Game
-// logic, physics and triggers always see the true poses. A body placed by code since the last step is drawn
-// where it was placed. Main thread only.
+// follower (the view) as its owner asks, and afterwards puts everything back as if it had never moved. What is placed
+// from where a body is seen (trails, cloth pins, sparks) asks ShiftOf. Game logic, physics and triggers always see the
+// true poses. A body placed by code since the last step is drawn where it was placed. Main thread only.
 
 #include "engine/core/Math.h"
 
@@ -53,9 +52,9 @@ float Blend();
 /// and none while a Showing lives (everything then stands where it is drawn).
 PoseShift ShiftOf(const Transform& t);
 
-/// The follower is drawn moved by as much as the target's origin: the view keeps what it follows where the
-/// camera's own logic put it on the screen. Either may be null.
-void SetFollower(Transform* follower, const Transform* target);
+/// The follower (the view) is drawn moved by `move` this frame: its owner works out how far, from the way it
+/// follows. Null for none.
+void SetFollower(Transform* follower, Vec3 move);
 
 /// While one lives, moving bodies and the follower stand at their drawn poses. One made while another lives
 /// does nothing.

@@ -7,6 +7,7 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "game/camera/effects/EffectManager.h"
+#include "game/camera/modes/FollowingCameraMode.h"
 #include "game/camera/utils/CameraMath.h"
 #include "game/controls/InputManager.h"
 #include "game/framework/Registered.h"
@@ -125,7 +126,26 @@ void CameraManager::OnFrame() {
 }
 
 void CameraManager::OnFixedStep() {
-    if (Modes::CameraMode* mode = currMode_.Get()) mode->FixedStepUpdate();
+    Modes::CameraMode* mode = currMode_.Get();
+    if (!mode) return;
+    auto* following = dynamic_cast<Modes::FollowingCameraMode*>(mode);
+    if (following) followedBefore_ = following->FollowedPoint();
+    mode->FixedStepUpdate();
+    steppedMode_ = following;
+    if (following) followedAfter_ = following->FollowedPoint();
+}
+
+Engine::Vec3 CameraManager::DrawnMove(Modes::CameraMode& mode) const {
+    float behind = Engine::DrawnPoses::Blend() - 1;
+    auto* following = dynamic_cast<Modes::FollowingCameraMode*>(&mode);
+    // A followed point that moves only in fixed steps, smoothed by the mode: its own last step.
+    if (following && steppedMode_ == following && following->FollowedPoint() == followedAfter_)
+        return (followedAfter_ - followedBefore_) * behind;
+    // Otherwise the view keeps to what it follows as that is drawn.
+    Engine::Transform* target = mode.Target.Get();
+    if (!target) return Engine::Vec3(0);
+    Engine::Vec3 at = target->Position();
+    return Engine::DrawnPoses::ShiftOf(*target).Point(at) - at;
 }
 
 void CameraManager::OnLateUpdate() {
@@ -140,8 +160,7 @@ void CameraManager::OnLateUpdate() {
     // The effects move the pose the mode placed; a paused frame has no new pose, so they would pile up.
     if (running)
         if (CameraEffects::EffectManager* effects = CameraEffects::EffectManager::Instance()) effects->PostUpdate();
-    // The mode follows the target's true, stepped path; the view is drawn moved with the target between steps.
-    Engine::DrawnPoses::SetFollower(ViewCamera ? &ViewCamera->GetTransform() : nullptr, mode->Target.Get());
+    if (ViewCamera) Engine::DrawnPoses::SetFollower(&ViewCamera->GetTransform(), DrawnMove(*mode));
 }
 
 CameraManager::CameraTransform::CameraTransform(const Engine::Camera& cam) {
