@@ -18,6 +18,12 @@ namespace Game::Character {
 
 namespace EM = Engine::Math;
 
+namespace {
+// Metres the followed point may move in one fixed step and still be drawn between steps: past a step at 120 m/s
+// it has been put somewhere.
+constexpr float FollowedJump = 2;
+} // namespace
+
 static const bool registered = Engine::Register<CameraManager>({.WakeOrder = -10});
 
 void CameraManager::Describe(Engine::Fields& fields) {
@@ -138,9 +144,12 @@ void CameraManager::OnFixedStep() {
 Engine::Vec3 CameraManager::DrawnMove(Modes::CameraMode& mode) const {
     float behind = Engine::DrawnPoses::Blend() - 1;
     auto* following = dynamic_cast<Modes::FollowingCameraMode*>(&mode);
-    // A followed point that moves only in fixed steps, smoothed by the mode: its own last step.
-    if (following && steppedMode_ == following && following->FollowedPoint() == followedAfter_)
-        return (followedAfter_ - followedBefore_) * behind;
+    // A followed point that moves only in fixed steps, smoothed by the mode: its own last step, unless that was a
+    // jump (the view put back on a respawned or carried target), which is drawn at once.
+    if (following && steppedMode_ == following && following->FollowedPoint() == followedAfter_) {
+        Engine::Vec3 step = followedAfter_ - followedBefore_;
+        return EM::Length(step) < FollowedJump ? step * behind : Engine::Vec3(0);
+    }
     // Otherwise the view keeps to what it follows as that is drawn.
     Engine::Transform* target = mode.Target.Get();
     if (!target) return Engine::Vec3(0);
