@@ -14,6 +14,7 @@
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/scene/DrawnPoses.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
@@ -531,23 +532,44 @@ float Unevenness(const std::vector<V>& path) {
     return worst;
 }
 
-/// The camera and what it follows, recorded frame by frame.
+/// The camera and what it follows, recorded frame by frame as each frame draws them.
 struct Recording {
     std::vector<Vec3> Camera, Target, Forward;
+    std::vector<Quat> Facing;
     std::vector<Vec2> Seen; ///< where the followed point lies on the screen
+    float TanHalfHeight = 0, Aspect = 1;
+
+    /// Where a point fixed in the world lies on the screen in each frame (0 to 1 across it).
+    std::vector<Vec2> OnScreen(Vec3 point) const {
+        std::vector<Vec2> seen;
+        for (size_t i = 0; i < Camera.size(); ++i) {
+            Vec3 local = Math::Inverse(Facing[i]) * (point - Camera[i]);
+            seen.push_back(Vec2(0.5f + local.x / (local.z * 2 * TanHalfHeight * Aspect),
+                                0.5f + local.y / (local.z * 2 * TanHalfHeight)));
+        }
+        return seen;
+    }
 };
+
+/// Most a corner of the street may move off its even path across the screen in a frame, of the screen's size.
+constexpr float StreetShake = 0.0005f;
 
 // The camera's own unevenness, frame to frame, while it follows the hero running, a car at speed and the hero
 // flying, at the steady frame rate and at a slow device's uneven one: the camera adds no more than a few
-// millimetres of wobble to the path it follows, and what it follows keeps still on the screen.
+// millimetres of wobble to the path it follows, what it follows keeps still on the screen, and the street
+// round it glides past: bodies are drawn between physics steps, and the view with them.
 TEST_F(CameraInTheCityPlaytest, TheCameraGlidesAfterTheHeroRunningTheCarDrivingAndTheHeroFlying) {
     StartInWorld({1280, 720}, 3.5);
     auto record = [&](const Transform& target, float height, float frameTime, int frames) {
         Recording r;
+        r.TanHalfHeight = std::tan(View().FieldOfView * 0.5f * Math::Deg2Rad);
+        r.Aspect = View().Aspect();
         for (int i = 0; i < frames; ++i) {
             Game().Frame(frameTime);
+            DrawnPoses::Showing drawn; // everything where this frame's picture has it
             Vec3 at = target.Position() + Vec3(0, height, 0);
             r.Camera.push_back(View().GetTransform().Position());
+            r.Facing.push_back(View().GetTransform().Rotation());
             r.Forward.push_back(View().GetTransform().Forward());
             r.Target.push_back(at);
             r.Seen.push_back(Vec2(View().WorldToViewportPoint(at)));
@@ -557,12 +579,19 @@ TEST_F(CameraInTheCityPlaytest, TheCameraGlidesAfterTheHeroRunningTheCarDrivingA
     auto judge = [&](const char* doing, const Recording& r, float frameTime) {
         float camera = Unevenness(r.Camera), target = Unevenness(r.Target), turn = Unevenness(r.Forward),
               seen = Unevenness(r.Seen);
+        // A corner of the street ahead: beside where the followed point ends up, so in view all along.
+        Vec3 ahead = Math::Normalize(r.Target.back() - r.Target.front());
+        Vec3 corner = r.Target.back() + ahead * 6.0f + Math::Normalize(Math::Cross(Math::Up, ahead)) * 3.0f;
+        float street = Unevenness(r.OnScreen(corner));
         float travelled = Math::Distance(r.Target.front(), r.Target.back()) / (float(r.Target.size()) * frameTime);
         std::printf("%s at %.0f frames a second, %.1f m/s: camera %.4f m, followed %.4f m, turn %.5f, on the screen "
-                    "%.5f\n",
-                    doing, 1 / frameTime, travelled, camera, target, turn, seen);
-        // A slow device's frames hold one or two steps of the world: what the camera follows jumps unevenly too.
-        EXPECT_LT(camera, target * 1.05f + 0.01f) << doing << ": the camera's path is rougher than what it follows";
+                    "%.5f, the street ahead on the screen %.5f\n",
+                    doing, 1 / frameTime, travelled, camera, target, turn, seen, street);
+        // The boom eases its length a physics step at a time (longer with speed): a car gathering speed at a slow
+        // device's frame rate leaves the view a centimetre or two of its own.
+        EXPECT_LT(camera, target * 1.05f + 0.02f) << doing << ": the camera's path is rougher than what it follows";
+        // A slow device's frames hold one or two physics steps: drawn at the steps, the street would lurch.
+        EXPECT_LT(street, StreetShake) << doing << ": the street round what the camera follows moves in jerks";
         EXPECT_LT(seen, 0.002f) << doing << ": what the camera follows shakes on the screen";
         EXPECT_LT(turn, 0.003f) << doing << ": the view turns in jerks";
         return travelled;

@@ -38,7 +38,7 @@ void Cloth::OnLateUpdate() { Step(Time::Delta()); }
 
 Vec3 Cloth::PinPosition(int column) const {
     float x = (float(column) / float(Columns) - 0.5f) * Size.x;
-    return GetTransform().TransformPoint({x, 0, 0});
+    return drawn_.Point(GetTransform().TransformPoint({x, 0, 0}));
 }
 
 void Cloth::Reset() {
@@ -74,6 +74,8 @@ void Cloth::Reset() {
 }
 
 void Cloth::Step(float seconds) {
+    // The sheet hangs where its pins are drawn, between physics steps, not where they truly are.
+    drawn_ = DrawnPoses::ShiftOf(GetTransform());
     if (builtColumns_ != Columns || builtRows_ != Rows || builtSize_ != Size || points_.empty()) Reset();
     carry_ = std::min(carry_ + std::max(seconds, 0.0f), SubstepTime * MaxSubsteps);
     while (carry_ >= SubstepTime) {
@@ -105,7 +107,7 @@ void Cloth::Satisfy() {
     for (const ClothSphere& sphere : Spheres) {
         Transform* center = sphere.Center.Get();
         if (!center) continue;
-        Vec3 c = center->TransformPoint(sphere.Offset);
+        Vec3 c = drawn_.Point(center->TransformPoint(sphere.Offset));
         for (Vec3& p : points_) {
             Vec3 away = p - c;
             float distance = Math::Length(away);

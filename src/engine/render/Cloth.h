@@ -5,6 +5,7 @@
 
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/DrawnPoses.h"
 #include "engine/scene/Transform.h"
 
 #include <span>
@@ -59,6 +60,7 @@ private:
     std::vector<Link> links_;
     std::shared_ptr<Mesh> sheet_;
     float carry_ = 0;
+    PoseShift drawn_; ///< from the true poses of the pins and colliders to where they are drawn this frame
     int builtColumns_ = 0, builtRows_ = 0;
     Vec2 builtSize_{0, 0}; ///< a change of shape lays the cloth out again
 };

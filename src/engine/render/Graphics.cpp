@@ -6,6 +6,7 @@
 #include "engine/render/gl/Gl.h"
 #include "engine/render/gl/GlContext.h"
 #include "engine/render/gl/RenderState.h"
+#include "engine/scene/DrawnPoses.h"
 #include "engine/scene/World.h"
 
 #include <optional>
@@ -49,6 +50,7 @@ FrameBuffer& Graphics::FrameTarget(IVec2 size) {
 
 void Graphics::RenderFrame() {
     if (!framesDrawn_) return;
+    DrawnPoses::Showing shown;
     IVec2 size = Screen::Size();
     FrameBuffer& frame = FrameTarget(size);
     DrawCameras(frame, 1);
@@ -162,6 +164,7 @@ void Graphics::Present(FrameBuffer& frame, unsigned destination, IVec2 size) {
 }
 
 Image Graphics::Capture(int multiple) {
+    DrawnPoses::Showing shown;
     multiple = std::max(multiple, 1);
     IVec2 size = Screen::Size() * multiple;
     int tileSize = std::max(CaptureTileSize, 64);

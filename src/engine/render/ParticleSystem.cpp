@@ -2,6 +2,7 @@
 
 #include "engine/render/DynamicGeometry.h"
 #include "engine/render/gl/Shader.h"
+#include "engine/scene/DrawnPoses.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 
@@ -70,7 +71,10 @@ void ParticleSystem::Stop(bool clear) {
 Vec3 ParticleSystem::ToWorld(Vec3 p) const { return WorldSpace ? p : GetTransform().TransformPoint(p); }
 
 void ParticleSystem::Emit(int count) {
+    if (count <= 0) return;
     const Transform& t = GetTransform();
+    // Particles left in the world start where their emitter is drawn, which lags a body's step between steps.
+    PoseShift drawn = WorldSpace && !Time::InFixedStep() ? DrawnPoses::ShiftOf(t) : PoseShift{};
     float cone = Math::Clamp(ConeAngle, 0.0f, 180.0f) * Math::Deg2Rad;
     for (int i = 0; i < count && int(particles_.size()) < MaxParticles; ++i) {
         // A direction inside the cone: uniform over the cap's area.
@@ -81,8 +85,8 @@ void ParticleSystem::Emit(int count) {
         Vec3 offset = random_.InsideUnitSphere() * Radius;
         Particle p;
         float speed = random_.Range(StartSpeed.x, StartSpeed.y);
-        p.Position = WorldSpace ? t.TransformPoint(offset) : offset;
-        p.Velocity = (WorldSpace ? t.TransformDirection(local) : local) * speed;
+        p.Position = WorldSpace ? drawn.Point(t.TransformPoint(offset)) : offset;
+        p.Velocity = (WorldSpace ? drawn.Direction(t.TransformDirection(local)) : local) * speed;
         p.Lifetime = std::max(random_.Range(StartLifetime.x, StartLifetime.y), 0.01f);
         p.Size = random_.Range(StartSize.x, StartSize.y);
         p.Rotation = random_.Range(0.0f, 360.0f);

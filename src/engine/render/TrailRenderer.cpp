@@ -2,6 +2,7 @@
 
 #include "engine/render/DynamicGeometry.h"
 #include "engine/render/gl/Shader.h"
+#include "engine/scene/DrawnPoses.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 
@@ -31,7 +32,8 @@ void TrailRenderer::Advance(float seconds) {
     for (Point& p : points_) p.Age += seconds;
     while (!points_.empty() && points_.back().Age >= Lifetime) points_.pop_back();
     if (!Emitting) return;
-    Vec3 here = GetTransform().Position();
+    // Where the object is drawn: a trail behind a body moved by physics stays on it between steps.
+    Vec3 here = DrawnPoses::ShiftOf(GetTransform()).Point(GetTransform().Position());
     if (points_.size() >= 2 && Math::Distance(points_[1].Position, here) < MinVertexDistance) {
         points_.front() = {here, 0}; // the head follows the object until it has moved far enough
         return;

@@ -3,9 +3,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeName.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/DrawnPoses.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "game/camera/effects/EffectManager.h"
+#include "game/camera/modes/FollowingCameraMode.h"
 #include "game/camera/utils/CameraMath.h"
 #include "game/controls/InputManager.h"
 #include "game/framework/Registered.h"
@@ -15,6 +17,12 @@
 namespace Game::Character {
 
 namespace EM = Engine::Math;
+
+namespace {
+// Metres the followed point may move in one fixed step and still be drawn between steps: past a step at 120 m/s
+// it has been put somewhere.
+constexpr float FollowedJump = 2;
+} // namespace
 
 static const bool registered = Engine::Register<CameraManager>({.WakeOrder = -10});
 
@@ -124,7 +132,29 @@ void CameraManager::OnFrame() {
 }
 
 void CameraManager::OnFixedStep() {
-    if (Modes::CameraMode* mode = currMode_.Get()) mode->FixedStepUpdate();
+    Modes::CameraMode* mode = currMode_.Get();
+    if (!mode) return;
+    auto* following = dynamic_cast<Modes::FollowingCameraMode*>(mode);
+    if (following) followedBefore_ = following->FollowedPoint();
+    mode->FixedStepUpdate();
+    steppedMode_ = following;
+    if (following) followedAfter_ = following->FollowedPoint();
+}
+
+Engine::Vec3 CameraManager::DrawnMove(Modes::CameraMode& mode) const {
+    float behind = Engine::DrawnPoses::Blend() - 1;
+    auto* following = dynamic_cast<Modes::FollowingCameraMode*>(&mode);
+    // A followed point that moves only in fixed steps, smoothed by the mode: its own last step, unless that was a
+    // jump (the view put back on a respawned or carried target), which is drawn at once.
+    if (following && steppedMode_ == following && following->FollowedPoint() == followedAfter_) {
+        Engine::Vec3 step = followedAfter_ - followedBefore_;
+        return EM::Length(step) < FollowedJump ? step * behind : Engine::Vec3(0);
+    }
+    // Otherwise the view keeps to what it follows as that is drawn.
+    Engine::Transform* target = mode.Target.Get();
+    if (!target) return Engine::Vec3(0);
+    Engine::Vec3 at = target->Position();
+    return Engine::DrawnPoses::ShiftOf(*target).Point(at) - at;
 }
 
 void CameraManager::OnLateUpdate() {
@@ -139,6 +169,7 @@ void CameraManager::OnLateUpdate() {
     // The effects move the pose the mode placed; a paused frame has no new pose, so they would pile up.
     if (running)
         if (CameraEffects::EffectManager* effects = CameraEffects::EffectManager::Instance()) effects->PostUpdate();
+    if (ViewCamera) Engine::DrawnPoses::SetFollower(&ViewCamera->GetTransform(), DrawnMove(*mode));
 }
 
 CameraManager::CameraTransform::CameraTransform(const Engine::Camera& cam) {

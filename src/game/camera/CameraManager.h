@@ -81,11 +81,17 @@ private:
     void OnFixedStep() override;
     void OnLateUpdate() override;
     void OnDestroy() override;
+    /// How far the view is drawn from where the mode put it: back along its followed point's last step by the
+    /// share of the next one still to come, as the bodies it follows are drawn between steps.
+    Engine::Vec3 DrawnMove(Modes::CameraMode& mode) const;
 
     std::map<Modes::Type, Engine::Ref<Modes::CameraMode>> cameraModes_;
     bool transition_ = false;
     Engine::Ref<Modes::CameraMode> currMode_;
     CameraTransform oldModeTransform_;
+    // The followed point of the mode before and after the last fixed step.
+    Engine::Ref<Modes::CameraMode> steppedMode_;
+    Engine::Vec3 followedBefore_{0}, followedAfter_{0};
 };
 
 } // namespace Game::Character

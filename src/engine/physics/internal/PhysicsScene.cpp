@@ -124,9 +124,11 @@ PhysicsScene::PhysicsScene(World& world) {
     gCompoundChildShapePairCallback = &ChildPairCollides;
     gContactAddedCallback = &CombineMaterials;
     world.AddPhaseHook(Phase::FixedStep, StepOrder, [this] { Step(); });
+    DrawnPoses::SetKeeper(this);
 }
 
 PhysicsScene::~PhysicsScene() {
+    if (DrawnPoses::Keeper() == this) DrawnPoses::SetKeeper(nullptr);
     for (auto& joint : joints_)
         if (joint->Constraint) world_->removeConstraint(joint->Constraint.get());
     for (auto& body : bodies_) {

@@ -9,6 +9,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/internal/BulletMath.h"
 #include "engine/physics/internal/ContactEvents.h"
+#include "engine/scene/DrawnPoses.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -81,11 +82,15 @@ struct BodyState {
     float SweepAbove = 0;           ///< m moved in one step past which the motion is swept against the world
     float SweepRadius = 0;          ///< m, the ball swept: inside the body's thinnest part
     btVector3 SweepCenter{0, 0, 0}; ///< the ball's centre in the body frame: the middle of the body's box
+    // For drawing between steps: the body frame at the start of the last step, and that step's number when the
+    // step moved the body.
+    btTransform FrameBefore = btTransform::getIdentity();
+    uint64_t MovedInStep = 0;
 
     btTransform FrameOf(const Transform& t) const; ///< the body frame for an object pose
 };
 
-class PhysicsScene {
+class PhysicsScene final : public PoseKeeper {
 public:
     /// The scene of the current run, made on first use.
     static PhysicsScene& Current();
@@ -93,7 +98,7 @@ public:
     static PhysicsScene* Existing();
 
     explicit PhysicsScene(World& world);
-    ~PhysicsScene();
+    ~PhysicsScene() override;
     PhysicsScene(const PhysicsScene&) = delete;
     PhysicsScene& operator=(const PhysicsScene&) = delete;
 
@@ -113,6 +118,15 @@ public:
     /// Layers are looked at by each step only (queries read them from the objects).
     void Sync();
     void Step();
+
+    // Drawing between steps: the bodies that the last step moved stand at a blend of their poses before and
+    // after it while drawing shows them (PhysicsScenePoses.cpp).
+    void Show(float blend) override;
+    void Hide() override;
+    std::optional<PoseShift> ShiftOf(const Transform& t, float blend) const override;
+    /// Drawing's part of a teleport to `placed`: a nudge (a body turned or pressed to the ground by code) carries
+    /// the pose before the step along, so the blend goes on; a jump snaps until the next step.
+    static void KeepDrawnPath(BodyState& body, const btTransform& placed);
 
     btDiscreteDynamicsWorld& Dynamics() { return *world_; }
     btDbvtBroadphase& Broadphase() { return *broadphase_; }
@@ -215,6 +229,18 @@ private:
     std::vector<StillChange> stillChanges_;
     bool structureChanged_ = true;
     ContactEvents contacts_;
+    uint64_t steps_ = 0;
+    /// The bodies that Show moved, each with its true local pose, its drawn pose and its version once shown.
+    struct Shown {
+        BodyState* Body;
+        Vec3 LocalPosition;
+        Quat LocalRotation;
+        bool Synced; ///< physics had seen its true pose: placed by code since, it must still see that
+        Vec3 DrawnPosition;
+        Quat DrawnRotation;
+        uint64_t Version;
+    };
+    std::vector<Shown> shown_;
 
     friend struct WheelSolver;
 };

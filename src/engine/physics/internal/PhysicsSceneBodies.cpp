@@ -72,6 +72,8 @@ void PhysicsScene::Remove(RigidBody& owner) {
     DetachJoints(*body);
     owner.GetTransform().Unwatch();
     owner.state_ = nullptr;
+    std::erase(moving_, body);
+    std::erase_if(shown_, [body](const Shown& shown) { return shown.Body == body; });
     RebindBelow(owner);
     world_->removeRigidBody(body->Body.get());
     TakeOut(bodies_, *body);
@@ -200,6 +202,7 @@ void PhysicsScene::Teleport(BodyState& body, bool wake) {
     btRigidBody& rb = *body.Body;
     const Transform& t = body.Owner->GetTransform();
     btTransform frame = body.FrameOf(t);
+    KeepDrawnPath(body, frame);
     rb.setWorldTransform(frame);
     rb.setInterpolationWorldTransform(frame);
     rb.updateInertiaTensor();

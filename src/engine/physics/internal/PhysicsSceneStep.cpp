@@ -159,6 +159,7 @@ void PhysicsScene::SyncBody(BodyState& body) {
 
 void PhysicsScene::Step() {
     const float dt = Time::FixedStep;
+    ++steps_;
     SyncLayers(); // layers are only noticed by looking
     Sync();
     SyncJoints();
@@ -178,6 +179,7 @@ void PhysicsScene::PrepareBodies(float dt) {
         btRigidBody& rb = *body.Body;
         RigidBody& owner = *body.Owner;
         if (owner.IsKinematic()) {
+            body.FrameBefore = rb.getWorldTransform(); // it travels from here to the pose it was moved to
             if (body.MovePending)
                 rb.setWorldTransform(ToBt(body.MovePosition + body.MoveRotation * body.Center, body.MoveRotation));
             continue;
@@ -188,6 +190,7 @@ void PhysicsScene::PrepareBodies(float dt) {
             rb.updateInertiaTensor();
             rb.activate();
         }
+        body.FrameBefore = rb.getWorldTransform();
         bool pushed = body.Impulse != Vec3(0) || body.VelocityChange != Vec3(0) || body.AngularImpulse != Vec3(0) ||
                       body.AngularVelocityChange != Vec3(0);
         if (pushed) rb.activate();
@@ -261,6 +264,7 @@ void PhysicsScene::FinishBodies() {
         }
         t.SetPose(position, rotation);
         body->MovePending = false;
+        body->MovedInStep = steps_;
         RecordVersions(*body);
     }
 }
