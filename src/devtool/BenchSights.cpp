@@ -12,7 +12,6 @@
 #include "devtool/BenchWorld.h"
 #include "devtool/StreetView.h"
 
-#include "art/city/CityDescription.h"
 #include "art/city/CityLayout.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
@@ -68,14 +67,11 @@ bool SectorsSettled(Game::SectorManager& sectors) {
 } // namespace
 
 int RunSightsBench(const BenchOptions& options, BenchReport& report) {
-    Art::City::CityDescription description;
-    if (!Art::City::CityDescription::Load("city/Island", description)) {
-        std::fprintf(stderr, "sights: the island's description does not load\n");
-        return 1;
-    }
+    const std::optional<Art::City::CityLayout> island = IslandLayout("sights");
+    if (!island) return 1;
+    const Art::City::CityLayout& layout = *island;
     std::unique_ptr<WorldRun> run = WorldRun::Start("sights", options, report);
     if (!run) return 1;
-    const Art::City::CityLayout layout = Art::City::BuildLayout(description);
     Engine::Runtime& runtime = run->Runtime();
     Game::Character::Player& hero = run->Hero();
     Game::TrafficManager* traffic = Game::TrafficManager::Instance();

@@ -12,7 +12,6 @@
 #include "devtool/StreetDriver.h"
 #include "devtool/StreetView.h"
 
-#include "art/city/CityDescription.h"
 #include "art/city/CityLayout.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
@@ -419,14 +418,11 @@ void Shoot(Engine::Runtime& runtime, const std::string& folder, const std::strin
 } // namespace
 
 int RunTourBench(const BenchOptions& options, BenchReport& report) {
-    Art::City::CityDescription description;
-    if (!Art::City::CityDescription::Load("city/Island", description)) {
-        std::fprintf(stderr, "tour: the island's description does not load\n");
-        return 1;
-    }
+    const std::optional<Art::City::CityLayout> island = IslandLayout("tour");
+    if (!island) return 1;
+    const Art::City::CityLayout& layout = *island;
     std::unique_ptr<WorldRun> run = WorldRun::Start("tour", options, report);
     if (!run) return 1;
-    const Art::City::CityLayout layout = Art::City::BuildLayout(description);
     Engine::Runtime& runtime = run->Runtime();
     Game::Character::Player& hero = run->Hero();
     Engine::World& world = runtime.GetWorld();

@@ -1,5 +1,6 @@
 #include "devtool/StreetView.h"
 
+#include "art/city/CityDescription.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Layers.h"
@@ -9,6 +10,7 @@
 #include "game/camera/modes/CameraMode.h"
 #include "game/traffic/RoadMap.h"
 
+#include <cstdio>
 #include <vector>
 
 namespace DevTool {
@@ -50,6 +52,15 @@ bool InCameraView(Engine::Vec3 at, float range) {
     if (p.z <= 0 || p.z > range || p.x < 0 || p.x > 1 || p.y < 0 || p.y > 1) return false;
     Engine::RaycastHit hit;
     return !Engine::Physics::Linecast(eye, at, hit, walls, Engine::TriggerInteraction::Ignore);
+}
+
+std::optional<Art::City::CityLayout> IslandLayout(const char* bench) {
+    Art::City::CityDescription description;
+    if (!Art::City::CityDescription::Load("city/Island", description)) {
+        std::fprintf(stderr, "%s: the island's description does not load\n", bench);
+        return std::nullopt;
+    }
+    return Art::City::BuildLayout(description);
 }
 
 } // namespace DevTool

@@ -2,9 +2,11 @@
 // What a player on foot does and sees in the streets: walking the pavements with the camera behind him, and
 // whether a spot lies in the camera's view.
 
+#include "art/city/CityLayout.h"
 #include "engine/core/Math.h"
 
 #include <cstdint>
+#include <optional>
 #include <random>
 
 namespace Engine {
@@ -34,6 +36,10 @@ private:
     int from_ = -1, to_;
     bool turned_ = true;
 };
+
+/// The island's street layout, as the game's city is built from it; none, with a line naming `bench`, when its
+/// description does not load.
+std::optional<Art::City::CityLayout> IslandLayout(const char* bench);
 
 /// Whether a body standing at `at` is in the main camera's picture, at most `range` metres ahead of it and not
 /// behind terrain or a building.
