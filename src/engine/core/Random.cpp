@@ -2,6 +2,8 @@
 
 #include "engine/core/RunState.h"
 
+#include <array>
+
 namespace Engine {
 
 namespace {
@@ -57,9 +59,23 @@ Vec3 Random::OnUnitSphere() {
     }
 }
 
-Random& Random::Shared() {
-    static RunStatic<Random> shared;
-    return *shared;
+namespace {
+struct Streams {
+    std::array<Random, size_t(RandomStream::Count)> each;
+    Streams() { Seed(1); }
+    void Seed(uint64_t seed) {
+        // Each stream gets a seed of its own, so no two run alike.
+        for (size_t i = 0; i < each.size(); ++i) each[i].Seed(seed ^ (0xA0761D6478BD642Full * (i + 1)));
+    }
+};
+Streams& AllStreams() {
+    static RunStatic<Streams> streams;
+    return *streams;
 }
+} // namespace
+
+Random& Random::Shared(RandomStream stream) { return AllStreams().each[size_t(stream)]; }
+
+void Random::SeedStreams(uint64_t seed) { AllStreams().Seed(seed); }
 
 } // namespace Engine

@@ -1,12 +1,23 @@
 #pragma once
-// Seeded random numbers. The game's shared stream is seeded by the engine at the start of a run, so
-// the same seed and input give the same world.
+// Seeded random numbers. Each part of the game draws from its own stream, all seeded by the engine at the
+// start of a run from the run's seed, so the same seed and input give the same world, and a change in how
+// often one part draws (a new spark, another song) leaves the traffic and the fights as they were.
 
 #include "engine/core/Math.h"
 
 #include <cstdint>
 
 namespace Engine {
+
+/// The run's streams, one for each part of the game that draws.
+enum class RandomStream : uint8_t {
+    Traffic, ///< cars, drivers, pedestrians' ways, spawn choices
+    Combat,  ///< weapons, explosions, pick-ups, fighters' choices
+    Effects, ///< sparks, blood, smoke: what only shows
+    Sound,   ///< clips, music, radio
+    Tools,   ///< developer aids and the device check
+    Count
+};
 
 class Random {
 public:
@@ -24,8 +35,10 @@ public:
     Vec2 InsideUnitCircle();
     Vec3 OnUnitSphere();
 
-    /// The run's shared stream.
-    static Random& Shared();
+    /// The run's stream for one part of the game.
+    static Random& Shared(RandomStream stream);
+    /// Seeds every stream of the run from one seed.
+    static void SeedStreams(uint64_t seed);
 
 private:
     uint64_t state_[2];

@@ -91,7 +91,7 @@ bool Runtime::Boot(const RuntimeOptions& options, std::string& error) {
     current = this;
     world_ = std::make_unique<World>();
     if (options.Driven) world_->Clock().RealSource = nullptr;
-    Random::Shared().Seed(options.Seed);
+    Random::SeedStreams(options.Seed);
     Assets::LoadLayerNames();
     SceneLoading::Install(*world_);
     input_ = std::make_unique<InputFrame>(*events_, pump_.get(), LoadBindings());

@@ -242,7 +242,7 @@ void Explosion::PushVehicle(Vehicle::VehicleStatus& hull) {
     if (!body) return;
     float m =
         vehicle->GetVehicleType() == Vehicle::VehicleType::Tank ? ForceMultipliers.hevyVehicle : ForceMultipliers.car;
-    float r = Engine::Random::Shared().Range(0.3f, 1.0f);
+    float r = Engine::Random::Shared(Engine::RandomStream::Combat).Range(0.3f, 1.0f);
     float s = currentDirection.y < 0 ? 1.0f : -1.0f;
     Engine::Vec3 force = m * currentForce * (currentDirection + Engine::Math::Up * r);
     // The older blast weighs its spin by the body's mass, so heavy vehicles turn over as readily as light ones.

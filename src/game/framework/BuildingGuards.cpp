@@ -14,7 +14,7 @@ static const bool registered = Engine::Register<DontGoTrowBuilding>() &&
 void DontGoTrowBuilding::OnTriggerEnter(Engine::Collider& other) {
     Engine::SceneObject& player = other.Owner();
     if (!player.CompareTag("Player")) return;
-    Engine::Random& random = Engine::Random::Shared();
+    Engine::Random& random = Engine::Random::Shared(Engine::RandomStream::Combat);
     Engine::Vec3 at = player.GetTransform().Position();
     // Each try wanders 5 to 9 m on from the last; the first that finds walkable ground below wins. A try whose
     // ray finds nothing only uses itself up, and with no ground found at all the player stays where it is.

@@ -174,7 +174,9 @@ void Autopilot::InitWaypointTour(const std::vector<Engine::Ref<Engine::Transform
         }
         SetDestination(waypoints[size_t(waypointIndex)]->Position());
     }
-    cruiseVel = std::min(drivableVehicle->MaxSpeed * Engine::Random::Shared().Range(20.0f, 70.0f) * 0.01f, SpeedLimit);
+    cruiseVel = std::min(drivableVehicle->MaxSpeed *
+                             Engine::Random::Shared(Engine::RandomStream::Traffic).Range(20.0f, 70.0f) * 0.01f,
+                         SpeedLimit);
 }
 
 void Autopilot::SetDestination(Engine::Vec3 destination) {

@@ -18,7 +18,7 @@ Engine::SceneObject* PrefabDistribution::GetRandomPrefab() const {
     if (Chances.empty()) return nullptr;
     float total = 0;
     for (const Chance& chance : Chances) total += chance.Percent;
-    const float r = Engine::Random::Shared().Range(0.0f, total);
+    const float r = Engine::Random::Shared(Engine::RandomStream::Traffic).Range(0.0f, total);
     float s = 0;
     for (const Chance& chance : Chances) {
         if (r < s + chance.Percent) return chance.Prefab.Get();
@@ -78,7 +78,7 @@ std::string PrefabDistribution::GetStatusForLog() const {
 
 Vehicle::DrivableVehicle* CarList::GetRandomVehicle() const {
     if (m_Details.empty()) return nullptr;
-    return m_Details[size_t(Engine::Random::Shared().Range(0, Count()))].Get();
+    return m_Details[size_t(Engine::Random::Shared(Engine::RandomStream::Traffic).Range(0, Count()))].Get();
 }
 
 const SpawnVehicleList* CopsSpawnLists::GetListByStar(int stars) const {

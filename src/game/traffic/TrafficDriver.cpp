@@ -95,8 +95,9 @@ void TrafficDriver::Init(const RoadMap& map, Engine::RigidBody* rb, Engine::Tran
             brakeTorque = specific->BrakeTorque;
             steerMaxAngle = specific->SteerMaxAngle;
         }
-        cruiseVel =
-            std::min(drivableVehicle->MaxSpeed * float(Engine::Random::Shared().Range(20, 40)) * 0.01f, SpeedLimit);
+        cruiseVel = std::min(drivableVehicle->MaxSpeed *
+                                 float(Engine::Random::Shared(Engine::RandomStream::Traffic).Range(20, 40)) * 0.01f,
+                             SpeedLimit);
     }
     roadBlocked = false;
     klaxonTimeout = KlaxonTimeoutMin;
@@ -190,7 +191,7 @@ void TrafficDriver::Klaxon() {
     if (klaxonTimeout >= 0) return;
     if (PointSoundManager* sounds = PointSoundManager::Instance())
         sounds->PlaySoundAtPoint(GetTransform().Position(), TypeOfSound::Klaxon);
-    klaxonTimeout = Engine::Random::Shared().Range(KlaxonTimeoutMin, KlaxonTimeoutMax);
+    klaxonTimeout = Engine::Random::Shared(Engine::RandomStream::Traffic).Range(KlaxonTimeoutMin, KlaxonTimeoutMax);
 }
 
 void TrafficDriver::OnFixedStep() {

@@ -191,7 +191,7 @@ int TrafficManager::SpawnTraffic(int count, const std::map<int, std::vector<int>
     if (currentActiveSectors.empty()) return 0;
     const Engine::Vec3 center = sectors.DynamicWorldCenter();
     const float nearest = sectors.DynamicSectorSize();
-    Engine::Random& random = Engine::Random::Shared();
+    Engine::Random& random = Engine::Random::Shared(Engine::RandomStream::Traffic);
     const int first = random.Range(0, int(currentActiveSectors.size()));
     const bool copsDue = CheckCopsSpawn();
     int done = 0;
@@ -242,9 +242,9 @@ bool TrafficManager::SpawnVehicleAtPoint(int index) {
     Vehicle::DrivableVehicle* prefab = nullptr;
     Engine::SceneObject* driverPrefab = nullptr;
     if (robotKind) {
-        prefab =
-            TransformerVehiclesPrefab[size_t(Engine::Random::Shared().Range(0, int(TransformerVehiclesPrefab.size())))]
-                .Get();
+        prefab = TransformerVehiclesPrefab[size_t(Engine::Random::Shared(Engine::RandomStream::Traffic)
+                                                      .Range(0, int(TransformerVehiclesPrefab.size())))]
+                     .Get();
         driverPrefab = TransformerAutopilotPrefab.Get();
     } else {
         prefab = list->m_VehicleList.GetRandomVehicle();
@@ -259,7 +259,7 @@ bool TrafficManager::SpawnVehicleAtPoint(int index) {
     // A link has the lanes of the point it leads to, as the route to the next link has it: a car put on the
     // second lane of a crossroad of the avenue, heading into a street of one lane, drove along its pavement.
     const int lanes = std::max(1, std::min(point.LineCount, map[destination].LineCount));
-    const int r = Engine::Random::Shared().Range(0, lanes);
+    const int r = Engine::Random::Shared(Engine::RandomStream::Traffic).Range(0, lanes);
     int lane = -1;
     Engine::Vec3 start, end;
     for (int k = 0; k < lanes && lane < 0; ++k) {
@@ -386,7 +386,7 @@ bool TrafficManager::SpawnPedestrtianAtPoint(int index) {
     const int destination = BestDestinationPoint(map, index);
     // As for cars: a walk has the lanes of the point it leads to.
     const int lanes = std::max(1, std::min(point.LineCount, map[destination].LineCount));
-    const int r = Engine::Random::Shared().Range(0, lanes);
+    const int r = Engine::Random::Shared(Engine::RandomStream::Traffic).Range(0, lanes);
     int lane = -1;
     Engine::Vec3 start, end;
     for (int k = 0; k < lanes && lane < 0; ++k) {
@@ -552,13 +552,13 @@ int TrafficManager::FindClosestRoadPointFullSearch(Engine::Vec3 position) const 
 
 int TrafficManager::BestDestinationPoint(const RoadMap& map, int point) {
     const std::vector<RoadMapLink>& links = map[point].links;
-    return links[size_t(Engine::Random::Shared().Range(0, int(links.size())))].index;
+    return links[size_t(Engine::Random::Shared(Engine::RandomStream::Traffic).Range(0, int(links.size())))].index;
 }
 
 void TrafficManager::GetNextRoute(const RoadMap& map, int& from, int& to, int& line) {
     const std::vector<RoadMapLink>& links = map[to].links;
     const int count = int(links.size());
-    const int k = Engine::Random::Shared().Range(0, count);
+    const int k = Engine::Random::Shared(Engine::RandomStream::Traffic).Range(0, count);
     int candidate = links[size_t(k)].index;
     if (candidate == from) candidate = links[size_t((k + 1) % count)].index;
     from = to;
@@ -566,7 +566,7 @@ void TrafficManager::GetNextRoute(const RoadMap& map, int& from, int& to, int& l
     const RoadMapPoint& next = map[to];
     const RoadMapPoint& start = map[from];
     if (next.LineCount > start.LineCount || start.links.size() != 2)
-        line = Engine::Random::Shared().Range(1, next.LineCount + 1);
+        line = Engine::Random::Shared(Engine::RandomStream::Traffic).Range(1, next.LineCount + 1);
     else
         line = std::min(line, next.LineCount);
 }

@@ -114,7 +114,8 @@ Engine::Routine DrivableVehicle::WaterCheck() {
 }
 
 void DrivableVehicle::Init() {
-    m_ColorIndex = m_Colors.empty() ? 0 : Engine::Random::Shared().Range(0, int(m_Colors.size()));
+    m_ColorIndex =
+        m_Colors.empty() ? 0 : Engine::Random::Shared(Engine::RandomStream::Traffic).Range(0, int(m_Colors.size()));
     if (!VehicleControllerPrefab)
         throw std::runtime_error(Owner().Name() + " DrivableVehicle is missing VehicleControllerPrefab");
     if (VehicleStatus* status = GetVehicleStatus()) status->Initialization(true, true);

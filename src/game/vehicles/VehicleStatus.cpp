@@ -207,7 +207,7 @@ void VehicleStatus::OnDieAction(bool notDie) {
     Engine::SceneObject& wreck = pools.GetFromPool(*DestroyReplace, t.Position() + DestroyOffset, t.Rotation());
     wreck.SetActive(true);
     if (auto* body = wreck.Get<Engine::RigidBody>()) {
-        Engine::Random& random = Engine::Random::Shared();
+        Engine::Random& random = Engine::Random::Shared(Engine::RandomStream::Combat);
         body->AddForce(Engine::Math::Up * DeadVelocity);
         body->AddForce(LastHitVector * LastDamage);
         body->AddTorque({random.Range(-DeadVelocity, DeadVelocity), random.Range(-DeadVelocity, DeadVelocity),
@@ -254,7 +254,7 @@ IExplodable<ExplosionSimple>* VehicleStatus::Explode(ExplosionSimple& explosion)
     if (!body) return this;
     float m = vehicle->GetVehicleType() == VehicleType::Tank ? explosion.ForceMultipliers.hevyVehicle
                                                              : explosion.ForceMultipliers.car;
-    float r = Engine::Random::Shared().Range(0.3f, 1.0f);
+    float r = Engine::Random::Shared(Engine::RandomStream::Combat).Range(0.3f, 1.0f);
     Engine::Vec3 d = explosion.currentMessage.Direction;
     float f = explosion.currentMessage.Force;
     body->AddForce((Engine::Math::Up * r + d) * (m * f), Engine::ForceMode::Impulse);

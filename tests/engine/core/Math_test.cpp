@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 
 #include <limits>
+#include <vector>
 
 using namespace Engine;
 
@@ -106,6 +107,24 @@ TEST(Random, IntegerRangesExcludeTheTopAndFloatRangesIncludeIt) {
     EXPECT_EQ(random.Range(2.0f, 2.0f), 2.0f);
     Random a(42), b(42);
     for (int i = 0; i < 10; ++i) EXPECT_EQ(a.Next(), b.Next()) << "the same seed gives the same stream";
+}
+
+TEST(Random, EachPartOfTheGameDrawsFromItsOwnStreamThatASeedRepeats) {
+    auto traffic = [] {
+        std::vector<uint32_t> draws;
+        for (int i = 0; i < 8; ++i) draws.push_back(Random::Shared(RandomStream::Traffic).Next());
+        return draws;
+    };
+    Random::SeedStreams(99);
+    const std::vector<uint32_t> quiet = traffic();
+    Random::SeedStreams(99);
+    for (int i = 0; i < 50; ++i) Random::Shared(RandomStream::Effects).Next();
+    EXPECT_EQ(traffic(), quiet) << "sparks drawn in between leave the traffic's choices as they were";
+    Random::SeedStreams(100);
+    EXPECT_NE(traffic(), quiet) << "another seed, another city";
+    Random::SeedStreams(99);
+    EXPECT_NE(Random::Shared(RandomStream::Combat).Next(), Random::Shared(RandomStream::Traffic).Next())
+        << "no two streams run alike";
 }
 
 } // namespace

@@ -46,7 +46,7 @@ std::vector<Engine::Vec3> LaserTracer::BeamPoints(Engine::Vec3 from, Engine::Vec
                                                   Engine::Vec3 direction, float length, float segmentLength,
                                                   float scatter) {
     std::vector<Engine::Vec3> points{from};
-    Engine::Random& random = Engine::Random::Shared();
+    Engine::Random& random = Engine::Random::Shared(Engine::RandomStream::Effects);
     // Without a segment length the loop would never end; such a beam is one straight line.
     if (segmentLength > 0)
         for (int k = 1; float(k) < length / segmentLength; ++k)
@@ -114,7 +114,7 @@ void FireViewController::Describe(Engine::Fields& fields) {
 
 void FireViewController::Init() {
     if (!PrefabFire || !PoolManager::Exists()) return;
-    int count = Engine::Random::Shared().Range(1, std::max(2, MaxEmitters));
+    int count = Engine::Random::Shared(Engine::RandomStream::Effects).Range(1, std::max(2, MaxEmitters));
     for (int i = 0; i < count; ++i) {
         Engine::SceneObject& flame = PoolManager::Instance().GetFromPool(*PrefabFire);
         flame.GetTransform().SetParent(&GetTransform(), false);
@@ -145,7 +145,8 @@ void FireViewController::Track(TimedTrigger& trigger) {
     Engine::Vec3 u{0};
     for (auto& flame : FieryInstances) {
         if (!flame) continue;
-        u = Engine::Math::Normalize(u + Engine::Math::Right * (Engine::Random::Shared().Value() - 0.5f));
+        u = Engine::Math::Normalize(u + Engine::Math::Right *
+                                            (Engine::Random::Shared(Engine::RandomStream::Effects).Value() - 0.5f));
         Engine::Vec3 at = bounds.Center() + u * (0.3f * bounds.Extents().x);
         flame->GetTransform().SetPosition(at);
         u = at;

@@ -120,7 +120,8 @@ void BloodSFX::Emit(Engine::Vec3 position) {
         BurstAt(position, 1);
         return;
     }
-    auto& chosen = BloodSFXPrefabs[size_t(Engine::Random::Shared().Range(0, int(BloodSFXPrefabs.size())))];
+    auto& chosen = BloodSFXPrefabs[size_t(
+        Engine::Random::Shared(Engine::RandomStream::Effects).Range(0, int(BloodSFXPrefabs.size())))];
     if (!chosen) return;
     PoolManager& pools = PoolManager::Instance();
     Engine::SceneObject& copy = pools.GetFromPool(*chosen, position, Engine::Math::Identity);

@@ -544,7 +544,7 @@ bool SmartHumanoidController::SearchForTarget() {
             return true;
         }
     }
-    Engine::Random& random = Engine::Random::Shared();
+    Engine::Random& random = Engine::Random::Shared(Engine::RandomStream::Combat);
     Engine::Vec3 point = rootTransform->Position() + Engine::Vec3(random.Range(-SearchRadius, SearchRadius), 0,
                                                                   random.Range(-SearchRadius, SearchRadius));
     TakePath(point);

@@ -33,7 +33,7 @@ void TalkingObject::TalkPhraseOfType(PhraseType type) {
     if (now < nextAvaibleTalkTime) return;
     auto phrase = std::find_if(Phrases.begin(), Phrases.end(), [&](const Phrase& p) { return p.Type == type; });
     if (phrase == Phrases.end() || phrase->Clips.empty()) return;
-    Engine::Random& random = Engine::Random::Shared();
+    Engine::Random& random = Engine::Random::Shared(Engine::RandomStream::Sound);
     Engine::AudioClip* clip = phrase->Clips[size_t(random.Range(0, int(phrase->Clips.size())))].Get();
     if (!clip) return;
     float wait = clip->Length();

@@ -143,7 +143,8 @@ void PedestrianHumanoidController::Init(BaseNPC& npc) {
         currentFromPoint = -1;
         return;
     }
-    currentLine = Engine::Random::Shared().Range(1, (*m_Map)[currentFromPoint].LineCount + 1);
+    currentLine =
+        Engine::Random::Shared(Engine::RandomStream::Traffic).Range(1, (*m_Map)[currentFromPoint].LineCount + 1);
     currentToPoint = TrafficManager::BestDestinationPoint(*m_Map, currentFromPoint);
     RecalcMovePoint();
 }

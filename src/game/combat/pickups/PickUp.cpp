@@ -143,7 +143,8 @@ void PickUpManager::GenerateEnergyOnPoint(Engine::Vec3 position) {
 }
 
 void PickUpManager::GenerateHealthPackOnPoint(Engine::Vec3 position, HealthPackType healthPackType) {
-    if (healthPackType == HealthPackType::Random) healthPackType = HealthPackType(Engine::Random::Shared().Range(0, 3));
+    if (healthPackType == HealthPackType::Random)
+        healthPackType = HealthPackType(Engine::Random::Shared(Engine::RandomStream::Combat).Range(0, 3));
     PickUp* prefab = FirstWhere<HealthPickup>(healthPackPrefabs,
                                               [&](HealthPickup& p) { return p.HealthPackType == healthPackType; });
     if (!prefab) {
@@ -274,7 +275,8 @@ void PickUp::ReturnPickup() {
 }
 
 bool MoneyPickup::TakePickUp() {
-    int amount = Engine::Random::Shared().Range(PickUpManager::MinMoney, PickUpManager::MaxMoney + 1);
+    int amount = Engine::Random::Shared(Engine::RandomStream::Combat)
+                     .Range(PickUpManager::MinMoney, PickUpManager::MaxMoney + 1);
     Feed(MessageType::Money, std::to_string(amount));
     Character::PlayerInfoManager::Instance().ChangeInfoValue(Character::PlayerInfoType::Money, amount, true);
     return PickUp::TakePickUp();

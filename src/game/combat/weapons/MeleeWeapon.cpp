@@ -80,7 +80,7 @@ MeleeAttackState MeleeWeapon::GetMeleeAttackState() {
     // The choice holds until the swing starts: asked anew each step, the animation would chase a new swing
     // every frame and never play one.
     if (!swingPending_) {
-        animationRandom = Engine::Random::Shared().Range(0, int(MeleeAnimations.size()));
+        animationRandom = Engine::Random::Shared(Engine::RandomStream::Combat).Range(0, int(MeleeAnimations.size()));
         swingPending_ = true;
     }
     return MeleeAnimations[size_t(animationRandom) % MeleeAnimations.size()].AnimationState;

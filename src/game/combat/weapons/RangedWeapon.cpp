@@ -214,7 +214,7 @@ void RangedWeapon::RechargeFinish() {
 
 Engine::Vec3 RangedWeapon::GetScatterVector() const {
     if (ScatterAngle == 0) return Engine::Vec3(0);
-    Engine::Random& random = Engine::Random::Shared();
+    Engine::Random& random = Engine::Random::Shared(Engine::RandomStream::Combat);
     float r = random.Value();
     float a = random.Range(0.0f, 360.0f) * Engine::Math::Deg2Rad;
     float radius = r * r * maxScatterRadius;

@@ -61,7 +61,7 @@ void BackgroundMusic::OnFixedStep() {
 void BackgroundMusic::PlayOther() {
     if (!thisAudio_ || Clips.empty()) return;
     int count = int(Clips.size());
-    int index = Engine::Random::Shared().Range(0, count);
+    int index = Engine::Random::Shared(Engine::RandomStream::Sound).Range(0, count);
     if (index == lastClip_) index = (index + 1) % count;
     lastClip_ = index;
     thisAudio_->Stop();

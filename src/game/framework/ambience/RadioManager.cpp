@@ -57,7 +57,7 @@ void RadioManager::EnableRadio() {
     isPlay_ = true;
     if (BackgroundMusic* music = BackgroundMusic::Instance()) audioSource_ = music->GetAudioSource();
     int count = m_Stations ? m_Stations->Count() : 0;
-    currentRadioIndex_ = count > 0 ? Engine::Random::Shared().Range(0, count) : 0;
+    currentRadioIndex_ = count > 0 ? Engine::Random::Shared(Engine::RandomStream::Sound).Range(0, count) : 0;
     EnableStation();
 }
 
@@ -127,7 +127,8 @@ void RadioManager::TurnClipFromPlace(float offset, bool stop) {
     if (!clip) return;
     // A clip shorter than the offset margin starts at its beginning.
     float latest = std::max(0.0f, clip->Length() - ClipOffset);
-    float start = offset != 0 ? std::clamp(offset, 0.0f, latest) : Engine::Random::Shared().Range(0.0f, latest);
+    float start = offset != 0 ? std::clamp(offset, 0.0f, latest)
+                              : Engine::Random::Shared(Engine::RandomStream::Sound).Range(0.0f, latest);
     bool sameClip = audioSource_->Clip.Get() == clip;
     if (!sameClip || !audioSource_->IsPlaying()) {
         audioSource_->Stop();
@@ -143,7 +144,7 @@ void RadioManager::TurnClipFromPlace(float offset, bool stop) {
 int RadioManager::GetRandomIndex(int start, int end, int exclusion) {
     if (end - start <= 1) return 0;
     int index = exclusion;
-    while (index == exclusion) index = Engine::Random::Shared().Range(start, end);
+    while (index == exclusion) index = Engine::Random::Shared(Engine::RandomStream::Sound).Range(start, end);
     return index;
 }
 

@@ -47,7 +47,7 @@ void InstantiateTest::OnFixedStep() {
 
 void InstantiateTest::MakeCopy() {
     if (InstantiateObjects.empty() || InstantiatePoints.empty()) throw std::runtime_error("no template or no point");
-    Engine::Random& random = Engine::Random::Shared();
+    Engine::Random& random = Engine::Random::Shared(Engine::RandomStream::Tools);
     Engine::SceneObject* prefab = InstantiateObjects[size_t(random.Range(0, int(InstantiateObjects.size())))].Get();
     Engine::Transform* point = InstantiatePoints[size_t(random.Range(0, int(InstantiatePoints.size())))].Get();
     if (!prefab || !point) throw std::runtime_error("a template or a point is gone");

@@ -20,7 +20,7 @@ void Spawner::OnStart() {
 
 void Spawner::OnFrame() {
     if (m_Objects.empty()) return;
-    Engine::Random& random = Engine::Random::Shared();
+    Engine::Random& random = Engine::Random::Shared(Engine::RandomStream::Tools);
     for (int i = 0; i < FlipsPerFrame; ++i)
         if (Engine::SceneObject* object = m_Objects[size_t(random.Range(0, int(m_Objects.size())))].Get())
             object->SetActive(!object->ActiveSelf());

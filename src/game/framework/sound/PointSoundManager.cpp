@@ -53,7 +53,8 @@ void PointSoundManager::PlaySoundAtPoint(Engine::Vec3 position, TypeOfSound type
         Engine::Log::Error("Wrong type");
         return;
     }
-    const AudioClipConfig& entry = *candidates[size_t(Engine::Random::Shared().Range(0, int(candidates.size())))];
+    const AudioClipConfig& entry =
+        *candidates[size_t(Engine::Random::Shared(Engine::RandomStream::Sound).Range(0, int(candidates.size())))];
     PlaySound(entry.clip.Get(), position, currentVolume_ * entry.volume, entry.specificPointSound.Get());
 }
 
