@@ -16,9 +16,11 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Widget.h"
+#include "game/combat/npc/BaseNPC.h"
 #include "game/combat/weapons/Weapon.h"
 #include "game/combat/weapons/WeaponController.h"
 #include "game/framework/GameplayUtils.h"
+#include "game/framework/pools/PoolManager.h"
 #include "game/framework/scenes/SceneController.h"
 #include "game/interface/map/MapTouch.h"
 #include "game/interface/map/MiniMap.h"
@@ -33,6 +35,7 @@
 #include "game/quests/DialogManager.h"
 #include "game/quests/GameEventManager.h"
 #include "game/quests/Qwest.h"
+#include "game/traffic/TrafficManager.h"
 #include "game/vehicles/DrivableVehicle.h"
 
 #include <chrono>
@@ -160,6 +163,23 @@ protected:
         for (const Game::Qwest* qwest : Hub().availableQwests)
             if (Engine::Math::Distance(qwest->StartPosition, at) < metres) return true;
         return false;
+    }
+    /// Empties the streets and keeps them empty: the traffic's cars and people go back to their pools and no
+    /// more come, and the people placed about the city are sent away. For tests of how the hero's own ride or
+    /// run behaves, which passers-by would only get in the way of, so that what they happen to do cannot
+    /// decide them.
+    void EmptyStreets() {
+        if (Engine::SceneObject* square = Engine::World::Current().FindObject("NpcPopulation"))
+            square->SetActive(false);
+        Game::TrafficManager* traffic = Game::TrafficManager::Instance();
+        ASSERT_TRUE(traffic);
+        traffic->ChangeTrafficDensity(0);
+        Game::PoolManager& pools = Game::PoolManager::Instance();
+        for (const Engine::Ref<Game::Vehicle::DrivableVehicle>& car : std::vector(traffic->SpawnedVehicles()))
+            if (car && !player->GetTransform().IsChildOf(car->GetTransform())) pools.ReturnToPool(&car->Owner());
+        for (const Engine::Ref<Game::BaseNPC>& npc : std::vector(traffic->SpawnedNpcs()))
+            if (npc) pools.ReturnToPool(&npc->Owner());
+        Frames(2);
     }
     /// Puts the hero on the ground at a point, at rest.
     void PutHeroAt(Engine::Vec3 at) {

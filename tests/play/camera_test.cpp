@@ -560,6 +560,7 @@ constexpr float StreetShake = 0.0005f;
 // round it glides past: bodies are drawn between physics steps, and the view with them.
 TEST_F(CameraInTheCityPlaytest, TheCameraGlidesAfterTheHeroRunningTheCarDrivingAndTheHeroFlying) {
     StartInWorld({1280, 720}, 3.5);
+    EmptyStreets(); // a bump into a passer-by is a jolt of its own, not the camera's
     auto record = [&](const Transform& target, float height, float frameTime, int frames) {
         Recording r;
         r.TanHalfHeight = std::tan(View().FieldOfView * 0.5f * Math::Deg2Rad);

@@ -257,8 +257,14 @@ TEST_F(RobotPlaytest, RobotCarsComeToTheFastSpawnAreaAndTheOneThatCatchesTheHero
     const Transform& hull = pilot->Vehicle()->GetTransform();
     player->GetTransform().SetPosition(OnGround(hull.Position() + hull.Right() * -6.0f) + Vec3(0, 0.05f, 0));
     player->Get<RigidBody>()->SetVelocity(Vec3(0));
-    const int slots = traffic.currentTransformersCount;
     Ref<Game::Vehicle::DrivableVehicle> car(pilot->Vehicle());
+    // The rest of the traffic goes and no more comes: another car at full speed would knock the robot down as
+    // it stands up, which is fair in play but not what is tried here.
+    traffic.ChangeTrafficDensity(0);
+    for (const Ref<Game::Vehicle::DrivableVehicle>& other : std::vector(traffic.SpawnedVehicles()))
+        if (other && other != car) Game::PoolManager::Instance().ReturnToPool(&other->Owner());
+    Frames(2);
+    const int slots = traffic.currentTransformersCount;
     pilot->DropPassangers();
     ASSERT_NE(pilot->Transformer(), nullptr) << "no robot got out of the robot car";
     Ref<SceneObject> standing(pilot->Transformer());

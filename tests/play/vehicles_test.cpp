@@ -148,6 +148,7 @@ TEST_F(VehiclesPlaytest, TheCarAcceleratesTurnsBrakesAndReversesByInput) {
 
 TEST_F(VehiclesPlaytest, LeavingASlowCarStepsOutAndAFastOneIsAJumpThatEndsInARagdoll) {
     StartInWorld();
+    EmptyStreets(); // a passer-by on the crossing ahead would keep the taxi from its speed
     GetIn();
     Seconds(5.2);
     TapKey("F");
@@ -464,6 +465,7 @@ TEST_F(RideTest, EveryModelIsParkedInTheCitySoldOrDrivenByTheTraffic) {
 // walked up to, entered, driven, turned, stopped and left, one after another.
 TEST_F(RideTest, EveryParkedCarIsEnteredDrivenTurnedStoppedAndLeft) {
     WorldPlaytest::StartInWorld({1280, 720}, 3.5);
+    EmptyStreets(); // what is tried is each car's handling, not the luck of the road
     auto cars = ParkedCars();
     EXPECT_GT(cars.size(), 10u);
     for (const auto& [parking, prefab] : cars) {
@@ -475,6 +477,8 @@ TEST_F(RideTest, EveryParkedCarIsEnteredDrivenTurnedStoppedAndLeft) {
         EXPECT_LT(camera.z, -2.5f) << "the camera sits inside the vehicle";
         DriveTurnStopAndLeave(*v, {ModelOf(*prefab), parking, 1.5, 10, 8, 1, "ride-" + parking});
         if (HasFatalFailure()) return;
+        // Put away, so that where one ride ended stands in no later ride's way.
+        Game::PoolManager::Instance().ReturnToPool(&v->Owner());
     }
 }
 
