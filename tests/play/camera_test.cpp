@@ -26,6 +26,8 @@
 #include "game/camera/modes/SpeedCameraModes.h"
 #include "game/camera/modes/ThirdPersonCameraMode.h"
 #include "game/framework/profile/BaseProfile.h"
+#include "game/player/Player.h"
+#include "game/player/controller/AnimationController.h"
 
 #include <cmath>
 #include <cstdio>
@@ -250,6 +252,42 @@ TEST_F(CameraPlaytest, ALandingDipsTheCameraAndAPauseHoldsItPerfectlyStill) {
     EXPECT_TRUE(shake.Playing()) << "the sprint shake runs until it is stopped";
     shake.Stop();
     EXPECT_FALSE(shake.Playing());
+}
+
+// Standing and running show no speed lines; flying flat out draws them in front of the camera, within the
+// view, and they go again once the hero has slowed.
+TEST_F(CameraPlaytest, FlyingFastDrawsSpeedLinesThatGoWhenTheHeroSlows) {
+    Enter();
+    Transform* lines = View().Find("SpeedLines/Lines");
+    ASSERT_NE(lines, nullptr);
+    auto shown = [&] { return lines->Owner().ActiveInHierarchy(); };
+    PressKey("W");
+    Seconds(1.5);
+    EXPECT_FALSE(shown()) << "running is not fast enough";
+    ReleaseKey("W");
+
+    auto* player = hero->Get<Game::Character::Player>();
+    ASSERT_NE(player, nullptr);
+    TapKey("V");
+    ASSERT_TRUE(RunUntil([&] { return player->AnimController()->IsSuperFlying(); }, std::chrono::seconds(1)));
+    hero->GetTransform().SetPosition(hero->GetTransform().Position() + Vec3(0, 70, 0)); // clear of the roofs
+    PressKey("W");
+    PressKey("Left Shift");
+    EXPECT_TRUE(RunUntil(shown, std::chrono::seconds(4))) << "flying flat out";
+    Seconds(0.5);
+    ASSERT_TRUE(shown());
+    Camera& camera = *manager->ViewCamera;
+    int inView = 0;
+    for (size_t i = 0; i < lines->ChildCount(); ++i) {
+        Vec3 local = View().InverseTransformPoint(lines->Child(i).Position());
+        EXPECT_GT(local.z, camera.NearClip) << "line " << i << " lies ahead of the camera";
+        if (camera.IsVisible(Bounds::FromCenter(lines->Child(i).Position(), Vec3(0.05f)))) ++inView;
+    }
+    EXPECT_GE(inView, int(lines->ChildCount()) / 2);
+    Screenshot("camera-speed-lines");
+    ReleaseKey("Left Shift");
+    ReleaseKey("W");
+    EXPECT_TRUE(RunUntil([&] { return !shown(); }, std::chrono::seconds(6))) << "the lines go as the hero slows";
 }
 
 TEST_F(CameraPlaytest, AfterDeathTheCameraCirclesTheBodyAndAfterRevivalHoldsBehindThePlayer) {

@@ -2,12 +2,12 @@
 
 #include "engine/input/InputRegistry.h"
 #include "engine/render/Camera.h"
-#include "engine/render/MeshLibrary.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Time.h"
 #include "game/camera/CameraManager.h"
 #include "game/camera/collision/CameraCollision.h"
 #include "game/camera/config/Config.h"
+#include "game/camera/utils/DebugDraw.h"
 #include "game/controls/InputManager.h"
 
 #include <cmath>
@@ -74,7 +74,7 @@ void CameraMode::EnableOrthoCamera(bool status) {
 void CameraMode::CreateTargetDummy() {
     Engine::SceneObject& dummy = Engine::SceneObject::Create("TargetDummy", &GetTransform());
     auto& renderer = dummy.Add<Engine::MeshRenderer>();
-    renderer.SharedMesh = Engine::MeshLibrary::Get("Sphere");
+    renderer.SharedMesh = Utils::DebugDraw::SphereMesh();
     renderer.SetMaterial(Engine::Material::Make(Engine::Color(1, 0, 1)));
     dummy.GetTransform().SetPosition(cameraTarget);
     dummy.SetActive(ShowTargetDummy);

@@ -1,7 +1,9 @@
 #include "game/camera/modes/FollowingCameraMode.h"
 
 #include "game/camera/utils/CameraMath.h"
+#include "game/camera/utils/DebugDraw.h"
 #include "game/camera/utils/Interpolation.h"
+#include "game/camera/utils/RingPrimitive.h"
 
 #include <cmath>
 #include <limits>
@@ -14,6 +16,8 @@ using Utils::Interpolation;
 namespace {
 constexpr float Tiny = std::numeric_limits<float>::min();
 constexpr int FilterSamples = 10;
+constexpr int RingSegments = 50;
+constexpr float RingThickness = 0.1f;
 } // namespace
 
 void FollowingCameraMode::Describe(Engine::Fields& fields) {
@@ -29,7 +33,26 @@ void FollowingCameraMode::InitFollow(Config::Config* modeConfig) {
     lastTargetPos = Target ? Target->Position() : targetPos;
     targetFilter.emplace(FilterSamples, 1.0f);
     targetFilter->Reset(lastTargetPos);
+    if (dbgRing) {
+        if (debugRing)
+            Utils::RingPrimitive::Generate(*debugRing, 3, 3, RingThickness, RingSegments);
+        else
+            debugRing = &Utils::RingPrimitive::Create(3, 3, RingThickness, RingSegments, Engine::Color(1, 0, 0));
+    }
+    if (debugRing) debugRing->SetActive(dbgRing);
+    Utils::DebugDraw::Enabled = true;
     resetTimeout = 0;
+}
+
+void FollowingCameraMode::ShowDeadZone(Engine::Vec2 zone) {
+    if (!dbgRing || !debugRing) return;
+    Utils::RingPrimitive::Generate(*debugRing, zone.x, zone.y, RingThickness, RingSegments);
+    Engine::Vec3 flat = Utils::Math::VectorXZ(CameraTransform().Forward());
+    if (EM::LengthSquared(flat) <= Tiny) flat = EM::Forward;
+    Engine::Transform& ring = debugRing->GetTransform();
+    ring.SetPosition(targetPos + EM::Up * 2.0f);
+    // Turned over as made, so that the band faces up.
+    ring.SetRotation(EM::LookRotation(flat) * EM::AngleAxis(180, EM::Right));
 }
 
 bool FollowingCameraMode::HasDeadZone() const {
@@ -40,6 +63,7 @@ bool FollowingCameraMode::HasDeadZone() const {
 bool FollowingCameraMode::PullInsideDeadZone(Engine::Vec3 goal, float dt) {
     if (!HasDeadZone()) return false;
     Engine::Vec2 zone = config->GetVector2("DeadZone");
+    ShowDeadZone(zone);
     Engine::Vec3 d = goal - targetPos;
     float m = EM::Length(d);
     if (m <= zone.x && m <= zone.y) return true;

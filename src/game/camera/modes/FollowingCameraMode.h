@@ -31,6 +31,8 @@ protected:
     /// The dead-zone ellipse: the followed point is pulled only as far as its edge. False without a dead zone.
     bool PullInsideDeadZone(Engine::Vec3 goal, float dt);
     bool HasDeadZone() const;
+    /// The developer ring redrawn as the dead-zone ellipse, 2 m above the followed point.
+    void ShowDeadZone(Engine::Vec2 zone);
     /// Asks the collision for the boom of length `distance` and eases the boom and the look point.
     void UpdateCollision(float distance);
     /// The look point, between the offset point and the head by the collision's factor.
@@ -52,6 +54,7 @@ protected:
     float activateTimeout = 0; ///< seconds the view stays forced behind the target
     float resetTimeout = 0;
     std::optional<PositionFilter> targetFilter;
+    Engine::Ref<Engine::SceneObject> debugRing; ///< the dead zone drawn for developers, while dbgRing is set
 };
 
 } // namespace Game::Character::Modes

@@ -20,9 +20,9 @@ void LookControlsSwitcher::OnWake() {
                 TouchPad = parent->Child(i).Owner().GetInChildren<UI::TouchPad>(true);
     JoyPad = Owner().Get<UI::JoyPad>();
     ButtonHandler = Owner().Get<UI::ButtonHandler>();
-    const char* missing = !TouchPad        ? "Can't find TouchPad"
-                          : !JoyPad        ? "Can't find JoyPad"
-                          : !ButtonHandler ? "Can't find ButtonHandler"
+    const char* missing = !TouchPad        ? "Can't find `TouchPad`"
+                          : !JoyPad        ? "Can't find `JoyPad`"
+                          : !ButtonHandler ? "Can't find `ButtonHandler`"
                                            : nullptr;
     if (missing) {
         Engine::Log::Error("{}: {}", Owner().DebugName(), missing);

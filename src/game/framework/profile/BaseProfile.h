@@ -3,6 +3,7 @@
 // device's key-value store: under "v1_3_" + the owner's key, as typed compact JSON, saved at once. A read of
 // a missing or unreadable value answers with the caller's default and stores it. Main thread only.
 
+#include "engine/core/Log.h"
 #include "game/framework/profile/ProfileJson.h"
 
 #include <algorithm>
@@ -63,7 +64,12 @@ public:
             else
                 throw ProfileReadError("a null is stored for " + std::string(key));
         }
-        return KorlaSerializier::JSONDeserialize<T>(text);
+        try {
+            return KorlaSerializier::JSONDeserialize<T>(text);
+        } catch (const std::exception&) {
+            Engine::Log::Warning("BaseProfile: Error loading value with key = {}", key);
+            throw;
+        }
     }
 
     /// Like ResolveValueWitoutDefault, but a stored null throws NullValueStoredExeption.

@@ -1,5 +1,7 @@
 #include "game/framework/tools/Extensions.h"
 
+#include "engine/core/Random.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
@@ -17,6 +19,18 @@ Vec3 DirectionFrom(Vec3 origin, Vec3 destination) { return Normalize(origin - de
 Vec3 Horizontal(Vec3 v) { return {v.x, 0, v.z}; }
 Vec3 Vertical(Vec3 v) { return {0, v.y, 0}; }
 Vec3 Vertical(Vec3 v, float y) { return {0, v.y + y, 0}; }
+Engine::Ray ToRay(Vec3 origin, Vec3 destination) { return {origin, destination - origin}; }
+
+Vec3 ToScreen(Vec3 world, const Engine::Camera& camera) { return camera.WorldToScreenPoint(world); }
+Vec3 ToWorld(Vec3 screen, const Engine::Camera& camera) { return camera.ScreenToWorldPoint(screen); }
+Engine::Ray ToRay(Engine::Vec2 screen, const Engine::Camera& camera) { return camera.ScreenPointToRay(screen); }
+
+bool RaycastFromScreen(Engine::Vec2 screen, const Engine::Camera& camera, Engine::RaycastHit& hit, float maxDistance,
+                       Engine::LayerMask mask, const std::function<bool(const Engine::RaycastHit&)>& accept) {
+    Engine::Ray ray = camera.ScreenPointToRay(screen);
+    if (!Engine::Physics::Raycast(ray.Origin, ray.Direction, hit, maxDistance, mask)) return false;
+    return !accept || accept(hit);
+}
 
 Vec3 DirectionTo(const Engine::Transform& t, const Engine::Transform& other) {
     return Normalize(other.Position() - t.Position());
@@ -47,6 +61,12 @@ Engine::Transform* FindRecurse(Engine::Transform& root, std::string_view name) {
         for (size_t i = 0; i < at->ChildCount(); ++i) queue.push_back(&at->Child(i));
     }
     return nullptr;
+}
+
+Engine::Transform* RandomChild(const Engine::Transform& t) {
+    if (t.ChildCount() == 0) return nullptr;
+    int index = Engine::Random::Shared(Engine::RandomStream::Tools).Range(0, int(t.ChildCount()));
+    return &t.Child(size_t(index));
 }
 
 void DestroyChildrens(Engine::Transform& t) {

@@ -2,12 +2,16 @@
 // Small stateless helpers on vectors, rotations and transforms that the whole game shares.
 
 #include "engine/core/Math.h"
+#include "engine/core/Ray.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/Layers.h"
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
 namespace Engine {
+class Camera;
 class Transform;
 class SceneObject;
 } // namespace Engine
@@ -20,6 +24,17 @@ Engine::Vec3 DirectionFrom(Engine::Vec3 origin, Engine::Vec3 destination);
 Engine::Vec3 Horizontal(Engine::Vec3 v);
 Engine::Vec3 Vertical(Engine::Vec3 v);
 Engine::Vec3 Vertical(Engine::Vec3 v, float y);
+/// From origin toward destination.
+Engine::Ray ToRay(Engine::Vec3 origin, Engine::Vec3 destination);
+
+// The screen: points in pixels, as the camera gives them.
+Engine::Vec3 ToScreen(Engine::Vec3 world, const Engine::Camera& camera);
+Engine::Vec3 ToWorld(Engine::Vec3 screen, const Engine::Camera& camera);
+Engine::Ray ToRay(Engine::Vec2 screen, const Engine::Camera& camera);
+/// The camera's ray through a screen point; with `accept`, true only when the hit passes it too.
+bool RaycastFromScreen(Engine::Vec2 screen, const Engine::Camera& camera, Engine::RaycastHit& hit,
+                       float maxDistance = Engine::Physics::NoLimit, Engine::LayerMask mask = Engine::LayerMask::All(),
+                       const std::function<bool(const Engine::RaycastHit&)>& accept = {});
 
 // Transforms
 Engine::Vec3 DirectionTo(const Engine::Transform& t, const Engine::Transform& other);
@@ -31,6 +46,8 @@ Engine::Vec3 PositionRelativeTo(const Engine::Transform& t, const Engine::Transf
 std::vector<Engine::Transform*> ChildsEnumerable(const Engine::Transform& t);
 /// The first transform of that name below `root`, breadth first: every child of a level before any grandchild.
 Engine::Transform* FindRecurse(Engine::Transform& root, std::string_view name);
+/// A child picked at random; none when there are no children.
+Engine::Transform* RandomChild(const Engine::Transform& t);
 /// Destroys every child's object at the end of the frame, detaching each at once.
 void DestroyChildrens(Engine::Transform& t);
 
