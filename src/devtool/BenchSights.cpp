@@ -126,6 +126,7 @@ int RunSightsBench(const BenchOptions& options, BenchReport& report) {
                 runtime.Frame(Step);
             }
             Sights& seen = sights[district];
+            const Sights before = seen;
             const bool shoot = options.Draw && seen.Samples == 0 && runtime.GetGraphics();
             for (frame = 0; frame < options.Frames; ++frame) {
                 walk.Step(hero.GetTransform());
@@ -156,6 +157,13 @@ int RunSightsBench(const BenchOptions& options, BenchReport& report) {
                 seen.WithCar += cars > 0;
                 seen.WithPerson += people > 0;
             }
+            // Each spot's own share, to tell a district's weak streets from its spread.
+            const int samples = seen.Samples - before.Samples;
+            if (samples > 0)
+                std::fprintf(stderr, "sights: %-10s spot (%.0f, %.0f): cars %3.0f%%, people %3.0f%%\n",
+                             layout.Description.Districts[district].Name.c_str(), pavements[spot].Point.x,
+                             pavements[spot].Point.z, 100.0 * (seen.WithCar - before.WithCar) / samples,
+                             100.0 * (seen.WithPerson - before.WithPerson) / samples);
         }
     }
 
