@@ -3,6 +3,7 @@
 
 #include "engine/runtime/Runtime.h"
 
+#include <cstdint>
 #include <string>
 
 namespace DevTool {
@@ -13,6 +14,7 @@ struct BenchOptions {
     bool Draw = true;
     int Count = 10000;
     int Frames = 600;
+    uint64_t Seed = 1; ///< of the run's random streams
 };
 
 /// How a bench starts its run: offscreen, driven, 1280 x 720, drawing unless `draw` is false, in a data folder

@@ -4,7 +4,8 @@
 // stay awake until the viewer changes sector, so a spot's counts begin only once he has walked into another
 // sector and the traffic has had time to come round him there. Then, every 15 frames for --frames frames, it
 // counts the traffic cars and the live people inside the camera's picture, within 120 m and not behind a
-// building, and those within 120 m whichever way the camera looks. Drawn, it writes
+// building, and those within 120 m whichever way the camera looks; of these, how many lay outside the picture and
+// how many behind a building, and each spot's own share. Drawn, it writes
 // screenshots/sights_<District>.png halfway through the counts of the one spot it then walks in each district.
 
 #include "devtool/Bench.h"
@@ -53,7 +54,15 @@ constexpr int SpotsPerDistrict = 5;
 struct Sights {
     int Samples = 0, WithCar = 0, WithPerson = 0;
     double Cars = 0, People = 0, CarsNear = 0, PeopleNear = 0;
+    /// Of the bodies within range, how many stood in each relation to the camera (by `Sight`).
+    double CarSights[4] = {}, PersonSights[4] = {};
 };
+
+/// The share of the bodies within range that stood `sight` to the camera.
+double ShareOf(const double (&sights)[4], Sight sight) {
+    const double near = sights[int(Sight::OutOfFrame)] + sights[int(Sight::Hidden)] + sights[int(Sight::Seen)];
+    return near > 0 ? 100.0 * sights[int(sight)] / near : 0.0;
+}
 
 /// Whether the sectors awake are just those round the viewer, as when he walks.
 bool SectorsSettled(Game::SectorManager& sectors) {
@@ -126,6 +135,7 @@ int RunSightsBench(const BenchOptions& options, BenchReport& report) {
                 runtime.Frame(Step);
             }
             Sights& seen = sights[district];
+            const Sights before = seen;
             const bool shoot = options.Draw && seen.Samples == 0 && runtime.GetGraphics();
             for (frame = 0; frame < options.Frames; ++frame) {
                 walk.Step(hero.GetTransform());
@@ -141,13 +151,17 @@ int RunSightsBench(const BenchOptions& options, BenchReport& report) {
                 for (const auto& car : traffic->SpawnedVehicles()) {
                     if (!car) continue;
                     const Engine::Vec3 at = car->GetTransform().Position();
-                    cars += InCameraView(at, ViewRange);
+                    const Sight sight = SightOf(at, ViewRange);
+                    ++seen.CarSights[int(sight)];
+                    cars += sight == Sight::Seen;
                     seen.CarsNear += Engine::Math::Distance(at, eye) < ViewRange;
                 }
                 for (Game::HumanoidStatusNPC* npc : runtime.GetWorld().FindAll<Game::HumanoidStatusNPC>()) {
                     if (npc->IsDead() || !npc->IsActiveAndEnabled()) continue;
                     const Engine::Vec3 at = npc->GetTransform().Position();
-                    people += InCameraView(at, ViewRange);
+                    const Sight sight = SightOf(at, ViewRange);
+                    ++seen.PersonSights[int(sight)];
+                    people += sight == Sight::Seen;
                     seen.PeopleNear += Engine::Math::Distance(at, eye) < ViewRange;
                 }
                 ++seen.Samples;
@@ -156,6 +170,13 @@ int RunSightsBench(const BenchOptions& options, BenchReport& report) {
                 seen.WithCar += cars > 0;
                 seen.WithPerson += people > 0;
             }
+            // Each spot's own share, to tell a district's weak streets from its spread.
+            const int samples = seen.Samples - before.Samples;
+            if (samples > 0)
+                std::fprintf(stderr, "sights: %-10s spot (%.0f, %.0f): cars %3.0f%%, people %3.0f%%\n",
+                             layout.Description.Districts[district].Name.c_str(), pavements[spot].Point.x,
+                             pavements[spot].Point.z, 100.0 * (seen.WithCar - before.WithCar) / samples,
+                             100.0 * (seen.WithPerson - before.WithPerson) / samples);
         }
     }
 
@@ -171,6 +192,16 @@ int RunSightsBench(const BenchOptions& options, BenchReport& report) {
                      layout.Description.Districts[district].Name.c_str(), mean(seen.Cars), share(seen.WithCar),
                      mean(seen.People), share(seen.WithPerson), mean(seen.CarsNear), mean(seen.PeopleNear),
                      unsettled[district] > 0 ? " (a spot left out: he never walked into another sector)" : "");
+    }
+    // What keeps the bodies round him out of view: the picture's frame or the buildings.
+    std::fprintf(stderr, "sights: %-10s %28s | %26s\n", "", "cars within 120 m: unframed, hidden",
+                 "people: unframed, hidden");
+    for (size_t district = 0; district < districts; ++district) {
+        const Sights& seen = sights[district];
+        std::fprintf(stderr, "sights: %-10s %21.0f%% %5.0f%% | %19.0f%% %5.0f%%\n",
+                     layout.Description.Districts[district].Name.c_str(), ShareOf(seen.CarSights, Sight::OutOfFrame),
+                     ShareOf(seen.CarSights, Sight::Hidden), ShareOf(seen.PersonSights, Sight::OutOfFrame),
+                     ShareOf(seen.PersonSights, Sight::Hidden));
     }
     report.Vehicles = double(traffic->currentVehicleCount);
     report.Characters = double(traffic->currentPedestrianCount);

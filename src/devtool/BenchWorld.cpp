@@ -29,6 +29,7 @@ std::unique_ptr<WorldRun> WorldRun::Start(const char* bench, const BenchOptions&
     run->bench_ = bench;
     run->options_ = BenchRuntimeOptions(true);
     run->options_.DrawFrames = options.Draw;
+    run->options_.Seed = options.Seed;
     run->options_.FirstScene = "Game";
     using Clock = std::chrono::steady_clock;
     auto loadStart = Clock::now();

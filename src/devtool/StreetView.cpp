@@ -42,16 +42,18 @@ void PavementWalk::Step(Engine::Transform& hero) {
     hero.SetPose(next, Engine::Math::LookRotation(way));
 }
 
-bool InCameraView(Engine::Vec3 at, float range) {
+Sight SightOf(Engine::Vec3 at, float range) {
     Engine::Camera* camera = Engine::Camera::Main();
-    if (!camera) return false;
+    if (!camera) return Sight::Far;
     const Engine::Vec3 eye = camera->GetTransform().Position();
     const Engine::LayerMask walls = Engine::Layers::Mask({"Terrain", "SimpleStaticObject", "ComplexStaticObject"});
     at.y += 1;
     Engine::Vec3 p = camera->WorldToViewportPoint(at);
-    if (p.z <= 0 || p.z > range || p.x < 0 || p.x > 1 || p.y < 0 || p.y > 1) return false;
+    if (p.z <= 0 || p.z > range || p.x < 0 || p.x > 1 || p.y < 0 || p.y > 1)
+        return Engine::Math::Distance(eye, at) < range ? Sight::OutOfFrame : Sight::Far;
     Engine::RaycastHit hit;
-    return !Engine::Physics::Linecast(eye, at, hit, walls, Engine::TriggerInteraction::Ignore);
+    return Engine::Physics::Linecast(eye, at, hit, walls, Engine::TriggerInteraction::Ignore) ? Sight::Hidden
+                                                                                              : Sight::Seen;
 }
 
 std::optional<Art::City::CityLayout> IslandLayout(const char* bench) {

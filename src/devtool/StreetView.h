@@ -41,8 +41,13 @@ private:
 /// description does not load.
 std::optional<Art::City::CityLayout> IslandLayout(const char* bench);
 
+/// How a body standing at `at` stands to the main camera: beyond `range` metres, within them but outside the
+/// picture, in the picture but behind terrain or a building, or seen.
+enum class Sight { Far, OutOfFrame, Hidden, Seen };
+Sight SightOf(Engine::Vec3 at, float range);
+
 /// Whether a body standing at `at` is in the main camera's picture, at most `range` metres ahead of it and not
 /// behind terrain or a building.
-bool InCameraView(Engine::Vec3 at, float range);
+inline bool InCameraView(Engine::Vec3 at, float range) { return SightOf(at, range) == Sight::Seen; }
 
 } // namespace DevTool

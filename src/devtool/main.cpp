@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
     benchCommand->add_flag("--no-draw", noDraw, "simulate without drawing");
     benchCommand->add_option("--count", bench.Count, "how many objects the scenario makes")->check(CLI::PositiveNumber);
     benchCommand->add_option("--frames", bench.Frames, "frames measured")->check(CLI::PositiveNumber);
+    benchCommand->add_option("--seed", bench.Seed, "the run's seed (the world's random streams and the bench's own)");
 
     DevTool::ViewOptions view;
     CLI::App* viewCommand = app.add_subcommand("view", "a contact sheet of a template from several angles");
