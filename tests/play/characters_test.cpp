@@ -45,6 +45,8 @@
 #include "game/player/values/PlayerInfoManager.h"
 #include "game/quests/missions/MissionManager.h"
 #include "game/quests/missions/MissionViews.h"
+#include "game/traffic/metro/Metro.h"
+#include "game/traffic/metro/MetroManager.h"
 #include "game/vehicles/VehicleStatus.h"
 
 using namespace Engine;
@@ -286,6 +288,20 @@ TEST_F(NpcPlaytest, TheHerosDeathSendsThePeopleAndVehiclesAroundHimHome) {
     ASSERT_TRUE(RunUntil([&] { return !player->Dead; }, std::chrono::seconds(5)));
     EXPECT_TRUE(*carGone);
     EXPECT_TRUE(*personGone);
+}
+
+TEST_F(NpcPlaytest, NobodyStandsAboutWhileTheHeroRidesTheMetro) {
+    StartInWorld();
+    ASSERT_TRUE(Game::Metro::MetroManager::InstanceExists());
+    HumanoidStatusNPC* passerBy = People().front();
+    auto gone = std::make_shared<bool>(false);
+    Game::PoolManager::Instance().AddBeforeReturnEvent(&passerBy->Owner(), passerBy->Owner(),
+                                                       [gone](SceneObject&) { *gone = true; });
+    Game::Metro::MetroManager& metro = Game::Metro::MetroManager::Instance();
+    metro.InMetro = true; // the hero is below ground
+    Seconds(2.5);
+    metro.InMetro = false;
+    EXPECT_TRUE(*gone) << "the people near the station go home";
 }
 
 TEST_F(NpcPlaytest, EveryFactionWalksItsOwnDistrict) {
