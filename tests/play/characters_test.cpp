@@ -24,12 +24,16 @@
 #include "game/combat/bosses/BossManager.h"
 #include "game/combat/bosses/StateController.h"
 #include "game/combat/effects/VisualEffects.h"
+#include "game/combat/effects/WeaponEffects.h"
 #include "game/combat/npc/SmartHumanoidController.h"
+#include "game/combat/npc/SmartHumanoidWeaponController.h"
 #include "game/combat/npc/StatusNPC.h"
 #include "game/combat/npc/Walkers.h"
 #include "game/combat/ragdoll/RagdollStatus.h"
 #include "game/combat/ragdoll/RagdollWakeUper.h"
+#include "game/combat/weapons/RangedWeapon.h"
 #include "game/combat/weapons/Weapon.h"
+#include "game/combat/weapons/WeaponManager.h"
 #include "game/framework/pools/PoolManager.h"
 #include "game/framework/scheduling/Scheduler.h"
 #include "game/framework/stash/ObjectRespawner.h"
@@ -41,6 +45,9 @@
 #include "game/player/values/PlayerInfoManager.h"
 #include "game/quests/missions/MissionManager.h"
 #include "game/quests/missions/MissionViews.h"
+#include "game/traffic/metro/Metro.h"
+#include "game/traffic/metro/MetroManager.h"
+#include "game/vehicles/VehicleStatus.h"
 
 using namespace Engine;
 using namespace Testing;
@@ -225,6 +232,76 @@ TEST_F(NpcPlaytest, AHitGangsterFightsBackWithHisFists) {
     EXPECT_EQ(fighter->CurrentActionState(), SmartHumanoidController::ActionState::Enemy);
     EXPECT_LT(Math::Distance(gangster->GetTransform().Position(), player->GetTransform().Position()), 3.0f);
     Screenshot("npc-gangster-fights");
+}
+
+TEST_F(NpcPlaytest, AnOfficerWhoOpensFireFlashesAtHisMuzzle) {
+    StartInWorld();
+    std::vector<HumanoidStatusNPC*> police = People(Faction::Police);
+    ASSERT_FALSE(police.empty());
+    HumanoidStatusNPC* officer = police.front();
+    FaceFrom(*officer, 8);
+    Punch(*officer, 1);
+    officer->OnStatusAlarm(player.Get());
+    SmartHumanoidController* fighter = Smart(*officer);
+    ASSERT_TRUE(fighter && fighter->WeaponController);
+    auto* shots = Game::WeaponManager::Instance();
+    ASSERT_NE(shots, nullptr);
+    const double since = Time::Now();
+    Game::RangedWeapon* gun = nullptr;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            gun = dynamic_cast<Game::RangedWeapon*>(fighter->WeaponController->CurrentWeapon());
+            return gun && gun->lastAttackTime > since;
+        },
+        std::chrono::seconds(15)))
+        << "the officer draws his gun and fires at the hero";
+    ASSERT_TRUE(gun->Muzzle);
+    Game::GunSFX* flash = shots->GetShotSFX(gun->ShotSfx);
+    ASSERT_NE(flash, nullptr);
+    EXPECT_TRUE(shots->isFlashing);
+    EXPECT_LT(Math::Distance(flash->GetTransform().Position(), gun->Muzzle->Position()), 0.5f)
+        << "the flash bursts at his muzzle";
+    Screenshot("npc-officer-fires");
+}
+
+// Dying clears the street around the hero: people and the vehicles on it go back to their pools.
+TEST_F(NpcPlaytest, TheHerosDeathSendsThePeopleAndVehiclesAroundHimHome) {
+    StartInWorld();
+    Game::PoolManager& pools = Game::PoolManager::Instance();
+    const Vec3 at = player->GetTransform().Position();
+    Game::Vehicle::VehicleStatus* hull = nullptr;
+    for (auto* found : World::Current().FindAll<Game::Vehicle::VehicleStatus>()) {
+        Transform* root = found->GetTransform().Parent();
+        if (root && found->Owner().ActiveInHierarchy() && pools.IsInUse(root->Owner()) &&
+            Math::Distance(found->GetTransform().Position(), at) < 100)
+            hull = found;
+    }
+    ASSERT_NE(hull, nullptr) << "a pooled vehicle stands near the start";
+    HumanoidStatusNPC* passerBy = People().front();
+    auto carGone = std::make_shared<bool>(false), personGone = std::make_shared<bool>(false);
+    SceneObject& car = hull->GetTransform().Parent()->Owner();
+    pools.AddBeforeReturnEvent(&car, car, [carGone](SceneObject&) { *carGone = true; });
+    pools.AddBeforeReturnEvent(&passerBy->Owner(), passerBy->Owner(),
+                               [personGone](SceneObject&) { *personGone = true; });
+    player->OnHit(Game::DamageType::Explosion, nullptr, 10000, at, Vec3(0), 0);
+    ASSERT_TRUE(player->Dead);
+    ASSERT_TRUE(RunUntil([&] { return !player->Dead; }, std::chrono::seconds(5)));
+    EXPECT_TRUE(*carGone);
+    EXPECT_TRUE(*personGone);
+}
+
+TEST_F(NpcPlaytest, NobodyStandsAboutWhileTheHeroRidesTheMetro) {
+    StartInWorld();
+    ASSERT_TRUE(Game::Metro::MetroManager::InstanceExists());
+    HumanoidStatusNPC* passerBy = People().front();
+    auto gone = std::make_shared<bool>(false);
+    Game::PoolManager::Instance().AddBeforeReturnEvent(&passerBy->Owner(), passerBy->Owner(),
+                                                       [gone](SceneObject&) { *gone = true; });
+    Game::Metro::MetroManager& metro = Game::Metro::MetroManager::Instance();
+    metro.InMetro = true; // the hero is below ground
+    Seconds(2.5);
+    metro.InMetro = false;
+    EXPECT_TRUE(*gone) << "the people near the station go home";
 }
 
 TEST_F(NpcPlaytest, EveryFactionWalksItsOwnDistrict) {

@@ -267,6 +267,35 @@ TEST_F(WeaponsPlaytest, ARifleCountsItsRoundsReloadsAndKeepsTheReserveAcrossARes
     EXPECT_EQ(rifle->AmmoCount(), total - 3 + 2 * stack) << "a purchase after a pick-up keeps both";
 }
 
+// Leaving for the menu with a gun in hand puts what is loaded back with the reserve, as putting it away does.
+TEST_F(WeaponsPlaytest, LeavingForTheMenuWithAGunInHandLosesNoLoadedRound) {
+    Enter();
+    controller->ChooseSlot(3);
+    Frames(2);
+    auto* rifle = dynamic_cast<Game::RangedWeapon*>(controller->currentWeapon.Get());
+    ASSERT_NE(rifle, nullptr);
+    const int total = rifle->AmmoCount();
+    Fire(true);
+    ASSERT_TRUE(RunUntil([&] { return rifle->AmmoInCartridgeCount() <= 27; }, std::chrono::seconds(5)));
+    Fire(false);
+    Frames(2);
+    ASSERT_EQ(rifle->AmmoInCartridgeCount(), 27);
+    Tap("PauseButton");
+    Seconds(0.4);
+    Tap("Exit");
+    Frames(2);
+    Tap("Yes");
+    WaitForScene("Menu");
+
+    Relaunch();
+    Enter(true);
+    controller->ChooseSlot(3);
+    Frames(2);
+    rifle = dynamic_cast<Game::RangedWeapon*>(controller->currentWeapon.Get());
+    ASSERT_NE(rifle, nullptr);
+    EXPECT_EQ(rifle->AmmoCount(), total - 3) << "the 27 rounds still in the rifle are kept";
+}
+
 TEST_F(WeaponsPlaytest, DroppedMoneyAndHealthTurnAndAreTakenOnceAndOnlyWhenNeeded) {
     Enter();
     Game::PickUpManager& pickups = *Game::PickUpManager::Instance();

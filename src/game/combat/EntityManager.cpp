@@ -13,8 +13,12 @@
 #include "game/damage/HitEntity.h"
 #include "game/framework/pools/PoolManager.h"
 #include "game/player/Human.h"
+#include "game/player/Player.h"
 #include "game/player/PlayerManager.h"
 #include "game/player/values/LevelManager.h"
+#include "game/traffic/TrafficManager.h"
+#include "game/vehicles/Tank.h"
+#include "game/vehicles/VehicleStatus.h"
 
 #include <limits>
 
@@ -30,6 +34,12 @@ Engine::Routine EndRagdollSoon(Engine::Ref<Combat::RagdollStatus> ragdoll) {
 
 bool Within(const Engine::Component& component, Engine::Vec3 point, float radius) {
     return Engine::Math::Distance(component.GetTransform().Position(), point) <= radius;
+}
+
+bool HoldsHero(const Engine::Transform& vehicle) {
+    Character::PlayerManager* players = Character::PlayerManager::Instance();
+    const Character::Player* hero = players ? players->Player.Get() : nullptr;
+    return hero && hero->GetTransform().IsChildOf(vehicle);
 }
 
 ActionType TemperamentOf(const BaseStatusNPC& status) {
@@ -152,11 +162,24 @@ void EntityManager::OverallAlarm(HitEntity* disturber, HitEntity* victim, Engine
 void EntityManager::ReturnToPoolAllEnemiesAroundPoint(Engine::Vec3 point, float radius) {
     if (PoolManager::Exists())
         for (HitEntity* entity : enemies.Snapshot()) {
-            auto* status = dynamic_cast<BaseStatusNPC*>(entity);
-            if (!status || !status->Owner().ActiveSelf() || !Within(*status, point, radius)) continue;
-            PoolManager::Instance().ReturnToPool(status);
+            if (!entity->Owner().ActiveSelf() || !Within(*entity, point, radius)) continue;
+            if (auto* status = dynamic_cast<BaseStatusNPC*>(entity))
+                PoolManager::Instance().ReturnToPool(status);
+            else if (dynamic_cast<Vehicle::VehicleStatus*>(entity))
+                // A vehicle's hull sits on a child of the vehicle, which goes home whole, unless the hero's body
+                // is still getting out of it.
+                if (Engine::Transform* root = entity->GetTransform().Parent(); root && !HoldsHero(*root))
+                    PoolManager::Instance().ReturnToPool(&root->Owner());
         }
     ReturnAllLivingRagdollsAroundPoint(point, radius);
+    ReturnAllTanksToPool();
+}
+
+void EntityManager::ReturnAllTanksToPool() {
+    TrafficManager* traffic = TrafficManager::Instance();
+    if (!traffic || !PoolManager::Exists()) return;
+    for (Vehicle::DrivableTank* tank : traffic->Owner().GetAllInChildren<Vehicle::DrivableTank>(true))
+        PoolManager::Instance().ReturnToPool(&tank->Owner());
 }
 
 void EntityManager::ReturnAllLivingRagdollsAroundPoint(Engine::Vec3 point, float radius) {

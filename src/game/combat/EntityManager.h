@@ -57,9 +57,12 @@ public:
     /// every CallOverallReloadTime seconds, later ones are dropped. The victim may be null.
     void OverallAlarm(HitEntity* disturber, HitEntity* victim, Engine::Vec3 position, float range);
 
-    /// After the player's death: people around the point go back to their pools and living ragdolls end.
+    /// After the player's death: people and vehicles around the point go back to their pools, living ragdolls
+    /// end, and so does every tank of the traffic.
     void ReturnToPoolAllEnemiesAroundPoint(Engine::Vec3 point, float radius);
     void ReturnAllLivingRagdollsAroundPoint(Engine::Vec3 point, float radius);
+    /// Every tank of the traffic, wherever it is.
+    static void ReturnAllTanksToPool();
 
 private:
     static uint64_t Key(Engine::Handle h) { return (uint64_t(h.Index) << 32) | h.Generation; }

@@ -6,6 +6,7 @@
 #include "game/combat/EntityManager.h"
 #include "game/combat/FactionsManager.h"
 #include "game/combat/effects/VisualEffects.h"
+#include "game/combat/npc/BodyPartDamageReciever.h"
 #include "game/combat/weapons/AmmoManager.h"
 #include "game/combat/weapons/MeleeWeapon.h"
 #include "game/combat/weapons/PersonalWeapon.h"
@@ -139,6 +140,16 @@ TEST_F(WeaponTest, APooledBladeHurtsForItsNewHolder) {
     knife.GetTransform().SetParent(&second.GetTransform());
     knife.Init();
     EXPECT_EQ(trigger.owner.Get(), &second);
+}
+
+TEST_F(WeaponTest, AWeaponInAHandThatTakesHitsForItsBodyBelongsToThatBody) {
+    HitEntity& owner = Body("Gunman", Faction::Gang);
+    SceneObject& hand = SceneObject::Create("Hand", &owner.GetTransform());
+    hand.Add<BodyPartDamageReciever>().RerouteEntity = &owner;
+    MeleeWeapon& knife = SceneObject::Create("Knife", &hand.GetTransform()).Add<MeleeWeapon>();
+    Frames(1);
+    knife.Init();
+    EXPECT_EQ(knife.WeaponOwner.Get(), &owner);
 }
 
 TEST_F(WeaponTest, SlotOperationsRefuseIndicesOutsideTheSet) {

@@ -9,6 +9,7 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "game/combat/effects/VisualEffects.h"
+#include "game/combat/npc/BodyPartDamageReciever.h"
 #include "game/damage/HitEntity.h"
 #include "game/framework/pools/PoolManager.h"
 
@@ -182,7 +183,7 @@ void DamageOverTimeArea::Activate() {
     EffectGrowingArea::Activate();
     for (auto& ref : affectedColliders)
         if (Engine::Collider* collider = ref.Get())
-            if (HitEntity* entity = collider->Owner().Get<HitEntity>()) AddEntity(*entity);
+            if (HitEntity* entity = RerouteBodyPart(collider->Owner().Get<HitEntity>())) AddEntity(*entity);
 }
 
 void DamageOverTimeArea::Deactivate() {
@@ -192,12 +193,12 @@ void DamageOverTimeArea::Deactivate() {
 
 void DamageOverTimeArea::OnTriggerEnter(Engine::Collider& other) {
     EffectArea::OnTriggerEnter(other);
-    if (HitEntity* entity = other.Owner().Get<HitEntity>()) AddEntity(*entity);
+    if (HitEntity* entity = RerouteBodyPart(other.Owner().Get<HitEntity>())) AddEntity(*entity);
 }
 
 void DamageOverTimeArea::OnTriggerExit(Engine::Collider& other) {
     EffectArea::OnTriggerExit(other);
-    if (HitEntity* entity = other.Owner().Get<HitEntity>()) Unlist(affectedHitEntities, entity);
+    if (HitEntity* entity = RerouteBodyPart(other.Owner().Get<HitEntity>())) Unlist(affectedHitEntities, entity);
 }
 
 void DamageOverTimeArea::OnFixedStep() {

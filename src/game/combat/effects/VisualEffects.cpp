@@ -14,6 +14,7 @@
 #include "game/framework/scheduling/TimedTrigger.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerManager.h"
+#include "game/player/controller/AnimationController.h"
 
 #include <cmath>
 
@@ -303,12 +304,22 @@ void VFXTriggerableOnFly::SetTriggerEvent() {
     };
     player->PlayerEnableEvent.Add(*this, stop);
     player->PlayerDisableEvent.Add(*this, stop);
+    if (Character::CharacterController::AnimationController* body = player->AnimController()) {
+        body->StartSuperFlyEvent.Add(*this, [self] {
+            if (VFXTriggerableOnFly* vfx = self.Get()) vfx->StartVFX();
+        });
+        body->StopSuperFlyEvent.Add(*this, stop);
+    }
 }
 
 void VFXTriggerableOnFly::UnsetTriggerEvent() {
     if (Character::Player* player = CurrentPlayer()) {
         player->PlayerEnableEvent.RemoveAll(*this);
         player->PlayerDisableEvent.RemoveAll(*this);
+        if (Character::CharacterController::AnimationController* body = player->AnimController()) {
+            body->StartSuperFlyEvent.RemoveAll(*this);
+            body->StopSuperFlyEvent.RemoveAll(*this);
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include "game/combat/npc/TalkingObject.h"
 #include "game/framework/pools/PoolManager.h"
 #include "game/framework/sectors/SectorManager.h"
+#include "game/player/interactions/PlayerInteractionsManager.h"
 #include "game/player/sensors/WaterSensor.h"
 
 #include <stdexcept>
@@ -159,8 +160,12 @@ void BaseNPC::SectorCheck() {
         toCheckSectorTimer -= slowUpdateProc.DeltaTime();
         return;
     }
-    if (!SectorManager::Exists() || SectorManager::Instance().IsInActiveSector(GetTransform().Position())) return;
-    if (PoolManager::Exists()) PoolManager::Instance().ReturnToPool(&Owner());
+    // Nobody is left standing about while the hero rides the metro.
+    auto* hub = Character::PlayerInteractionsManager::Instance();
+    const bool away = hub && hub->IsPlayerInMetro();
+    const bool outside =
+        SectorManager::Exists() && !SectorManager::Instance().IsInActiveSector(GetTransform().Position());
+    if ((away || outside) && PoolManager::Exists()) PoolManager::Instance().ReturnToPool(&Owner());
 }
 
 void HumanoidNPC::Smash() {

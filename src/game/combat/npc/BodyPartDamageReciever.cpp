@@ -18,6 +18,11 @@ void BodyPartDamageReciever::OnHit(DamageType damageType, HitEntity* owner, floa
     target->OnHit(damageType, owner, dealt, hitPos, hitVector, defenceReduction);
 }
 
+HitEntity* RerouteBodyPart(HitEntity* entity) {
+    auto* part = dynamic_cast<BodyPartDamageReciever*>(entity);
+    return part ? part->RerouteEntity.Get() : entity;
+}
+
 IExplodable<ExplosionSimple>* BodyPartDamageReciever::Explode(ExplosionSimple& explosion) {
     if (HitEntity* target = RerouteEntity.Get()) static_cast<IExplodable<ExplosionSimple>*>(target)->Explode(explosion);
     return this;

@@ -19,4 +19,7 @@ public:
     IExplodable<FrostExplosion>* Explode(FrostExplosion& explosion) override;
 };
 
+/// The entity that a hit on `entity` really lands on: a body part hands over to its character.
+HitEntity* RerouteBodyPart(HitEntity* entity);
+
 } // namespace Game

@@ -46,6 +46,14 @@ const Hashes& Parameters() {
 }
 } // namespace
 
+void SmartHumanoidAnimationController::LookAtWeights::Describe(Engine::Fields& fields) {
+    fields.Add("weight", &LookAtWeights::weight)
+        .Add("bodyWeight", &LookAtWeights::bodyWeight)
+        .Add("headWeight", &LookAtWeights::headWeight)
+        .Add("eyesWeight", &LookAtWeights::eyesWeight)
+        .Add("clampWeight", &LookAtWeights::clampWeight);
+}
+
 void SmartHumanoidAnimationController::Describe(Engine::Fields& fields) {
     fields.Add("DebugLog", &SmartHumanoidAnimationController::DebugLog)
         .Add("AutoTurnThresholdAngle", &SmartHumanoidAnimationController::AutoTurnThresholdAngle)
@@ -58,6 +66,7 @@ void SmartHumanoidAnimationController::Describe(Engine::Fields& fields) {
         .Add("ZeroFrictionMaterial", &SmartHumanoidAnimationController::ZeroFrictionMaterial)
         .Add("HighFrictionMaterial", &SmartHumanoidAnimationController::HighFrictionMaterial)
         .Add("GravityMultiplier", &SmartHumanoidAnimationController::GravityMultiplier)
+        .Add("LookAtWeights", &SmartHumanoidAnimationController::LookWeights)
         .Add("SmashPrefab", &SmartHumanoidAnimationController::SmashPrefab);
 }
 
@@ -239,7 +248,8 @@ void SmartHumanoidAnimationController::ApplyRootMotion() {
 
 void SmartHumanoidAnimationController::ApplyLook() {
     if (!animator) return;
-    animator->SetLookAtWeight(1, 0.2f, 1, 0, 0.5f);
+    const LookAtWeights& w = LookWeights;
+    animator->SetLookAtWeight(w.weight, w.bodyWeight, w.headWeight, w.eyesWeight, w.clampWeight);
     animator->SetLookAtPosition(LookTarget ? LookTarget->Position() : lookPos);
 }
 

@@ -40,6 +40,12 @@ public:
         Game::AttackState AttackState;
     };
 
+    /// How the head's look is shared with the body; each is taken between 0 and 1.
+    struct LookAtWeights {
+        float weight = 1, bodyWeight = 0.2f, headWeight = 2.5f, eyesWeight = 0, clampWeight = 0.5f;
+        static void Describe(Engine::Fields& fields);
+    };
+
     static void Describe(Engine::Fields& fields);
 
     bool DebugLog = false;
@@ -51,6 +57,7 @@ public:
     float GroundStickyEffect = 1;
     Engine::Ref<Engine::PhysicsMaterial> ZeroFrictionMaterial, HighFrictionMaterial;
     float GravityMultiplier = 2;
+    LookAtWeights LookWeights;                       ///< authored as "LookAtWeights"
     std::function<void(float)> OnFallImpactCallback; ///< the vertical speed on landing
     Engine::Ref<Engine::SceneObject> SmashPrefab;    ///< the robot's ground-smash explosion
     Engine::Ref<Engine::Transform> LookTarget;       ///< looked at instead of the look point when set

@@ -21,6 +21,8 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerManager.h"
 #include "game/player/controller/AnimationController.h"
+#include "game/vehicles/DrivableVehicle.h"
+#include "game/vehicles/VehicleStatus.h"
 
 #include <algorithm>
 #include <limits>
@@ -461,6 +463,7 @@ void SmartHumanoidController::UpdateEnemyState(float squaredRange) {
     SwitchOnComfortWeapon(std::sqrt(Engine::Math::LengthSquared(TargetPoint(*target) - rootTransform->Position())));
     BaseNPC* npc = CurrentControlledNpc.Get();
     if (attackDistance * attackDistance > squaredRange && TargetInSightLine()) {
+        // A target with no way to it on the mesh is fought from where the character stands.
         attackEnemy =
             flying ||
             (Agent && Engine::Math::Distance(Agent->SteeringTarget(), enemyTargetPosition) <= ArrivedDistance) ||
@@ -572,6 +575,17 @@ void NPCSensor::OnTriggerEnter(Engine::Collider& other) {
     SmartHumanoidController* controller = SmartNpcController.Get();
     if (!controller || !controller->IsInited) return;
     if (auto* entity = other.GetInParent<HitEntity>(true)) controller->AddTarget(entity, false);
+    // A driven vehicle: whoever drives an open one is the one to shoot, an armoured one is shot itself.
+    auto* vehicle = other.GetInParent<Vehicle::DrivableVehicle>(true);
+    if (!vehicle) return;
+    HitEntity* hull = vehicle->GetVehicleStatus();
+    if (HitEntity* driver = vehicle->CurrentDriver.Get()) {
+        if (vehicle->DriverIsVulnerable())
+            controller->AddTarget(driver, true);
+        else
+            controller->AddTarget(hull, false);
+    }
+    if (controller->VehiclesAsTargets) controller->AddTarget(hull, true);
 }
 
 void NPCSensor::OnTriggerExit(Engine::Collider& other) {

@@ -11,6 +11,7 @@
 #include "game/combat/pickups/PickUp.h"
 #include "game/combat/weapons/MeleeWeapon.h"
 #include "game/combat/weapons/RangedWeapon.h"
+#include "game/combat/weapons/WeaponManager.h"
 #include "game/framework/pools/PoolManager.h"
 
 namespace Game {
@@ -226,7 +227,12 @@ void SmartHumanoidWeaponController::CheckReloadOnWakeUp() {
         ranged->RechargeFinish();
 }
 
-void SmartHumanoidWeaponController::OnWeaponAttack(Weapon& weapon) { weapon.PlayAttackSound(WeaponAudio.Get()); }
+void SmartHumanoidWeaponController::OnWeaponAttack(Weapon& weapon) {
+    weapon.PlayAttackSound(WeaponAudio.Get());
+    if (auto* ranged = dynamic_cast<RangedWeapon*>(&weapon))
+        if (WeaponManager* manager = WeaponManager::Instance(); manager && ranged->Muzzle)
+            manager->StartShootSFX(ranged->Muzzle.Get(), ranged->ShotSfx);
+}
 
 void SmartHumanoidWeaponController::OnReloadStarted(Weapon& weapon) {
     if (auto* ranged = dynamic_cast<RangedWeapon*>(&weapon)) ranged->PlayRechargeSound(WeaponAudio.Get());
@@ -240,8 +246,10 @@ void SmartHumanoidWeaponController::OnWeaponDamage(Weapon& weapon, HitEntity* ow
 
 // State behaviours
 
+// The armed controller is pooled apart from the character: asked afresh each time, never one that has
+// since gone to somebody else.
 void NPCShootingAssistant::OnStateEnter(Engine::Animator& animator, const Engine::AnimatorStateInfo&, int) {
-    if (!weapons) weapons = WeaponsOf(animator);
+    weapons = WeaponsOf(animator);
     if (Weapon* weapon = weapons ? weapons->CurrentWeapon() : nullptr)
         if (weapon->AttackDelay > 0) animator.SetFloat("ShootSpeed", 1 / weapon->AttackDelay);
     shooted = false;
@@ -257,7 +265,7 @@ void NPCShootingAssistant::OnStateUpdate(Engine::Animator&, const Engine::Animat
 }
 
 void NPCMeleeHitAssistant::OnStateEnter(Engine::Animator& animator, const Engine::AnimatorStateInfo&, int) {
-    if (!weapons) weapons = WeaponsOf(animator);
+    weapons = WeaponsOf(animator);
     meleeAttackState = animator.GetInt("Melee");
     hitted = false;
 }

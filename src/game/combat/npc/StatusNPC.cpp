@@ -22,6 +22,7 @@
 #include "game/player/PlayerDieManager.h"
 #include "game/player/PlayerManager.h"
 #include "game/player/sensors/WaterSensor.h"
+#include "game/vehicles/robot/Transformer.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -47,7 +48,7 @@ void BaseStatusNPC::Describe(Engine::Fields& fields) { HitEntity::Describe(field
 void BaseStatusNPC::OnWake() {
     HitEntity::OnWake();
     baseNPC = Get<BaseNPC>();
-    isTransformer = Owner().CompareTag("Robot");
+    isTransformer = Get<Vehicle::Transformer>() != nullptr; // a robot that can change into a car
 }
 
 void BaseStatusNPC::Init() { HitEntity::Initialization(true, true); }

@@ -15,6 +15,7 @@
 #include "game/framework/sound/PointSoundManager.h"
 #include "game/interface/InGameLogManager.h"
 #include "game/interface/shop/GameItem.h"
+#include "game/interface/shop/ItemsManager.h"
 #include "game/interface/shop/ShopManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerManager.h"
@@ -337,6 +338,9 @@ void WeaponPickup::Describe(Engine::Fields& fields) {
 }
 
 bool WeaponPickup::TakePickUp() {
+    // The catalogue's own item of that number, the one the shop keeps and equips.
+    if (ItemsManager* catalogue = ItemsManager::Instance())
+        if (auto* listed = dynamic_cast<GameItemWeapon*>(catalogue->GetItem(GameItemWeaponId))) WeaponItem = listed;
     if (GameItemWeapon* item = WeaponItem.Get()) {
         if (ShopManager::BoughtAlredy(*item)) {
             if (item->Weapon)

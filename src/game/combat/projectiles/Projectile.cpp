@@ -12,6 +12,7 @@
 #include "game/combat/Explosions.h"
 #include "game/combat/Faction.h"
 #include "game/combat/areas/EffectArea.h"
+#include "game/combat/npc/BodyPartDamageReciever.h"
 #include "game/damage/HitEntity.h"
 #include "game/framework/pools/PoolManager.h"
 #include "game/framework/sectors/SectorManager.h"
@@ -246,7 +247,7 @@ void HomingProjectile::Init(HitEntity& target, HitEntity* owner, float explosion
     currentOwner = owner;
     HitDamageType = type;
     DefenceIgnorance = reduction;
-    currentTarget = &target;
+    currentTarget = RerouteBodyPart(&target);
     haveTarget = true;
     StartHoming(explosionMaxDamage, projectileDamage);
 }

@@ -10,6 +10,7 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "game/camera/CameraManager.h"
+#include "game/camera/modes/CameraMode.h"
 #include "game/combat/npc/BaseNPC.h"
 #include "game/combat/npc/SmartHumanoidController.h"
 #include "game/combat/npc/SmartHumanoidWeaponController.h"
@@ -18,6 +19,7 @@
 #include "game/framework/pools/PoolManager.h"
 #include "game/player/Human.h"
 #include "game/player/Player.h"
+#include "game/player/controller/AnimationController.h"
 
 #include <array>
 
@@ -285,6 +287,7 @@ void RagdollWakeUper::DeInitRagdoll(bool mainObjectDead, bool callOnDieEvent, bo
     HitEntity* entity = mainHitEntity.Get();
     if (mainObjectDead) {
         if (callOnDieEvent && entity) entity->OnDieEventCaller();
+        // The hero's corpse goes with his resurrection, which ends its phase at once.
         if (ragDollDestroyTime > 0 && !mainHuman) {
             RunPendingWakeUp();
             if (pools) pools->ReturnToPoolWithDelay(&top.Owner(), ragDollDestroyTime);
@@ -297,10 +300,14 @@ void RagdollWakeUper::DeInitRagdoll(bool mainObjectDead, bool callOnDieEvent, bo
                 if (Character::CameraManager* camera = Character::CameraManager::Instance()) {
                     if (camera->GetCurrentCameraMode() != camera->ActivateModeOnStart.Get()) camera->ResetCameraMode();
                     camera->SetCameraTarget(&player->GetTransform());
+                    if (Character::Modes::CameraMode* mode = camera->GetCurrentCameraMode())
+                        mode->SetCameraConfigMode("Default");
                 }
                 player->ResetRotation();
                 player->SetEnabled(true);
+                if (auto* body = player->AnimController()) body->ResetCollisionNormal();
             }
+            human->CheckReloadOnWakeUp();
         } else if (pools) {
             pools->ReturnToPool(&top.Owner());
         }

@@ -10,6 +10,9 @@
 #include "engine/scene/Time.h"
 #include "game/combat/EntityManager.h"
 #include "game/combat/FactionsManager.h"
+#include "game/combat/npc/BodyPartDamageReciever.h"
+#include "game/combat/ragdoll/RagdollStatus.h"
+#include "game/combat/ragdoll/RagdollWakeUper.h"
 #include "game/combat/weapons/WeaponController.h"
 #include "game/damage/HitEntity.h"
 #include "game/framework/GameManager.h"
@@ -184,7 +187,9 @@ bool MeleeDamageTrigger::IsOpen() const { return DamageTrigger && DamageTrigger-
 
 void MeleeDamageTrigger::OnTriggerEnter(Engine::Collider& other) {
     if (!IsOpen() || !parentWeapon) return;
-    HitEntity* victim = other.Owner().Get<HitEntity>();
+    // An arm or a ragdoll's limb is struck for the whole body: one hit a swing however many parts it touches.
+    HitEntity* victim = RerouteBodyPart(other.Owner().Get<HitEntity>());
+    if (auto* limb = dynamic_cast<Combat::RagdollDamageReciever*>(victim)) victim = limb->RdStatus.Get();
     if (!victim || victim == owner.Get()) return;
     auto seen = [victim](const Engine::Ref<HitEntity>& hit) { return hit.Get() == victim; };
     if (std::any_of(hitedObjectsList.begin(), hitedObjectsList.end(), seen)) return;

@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Time.h"
 #include "game/camera/CameraManager.h"
+#include "game/combat/npc/BodyPartDamageReciever.h"
 #include "game/damage/HitEntity.h"
 #include "game/framework/sound/PointSoundManager.h"
 
@@ -49,7 +50,7 @@ void Weapon::OnStart() {
     if (AttackDelay <= 0) AttackDelay = 1;
 }
 
-HitEntity* Weapon::FindOwner() const { return GetInParent<HitEntity>(true); }
+HitEntity* Weapon::FindOwner() const { return RerouteBodyPart(GetInParent<HitEntity>(true)); }
 
 void Weapon::Init() { WeaponOwner = FindOwner(); }
 

@@ -17,6 +17,7 @@
 #include "game/damage/HitEntity.h"
 #include "game/framework/pools/PoolManager.h"
 #include "game/framework/sound/SoundControllers.h"
+#include "game/interface/menus/UIGame.h"
 #include "game/interface/shop/GameItem.h"
 #include "game/interface/shop/PlayerStoreProfile.h"
 #include "game/interface/shop/ShopManager.h"
@@ -97,6 +98,17 @@ WeaponController* WeaponController::OfPlayer() {
 void WeaponController::OnStart() {
     // A body without the player's initialiser (a test dummy, a person) sets itself up.
     if (!initialized_ && !Get<Character::Player>()) Initialization();
+    SubscribeExitToMenu();
+}
+
+void WeaponController::SubscribeExitToMenu() {
+    // The hero is set up while the world wakes, possibly before the game screen: it is joined on the first
+    // chance after both exist.
+    if (exitSubscribed_ || !initialized_) return;
+    if (UI::UIGame* game = UI::UIGame::Instance()) {
+        game->OnExitInMenu.Add(this, &WeaponController::OnExitToMenu);
+        exitSubscribed_ = true;
+    }
 }
 
 void WeaponController::Initialization() {
@@ -112,6 +124,7 @@ void WeaponController::Initialization() {
     if (!AudioSource) AudioSource = Get<Engine::AudioSource>();
     if (auto* sound = Get<BaseSoundController>()) sound->IsInGameSound = true;
     attackTargetParameters.AttackMethod = AttackMethod::None;
+    SubscribeExitToMenu();
     FillSlots();
     UpdatePlayerStats();
     ActivateFists();

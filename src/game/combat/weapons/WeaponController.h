@@ -133,6 +133,7 @@ public:
 private:
     void OnStart() override;
     void OnApplicationQuit() override { Deinitialization(); }
+    void SubscribeExitToMenu();
     void MakeCurrent(Weapon* weapon);
     void DeInitWeapon(Weapon* weapon);
     void OnPerformAttack(Weapon& weapon);
@@ -143,6 +144,7 @@ private:
     void FillSlots();
 
     bool initialized_ = false;
+    bool exitSubscribed_ = false;
 };
 
 } // namespace Game
