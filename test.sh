@@ -7,5 +7,7 @@ source tools/setup.sh
 werror=OFF
 [[ "${CI:-}" == "true" ]] && werror=ON
 cmake --preset release -DMERIDIAN_WERROR=$werror >/dev/null
-cmake --build --preset release
-ctest --preset release -j "$(nproc)" "$@"
+# MERIDIAN_JOBS caps the compiles and tests run at once (on a shared machine); every core by default.
+jobs=${MERIDIAN_JOBS:-$(nproc)}
+cmake --build --preset release -j "$jobs"
+ctest --preset release -j "$jobs" "$@"

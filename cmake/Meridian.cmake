@@ -50,9 +50,14 @@ function(meridian_link_whole target)
   endforeach()
 endfunction()
 
-# meridian_tests(NAME FOLDER LABEL [DEPS ...]) makes one test program of every *_test.cpp below FOLDER.
+# meridian_tests(NAME FOLDER LABEL [COST N] [DEPS ...]) makes one test program of every *_test.cpp below FOLDER.
+# COST ranks its tests for a parallel run that has no times of its own yet (a fresh build folder): the costliest
+# start first, so that a long test does not start last and hold up the end of the run.
 function(meridian_tests name folder label)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "COST" "DEPS" ${ARGN})
+  if(NOT ARG_COST)
+    set(ARG_COST 0)
+  endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*_test.cpp)
   if(NOT sources)
     return()
@@ -61,5 +66,5 @@ function(meridian_tests name folder label)
   meridian_use_defaults(${name})
   target_link_libraries(${name} PRIVATE test_support GTest::gtest GTest::gmock)
   meridian_link_whole(${name} ${ARG_DEPS})
-  gtest_discover_tests(${name} PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${name} PROPERTIES LABELS ${label} COST ${ARG_COST} DISCOVERY_TIMEOUT 60)
 endfunction()

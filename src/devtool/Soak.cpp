@@ -8,7 +8,12 @@
 // player with a purpose would: it rides to a district it has not seen (arriving as the metro sets a rider
 // down), walks up to a vehicle of a kind it has not driven and presses the get-in key, falls to a lethal
 // hit, or leaves for the main menu and starts a new game there by its buttons. A long run that never reached
-// every district, a vehicle, a death and a new game fails as well: it would have proven nothing.
+// every district, a vehicle, a death and a new game fails as well: it would have proven nothing, and so does a
+// run that took every kind of turn without reaching one of them.
+//
+// A short run (the one CI makes) bounds its random stay in the screens outside the world, and takes its turns
+// more often, so that most of its time is played in the world and it still meets a death, a new game and a
+// relaunch.
 
 #include "devtool/Soak.h"
 
@@ -60,10 +65,13 @@ constexpr double OverCapLimit = 30;    ///< seconds traffic may stay above its c
 constexpr size_t FillQueueLimit = 256; ///< pool refill requests waiting at once
 constexpr double MemoryWarmUp = 180;   ///< seconds of play before memory is expected to level off
 constexpr double MemoryGrowthMb = 96;  ///< growth beyond the level reached after warming up
-constexpr double TurnEvery = 45;       ///< seconds of play between turns taken with a purpose
 constexpr double FullCoverage = 10;    ///< minutes from which a run must have reached every kind of turn
 constexpr double BackOnFootLimit = 40; ///< seconds a travel turn waits for the hero to be back on foot
+constexpr double WayInLimit = 60;      ///< seconds the run gives the screens' buttons to bring it into the world
 constexpr int StuckMoves = 40;         ///< moves in a row, in the running world, that leave the hero in place
+/// The turns with a purpose in their order: 0 rides to a district, 1 drives a vehicle, 2 dies, 3 starts a new
+/// game. Every other turn travels.
+constexpr int TurnRotation[] = {0, 1, 0, 3, 0, 2, 0, 3};
 
 /// Keys the bindings read, by the device's names; movement keys are held by their own action.
 const char* const BoundKeys[] = {"Space", "Left Shift", "Left Ctrl", "C", "Q", "V",      "G", "E", "T",
@@ -99,19 +107,24 @@ public:
         double perLaunch = options_.Minutes * 60 / std::max(1, options_.Launches);
         for (int launch = 0; launch < std::max(1, options_.Launches) && !failure_; ++launch) {
             if (!Boot()) return Report();
+            int loadsBefore = worldLoads_;
             double end = played_ + perLaunch;
             while (played_ < end && !failure_) {
                 if (runtime_->QuitRequested()) {
                     Note("the game quit; launching again");
                     if (!Boot()) return Report();
                 }
-                if (InTheWorld() && played_ - lastTurn_ >= TurnEvery) {
+                if (InTheWorld() && played_ - lastTurn_ >= options_.TurnEvery) {
                     lastTurn_ = played_;
                     TakeTurn();
-                } else
+                } else if (options_.MenuSeconds > 0 && outside_ >= options_.MenuSeconds)
+                    MakeForTheWorld();
+                else
                     Act();
             }
             ReleaseAll();
+            if (options_.MenuSeconds > 0 && worldLoads_ == loadsBefore && !failure_)
+                Fail(fmt::format("launch {} never reached the world", launch + 1));
             ++launches_;
         }
         return Report();
@@ -135,14 +148,14 @@ private:
         runtime_ = std::move(started.Value);
         held_.clear();
         outOfPlay_ = 0;
+        outside_ = 0;
         return true;
     }
 
     // ----- turns with a purpose -----
 
     void TakeTurn() {
-        static constexpr int Rotation[] = {0, 1, 0, 3, 0, 2, 0, 3}; // every other turn travels
-        int turn = Rotation[turns_++ % std::size(Rotation)];
+        int turn = TurnRotation[turns_++ % std::size(TurnRotation)];
         if (turn == 0) {
             // A ride that could not set off, or that a new game or a panel swallowed, is taken again next turn.
             if (!RideToADistrict() && ++rideRetries_ <= 2)
@@ -304,17 +317,31 @@ private:
         ReleaseAll();
         BackOnFoot(); // leaves from on foot, as a player would: not from a seat, nor while dead
         Note("leave for the main menu");
-        // The pause key opens the pause panel, or first closes whatever panel is open.
+        // The pause key opens the pause panel, or first closes whatever panel is open. The daily bonus stays
+        // over the pause panel until it is put off.
         bool left = false;
         for (int attempt = 0; attempt < 3 && !left && !failure_; ++attempt) {
             left = TapNamed("Exit");
-            if (!left) PressKey("Escape");
+            if (!left && !TapNamed("Later")) PressKey("Escape");
         }
         if (!left) return;
         TapNamed("Yes");
         for (int i = 0; i < 600 && !InTheMenu() && !failure_; ++i) Frame();
         if (TapNamed("NewGameButton")) TapNamed("Yes");
         for (int i = 0; i < 1200 && !InTheWorld() && !failure_; ++i) Frame();
+    }
+
+    /// Goes into the world by the screens' own buttons: accepts the policy, plays from the menu, backs out of a
+    /// panel or declines a question that covers them, and waits through the benchmark and the loading.
+    void MakeForTheWorld() {
+        ReleaseAll();
+        Note("make for the world");
+        for (int tries = 0; tries < int(WayInLimit * 2) && !failure_ && !InTheWorld(); ++tries) {
+            if (runtime_->QuitRequested()) break; // the main loop launches again
+            if (!TapNamed("AcceptButton") && !TapNamed("PlayButton") && !TapNamed("BackButton") && !TapNamed("No"))
+                Play(0.5);
+        }
+        outside_ = 0;
     }
 
     // ----- actions -----
@@ -470,8 +497,10 @@ private:
         if (played_ - lastMemorySample_ >= 10) SampleMemory();
         if (!InTheWorld()) {
             worldWasLoaded_ = false;
+            outside_ += 10 * Step;
             return;
         }
+        outside_ = 0;
         inWorld_ += 10 * Step;
         if (!worldWasLoaded_) {
             ++worldLoads_;
@@ -585,13 +614,16 @@ private:
                                std::fmod(played_, 60.0), lastAction_, reason);
     }
 
-    /// What a long run must have reached; empty when it reached all of it.
+    /// What the run must have reached: every kind of turn once it took them all, every district in a long run.
+    /// Empty when it reached all of it.
     std::string Unreached() {
-        if (options_.Minutes < FullCoverage) return {};
+        bool everyTurn = turns_ >= int(std::size(TurnRotation));
+        if (options_.Minutes < FullCoverage && !everyTurn) return {};
         std::vector<std::string> missing;
-        for (size_t d = 0; d < City().Description.Districts.size(); ++d)
-            if (!districtsSeen_.contains(int(d)))
-                missing.push_back("the district " + City().Description.Districts[d].Name);
+        if (options_.Minutes >= FullCoverage)
+            for (size_t d = 0; d < City().Description.Districts.size(); ++d)
+                if (!districtsSeen_.contains(int(d)))
+                    missing.push_back("the district " + City().Description.Districts[d].Name);
         if (driven_.empty()) missing.push_back("a vehicle");
         if (deaths_ == 0) missing.push_back("a death");
         if (newGames_ == 0) missing.push_back("a new game");
@@ -609,10 +641,10 @@ private:
         std::printf("{\"seed\":%llu,\"minutes\":%.1f,\"minutes_in_the_world\":%.1f,\"launches\":%d,\"frames\":%llu,"
                     "\"rss_mb_settled\":%.0f,"
                     "\"rss_mb_peak\":%.0f,\"districts\":%zu,\"vehicle_kinds\":%zu,\"deaths\":%d,"
-                    "\"new_games\":%d,\"world_loads\":%d}\n",
+                    "\"new_games\":%d,\"world_loads\":%d,\"turns\":%d}\n",
                     (unsigned long long)options_.Seed, played_ / 60, inWorld_ / 60, launches_,
                     (unsigned long long)frame_, settledMb_.value_or(0), peakMb_, districtsSeen_.size(), driven_.size(),
-                    deaths_, newGames_, worldLoads_);
+                    deaths_, newGames_, worldLoads_, turns_);
         return 0;
     }
 
@@ -626,7 +658,7 @@ private:
     std::string lastAction_ = "the launch";
     size_t errorsBefore_ = 0;
     uint64_t frame_ = 0;
-    double played_ = 0, inWorld_ = 0, outOfPlay_ = 0, lastMemorySample_ = -1e9, peakMb_ = 0;
+    double played_ = 0, inWorld_ = 0, outOfPlay_ = 0, outside_ = 0, lastMemorySample_ = -1e9, peakMb_ = 0;
     std::optional<double> settledMb_;
     int launches_ = 0;
     std::optional<Art::City::CityLayout> city_;

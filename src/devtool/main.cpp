@@ -45,6 +45,12 @@ int main(int argc, char** argv) {
     soakCommand->add_option("--seed", soak.Seed, "the run's seed; a failure names it, and it repeats the run");
     soakCommand->add_option("--minutes", soak.Minutes, "game minutes in all")->check(CLI::PositiveNumber);
     soakCommand->add_option("--launches", soak.Launches, "launches on one data folder")->check(CLI::Range(1, 100));
+    soakCommand
+        ->add_option("--menu-seconds", soak.MenuSeconds,
+                     "seconds of random play outside the world before making for it (0: left to chance)")
+        ->check(CLI::NonNegativeNumber);
+    soakCommand->add_option("--turn-every", soak.TurnEvery, "seconds of play between turns with a purpose")
+        ->check(CLI::PositiveNumber);
     soakCommand->add_flag("--verbose", soak.Verbose, "print each action");
 
     DevTool::SaveKillOptions saveKills;
