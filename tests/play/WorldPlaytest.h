@@ -15,6 +15,7 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Widget.h"
 #include "game/combat/npc/BaseNPC.h"
 #include "game/combat/weapons/Weapon.h"
@@ -41,6 +42,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace Testing {
 
@@ -121,6 +123,23 @@ protected:
             << "the hero never sat in the vehicle";
     }
 
+    /// Each pair of shown buttons of play whose round drawings overlap, as "A overlaps B": a thumb could not
+    /// tell them apart.
+    std::vector<std::string> OverlappingButtonsOfPlay() {
+        std::vector<Engine::Ui::Button*> shown;
+        for (Engine::Ui::Button* button : Game().GetWorld().FindAll<Engine::Ui::Button>())
+            if (button->Owner().ActiveInHierarchy() && button->Owner().Path().starts_with("UI/Canvas/Game/Controls/"))
+                shown.push_back(button);
+        auto radius = [](const Engine::PixelRect& r) { return std::min(r.Size().x, r.Size().y) / 2; };
+        std::vector<std::string> overlaps;
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j) {
+                const Engine::PixelRect &a = shown[i]->ScreenRect(), &b = shown[j]->ScreenRect();
+                if (glm::distance(a.Center(), b.Center()) < radius(a) + radius(b) - 0.5f)
+                    overlaps.push_back(shown[i]->Owner().Path() + " overlaps " + shown[j]->Owner().Path());
+            }
+        return overlaps;
+    }
     /// Puts the catalogue's weapon into a free slot of its kind for this run and takes it in hand.
     void HoldWeapon(const std::string& weapon) {
         Engine::SceneObject* item = Engine::Templates::Get("weapons/items/" + weapon);

@@ -10,6 +10,7 @@
 #include "engine/platform/EventQueue.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
@@ -75,6 +76,11 @@ protected:
         return 0;
     }
     Game::WeaponController& Weapons() { return *player->Get<Game::WeaponController>(); }
+    Engine::Ui::Button* ButtonNamed(const std::string& name) {
+        for (auto* button : Game().GetWorld().FindAll<Engine::Ui::Button>())
+            if (button->Owner().Name() == name && button->Owner().ActiveInHierarchy()) return button;
+        return nullptr;
+    }
     /// The player's own screenshots of each stage, numbered in the order they are taken.
     void Stage(const std::string& name) { Screenshot("journey-" + std::to_string(++stage_) + "-" + name); }
     /// Drags the move stick from its rest point by `by` pixels and holds it there for `seconds`.
@@ -197,6 +203,8 @@ TEST_F(Journey, AStrangerPlaysTheFirstEveningByTouchAloneAndFindsItKeptAfterARel
     Stage("first-quest-complete");
     ConfirmCompletePanel();
     ASSERT_EQ(PlayerInfoManager::Money(), 1000) << "the daily bonus and the quest's pay";
+    Seconds(1);
+    EXPECT_LT(QuestHintAlpha(), 0.1f) << "the hint was for the first quest, and does not come back after it";
 
     // The shop: the revolver for the money, into a slot, and in hand.
     Tap("OpenShop");
@@ -312,6 +320,7 @@ TEST_F(Journey, AStrangerPlaysTheFirstEveningByTouchAloneAndFindsItKeptAfterARel
     PutHeroAt(station.TransformPoint({0, 0, -2}));
     player->GetTransform().SetRotation(station.Rotation());
     ASSERT_TRUE(RunUntil([&] { return Shown("MetroButton"); }, 3s)) << "no metro button at the station";
+    EXPECT_EQ(OverlappingButtonsOfPlay(), std::vector<std::string>{}) << "the metro button lies clear of the others";
     Tap("MetroButton");
     ASSERT_TRUE(RunUntil([&] { return metro.InMetro; }, 1s)) << "the metro button took the hero nowhere";
     Seconds(1.5);
@@ -336,6 +345,9 @@ TEST_F(Journey, AStrangerPlaysTheFirstEveningByTouchAloneAndFindsItKeptAfterARel
     Tap("Exit");
     Frames(2);
     EXPECT_TRUE(ScreenShows("Are you sure?"));
+    ASSERT_TRUE(ButtonNamed("Yes") && ButtonNamed("No"));
+    EXPECT_EQ(ButtonNamed("Yes")->Label + " / " + ButtonNamed("No")->Label, "MAIN MENU / KEEP PLAYING")
+        << "the answers say that leaving goes to the menu, not out of the game";
     Tap("Yes");
     ASSERT_TRUE(RunUntil([&] { return ScreenShows("Main menu"); }, 10s));
     Seconds(1); // the menu's panel comes in
@@ -358,6 +370,7 @@ TEST_F(Journey, AStrangerPlaysTheFirstEveningByTouchAloneAndFindsItKeptAfterARel
     EXPECT_EQ(PlayerInfoManager::Money(), money);
     EXPECT_TRUE(ShopManager::BoughtAlredy(Revolver));
     EXPECT_FALSE(Hub().IsAvailable(Quest("FirstSteps"))) << "the first quest is done";
+    EXPECT_LT(QuestHintAlpha(), 0.1f) << "no hint about starting quests for a player who has finished one";
     Tap("Choose");
     Seconds(0.3);
     Tap("SlotPistol");

@@ -55,6 +55,7 @@ protected:
     void Look(const std::string& what) {
         Screenshot(fmt::format("screens-{}-{:02}-{}", GetParam().Name, ++shot_, what));
         ExpectLaidOut(what);
+        ExpectControlsClear(what);
     }
 
     /// Every text shown fits its box, and every widget outside a scrolled list lies on the screen.
@@ -84,6 +85,12 @@ protected:
                     handled || std::string_view(typeid(*component).name()).find("4Game") != std::string_view::npos;
             EXPECT_TRUE(handled) << button->Owner().Path() << " \"" << button->Label << "\" does nothing";
         }
+    }
+
+    /// No two buttons of play that show now overlap, whatever the screen's height.
+    void ExpectControlsClear(const std::string& what) {
+        SCOPED_TRACE(what);
+        for (const std::string& overlap : OverlappingButtonsOfPlay()) ADD_FAILURE() << overlap;
     }
 
     /// A stranger's first launch: the privacy question, the device benchmark, then the menu.
@@ -215,6 +222,7 @@ protected:
         player->GetTransform().SetRotation(station.Rotation());
         ASSERT_TRUE(
             RunUntil([&] { return Engine::Ui::FindControl("MetroButton").has_value(); }, std::chrono::seconds(3)));
+        ExpectControlsClear("at a metro station");
         Tap("MetroButton");
         ASSERT_TRUE(RunUntil([&] { return Game::MiniMap::Instance()->IsFullScreen; }, std::chrono::seconds(14)));
         Frames(3);

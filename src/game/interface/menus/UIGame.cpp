@@ -119,6 +119,8 @@ void UIGame::ExitInMenu() {
         GameplayUtils::ResumeGame();
         Engine::SceneLoading::Load(Engine::EnumName(Constants::Scenes::Menu), Engine::LoadMode::Single);
     });
+    // "Exit game" here leaves for the main menu, not the program, and the game is kept: the buttons say so.
+    panel->NameAnswers("MAIN MENU", "KEEP PLAYING");
 }
 
 void UIGame::SetProgress(float value) {

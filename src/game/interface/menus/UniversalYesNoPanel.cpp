@@ -23,7 +23,8 @@ void UniversalYesNoPanel::Describe(Engine::Fields& fields) {
         .Add("HeaderContent", &UniversalYesNoPanel::HeaderContent)
         .Add("HeaderText", &UniversalYesNoPanel::HeaderText)
         .Add("MessageText", &UniversalYesNoPanel::MessageText)
-        .Add("YesButton", &UniversalYesNoPanel::YesButton);
+        .Add("YesButton", &UniversalYesNoPanel::YesButton)
+        .Add("NoButton", &UniversalYesNoPanel::NoButton);
     fields.Operation("YesClick", &UniversalYesNoPanel::YesClick)
         .Operation("NoClick", &UniversalYesNoPanel::NoClick)
         .Operation("HidePanel", &UniversalYesNoPanel::HidePanel);
@@ -31,7 +32,11 @@ void UniversalYesNoPanel::Describe(Engine::Fields& fields) {
 
 UniversalYesNoPanel* UniversalYesNoPanel::Instance() { return RegisteredOrFound<UniversalYesNoPanel>(); }
 
-void UniversalYesNoPanel::OnWake() { Registered<UniversalYesNoPanel>() = this; }
+void UniversalYesNoPanel::OnWake() {
+    Registered<UniversalYesNoPanel>() = this;
+    if (YesButton) authoredYes = YesButton->Label;
+    if (NoButton) authoredNo = NoButton->Label;
+}
 
 void UniversalYesNoPanel::OnDestroy() {
     if (Registered<UniversalYesNoPanel>().Get() == this) Registered<UniversalYesNoPanel>() = nullptr;
@@ -53,11 +58,17 @@ void UniversalYesNoPanel::DisplayOffer(const std::string& header, const std::str
     currentYesAction = std::move(onYesAction);
     currentNoAction = std::move(onNoAction);
     if (YesButton) YesButton->Interactable = !disableYesBitton;
+    NameAnswers(authoredYes, authoredNo);
     timeWasFrozen.Hold();
 }
 
 void UniversalYesNoPanel::DisplayOffer(const std::string& message, Action onYesAction) {
     DisplayOffer("", message, std::move(onYesAction));
+}
+
+void UniversalYesNoPanel::NameAnswers(const std::string& yes, const std::string& no) {
+    if (YesButton) YesButton->Label = yes;
+    if (NoButton) NoButton->Label = no;
 }
 
 bool UniversalYesNoPanel::IsShown() const { return Content && Content->ActiveInHierarchy(); }

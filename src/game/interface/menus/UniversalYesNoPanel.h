@@ -31,6 +31,7 @@ public:
     Engine::Ref<Engine::Ui::Text> HeaderText;
     Engine::Ref<Engine::Ui::Text> MessageText;
     Engine::Ref<Engine::Ui::Button> YesButton;
+    Engine::Ref<Engine::Ui::Button> NoButton;
 
     static void Describe(Engine::Fields& fields);
     /// The panel of the loaded scenes; null when none is loaded.
@@ -41,6 +42,9 @@ public:
     void DisplayOffer(const std::string& header, const std::string& message, Action onYesAction,
                       bool revertButtonsColor = false, Action onNoAction = {}, bool disableYesBitton = false);
     void DisplayOffer(const std::string& message, Action onYesAction);
+    /// Words the two buttons say what each answer does, for the question now open; the next question and
+    /// its buttons read as authored again.
+    void NameAnswers(const std::string& yes, const std::string& no);
 
     void YesClick();
     void NoClick();
@@ -54,6 +58,7 @@ private:
     void Answer(bool yes);
 
     Action currentYesAction, currentNoAction;
+    std::string authoredYes, authoredNo; ///< the buttons' own labels
     ScreenPause timeWasFrozen;
 };
 
