@@ -149,6 +149,51 @@ TEST_F(DrawingTest, SpritesPickSheetCellsAndRenderersShiftTheirOwnTextureOffsets
     EXPECT_TRUE(Near(PixelOf(image, camera, {1, 0, -1}), {0, 1, 0, 1}));
 }
 
+TEST_F(DrawingTest, SpritesOfOneMaterialGoInOneCallUnlessAnotherBetweenThemOverlapsThem) {
+    Quality::SetLevel(6); // no shadow pass: every call counted draws colour
+    Camera& camera = PlainCamera({0, 0, -10}, {0, 0, 0}, {0, 0, 0, 1});
+    const Color red{1, 0, 0, 1}, green{0, 1, 0, 1};
+    auto redSprite = Flat(red), greenSprite = Flat(green);
+    std::vector<SpriteRenderer*> sprites;
+    for (int i = 0; i < 6; ++i) {
+        auto& sprite = SceneObject::Create("Icon").Add<SpriteRenderer>();
+        sprite.GetTransform().SetPosition({float(i) * 2.5f - 6.25f, 0, float(i)}); // each further than the last
+        sprite.SetMaterial(i % 2 ? greenSprite : redSprite);
+        sprites.push_back(&sprite);
+    }
+    auto colourAt = [&](const Image& image, size_t i) {
+        return PixelOf(image, camera, sprites[i]->GetTransform().Position());
+    };
+    // Far to near they alternate, side by side: each material in one call.
+    Image image = Shot();
+    EXPECT_EQ(graphics->Stats().DrawCalls, 2u);
+    for (size_t i = 0; i < sprites.size(); ++i) EXPECT_TRUE(Near(colourAt(image, i), i % 2 ? green : red)) << i;
+
+    // Flat icons seen from above by a map's orthographic view.
+    camera.Orthographic = true;
+    camera.OrthographicSize = 8;
+    camera.GetTransform().SetPosition({0, 20, 2.5f});
+    camera.GetTransform().SetEuler({90, 0, 0});
+    for (SpriteRenderer* sprite : sprites) {
+        sprite->Billboard = false;
+        sprite->GetTransform().SetEuler({90, 0, 0});
+    }
+    image = Shot();
+    EXPECT_EQ(graphics->Stats().DrawCalls, 2u);
+    for (size_t i = 0; i < sprites.size(); ++i) EXPECT_TRUE(Near(colourAt(image, i), i % 2 ? green : red)) << i;
+
+    // Stacked on one spot, each a little above the last: every neighbour overlaps, so none are joined and the
+    // top one shows.
+    for (size_t i = 0; i < sprites.size(); ++i) sprites[i]->GetTransform().SetPosition({0, float(i) * 0.1f, 2.5f});
+    image = Shot();
+    EXPECT_EQ(graphics->Stats().DrawCalls, 6u);
+    EXPECT_TRUE(Near(colourAt(image, 5), green));
+    sprites[5]->SetMaterial(redSprite);
+    sprites[4]->SetMaterial(greenSprite);
+    image = Shot();
+    EXPECT_TRUE(Near(colourAt(image, 5), red)) << "the top one, not the last of its material";
+}
+
 TEST_F(DrawingTest, WorldTextWaitsForAFontThenDrawsItsGlyphs) {
     Camera& camera = PlainCamera({0, 0, -5}, {0, 0, 0}, {0, 0, 0, 1});
     auto& label = SceneObject::Create("Label").Add<WorldText>();
