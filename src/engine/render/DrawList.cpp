@@ -1,6 +1,8 @@
 #include "engine/render/DrawList.h"
 
+#include "engine/render/DynamicGeometry.h"
 #include "engine/render/FrameStats.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/gl/Shader.h"
 #include "engine/scene/SceneObject.h"
 
@@ -29,16 +31,88 @@ void DrawBatch(DrawContext& context, const StaticBatches::Batch& batch) {
     if (context.Stats) ++context.Stats->StaticBatches;
 }
 
+/// The sprite an item draws on its own, if it is one.
+SpriteRenderer* SpriteOf(const DrawItem& item) {
+    return item.Single && !item.Batch && item.Group.empty() ? dynamic_cast<SpriteRenderer*>(item.Single) : nullptr;
+}
+
+/// Where a sprite may cover the screen, in clip space (x0, y0, x1, y1); all of it when it reaches behind the eye.
+Vec4 ScreenRect(const Mat4& viewProjection, const Bounds& bounds) {
+    Vec4 rect{Math::Infinity, Math::Infinity, -Math::Infinity, -Math::Infinity};
+    for (int corner = 0; corner < 8; ++corner) {
+        Vec3 p{corner & 1 ? bounds.Max.x : bounds.Min.x, corner & 2 ? bounds.Max.y : bounds.Min.y,
+               corner & 4 ? bounds.Max.z : bounds.Min.z};
+        Vec4 clip = viewProjection * Vec4(p, 1);
+        if (clip.w <= 0) return {-Math::Infinity, -Math::Infinity, Math::Infinity, Math::Infinity};
+        Vec2 at = Vec2(clip) / clip.w;
+        rect = {std::min(rect.x, at.x), std::min(rect.y, at.y), std::max(rect.z, at.x), std::max(rect.w, at.y)};
+    }
+    return rect;
+}
+
+bool Overlap(Vec4 a, Vec4 b) { return a.x <= b.z && b.x <= a.z && a.y <= b.w && b.y <= a.w; }
+
+/// Moves each sprite back beside the last sprite of its material, over sprites it does not overlap on the
+/// screen, so that sprites of one material come together (a map's icons of one picture) without a pixel
+/// changing: the order of blending matters only where pictures overlap.
+void JoinSprites(const DrawContext& context, std::vector<DrawItem>& items) {
+    if (std::none_of(items.begin(), items.end(), [](const DrawItem& item) { return SpriteOf(item); })) return;
+    static std::vector<DrawItem> joined;
+    static std::vector<Vec4> rects; // of `joined`, for sprites
+    joined.clear();
+    rects.clear();
+    for (DrawItem& item : items) {
+        SpriteRenderer* sprite = SpriteOf(item);
+        Vec4 rect = sprite ? ScreenRect(context.ViewProjection, sprite->WorldBounds()) : Vec4(0);
+        size_t at = joined.size();
+        if (sprite && sprite->DrawsWith(*sprite))
+            for (size_t k = joined.size(); k > 0; --k) {
+                SpriteRenderer* before = SpriteOf(joined[k - 1]);
+                if (before && before->DrawsWith(*sprite)) {
+                    at = k;
+                    break;
+                }
+                if (!before || Overlap(rects[k - 1], rect)) break;
+            }
+        joined.insert(joined.begin() + ptrdiff_t(at), std::move(item));
+        rects.insert(rects.begin() + ptrdiff_t(at), rect);
+    }
+    std::move(joined.begin(), joined.end(), items.begin());
+}
+
+/// Sprites next to each other in the order and of one material go in one call: the same quads, blended in the
+/// same order. Returns the item after the run.
+size_t DrawSprites(DrawContext& context, const std::vector<DrawItem>& items, size_t first) {
+    SpriteRenderer& lead = *SpriteOf(items[first]);
+    size_t end = first + 1;
+    if (context.Pass != DrawPass::Color || !lead.DrawsWith(lead)) {
+        lead.Draw(context);
+        return end;
+    }
+    context.Dynamic->Clear();
+    lead.AddQuad(context);
+    for (SpriteRenderer* next; end < items.size() && (next = SpriteOf(items[end])) && lead.DrawsWith(*next); ++end)
+        next->AddQuad(context);
+    context.DrawDynamic(*lead.Materials[0], nullptr);
+    return end;
+}
+
 } // namespace
 
 void DrawItems(DrawContext& context, std::vector<DrawItem>& items) {
-    for (DrawItem& item : items) {
+    if (context.Pass == DrawPass::Color) JoinSprites(context, items);
+    for (size_t i = 0; i < items.size();) {
+        DrawItem& item = items[i];
+        size_t next = i + 1;
         if (item.Batch)
             DrawBatch(context, *item.Batch);
         else if (!item.Group.empty())
             MeshRenderer::DrawInstanced(context, item.Group);
+        else if (SpriteOf(item))
+            next = DrawSprites(context, items, i);
         else
             item.Single->Draw(context);
+        i = next;
     }
 }
 

@@ -25,6 +25,8 @@ struct DrawItem {
 /// transparent ones. `castersOnly` keeps what casts sun shadows.
 void Gather(const Frustum& frustum, LayerMask mask, Vec3 eye, const StaticBatches& batches, bool castersOnly,
             std::vector<DrawItem>& opaque, std::vector<DrawItem>* transparent, FrameStats& stats);
+/// Draws the items in their order; sprites of one material that nothing between them overlaps are joined into
+/// one call, which leaves the picture as it was.
 void DrawItems(DrawContext& context, std::vector<DrawItem>& items);
 
 } // namespace Engine

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/render/ScreenFilter.h"
 #include "engine/render/gl/Gl.h"
 #include "engine/render/gl/GlContext.h"
 #include "engine/render/gl/RenderState.h"
@@ -23,6 +24,27 @@ Graphics::Graphics(World& world) : world_(world) {
     current = this;
     glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(1, &emptyVao_);
+    // The water reads a copy of the depth, which a copy from the window gets only into a target that holds
+    // depth as the window does.
+    GLint depthType = GL_NONE, stencilType = GL_NONE, depthBits = 0, stencilBits = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE,
+                                              &depthType);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE,
+                                              &stencilType);
+    }
+    if (depthType != GL_NONE)
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                              &depthBits);
+    if (stencilType != GL_NONE)
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE,
+                                              &stencilBits);
+    Gl::CheckErrors("asking how the window holds depth");
+    if (depthBits == 24 && stencilBits == 8)
+        windowDepth_ = FrameBuffer::Kind::DepthAndStencil;
+    else if (depthBits == 24 && stencilBits == 0)
+        windowDepth_ = FrameBuffer::Kind::ColorAndDepth;
     hook_ = world_.AddPhaseHook(Phase::Draw, 0, [this] { RenderFrame(); });
 }
 
@@ -48,13 +70,32 @@ FrameBuffer& Graphics::FrameTarget(IVec2 size) {
     return *frame_;
 }
 
+FrameBuffer* Graphics::WindowTarget(IVec2 size) {
+    if (!windowDepth_) return nullptr;
+    for (Camera* camera : Camera::AllCameras()) {
+        if (camera->TargetTexture) continue;
+        for (ScreenFilter* filter : camera->Owner().GetAll<ScreenFilter>())
+            if (filter->IsActiveAndEnabled() && !filter->Neutral()) return nullptr;
+    }
+    if (!window_ || window_->Width() != size.x || window_->Height() != size.y ||
+        window_->Generation() != GlContext::Generation())
+        window_ = FrameBuffer::Window(size.x, size.y);
+    return window_.get();
+}
+
 void Graphics::RenderFrame() {
     if (!framesDrawn_) return;
     DrawnPoses::Showing shown;
     IVec2 size = Screen::Size();
-    FrameBuffer& frame = FrameTarget(size);
-    DrawCameras(frame, 1);
-    Present(frame, 0, size);
+    // Straight into the window where nothing filters the picture: a copy of every pixel saved.
+    if (FrameBuffer* window = WindowTarget(size)) {
+        DrawCameras(*window, 1);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    } else {
+        FrameBuffer& frame = FrameTarget(size);
+        DrawCameras(frame, 1);
+        Present(frame, 0, size);
+    }
     Gl::CheckErrors("the end of a frame");
 }
 

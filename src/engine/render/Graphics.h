@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,10 @@ private:
     void CopyDepth(FrameBuffer& from);
     void Present(FrameBuffer& frame, unsigned destination, IVec2 size);
     FrameBuffer& FrameTarget(IVec2 size);
+    /// The window itself, when this frame can be drawn straight into it: no screen camera filters its picture,
+    /// and the window's depth can be copied for the water. Otherwise null, and the frame is drawn offscreen and
+    /// copied to the window.
+    FrameBuffer* WindowTarget(IVec2 size);
     DrawContext MakeContext(const Camera& camera, IVec2 targetSize, const Mat4& tile);
 
     World& world_;
@@ -92,7 +97,11 @@ private:
     StaticBatches batches_;
     ShadowMap shadowMap_;
     DynamicGeometry dynamic_;
-    std::unique_ptr<FrameBuffer> frame_, scratch_, depthCopy_;
+    std::unique_ptr<FrameBuffer> frame_, scratch_, depthCopy_, window_;
+    /// How the window holds depth, to copy it as it is; null when it cannot be copied (nothing is then drawn
+    /// straight into the window).
+    std::optional<FrameBuffer::Kind> windowDepth_;
+    FrameBuffer::Kind depthKind_ = FrameBuffer::Kind::ColorAndDepth; ///< of depthCopy_
     unsigned instanceBuffer_ = 0, emptyVao_ = 0;
     FrameStats stats_;
     struct OverlayEntry {

@@ -154,13 +154,20 @@ void Graphics::DrawSky(const DrawContext& context) {
 }
 
 void Graphics::CopyDepth(FrameBuffer& from) {
-    if (!depthCopy_ || depthCopy_->Width() != from.Width() || depthCopy_->Height() != from.Height())
-        depthCopy_ = std::make_unique<FrameBuffer>(from.Width(), from.Height());
+    // A depth copy needs the same format on both sides: the window's own when drawing straight into it.
+    FrameBuffer::Kind kind = from.IsWindow() && windowDepth_ ? *windowDepth_ : FrameBuffer::Kind::ColorAndDepth;
+    if (!depthCopy_ || depthCopy_->Width() != from.Width() || depthCopy_->Height() != from.Height() ||
+        depthKind_ != kind) {
+        depthCopy_ = std::make_unique<FrameBuffer>(from.Width(), from.Height(), kind);
+        depthKind_ = kind;
+    }
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, from.Id());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, depthCopy_->Id());
     glBlitFramebuffer(0, 0, from.Width(), from.Height(), 0, 0, from.Width(), from.Height(), GL_DEPTH_BUFFER_BIT,
                       GL_NEAREST);
+    // A window whose depth will not copy is drawn offscreen from the next frame on.
+    if (from.IsWindow() && !Gl::CheckErrors("copying the window's depth")) windowDepth_.reset();
     glEnable(GL_SCISSOR_TEST);
 }
 

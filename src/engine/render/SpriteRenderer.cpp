@@ -1,5 +1,6 @@
 #include "engine/render/SpriteRenderer.h"
 
+#include "engine/render/DrawContext.h"
 #include "engine/render/DynamicGeometry.h"
 #include "engine/render/gl/Shader.h"
 #include "engine/scene/Transform.h"
@@ -32,8 +33,12 @@ Bounds SpriteRenderer::WorldBounds() const {
     return Bounds::FromCenter(GetTransform().Position(), Vec3(2 * radius));
 }
 
-void SpriteRenderer::Draw(DrawContext& context) {
-    if (context.Pass != DrawPass::Color || Materials.empty() || !Materials[0]) return;
+bool SpriteRenderer::DrawsWith(const SpriteRenderer& other) const {
+    return !Materials.empty() && Materials[0] && other.Materials.size() == 1 && other.Materials[0] == Materials[0] &&
+           Overrides().Empty() && other.Overrides().Empty() && other.Queue() == Queue();
+}
+
+void SpriteRenderer::AddQuad(const DrawContext& context) const {
     const Transform& t = GetTransform();
     Vec3 scale = t.LossyScale();
     Vec3 right, up;
@@ -49,9 +54,13 @@ void SpriteRenderer::Draw(DrawContext& context) {
     up *= 0.5f * Size.y * scale.y;
     Vec3 c = t.Position();
     const Vec3 corners[4] = {c - right - up, c - right + up, c + right + up, c + right - up};
-    DynamicGeometry& geometry = *context.Dynamic;
-    geometry.Clear();
-    geometry.AddQuad(corners, Frame, Tint);
+    context.Dynamic->AddQuad(corners, Frame, Tint);
+}
+
+void SpriteRenderer::Draw(DrawContext& context) {
+    if (context.Pass != DrawPass::Color || Materials.empty() || !Materials[0]) return;
+    context.Dynamic->Clear();
+    AddQuad(context);
     context.DrawDynamic(*Materials[0], &Overrides());
 }
 

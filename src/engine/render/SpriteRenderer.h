@@ -22,6 +22,11 @@ public:
     Bounds WorldBounds() const override;
     bool Transparent() const override { return true; }
     void Draw(DrawContext& context) override;
+
+    /// Whether `other` can be drawn in one call with this sprite: the same material and nothing laid over it.
+    bool DrawsWith(const SpriteRenderer& other) const;
+    /// Adds this sprite's quad, as seen in `context`, to the pass's dynamic geometry.
+    void AddQuad(const DrawContext& context) const;
 };
 
 } // namespace Engine

@@ -8,6 +8,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Water.h"
 #include "engine/render/WorldText.h"
+#include "engine/render/gl/Gl.h"
 
 using namespace Engine;
 using namespace Testing;
@@ -149,6 +150,51 @@ TEST_F(DrawingTest, SpritesPickSheetCellsAndRenderersShiftTheirOwnTextureOffsets
     EXPECT_TRUE(Near(PixelOf(image, camera, {1, 0, -1}), {0, 1, 0, 1}));
 }
 
+TEST_F(DrawingTest, SpritesOfOneMaterialGoInOneCallUnlessAnotherBetweenThemOverlapsThem) {
+    Quality::SetLevel(6); // no shadow pass: every call counted draws colour
+    Camera& camera = PlainCamera({0, 0, -10}, {0, 0, 0}, {0, 0, 0, 1});
+    const Color red{1, 0, 0, 1}, green{0, 1, 0, 1};
+    auto redSprite = Flat(red), greenSprite = Flat(green);
+    std::vector<SpriteRenderer*> sprites;
+    for (int i = 0; i < 6; ++i) {
+        auto& sprite = SceneObject::Create("Icon").Add<SpriteRenderer>();
+        sprite.GetTransform().SetPosition({float(i) * 2.5f - 6.25f, 0, float(i)}); // each further than the last
+        sprite.SetMaterial(i % 2 ? greenSprite : redSprite);
+        sprites.push_back(&sprite);
+    }
+    auto colourAt = [&](const Image& image, size_t i) {
+        return PixelOf(image, camera, sprites[i]->GetTransform().Position());
+    };
+    // Far to near they alternate, side by side: each material in one call.
+    Image image = Shot();
+    EXPECT_EQ(graphics->Stats().DrawCalls, 2u);
+    for (size_t i = 0; i < sprites.size(); ++i) EXPECT_TRUE(Near(colourAt(image, i), i % 2 ? green : red)) << i;
+
+    // Flat icons seen from above by a map's orthographic view.
+    camera.Orthographic = true;
+    camera.OrthographicSize = 8;
+    camera.GetTransform().SetPosition({0, 20, 2.5f});
+    camera.GetTransform().SetEuler({90, 0, 0});
+    for (SpriteRenderer* sprite : sprites) {
+        sprite->Billboard = false;
+        sprite->GetTransform().SetEuler({90, 0, 0});
+    }
+    image = Shot();
+    EXPECT_EQ(graphics->Stats().DrawCalls, 2u);
+    for (size_t i = 0; i < sprites.size(); ++i) EXPECT_TRUE(Near(colourAt(image, i), i % 2 ? green : red)) << i;
+
+    // Stacked on one spot, each a little above the last: every neighbour overlaps, so none are joined and the
+    // top one shows.
+    for (size_t i = 0; i < sprites.size(); ++i) sprites[i]->GetTransform().SetPosition({0, float(i) * 0.1f, 2.5f});
+    image = Shot();
+    EXPECT_EQ(graphics->Stats().DrawCalls, 6u);
+    EXPECT_TRUE(Near(colourAt(image, 5), green));
+    sprites[5]->SetMaterial(redSprite);
+    sprites[4]->SetMaterial(greenSprite);
+    image = Shot();
+    EXPECT_TRUE(Near(colourAt(image, 5), red)) << "the top one, not the last of its material";
+}
+
 TEST_F(DrawingTest, WorldTextWaitsForAFontThenDrawsItsGlyphs) {
     Camera& camera = PlainCamera({0, 0, -5}, {0, 0, 0}, {0, 0, 0, 1});
     auto& label = SceneObject::Create("Label").Add<WorldText>();
@@ -210,6 +256,39 @@ TEST_F(DrawingTest, ScreenFiltersGradeAndFadeThePicture) {
     EXPECT_TRUE(Near(black.At(black.Width / 2, black.Height / 2), {0, 0, 0, 1}));
     filter.SetEnabled(false);
     EXPECT_FALSE(Near(Shot().At(grey.Width / 2, grey.Height / 2), {0, 0, 0, 1}));
+}
+
+TEST_F(DrawingTest, AFrameIsDrawnStraightIntoTheWindowUnlessAFilterGradesIt) {
+    AddSun();
+    // The water reads a copy of the scene's depth, taken from the window itself when drawn straight into it.
+    MeshRenderer& beach = AddMesh("Beach", Mesh::Make(MeshShapes::Box({22, 1, 40})),
+                                  Material::Make(Color::Hex(0xE9D8B4)), {-10, -1.5f, 0});
+    beach.GetTransform().SetEuler({0, 0, 10.3f});
+    SceneObject::Create("Sea").Add<Water>().Size = {80, 80};
+    Camera& camera = AddCamera({0, 25, -0.01f}, {0, 0, 0});
+    auto windowPicture = [] {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return Image::ReadBound(Screen::Width(), Screen::Height());
+    };
+    Frames(1);
+    Image window = windowPicture(), captured = graphics->Capture();
+    ASSERT_EQ(window.Pixels.size(), captured.Pixels.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < window.Pixels.size(); i += 4)
+        for (size_t c = 0; c < 3; ++c)
+            differing += std::abs(int(window.Pixels[i + c]) - int(captured.Pixels[i + c])) > 8;
+    EXPECT_LT(differing, window.Pixels.size() / 500) << "the window shows the picture a capture takes";
+    EXPECT_GT(Luma(PixelOf(window, camera, {-8, 0, 2})), Luma(PixelOf(window, camera, {5, 0, 2})) + 0.1f)
+        << "the water is lighter over the shore";
+
+    camera.Owner().Add<ScreenFilter>().Saturation = 0;
+    Frames(1);
+    window = windowPicture();
+    for (int x = 0; x < window.Width; x += 17) {
+        Color c = window.At(x, window.Height / 2);
+        EXPECT_NEAR(c.r, c.g, 2.0f / 255) << x;
+        EXPECT_NEAR(c.g, c.b, 2.0f / 255) << x;
+    }
 }
 
 TEST_F(DrawingTest, CapturesComeAtWholeMultiplesOfTheScreenWithTheSamePicture) {

@@ -1,6 +1,7 @@
 #pragma once
 // An offscreen target: a colour texture and a depth texture that later passes can sample (water reads
-// the scene's depth, shadows are a depth-only target). Made for the context that is current.
+// the scene's depth, shadows are a depth-only target). Made for the context that is current. The window's
+// own picture can stand in as a target too, with nothing to sample.
 
 #include "engine/render/gl/Texture.h"
 
@@ -10,8 +11,12 @@ namespace Engine {
 
 class FrameBuffer {
 public:
-    enum class Kind { ColorAndDepth, DepthOnly };
+    /// DepthAndStencil holds depth as the window does, with stencil beside it, so that the window's depth can be
+    /// copied into it; only its depth is sampled.
+    enum class Kind { ColorAndDepth, DepthOnly, DepthAndStencil };
     FrameBuffer(int width, int height, Kind kind = Kind::ColorAndDepth);
+    /// The window's picture, `width` x `height` pixels from its bottom left.
+    static std::unique_ptr<FrameBuffer> Window(int width, int height);
     ~FrameBuffer();
     FrameBuffer(const FrameBuffer&) = delete;
     FrameBuffer& operator=(const FrameBuffer&) = delete;
@@ -24,10 +29,13 @@ public:
     const std::shared_ptr<Texture>& ColorTexture() const { return color_; }
     unsigned DepthTexture() const { return depth_; }
     unsigned Id() const { return fbo_; }
+    bool IsWindow() const { return fbo_ == 0; }
     unsigned Generation() const { return generation_; }
 
 private:
-    int width_, height_;
+    FrameBuffer() = default;
+
+    int width_ = 0, height_ = 0;
     unsigned fbo_ = 0, depth_ = 0;
     unsigned generation_ = 0;
     std::shared_ptr<Texture> color_;
