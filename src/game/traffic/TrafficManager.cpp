@@ -555,10 +555,11 @@ int TrafficManager::BestDestinationPoint(const RoadMap& map, int point) {
     return links[size_t(Engine::Random::Shared(Engine::RandomStream::Traffic).Range(0, int(links.size())))].index;
 }
 
-void TrafficManager::GetNextRoute(const RoadMap& map, int& from, int& to, int& line) {
+void TrafficManager::GetNextRoute(const RoadMap& map, int& from, int& to, int& line, Engine::Random* random) {
+    Engine::Random& draw = random ? *random : Engine::Random::Shared(Engine::RandomStream::Traffic);
     const std::vector<RoadMapLink>& links = map[to].links;
     const int count = int(links.size());
-    const int k = Engine::Random::Shared(Engine::RandomStream::Traffic).Range(0, count);
+    const int k = draw.Range(0, count);
     int candidate = links[size_t(k)].index;
     if (candidate == from) candidate = links[size_t((k + 1) % count)].index;
     from = to;
@@ -566,7 +567,7 @@ void TrafficManager::GetNextRoute(const RoadMap& map, int& from, int& to, int& l
     const RoadMapPoint& next = map[to];
     const RoadMapPoint& start = map[from];
     if (next.LineCount > start.LineCount || start.links.size() != 2)
-        line = Engine::Random::Shared(Engine::RandomStream::Traffic).Range(1, next.LineCount + 1);
+        line = draw.Range(1, next.LineCount + 1);
     else
         line = std::min(line, next.LineCount);
 }
