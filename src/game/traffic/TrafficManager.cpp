@@ -9,6 +9,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
+#include "game/camera/CameraManager.h"
 #include "game/combat/FactionsManager.h"
 #include "game/combat/npc/BaseNPC.h"
 #include "game/combat/npc/DriverStatus.h"
@@ -164,6 +165,7 @@ void TrafficManager::OnFixedStep() {
 
 void TrafficManager::Tick() {
     currentPedestrianCount = std::max(0, currentPedestrianCount);
+    if (MaxCountVehicles - currentVehicleCount <= 0) GiveWayToPolice();
     if (MaxCountVehicles - currentVehicleCount > 0)
         currentVehicleCount +=
             SpawnTraffic(1, sectorToRoadPoints, m_RoadMapCars.Get(), [this](int p) { return SpawnVehicleAtPoint(p); });
@@ -452,6 +454,37 @@ void TrafficManager::CalmDownCops() {
         if (players && players->Player && players->Player->GetTransform().IsChildOf(vehicle->GetTransform())) continue;
         if (PoolManager::Exists()) PoolManager::Instance().ReturnToPool(&vehicle->Owner());
     }
+}
+
+void TrafficManager::GiveWayToPolice() {
+    // Police count against the cap: a higher wanted level replaces civilian cars. But a civilian car leaves only
+    // once it is out of the sectors round the camera, and round a hero who stands still ten of them circulated
+    // for minutes while the police he was wanted by never came. So while the police are due and every slot is
+    // taken, the civilian car farthest from the camera, over a sector away and out of its view, turns off the
+    // map and leaves its slot to them: nobody sees it go, and the police car comes out just as far away.
+    if (!CheckCopsSpawn() || !SectorManager::Exists() || !PoolManager::Exists()) return;
+    SectorManager& sectors = SectorManager::Instance();
+    const Character::CameraManager* camera = Character::CameraManager::Instance();
+    const Engine::Vec3 center = sectors.DynamicWorldCenter();
+    float farthest = sectors.DynamicSectorSize();
+    Vehicle::DrivableVehicle* leaving = nullptr;
+    TrafficDriver* itsDriver = nullptr;
+    for (const Engine::Ref<Vehicle::DrivableVehicle>& vehicle : spawnedVehicle) {
+        if (!vehicle) continue;
+        // A civilian car under its own driver; not one standing empty or with its driver dead.
+        TrafficDriver* driver = vehicle->GetInChildren<TrafficDriver>(true);
+        if (!driver || !driver->IsControlled || driver->Vehicle() != vehicle.Get()) continue;
+        const Engine::Vec3 at = vehicle->GetTransform().Position();
+        if (camera && camera->IsInCameraFrustrum(at)) continue;
+        if (const float distance = Engine::Math::Distance(at, center); distance > farthest) {
+            farthest = distance;
+            leaving = vehicle.Get();
+            itsDriver = driver;
+        }
+    }
+    if (!leaving) return;
+    ++carsGivenWay;
+    TrafficVehicleOutOfRange(*leaving, *itsDriver);
 }
 
 void TrafficManager::ResetTransformersSpawnTime() { lastTransformerSpawnTime = float(Engine::Time::LevelTime()); }

@@ -89,6 +89,8 @@ public:
     void CalmDownCops();
     void ResetTransformersSpawnTime();
     void TrafficVehicleOutOfRange(Vehicle::DrivableVehicle& vehicle, TrafficDriver& driver);
+    /// How many civilian cars have turned off out of sight to leave their slots to the police.
+    int CarsGivenWayToPolice() const { return carsGivenWay; }
     bool CheckCopsSpawn();
     int SpawnTraffic(int count, const std::map<int, std::vector<int>>& buckets, const RoadMap* map,
                      const SpawnAtPoint& spawner);
@@ -124,6 +126,8 @@ private:
     bool TransformerTurnDue() const;
     /// Hands a driver slot to the driver object and frees it when the driver goes back.
     void HoldDriverSlot(Engine::SceneObject& driverObject, Autopilot* autopilot, bool robot);
+    void GiveWayToPolice();
+    int carsGivenWay = 0;
     static void LanePoints(const RoadMap& map, int from, int to, int line, float shift, float width,
                            Engine::Vec3& start, Engine::Vec3& end);
 
