@@ -247,14 +247,9 @@ TEST_F(PolicePlaytest, AfterChasesCarjackingsAndExplosionsThePoliceStillCome) {
     ASSERT_NE(hub, nullptr);
     // The police's fire is not what this is about: the hero lives through it.
     auto keepAlive = [&] { player->Health.Current = player->Health.Max; };
-    // A police car now chasing the hero, which is not `other`. The city's cars make room for it, as they do
-    // when they drive away.
+    // A police car now chasing the hero, which is not `other`. It comes into the city as full as it is: the
+    // civilian cars make room for it.
     auto comes = [&](const Game::Vehicle::DrivableVehicle* other) {
-        std::vector<Ref<Game::Vehicle::DrivableVehicle>> civilians;
-        for (const auto& car : traffic.SpawnedVehicles())
-            if (car && car->Owner().GetInChildren<TrafficDriver>(true)) civilians.emplace_back(car.Get());
-        for (auto& car : civilians)
-            if (car) Game::PoolManager::Instance().ReturnToPool(&car->Owner());
         Ref<Autopilot> found;
         EXPECT_TRUE(RunUntil(
             [&] {
