@@ -372,17 +372,36 @@ TEST_F(PolicePlaytest, AWantedHeroStandingStillInAFullCityStillGetsThePoliceAtOn
     };
     look();
     Wanted(-2);
-    bool came = RunUntil(
+    Ref<Autopilot> chase;
+    ASSERT_TRUE(RunUntil(
         [&] {
             look();
             for (const auto& car : traffic.SpawnedVehicles())
                 if (auto* pilot = car ? car->Owner().GetInChildren<Autopilot>(true) : nullptr;
                     pilot && pilot->IsWorking())
-                    return true;
-            return false;
+                    chase = pilot;
+            return bool(chase);
         },
-        std::chrono::seconds(4));
-    EXPECT_TRUE(came) << "no police car came into the full city";
+        std::chrono::seconds(4)))
+        << "no police car came into the full city";
+    // And it gets through the traffic to him.
+    Ref<Game::Vehicle::DrivableVehicle> car(chase->Vehicle());
+    bool pictured = false;
+    EXPECT_TRUE(RunUntil(
+        [&] {
+            look();
+            if (!chase || !car) return true;
+            if (!pictured && Flat(car->GetTransform().Position(), player->GetTransform().Position()) < 28) {
+                Face(car->GetTransform().Position());
+                Frames(2);
+                Screenshot("police_in_a_full_city");
+                pictured = true;
+            }
+            return chase->DriverExit;
+        },
+        std::chrono::seconds(100)))
+        << "the police car never got to the hero";
+    EXPECT_TRUE(chase && car) << "the police car went before it got to him";
     EXPECT_EQ(over, 0) << "cars over their cap";
 }
 
