@@ -13,6 +13,7 @@
 #include "devtool/StreetView.h"
 
 #include "art/city/CityLayout.h"
+#include "engine/animation/Animator.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
@@ -31,7 +32,10 @@
 #include "game/combat/npc/StatusNPC.h"
 #include "game/framework/quality/QualityManager.h"
 #include "game/framework/sectors/SectorManager.h"
+#include "game/interface/MenuPanelManager.h"
+#include "game/interface/menus/UniversalYesNoPanel.h"
 #include "game/player/Player.h"
+#include "game/player/PlayerDieManager.h"
 #include "game/player/interactions/PlayerInteractionsManager.h"
 #include "game/traffic/Autopilot.h"
 #include "game/traffic/DummyDriver.h"
@@ -326,11 +330,17 @@ public:
         std::fprintf(stderr, "tour: the longest wait of a car in a queue was %.0f s\n", longestQueue);
         std::fprintf(stderr, "tour: %d civilian cars turned off out of sight to leave their slots to the police\n",
                      traffic_.CarsGivenWayToPolice());
-        std::fprintf(stderr, "tour: %d explosions, %d cars taken, %d chases\n", explosions, carjackings, chases);
+        std::fprintf(stderr, "tour: %d explosions, %d cars taken, %d chases; the hero died %d times\n", explosions,
+                     carjackings, chases, deaths);
         for (size_t d = 0; d < policeCame.size(); ++d) {
             if (policeCame[d] >= 0 && policeCame[d] <= PoliceWait) {
                 std::fprintf(stderr, "tour:   the chase in %s brought a police car after %.1f s\n",
                              Name(int(d)).c_str(), policeCame[d]);
+                continue;
+            }
+            if (callEnded[d] >= 0 && callEnded[d] <= PoliceWait) {
+                std::fprintf(stderr, "tour:   the chase in %s ended after %.1f s, before a police car came\n",
+                             Name(int(d)).c_str(), callEnded[d]);
                 continue;
             }
             ++faults;
@@ -390,8 +400,9 @@ public:
     /// The car the hero has taken: whatever it does is his doing, and it is not in his view.
     void SetHeroCar(Game::Vehicle::DrivableVehicle* car) { heroCar_ = car; }
 
-    int explosions = 0, carjackings = 0, chases = 0;
+    int explosions = 0, carjackings = 0, chases = 0, deaths = 0;
     std::vector<double> policeCame; ///< seconds from each district's call to the first new police car, or -1
+    std::vector<double> callEnded;  ///< seconds from the call to a death or calm that came first, or -1
 
 private:
     static void Count(double& total, double& run, double& longest, bool now) {
@@ -468,6 +479,7 @@ int RunTourBench(const BenchOptions& options, BenchReport& report) {
     const int districts = int(layout.Description.Districts.size());
     const int leg = std::max(60 * 30, options.Frames / districts);
     for (int frame = 0; frame < int(TrafficSettle * 60); ++frame) runtime.Frame(Step);
+    bool heroDead = false;
     for (int district = 0; district < districts; ++district) {
         const int at = DistrictPoint(roads, layout, district);
         if (at < 0) {
@@ -485,9 +497,21 @@ int RunTourBench(const BenchOptions& options, BenchReport& report) {
         // From the call on, the first police car that was not out the frame before answers it.
         tour.policeCame.push_back(-1);
         std::vector<const Engine::Object*> lastFrame;
+        tour.callEnded.push_back(-1);
         auto answered = [&](int frame) {
-            if (frame > onFoot && tour.policeCame.back() < 0 &&
-                Game::FactionsManager::Instance().GetPlayerRelationsValue(Game::Faction::Police) < 0)
+            tour.deaths += hero.IsDead() && !heroDead;
+            heroDead = hero.IsDead();
+            // Back from the hospital, he says no to the question it asks and plays on; left open, it kept him
+            // out of every car for the rest of the tour.
+            if (Game::UI::UniversalYesNoPanel* question = Game::UI::UniversalYesNoPanel::Instance();
+                question && question->IsShown())
+                question->NoClick();
+            const bool waiting = frame > onFoot && tour.policeCame.back() < 0 && tour.callEnded.back() < 0;
+            // A death calms the police; the call is over then, answered or not.
+            if (waiting && (hero.IsDead() ||
+                            Game::FactionsManager::Instance().GetPlayerRelationsValue(Game::Faction::Police) >= 0))
+                tour.callEnded.back() = (frame - onFoot) * double(Step);
+            else if (waiting)
                 for (const Engine::Object* car : PoliceCars(*traffic))
                     if (std::find(lastFrame.begin(), lastFrame.end(), car) == lastFrame.end())
                         tour.policeCame.back() = (frame - onFoot) * double(Step);
@@ -538,11 +562,22 @@ int RunTourBench(const BenchOptions& options, BenchReport& report) {
                 ++tour.carjackings;
         }
         auto* hub = Game::Character::PlayerInteractionsManager::Instance();
-        std::fprintf(stderr, "tour: %s: %zu cars and %zu people out; %s\n", tour.Name(district).c_str(),
+        // What kept him out: the get-in button hidden, and the panel the menus show.
+        std::string why;
+        if (taken && hub && !hub->IsInVehicle()) {
+            auto* deaths = Game::Character::PlayerDieManager::Instance();
+            const Engine::Animator* panel =
+                deaths && deaths->Links.MenuManager ? deaths->Links.MenuManager->CurrentPanel() : nullptr;
+            why = fmt::format(" (dead {}, get-in button shown {}, the menus show {})", hero.IsDead(),
+                              hub->GetInVehicleButton && hub->GetInVehicleButton->ActiveInHierarchy(),
+                              panel ? panel->Owner().Name() : std::string("nothing"));
+        }
+        std::fprintf(stderr, "tour: %s: %zu cars and %zu people out; %s%s\n", tour.Name(district).c_str(),
                      traffic->SpawnedVehicles().size(), traffic->SpawnedNpcs().size(),
                      !taken                      ? "no traffic car to take"
                      : hub && hub->IsInVehicle() ? "took a car from its driver"
-                                                 : "could not get into the nearest car");
+                                                 : "could not get into the nearest car",
+                     why.c_str());
         if (hub && hub->IsInVehicle() && taken) {
             Engine::Ref<Game::Vehicle::DrivableCar> car(taken);
             StreetDriver driver(runtime, roads,
