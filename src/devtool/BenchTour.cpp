@@ -13,6 +13,7 @@
 #include "devtool/StreetView.h"
 
 #include "art/city/CityLayout.h"
+#include "engine/animation/Animator.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
@@ -30,7 +31,11 @@
 #include "game/combat/npc/BaseNPC.h"
 #include "game/combat/npc/StatusNPC.h"
 #include "game/framework/quality/QualityManager.h"
+#include "game/framework/sectors/SectorManager.h"
+#include "game/interface/MenuPanelManager.h"
+#include "game/interface/menus/UniversalYesNoPanel.h"
 #include "game/player/Player.h"
+#include "game/player/PlayerDieManager.h"
 #include "game/player/interactions/PlayerInteractionsManager.h"
 #include "game/traffic/Autopilot.h"
 #include "game/traffic/DummyDriver.h"
@@ -70,6 +75,7 @@ constexpr int ViewEvery = 15;          ///< frames between view counts
 constexpr double PoliceWait = 45;      ///< seconds within which the last call must bring a police car
 constexpr double PoliceGiveUp = 180;   ///< seconds the last call waits to tell how late the police came
 constexpr double OverCapLimit = 30;    ///< seconds people may stay above their cap (drivers who got out)
+constexpr double QueueLimit = 120;     ///< seconds a car under its driver may wait in a queue
 
 /// One car the traffic put out, from its spawn until it went back.
 struct CarWatch {
@@ -78,6 +84,7 @@ struct CarWatch {
     Engine::Vec3 Where{0}; ///< last seen
     bool Caused = false;   ///< blown up, hit, taken or chasing: leaving the road is no fault then
     double Seen = 0, Stood = 0, StoodRun = 0, StoodLongest = 0;
+    double QueuedRun = 0, QueuedLongest = 0; ///< waiting for what stands in its way, under its driver
     double OffRun = 0, OffLongest = 0, RoofRun = 0, RoofLongest = 0;
     Engine::Vec3 SecondAgo{0}; ///< where it was at the last whole second of its watch
     bool Moving = true;        ///< it went further than a standing car in the last second
@@ -169,6 +176,10 @@ public:
             if (goingRound && !watch.GoingRound) ++wentRound_;
             watch.GoingRound = goingRound;
             Count(watch.Stood, watch.StoodRun, watch.StoodLongest, shouldMove && !watch.Moving);
+            double queued = 0;
+            Count(queued, watch.QueuedRun, watch.QueuedLongest,
+                  driver && driver->Vehicle() && driver->IsControlled && driver->RoadBlocked() && !watch.Moving &&
+                      !watch.Caused);
             if (watch.StoodRun > JamLimit && watch.Stance.empty())
                 watch.Stance = fmt::format(
                     "in control {}, on the ground {}, {:.1f} m from the roads, upright {:.2f}, "
@@ -256,7 +267,7 @@ public:
         for (auto& [car, watch] : cars_) gone_.push_back(watch);
         cars_.clear();
         int faults = 0;
-        double stood = 0, seen = 0;
+        double stood = 0, seen = 0, longestQueue = 0;
         for (const CarWatch& watch : gone_) {
             stood += watch.Stood;
             seen += watch.Seen;
@@ -272,6 +283,8 @@ public:
                 std::fprintf(stderr, "tour:   %s\n", watch.Stance.c_str());
             }
             if (watch.OffLongest > OffRoadLimit) fault("was off the road", watch.OffLongest);
+            if (watch.QueuedLongest > QueueLimit) fault("waited in a queue", watch.QueuedLongest);
+            longestQueue = std::max(longestQueue, watch.QueuedLongest);
             if (watch.RoofLongest > RoofLimit) fault("lay on its roof or side", watch.RoofLongest);
         }
         std::fprintf(stderr,
@@ -314,7 +327,26 @@ public:
         faults += overCapFrames_ > 0;
         faults += peopleOverLongest_ > OverCapLimit;
         faults += slotMismatchFrames_ > 0;
-        std::fprintf(stderr, "tour: %d explosions, %d cars taken, %d chases\n", explosions, carjackings, chases);
+        std::fprintf(stderr, "tour: the longest wait of a car in a queue was %.0f s\n", longestQueue);
+        std::fprintf(stderr, "tour: %d civilian cars turned off out of sight to leave their slots to the police\n",
+                     traffic_.CarsGivenWayToPolice());
+        std::fprintf(stderr, "tour: %d explosions, %d cars taken, %d chases; the hero died %d times\n", explosions,
+                     carjackings, chases, deaths);
+        for (size_t d = 0; d < policeCame.size(); ++d) {
+            if (policeCame[d] >= 0 && policeCame[d] <= PoliceWait) {
+                std::fprintf(stderr, "tour:   the chase in %s brought a police car after %.1f s\n",
+                             Name(int(d)).c_str(), policeCame[d]);
+                continue;
+            }
+            if (callEnded[d] >= 0 && callEnded[d] <= PoliceWait) {
+                std::fprintf(stderr, "tour:   the chase in %s ended after %.1f s, before a police car came\n",
+                             Name(int(d)).c_str(), callEnded[d]);
+                continue;
+            }
+            ++faults;
+            std::fprintf(stderr, "tour:   the chase in %s brought no police car within %.0f s\n", Name(int(d)).c_str(),
+                         PoliceWait);
+        }
         if (policeAfter < 0 || policeAfter > PoliceWait) {
             ++faults;
             std::fprintf(stderr,
@@ -326,16 +358,22 @@ public:
                 std::fprintf(stderr, "; one came after %.0f s\n", policeAfter);
             else
                 std::fprintf(stderr, "; none within %.0f s\n", PoliceGiveUp);
-            // What holds the slots.
+            // What holds the slots, and where the sectors round the hero end.
+            Game::SectorManager* sectors = Game::SectorManager::Exists() ? &Game::SectorManager::Instance() : nullptr;
+            const Game::Character::CameraManager* camera = Game::Character::CameraManager::Instance();
+            std::fprintf(stderr, "tour:   %zu active sectors round the hero\n",
+                         sectors ? sectors->GetAllActiveSectors().size() - 1 : 0);
             for (const auto& car : traffic_.SpawnedVehicles()) {
                 if (!car) continue;
                 const auto* driver = car->Owner().GetInChildren<Game::TrafficDriver>(true);
                 const Engine::Vec3 at = car->GetTransform().Position();
-                std::fprintf(stderr, "tour:   %s at (%.0f, %.0f)%s%s%s%s\n", car->Owner().Name().c_str(), at.x, at.z,
-                             car.Get() == heroCar_.Get() ? ", the hero's" : "",
+                std::fprintf(stderr, "tour:   %s at (%.0f, %.0f)%s%s%s%s%s%s\n", car->Owner().Name().c_str(), at.x,
+                             at.z, car.Get() == heroCar_.Get() ? ", the hero's" : "",
                              car->Owner().GetInChildren<Game::Autopilot>(true) ? ", police" : "",
                              driver && driver->Vehicle() && driver->RoadBlocked() ? ", blocked" : "",
-                             driver && driver->GoingRound() ? ", going round" : "");
+                             driver && driver->GoingRound() ? ", going round" : "",
+                             sectors && !sectors->IsInActiveSector(at) ? ", out of the sectors" : "",
+                             camera && camera->IsInCameraFrustrum(at) ? ", in view" : "");
             }
         } else {
             std::fprintf(stderr, "tour: a new police car came %.1f s after the last call\n", policeAfter);
@@ -362,7 +400,9 @@ public:
     /// The car the hero has taken: whatever it does is his doing, and it is not in his view.
     void SetHeroCar(Game::Vehicle::DrivableVehicle* car) { heroCar_ = car; }
 
-    int explosions = 0, carjackings = 0, chases = 0;
+    int explosions = 0, carjackings = 0, chases = 0, deaths = 0;
+    std::vector<double> policeCame; ///< seconds from each district's call to the first new police car, or -1
+    std::vector<double> callEnded;  ///< seconds from the call to a death or calm that came first, or -1
 
 private:
     static void Count(double& total, double& run, double& longest, bool now) {
@@ -439,6 +479,7 @@ int RunTourBench(const BenchOptions& options, BenchReport& report) {
     const int districts = int(layout.Description.Districts.size());
     const int leg = std::max(60 * 30, options.Frames / districts);
     for (int frame = 0; frame < int(TrafficSettle * 60); ++frame) runtime.Frame(Step);
+    bool heroDead = false;
     for (int district = 0; district < districts; ++district) {
         const int at = DistrictPoint(roads, layout, district);
         if (at < 0) {
@@ -453,6 +494,30 @@ int RunTourBench(const BenchOptions& options, BenchReport& report) {
                           run->Seed() + uint64_t(district), WalkSpeed);
         hero.GetTransform().SetPosition(
             pavements[traffic->FindClosestPedestrianPointFullSearch(roads[at].Point)].Point + Engine::Vec3(0, 0.1f, 0));
+        // From the call on, the first police car that was not out the frame before answers it.
+        tour.policeCame.push_back(-1);
+        std::vector<const Engine::Object*> lastFrame;
+        tour.callEnded.push_back(-1);
+        auto answered = [&](int frame) {
+            tour.deaths += hero.IsDead() && !heroDead;
+            heroDead = hero.IsDead();
+            // Back from the hospital, he says no to the question it asks and plays on; left open, it kept him
+            // out of every car for the rest of the tour.
+            if (Game::UI::UniversalYesNoPanel* question = Game::UI::UniversalYesNoPanel::Instance();
+                question && question->IsShown())
+                question->NoClick();
+            const bool waiting = frame > onFoot && tour.policeCame.back() < 0 && tour.callEnded.back() < 0;
+            // A death calms the police; the call is over then, answered or not.
+            if (waiting && (hero.IsDead() ||
+                            Game::FactionsManager::Instance().GetPlayerRelationsValue(Game::Faction::Police) >= 0))
+                tour.callEnded.back() = (frame - onFoot) * double(Step);
+            else if (waiting)
+                for (const Engine::Object* car : PoliceCars(*traffic))
+                    if (std::find(lastFrame.begin(), lastFrame.end(), car) == lastFrame.end())
+                        tour.policeCame.back() = (frame - onFoot) * double(Step);
+            lastFrame.clear();
+            for (const auto& car : traffic->SpawnedVehicles()) lastFrame.push_back(car.Get());
+        };
         for (int frame = 0; frame < onFoot + chase; ++frame) {
             if (frame < onFoot) walk.Step(hero.GetTransform());
             if (frame == onFoot) {
@@ -471,6 +536,7 @@ int RunTourBench(const BenchOptions& options, BenchReport& report) {
             }
             if (frame == onFoot / 2) Shoot(runtime, shots, "tour_" + tour.Name(district) + "_walk");
             runtime.Frame(Step);
+            answered(frame);
             tour.Watch(district);
             tour.CountView(district, false);
         }
@@ -496,11 +562,22 @@ int RunTourBench(const BenchOptions& options, BenchReport& report) {
                 ++tour.carjackings;
         }
         auto* hub = Game::Character::PlayerInteractionsManager::Instance();
-        std::fprintf(stderr, "tour: %s: %zu cars and %zu people out; %s\n", tour.Name(district).c_str(),
+        // What kept him out: the get-in button hidden, and the panel the menus show.
+        std::string why;
+        if (taken && hub && !hub->IsInVehicle()) {
+            auto* deaths = Game::Character::PlayerDieManager::Instance();
+            const Engine::Animator* panel =
+                deaths && deaths->Links.MenuManager ? deaths->Links.MenuManager->CurrentPanel() : nullptr;
+            why = fmt::format(" (dead {}, get-in button shown {}, the menus show {})", hero.IsDead(),
+                              hub->GetInVehicleButton && hub->GetInVehicleButton->ActiveInHierarchy(),
+                              panel ? panel->Owner().Name() : std::string("nothing"));
+        }
+        std::fprintf(stderr, "tour: %s: %zu cars and %zu people out; %s%s\n", tour.Name(district).c_str(),
                      traffic->SpawnedVehicles().size(), traffic->SpawnedNpcs().size(),
                      !taken                      ? "no traffic car to take"
                      : hub && hub->IsInVehicle() ? "took a car from its driver"
-                                                 : "could not get into the nearest car");
+                                                 : "could not get into the nearest car",
+                     why.c_str());
         if (hub && hub->IsInVehicle() && taken) {
             Engine::Ref<Game::Vehicle::DrivableCar> car(taken);
             StreetDriver driver(runtime, roads,
@@ -512,6 +589,7 @@ int RunTourBench(const BenchOptions& options, BenchReport& report) {
                 if (frame == (onFoot + chase + leg) / 2 + 60 * 5)
                     Shoot(runtime, shots, "tour_" + tour.Name(district) + "_drive");
                 runtime.Frame(Step);
+                answered(frame);
                 tour.Watch(district);
                 tour.CountView(district, true);
             }
@@ -519,6 +597,7 @@ int RunTourBench(const BenchOptions& options, BenchReport& report) {
         }
         for (; frame < leg; ++frame) {
             runtime.Frame(Step);
+            answered(frame);
             tour.Watch(district);
             tour.CountView(district, false);
         }
@@ -535,13 +614,18 @@ int RunTourBench(const BenchOptions& options, BenchReport& report) {
         return cars;
     };
     std::vector<const Engine::Object*> before = present();
+    int left = 0, came = 0;
     for (int frame = 0; frame < int(PoliceGiveUp * 60) && policeAfter < 0; ++frame) {
         runtime.Frame(Step);
         tour.Watch(districts - 1);
         for (const Engine::Object* car : PoliceCars(*traffic))
             if (std::find(before.begin(), before.end(), car) == before.end()) policeAfter = frame * double(Step);
-        before = present();
+        const std::vector<const Engine::Object*> now = present();
+        for (const Engine::Object* car : before) left += std::find(now.begin(), now.end(), car) == now.end();
+        for (const Engine::Object* car : now) came += std::find(before.begin(), before.end(), car) == before.end();
+        before = now;
     }
+    std::fprintf(stderr, "tour: while the last call waited %d cars went back and %d came out\n", left, came);
     report.Vehicles = double(traffic->currentVehicleCount);
     report.Characters = double(traffic->currentPedestrianCount);
     return tour.Report(policeAfter) > 0 ? 1 : 0;

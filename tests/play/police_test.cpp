@@ -16,6 +16,8 @@
 #include "game/combat/npc/StatusNPC.h"
 #include "game/combat/weapons/RangeWeaponProjectile.h"
 #include "game/framework/pools/PoolManager.h"
+#include "game/framework/quality/QualityManager.h"
+#include "game/framework/sectors/SectorManager.h"
 #include "game/player/interactions/PlayerInteractionsManager.h"
 #include "game/traffic/AutoPilotGunController.h"
 #include "game/traffic/Autopilot.h"
@@ -26,6 +28,8 @@
 #include "game/vehicles/Tank.h"
 #include "game/vehicles/VehicleSpecific.h"
 #include "game/vehicles/VehicleStatus.h"
+
+#include <map>
 
 using namespace Engine;
 using namespace Testing;
@@ -243,14 +247,9 @@ TEST_F(PolicePlaytest, AfterChasesCarjackingsAndExplosionsThePoliceStillCome) {
     ASSERT_NE(hub, nullptr);
     // The police's fire is not what this is about: the hero lives through it.
     auto keepAlive = [&] { player->Health.Current = player->Health.Max; };
-    // A police car now chasing the hero, which is not `other`. The city's cars make room for it, as they do
-    // when they drive away.
+    // A police car now chasing the hero, which is not `other`. It comes into the city as full as it is: the
+    // civilian cars make room for it.
     auto comes = [&](const Game::Vehicle::DrivableVehicle* other) {
-        std::vector<Ref<Game::Vehicle::DrivableVehicle>> civilians;
-        for (const auto& car : traffic.SpawnedVehicles())
-            if (car && car->Owner().GetInChildren<TrafficDriver>(true)) civilians.emplace_back(car.Get());
-        for (auto& car : civilians)
-            if (car) Game::PoolManager::Instance().ReturnToPool(&car->Owner());
         Ref<Autopilot> found;
         EXPECT_TRUE(RunUntil(
             [&] {
@@ -334,6 +333,76 @@ TEST_F(PolicePlaytest, AfterChasesCarjackingsAndExplosionsThePoliceStillCome) {
     // And the next crime brings them.
     Wanted(-2);
     EXPECT_TRUE(comes(nullptr));
+}
+
+// Round a hero who stands still, the city's ten cars circulate in the sectors round him and none leaves them.
+// Wanted, he still gets the police at once: a civilian car far away and out of sight gives its slot up, and the
+// cars never go over their cap.
+TEST_F(PolicePlaytest, AWantedHeroStandingStillInAFullCityStillGetsThePoliceAtOnce) {
+    StartInWorld({960, 540}, 0.5);
+    TrafficManager& traffic = Traffic();
+    Game::QualityManager::SetCountVehicles(10);
+    ASSERT_TRUE(RunUntil([&] { return traffic.currentVehicleCount >= 10; }, std::chrono::seconds(60)))
+        << "the city never filled: " << traffic.currentVehicleCount << " cars";
+    for (const auto& car : traffic.SpawnedVehicles())
+        ASSERT_TRUE(car && !car->Owner().GetInChildren<Autopilot>(true)) << "a chasing car before the crime";
+
+    // Where each car was last seen, and whether the camera saw it then.
+    struct Sight {
+        Vec3 at;
+        bool inView;
+    };
+    std::map<const Object*, Sight> last;
+    int over = 0;
+    auto look = [&] {
+        const Game::Character::CameraManager* camera = Game::Character::CameraManager::Instance();
+        std::map<const Object*, Sight> now;
+        for (const auto& car : traffic.SpawnedVehicles())
+            if (car)
+                now[car.Get()] = {car->GetTransform().Position(),
+                                  camera->IsInCameraFrustrum(car->GetTransform().Position())};
+        for (const auto& [car, sight] : last)
+            if (!now.contains(car)) {
+                const Vec3 from = Game::SectorManager::Instance().DynamicWorldCenter();
+                EXPECT_GT(Flat(sight.at, from), 95.0f) << "a car vanished near the hero";
+                EXPECT_FALSE(sight.inView) << "a car vanished in view";
+            }
+        over += int(now.size()) > traffic.MaxCountVehicles;
+        last = std::move(now);
+    };
+    look();
+    Wanted(-2);
+    Ref<Autopilot> chase;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            look();
+            for (const auto& car : traffic.SpawnedVehicles())
+                if (auto* pilot = car ? car->Owner().GetInChildren<Autopilot>(true) : nullptr;
+                    pilot && pilot->IsWorking())
+                    chase = pilot;
+            return bool(chase);
+        },
+        std::chrono::seconds(4)))
+        << "no police car came into the full city";
+    // And it gets through the traffic to him.
+    Ref<Game::Vehicle::DrivableVehicle> car(chase->Vehicle());
+    bool pictured = false;
+    EXPECT_TRUE(RunUntil(
+        [&] {
+            look();
+            if (!chase || !car) return true;
+            if (!pictured && Flat(car->GetTransform().Position(), player->GetTransform().Position()) < 28) {
+                Face(car->GetTransform().Position());
+                Frames(2);
+                Screenshot("police_in_a_full_city");
+                pictured = true;
+            }
+            return chase->DriverExit;
+        },
+        std::chrono::seconds(100)))
+        << "the police car never got to the hero";
+    EXPECT_TRUE(chase && car) << "the police car went before it got to him";
+    EXPECT_EQ(over, 0) << "cars over their cap";
 }
 
 // At five stars the police send a tank. Nobody gets into it while its officer drives; with the hero near

@@ -287,6 +287,51 @@ TEST_F(TrafficPlaytest, ACarWithItsNoseAgainstAWallBacksOffAndDrivesOn) {
 namespace {
 
 // Cars and people come out round the camera wherever the hero has gone: not in the streets he has left.
+// A car that turns at a crossing knows its way on before it gets there and slows for a sharp turn, as it does
+// for a bend; one that goes straight across keeps its speed.
+TEST_F(TrafficPlaytest, CarsSlowForASharpTurnAtACrossingButNotToGoStraightAcross) {
+    StartInWorld({640, 360}, 0.5);
+    TrafficManager& traffic = Traffic();
+    Game::QualityManager::SetCountVehicles(10);
+    const Game::RoadMap& roads = *traffic.m_RoadMapCars;
+    struct Approach {
+        int to = -1;
+        Vec3 way{0};
+    };
+    std::map<const TrafficDriver*, Approach> approach;
+    // Of its cruise, what each car had on as it came out of a crossing into its next link.
+    std::vector<float> turning, straight;
+    RunUntil(
+        [&] {
+            for (TrafficDriver* driver : Drivers()) {
+                Vec3 way = driver->LaneEnd() - driver->LaneStart();
+                way.y = 0;
+                if (Math::Length(way) < 0.1f || driver->CruiseVel() <= 0) continue;
+                way = Math::Normalize(way);
+                Approach& was = approach[driver];
+                if (was.to >= 0 && was.to != driver->ToPoint() && roads[was.to].links.size() > 2 &&
+                    !driver->RoadBlocked() && !driver->GoingRound()) {
+                    const float share = Speed(*driver) / (driver->CruiseVel() / 3.6f);
+                    const float turn = Math::Dot(was.way, way);
+                    if (turn < 0.5f) turning.push_back(share); // sharper than 60 degrees
+                    if (turn > 0.98f) straight.push_back(share);
+                }
+                was = {driver->ToPoint(), way};
+            }
+            return false;
+        },
+        std::chrono::seconds(60));
+    auto mean = [](const std::vector<float>& shares) {
+        float sum = 0;
+        for (float share : shares) sum += share;
+        return shares.empty() ? 0.0f : sum / float(shares.size());
+    };
+    ASSERT_GE(turning.size(), 3u) << "too few cars turned at a crossing";
+    ASSERT_GE(straight.size(), 2u) << "too few cars went straight across";
+    EXPECT_LT(mean(turning), 0.62f) << "cars take sharp turns at crossings near their cruise";
+    EXPECT_GT(mean(straight), mean(turning) + 0.15f) << "cars slow to go straight across";
+}
+
 TEST_F(TrafficPlaytest, AfterTheHeroCrossesTownCarsAndPeopleComeOutOnlyAroundHim) {
     StartInWorld({640, 360}, 0.5);
     TrafficManager& traffic = Traffic();

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace Game {
 
@@ -67,6 +68,11 @@ void TrafficDriver::Init(const RoadMap& map, Engine::RigidBody* rb, Engine::Tran
     EndGoingRound();
     met = lastMet = {};
     initTime = float(Engine::Time::LevelTime());
+    {
+        Engine::Random& traffic = Engine::Random::Shared(Engine::RandomStream::Traffic);
+        const uint64_t high = traffic.Next();
+        random.Seed(high << 32 | traffic.Next());
+    }
     // Whatever the pool kept from the last car must not steer this one's start.
     lastVehicle.Reset();
     pseudoObsacleObject.Reset();
@@ -79,7 +85,6 @@ void TrafficDriver::Init(const RoadMap& map, Engine::RigidBody* rb, Engine::Tran
     }
     if (TrafficManager* traffic = TrafficManager::Instance())
         traffic->CalcTargetPoint(map, fromPoint, toPoint, line, startLine, target);
-    ChooseNextLink();
 
     drivableVehicle = rb ? rb->Owner().Get<Vehicle::DrivableVehicle>() : nullptr;
     wheels.clear();
@@ -95,10 +100,9 @@ void TrafficDriver::Init(const RoadMap& map, Engine::RigidBody* rb, Engine::Tran
             brakeTorque = specific->BrakeTorque;
             steerMaxAngle = specific->SteerMaxAngle;
         }
-        cruiseVel = std::min(drivableVehicle->MaxSpeed *
-                                 float(Engine::Random::Shared(Engine::RandomStream::Traffic).Range(20, 40)) * 0.01f,
-                             SpeedLimit);
+        cruiseVel = std::min(drivableVehicle->MaxSpeed * float(random.Range(20, 40)) * 0.01f, SpeedLimit);
     }
+    ChooseNextLink();
     roadBlocked = false;
     klaxonTimeout = KlaxonTimeoutMin;
     StopRoutine(startSpeedRoutine);
@@ -191,7 +195,8 @@ void TrafficDriver::Klaxon() {
     if (klaxonTimeout >= 0) return;
     if (PointSoundManager* sounds = PointSoundManager::Instance())
         sounds->PlaySoundAtPoint(GetTransform().Position(), TypeOfSound::Klaxon);
-    klaxonTimeout = Engine::Random::Shared(Engine::RandomStream::Traffic).Range(KlaxonTimeoutMin, KlaxonTimeoutMax);
+    // The wait to the next horn is only heard; it draws from the sounds' stream, not from the car's choices.
+    klaxonTimeout = Engine::Random::Shared(Engine::RandomStream::Sound).Range(KlaxonTimeoutMin, KlaxonTimeoutMax);
 }
 
 void TrafficDriver::OnFixedStep() {
@@ -222,7 +227,8 @@ void TrafficDriver::Drive(float dt) {
             passEnd -= Engine::Math::Length(Engine::Vec3(target.x - startLine.x, 0, target.z - startLine.z));
         else
             EndGoingRound();
-        TrafficManager::GetNextRoute(*m_Map, fromPoint, toPoint, line);
+        fromPoint = std::exchange(toPoint, nextTo);
+        line = nextLine;
         traffic->CalcTargetPoint(*m_Map, fromPoint, toPoint, line, startLine, target);
         ChooseNextLink();
     }
@@ -510,12 +516,11 @@ void TrafficDriver::ChooseNextLink() {
     nextTo = toPoint, nextLine = line;
     const TrafficManager* traffic = TrafficManager::Instance();
     if (!m_Map || !traffic || toPoint < 0 || (*m_Map)[toPoint].links.empty()) return;
-    // Only where the way on is certain: at a crossroad the way is chosen at random as the car gets there, and
-    // drawn earlier the choice shifted every later draw of the city's chance.
-    const RoadMapPoint& ahead = (*m_Map)[toPoint];
-    if (ahead.links.size() != 2) return;
-    nextTo = ahead.links[0].index == fromPoint ? ahead.links[1].index : ahead.links[0].index;
-    nextLine = std::min(line, (*m_Map)[nextTo].LineCount);
+    // The way on is chosen now, by the same rule and from the car's own draws as when it gets there, so the
+    // choice is the one it would have made at the crossing; knowing it, the car slows in time for the turn.
+    int from = fromPoint;
+    nextTo = toPoint;
+    TrafficManager::GetNextRoute(*m_Map, from, nextTo, nextLine, &random);
     Engine::Vec3 start, end;
     traffic->CalcTargetPoint(*m_Map, toPoint, nextTo, nextLine, start, end);
     const Engine::Vec3 a = Unit(Engine::Vec3(target.x - startLine.x, 0, target.z - startLine.z));

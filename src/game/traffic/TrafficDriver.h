@@ -5,6 +5,7 @@
 // waiting, and sends the car back when it has left the active sectors out of the camera's sight.
 
 #include "engine/core/Math.h"
+#include "engine/core/Random.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Routine.h"
@@ -113,7 +114,7 @@ private:
     bool LaneClear(float from, float to, float left, float halfWidth, Engine::LayerMask mask) const;
     static Engine::LayerMask PassMask();
     void EndGoingRound();
-    /// Looks at the link after this one where it is certain, so that the car slows in time for a bend.
+    /// Chooses the link after this one as the car starts this one, so that it slows in time for the turn.
     void ChooseNextLink();
     Engine::SceneObject& CarObject() const;
 
@@ -160,7 +161,10 @@ private:
     float passEnd = 0;                                     ///< metres along the lane after which it goes back
     float passTime = 0;
     float backing = 0; ///< metres it still backs off before pulling out
-    // The link after this one, where the way on is certain.
+    // Each car draws its own choices (its cruise, its ways on) from a generator of its own, seeded from the
+    // traffic's stream as it comes out: when one car chooses early or late, every other car chooses as before.
+    Engine::Random random;
+    // The link after this one and its lane, chosen as this one starts.
     int nextTo = -1, nextLine = 1;
     float turnShare = 1; ///< of its cruise it takes the turn into the next link at
     bool slowingForTurn = false;

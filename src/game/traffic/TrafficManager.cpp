@@ -9,6 +9,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
+#include "game/camera/CameraManager.h"
 #include "game/combat/FactionsManager.h"
 #include "game/combat/npc/BaseNPC.h"
 #include "game/combat/npc/DriverStatus.h"
@@ -164,6 +165,7 @@ void TrafficManager::OnFixedStep() {
 
 void TrafficManager::Tick() {
     currentPedestrianCount = std::max(0, currentPedestrianCount);
+    if (MaxCountVehicles - currentVehicleCount <= 0) GiveWayToPolice();
     if (MaxCountVehicles - currentVehicleCount > 0)
         currentVehicleCount +=
             SpawnTraffic(1, sectorToRoadPoints, m_RoadMapCars.Get(), [this](int p) { return SpawnVehicleAtPoint(p); });
@@ -454,6 +456,37 @@ void TrafficManager::CalmDownCops() {
     }
 }
 
+void TrafficManager::GiveWayToPolice() {
+    // Police count against the cap: a higher wanted level replaces civilian cars. But a civilian car leaves only
+    // once it is out of the sectors round the camera, and round a hero who stands still ten of them circulated
+    // for minutes while the police he was wanted by never came. So while the police are due and every slot is
+    // taken, the civilian car farthest from the camera, over a sector away and out of its view, turns off the
+    // map and leaves its slot to them: nobody sees it go, and the police car comes out just as far away.
+    if (!CheckCopsSpawn() || !SectorManager::Exists() || !PoolManager::Exists()) return;
+    SectorManager& sectors = SectorManager::Instance();
+    const Character::CameraManager* camera = Character::CameraManager::Instance();
+    const Engine::Vec3 center = sectors.DynamicWorldCenter();
+    float farthest = sectors.DynamicSectorSize();
+    Vehicle::DrivableVehicle* leaving = nullptr;
+    TrafficDriver* itsDriver = nullptr;
+    for (const Engine::Ref<Vehicle::DrivableVehicle>& vehicle : spawnedVehicle) {
+        if (!vehicle) continue;
+        // A civilian car under its own driver; not one standing empty or with its driver dead.
+        TrafficDriver* driver = vehicle->GetInChildren<TrafficDriver>(true);
+        if (!driver || !driver->IsControlled || driver->Vehicle() != vehicle.Get()) continue;
+        const Engine::Vec3 at = vehicle->GetTransform().Position();
+        if (camera && camera->IsInCameraFrustrum(at)) continue;
+        if (const float distance = Engine::Math::Distance(at, center); distance > farthest) {
+            farthest = distance;
+            leaving = vehicle.Get();
+            itsDriver = driver;
+        }
+    }
+    if (!leaving) return;
+    ++carsGivenWay;
+    TrafficVehicleOutOfRange(*leaving, *itsDriver);
+}
+
 void TrafficManager::ResetTransformersSpawnTime() { lastTransformerSpawnTime = float(Engine::Time::LevelTime()); }
 
 void TrafficManager::TrafficVehicleOutOfRange(Vehicle::DrivableVehicle& vehicle, TrafficDriver&) {
@@ -555,10 +588,11 @@ int TrafficManager::BestDestinationPoint(const RoadMap& map, int point) {
     return links[size_t(Engine::Random::Shared(Engine::RandomStream::Traffic).Range(0, int(links.size())))].index;
 }
 
-void TrafficManager::GetNextRoute(const RoadMap& map, int& from, int& to, int& line) {
+void TrafficManager::GetNextRoute(const RoadMap& map, int& from, int& to, int& line, Engine::Random* random) {
+    Engine::Random& draw = random ? *random : Engine::Random::Shared(Engine::RandomStream::Traffic);
     const std::vector<RoadMapLink>& links = map[to].links;
     const int count = int(links.size());
-    const int k = Engine::Random::Shared(Engine::RandomStream::Traffic).Range(0, count);
+    const int k = draw.Range(0, count);
     int candidate = links[size_t(k)].index;
     if (candidate == from) candidate = links[size_t((k + 1) % count)].index;
     from = to;
@@ -566,7 +600,7 @@ void TrafficManager::GetNextRoute(const RoadMap& map, int& from, int& to, int& l
     const RoadMapPoint& next = map[to];
     const RoadMapPoint& start = map[from];
     if (next.LineCount > start.LineCount || start.links.size() != 2)
-        line = Engine::Random::Shared(Engine::RandomStream::Traffic).Range(1, next.LineCount + 1);
+        line = draw.Range(1, next.LineCount + 1);
     else
         line = std::min(line, next.LineCount);
 }

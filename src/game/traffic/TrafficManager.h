@@ -18,6 +18,10 @@
 #include <map>
 #include <vector>
 
+namespace Engine {
+class Random;
+}
+
 namespace Game {
 
 class Autopilot;
@@ -85,6 +89,8 @@ public:
     void CalmDownCops();
     void ResetTransformersSpawnTime();
     void TrafficVehicleOutOfRange(Vehicle::DrivableVehicle& vehicle, TrafficDriver& driver);
+    /// How many civilian cars have turned off out of sight to leave their slots to the police.
+    int CarsGivenWayToPolice() const { return carsGivenWay; }
     bool CheckCopsSpawn();
     int SpawnTraffic(int count, const std::map<int, std::vector<int>>& buckets, const RoadMap* map,
                      const SpawnAtPoint& spawner);
@@ -99,8 +105,9 @@ public:
     int FindClosestRoadPointFullSearch(Engine::Vec3 position) const;
     /// The target of a link of the point chosen at random; the point needs a link.
     static int BestDestinationPoint(const RoadMap& map, int point);
-    /// At the end of a link: the next link and lane, turning back only at a dead end.
-    static void GetNextRoute(const RoadMap& map, int& from, int& to, int& line);
+    /// At the end of a link: the next link and lane, turning back only at a dead end. Drawn from `random`, or
+    /// from the traffic's stream when none is given.
+    static void GetNextRoute(const RoadMap& map, int& from, int& to, int& line, Engine::Random* random = nullptr);
     /// Start and end of the centre line of vehicle lane `line` (from 1) from `from` to `to`.
     void CalcTargetPoint(const RoadMap& map, int from, int to, int line, Engine::Vec3& start, Engine::Vec3& end) const;
     void CalcTargetSidewalkPoint(const RoadMap& map, int from, int to, int line, Engine::Vec3& start,
@@ -119,6 +126,8 @@ private:
     bool TransformerTurnDue() const;
     /// Hands a driver slot to the driver object and frees it when the driver goes back.
     void HoldDriverSlot(Engine::SceneObject& driverObject, Autopilot* autopilot, bool robot);
+    void GiveWayToPolice();
+    int carsGivenWay = 0;
     static void LanePoints(const RoadMap& map, int from, int to, int line, float shift, float width,
                            Engine::Vec3& start, Engine::Vec3& end);
 
