@@ -148,7 +148,7 @@ TEST_F(ContactsTest, AStillTriggerFollowsEveryStillColliderThatMovesComesGoesOrC
     EXPECT_EQ(count("TriggerExit", inside), 1);
 
     // More changes in one step than are kept one by one: everything is looked at again.
-    for (int i = 0; i < 80; ++i) StaticBox("Crowd", {200 + float(i) * 2, 0, 0}, Vec3(1));
+    for (int i = 0; i < 300; ++i) StaticBox("Crowd", {200 + float(i) * 2, 0, 0}, Vec3(1));
     outside.GetTransform().SetPosition({10, 0, 0});
     Frames(1);
     EXPECT_EQ(count("TriggerExit", outside), 1);
@@ -321,7 +321,7 @@ TEST_F(ContactsTest, ATriggerRidingABodySeesStillCollidersComeMoveGoAndChangeLay
     EXPECT_EQ(count("TriggerExit", post), 2);
 
     // Taken away while inside, among more changes in one step than are kept one by one.
-    for (int i = 0; i < 80; ++i) StaticBox("Crowd", {200 + float(i) * 2, 0, 0}, Vec3(1));
+    for (int i = 0; i < 300; ++i) StaticBox("Crowd", {200 + float(i) * 2, 0, 0}, Vec3(1));
     wall.Get<BoxCollider>()->SetEnabled(false);
     Frames(1);
     int stays = count("TriggerStay", wall);

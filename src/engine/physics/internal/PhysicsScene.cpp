@@ -292,8 +292,10 @@ void PhysicsScene::WakeAround(const btCollisionObject& object) {
 }
 
 void PhysicsScene::StillChanged(const btCollisionObject& object) {
-    // Past this many, testing every trigger again costs less than looking through the boxes.
-    constexpr size_t MostChanges = 64;
+    // Past this many, testing every trigger again costs less than looking through the boxes. A car blown up or a
+    // person knocked down changes a hundred or two at once (parts and limbs coming and going); a sector streamed in
+    // changes thousands.
+    constexpr size_t MostChanges = 256;
     if (stillChanges_.size() >= MostChanges) {
         ++stillEpoch_;
         return;
