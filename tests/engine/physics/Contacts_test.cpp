@@ -2,6 +2,9 @@
 
 #include "engine/physics/CapsuleCollider.h"
 
+#include <algorithm>
+#include <functional>
+
 using namespace Engine;
 using Testing::ContactLog;
 using Testing::PhysicsTest;
@@ -145,7 +148,7 @@ TEST_F(ContactsTest, AStillTriggerFollowsEveryStillColliderThatMovesComesGoesOrC
     EXPECT_EQ(count("TriggerExit", inside), 1);
 
     // More changes in one step than are kept one by one: everything is looked at again.
-    for (int i = 0; i < 80; ++i) StaticBox("Crowd", {200 + float(i) * 2, 0, 0}, Vec3(1));
+    for (int i = 0; i < 300; ++i) StaticBox("Crowd", {200 + float(i) * 2, 0, 0}, Vec3(1));
     outside.GetTransform().SetPosition({10, 0, 0});
     Frames(1);
     EXPECT_EQ(count("TriggerExit", outside), 1);
@@ -175,6 +178,78 @@ TEST_F(ContactsTest, AStillTriggerFollowsEveryStillColliderThatMovesComesGoesOrC
     ball.GetTransform().SetPosition({0, 0.5f, 0});
     Frames(1);
     EXPECT_EQ(count("TriggerEnter", ball.Owner()), 1) << "bodies are tested in every step";
+}
+
+TEST_F(ContactsTest, AChangeInsideAStillTriggerLeavesWhatItMissesReportedAndFindsWhatItTouchesAgain) {
+    // A long zone with a box at each end, one in the middle and one astride its edge. Each change below happens
+    // inside the zone, beside some of them and away from others: those that stay inside are reported in every
+    // step without a new enter, and the one that leaves has its exit.
+    SceneObject& zone = StaticBox("Zone", {0, 0, 0}, {10, 2, 2});
+    zone.Get<BoxCollider>()->SetTrigger(true);
+    auto& log = zone.Add<ContactLog>();
+    StaticBox("Left", {-4, 0, 0}, Vec3(1));
+    SceneObject& middle = StaticBox("Middle", {0, 0, 0}, Vec3(1));
+    SceneObject& right = StaticBox("Right", {4, 0, 0}, Vec3(1));
+    SceneObject& edge = StaticBox("Edge", {5.2f, 0, 0}, Vec3(1));
+    auto count = [&](std::string_view what, std::string_view name) {
+        int n = 0;
+        for (auto& e : log.Entries) n += e.What == what && e.Other && e.Other->Owner().Name() == name;
+        return n;
+    };
+    Physics::IgnoreLayerCollision(0, 5);
+    Frames(2);
+    SceneObject* newcomer = nullptr;
+    struct Change {
+        const char* What;
+        std::function<void()> Make;
+        std::vector<std::string_view> Inside; ///< of the four, after the change
+        std::string_view Enters = {};         ///< a newcomer
+    };
+    const Change changes[] = {
+        {"the middle box moves a little",
+         [&] {
+             middle.GetTransform().SetPosition({0.3f, 0, 0});
+         },
+         {"Left", "Middle", "Right", "Edge"}},
+        {"a box appears beside the right one",
+         [&] {
+             newcomer = &StaticBox("Newcomer", {3, 0, 0}, Vec3(1));
+         },
+         {"Left", "Middle", "Right", "Edge"},
+         "Newcomer"},
+        {"a box beyond the zone appears, touching the edge one",
+         [&] {
+             StaticBox("Beyond", {6.1f, 0, 0}, Vec3(1));
+         },
+         {"Left", "Middle", "Right", "Edge"}},
+        {"the newcomer goes", [&] { Destroy(*newcomer); }, {"Left", "Middle", "Right", "Edge"}},
+        {"the edge box is pushed out",
+         [&] {
+             edge.GetTransform().SetPosition({5.8f, 0, 0});
+         },
+         {"Left", "Middle", "Right"}},
+        {"the right box changes to a layer that the zone ignores", [&] { right.SetLayer(5); }, {"Left", "Middle"}},
+    };
+    std::vector<std::string_view> inside = {"Left", "Middle", "Right", "Edge"};
+    for (std::string_view name : inside) ASSERT_EQ(count("TriggerEnter", name), 1) << name;
+    for (const Change& change : changes) {
+        std::vector<int> stays;
+        for (std::string_view name : inside) stays.push_back(count("TriggerStay", name));
+        change.Make();
+        Frames(1);
+        for (size_t i = 0; i < inside.size(); ++i) {
+            bool stayed = std::ranges::find(change.Inside, inside[i]) != change.Inside.end();
+            EXPECT_EQ(count("TriggerEnter", inside[i]), 1) << change.What << ": " << inside[i] << " entered again";
+            EXPECT_EQ(count("TriggerExit", inside[i]), stayed ? 0 : 1) << change.What << ": " << inside[i];
+            EXPECT_EQ(count("TriggerStay", inside[i]), stays[i] + (stayed ? 1 : 0)) << change.What << ": " << inside[i];
+        }
+        if (!change.Enters.empty()) {
+            EXPECT_EQ(count("TriggerEnter", change.Enters), 1) << change.What;
+        }
+        inside = change.Inside;
+    }
+    EXPECT_EQ(count("TriggerEnter", "Beyond"), 0);
+    Physics::IgnoreLayerCollision(0, 5, false);
 }
 
 TEST_F(ContactsTest, ATriggerOnAMovingKinematicBoneReportsWhatItSweepsThrough) {
@@ -246,7 +321,7 @@ TEST_F(ContactsTest, ATriggerRidingABodySeesStillCollidersComeMoveGoAndChangeLay
     EXPECT_EQ(count("TriggerExit", post), 2);
 
     // Taken away while inside, among more changes in one step than are kept one by one.
-    for (int i = 0; i < 80; ++i) StaticBox("Crowd", {200 + float(i) * 2, 0, 0}, Vec3(1));
+    for (int i = 0; i < 300; ++i) StaticBox("Crowd", {200 + float(i) * 2, 0, 0}, Vec3(1));
     wall.Get<BoxCollider>()->SetEnabled(false);
     Frames(1);
     int stays = count("TriggerStay", wall);

@@ -203,12 +203,15 @@ TEST_F(RigidBodyTest, AKinematicBodyMovedByMovePositionPushesWhatIsInItsWay) {
     pusher.SetKinematic(true);
     RigidBody& ball = Ball("Ball", {0, 0.5f, 0});
     Seconds(0.5f);
+    float fastest = 0;
     for (int i = 0; i < 60; ++i) {
         pusher.MovePosition(PositionOf(pusher) + Vec3(4 * Step, 0, 0));
         Frames(1);
+        fastest = std::max(fastest, ball.Velocity().x);
     }
     EXPECT_NEAR(PositionOf(pusher).x, 1, 1e-3f);
     EXPECT_GT(PositionOf(ball).x, 1.4f) << "the ball is pushed ahead";
+    EXPECT_GT(fastest, 3.5f) << "struck at the pusher's own 4 m/s, not only shoved out of it";
 }
 
 TEST_F(RigidBodyTest, AFastBodyDoesNotPassAThinWall) {

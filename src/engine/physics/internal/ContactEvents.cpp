@@ -37,6 +37,26 @@ bool ChangedIn(const PhysicsScene& scene, const btVector3& min, const btVector3&
     return false;
 }
 
+/// The still changes since the last test that meet [min, max], each cut down to its part inside; false if none.
+bool ClipChanges(const PhysicsScene& scene, const btVector3& min, const btVector3& max,
+                 std::vector<WorldBox>& clipped) {
+    clipped.clear();
+    for (const PhysicsScene::StillChange& change : scene.StillChanges()) {
+        if (!TestAabbAgainstAabb2(min, max, change.Min, change.Max)) continue;
+        WorldBox part = change;
+        part.Min.setMax(min);
+        part.Max.setMin(max);
+        clipped.push_back(part);
+    }
+    return !clipped.empty();
+}
+
+bool Meets(const std::vector<WorldBox>& boxes, const btVector3& min, const btVector3& max) {
+    for (const WorldBox& box : boxes)
+        if (TestAabbAgainstAabb2(min, max, box.Min, box.Max)) return true;
+    return false;
+}
+
 bool Inside(const btVector3& min, const btVector3& max, const btVector3& outerMin, const btVector3& outerMax) {
     return min.x() >= outerMin.x() && min.y() >= outerMin.y() && min.z() >= outerMin.z() && max.x() <= outerMax.x() &&
            max.y() <= outerMax.y() && max.z() <= outerMax.z();
@@ -216,18 +236,50 @@ void ContactEvents::GatherTriggers(PhysicsScene& scene) {
             continue;
         }
         // A trigger without a body sits among colliders that mostly never move (the city, its props): what it
-        // found among those stands until one of them changes near it, and only bodies are tested again.
-        bool reuse = trigger->StillEpoch == scene.StillEpoch() && !ChangedIn(scene, min, max);
-        if (!reuse) trigger->StillOverlaps.clear();
-        if (reuse) {
+        // found among those stands but where one of them changed inside its box, and only bodies are tested again.
+        auto keep = [&](ColliderState& other, const btVector3& otherMin, const btVector3& otherMax) {
+            trigger->StillOverlaps.push_back({&other, otherMin, otherMax});
+            add(other);
+        };
+        if (trigger->StillEpoch == scene.StillEpoch()) {
             ForEachMovingInBox(scene, min, max, [&](btCollisionObject& object) {
                 OverlapsWith(object, *trigger->Shape, pose, wanted, add);
             });
-            for (ColliderState* other : trigger->StillOverlaps) add(*other);
+            if (ClipChanges(scene, min, max, nearChanges_)) {
+                // A collider that changed, came or went left its boxes before and after among the changes, so
+                // what meets none of them is as it was: kept if it overlapped, and still missing if it did not.
+                std::erase_if(trigger->StillOverlaps, [&](const ColliderState::KeptOverlap& kept) {
+                    return Meets(nearChanges_, kept.Min, kept.Max);
+                });
+                for (const ColliderState::KeptOverlap& kept : trigger->StillOverlaps) add(*kept.Other);
+                btVector3 searchMin = nearChanges_[0].Min, searchMax = nearChanges_[0].Max;
+                for (const WorldBox& change : nearChanges_) {
+                    searchMin.setMin(change.Min);
+                    searchMax.setMax(change.Max);
+                }
+                ForEachInBox(scene, searchMin, searchMax, [&](btCollisionObject& object) {
+                    if (PhysicsScene::BodyOf(&object)) return;
+                    auto* other = static_cast<ColliderState*>(object.getUserPointer());
+                    if (other->Body) return;
+                    btVector3 otherMin, otherMax;
+                    object.getCollisionShape()->getAabb(object.getWorldTransform(), otherMin, otherMax);
+                    if (!Meets(nearChanges_, otherMin, otherMax)) return;
+                    OverlapsWith(object, *trigger->Shape, pose, wanted,
+                                 [&](ColliderState& hit) { keep(hit, otherMin, otherMax); });
+                });
+            } else {
+                for (const ColliderState::KeptOverlap& kept : trigger->StillOverlaps) add(*kept.Other);
+            }
         } else {
+            trigger->StillOverlaps.clear();
             ForEachOverlap(scene, *trigger->Shape, pose, wanted, [&](ColliderState& other) {
-                if (!other.Body) trigger->StillOverlaps.push_back(&other);
-                add(other);
+                if (other.Body) {
+                    add(other);
+                    return;
+                }
+                btVector3 otherMin, otherMax;
+                other.Own->getCollisionShape()->getAabb(other.Own->getWorldTransform(), otherMin, otherMax);
+                keep(other, otherMin, otherMax);
             });
         }
         trigger->StillEpoch = scene.StillEpoch();

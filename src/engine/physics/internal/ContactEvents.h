@@ -6,6 +6,8 @@
 
 #include "engine/physics/Collision.h"
 
+#include <LinearMath/btVector3.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -16,6 +18,11 @@ namespace Engine {
 class Collider;
 class PhysicsScene;
 struct ColliderState;
+
+/// A box along the world's axes.
+struct WorldBox {
+    btVector3 Min, Max;
+};
 
 class ContactEvents {
 public:
@@ -63,6 +70,7 @@ private:
     std::vector<Pair> overlaps_, lastOverlaps_;
     std::vector<Event> events_;
     std::vector<uint64_t> forgotten_;
+    std::vector<WorldBox> nearChanges_; ///< the still changes inside one trigger's box
 
     void DropForgotten();
 };

@@ -89,11 +89,21 @@ bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* a,
 
 /// Bullet brings the box of every collision object up to date in each step, though only bodies move on their
 /// own: the scene updates a collider's box itself whenever it places, resizes or adds it.
+/// Likewise it looks at every collision object for kinematic bodies to take their velocities from; only the
+/// scene's bodies can be kinematic.
 struct DynamicsWorld final : btDiscreteDynamicsWorld {
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    const std::vector<std::unique_ptr<BodyState>>* Bodies = nullptr;
     void updateAabbs() override {
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
             if (m_nonStaticRigidBodies[i]->isActive()) updateSingleAabb(m_nonStaticRigidBodies[i]);
+    }
+    void saveKinematicState(btScalar timeStep) override {
+        for (const auto& state : *Bodies) {
+            btRigidBody& body = *state->Body;
+            if (body.getActivationState() != ISLAND_SLEEPING && body.isKinematicObject())
+                body.saveKinematicState(timeStep);
+        }
     }
 };
 
@@ -113,7 +123,10 @@ PhysicsScene::PhysicsScene(World& world) {
     dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), configuration_.get());
+    auto dynamics =
+        std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), configuration_.get());
+    dynamics->Bodies = &bodies_;
+    world_ = std::move(dynamics);
     world_->setGravity(ToBt(gravity_));
     // The scene updates the boxes of what it moves; Bullet itself only needs to update moving bodies.
     world_->setForceUpdateAllAabbs(false);
@@ -292,8 +305,10 @@ void PhysicsScene::WakeAround(const btCollisionObject& object) {
 }
 
 void PhysicsScene::StillChanged(const btCollisionObject& object) {
-    // Past this many, testing every trigger again costs less than looking through the boxes.
-    constexpr size_t MostChanges = 64;
+    // Past this many, testing every trigger again costs less than looking through the boxes. A car blown up or a
+    // person knocked down changes a hundred or two at once (parts and limbs coming and going); a sector streamed in
+    // changes thousands.
+    constexpr size_t MostChanges = 256;
     if (stillChanges_.size() >= MostChanges) {
         ++stillEpoch_;
         return;

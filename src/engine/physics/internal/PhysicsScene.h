@@ -46,9 +46,14 @@ struct ColliderState {
     bool Trigger = false;
     float Volume = 0;    ///< m³, for the body's mass distribution
     Vec3 UnitInertia{0}; ///< kg·m² per kg about its own centre, along its own axes
-    // A trigger without a body: the colliders without one that it overlapped when last tested, good while the
-    // scene's still epoch is the one kept here and nothing still has changed near it.
-    std::vector<ColliderState*> StillOverlaps;
+    // A trigger without a body: the colliders without one that it overlapped when last tested, each with its box
+    // then, good while the scene's still epoch is the one kept here. A change near the trigger drops only those
+    // whose boxes the change meets, and only what lies in the changed boxes is tested again.
+    struct KeptOverlap {
+        ColliderState* Other;
+        btVector3 Min, Max;
+    };
+    std::vector<KeptOverlap> StillOverlaps;
     uint64_t StillEpoch = 0;
     // A trigger that rides a body: the colliders without one whose boxes meet a box grown around its own when
     // last searched, good while it stays inside that box, the still epoch is the one kept and nothing still
@@ -148,9 +153,7 @@ public:
     /// Colliders without a body move only when written. Each that appears, goes, moves or changes layer leaves
     /// its box here until the triggers have been tested; overlaps among such colliders away from every box stand.
     /// The epoch grows when that is not enough to go by: a new layer matrix, or too many changes at once.
-    struct StillChange {
-        btVector3 Min, Max;
-    };
+    using StillChange = WorldBox;
     const std::vector<StillChange>& StillChanges() const { return stillChanges_; }
     uint64_t StillEpoch() const { return stillEpoch_; }
     void ForgetStillChanges() { stillChanges_.clear(); }

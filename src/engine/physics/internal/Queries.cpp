@@ -25,6 +25,12 @@ struct Filter {
         return Mask.Contains(state.Owner->Owner().Layer()) &&
                (Triggers == TriggerInteraction::Collide || !state.Trigger);
     }
+    /// A collider of its own that is refused is not tested against the query's shape at all; a body's parts are
+    /// looked at one by one as they are hit.
+    bool MayAccept(const btCollisionObject& object) const {
+        const ColliderState* own = PhysicsScene::ColliderAt(&object, -1);
+        return !own || Accepts(*own);
+    }
 };
 
 /// Keeps the nearest hits, in order, in a caller's buffer; or only the nearest one.
@@ -66,6 +72,10 @@ struct RayQuery : btCollisionWorld::RayResultCallback {
         : Accept(filter), From(from), To(to), Length(length), Hits{out}, All(all) {
         m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
     }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return RayResultCallback::needsCollision(proxy) &&
+               Accept.MayAccept(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         ColliderState* state = PhysicsScene::ColliderAt(r.m_collisionObject, ChildOf(r.m_localShapeInfo));
         if (!state || !Accept.Accepts(*state) || state->Owner->Contains(ToVec(From))) return m_closestHitFraction;
@@ -91,6 +101,10 @@ struct SweepQuery : btCollisionWorld::ConvexResultCallback {
     SweepQuery(Filter filter, const btConvexShape& shape, const btTransform& start, float length,
                std::span<RaycastHit> out, bool all)
         : Accept(filter), Shape(&shape), Start(start), Length(length), Hits{out}, All(all) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return ConvexResultCallback::needsCollision(proxy) &&
+               Accept.MayAccept(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         ColliderState* state = PhysicsScene::ColliderAt(r.m_hitCollisionObject, ChildOf(r.m_localShapeInfo));
         if (!state || !Accept.Accepts(*state) || !state->Shape) return m_closestHitFraction;

@@ -36,14 +36,20 @@ struct GroundCast : btCollisionWorld::ClosestRayResultCallback {
     ColliderState* Hit = nullptr;
     GroundCast(const btVector3& from, const btVector3& to, BodyState* own, LayerMask mask)
         : ClosestRayResultCallback(from, to), Own(own), Mask(mask) {}
+    bool Refused(const ColliderState& state) const {
+        return state.Trigger || state.Body == Own || !Mask.Contains(state.Layer);
+    }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        // A collider of its own (the street's sensors and stop boxes, the car's own triggers) is refused before its
+        // shape is tested against the ray; a body's parts are looked at one by one as they are hit.
+        if (const ColliderState* own = PhysicsScene::ColliderAt(object, -1)) return !Refused(*own);
         return PhysicsScene::BodyOf(object) != Own;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
         int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
         ColliderState* state = PhysicsScene::ColliderAt(result.m_collisionObject, child);
-        if (!state || state->Trigger || state->Body == Own || !Mask.Contains(state->Layer)) return m_closestHitFraction;
+        if (!state || Refused(*state)) return m_closestHitFraction;
         btVector3 normal = normalInWorldSpace
                                ? result.m_hitNormalLocal
                                : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
