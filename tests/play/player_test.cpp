@@ -56,6 +56,13 @@ namespace {
 
 class PlayerPlaytest : public WorldPlaytest {
 protected:
+    /// The taxi parked at the start, once it is there.
+    static Game::Vehicle::DrivableCar* Taxi() {
+        for (auto* found : World::Current().FindAll<Game::Vehicle::DrivableCar>())
+            if (found->VehicleSpecificPrefab && found->VehicleSpecificPrefab->Name == Game::Vehicle::VehicleList::Taxi)
+                return found;
+        return nullptr;
+    }
     /// Boots into the world and waits for the hero to stand there (the world may be loaded afresh once).
     /// Puts the body `height` above the ground under (x, z) and returns the ground's height there.
     float PlaceAbove(float x, float z, float height) {
@@ -436,15 +443,32 @@ TEST_F(PlayerPlaytest, DeathDarkensTheScreenThenTheHeroWakesAtTheHospitalForAFee
     Screenshot("after-resurrection");
 }
 
+// A death at the wheel: the hero wakes on foot, so the controls that come back are his own, not the car's that
+// were showing when he died.
+TEST_F(PlayerPlaytest, AHeroWhoDiesAtTheWheelWakesOnFootWithTheOnFootControls) {
+    StartInWorld({1280, 720}, 3.5, [] { return Taxi() != nullptr; });
+    GetInto(*Taxi());
+    auto* deaths = Game::Character::PlayerDieManager::Instance();
+    ASSERT_TRUE(deaths && deaths->Links.MenuManager && deaths->Links.DeadPanel);
+    ASSERT_TRUE(deaths->Links.MenuManager->CurrentPanel());
+    const std::string driving = deaths->Links.MenuManager->CurrentPanel()->Owner().Name();
+    EXPECT_NE(driving, "Character") << "at the wheel the car's controls show";
+    player->OnHit(Game::DamageType::Explosion, nullptr, 10000, player->GetTransform().Position(), Vec3(0), 0);
+    ASSERT_TRUE(RunUntil([&] { return !player->Dead; }, std::chrono::seconds(5))) << "alive again behind the screen";
+    ASSERT_TRUE(
+        RunUntil([&] { return !deaths->Links.DeadPanel->Owner().ActiveInHierarchy(); }, std::chrono::seconds(20)))
+        << "the screen clears";
+    Frames(2);
+    EXPECT_FALSE(Game::Character::PlayerInteractionsManager::Instance()->IsInVehicle());
+    ASSERT_TRUE(deaths->Links.MenuManager->CurrentPanel());
+    EXPECT_EQ(deaths->Links.MenuManager->CurrentPanel()->Owner().Name(), "Character")
+        << "the on-foot controls come back, not the car's";
+    Screenshot("after-death-at-the-wheel");
+}
+
 TEST_F(PlayerPlaytest, AKillWhileDrivingRaisesTheOverallStreakButNoWeaponStreak) {
-    auto taxi = [] { // parked at the start
-        for (auto* found : World::Current().FindAll<Game::Vehicle::DrivableCar>())
-            if (found->VehicleSpecificPrefab && found->VehicleSpecificPrefab->Name == Game::Vehicle::VehicleList::Taxi)
-                return found;
-        return static_cast<Game::Vehicle::DrivableCar*>(nullptr);
-    };
-    StartInWorld({1280, 720}, 3.5, [&] { return taxi() != nullptr; });
-    Game::Vehicle::DrivableCar* car = taxi();
+    StartInWorld({1280, 720}, 3.5, [] { return Taxi() != nullptr; });
+    Game::Vehicle::DrivableCar* car = Taxi();
     GetInto(*car);
     auto* combos = Game::Character::ComboManager::Instance();
     ASSERT_TRUE(combos);

@@ -237,9 +237,19 @@ protected:
 
     /// In a car, the radio names its station over the driving controls.
     void VisitRadio() {
-        auto cars = Game().GetWorld().FindAll<Game::Vehicle::DrivableCar>();
-        ASSERT_FALSE(cars.empty());
-        GetInto(*cars.front());
+        // The taxi parked at the start, not one of the traffic that would drive off as the hero walks up.
+        const Engine::Transform& spot = Game().GetWorld().FindObject("Vehicles/ParkedTaxi")->GetTransform();
+        PutHeroAt(spot.Position() - spot.Right() * 6.0f);
+        Game::Vehicle::DrivableCar* parked = nullptr;
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                for (auto* car : Game().GetWorld().FindAll<Game::Vehicle::DrivableCar>())
+                    if (Engine::Math::Distance(car->GetTransform().Position(), spot.Position()) < 3) parked = car;
+                return parked != nullptr;
+            },
+            std::chrono::seconds(10)))
+            << "no taxi at its parking";
+        GetInto(*parked);
         auto* hub = Game::Character::PlayerInteractionsManager::Instance();
         ASSERT_TRUE(RunUntil([&] { return hub->GetOutVehicleButton->ActiveInHierarchy(); }, std::chrono::seconds(6)));
         Seconds(0.5); // the driving controls fade in
