@@ -52,6 +52,14 @@ protected:
         factions.ChangePlayerRelations(Game::Faction::Police, standing + 1 - Standing());
         factions.CommitedACrime();
     }
+    /// Once the coming car is within 28 m, the hero turns to watch it and the picture is taken, once.
+    void PictureWhenNear(const Game::Vehicle::DrivableVehicle& car, bool& pictured, const char* name) {
+        if (pictured || Flat(car.GetTransform().Position(), player->GetTransform().Position()) >= 28) return;
+        Face(car.GetTransform().Position());
+        Frames(2);
+        Screenshot(name);
+        pictured = true;
+    }
     /// How far the door of the car's close-up part stands open, in degrees; 0 without the part.
     static float DoorOpen(const Game::Vehicle::DrivableVehicle& car, const std::string& door) {
         float most = 0;
@@ -114,14 +122,7 @@ TEST_F(PolicePlaytest, TwoStarsBringAPoliceCarThatStopsBesideTheStandingHeroAndL
     ASSERT_TRUE(RunUntil(
         [&] {
             if (!chase || !car) return true;
-            const float d = Flat(car->GetTransform().Position(), player->GetTransform().Position());
-            // The hero turns to watch it come.
-            if (!pictured && d < 28) {
-                Face(car->GetTransform().Position());
-                Frames(2);
-                Screenshot("police_chase");
-                pictured = true;
-            }
+            PictureWhenNear(*car, pictured, "police_chase");
             return chase->DriverExit;
         },
         std::chrono::seconds(100)))
@@ -391,12 +392,7 @@ TEST_F(PolicePlaytest, AWantedHeroStandingStillInAFullCityStillGetsThePoliceAtOn
         [&] {
             look();
             if (!chase || !car) return true;
-            if (!pictured && Flat(car->GetTransform().Position(), player->GetTransform().Position()) < 28) {
-                Face(car->GetTransform().Position());
-                Frames(2);
-                Screenshot("police_in_a_full_city");
-                pictured = true;
-            }
+            PictureWhenNear(*car, pictured, "police_in_a_full_city");
             return chase->DriverExit;
         },
         std::chrono::seconds(100)))
