@@ -182,8 +182,9 @@ void LookSolver::SolveSpine() {
 void LookSolver::SolveHead() {
     if (headWeight <= 0 || !head.transform) return;
     Vec3 baseForward = !spine.empty() && spine.back().transform ? spine.back().forward() : head.forward();
-    Vec3 targetForward = Math::Normalize(Math::Lerp(
-        baseForward, Math::Normalize(IKPosition - head.transform->Position()), headWeight * IKPositionWeight));
+    Vec3 targetForward =
+        Math::Normalize(Math::Lerp(baseForward, Math::Normalize(IKPosition - head.transform->Position()),
+                                   Math::Clamp01(headWeight * IKPositionWeight)));
     GetForwards(headForwards, baseForward, targetForward, clampWeightHead);
     head.LookAt(headForwards[0], IKPositionWeight * headWeight);
 }
