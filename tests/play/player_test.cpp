@@ -27,6 +27,7 @@
 #include "game/controls/Controls.h"
 #include "game/interface/DangerIndicator.h"
 #include "game/interface/MenuPanelManager.h"
+#include "game/interface/map/MiniMap.h"
 #include "game/interface/shop/ItemsManager.h"
 #include "game/interface/shop/PlayerAbilityManager.h"
 #include "game/player/Player.h"
@@ -37,6 +38,9 @@
 #include "game/player/combo/ComboManager.h"
 #include "game/player/controller/AnimationController.h"
 #include "game/player/values/PlayerInfoManager.h"
+#include "game/quests/BaseTask.h"
+#include "game/quests/GameEventManager.h"
+#include "game/quests/Qwest.h"
 #include "game/vehicles/DrivableCar.h"
 #include "game/vehicles/VehicleController.h"
 #include "game/vehicles/VehicleSpecific.h"
@@ -544,6 +548,62 @@ TEST_F(PlayerPlaytest, OnlyADevelopmentBuildShowsTheDevelopersPanel) {
     EXPECT_FALSE(everShown);
     for (const char* control : {"Experience", "Gems", "Weapon"})
         EXPECT_FALSE(Ui::FindControl(control)) << control << " can be pressed";
+}
+
+// The developer panel's last two buttons: "Next task" moves the marked quest on by one task, and "To waypoint"
+// stands the hero on whatever lies below the map's waypoint, a roof or a street; with nothing below, he stays.
+TEST_F(PlayerPlaytest, TheDevelopersPanelMovesTheMarkedQuestOnAndTakesTheHeroToTheWaypoint) {
+    StartInWorld({1280, 720}, 3.5); // the settings apply behind a waiting panel first
+    auto* cheats = World::Current().Find<Game::Character::Cheats::CheatManager>();
+    ASSERT_TRUE(cheats && cheats->cheatPanel);
+    cheats->cheatPanel->SetActive(true); // as a development build shows it
+    Game::Qwest& first = Quest("FirstSteps");
+    EnterStart(first);
+    TapThroughDialogue();
+    ASSERT_EQ(Hub().MarkedQwest, &first);
+    Game::BaseTask* task = first.GetCurrentTask();
+    ASSERT_TRUE(task && task->NextTask);
+    Frames(2);
+    Tap("Task");
+    EXPECT_EQ(first.GetCurrentTask(), task->NextTask);
+    TapThroughDialogue();
+
+    auto* map = Game::MiniMap::Instance();
+    ASSERT_TRUE(map && map->UserMark);
+    const Art::City::NodeNetwork& walks = City().PedestrianNodes;
+    Vec3 start = player->GetTransform().Position();
+    Vec3 street = start;
+    for (const auto& point : walks.Points)
+        if (Math::Distance(point.Position, start) > 150) {
+            street = point.Position;
+            break;
+        }
+    ASSERT_GT(Math::Distance(street, start), 150);
+    struct Case {
+        const char* Where;
+        Vec3 At;
+        bool Moves;
+    };
+    for (const Case& c :
+         {Case{"a street", street, true}, Case{"the open sea far off the island", {6000, 0, 6000}, false}}) {
+        Vec3 before = player->GetTransform().Position();
+        map->UserMark->GetTransform().SetPosition({c.At.x, -300, c.At.z}); // on the map's floor, as a tap puts it
+        map->UserMark->SetActive(true);
+        Frames(1);
+        Tap("Teleport");
+        Frames(3);
+        Vec3 now = player->GetTransform().Position();
+        if (!c.Moves) {
+            EXPECT_LT(Math::Distance(now, before), 1) << c.Where;
+            continue;
+        }
+        EXPECT_LT(Math::Distance(Vec3(now.x, 0, now.z), Vec3(c.At.x, 0, c.At.z)), 0.5f) << c.Where;
+        EXPECT_NEAR(now.y, OnGround(c.At).y, 0.5f) << c.Where << ": on the ground, not under the city or in the sky";
+        Seconds(1);
+        EXPECT_TRUE(player->AnimController()->AnimOnGround()) << c.Where;
+        EXPECT_NEAR(player->GetTransform().Position().y, OnGround(c.At).y, 0.3f) << c.Where << ": he stays there";
+    }
+    Screenshot("developer-panel-waypoint");
 }
 
 // On foot from the start in Downtown to the garage in the north-east, along the pavements and over the
