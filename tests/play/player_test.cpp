@@ -37,6 +37,7 @@
 #include "game/player/cheats/CheatManager.h"
 #include "game/player/combo/ComboManager.h"
 #include "game/player/controller/AnimationController.h"
+#include "game/player/sensors/CharacterWaterSensor.h"
 #include "game/player/values/PlayerInfoManager.h"
 #include "game/quests/BaseTask.h"
 #include "game/quests/GameEventManager.h"
@@ -205,6 +206,55 @@ TEST_F(PlayerPlaytest, ASwimmerFloatsBelowTheSurfaceAndTiresThenDrownsAndWakesAt
     EXPECT_LT(Math::Distance(player->GetTransform().Position(), port), 2.0f) << "the nearest port takes the swimmer";
     EXPECT_FLOAT_EQ(player->Health.Current, player->Health.Max);
     EXPECT_NEAR(player->stats.stamina.Current, player->stats.stamina.Max, 0.1f);
+}
+
+// A pedestrian who goes under in the sea drowns: at 1.6 below the surface he loses health four times a second,
+// and dies within seconds; his body stays afloat at that depth instead of going to the bottom. One just under the
+// surface keeps his health. Knocked down limp into deep water, he drowns as he lies.
+TEST_F(PlayerPlaytest, APedestrianUnderTheSeaDrownsAndHisBodyStaysAfloat) {
+    StartInWorld();
+    EmptyStreets();              // the traffic would send a pedestrian so far from the pavements home at once
+    const float surface = -1.2f; // of the sea south of the harbour, where the swimmer floats
+    // The hero swims close by, so that the pedestrian stays among the people around him.
+    player->GetTransform().SetPosition({40, -2, -352});
+    player->Get<RigidBody>()->SetVelocity(Vec3(0));
+    Frames(10);
+    for (bool knockedDown : {false, true}) {
+        SCOPED_TRACE(knockedDown ? "knocked down" : "standing");
+        const Vec3 spot{knockedDown ? 46.0f : 40.0f, surface, -360};
+        SceneObject& person = Game::PoolManager::Instance().GetFromPool(*Templates::Get("npc/Civilian1"),
+                                                                        spot - Vec3(0, 1, 0), Math::Identity);
+        auto* walker = person.Get<Game::HumanoidStatusNPC>();
+        ASSERT_TRUE(walker);
+        auto* body = walker->Get<RigidBody>();
+        auto putAt = [&](Vec3 at) {
+            walker->GetTransform().SetPosition(at);
+            body->SetVelocity(Vec3(0));
+        };
+        // Just under the surface: wet, not drowning.
+        for (int frame = 0; frame < 60; ++frame) {
+            putAt(spot - Vec3(0, 1, 0));
+            Frames(1);
+        }
+        EXPECT_FLOAT_EQ(walker->Health.Current, walker->Health.Max) << "1 m under the surface is not deep enough";
+        putAt(spot - Vec3(0, 3, 0));
+        if (knockedDown) walker->ReplaceOnRagdoll(true);
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                if (!walker->Dead && !knockedDown) putAt(spot - Vec3(0, 3, 0));
+                return walker->Dead;
+            },
+            std::chrono::seconds(8)))
+            << "3 m under the sea he drowns";
+        if (knockedDown) continue;
+        Seconds(5);
+        Transform* hips = nullptr;
+        for (auto* floating : World::Current().FindAll<Game::Combat::RagdollDrowning>())
+            if (Math::Distance(floating->GetTransform().Position(), spot) < 5) hips = &floating->GetTransform();
+        ASSERT_TRUE(hips) << "his body stays in the water, held up";
+        EXPECT_NEAR(hips->Position().y, surface - 1.6f, 0.8f) << "the body hangs where he drowned, not on the bed";
+    }
+    Screenshot("drowned-pedestrians");
 }
 
 TEST_F(PlayerPlaytest, TheKeysRunTheHeroThroughTheStreets) {
