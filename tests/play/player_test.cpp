@@ -42,7 +42,9 @@
 #include "game/quests/BaseTask.h"
 #include "game/quests/GameEventManager.h"
 #include "game/quests/Qwest.h"
+#include "game/traffic/DummyDriver.h"
 #include "game/vehicles/DrivableCar.h"
+#include "game/vehicles/Motorcycle.h"
 #include "game/vehicles/VehicleController.h"
 #include "game/vehicles/VehicleSpecific.h"
 
@@ -468,6 +470,47 @@ TEST_F(PlayerPlaytest, TheSuperKickKnocksAPedestrianDeadAndShovesACar) {
     Seconds(1.2);
     EXPECT_GT(Math::Distance(carBody->Position(), carFrom), 0.5f) << "the kick shoves the car";
     for (auto* wheel : car->AllWheels()) EXPECT_EQ(wheel->BrakeTorque, 0) << "and frees its brakes";
+}
+
+// A kick at a motorbike that a rider of the traffic sits on throws him off, and the bike, no longer held
+// upright, is shoved.
+TEST_F(PlayerPlaytest, TheSuperKickThrowsAMotorbikesRiderOff) {
+    StartInWorld({1280, 720}, 3.5); // the settings apply behind a waiting panel first
+    EmptyStreets();
+    Game::Vehicle::DrivableMotorcycle* bike = nullptr;
+    for (auto* found : World::Current().FindAll<Game::Vehicle::DrivableMotorcycle>())
+        if (found->Owner().ActiveInHierarchy() && !found->Controller() &&
+            (!bike || Math::Distance(found->GetTransform().Position(), player->GetTransform().Position()) <
+                          Math::Distance(bike->GetTransform().Position(), player->GetTransform().Position())))
+            bike = found;
+    ASSERT_TRUE(bike) << "a motorbike stands in the city";
+    SceneObject& riderObject = Game::PoolManager::Instance().GetFromPool(
+        *Templates::Get("traffic/drivers/Civilian1"), bike->GetTransform().Position(), bike->GetTransform().Rotation());
+    auto* rider = riderObject.Get<Game::DummyDriver>();
+    ASSERT_TRUE(rider);
+    riderObject.GetTransform().SetParent(&bike->GetTransform());
+    rider->InitDriver(*bike);
+    ASSERT_TRUE(rider->OnVehicle());
+    RigidBody* body = bike->MainRigidbody();
+    ASSERT_TRUE(body);
+    auto* kick = player->GetInChildren<Game::Character::SuperKick>();
+    ASSERT_TRUE(kick && kick->SuperKickButton);
+    player->GetTransform().SetPosition(bike->GetTransform().Position() - bike->GetTransform().Right() * 3.0f);
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            player->stats.stamina.Set(player->stats.stamina.Max);
+            StandBefore(bike->GetTransform(), 1.3f);
+            return kick->SuperKickButton->ActiveInHierarchy();
+        },
+        std::chrono::seconds(4)))
+        << "a motorbike in reach offers the kick";
+    Vec3 from = body->Position();
+    TapKey("G");
+    Seconds(1.2);
+    EXPECT_FALSE(rider->OnVehicle()) << "the rider is thrown off";
+    EXPECT_EQ(body->Locks(), RotationLocks{}) << "the bike falls free";
+    EXPECT_GT(Math::Distance(body->Position(), from), 0.3f) << "and is shoved";
+    Screenshot("kick-motorbike-rider");
 }
 
 TEST_F(PlayerPlaytest, DeathDarkensTheScreenThenTheHeroWakesAtTheHospitalForAFee) {
