@@ -21,6 +21,7 @@
 #include "game/player/abilities/StruckBodies.h"
 #include "game/player/controller/AnimationController.h"
 #include "game/player/interactions/PlayerInteractionsManager.h"
+#include "game/vehicles/robot/Transformer.h"
 
 namespace Game::Character {
 
@@ -111,6 +112,9 @@ void SuperKick::OnTriggerExit(Engine::Collider& other) {
 bool SuperKick::KickConditions() const {
     if (!isAbleToKick || !isGrounded || !isEnoughStamina || !isEnoughClose || kickTimer >= 0) return false;
     if (!player || player->MoveToCar || !player->IsActiveAndEnabled()) return false;
+    // A robot in the middle of changing into a car or back has no leg to kick with.
+    if (player->IsTransformer)
+        if (auto* robot = player->Get<Vehicle::Transformer>(); robot && robot->transformating) return false;
     return true;
 }
 
