@@ -15,6 +15,9 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "game/camera/CameraManager.h"
+#include "game/combat/npc/BaseNPC.h"
+#include "game/combat/npc/SmartHumanoidController.h"
+#include "game/combat/npc/StatusNPC.h"
 #include "game/damage/DamageType.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerDieManager.h"
@@ -334,6 +337,36 @@ TEST_F(ClimbPlaytest, ARopedLooseObjectIsYankedUpAndTowardTheHeroHalfASecondAfte
     Seconds(0.15);
     Screenshot("rope-yank", 2);
     EXPECT_TRUE(RopeLineGone()) << "snapped back";
+    ExpectFreeOnTheGround();
+}
+
+// A passer-by roped in the plaza is yanked off his feet toward the thrower half a second after the throw, and
+// turns on the hero.
+TEST_F(ClimbPlaytest, ARopedPasserByIsYankedOffHisFeetAndTurnsOnTheHero) {
+    StartInWorld();
+    EmptyStreets();
+    StandAt(-20, 40, 90);
+    SceneObject& made = Game::PoolManager::Instance().GetFromPool(*Templates::Get("npc/Civilian1"),
+                                                                  Feet() + Vec3(12, 0.1f, 0), Math::Identity);
+    auto* person = made.Get<Game::HumanoidStatusNPC>();
+    ASSERT_TRUE(person && person->Ragdollable);
+    Seconds(0.5);
+    ASSERT_TRUE(ThrowAt(person->GetTransform().Position() + Vec3(0, 1.2f, 0)));
+    const double thrown = Time::Now();
+    ASSERT_TRUE(RunUntil([&] { return person->CurrentRagdoll() != nullptr; }, std::chrono::seconds(1)))
+        << "he is yanked off his feet";
+    EXPECT_NEAR(Time::Now() - thrown, 0.5, 0.05) << "the yank comes after the throw";
+    Engine::Transform* hips = person->GetRagdollHips();
+    ASSERT_TRUE(hips);
+    auto* body = hips->Owner().Get<RigidBody>();
+    ASSERT_TRUE(body);
+    Frames(2);
+    EXPECT_LT(body->Velocity().x, -3) << "toward the hero";
+    auto* smart =
+        person->NPC() ? dynamic_cast<Game::SmartHumanoidController*>(person->NPC()->CurrentController()) : nullptr;
+    EXPECT_TRUE(smart) << "he turns on the hero: a walker no longer";
+    Seconds(0.2);
+    Screenshot("rope-yanks-passer-by", 2);
     ExpectFreeOnTheGround();
 }
 

@@ -27,6 +27,7 @@
 #include "game/controls/Controls.h"
 #include "game/interface/DangerIndicator.h"
 #include "game/interface/MenuPanelManager.h"
+#include "game/interface/map/MiniMap.h"
 #include "game/interface/shop/ItemsManager.h"
 #include "game/interface/shop/PlayerAbilityManager.h"
 #include "game/player/Player.h"
@@ -36,8 +37,14 @@
 #include "game/player/cheats/CheatManager.h"
 #include "game/player/combo/ComboManager.h"
 #include "game/player/controller/AnimationController.h"
+#include "game/player/sensors/CharacterWaterSensor.h"
 #include "game/player/values/PlayerInfoManager.h"
+#include "game/quests/BaseTask.h"
+#include "game/quests/GameEventManager.h"
+#include "game/quests/Qwest.h"
+#include "game/traffic/DummyDriver.h"
 #include "game/vehicles/DrivableCar.h"
+#include "game/vehicles/Motorcycle.h"
 #include "game/vehicles/VehicleController.h"
 #include "game/vehicles/VehicleSpecific.h"
 
@@ -201,6 +208,55 @@ TEST_F(PlayerPlaytest, ASwimmerFloatsBelowTheSurfaceAndTiresThenDrownsAndWakesAt
     EXPECT_LT(Math::Distance(player->GetTransform().Position(), port), 2.0f) << "the nearest port takes the swimmer";
     EXPECT_FLOAT_EQ(player->Health.Current, player->Health.Max);
     EXPECT_NEAR(player->stats.stamina.Current, player->stats.stamina.Max, 0.1f);
+}
+
+// A pedestrian who goes under in the sea drowns: at 1.6 below the surface he loses health four times a second,
+// and dies within seconds; his body stays afloat at that depth instead of going to the bottom. One just under the
+// surface keeps his health. Knocked down limp into deep water, he drowns as he lies.
+TEST_F(PlayerPlaytest, APedestrianUnderTheSeaDrownsAndHisBodyStaysAfloat) {
+    StartInWorld();
+    EmptyStreets();              // the traffic would send a pedestrian so far from the pavements home at once
+    const float surface = -1.2f; // of the sea south of the harbour, where the swimmer floats
+    // The hero swims close by, so that the pedestrian stays among the people around him.
+    player->GetTransform().SetPosition({40, -2, -352});
+    player->Get<RigidBody>()->SetVelocity(Vec3(0));
+    Frames(10);
+    for (bool knockedDown : {false, true}) {
+        SCOPED_TRACE(knockedDown ? "knocked down" : "standing");
+        const Vec3 spot{knockedDown ? 46.0f : 40.0f, surface, -360};
+        SceneObject& person = Game::PoolManager::Instance().GetFromPool(*Templates::Get("npc/Civilian1"),
+                                                                        spot - Vec3(0, 1, 0), Math::Identity);
+        auto* walker = person.Get<Game::HumanoidStatusNPC>();
+        ASSERT_TRUE(walker);
+        auto* body = walker->Get<RigidBody>();
+        auto putAt = [&](Vec3 at) {
+            walker->GetTransform().SetPosition(at);
+            body->SetVelocity(Vec3(0));
+        };
+        // Just under the surface: wet, not drowning.
+        for (int frame = 0; frame < 60; ++frame) {
+            putAt(spot - Vec3(0, 1, 0));
+            Frames(1);
+        }
+        EXPECT_FLOAT_EQ(walker->Health.Current, walker->Health.Max) << "1 m under the surface is not deep enough";
+        putAt(spot - Vec3(0, 3, 0));
+        if (knockedDown) walker->ReplaceOnRagdoll(true);
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                if (!walker->Dead && !knockedDown) putAt(spot - Vec3(0, 3, 0));
+                return walker->Dead;
+            },
+            std::chrono::seconds(8)))
+            << "3 m under the sea he drowns";
+        if (knockedDown) continue;
+        Seconds(5);
+        Transform* hips = nullptr;
+        for (auto* floating : World::Current().FindAll<Game::Combat::RagdollDrowning>())
+            if (Math::Distance(floating->GetTransform().Position(), spot) < 5) hips = &floating->GetTransform();
+        ASSERT_TRUE(hips) << "his body stays in the water, held up";
+        EXPECT_NEAR(hips->Position().y, surface - 1.6f, 0.8f) << "the body hangs where he drowned, not on the bed";
+    }
+    Screenshot("drowned-pedestrians");
 }
 
 TEST_F(PlayerPlaytest, TheKeysRunTheHeroThroughTheStreets) {
@@ -416,6 +472,47 @@ TEST_F(PlayerPlaytest, TheSuperKickKnocksAPedestrianDeadAndShovesACar) {
     for (auto* wheel : car->AllWheels()) EXPECT_EQ(wheel->BrakeTorque, 0) << "and frees its brakes";
 }
 
+// A kick at a motorbike that a rider of the traffic sits on throws him off, and the bike, no longer held
+// upright, is shoved.
+TEST_F(PlayerPlaytest, TheSuperKickThrowsAMotorbikesRiderOff) {
+    StartInWorld({1280, 720}, 3.5); // the settings apply behind a waiting panel first
+    EmptyStreets();
+    Game::Vehicle::DrivableMotorcycle* bike = nullptr;
+    for (auto* found : World::Current().FindAll<Game::Vehicle::DrivableMotorcycle>())
+        if (found->Owner().ActiveInHierarchy() && !found->Controller() &&
+            (!bike || Math::Distance(found->GetTransform().Position(), player->GetTransform().Position()) <
+                          Math::Distance(bike->GetTransform().Position(), player->GetTransform().Position())))
+            bike = found;
+    ASSERT_TRUE(bike) << "a motorbike stands in the city";
+    SceneObject& riderObject = Game::PoolManager::Instance().GetFromPool(
+        *Templates::Get("traffic/drivers/Civilian1"), bike->GetTransform().Position(), bike->GetTransform().Rotation());
+    auto* rider = riderObject.Get<Game::DummyDriver>();
+    ASSERT_TRUE(rider);
+    riderObject.GetTransform().SetParent(&bike->GetTransform());
+    rider->InitDriver(*bike);
+    ASSERT_TRUE(rider->OnVehicle());
+    RigidBody* body = bike->MainRigidbody();
+    ASSERT_TRUE(body);
+    auto* kick = player->GetInChildren<Game::Character::SuperKick>();
+    ASSERT_TRUE(kick && kick->SuperKickButton);
+    player->GetTransform().SetPosition(bike->GetTransform().Position() - bike->GetTransform().Right() * 3.0f);
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            player->stats.stamina.Set(player->stats.stamina.Max);
+            StandBefore(bike->GetTransform(), 1.3f);
+            return kick->SuperKickButton->ActiveInHierarchy();
+        },
+        std::chrono::seconds(4)))
+        << "a motorbike in reach offers the kick";
+    Vec3 from = body->Position();
+    TapKey("G");
+    Seconds(1.2);
+    EXPECT_FALSE(rider->OnVehicle()) << "the rider is thrown off";
+    EXPECT_EQ(body->Locks(), RotationLocks{}) << "the bike falls free";
+    EXPECT_GT(Math::Distance(body->Position(), from), 0.3f) << "and is shoved";
+    Screenshot("kick-motorbike-rider");
+}
+
 TEST_F(PlayerPlaytest, DeathDarkensTheScreenThenTheHeroWakesAtTheHospitalForAFee) {
     StartInWorld();
     Game::Character::PlayerInfoManager::SetMoney(800);
@@ -544,6 +641,62 @@ TEST_F(PlayerPlaytest, OnlyADevelopmentBuildShowsTheDevelopersPanel) {
     EXPECT_FALSE(everShown);
     for (const char* control : {"Experience", "Gems", "Weapon"})
         EXPECT_FALSE(Ui::FindControl(control)) << control << " can be pressed";
+}
+
+// The developer panel's last two buttons: "Next task" moves the marked quest on by one task, and "To waypoint"
+// stands the hero on whatever lies below the map's waypoint, a roof or a street; with nothing below, he stays.
+TEST_F(PlayerPlaytest, TheDevelopersPanelMovesTheMarkedQuestOnAndTakesTheHeroToTheWaypoint) {
+    StartInWorld({1280, 720}, 3.5); // the settings apply behind a waiting panel first
+    auto* cheats = World::Current().Find<Game::Character::Cheats::CheatManager>();
+    ASSERT_TRUE(cheats && cheats->cheatPanel);
+    cheats->cheatPanel->SetActive(true); // as a development build shows it
+    Game::Qwest& first = Quest("FirstSteps");
+    EnterStart(first);
+    TapThroughDialogue();
+    ASSERT_EQ(Hub().MarkedQwest, &first);
+    Game::BaseTask* task = first.GetCurrentTask();
+    ASSERT_TRUE(task && task->NextTask);
+    Frames(2);
+    Tap("Task");
+    EXPECT_EQ(first.GetCurrentTask(), task->NextTask);
+    TapThroughDialogue();
+
+    auto* map = Game::MiniMap::Instance();
+    ASSERT_TRUE(map && map->UserMark);
+    const Art::City::NodeNetwork& walks = City().PedestrianNodes;
+    Vec3 start = player->GetTransform().Position();
+    Vec3 street = start;
+    for (const auto& point : walks.Points)
+        if (Math::Distance(point.Position, start) > 150) {
+            street = point.Position;
+            break;
+        }
+    ASSERT_GT(Math::Distance(street, start), 150);
+    struct Case {
+        const char* Where;
+        Vec3 At;
+        bool Moves;
+    };
+    for (const Case& c :
+         {Case{"a street", street, true}, Case{"the open sea far off the island", {6000, 0, 6000}, false}}) {
+        Vec3 before = player->GetTransform().Position();
+        map->UserMark->GetTransform().SetPosition({c.At.x, -300, c.At.z}); // on the map's floor, as a tap puts it
+        map->UserMark->SetActive(true);
+        Frames(1);
+        Tap("Teleport");
+        Frames(3);
+        Vec3 now = player->GetTransform().Position();
+        if (!c.Moves) {
+            EXPECT_LT(Math::Distance(now, before), 1) << c.Where;
+            continue;
+        }
+        EXPECT_LT(Math::Distance(Vec3(now.x, 0, now.z), Vec3(c.At.x, 0, c.At.z)), 0.5f) << c.Where;
+        EXPECT_NEAR(now.y, OnGround(c.At).y, 0.5f) << c.Where << ": on the ground, not under the city or in the sky";
+        Seconds(1);
+        EXPECT_TRUE(player->AnimController()->AnimOnGround()) << c.Where;
+        EXPECT_NEAR(player->GetTransform().Position().y, OnGround(c.At).y, 0.3f) << c.Where << ": he stays there";
+    }
+    Screenshot("developer-panel-waypoint");
 }
 
 // On foot from the start in Downtown to the garage in the north-east, along the pavements and over the

@@ -12,6 +12,7 @@
 #include "game/framework/sound/PointSoundManager.h"
 #include "game/interface/shop/ItemsManager.h"
 #include "game/interface/shop/ShopManager.h"
+#include "game/player/abilities/superkick/SuperKick.h"
 #include "game/player/values/PlayerInfoManager.h"
 #include "game/traffic/Autopilot.h"
 #include "game/traffic/FastSpawnArea.h"
@@ -85,6 +86,26 @@ protected:
         TapKey("T");
         return at;
     }
+    /// Whether the kick button shows within half a second of a loose box put in reach before the body.
+    bool KickOffered() {
+        auto* kick = player->GetInChildren<Game::Character::SuperKick>();
+        if (!kick || !kick->SuperKickButton) return false;
+        player->stats.stamina.Set(player->stats.stamina.Max);
+        SceneObject& box = SceneObject::Create("KickableBox");
+        box.SetLayer(Layers::FromName("SmallDynamic"));
+        box.Add<BoxCollider>().SetSize({0.6f, 0.6f, 0.6f});
+        box.Add<RigidBody>().SetKinematic(true);
+        const Transform& body = player->GetTransform();
+        box.GetTransform().SetPosition(body.Position() + body.Forward() * 1.2f + Vec3(0, 0.5f, 0));
+        bool shown = false;
+        for (int frame = 0; frame < 30 && !shown; ++frame) {
+            Frames(1);
+            shown = kick->SuperKickButton->ActiveInHierarchy();
+        }
+        Destroy(box);
+        Frames(1);
+        return shown;
+    }
     Transformer* robot = nullptr;
 };
 
@@ -128,6 +149,7 @@ TEST_F(RobotPlaytest, TheRoadRobotDrivesAsACarSharingItsHealthAndGivesTheHeroBac
     EXPECT_TRUE(robot->transformating);
     EXPECT_TRUE(robot->transformationModel->ActiveSelf()) << "the change model plays in the robot's place";
     EXPECT_FALSE(robot->robotModel->ActiveSelf());
+    EXPECT_FALSE(KickOffered()) << "no kick in the middle of the change";
     Screenshot("robot-mid-change");
     auto* hub = PlayerInteractionsManager::Instance();
     ASSERT_TRUE(RunUntil([&] { return hub->IsInVehicle(); }, 4s)) << "the robot never drove off as a car";
@@ -165,6 +187,8 @@ TEST_F(RobotPlaytest, TheRoadRobotDrivesAsACarSharingItsHealthAndGivesTheHeroBac
     EXPECT_NEAR(Time::LevelTime() - pressed, 3.54, 0.1);
     EXPECT_FALSE(hub->IsInVehicle());
     EXPECT_TRUE(robot->robotModel->ActiveSelf());
+    Seconds(3.1); // the last kick's lock-out, had there been one
+    EXPECT_TRUE(KickOffered()) << "the standing robot may kick what is in reach";
     EXPECT_FALSE(status->SharesHealth()) << "the car went back with a health of its own";
     EXPECT_FLOAT_EQ(player->Health.Current, health);
 

@@ -21,7 +21,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerDieManager.h"
 #include "game/player/PlayerManager.h"
-#include "game/player/sensors/WaterSensor.h"
+#include "game/player/sensors/CharacterWaterSensor.h"
 #include "game/vehicles/robot/Transformer.h"
 
 #include <cmath>
@@ -120,7 +120,10 @@ void HumanoidStatusNPC::Describe(Engine::Fields& fields) {
 
 void HumanoidStatusNPC::Init() {
     BaseStatusNPC::Init();
-    if (Character::WaterSensor* sensor = WaterSensor.Get()) sensor->Init();
+    if (auto* sensor = dynamic_cast<Character::CharacterWaterSensor*>(WaterSensor.Get()))
+        sensor->Init(*this);
+    else if (Character::WaterSensor* plain = WaterSensor.Get())
+        plain->Init();
 }
 
 void HumanoidStatusNPC::DeInit() {

@@ -13,7 +13,7 @@
 #include "game/framework/pools/PoolManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerManager.h"
-#include "game/player/sensors/WaterSensor.h"
+#include "game/player/sensors/CharacterWaterSensor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,7 +72,10 @@ void RagdollStatus::Init(float maxHp, float currentHp, const Game::Defence& defe
     rigidbodies.clear();
     rigidbodiesGathered_ = false;
     Bodies();
-    if (Character::WaterSensor* sensor = WaterSensor.Get()) sensor->Init();
+    if (auto* sensor = dynamic_cast<Character::CharacterWaterSensor*>(WaterSensor.Get()))
+        sensor->Init(*this);
+    else if (Character::WaterSensor* plain = WaterSensor.Get())
+        plain->Init();
     damageRecievers.clear();
     for (const Engine::Ref<Engine::RigidBody>& bodyRef : rigidbodies) {
         Engine::RigidBody* body = bodyRef.Get();

@@ -1,6 +1,7 @@
 #pragma once
-// The developers' panel in the world: buttons that grant experience, health, stamina, money and gems. Only
-// a development build shows it; a release build hides it as soon as it wakes, and nothing shows it again.
+// The developers' panel in the world: buttons that grant experience, health, stamina, money and gems, move
+// the marked quest on by one task and take the hero to the map's waypoint. Only a development build shows it;
+// a release build hides it as soon as it wakes, and nothing shows it again.
 
 #include "engine/scene/Component.h"
 
@@ -23,6 +24,10 @@ public:
     void AddGems();
     /// Grants money, as AddMoney does.
     void GetWeapon();
+    /// Moves the marked quest on to the task after its current one (the last one resolves it).
+    void CompleteTask();
+    /// Puts the hero on whatever stands below the map's waypoint; nothing when no ground is there.
+    void Teleport();
 
 private:
     void OnWake() override;

@@ -11,6 +11,8 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "game/camera/CameraManager.h"
+#include "game/combat/npc/BaseNPC.h"
+#include "game/combat/npc/StatusNPC.h"
 #include "game/combat/ragdoll/RagdollWakeUper.h"
 #include "game/framework/Registered.h"
 #include "game/framework/props/PdoConfiguration.h"
@@ -18,6 +20,7 @@
 #include "game/framework/sound/PointSoundManager.h"
 #include "game/player/Player.h"
 #include "game/player/abilities/Rope.h"
+#include "game/player/abilities/StruckBodies.h"
 #include "game/player/aiming/TargetManager.h"
 #include "game/player/controller/AnimationController.h"
 
@@ -313,6 +316,7 @@ void AnimationController::Drag() {
     if (!o) return;
     auto* prop = o->Get<PseudoDynamicObject>();
     auto* human = o->Get<Human>();
+    auto* person = o->Get<HumanoidStatusNPC>();
     Engine::RigidBody* parentBody = o->GetInParent<Engine::RigidBody>();
     Engine::RigidBody* smallBody = o->Layer() == SmallDynamicLH ? o->Get<Engine::RigidBody>() : nullptr;
 
@@ -327,6 +331,15 @@ void AnimationController::Drag() {
         human->ReplaceOnRagdoll(true, ragdoll, false);
         if (Engine::RigidBody* body = ragdoll ? ragdoll->GetInChildren<Engine::RigidBody>() : nullptr)
             Push(*body, PersonPush, PersonPush, Engine::Vec3(0));
+    } else if (person) {
+        // A passer-by is yanked off his feet, and turns on the hero once he is up again.
+        if (!person->Ragdollable) return;
+        if (player) TurnOnHero(*person, *player);
+        Engine::SceneObject* ragdoll = nullptr;
+        person->ReplaceOnRagdoll(true, ragdoll);
+        if (Engine::Transform* hips = person->GetRagdollHips())
+            if (auto* body = hips->Owner().Get<Engine::RigidBody>())
+                Push(*body, PersonPush, PersonPush, Engine::Vec3(0));
     } else if (smallBody) {
         Engine::RigidBody* body = smallBody;
         Engine::Vec3 offset{0};
@@ -342,6 +355,7 @@ void AnimationController::Drag() {
         }
         Push(*body, PersonPush, PersonPush, offset);
     } else if (parentBody) {
+        if (player) LoosenStruckVehicle(*parentBody, *player);
         Push(*parentBody, VehiclePush, VehicleLift, movingTargetOffset);
     }
 }

@@ -10,10 +10,10 @@
 namespace Game::Character::CharacterController {
 
 struct LookIkWeight {
-    std::string Name;
-    float Weight = 1;        ///< of the whole look, 0..1
-    float HeadWeight = 1;    ///< share of it the head takes
-    float BodyWeight = 0.2f; ///< share of it the spine takes
+    std::string Name = "New Weight Settings";
+    float Weight = 1;     ///< of the whole look, 0..1
+    float HeadWeight = 1; ///< share of it the head takes
+    float BodyWeight = 1; ///< share of it the spine takes
 
     static void Describe(Engine::Fields& fields) {
         fields.Add("Name", &LookIkWeight::Name)

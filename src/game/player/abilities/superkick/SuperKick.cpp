@@ -3,14 +3,12 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/RunState.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsWheel.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "game/combat/npc/BaseNPC.h"
 #include "game/combat/npc/BodyPartDamageReciever.h"
-#include "game/combat/npc/SmartHumanoidController.h"
 #include "game/combat/npc/StatusNPC.h"
 #include "game/combat/ragdoll/RagdollStatus.h"
 #include "game/combat/ragdoll/RagdollWakeUper.h"
@@ -20,9 +18,10 @@
 #include "game/framework/props/PseudoDynamicObject.h"
 #include "game/framework/sound/PointSoundManager.h"
 #include "game/player/Player.h"
+#include "game/player/abilities/StruckBodies.h"
 #include "game/player/controller/AnimationController.h"
 #include "game/player/interactions/PlayerInteractionsManager.h"
-#include "game/vehicles/DrivableCar.h"
+#include "game/vehicles/robot/Transformer.h"
 
 namespace Game::Character {
 
@@ -113,6 +112,9 @@ void SuperKick::OnTriggerExit(Engine::Collider& other) {
 bool SuperKick::KickConditions() const {
     if (!isAbleToKick || !isGrounded || !isEnoughStamina || !isEnoughClose || kickTimer >= 0) return false;
     if (!player || player->MoveToCar || !player->IsActiveAndEnabled()) return false;
+    // A robot in the middle of changing into a car or back has no leg to kick with.
+    if (player->IsTransformer)
+        if (auto* robot = player->Get<Vehicle::Transformer>(); robot && robot->transformating) return false;
     return true;
 }
 
@@ -219,12 +221,7 @@ void SuperKick::Kick() {
         if (auto* body = ragdoll ? ragdoll->GetInChildren<Engine::RigidBody>() : nullptr) Push(*body, currentMultipler);
         PlayKickSound(int(TypeOfSound::KickHumen));
     } else if (npc) {
-        if (BaseNPC* base = npc->NPC())
-            if (auto* smart =
-                    dynamic_cast<SmartHumanoidController*>(base->ChangeController(BaseNPC::NPCControllerType::Smart))) {
-                smart->AddTarget(player.Get(), false);
-                smart->InitBackToDummyLogic();
-            }
+        TurnOnHero(*npc, *player);
         if (npc->DeadByDamage(kickDamage)) npc->KilledByAbillity = WeaponNameList::Ability;
         if (npc->Ragdollable) {
             Engine::SceneObject* ragdoll = nullptr;
@@ -254,11 +251,16 @@ void SuperKick::Kick() {
         }
         Push(*pushed, multipliers.ragdoll);
     } else if (auto* parentBody = target->GetInParent<Engine::RigidBody>()) {
-        if (auto* car = parentBody->Owner().Get<Vehicle::DrivableCar>()) {
-            for (Engine::PhysicsWheel* wheel : car->AllWheels())
-                if (wheel) wheel->BrakeTorque = 0;
+        switch (LoosenStruckVehicle(*parentBody, *player)) {
+        case StruckVehicle::Car:
             PlayKickSound(int(TypeOfSound::KickCar));
             currentMultipler = multipliers.car;
+            break;
+        case StruckVehicle::Motorcycle:
+            currentMultipler = multipliers.motorcycle;
+            break;
+        case StruckVehicle::Other:
+            break;
         }
         PlayKickSound(int(TypeOfSound::KickCar));
         Push(*parentBody, currentMultipler);
