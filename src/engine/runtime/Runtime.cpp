@@ -3,6 +3,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/assets/SceneLoading.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/FreedMemory.h"
 #include "engine/core/JsonFull.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -134,6 +135,7 @@ Runtime::~Runtime() {
     Log::CloseFile();
     folder_.reset();
     if (current == this) current = nullptr;
+    FreedMemory::ReturnToSystem(); // a relaunch in this process starts as lean as a new process
 }
 
 void Runtime::SetScreenSize(IVec2 pixels) {
