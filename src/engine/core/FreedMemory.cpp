@@ -6,6 +6,16 @@
 
 namespace Engine::FreedMemory {
 
+namespace {
+constexpr int LargeBlock = 1 << 20; ///< bytes
+} // namespace
+
+void GiveLargeBlocksPagesOfTheirOwn() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, LargeBlock);
+#endif
+}
+
 void ReturnToSystem() {
 #if defined(__ANDROID__) && defined(M_PURGE)
     mallopt(M_PURGE, 0);

@@ -43,6 +43,7 @@ constexpr double FrameCap = 1.0 / 60.0; ///< seconds: frames are capped at 60 a 
 
 Opened<Runtime> Runtime::Start(const RuntimeOptions& options) {
     if (current) return Opened<Runtime>::Fail("the game is already running in this process");
+    FreedMemory::GiveLargeBlocksPagesOfTheirOwn(); // before the first world's assets are read
     std::unique_ptr<Runtime> runtime(new Runtime());
     std::string error;
     if (!runtime->Boot(options, error)) return Opened<Runtime>::Fail(error);
