@@ -46,6 +46,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <malloc.h>
 #include <map>
 #include <optional>
 #include <random>
@@ -63,7 +64,9 @@ constexpr float UnderTheWorld = -100;  ///< metres: the sea floor is far above t
 constexpr double OutOfPlayLimit = 90;  ///< seconds a hero may stay dead or lost before it counts as for good
 constexpr double OverCapLimit = 30;    ///< seconds traffic may stay above its cap after the cap was lowered
 constexpr size_t FillQueueLimit = 256; ///< pool refill requests waiting at once
-constexpr double MemoryWarmUp = 180;   ///< seconds of play before memory is expected to level off
+/// Seconds of play before memory is expected to level off. The level is taken once the run has also taken every
+/// kind of turn: a first vehicle, a first new game and the first districts load what the game then keeps.
+constexpr double MemoryWarmUp = 180;
 constexpr double MemoryGrowthMb = 96;  ///< growth beyond the level reached after warming up
 constexpr double FullCoverage = 10;    ///< minutes from which a run must have reached every kind of turn
 constexpr double BackOnFootLimit = 40; ///< seconds a travel turn waits for the hero to be back on foot
@@ -595,7 +598,13 @@ private:
         lastMemorySample_ = played_;
         double rss = ResidentMegabytes();
         peakMb_ = std::max(peakMb_, rss);
-        if (played_ < MemoryWarmUp) return;
+        if (options_.Verbose) {
+            struct mallinfo2 heap = ::mallinfo2();
+            std::printf("%7.1f s  resident %.0f MB (heap in use %.0f, free but held %.0f), %d world loads\n", played_,
+                        rss, double(heap.uordblks + heap.hblkhd) / 1048576.0, double(heap.fordblks) / 1048576.0,
+                        worldLoads_);
+        }
+        if (played_ < MemoryWarmUp || turns_ < int(std::size(TurnRotation))) return;
         if (!settledMb_) settledMb_ = rss;
         if (rss > *settledMb_ + MemoryGrowthMb)
             Fail(fmt::format("memory keeps growing: {:.0f} MB after warming up, {:.0f} MB now", *settledMb_, rss));

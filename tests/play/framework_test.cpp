@@ -14,7 +14,11 @@
 #include "game/framework/quality/QualityManager.h"
 #include "game/framework/scenes/SceneController.h"
 #include "game/framework/sectors/SectorManager.h"
+#include "game/interface/shop/preview/ShopPictures.h"
 #include "game/vehicles/DrivableCar.h"
+
+#include <malloc.h>
+#include <vector>
 
 using namespace Testing;
 
@@ -138,6 +142,58 @@ TEST_F(Flow, ANewGameForgetsProgressKeepsSettingsAndReopensTheWorld) {
     EXPECT_TRUE(cameraStayed) << "the temporary camera goes only at the end";
     EXPECT_FALSE(TemporaryCameraShown());
     ExpectSectorsFollowTheWorldCamera();
+}
+
+// The heap in use, in megabytes: what the game's objects hold, not what the allocator keeps for later.
+double HeapInUse() {
+    struct mallinfo2 heap = ::mallinfo2();
+    return double(heap.uordblks + heap.hblkhd) / 1048576.0;
+}
+
+// A world's heaviest addition after its start is the shop's first opening, which draws every entry's picture
+// from its model. The first world also fills what the game keeps for the whole run (parsed assets, meshes,
+// shader variants); from the second on, each new game must leave behind nothing of the world before.
+TEST_F(Flow, NewGamesFromTheMenuEachWithTheShopsPicturesKeepNothingOfTheWorldBefore) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's allocator keeps its own accounts";
+#endif
+    StartInMenu();
+    auto playAWorld = [&] {
+        ASSERT_TRUE(RunUntil([&] { return WorldIsOpen(); }, std::chrono::seconds(10)));
+        TapKey("P");
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                Game::ShopPictures* pictures = Game::ShopPictures::Instance();
+                return pictures && pictures->Finished();
+            },
+            std::chrono::seconds(10)))
+            << "the shop took its pictures";
+        TapKey("Escape");
+        Seconds(0.5);
+    };
+    auto newGameFromTheMenu = [&] {
+        TapKey("Escape");
+        Seconds(0.4);
+        Tap("Exit");
+        Frames(2);
+        Tap("Yes");
+        WaitForScene("Menu");
+        Seconds(0.5);
+        Tap("NewGameButton");
+        Frames(2);
+        Tap("Yes");
+    };
+    Tap("PlayButton");
+    playAWorld();
+    std::vector<double> inUse;
+    for (int game = 0; game < 3 && !HasFatalFailure(); ++game) {
+        newGameFromTheMenu();
+        playAWorld();
+        inUse.push_back(HeapInUse());
+    }
+    ASSERT_EQ(inUse.size(), 3u);
+    EXPECT_NEAR(inUse[1], inUse[0], 4) << "megabytes in use after the second and the third new game";
+    EXPECT_NEAR(inUse[2], inUse[0], 4) << "megabytes in use after the second and the fourth new game";
 }
 
 TEST_F(Flow, AScreenshotGoesToTheDataFolderAtTheSizeAsked) {

@@ -3,6 +3,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/assets/ObjectBuilder.h"
 #include "engine/assets/Templates.h"
+#include "engine/core/FreedMemory.h"
 #include "engine/core/JsonFull.h"
 #include "engine/core/Log.h"
 #include "engine/core/RunState.h"
@@ -113,6 +114,7 @@ struct SceneLoader {
         if (load.Unload) {
             if (Scene* scene = world.FindScene(load.Operation->SceneName())) {
                 world.Unload(*scene);
+                FreedMemory::ReturnToSystem(); // what the scene held is not asked for again soon
                 State().Unloaded(load.Operation->SceneName());
                 Finish(*load.Operation, true);
             } else {
@@ -132,6 +134,7 @@ struct SceneLoader {
                 for (auto& scene : world.Scenes())
                     if (scene.get() != kept) old.push_back(scene.get());
                 for (Scene* scene : old) world.Unload(*scene);
+                if (!old.empty()) FreedMemory::ReturnToSystem();
             }
             load.Target = &world.CreateScene(load.Operation->SceneName());
         }

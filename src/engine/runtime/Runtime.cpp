@@ -3,6 +3,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/assets/SceneLoading.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/FreedMemory.h"
 #include "engine/core/JsonFull.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -42,6 +43,7 @@ constexpr double FrameCap = 1.0 / 60.0; ///< seconds: frames are capped at 60 a 
 
 Opened<Runtime> Runtime::Start(const RuntimeOptions& options) {
     if (current) return Opened<Runtime>::Fail("the game is already running in this process");
+    FreedMemory::GiveLargeBlocksPagesOfTheirOwn(); // before the first world's assets are read
     std::unique_ptr<Runtime> runtime(new Runtime());
     std::string error;
     if (!runtime->Boot(options, error)) return Opened<Runtime>::Fail(error);
@@ -134,6 +136,7 @@ Runtime::~Runtime() {
     Log::CloseFile();
     folder_.reset();
     if (current == this) current = nullptr;
+    FreedMemory::ReturnToSystem(); // a relaunch in this process starts as lean as a new process
 }
 
 void Runtime::SetScreenSize(IVec2 pixels) {
