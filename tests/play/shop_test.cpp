@@ -647,6 +647,30 @@ TEST_F(ShopPlaytest, EveryListRowShowsAPictureDrawnFromItsEntrysModel) {
     }
 }
 
+// The weapons and the vehicles are listed cheapest first, so the first quest's pay buys the first gun that
+// the list shows the player.
+TEST_F(ShopPlaytest, TheWeaponsAndVehiclesAreListedCheapestFirst) {
+    StartInWorld({1280, 720}, 3.5);
+    Shop();
+    OpenShop();
+    for (int id : {Revolver, Taxi}) {
+        Game::GameItem* division = Item(id).Division();
+        SCOPED_TRACE(division->ShopName);
+        Shop().ChangeCategory(division);
+        Frames(2);
+        Engine::Transform* rows = Shop().Links.Elements.Get();
+        ASSERT_NE(rows, nullptr);
+        ASSERT_GT(rows->ChildCount(), 5u);
+        int previous = 0;
+        for (size_t i = 0; i < rows->ChildCount(); ++i) {
+            auto* row = rows->Child(i).Owner().Get<Game::ShopElement>();
+            ASSERT_TRUE(row && row->GameItem);
+            EXPECT_GE(row->GameItem->ShopVariables.Price, previous) << row->GameItem->ShopName;
+            previous = row->GameItem->ShopVariables.Price;
+        }
+    }
+}
+
 // The two landing powers, bought by taps and put in passive slots: a 12 m drop that hurts an ordinary hero
 // costs nothing with the hero landing, the blast is armed, and both are still on after a relaunch.
 TEST_F(ShopPlaytest, TheLandingPowersSaveTheHeroFromAFallAndStayOnAcrossARelaunch) {
