@@ -312,6 +312,18 @@ TEST_F(Journey, AStrangerPlaysTheFirstEveningByTouchAloneAndFindsItKeptAfterARel
     EXPECT_EQ(traffic.currStarsCount, 0) << "death clears the wanted level";
     EXPECT_TRUE(Shown("AimFire") && WeaponCardShown()) << "the on-foot controls are back";
     Stage("back-at-the-hospital");
+    // The revolver in hand again, a shot or two fired: what it still holds loaded goes with the hero.
+    Tap("Choose");
+    Seconds(0.3);
+    Tap("SlotPistol");
+    Frames(3);
+    gun = dynamic_cast<Game::RangedWeapon*>(Weapons().CurrentWeapon());
+    ASSERT_NE(gun, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return Shown("AimFire"); }, 3s));
+    Hold("AimFire", 0.6);
+    Frames(2);
+    EXPECT_GT(gun->AmmoInCartridgeCount(), 0) << "some rounds are still loaded";
+    const int rounds = gun->AmmoCount();
 
     // The metro: down at one station, a tap on another on the map, up there.
     Game::Metro::MetroManager& metro = Game::Metro::MetroManager::Instance();
@@ -378,6 +390,7 @@ TEST_F(Journey, AStrangerPlaysTheFirstEveningByTouchAloneAndFindsItKeptAfterARel
     gun = dynamic_cast<Game::RangedWeapon*>(Weapons().CurrentWeapon());
     ASSERT_NE(gun, nullptr);
     EXPECT_EQ(std::string(Engine::EnumName(gun->WeaponNameInList)), "HeavyRevolver") << "the revolver is kept";
+    EXPECT_EQ(gun->AmmoCount(), rounds) << "and so are its rounds, those it held loaded too";
     Stage("relaunched");
 }
 
