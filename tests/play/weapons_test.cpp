@@ -67,6 +67,28 @@ protected:
         ASSERT_NE(controller, nullptr);
     }
     void Fire(bool held) { InputRegistry::Current().SetButton("Fire", held); }
+    /// Takes the rifle in hand and fires three of its 30 loaded rounds; `total` is what it had in all before.
+    void FireThreeRifleRounds(int& total) {
+        controller->ChooseSlot(3);
+        Frames(2);
+        auto* rifle = dynamic_cast<Game::RangedWeapon*>(controller->currentWeapon.Get());
+        ASSERT_NE(rifle, nullptr);
+        total = rifle->AmmoCount();
+        Fire(true);
+        ASSERT_TRUE(RunUntil([&] { return rifle->AmmoInCartridgeCount() <= 27; }, std::chrono::seconds(5)));
+        Fire(false);
+        Frames(2);
+        ASSERT_EQ(rifle->AmmoInCartridgeCount(), 27);
+    }
+    /// After a relaunch: the rifle in hand again has `total` rounds in all, cartridge and reserve.
+    void ExpectRifleRoundsAfterARelaunch(int total) {
+        Enter(true);
+        controller->ChooseSlot(3);
+        Frames(2);
+        auto* rifle = dynamic_cast<Game::RangedWeapon*>(controller->currentWeapon.Get());
+        ASSERT_NE(rifle, nullptr);
+        EXPECT_EQ(rifle->AmmoCount(), total) << "the 27 rounds still in the rifle are kept";
+    }
     void SuperPower(bool held) {
         InputRegistry::Current().SetButton("Fire1", held);
         Fire(held);
@@ -273,16 +295,9 @@ TEST_F(WeaponsPlaytest, ARifleCountsItsRoundsReloadsAndKeepsTheReserveAcrossARes
 // Leaving for the menu with a gun in hand puts what is loaded back with the reserve, as putting it away does.
 TEST_F(WeaponsPlaytest, LeavingForTheMenuWithAGunInHandLosesNoLoadedRound) {
     Enter();
-    controller->ChooseSlot(3);
-    Frames(2);
-    auto* rifle = dynamic_cast<Game::RangedWeapon*>(controller->currentWeapon.Get());
-    ASSERT_NE(rifle, nullptr);
-    const int total = rifle->AmmoCount();
-    Fire(true);
-    ASSERT_TRUE(RunUntil([&] { return rifle->AmmoInCartridgeCount() <= 27; }, std::chrono::seconds(5)));
-    Fire(false);
-    Frames(2);
-    ASSERT_EQ(rifle->AmmoInCartridgeCount(), 27);
+    int total = 0;
+    FireThreeRifleRounds(total);
+    if (HasFatalFailure()) return;
     Tap("PauseButton");
     Seconds(0.4);
     Tap("Exit");
@@ -291,35 +306,17 @@ TEST_F(WeaponsPlaytest, LeavingForTheMenuWithAGunInHandLosesNoLoadedRound) {
     WaitForScene("Menu");
 
     Relaunch();
-    Enter(true);
-    controller->ChooseSlot(3);
-    Frames(2);
-    rifle = dynamic_cast<Game::RangedWeapon*>(controller->currentWeapon.Get());
-    ASSERT_NE(rifle, nullptr);
-    EXPECT_EQ(rifle->AmmoCount(), total - 3) << "the 27 rounds still in the rifle are kept";
+    ExpectRifleRoundsAfterARelaunch(total - 3);
 }
 
 // Quitting the game straight from play with a gun in hand keeps what is loaded, as leaving for the menu does.
 TEST_F(WeaponsPlaytest, QuittingFromPlayWithAGunInHandLosesNoLoadedRound) {
     Enter();
-    controller->ChooseSlot(3);
-    Frames(2);
-    auto* rifle = dynamic_cast<Game::RangedWeapon*>(controller->currentWeapon.Get());
-    ASSERT_NE(rifle, nullptr);
-    const int total = rifle->AmmoCount();
-    Fire(true);
-    ASSERT_TRUE(RunUntil([&] { return rifle->AmmoInCartridgeCount() <= 27; }, std::chrono::seconds(5)));
-    Fire(false);
-    Frames(2);
-    ASSERT_EQ(rifle->AmmoInCartridgeCount(), 27);
-
+    int total = 0;
+    FireThreeRifleRounds(total);
+    if (HasFatalFailure()) return;
     Relaunch();
-    Enter(true);
-    controller->ChooseSlot(3);
-    Frames(2);
-    rifle = dynamic_cast<Game::RangedWeapon*>(controller->currentWeapon.Get());
-    ASSERT_NE(rifle, nullptr);
-    EXPECT_EQ(rifle->AmmoCount(), total - 3) << "the 27 rounds still in the rifle are kept";
+    ExpectRifleRoundsAfterARelaunch(total - 3);
 }
 
 // In the weapon-choice panel an empty slot is drawn faint and cannot be chosen; a filled one is drawn whole.
