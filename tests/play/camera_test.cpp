@@ -592,6 +592,43 @@ struct Recording {
 /// Most a corner of the street may move off its even path across the screen in a frame, of the screen's size.
 constexpr float StreetShake = 0.0005f;
 
+// A sprint with a gun in hand, Shift and W let go together: within a second the view is back at its distance
+// behind the hero, not left at his neck.
+TEST_F(CameraInTheCityPlaytest, AfterASprintWithAGunTheViewIsBackBehindTheHeroWithinASecond) {
+    StartInWorld({1280, 720}, 3.5);
+    EmptyStreets();
+    HoldWeapon("HeavyRevolver");
+    Seconds(1);
+    const Transform& hero = player->GetTransform();
+    auto boom = [&] { return Math::Distance(View().GetTransform().Position(), hero.Position() + Vec3(0, 1.6f, 0)); };
+    const float standing = boom();
+    ASSERT_GT(standing, 2.0f);
+    for (const char* released : {"together", "W first"}) {
+        SCOPED_TRACE(released);
+        const Vec3 from = hero.Position();
+        PressKey("W");
+        PressKey("Left Shift");
+        Seconds(3);
+        ASSERT_GT(Math::Distance(from, hero.Position()), 5) << "the hero sprinted";
+        if (std::string(released) == "together") {
+            ReleaseKey("W");
+            ReleaseKey("Left Shift");
+        } else {
+            ReleaseKey("W");
+            Frames(6);
+            ReleaseKey("Left Shift");
+        }
+        float nearest = 1e9f;
+        for (int i = 0; i < 60; ++i) {
+            Frames(1);
+            if (i >= 30) nearest = std::min(nearest, boom());
+        }
+        Screenshot(std::string("camera-after-sprint-") + released);
+        EXPECT_GT(nearest, standing * 0.8f) << "the view hangs at the hero's neck after the sprint";
+        Seconds(1);
+    }
+}
+
 // The camera's own unevenness, frame to frame, while it follows the hero running, a car at speed and the hero
 // flying, at the steady frame rate and at a slow device's uneven one: the camera adds no more than a few
 // millimetres of wobble to the path it follows, what it follows keeps still on the screen, and the street

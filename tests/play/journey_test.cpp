@@ -76,6 +76,14 @@ protected:
         return 0;
     }
     Game::WeaponController& Weapons() { return *player->Get<Game::WeaponController>(); }
+    /// Takes what the pistol slot holds in hand through the weapon card, as a player does.
+    Game::RangedWeapon* PistolSlotInHand() {
+        Tap("Choose");
+        Seconds(0.3);
+        Tap("SlotPistol");
+        Frames(3);
+        return dynamic_cast<Game::RangedWeapon*>(Weapons().CurrentWeapon());
+    }
     Engine::Ui::Button* ButtonNamed(const std::string& name) {
         for (auto* button : Game().GetWorld().FindAll<Engine::Ui::Button>())
             if (button->Owner().Name() == name && button->Owner().ActiveInHierarchy()) return button;
@@ -312,6 +320,14 @@ TEST_F(Journey, AStrangerPlaysTheFirstEveningByTouchAloneAndFindsItKeptAfterARel
     EXPECT_EQ(traffic.currStarsCount, 0) << "death clears the wanted level";
     EXPECT_TRUE(Shown("AimFire") && WeaponCardShown()) << "the on-foot controls are back";
     Stage("back-at-the-hospital");
+    // The revolver in hand again, a shot or two fired: what it still holds loaded goes with the hero.
+    gun = PistolSlotInHand();
+    ASSERT_NE(gun, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return Shown("AimFire"); }, 3s));
+    Hold("AimFire", 0.6);
+    Frames(2);
+    EXPECT_GT(gun->AmmoInCartridgeCount(), 0) << "some rounds are still loaded";
+    const int rounds = gun->AmmoCount();
 
     // The metro: down at one station, a tap on another on the map, up there.
     Game::Metro::MetroManager& metro = Game::Metro::MetroManager::Instance();
@@ -371,13 +387,10 @@ TEST_F(Journey, AStrangerPlaysTheFirstEveningByTouchAloneAndFindsItKeptAfterARel
     EXPECT_TRUE(ShopManager::BoughtAlredy(Revolver));
     EXPECT_FALSE(Hub().IsAvailable(Quest("FirstSteps"))) << "the first quest is done";
     EXPECT_LT(QuestHintAlpha(), 0.1f) << "no hint about starting quests for a player who has finished one";
-    Tap("Choose");
-    Seconds(0.3);
-    Tap("SlotPistol");
-    Frames(3);
-    gun = dynamic_cast<Game::RangedWeapon*>(Weapons().CurrentWeapon());
+    gun = PistolSlotInHand();
     ASSERT_NE(gun, nullptr);
     EXPECT_EQ(std::string(Engine::EnumName(gun->WeaponNameInList)), "HeavyRevolver") << "the revolver is kept";
+    EXPECT_EQ(gun->AmmoCount(), rounds) << "and so are its rounds, those it held loaded too";
     Stage("relaunched");
 }
 

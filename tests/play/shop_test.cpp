@@ -298,6 +298,28 @@ TEST_F(ShopPlaytest, TheDailyBonusPaysOncePerCalendarDay) {
     EXPECT_EQ(Daily().CurrentBonusIndex(), 2);
 }
 
+// The pause the player asked for stays on top: a bonus that falls due meanwhile waits for play to resume.
+// Over play, Escape takes the bonus panel first and leaves the game running.
+TEST_F(ShopPlaytest, TheDailyBonusWaitsForAPauseAndEscapeClosesItBeforePausing) {
+    StartInWorld({1280, 720}, 1);
+    SetLocalTime(1, 12, 0);
+    Shop();
+    TapKey("Escape");
+    Seconds(5);
+    EXPECT_FALSE(Daily().PanelShown()) << "no bonus over the pause menu";
+    EXPECT_TRUE(Engine::Ui::FindControl("Resume").has_value()) << "the pause menu's buttons are uncovered";
+    Screenshot("daily-bonus-after-pause");
+    TapKey("Escape");
+    ASSERT_TRUE(RunUntil([&] { return Daily().PanelShown(); }, std::chrono::seconds(2)))
+        << "the bonus opens once play resumes";
+    Seconds(2.5);
+    TapKey("Escape");
+    Frames(3);
+    EXPECT_FALSE(Daily().PanelShown()) << "Escape closes the bonus panel";
+    EXPECT_FALSE(Game::GameplayUtils::OnPause()) << "and does not pause as well";
+    EXPECT_FALSE(Engine::Ui::FindControl("Resume").has_value());
+}
+
 // The preview room dresses the hero's mannequin in the selected garment, leaving the hero as he was, and puts
 // a selected weapon in its hand; the panel beside it describes each kind of item in its own way.
 TEST_F(ShopPlaytest, ThePreviewRoomShowsTheSelectedItemOnTheMannequin) {
@@ -622,6 +644,30 @@ TEST_F(ShopPlaytest, EveryListRowShowsAPictureDrawnFromItsEntrysModel) {
             EXPECT_FALSE(row->Icon->Icon) << entry->ShopName << ": the picture, not the icon";
         }
         Screenshot("shop-list-pictures-" + tab->GameItem->Owner().Name());
+    }
+}
+
+// The weapons and the vehicles are listed cheapest first, so the first quest's pay buys the first gun that
+// the list shows the player.
+TEST_F(ShopPlaytest, TheWeaponsAndVehiclesAreListedCheapestFirst) {
+    StartInWorld({1280, 720}, 3.5);
+    Shop();
+    OpenShop();
+    for (int id : {Revolver, Taxi}) {
+        Game::GameItem* division = Item(id).Division();
+        SCOPED_TRACE(division->ShopName);
+        Shop().ChangeCategory(division);
+        Frames(2);
+        Engine::Transform* rows = Shop().Links.Elements.Get();
+        ASSERT_NE(rows, nullptr);
+        ASSERT_GT(rows->ChildCount(), 5u);
+        int previous = 0;
+        for (size_t i = 0; i < rows->ChildCount(); ++i) {
+            auto* row = rows->Child(i).Owner().Get<Game::ShopElement>();
+            ASSERT_TRUE(row && row->GameItem);
+            EXPECT_GE(row->GameItem->ShopVariables.Price, previous) << row->GameItem->ShopName;
+            previous = row->GameItem->ShopVariables.Price;
+        }
     }
 }
 

@@ -12,6 +12,8 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/camera/CameraManager.h"
 #include "game/combat/pickups/PickUp.h"
@@ -19,6 +21,7 @@
 #include "game/combat/weapons/PersonalWeapon.h"
 #include "game/combat/weapons/RangedWeapon.h"
 #include "game/combat/weapons/WeaponController.h"
+#include "game/combat/weapons/WeaponManager.h"
 #include "game/damage/HitEntity.h"
 #include "game/framework/SlowUpdateProc.h"
 #include "game/framework/pools/PoolManager.h"
@@ -64,6 +67,28 @@ protected:
         ASSERT_NE(controller, nullptr);
     }
     void Fire(bool held) { InputRegistry::Current().SetButton("Fire", held); }
+    /// Takes the rifle in hand and fires three of its 30 loaded rounds; `total` is what it had in all before.
+    void FireThreeRifleRounds(int& total) {
+        controller->ChooseSlot(3);
+        Frames(2);
+        auto* rifle = dynamic_cast<Game::RangedWeapon*>(controller->currentWeapon.Get());
+        ASSERT_NE(rifle, nullptr);
+        total = rifle->AmmoCount();
+        Fire(true);
+        ASSERT_TRUE(RunUntil([&] { return rifle->AmmoInCartridgeCount() <= 27; }, std::chrono::seconds(5)));
+        Fire(false);
+        Frames(2);
+        ASSERT_EQ(rifle->AmmoInCartridgeCount(), 27);
+    }
+    /// After a relaunch: the rifle in hand again has `total` rounds in all, cartridge and reserve.
+    void ExpectRifleRoundsAfterARelaunch(int total) {
+        Enter(true);
+        controller->ChooseSlot(3);
+        Frames(2);
+        auto* rifle = dynamic_cast<Game::RangedWeapon*>(controller->currentWeapon.Get());
+        ASSERT_NE(rifle, nullptr);
+        EXPECT_EQ(rifle->AmmoCount(), total) << "the 27 rounds still in the rifle are kept";
+    }
     void SuperPower(bool held) {
         InputRegistry::Current().SetButton("Fire1", held);
         Fire(held);
@@ -270,16 +295,9 @@ TEST_F(WeaponsPlaytest, ARifleCountsItsRoundsReloadsAndKeepsTheReserveAcrossARes
 // Leaving for the menu with a gun in hand puts what is loaded back with the reserve, as putting it away does.
 TEST_F(WeaponsPlaytest, LeavingForTheMenuWithAGunInHandLosesNoLoadedRound) {
     Enter();
-    controller->ChooseSlot(3);
-    Frames(2);
-    auto* rifle = dynamic_cast<Game::RangedWeapon*>(controller->currentWeapon.Get());
-    ASSERT_NE(rifle, nullptr);
-    const int total = rifle->AmmoCount();
-    Fire(true);
-    ASSERT_TRUE(RunUntil([&] { return rifle->AmmoInCartridgeCount() <= 27; }, std::chrono::seconds(5)));
-    Fire(false);
-    Frames(2);
-    ASSERT_EQ(rifle->AmmoInCartridgeCount(), 27);
+    int total = 0;
+    FireThreeRifleRounds(total);
+    if (HasFatalFailure()) return;
     Tap("PauseButton");
     Seconds(0.4);
     Tap("Exit");
@@ -288,12 +306,45 @@ TEST_F(WeaponsPlaytest, LeavingForTheMenuWithAGunInHandLosesNoLoadedRound) {
     WaitForScene("Menu");
 
     Relaunch();
-    Enter(true);
-    controller->ChooseSlot(3);
-    Frames(2);
-    rifle = dynamic_cast<Game::RangedWeapon*>(controller->currentWeapon.Get());
-    ASSERT_NE(rifle, nullptr);
-    EXPECT_EQ(rifle->AmmoCount(), total - 3) << "the 27 rounds still in the rifle are kept";
+    ExpectRifleRoundsAfterARelaunch(total - 3);
+}
+
+// Quitting the game straight from play with a gun in hand keeps what is loaded, as leaving for the menu does.
+TEST_F(WeaponsPlaytest, QuittingFromPlayWithAGunInHandLosesNoLoadedRound) {
+    Enter();
+    int total = 0;
+    FireThreeRifleRounds(total);
+    if (HasFatalFailure()) return;
+    Relaunch();
+    ExpectRifleRoundsAfterARelaunch(total - 3);
+}
+
+// In the weapon-choice panel an empty slot is drawn faint and cannot be chosen; a filled one is drawn whole.
+TEST_F(WeaponsPlaytest, TheWeaponChoicePanelShowsAnEmptySlotAsEmpty) {
+    Enter();
+    controller->UnEquipWeapon(4);
+    TapKey("Tab");
+    Seconds(0.5);
+    std::map<std::string, Game::UIWeaponHelper*> slots;
+    for (auto* helper : Game().GetWorld().FindAll<Game::UIWeaponHelper>())
+        if (helper->Owner().ActiveInHierarchy()) slots[helper->Owner().Name()] = helper;
+    ASSERT_TRUE(slots.count("SlotShotgun") && slots.count("SlotRifle"));
+    auto alphaOf = [](Game::UIWeaponHelper& slot) {
+        auto* icon = slot.Owner().Get<Engine::Ui::Image>();
+        return icon && icon->Colour ? icon->Colour->a : 1.0f;
+    };
+    auto captionAlphaOf = [](Game::UIWeaponHelper& slot) {
+        auto* caption = slot.Owner().GetInChildren<Engine::Ui::Text>();
+        return caption && caption->Colour ? caption->Colour->a : 1.0f;
+    };
+    Screenshot("weapons-choice-empty-shotgun-slot");
+    EXPECT_LT(alphaOf(*slots["SlotShotgun"]), 0.5f);
+    EXPECT_LT(captionAlphaOf(*slots["SlotShotgun"]), 0.5f);
+    EXPECT_FALSE(slots["SlotShotgun"]->Owner().Get<Engine::Ui::Button>()->Interactable)
+        << "an empty slot cannot be chosen";
+    EXPECT_EQ(alphaOf(*slots["SlotRifle"]), 1.0f);
+    EXPECT_EQ(captionAlphaOf(*slots["SlotRifle"]), 1.0f);
+    EXPECT_TRUE(slots["SlotRifle"]->Owner().Get<Engine::Ui::Button>()->Interactable);
 }
 
 TEST_F(WeaponsPlaytest, DroppedMoneyAndHealthTurnAndAreTakenOnceAndOnlyWhenNeeded) {

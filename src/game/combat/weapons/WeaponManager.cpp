@@ -5,6 +5,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/combat/effects/WeaponEffects.h"
 #include "game/combat/weapons/PersonalWeapon.h"
 #include "game/combat/weapons/Weapon.h"
@@ -126,6 +127,11 @@ void UIWeaponHelper::Refresh() {
     bool locked = SlotIsLocked();
     if (icon) icon->Icon = locked ? LockedSlotIcon : filled ? slot->WeaponPrefab->image : EmptySlotIcon;
     if (Button) Button->Interactable = locked || filled;
+    // An empty slot is drawn faint, its name too, so that it does not read as a gun ready to take.
+    const float alpha = locked || filled ? 1.0f : EmptySlotAlpha;
+    if (icon) icon->Colour = Engine::Color{1, 1, 1, alpha};
+    if (auto* caption = GetInChildren<Engine::Ui::Text>())
+        caption->Colour = alpha < 1 ? std::optional(Engine::Color{1, 1, 1, alpha}) : std::nullopt;
 }
 
 void UIWeaponHelper::OnClick() {

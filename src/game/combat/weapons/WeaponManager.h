@@ -52,6 +52,7 @@ private:
 class UIWeaponHelper : public Engine::Component {
 public:
     static void Describe(Engine::Fields& fields);
+    static constexpr float EmptySlotAlpha = 0.3f; ///< how faint an empty slot's icon and name are drawn
 
     int RelatedSlotIndex = 0;
     Engine::Ref<Engine::Ui::Button> Button;

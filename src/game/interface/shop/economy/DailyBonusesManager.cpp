@@ -6,10 +6,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/framework/GameplayUtils.h"
 #include "game/framework/profile/BaseProfile.h"
 #include "game/framework/tools/StringsUtility.h"
 #include "game/interface/BonusInfoPrimitive.h"
 #include "game/interface/hud/ColorEffects.h"
+#include "game/interface/menus/BackButton.h"
 #include "game/interface/shop/GameItem.h"
 #include "game/interface/shop/ItemsManager.h"
 #include "game/interface/shop/ShopManager.h"
@@ -137,8 +139,12 @@ void DailyBonusesManager::OnStart() {
 
 Engine::Routine DailyBonusesManager::ShowWhenDue() {
     co_await Engine::WaitReal(ShowDelay);
+    // A pause or a panel the player opened in the meantime stays on top: the bonus waits for play to resume.
+    co_await Engine::WaitUntil(&DailyBonusesManager::InPlay);
     if (SomeBonusAvailable()) ShowBonusesPanel();
 }
+
+bool DailyBonusesManager::InPlay() { return !GameplayUtils::OnPause() && !UI::BackButton::PanelOpen(); }
 
 bool DailyBonusesManager::SomeBonusAvailable() const { return TimeManager::AnotherDay(bonusReceivingTime); }
 

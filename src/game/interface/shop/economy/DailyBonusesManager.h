@@ -98,6 +98,8 @@ private:
     void OnStart() override;
     void GenerateBonusList();
     Engine::Routine ShowWhenDue();
+    /// Nothing holds the game paused and no panel is open.
+    static bool InPlay();
     Engine::Routine Wave();
 
     int currentBonusIndex = 0;
