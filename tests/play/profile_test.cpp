@@ -1,6 +1,10 @@
 // A profile damaged one entry at a time: each entry the game reads, in turn missing, cut short, of another
 // type, or beyond the range of its values. The game must start and play each time, keep every other entry,
 // and read the damaged one as its default or the nearest value in range.
+//
+// Every entry starts from the same first game. When MERIDIAN_FIRST_GAME names a folder (the test run sets it),
+// FirstGame.IsPlayedAndKept plays it once and keeps its data folder there, and each entry's test starts from a
+// copy; without it, each entry's test plays the first game itself.
 
 #include "WorldPlaytest.h"
 
@@ -13,7 +17,10 @@
 #include "game/player/values/PlayerInfoManager.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -119,13 +126,44 @@ std::string Extreme(Kind kind, bool high) {
 
 bool IsArray(Kind kind) { return kind == Kind::IntArray || kind == Kind::FloatArray || kind == Kind::BoolArray; }
 
-class DamagedProfile : public WorldPlaytest, public testing::WithParamInterface<Entry> {
+/// Plays the first game, and damages the profile it left.
+class ProfilePlaytest : public WorldPlaytest {
 protected:
     std::filesystem::path ProfileFile() const { return DataFolder() / "profile.db"; }
     std::filesystem::path Pristine() const { return DataFolder() / "pristine.db"; }
 
+    /// The folder where the first game is kept for every entry's test, if the run keeps one.
+    static std::optional<std::filesystem::path> KeptFirstGame() {
+        const char* folder = std::getenv("MERIDIAN_FIRST_GAME");
+        if (!folder || !*folder) return std::nullopt;
+        return std::filesystem::path(folder);
+    }
+
+    /// The data folder of the first game: a copy of the kept one, or played here when the run keeps none.
+    void StartFromFirstGame() {
+        std::optional<std::filesystem::path> kept = KeptFirstGame();
+        if (!kept) {
+            PlayOnce();
+            return;
+        }
+        ASSERT_TRUE(std::filesystem::exists(*kept / Pristine().filename())) << "no first game kept in " << *kept;
+        std::filesystem::create_directories(DataFolder());
+        std::filesystem::copy(*kept, DataFolder(), std::filesystem::copy_options::recursive);
+    }
+
+    /// Starts the game on the profile as it lies on the device. A copy of the kept first game already holds the
+    /// policy's acceptance and the day's bonus, so the first start in this process writes nothing before it.
+    void Launch() {
+        if (played_)
+            Relaunch();
+        else
+            StartAsNewPlayer("Game");
+        played_ = true;
+    }
+
     /// A player who has played: money, a bought weapon, and every entry written by the game itself.
     void PlayOnce() {
+        played_ = true;
         StartInWorld({1280, 720}, 2);
         ASSERT_TRUE(RunUntil([] { return Game::ShopManager::Instance() && Game::ShopManager::Instance()->Inited(); },
                              std::chrono::seconds(5)));
@@ -187,11 +225,33 @@ protected:
             all[key] = store->GetText(key).value_or(std::to_string(store->GetInt(key, 0)));
         return all;
     }
+
+private:
+    bool played_ = false; ///< the game ran in this process, so a start is a relaunch of the same scene
 };
+
+class FirstGame : public ProfilePlaytest {};
+class DamagedProfile : public ProfilePlaytest, public testing::WithParamInterface<Entry> {};
+
+// The first game that every entry's test damages, played once and kept for them.
+TEST_F(FirstGame, IsPlayedAndKept) {
+    PlayOnce();
+    ASSERT_FALSE(HasFatalFailure());
+    auto store = Engine::KeyValueStore::Open(Pristine());
+    EXPECT_EQ(store->GetText("v1_3_BoughtItemsKeys0"), Wrapped(std::to_string(Revolver), "System.Int32"))
+        << "the revolver was not bought";
+    store.reset();
+    std::optional<std::filesystem::path> kept = KeptFirstGame();
+    if (!kept) GTEST_SKIP() << "MERIDIAN_FIRST_GAME names no folder to keep the first game in";
+    std::filesystem::remove_all(*kept);
+    std::filesystem::create_directories(kept->parent_path());
+    std::filesystem::copy(DataFolder(), *kept, std::filesystem::copy_options::recursive);
+}
 
 TEST_P(DamagedProfile, TheGameStartsPlaysAndKeepsEveryOtherEntry) {
     const Entry& entry = GetParam();
-    PlayOnce();
+    StartFromFirstGame();
+    ASSERT_FALSE(HasFatalFailure());
     // The bought items are kept as two lists read as pairs; with one of them damaged the other means nothing.
     std::set<std::string> mustStay{"v1_3_MoneyPlayerInfo"};
     if (std::string(entry.Key).rfind("BoughtItems", 0) != 0)
@@ -200,7 +260,7 @@ TEST_P(DamagedProfile, TheGameStartsPlaysAndKeepsEveryOtherEntry) {
         SCOPED_TRACE(std::string(entry.Key) + " " + DamageNames[int(damage)]);
         std::string key = Damaged(entry, damage);
         std::map<std::string, std::string> before = Stored();
-        Relaunch();
+        Launch();
         WaitUntilInWorld(1);
         // The hero walks.
         Engine::Vec3 from = player->GetTransform().Position();
