@@ -11,6 +11,7 @@
 #include "engine/physics/PhysicsWheel.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/Device.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
@@ -124,6 +125,12 @@ TEST_F(PlayerPlaytest, TheHeroStandsOnTheStreetWhereTheGameStarts) {
     EXPECT_TRUE(player->AnimController()->AnimOnGround());
     EXPECT_FALSE(player->IsSwiming);
     EXPECT_FLOAT_EQ(player->Health.Current, player->Health.Max);
+    // He faces the first quest's golden light: it stands in the picture, clear of the corner map at the left.
+    const Camera& view = *Game::Character::CameraManager::Instance()->ViewCamera;
+    Vec3 light = view.WorldToViewportPoint(Quest("FirstSteps").StartPosition + Vec3(0, 3, 0));
+    EXPECT_GT(light.z, 0) << "ahead of the camera";
+    EXPECT_GT(light.x, 0.2f) << "right of the corner map";
+    EXPECT_LT(light.x, 0.8f);
     Screenshot("player-start");
 }
 
