@@ -11,6 +11,7 @@
 #include "engine/physics/PhysicsWheel.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/Device.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
@@ -25,6 +26,7 @@
 #include "game/combat/npc/StatusNPC.h"
 #include "game/combat/ragdoll/RagdollStatus.h"
 #include "game/controls/Controls.h"
+#include "game/framework/stash/ObjectRespawner.h"
 #include "game/interface/DangerIndicator.h"
 #include "game/interface/MenuPanelManager.h"
 #include "game/interface/map/MiniMap.h"
@@ -48,8 +50,10 @@
 #include "game/vehicles/VehicleController.h"
 #include "game/vehicles/VehicleSpecific.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -121,6 +125,12 @@ TEST_F(PlayerPlaytest, TheHeroStandsOnTheStreetWhereTheGameStarts) {
     EXPECT_TRUE(player->AnimController()->AnimOnGround());
     EXPECT_FALSE(player->IsSwiming);
     EXPECT_FLOAT_EQ(player->Health.Current, player->Health.Max);
+    // He faces the first quest's golden light: it stands in the picture, clear of the corner map at the left.
+    const Camera& view = *Game::Character::CameraManager::Instance()->ViewCamera;
+    Vec3 light = view.WorldToViewportPoint(Quest("FirstSteps").StartPosition + Vec3(0, 3, 0));
+    EXPECT_GT(light.z, 0) << "ahead of the camera";
+    EXPECT_GT(light.x, 0.2f) << "right of the corner map";
+    EXPECT_LT(light.x, 0.8f);
     Screenshot("player-start");
 }
 
@@ -561,6 +571,133 @@ TEST_F(PlayerPlaytest, AHeroWhoDiesAtTheWheelWakesOnFootWithTheOnFootControls) {
     EXPECT_EQ(deaths->Links.MenuManager->CurrentPanel()->Owner().Name(), "Character")
         << "the on-foot controls come back, not the car's";
     Screenshot("after-death-at-the-wheel");
+}
+
+// Wherever on the way into or out of a car the hero dies, he wakes on foot with the on-foot controls, the get-in
+// button comes back beside a car, and he can drive again.
+TEST_F(PlayerPlaytest, AHeroWhoDiesGettingInOrOutOfACarWakesOnFootAndCanDriveAgain) {
+    StartInWorld({1280, 720}, 3.5, [] { return Taxi() != nullptr; });
+    EmptyStreets();
+    Game::Character::PlayerInfoManager::SetMoney(0); // no fee, so no question after the death
+    auto* hub = Game::Character::PlayerInteractionsManager::Instance();
+    auto* deaths = Game::Character::PlayerDieManager::Instance();
+    ASSERT_TRUE(hub && deaths && deaths->Links.MenuManager && deaths->Links.DeadPanel && deaths->Links.BlackScreen);
+    auto* controls = player->AnimController();
+    // The death sends the cars about the hero away (the parked ones come back later), so each time he takes
+    // the parked car nearest to him.
+    Ref<Game::Vehicle::DrivableCar> car;
+    auto nearestParked = [&]() -> Game::Vehicle::DrivableCar* {
+        Game::Vehicle::DrivableCar* nearest = nullptr;
+        float best = 1e9f;
+        for (auto* parked : World::Current().FindAll<Game::Vehicle::DrivableCar>()) {
+            RigidBody* body = parked->MainRigidbody();
+            if (parked->DummyDriver || !parked->Owner().ActiveInHierarchy() || !body ||
+                Math::Length(body->Velocity()) > 0.5f || !parked->IsAbleToEnter() ||
+                parked->Owner().Path().starts_with("PoolManager"))
+                continue;
+            float d = Math::Distance(parked->GetTransform().Position(), player->GetTransform().Position());
+            if (d < best) best = d, nearest = parked;
+        }
+        return nearest;
+    };
+    // The city's parking places, each with the car it puts out when its street loads.
+    std::vector<Vec3> parkings;
+    if (SceneObject* vehicles = World::Current().FindObject("Vehicles"))
+        for (size_t i = 0; i < vehicles->GetTransform().ChildCount(); ++i) {
+            const Transform& place = vehicles->GetTransform().Child(i);
+            auto* respawner = place.Owner().Get<Game::ObjectRespawner>();
+            if (respawner && respawner->ObjectPrefab && respawner->ObjectPrefab->Get<Game::Vehicle::DrivableCar>())
+                parkings.push_back(place.Position());
+        }
+    ASSERT_GE(parkings.size(), 2u);
+    std::vector<Vec3> used = {player->GetTransform().Position()};
+    auto carToTake = [&]() -> Game::Vehicle::DrivableCar& {
+        if (!car || !car->Owner().ActiveInHierarchy()) {
+            // A parking place far from those used, whose street loads afresh with its car.
+            auto spare = [&](Vec3 place) {
+                float nearest = 1e9f;
+                for (Vec3 at : used) nearest = std::min(nearest, Math::Distance(place, at));
+                return nearest;
+            };
+            Vec3 to = *std::max_element(parkings.begin(), parkings.end(),
+                                        [&](Vec3 a, Vec3 b) { return spare(a) < spare(b); });
+            PutHeroAt(to + Vec3(6, 0, 0));
+            Seconds(2); // the streets about him load
+            car = nullptr;
+            EXPECT_TRUE(RunUntil(
+                [&] {
+                    car = nearestParked();
+                    return car && Math::Distance(car->GetTransform().Position(), to) < 10;
+                },
+                std::chrono::seconds(10)))
+                << "no car parked at " << to.x << ", " << to.z;
+            used.push_back(to);
+        }
+        return *car;
+    };
+    auto startGetIn = [&] {
+        StandBeside(carToTake(), 3);
+        ASSERT_TRUE(RunUntil([&] { return hub->GetInVehicleButton->ActiveInHierarchy(); }, std::chrono::seconds(2)))
+            << "the get-in button shows beside the car";
+        Frames(1);
+        Tap("GetInButton");
+    };
+    // Beside two parked cars the hero takes the one the get-in button offers.
+    auto getIn = [&] {
+        startGetIn();
+        ASSERT_TRUE(RunUntil([&] { return hub->LastDrivableVehicle && SeatedIn(*hub->LastDrivableVehicle); },
+                             std::chrono::seconds(10)))
+            << "he never sat in a car";
+        car = dynamic_cast<Game::Vehicle::DrivableCar*>(hub->LastDrivableVehicle.Get());
+    };
+    auto leave = [&] {
+        ASSERT_TRUE(RunUntil([&] { return hub->IsPossibleGetOut(); }, std::chrono::seconds(5)));
+        hub->GetOutFromVehicle(false);
+    };
+    auto startGetOut = [&] {
+        getIn();
+        leave();
+    };
+    struct Stage {
+        const char* Name;
+        std::function<void()> Start;
+        std::function<bool()> Reached; ///< the moment of the death
+    };
+    const std::vector<Stage> stages = {
+        {"walking to the door", startGetIn, [&] { return player->MoveToCar; }},
+        {"sliding into the seat", startGetIn, [&] { return hub->IsInVehicle() && hub->MovePlayerToVehicle; }},
+        {"sitting down", startGetIn, [&] { return hub->IsInVehicle() && !hub->MovePlayerToVehicle; }},
+        {"climbing out", startGetOut, [&] { return !hub->IsInVehicle() && controls->IsGettingInOrOut(); }},
+        {"just out", startGetOut,
+         [&] { return !hub->IsInVehicle() && !controls->IsGettingInOrOut() && !player->GetTransform().Parent(); }},
+    };
+    for (const Stage& stage : stages) {
+        SCOPED_TRACE(stage.Name);
+        stage.Start();
+        ASSERT_TRUE(RunUntil(stage.Reached, std::chrono::seconds(8)));
+        player->OnHit(Game::DamageType::Explosion, nullptr, 10000, player->GetTransform().Position(), Vec3(0), 0);
+        ASSERT_TRUE(player->Dead);
+        Frames(5);
+        EXPECT_EQ(deaths->Links.MenuManager->CurrentPanel(), deaths->Links.DeadPanel.Get())
+            << "the dead screen stays up while he leaves the seat";
+        const Ui::Image& black = *deaths->Links.BlackScreen;
+        ASSERT_TRUE(
+            RunUntil([&] { return !player->Dead && black.Colour && black.Colour->a == 0; }, std::chrono::seconds(25)))
+            << "he wakes and the screen clears";
+        Frames(2);
+        EXPECT_FALSE(deaths->Links.DeadPanel->Owner().ActiveInHierarchy());
+        Seconds(5); // the buttons change a while after a seat is left
+        EXPECT_FALSE(hub->IsInVehicle());
+        EXPECT_FALSE(player->GetTransform().Parent()) << "he wakes in the street, not in a seat";
+        ASSERT_TRUE(deaths->Links.MenuManager->CurrentPanel());
+        EXPECT_EQ(deaths->Links.MenuManager->CurrentPanel()->Owner().Name(), "Character")
+            << "the on-foot controls come back";
+        Screenshot(std::string("after-death-") + stage.Name);
+        getIn();
+        if (HasFatalFailure()) return;
+        leave();
+        ASSERT_TRUE(RunUntil([&] { return !controls->IsGettingInOrOut(); }, std::chrono::seconds(6)));
+    }
 }
 
 TEST_F(PlayerPlaytest, AKillWhileDrivingRaisesTheOverallStreakButNoWeaponStreak) {

@@ -341,6 +341,9 @@ TEST_F(PolicePlaytest, AfterChasesCarjackingsAndExplosionsThePoliceStillCome) {
 // cars never go over their cap.
 TEST_F(PolicePlaytest, AWantedHeroStandingStillInAFullCityStillGetsThePoliceAtOnce) {
     StartInWorld({960, 540}, 0.5);
+    // He looks east along the start's street, whichever way the game started him facing: far down the long
+    // street the other way the city takes cars away in view, which is not what this test watches.
+    Face(player->GetTransform().Position() + Vec3(10, 0, 0));
     TrafficManager& traffic = Traffic();
     Game::QualityManager::SetCountVehicles(10);
     ASSERT_TRUE(RunUntil([&] { return traffic.currentVehicleCount >= 10; }, std::chrono::seconds(60)))

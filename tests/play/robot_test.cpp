@@ -116,6 +116,10 @@ TEST_F(RobotPlaytest, TheRoadRobotDrivesAsACarSharingItsHealthAndGivesTheHeroBac
     StartInWorld({1280, 720}, 3.5);
     PlayerManager* players = PlayerManager::Instance();
     Game::Character::Player* hero = players->Player.Get();
+    // Down the open street east of the start, whichever way the game started him facing.
+    hero->GetTransform().SetEuler({0, 90, 0});
+    Game::Character::CameraManager::Instance()->ResetCameraMode();
+    Frames(2);
     Vec3 start = hero->GetTransform().Position();
     BecomeRobot();
     ASSERT_FALSE(players->IsOriginalPlayer()) << "the robot body replaces the hero";

@@ -59,6 +59,9 @@ protected:
         ASSERT_FALSE(players.empty());
         hero = players.front()->Get<Game::Character::Player>();
         ASSERT_NE(hero, nullptr);
+        // Ten metres south of the start the street ahead of the view is open, whichever way the game started
+        // him facing: the ring of trees about the first quest's light stands north-east of the start.
+        hero->GetTransform().SetPosition(hero->GetTransform().Position() + Vec3(0, 0, -10));
         hero->GetTransform().SetEuler({0, 90, 0});
         auto* cameras = Game::Character::CameraManager::Instance();
         cameras->SetCameraTarget(&hero->GetTransform());

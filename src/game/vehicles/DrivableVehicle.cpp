@@ -253,6 +253,10 @@ bool DrivableVehicle::IsDoorBlockedOffset(Engine::LayerMask blockedLayerMask, co
 
 void DrivableVehicle::Drive(Character::Player& player) {
     if (!VehicleControllerPrefab || controller) return;
+    // Taken again while the last exit's door still closes: that exit ends now, once, so that its late end
+    // cannot take the new controller away.
+    if (exitPending && oldController) oldController->FinishDeInitNow();
+    FinishGetOut();
     ChangeSubstrate(false);
     if (VehicleStatus* status = GetVehicleStatus()) {
         status->Initialization(true, true);

@@ -82,15 +82,30 @@ void ControlsPanelManager::SwitchPanel(ControlsType type) {
     auto found = panels_.find(type);
     if (found == panels_.end()) throw std::out_of_range("no control panel of the kind " + KindName(type));
     ControlPanel* panel = found->second.Get();
-    if (!panel || panel == activePanel_.Get()) return;
+    if (!panel) return;
+    MenuPanelManager* manager = PanelManager();
+    Engine::Animator* shown = manager ? manager->CurrentPanel() : nullptr;
+    // A screen of another kind opened in the controls' place (the dead screen) stays up over a switch; whoever
+    // closes it brings the controls back, and a switch to the active kind then shows them again.
+    const bool covered = shown && !IsControlPanel(*shown);
+    if (panel == activePanel_.Get()) {
+        if (manager && !covered && shown != &panel->GetPanelAnimator()) manager->OpenPanel(&panel->GetPanelAnimator());
+        return;
+    }
     if (ControlPanel* active = activePanel_.Get()) {
         active->OnClose();
         active->ShowCompanions(false);
     }
-    if (MenuPanelManager* manager = PanelManager()) manager->OpenPanel(&panel->GetPanelAnimator());
+    if (manager && !covered) manager->OpenPanel(&panel->GetPanelAnimator());
     panel->ShowCompanions(true);
     panel->OnOpen();
     activePanel_ = panel;
+}
+
+bool ControlsPanelManager::IsControlPanel(const Engine::Animator& animator) const {
+    for (const auto& [type, panel] : panels_)
+        if (panel && &panel->GetPanelAnimator() == &animator) return true;
+    return false;
 }
 
 void ControlsPanelManager::SwitchSubPanel(ControlsType type, int index) {

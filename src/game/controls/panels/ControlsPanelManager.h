@@ -9,8 +9,9 @@
 #include <map>
 
 namespace Engine {
+class Animator;
 class Transform;
-}
+} // namespace Engine
 
 namespace Game::UI {
 
@@ -27,7 +28,8 @@ public:
     /// Instance, or an error saying that the HUD lacks it.
     static ControlsPanelManager& Checked();
 
-    /// Shows the panel of that kind. A kind without a panel is a set-up fault and throws.
+    /// Shows the panel of that kind, also when it is the active kind that another panel had replaced. Under a
+    /// screen of another kind it only becomes the active one. A kind without a panel is a set-up fault and throws.
     void SwitchPanel(ControlsType type);
     /// Shows the panel of that kind and, when it is made of sub-panels, the one at `index`.
     void SwitchSubPanel(ControlsType type, int index);
@@ -43,6 +45,8 @@ public:
 private:
     void OnWake() override;
     MenuPanelManager* PanelManager();
+    /// The menu manager's panel is one of the control panels.
+    bool IsControlPanel(const Engine::Animator& animator) const;
 
     std::map<ControlsType, Engine::Ref<ControlPanel>> panels_;
     Engine::Ref<ControlPanel> activePanel_;
