@@ -352,6 +352,7 @@ TEST_F(Journey, AStrangerPlaysTheFirstEveningByTouchAloneAndFindsItKeptAfterARel
     EXPECT_LT(Engine::Math::Distance(Vec3(up.x, 0, up.z), Vec3(street.x, 0, street.z)), 6)
         << "up at the chosen station";
     Seconds(0.5);
+    EXPECT_TRUE(Shown("AimFire") && WeaponCardShown()) << "the on-foot controls are there when the hero comes up";
     Stage("metro-arrival");
 
     // Leaving through the pause menu asks first, then goes back to the main menu.
