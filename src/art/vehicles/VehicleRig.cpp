@@ -10,6 +10,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneObject.h"
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -34,17 +35,26 @@ const VehicleModel& ModelNamed(const std::string& name) {
 }
 
 /// One material alone (`only`), or every material but paint and glass (`only` < 0); the materials keep the
-/// model's numbers, which index the renderer's list.
+/// model's numbers, which index the renderer's list. The ranges of one material, from every part of a whole
+/// body, join into one (in the order they came), so that each material is one draw.
 MeshData MaterialOnly(const MeshData& mesh, int only) {
     MeshData kept = mesh;
     kept.Indices.clear();
     kept.SubMeshes.clear();
+    std::vector<int> order; // materials in order of first use
     for (const auto& sub : mesh.SubMeshes) {
         bool own = sub.Material == Materials::Paint || sub.Material == Materials::Glass;
         if (only >= 0 ? sub.Material != only : own) continue;
-        MeshData::SubMesh range{uint32_t(kept.Indices.size()), sub.IndexCount, sub.Material};
-        kept.Indices.insert(kept.Indices.end(), mesh.Indices.begin() + sub.FirstIndex,
-                            mesh.Indices.begin() + sub.FirstIndex + sub.IndexCount);
+        if (std::find(order.begin(), order.end(), sub.Material) == order.end()) order.push_back(sub.Material);
+    }
+    for (int material : order) {
+        MeshData::SubMesh range{uint32_t(kept.Indices.size()), 0, material};
+        for (const auto& sub : mesh.SubMeshes)
+            if (sub.Material == material) {
+                kept.Indices.insert(kept.Indices.end(), mesh.Indices.begin() + sub.FirstIndex,
+                                    mesh.Indices.begin() + sub.FirstIndex + sub.IndexCount);
+                range.IndexCount += sub.IndexCount;
+            }
         kept.SubMeshes.push_back(range);
     }
     RemoveUnusedVertices(kept);
@@ -110,6 +120,23 @@ void DrawPart(Engine::Transform& on, const std::string& model, std::string_view 
     Draw(on.Owner(), mesh);
     Draw(ChildNamed(on, "Paint").Owner(), mesh + std::string(PaintSuffix));
     if (glass) Draw(ChildNamed(on, "Glass").Owner(), mesh + std::string(GlassSuffix));
+}
+
+bool SameMesh(const MeshData& a, const MeshData& b) {
+    auto sameRanges = [](const MeshData::SubMesh& x, const MeshData::SubMesh& y) {
+        return x.FirstIndex == y.FirstIndex && x.IndexCount == y.IndexCount && x.Material == y.Material;
+    };
+    return a.Positions == b.Positions && a.Normals == b.Normals && a.UVs == b.UVs && a.Colors == b.Colors &&
+           a.Indices == b.Indices &&
+           std::equal(a.SubMeshes.begin(), a.SubMeshes.end(), b.SubMeshes.begin(), b.SubMeshes.end(), sameRanges);
+}
+
+/// The first wheel of the model built just like this one: wheels alike draw one mesh, so that the wheels of
+/// one side (and of every car of the model) go to the device together.
+const std::string& AlikeWheel(const VehicleModel& model, const Part& wheel) {
+    for (const Part& part : model.Parts)
+        if (part.Kind == PartKind::Wheel && SameMesh(part.Mesh, wheel.Mesh)) return part.Name;
+    return wheel.Name;
 }
 
 bool HasGlass(const MeshData& mesh) {
@@ -201,7 +228,7 @@ void VehicleRig::Build() {
             if (DrawWheels) {
                 Engine::Transform& shown = ChildNamed(wheel, "Model");
                 shown.SetLocalPose(Vec3(0, -travel, 0), Math::Identity);
-                DrawPart(shown, Model, part.Name, false);
+                DrawPart(shown, Model, AlikeWheel(model, part), false);
             }
         }
     }

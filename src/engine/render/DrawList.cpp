@@ -134,14 +134,18 @@ void Gather(const Frustum& frustum, LayerMask mask, Vec3 eye, const StaticBatche
             if (transparent) transparent->push_back({distance, renderer->Queue(), renderer, {}, nullptr});
             continue;
         }
-        if (mesh && mesh->Instanceable() && mesh->Materials.size() == 1) {
+        if (mesh && mesh->Instanceable()) {
+            // Keyed by the mesh and its first material; a renderer whose other materials differ from the
+            // group's (a sub-mesh painted otherwise) is drawn on its own.
             auto key = std::make_pair(mesh->SharedMesh.get(), mesh->Materials[0].get());
             auto [at, added] = groups.try_emplace(key, opaque.size());
             if (added) opaque.push_back({distance, 0, nullptr, {}, nullptr});
             DrawItem& group = opaque[at->second];
-            group.Group.push_back(mesh);
-            group.Distance = std::min(group.Distance, distance); // the group sorts by its nearest member
-            continue;
+            if (added || group.Group.front()->Materials == mesh->Materials) {
+                group.Group.push_back(mesh);
+                group.Distance = std::min(group.Distance, distance); // the group sorts by its nearest member
+                continue;
+            }
         }
         opaque.push_back({distance, 0, renderer, {}, nullptr});
     }

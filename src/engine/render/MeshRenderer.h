@@ -1,7 +1,7 @@
 #pragma once
 // Draws a mesh at its object's transform, one material per sub-mesh. A static renderer (buildings,
 // roads, props that never move) is merged into its sector's batch when drawing starts; renderers that
-// share a mesh and material and have no overrides are drawn as instances of one call.
+// share a mesh and materials and have no overrides are drawn as instances, one call per sub-mesh.
 
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"

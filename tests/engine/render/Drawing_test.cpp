@@ -428,6 +428,37 @@ TEST_F(DrawingTest, RepeatedPropsAreInstancedStaticMeshesBatchedBySectorAndAllCo
     EXPECT_EQ(graphics->Stats().Culled, 1u);
 }
 
+TEST_F(DrawingTest, MeshesOfSeveralMaterialsAreInstancedWhenAllTheirMaterialsMatch) {
+    Quality::SetLevel(6);
+    Camera& camera = PlainCamera({0, 0, -12}, {0, 0, 0});
+    // A wheel of two materials: a red tyre on the left half and a green hub on the right.
+    MeshData wheel = MeshShapes::Quad({1, 1});
+    wheel.Append(MeshShapes::Quad({1, 1}), glm::translate(Mat4(1), Vec3(1, 0, 0)));
+    wheel.SubMeshes = {{0, 6, 0}, {6, 6, 1}};
+    auto mesh = Mesh::Make(wheel);
+    auto tyre = Flat({1, 0, 0, 1}), hub = Flat({0, 1, 0, 1}), otherHub = Flat({1, 1, 0, 1});
+    std::vector<MeshRenderer*> wheels;
+    for (int i = 0; i < 4; ++i) {
+        MeshRenderer& renderer = AddMesh("Wheel", mesh, tyre, {float(i) * 3 - 5, 0, 0});
+        renderer.Materials = {tyre, hub};
+        wheels.push_back(&renderer);
+    }
+    Image image = Shot();
+    EXPECT_EQ(graphics->Stats().DrawCalls, 2u) << "four wheels, one call for each material";
+    EXPECT_EQ(graphics->Stats().InstancedDraws, 2u);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(Near(PixelOf(image, camera, {float(i) * 3 - 5, 0, 0}), {1, 0, 0, 1})) << i;
+        EXPECT_TRUE(Near(PixelOf(image, camera, {float(i) * 3 - 4, 0, 0}), {0, 1, 0, 1})) << i;
+    }
+
+    // One wheel's hub painted otherwise shares the first material only: it is drawn apart, in its own colour.
+    wheels[3]->Materials = {tyre, otherHub};
+    image = Shot();
+    EXPECT_EQ(graphics->Stats().DrawCalls, 4u);
+    EXPECT_TRUE(Near(PixelOf(image, camera, {5, 0, 0}), {1, 1, 0, 1}));
+    EXPECT_TRUE(Near(PixelOf(image, camera, {2, 0, 0}), {0, 1, 0, 1}));
+}
+
 TEST_F(DrawingTest, ANearAndAFarVersionSwapAtTheirDrawDistanceAlsoWhenBatched) {
     Quality::SetLevel(6);
     Camera& camera = PlainCamera({0, 0, -5}, {0, 0, 0});
