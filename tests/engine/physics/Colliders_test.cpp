@@ -110,6 +110,37 @@ TEST_F(CollidersTest, AMaterialSetsFrictionAndBounceAndMayChangeAtRunTime) {
     EXPECT_GT(highest, 1.5f);
 }
 
+/// Casts a ray down onto its own object as it is switched on, between its collider and its body.
+class ProbeOnEnable : public Component {
+public:
+    bool Hit = false;
+    void OnEnable() override { Hit = Physics::Raycast(GetTransform().Position() + Vec3(0, 3, 0), Math::Down, 5); }
+};
+
+TEST_F(CollidersTest, ACollidersBodySwitchedOnWithItTakesItAndAQueryBetweenThemStillSeesIt) {
+    Ground();
+    struct Case {
+        const char* name;
+        bool probe; ///< a component between the collider and the body queries the world as it is switched on
+    };
+    for (Case c : {Case{"collider then body", false}, Case{"a ray between them", true}}) {
+        SCOPED_TRACE(c.name);
+        SceneObject& limb = SceneObject::Create("Limb");
+        limb.SetActive(false);
+        limb.GetTransform().SetPosition({c.probe ? 3.0f : -3.0f, 2, 0});
+        auto& box = limb.Add<BoxCollider>();
+        ProbeOnEnable* probe = c.probe ? &limb.Add<ProbeOnEnable>() : nullptr;
+        RigidBody& body = limb.Add<RigidBody>();
+        limb.SetActive(true);
+        if (probe) {
+            EXPECT_TRUE(probe->Hit) << "the collider is in the world before its body";
+        }
+        EXPECT_EQ(box.AttachedBody(), &body);
+        Seconds(1);
+        EXPECT_NEAR(PositionOf(body).y, 0.5f, 0.05f) << "falls as a body and rests on the ground";
+    }
+}
+
 TEST_F(CollidersTest, CapsulesLieAlongTheirAxisAndMeshesCollideWithBodies) {
     auto mesh = std::make_shared<MeshData>();
     mesh->Positions = {{-10, 0, -10}, {-10, 0, 10}, {10, 0, 10}, {10, 0, -10}};

@@ -192,7 +192,12 @@ void PhysicsScene::Add(Collider& collider) {
     colliders_.push_back(std::move(state));
     posed_.emplace(added.Pose, &added);
     BuildShape(added);
-    Bind(added);
+    // A collider switched on with its body in the same sweep (a ragdoll's limb, a car part) waits for the body,
+    // instead of going into the world as a still collider and out of it again a moment later.
+    if (BodyComing(collider))
+        awaitingBody_.push_back(&added);
+    else
+        Bind(added);
     structureChanged_ = true;
 }
 
@@ -200,6 +205,7 @@ void PhysicsScene::Remove(Collider& collider) {
     ColliderState* state = collider.state_;
     if (!state) return;
     Unbind(*state);
+    std::erase(awaitingBody_, state);
     contacts_.Forget(collider);
     collider.GetTransform().Unwatch();
     collider.state_ = nullptr;
@@ -228,6 +234,23 @@ BodyState* PhysicsScene::NearestBody(const Collider& collider) const {
         for (auto& component : object->Components())
             if (auto* body = dynamic_cast<RigidBody*>(component.get()); body && body->state_) return body->state_;
     return nullptr;
+}
+
+bool PhysicsScene::BodyComing(const Collider& collider) {
+    for (SceneObject* object = &collider.Owner(); object; object = object->ParentObject())
+        for (auto& component : object->Components())
+            if (auto* body = dynamic_cast<RigidBody*>(component.get())) {
+                if (body->state_) return false;
+                if (body->Enabled() && object->ActiveInHierarchy() && !body->IsDestroying()) return true;
+            }
+    return false;
+}
+
+void PhysicsScene::BindAwaiting() {
+    // Those whose body has come were bound with it; the rest go in as they are.
+    for (ColliderState* state : awaitingBody_)
+        if (!state->Own && !state->Body) Bind(*state);
+    awaitingBody_.clear();
 }
 
 namespace {

@@ -180,6 +180,9 @@ private:
     void Bind(ColliderState& state);
     void Unbind(ColliderState& state);
     BodyState* NearestBody(const Collider& collider) const;
+    /// Whether a body above the collider, itself included, is switched on but not yet in the scene.
+    static bool BodyComing(const Collider& collider);
+    void BindAwaiting();
     /// Finds the collider's body again only if the transforms above it are not those it had.
     bool BodyMayHaveChanged(ColliderState& state) const;
     void BuildShape(ColliderState& state);
@@ -223,8 +226,10 @@ private:
     std::vector<MovingBox> movingBoxes_;
     float widestMoving_ = 0;
     uint64_t syncedChanges_ = ~0ull;
+    uint64_t syncedLayers_ = ~0ull; ///< the objects' layer change count when the layers were last looked at
     /// Each collider under the transform it follows, to visit only those of the transforms that moved.
     std::unordered_multimap<const Transform*, ColliderState*> posed_;
+    std::vector<ColliderState*> awaitingBody_; ///< added while their body was on its way, bound at the next sync
     std::vector<ColliderState*> rebinding_;    ///< RebindBelow's colliders, kept for their memory
     std::vector<const Transform*> rebindWalk_; ///< and its walk through the subtree
     bool scanAll_ = true; ///< look at every collider at the next sync: the list of moves says nothing yet

@@ -73,6 +73,7 @@ btTransform ColliderState::WorldTransform() const {
 }
 
 void PhysicsScene::Sync() {
+    if (!awaitingBody_.empty()) BindAwaiting();
     if (!structureChanged_ && syncedChanges_ == Transform::WatchedChangeCount()) return;
     structureChanged_ = false;
     if (scanAll_ || WatchedMoves::Overflowed()) {
@@ -160,7 +161,11 @@ void PhysicsScene::SyncBody(BodyState& body) {
 void PhysicsScene::Step() {
     const float dt = Time::FixedStep;
     ++steps_;
-    SyncLayers(); // layers are only noticed by looking
+    // Layers are only noticed by looking, and only looked at when some object's layer has changed.
+    if (syncedLayers_ != SceneObject::LayerChangeCount()) {
+        syncedLayers_ = SceneObject::LayerChangeCount();
+        SyncLayers();
+    }
     Sync();
     SyncJoints();
     PrepareBodies(dt);

@@ -61,6 +61,40 @@ struct GroundCast : btCollisionWorld::ClosestRayResultCallback {
     }
 };
 
+/// A wheel's ray down to the ground: from its hub to the lowest its tyre can reach.
+struct WheelRay {
+    btVector3 From, To;
+    BodyState* Body = nullptr;
+    size_t Group = 0; ///< the wheels of one body share a group
+};
+
+/// Collects what lies in a box, to be tested against each of several short rays inside it.
+struct BoxCandidates : btBroadphaseAabbCallback {
+    std::vector<btCollisionObject*>* Found;
+    explicit BoxCandidates(std::vector<btCollisionObject*>& found) : Found(&found) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        Found->push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+};
+
+/// Casts the ray against the candidates whose boxes it crosses, as the world's own ray test does against all.
+void CastAmong(const std::vector<btCollisionObject*>& candidates, size_t first, size_t last, GroundCast& cast) {
+    btTransform from(btMatrix3x3::getIdentity(), cast.m_rayFromWorld),
+        to(btMatrix3x3::getIdentity(), cast.m_rayToWorld);
+    for (size_t i = first; i < last && cast.m_closestHitFraction > 0; ++i) {
+        btCollisionObject* object = candidates[i];
+        btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+        btScalar fraction = 1;
+        btVector3 normal;
+        if (!btRayAabb(cast.m_rayFromWorld, cast.m_rayToWorld, proxy->m_aabbMin, proxy->m_aabbMax, fraction, normal))
+            continue;
+        if (!cast.needsCollision(proxy)) continue;
+        btCollisionWorld::rayTestSingle(from, to, object, object->getCollisionShape(), object->getWorldTransform(),
+                                        cast);
+    }
+}
+
 float WheelInertia(const PhysicsWheel& wheel) {
     return std::max(0.5f * wheel.Mass * wheel.Radius * wheel.Radius, 1e-3f);
 }
@@ -98,10 +132,53 @@ void SolveGrip(TyreContact& c, float dt) {
 void WheelSolver::Step(PhysicsScene& scene, const std::vector<PhysicsWheel*>& wheels, float dt) {
     static std::vector<TyreContact> contacts; // scratch, reused every step
     contacts.clear();
+    // The wheels of one body search the world once, in a box around all their rays, and then cast each ray only
+    // against what was found there: a car's four rays are short and side by side.
+    static std::vector<WheelRay> rays;
+    static std::vector<size_t> byBody;
+    static std::vector<btCollisionObject*> candidates;
+    static std::vector<size_t> groupStart; // each group's first candidate, and one past the last group's end
+    rays.resize(wheels.size());
+    byBody.resize(wheels.size());
+    for (size_t i = 0; i < wheels.size(); ++i) {
+        const Transform& t = wheels[i]->GetTransform();
+        Vec3 origin = t.Position(), down = -t.Up();
+        float reach = wheels[i]->SuspensionDistance + wheels[i]->Radius;
+        rays[i].From = ToBt(origin);
+        rays[i].To = ToBt(origin + down * reach);
+        RigidBody* owner = wheels[i]->Body();
+        rays[i].Body = owner ? owner->state_ : nullptr;
+        byBody[i] = i;
+    }
+    auto bodyOf = [&](size_t i) { return rays[i].Body; };
+    std::sort(byBody.begin(), byBody.end(), [&](size_t a, size_t b) {
+        return bodyOf(a) != bodyOf(b) ? std::less<BodyState*>()(bodyOf(a), bodyOf(b)) : a < b;
+    });
+    candidates.clear();
+    groupStart.clear();
+    for (size_t first = 0; first < byBody.size();) {
+        size_t last = first + 1;
+        // Wheels without a body search alone: they may lie anywhere.
+        while (last < byBody.size() && bodyOf(byBody[first]) && bodyOf(byBody[last]) == bodyOf(byBody[first])) ++last;
+        btVector3 min = rays[byBody[first]].From, max = min;
+        for (size_t k = first; k < last; ++k) {
+            const WheelRay& ray = rays[byBody[k]];
+            min.setMin(ray.From);
+            min.setMin(ray.To);
+            max.setMax(ray.From);
+            max.setMax(ray.To);
+            rays[byBody[k]].Group = groupStart.size();
+        }
+        groupStart.push_back(candidates.size());
+        BoxCandidates found(candidates);
+        scene.Broadphase().aabbTest(min, max, found);
+        first = last;
+    }
+    groupStart.push_back(candidates.size());
+
     for (size_t order = 0; order < wheels.size(); ++order) {
         PhysicsWheel* wheel = wheels[order];
-        RigidBody* owner = wheel->Body();
-        BodyState* body = owner ? owner->state_ : nullptr;
+        BodyState* body = rays[order].Body;
         float inertia = WheelInertia(*wheel);
         wheel->spin_ += wheel->MotorTorque / inertia * dt;
         float brake = std::max(0.0f, wheel->BrakeTorque) / inertia * dt;
@@ -114,11 +191,11 @@ void WheelSolver::Step(PhysicsScene& scene, const std::vector<PhysicsWheel*>& wh
         }
 
         const Transform& t = wheel->GetTransform();
-        Vec3 origin = t.Position(), down = -t.Up();
+        Vec3 down = -t.Up();
         float reach = wheel->SuspensionDistance + wheel->Radius;
-        btVector3 from = ToBt(origin), to = ToBt(origin + down * reach);
-        GroundCast cast(from, to, body, wheel->Ground);
-        scene.Dynamics().rayTest(from, to, cast);
+        const WheelRay& ray = rays[order];
+        GroundCast cast(ray.From, ray.To, body, wheel->Ground);
+        CastAmong(candidates, groupStart[ray.Group], groupStart[ray.Group + 1], cast);
         wheel->grounded_ = cast.hasHit();
         wheel->travel_ = wheel->SuspensionDistance;
         if (!wheel->grounded_ || !body) {
@@ -135,7 +212,7 @@ void WheelSolver::Step(PhysicsScene& scene, const std::vector<PhysicsWheel*>& wh
         wheel->hit_.Normal = normal;
 
         btRigidBody& rb = *body->Body;
-        if (owner->IsKinematic()) continue;
+        if (body->Owner->IsKinematic()) continue;
         if (!rb.isActive() && wheel->MotorTorque != 0) rb.activate();
         if (!rb.isActive()) continue;
 
