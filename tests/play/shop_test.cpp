@@ -341,6 +341,12 @@ TEST_F(ShopPlaytest, ThePreviewRoomShowsTheSelectedItemOnTheMannequin) {
         << "and the hero does not";
     EXPECT_FALSE(room->CameraMoving());
     Screenshot("shop-preview-red-cap");
+    // A second tap on the cap shows the mannequin as the hero is, a third tries the cap on again.
+    Choose(RedCap);
+    EXPECT_EQ(dummySlot("Head")->SharedMesh, WearSlot("Head")->SharedMesh) << "a second tap takes the cap off";
+    Choose(RedCap);
+    EXPECT_EQ(dummySlot("Head")->SharedMesh, Engine::MeshLibrary::Get("people/Hero/Head/RedCap"))
+        << "a third puts it on again";
 
     Choose(Revolver);
     Seconds(1.5);

@@ -385,23 +385,30 @@ bool ShopManager::Buy(GameItem& item) {
         PlayerInfoManager::SetMoney(int64_t(PlayerInfoManager::Money()) - price);
         PlayerInfoManager::SetTotalSpentMoney(int64_t(PlayerInfoManager::TotalSpentMoney()) - price);
     }
-    Give(item, true);
-    // A value saves itself only after it has grown enough; the charge is saved with the item at once.
-    PlayerInfoManager::Instance().SaveAllInfoValues();
+    // Quests and achievements hear of the purchase before the item is counted and put on.
     if (GameEventManager* events = GameEventManager::Instance()) {
         events->Event.GetShopEvent();
         events->Event.BuyItemEvent(&item);
     }
+    Give(item, true);
+    // A value saves itself only after it has grown enough; the charge is saved with the item at once.
+    PlayerInfoManager::Instance().SaveAllInfoValues();
     return true;
 }
 
 void ShopManager::BuySelectedItem() {
-    if (GameItem* item = currentSelected.Get()) Buy(*item);
+    if (GameItem* item = currentSelected.Get())
+        Buy(*item);
+    else
+        Engine::Log::Error("ShopManager: Buy fail!");
 }
 
 void ShopManager::BuyWeaponAmmoItem() {
     GameItem* weapon = currentSelected.Get();
-    if (GameItem* ammo = weapon ? AmmoFor(*weapon) : nullptr) Buy(*ammo);
+    if (GameItem* ammo = weapon ? AmmoFor(*weapon) : nullptr)
+        Buy(*ammo);
+    else
+        Engine::Log::Error("ShopManager: Buy fail!");
 }
 
 void ShopManager::Give(GameItem& item, bool onBuy) {
@@ -553,10 +560,13 @@ void ShopManager::PaintEntries() {
 }
 
 void ShopManager::SelectItem(GameItem* item) {
+    // A second tap on the chosen garment or accessory shows the hero without it, a third dresses him again.
+    bool undress = dressed && item && item == currentSelected.Get() && dynamic_cast<GameItemSkin*>(item);
+    dressed = !undress;
     currentSelected = item;
     if (item) {
         item->UpdateItem();
-        if (PreviewManager* room = PreviewManager::Instance(); room && room->Inited()) room->ShowItem(item, false);
+        if (PreviewManager* room = PreviewManager::Instance(); room && room->Inited()) room->ShowItem(item, undress);
         if (ShowDebug) Engine::Log::Info("item selected {0}", item->Owner().Name());
         if (item->ShopVariables.Price == 0 && ItemAvailableForBuy(*item)) {
             Give(*item, false);

@@ -171,6 +171,7 @@ private:
     void ShowPreviewRoom();
 
     bool inited = false;
+    bool dressed = false; ///< the preview shows the selected entry on the model
     std::shared_ptr<Engine::SceneOperation> roomLoading;
     std::vector<Engine::Ref<GameItem>> divisions;
     std::map<int, std::vector<Engine::Ref<GameItem>>> shopStuff; ///< entries by division ID
