@@ -140,6 +140,9 @@ TEST_F(ExtendedExchangeTest, ThePanelAimsAtTheMissingMoneyAndForgetsTheAimOnceMo
     EXPECT_EQ(PlayerInfoManager::Gems(), 10);
     EXPECT_EQ(PlayerInfoManager::Money(), 1050);
     EXPECT_EQ(bought, 1);
+    // A fall in gems never saves itself: the exchange saves what it paid with what it got.
+    EXPECT_EQ(BaseProfile::ResolveValue(std::string("GemsPlayerInfo"), 0), 10);
+    EXPECT_EQ(BaseProfile::ResolveValue(std::string("MoneyPlayerInfo"), 0), 1050);
 
     panel->SetActive(false);
     PlayerInfoManager::SetGems(5);
