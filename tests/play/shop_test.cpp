@@ -516,6 +516,8 @@ TEST_F(ShopPlaytest, TheLevelAndVipPanelsSellWhatAnEntryNeeds) {
     Frames(2);
     EXPECT_EQ(PlayerInfoManager::Level(), 2);
     EXPECT_EQ(PlayerInfoManager::Money(), 5000 - 2 * threshold);
+    EXPECT_EQ(Game::BaseProfile::ResolveValue(std::string("MoneyPlayerInfo"), 0), 5000 - 2 * threshold)
+        << "the price is saved with the level it bought";
     TapKey("Escape");
     Frames(2);
     EXPECT_FALSE(Shop().Links.LevelPanel->ActiveInHierarchy());
