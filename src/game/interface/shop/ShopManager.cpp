@@ -512,6 +512,8 @@ void ShopManager::ChangeCategory(GameItem* division) {
     if (!selected || selected->Division() != division) {
         std::vector<GameItem*> list = division ? ItemsOf(*division) : std::vector<GameItem*>{};
         SelectItem(list.empty() ? nullptr : list.front());
+        // Chosen for the player, not by a tap: the first tap on that entry is not a second one.
+        dressed = false;
     } else
         UpdateInfo();
 }
