@@ -65,7 +65,8 @@ void Player::Describe(Engine::Fields& fields) {
         .Add("LandingExplosionPrefab", &Player::LandingExplosionPrefab)
         .Add("LandingExplosionOffset", &Player::LandingExplosionOffset)
         .Add("TriggerSpeed", &Player::TriggerSpeed)
-        .Add("TriggerSpeedMults", &Player::TriggerSpeedMults);
+        .Add("TriggerSpeedMults", &Player::TriggerSpeedMults)
+        .Add("DriverStatusPrefab", &Player::DriverStatusPrefab);
 }
 
 int& Player::smallDynamicLayerNumber() {

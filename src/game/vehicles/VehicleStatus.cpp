@@ -139,7 +139,7 @@ void VehicleStatus::OnHit(DamageType damageType, HitEntity* owner, float damage,
     }
     UpdateSmokeState();
     if (currentSmokeState == SmokeState::Critical) IgniteCar();
-    if (!ownVehicle && owner && owner->Get<Character::Player>()) WorsenRelations();
+    if (!ownVehicle && EntityManager::Instance().IsPlayer(owner)) WorsenRelations();
 }
 
 HitEntity* VehicleStatus::GetVehicleDriver() {

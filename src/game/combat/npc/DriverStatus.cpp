@@ -60,6 +60,10 @@ void DriverStatus::OnHit(DamageType damageType, HitEntity* owner, float damage, 
     HitEntity::OnHit(damageType, owner, damage, hitPos, hitVector, defenceReduction);
 }
 
+void DriverStatus::Drowning(float waterHeight, float drowningDamageCounter) {
+    if (IsPlayer && playerScript) playerScript->Drowning(waterHeight, drowningDamageCounter);
+}
+
 void DriverStatus::OnDie() {
     if (Dead) return;
     HitEntity::OnDie();

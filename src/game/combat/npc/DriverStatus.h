@@ -27,6 +27,8 @@ public:
     void Init(Engine::SceneObject& driverObject, bool vulnerable);
     void OnHit(DamageType damageType, HitEntity* owner, float damage, Engine::Vec3 hitPos, Engine::Vec3 hitVector,
                float defenceReduction) override;
+    /// The hero drowns in a sinking vehicle as he would in the water.
+    void Drowning(float waterHeight, float drowningDamageCounter) override;
     void OnDie() override;
 };
 
