@@ -197,10 +197,14 @@ TEST_F(PlayerPlaytest, TheHeroLandingTakesAFallUnhurtAndItsBlastHurtsWhoStandsBe
 
 TEST_F(PlayerPlaytest, ASwimmerFloatsBelowTheSurfaceAndTiresThenDrownsAndWakesAtAPort) {
     StartInWorld();
+    HoldWeapon("ServicePistol");
     // Out in the sea south of the harbour.
     player->GetTransform().SetPosition({40, -2, -360});
     player->Get<RigidBody>()->SetVelocity(Vec3(0));
     ASSERT_TRUE(RunUntil([&] { return player->IsSwiming; }, std::chrono::seconds(3)));
+    Frames(2);
+    const Game::Weapon* held = player->Get<Game::WeaponController>()->CurrentWeapon();
+    EXPECT_TRUE(held && held->Name == "Fists") << "the pistol is put away to swim";
     Seconds(2);
     EXPECT_NEAR(player->GetTransform().Position().y, -1.2f - 1.6f, 0.15f) << "afloat 1.6 below the surface";
     float stamina = player->stats.stamina.Current;
@@ -570,6 +574,8 @@ TEST_F(PlayerPlaytest, AHeroWhoDiesAtTheWheelWakesOnFootWithTheOnFootControls) {
     ASSERT_TRUE(deaths->Links.MenuManager->CurrentPanel());
     EXPECT_EQ(deaths->Links.MenuManager->CurrentPanel()->Owner().Name(), "Character")
         << "the on-foot controls come back, not the car's";
+    ASSERT_TRUE(Game::MiniMap::Instance());
+    EXPECT_EQ(Game::MiniMap::Instance()->Target.Get(), &player->Owner()) << "the map follows the hero, not the wreck";
     Screenshot("after-death-at-the-wheel");
 }
 

@@ -23,6 +23,7 @@
 #include "game/player/PlayerManager.h"
 #include "game/player/controller/AnimationController.h"
 #include "game/player/sensors/SurfaceSensor.h"
+#include "game/vehicles/VehicleStatus.h"
 
 namespace Game::Character {
 
@@ -149,6 +150,11 @@ void Human::Swim() {
     Engine::Vec3 at = body.Position();
     Engine::Vec3 target{at.x, sensor->CurrWaterSurfaceHeight() + SwimOffset, at.z};
     body.SetPosition(Engine::Math::Lerp(at, target, Engine::Math::Clamp01(SwimLerpMult * Engine::Time::Delta())));
+    // Nobody swims holding a weapon.
+    if (WeaponController* weapons = Weapons()) {
+        Weapon* held = weapons->CurrentWeapon();
+        if (!held || held->Name != "Fists") weapons->ActivateFists();
+    }
 }
 
 WeaponController* Human::Weapons() const { return Get<WeaponController>(); }
@@ -354,7 +360,7 @@ Engine::Transform* Human::GetMetarig() const { return rootModel ? rootModel->Get
 
 IExplodable<ExplosionSimple>* Human::Explode(ExplosionSimple& explosion) {
     HitEntity::Explode(explosion);
-    if (!RDExpInvul()) {
+    if (explosion.ChangeHumanOnRagdoll && !RDExpInvul()) {
         const auto& message = explosion.currentMessage;
         ReplaceOnRagdoll(true, message.Direction * message.Force + Engine::Math::Up, false);
     }
@@ -372,9 +378,10 @@ void Human::CollisionKnockDown(const Engine::Collision& collision) {
     float fromBehind = Engine::Math::Dot(GetTransform().Forward(), Engine::Math::Normalize(collision.RelativeVelocity));
     float damage = fromBehind > BehindDot ? OnBackCollisionRelativeForceCouter * b : b;
     if (std::abs(damage) < OnCollisionKnockingTreshold) return;
-    // A push can only hurt: the size of the blow counts, whichever way the normal faces.
-    OnHit(DamageType::Collision, nullptr, std::abs(damage), collision.Contacts.front().Point,
-          Engine::Math::Normalize(collision.Contacts.front().Normal), 0);
+    // A push can only hurt: the size of the blow counts, whichever way the normal faces. Whoever drives what
+    // struck the body dealt it.
+    OnHit(DamageType::Collision, Vehicle::VehicleStatus::DriverOf(other), std::abs(damage),
+          collision.Contacts.front().Point, Engine::Math::Normalize(collision.Contacts.front().Normal), 0);
     OnCollisionSpecific(collision);
 }
 
