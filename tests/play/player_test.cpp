@@ -149,6 +149,12 @@ TEST_F(PlayerPlaytest, AFallFromARoofHurtsAndKnocksTheHeroDownOnce) {
     EXPECT_LE(lost, 29.0f);
     EXPECT_FALSE(player->Dead);
     EXPECT_GT(player->GetTransform().Position().y, ground - 0.5f);
+    auto* cameras = Game::Character::CameraManager::Instance();
+    ASSERT_TRUE(cameras && player->CurrentRagdoll());
+    EXPECT_EQ(cameras->CameraTarget.Get(), player->GetRagdollHips()) << "the view follows the body down";
+    ASSERT_TRUE(RunUntil([&] { return player->Owner().ActiveInHierarchy(); }, std::chrono::seconds(10)))
+        << "the hero never stood up";
+    EXPECT_EQ(cameras->CameraTarget.Get(), &player->GetTransform()) << "and the hero once he stands";
 }
 
 TEST_F(PlayerPlaytest, TheHeroLandingTakesAFallUnhurtAndItsBlastHurtsWhoStandsBeside) {
@@ -534,7 +540,13 @@ TEST_F(PlayerPlaytest, DeathDarkensTheScreenThenTheHeroWakesAtTheHospitalForAFee
     ASSERT_TRUE(deaths && deaths->Links.DeadPanel && deaths->Links.BlackScreen && deaths->Links.DeadMessageText);
     player->OnHit(Game::DamageType::Explosion, nullptr, 10000, player->GetTransform().Position(), Vec3(0), 0);
     ASSERT_TRUE(player->Dead);
+    auto* cameras = Game::Character::CameraManager::Instance();
+    ASSERT_TRUE(cameras && cameras->GetCurrentCameraMode());
+    EXPECT_EQ(cameras->GetCurrentCameraMode()->Type(), Game::Character::Modes::Type::Dead);
+    EXPECT_EQ(cameras->CameraTarget.Get(), player->GetRagdollHips()) << "the dead view watches the body";
     ASSERT_TRUE(RunUntil([&] { return !player->Dead; }, std::chrono::seconds(3))) << "alive again behind the screen";
+    EXPECT_EQ(cameras->GetCurrentCameraMode(), cameras->ActivateModeOnStart.Get());
+    EXPECT_EQ(cameras->CameraTarget.Get(), &player->GetTransform());
     EXPECT_TRUE(deaths->Links.DeadPanel->Owner().ActiveInHierarchy());
     EXPECT_GE(deaths->Links.BlackScreen->Colour->a, deaths->BlackScreenLevel - 1e-3f);
     Vec3 hospital = World::Current().FindObject("HospitalPoint")->GetTransform().Position();

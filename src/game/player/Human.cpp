@@ -10,6 +10,7 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
+#include "game/camera/CameraManager.h"
 #include "game/combat/EntityManager.h"
 #include "game/combat/Explosions.h"
 #include "game/combat/pickups/PickUp.h"
@@ -302,6 +303,7 @@ void Human::ReplaceOnRagdoll(bool canWakeUp, Engine::SceneObject*& initRagdoll, 
     Owner().SetActive(false);
     if (mainRigidbody) mainRigidbody->SetVelocity(Engine::Vec3(0));
     if (animController) animController->Reset();
+    if (dynamic_cast<Player*>(this)) FollowFallenBody(canWakeUp);
     if (!canWakeUp) {
         if (DestroyTime > 0) DestroyRagdollTime = Engine::Time::Now() + DestroyTime;
         return;
@@ -317,6 +319,19 @@ void Human::ReplaceOnRagdoll(bool canWakeUp, Engine::SceneObject*& initRagdoll, 
         }
     }
     if (wakeUper) wakeUper->Init(Owner(), Health.Max, Health.Current, Defence, Faction, 0, {});
+}
+
+// The view follows the hero's body as it falls: in the dead view when he will not get up, else with its set for
+// a body down until the body stands again.
+void Human::FollowFallenBody(bool canWakeUp) const {
+    CameraManager* cameras = CameraManager::Instance();
+    Engine::Transform* hips = GetRagdollHips();
+    if (!cameras || !hips) return;
+    cameras->SetCameraTarget(hips);
+    if (!canWakeUp)
+        cameras->SetMode(Modes::Type::Dead, false);
+    else if (Modes::CameraMode* mode = cameras->GetCurrentCameraMode())
+        mode->SetCameraConfigMode("Ragdoll");
 }
 
 void Human::CopyTransformRecurse(Engine::Transform& model, Engine::Transform& ragdoll) {
