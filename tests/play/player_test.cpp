@@ -20,6 +20,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
+#include "engine/ui/Widget.h"
 #include "game/camera/CameraManager.h"
 #include "game/camera/effects/EffectManager.h"
 #include "game/combat/npc/BaseNPC.h"
@@ -41,6 +42,7 @@
 #include "game/player/controller/AnimationController.h"
 #include "game/player/sensors/CharacterWaterSensor.h"
 #include "game/player/values/PlayerInfoManager.h"
+#include "game/player/values/StatDisplays.h"
 #include "game/quests/BaseTask.h"
 #include "game/quests/GameEventManager.h"
 #include "game/quests/Qwest.h"
@@ -277,6 +279,26 @@ TEST_F(PlayerPlaytest, APedestrianUnderTheSeaDrownsAndHisBodyStaysAfloat) {
         EXPECT_NEAR(hips->Position().y, surface - 1.6f, 0.8f) << "the body hangs where he drowned, not on the bed";
     }
     Screenshot("drowned-pedestrians");
+}
+
+// Out of breath the hero cannot sprint: the sprint key only makes the stamina bar flash, and the bar keeps
+// flashing while the stamina stays low.
+TEST_F(PlayerPlaytest, AnExhaustedHeroRunsInsteadOfSprintingAndHisStaminaBarFlashes) {
+    StartInWorld();
+    auto* bar = dynamic_cast<Game::Character::Stats::StatBar*>(player->stats.stamina.StatDisplay.Get());
+    ASSERT_TRUE(bar);
+    auto flash = [&] { return bar->Owner().Find("Flash")->Get<Ui::CanvasGroup>()->Alpha; };
+    Seconds(1);
+    ASSERT_FLOAT_EQ(flash(), 0) << "a rested hero's bar is still";
+    player->stats.stamina.Set(0.3f); // less than a sprinting step's 0.4 a second
+    PressKey("W");
+    PressKey("Left Shift");
+    EXPECT_TRUE(RunUntil([&] { return flash() > 0.3f; }, std::chrono::milliseconds(500))) << "the bar flashes";
+    EXPECT_NE(player->CurrentMoveState(), Player::MoveState::Sprint);
+    ReleaseKey("Left Shift");
+    ReleaseKey("W");
+    Seconds(2);
+    EXPECT_TRUE(RunUntil([&] { return flash() > 0.3f; }, std::chrono::milliseconds(1000))) << "still short of breath";
 }
 
 TEST_F(PlayerPlaytest, TheKeysRunTheHeroThroughTheStreets) {
