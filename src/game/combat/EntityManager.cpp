@@ -121,7 +121,7 @@ bool EntityManager::EntityWasKilled(const HitEntity& entity) const { return kill
 
 // The seated hero's hit box deals his blows (a car he drives into someone) and takes his hits.
 bool EntityManager::IsPlayer(const HitEntity* entity) const {
-    if (auto* box = dynamic_cast<const DriverStatus*>(entity); box && box->IsPlayer) entity = box->playerScript.Get();
+    entity = DriverStatus::Behind(entity);
     return entity && players.Contains(*entity);
 }
 

@@ -10,6 +10,7 @@
 #include "game/combat/EntityManager.h"
 #include "game/combat/Explosions.h"
 #include "game/combat/HitEffects.h"
+#include "game/combat/npc/DriverStatus.h"
 #include "game/framework/pools/PoolManager.h"
 #include "game/player/Player.h"
 #include "game/player/interactions/PlayerInteractionsManager.h"
@@ -139,7 +140,9 @@ void VehicleStatus::OnHit(DamageType damageType, HitEntity* owner, float damage,
     }
     UpdateSmokeState();
     if (currentSmokeState == SmokeState::Critical) IgniteCar();
-    if (!ownVehicle && EntityManager::Instance().IsPlayer(owner)) WorsenRelations();
+    if (const HitEntity* dealer = DriverStatus::Behind(owner);
+        !ownVehicle && dealer && dealer->Get<Character::Player>())
+        WorsenRelations();
 }
 
 HitEntity* VehicleStatus::GetVehicleDriver() {

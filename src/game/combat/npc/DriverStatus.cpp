@@ -18,6 +18,11 @@ void DriverStatus::Describe(Engine::Fields& fields) {
     fields.Add("IsPlayer", &DriverStatus::IsPlayer).Add("InArmoredVehicle", &DriverStatus::InArmoredVehicle);
 }
 
+const HitEntity* DriverStatus::Behind(const HitEntity* entity) {
+    auto* box = dynamic_cast<const DriverStatus*>(entity);
+    return box && box->IsPlayer && box->playerScript ? box->playerScript.Get() : entity;
+}
+
 void DriverStatus::Init(Engine::SceneObject& driverObject, bool vulnerable) {
     Initialization(true, true);
     InArmoredVehicle = !vulnerable;
