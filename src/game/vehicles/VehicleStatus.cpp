@@ -9,8 +9,8 @@
 #include "game/camera/collision/CollisionMarkers.h"
 #include "game/combat/EntityManager.h"
 #include "game/combat/Explosions.h"
+#include "game/combat/FactionsManager.h"
 #include "game/combat/HitEffects.h"
-#include "game/combat/npc/DriverStatus.h"
 #include "game/framework/pools/PoolManager.h"
 #include "game/player/Player.h"
 #include "game/player/interactions/PlayerInteractionsManager.h"
@@ -33,6 +33,9 @@ void PlayAll(Engine::SceneObject& effect, bool play) {
     for (Engine::ParticleSystem* system : effect.GetAllInChildren<Engine::ParticleSystem>(true))
         play ? system->Play() : system->Stop();
 }
+
+/// The hero's own hits, and those of the seat he drives from.
+bool ByThePlayer(const HitEntity* owner) { return owner && owner->Faction == Faction::Player; }
 
 } // namespace
 
@@ -140,9 +143,7 @@ void VehicleStatus::OnHit(DamageType damageType, HitEntity* owner, float damage,
     }
     UpdateSmokeState();
     if (currentSmokeState == SmokeState::Critical) IgniteCar();
-    if (const HitEntity* dealer = DriverStatus::Behind(owner);
-        !ownVehicle && dealer && dealer->Get<Character::Player>())
-        WorsenRelations();
+    if (!ownVehicle && ByThePlayer(owner)) WorsenRelations();
 }
 
 HitEntity* VehicleStatus::GetVehicleDriver() {
@@ -180,8 +181,11 @@ Engine::Routine VehicleStatus::Burn() {
     }
 }
 
-// Crimes against drivers are counted by the factions, which do not keep them yet.
-void VehicleStatus::WorsenRelations() {}
+// Shooting at a car is shooting at whoever sits in it.
+void VehicleStatus::WorsenRelations() {
+    if (HitEntity* driver = GetVehicleDriver(); driver && FactionsManager::Exists())
+        FactionsManager::Instance().PlayerAttackHuman(*driver);
+}
 
 void VehicleStatus::SetCameraIgnoreCollision() {
     RemoveCameraIgnoreCollision();
@@ -205,6 +209,7 @@ void VehicleStatus::OnDieAction(bool notDie) {
     if (notDie) return;
     if (HitEntity* driver = GetVehicleDriver()) {
         driver->LastHitOwner = LastHitOwner;
+        if (ByThePlayer(LastHitOwner.Get()) && FactionsManager::Exists()) FactionsManager::Instance().CommitedACrime();
         if (!driver->Dead) driver->Die(LastHitOwner.Get());
     }
     HitEntity::OnDie();
