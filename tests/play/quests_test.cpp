@@ -299,7 +299,7 @@ TEST_F(QuestsPlaytest, TheFirstChainTeachesWalkingFightingDrivingAndTheShopAndPa
     EXPECT_TRUE(FeedShows("'First Steps' starting."));
     Seconds(0.6); // the badge asks its counter twice a second
     EXPECT_TRUE(QuestBadge().Showing());
-    EXPECT_EQ(QuestBadge().Label->Content, "1");
+    EXPECT_EQ(QuestBadge().m_CountLabel->Content, "1");
     Game::UIMarkManager* marks = Game::UIMarkManager::Instance();
     ASSERT_EQ(marks->TargetStaticMark(), first.GetQwestTarget()) << "the mark stands on the first point";
     EXPECT_TRUE(ScreenShows(" M")) << "the mark shows its distance";

@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/Widget.h"
 #include "game/combat/weapons/RangedWeapon.h"
@@ -61,6 +62,7 @@ constexpr int AmmoBox = 204; ///< 12 gauge shells
 constexpr int Wings = 329;
 constexpr int Fedora = 340;
 constexpr int Bandana = 344;
+constexpr int CashForGems = 700; ///< money priced in gems
 constexpr int Flight = 402;
 constexpr int SuperKick = 403;
 constexpr int HeroLanding = 405;
@@ -227,6 +229,23 @@ TEST_F(ShopPlaytest, ABoughtWeaponAndGarmentStayOnAcrossARelaunchAndTooLittleMon
     EXPECT_EQ(PlayerInfoManager::Gems(), 0);
     EXPECT_EQ(PlayerInfoManager::Money(), gems * 100 - missing);
     EXPECT_TRUE(ShopManager::BoughtAlredy(Wings)) << "the exchange buys the item whose purchase failed";
+
+    // Gems are not changed from money: a gem-priced entry without the gems says how many are missing.
+    Choose(CashForGems);
+    Tap("Buy");
+    Seconds(0.4);
+    EXPECT_FALSE(ShopManager::BoughtAlredy(CashForGems));
+    EXPECT_FALSE(shop.Links.MoneyPanel->ActiveInHierarchy()) << "no exchange of gems for money is offered";
+    ASSERT_TRUE(shop.Links.GemsPanel->ActiveInHierarchy());
+    EXPECT_NE(shop.Links.GemsPanelText->Content.find(std::to_string(ShopManager::SalePrice(Item(CashForGems)))),
+              std::string::npos)
+        << "all its price is missing";
+    Screenshot("shop-not-enough-gems");
+    TapKey("Escape");
+    Frames(2);
+    EXPECT_FALSE(shop.Links.GemsPanel->ActiveInHierarchy());
+    EXPECT_TRUE(shop.IsOpen());
+
     TapKey("Escape");
     Frames(2);
     EXPECT_FALSE(shop.IsOpen());
@@ -341,6 +360,12 @@ TEST_F(ShopPlaytest, ThePreviewRoomShowsTheSelectedItemOnTheMannequin) {
         << "and the hero does not";
     EXPECT_FALSE(room->CameraMoving());
     Screenshot("shop-preview-red-cap");
+    // A second tap on the cap shows the mannequin as the hero is, a third tries the cap on again.
+    Choose(RedCap);
+    EXPECT_EQ(dummySlot("Head")->SharedMesh, WearSlot("Head")->SharedMesh) << "a second tap takes the cap off";
+    Choose(RedCap);
+    EXPECT_EQ(dummySlot("Head")->SharedMesh, Engine::MeshLibrary::Get("people/Hero/Head/RedCap"))
+        << "a third puts it on again";
 
     Choose(Revolver);
     Seconds(1.5);
@@ -491,6 +516,8 @@ TEST_F(ShopPlaytest, TheLevelAndVipPanelsSellWhatAnEntryNeeds) {
     Frames(2);
     EXPECT_EQ(PlayerInfoManager::Level(), 2);
     EXPECT_EQ(PlayerInfoManager::Money(), 5000 - 2 * threshold);
+    EXPECT_EQ(Game::BaseProfile::ResolveValue(std::string("MoneyPlayerInfo"), 0), 5000 - 2 * threshold)
+        << "the price is saved with the level it bought";
     TapKey("Escape");
     Frames(2);
     EXPECT_FALSE(Shop().Links.LevelPanel->ActiveInHierarchy());

@@ -187,11 +187,13 @@ void Canvas::VisitChildren(SceneObject& object, const Parts& parts, const PixelR
         if (childParts.Inner) continue;
         RectTransform* placement = childParts.Placement;
         PixelRect childRect = rect;
-        if (group)
-            childRect = group->Next(cursor, placement ? placement->Size : Vec2(100, 100), rect, walk.Scale, active);
-        else if (placement)
+        LayoutGroup* inner = childParts.Layout;
+        if (group) {
+            Vec2 size = placement ? placement->Size : Vec2(100, 100);
+            childRect = group->Next(cursor, inner ? inner->Measure(size) : size, rect, walk.Scale, active);
+        } else if (placement)
             childRect = placement->Resolve(rect, walk.Scale);
-        if (LayoutGroup* inner = childParts.Layout) childRect = inner->Fit(childRect, walk.Scale);
+        if (inner) childRect = inner->Fit(childRect, walk.Scale, placement ? placement->Pivot : Vec2(0.5f, 1));
         bool isContent = scroll && placement && scroll->Content.Get() == placement;
         if (isContent) {
             Vec2 shift = Vec2(-scroll->Offset().x, scroll->Offset().y) * walk.Scale;

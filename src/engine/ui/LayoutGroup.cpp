@@ -51,33 +51,58 @@ PixelRect LayoutGroup::Next(Cursor& cursor, Vec2 childSize, const PixelRect& rec
     return rect;
 }
 
-PixelRect LayoutGroup::Fit(const PixelRect& rect, float scale) const {
-    if (!FitContent) return rect;
+namespace {
+/// A child's size as a layout sees it: its own, or what its children need when it fits them.
+Vec2 MeasuredChild(const SceneObject& child) {
+    const RectTransform* placement = child.Get<RectTransform>();
+    Vec2 size = placement ? placement->Size : Vec2(100, 100);
+    const LayoutGroup* inner = child.Get<LayoutGroup>();
+    return inner ? inner->Measure(size) : size;
+}
+} // namespace
+
+Vec2 LayoutGroup::Measure(Vec2 own) const {
+    if (!FitContent || Kind == LayoutKind::Grid) return own;
     int count = 0;
     Vec2 total{0, 0};
     const SceneObject& owner = Owner();
     for (size_t i = 0; i < owner.ChildCount(); ++i) {
         const SceneObject& child = owner.ChildObject(i);
         if (!child.ActiveSelf()) continue;
-        const RectTransform* childRect = child.Get<RectTransform>();
-        Vec2 size = childRect ? childRect->Size : Vec2(100, 100);
-        total += size;
+        total += MeasuredChild(child);
         ++count;
     }
-    PixelRect fitted = rect;
     float gaps = float(std::max(count - 1, 0));
-    if (Kind == LayoutKind::Vertical) {
-        float height = (total.y + gaps * Spacing.y + Padding.z + Padding.w) * scale;
-        fitted.Min.y = rect.Max.y - height;
-    } else if (Kind == LayoutKind::Horizontal) {
-        float width = (total.x + gaps * Spacing.x + Padding.x + Padding.y) * scale;
-        fitted.Max.x = rect.Min.x + width;
-    } else {
+    if (Kind == LayoutKind::Vertical)
+        own.y = total.y + gaps * Spacing.y + Padding.z + Padding.w;
+    else
+        own.x = total.x + gaps * Spacing.x + Padding.x + Padding.y;
+    return own;
+}
+
+PixelRect LayoutGroup::Fit(const PixelRect& rect, float scale, Vec2 pivot) const {
+    if (!FitContent) return rect;
+    PixelRect fitted = rect;
+    auto fitAxis = [&](int axis, float length) {
+        float at = rect.Min[axis] + rect.Size()[axis] * pivot[axis];
+        fitted.Min[axis] = at - length * pivot[axis];
+        fitted.Max[axis] = fitted.Min[axis] + length;
+    };
+    if (Kind == LayoutKind::Grid) {
+        int count = 0;
+        const SceneObject& owner = Owner();
+        for (size_t i = 0; i < owner.ChildCount(); ++i) count += owner.ChildObject(i).ActiveSelf() ? 1 : 0;
         int columns = GridColumns(rect, scale);
         int rows = (count + columns - 1) / columns;
         float height =
             (float(rows) * CellSize.y + float(std::max(rows - 1, 0)) * Spacing.y + Padding.z + Padding.w) * scale;
-        fitted.Min.y = rect.Max.y - height;
+        fitAxis(1, height);
+    } else {
+        Vec2 size = Measure(rect.Size() / scale) * scale;
+        if (Kind == LayoutKind::Vertical)
+            fitAxis(1, size.y);
+        else
+            fitAxis(0, size.x);
     }
     return fitted;
 }

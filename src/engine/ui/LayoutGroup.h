@@ -1,7 +1,9 @@
 #pragma once
 // Places the active children of its object in a row, a column or a grid, in reference pixels, instead of
-// their own anchors. A group that fits its content grows along its main axis to hold every child (the
-// content of a scrolling list), keeping its top (or left) edge.
+// their own anchors. A group that fits its content grows or shrinks along its main axis to hold every child
+// (the content of a scrolling list, a dialog as tall as its choices), keeping its pivot where it was: a
+// list pinned at its top grows downwards, a centred dialog stays centred. A fitting group inside another
+// is laid out at its fitted size, so a panel can fit a list that fits its rows.
 
 #include "engine/render/canvas/DrawList.h"
 #include "engine/scene/Component.h"
@@ -37,8 +39,11 @@ public:
     };
     Cursor Begin(const PixelRect& rect, float scale) const;
     PixelRect Next(Cursor& cursor, Vec2 childSize, const PixelRect& rect, float scale, int childCount) const;
-    /// The group's rectangle grown or shrunk to hold its children, when it fits its content.
-    PixelRect Fit(const PixelRect& rect, float scale) const;
+    /// The group's rectangle grown or shrunk to hold its children, when it fits its content, about `pivot`.
+    PixelRect Fit(const PixelRect& rect, float scale, Vec2 pivot) const;
+    /// The group's own size in reference pixels (`own`), with its main axis fitted to its children when it fits
+    /// its content. Rows and columns only: a grid's height needs the width it is given.
+    Vec2 Measure(Vec2 own) const;
 
 private:
     int GridColumns(const PixelRect& rect, float scale) const;

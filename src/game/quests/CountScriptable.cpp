@@ -1,6 +1,7 @@
 #include "game/quests/CountScriptable.h"
 
 #include "engine/scene/Time.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "game/quests/Achievement.h"
@@ -51,32 +52,37 @@ std::string UpgradeCount::GetValue() {
 }
 
 void SimpleCountView::Describe(Engine::Fields& fields) {
-    fields.Add("Counter", &SimpleCountView::Counter)
-        .Add("Label", &SimpleCountView::Label)
-        .Add("Group", &SimpleCountView::Group)
-        .Add("FadeSpeed", &SimpleCountView::FadeSpeed);
+    fields.Add("m_Counter", &SimpleCountView::m_Counter)
+        .Add("m_CountLabel", &SimpleCountView::m_CountLabel)
+        .Add("m_CanvasGroup", &SimpleCountView::m_CanvasGroup)
+        .Add("m_ViewHolder", &SimpleCountView::m_ViewHolder)
+        .Add("m_AlphaCurve", &SimpleCountView::m_AlphaCurve)
+        .Add("m_AnimationSpeed", &SimpleCountView::m_AnimationSpeed);
 }
 
 void SimpleCountView::OnEnable() {
-    untilQuery = 0;
-    Query();
-    if (Group) Group->Alpha = show ? 1.0f : 0.0f;
-}
-
-void SimpleCountView::Query() {
-    CountScriptable* counter = Counter.Get();
-    show = counter && counter->NeedShow();
-    if (counter && Label) Label->SetText(counter->GetValue());
-    untilQuery = counter ? counter->UpdateDelay() : 1;
+    m_AnimaitonProgress = 0;
+    if (m_CanvasGroup) m_CanvasGroup->Alpha = 0;
+    visible = false;
+    lastUpdate = Engine::Time::Unscaled() + (m_Counter ? m_Counter->UpdateDelay() : 0);
 }
 
 void SimpleCountView::OnFrame() {
-    untilQuery -= Engine::Time::UnscaledDelta();
-    if (untilQuery <= 0) Query();
-    if (Engine::Ui::CanvasGroup* group = Group.Get()) {
-        float step = FadeSpeed * Engine::Time::UnscaledDelta();
-        group->Alpha = std::clamp(group->Alpha + (show ? step : -step), 0.0f, 1.0f);
+    double now = Engine::Time::Unscaled();
+    if (now > lastUpdate) {
+        CountScriptable* counter = m_Counter.Get();
+        lastUpdate = now + (counter ? counter->UpdateDelay() : 1);
+        visible = counter && counter->NeedShow();
+        if (counter && m_CountLabel) m_CountLabel->SetText(counter->GetValue());
     }
+    float step = m_AnimationSpeed * Engine::Time::UnscaledDelta();
+    if (visible && m_AnimaitonProgress <= 1)
+        m_AnimaitonProgress = std::min(m_AnimaitonProgress + step, 1.0f);
+    else if (!visible && m_AnimaitonProgress >= 0)
+        m_AnimaitonProgress = std::max(m_AnimaitonProgress - step, 0.0f);
+    float a = m_AlphaCurve.Evaluate(m_AnimaitonProgress);
+    if (m_CanvasGroup) m_CanvasGroup->Alpha = std::clamp(a, 0.0f, 1.0f);
+    if (m_ViewHolder) m_ViewHolder->Position = Engine::Vec2(50 * (1 - a), 0);
 }
 
 } // namespace Game

@@ -3,6 +3,7 @@
 // to spend. A counter view asks its asset at the asset's interval whether to show and what.
 
 #include "engine/assets/Assets.h"
+#include "engine/core/Curve.h"
 #include "engine/scene/Component.h"
 #include "game/player/values/PlayerInfoManager.h"
 
@@ -11,6 +12,7 @@
 namespace Engine::Ui {
 class Text;
 class CanvasGroup;
+class RectTransform;
 } // namespace Engine::Ui
 
 namespace Game {
@@ -72,23 +74,26 @@ private:
     Engine::Ref<Character::PlayerInfoManager> manager;
 };
 
-/// A badge: a number in a bubble that fades in while its counter has something to show.
+/// A badge: a number in a bubble that slides and fades in while its counter has something to show, and out
+/// again when it has not.
 class SimpleCountView : public Engine::Component {
 public:
-    Engine::Ref<CountScriptable> Counter;
-    Engine::Ref<Engine::Ui::Text> Label;
-    Engine::Ref<Engine::Ui::CanvasGroup> Group;
-    float FadeSpeed = 6; ///< of the alpha, per second of unscaled time
+    Engine::Ref<CountScriptable> m_Counter;
+    Engine::Ref<Engine::Ui::Text> m_CountLabel;
+    Engine::Ref<Engine::Ui::CanvasGroup> m_CanvasGroup;
+    Engine::Ref<Engine::Ui::RectTransform> m_ViewHolder; ///< slides in from 50 to the right as it shows
+    Engine::Curve m_AlphaCurve = Engine::Curve::Linear(0, 0, 1, 1);
+    float m_AnimationSpeed = 1; ///< of the showing's progress, per second of unscaled time
 
     static void Describe(Engine::Fields& fields);
-    bool Showing() const { return show; }
+    bool Showing() const { return visible; }
 
 private:
     void OnEnable() override;
     void OnFrame() override;
-    void Query();
-    float untilQuery = 0;
-    bool show = false;
+    float m_AnimaitonProgress = 0;
+    double lastUpdate = 0; ///< unscaled time of the next query
+    bool visible = false;
 };
 
 } // namespace Game

@@ -3,6 +3,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Theme.h"
 #include "engine/ui/Toggle.h"
@@ -86,6 +87,35 @@ TEST_F(ControlTest, AScaledWidgetGrowsAboutItsPivotWithEverythingInIt) {
     EXPECT_EQ(tab.ScreenRect(), (PixelRect{{100, 150}, {700, 450}}));
     EXPECT_EQ(badge.ScreenRect(), (PixelRect{{100, 150}, {160, 210}}));
     EXPECT_EQ(Ui::PixelsPerUnit(badge.Owner()), 2.0f);
+}
+
+TEST_F(ControlTest, ACentredDialogFitsItsChoicesAndStaysCentred) {
+    // A dialog of a heading, a list that fits its rows, and a footer, centred on a 1920 × 1080 screen.
+    auto& dialog = SceneObject::Create("Dialog", &canvas->GetTransform());
+    dialog.Add<RectTransform>().Pin({0.5f, 0.5f}, {0, 0}, {900, 760});
+    auto& column = dialog.Add<LayoutGroup>();
+    column.Padding = {40, 40, 30, 30};
+    column.Spacing = {0, 20};
+    column.FitContent = true;
+    Image& heading = Place<Image>("Heading", {0, 0}, {0, 60}, &dialog);
+    auto& list = SceneObject::Create("List", &dialog.GetTransform());
+    list.Add<RectTransform>().Size = {0, 0};
+    auto& rows = list.Add<LayoutGroup>();
+    rows.Spacing = {0, 10};
+    rows.FitContent = true;
+    Image& footer = Place<Image>("Footer", {0, 0}, {0, 80}, &dialog);
+    std::vector<Button*> choices;
+    for (int i = 0; i < 2; ++i) choices.push_back(&Place<Button>("Choice", {0, 0}, {100, 90}, &list));
+    Frames();
+    // 30 + 60 + 20 + (90 + 10 + 90) + 20 + 80 + 30 = 430 high, about the screen's middle.
+    EXPECT_EQ(heading.ScreenRect(), (PixelRect{{550, 665}, {1370, 725}}));
+    EXPECT_EQ(choices[1]->ScreenRect(), (PixelRect{{550, 455}, {1370, 545}}));
+    EXPECT_EQ(footer.ScreenRect(), (PixelRect{{550, 355}, {1370, 435}}));
+    // A third choice grows the dialog both ways and its footer follows.
+    choices.push_back(&Place<Button>("Choice", {0, 0}, {100, 90}, &list));
+    Frames();
+    EXPECT_EQ(heading.ScreenRect().Max.y, 775.0f);
+    EXPECT_EQ(footer.ScreenRect().Min.y, 305.0f);
 }
 
 TEST_F(ControlTest, ACanvasWithABottomInsetLaysItselfOutAboveIt) {

@@ -5,6 +5,8 @@
 #include "engine/scene/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
+#include "game/framework/profile/BaseProfile.h"
+#include "game/interface/shop/economy/DailyBonusesManager.h"
 #include "game/interface/shop/economy/Exchange.h"
 #include "game/interface/shop/economy/TimeManager.h"
 #include "game/player/values/PlayerInfoManager.h"
@@ -138,6 +140,9 @@ TEST_F(ExtendedExchangeTest, ThePanelAimsAtTheMissingMoneyAndForgetsTheAimOnceMo
     EXPECT_EQ(PlayerInfoManager::Gems(), 10);
     EXPECT_EQ(PlayerInfoManager::Money(), 1050);
     EXPECT_EQ(bought, 1);
+    // A fall in gems never saves itself: the exchange saves what it paid with what it got.
+    EXPECT_EQ(BaseProfile::ResolveValue(std::string("GemsPlayerInfo"), 0), 10);
+    EXPECT_EQ(BaseProfile::ResolveValue(std::string("MoneyPlayerInfo"), 0), 1050);
 
     panel->SetActive(false);
     PlayerInfoManager::SetGems(5);
@@ -145,6 +150,24 @@ TEST_F(ExtendedExchangeTest, ThePanelAimsAtTheMissingMoneyAndForgetsTheAimOnceMo
     EXPECT_FALSE(exchange->ExtendedButtonShown()) << "five gems cannot cover it";
     exchange->DoOnExchangeEvent();
     EXPECT_EQ(bought, 1) << "and nothing is bought";
+}
+
+// A day's bonus is kept in the profile together with what it paid, although a few hundred in money is less
+// than the player's values wait for before they save themselves.
+class DailyBonusTest : public Testing::WorldTest {
+protected:
+    Testing::TemporaryProfile profile;
+};
+
+TEST_F(DailyBonusTest, TakingTheBonusSavesTheMoneyItPaidWithTheSpentDay) {
+    SceneObject::Create("Values").Add<PlayerInfoManager>();
+    PlayerInfoManager::SetMoney(1000);
+    PlayerInfoManager::Instance().SaveAllInfoValues();
+    auto& bonuses = SceneObject::Create("Bonuses").Add<DailyBonusesManager>();
+    bonuses.Bonuses = {DailyBonus{{}, 300, 0, 0}, DailyBonus{{}, 0, 5, 0}};
+    bonuses.ProceedCurrentBonus();
+    EXPECT_EQ(BaseProfile::ResolveValue(std::string("BonusIndex"), 0), 1);
+    EXPECT_EQ(BaseProfile::ResolveValue(std::string("MoneyPlayerInfo"), 0), 1300) << "the money is saved with the day";
 }
 
 } // namespace

@@ -8,6 +8,9 @@
 #include "game/interface/shop/GameItem.h"
 #include "game/player/values/PlayerInfoManager.h"
 
+#include <cmath>
+#include <fmt/format.h>
+
 using namespace Engine;
 using namespace Game;
 using Character::PlayerInfoManager;
@@ -70,6 +73,13 @@ TEST_F(HudTest, APowerUpTimerShowsMinutesThenSecondsAndGoesWithItsPowerUp) {
     powerUp.RemainingDuration = 30;
     Frames(1);
     EXPECT_NEAR(timer->RemainingTime(), 30, 0.1f) << "a timer that drifts snaps back to its power-up";
+    powerUp.RemainingDuration = 75;
+    Frames(1);
+    EXPECT_EQ(timer->TimerText->Content, "1m");
+    int seconds = int(std::fmod(timer->RemainingTime(), 60.0f));
+    powerUp.RemainingDuration = seconds; // snapped from a minute to the very seconds it counted beside it
+    Frames(1);
+    EXPECT_EQ(timer->TimerText->Content, fmt::format("{:02}", seconds)) << "the seconds show, not the minute";
     powerUp.Deactivate();
     panel.Check();
     EXPECT_EQ(panel.TrackedCount(), 0u);

@@ -3,10 +3,12 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
 #include "game/combat/EntityManager.h"
 #include "game/damage/HitEntity.h"
+#include "game/interface/TabViewController.h"
 #include "game/player/values/PlayerInfoManager.h"
 #include "game/player/values/StatsManager.h"
 #include "game/player/values/UpgradeManager.h"
@@ -57,6 +59,26 @@ TEST_F(UpgradesTest, TheScreenShowsEachTabsStatsInOrderWithTheirNames) {
     ASSERT_EQ(screen.Records().size(), 3u);
     EXPECT_EQ(screen.Records()[0].stat->stat, StatsList::BulletsDefence);
     EXPECT_EQ(screen.m_ContentHolder->ChildCount(), 3u) << "the last tab's rows are gone";
+}
+
+TEST_F(UpgradesTest, TheChosenTabEasesToTheSelectedColourAndSizeAndTheOthersBack) {
+    UpgradeManager& screen = Open();
+    TabViewController& tabs = *screen.m_TabController;
+    auto tab = [&](size_t i) -> SceneObject& { return screen.m_TabButtonHolder->Child(i).Owner(); };
+    auto colour = [&](size_t i) { return *tab(i).Get<StatGroupButton>()->m_Background->Colour; };
+    auto scale = [&](size_t i) { return tab(i).Get<Ui::RectTransform>()->Scale; };
+    Seconds(1);
+    EXPECT_NEAR(colour(0).g, tabs.m_ColorSelect.g, 0.01f);
+    EXPECT_NEAR(scale(0), tabs.m_ScaleSelect, 0.01f);
+    screen.SetGroup(2);
+    Frames(1);
+    EXPECT_GT(scale(2), tabs.m_ScaleNormal) << "on its way";
+    EXPECT_LT(scale(2), tabs.m_ScaleSelect - 0.01f) << "not there at once";
+    Seconds(1);
+    EXPECT_NEAR(colour(2).g, tabs.m_ColorSelect.g, 0.01f);
+    EXPECT_NEAR(scale(2), tabs.m_ScaleSelect, 0.01f);
+    EXPECT_NEAR(colour(0).g, tabs.m_ColorNormal.g, 0.01f) << "the tab left eases back";
+    EXPECT_NEAR(scale(0), tabs.m_ScaleNormal, 0.01f);
 }
 
 TEST_F(UpgradesTest, APointRaisesAStatUntilItsTableEndsAndWithoutPointsNothingCanBeRaised) {

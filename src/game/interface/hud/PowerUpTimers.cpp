@@ -52,12 +52,17 @@ void PowerUpTimeStatusItem::OnFrame() {
         remainingTime = float(powerUp->RemainingDuration);
     int minutes = int(std::floor(remainingTime / 60));
     int seconds = std::clamp(int(std::floor(std::fmod(std::max(remainingTime, 0.0f), 60.0f))), 0, 60);
-    if (auto* text = TimerText.Get()) {
-        if (minutes >= 1 && minutes != lastRemMin) text->SetText(std::to_string(minutes) + "m");
-        if (minutes < 1 && seconds != lastRemSec) text->SetText(fmt::format("{:02}", seconds));
+    // Each form forgets the other's last value, so that a snap from minutes straight to the same seconds count
+    // still rewrites the text.
+    if (minutes >= 1) {
+        if (auto* text = TimerText.Get(); text && minutes != lastRemMin) text->SetText(std::to_string(minutes) + "m");
+        lastRemMin = minutes;
+        lastRemSec = -1;
+    } else {
+        if (auto* text = TimerText.Get(); text && seconds != lastRemSec) text->SetText(fmt::format("{:02}", seconds));
+        lastRemSec = seconds;
+        lastRemMin = -1;
     }
-    lastRemMin = minutes;
-    lastRemSec = seconds;
     if (auto* ring = Filler.Get())
         ring->FillAmount = 1 - std::clamp(remainingTime / float(std::max(powerUp->Duration, 1)), 0.0f, 1.0f);
 }

@@ -5,6 +5,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -132,7 +133,8 @@ void UIMarkManager::Describe(Engine::Fields& fields) {
         .Add("m_DialogWindow", &UIMarkManager::m_DialogWindow)
         .Add("m_MarksData", &UIMarkManager::m_MarksData)
         .Add("m_MarkParent", &UIMarkManager::m_MarkParent)
-        .Add("m_UIMarkSimplePrefab", &UIMarkManager::m_UIMarkSimplePrefab);
+        .Add("m_UIMarkSimplePrefab", &UIMarkManager::m_UIMarkSimplePrefab)
+        .Add("m_KeepClearOf", &UIMarkManager::m_KeepClearOf);
 }
 
 UIMarkManager* UIMarkManager::Instance() { return Registered<UIMarkManager>().Get(); }
@@ -215,9 +217,36 @@ void UIMarkManager::UpdateMarkPosition(MarkContainer& container) {
     if (Engine::Ui::RectTransform* rect = view->Rect()) {
         float scale = Engine::Ui::PixelsPerUnit(view->Owner());
         if (scale <= 0) scale = 1;
+        Engine::Vec3 middle = camera->ViewportToScreenPoint(CenterViewPort);
+        Engine::Vec2 at = ClearOfControls(Engine::Vec2(screen.x, screen.y), rect->Size * scale * 0.5f,
+                                          Engine::Vec2(middle.x, middle.y));
         rect->AnchorMin = rect->AnchorMax = Engine::Vec2(0);
-        rect->Position = Engine::Vec2(screen.x, screen.y) / scale;
+        rect->Position = at / scale;
     }
+}
+
+Engine::Vec2 UIMarkManager::ClearOfControls(Engine::Vec2 at, Engine::Vec2 halfSize, Engine::Vec2 middle) const {
+    const Engine::Ui::Canvas* controls = m_KeepClearOf.Get();
+    if (!controls) return at;
+    // Buttons stand in clusters, so a mark moved off one may land on the next: a few passes settle it.
+    for (int pass = 0; pass < 8; ++pass) {
+        bool moved = false;
+        for (const Engine::Ui::HitEntry& hit : controls->Hits()) {
+            if (!hit.Control || hit.Visible.Empty()) continue;
+            FastMath::Rect keepOut{hit.Visible.Min.x - halfSize.x, hit.Visible.Min.y - halfSize.y,
+                                   hit.Visible.Max.x + halfSize.x, hit.Visible.Max.y + halfSize.y};
+            Engine::Vec3 point(at, 0), from(middle, 0);
+            if (!FastMath::PointInRect(point, keepOut) || FastMath::PointInRect(from, keepOut)) continue;
+            Engine::Vec3 edge = FastMath::LineIntersectionRect(from, point, keepOut);
+            // One pixel past the edge, towards the middle, so that the mark is outside and not on it.
+            Engine::Vec2 back = middle - Engine::Vec2(edge);
+            float length = Engine::Math::Length(Engine::Vec3(back, 0));
+            at = Engine::Vec2(edge) + (length > 1 ? back / length : back);
+            moved = true;
+        }
+        if (!moved) break;
+    }
+    return at;
 }
 
 void UIMarkManager::UpdateStatic() {

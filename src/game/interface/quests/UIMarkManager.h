@@ -2,7 +2,7 @@
 // Marks drawn over world objects on the main screen: one static mark on the marked quest's target, with a
 // blinking icon and its distance, and any number of dynamic marks that searches put on enemies, quest items
 // and vehicles. A mark whose object is off screen or behind the camera sticks to the border of a view rectangle
-// on the side towards the object.
+// on the side towards the object, and no mark ever lies over a button the player has to reach.
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Curve.h"
@@ -16,6 +16,7 @@ namespace Engine {
 class Camera;
 }
 namespace Engine::Ui {
+class Canvas;
 class Image;
 class Text;
 class CanvasGroup;
@@ -110,6 +111,7 @@ public:
     Engine::Ref<MarkListBase> m_MarksData;
     Engine::Ref<Engine::Transform> m_MarkParent;
     Engine::Ref<UIMarkViewBase> m_UIMarkSimplePrefab;
+    Engine::Ref<Engine::Ui::Canvas> m_KeepClearOf; ///< the canvas of the controls that marks never cover
 
     static void Describe(Engine::Fields& fields);
     static UIMarkManager* Instance();
@@ -123,6 +125,9 @@ public:
 
     /// Where a world point's mark stands, in viewport units (z 0), following the border rules.
     Engine::Vec3 MarkViewportPoint(Engine::Vec3 targetPosition, Engine::Vec3 offset) const;
+    /// A mark's screen point (pixels) moved back along the line from the screen's middle until the mark, of
+    /// `halfSize` either way, covers none of the buttons of `m_KeepClearOf` as they were last drawn.
+    Engine::Vec2 ClearOfControls(Engine::Vec2 at, Engine::Vec2 halfSize, Engine::Vec2 middle) const;
     bool IsCanViewMark() const;
     float GetDistance(const MarkContainer& container) const;
 

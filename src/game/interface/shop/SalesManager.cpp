@@ -73,9 +73,9 @@ void SalesManager::Init() {
 
 void SalesManager::UpdateSales() {
     int64_t today = TodayMidnight();
+    ItemsManager* items = ItemsManager::Instance();
     if (today > lastSalesUpdateTime) {
         Sales().clear();
-        ItemsManager* items = ItemsManager::Instance();
         const auto& ordered = items ? items->Ordered() : std::vector<Engine::Ref<GameItem>>{};
         int count = int(ordered.size());
         // A stream of its own, so that the draw leaves the world's random numbers as they were.
@@ -95,7 +95,10 @@ void SalesManager::UpdateSales() {
     } else
         ReadSales();
     if (DebugLog)
-        for (auto [id, percent] : Sales()) Engine::Log::Info("{} sale for item {}", percent, id);
+        for (auto [id, percent] : Sales()) {
+            GameItem* item = items ? items->GetItem(id) : nullptr;
+            Engine::Log::Info("{} sale for item {}", percent, item ? item->ShopName : std::to_string(id));
+        }
 }
 
 const std::map<int, int>& SalesManager::CurrentSales() { return Sales(); }

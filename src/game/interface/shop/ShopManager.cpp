@@ -78,7 +78,9 @@ void ShopLinks::Describe(Engine::Fields& fields) {
         .Add("BlankSlot", &ShopLinks::BlankSlot)
         .Add("MoneyPanel", &ShopLinks::MoneyPanel)
         .Add("MoneyPanelText", &ShopLinks::MoneyPanelText)
-        .Add("MoneyExchange", &ShopLinks::MoneyExchange);
+        .Add("MoneyExchange", &ShopLinks::MoneyExchange)
+        .Add("GemsPanel", &ShopLinks::GemsPanel)
+        .Add("GemsPanelText", &ShopLinks::GemsPanelText);
 }
 
 void ShopIcons::Describe(Engine::Fields& fields) {
@@ -103,6 +105,7 @@ void ShopManager::Describe(Engine::Fields& fields) {
         .Operation("EquipSelected", static_cast<void (ShopManager::*)()>(&ShopManager::Equip))
         .Operation("CloseDialogPanel", &ShopManager::CloseDialogPanel)
         .Operation("CloseMoneyPanel", &ShopManager::CloseMoneyPanel)
+        .Operation("CloseGemsPanel", &ShopManager::CloseGemsPanel)
         .Operation("ActivateVipPanel", &ShopManager::ActivateVipPanel)
         .Operation("ActivateLevelPanel", &ShopManager::ActivateLevelPanel);
 }
@@ -271,6 +274,7 @@ void ShopManager::Close() {
     if (!IsOpen()) return;
     CloseDialogPanel();
     ActivateMoneyPanel(false);
+    ActivateGemsPanel(false);
     ActivateVipPanel(false);
     ActivateLevelPanel(false);
     Disable();
@@ -374,7 +378,10 @@ bool ShopManager::Buy(GameItem& item) {
     if (item.ShopVariables.MaxAmount == 1 && BoughtAlredy(item)) return false;
     int64_t price = SalePrice(item);
     if (!EnoughMoneyToBuyItem(item)) {
-        if (shop) shop->ActivateMoneyPanel(true, &item);
+        if (shop && item.ShopVariables.gemPrice)
+            shop->ActivateGemsPanel(true, &item);
+        else if (shop)
+            shop->ActivateMoneyPanel(true, &item);
         return false;
     }
     // The price paid and the item given reach the device in one save, whenever the game may be stopped.
@@ -385,23 +392,30 @@ bool ShopManager::Buy(GameItem& item) {
         PlayerInfoManager::SetMoney(int64_t(PlayerInfoManager::Money()) - price);
         PlayerInfoManager::SetTotalSpentMoney(int64_t(PlayerInfoManager::TotalSpentMoney()) - price);
     }
-    Give(item, true);
-    // A value saves itself only after it has grown enough; the charge is saved with the item at once.
-    PlayerInfoManager::Instance().SaveAllInfoValues();
+    // Quests and achievements hear of the purchase before the item is counted and put on.
     if (GameEventManager* events = GameEventManager::Instance()) {
         events->Event.GetShopEvent();
         events->Event.BuyItemEvent(&item);
     }
+    Give(item, true);
+    // A value saves itself only after it has grown enough; the charge is saved with the item at once.
+    PlayerInfoManager::Instance().SaveAllInfoValues();
     return true;
 }
 
 void ShopManager::BuySelectedItem() {
-    if (GameItem* item = currentSelected.Get()) Buy(*item);
+    if (GameItem* item = currentSelected.Get())
+        Buy(*item);
+    else
+        Engine::Log::Error("ShopManager: Buy fail!");
 }
 
 void ShopManager::BuyWeaponAmmoItem() {
     GameItem* weapon = currentSelected.Get();
-    if (GameItem* ammo = weapon ? AmmoFor(*weapon) : nullptr) Buy(*ammo);
+    if (GameItem* ammo = weapon ? AmmoFor(*weapon) : nullptr)
+        Buy(*ammo);
+    else
+        Engine::Log::Error("ShopManager: Buy fail!");
 }
 
 void ShopManager::Give(GameItem& item, bool onBuy) {
@@ -498,6 +512,8 @@ void ShopManager::ChangeCategory(GameItem* division) {
     if (!selected || selected->Division() != division) {
         std::vector<GameItem*> list = division ? ItemsOf(*division) : std::vector<GameItem*>{};
         SelectItem(list.empty() ? nullptr : list.front());
+        // Chosen for the player, not by a tap: the first tap on that entry is not a second one.
+        dressed = false;
     } else
         UpdateInfo();
 }
@@ -553,10 +569,13 @@ void ShopManager::PaintEntries() {
 }
 
 void ShopManager::SelectItem(GameItem* item) {
+    // A second tap on the chosen garment or accessory shows the hero without it, a third dresses him again.
+    bool undress = dressed && item && item == currentSelected.Get() && dynamic_cast<GameItemSkin*>(item);
+    dressed = !undress;
     currentSelected = item;
     if (item) {
         item->UpdateItem();
-        if (PreviewManager* room = PreviewManager::Instance(); room && room->Inited()) room->ShowItem(item, false);
+        if (PreviewManager* room = PreviewManager::Instance(); room && room->Inited()) room->ShowItem(item, undress);
         if (ShowDebug) Engine::Log::Info("item selected {0}", item->Owner().Name());
         if (item->ShopVariables.Price == 0 && ItemAvailableForBuy(*item)) {
             Give(*item, false);
@@ -634,7 +653,8 @@ void ShopManager::UpdateWallet() {
 
 bool ShopManager::DialogOpen() const {
     auto open = [](const Engine::Ref<Engine::SceneObject>& panel) { return panel && panel->ActiveInHierarchy(); };
-    return open(Links.DialogPanel) || open(Links.MoneyPanel) || open(Links.VipPanel) || open(Links.LevelPanel);
+    return open(Links.DialogPanel) || open(Links.MoneyPanel) || open(Links.GemsPanel) || open(Links.VipPanel) ||
+           open(Links.LevelPanel);
 }
 
 void ShopManager::ActivateVipPanel(bool value) {
@@ -749,12 +769,8 @@ void ShopManager::CloseMoneyPanel() { ActivateMoneyPanel(false); }
 void ShopManager::ActivateMoneyPanel(bool value, GameItem* target) {
     if (value && target) {
         moneyPanelTarget = target;
-        int64_t wallet = target->ShopVariables.gemPrice ? PlayerInfoManager::Gems() : PlayerInfoManager::Money();
-        int64_t missing = std::max<int64_t>(int64_t(SalePrice(*target)) - wallet, 0);
-        SetText(Links.MoneyPanelText, target->ShopName + " costs " +
-                                          (target->ShopVariables.gemPrice ? "<icon=F1C8> " : "$") +
-                                          Thousands(SalePrice(*target)) + ". You need <color=Danger>" +
-                                          Thousands(missing) + "</color> more.");
+        SetText(Links.MoneyPanelText, target->ShopName + " costs $" + Thousands(SalePrice(*target)) +
+                                          ". You need <color=Danger>$" + Thousands(MissingMoney()) + "</color> more.");
     }
     if (!value) moneyPanelTarget.Reset();
     // The exchange reads its target when it is shown, so it is set up first and shown afresh.
@@ -772,6 +788,19 @@ void ShopManager::ActivateMoneyPanel(bool value, GameItem* target) {
         }
     }
     if (Links.MoneyPanel) Links.MoneyPanel->SetActive(value);
+    UpdateInfo();
+}
+
+void ShopManager::CloseGemsPanel() { ActivateGemsPanel(false); }
+
+void ShopManager::ActivateGemsPanel(bool value, GameItem* target) {
+    if (value && target) {
+        int64_t missing = std::max<int64_t>(int64_t(SalePrice(*target)) - PlayerInfoManager::Gems(), 0);
+        SetText(Links.GemsPanelText, target->ShopName + " costs <icon=F1C8> " + Thousands(SalePrice(*target)) +
+                                         ". You need <color=Danger><icon=F1C8> " + Thousands(missing) +
+                                         "</color> more.");
+    }
+    SetShown(Links.GemsPanel.Get(), value);
     UpdateInfo();
 }
 

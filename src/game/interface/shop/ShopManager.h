@@ -2,7 +2,7 @@
 // The shop: what the player owns and how many units of it (kept in the profile by item ID, apart for items
 // priced in money and in gems), buying with money or gems, giving without payment (rewards, pick-ups, packs),
 // equipping, and the shop's screen: categories, a scrolling list of entries, the selected entry's buttons,
-// the slot dialog and the panel that says what money is missing. Set up once when the world starts.
+// the slot dialog and the panels that say what money or gems are missing. Set up once when the world starts.
 
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
@@ -71,6 +71,8 @@ struct ShopLinks {
     Engine::Ref<Engine::SceneObject> MoneyPanel;
     Engine::Ref<Engine::Ui::Text> MoneyPanelText;
     Engine::Ref<ExtendedExchangeController> MoneyExchange; ///< on the money panel: changes gems and buys
+    Engine::Ref<Engine::SceneObject> GemsPanel;            ///< says how many gems a gem-priced entry lacks
+    Engine::Ref<Engine::Ui::Text> GemsPanelText;
     static void Describe(Engine::Fields& fields);
 };
 
@@ -151,6 +153,9 @@ public:
     /// Offers the money still missing for the item whose purchase failed; closing it buys nothing.
     void ActivateMoneyPanel(bool value, GameItem* target = nullptr);
     void CloseMoneyPanel();
+    /// Says how many gems the item whose purchase failed still lacks, and where gems come from.
+    void ActivateGemsPanel(bool value, GameItem* target = nullptr);
+    void CloseGemsPanel();
     /// The money the money panel's item still lacks at its sale price; 0 when nothing lacks or it is gem-priced.
     int MissingMoney() const;
     const std::vector<Engine::Ref<GameItem>>& Divisions() const { return divisions; }
@@ -171,6 +176,7 @@ private:
     void ShowPreviewRoom();
 
     bool inited = false;
+    bool dressed = false; ///< the preview shows the selected entry on the model
     std::shared_ptr<Engine::SceneOperation> roomLoading;
     std::vector<Engine::Ref<GameItem>> divisions;
     std::map<int, std::vector<Engine::Ref<GameItem>>> shopStuff; ///< entries by division ID

@@ -248,11 +248,17 @@ void DailyBonusesManager::ProceedCurrentBonus() {
         HideBonusesPanel();
         return;
     }
-    ProceedBonus(*today);
-    currentBonusIndex = currentBonusIndex + 1 >= int(Bonuses.size()) ? 0 : currentBonusIndex + 1;
-    bonusReceivingTime = TimeManager::TodayMidnight();
-    BaseProfile::StoreValue(currentBonusIndex, currentBonusIndexKey);
-    BaseProfile::StoreValue(bonusReceivingTime, bonusReceivingTimeKey);
+    {
+        // The day is spent only together with what it paid: the player's values save themselves only once
+        // they have changed enough, so they are saved here with the day, or neither is kept.
+        BaseProfile::SaveTogether together;
+        ProceedBonus(*today);
+        currentBonusIndex = currentBonusIndex + 1 >= int(Bonuses.size()) ? 0 : currentBonusIndex + 1;
+        bonusReceivingTime = TimeManager::TodayMidnight();
+        BaseProfile::StoreValue(currentBonusIndex, currentBonusIndexKey);
+        BaseProfile::StoreValue(bonusReceivingTime, bonusReceivingTimeKey);
+        PlayerInfoManager::Instance().SaveAllInfoValues();
+    }
     HideBonusesPanel();
 }
 

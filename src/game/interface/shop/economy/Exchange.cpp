@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/framework/profile/BaseProfile.h"
 #include "game/framework/tools/StringsUtility.h"
 
 #include <algorithm>
@@ -204,8 +205,14 @@ void ExchangeViewController::Exchange() {
     int in = m_InCurrency, out = m_OutCurrency;
     if (out <= 0) return;
     PlayerInfoManager& info = PlayerInfoManager::Instance();
-    info.ChangeInfoValue(m_InCurrencyType, -int64_t(in), false);
-    info.ChangeInfoValue(m_OutCurrencyType, out, true);
+    {
+        // The player's values save themselves only after they have grown enough, and a fall never: the gems
+        // paid and the money got are saved here at once and together, or neither is kept.
+        BaseProfile::SaveTogether together;
+        info.ChangeInfoValue(m_InCurrencyType, -int64_t(in), false);
+        info.ChangeInfoValue(m_OutCurrencyType, out, true);
+        info.SaveAllInfoValues();
+    }
     Reset();
 }
 

@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/framework/profile/BaseProfile.h"
 #include "game/framework/tools/StringsUtility.h"
 #include "game/interface/shop/GameItem.h"
 #include "game/interface/shop/ItemsManager.h"
@@ -231,8 +232,14 @@ void LevelViewController::Upgrade() {
     if (info.GetInfoValue(PlayerInfoType::LvL) >= info.GetMaxValue(PlayerInfoType::LvL)) return;
     int64_t cost = NextLevelCost();
     if (!CanBuyUpgarde(cost)) return;
-    info.ChangeInfoValue(m_InGemCost ? PlayerInfoType::Gems : PlayerInfoType::Money, -cost, false);
-    levels->AddExperience(levels->ExpForNextLevel, false);
+    {
+        // A fall in the player's values never saves itself: the price and the level it bought are saved here,
+        // together, or neither is kept.
+        BaseProfile::SaveTogether together;
+        info.ChangeInfoValue(m_InGemCost ? PlayerInfoType::Gems : PlayerInfoType::Money, -cost, false);
+        levels->AddExperience(levels->ExpForNextLevel, false);
+        info.SaveAllInfoValues();
+    }
     SetupViews();
     if (ShopManager* shop = ShopManager::Instance()) shop->UpdateInfo();
 }

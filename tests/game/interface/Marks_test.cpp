@@ -1,0 +1,65 @@
+#include "support/TestSupport.h"
+
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Ui.h"
+#include "game/interface/quests/UIMarkManager.h"
+
+using namespace Engine;
+using Game::UIMarkManager;
+
+namespace {
+
+/// The controls of a 1920 × 1080 screen: a jump button with a fire button just above it, in the lower right.
+class MarkTest : public Testing::WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        Ui::SetScreenSize({1920, 1080});
+        SceneObject& controls = SceneObject::Create("Controls");
+        canvas = &controls.Add<Ui::Canvas>();
+        Button("Jump", {1600, 400}, {140, 140});
+        Button("Fire", {1600, 560}, {140, 140});
+        marks = &SceneObject::Create("Marks").Add<UIMarkManager>();
+        marks->m_KeepClearOf = canvas;
+        Frames(1);
+    }
+    Ui::Button& Button(const char* name, Vec2 at, Vec2 size) {
+        SceneObject& object = SceneObject::Create(name, &canvas->GetTransform());
+        object.Add<Ui::RectTransform>().Pin({0, 0}, at, size);
+        return object.Add<Ui::Button>();
+    }
+    Ui::Canvas* canvas = nullptr;
+    UIMarkManager* marks = nullptr;
+    const Vec2 middle{960, 540};
+    const Vec2 half{30, 30}; ///< a mark 60 pixels square
+};
+
+bool Covers(Vec2 mark, Vec2 half, const PixelRect& button) {
+    return mark.x + half.x > button.Min.x && mark.x - half.x < button.Max.x && mark.y + half.y > button.Min.y &&
+           mark.y - half.y < button.Max.y;
+}
+
+TEST_F(MarkTest, AMarkOnAButtonSlidesTowardsTheMiddleUntilItCoversNoButton) {
+    ASSERT_EQ(canvas->Hits().size(), 2u) << "both buttons were laid out";
+    // On the jump button, on the fire button, and on the join between them.
+    for (Vec2 at : {Vec2(1670, 470), Vec2(1650, 620), Vec2(1700, 545)}) {
+        SCOPED_TRACE(testing::Message() << at.x << ", " << at.y);
+        Vec2 placed = marks->ClearOfControls(at, half, middle);
+        for (const Ui::HitEntry& hit : canvas->Hits()) EXPECT_FALSE(Covers(placed, half, hit.Visible));
+        // Still on the line from the middle, so it points the same way, and no nearer than it must be.
+        Vec2 way = glm::normalize(at - middle), moved = placed - middle;
+        EXPECT_NEAR(way.x * moved.y - way.y * moved.x, 0.0f, 0.5f);
+        EXPECT_GT(glm::dot(way, moved), 400.0f);
+    }
+}
+
+TEST_F(MarkTest, AMarkClearOfTheButtonsOrWithoutControlsToKeepClearOfStaysWhereItIs) {
+    EXPECT_EQ(marks->ClearOfControls({1200, 900}, half, middle), Vec2(1200, 900));
+    marks->m_KeepClearOf.Reset();
+    EXPECT_EQ(marks->ClearOfControls({1670, 470}, half, middle), Vec2(1670, 470));
+}
+
+} // namespace
