@@ -4,7 +4,7 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<TabViewController>();
+static const bool tabViewControllerRegistered = Engine::Register<TabViewController>();
 
 void TabViewController::Describe(Engine::Fields& fields) {
     fields.Add("SelectedColor", &TabViewController::SelectedColor).Add("NormalColor", &TabViewController::NormalColor);

@@ -28,7 +28,7 @@
 
 namespace Game::Character {
 
-static const bool registered =
+static const bool playerManagerRegistered =
     Engine::Register<PlayerManager>({.WakeOrder = -30}) && Engine::Register<PlayerSetuperHelper>();
 
 void PlayerSetuperHelper::Describe(Engine::Fields& fields) {
