@@ -11,6 +11,11 @@ else()
   set(MERIDIAN_LIBRARY_KIND STATIC)
 endif()
 
+# The sanitizer builds, where compiling the libraries takes most of the time, compile each library's sources in
+# batches of several as one. A name that a source file keeps to itself must then be unique within its library.
+# Every other build compiles file by file, which proves that each file includes what it uses.
+option(MERIDIAN_UNITY "Compile the libraries' sources in batches" OFF)
+
 # One precompiled header for every target, built once and reused.
 add_library(meridian_pch OBJECT ${CMAKE_SOURCE_DIR}/cmake/pch.cpp)
 target_compile_options(meridian_pch PRIVATE ${MERIDIAN_WARNINGS})
@@ -21,6 +26,13 @@ function(meridian_use_defaults target)
   target_compile_options(${target} PRIVATE ${MERIDIAN_WARNINGS})
   target_precompile_headers(${target} REUSE_FROM meridian_pch)
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  get_target_property(kind ${target} TYPE)
+  if(MERIDIAN_UNITY AND NOT kind STREQUAL "EXECUTABLE")
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
+    # The compiler keeps this warning from a source file's own types, but in a batch every source is an
+    # included file: a coroutine's frame holding a lambda would warn.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
 endfunction()
 
 # meridian_library(NAME FOLDER [DEPS ...]) makes a library of every .cpp below FOLDER.

@@ -20,7 +20,7 @@ const std::vector<Color> CasualShoes = {C(0xE6E4DE), C(0x3A3633), C(0x6B4A32), C
 const std::vector<Color> Dark = {C(0x1E1F24), C(0x26282E), C(0x2B2523)};
 
 // One row per faction, in the order of the enumeration; what a row leaves out is never worn.
-const std::vector<FactionDress> Table = {
+const std::vector<FactionDress> Dresses = {
     {.Faction = Faction::NoneFaction,
      .Name = "NoneFaction",
      .Builds = {Average},
@@ -198,7 +198,7 @@ const std::vector<FactionDress> Table = {
 
 } // namespace
 
-const FactionDress& DressOf(Faction faction) { return Table[size_t(faction)]; }
+const FactionDress& DressOf(Faction faction) { return Dresses[size_t(faction)]; }
 
 const std::vector<Color>& SkinTones() {
     static const std::vector<Color> tones = {C(0xF1D3BC), C(0xE3B896), C(0xC99A74),

@@ -8,14 +8,15 @@ namespace Art::Characters {
 namespace {
 
 using enum WearSlot;
-Color C(uint32_t rgb) { return Color::Hex(rgb); }
 
 const std::vector<WearSlot> TopSlots = {Body, Arms, Forearms};
 const std::vector<WearSlot> BottomSlots = {Body, Thighs, Shins};
 
 // Each row says only what it changes; the rest of the body's look stays as it was.
 Garment Wearing(std::string_view name, Top top, uint32_t main, uint32_t accent, bool checked = false) {
-    return {name, TopSlots, [=](Look& l) { l.Top = top, l.TopColours = {C(main), C(accent)}, l.Checked = checked; }};
+    return {name, TopSlots, [=](Look& l) {
+                l.Top = top, l.TopColours = {Color::Hex(main), Color::Hex(accent)}, l.Checked = checked;
+            }};
 }
 /// A garment that sets one choice of the look and its colour.
 template <class Kind>
@@ -24,7 +25,7 @@ Garment Wearing(std::string_view name, std::vector<WearSlot> covers, Kind Look::
     return {name, std::move(covers), [=](Look& l) { l.*choice = kind, l.*colour = shade; }};
 }
 
-const std::vector<Garment> Table = {
+const std::vector<Garment> AllGarments = {
     Wearing("TealJacket", Top::Jacket, 0x12B8AA, 0xF0ECE2),
     Wearing("DenimJacket", Top::Jacket, 0x4A6A94, 0xE8E4DA),
     Wearing("LeatherJacket", Top::Jacket, 0x3A2A22, 0x8C6A4F),
@@ -39,22 +40,22 @@ const std::vector<Garment> Table = {
     Wearing("WhiteSuit", Top::Suit, 0xE8E4DA, 0x46546B),
     Wearing("SportVest", Top::Vest, 0xFFB238, 0x26282E),
     Wearing("BodyArmour", Top::Armour, 0x46546B, 0x2B2F38),
-    Wearing("BlueJeans", BottomSlots, &Look::Bottom, Bottom::Jeans, &Look::BottomColor, C(0x3E5577)),
-    Wearing("BlackJeans", BottomSlots, &Look::Bottom, Bottom::Jeans, &Look::BottomColor, C(0x26282E)),
-    Wearing("KhakiShorts", BottomSlots, &Look::Bottom, Bottom::Shorts, &Look::BottomColor, C(0xB8A88A)),
-    Wearing("SlateTrousers", BottomSlots, &Look::Bottom, Bottom::Trousers, &Look::BottomColor, C(0x46546B)),
-    Wearing("CoralSkirt", BottomSlots, &Look::Bottom, Bottom::Skirt, &Look::BottomColor, C(0xE8836B)),
-    Wearing("WhiteTrainers", {Foots}, &Look::Footwear, Footwear::Trainers, &Look::ShoeColor, C(0xF2F0EA)),
-    Wearing("RedTrainers", {Foots}, &Look::Footwear, Footwear::Trainers, &Look::ShoeColor, C(0xE5484D)),
-    Wearing("BrownBoots", {Foots}, &Look::Footwear, Footwear::Boots, &Look::ShoeColor, C(0x6B4A32)),
-    Wearing("BlackShoes", {Foots}, &Look::Footwear, Footwear::Formal, &Look::ShoeColor, C(0x1E1F24)),
-    Wearing("RedCap", {Head}, &Look::Headwear, Headwear::Cap, &Look::HeadwearColor, C(0xE5484D)),
-    Wearing("TealCap", {Head}, &Look::Headwear, Headwear::Cap, &Look::HeadwearColor, C(0x2EC4B6)),
-    Wearing("Helmet", {Head}, &Look::Headwear, Headwear::Helmet, &Look::HeadwearColor, C(0x46546B)),
-    Wearing("Backpack", {ExternalBody}, &Look::Back, BackItem::Backpack, &Look::BackColor, C(0x7FB069)),
+    Wearing("BlueJeans", BottomSlots, &Look::Bottom, Bottom::Jeans, &Look::BottomColor, Color::Hex(0x3E5577)),
+    Wearing("BlackJeans", BottomSlots, &Look::Bottom, Bottom::Jeans, &Look::BottomColor, Color::Hex(0x26282E)),
+    Wearing("KhakiShorts", BottomSlots, &Look::Bottom, Bottom::Shorts, &Look::BottomColor, Color::Hex(0xB8A88A)),
+    Wearing("SlateTrousers", BottomSlots, &Look::Bottom, Bottom::Trousers, &Look::BottomColor, Color::Hex(0x46546B)),
+    Wearing("CoralSkirt", BottomSlots, &Look::Bottom, Bottom::Skirt, &Look::BottomColor, Color::Hex(0xE8836B)),
+    Wearing("WhiteTrainers", {Foots}, &Look::Footwear, Footwear::Trainers, &Look::ShoeColor, Color::Hex(0xF2F0EA)),
+    Wearing("RedTrainers", {Foots}, &Look::Footwear, Footwear::Trainers, &Look::ShoeColor, Color::Hex(0xE5484D)),
+    Wearing("BrownBoots", {Foots}, &Look::Footwear, Footwear::Boots, &Look::ShoeColor, Color::Hex(0x6B4A32)),
+    Wearing("BlackShoes", {Foots}, &Look::Footwear, Footwear::Formal, &Look::ShoeColor, Color::Hex(0x1E1F24)),
+    Wearing("RedCap", {Head}, &Look::Headwear, Headwear::Cap, &Look::HeadwearColor, Color::Hex(0xE5484D)),
+    Wearing("TealCap", {Head}, &Look::Headwear, Headwear::Cap, &Look::HeadwearColor, Color::Hex(0x2EC4B6)),
+    Wearing("Helmet", {Head}, &Look::Headwear, Headwear::Helmet, &Look::HeadwearColor, Color::Hex(0x46546B)),
+    Wearing("Backpack", {ExternalBody}, &Look::Back, BackItem::Backpack, &Look::BackColor, Color::Hex(0x7FB069)),
     Wearing("OrangeCape", {ExternalBody}, &Look::Back, BackItem::Cape, &Look::BackColor, HeroOrange),
-    Wearing("SlateCape", {ExternalBody}, &Look::Back, BackItem::Cape, &Look::BackColor, C(0x46546B)),
-    Wearing("Wings", {ExternalBody}, &Look::Back, BackItem::Wings, &Look::BackColor, C(0xF4F1E8)),
+    Wearing("SlateCape", {ExternalBody}, &Look::Back, BackItem::Cape, &Look::BackColor, Color::Hex(0x46546B)),
+    Wearing("Wings", {ExternalBody}, &Look::Back, BackItem::Wings, &Look::BackColor, Color::Hex(0xF4F1E8)),
     {"LongHair", {Head}, [](Look& l) { l.Hair = HairStyle::Long; }},
     {"Sunglasses", {Face}, [](Look& l) { l.Sunglasses = true; }},
     {"OrangeScarf", {ExternalBody}, [](Look& l) { l.Scarf = true, l.ScarfColor = HeroOrange; }},
@@ -63,10 +64,10 @@ const std::vector<Garment> Table = {
 
 } // namespace
 
-std::span<const Garment> Garments() { return Table; }
+std::span<const Garment> Garments() { return AllGarments; }
 
 const Garment* GarmentNamed(std::string_view name) {
-    for (const Garment& garment : Table)
+    for (const Garment& garment : AllGarments)
         if (garment.Name == name) return &garment;
     return nullptr;
 }

@@ -169,7 +169,7 @@ const std::map<std::string, Accessory, std::less<>>& Accessories() {
     return table;
 }
 
-const bool provided = [] {
+const bool headgearProvided = [] {
     Engine::MeshLibrary::AddMaker("accessories/", [](std::string_view name) -> std::optional<MeshData> {
         std::optional<MeshData> mesh = BuildHeadgear(name.substr(std::string_view("accessories/").size()));
         if (mesh) mesh->Name = std::string(name);

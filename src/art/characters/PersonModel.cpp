@@ -12,10 +12,10 @@ namespace Art::Characters {
 
 namespace {
 
-const bool registered = Engine::Register<PersonModel>();
+const bool personModelRegistered = Engine::Register<PersonModel>();
 
 // Meshes of people are named "people/NAME" after the catalogue's names.
-const bool provided = [] {
+const bool personModelProvided = [] {
     Engine::MeshLibrary::AddMaker("people/", [](std::string_view name) {
         return BuildNamedBody(name.substr(std::string_view("people/").size()));
     });

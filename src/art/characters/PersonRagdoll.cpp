@@ -18,7 +18,7 @@ namespace Art::Characters {
 
 namespace {
 
-const bool registered = Engine::Register<PersonRagdoll>();
+const bool personRagdollRegistered = Engine::Register<PersonRagdoll>();
 
 /// A direction square to `axis`, for the second axis of a cone joint's frame.
 Vec3 Across(Vec3 axis) {

@@ -24,7 +24,7 @@ namespace Art::City {
 
 namespace {
 
-const bool registered = Engine::Register<CityModel>({.WakeOrder = -50});
+const bool cityModelRegistered = Engine::Register<CityModel>({.WakeOrder = -50});
 
 constexpr float SeaSize = 1400; ///< metres across the sea plane, past the world's edge
 constexpr int SeaCells = 96;

@@ -31,7 +31,7 @@ MeshData QuestArrow() {
     return arrow;
 }
 
-const bool provided = [] {
+const bool questArrowProvided = [] {
     Engine::MeshLibrary::AddMaker("marks/", [](std::string_view name) -> std::optional<MeshData> {
         if (name == "marks/QuestArrow") return QuestArrow();
         return std::nullopt;

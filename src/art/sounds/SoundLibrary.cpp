@@ -266,7 +266,7 @@ BakeReport Bake(const std::filesystem::path& folder, int threads) {
 
 namespace Art::SoundLibrary {
 // Assets name generated sounds as {"asset": "sounds/Name"}.
-static const bool provided = [] {
+static const bool soundLibraryProvided = [] {
     Engine::Assets::AddProvider("sounds/", [](std::string_view name) -> Engine::Object* { return Clip(name); });
     return true;
 }();

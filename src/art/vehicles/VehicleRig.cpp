@@ -18,7 +18,7 @@ namespace Art::Vehicles {
 
 namespace {
 
-const bool registered = Engine::Register<VehicleRig>();
+const bool vehicleRigRegistered = Engine::Register<VehicleRig>();
 
 constexpr std::string_view Prefix = "vehicles/";
 constexpr std::string_view PaintSuffix = "/Paint";
@@ -86,7 +86,7 @@ std::optional<MeshData> MakeMesh(std::string_view name) {
     return std::nullopt;
 }
 
-const bool provided = [] {
+const bool vehicleRigProvided = [] {
     Engine::MeshLibrary::AddMaker(std::string(Prefix), MakeMesh);
     return true;
 }();

@@ -373,7 +373,7 @@ std::optional<MeshData> BuildModel(std::string_view name) {
 }
 
 namespace {
-const bool provided = [] {
+const bool weaponModelsProvided = [] {
     Engine::MeshLibrary::AddMaker(
         "weapons/", [](std::string_view name) { return BuildModel(name.substr(std::string_view("weapons/").size())); });
     return true;

@@ -55,7 +55,7 @@ std::vector<std::string> CheckAnimation() {
     return faults;
 }
 
-const bool registered = [] {
+const bool animationCheckRegistered = [] {
     Assets::AddChecker("animation", CheckAnimation);
     return true;
 }();

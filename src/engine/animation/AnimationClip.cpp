@@ -7,7 +7,7 @@
 
 namespace Engine {
 
-static const bool registered = RegisterAsset<AnimationClip>();
+static const bool animationClipRegistered = RegisterAsset<AnimationClip>();
 
 float ApplyEase(Ease ease, float t) {
     switch (ease) {

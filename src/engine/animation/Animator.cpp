@@ -10,7 +10,7 @@
 
 namespace Engine {
 
-static const bool registered = Register<Animator>();
+static const bool animatorRegistered = Register<Animator>();
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 namespace Engine {
 
-static const bool registered = RegisterAsset<AnimatorController>();
+static const bool animatorControllerRegistered = RegisterAsset<AnimatorController>();
 
 namespace {
 

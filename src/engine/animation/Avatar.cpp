@@ -4,7 +4,7 @@
 
 namespace Engine {
 
-static const bool registered = RegisterAsset<Avatar>();
+static const bool avatarRegistered = RegisterAsset<Avatar>();
 
 std::string_view Avatar::BoneOf(std::string_view role) const {
     auto found = Bones.find(std::string(role));

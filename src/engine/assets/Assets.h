@@ -86,8 +86,9 @@ CheckReport CheckAll();
 
 } // namespace Assets
 
-/// Makes an asset class known by its class name. In its source file:
-///     static const bool registered = Engine::RegisterAsset<SceneSettings>();
+/// Makes an asset class known by its class name. In its source file, SceneSettings.cpp (the flag named after
+/// the file, as with Register):
+///     static const bool sceneSettingsRegistered = Engine::RegisterAsset<SceneSettings>();
 template <class T>
 bool RegisterAsset() {
     static AssetType type = [] {

@@ -6,7 +6,7 @@
 
 namespace Engine {
 
-static const bool registered = Register<AudioListener>();
+static const bool audioListenerRegistered = Register<AudioListener>();
 
 void AudioListener::OnEnable() {
     Hear();

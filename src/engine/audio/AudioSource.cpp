@@ -10,7 +10,7 @@
 
 namespace Engine {
 
-static const bool registered = Register<AudioSource>();
+static const bool audioSourceRegistered = Register<AudioSource>();
 
 void AudioSource::Describe(Fields& fields) {
     fields.Add("Clip", &AudioSource::Clip)

@@ -11,7 +11,7 @@ namespace Engine {
 
 using namespace NavAgentDetail;
 
-static const bool registered = Engine::Register<NavAgent>();
+static const bool navAgentRegistered = Engine::Register<NavAgent>();
 
 namespace {
 

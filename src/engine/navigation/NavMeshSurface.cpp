@@ -5,7 +5,7 @@
 namespace Engine {
 
 // Wakes before the rest of its scene, so that agents find their mesh when they are enabled.
-static const bool registered =
+static const bool navMeshSurfaceRegistered =
     Engine::Register<NavMeshSurface>({.WakeOrder = -100, .PlacedBy = Engine::Placement::Code});
 
 void NavMeshSurface::Describe(Fields& fields) { fields.Add("File", &NavMeshSurface::File); }

@@ -5,7 +5,7 @@
 
 namespace Engine {
 
-static const bool registered = Engine::Register<NavObstacle>();
+static const bool navObstacleRegistered = Engine::Register<NavObstacle>();
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 namespace Engine {
 
-static const bool registered = Engine::Register<BoxCollider>();
+static const bool boxColliderRegistered = Engine::Register<BoxCollider>();
 
 void BoxCollider::Describe(Fields& fields) {
     Collider::Describe(fields);

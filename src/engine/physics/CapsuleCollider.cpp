@@ -2,7 +2,7 @@
 
 namespace Engine {
 
-static const bool registered = Engine::Register<CapsuleCollider>();
+static const bool capsuleColliderRegistered = Engine::Register<CapsuleCollider>();
 
 void CapsuleCollider::Describe(Fields& fields) {
     Collider::Describe(fields);

@@ -2,7 +2,7 @@
 
 namespace Engine {
 
-static const bool registered = Engine::Register<MeshCollider>({.PlacedBy = Engine::Placement::Code});
+static const bool meshColliderRegistered = Engine::Register<MeshCollider>({.PlacedBy = Engine::Placement::Code});
 
 void MeshCollider::SetMesh(std::shared_ptr<const MeshData> mesh) {
     mesh_ = std::move(mesh);

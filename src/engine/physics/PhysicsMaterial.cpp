@@ -4,7 +4,7 @@
 
 namespace Engine {
 
-static const bool registered = Engine::RegisterAsset<PhysicsMaterial>();
+static const bool physicsMaterialRegistered = Engine::RegisterAsset<PhysicsMaterial>();
 
 void PhysicsMaterial::Describe(Fields& fields) {
     fields.Add("DynamicFriction", &PhysicsMaterial::DynamicFriction)

@@ -6,7 +6,7 @@
 
 namespace Engine {
 
-static const bool registered = Engine::Register<PhysicsWheel>();
+static const bool physicsWheelRegistered = Engine::Register<PhysicsWheel>();
 
 void TyreGrip::Describe(Fields& fields) {
     fields.Add("PeakSlip", &TyreGrip::PeakSlip)

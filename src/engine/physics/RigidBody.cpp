@@ -6,7 +6,7 @@
 
 namespace Engine {
 
-static const bool registered = Engine::Register<RigidBody>();
+static const bool rigidBodyRegistered = Engine::Register<RigidBody>();
 
 void RotationLocks::Describe(Fields& fields) {
     fields.Add("X", &RotationLocks::X).Add("Y", &RotationLocks::Y).Add("Z", &RotationLocks::Z);

@@ -2,7 +2,7 @@
 
 namespace Engine {
 
-static const bool registered = Engine::Register<SphereCollider>();
+static const bool sphereColliderRegistered = Engine::Register<SphereCollider>();
 
 void SphereCollider::Describe(Fields& fields) {
     Collider::Describe(fields);

@@ -7,7 +7,7 @@
 
 namespace Engine {
 
-static const bool registered = Engine::Register<BlobShadow>();
+static const bool blobShadowRegistered = Engine::Register<BlobShadow>();
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 namespace Engine {
 
-static const bool registered = Engine::Register<Camera>();
+static const bool cameraRegistered = Engine::Register<Camera>();
 
 namespace {
 std::vector<Camera*>& EnabledCameras() {

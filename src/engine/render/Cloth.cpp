@@ -5,7 +5,7 @@
 
 namespace Engine {
 
-static const bool registered = Engine::Register<Cloth>();
+static const bool clothRegistered = Engine::Register<Cloth>();
 
 namespace {
 constexpr float SubstepTime = 1.0f / 120.0f; ///< seconds; small steps keep a light cape stable

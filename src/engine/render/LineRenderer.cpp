@@ -6,7 +6,7 @@
 
 namespace Engine {
 
-static const bool registered = Engine::Register<LineRenderer>();
+static const bool lineRendererRegistered = Engine::Register<LineRenderer>();
 
 void LineRenderer::Describe(Fields& fields) {
     Renderer::Describe(fields);

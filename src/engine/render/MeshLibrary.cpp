@@ -60,7 +60,7 @@ private:
     std::string file_;
 };
 
-const bool provided = [] {
+const bool meshLibraryProvided = [] {
     Assets::AddProvider("meshes/", [](std::string_view name) -> Object* { return MeshLibrary::Get(name).get(); });
     Assets::AddProvider("materials/",
                         [](std::string_view name) -> Object* { return MaterialLibrary::Get(name).get(); });

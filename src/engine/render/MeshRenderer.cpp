@@ -5,7 +5,7 @@
 
 namespace Engine {
 
-static const bool registered = Engine::Register<MeshRenderer>();
+static const bool meshRendererRegistered = Engine::Register<MeshRenderer>();
 
 void MeshRenderer::Describe(Fields& fields) {
     Renderer::Describe(fields);

@@ -10,7 +10,7 @@
 
 namespace Engine {
 
-static const bool registered = Engine::Register<ParticleSystem>();
+static const bool particleSystemRegistered = Engine::Register<ParticleSystem>();
 
 namespace {
 constexpr float GravityAcceleration = 9.81f; // m/s²

@@ -2,7 +2,7 @@
 
 namespace Engine {
 
-static const bool registered = Engine::Register<ScreenFilter>();
+static const bool screenFilterRegistered = Engine::Register<ScreenFilter>();
 
 void ScreenFilter::Describe(Fields& fields) {
     fields.Add("Tint", &ScreenFilter::Tint)

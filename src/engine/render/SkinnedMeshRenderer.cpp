@@ -5,7 +5,7 @@
 
 namespace Engine {
 
-static const bool registered = Engine::Register<SkinnedMeshRenderer>();
+static const bool skinnedMeshRendererRegistered = Engine::Register<SkinnedMeshRenderer>();
 
 void SkinnedMeshRenderer::Describe(Fields& fields) {
     Renderer::Describe(fields);

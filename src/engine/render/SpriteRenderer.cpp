@@ -7,7 +7,7 @@
 
 namespace Engine {
 
-static const bool registered = Engine::Register<SpriteRenderer>();
+static const bool spriteRendererRegistered = Engine::Register<SpriteRenderer>();
 
 void SpriteRenderer::Describe(Fields& fields) {
     Renderer::Describe(fields);

@@ -5,7 +5,7 @@
 
 namespace Engine {
 
-static const bool registered = Engine::Register<Sun>();
+static const bool sunRegistered = Engine::Register<Sun>();
 
 namespace {
 std::vector<Sun*>& EnabledSuns() {

@@ -8,7 +8,7 @@
 
 namespace Engine {
 
-static const bool registered = Engine::Register<TrailRenderer>();
+static const bool trailRendererRegistered = Engine::Register<TrailRenderer>();
 
 void TrailRenderer::Describe(Fields& fields) {
     Renderer::Describe(fields);

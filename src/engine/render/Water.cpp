@@ -6,7 +6,7 @@
 
 namespace Engine {
 
-static const bool registered = Engine::Register<Water>({.PlacedBy = Engine::Placement::Code});
+static const bool waterRegistered = Engine::Register<Water>({.PlacedBy = Engine::Placement::Code});
 
 void Water::Describe(Fields& fields) {
     fields.Add("Size", &Water::Size)

@@ -6,7 +6,7 @@
 
 namespace Engine {
 
-static const bool registered = Engine::Register<WorldText>();
+static const bool worldTextRegistered = Engine::Register<WorldText>();
 
 namespace {
 struct Font {

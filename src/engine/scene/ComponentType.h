@@ -68,8 +68,9 @@ ComponentType& TypeOf() {
     return type;
 }
 
-/// Makes a component class known to assets by its class name. In the class's source file:
-///     static const bool registered = Engine::Register<Barrier>();
+/// Makes a component class known to assets by its class name. In the class's source file, Barrier.cpp:
+///     static const bool barrierRegistered = Engine::Register<Barrier>();
+/// The flag is named after its file, so that source files compiled together as one never clash.
 template <class T>
 bool Register(TypeOptions options = {}) {
     ComponentType& type = TypeOf<T>();

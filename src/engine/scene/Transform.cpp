@@ -259,7 +259,7 @@ void Transform::SetSiblingIndex(size_t index) {
     siblings.insert(siblings.begin() + std::ptrdiff_t(std::min(index, siblings.size())), this);
 }
 
-static const bool registered = [] {
+static const bool transformRegistered = [] {
     ComponentType& type = TypeOf<Transform>();
     type.HasFixedStep = type.HasFrame = type.HasLateUpdate = false;
     return true;

@@ -9,7 +9,7 @@
 
 namespace Engine::Ui {
 
-static const bool registered = Register<Button>();
+static const bool buttonRegistered = Register<Button>();
 
 namespace {
 constexpr float IconOnlyShare = 0.42f; ///< of the smaller side, for a button with an icon and no label

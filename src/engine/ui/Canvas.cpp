@@ -15,7 +15,7 @@
 
 namespace Engine::Ui {
 
-static const bool registered =
+static const bool canvasRegistered =
     Register<Canvas>() && Register<RectTransform>() && Register<CanvasGroup>() && Register<Panel>();
 
 namespace {

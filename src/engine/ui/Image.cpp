@@ -7,7 +7,7 @@
 
 namespace Engine::Ui {
 
-static const bool registered = Register<Image>();
+static const bool imageRegistered = Register<Image>();
 
 namespace {
 Color Faded(Color colour, float alpha) {

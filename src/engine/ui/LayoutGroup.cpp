@@ -4,7 +4,7 @@
 
 namespace Engine::Ui {
 
-static const bool registered = Register<LayoutGroup>();
+static const bool layoutGroupRegistered = Register<LayoutGroup>();
 
 int LayoutGroup::GridColumns(const PixelRect& rect, float scale) const {
     if (Columns > 0) return Columns;

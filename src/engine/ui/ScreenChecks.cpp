@@ -60,7 +60,7 @@ std::vector<std::string> CheckScreens() {
     return faults;
 }
 
-const bool added = (Assets::AddChecker("screens", CheckScreens), true);
+const bool screenChecksAdded = (Assets::AddChecker("screens", CheckScreens), true);
 
 } // namespace
 } // namespace Engine::Ui

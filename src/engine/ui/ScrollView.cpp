@@ -4,7 +4,7 @@
 
 namespace Engine::Ui {
 
-static const bool registered = Register<ScrollView>();
+static const bool scrollViewRegistered = Register<ScrollView>();
 
 namespace {
 constexpr float SettleRate = 14;    ///< per second: how fast a released page closes the gap

@@ -4,7 +4,7 @@
 
 namespace Engine::Ui {
 
-static const bool registered = Register<Slider>();
+static const bool sliderRegistered = Register<Slider>();
 
 void Slider::Set(float value) {
     float low = std::min(Min, Max), high = std::max(Min, Max);

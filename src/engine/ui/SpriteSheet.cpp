@@ -2,7 +2,7 @@
 
 namespace Engine::Ui {
 
-static const bool registered = RegisterAsset<SpriteSheet>();
+static const bool spriteSheetRegistered = RegisterAsset<SpriteSheet>();
 
 namespace {
 SpriteSheet::TextureSource& Source() {

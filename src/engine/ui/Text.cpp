@@ -5,7 +5,7 @@
 
 namespace Engine::Ui {
 
-static const bool registered = Register<Text>();
+static const bool textRegistered = Register<Text>();
 
 TextFormat FormatFor(const Theme& theme, const WidgetStyle& style, FontLibrary& fonts, float scale) {
     TextFormat format;

@@ -2,7 +2,7 @@
 
 namespace Engine::Ui {
 
-static const bool registered = RegisterAsset<Theme>();
+static const bool themeRegistered = RegisterAsset<Theme>();
 
 const WidgetStyle& Theme::Style(const std::string& name) const {
     static const WidgetStyle plain;

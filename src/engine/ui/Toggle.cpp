@@ -4,7 +4,7 @@
 
 namespace Engine::Ui {
 
-static const bool registered = Register<Toggle>();
+static const bool toggleRegistered = Register<Toggle>();
 
 void Toggle::Set(bool on) {
     if (on == on_) return;

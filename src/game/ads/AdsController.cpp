@@ -15,10 +15,10 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<AdsController>();
+static const bool adsControllerRegistered = Engine::Register<AdsController>();
 
 namespace {
-Engine::Ref<AdsController>& Current() {
+Engine::Ref<AdsController>& CurrentController() {
     static Engine::RunStatic<Engine::Ref<AdsController>> current;
     return *current;
 }
@@ -37,7 +37,7 @@ void AdsController::Describe(Engine::Fields& fields) {
         .Add("Service", &AdsController::Service);
 }
 
-AdsController* AdsController::Instance() { return Current().Get(); }
+AdsController* AdsController::Instance() { return CurrentController().Get(); }
 
 IAdsService* AdsController::Ads() const {
     if (Service)
@@ -53,7 +53,7 @@ void AdsController::OnWake() {
         if (existing != this) Engine::Destroy(Owner());
         return;
     }
-    Current() = Engine::Ref<AdsController>(*this);
+    CurrentController() = Engine::Ref<AdsController>(*this);
     // Until the player has accepted the privacy policy the service is not even started; the frame step
     // begins as soon as the acceptance is there.
     if (PrivacyPolicyManager::Accepted()) Begin();

@@ -16,9 +16,10 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<AdsManager>() && Engine::Register<OfflineAdsBanner>() &&
-                               Engine::Register<OfflineAdsFullscreen>() && Engine::Register<ExternalLinkFullscreen>() &&
-                               Engine::Register<AdsPrefabController>() && Engine::Register<RewardedAds>();
+static const bool adsManagerRegistered = Engine::Register<AdsManager>() && Engine::Register<OfflineAdsBanner>() &&
+                                         Engine::Register<OfflineAdsFullscreen>() &&
+                                         Engine::Register<ExternalLinkFullscreen>() &&
+                                         Engine::Register<AdsPrefabController>() && Engine::Register<RewardedAds>();
 
 namespace {
 bool& BannerFlag() {

@@ -9,7 +9,7 @@
 
 namespace Game {
 
-static const bool registered = Engine::RegisterAsset<DevicesToIgnoreConfig>();
+static const bool adsProfilerRegistered = Engine::RegisterAsset<DevicesToIgnoreConfig>();
 
 namespace {
 constexpr const char* AdsEnabledKey = "AdsEnabled";

@@ -10,7 +10,7 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<AnalyticsController>();
+static const bool analyticsControllerRegistered = Engine::Register<AnalyticsController>();
 
 namespace {
 using Action = AnalyticEventActionType;

@@ -11,8 +11,9 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<AnalyticsManager>() && Engine::Register<RemoteAnalyticsAdapter>() &&
-                               Engine::Register<AnalyticsEventHelper>() && Engine::Register<AnalyticsEventPerformer>();
+static const bool analyticsManagerRegistered =
+    Engine::Register<AnalyticsManager>() && Engine::Register<RemoteAnalyticsAdapter>() &&
+    Engine::Register<AnalyticsEventHelper>() && Engine::Register<AnalyticsEventPerformer>();
 
 namespace {
 /// Events held before the service is ready; more than this are dropped rather than kept without end.

@@ -24,12 +24,12 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<HealingAds>() && Engine::Register<TimeAds>() &&
-                               Engine::Register<SecondBreathAds>() && Engine::Register<RepairAds>() &&
-                               Engine::Register<MoneyAds>() && Engine::Register<AmmoAds>() &&
-                               Engine::Register<RessurectAds>() && Engine::Register<HelpfullAdsManager>() &&
-                               Engine::Register<FreeMoneyManager>({.PlacedBy = Engine::Placement::Base}) &&
-                               Engine::Register<FreeMoneyManagerImproved>();
+static const bool helpfulAdsRegistered = Engine::Register<HealingAds>() && Engine::Register<TimeAds>() &&
+                                         Engine::Register<SecondBreathAds>() && Engine::Register<RepairAds>() &&
+                                         Engine::Register<MoneyAds>() && Engine::Register<AmmoAds>() &&
+                                         Engine::Register<RessurectAds>() && Engine::Register<HelpfullAdsManager>() &&
+                                         Engine::Register<FreeMoneyManager>({.PlacedBy = Engine::Placement::Base}) &&
+                                         Engine::Register<FreeMoneyManagerImproved>();
 
 namespace {
 Character::Player* ThePlayer() {

@@ -7,14 +7,15 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<BaseAnalyticsManager>({.PlacedBy = Engine::Placement::Base});
+static const bool iAnalyticsManagerRegistered =
+    Engine::Register<BaseAnalyticsManager>({.PlacedBy = Engine::Placement::Base});
 
 namespace {
 struct Fronts {
     std::unique_ptr<IAnalyticsManager> handedIn;
     Engine::Ref<BaseAnalyticsManager> component;
 };
-Fronts& Current() {
+Fronts& CurrentFronts() {
     static Engine::RunStatic<Fronts> fronts;
     return *fronts;
 }
@@ -41,20 +42,20 @@ void BaseAnalyticsManager::Describe(Engine::Fields& fields) {
 
 IAnalyticsManager& BaseAnalyticsManager::Instance() {
     static IAnalyticsManager nothing;
-    Fronts& fronts = Current();
+    Fronts& fronts = CurrentFronts();
     if (fronts.handedIn) return *fronts.handedIn;
     if (BaseAnalyticsManager* front = fronts.component.Get()) return *front;
     return nothing;
 }
 
-bool BaseAnalyticsManager::HasInstance() { return Current().handedIn || Current().component; }
+bool BaseAnalyticsManager::HasInstance() { return CurrentFronts().handedIn || CurrentFronts().component; }
 
 void BaseAnalyticsManager::SetInstance(std::unique_ptr<IAnalyticsManager> manager) {
-    Current().handedIn = std::move(manager);
+    CurrentFronts().handedIn = std::move(manager);
 }
 
 bool BaseAnalyticsManager::SetUp() {
-    Fronts& fronts = Current();
+    Fronts& fronts = CurrentFronts();
     if (fronts.component && fronts.component.Get() != this) {
         Engine::Destroy(Owner());
         return false;

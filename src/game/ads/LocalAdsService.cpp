@@ -12,10 +12,10 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<LocalAdsService>();
+static const bool localAdsServiceRegistered = Engine::Register<LocalAdsService>();
 
 namespace {
-Engine::Ref<LocalAdsService>& Current() {
+Engine::Ref<LocalAdsService>& CurrentAdsService() {
     static Engine::RunStatic<Engine::Ref<LocalAdsService>> current;
     return *current;
 }
@@ -39,10 +39,10 @@ void LocalAdsService::Describe(Engine::Fields& fields) {
 
 LocalAdsService::~LocalAdsService() { Stop(); }
 
-LocalAdsService* LocalAdsService::Instance() { return Current().Get(); }
+LocalAdsService* LocalAdsService::Instance() { return CurrentAdsService().Get(); }
 
 void LocalAdsService::OnWake() {
-    if (!Current()) Current() = Engine::Ref<LocalAdsService>(*this);
+    if (!CurrentAdsService()) CurrentAdsService() = Engine::Ref<LocalAdsService>(*this);
     // The profile may ask for no fill of a kind too, so that the house advertisements can be tried.
     NoFillBanner = NoFillBanner || BaseProfile::ResolveValue(NoFillBannerKey, false);
     NoFillFullscreen = NoFillFullscreen || BaseProfile::ResolveValue(NoFillFullscreenKey, false);

@@ -12,16 +12,17 @@
 namespace Game {
 
 namespace {
-std::unique_ptr<LocalAnalyticsService>& Current() {
+std::unique_ptr<LocalAnalyticsService>& CurrentAnalyticsService() {
     static Engine::RunStatic<std::unique_ptr<LocalAnalyticsService>> current;
     return *current;
 }
 } // namespace
 
 LocalAnalyticsService& LocalAnalyticsService::Shared() {
-    if (!Current())
-        Current() = std::make_unique<LocalAnalyticsService>(Engine::Runtime::Current().Folder().Path() / FileName);
-    return *Current();
+    if (!CurrentAnalyticsService())
+        CurrentAnalyticsService() =
+            std::make_unique<LocalAnalyticsService>(Engine::Runtime::Current().Folder().Path() / FileName);
+    return *CurrentAnalyticsService();
 }
 
 LocalAnalyticsService::LocalAnalyticsService(std::filesystem::path file, size_t maxBytes)

@@ -9,7 +9,7 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<PrivacyPolicyManager>();
+static const bool privacyPolicyManagerRegistered = Engine::Register<PrivacyPolicyManager>();
 
 void PrivacyPolicyManager::PrivacyPolicyPrefs::SetBool(std::string_view key, bool state) {
     Engine::KeyValueStore& store = Engine::Prefs::Store();

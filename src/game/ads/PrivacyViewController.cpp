@@ -14,7 +14,7 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<PrivacyViewController>();
+static const bool privacyViewControllerRegistered = Engine::Register<PrivacyViewController>();
 
 namespace {
 void Report(std::string_view what) {

@@ -24,7 +24,7 @@ namespace {
 constexpr float FollowedJump = 2;
 } // namespace
 
-static const bool registered = Engine::Register<CameraManager>({.WakeOrder = -10});
+static const bool cameraManagerRegistered = Engine::Register<CameraManager>({.WakeOrder = -10});
 
 void CameraManager::Describe(Engine::Fields& fields) {
     fields.Add("ViewCamera", &CameraManager::ViewCamera)

@@ -25,7 +25,7 @@
 
 namespace Game {
 
-static const bool registered =
+static const bool explosionsRegistered =
     Engine::Register<ExplosionSimple>() && Engine::Register<FrostExplosion>() && Engine::Register<Explosion>();
 
 namespace {

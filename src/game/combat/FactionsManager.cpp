@@ -14,7 +14,7 @@
 
 namespace Game {
 
-static const bool registered =
+static const bool factionsManagerRegistered =
     Engine::Register<FactionsManager>({.WakeOrder = -70}) && Engine::RegisterAsset<RelationManager>() &&
     Engine::RegisterAsset<PlayerRelationsList>() && Engine::RegisterAsset<NpcRelationsList>();
 

@@ -9,7 +9,7 @@
 
 namespace Game::Character {
 
-static const bool registered = Engine::Register<ThirdPersonInput>() && Engine::Register<CustomInput>();
+static const bool gameInputRegistered = Engine::Register<ThirdPersonInput>() && Engine::Register<CustomInput>();
 
 namespace {
 /// The smallest squared length that counts as a look input.

@@ -7,7 +7,7 @@
 
 namespace Game::Character {
 
-static const bool registered = Engine::Register<InputManager>({.WakeOrder = -70});
+static const bool inputManagerRegistered = Engine::Register<InputManager>({.WakeOrder = -70});
 
 InputManager* InputManager::Instance() { return RegisteredOrFound<InputManager>(); }
 

@@ -12,8 +12,8 @@
 
 namespace Game::Character {
 
-static const bool registered = Engine::Register<FPSInput>() && Engine::Register<OrbitInput>() &&
-                               Engine::Register<RPGInput>() && Engine::Register<RTSInput>();
+static const bool presetsRegistered = Engine::Register<FPSInput>() && Engine::Register<OrbitInput>() &&
+                                      Engine::Register<RPGInput>() && Engine::Register<RTSInput>();
 
 namespace {
 constexpr float FloatEpsilon = std::numeric_limits<float>::denorm_min();

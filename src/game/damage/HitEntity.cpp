@@ -15,7 +15,7 @@ namespace {
 constexpr int DefenceCapacity = 10;
 }
 
-static const bool registered = Engine::Register<HitEntity>() && Engine::Register<CharacterSource>();
+static const bool hitEntityRegistered = Engine::Register<HitEntity>() && Engine::Register<CharacterSource>();
 
 void HitEntity::Describe(Engine::Fields& fields) {
     fields.Add("Faction", &HitEntity::Faction)

@@ -8,8 +8,9 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<DontGoTrowBuilding>() &&
-                               Engine::Register<ActivateOnTriggerStayHack>({.PlacedBy = Engine::Placement::Code});
+static const bool buildingGuardsRegistered =
+    Engine::Register<DontGoTrowBuilding>() &&
+    Engine::Register<ActivateOnTriggerStayHack>({.PlacedBy = Engine::Placement::Code});
 
 void DontGoTrowBuilding::OnTriggerEnter(Engine::Collider& other) {
     Engine::SceneObject& player = other.Owner();

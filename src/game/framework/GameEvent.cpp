@@ -4,7 +4,7 @@
 
 namespace Game {
 
-static const bool registered = Engine::RegisterAsset<GameEvent>() && Engine::Register<GameEventListener>();
+static const bool gameEventRegistered = Engine::RegisterAsset<GameEvent>() && Engine::Register<GameEventListener>();
 
 void GameEvent::Raise() {
     for (size_t i = eventListeners_.size(); i-- > 0;) {

@@ -16,7 +16,7 @@ State& Shared() {
 }
 } // namespace
 
-static const bool registered = Engine::Register<GameManager>();
+static const bool gameManagerRegistered = Engine::Register<GameManager>();
 
 bool& GameManager::ShowDebugs() { return Shared().ShowDebugs; }
 

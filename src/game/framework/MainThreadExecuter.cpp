@@ -21,7 +21,7 @@ std::atomic<MainThreadExecuter*>& Registered() {
 }
 } // namespace
 
-static const bool registered = Engine::Register<MainThreadExecuter>({.WakeOrder = -100});
+static const bool mainThreadExecuterRegistered = Engine::Register<MainThreadExecuter>({.WakeOrder = -100});
 
 MainThreadExecuter* MainThreadExecuter::Instance() { return Registered().load(); }
 

@@ -5,7 +5,7 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<SkyboxRotate>();
+static const bool skyboxRotateRegistered = Engine::Register<SkyboxRotate>();
 
 void SkyboxRotate::OnFixedStep() {
     Engine::Atmosphere::Current().Rotation = float(Engine::Time::Now()) * DegreesPerSecond;

@@ -12,7 +12,7 @@ using Engine::Transform;
 using Engine::Vec3;
 namespace Math = Engine::Math;
 
-static const bool registered = Engine::Register<AimIKController>();
+static const bool aimSolverRegistered = Engine::Register<AimIKController>();
 
 void HeuristicSolver::Describe(Engine::Fields& fields) {
     using H = HeuristicSolver;

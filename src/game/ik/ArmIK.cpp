@@ -13,7 +13,7 @@ using Engine::Vec3;
 namespace Math = Engine::Math;
 namespace Time = Engine::Time;
 
-static const bool registered = Engine::Register<ArmIKThreadedController>() && Engine::Register<ArmIKController>();
+static const bool armIKRegistered = Engine::Register<ArmIKThreadedController>() && Engine::Register<ArmIKController>();
 
 bool ArmSolverThreaded::IsDone() {
     std::lock_guard guard(locker);

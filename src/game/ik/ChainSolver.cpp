@@ -18,12 +18,7 @@ using Engine::Transform;
 using Engine::Vec3;
 namespace Math = Engine::Math;
 
-namespace {
-Vec3 ToBasis(const Transform& basis, Vec3 world) {
-    return Math::Inverse(basis.Rotation()) * (world - basis.Position());
-}
-Quat ToBasis(const Transform& basis, Quat world) { return Math::Inverse(basis.Rotation()) * world; }
-} // namespace
+using IK::ToBasis;
 
 VirtualTransform::VirtualTransform(const BoneSerializer& bone, const Transform& basis)
     : realObject(bone.transform), PositionWeight(bone.weight), RotationWeight(bone.weight), Axis(bone.axis) {

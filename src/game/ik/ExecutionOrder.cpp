@@ -4,7 +4,7 @@
 
 namespace Game::IK {
 
-static const bool registered = Engine::Register<ExecutionOrder>();
+static const bool executionOrderRegistered = Engine::Register<ExecutionOrder>();
 
 void ExecutionOrder::OnWake() {
     for (size_t k = 0; k < IKObjects.size(); ++k) {

@@ -5,7 +5,7 @@
 
 namespace Game::IK {
 
-static const bool registered = Engine::Register<PreviewIKHandler>() && Engine::Register<PreviewHandTarget>();
+static const bool handTargetsRegistered = Engine::Register<PreviewIKHandler>() && Engine::Register<PreviewHandTarget>();
 
 void HandHandler::Describe(Engine::Fields& fields) {
     fields.Add("ikWeightHand", &HandHandler::ikWeightHand)

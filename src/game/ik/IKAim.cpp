@@ -13,15 +13,10 @@ using Engine::Quat;
 using Engine::Transform;
 using Engine::Vec3;
 using IK::ExecutionOrder;
+using IK::ToBasis;
 namespace Math = Engine::Math;
 
-static const bool registered = Engine::Register<IKAim>() && Engine::Register<IKModel>();
-
-namespace {
-Vec3 ToBasis(const Transform& basis, Vec3 world) {
-    return Math::Inverse(basis.Rotation()) * (world - basis.Position());
-}
-} // namespace
+static const bool ikAimRegistered = Engine::Register<IKAim>() && Engine::Register<IKModel>();
 
 void AimSolver::Describe(Engine::Fields& fields) {
     Solver::Describe(fields);

@@ -5,6 +5,10 @@
 
 #include "engine/core/Math.h"
 
+namespace Engine {
+class Transform;
+}
+
 namespace Game::IK {
 
 /// A vector whose squared length is below this counts as zero; two vectors closer than its root are equal.
@@ -19,6 +23,10 @@ inline bool Same(Engine::Quat a, Engine::Quat b) { return glm::dot(a, b) > SameR
 /// The rotation that turns +Z onto `forward` and +Y as close to `up` as it can. A zero forward gives the
 /// identity; a zero up, or one along the forward, gives the shortest rotation from +Z to the forward.
 Engine::Quat Look(Engine::Vec3 forward, Engine::Vec3 up);
+
+/// A world position or rotation seen from `basis`.
+Engine::Vec3 ToBasis(const Engine::Transform& basis, Engine::Vec3 world);
+Engine::Quat ToBasis(const Engine::Transform& basis, Engine::Quat world);
 
 /// lerp(a, b, t) = a + (b - a) * t with t as given.
 inline Engine::Vec3 LerpVector(Engine::Vec3 a, Engine::Vec3 b, float t) { return a + (b - a) * t; }

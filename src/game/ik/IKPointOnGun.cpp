@@ -2,6 +2,6 @@
 
 namespace Game::IKanimations {
 
-static const bool registered = Engine::Register<IKPointOnGun>();
+static const bool ikPointOnGunRegistered = Engine::Register<IKPointOnGun>();
 
 } // namespace Game::IKanimations

@@ -10,7 +10,7 @@ using Engine::Transform;
 using Engine::Vec3;
 namespace Math = Engine::Math;
 
-static const bool registered = Engine::Register<LookController>();
+static const bool lookSolverRegistered = Engine::Register<LookController>();
 
 void LookAtBone::Initiate(Transform& rootTransform) {
     if (transform) axis = Math::Inverse(transform->Rotation()) * rootTransform.Forward();

@@ -11,7 +11,7 @@ using Engine::Transform;
 using Engine::Vec3;
 namespace Math = Engine::Math;
 
-static const bool registered = Engine::Register<RealFixedJoint>();
+static const bool realFixedJointRegistered = Engine::Register<RealFixedJoint>();
 
 void RealFixedJoint::Describe(Engine::Fields& fields) {
     using J = RealFixedJoint;

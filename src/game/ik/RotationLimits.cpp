@@ -10,7 +10,7 @@ using Engine::Quat;
 using Engine::Vec3;
 namespace Math = Engine::Math;
 
-static const bool registered =
+static const bool rotationLimitsRegistered =
     Engine::Register<RotationLimitAngle>() && Engine::Register<RotationLimitHinge>() && Engine::Register<TwistLimit>();
 
 namespace {

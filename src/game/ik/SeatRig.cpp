@@ -11,7 +11,7 @@ namespace Game::OstravelinIK::Setuper {
 using Engine::Transform;
 using Tools::Extensions::FindRecurse;
 
-static const bool registered = Engine::Register<IKSetuper>() && Engine::RegisterAsset<SkeletonDescription>();
+static const bool seatRigRegistered = Engine::Register<IKSetuper>() && Engine::RegisterAsset<SkeletonDescription>();
 
 void SkeletonDescription::Describe(Engine::Fields& fields) {
     using D = SkeletonDescription;

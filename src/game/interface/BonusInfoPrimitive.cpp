@@ -5,7 +5,7 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<BonusInfoPrimitive>();
+static const bool bonusInfoPrimitiveRegistered = Engine::Register<BonusInfoPrimitive>();
 
 void BonusInfoPrimitive::Describe(Engine::Fields& fields) {
     fields.Add("Icon", &BonusInfoPrimitive::Icon).Add("Label", &BonusInfoPrimitive::Label);

@@ -10,7 +10,7 @@
 
 namespace Game::UI {
 
-static const bool registered = Engine::Register<DangerIndicator>({.WakeOrder = -60});
+static const bool dangerIndicatorRegistered = Engine::Register<DangerIndicator>({.WakeOrder = -60});
 
 void DangerIndicator::Describe(Engine::Fields& fields) {
     fields.Add("Panel", &DangerIndicator::Panel)

@@ -9,7 +9,7 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<InGameLogManager>({.WakeOrder = -60});
+static const bool inGameLogManagerRegistered = Engine::Register<InGameLogManager>({.WakeOrder = -60});
 
 namespace {
 

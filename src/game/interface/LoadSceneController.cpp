@@ -6,7 +6,7 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<LoadSceneController>();
+static const bool loadSceneControllerRegistered = Engine::Register<LoadSceneController>();
 
 void LoadSceneController::Describe(Engine::Fields& fields) {
     fields.Add("SceneToLoad", &LoadSceneController::SceneToLoad)

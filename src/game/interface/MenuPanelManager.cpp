@@ -12,7 +12,7 @@
 
 namespace Game::UI {
 
-static const bool registered = Engine::Register<MenuPanelManager>();
+static const bool menuPanelManagerRegistered = Engine::Register<MenuPanelManager>();
 
 namespace {
 void SetOpen(Engine::Animator& panel, bool open) {

@@ -10,7 +10,7 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<TabViewController>();
+static const bool tabViewControllerRegistered = Engine::Register<TabViewController>();
 
 namespace {
 Engine::Ui::RectTransform* Placement(const Engine::Ref<Engine::Transform>& tab) {

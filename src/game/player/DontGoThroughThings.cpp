@@ -8,7 +8,7 @@
 
 namespace Game::Character {
 
-static const bool registered = Engine::Register<DontGoThroughThings>();
+static const bool dontGoThroughThingsRegistered = Engine::Register<DontGoThroughThings>();
 
 void DontGoThroughThings::Describe(Engine::Fields& fields) {
     fields.Add("layerMask", &DontGoThroughThings::layerMask).Add("skinWidth", &DontGoThroughThings::skinWidth);

@@ -26,7 +26,7 @@
 
 namespace Game::Character {
 
-static const bool registered = Engine::Register<Player>();
+static const bool playerRegistered = Engine::Register<Player>();
 
 namespace {
 constexpr float LookDistance = 100;       ///< metres ahead of the look point

@@ -30,7 +30,7 @@
 
 namespace Game::Character {
 
-static const bool registered = Engine::Register<PlayerDieManager>({.WakeOrder = -40});
+static const bool playerDieManagerRegistered = Engine::Register<PlayerDieManager>({.WakeOrder = -40});
 
 void PlayerDieManager::UILinks::Describe(Engine::Fields& fields) {
     fields.Add("MenuManager", &UILinks::MenuManager)

@@ -7,7 +7,7 @@
 
 namespace Game::Character {
 
-static const bool registered = Engine::Register<PlayerInitializer>();
+static const bool playerInitializerRegistered = Engine::Register<PlayerInitializer>();
 
 void PlayerInitializer::Describe(Engine::Fields& fields) {
     fields.Add("PlayerAm", &PlayerInitializer::PlayerAm)

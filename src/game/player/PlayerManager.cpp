@@ -28,7 +28,7 @@
 
 namespace Game::Character {
 
-static const bool registered =
+static const bool playerManagerRegistered =
     Engine::Register<PlayerManager>({.WakeOrder = -30}) && Engine::Register<PlayerSetuperHelper>();
 
 void PlayerSetuperHelper::Describe(Engine::Fields& fields) {
@@ -285,7 +285,10 @@ void SetUpUI(PlayerSetuperHelper& helper, PlayerSetuperHelper& defaultHelper, En
         helper.PlayerScript->Health.StatDisplay = defaultHelper.PlayerScript->Health.StatDisplay;
         helper.PlayerScript->stats.stamina.StatDisplay = defaultHelper.PlayerScript->stats.stamina.StatDisplay;
     }
-    std::string onGround = std::string(CharacterControls) + "OnGroundControls/";
+    // Appended in place: GCC 12 takes a moved temporary string here for an out-of-bounds copy in the batched
+    // thread-sanitizer build.
+    std::string onGround = CharacterControls;
+    onGround += "OnGroundControls/";
     ShowChild(ui, onGround + "Transformation", n > 0);
     UI::ControlsPanelManager* panels = UI::ControlsPanelManager::Instance();
     for (UI::ControlsType type : allControlsPanels) {

@@ -15,7 +15,7 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<CollectionPickUpsManager>({.WakeOrder = -60});
+static const bool collectionPickUpsManagerRegistered = Engine::Register<CollectionPickUpsManager>({.WakeOrder = -60});
 
 void CollectionPickUpsManager::Describe(Engine::Fields& fields) {
     fields.Add("restart", &CollectionPickUpsManager::restart)

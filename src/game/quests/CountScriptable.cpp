@@ -11,8 +11,9 @@
 
 namespace Game {
 
-static const bool registered = Engine::RegisterAsset<QuestCount>() && Engine::RegisterAsset<AchievmentCount>() &&
-                               Engine::RegisterAsset<UpgradeCount>() && Engine::Register<SimpleCountView>();
+static const bool countScriptableRegistered =
+    Engine::RegisterAsset<QuestCount>() && Engine::RegisterAsset<AchievmentCount>() &&
+    Engine::RegisterAsset<UpgradeCount>() && Engine::Register<SimpleCountView>();
 
 GameEventManager* HubCount::Hub() {
     if (!manager) manager = GameEventManager::Instance();

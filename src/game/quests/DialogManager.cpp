@@ -15,7 +15,7 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<DialogManager>();
+static const bool dialogManagerRegistered = Engine::Register<DialogManager>();
 
 void Dialog::DialogReplica::Describe(Engine::Fields& fields) {
     fields.Add("Actor", &DialogReplica::Actor).Add("Replica", &DialogReplica::Replica);

@@ -27,7 +27,7 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<GameEventManager>({.WakeOrder = -60});
+static const bool gameEventManagerRegistered = Engine::Register<GameEventManager>({.WakeOrder = -60});
 
 namespace {
 template <class T>

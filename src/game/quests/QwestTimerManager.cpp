@@ -15,7 +15,7 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<QwestTimerManager>();
+static const bool qwestTimerManagerRegistered = Engine::Register<QwestTimerManager>();
 
 void QwestTimerManager::Describe(Engine::Fields& fields) { fields.Add("TimerText", &QwestTimerManager::TimerText); }
 

@@ -15,7 +15,7 @@
 
 namespace Game {
 
-static const bool registered =
+static const bool qwestTriggersRegistered =
     Engine::Register<QwestStart>() && Engine::Register<QwestPoint>() && Engine::Register<QwestVehiclePoint>();
 
 namespace {

@@ -17,7 +17,7 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<AutoPilotGunController>();
+static const bool autoPilotGunControllerRegistered = Engine::Register<AutoPilotGunController>();
 
 void AutoPilotGunController::Describe(Engine::Fields& fields) {
     fields.Add("LauncherPrefab", &AutoPilotGunController::LauncherPrefab)

@@ -21,6 +21,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerManager.h"
 #include "game/player/interactions/PlayerInteractionsManager.h"
+#include "game/traffic/DrivingMaths.h"
 #include "game/traffic/DummyDriver.h"
 #include "game/traffic/TrafficManager.h"
 #include "game/vehicles/DrivableVehicle.h"
@@ -35,14 +36,13 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<Autopilot>() && Engine::Register<TransformerAutopilot>() &&
-                               Engine::Register<CollisionTrigger>() && Engine::Register<PoliceSiren>();
+static const bool autopilotRegistered = Engine::Register<Autopilot>() && Engine::Register<TransformerAutopilot>() &&
+                                        Engine::Register<CollisionTrigger>() && Engine::Register<PoliceSiren>();
 
 namespace {
-constexpr float KmhToMs = 1 / 3.6f;
-float Sign(float v) { return v < 0 ? -1.0f : v > 0 ? 1.0f : 0.0f; }
+using Driving::KmhToMs;
+using Driving::Unit;
 Engine::Vec3 Flat(Engine::Vec3 v) { return {v.x, 0, v.z}; }
-Engine::Vec3 Unit(Engine::Vec3 v) { return Engine::Math::LengthSquared(v) > 0 ? Engine::Math::Normalize(v) : v; }
 
 /// Expander and shift of each sensor's length.
 struct SensorShape {
@@ -378,7 +378,7 @@ void Autopilot::Chase(float dt) {
         steer = local.x;
         float desired = cruiseVel;
         if (local.z < 0) {
-            steer = Sign(local.x) != 0 ? Sign(local.x) : 1;
+            steer = Engine::Math::Sign(local.x);
             desired *= 0.1f;
         }
         if (Engine::Math::Length(Flat(destination - from)) < CheckChaseDistance) desired = 0;

@@ -24,7 +24,7 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<DummyDriver>();
+static const bool dummyDriverRegistered = Engine::Register<DummyDriver>();
 
 namespace {
 /// The seated skeleton of the car's close-up part, or null when the part has none.

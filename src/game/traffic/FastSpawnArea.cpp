@@ -10,7 +10,7 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<FastSpawnArea>() && Engine::Register<TrafficSlider>();
+static const bool fastSpawnAreaRegistered = Engine::Register<FastSpawnArea>() && Engine::Register<TrafficSlider>();
 
 namespace {
 Engine::Ref<Engine::Ui::Slider>& DensitySlider() {

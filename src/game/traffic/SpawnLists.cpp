@@ -12,7 +12,8 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<VehicleDriversWeight>() && Engine::Register<CivilianWeightObject>();
+static const bool spawnListsRegistered =
+    Engine::Register<VehicleDriversWeight>() && Engine::Register<CivilianWeightObject>();
 
 Engine::SceneObject* PrefabDistribution::GetRandomPrefab() const {
     if (Chances.empty()) return nullptr;

@@ -13,6 +13,7 @@
 #include "game/framework/Registered.h"
 #include "game/framework/sectors/SectorManager.h"
 #include "game/framework/sound/PointSoundManager.h"
+#include "game/traffic/DrivingMaths.h"
 #include "game/traffic/RoadMap.h"
 #include "game/traffic/TrafficManager.h"
 #include "game/vehicles/DrivableCar.h"
@@ -27,12 +28,11 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<TrafficDriver>();
+static const bool trafficDriverRegistered = Engine::Register<TrafficDriver>();
 
 namespace {
-constexpr float KmhToMs = 1 / 3.6f;
-float Sign(float v) { return v < 0 ? -1.0f : 1.0f; }
-Engine::Vec3 Unit(Engine::Vec3 v) { return Engine::Math::LengthSquared(v) > 0 ? Engine::Math::Normalize(v) : v; }
+using Driving::KmhToMs;
+using Driving::Unit;
 float MoveToward(float from, float to, float t) { return from + (to - from) * std::clamp(t, 0.0f, 1.0f); }
 } // namespace
 
@@ -278,7 +278,7 @@ void TrafficDriver::Drive(float dt) {
     } else {
         slowingForTurn = false;
     }
-    float gas = std::abs(desired - speed) > SpeedAccuracy ? Sign(desired - speed) : 0;
+    float gas = std::abs(desired - speed) > SpeedAccuracy ? Engine::Math::Sign(desired - speed) : 0;
     // A car that pushes on with nothing in its trigger and gets nowhere is held by what the trigger does not
     // meet: a post, a wall, the bank it ran onto turning at the end of a road. Pushing on for ever, it stood
     // there; it backs off a little with its wheels turned the other way and drives on.
@@ -300,7 +300,7 @@ void TrafficDriver::Drive(float dt) {
         stuckTime = 0;
     }
     const bool reversing = reverseTime > 0;
-    const bool braking = !reversing && Sign(gas) * Sign(speed) < 0 && gas != 0;
+    const bool braking = !reversing && Engine::Math::Sign(gas) * Engine::Math::Sign(speed) < 0 && gas != 0;
     if (CalcCurrentCruiseVel() == 0)
         accelerationImitation = 0;
     else
@@ -321,10 +321,10 @@ void TrafficDriver::Drive(float dt) {
         if (wheel) wheel->MotorTorque = torque;
 
     const Engine::Vec3 local = car.InverseTransformDirection(direction);
-    steer = local.z < 0 ? Sign(local.x) : Engine::Math::Normalize(Engine::Vec3(local.x, 0, local.z)).x;
+    steer = local.z < 0 ? Engine::Math::Sign(local.x) : Engine::Math::Normalize(Engine::Vec3(local.x, 0, local.z)).x;
     if (reversing) steer = -steer;
     if (backing > 0) steer = 0;
-    RootBody->AddRelativeTorque(Engine::Vec3(0, Sign(speed) * steer * float(rotateForce) * dt, 0));
+    RootBody->AddRelativeTorque(Engine::Vec3(0, Engine::Math::Sign(speed) * steer * float(rotateForce) * dt, 0));
     if (steeringWheels && drivableVehicle) {
         const float f = 1 - std::abs(speed) / (1.2f * drivableVehicle->MaxSpeed * KmhToMs);
         drivableVehicle->SteerStabilization(steer * float(steerMaxAngle) * f);

@@ -8,7 +8,7 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<TrafficLight>();
+static const bool trafficLightRegistered = Engine::Register<TrafficLight>();
 
 void TrafficLight::Describe(Engine::Fields& fields) {
     fields.Add("RedFirst", &TrafficLight::RedFirst).Add("LightAndObjects", &TrafficLight::LightAndObjects);

@@ -24,6 +24,7 @@
 #include "game/player/PlayerManager.h"
 #include "game/player/sensors/WaterSensor.h"
 #include "game/traffic/Autopilot.h"
+#include "game/traffic/DrivingMaths.h"
 #include "game/traffic/DummyDriver.h"
 #include "game/traffic/FastSpawnArea.h"
 #include "game/traffic/RoadMapPreprocessor.h"
@@ -40,12 +41,13 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<TrafficManager>({.WakeOrder = -40}) && Engine::RegisterAsset<RoadMap>();
+static const bool trafficManagerRegistered =
+    Engine::Register<TrafficManager>({.WakeOrder = -40}) && Engine::RegisterAsset<RoadMap>();
 
 namespace {
 constexpr const char* IslandDescription = "city/Island";
 
-Engine::Vec3 Unit(Engine::Vec3 v) { return Engine::Math::LengthSquared(v) > 0 ? Engine::Math::Normalize(v) : v; }
+using Driving::Unit;
 /// A quarter turn to the left seen from above.
 Engine::Vec3 LeftNormal(Engine::Vec3 v) { return {-v.z, 0, v.x}; }
 
@@ -73,7 +75,7 @@ std::unique_ptr<RoadMap> Bake(const Art::City::NodeNetwork& network) {
 }
 
 // The island's two maps, baked from its layout once a run.
-const bool provided = [] {
+const bool trafficManagerProvided = [] {
     Engine::Assets::AddProvider("roadmaps/", [](std::string_view name) -> Engine::Object* {
         static Engine::RunStatic<std::unique_ptr<RoadMap>> sidewalks, vehicles;
         if (name != "Sidewalks" && name != "Vehicles") return nullptr;

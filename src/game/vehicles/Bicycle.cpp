@@ -20,7 +20,7 @@ namespace Game::Vehicle {
 using Character::PlayerInteractionsManager;
 
 namespace {
-const bool registered =
+const bool bicycleRegistered =
     Engine::Register<DrivableBike>() && Engine::Register<BikeController>() && Engine::Register<BikeGrips>();
 
 void LevelRoll(Engine::Transform& t) {

@@ -22,7 +22,7 @@ namespace Game::Vehicle {
 
 namespace {
 
-const bool registered = Engine::Register<CarController>();
+const bool carControllerRegistered = Engine::Register<CarController>();
 
 float EaseTowards(float from, float to, float t) { return from + (to - from) * std::clamp(t, 0.0f, 1.0f); }
 

@@ -8,7 +8,7 @@
 namespace Game::Vehicle {
 
 namespace {
-const bool registered = Engine::Register<DestroyedCar>();
+const bool destroyedCarRegistered = Engine::Register<DestroyedCar>();
 }
 
 void DestroyedCar::Describe(Engine::Fields& fields) {

@@ -14,7 +14,7 @@
 namespace Game::Vehicle {
 
 namespace {
-const bool registered = Engine::Register<DrivableCar>() && Engine::Register<SimpleWheelController>();
+const bool drivableCarRegistered = Engine::Register<DrivableCar>() && Engine::Register<SimpleWheelController>();
 constexpr float PlainPartTime = 1; ///< seconds a close-up part without a door animation stays
 } // namespace
 

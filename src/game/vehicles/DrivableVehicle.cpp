@@ -33,7 +33,7 @@ namespace Game::Vehicle {
 
 namespace {
 
-const bool registered = Engine::Register<DrivableVehicle>({.PlacedBy = Engine::Placement::Base});
+const bool drivableVehicleRegistered = Engine::Register<DrivableVehicle>({.PlacedBy = Engine::Placement::Base});
 
 struct LayerNumbers {
     int Terrain = Engine::Layers::FromName("Terrain");

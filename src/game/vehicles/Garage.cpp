@@ -21,7 +21,7 @@ namespace {
 
 constexpr int GarageResetOrder = 5; ///< after the shop, the loadout, the standings and the player's values
 
-const bool registered = Engine::Register<GarageSensor>() && Engine::Register<GarageManager>() && [] {
+const bool garageRegistered = Engine::Register<GarageSensor>() && Engine::Register<GarageManager>() && [] {
     BaseProfile::AddNewGameReset(GarageResetOrder, &GarageManager::ClearGarageInfo);
     return true;
 }();

@@ -28,8 +28,9 @@ namespace Game::Vehicle {
 
 namespace {
 
-const bool registered = Engine::Register<HelicopterSpecific>() && Engine::Register<DrivableHelicopter>() &&
-                        Engine::Register<HelicopterController>() && Engine::Register<HelicopterGunController>();
+const bool helicopterRegistered = Engine::Register<HelicopterSpecific>() && Engine::Register<DrivableHelicopter>() &&
+                                  Engine::Register<HelicopterController>() &&
+                                  Engine::Register<HelicopterGunController>();
 
 constexpr float ReleasedAngularDrag = 0.05f; ///< the body's own, once nobody flies it
 

@@ -32,10 +32,10 @@ namespace Game::Vehicle {
 
 namespace {
 
-const bool registered = Engine::Register<DrivableMech>() &&
-                        Engine::Register<MechController>({.PlacedBy = Engine::Placement::Base}) &&
-                        Engine::Register<MechBigfootController>() && Engine::Register<MechSpiderController>() &&
-                        Engine::Register<MechAnimationController>() && Engine::Register<MechGunController>();
+const bool mechRegistered = Engine::Register<DrivableMech>() &&
+                            Engine::Register<MechController>({.PlacedBy = Engine::Placement::Base}) &&
+                            Engine::Register<MechBigfootController>() && Engine::Register<MechSpiderController>() &&
+                            Engine::Register<MechAnimationController>() && Engine::Register<MechGunController>();
 
 Engine::SceneObject& HangFromPool(Engine::SceneObject& prefab, Engine::Transform& at) {
     Engine::SceneObject& made = PoolManager::Instance().GetFromPool(prefab);

@@ -26,9 +26,9 @@ using Character::PlayerInteractionsManager;
 
 namespace {
 
-const bool registered = Engine::Register<DrivableMotorcycle>() && Engine::Register<MotorcycleSpecific>() &&
-                        Engine::Register<MotorcycleController>() && Engine::Register<BikeTrigger>() &&
-                        Engine::Register<MotorcicleHandsPositionController>();
+const bool motorcycleRegistered = Engine::Register<DrivableMotorcycle>() && Engine::Register<MotorcycleSpecific>() &&
+                                  Engine::Register<MotorcycleController>() && Engine::Register<BikeTrigger>() &&
+                                  Engine::Register<MotorcicleHandsPositionController>();
 
 int collisionSensorLayer = -1; ///< resolved when the first trigger wakes
 

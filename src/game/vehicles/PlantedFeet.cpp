@@ -8,7 +8,7 @@ namespace Game::Vehicle {
 
 namespace {
 
-const bool registered = Engine::Register<PlantedFeet>();
+const bool plantedFeetRegistered = Engine::Register<PlantedFeet>();
 
 constexpr float GroundProbe = 1.5f; ///< metres above a tip that the look for the ground starts
 

@@ -30,7 +30,7 @@ namespace Game::Vehicle {
 
 namespace {
 
-const bool registered =
+const bool tankRegistered =
     Engine::Register<DrivableTank>() && Engine::Register<TankController>() && Engine::Register<TankGunController>();
 
 float EaseTowards(float from, float to, float t) { return from + (to - from) * std::clamp(t, 0.0f, 1.0f); }

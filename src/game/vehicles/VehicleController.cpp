@@ -18,7 +18,7 @@
 namespace Game::Vehicle {
 
 namespace {
-const bool registered = Engine::Register<VehicleController>({.PlacedBy = Engine::Placement::Base});
+const bool vehicleControllerRegistered = Engine::Register<VehicleController>({.PlacedBy = Engine::Placement::Base});
 }
 
 void VehicleController::Describe(Engine::Fields& fields) {

@@ -8,8 +8,8 @@
 namespace Game::Vehicle {
 
 namespace {
-const bool registered = Engine::Register<VehicleSource>() && Engine::Register<SteeringWheels>() &&
-                        Engine::Register<VehicleSound>() && Engine::Register<OnCollisionEnterRerouting>();
+const bool vehiclePartsRegistered = Engine::Register<VehicleSource>() && Engine::Register<SteeringWheels>() &&
+                                    Engine::Register<VehicleSound>() && Engine::Register<OnCollisionEnterRerouting>();
 }
 
 void VehiclePointsContainer::Describe(Engine::Fields& fields) {

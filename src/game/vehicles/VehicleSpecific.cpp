@@ -10,7 +10,7 @@ namespace Game::Vehicle {
 
 namespace {
 
-const bool registered = Engine::Register<VehicleSpecific>() && Engine::Register<CarSpecific>();
+const bool vehicleSpecificRegistered = Engine::Register<VehicleSpecific>() && Engine::Register<CarSpecific>();
 
 /// Copies the local pose of every transform below `from` onto the same place below `to`.
 void CopyPoses(const Engine::Transform& from, Engine::Transform& to) {

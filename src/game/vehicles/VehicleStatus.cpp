@@ -25,7 +25,7 @@ namespace Game::Vehicle {
 
 namespace {
 
-const bool registered = Engine::Register<VehicleStatus>();
+const bool vehicleStatusRegistered = Engine::Register<VehicleStatus>();
 
 using Character::PlayerInteractionsManager;
 

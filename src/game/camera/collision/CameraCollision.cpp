@@ -15,9 +15,10 @@
 
 namespace Game::Character::CollisionSystem {
 
-static const bool registered = Engine::Register<CameraCollision>({.WakeOrder = -20}) &&
-                               Engine::Register<IgnoreCollision>({.PlacedBy = Engine::Placement::Code}) &&
-                               Engine::Register<TransparentCollision>();
+static const bool cameraCollisionRegistered =
+    Engine::Register<CameraCollision>({.WakeOrder = -20}) &&
+    Engine::Register<IgnoreCollision>({.PlacedBy = Engine::Placement::Code}) &&
+    Engine::Register<TransparentCollision>();
 
 CameraCollision* CameraCollision::Instance() { return Registered<CameraCollision>().Get(); }
 

@@ -12,7 +12,8 @@
 
 namespace Game::Character::CollisionSystem {
 
-static const bool registered = Engine::Register<TransparencyManager>({.PlacedBy = Engine::Placement::Code});
+static const bool transparencyManagerRegistered =
+    Engine::Register<TransparencyManager>({.PlacedBy = Engine::Placement::Code});
 
 namespace {
 

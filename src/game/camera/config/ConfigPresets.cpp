@@ -9,7 +9,7 @@
 
 namespace Game::Character::Config {
 
-static const bool registered =
+static const bool configPresetsRegistered =
     Engine::Register<ThirdPersonConfig>() && Engine::Register<ThirdPersonConfigBIG>() &&
     Engine::Register<CarConfig>() && Engine::Register<FlyConfig>() && Engine::Register<CollisionConfig>() &&
     Engine::Register<DeadConfig>() && Engine::Register<FPSConfig>() && Engine::Register<DebugConfig>() &&

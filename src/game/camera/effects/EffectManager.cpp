@@ -6,7 +6,7 @@
 
 namespace Game::Character::CameraEffects {
 
-static const bool registered = Engine::Register<EffectManager>({.WakeOrder = -10});
+static const bool effectManagerRegistered = Engine::Register<EffectManager>({.WakeOrder = -10});
 
 EffectManager* EffectManager::Instance() { return Registered<EffectManager>().Get(); }
 

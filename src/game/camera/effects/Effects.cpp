@@ -9,7 +9,7 @@ namespace Game::Character::CameraEffects {
 namespace EM = Engine::Math;
 using Utils::Interpolation;
 
-static const bool registered =
+static const bool effectsRegistered =
     Engine::Register<SprintShake>() && Engine::Register<Earthquake>({.PlacedBy = Engine::Placement::Code}) &&
     Engine::Register<ExplosionCFX>({.PlacedBy = Engine::Placement::Code}) &&
     Engine::Register<Stomp>({.PlacedBy = Engine::Placement::Code}) && Engine::Register<Fall>() &&

@@ -8,7 +8,7 @@
 
 namespace EM = Engine::Math;
 
-static const bool registered = Engine::Register<SpeedEffect>();
+static const bool speedEffectRegistered = Engine::Register<SpeedEffect>();
 
 void SpeedEffect::Describe(Engine::Fields& fields) {
     fields.Add("m_SpeedEffectCamera", &SpeedEffect::m_SpeedEffectCamera)

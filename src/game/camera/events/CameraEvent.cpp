@@ -12,7 +12,7 @@ namespace Game::Character::Events {
 namespace EM = Engine::Math;
 using Utils::Interpolation;
 
-static const bool registered = Engine::Register<CameraEvent>() && Engine::Register<CameraTrigger>();
+static const bool cameraEventRegistered = Engine::Register<CameraEvent>() && Engine::Register<CameraTrigger>();
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include "game/camera/utils/RingPrimitive.h"
 
 #include <cmath>
-#include <limits>
 
 namespace Game::Character::Modes {
 
@@ -14,7 +13,7 @@ namespace EM = Engine::Math;
 using Utils::Interpolation;
 
 namespace {
-constexpr float Tiny = std::numeric_limits<float>::min();
+using Game::Character::Utils::Tiny;
 constexpr int FilterSamples = 10;
 constexpr int RingSegments = 50;
 constexpr float RingThickness = 0.1f;

@@ -13,13 +13,13 @@ namespace Game::Character::Modes {
 namespace EM = Engine::Math;
 using Utils::Interpolation;
 
-static const bool registered = Engine::Register<EmptyCameraMode>() && Engine::Register<LookAtCameraMode>() &&
-                               Engine::Register<OrbitCameraMode>() && Engine::Register<RPGCameraMode>() &&
-                               Engine::Register<RTSCameraMode>();
+static const bool genreCameraModesRegistered =
+    Engine::Register<EmptyCameraMode>() && Engine::Register<LookAtCameraMode>() &&
+    Engine::Register<OrbitCameraMode>() && Engine::Register<RPGCameraMode>() && Engine::Register<RTSCameraMode>();
 
 namespace {
-constexpr float Radians = 0.017453292f;
-constexpr float Tiny = std::numeric_limits<float>::min();
+using Game::Character::Utils::Radians;
+using Game::Character::Utils::Tiny;
 } // namespace
 
 void EmptyCameraMode::Init() {

@@ -13,11 +13,12 @@ namespace Game::Character::Modes {
 namespace EM = Engine::Math;
 using Utils::Interpolation;
 
-static const bool registered = Engine::Register<DeadCameraMode>() && Engine::Register<ShopCameraMode>() &&
-                               Engine::Register<FPSCameraMode>() && Engine::Register<DebugCameraMode>();
+static const bool smallCameraModesRegistered = Engine::Register<DeadCameraMode>() &&
+                                               Engine::Register<ShopCameraMode>() &&
+                                               Engine::Register<FPSCameraMode>() && Engine::Register<DebugCameraMode>();
 
 namespace {
-constexpr float Radians = 0.017453292f;
+using Game::Character::Utils::Radians;
 constexpr float Degrees = 57.29578f;
 } // namespace
 

@@ -5,17 +5,17 @@
 #include "game/controls/Controls.h"
 
 #include <cmath>
-#include <limits>
 
 namespace Game::GlobalComponent {
 
 namespace EM = Engine::Math;
 using Game::Character::Utils::Math;
 
-static const bool registered = Engine::Register<VehicleCameraMode>() && Engine::Register<FlyCameraMode>();
+static const bool speedCameraModesRegistered =
+    Engine::Register<VehicleCameraMode>() && Engine::Register<FlyCameraMode>();
 
 namespace {
-constexpr float Tiny = std::numeric_limits<float>::min();
+using Game::Character::Utils::Tiny;
 constexpr int FilterSamples = 10;
 
 /// The turn of a rotation in degrees, exact also for the fraction of a degree that one frame turns (a test

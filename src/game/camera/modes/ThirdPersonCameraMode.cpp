@@ -6,18 +6,17 @@
 #include "game/player/aiming/TargetManager.h"
 
 #include <cmath>
-#include <limits>
 
 namespace Game::Character::Modes {
 
 namespace EM = Engine::Math;
 using Utils::Interpolation;
 
-static const bool registered =
+static const bool thirdPersonCameraModeRegistered =
     Engine::Register<ThirdPersonCameraMode>() && Engine::Register<ThirdPersonCameraModeBIG>();
 
 namespace {
-constexpr float Tiny = std::numeric_limits<float>::min();
+using Game::Character::Utils::Tiny;
 }
 
 void ThirdPersonCameraMode::Describe(Engine::Fields& fields) {

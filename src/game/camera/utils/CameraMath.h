@@ -5,12 +5,18 @@
 #include "engine/core/Math.h"
 
 #include <array>
+#include <limits>
 
 namespace Engine {
 class Camera;
 }
 
 namespace Game::Character::Utils {
+
+/// Degrees to radians: the configs give their angles in degrees.
+inline constexpr float Radians = 0.017453292f;
+/// Below this a length or a time counts as nothing.
+inline constexpr float Tiny = std::numeric_limits<float>::min();
 
 struct Math {
     static void ToSpherical(Engine::Vec3 dir, float& rotX, float& rotZ);

@@ -9,7 +9,7 @@
 
 namespace Game::Character::Utils {
 
-static const bool registered = Engine::Register<DebugDraw>({.PlacedBy = Engine::Placement::Code});
+static const bool debugDrawRegistered = Engine::Register<DebugDraw>({.PlacedBy = Engine::Placement::Code});
 
 std::shared_ptr<Engine::Mesh> DebugDraw::SphereMesh() {
     static std::weak_ptr<Engine::Mesh> made;

@@ -18,9 +18,9 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<EffectArea>({.PlacedBy = Engine::Placement::Base}) &&
-                               Engine::Register<EffectGrowingArea>({.PlacedBy = Engine::Placement::Base}) &&
-                               Engine::Register<DamageOverTimeArea>();
+static const bool effectAreaRegistered = Engine::Register<EffectArea>({.PlacedBy = Engine::Placement::Base}) &&
+                                         Engine::Register<EffectGrowingArea>({.PlacedBy = Engine::Placement::Base}) &&
+                                         Engine::Register<DamageOverTimeArea>();
 
 namespace {
 template <class T>

@@ -17,11 +17,11 @@
 
 namespace Game {
 
-static const bool registered = Engine::RegisterAsset<HitEntityConfig>() && Engine::Register<BossHitEntity>() &&
-                               Engine::Register<BossAnimationController>() && Engine::Register<BossMovment>() &&
-                               Engine::Register<Smash>() && Engine::Register<BossShooting>() &&
-                               Engine::Register<BossManager>() && Engine::Register<SmashShot>() &&
-                               Engine::Register<RocketShot>() && Engine::Register<LaserRingShot>();
+static const bool bossManagerRegistered =
+    Engine::RegisterAsset<HitEntityConfig>() && Engine::Register<BossHitEntity>() &&
+    Engine::Register<BossAnimationController>() && Engine::Register<BossMovment>() && Engine::Register<Smash>() &&
+    Engine::Register<BossShooting>() && Engine::Register<BossManager>() && Engine::Register<SmashShot>() &&
+    Engine::Register<RocketShot>() && Engine::Register<LaserRingShot>();
 
 bool PlayerTargetPosition(Engine::Vec3& position) {
     Character::PlayerManager* players = Character::PlayerManager::Instance();

@@ -12,7 +12,7 @@
 
 namespace Game {
 
-static const bool registered =
+static const bool stateControllerRegistered =
     Engine::RegisterAsset<EnemyStats>() && Engine::RegisterAsset<AIGraph>() && Engine::Register<StateController>() &&
     Engine::Register<PlayerTransformTracker>() && Engine::RegisterAsset<ActiveStateDecision>() &&
     Engine::RegisterAsset<FullHealthDecision>() && Engine::RegisterAsset<HealthLowerThanDecision>() &&

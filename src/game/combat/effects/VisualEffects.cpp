@@ -20,12 +20,12 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<LaserTracer>() && Engine::Register<FireEyesTracer>() &&
-                               Engine::Register<FireViewController>() && Engine::Register<BaseParticlesVFX>() &&
-                               Engine::Register<BaseGameObjectsVFX>() && Engine::Register<AreaVFX>() &&
-                               Engine::Register<TriggerableVFX>() && Engine::Register<VFXTriggerableOnFly>() &&
-                               Engine::Register<DelayedDisableObject>() && Engine::Register<EmitOnEnable>() &&
-                               Engine::Register<FadeOutParticles>() && Engine::Register<sprite_sheet>();
+static const bool visualEffectsRegistered =
+    Engine::Register<LaserTracer>() && Engine::Register<FireEyesTracer>() && Engine::Register<FireViewController>() &&
+    Engine::Register<BaseParticlesVFX>() && Engine::Register<BaseGameObjectsVFX>() && Engine::Register<AreaVFX>() &&
+    Engine::Register<TriggerableVFX>() && Engine::Register<VFXTriggerableOnFly>() &&
+    Engine::Register<DelayedDisableObject>() && Engine::Register<EmitOnEnable>() &&
+    Engine::Register<FadeOutParticles>() && Engine::Register<sprite_sheet>();
 
 void LaserTracer::Describe(Engine::Fields& fields) {
     fields.Add("LaserPrefab", &LaserTracer::LaserPrefab)

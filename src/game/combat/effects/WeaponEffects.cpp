@@ -16,7 +16,7 @@
 
 namespace Game {
 
-static const bool registered =
+static const bool weaponEffectsRegistered =
     Engine::Register<GunSFX>() && Engine::Register<TraceSFX>() &&
     Engine::Register<BaseHitEffect>({.PlacedBy = Engine::Placement::Base}) && Engine::Register<BloodHitEffect>() &&
     Engine::Register<SparksHitEffect>() && Engine::Register<BloodSFX>() && Engine::Register<SparksSFX>() &&

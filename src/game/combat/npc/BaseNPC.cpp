@@ -20,8 +20,8 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<BaseNPC>({.PlacedBy = Engine::Placement::Base}) &&
-                               Engine::Register<HumanoidNPC>() && Engine::Register<SpecificNPCLinks>();
+static const bool baseNPCRegistered = Engine::Register<BaseNPC>({.PlacedBy = Engine::Placement::Base}) &&
+                                      Engine::Register<HumanoidNPC>() && Engine::Register<SpecificNPCLinks>();
 
 namespace {
 const char* TypeName(BaseNPC::NPCControllerType type) {

@@ -2,7 +2,7 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<BodyPartDamageReciever>();
+static const bool bodyPartDamageRecieverRegistered = Engine::Register<BodyPartDamageReciever>();
 
 void BodyPartDamageReciever::Describe(Engine::Fields& fields) {
     HitEntity::Describe(fields);

@@ -11,7 +11,7 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<DriverStatus>();
+static const bool driverStatusRegistered = Engine::Register<DriverStatus>();
 
 void DriverStatus::Describe(Engine::Fields& fields) {
     HitEntity::Describe(fields);

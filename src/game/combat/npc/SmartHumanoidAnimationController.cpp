@@ -19,7 +19,7 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<SmartHumanoidAnimationController>();
+static const bool smartHumanoidAnimationControllerRegistered = Engine::Register<SmartHumanoidAnimationController>();
 
 namespace {
 constexpr float GroundProbeUp = 0.1f, GroundProbeLength = 0.5f; ///< metres

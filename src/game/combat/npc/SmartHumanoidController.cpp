@@ -29,8 +29,9 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<SmartHumanoidController>() && Engine::Register<NPCSensor>() &&
-                               Engine::Register<SmartHumanoidCollisionTrigger>();
+static const bool smartHumanoidControllerRegistered = Engine::Register<SmartHumanoidController>() &&
+                                                      Engine::Register<NPCSensor>() &&
+                                                      Engine::Register<SmartHumanoidCollisionTrigger>();
 
 namespace {
 constexpr float SearchRadius = 1;    ///< metres round the character that a search tries

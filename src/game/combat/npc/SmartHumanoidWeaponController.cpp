@@ -16,7 +16,7 @@
 
 namespace Game {
 
-static const bool registered =
+static const bool smartHumanoidWeaponControllerRegistered =
     Engine::Register<SmartHumanoidWeaponController>() && Engine::Register<WeaponForSmartHumanoidNPC>() &&
     Engine::RegisterStateBehaviour<NPCShootingAssistant>() && Engine::RegisterStateBehaviour<NPCMeleeHitAssistant>() &&
     Engine::RegisterStateBehaviour<ForceGetOutReset>();

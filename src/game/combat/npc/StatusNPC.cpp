@@ -30,7 +30,7 @@
 
 namespace Game {
 
-static const bool registered =
+static const bool statusNPCRegistered =
     Engine::Register<BaseStatusNPC>({.PlacedBy = Engine::Placement::Base}) && Engine::Register<HumanoidStatusNPC>();
 
 namespace {

@@ -11,7 +11,7 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<TalkingObject>();
+static const bool talkingObjectRegistered = Engine::Register<TalkingObject>();
 
 void TalkingObject::Phrase::Describe(Engine::Fields& fields) {
     fields.Add("Type", &Phrase::Type).Add("Clips", &Phrase::Clips).Add("ChanceToProc", &Phrase::ChanceToProc);

@@ -17,8 +17,9 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<SimpleHumanoidController>() &&
-                               Engine::Register<PedestrianHumanoidController>() && Engine::Register<DummyNPCSensor>();
+static const bool walkersRegistered = Engine::Register<SimpleHumanoidController>() &&
+                                      Engine::Register<PedestrianHumanoidController>() &&
+                                      Engine::Register<DummyNPCSensor>();
 
 namespace {
 constexpr const char* WalkFlag = "Walk";

@@ -25,11 +25,11 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<PickUp>({.PlacedBy = Engine::Placement::Base}) &&
-                               Engine::Register<MoneyPickup>() && Engine::Register<BulletsPickup>() &&
-                               Engine::Register<HealthPickup>() && Engine::Register<EnergyPickup>() &&
-                               Engine::Register<WeaponPickup>() && Engine::Register<CollectionPickup>() &&
-                               Engine::Register<QuestPickUp>() && Engine::Register<PickUpManager>({.WakeOrder = -60});
+static const bool pickUpRegistered =
+    Engine::Register<PickUp>({.PlacedBy = Engine::Placement::Base}) && Engine::Register<MoneyPickup>() &&
+    Engine::Register<BulletsPickup>() && Engine::Register<HealthPickup>() && Engine::Register<EnergyPickup>() &&
+    Engine::Register<WeaponPickup>() && Engine::Register<CollectionPickup>() && Engine::Register<QuestPickUp>() &&
+    Engine::Register<PickUpManager>({.WakeOrder = -60});
 
 namespace {
 Character::Player* CurrentPlayer() {

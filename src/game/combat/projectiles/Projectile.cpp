@@ -20,8 +20,9 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<BallisticProjectile>() && Engine::Register<EffectAreaProjectile>() &&
-                               Engine::Register<HomingProjectile>();
+static const bool projectileRegistered = Engine::Register<BallisticProjectile>() &&
+                                         Engine::Register<EffectAreaProjectile>() &&
+                                         Engine::Register<HomingProjectile>();
 
 namespace {
 float PlayerStat(HitEntity* owner, Character::Stats::StatsList stat) {

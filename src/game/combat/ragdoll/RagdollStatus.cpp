@@ -20,10 +20,11 @@
 
 namespace Game::Combat {
 
-static const bool registered = Engine::Register<RagdollStatus>() &&
-                               Engine::Register<RagdollDamageReciever>({.PlacedBy = Engine::Placement::Code}) &&
-                               Engine::Register<RagdollDrowning>({.PlacedBy = Engine::Placement::Code}) &&
-                               Engine::Register<RagdollMark>({.PlacedBy = Engine::Placement::Code});
+static const bool ragdollStatusRegistered =
+    Engine::Register<RagdollStatus>() &&
+    Engine::Register<RagdollDamageReciever>({.PlacedBy = Engine::Placement::Code}) &&
+    Engine::Register<RagdollDrowning>({.PlacedBy = Engine::Placement::Code}) &&
+    Engine::Register<RagdollMark>({.PlacedBy = Engine::Placement::Code});
 
 namespace {
 struct GroundLayers {

@@ -25,7 +25,7 @@
 
 namespace Game::Combat {
 
-static const bool registered = Engine::Register<RagdollWakeUper>();
+static const bool ragdollWakeUperRegistered = Engine::Register<RagdollWakeUper>();
 
 namespace {
 constexpr const char* GetUpFromBack = "GetUpFromBack";

@@ -11,8 +11,9 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<JointAmmoContainer>() && Engine::Register<EnergyAmmoContainer>() &&
-                               Engine::Register<AmmoManager>({.WakeOrder = -50});
+static const bool ammoManagerRegistered = Engine::Register<JointAmmoContainer>() &&
+                                          Engine::Register<EnergyAmmoContainer>() &&
+                                          Engine::Register<AmmoManager>({.WakeOrder = -50});
 
 void JointAmmoContainer::Describe(Engine::Fields& fields) {
     fields.Add("GameItemAmmo", &JointAmmoContainer::GameItemAmmo).Add("ammoCount", &JointAmmoContainer::ammoCount);

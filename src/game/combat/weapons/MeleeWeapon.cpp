@@ -22,8 +22,8 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<MeleeWeapon>() && Engine::Register<MeleeDamageTrigger>() &&
-                               Engine::RegisterStateBehaviour<MeleeHitAssistant>();
+static const bool meleeWeaponRegistered = Engine::Register<MeleeWeapon>() && Engine::Register<MeleeDamageTrigger>() &&
+                                          Engine::RegisterStateBehaviour<MeleeHitAssistant>();
 
 void MeleeWeapon::MeleeAnim::Describe(Engine::Fields& fields) {
     fields.Add("AnimationState", &MeleeAnim::AnimationState)

@@ -25,7 +25,8 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<PersonalWeapon>() && Engine::Register<ConeCollisionChecker>();
+static const bool personalWeaponRegistered =
+    Engine::Register<PersonalWeapon>() && Engine::Register<ConeCollisionChecker>();
 
 namespace {
 constexpr float FlameBurstPeriod = 1;        ///< seconds between two bursts of the flame

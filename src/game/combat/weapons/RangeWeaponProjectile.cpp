@@ -14,7 +14,7 @@ namespace Game {
 
 using Character::CharacterController::TargetManager;
 
-static const bool registered = Engine::Register<RangeWeaponProjectile>();
+static const bool rangeWeaponProjectileRegistered = Engine::Register<RangeWeaponProjectile>();
 
 void RangeWeaponProjectile::Describe(Engine::Fields& fields) {
     RangedWeapon::Describe(fields);

@@ -30,8 +30,9 @@ namespace Game {
 
 using Character::CharacterController::TargetManager;
 
-static const bool registered = Engine::Register<RangedWeapon>() && Engine::Register<EnergyAmmoRangedWeapon>() &&
-                               Engine::Register<MinigunRangedWeapon>() && Engine::Register<FireEyes>();
+static const bool rangedWeaponRegistered = Engine::Register<RangedWeapon>() &&
+                                           Engine::Register<EnergyAmmoRangedWeapon>() &&
+                                           Engine::Register<MinigunRangedWeapon>() && Engine::Register<FireEyes>();
 
 void RangedWeapon::Describe(Engine::Fields& fields) {
     Weapon::Describe(fields);

@@ -28,7 +28,7 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<WeaponController>();
+static const bool weaponControllerRegistered = Engine::Register<WeaponController>();
 
 bool WeaponSlot::Available() const { return !BuyToUnlock || ShopManager::BoughtAlredy(*BuyToUnlock); }
 

@@ -19,8 +19,9 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<WeaponManager>({.WakeOrder = -50}) &&
-                               Engine::Register<UIWeaponHelper>() && Engine::Register<UIWeaponSpecialHelper>();
+static const bool weaponManagerRegistered = Engine::Register<WeaponManager>({.WakeOrder = -50}) &&
+                                            Engine::Register<UIWeaponHelper>() &&
+                                            Engine::Register<UIWeaponSpecialHelper>();
 
 void WeaponManager::Describe(Engine::Fields& fields) {
     fields.Add("GunShotSfx", &WeaponManager::GunShotSfx)

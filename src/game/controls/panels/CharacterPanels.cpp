@@ -6,8 +6,9 @@
 
 namespace Game::UI {
 
-static const bool registered = Engine::Register<CharacterControlPanel>() &&
-                               Engine::Register<CharacterFlyControlPanel>() && Engine::Register<SubCharacterPanel>();
+static const bool characterPanelsRegistered = Engine::Register<CharacterControlPanel>() &&
+                                              Engine::Register<CharacterFlyControlPanel>() &&
+                                              Engine::Register<SubCharacterPanel>();
 
 void SwitchBodyControls(JoyPad* aim, TouchPad* rotate, Joystick* move, bool open) {
     if (aim) aim->SetEnabled(false);

@@ -5,9 +5,9 @@
 
 namespace Game::UI {
 
-static const bool registered = Engine::Register<ControlPanel>({.PlacedBy = Engine::Placement::Base}) &&
-                               Engine::Register<SubPanel>({.PlacedBy = Engine::Placement::Base}) &&
-                               Engine::Register<SubPanelsController>();
+static const bool controlPanelRegistered = Engine::Register<ControlPanel>({.PlacedBy = Engine::Placement::Base}) &&
+                                           Engine::Register<SubPanel>({.PlacedBy = Engine::Placement::Base}) &&
+                                           Engine::Register<SubPanelsController>();
 
 Engine::Animator& ControlPanel::GetPanelAnimator() {
     if (!panelAnimator_) {

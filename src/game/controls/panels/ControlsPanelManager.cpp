@@ -13,7 +13,7 @@
 
 namespace Game::UI {
 
-static const bool registered = Engine::Register<ControlsPanelManager>({.WakeOrder = -60});
+static const bool controlsPanelManagerRegistered = Engine::Register<ControlsPanelManager>({.WakeOrder = -60});
 
 namespace {
 std::string KindName(ControlsType type) { return std::string(Engine::EnumName(type)); }

@@ -5,7 +5,7 @@
 
 namespace Game::UI {
 
-static const bool registered = Engine::Register<InputButton>();
+static const bool inputButtonRegistered = Engine::Register<InputButton>();
 
 void InputButton::OnFrame() {
     if (InputButtonName.empty() || !Controls::GetButtonDown(InputButtonName)) return;

@@ -12,9 +12,10 @@
 
 namespace Game::UI {
 
-static const bool registered = Engine::Register<CarControlPanel>() && Engine::Register<BikeControlPanel>() &&
-                               Engine::Register<TankControlPanel>() && Engine::Register<HelicopterControlPanel>() &&
-                               Engine::Register<MechControlPanel>();
+static const bool vehiclePanelsRegistered =
+    Engine::Register<CarControlPanel>() && Engine::Register<BikeControlPanel>() &&
+    Engine::Register<TankControlPanel>() && Engine::Register<HelicopterControlPanel>() &&
+    Engine::Register<MechControlPanel>();
 
 namespace {
 void Show(const Engine::Ref<Engine::SceneObject>& object, bool shown) {

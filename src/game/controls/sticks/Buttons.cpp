@@ -4,8 +4,8 @@
 
 namespace Game::UI {
 
-static const bool registered = Engine::Register<ButtonHandler>() && Engine::Register<ButtonOnDown>() &&
-                               Engine::Register<ButtonOnUp>() && Engine::Register<ControlButtonManager>();
+static const bool buttonsRegistered = Engine::Register<ButtonHandler>() && Engine::Register<ButtonOnDown>() &&
+                                      Engine::Register<ButtonOnUp>() && Engine::Register<ControlButtonManager>();
 
 void ButtonHandler::Describe(Engine::Fields& fields) {
     fields.Add("Name", &ButtonHandler::Name).Add("AlsoHolds", &ButtonHandler::AlsoHolds);

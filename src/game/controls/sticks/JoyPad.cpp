@@ -6,7 +6,7 @@
 
 namespace Game::UI {
 
-static const bool registered = Engine::Register<JoyPad>();
+static const bool joyPadRegistered = Engine::Register<JoyPad>();
 
 void JoyPad::Describe(Engine::Fields& fields) {
     fields.Add("MovementRange", &JoyPad::MovementRange)

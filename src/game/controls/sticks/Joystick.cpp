@@ -7,7 +7,7 @@
 
 namespace Game::UI {
 
-static const bool registered = Engine::Register<Joystick>();
+static const bool joystickRegistered = Engine::Register<Joystick>();
 
 void Joystick::Describe(Engine::Fields& fields) {
     fields.Add("DebugLog", &Joystick::DebugLog)

@@ -7,7 +7,7 @@
 
 namespace Game::UI {
 
-static const bool registered = Engine::Register<LookControlsSwitcher>();
+static const bool lookControlsSwitcherRegistered = Engine::Register<LookControlsSwitcher>();
 
 void LookControlsSwitcher::Describe(Engine::Fields& fields) {
     fields.Add("TouchPad", &LookControlsSwitcher::TouchPad).Add("InputButtons", &LookControlsSwitcher::InputButtons);

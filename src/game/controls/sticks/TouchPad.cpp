@@ -6,7 +6,7 @@
 
 namespace Game::UI {
 
-static const bool registered = Engine::Register<TouchPad>();
+static const bool touchPadRegistered = Engine::Register<TouchPad>();
 
 Engine::Vec2 PadDelta(PadStyle style, Engine::Vec2 pointer, Engine::Vec2 previous, Engine::Vec2 onDown,
                       float maxScreenSide) {

@@ -8,7 +8,7 @@
 
 namespace Game::UI {
 
-static const bool registered = Engine::Register<Wheel>();
+static const bool wheelRegistered = Engine::Register<Wheel>();
 
 namespace {
 constexpr float CentreDeadRadius = 1; ///< screen pixels: at the centre the finger gives no direction

@@ -13,7 +13,7 @@
 
 namespace Game::Character {
 
-static const bool registered = Engine::Register<MobileControls>({.PlacedBy = Engine::Placement::Code});
+static const bool mobileControlsRegistered = Engine::Register<MobileControls>({.PlacedBy = Engine::Placement::Code});
 
 namespace {
 constexpr int TouchCount = 2;

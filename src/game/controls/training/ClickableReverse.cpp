@@ -7,7 +7,7 @@
 
 namespace Game::GlobalComponent::Training {
 
-static const bool registered = Engine::Register<ClickableReverse>();
+static const bool clickableReverseRegistered = Engine::Register<ClickableReverse>();
 
 namespace {
 Engine::Ui::PointerHandler* Handler(const Engine::Ref<Engine::Component>& component) {

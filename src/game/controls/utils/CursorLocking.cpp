@@ -10,7 +10,7 @@
 
 namespace Game::Character::Utils {
 
-static const bool registered = Engine::Register<CursorLocking>();
+static const bool cursorLockingRegistered = Engine::Register<CursorLocking>();
 
 namespace {
 struct LockState {

@@ -23,7 +23,7 @@ constexpr const char* PlayerTag = "Player";
 constexpr float Reached = 0.001f;
 } // namespace
 
-static const bool registered = Engine::Register<AmbientSoundPoint>();
+static const bool ambientSoundPointRegistered = Engine::Register<AmbientSoundPoint>();
 
 void AmbientSoundPoint::AmbientPoint::Describe(Engine::Fields& fields) {
     fields.Add("Name", &AmbientPoint::Name)

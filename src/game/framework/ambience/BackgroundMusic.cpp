@@ -11,7 +11,7 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<BackgroundMusic>({.WakeOrder = -50});
+static const bool backgroundMusicRegistered = Engine::Register<BackgroundMusic>({.WakeOrder = -50});
 
 void BackgroundMusic::Describe(Engine::Fields& fields) {
     fields.Add("Clips", &BackgroundMusic::Clips)

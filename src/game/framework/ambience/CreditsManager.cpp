@@ -8,7 +8,7 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<CreditsManager>();
+static const bool creditsManagerRegistered = Engine::Register<CreditsManager>();
 
 void CreditsManager::Describe(Engine::Fields& fields) {
     fields.Add("m_StationList", &CreditsManager::m_StationList)

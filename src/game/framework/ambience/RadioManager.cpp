@@ -16,7 +16,7 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<RadioManager>() && Engine::RegisterAsset<MusicList>();
+static const bool radioManagerRegistered = Engine::Register<RadioManager>() && Engine::RegisterAsset<MusicList>();
 
 void RadioStation::Describe(Engine::Fields& fields) {
     fields.Add("Name", &RadioStation::Name)

@@ -10,7 +10,7 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<CPUTest>();
+static const bool cpuTestRegistered = Engine::Register<CPUTest>();
 
 std::vector<std::string> Variants::variantsCopy() {
     return {"agggtaaa|tttaccct",         "[cgt]gggtaaa|tttaccc[acg]", "a[act]ggtaaa|tttacc[agt]t",

@@ -4,7 +4,7 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<FpsTest>();
+static const bool fpsTestRegistered = Engine::Register<FpsTest>();
 
 void FpsTest::Describe(Engine::Fields& fields) {
     PerformanceTest::Describe(fields);

@@ -8,7 +8,7 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<InstantiateTest>();
+static const bool instantiateTestRegistered = Engine::Register<InstantiateTest>();
 
 void InstantiateTest::Describe(Engine::Fields& fields) {
     PerformanceTest::Describe(fields);

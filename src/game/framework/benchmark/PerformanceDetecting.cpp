@@ -33,7 +33,7 @@ constexpr Verdict Ultra{9, "QUltra", 4}, High{8, "QHigh", 3}, Mid{7, "QMid", 2},
     TooSlow{6, "QToSlow", 0};
 } // namespace
 
-static const bool registered = Engine::Register<PerformanceDetecting>();
+static const bool performanceDetectingRegistered = Engine::Register<PerformanceDetecting>();
 
 void PerformanceDetecting::TestGroup::Describe(Engine::Fields& fields) {
     fields.Add("Name", &TestGroup::Name).Add("PerformanceTests", &TestGroup::PerformanceTests);

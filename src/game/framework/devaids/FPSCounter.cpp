@@ -4,7 +4,7 @@
 
 namespace Game::Tools {
 
-static const bool registered = Engine::Register<FPSCounter>();
+static const bool fpsCounterRegistered = Engine::Register<FPSCounter>();
 
 void FPSCounter::Describe(Engine::Fields& fields) {
     fields.Add("fpsMeasurePeriod", &FPSCounter::fpsMeasurePeriod).Add("display", &FPSCounter::display);

@@ -6,7 +6,7 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<Spawner>() && Engine::Register<TestUI>();
+static const bool spawnerRegistered = Engine::Register<Spawner>() && Engine::Register<TestUI>();
 
 void Spawner::Describe(Engine::Fields& fields) {
     fields.Add("count", &Spawner::count).Add("m_Prefab", &Spawner::m_Prefab);

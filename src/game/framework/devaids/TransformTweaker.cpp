@@ -6,7 +6,8 @@
 
 namespace Game::Tools {
 
-static const bool registered = Engine::Register<TransformTweaker>() && Engine::Register<PrefabsSetuper>();
+static const bool transformTweakerRegistered =
+    Engine::Register<TransformTweaker>() && Engine::Register<PrefabsSetuper>();
 
 void TransformTweaker::Describe(Engine::Fields& fields) {
     fields.Add("TargetTransform", &TransformTweaker::TargetTransform)

@@ -19,7 +19,7 @@ constexpr int RefillCount = 3;
 constexpr long MaxWaitingRefills = 2; ///< of one pool
 } // namespace
 
-static const bool registered = Engine::Register<PoolManager>({.WakeOrder = -100});
+static const bool poolManagerRegistered = Engine::Register<PoolManager>({.WakeOrder = -100});
 
 PoolManager& PoolManager::Instance() {
     PoolManager* manager = Registered<PoolManager>().Get();

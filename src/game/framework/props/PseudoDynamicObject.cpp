@@ -12,8 +12,9 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<PseudoDynamicObject>() && Engine::Register<PDOManager>() &&
-                               Engine::RegisterAsset<PdoConfiguration>();
+static const bool pseudoDynamicObjectRegistered = Engine::Register<PseudoDynamicObject>() &&
+                                                  Engine::Register<PDOManager>() &&
+                                                  Engine::RegisterAsset<PdoConfiguration>();
 
 void PdoConfiguration::Describe(Engine::Fields& fields) {
     fields.Add("BodyMass", &PdoConfiguration::BodyMass)

@@ -5,7 +5,7 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<QualityButton>() && Engine::Register<QualitySlider>();
+static const bool qualityControlsRegistered = Engine::Register<QualityButton>() && Engine::Register<QualitySlider>();
 
 void QualityButton::Describe(Engine::Fields& fields) {
     fields.Add("ApplyNow", &QualityButton::ApplyNow)

@@ -35,7 +35,7 @@ bool IsUpperLevel(int level) {
 }
 } // namespace
 
-static const bool registered = Engine::Register<QualityManager>();
+static const bool qualityManagerRegistered = Engine::Register<QualityManager>();
 
 QualityManager& QualityManager::Instance() {
     if (!Shared().Instance) throw std::runtime_error("QualityManager is not initialized");

@@ -10,7 +10,7 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<UnderwaterEffect>();
+static const bool underwaterEffectRegistered = Engine::Register<UnderwaterEffect>();
 
 UnderwaterEffect* UnderwaterEffect::Instance() { return RegisteredOrFound<UnderwaterEffect>(); }
 

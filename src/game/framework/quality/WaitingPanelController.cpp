@@ -7,7 +7,7 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<WaitingPanelController>();
+static const bool waitingPanelControllerRegistered = Engine::Register<WaitingPanelController>();
 
 WaitingPanelController* WaitingPanelController::Instance() { return RegisteredOrFound<WaitingPanelController>(); }
 

@@ -6,7 +6,7 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<AsyncSceneLoader>();
+static const bool asyncSceneLoaderRegistered = Engine::Register<AsyncSceneLoader>();
 
 void AsyncSceneLoader::Describe(Engine::Fields& fields) {
     fields.Add("m_Slider", &AsyncSceneLoader::m_Slider).Add("m_Panel", &AsyncSceneLoader::m_Panel);

@@ -8,7 +8,7 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<PerformanceDetectingManager>();
+static const bool performanceDetectingManagerRegistered = Engine::Register<PerformanceDetectingManager>();
 
 void PerformanceDetectingManager::OnStart() {
     if (BaseProfile::PerformanceDetected()) return;

@@ -54,7 +54,7 @@ Engine::Routine NextFrameThen(std::function<void()> action) {
 Engine::Routine LoadWorld() { co_await SceneController::WaitForLoading(SceneController::RunGameScene()); }
 } // namespace
 
-static const bool registered = Engine::Register<SceneController>({.WakeOrder = -90});
+static const bool sceneControllerRegistered = Engine::Register<SceneController>({.WakeOrder = -90});
 
 void SceneController::Describe(Engine::Fields& fields) {
     fields.Add("LoadingCanvasPrefab", &SceneController::LoadingCanvasPrefab)

@@ -6,7 +6,7 @@
 
 namespace Game {
 
-static const bool registered = Engine::RegisterAsset<SceneSettings>();
+static const bool sceneSettingsRegistered = Engine::RegisterAsset<SceneSettings>();
 
 SceneSettings* SceneSettings::Instance() { return Engine::Assets::Load<SceneSettings>("SceneSettings"); }
 

@@ -5,7 +5,7 @@
 
 namespace Game::EventScheduling {
 
-static const bool registered =
+static const bool schedulerRegistered =
     Engine::Register<Scheduler>() && Engine::Register<TimedTrigger>({.PlacedBy = Engine::Placement::Code});
 
 Scheduler* Scheduler::Instance() { return RegisteredOrFound<Scheduler>(); }

@@ -18,7 +18,7 @@ constexpr float InitialPeriod = 1;     ///< seconds until the first measured upd
 constexpr float DirectionShare = 0.3f; ///< share of the heading along an axis that looks one sector ahead
 } // namespace
 
-static const bool registered = Engine::Register<SectorManager>({.WakeOrder = -90});
+static const bool sectorManagerRegistered = Engine::Register<SectorManager>({.WakeOrder = -90});
 
 void SectorManager::Describe(Engine::Fields& fields) {
     fields.Add("SectorUpdateTime", &SectorManager::SectorUpdateTime)

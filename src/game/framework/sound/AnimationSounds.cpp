@@ -4,8 +4,8 @@
 
 namespace Game {
 
-static const bool registered = Engine::RegisterStateBehaviour<PlaySoundOnAnimation>() &&
-                               Engine::RegisterStateBehaviour<PlaySoundTypeOnAnimation>();
+static const bool animationSoundsRegistered = Engine::RegisterStateBehaviour<PlaySoundOnAnimation>() &&
+                                              Engine::RegisterStateBehaviour<PlaySoundTypeOnAnimation>();
 
 void PlaySoundOnAnimation::Describe(Engine::Fields& fields) { fields.Add("sound", &PlaySoundOnAnimation::sound); }
 

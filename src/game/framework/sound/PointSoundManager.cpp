@@ -10,7 +10,7 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<PointSoundManager>({.WakeOrder = -80});
+static const bool pointSoundManagerRegistered = Engine::Register<PointSoundManager>({.WakeOrder = -80});
 
 void PointSoundManager::AudioClipConfig::Describe(Engine::Fields& fields) {
     fields.Add("name", &AudioClipConfig::name)

@@ -5,8 +5,9 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<BaseSoundController>() &&
-                               Engine::Register<BaseDinamicSoundController>() && Engine::Register<LocalSoundManager>();
+static const bool soundControllersRegistered = Engine::Register<BaseSoundController>() &&
+                                               Engine::Register<BaseDinamicSoundController>() &&
+                                               Engine::Register<LocalSoundManager>();
 
 void BaseSoundController::Describe(Engine::Fields& fields) {
     fields.Add("VolumeEffect", &BaseSoundController::VolumeEffect)

@@ -6,7 +6,8 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<SoundButtonToggle>() && Engine::Register<SoundSliderController>();
+static const bool soundTogglesRegistered =
+    Engine::Register<SoundButtonToggle>() && Engine::Register<SoundSliderController>();
 
 namespace {
 constexpr float VolumeWhenSwitchedOn = 0.5f; ///< for a volume switched on from nothing

@@ -12,7 +12,8 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<ObjectRespawner>() && Engine::Register<ControlableObjectRespawner>();
+static const bool objectRespawnerRegistered =
+    Engine::Register<ObjectRespawner>() && Engine::Register<ControlableObjectRespawner>();
 
 void ObjectRespawner::Describe(Engine::Fields& fields) {
     fields.Add("ObjectPrefab", &ObjectRespawner::ObjectPrefab)

@@ -14,8 +14,8 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<StashManager>({.WakeOrder = -70}) && Engine::Register<StashHelper>() &&
-                               Engine::Register<CityObject>();
+static const bool stashManagerRegistered = Engine::Register<StashManager>({.WakeOrder = -70}) &&
+                                           Engine::Register<StashHelper>() && Engine::Register<CityObject>();
 
 void StashManager::Describe(Engine::Fields& fields) {
     fields.Add("RootCity", &StashManager::RootCity).Add("ObjectsToManage", &StashManager::ObjectsToManage);

@@ -8,7 +8,7 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<ButtonRepeat>();
+static const bool buttonRepeatRegistered = Engine::Register<ButtonRepeat>();
 
 void ButtonRepeat::Describe(Engine::Fields& fields) {
     fields.Add("m_repeatDelay", &ButtonRepeat::m_repeatDelay)

@@ -10,8 +10,9 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<UIColorBlackWhite>() && Engine::Register<UIColorShine>() &&
-                               Engine::Register<ShineAnimation>() && Engine::Register<BlackWhiteAmimation>();
+static const bool colorEffectsRegistered = Engine::Register<UIColorBlackWhite>() && Engine::Register<UIColorShine>() &&
+                                           Engine::Register<ShineAnimation>() &&
+                                           Engine::Register<BlackWhiteAmimation>();
 
 void UISpriteColorBase::OnEnable() {
     if (!uispriteRenderer) uispriteRenderer = Owner().Get<Engine::Ui::Image>();

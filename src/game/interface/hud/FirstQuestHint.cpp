@@ -6,7 +6,7 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<FirstQuestHint>();
+static const bool firstQuestHintRegistered = Engine::Register<FirstQuestHint>();
 
 void FirstQuestHint::OnEnable() {
     // The profile lists only finished quests; one under way is seen on the next frame.

@@ -10,10 +10,10 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<PlayerIntInfoDisplay>() &&
-                               Engine::Register<PlayerExperienceDisplay>() &&
-                               Engine::Register<PlayerVipLevelDisplay>() && Engine::Register<LevelUpedButton>() &&
-                               Engine::Register<TurnOffIn10sec>();
+static const bool playerInfoDisplaysRegistered =
+    Engine::Register<PlayerIntInfoDisplay>() && Engine::Register<PlayerExperienceDisplay>() &&
+    Engine::Register<PlayerVipLevelDisplay>() && Engine::Register<LevelUpedButton>() &&
+    Engine::Register<TurnOffIn10sec>();
 
 using Character::PlayerInfoManager;
 using Character::PlayerInfoType;

@@ -20,8 +20,9 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<PowerUpTimeStatusItem>() &&
-                               Engine::Register<PowerUpTimeStatusPanel>() && Engine::Register<UIDescriptor>();
+static const bool powerUpTimersRegistered = Engine::Register<PowerUpTimeStatusItem>() &&
+                                            Engine::Register<PowerUpTimeStatusPanel>() &&
+                                            Engine::Register<UIDescriptor>();
 
 void PowerUpTimeStatusItem::Describe(Engine::Fields& fields) {
     fields.Add("ShowedImage", &PowerUpTimeStatusItem::ShowedImage)

@@ -9,7 +9,7 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<WantedStars>();
+static const bool wantedStarsRegistered = Engine::Register<WantedStars>();
 
 void WantedStars::Describe(Engine::Fields& fields) {
     fields.Add("Panel", &WantedStars::Panel)

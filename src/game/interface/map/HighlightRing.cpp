@@ -9,7 +9,7 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<HighlightRing>();
+static const bool highlightRingRegistered = Engine::Register<HighlightRing>();
 
 void HighlightRing::Describe(Engine::Fields& fields) {
     fields.Add("Picture", &HighlightRing::Picture)

@@ -11,7 +11,7 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<MapImageSource>();
+static const bool mapImageSourceRegistered = Engine::Register<MapImageSource>();
 
 void MapImageSource::OnLateUpdate() {
     auto* image = Get<Engine::Ui::Image>();

@@ -10,8 +10,9 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<MapLegendManager>() && Engine::Register<WorldSpaceForMiniMap>() &&
-                               Engine::Register<SnapShotForMiniMap>();
+static const bool mapToolsRegistered = Engine::Register<MapLegendManager>() &&
+                                       Engine::Register<WorldSpaceForMiniMap>() &&
+                                       Engine::Register<SnapShotForMiniMap>();
 
 Engine::Bounds WorldSpaceForMiniMap::GizmoBounds() const {
     Engine::Vec2 size{0};

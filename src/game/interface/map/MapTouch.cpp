@@ -13,7 +13,7 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<ZoomPinch>() && Engine::Register<TouchPadForUserMark>();
+static const bool mapTouchRegistered = Engine::Register<ZoomPinch>() && Engine::Register<TouchPadForUserMark>();
 
 void ZoomPinch::Describe(Engine::Fields& fields) { fields.Add("AxisName", &ZoomPinch::AxisName); }
 

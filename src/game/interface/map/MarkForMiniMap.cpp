@@ -11,7 +11,7 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<MarkForMiniMap>();
+static const bool markForMiniMapRegistered = Engine::Register<MarkForMiniMap>();
 
 void MarkMiniMapConfig::Describe(Engine::Fields& fields) {
     fields.Add("icon", &MarkMiniMapConfig::icon)

@@ -16,7 +16,7 @@ const Engine::Color Current{1 + 1, 0.92156863f, 0.015686275f, 1 + 1};
 const Engine::Color Plain{1, 1, 1, 1};
 } // namespace
 
-static const bool registered =
+static const bool metroMarkForMiniMapRegistered =
     Engine::Register<MetroMarkForMiniMap>() && Engine::Register<MarkButton>({.PlacedBy = Engine::Placement::Code});
 
 void MarkButton::Describe(Engine::Fields& fields) { fields.Add("mark", &MarkButton::mark); }

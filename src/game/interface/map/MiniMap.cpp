@@ -30,7 +30,7 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<MiniMap>({.WakeOrder = -60});
+static const bool miniMapRegistered = Engine::Register<MiniMap>({.WakeOrder = -60});
 
 namespace {
 

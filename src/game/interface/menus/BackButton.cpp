@@ -10,7 +10,7 @@
 
 namespace Game::UI {
 
-static const bool registered = Engine::Register<BackButton>();
+static const bool backButtonRegistered = Engine::Register<BackButton>();
 
 namespace {
 std::vector<Engine::Ref<Engine::Ui::Button>>& List() {

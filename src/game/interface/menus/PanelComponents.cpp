@@ -19,10 +19,10 @@
 
 namespace Game::UI {
 
-static const bool registered = Engine::Register<UIHiderComponent>() && Engine::Register<UIPanelHide>() &&
-                               Engine::Register<ChooseWeaponPanel>() && Engine::Register<WinnerStarsController>() &&
-                               Engine::Register<LevelButtonController>() &&
-                               Engine::Register<MenuPreSetter>({.WakeOrder = -80});
+static const bool panelComponentsRegistered =
+    Engine::Register<UIHiderComponent>() && Engine::Register<UIPanelHide>() && Engine::Register<ChooseWeaponPanel>() &&
+    Engine::Register<WinnerStarsController>() && Engine::Register<LevelButtonController>() &&
+    Engine::Register<MenuPreSetter>({.WakeOrder = -80});
 
 namespace {
 void ShowFirst(const std::vector<Engine::Ref<Engine::SceneObject>>& stars, int count) {

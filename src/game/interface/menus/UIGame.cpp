@@ -22,7 +22,7 @@
 
 namespace Game::UI {
 
-static const bool registered = Engine::Register<UIGame>();
+static const bool uiGameRegistered = Engine::Register<UIGame>();
 
 bool UIGame::DrawOnGUI = true;
 

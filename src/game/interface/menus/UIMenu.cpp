@@ -7,7 +7,7 @@
 
 namespace Game::UI {
 
-static const bool registered = Engine::Register<UIMenu>();
+static const bool uiMenuRegistered = Engine::Register<UIMenu>();
 
 void UIMenu::Describe(Engine::Fields& fields) {
     fields.Add("PanelManager", &UIMenu::PanelManager);

@@ -12,7 +12,7 @@
 
 namespace Game::UI {
 
-static const bool registered = Engine::Register<UniversalYesNoPanel>();
+static const bool universalYesNoPanelRegistered = Engine::Register<UniversalYesNoPanel>();
 
 void UniversalYesNoPanel::Describe(Engine::Fields& fields) {
     fields.Add("m_MasterColor", &UniversalYesNoPanel::m_MasterColor)

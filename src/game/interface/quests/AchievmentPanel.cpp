@@ -12,8 +12,9 @@
 
 namespace Game::UI {
 
-static const bool registered = Engine::Register<AchievementPanelItem>() && Engine::Register<AchievmentPanel>() &&
-                               Engine::Register<AchievmentCompleteViewController>();
+static const bool achievmentPanelRegistered = Engine::Register<AchievementPanelItem>() &&
+                                              Engine::Register<AchievmentPanel>() &&
+                                              Engine::Register<AchievmentCompleteViewController>();
 
 void AchievementPanelItem::Describe(Engine::Fields& fields) {
     fields.Add("m_IconAchieve", &AchievementPanelItem::m_IconAchieve)

@@ -14,7 +14,7 @@
 
 namespace Game::UI {
 
-static const bool registered = Engine::Register<QwestCompleteViewController>();
+static const bool qwestCompleteViewControllerRegistered = Engine::Register<QwestCompleteViewController>();
 
 using Character::PlayerInfoManager;
 using Character::PlayerInfoType;

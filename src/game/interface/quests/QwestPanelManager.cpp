@@ -19,7 +19,7 @@
 
 namespace Game::UI {
 
-static const bool registered =
+static const bool qwestPanelManagerRegistered =
     Engine::Register<QwestUIRecord>() && Engine::Register<QwestPanelManager>() && Engine::Register<QwestArrowToggle>();
 
 namespace {

@@ -15,7 +15,7 @@
 
 namespace Game {
 
-static const bool registered =
+static const bool searchProcessingRegistered =
     Engine::Register<SearchProcessing>({.PlacedBy = Engine::Placement::Code}) && Engine::Register<DirectionArrow>();
 
 Engine::Vec3 MarksPlayerPosition() {

@@ -21,8 +21,8 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<UIMarkManager>() && Engine::Register<UIMarkViewBase>() &&
-                               Engine::Register<UIMarkView>() && Engine::RegisterAsset<MarkListBase>();
+static const bool uiMarkManagerRegistered = Engine::Register<UIMarkManager>() && Engine::Register<UIMarkViewBase>() &&
+                                            Engine::Register<UIMarkView>() && Engine::RegisterAsset<MarkListBase>();
 
 using FastMath = Tools::FastMath;
 

@@ -7,6 +7,7 @@
 #include "game/combat/weapons/AmmoManager.h"
 #include "game/combat/weapons/Weapon.h"
 #include "game/framework/profile/BaseProfile.h"
+#include "game/interface/OptionalWidgets.h"
 #include "game/interface/shop/ShopManager.h"
 #include "game/interface/shop/StuffManager.h"
 #include "game/interface/shop/economy/TimeManager.h"
@@ -22,7 +23,7 @@
 
 namespace Game {
 
-static const bool registered =
+static const bool gameItemRegistered =
     Engine::Register<GameItem>() && Engine::Register<GameItemWeapon>() && Engine::Register<GameItemAmmo>() &&
     Engine::Register<GameItemSkin>({.PlacedBy = Engine::Placement::Base}) && Engine::Register<GameItemClothes>() &&
     Engine::Register<GameItemAccessory>() && Engine::Register<GameItemAbility>({.PlacedBy = Engine::Placement::Base}) &&
@@ -131,10 +132,6 @@ Character::PlayerSetuperHelper* HeroHelper() {
 Character::Player* HeroBody() {
     Character::PlayerSetuperHelper* helper = HeroHelper();
     return helper ? helper->PlayerScript.Get() : nullptr;
-}
-
-void Show(const Engine::Ref<Engine::SceneObject>& button, bool on) {
-    if (Engine::SceneObject* object = button.Get()) object->SetActive(on);
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<ItemsManager>();
+static const bool itemsManagerRegistered = Engine::Register<ItemsManager>();
 
 void ItemsManager::Describe(Engine::Fields& fields) { fields.Add("ShowDebug", &ItemsManager::ShowDebug); }
 

@@ -10,7 +10,7 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<PlayerStoreProfile>();
+static const bool playerStoreProfileRegistered = Engine::Register<PlayerStoreProfile>();
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<SalesManager>();
+static const bool salesManagerRegistered = Engine::Register<SalesManager>();
 
 namespace {
 

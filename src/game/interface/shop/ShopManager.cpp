@@ -17,6 +17,7 @@
 #include "game/framework/Registered.h"
 #include "game/framework/profile/BaseProfile.h"
 #include "game/framework/stash/ObjectRespawner.h"
+#include "game/interface/OptionalWidgets.h"
 #include "game/interface/menus/UniversalYesNoPanel.h"
 #include "game/interface/shop/GameItem.h"
 #include "game/interface/shop/ItemsManager.h"
@@ -38,7 +39,7 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<ShopElement>() && Engine::Register<ShopManager>();
+static const bool shopManagerRegistered = Engine::Register<ShopElement>() && Engine::Register<ShopManager>();
 
 using Character::PlayerInfoManager;
 using Character::PlayerInfoType;
@@ -180,10 +181,6 @@ std::string Thousands(int64_t value) {
         out += digits[i];
     }
     return (value < 0 ? "-" : "") + out;
-}
-
-void SetText(const Engine::Ref<Engine::Ui::Text>& text, const std::string& value) {
-    if (auto* label = text.Get()) label->SetText(value);
 }
 
 void SetShown(Engine::SceneObject* object, bool on) {

@@ -26,7 +26,7 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<StuffManager>();
+static const bool stuffManagerRegistered = Engine::Register<StuffManager>();
 
 void StuffManager::Describe(Engine::Fields&) {}
 

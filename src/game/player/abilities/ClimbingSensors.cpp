@@ -5,7 +5,7 @@
 
 namespace Game::Character {
 
-static const bool registered = Engine::Register<ClimbingSensors>();
+static const bool climbingSensorsRegistered = Engine::Register<ClimbingSensors>();
 
 void ClimbingSensors::Describe(Engine::Fields& fields) {
     using C = ClimbingSensors;

@@ -8,7 +8,7 @@
 
 namespace Game::Character::RopeNamespace {
 
-static const bool registered = Engine::Register<Rope>();
+static const bool ropeRegistered = Engine::Register<Rope>();
 
 namespace {
 /// The share of a phase of `length` seconds that has passed; a phase of no length is over at once.

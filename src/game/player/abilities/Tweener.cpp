@@ -8,7 +8,7 @@
 
 namespace Game::Character {
 
-static const bool registered = Engine::Register<Tweener>({.PlacedBy = Engine::Placement::Code});
+static const bool tweenerRegistered = Engine::Register<Tweener>({.PlacedBy = Engine::Placement::Code});
 
 Tweener& Tweener::Instance() {
     if (Tweener* tweener = RegisteredOrFound<Tweener>()) return *tweener;

@@ -10,7 +10,7 @@
 
 namespace Game::Character::CharacterController {
 
-static const bool registered = Engine::Register<ShootinIKHandler>() && Engine::Register<LookAtTracker>();
+static const bool aimIKRegistered = Engine::Register<ShootinIKHandler>() && Engine::Register<LookAtTracker>();
 
 void ShootinIKHandler::OnStart() {
     anim = Get<Engine::Animator>();

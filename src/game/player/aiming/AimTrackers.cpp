@@ -8,7 +8,7 @@
 
 namespace Game::Character::CharacterController {
 
-static const bool registered =
+static const bool aimTrackersRegistered =
     Engine::Register<ShootFromCamTracker>() && Engine::Register<TwistBlocker>() && Engine::Register<IKGeometryHelper>();
 
 void ShootFromCamTracker::Track() {

@@ -8,7 +8,7 @@
 
 namespace Game::Character::CharacterController {
 
-static const bool registered = Engine::RegisterStateBehaviour<ShootingAssistant>();
+static const bool shootingAssistantRegistered = Engine::RegisterStateBehaviour<ShootingAssistant>();
 
 void ShootingAssistant::OnStateEnter(Engine::Animator& animator, const Engine::AnimatorStateInfo&, int) {
     if (!weaponController) weaponController = animator.Get<WeaponController>();

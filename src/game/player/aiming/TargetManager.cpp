@@ -21,7 +21,7 @@
 namespace Game::Character::CharacterController {
 
 namespace {
-const bool registered = Engine::Register<TargetManager>({.WakeOrder = -40});
+const bool targetManagerRegistered = Engine::Register<TargetManager>({.WakeOrder = -40});
 
 int& CharacterLayer() {
     static Engine::RunStatic<int> layer(-1);

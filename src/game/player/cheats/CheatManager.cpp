@@ -18,7 +18,7 @@
 
 namespace Game::Character::Cheats {
 
-static const bool registered = Engine::Register<CheatManager>();
+static const bool cheatManagerRegistered = Engine::Register<CheatManager>();
 
 void CheatManager::Describe(Engine::Fields& fields) {
     fields.Add("cheatPanel", &CheatManager::cheatPanel)

@@ -5,7 +5,7 @@
 
 namespace Game::Character {
 
-static const bool registered = Engine::Register<BaseComboVFX>() && Engine::Register<TrailedComboVFX>();
+static const bool baseBuffRegistered = Engine::Register<BaseComboVFX>() && Engine::Register<TrailedComboVFX>();
 
 void BaseComboVFX::Describe(Engine::Fields& fields) {
     fields.Add("EffectDuration", &BaseComboVFX::EffectDuration)

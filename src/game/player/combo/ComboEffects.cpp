@@ -14,10 +14,10 @@
 
 namespace Game::Character {
 
-static const bool registered = Engine::Register<DamageBurstCombo>() && Engine::Register<DefenceBurstCombo>() &&
-                               Engine::Register<ExperienceBurstCombo>() && Engine::Register<HPRegenCombo>() &&
-                               Engine::Register<EnrageCombo>() && Engine::Register<SpeedBurstCombo>() &&
-                               Engine::Register<ImuneToFallCombo>();
+static const bool comboEffectsRegistered =
+    Engine::Register<DamageBurstCombo>() && Engine::Register<DefenceBurstCombo>() &&
+    Engine::Register<ExperienceBurstCombo>() && Engine::Register<HPRegenCombo>() && Engine::Register<EnrageCombo>() &&
+    Engine::Register<SpeedBurstCombo>() && Engine::Register<ImuneToFallCombo>();
 
 namespace {
 HitEntity* CurrentPlayer() { return EntityManager::Instance().CurrentPlayer(); }

@@ -20,7 +20,8 @@ namespace Game::Character {
 namespace {
 constexpr int WindowPedestrianBase = 90; ///< the window is this over the pedestrian cap, in seconds
 constexpr float MeterIdle = 0.001f;      ///< seconds left below which the meter hides
-const bool registered = Engine::Register<ComboManager>({.WakeOrder = -50}) && Engine::Register<CombosPlaceholder>();
+const bool comboManagerRegistered =
+    Engine::Register<ComboManager>({.WakeOrder = -50}) && Engine::Register<CombosPlaceholder>();
 
 std::string WeaponText(WeaponNameList weapon) { return std::string(Engine::EnumName(weapon)); }
 } // namespace

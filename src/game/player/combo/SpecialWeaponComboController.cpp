@@ -10,7 +10,7 @@
 
 namespace Game::Character {
 
-static const bool registered = Engine::Register<SpecialWeaponComboController>();
+static const bool specialWeaponComboControllerRegistered = Engine::Register<SpecialWeaponComboController>();
 
 void SpecialWeaponComboController::Describe(Engine::Fields& fields) {
     fields.Add("DebugLog", &SpecialWeaponComboController::DebugLog)

@@ -19,7 +19,7 @@
 
 namespace Game::Character::CharacterController {
 
-static const bool registered =
+static const bool animationControllerRegistered =
     Engine::Register<AnimationController>() && Engine::RegisterAsset<LookIKWeightContainer>();
 
 void AdvancedSettings::Describe(Engine::Fields& fields) {

@@ -42,7 +42,8 @@ namespace Game::Character {
 
 namespace {
 
-const bool registered = Engine::Register<PlayerInteractionsManager>() && Engine::Register<CharacterSensor>();
+const bool playerInteractionsManagerRegistered =
+    Engine::Register<PlayerInteractionsManager>() && Engine::Register<CharacterSensor>();
 
 using Vehicle::DrivableVehicle;
 using Vehicle::VehicleType;

@@ -7,7 +7,7 @@
 
 namespace Game::Character {
 
-static const bool registered = Engine::Register<CharacterWaterSensor>();
+static const bool characterWaterSensorRegistered = Engine::Register<CharacterWaterSensor>();
 
 void CharacterWaterSensor::Describe(Engine::Fields& fields) {
     WaterSensor::Describe(fields);

@@ -9,7 +9,7 @@
 
 namespace Game::Character {
 
-static const bool registered = Engine::Register<SurfaceSensor>({.PlacedBy = Engine::Placement::Base});
+static const bool surfaceSensorRegistered = Engine::Register<SurfaceSensor>({.PlacedBy = Engine::Placement::Base});
 
 void SurfaceSensor::Describe(Engine::Fields& fields) {
     WaterSensor::Describe(fields);

@@ -10,7 +10,7 @@
 
 namespace Game::Character {
 
-static const bool registered = Engine::Register<WaterSensor>();
+static const bool waterSensorRegistered = Engine::Register<WaterSensor>();
 
 void WaterSensor::Describe(Engine::Fields& fields) {
     fields.Add("DebugLog", &WaterSensor::DebugLog).Add("sensorCollider", &WaterSensor::sensorCollider);

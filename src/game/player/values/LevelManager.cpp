@@ -10,7 +10,7 @@
 
 namespace Game::Character::Stats {
 
-static const bool registered = Engine::Register<LevelManager>({.WakeOrder = -75});
+static const bool levelManagerRegistered = Engine::Register<LevelManager>({.WakeOrder = -75});
 
 LevelManager* LevelManager::Instance() { return Registered<LevelManager>().Get(); }
 

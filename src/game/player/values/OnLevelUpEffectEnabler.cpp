@@ -5,7 +5,7 @@
 
 namespace Game::Character::Stats {
 
-static const bool registered = Engine::Register<OnLevelUpEffectEnabler>();
+static const bool onLevelUpEffectEnablerRegistered = Engine::Register<OnLevelUpEffectEnabler>();
 
 void OnLevelUpEffectEnabler::OnWake() {
     if (auto* effect = Effect.Get()) effect->SetActive(false);

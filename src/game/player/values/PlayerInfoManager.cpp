@@ -46,7 +46,7 @@ int ClampToInt(int64_t value) {
     return int(std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-const bool registered = Engine::Register<PlayerInfoManager>({.WakeOrder = -80}) && [] {
+const bool playerInfoManagerRegistered = Engine::Register<PlayerInfoManager>({.WakeOrder = -80}) && [] {
     BaseProfile::AddNewGameReset(3, &PlayerInfoManager::ClearPlayerInfo);
     return true;
 }();

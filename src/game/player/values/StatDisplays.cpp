@@ -12,8 +12,8 @@
 
 namespace Game::Character::Stats {
 
-static const bool registered = Engine::Register<StatBar>() && Engine::Register<RadialStatBar>() &&
-                               Engine::Register<StatText>() && Engine::Register<WorldStatBar>();
+static const bool statDisplaysRegistered = Engine::Register<StatBar>() && Engine::Register<RadialStatBar>() &&
+                                           Engine::Register<StatText>() && Engine::Register<WorldStatBar>();
 
 void BlinkingStatDisplay::Describe(Engine::Fields& fields) {
     CharacterStatDisplay::Describe(fields);

@@ -16,7 +16,7 @@ StatsManager*& Registered() {
 }
 
 // A new game forgets the points spent on stats and the weapons owned.
-const bool registered = [] {
+const bool statsManagerRegistered = [] {
     std::vector<std::string> keys;
     for (StatsList stat : Engine::EnumValues<StatsList>())
         if (stat != StatsList::none) keys.push_back(StatsManager::KeyOf(stat));

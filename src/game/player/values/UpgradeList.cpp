@@ -4,8 +4,9 @@
 
 namespace Game::Character::Stats {
 
-static const bool registered = Engine::RegisterAsset<UpgradeList>() && Engine::RegisterAsset<StatIconList>() &&
-                               Engine::RegisterAsset<UpgradeGroup>();
+static const bool upgradeListRegistered = Engine::RegisterAsset<UpgradeList>() &&
+                                          Engine::RegisterAsset<StatIconList>() &&
+                                          Engine::RegisterAsset<UpgradeGroup>();
 
 float StatsMas::ActualValue() const {
     if (values.empty()) return bonusvalue;

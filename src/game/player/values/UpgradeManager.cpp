@@ -15,7 +15,7 @@
 
 namespace Game::Character::Stats {
 
-static const bool registered =
+static const bool upgradeManagerRegistered =
     Engine::Register<StatItemView>() && Engine::Register<StatGroupButton>() && Engine::Register<UpgradeManager>();
 
 void StatItemView::Describe(Engine::Fields& fields) {

@@ -12,13 +12,13 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<GetLevellAchievement>() && Engine::Register<DieAchievment>() &&
-                               Engine::Register<KillAchievement>() && Engine::Register<DrownTankAchievement>() &&
-                               Engine::Register<GetStoreAchievement>() && Engine::Register<CarThiefAchievement>() &&
-                               Engine::Register<SuicideAchievment>() && Engine::Register<TaxiDriverAchievement>() &&
-                               Engine::Register<GetVardelCollectionAchievement>() &&
-                               Engine::Register<GetGorvantiCollectionAchievement>() &&
-                               Engine::Register<GetQuorvelCollectionAchievement>();
+static const bool achievementKindsRegistered =
+    Engine::Register<GetLevellAchievement>() && Engine::Register<DieAchievment>() &&
+    Engine::Register<KillAchievement>() && Engine::Register<DrownTankAchievement>() &&
+    Engine::Register<GetStoreAchievement>() && Engine::Register<CarThiefAchievement>() &&
+    Engine::Register<SuicideAchievment>() && Engine::Register<TaxiDriverAchievement>() &&
+    Engine::Register<GetVardelCollectionAchievement>() && Engine::Register<GetGorvantiCollectionAchievement>() &&
+    Engine::Register<GetQuorvelCollectionAchievement>();
 
 namespace {
 

@@ -56,7 +56,7 @@ std::vector<std::string> CheckHubAchievements() {
     return faults;
 }
 
-const bool added = (Engine::Assets::AddChecker("achievements", CheckHubAchievements), true);
+const bool achievementCheckAdded = (Engine::Assets::AddChecker("achievements", CheckHubAchievements), true);
 } // namespace
 
 } // namespace Game

@@ -268,7 +268,7 @@ std::vector<std::string> CheckQwests() {
     return faults;
 }
 
-const bool added = (Engine::Assets::AddChecker("quests", CheckQwests), true);
+const bool qwestCheckAdded = (Engine::Assets::AddChecker("quests", CheckQwests), true);
 } // namespace
 
 } // namespace Game

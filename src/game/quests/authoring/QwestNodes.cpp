@@ -14,14 +14,14 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<TaskNode>({.PlacedBy = Engine::Placement::Base}) &&
-                               Engine::Register<ReachPointTaskNode>() && Engine::Register<DriveToPointTaskNode>() &&
-                               Engine::Register<LeaveACarAtPointTaskNode>() &&
-                               Engine::Register<CollectItemTaskNode>() && Engine::Register<CounterTaskNode>() &&
-                               Engine::Register<ComboTaskNode>() && Engine::Register<BuyGameItemTaskNode>() &&
-                               Engine::Register<StealAVehicleTaskNode>() && Engine::Register<MassacreTaskNode>() &&
-                               Engine::Register<TeleportPlayerToPositionTaskNode>() && Engine::Register<QwestNode>() &&
-                               Engine::Register<QwestMaker>();
+static const bool qwestNodesRegistered =
+    Engine::Register<TaskNode>({.PlacedBy = Engine::Placement::Base}) && Engine::Register<ReachPointTaskNode>() &&
+    Engine::Register<DriveToPointTaskNode>() && Engine::Register<LeaveACarAtPointTaskNode>() &&
+    Engine::Register<CollectItemTaskNode>() && Engine::Register<CounterTaskNode>() &&
+    Engine::Register<ComboTaskNode>() && Engine::Register<BuyGameItemTaskNode>() &&
+    Engine::Register<StealAVehicleTaskNode>() && Engine::Register<MassacreTaskNode>() &&
+    Engine::Register<TeleportPlayerToPositionTaskNode>() && Engine::Register<QwestNode>() &&
+    Engine::Register<QwestMaker>();
 
 // The base node.
 

@@ -11,7 +11,7 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<ArenaGround>();
+static const bool arenaGroundRegistered = Engine::Register<ArenaGround>();
 
 void ArenaGround::Describe(Engine::Fields& fields) {
     fields.Add("AgentRadius", &ArenaGround::AgentRadius).Add("CellSize", &ArenaGround::CellSize);

@@ -11,7 +11,7 @@
 
 namespace Game::UI {
 
-static const bool registered = Engine::Register<LevelSelectManager>();
+static const bool levelSelectManagerRegistered = Engine::Register<LevelSelectManager>();
 
 void LevelSelectManager::Describe(Engine::Fields& fields) {
     fields.Add("MenuPanelManager", &LevelSelectManager::MenuPanelManager)

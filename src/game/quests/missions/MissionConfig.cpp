@@ -11,9 +11,10 @@
 
 namespace Game {
 
-static const bool registered = Engine::RegisterAsset<SimpleReward>() && Engine::RegisterAsset<SimpleMission>() &&
-                               Engine::RegisterAsset<MissionList>() &&
-                               Engine::RegisterAsset<MissionManagerVariables>() && Engine::Register<TriggerPoint>();
+static const bool missionConfigRegistered =
+    Engine::RegisterAsset<SimpleReward>() && Engine::RegisterAsset<SimpleMission>() &&
+    Engine::RegisterAsset<MissionList>() && Engine::RegisterAsset<MissionManagerVariables>() &&
+    Engine::Register<TriggerPoint>();
 
 // Rewards.
 

@@ -14,7 +14,7 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<MissionManager>();
+static const bool missionManagerRegistered = Engine::Register<MissionManager>();
 
 void MissionManager::Describe(Engine::Fields& fields) {
     fields.Add("OnMissionSelected", &MissionManager::OnMissionSelected)

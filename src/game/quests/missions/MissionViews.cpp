@@ -16,9 +16,9 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<StartMissionView>() && Engine::Register<DefeatMissionView>() &&
-                               Engine::Register<RewardView>() && Engine::Register<BossView>() &&
-                               Engine::Register<MissionViewController>();
+static const bool missionViewsRegistered = Engine::Register<StartMissionView>() &&
+                                           Engine::Register<DefeatMissionView>() && Engine::Register<RewardView>() &&
+                                           Engine::Register<BossView>() && Engine::Register<MissionViewController>();
 
 static void SetLabel(const Engine::Ref<Engine::Ui::Text>& label, const std::string& text) {
     if (label) label->SetText(text);

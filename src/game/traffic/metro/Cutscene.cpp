@@ -12,7 +12,7 @@
 
 namespace Game::Metro {
 
-static const bool registered = Engine::Register<CutsceneManager>() && Engine::Register<CutscenePanel>();
+static const bool cutsceneRegistered = Engine::Register<CutsceneManager>() && Engine::Register<CutscenePanel>();
 
 void Cutscene::Describe(Engine::Fields& fields) {
     fields.Add("Name", &Cutscene::Name).Add("IsMainAction", &Cutscene::IsMainAction);

@@ -18,8 +18,9 @@
 
 namespace Game::Metro {
 
-static const bool registered = Engine::Register<AnimatePanel>() && Engine::Register<CutscenePlayerMoveToPoint>() &&
-                               Engine::Register<CustscenCameraControl>();
+static const bool cutscenePartsRegistered = Engine::Register<AnimatePanel>() &&
+                                            Engine::Register<CutscenePlayerMoveToPoint>() &&
+                                            Engine::Register<CustscenCameraControl>();
 
 void AnimatePanel::Describe(Engine::Fields& fields) {
     Cutscene::Describe(fields);

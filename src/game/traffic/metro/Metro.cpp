@@ -18,7 +18,7 @@
 
 namespace Game::Metro {
 
-static const bool registered = Engine::Register<Metro>();
+static const bool metroRegistered = Engine::Register<Metro>();
 
 namespace {
 constexpr size_t MostObstructive = 32; ///< colliders looked at in the exit box

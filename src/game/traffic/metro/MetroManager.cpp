@@ -17,7 +17,7 @@
 
 namespace Game::Metro {
 
-static const bool registered = Engine::Register<MetroManager>({.WakeOrder = -50});
+static const bool metroManagerRegistered = Engine::Register<MetroManager>({.WakeOrder = -50});
 
 void MetroManager::Describe(Engine::Fields& fields) {
     fields.Add("MetroPanel", &MetroManager::MetroPanel);

@@ -15,7 +15,7 @@
 
 namespace Game::Metro {
 
-static const bool registered = Engine::Register<MetroPanel>();
+static const bool metroPanelRegistered = Engine::Register<MetroPanel>();
 
 void MetroPanel::AnimationSetup::Describe(Engine::Fields& fields) {
     fields.Add("Scale", &AnimationSetup::Scale)

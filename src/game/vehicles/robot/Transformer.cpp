@@ -32,8 +32,8 @@
 namespace Game::Vehicle {
 
 namespace {
-const bool registered = Engine::Register<Transformer>() && Engine::Register<DrivableCarForTransformer>() &&
-                        Engine::Register<CarTransformer>();
+const bool transformerRegistered = Engine::Register<Transformer>() && Engine::Register<DrivableCarForTransformer>() &&
+                                   Engine::Register<CarTransformer>();
 
 const int TransformatingHash = Engine::NameHash("Transformating");
 const int SpeedMultiplerHash = Engine::NameHash("SpeedMultipler");

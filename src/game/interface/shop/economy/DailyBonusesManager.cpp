@@ -20,7 +20,8 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<DailyBonusUIButton>() && Engine::Register<DailyBonusesManager>();
+static const bool dailyBonusesManagerRegistered =
+    Engine::Register<DailyBonusUIButton>() && Engine::Register<DailyBonusesManager>();
 
 using Character::PlayerInfoManager;
 

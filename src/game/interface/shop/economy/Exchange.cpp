@@ -6,15 +6,17 @@
 #include "engine/ui/Text.h"
 #include "game/framework/profile/BaseProfile.h"
 #include "game/framework/tools/StringsUtility.h"
+#include "game/interface/OptionalWidgets.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace Game {
 
-static const bool registered = Engine::RegisterAsset<ExchangeConfig>() && Engine::RegisterAsset<ExchangeCurrency>() &&
-                               Engine::Register<ExchangeViewController>({.PlacedBy = Engine::Placement::Base}) &&
-                               Engine::Register<ExtendedExchangeController>() && Engine::Register<ExchangeRateView>();
+static const bool exchangeRegistered =
+    Engine::RegisterAsset<ExchangeConfig>() && Engine::RegisterAsset<ExchangeCurrency>() &&
+    Engine::Register<ExchangeViewController>({.PlacedBy = Engine::Placement::Base}) &&
+    Engine::Register<ExtendedExchangeController>() && Engine::Register<ExchangeRateView>();
 
 using Character::PlayerInfoManager;
 using Character::PlayerInfoType;
@@ -22,14 +24,6 @@ using Character::PlayerInfoType;
 namespace {
 
 int Clamped(int64_t value) { return int(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
-
-void SetText(const Engine::Ref<Engine::Ui::Text>& text, const std::string& value) {
-    if (auto* label = text.Get()) label->SetText(value);
-}
-
-void Show(const Engine::Ref<Engine::SceneObject>& object, bool on) {
-    if (object) object->SetActive(on);
-}
 
 std::string Replace(std::string text, const std::string& key, const std::string& value) {
     for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size()))

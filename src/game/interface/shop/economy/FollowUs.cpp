@@ -7,7 +7,7 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<FollowUs>();
+static const bool followUsRegistered = Engine::Register<FollowUs>();
 
 void FollowUs::Describe(Engine::Fields& fields) {
     fields.Add("bonus", &FollowUs::bonus)

@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widget.h"
 #include "game/framework/Registered.h"
+#include "game/interface/OptionalWidgets.h"
 #include "game/interface/shop/GameItem.h"
 #include "game/interface/shop/ShopManager.h"
 
@@ -14,16 +15,9 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<UIHighlightsManager>() && Engine::RegisterAsset<PresentationConfig>() &&
-                               Engine::Register<PresentationUIComponent>();
-
-namespace {
-
-void Show(const Engine::Ref<Engine::SceneObject>& object, bool on) {
-    if (object && object->ActiveSelf() != on) object->SetActive(on);
-}
-
-} // namespace
+static const bool highlightsRegistered = Engine::Register<UIHighlightsManager>() &&
+                                         Engine::RegisterAsset<PresentationConfig>() &&
+                                         Engine::Register<PresentationUIComponent>();
 
 void UIHighlightsManager::Describe(Engine::Fields& fields) {
     fields.Add("m_ShopButtons", &UIHighlightsManager::m_ShopButtons)

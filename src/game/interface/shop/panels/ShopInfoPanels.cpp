@@ -11,6 +11,7 @@
 #include "engine/ui/Widget.h"
 #include "game/combat/weapons/Weapon.h"
 #include "game/framework/tools/StringsUtility.h"
+#include "game/interface/OptionalWidgets.h"
 #include "game/interface/shop/ItemsManager.h"
 #include "game/interface/shop/ShopManager.h"
 #include "game/player/values/PlayerInfoManager.h"
@@ -20,11 +21,12 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<ShopInfoPanel>({.PlacedBy = Engine::Placement::Base}) &&
-                               Engine::Register<ShopInfoPanelDefault>() && Engine::Register<ShopInfoPanelAmmo>() &&
-                               Engine::Register<ShopInfoPanelWeapons>() && Engine::Register<ShopInfoPanelVehicle>() &&
-                               Engine::Register<ShopInfoPanelPowerUp>() && Engine::Register<ShopInfoPanelManager>() &&
-                               Engine::Register<ShopInfoRequirementPanel>();
+static const bool shopInfoPanelsRegistered =
+    Engine::Register<ShopInfoPanel>({.PlacedBy = Engine::Placement::Base}) &&
+    Engine::Register<ShopInfoPanelDefault>() && Engine::Register<ShopInfoPanelAmmo>() &&
+    Engine::Register<ShopInfoPanelWeapons>() && Engine::Register<ShopInfoPanelVehicle>() &&
+    Engine::Register<ShopInfoPanelPowerUp>() && Engine::Register<ShopInfoPanelManager>() &&
+    Engine::Register<ShopInfoRequirementPanel>();
 
 using Character::PlayerInfoManager;
 
@@ -39,14 +41,6 @@ std::string Upper(std::string text) {
         if (c == '>') inTag = false;
     }
     return text;
-}
-
-void SetText(const Engine::Ref<Engine::Ui::Text>& text, const std::string& value) {
-    if (auto* label = text.Get()) label->SetText(value);
-}
-
-void Show(const Engine::Ref<Engine::SceneObject>& object, bool on) {
-    if (object) object->SetActive(on);
 }
 
 std::string AmmoName(AmmoTypes type) { return std::string(Engine::EnumName(type)); }

@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/framework/profile/BaseProfile.h"
 #include "game/framework/tools/StringsUtility.h"
+#include "game/interface/OptionalWidgets.h"
 #include "game/interface/shop/GameItem.h"
 #include "game/interface/shop/ItemsManager.h"
 #include "game/interface/shop/ShopManager.h"
@@ -19,22 +20,15 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<VipLevelView>() && Engine::Register<VipViewController>() &&
-                               Engine::Register<LevelViewController>();
+static const bool vipLevelPanelsRegistered = Engine::Register<VipLevelView>() &&
+                                             Engine::Register<VipViewController>() &&
+                                             Engine::Register<LevelViewController>();
 
 using Character::PlayerInfoManager;
 using Character::PlayerInfoType;
 using Character::Stats::LevelManager;
 
 namespace {
-
-void SetText(const Engine::Ref<Engine::Ui::Text>& text, const std::string& value) {
-    if (auto* label = text.Get()) label->SetText(value);
-}
-
-void Show(const Engine::Ref<Engine::SceneObject>& object, bool on) {
-    if (object) object->SetActive(on);
-}
 
 /// The shop's entries that `wanted` picks, in the shop's order.
 std::vector<GameItem*> EntriesWhere(const std::function<bool(const GameItem&)>& wanted) {

@@ -24,7 +24,7 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<PreviewManager>();
+static const bool previewManagerRegistered = Engine::Register<PreviewManager>();
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<PrevewAnimationController>() &&
-                               Engine::Register<PreviewStuffHelper>() && Engine::Register<PreviewRotator>() &&
-                               Engine::Register<PreviewPaint>();
+static const bool previewPartsRegistered = Engine::Register<PrevewAnimationController>() &&
+                                           Engine::Register<PreviewStuffHelper>() &&
+                                           Engine::Register<PreviewRotator>() && Engine::Register<PreviewPaint>();
 
 void PrevewAnimationController::Describe(Engine::Fields& fields) {
     fields.Add("animator", &PrevewAnimationController::animator)

@@ -24,7 +24,7 @@
 
 namespace Game {
 
-static const bool registered = Engine::Register<ShopPictures>();
+static const bool shopPicturesRegistered = Engine::Register<ShopPictures>();
 
 namespace {
 

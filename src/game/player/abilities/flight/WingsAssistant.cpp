@@ -6,7 +6,7 @@
 
 namespace Game::Character::CharacterController {
 
-static const bool registered = Engine::RegisterStateBehaviour<WingsAssistant>();
+static const bool wingsAssistantRegistered = Engine::RegisterStateBehaviour<WingsAssistant>();
 
 void WingsAssistant::Show(Engine::Animator& animator, bool on) {
     if (!looked) {

@@ -25,7 +25,7 @@
 
 namespace Game::Character {
 
-static const bool registered = Engine::Register<SuperKick>();
+static const bool superKickRegistered = Engine::Register<SuperKick>();
 
 namespace {
 constexpr int HipsSearchDepth = 20;
