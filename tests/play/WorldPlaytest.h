@@ -17,6 +17,8 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Widget.h"
+#include "game/camera/CameraManager.h"
+#include "game/camera/modes/CameraMode.h"
 #include "game/combat/npc/BaseNPC.h"
 #include "game/combat/weapons/Weapon.h"
 #include "game/combat/weapons/WeaponController.h"
@@ -205,6 +207,13 @@ protected:
         player->GetTransform().SetPosition(OnGround(at) + Engine::Vec3(0, 0.1f, 0));
         player->Get<Engine::RigidBody>()->SetVelocity(Engine::Vec3(0));
         Frames(3);
+    }
+    /// Turns the hero to look at a point, the camera straight behind him.
+    void Face(Engine::Vec3 at) {
+        Engine::Vec3 to = at - player->GetTransform().Position();
+        player->GetTransform().SetRotation(
+            Engine::Math::LookRotation(Engine::Math::Normalize(Engine::Vec3(to.x, 0, to.z))));
+        Game::Character::CameraManager::Instance()->GetCurrentCameraMode()->Reset();
     }
     /// Walks the hero into a quest's start, or stands him in it, and waits for its dialogue.
     void EnterStart(Game::Qwest& qwest) {

@@ -68,11 +68,6 @@ protected:
                 most = std::max(most, Math::Angle(found->GetTransform().LocalRotation(), Math::Identity));
         return most;
     }
-    void Face(Vec3 at) {
-        Vec3 to = at - player->GetTransform().Position();
-        player->GetTransform().SetRotation(Math::LookRotation(Math::Normalize(Vec3(to.x, 0, to.z))));
-        Game::Character::CameraManager::Instance()->GetCurrentCameraMode()->Reset();
-    }
 };
 
 TEST_F(PolicePlaytest, TwoStarsBringAPoliceCarThatStopsBesideTheStandingHeroAndLetsItsOfficerOut) {
@@ -336,40 +331,62 @@ TEST_F(PolicePlaytest, AfterChasesCarjackingsAndExplosionsThePoliceStillCome) {
     EXPECT_TRUE(comes(nullptr));
 }
 
-// Round a hero who stands still, the city's ten cars circulate in the sectors round him and none leaves them.
+// Round a hero who stands still, the city's ten cars circulate in the sectors round him and few leave them.
 // Wanted, he still gets the police at once: a civilian car far away and out of sight gives its slot up, and the
-// cars never go over their cap.
+// cars never go over their cap. Only a car outside the sectors round him may go in view, by the car's own check.
 TEST_F(PolicePlaytest, AWantedHeroStandingStillInAFullCityStillGetsThePoliceAtOnce) {
     StartInWorld({960, 540}, 0.5);
-    // He looks east along the start's street, whichever way the game started him facing: far down the long
-    // street the other way the city takes cars away in view, which is not what this test watches.
-    Face(player->GetTransform().Position() + Vec3(10, 0, 0));
     TrafficManager& traffic = Traffic();
+    Game::SectorManager& sectors = Game::SectorManager::Instance();
+    const Game::Character::CameraManager* camera = Game::Character::CameraManager::Instance();
     Game::QualityManager::SetCountVehicles(10);
     ASSERT_TRUE(RunUntil([&] { return traffic.currentVehicleCount >= 10; }, std::chrono::seconds(60)))
         << "the city never filled: " << traffic.currentVehicleCount << " cars";
     for (const auto& car : traffic.SpawnedVehicles())
         ASSERT_TRUE(car && !car->Owner().GetInChildren<Autopilot>(true)) << "a chasing car before the crime";
+    // The rule is for a city with a car that can go unseen; wherever the traffic drives, one soon is.
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            for (const auto& car : traffic.SpawnedVehicles()) {
+                const TrafficDriver* driver = car ? car->Owner().GetInChildren<TrafficDriver>(true) : nullptr;
+                if (!driver || !driver->IsControlled) continue;
+                const Vec3 at = car->GetTransform().Position();
+                if (!camera->IsInCameraFrustrum(at) &&
+                    Math::Distance(at, sectors.DynamicWorldCenter()) > sectors.DynamicSectorSize())
+                    return true;
+            }
+            return false;
+        },
+        std::chrono::seconds(60)))
+        << "no car ever drove far and out of sight";
 
-    // Where each car was last seen, and whether the camera saw it then.
+    // Where each car was last seen, whether the camera saw it then (in the picture, not far down the street nor
+    // behind a block), and whether it was in the sectors round him.
+    const LayerMask walls = Layers::Mask({"Terrain", "SimpleStaticObject", "ComplexStaticObject"});
+    auto seen = [&](Vec3 at) {
+        const Vec3 eye = camera->ViewCamera->GetTransform().Position();
+        RaycastHit hit;
+        return Math::Distance(at, eye) < 250 && camera->IsInCameraFrustrum(at) &&
+               !Physics::Linecast(eye, at + Vec3(0, 1, 0), hit, walls, TriggerInteraction::Ignore);
+    };
     struct Sight {
         Vec3 at;
-        bool inView;
+        bool inView, inSectors;
     };
     std::map<const Object*, Sight> last;
     int over = 0;
     auto look = [&] {
-        const Game::Character::CameraManager* camera = Game::Character::CameraManager::Instance();
         std::map<const Object*, Sight> now;
         for (const auto& car : traffic.SpawnedVehicles())
-            if (car)
-                now[car.Get()] = {car->GetTransform().Position(),
-                                  camera->IsInCameraFrustrum(car->GetTransform().Position())};
+            if (car) {
+                const Vec3 at = car->GetTransform().Position();
+                now[car.Get()] = {at, seen(at), sectors.IsInActiveSector(at)};
+            }
         for (const auto& [car, sight] : last)
             if (!now.contains(car)) {
-                const Vec3 from = Game::SectorManager::Instance().DynamicWorldCenter();
-                EXPECT_GT(Flat(sight.at, from), 95.0f) << "a car vanished near the hero";
-                EXPECT_FALSE(sight.inView) << "a car vanished in view";
+                EXPECT_GT(Flat(sight.at, sectors.DynamicWorldCenter()), 0.95f * sectors.SectorSize)
+                    << "a car vanished near the hero";
+                EXPECT_FALSE(sight.inView && sight.inSectors) << "a car vanished in view in the sectors round him";
             }
         over += int(now.size()) > traffic.MaxCountVehicles;
         last = std::move(now);

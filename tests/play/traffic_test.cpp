@@ -13,6 +13,7 @@
 #include "game/camera/CameraManager.h"
 #include "game/camera/modes/CameraMode.h"
 #include "game/combat/npc/BaseNPC.h"
+#include "game/combat/npc/StatusNPC.h"
 #include "game/framework/quality/QualityManager.h"
 #include "game/framework/sectors/SectorManager.h"
 #include "game/traffic/TrafficDriver.h"
@@ -22,6 +23,7 @@
 #include "game/vehicles/VehicleType.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <set>
 
@@ -234,13 +236,36 @@ TEST_F(TrafficPlaytest, ACarWithItsNoseAgainstAWallBacksOffAndDrivesOn) {
     StartInWorld({640, 360}, 0.5);
     // Many cars, so that one is soon found on a long straight link wherever the traffic happens to come out.
     Game::QualityManager::SetCountVehicles(10);
+    // Three metres to the right of its line, turned 35 degrees further right, a wall a hand's breadth ahead
+    // that leaves its lane clear; and nothing there that its trigger meets, as a bin on the pavement.
+    auto placing = [](TrafficDriver& driver, Vec3& start, Vec3& heading, Vec3& lane) {
+        lane = driver.LaneEnd() - driver.LaneStart();
+        lane = Math::Normalize(Vec3(lane.x, 0, lane.z));
+        const Vec3 right(lane.z, 0, -lane.x);
+        start = driver.Vehicle()->GetTransform().Position() + right * 3.0f;
+        const float turn = 35 * Math::Deg2Rad;
+        heading = Math::Normalize(lane * std::cos(turn) + right * std::sin(turn));
+    };
+    const LayerMask meets = Layers::Mask({"Player", "Character", "BigDynamic", "SmallDynamic", "Vehicle", "Ragdoll",
+                                          TrafficDriver::PseudoObstaclesLayerName});
+    auto clear = [&](TrafficDriver& driver) {
+        Vec3 start, heading, lane;
+        placing(driver, start, heading, lane);
+        std::array<Ref<Collider>, 16> found;
+        const int count = Physics::OverlapBox(start + heading * 2.0f + Vec3(0, 1, 0), {2.5f, 1.5f, 4.5f},
+                                              Math::LookRotation(heading), found, meets);
+        for (int k = 0; k < count; ++k)
+            if (found[size_t(k)] && !found[size_t(k)]->GetTransform().IsChildOf(driver.Vehicle()->GetTransform()))
+                return false;
+        return true;
+    };
     TrafficDriver* found = nullptr;
     ASSERT_TRUE(RunUntil(
         [&] {
             for (TrafficDriver* driver : Drivers())
                 if (Speed(*driver) > 3 &&
                     Math::Distance(driver->Vehicle()->GetTransform().Position(), driver->LaneEnd()) > 30 &&
-                    !driver->RoadBlocked())
+                    !driver->RoadBlocked() && clear(*driver))
                     found = driver;
             return found != nullptr;
         },
@@ -248,14 +273,9 @@ TEST_F(TrafficPlaytest, ACarWithItsNoseAgainstAWallBacksOffAndDrivesOn) {
         << "no car drove a long link";
     Ref<TrafficDriver> driver(found);
     Game::Vehicle::DrivableVehicle& car = *found->Vehicle();
-    Vec3 lane = found->LaneEnd() - found->LaneStart();
-    lane = Math::Normalize(Vec3(lane.x, 0, lane.z));
+    Vec3 start, heading, lane;
+    placing(*found, start, heading, lane);
     const Vec3 right(lane.z, 0, -lane.x);
-    // Three metres to the right of its line, turned 35 degrees further right, a wall a hand's breadth ahead
-    // that leaves its lane clear.
-    const Vec3 start = car.GetTransform().Position() + right * 3.0f;
-    const float turn = 35 * Math::Deg2Rad;
-    const Vec3 heading = Math::Normalize(lane * std::cos(turn) + right * std::sin(turn));
     car.MainRigidbody()->SetVelocity(Vec3(0));
     car.MainRigidbody()->SetAngularVelocity(Vec3(0));
     car.GetTransform().SetPose(start, Math::LookRotation(heading));

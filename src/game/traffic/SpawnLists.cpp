@@ -4,6 +4,7 @@
 #include "engine/core/Random.h"
 #include "game/framework/GameManager.h"
 #include "game/framework/Registered.h"
+#include "game/traffic/DummyDriver.h"
 #include "game/vehicles/DrivableVehicle.h"
 
 #include <algorithm>
@@ -95,7 +96,9 @@ void VehicleDriversWeight::Describe(Engine::Fields& fields) {
 Engine::SceneObject* VehicleDriversWeight::GetVehicleDriver(const Vehicle::DrivableVehicle* vehicleTemplate) const {
     for (const VehicleDistribution& entry : VehicleDistributions) {
         if (entry.Vehicle.Get() != vehicleTemplate) continue;
-        if (Engine::SceneObject* driver = entry.Distribution.GetRandomPrefab()) return driver;
+        // A drawn template that is nobody at the wheel gives way to the default driver.
+        if (Engine::SceneObject* driver = entry.Distribution.GetRandomPrefab(); driver && driver->Get<DummyDriver>())
+            return driver;
         break;
     }
     if (GameManager::ShowDebugs())

@@ -39,27 +39,27 @@ public:
                            CollideTriggerSpeedCoef = 1.2f, MinTriggerSize = 2, KlaxonTimeoutMax = 15,
                            KlaxonTimeoutMin = 3, SpeedLimitDistance = 30, SpeedLimit = 100, OnBrakeForceMultiplier = 3,
                            OnBrakeForceRate = 3, AccelerationImitationRate = 0.4f, MinPitch = 0.35f, MaxPitch = 1.1f,
-                           CalculateStartSpeedTime = 1, NextPointDistance = 3,
-                           LookAhead = 15, ///< metres along the lane to the point the car steers for
-        StuckSpeed = 0.5f,                 ///< m/s below which a car that means to drive gets nowhere
-        StuckTimeout = 4,                  ///< seconds a car pushes on getting nowhere before it backs off
-        ReverseTime = 0.5f,                ///< seconds it backs off for
-        StandWait = 5,                     ///< seconds held by something standing before it goes round
-        StandingSpeed = 0.5f,              ///< m/s under which a thing in the lane counts as standing
-        PassSpeed = 4.5f,                  ///< m/s at most while going round
-        PassClearance = 0.3f,              ///< metres kept sideways from what it goes round
-        PassBeyond = 4,                    ///< metres past what it goes round before it goes back
-        PassLookAhead = 35,                ///< metres of the oncoming lane that must be clear
-        PassTimeout = 20,
-                           PassRoom = 4.5f, ///< metres it wants before its nose to pull out round something
-        PassEase = 6,                       ///< metres ahead it aims at, crossing to the line round something
-        MaxPassAngle =
-            30, ///< degrees at most it crosses at                  ///< seconds after which it gives up going round
-        TurnBraking = 4, ///< m/s² it slows at for a turn ahead
-        GentleTurn = 25, ///< degrees of a turn taken at full cruise
-        StraightOn = 15, ///< degrees at most between links it goes round something across
-        SharpTurn = 90,  ///< degrees of a turn taken at SharpTurnShare of its cruise
-        SharpTurnShare = 0.6f, TightestTurnShare = 0.35f, SlowestTurn = 3.5f; ///< m/s
+                           CalculateStartSpeedTime = 1, NextPointDistance = 3;
+    static constexpr float LookAhead = 15;       ///< metres along the lane to the point the car steers for
+    static constexpr float StuckSpeed = 0.5f;    ///< m/s below which a car that means to drive gets nowhere
+    static constexpr float StuckTimeout = 4;     ///< seconds a car pushes on getting nowhere before it backs off
+    static constexpr float ReverseTime = 0.5f;   ///< seconds it backs off for
+    static constexpr float StandWait = 5;        ///< seconds held by something standing before it goes round
+    static constexpr float StandingSpeed = 0.5f; ///< m/s under which a thing in the lane counts as standing
+    static constexpr float PassSpeed = 4.5f;     ///< m/s at most while going round
+    static constexpr float PassClearance = 0.3f; ///< metres kept sideways from what it goes round
+    static constexpr float PassBeyond = 4;       ///< metres past what it goes round before it goes back
+    static constexpr float PassLookAhead = 35;   ///< metres of the oncoming lane that must be clear
+    static constexpr float PassTimeout = 20;     ///< seconds after which it gives up going round
+    static constexpr float PassRoom = 4.5f;      ///< metres it wants before its nose to pull out round something
+    static constexpr float PassEase = 6;         ///< metres ahead it aims at, crossing to the line round something
+    static constexpr float MaxPassAngle = 30;    ///< degrees at most it crosses at
+    static constexpr float TurnBraking = 4;      ///< m/s² it slows at for a turn ahead
+    static constexpr float GentleTurn = 25;      ///< degrees of a turn taken at full cruise
+    static constexpr float StraightOn = 15;      ///< degrees at most between links it goes round something across
+    static constexpr float SharpTurn = 90;       ///< degrees of a turn taken at SharpTurnShare of its cruise
+    static constexpr float SharpTurnShare = 0.6f, TightestTurnShare = 0.35f;
+    static constexpr float SlowestTurn = 3.5f; ///< m/s
     static constexpr const char* PseudoObstaclesLayerName = "TrafficPseudoObstacles";
     static inline int PseudoObstacleLayerNumber = -1;
 

@@ -36,7 +36,7 @@ void TrafficLight::OnEnable() {
     bool up = true;
     const TrafficLightColor color = CalculateCurrentColor(phase, k % 2 == 0, remaining, up);
     redPhase = up;
-    currentTrafficLight = TrafficLightColor::None;
+    // The colour lit when the light went off is still switched on under it; it goes off here.
     ActivateLight(color);
     currentSignalLength = remaining;
 }

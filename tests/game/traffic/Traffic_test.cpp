@@ -175,6 +175,30 @@ TEST(SpawnWeights, NormalisingAndAveraging) {
     EXPECT_EQ(lists.GetListByStar(7), &lists.m_Details[2]);
 }
 
+class DriverChoiceTest : public Testing::WorldTest {};
+
+// The car's own drivers when one of them is drawn, else the default driver: for a car without an entry, and
+// for a drawn template that is no driver at all.
+TEST_F(DriverChoiceTest, ACarGetsItsOwnDriverOrTheDefaultOne) {
+    SceneObject& root = SceneObject::Create("Drivers");
+    root.SetActive(false);
+    auto make = [&](const char* name, bool driver) -> SceneObject& {
+        SceneObject& object = SceneObject::Create(name, &root.GetTransform());
+        if (driver) object.Add<DummyDriver>();
+        return object;
+    };
+    SceneObject &fallback = make("Default", true), &own = make("Own", true), &nobody = make("Nobody", false);
+    auto& car = make("Car", false).Add<Game::Vehicle::DrivableVehicle>();
+    auto& van = make("Van", false).Add<Game::Vehicle::DrivableVehicle>();
+    auto& other = make("Other", false).Add<Game::Vehicle::DrivableVehicle>();
+    auto& weights = root.Add<Game::VehicleDriversWeight>();
+    weights.DefaultDriver = &fallback;
+    weights.VehicleDistributions = {{&car, {{{&own, 100}}}}, {&van, {{{&nobody, 100}}}}};
+    EXPECT_EQ(weights.GetVehicleDriver(&car), &own);
+    EXPECT_EQ(weights.GetVehicleDriver(&van), &fallback);
+    EXPECT_EQ(weights.GetVehicleDriver(&other), &fallback);
+}
+
 class TrafficLightTest : public Testing::WorldTest {
 protected:
     TrafficLight& Light(bool redFirst) {
@@ -224,6 +248,28 @@ TEST_F(TrafficLightTest, CrossingRoadsAreNeverGreenTogetherHoweverLateTheirLight
     EXPECT_GE(changes, 8);
     using C = TrafficLightColor;
     EXPECT_EQ(order, (std::vector<C>{C::Red, C::Yellow, C::Green, C::Yellow, C::Red, C::Yellow}));
+}
+
+// Streamed out while red and back in during another colour, the light shows that colour alone: its red stop
+// box left on would hold the cars at a green light.
+TEST_F(TrafficLightTest, ALightSwitchedOffAndOnAgainLightsOnlyItsPresentColour) {
+    TrafficLight& light = Light(true);
+    light.Owner().SetActive(true);
+    // Off as its red comes on, for longer than the red's two halves at the turn of the walk.
+    bool wasRed = true;
+    for (int frame = 0; frame < 60 * 30; ++frame) {
+        Frames(1);
+        const bool red = light.CurrentColor() == TrafficLightColor::Red;
+        if (red && !wasRed) break;
+        wasRed = red;
+    }
+    ASSERT_EQ(light.CurrentColor(), TrafficLightColor::Red);
+    light.Owner().SetActive(false);
+    Seconds(11);
+    light.Owner().SetActive(true);
+    ASSERT_EQ(light.CurrentColor(), TrafficLightColor::Yellow);
+    for (TrafficLightColor c : {TrafficLightColor::Red, TrafficLightColor::Yellow, TrafficLightColor::Green})
+        EXPECT_EQ(Lit(light, c), c == light.CurrentColor()) << int(c);
 }
 
 TEST_F(TrafficLightTest, AnEndColourShowsItsHalfTimeAfterTheTurnEvenWhenTheLightCameOnLate) {
