@@ -103,6 +103,21 @@ TEST_F(ContactsTest, TriggersReportStaticAndSleepingCollidersButNeverTheirOwnBod
     EXPECT_EQ(crateLog.Count("TriggerExit"), 2);
 }
 
+TEST_F(ContactsTest, AComponentAddedToAnObjectThatTookNoStayCallsHearsThemFromTheNextStep) {
+    SceneObject& zone = StaticBox("Zone", {0, 1, 0}, {3, 3, 3});
+    zone.Get<BoxCollider>()->SetTrigger(true);
+    RigidBody& crate = Box("Crate", {0, 1, 0});
+    crate.SetKinematic(true);
+    Frames(5); // the crate's own components have no stay hooks, and the engine has learnt so
+    auto& crateLog = crate.Owner().Add<ContactLog>();
+    Frames(3);
+    EXPECT_EQ(crateLog.Count("TriggerStay"), 3);
+    auto& zoneLog = zone.Add<ContactLog>();
+    Frames(2);
+    EXPECT_EQ(zoneLog.Count("TriggerStay"), 2);
+    EXPECT_EQ(crateLog.Count("TriggerStay"), 5);
+}
+
 TEST_F(ContactsTest, EnablingATriggerInsideReportsEnterAndDeactivatingReportsNoExit) {
     StaticBox("Post", {0, 0, 0}, Vec3(1));
     SceneObject& zone = StaticBox("Zone", {0, 0, 0}, Vec3(3));
