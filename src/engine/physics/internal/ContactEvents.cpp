@@ -234,16 +234,19 @@ void ContactEvents::GatherTriggers(PhysicsScene& scene) {
                     btVector3 otherMin, otherMax;
                     object.getCollisionShape()->getAabb(object.getWorldTransform(), otherMin, otherMax);
                     if (TestAabbAgainstAabb2(trigger->NearMin, trigger->NearMax, otherMin, otherMax))
-                        trigger->StillNear.push_back(other);
+                        trigger->StillNear.push_back({other});
                 });
             }
             ForEachMovingInBox(scene, min, max, [&](btCollisionObject& object) {
                 OverlapsWith(object, *trigger->Shape, pose, wanted, add);
             });
-            for (ColliderState* other : trigger->StillNear) {
-                const btBroadphaseProxy* proxy = other->Own->getBroadphaseHandle();
-                if (proxy && TestAabbAgainstAabb2(min, max, proxy->m_aabbMin, proxy->m_aabbMax))
-                    OverlapsWith(*other->Own, *trigger->Shape, pose, wanted, add);
+            for (ColliderState::NearCollider& kept : trigger->StillNear) {
+                ColliderState& other = *kept.Other;
+                const btBroadphaseProxy* proxy = other.Own->getBroadphaseHandle();
+                if (proxy && TestAabbAgainstAabb2(min, max, proxy->m_aabbMin, proxy->m_aabbMax) && wanted(other) &&
+                    ShapesOverlap(*trigger->Shape, pose, *other.Own->getCollisionShape(),
+                                  other.Own->getWorldTransform(), &kept.TouchedTriangle))
+                    add(other);
             }
             continue;
         }
