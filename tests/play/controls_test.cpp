@@ -277,6 +277,18 @@ TEST_F(ControlsPlaytest, KeysAndMouseAloneMoveActAndWorkTheInterfaceButtons) {
     ReleaseKey("Left Shift");
     PlayFrames(1);
 
+    // A quick click and a key struck and let go, both between two frames, each read as held for one frame.
+    Game().Events().Push(Engine::PlatformEvent::Button(Engine::MouseButton::Left, true));
+    Game().Events().Push(Engine::PlatformEvent::Button(Engine::MouseButton::Left, false));
+    PressKey("Space");
+    ReleaseKey("Space");
+    PlayFrames(1);
+    EXPECT_TRUE(Table().GetInput(InputType::Fire, false));
+    EXPECT_TRUE(Table().GetInput(InputType::Jump, false));
+    PlayFrames(1);
+    EXPECT_FALSE(Table().GetInput(InputType::Fire, true));
+    EXPECT_FALSE(Table().GetInput(InputType::Jump, true));
+
     Engine::SceneObject* getIn =
         Game().GetWorld().FindObject("UI/Canvas/Game/Controls/Character/OnGroundControls/GetInButton");
     ASSERT_NE(getIn, nullptr);

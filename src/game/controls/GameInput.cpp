@@ -47,7 +47,9 @@ void ThirdPersonInput::UpdateInput(std::span<Input> inputs) {
         {"Jab", InputType::MeleeArm}, {"Cross", InputType::MeleeFoot}, {"ShootRope", InputType::ShootRope},
         {"Fly", InputType::Fly},      {"Action", InputType::Action},
     };
-    for (auto [name, type] : held) SetInput(inputs, type, Controls::GetButton(name));
+    // A press that came and went within one frame (a quick click, a key struck, a light tap) still reads as
+    // held for that frame: read only as held, once a frame, it would be lost.
+    for (auto [name, type] : held) SetInput(inputs, type, Controls::GetButton(name) || Controls::GetButtonDown(name));
 }
 
 void CustomInput::OnWake() {
