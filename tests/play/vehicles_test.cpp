@@ -16,6 +16,8 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
 #include "game/camera/CameraManager.h"
+#include "game/combat/FactionsManager.h"
+#include "game/combat/npc/DriverStatus.h"
 #include "game/combat/projectiles/Projectile.h"
 #include "game/combat/weapons/RangeWeaponProjectile.h"
 #include "game/controls/Controls.h"
@@ -24,6 +26,7 @@
 #include "game/framework/profile/BaseProfile.h"
 #include "game/framework/sound/SoundManager.h"
 #include "game/framework/stash/ObjectRespawner.h"
+#include "game/interface/DangerIndicator.h"
 #include "game/interface/shop/GameItem.h"
 #include "game/interface/shop/ItemsManager.h"
 #include "game/interface/shop/ShopManager.h"
@@ -32,6 +35,7 @@
 #include "game/player/controller/AnimationController.h"
 #include "game/player/interactions/PlayerInteractionsManager.h"
 #include "game/player/values/PlayerInfoManager.h"
+#include "game/traffic/DummyDriver.h"
 #include "game/traffic/SpawnLists.h"
 #include "game/traffic/TrafficManager.h"
 #include "game/vehicles/Bicycle.h"
@@ -647,6 +651,31 @@ TEST_P(KerbTable, ACarClimbsAKerbOntoThePavementAndDrivesOffItAgain) {
 
 INSTANTIATE_TEST_SUITE_P(Vehicles, KerbTable, ::testing::Values("Taxi", "Roadster", "Compact", "Van"));
 
+// Driven into the sea, the tank's engine dies and the screen's edges pulse red; hauled back onto the land, the
+// engine runs again and the warning goes.
+TEST_F(RideTest, ATankUnderTheSeaLosesItsEngineAndWarnsUntilItIsOutAgain) {
+    Ref<Game::Vehicle::DrivableVehicle> v = GetOn(Game::Vehicle::VehicleList::SteelSnake, "DepotTank");
+    ASSERT_TRUE(v);
+    auto* controller = dynamic_cast<Game::Vehicle::TankController*>(v->Controller());
+    ASSERT_TRUE(controller);
+    auto* danger = Game::UI::DangerIndicator::Instance();
+    ASSERT_TRUE(danger);
+    Vec3 land = v->GetTransform().Position();
+    player->Immortal = true; // the hero in the seat drowns with it; here only the tank matters
+    auto moveTo = [&](Vec3 at) {
+        v->MainRigidbody()->SetVelocity(Vec3(0));
+        v->MainRigidbody()->SetPosition(at);
+    };
+    moveTo({40, -3.5f, -360}); // out in the sea south of the harbour, its surface at -1.2
+    ASSERT_TRUE(RunUntil([&] { return v->DeepInWater && !controller->EngineEnabled(); }, 2s));
+    EXPECT_TRUE(danger->IsActive());
+    Frames(30); // sinking a tank is an achievement, whose panel holds the game until confirmed
+    Tap("AchievementConfirm");
+    moveTo(land + Vec3(0, 0.5f, 0));
+    ASSERT_TRUE(RunUntil([&] { return !v->DeepInWater && controller->EngineEnabled(); }, 2s));
+    EXPECT_FALSE(danger->IsActive());
+}
+
 TEST_F(RideTest, TheTankPivotsFiresAShellAndLetsGoOfItsListenerWhenLeft) {
     Ref<Game::Vehicle::DrivableVehicle> v = GetOn(Game::Vehicle::VehicleList::SteelSnake, "DepotTank");
     ASSERT_TRUE(v);
@@ -702,6 +731,39 @@ TEST_F(RideTest, TheTankPivotsFiresAShellAndLetsGoOfItsListenerWhenLeft) {
     Game::SoundManager::instance().SetSoundValue(volume * 0.5f);
     EXPECT_EQ(controller->CurrentVolume(), volume) << "the volume listener outlived the ride";
     Game::SoundManager::instance().SetSoundValue(volume);
+}
+
+// A rider of the city shot on his motorbike falls off it as a ragdoll, away from the shooter, and the empty
+// bike is free to fall over; shooting him is an attack on him.
+TEST_F(RideTest, ACityRiderShotOnHisMotorbikeFallsOffIt) {
+    WorldPlaytest::StartInWorld({1280, 720}, 3.5);
+    EmptyStreets();
+    SceneObject* bikePrefab = Engine::Templates::Get("vehicles/NightBike");
+    SceneObject* riderPrefab = Engine::Templates::Get("traffic/drivers/Civilian1");
+    ASSERT_TRUE(bikePrefab && riderPrefab);
+    Game::PoolManager& pools = Game::PoolManager::Instance();
+    const Vec3 square(-12, 0.6f, 38);
+    Ref<Game::Vehicle::DrivableMotorcycle> bike =
+        pools.GetFromPool(*bikePrefab->Get<Game::Vehicle::DrivableMotorcycle>(), square, Math::Identity);
+    ASSERT_TRUE(bike);
+    SceneObject& riderObject = pools.GetFromPool(*riderPrefab, square, Math::Identity);
+    riderObject.GetTransform().SetParent(&bike->GetTransform());
+    Ref<Game::DummyDriver> rider = riderObject.Get<Game::DummyDriver>();
+    ASSERT_TRUE(rider);
+    rider->InitDriver(*bike);
+    bike->ConstraintsSetup(true); // upright under its rider, as the traffic would keep it
+    Seconds(0.5);
+    ASSERT_TRUE(rider->HaveDriver() && rider->DriverStatus);
+    rider->DriverStatus->Health.Current = rider->DriverStatus->Health.Max; // a whole man, whom one shot does not kill
+    auto& factions = Game::FactionsManager::Instance();
+    const float police = factions.GetPlayerRelationsValue(Game::Faction::Police);
+
+    Vec3 from = rider->DriverStatus->GetTransform().Position();
+    rider->DriverStatus->OnHit(Game::DamageType::Bullet, player.Get(), 10, from, Vec3(0), 0);
+    EXPECT_FALSE(rider && rider->HaveDriver()) << "he no longer sits on the bike";
+    EXPECT_FALSE(bike->DummyDriver) << "the bike forgets him";
+    EXPECT_EQ(bike->MainRigidbody()->Locks(), Engine::RotationLocks{}) << "the empty bike may fall over";
+    EXPECT_FLOAT_EQ(factions.GetPlayerRelationsValue(Game::Faction::Police), police - 1);
 }
 
 TEST_F(RideTest, ATiredCyclistStopsPedallingAndAJumpCostsStamina) {

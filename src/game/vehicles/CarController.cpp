@@ -227,8 +227,14 @@ void CarController::ProceedEngineSound(int id) {
 void CarController::BrakeEffect() {
     if (!carSpecific) return;
     if (BrakeAudioSource) {
-        bool squeal = isBraking && std::abs(speed) > speedToNextGear && OnGround();
-        if (BrakeAudioSource->IsPlaying() != squeal) squeal ? BrakeAudioSource->Play() : BrakeAudioSource->Stop();
+        // A squeal starts only at speed, then lasts as long as the brakes are held on the road.
+        if (BrakeAudioSource->IsPlaying() != isBraking) {
+            if (isBraking && std::abs(speed) > speedToNextGear)
+                BrakeAudioSource->Play();
+            else
+                BrakeAudioSource->Stop();
+        }
+        if (!OnGround()) BrakeAudioSource->Stop();
     }
     const auto& lights = carSpecific->Taillights;
     if (!lights.empty() && lights.front() && lights.front()->ActiveSelf() != isBraking)

@@ -396,6 +396,11 @@ void DrivableVehicle::VerySlowUpdate() {
 }
 
 void DrivableVehicle::DestroyVehicle() {
+    // A car of the traffic leaves the way the traffic manager takes its cars back.
+    if (auto* traffic = GetInChildren<TrafficDriver>(true)) {
+        traffic->DestroyVehicle();
+        return;
+    }
     if (PoolManager::Exists() && PoolManager::Instance().ReturnToPool(&Owner())) return;
     if (GameManager::ShowDebugs()) Engine::Log::Warning("Shouldn't happen: Vehicle Destroy on DrivableVehicle");
     Engine::Destroy(Owner());

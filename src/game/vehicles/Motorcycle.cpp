@@ -10,11 +10,13 @@
 #include "engine/scene/Routine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
+#include "game/combat/npc/DriverStatus.h"
 #include "game/controls/Controls.h"
 #include "game/framework/pools/PoolManager.h"
 #include "game/player/Player.h"
 #include "game/player/interactions/PlayerInteractionsManager.h"
 #include "game/player/sensors/WaterSensor.h"
+#include "game/traffic/DummyDriver.h"
 #include "game/vehicles/DrivableCar.h"
 #include "game/vehicles/VehicleStatus.h"
 
@@ -128,8 +130,43 @@ bool DrivableMotorcycle::IsDoorBlockedOffset(Engine::LayerMask blockedLayerMask,
 void DrivableMotorcycle::CollisionStep(const Engine::Collision& collision) {
     DrivableVehicle::CollisionStep(collision);
     if (collision.Contacts.empty()) return;
-    float impact = Engine::Math::Dot(collision.RelativeVelocity, collision.Contacts.front().Normal);
+    const Engine::ContactPoint& first = collision.Contacts.front();
+    float impact = Engine::Math::Dot(collision.RelativeVelocity, first.Normal);
     if (auto* attached = dynamic_cast<MotorcycleController*>(controller.Get())) attached->DropFromSpeed(impact);
+    if (impact <= SpeedForDrop || !DummyDriver || !DummyDriver->HaveDriver()) return;
+    // Knocked off by a car: its driver is the one who did it.
+    HitEntity* attacker = nullptr;
+    if (Engine::SceneObject* other = collision.Object())
+        if (auto* vehicle = other->GetInParent<DrivableVehicle>(true)) attacker = vehicle->CurrentDriver.Get();
+    DropRider(attacker, first.Normal, true);
+}
+
+void DrivableMotorcycle::SetDummyDriver(Game::DummyDriver* driver) {
+    DrivableVehicle::SetDummyDriver(driver);
+    if (!driver || !driver->DriverStatus || !PoolManager::Exists()) return;
+    Engine::Ref<Game::DriverStatus> status = driver->DriverStatus;
+    status->DamageEvent.Add(this, &DrivableMotorcycle::OnDriverStatusDamageEvent);
+    Engine::Ref<DrivableMotorcycle> self = this;
+    PoolManager::Instance().AddBeforeReturnEvent(&driver->Owner(), *this, [self, status](Engine::SceneObject&) {
+        if (!self) return;
+        if (status) status->DamageEvent.Remove(self.Get(), &DrivableMotorcycle::OnDriverStatusDamageEvent);
+        if (!self->controller) FreeTwoWheeler(*self);
+    });
+}
+
+void DrivableMotorcycle::OnDriverStatusDamageEvent(float damage, HitEntity* owner) {
+    if (!owner || !DummyDriver || !DummyDriver->HaveDriver() || !DummyDriver->DriverStatus) return;
+    Game::DriverStatus& rider = *DummyDriver->DriverStatus;
+    // Away from the shooter, the harder the more the shot hurt.
+    Engine::Vec3 away = Engine::Math::Normalize(owner->GetTransform().Position() - rider.GetTransform().Position()) *
+                        (damage * -DamageForDropMultipler);
+    DropRider(owner, away, !rider.Dead);
+}
+
+void DrivableMotorcycle::DropRider(HitEntity* attacker, Engine::Vec3 push, bool canWakeUp) {
+    Engine::Ref<DrivableMotorcycle> self = this;
+    DummyDriver->DropRagdoll(attacker, push, canWakeUp, false, 0);
+    if (self) FreeTwoWheeler(*self);
 }
 
 void MotorcycleSpecific::Describe(Engine::Fields& fields) {

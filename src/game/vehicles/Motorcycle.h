@@ -46,6 +46,13 @@ public:
     bool IsDoorBlockedOffset(Engine::LayerMask blockedLayerMask, const Character::Player& driver, Engine::Vec3& offset,
                              bool horizontalCheckOnly) const override;
     void CollisionStep(const Engine::Collision& collision) override;
+    /// Seats a rider of the city, who falls off when shot.
+    void SetDummyDriver(Game::DummyDriver* driver) override;
+    void OnDriverStatusDamageEvent(float damage, HitEntity* owner);
+
+private:
+    /// Throws the rider of the city off as a ragdoll and lets the empty bike fall over.
+    void DropRider(HitEntity* attacker, Engine::Vec3 push, bool canWakeUp);
 };
 
 class MotorcycleSpecific : public CarSpecific {

@@ -8,6 +8,7 @@
 #include "game/controls/Controls.h"
 #include "game/framework/ambience/RadioManager.h"
 #include "game/framework/pools/PoolManager.h"
+#include "game/interface/DangerIndicator.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerManager.h"
 #include "game/player/sensors/WaterSensor.h"
@@ -67,10 +68,13 @@ void VehicleController::BaseFixedStep() {
     }
     DrivableVehicle* vehicle = drivableVehicle.Get();
     if (!vehicle) return;
-    if (vehicle->WaterSensor && vehicle->WaterSensor->InWater() && vehicle->DeepInWater)
+    bool sinking = vehicle->WaterSensor && vehicle->WaterSensor->InWater() && vehicle->DeepInWater;
+    if (sinking)
         Drowning();
     else
         EnableEngine();
+    if (UI::DangerIndicator* danger = UI::DangerIndicator::Instance(); danger && player)
+        sinking ? danger->Activate() : danger->Deactivate();
 }
 
 void VehicleController::DisableEngine() {

@@ -9,6 +9,7 @@
 #include "game/camera/collision/CollisionMarkers.h"
 #include "game/combat/EntityManager.h"
 #include "game/combat/Explosions.h"
+#include "game/combat/FactionsManager.h"
 #include "game/combat/HitEffects.h"
 #include "game/framework/pools/PoolManager.h"
 #include "game/player/Player.h"
@@ -32,6 +33,9 @@ void PlayAll(Engine::SceneObject& effect, bool play) {
     for (Engine::ParticleSystem* system : effect.GetAllInChildren<Engine::ParticleSystem>(true))
         play ? system->Play() : system->Stop();
 }
+
+/// The hero's own hits, and those of the seat he drives from.
+bool ByThePlayer(const HitEntity* owner) { return owner && owner->Faction == Faction::Player; }
 
 } // namespace
 
@@ -139,7 +143,7 @@ void VehicleStatus::OnHit(DamageType damageType, HitEntity* owner, float damage,
     }
     UpdateSmokeState();
     if (currentSmokeState == SmokeState::Critical) IgniteCar();
-    if (!ownVehicle && owner && owner->Get<Character::Player>()) WorsenRelations();
+    if (!ownVehicle && ByThePlayer(owner)) WorsenRelations();
 }
 
 HitEntity* VehicleStatus::GetVehicleDriver() {
@@ -172,8 +176,11 @@ Engine::Routine VehicleStatus::Burn() {
     }
 }
 
-// Crimes against drivers are counted by the factions, which do not keep them yet.
-void VehicleStatus::WorsenRelations() {}
+// Shooting at a car is shooting at whoever sits in it.
+void VehicleStatus::WorsenRelations() {
+    if (HitEntity* driver = GetVehicleDriver(); driver && FactionsManager::Exists())
+        FactionsManager::Instance().PlayerAttackHuman(*driver);
+}
 
 void VehicleStatus::SetCameraIgnoreCollision() {
     RemoveCameraIgnoreCollision();
@@ -197,6 +204,7 @@ void VehicleStatus::OnDieAction(bool notDie) {
     if (notDie) return;
     if (HitEntity* driver = GetVehicleDriver()) {
         driver->LastHitOwner = LastHitOwner;
+        if (ByThePlayer(LastHitOwner.Get()) && FactionsManager::Exists()) FactionsManager::Instance().CommitedACrime();
         if (!driver->Dead) driver->Die(LastHitOwner.Get());
     }
     HitEntity::OnDie();

@@ -6,6 +6,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/SceneObject.h"
 #include "game/combat/FactionsManager.h"
+#include "game/damage/HitEntity.h"
 #include "game/vehicles/DrivableCar.h"
 #include "game/vehicles/VehicleStatus.h"
 
@@ -94,6 +95,33 @@ TEST_F(VehicleTest, AWheelOffTheGroundGrowsToCatchItAndShrinksBackOnceDown) {
     car->MainRigidbody()->SetKinematic(false);
     Seconds(3);
     EXPECT_NEAR(wheel.Radius, start, 1e-4f) << "never below its start radius";
+}
+
+TEST_F(VehicleTest, ShootingAnOccupiedCarIsACrimeAgainstItsDriverAndWreckingItIsAnother) {
+    auto police = [] { return FactionsManager::Instance().GetPlayerRelationsValue(Faction::Police); };
+    HitEntity& hero = SceneObject::Create("Hero").Add<HitEntity>();
+    hero.Faction = Faction::Player;
+    HitEntity& stranger = SceneObject::Create("Stranger").Add<HitEntity>();
+    stranger.Faction = Faction::Gang;
+    status->Health.Max = status->Health.Current = 100;
+
+    status->OnHit(DamageType::Bullet, &hero, 5, {}, {}, 0);
+    EXPECT_FLOAT_EQ(police(), 0) << "an empty car hurts nobody";
+
+    HitEntity& driver = SceneObject::Create("Driver").Add<HitEntity>();
+    driver.Faction = Faction::Civilian;
+    driver.Health.Max = driver.Health.Current = 100;
+    car->CurrentDriver = &driver;
+    status->OnHit(DamageType::Bullet, &stranger, 5, {}, {}, 0);
+    EXPECT_FLOAT_EQ(police(), 0) << "somebody else's shots are not the hero's crime";
+    status->OnHit(DamageType::Bullet, &hero, 5, {}, {}, 0);
+    status->OnHit(DamageType::Bullet, &hero, 5, {}, {}, 0);
+    EXPECT_FLOAT_EQ(police(), -1) << "one attack on the driver, however many shots";
+
+    status->OnHit(DamageType::Bullet, &hero, 500, {}, {}, 0);
+    EXPECT_TRUE(status->Dead);
+    EXPECT_TRUE(driver.Dead) << "the driver dies with his car";
+    EXPECT_FLOAT_EQ(police(), -2) << "and the wreck is a crime of its own";
 }
 
 } // namespace

@@ -65,7 +65,7 @@ void Transformer::OnStart() {
 }
 
 void Transformer::Init(TransformerForm form) {
-    if (DebugLog) Engine::Log::Info("{}: ready", DebugName());
+    if (DebugLog) Engine::Log::Info("Заинициэйтился");
     if (robotModel) robotModel->SetActive(true);
     // A robot that died as a car stands up without it: the car goes back with a health of its own.
     if (form == TransformerForm::Robot && !transformating) ReleaseCar();
@@ -313,9 +313,9 @@ Engine::Routine Transformer::TransformToRobot(Engine::Ref<Engine::SceneObject> e
         SetNpcControllerEnabled(false);
     ShowChangeModel(animationDirection);
     LeaveCar(true);
-    if (DebugLog) Engine::Log::Info("{}: change clip started", DebugName());
+    if (DebugLog) Engine::Log::Info("Начал проигрывать трансформацию");
     co_await Engine::Wait(timeToTransformation);
-    if (DebugLog) Engine::Log::Info("{}: change clip ended", DebugName());
+    if (DebugLog) Engine::Log::Info("Закончил проигрывать трансформацию");
 
     if (transformAnimator) transformAnimator->SetBool(TransformatingHash, false);
     StandAsRobot();
