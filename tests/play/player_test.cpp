@@ -20,6 +20,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
+#include "engine/ui/Widget.h"
 #include "game/camera/CameraManager.h"
 #include "game/camera/effects/EffectManager.h"
 #include "game/combat/npc/BaseNPC.h"
@@ -41,6 +42,7 @@
 #include "game/player/controller/AnimationController.h"
 #include "game/player/sensors/CharacterWaterSensor.h"
 #include "game/player/values/PlayerInfoManager.h"
+#include "game/player/values/StatDisplays.h"
 #include "game/quests/BaseTask.h"
 #include "game/quests/GameEventManager.h"
 #include "game/quests/Qwest.h"
@@ -149,6 +151,12 @@ TEST_F(PlayerPlaytest, AFallFromARoofHurtsAndKnocksTheHeroDownOnce) {
     EXPECT_LE(lost, 29.0f);
     EXPECT_FALSE(player->Dead);
     EXPECT_GT(player->GetTransform().Position().y, ground - 0.5f);
+    auto* cameras = Game::Character::CameraManager::Instance();
+    ASSERT_TRUE(cameras && player->CurrentRagdoll());
+    EXPECT_EQ(cameras->CameraTarget.Get(), player->GetRagdollHips()) << "the view follows the body down";
+    ASSERT_TRUE(RunUntil([&] { return player->Owner().ActiveInHierarchy(); }, std::chrono::seconds(10)))
+        << "the hero never stood up";
+    EXPECT_EQ(cameras->CameraTarget.Get(), &player->GetTransform()) << "and the hero once he stands";
 }
 
 TEST_F(PlayerPlaytest, TheHeroLandingTakesAFallUnhurtAndItsBlastHurtsWhoStandsBeside) {
@@ -197,10 +205,14 @@ TEST_F(PlayerPlaytest, TheHeroLandingTakesAFallUnhurtAndItsBlastHurtsWhoStandsBe
 
 TEST_F(PlayerPlaytest, ASwimmerFloatsBelowTheSurfaceAndTiresThenDrownsAndWakesAtAPort) {
     StartInWorld();
+    HoldWeapon("ServicePistol");
     // Out in the sea south of the harbour.
     player->GetTransform().SetPosition({40, -2, -360});
     player->Get<RigidBody>()->SetVelocity(Vec3(0));
     ASSERT_TRUE(RunUntil([&] { return player->IsSwiming; }, std::chrono::seconds(3)));
+    Frames(2);
+    const Game::Weapon* held = player->Get<Game::WeaponController>()->CurrentWeapon();
+    EXPECT_TRUE(held && held->Name == "Fists") << "the pistol is put away to swim";
     Seconds(2);
     EXPECT_NEAR(player->GetTransform().Position().y, -1.2f - 1.6f, 0.15f) << "afloat 1.6 below the surface";
     float stamina = player->stats.stamina.Current;
@@ -267,6 +279,26 @@ TEST_F(PlayerPlaytest, APedestrianUnderTheSeaDrownsAndHisBodyStaysAfloat) {
         EXPECT_NEAR(hips->Position().y, surface - 1.6f, 0.8f) << "the body hangs where he drowned, not on the bed";
     }
     Screenshot("drowned-pedestrians");
+}
+
+// Out of breath the hero cannot sprint: the sprint key only makes the stamina bar flash, and the bar keeps
+// flashing while the stamina stays low.
+TEST_F(PlayerPlaytest, AnExhaustedHeroRunsInsteadOfSprintingAndHisStaminaBarFlashes) {
+    StartInWorld();
+    auto* bar = dynamic_cast<Game::Character::Stats::StatBar*>(player->stats.stamina.StatDisplay.Get());
+    ASSERT_TRUE(bar);
+    auto flash = [&] { return bar->Owner().Find("Flash")->Get<Ui::CanvasGroup>()->Alpha; };
+    Seconds(1);
+    ASSERT_FLOAT_EQ(flash(), 0) << "a rested hero's bar is still";
+    player->stats.stamina.Set(0.3f); // less than a sprinting step's 0.4 a second
+    PressKey("W");
+    PressKey("Left Shift");
+    EXPECT_TRUE(RunUntil([&] { return flash() > 0.3f; }, std::chrono::milliseconds(500))) << "the bar flashes";
+    EXPECT_NE(player->CurrentMoveState(), Player::MoveState::Sprint);
+    ReleaseKey("Left Shift");
+    ReleaseKey("W");
+    Seconds(2);
+    EXPECT_TRUE(RunUntil([&] { return flash() > 0.3f; }, std::chrono::milliseconds(1000))) << "still short of breath";
 }
 
 TEST_F(PlayerPlaytest, TheKeysRunTheHeroThroughTheStreets) {
@@ -530,7 +562,13 @@ TEST_F(PlayerPlaytest, DeathDarkensTheScreenThenTheHeroWakesAtTheHospitalForAFee
     ASSERT_TRUE(deaths && deaths->Links.DeadPanel && deaths->Links.BlackScreen && deaths->Links.DeadMessageText);
     player->OnHit(Game::DamageType::Explosion, nullptr, 10000, player->GetTransform().Position(), Vec3(0), 0);
     ASSERT_TRUE(player->Dead);
+    auto* cameras = Game::Character::CameraManager::Instance();
+    ASSERT_TRUE(cameras && cameras->GetCurrentCameraMode());
+    EXPECT_EQ(cameras->GetCurrentCameraMode()->Type(), Game::Character::Modes::Type::Dead);
+    EXPECT_EQ(cameras->CameraTarget.Get(), player->GetRagdollHips()) << "the dead view watches the body";
     ASSERT_TRUE(RunUntil([&] { return !player->Dead; }, std::chrono::seconds(3))) << "alive again behind the screen";
+    EXPECT_EQ(cameras->GetCurrentCameraMode(), cameras->ActivateModeOnStart.Get());
+    EXPECT_EQ(cameras->CameraTarget.Get(), &player->GetTransform());
     EXPECT_TRUE(deaths->Links.DeadPanel->Owner().ActiveInHierarchy());
     EXPECT_GE(deaths->Links.BlackScreen->Colour->a, deaths->BlackScreenLevel - 1e-3f);
     Vec3 hospital = World::Current().FindObject("HospitalPoint")->GetTransform().Position();
@@ -570,6 +608,8 @@ TEST_F(PlayerPlaytest, AHeroWhoDiesAtTheWheelWakesOnFootWithTheOnFootControls) {
     ASSERT_TRUE(deaths->Links.MenuManager->CurrentPanel());
     EXPECT_EQ(deaths->Links.MenuManager->CurrentPanel()->Owner().Name(), "Character")
         << "the on-foot controls come back, not the car's";
+    ASSERT_TRUE(Game::MiniMap::Instance());
+    EXPECT_EQ(Game::MiniMap::Instance()->Target.Get(), &player->Owner()) << "the map follows the hero, not the wreck";
     Screenshot("after-death-at-the-wheel");
 }
 

@@ -16,6 +16,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
 #include "game/camera/CameraManager.h"
+#include "game/combat/EntityManager.h"
 #include "game/combat/FactionsManager.h"
 #include "game/combat/npc/DriverStatus.h"
 #include "game/combat/projectiles/Projectile.h"
@@ -176,6 +177,40 @@ TEST_F(VehiclesPlaytest, LeavingASlowCarStepsOutAndAFastOneIsAJumpThatEndsInARag
     EXPECT_FALSE(player->GetTransform().Parent());
     Screenshot("vehicle-jumped-out");
     EXPECT_TRUE(RunUntil([&] { return Speed() < 0.5f; }, 20s)) << "the empty car rolls to rest";
+}
+
+// Seated, the hero's own collider is off: a hit box at the wheel takes what is meant for him and hands it on, his
+// blows through the car count as his, and the box leaves the car with him.
+TEST_F(VehiclesPlaytest, TheSeatedHeroIsHitThroughAHitBoxAtTheWheelThatLeavesWithHim) {
+    StartInWorld();
+    GetIn();
+    Seconds(2);
+    auto* box = dynamic_cast<Game::DriverStatus*>(car->CurrentDriver.Get());
+    ASSERT_TRUE(box) << "nobody to shoot at the wheel";
+    EXPECT_TRUE(box->IsPlayer);
+    EXPECT_EQ(box->GetTransform().Parent(), &car->GetTransform());
+    EXPECT_TRUE(box->Owner().ActiveInHierarchy());
+    EXPECT_LT(Math::Distance(box->GetTransform().Position(), car->VehiclePoints.DriverPosition->Position()), 0.6f)
+        << "the box sits where the driver does";
+    EXPECT_TRUE(Game::EntityManager::Instance().IsPlayer(box)) << "a pedestrian run over is the hero's kill";
+
+    const float before = player->Health.Current;
+    const float bulletDefence = player->Defence.GetValue(Game::DamageType::Bullet);
+    box->OnHit(Game::DamageType::Bullet, nullptr, 20, box->GetTransform().Position(), Vec3(0, 0, 1), 0);
+    EXPECT_NEAR(player->Health.Current, before - 20 * (1 - bulletDefence), 0.01f) << "the shot reaches the hero";
+    const float shot = player->Health.Current;
+    box->Drowning(0, 1);
+    EXPECT_LT(player->Health.Current, shot) << "a sinking car drowns its driver";
+
+    player->AddHealth(1000);
+    EXPECT_EQ(player->Health.Current, player->Health.Max);
+
+    Seconds(3.5);
+    TapKey("F");
+    ASSERT_TRUE(RunUntil([&] { return OnFoot(); }, 3s)) << "the hero never stepped out";
+    EXPECT_FALSE(car->CurrentDriver) << "an empty car has nobody at the wheel";
+    EXPECT_FALSE(car->Owner().GetInChildren<Game::DriverStatus>(true)) << "the box went back to its pool";
+    EXPECT_FALSE(player->InitiatedDriverStatus);
 }
 
 /// The doors of the close-up part that `car` shows now, by name: how far each stands open (degrees) and where

@@ -6,6 +6,7 @@
 #include "engine/scene/Transform.h"
 #include "game/combat/FactionsManager.h"
 #include "game/combat/npc/BaseNPC.h"
+#include "game/combat/npc/DriverStatus.h"
 #include "game/combat/npc/SpecificNPCLinks.h"
 #include "game/combat/npc/StatusNPC.h"
 #include "game/combat/ragdoll/RagdollStatus.h"
@@ -118,7 +119,11 @@ std::vector<BaseStatusNPC*> EntityManager::FindAllClosestNPCs(Engine::Vec3 aroun
 
 bool EntityManager::EntityWasKilled(const HitEntity& entity) const { return killedEntities.Contains(entity); }
 
-bool EntityManager::IsPlayer(const HitEntity* entity) const { return entity && players.Contains(*entity); }
+// The seated hero's hit box deals his blows (a car he drives into someone) and takes his hits.
+bool EntityManager::IsPlayer(const HitEntity* entity) const {
+    entity = DriverStatus::Behind(entity);
+    return entity && players.Contains(*entity);
+}
 
 HitEntity* EntityManager::CurrentPlayer() const {
     std::vector<HitEntity*> living = players.Snapshot();

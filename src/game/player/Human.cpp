@@ -10,6 +10,7 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
+#include "game/camera/CameraManager.h"
 #include "game/combat/EntityManager.h"
 #include "game/combat/Explosions.h"
 #include "game/combat/pickups/PickUp.h"
@@ -23,6 +24,7 @@
 #include "game/player/PlayerManager.h"
 #include "game/player/controller/AnimationController.h"
 #include "game/player/sensors/SurfaceSensor.h"
+#include "game/vehicles/VehicleStatus.h"
 
 namespace Game::Character {
 
@@ -149,6 +151,11 @@ void Human::Swim() {
     Engine::Vec3 at = body.Position();
     Engine::Vec3 target{at.x, sensor->CurrWaterSurfaceHeight() + SwimOffset, at.z};
     body.SetPosition(Engine::Math::Lerp(at, target, Engine::Math::Clamp01(SwimLerpMult * Engine::Time::Delta())));
+    // Nobody swims holding a weapon.
+    if (WeaponController* weapons = Weapons()) {
+        Weapon* held = weapons->CurrentWeapon();
+        if (!held || held->Name != "Fists") weapons->ActivateFists();
+    }
 }
 
 WeaponController* Human::Weapons() const { return Get<WeaponController>(); }
@@ -296,6 +303,7 @@ void Human::ReplaceOnRagdoll(bool canWakeUp, Engine::SceneObject*& initRagdoll, 
     Owner().SetActive(false);
     if (mainRigidbody) mainRigidbody->SetVelocity(Engine::Vec3(0));
     if (animController) animController->Reset();
+    if (dynamic_cast<Player*>(this)) FollowFallenBody(canWakeUp);
     if (!canWakeUp) {
         if (DestroyTime > 0) DestroyRagdollTime = Engine::Time::Now() + DestroyTime;
         return;
@@ -311,6 +319,19 @@ void Human::ReplaceOnRagdoll(bool canWakeUp, Engine::SceneObject*& initRagdoll, 
         }
     }
     if (wakeUper) wakeUper->Init(Owner(), Health.Max, Health.Current, Defence, Faction, 0, {});
+}
+
+// The view follows the hero's body as it falls: in the dead view when he will not get up, else with its set for
+// a body down until the body stands again.
+void Human::FollowFallenBody(bool canWakeUp) const {
+    CameraManager* cameras = CameraManager::Instance();
+    Engine::Transform* hips = GetRagdollHips();
+    if (!cameras || !hips) return;
+    cameras->SetCameraTarget(hips);
+    if (!canWakeUp)
+        cameras->SetMode(Modes::Type::Dead, false);
+    else if (Modes::CameraMode* mode = cameras->GetCurrentCameraMode())
+        mode->SetCameraConfigMode("Ragdoll");
 }
 
 void Human::CopyTransformRecurse(Engine::Transform& model, Engine::Transform& ragdoll) {
@@ -354,7 +375,7 @@ Engine::Transform* Human::GetMetarig() const { return rootModel ? rootModel->Get
 
 IExplodable<ExplosionSimple>* Human::Explode(ExplosionSimple& explosion) {
     HitEntity::Explode(explosion);
-    if (!RDExpInvul()) {
+    if (explosion.ChangeHumanOnRagdoll && !RDExpInvul()) {
         const auto& message = explosion.currentMessage;
         ReplaceOnRagdoll(true, message.Direction * message.Force + Engine::Math::Up, false);
     }
@@ -372,9 +393,10 @@ void Human::CollisionKnockDown(const Engine::Collision& collision) {
     float fromBehind = Engine::Math::Dot(GetTransform().Forward(), Engine::Math::Normalize(collision.RelativeVelocity));
     float damage = fromBehind > BehindDot ? OnBackCollisionRelativeForceCouter * b : b;
     if (std::abs(damage) < OnCollisionKnockingTreshold) return;
-    // A push can only hurt: the size of the blow counts, whichever way the normal faces.
-    OnHit(DamageType::Collision, nullptr, std::abs(damage), collision.Contacts.front().Point,
-          Engine::Math::Normalize(collision.Contacts.front().Normal), 0);
+    // A push can only hurt: the size of the blow counts, whichever way the normal faces. Whoever drives what
+    // struck the body dealt it.
+    OnHit(DamageType::Collision, Vehicle::VehicleStatus::DriverOf(other), std::abs(damage),
+          collision.Contacts.front().Point, Engine::Math::Normalize(collision.Contacts.front().Normal), 0);
     OnCollisionSpecific(collision);
 }
 

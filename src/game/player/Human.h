@@ -128,6 +128,7 @@ protected:
     /// The knock-down by collision shared with the player's own collision hook.
     void CollisionKnockDown(const Engine::Collision& collision);
     bool SensorAboveGroundOrInWater() const;
+    void FollowFallenBody(bool canWakeUp) const;
 
     Engine::Ref<Engine::SceneObject> currentRagdoll;
     double DestroyRagdollTime = 0;

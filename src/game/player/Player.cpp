@@ -22,6 +22,7 @@
 #include "game/player/DontGoThroughThings.h"
 #include "game/player/controller/AnimationController.h"
 #include "game/player/sensors/SurfaceSensor.h"
+#include "game/player/values/StatDisplays.h"
 
 namespace Game::Character {
 
@@ -65,7 +66,8 @@ void Player::Describe(Engine::Fields& fields) {
         .Add("LandingExplosionPrefab", &Player::LandingExplosionPrefab)
         .Add("LandingExplosionOffset", &Player::LandingExplosionOffset)
         .Add("TriggerSpeed", &Player::TriggerSpeed)
-        .Add("TriggerSpeedMults", &Player::TriggerSpeedMults);
+        .Add("TriggerSpeedMults", &Player::TriggerSpeedMults)
+        .Add("DriverStatusPrefab", &Player::DriverStatusPrefab);
 }
 
 int& Player::smallDynamicLayerNumber() {
@@ -295,8 +297,7 @@ void Player::ProceedStamina() {
     if (IsSwiming) stamina.SetAmount(-StaminaPerSwim * dt);
     if (inputs.sprint && stamina.Current < cost) {
         inputs.sprint = false;
-        stamina.Change(cost); // only blinks the bar: nothing to spend
-        stamina.SetAmount(-cost);
+        if (auto* display = stamina.StatDisplay.Get()) display->OnChanged(cost); // too tired: the bar blinks
     }
     if (inputs.sprint && animController->GetForwardAmount() > 0) {
         stamina.SetAmount(-cost * dt);
@@ -307,13 +308,16 @@ void Player::ProceedStamina() {
     if (stamina.Current < StaminaPerJump || (IsFlying() && stamina.Current <= StaminaPerFlySprint * 1.1f))
         if (HelpfullAdsManager* helps = HelpfullAdsManager::Instance())
             helps->OfferAssistance(HelpfullAdsType::Stamina, {});
+    const bool exhausted = stamina.Current < StaminaWarningShare * stamina.Max;
     if (StaminaAduioSource) {
-        if (stamina.Current < StaminaWarningShare * stamina.Max) {
+        if (exhausted) {
             if (!StaminaAduioSource->IsPlaying()) StaminaAduioSource->Play();
         } else if (StaminaAduioSource->IsPlaying()) {
             StaminaAduioSource->Stop();
         }
     }
+    if (exhausted)
+        if (auto* bar = dynamic_cast<Stats::BlinkingStatDisplay*>(stamina.StatDisplay.Get())) bar->Blink(bar->BarColor);
 }
 
 void Player::ChangeStaminaForJump() {

@@ -18,8 +18,9 @@ class NavAgent;
 } // namespace Engine
 
 namespace Game {
+class DriverStatus;
 class Weapon;
-}
+} // namespace Game
 
 namespace Game::Vehicle {
 class DrivableVehicle;
@@ -117,7 +118,13 @@ public:
     void ForcedOutOfTheVehicle(Engine::Vec3 offset, Vehicle::DrivableVehicle& vehicle);
     void JumpOutFromVehicle(bool canWakeUp, float animationTimeLength, bool isReplaceOnRagdoll, bool lookOnVehicleFirst,
                             bool jumpInAir, bool revertYRotateOnFinish, Vehicle::DrivableVehicle* vehicle);
+    /// Puts the driver's hit box into the vehicle on getting in, or sends it back on getting out.
     void ProceedDriverStatus(Vehicle::DrivableVehicle& vehicle, bool isGettingIn, float delayedActivateTime);
+    void DelayedDriverStatusActivator();
+    /// Template of the hit box that takes the hits meant for the seated hero.
+    Engine::Ref<Engine::SceneObject> DriverStatusPrefab;
+    Engine::Ref<DriverStatus> InitiatedDriverStatus;
+    Engine::Ref<Engine::SceneObject> initiatedDriverStatusGO;
     Engine::Vec3 SmoothVelocityVector(Engine::Vec3 v);
     void AddHealth(float amount);
     /// A stack of ammunition for the weapon in hand.

@@ -9,11 +9,14 @@
 #include "game/combat/ragdoll/RagdollWakeUper.h"
 #include "game/controls/Controls.h"
 #include "game/controls/panels/ControlsPanelManager.h"
+#include "game/interface/map/MiniMap.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerDieManager.h"
+#include "game/player/abilities/Rope.h"
 #include "game/player/controller/AnimationController.h"
 #include "game/player/interactions/PlayerInteractionsManager.h"
 #include "game/player/sensors/SurfaceSensor.h"
+#include "game/traffic/TrafficManager.h"
 #include "game/vehicles/robot/Transformer.h"
 
 namespace Game::Character {
@@ -49,7 +52,6 @@ void Player::ResetRagdoll() {
 
 void Player::Resurrect(bool) {
     HitEntity::Resurrect(true);
-    if (auto* transformer = Get<Vehicle::Transformer>()) transformer->Init(Vehicle::TransformerForm::Robot);
     ResetRagdoll();
     ClearCurrentRagdoll();
     StopAllRoutines();
@@ -66,24 +68,34 @@ void Player::Resurrect(bool) {
     Dead = false;
     Health.Setup();
     stats.stamina.Setup();
+    CheckReloadOnWakeUp();
     if (auto* animator = Get<Engine::Animator>()) {
         animator->SetEnabled(true);
         animator->Rebind();
     }
     if (animController) {
         animController->SetEnabled(true);
+        if (animController->rope) animController->rope->Disable();
         animController->Reset();
         animController->ClimbEnd();
     }
     if (CameraManager* cameras = CameraManager::Instance()) {
         cameras->SetCameraTarget(&GetTransform());
         cameras->ResetCameraMode();
+        if (Modes::CameraMode* start = cameras->ActivateModeOnStart.Get()) start->SetCameraConfigMode("Default");
+        if (Modes::CameraMode* mode = cameras->GetCurrentCameraMode()) mode->Reset();
     }
+    if (MiniMap* map = MiniMap::Instance()) map->SetTarget(Owner());
+    if (TrafficManager* traffic = TrafficManager::Instance()) traffic->ResetTransformersSpawnTime();
     ResetMoveState();
     if (UI::ControlsPanelManager::Instance()) UI::Controls::SetControlsSubPanel(UI::ControlsType::Character, 0);
     if (animController) {
         if (animController->SurfaceSensor) animController->SurfaceSensor->Reset();
         animController->ResetCollisionNormal();
+    }
+    if (auto* transformer = Get<Vehicle::Transformer>()) {
+        transformer->Init(Vehicle::TransformerForm::Robot);
+        if (animController) animController->ExitAnimEnd();
     }
 }
 

@@ -7,6 +7,9 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "game/combat/Explosions.h"
+#include "game/combat/npc/DriverStatus.h"
+#include "game/combat/ragdoll/RagdollStatus.h"
+#include "game/combat/ragdoll/RagdollWakeUper.h"
 #include "game/combat/weapons/AmmoManager.h"
 #include "game/combat/weapons/Weapon.h"
 #include "game/combat/weapons/WeaponController.h"
@@ -76,6 +79,9 @@ void Player::MoveToCarFunction(Engine::Vec2 moveInput) {
 void Player::AddHealth(float amount) {
     Health.Change(amount);
     Health.Current = std::min(Health.Current, Health.Max);
+    if (InitiatedDriverStatus) InitiatedDriverStatus->Health.Change(amount);
+    if (currentRagdoll)
+        if (auto* ragdoll = currentRagdoll->GetInChildren<Combat::RagdollStatus>()) ragdoll->Health.Change(amount);
 }
 
 void Player::AddAmmoForCurrentWeapon() {

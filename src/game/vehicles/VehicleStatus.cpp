@@ -151,6 +151,11 @@ HitEntity* VehicleStatus::GetVehicleDriver() {
     return vehicle ? vehicle->CurrentDriver.Get() : nullptr;
 }
 
+HitEntity* VehicleStatus::DriverOf(const Engine::SceneObject* part) {
+    VehicleStatus* hull = part ? part->GetInParent<VehicleStatus>(true) : nullptr;
+    return hull ? hull->GetVehicleDriver() : nullptr;
+}
+
 void VehicleStatus::Repair(float amount) {
     HealthStat().Change(amount);
     UpdateSmokeState();

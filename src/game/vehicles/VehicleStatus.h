@@ -50,6 +50,8 @@ public:
     void OnHit(DamageType damageType, HitEntity* owner, float damage, Engine::Vec3 hitPos, Engine::Vec3 hitVector,
                float defenceReduction) override;
     HitEntity* GetVehicleDriver();
+    /// Whoever drives the vehicle that `part` belongs to; null for anything else or an empty seat.
+    static HitEntity* DriverOf(const Engine::SceneObject* part);
     void Repair(float amount);
     void SetCameraIgnoreCollision();
     void RemoveCameraIgnoreCollision();

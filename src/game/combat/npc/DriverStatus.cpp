@@ -18,6 +18,11 @@ void DriverStatus::Describe(Engine::Fields& fields) {
     fields.Add("IsPlayer", &DriverStatus::IsPlayer).Add("InArmoredVehicle", &DriverStatus::InArmoredVehicle);
 }
 
+const HitEntity* DriverStatus::Behind(const HitEntity* entity) {
+    auto* box = dynamic_cast<const DriverStatus*>(entity);
+    return box && box->IsPlayer && box->playerScript ? box->playerScript.Get() : entity;
+}
+
 void DriverStatus::Init(Engine::SceneObject& driverObject, bool vulnerable) {
     Initialization(true, true);
     InArmoredVehicle = !vulnerable;
@@ -58,6 +63,10 @@ void DriverStatus::OnHit(DamageType damageType, HitEntity* owner, float damage, 
         return;
     }
     HitEntity::OnHit(damageType, owner, damage, hitPos, hitVector, defenceReduction);
+}
+
+void DriverStatus::Drowning(float waterHeight, float drowningDamageCounter) {
+    if (IsPlayer && playerScript) playerScript->Drowning(waterHeight, drowningDamageCounter);
 }
 
 void DriverStatus::OnDie() {

@@ -23,10 +23,15 @@ public:
     Engine::Ref<DummyDriver> dummyDriver;
     Engine::Ref<Character::Player> playerScript;
 
+    /// Who is behind a blow or a seat: the hero for his own hit box at the wheel, anyone else as given.
+    static const HitEntity* Behind(const HitEntity* entity);
+
     /// Takes its values from the person in the seat: the hero, or a character of the city.
     void Init(Engine::SceneObject& driverObject, bool vulnerable);
     void OnHit(DamageType damageType, HitEntity* owner, float damage, Engine::Vec3 hitPos, Engine::Vec3 hitVector,
                float defenceReduction) override;
+    /// The hero drowns in a sinking vehicle as he would in the water.
+    void Drowning(float waterHeight, float drowningDamageCounter) override;
     void OnDie() override;
 };
 

@@ -22,6 +22,7 @@
 #include "game/player/PlayerDieManager.h"
 #include "game/player/PlayerManager.h"
 #include "game/player/sensors/CharacterWaterSensor.h"
+#include "game/vehicles/VehicleStatus.h"
 #include "game/vehicles/robot/Transformer.h"
 
 #include <cmath>
@@ -81,8 +82,10 @@ void BaseStatusNPC::CollisionHit(const Engine::Collision& collision) {
     if (Engine::Math::Dot(GetTransform().Forward(), Engine::Math::Normalize(collision.RelativeVelocity)) > BehindDot)
         impact *= OnBackCollisionRelativeForceCouter;
     if (std::abs(impact) < OnCollisionKnockingTreshold) return;
-    // The size of the blow hurts, whichever way the normal faces; a signed value would heal.
-    OnHit(DamageType::Collision, nullptr, std::abs(impact), contact.Point, Engine::Math::Normalize(contact.Normal), 0);
+    // The size of the blow hurts, whichever way the normal faces; a signed value would heal. Whoever drives
+    // what struck the body dealt it.
+    OnHit(DamageType::Collision, Vehicle::VehicleStatus::DriverOf(other), std::abs(impact), contact.Point,
+          Engine::Math::Normalize(contact.Normal), 0);
     // A blow that killed has already laid the body down and sent the character back to its pool.
     if (!Dead) OnCollisionSpecific(collision);
 }

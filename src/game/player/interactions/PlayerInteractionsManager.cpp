@@ -30,6 +30,7 @@
 #include "game/vehicles/DrivableCar.h"
 #include "game/vehicles/DrivableVehicle.h"
 #include "game/vehicles/Helicopter.h"
+#include "game/vehicles/Motorcycle.h"
 #include "game/vehicles/VehicleController.h"
 #include "game/vehicles/VehicleSpecific.h"
 
@@ -388,7 +389,9 @@ void PlayerInteractionsManager::InteractionWithVehicle() {
     player->GetTransform().SetParent(&vehicle->GetTransform());
     player->GetInOutVehicle(true, forceEnter, *vehicle, false);
     if (controller) controller->Animate(*vehicle);
-    player->ProceedDriverStatus(*vehicle, true, 0);
+    // Pulling a rider off a motorbike takes a while; the hero is not in the saddle to be hit until then.
+    const bool pullsRiderOff = seated && dynamic_cast<Vehicle::DrivableMotorcycle*>(vehicle);
+    player->ProceedDriverStatus(*vehicle, true, pullsRiderOff ? GetInMotorcycleAnimationLength : 0);
     ClearNearestVehicle();
     SwitchInOutVehicleButtons(false, true, true);
     if (seated) seated->InitOutOfVehicle(forceEnter, player, IsReplaceOnRagdollAfterAnimation());

@@ -9,13 +9,16 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
 #include "game/camera/CameraManager.h"
+#include "game/combat/npc/DriverStatus.h"
 #include "game/combat/weapons/WeaponController.h"
+#include "game/framework/pools/PoolManager.h"
 #include "game/interface/map/MiniMap.h"
 #include "game/player/DontGoThroughThings.h"
 #include "game/player/Player.h"
 #include "game/player/controller/AnimationController.h"
 #include "game/player/interactions/PlayerInteractionsManager.h"
 #include "game/vehicles/DrivableVehicle.h"
+#include "game/vehicles/VehicleSpecific.h"
 
 namespace Game::Character {
 
@@ -145,13 +148,43 @@ void Player::JumpOutFromVehicle(bool canWakeUp, float animationTimeLength, bool 
     if (vehicle) vehicle->ResetDriver();
 }
 
-// The driver's hit box is a person's part that the vehicle's occupants share; until people carry one, the
-// player himself is the one that hits on the driver reach.
-void Player::ProceedDriverStatus(Vehicle::DrivableVehicle& vehicle, bool isGettingIn, float /*delayedActivateTime*/) {
-    if (isGettingIn)
-        vehicle.CurrentDriver = this;
-    else if (vehicle.CurrentDriver.Get() == this)
-        vehicle.CurrentDriver.Reset();
+// While seated the hero's own collider is off; a hit box at the wheel takes the shots and blows meant for him
+// and hands them on (the box forwards every hit to the hero).
+void Player::ProceedDriverStatus(Vehicle::DrivableVehicle& vehicle, bool isGettingIn, float delayedActivateTime) {
+    if (!PoolManager::Exists()) return;
+    PoolManager& pools = PoolManager::Instance();
+    // A box left from a seat that was never left properly goes back before the new one is put in.
+    if (initiatedDriverStatusGO) pools.ReturnToPool(initiatedDriverStatusGO.Get());
+    if (!isGettingIn || !DriverStatusPrefab) return;
+    Engine::SceneObject& box = pools.GetFromPool(*DriverStatusPrefab);
+    initiatedDriverStatusGO = &box;
+    Engine::Ref<Player> self = this;
+    Engine::Ref<Vehicle::DrivableVehicle> seat = &vehicle;
+    pools.AddBeforeReturnEvent(&box, *this, [self, seat](Engine::SceneObject& returned) {
+        if (!self) return;
+        if (seat && seat->CurrentDriver.Get() == self->InitiatedDriverStatus.Get()) seat->CurrentDriver.Reset();
+        if (self->initiatedDriverStatusGO.Get() == &returned) {
+            self->initiatedDriverStatusGO.Reset();
+            self->InitiatedDriverStatus.Reset();
+        }
+    });
+    const Vehicle::VehicleSpecific* specific = vehicle.VehicleSpecificPrefab.Get();
+    box.GetTransform().SetParent(&vehicle.GetTransform(), false);
+    box.GetTransform().SetLocalPose(
+        specific ? specific->PlayerDriverStatusPosition : Engine::Vec3(0),
+        Engine::Math::Euler(specific ? specific->PlayerDriverStatusRotation : Engine::Vec3(0)));
+    InitiatedDriverStatus = box.Get<DriverStatus>();
+    if (!InitiatedDriverStatus) return;
+    InitiatedDriverStatus->Init(Owner(), vehicle.DriverIsVulnerable());
+    vehicle.CurrentDriver = InitiatedDriverStatus.Get();
+    if (delayedActivateTime > 0) {
+        box.SetActive(false);
+        Invoke([this] { DelayedDriverStatusActivator(); }, delayedActivateTime);
+    }
+}
+
+void Player::DelayedDriverStatusActivator() {
+    if (initiatedDriverStatusGO) initiatedDriverStatusGO->SetActive(true);
 }
 
 void Player::WalkToCar(Engine::Vec2 moveInput) {

@@ -50,10 +50,14 @@ void BlinkingStatDisplay::Blink(Engine::Color colour) {
     if (!BlinkingAnimator || !blinkingImage) return;
     // The animator fades the flash in and out; the image only gives its colour.
     if (DoSetColor) blinkingImage->Colour = Engine::Color{colour.r, colour.g, colour.b, 1};
-    if (IsActiveAndEnabled())
-        BlinkingAnimator->SetTrigger("Blink");
-    else
+    if (!IsActiveAndEnabled()) {
         delayedBlink = true;
+        return;
+    }
+    // Asked for again while it plays (a tired hero holding the sprint key, every step), the flash runs on to
+    // its end rather than starting over and never showing.
+    if (BlinkingAnimator->GetCurrentStateInfo(0).IsName("Blink")) return;
+    BlinkingAnimator->SetTrigger("Blink");
 }
 
 void BlinkingStatDisplay::OnChanged(float) {

@@ -1,6 +1,7 @@
 #include "game/quests/achievements/AchievementKinds.h"
 
 #include "engine/scene/Time.h"
+#include "game/combat/npc/DriverStatus.h"
 #include "game/framework/profile/BaseProfile.h"
 #include "game/player/Player.h"
 #include "game/vehicles/DrivableVehicle.h"
@@ -80,14 +81,14 @@ void KillAchievement::Init() { achiveParams = SaveLoadAchievmentStruct(false, 0,
 
 void KillAchievement::NpcKilledEvent(Engine::Vec3, Faction, HitEntity* victim, HitEntity* killer) {
     if (dynamic_cast<Vehicle::VehicleStatus*>(victim)) return;
-    if (!dynamic_cast<Character::Player*>(killer)) return;
+    if (!dynamic_cast<const Character::Player*>(DriverStatus::Behind(killer))) return;
     if (++achiveParams.achiveCounter >= achiveParams.achiveTarget) AchievComplite();
 }
 
 void DrownTankAchievement::VehicleDrawingEvent(Vehicle::DrivableVehicle* vehicle) {
     // Only the hero's own dive counts: a police tank whose officer drives it into the sea is not his doing.
     if (!dynamic_cast<Vehicle::DrivableTank*>(vehicle)) return;
-    if (dynamic_cast<Character::Player*>(vehicle->CurrentDriver.Get())) AchievComplite();
+    if (dynamic_cast<const Character::Player*>(DriverStatus::Behind(vehicle->CurrentDriver.Get()))) AchievComplite();
 }
 
 void GetStoreAchievement::Init() { achiveParams = SaveLoadAchievmentStruct(false, 0, TargetPurchases); }

@@ -12,6 +12,7 @@
 #include "game/camera/effects/EffectManager.h"
 #include "game/camera/modes/CameraMode.h"
 #include "game/combat/npc/BaseNPC.h"
+#include "game/combat/npc/DriverStatus.h"
 #include "game/combat/npc/SmartHumanoidController.h"
 #include "game/combat/npc/StatusNPC.h"
 #include "game/controls/InputManager.h"
@@ -398,7 +399,8 @@ void DrivableCarForTransformer::OnFixedStep() {
     auto* hub = Character::PlayerInteractionsManager::Instance();
     Character::Player* player = hub ? hub->Player() : nullptr;
     float height = VehicleSpecificPrefab ? VehicleSpecificPrefab->MaxHeight : 0;
-    if (player && CurrentDriver.Get() == player && GetTransform().Position().y + height * 0.5f < waterDepth)
+    if (player && DriverStatus::Behind(CurrentDriver.Get()) == player &&
+        GetTransform().Position().y + height * 0.5f < waterDepth)
         player->OnHit(DamageType::Water, nullptr, DamagePerDrow * Engine::Time::Delta(), Engine::Vec3(0),
                       Engine::Vec3(0), 0);
     BaseFixedStep();
