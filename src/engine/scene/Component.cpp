@@ -66,8 +66,23 @@ void Component::OnLateUpdate() {
     const_cast<ComponentType*>(type_)->HasLateUpdate = false;
     owner_->world_.LeaveStep(*this, 2);
 }
-void Component::OnCollisionStay(const Collision&) { const_cast<ComponentType*>(type_)->HasCollisionStay = false; }
-void Component::OnTriggerStay(Collider&) { const_cast<ComponentType*>(type_)->HasTriggerStay = false; }
+namespace {
+
+enum StayHook : uint8_t { CollisionStayHook = 1, TriggerStayHook = 2 };
+
+/// Grows each time a class is found to lack a stay hook: what objects knew of their components is then stale.
+uint64_t stayHooksLearned = 1;
+
+void LearnNoStay(bool& has) {
+    if (!has) return;
+    has = false;
+    ++stayHooksLearned;
+}
+
+} // namespace
+
+void Component::OnCollisionStay(const Collision&) { LearnNoStay(const_cast<ComponentType*>(type_)->HasCollisionStay); }
+void Component::OnTriggerStay(Collider&) { LearnNoStay(const_cast<ComponentType*>(type_)->HasTriggerStay); }
 
 bool RoutineHandle::IsRunning() const {
     return World::Exists() && World::Current().Routines().IsRunning(Index, Generation);
@@ -85,6 +100,20 @@ void Hooks::CollisionExit(Component& c, const Collision& collision) { c.OnCollis
 void Hooks::TriggerEnter(Component& c, Collider& other) { c.OnTriggerEnter(other); }
 void Hooks::TriggerStay(Component& c, Collider& other) { c.OnTriggerStay(other); }
 void Hooks::TriggerExit(Component& c, Collider& other) { c.OnTriggerExit(other); }
+
+uint8_t Hooks::StayHooksOf(const SceneObject& object) {
+    if (object.stayKnownAt_ != stayHooksLearned) {
+        object.stayHooks_ = 0;
+        for (const auto& c : object.components_) {
+            if (MayCollisionStay(*c)) object.stayHooks_ |= CollisionStayHook;
+            if (MayTriggerStay(*c)) object.stayHooks_ |= TriggerStayHook;
+        }
+        object.stayKnownAt_ = stayHooksLearned;
+    }
+    return object.stayHooks_;
+}
+bool Hooks::MayCollisionStay(const SceneObject& object) { return StayHooksOf(object) & CollisionStayHook; }
+bool Hooks::MayTriggerStay(const SceneObject& object) { return StayHooksOf(object) & TriggerStayHook; }
 void Hooks::AnimatorMove(Component& c) { c.OnAnimatorMove(); }
 void Hooks::AnimatorIK(Component& c, int layer) { c.OnAnimatorIK(layer); }
 void Hooks::ApplicationPause(Component& c, bool paused) { c.OnApplicationPause(paused); }

@@ -131,10 +131,17 @@ struct Hooks {
     /// Whether the component's class may have a stay hook: false once the class is known to have none.
     static bool MayCollisionStay(const Component& c) { return !c.type_ || c.type_->HasCollisionStay; }
     static bool MayTriggerStay(const Component& c) { return !c.type_ || c.type_->HasTriggerStay; }
+    /// Whether any component of the object may have the stay hook. Stay calls reach every touching pair in
+    /// every step, and most objects have no component that takes them: those are passed over without a look.
+    static bool MayCollisionStay(const SceneObject& object);
+    static bool MayTriggerStay(const SceneObject& object);
     static void AnimatorMove(Component& c);
     static void AnimatorIK(Component& c, int layer);
     static void ApplicationPause(Component& c, bool paused);
     static void ApplicationQuit(Component& c);
+
+private:
+    static uint8_t StayHooksOf(const SceneObject& object);
 };
 
 /// Logs an exception that left a hook or routine, with the object's path, and lets the game go on.

@@ -133,6 +133,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component, const ComponentTy
     c.owner_ = this;
     c.type_ = &type;
     components_.push_back(std::move(component));
+    ComponentsChanged();
     if (!activeInHierarchy_) return;
     c.awake_ = true;
     Guarded(&c, "OnWake", [&c] { c.OnWake(); });

@@ -120,6 +120,8 @@ private:
 
     template <class T, class Visit>
     bool VisitChildren(bool includeInactive, Visit&& visit) const;
+    friend struct Hooks;
+    void ComponentsChanged() { stayKnownAt_ = 0; }
 
     World& world_;
     std::string name_;
@@ -135,6 +137,10 @@ private:
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     size_t worldIndex_ = 0;
+    // Which stay hooks the components may have (Hooks::MayTriggerStay), worked out again once a component comes
+    // or goes or a class is found to lack one.
+    mutable uint64_t stayKnownAt_ = 0;
+    mutable uint8_t stayHooks_ = 0;
 };
 
 /// The transform of an object, as an Object (for code that sees Transform incomplete).

@@ -399,6 +399,7 @@ void World::DestroyComponentNow(Component& c) {
     routines_->StopAllOf(c);
     SceneObject& owner = *c.owner_;
     std::erase_if(owner.components_, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+    owner.ComponentsChanged();
 }
 
 void World::DestroyObjectNow(SceneObject& object) {

@@ -1,6 +1,7 @@
 #include "PhysicsTestSupport.h"
 
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
 
 #include <algorithm>
 #include <functional>
@@ -101,6 +102,54 @@ TEST_F(ContactsTest, TriggersReportStaticAndSleepingCollidersButNeverTheirOwnBod
     crate.GetTransform().SetPosition({10, 0.5f, 0});
     Frames(1);
     EXPECT_EQ(crateLog.Count("TriggerExit"), 2);
+}
+
+TEST_F(ContactsTest, AComponentAddedToAnObjectThatTookNoStayCallsHearsThemFromTheNextStep) {
+    SceneObject& zone = StaticBox("Zone", {0, 1, 0}, {3, 3, 3});
+    zone.Get<BoxCollider>()->SetTrigger(true);
+    RigidBody& crate = Box("Crate", {0, 1, 0});
+    crate.SetKinematic(true);
+    Frames(5); // the crate's own components have no stay hooks, and the engine has learnt so
+    auto& crateLog = crate.Owner().Add<ContactLog>();
+    Frames(3);
+    EXPECT_EQ(crateLog.Count("TriggerStay"), 3);
+    auto& zoneLog = zone.Add<ContactLog>();
+    Frames(2);
+    EXPECT_EQ(zoneLog.Count("TriggerStay"), 2);
+    EXPECT_EQ(crateLog.Count("TriggerStay"), 5);
+}
+
+TEST_F(ContactsTest, ATriggerOnABodyFollowsAScaledMeshFromTriangleToTriangleAndLeavesItWhenLifted) {
+    // Two squares of two triangles each, side by side along x; scaled twice up, they lie at y = 1. A wall
+    // far off makes the mesh's box tall enough to hold the trigger wherever it goes.
+    auto mesh = std::make_shared<MeshData>();
+    mesh->Positions = {{-2, 0.5f, -1}, {-2, 0.5f, 1}, {0, 0.5f, 1}, {0, 0.5f, -1}, {2, 0.5f, 1},
+                       {2, 0.5f, -1},  {-2, -1, 5},   {2, -1, 5},   {0, 2, 5}};
+    mesh->Indices = {0, 1, 2, 0, 2, 3, 3, 2, 4, 3, 4, 5, 6, 7, 8};
+    SceneObject& road = SceneObject::Create("Road");
+    road.GetTransform().SetLocalScale(Vec3(2));
+    road.Add<MeshCollider>().SetMesh(mesh);
+    RigidBody& cart = Box("Cart", {-0.5f, 1.5f, 0}, Vec3(0.2f));
+    cart.SetKinematic(true);
+    SceneObject& sensor = SceneObject::Create("Sensor", &cart.GetTransform());
+    sensor.GetTransform().SetLocalPosition({0, -0.5f, 0});
+    sensor.Add<SphereCollider>().SetRadius(0.3f);
+    sensor.Get<SphereCollider>()->SetTrigger(true);
+    auto& log = sensor.Add<ContactLog>();
+    auto count = [&](std::string_view what) {
+        int n = 0;
+        for (auto& e : log.Entries) n += e.What == what && e.Other && &e.Other->Owner() == &road;
+        return n;
+    };
+    Frames(2);
+    ASSERT_EQ(count("TriggerEnter"), 1);
+    cart.GetTransform().SetPosition({1, 1.5f, 0}); // onto the other square, within the reach already searched
+    Frames(2);
+    EXPECT_EQ(count("TriggerExit"), 0);
+    EXPECT_EQ(count("TriggerStay"), 3);
+    cart.GetTransform().SetPosition({1, 1, 0}); // 0.2 m under the scaled triangles, on the unscaled ones
+    Frames(1);
+    EXPECT_EQ(count("TriggerExit"), 1);
 }
 
 TEST_F(ContactsTest, EnablingATriggerInsideReportsEnterAndDeactivatingReportsNoExit) {

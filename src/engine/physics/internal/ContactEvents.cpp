@@ -68,15 +68,27 @@ constexpr float NearReach = 2.0f; // metres
 
 Vec3 VelocityOf(const ColliderState& state) { return state.Body ? state.Body->VelocityBefore : Vec3(0); }
 
-bool Always(const Component&) { return true; }
+struct Always {
+    bool operator()(const SceneObject&) const { return true; }
+    bool operator()(const Component&) const { return true; }
+};
+struct MayCollisionStay {
+    bool operator()(const SceneObject& o) const { return Hooks::MayCollisionStay(o); }
+    bool operator()(const Component& c) const { return Hooks::MayCollisionStay(c); }
+};
+struct MayTriggerStay {
+    bool operator()(const SceneObject& o) const { return Hooks::MayTriggerStay(o); }
+    bool operator()(const Component& c) const { return Hooks::MayTriggerStay(c); }
+};
 
 /// Calls a hook on every component of the collider's object and of its body's object, disabled ones too,
-/// while both parties stay live. `handles` passes over the components whose class is known to do nothing
+/// while both parties stay live. `handles` passes over the objects and the components known to do nothing
 /// with the hook.
 template <class Handles, class Call>
 void Notify(const Ref<Collider>& receiver, const Ref<RigidBody>& body, const Ref<Collider>& other, const char* what,
             Handles&& handles, Call&& call) {
     auto reach = [&](SceneObject& object) {
+        if (!handles(object)) return;
         for (size_t i = 0; i < object.Components().size(); ++i) {
             Component* c = object.Components()[i].get();
             if (!handles(*c) || c->IsDestroying()) continue;
@@ -222,16 +234,19 @@ void ContactEvents::GatherTriggers(PhysicsScene& scene) {
                     btVector3 otherMin, otherMax;
                     object.getCollisionShape()->getAabb(object.getWorldTransform(), otherMin, otherMax);
                     if (TestAabbAgainstAabb2(trigger->NearMin, trigger->NearMax, otherMin, otherMax))
-                        trigger->StillNear.push_back(other);
+                        trigger->StillNear.push_back({other});
                 });
             }
             ForEachMovingInBox(scene, min, max, [&](btCollisionObject& object) {
                 OverlapsWith(object, *trigger->Shape, pose, wanted, add);
             });
-            for (ColliderState* other : trigger->StillNear) {
-                const btBroadphaseProxy* proxy = other->Own->getBroadphaseHandle();
-                if (proxy && TestAabbAgainstAabb2(min, max, proxy->m_aabbMin, proxy->m_aabbMax))
-                    OverlapsWith(*other->Own, *trigger->Shape, pose, wanted, add);
+            for (ColliderState::NearCollider& kept : trigger->StillNear) {
+                ColliderState& other = *kept.Other;
+                const btBroadphaseProxy* proxy = other.Own->getBroadphaseHandle();
+                if (proxy && TestAabbAgainstAabb2(min, max, proxy->m_aabbMin, proxy->m_aabbMax) && wanted(other) &&
+                    ShapesOverlap(*trigger->Shape, pose, *other.Own->getCollisionShape(),
+                                  other.Own->getWorldTransform(), &kept.TouchedTriangle))
+                    add(other);
             }
             continue;
         }
@@ -352,14 +367,14 @@ void ContactEvents::SendCollision(const Event& event) {
     };
     switch (event.When) {
     case Stage::Enter:
-        send("OnCollisionEnter", Always, [](Component& c, const Collision& k) { Hooks::CollisionEnter(c, k); });
+        send("OnCollisionEnter", Always{}, [](Component& c, const Collision& k) { Hooks::CollisionEnter(c, k); });
         break;
     case Stage::Stay:
-        send("OnCollisionStay", Hooks::MayCollisionStay,
+        send("OnCollisionStay", MayCollisionStay{},
              [](Component& c, const Collision& k) { Hooks::CollisionStay(c, k); });
         break;
     case Stage::Exit:
-        send("OnCollisionExit", Always, [](Component& c, const Collision& k) { Hooks::CollisionExit(c, k); });
+        send("OnCollisionExit", Always{}, [](Component& c, const Collision& k) { Hooks::CollisionExit(c, k); });
         break;
     }
 }
@@ -372,14 +387,13 @@ void ContactEvents::SendTrigger(const Event& event) {
     };
     switch (event.When) {
     case Stage::Enter:
-        send("OnTriggerEnter", Always, [](Component& c, Collider& other) { Hooks::TriggerEnter(c, other); });
+        send("OnTriggerEnter", Always{}, [](Component& c, Collider& other) { Hooks::TriggerEnter(c, other); });
         break;
     case Stage::Stay:
-        send("OnTriggerStay", Hooks::MayTriggerStay,
-             [](Component& c, Collider& other) { Hooks::TriggerStay(c, other); });
+        send("OnTriggerStay", MayTriggerStay{}, [](Component& c, Collider& other) { Hooks::TriggerStay(c, other); });
         break;
     case Stage::Exit:
-        send("OnTriggerExit", Always, [](Component& c, Collider& other) { Hooks::TriggerExit(c, other); });
+        send("OnTriggerExit", Always{}, [](Component& c, Collider& other) { Hooks::TriggerExit(c, other); });
         break;
     }
 }

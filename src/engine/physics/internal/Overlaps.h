@@ -10,8 +10,10 @@
 
 namespace Engine {
 
-/// True when two shapes at their poses touch or overlap. Two meshes never do.
-bool ShapesOverlap(const btCollisionShape& a, const btTransform& ta, const btCollisionShape& b, const btTransform& tb);
+/// True when two shapes at their poses touch or overlap. Two meshes never do. Against a mesh, `touched` (when
+/// given) names the triangle to try first, and is left naming the one touched, or -1.
+bool ShapesOverlap(const btCollisionShape& a, const btTransform& ta, const btCollisionShape& b, const btTransform& tb,
+                   int* touched = nullptr);
 
 /// Every collision object whose box meets [min, max].
 template <class Visit>

@@ -57,8 +57,13 @@ struct ColliderState {
     uint64_t StillEpoch = 0;
     // A trigger that rides a body: the colliders without one whose boxes meet a box grown around its own when
     // last searched, good while it stays inside that box, the still epoch is the one kept and nothing still
-    // has changed there. Only these are tested again, shape against shape, in each step.
-    std::vector<ColliderState*> StillNear;
+    // has changed there. Only these are tested again, shape against shape, in each step; of a mesh among them,
+    // the triangle that the trigger touched when last tested is tried first.
+    struct NearCollider {
+        ColliderState* Other;
+        int TouchedTriangle = -1;
+    };
+    std::vector<NearCollider> StillNear;
     btVector3 NearMin{0, 0, 0}, NearMax{0, 0, 0};
     uint64_t NearEpoch = 0;
 
