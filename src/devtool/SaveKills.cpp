@@ -202,17 +202,11 @@ struct Round {
     int ExitCode = 0;
 };
 
-/// Reads whole lines from the child until `until` or its end of output; false once the pipe has closed.
+/// Reads whole lines from the child until `until` or its end of output; false once the pipe has closed. The
+/// lines already read come first: one read can bring several, and a start line returns before the rest, which
+/// must still count if the child dies before it writes again.
 bool ReadLines(int channel, std::string& pending, Round& round, std::chrono::steady_clock::time_point until) {
     for (;;) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-        if (left.count() <= 0) return true;
-        pollfd watch{channel, POLLIN, 0};
-        if (poll(&watch, 1, int(left.count())) <= 0) continue;
-        char buffer[4096];
-        ssize_t got = read(channel, buffer, sizeof buffer);
-        if (got <= 0) return false;
-        pending.append(buffer, size_t(got));
         for (size_t end; (end = pending.find('\n')) != std::string::npos;) {
             std::string line = pending.substr(0, end);
             pending.erase(0, end + 1);
@@ -235,6 +229,14 @@ bool ReadLines(int channel, std::string& pending, Round& round, std::chrono::ste
             }
             if (what == "start") return true;
         }
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return true;
+        pollfd watch{channel, POLLIN, 0};
+        if (poll(&watch, 1, int(left.count())) <= 0) continue;
+        char buffer[4096];
+        ssize_t got = read(channel, buffer, sizeof buffer);
+        if (got <= 0) return false;
+        pending.append(buffer, size_t(got));
     }
 }
 
