@@ -50,6 +50,8 @@ Opened<Window> Window::Open(const WindowOptions& options) {
         return Opened<Window>::Fail("The game found no display to open its window on.");
     }
 
+    // A video system kept from an earlier start in this process may still hold that window's last events.
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     AskForEs3();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.Fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -79,7 +81,17 @@ Opened<Window> Window::Open(const WindowOptions& options) {
 
 Window::~Window() {
     if (context_) SDL_GL_DeleteContext(context_);
-    if (window_) SDL_DestroyWindow(window_);
+    if (!window_) return;
+    SDL_DestroyWindow(window_);
+    // The pointer belongs to the video system, which may outlive this window: the next one finds it free.
+    SDL_SetRelativeMouseMode(SDL_FALSE);
+    SDL_ShowCursor(SDL_ENABLE);
+}
+
+void Window::KeepDriverForTheProcess() {
+    // One more hold on each, never let go: the library is the one this window's context came from.
+    static const bool kept = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
+    if (!kept) Log::Warning("The video system could not be kept loaded: {}", SDL_GetError());
 }
 
 IVec2 Window::DrawableSize() const {

@@ -57,6 +57,11 @@ public:
     /// Asks for a new size in screen points; the resize event follows.
     void Resize(IVec2 points);
 
+    /// Keeps the video system and the GL driver loaded from now to the end of the process, whatever windows
+    /// close after this one: for a game that starts again inside the same process. Unloading the system's
+    /// driver between two starts would lose what it had not handed back.
+    void KeepDriverForTheProcess();
+
     /// An OpenGL ES entry point, for the renderer's function loader; null when missing.
     static void* GlFunction(const char* name);
 

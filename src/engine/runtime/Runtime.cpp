@@ -83,6 +83,8 @@ bool Runtime::Boot(const RuntimeOptions& options, std::string& error) {
             return false;
         }
         window_ = std::move(window.Value);
+        // A game may be started again in this process (a relaunch of the soak or of a play test).
+        window_->KeepDriverForTheProcess();
         window_->SetVsync(!options.Driven);
         pump_ = std::make_unique<EventPump>(*window_);
     }

@@ -1,12 +1,17 @@
 #include "support/TestSupport.h"
 
+#include "ChildProcess.h"
 #include "engine/platform/EventPump.h"
 #include "engine/platform/Window.h"
 
 #include <GLES3/gl3.h>
 #include <SDL.h>
 
+#include <link.h>
+
 #include <cstdlib>
+#include <set>
+#include <string>
 
 using namespace Engine;
 
@@ -58,6 +63,53 @@ TEST_F(OffscreenWindow, AResizeArrivesAsAnEventWithTheNewPixelSize) {
         }
     EXPECT_TRUE(resized);
     EXPECT_EQ(window->DrawableSize(), IVec2(640, 360));
+}
+
+std::set<std::string> LoadedLibraries() {
+    std::set<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* found) {
+            if (*info->dlpi_name) static_cast<std::set<std::string>*>(found)->insert(info->dlpi_name);
+            return 0;
+        },
+        &names);
+    return names;
+}
+
+// In a child process: the video system it keeps would otherwise stay with this process's later tests.
+TEST_F(OffscreenWindow, AKeptDriverOutlivesItsWindowAndTheNextWindowStartsClean) {
+    Testing::ChildResult child = Testing::RunInChild([](std::string& say) {
+        std::set<std::string> withWindow;
+        {
+            Opened<Window> first = Window::Open({.Size = {320, 200}});
+            if (!first) return say = first.Error, 1;
+            first->KeepDriverForTheProcess();
+            withWindow = LoadedLibraries();
+            // Left unread when the first window closes.
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        }
+        std::set<std::string> after = LoadedLibraries();
+        for (const std::string& library : withWindow)
+            if (!after.contains(library)) say += library + " was unloaded; ";
+        if (!say.empty()) return 2;
+
+        Opened<Window> second = Window::Open({.Size = {320, 200}});
+        if (!second) return say = second.Error, 3;
+        EventPump pump(*second);
+        EventQueue queue;
+        pump.Pump(queue);
+        while (auto event = queue.Pop())
+            if (event->Kind == PlatformEventKind::Quit) return say = "the first window's quit arrived", 4;
+        glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        unsigned char pixel[4] = {};
+        glReadPixels(10, 10, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        if (pixel[0] != 255) return say = "the second window's context does not draw", 5;
+        return 0;
+    });
+    EXPECT_EQ(child.ExitCode, 0) << child.Said;
 }
 
 TEST(WindowWithoutDisplay, FailsWithOnePlainSentenceInsteadOfThrowing) {
