@@ -11,10 +11,12 @@ else()
   set(MERIDIAN_LIBRARY_KIND STATIC)
 endif()
 
-# The sanitizer builds, where compiling the libraries takes most of the time, compile each library's sources in
-# batches of several as one. A name that a source file keeps to itself must then be unique within its library.
-# Every other build compiles file by file, which proves that each file includes what it uses.
-option(MERIDIAN_UNITY "Compile the libraries' sources in batches" OFF)
+# The sanitizer builds, where compiling takes most of the time, compile the sources of each library and of each
+# test program in batches of several as one. A name that a source file keeps to itself must then be unique
+# within its library or program, and a test file's `using namespace` reaches the files batched after it, so a
+# name it makes ambiguous there is written in full. Every other build compiles file by file, which proves that
+# each file includes what it uses.
+option(MERIDIAN_UNITY "Compile the libraries' and test programs' sources in batches" OFF)
 
 # One precompiled header for every target, built once and reused.
 add_library(meridian_pch OBJECT ${CMAKE_SOURCE_DIR}/cmake/pch.cpp)
@@ -27,7 +29,13 @@ function(meridian_use_defaults target)
   target_precompile_headers(${target} REUSE_FROM meridian_pch)
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   get_target_property(kind ${target} TYPE)
-  if(MERIDIAN_UNITY AND NOT kind STREQUAL "EXECUTABLE")
+  if(NOT kind STREQUAL "EXECUTABLE")
+    meridian_compile_in_batches(${target})
+  endif()
+endfunction()
+
+function(meridian_compile_in_batches target)
+  if(MERIDIAN_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
     # The compiler keeps this warning from a source file's own types, but in a batch every source is an
     # included file: a coroutine's frame holding a lambda would warn.
@@ -76,6 +84,7 @@ function(meridian_tests name folder label)
   endif()
   add_executable(${name} ${sources})
   meridian_use_defaults(${name})
+  meridian_compile_in_batches(${name})
   target_link_libraries(${name} PRIVATE test_support GTest::gtest GTest::gmock)
   meridian_link_whole(${name} ${ARG_DEPS})
   gtest_discover_tests(${name} PROPERTIES LABELS ${label} COST ${ARG_COST} DISCOVERY_TIMEOUT 60)

@@ -4,10 +4,6 @@
 
 #include "art/kit/SoftRaster.h" // the test helper of the kit's tests
 
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -48,8 +44,7 @@ struct Sheet {
         auto folder = std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "screenshots";
         std::filesystem::create_directories(folder);
         auto file = (folder / name).string();
-        ASSERT_TRUE(stbi_write_png(file.c_str(), raster.Width(), raster.Height(), 3, raster.Pixels().data(),
-                                   raster.Width() * 3));
+        ASSERT_TRUE(raster.WritePng(file));
     }
     Testing::SoftRaster raster;
     int cell, step, columns;

@@ -8,10 +8,6 @@
 #include "art/kit/MeshOps.h"
 #include "art/kit/SoftRaster.h"
 
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
-
 #include <filesystem>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -195,8 +191,7 @@ TEST(IslandViews, EveryDistrictIsDrawnFromTheStreetAndFromARoof) {
         picture.DrawPerspective(SceneAround(layout, art, view.Eye), view.Eye, view.Target, 60, Horizon, 150, 650);
         EXPECT_LT(picture.BackFaceShare(0, 0, 540), 0.01f) << view.Name << " shows faces from behind";
         auto file = (folder / ("city-" + view.Name + ".png")).string();
-        ASSERT_TRUE(stbi_write_png(file.c_str(), picture.Width(), picture.Height(), 3, picture.Pixels().data(),
-                                   picture.Width() * 3));
+        ASSERT_TRUE(picture.WritePng(file));
     }
 }
 

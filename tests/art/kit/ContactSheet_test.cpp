@@ -16,10 +16,6 @@
 #include "art/kit/SoftRaster.h" // the test helper beside this file
 #include "art/kit/Sweep.h"
 
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -270,8 +266,7 @@ TEST(ContactSheet, ShowsEveryShapeWithNoFaceTurnedInside) {
     auto folder = std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "screenshots";
     std::filesystem::create_directories(folder);
     auto file = (folder / "art-kit.png").string();
-    ASSERT_TRUE(
-        stbi_write_png(file.c_str(), sheet.Width(), sheet.Height(), 3, sheet.Pixels().data(), sheet.Width() * 3));
+    ASSERT_TRUE(sheet.WritePng(file));
 }
 
 } // namespace

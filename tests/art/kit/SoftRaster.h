@@ -5,9 +5,16 @@
 
 #include "engine/core/MeshData.h"
 
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+// A later source compiled in the same batch reads only the declarations.
+#undef STB_IMAGE_WRITE_IMPLEMENTATION
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace Testing {
@@ -137,6 +144,10 @@ public:
     const std::vector<uint8_t>& Pixels() const { return rgb_; }
     int Width() const { return width_; }
     int Height() const { return height_; }
+    /// Writes the picture to `path` as a PNG; false when it could not be written.
+    bool WritePng(const std::string& path) const {
+        return stbi_write_png(path.c_str(), width_, height_, 3, rgb_.data(), width_ * 3) != 0;
+    }
     /// Fraction of the cell's pixels that are magenta, i.e. back faces in view.
     float BackFaceShare(int left, int top, int size) const {
         return Share(left, top, size, [](const uint8_t* p) { return p[0] == 255 && p[1] == 0 && p[2] == 255; });

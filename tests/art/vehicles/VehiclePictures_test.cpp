@@ -8,10 +8,6 @@
 #include "art/kit/Primitives.h"
 #include "art/kit/SoftRaster.h"
 
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -51,8 +47,7 @@ void Save(const Testing::SoftRaster& sheet, const char* name) {
     auto folder = std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "screenshots";
     std::filesystem::create_directories(folder);
     std::string file = (folder / name).string();
-    ASSERT_TRUE(
-        stbi_write_png(file.c_str(), sheet.Width(), sheet.Height(), 3, sheet.Pixels().data(), sheet.Width() * 3));
+    ASSERT_TRUE(sheet.WritePng(file));
 }
 
 TEST(VehiclePictures, LineUpShowsNoBackFaces) {

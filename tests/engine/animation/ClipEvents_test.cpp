@@ -18,7 +18,7 @@ public:
     static void Describe(Fields& fields) { fields.Add("Intensity", &Glow::Intensity); }
 };
 
-const bool registered = Register<Listener>() && Register<Glow>();
+const bool clipEventsRegistered = Register<Listener>() && Register<Glow>();
 
 class ClipEventTest : public Testing::AnimationTest {
 protected:

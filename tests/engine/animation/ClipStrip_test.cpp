@@ -13,7 +13,7 @@ using namespace Engine;
 
 namespace {
 
-const std::filesystem::path sourceAssets = Assets::Root();
+const std::filesystem::path clipStripSourceAssets = Assets::Root();
 
 struct Canvas {
     int Width, Height;
@@ -51,7 +51,7 @@ class ClipStripTest : public Testing::AnimationTest {
 protected:
     void SetUp() override {
         AnimationTest::SetUp();
-        Assets::SetRoot(sourceAssets);
+        Assets::SetRoot(clipStripSourceAssets);
     }
     Animator& PlayClip(const std::string& clip) {
         // A one-state controller made in code for the clip under study.

@@ -29,13 +29,13 @@ using namespace Engine;
 
 namespace {
 
-const std::filesystem::path sourceAssets = Assets::Root();
+const std::filesystem::path heroSourceAssets = Assets::Root();
 
 class HeroTest : public Testing::AnimationTest {
 protected:
     void SetUp() override {
         AnimationTest::SetUp();
-        Assets::SetRoot(sourceAssets);
+        Assets::SetRoot(heroSourceAssets);
     }
 };
 

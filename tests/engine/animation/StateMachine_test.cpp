@@ -126,7 +126,7 @@ public:
         ++Entered; // still here: the animator keeps its old behaviours until it unbinds again
     }
 };
-const bool registered = RegisterStateBehaviour<Recorder>() && RegisterStateBehaviour<Swapper>();
+const bool stateMachineRegistered = RegisterStateBehaviour<Recorder>() && RegisterStateBehaviour<Swapper>();
 
 TEST_F(StateMachineTest, AStateBehaviourIsEnteredBeforeItsFirstUpdateAndLeftAfterTheFade) {
     WriteTurn("clips/Rest", "Spine", 0, 0);

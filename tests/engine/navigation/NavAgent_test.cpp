@@ -4,11 +4,11 @@
 #include "engine/scene/Transform.h"
 
 using namespace Engine;
+using Testing::East;
 using Testing::Volume;
+using Testing::West;
 
 namespace {
-
-const Vec3 West{-10, 0, 0}, East{10, 0, 0};
 
 class NavAgentTest : public Testing::NavTest {
 protected:

@@ -10,14 +10,14 @@
 
 using namespace Engine;
 using Testing::Bake;
+using Testing::East;
 using Testing::Floor;
 using Testing::Volume;
+using Testing::West;
 
 namespace {
 
 class NavMeshQueryTest : public Testing::NavTest {};
-
-const Vec3 West{-10, 0, 0}, East{10, 0, 0};
 
 bool Crosses(const NavPath& path, float minX, float maxX, float minZ, float maxZ) {
     for (size_t i = 1; i < path.Corners.size(); ++i)

@@ -5,10 +5,10 @@
 #include "engine/scene/Transform.h"
 
 using namespace Engine;
+using Testing::East;
+using Testing::West;
 
 namespace {
-
-const Vec3 West{-10, 0, 0}, East{10, 0, 0};
 
 class NavObstacleTest : public Testing::NavTest {
 protected:

@@ -12,6 +12,9 @@
 
 namespace Testing {
 
+/// The two ends of a path across the middle of the test floors.
+inline const Engine::Vec3 West{-10, 0, 0}, East{10, 0, 0};
+
 /// A flat floor of 4 m squares centred on `center`, facing up.
 inline Engine::MeshData Floor(float width, float depth, Engine::Vec3 center = {0, 0, 0}) {
     Engine::MeshData mesh;

@@ -79,7 +79,7 @@ TEST_F(ControlTest, AScaledWidgetGrowsAboutItsPivotWithEverythingInIt) {
     auto& placement = *tab.Owner().Get<RectTransform>();
     placement.Pivot = {0.5f, 0.5f};
     placement.Position = {200, 150}; // centred on (200, 150)
-    Image& badge = Place<Image>("Badge", {0, 0}, {20, 20}, &tab.Owner());
+    Ui::Image& badge = Place<Ui::Image>("Badge", {0, 0}, {20, 20}, &tab.Owner());
     placement.Scale = 1.5f;
     Ui::SetScreenSize({3840, 2160});
     Frames();
@@ -97,13 +97,13 @@ TEST_F(ControlTest, ACentredDialogFitsItsChoicesAndStaysCentred) {
     column.Padding = {40, 40, 30, 30};
     column.Spacing = {0, 20};
     column.FitContent = true;
-    Image& heading = Place<Image>("Heading", {0, 0}, {0, 60}, &dialog);
+    Ui::Image& heading = Place<Ui::Image>("Heading", {0, 0}, {0, 60}, &dialog);
     auto& list = SceneObject::Create("List", &dialog.GetTransform());
     list.Add<RectTransform>().Size = {0, 0};
     auto& rows = list.Add<LayoutGroup>();
     rows.Spacing = {0, 10};
     rows.FitContent = true;
-    Image& footer = Place<Image>("Footer", {0, 0}, {0, 80}, &dialog);
+    Ui::Image& footer = Place<Ui::Image>("Footer", {0, 0}, {0, 80}, &dialog);
     std::vector<Button*> choices;
     for (int i = 0; i < 2; ++i) choices.push_back(&Place<Button>("Choice", {0, 0}, {100, 90}, &list));
     Frames();
@@ -135,7 +135,7 @@ TEST_F(ControlTest, AKeyWorksTheUncoveredControlThatShowsIt) {
     back.Key = "Esc";
     Button& hidden = Place<Button>("Hidden", {600, 100}, {200, 120});
     hidden.Key = "E";
-    Place<Image>("Cover", {550, 50}, {400, 300});
+    Place<Ui::Image>("Cover", {550, 50}, {400, 300});
     int backs = 0, hiddens = 0;
     back.Clicked.Add([&] { ++backs; });
     hidden.Clicked.Add([&] { ++hiddens; });

@@ -22,7 +22,7 @@ private:
         if (Ui::Overlay::Button({{100, 100}, {300, 180}}, "Spawn car")) ++Clicks;
     }
 };
-const bool registered = Register<DebugPanel>();
+const bool overlayRegistered = Register<DebugPanel>();
 
 class OverlayTest : public Testing::UiTest {};
 
@@ -48,7 +48,7 @@ TEST_F(OverlayTest, AnOverlayButtonClicksOnceAndHidesTheWidgetBeneath) {
 }
 
 TEST_F(OverlayTest, APanelEasesInOverAPausedGame) {
-    Image& image = Place<Image>("Menu", {100, 100}, {400, 300});
+    Ui::Image& image = Place<Ui::Image>("Menu", {100, 100}, {400, 300});
     image.Owner().SetActive(false);
     image.Owner().Add<Panel>();
     Frames();

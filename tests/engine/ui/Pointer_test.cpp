@@ -19,7 +19,7 @@ public:
     void OnPointerUp(const PointerEvent&) override { ++Ups; }
     void OnClick(const PointerEvent&) override { ++Clicks; }
 };
-const bool registered = Register<Recorder>();
+const bool pointerRegistered = Register<Recorder>();
 
 class PointerTest : public Testing::UiTest {};
 
@@ -124,7 +124,7 @@ TEST_F(PointerTest, AListTakesTheDragFromAButtonInsideItWithoutAClick) {
 TEST_F(PointerTest, AControlUnderAPanelIsCoveredAndCannotBeFound) {
     Place<Button>("Play", {100, 100}, {200, 120});
     Place<Button>("Quit", {600, 100}, {200, 120});
-    Place<Image>("Cover", {50, 50}, {400, 300});
+    Place<Ui::Image>("Cover", {50, 50}, {400, 300});
     Frames();
 
     EXPECT_FALSE(Ui::FindControl("Play"));
@@ -143,7 +143,7 @@ TEST_F(PointerTest, AControlUnderAPanelIsCoveredAndCannotBeFound) {
 
 TEST_F(PointerTest, AHintThatLetsThePointerThroughPressesAndClicksTheButtonBeneath) {
     Button& button = Place<Button>("Fire", {100, 100}, {200, 120});
-    Image& hint = Place<Image>("Hint", {50, 50}, {400, 300});
+    Ui::Image& hint = Place<Ui::Image>("Hint", {50, 50}, {400, 300});
     hint.Owner().Add<CanvasGroup>().BlocksPointer = false;
     int clicks = 0;
     button.Clicked.Add([&] { ++clicks; });
@@ -166,7 +166,7 @@ TEST_F(PointerTest, ASmallControlIsHitAroundItsDrawingButNeverOverANeighboursDra
     // 9 mm on a 6-inch 1920 x 1080 phone is about 130 pixels.
     Button& small = Place<Button>("Small", {500, 500}, {60, 60});
     Button& neighbour = Place<Button>("Neighbour", {570, 500}, {200, 60});
-    Place<Image>("Backdrop", {0, 0}, {400, 400});
+    Place<Ui::Image>("Backdrop", {0, 0}, {400, 400});
     Frames();
     EXPECT_EQ(Ui::PressTarget({490, 530}), &small.Owner()); // beside its drawing
     EXPECT_EQ(Ui::PressTarget({530, 580}), &small.Owner()); // above it

@@ -45,7 +45,7 @@ protected:
 };
 
 TEST_F(SpriteTest, ASpriteWithBordersIsDrawnInNineSlicesWhoseCornersKeepTheirSize) {
-    Image& panel = Place<Image>("Panel", {100, 100}, {400, 300});
+    Ui::Image& panel = Place<Ui::Image>("Panel", {100, 100}, {400, 300});
     panel.Sheet = Assets::Load<SpriteSheet>("Ui/Hud");
     panel.Sprite = "Frame";
     Ui::SetScreenSize({3840, 2160});

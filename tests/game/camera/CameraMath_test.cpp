@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 using Game::Character::Utils::Interpolation;
-using Game::Character::Utils::Math;
+using CameraMaths = Game::Character::Utils::Math;
 namespace EM = Engine::Math;
 
 namespace {
@@ -27,30 +27,30 @@ TEST(CameraMath, TheEasingCurvesWeighTheirEndsAsTheyShould) {
 TEST(CameraMath, OrbitAnglesAndDirectionsTurnIntoEachOther) {
     for (Engine::Vec3 dir : {Engine::Vec3{0, 0, 1}, EM::Normalize(Engine::Vec3{1, 2, -3}), Engine::Vec3{-1, 0, 0}}) {
         float rotX, rotZ;
-        Math::ToSpherical(dir, rotX, rotZ);
-        Engine::Vec3 back = Math::ToCartesian(rotX, rotZ);
+        CameraMaths::ToSpherical(dir, rotX, rotZ);
+        Engine::Vec3 back = CameraMaths::ToCartesian(rotX, rotZ);
         EXPECT_NEAR(back.x, dir.x, 1e-6f);
         EXPECT_NEAR(back.y, dir.y, 1e-6f);
         EXPECT_NEAR(back.z, dir.z, 1e-6f);
     }
-    EXPECT_EQ(Math::VectorXZ(Engine::Vec3{0, 5, 0}), Engine::Vec3(0)) << "straight up has no heading";
+    EXPECT_EQ(CameraMaths::VectorXZ(Engine::Vec3{0, 5, 0}), Engine::Vec3(0)) << "straight up has no heading";
     Engine::Quat rolled = EM::Euler(10, 30, 25);
-    Math::CorrectRotationUp(rolled);
+    CameraMaths::CorrectRotationUp(rolled);
     EXPECT_NEAR(EM::ToEuler(rolled).z, 0, 1e-3f);
 }
 
 TEST(CameraMath, RangeHelpersHandleTheirEdges) {
     float angle = 4 * EM::Pi - 0.1f;
-    Math::ToPIRange(angle);
+    CameraMaths::ToPIRange(angle);
     EXPECT_NEAR(angle, 2 * EM::Pi - 0.1f, 1e-5f) << "one step only";
-    EXPECT_FLOAT_EQ(Math::NormalizeValueInRange(5, 10, 10), 1.0f);
-    EXPECT_FLOAT_EQ(Math::NormalizeValueInRange(15, 10, 20), 0.5f);
-    EXPECT_FLOAT_EQ(Math::DeNormalizeValueInRange(2, 10, 20), 20.0f);
-    EXPECT_FLOAT_EQ(Math::ConvergeToValue(10, 9.5f, 1, 2), 10.0f);
-    EXPECT_FLOAT_EQ(Math::ConvergeToValue(0, 1, 0.25f, 2), 0.5f);
-    EXPECT_TRUE(Math::IsInRange(1, 1, 2));
+    EXPECT_FLOAT_EQ(CameraMaths::NormalizeValueInRange(5, 10, 10), 1.0f);
+    EXPECT_FLOAT_EQ(CameraMaths::NormalizeValueInRange(15, 10, 20), 0.5f);
+    EXPECT_FLOAT_EQ(CameraMaths::DeNormalizeValueInRange(2, 10, 20), 20.0f);
+    EXPECT_FLOAT_EQ(CameraMaths::ConvergeToValue(10, 9.5f, 1, 2), 10.0f);
+    EXPECT_FLOAT_EQ(CameraMaths::ConvergeToValue(0, 1, 0.25f, 2), 0.5f);
+    EXPECT_TRUE(CameraMaths::IsInRange(1, 1, 2));
     // The planes x = 1, y = 2 and z = 3 meet in one point.
-    Engine::Vec3 p = Math::Intersection3Planes({1, 0, 0, -1}, {0, 1, 0, -2}, {0, 0, 1, -3});
+    Engine::Vec3 p = CameraMaths::Intersection3Planes({1, 0, 0, -1}, {0, 1, 0, -2}, {0, 0, 1, -3});
     EXPECT_NEAR(p.x, 1, 1e-6f);
     EXPECT_NEAR(p.y, 2, 1e-6f);
     EXPECT_NEAR(p.z, 3, 1e-6f);

@@ -122,7 +122,7 @@ protected:
     Transform* body = nullptr;
     Transform* gun = nullptr;
     std::vector<Transform*> chain;
-    AimSolver solver;
+    Game::OstravelinIK::AimSolver solver;
 };
 
 TEST_F(AimChainTest, TheAxisPointsAtTheTargetAndStaysFiniteStraightAhead) {
@@ -143,7 +143,7 @@ TEST_F(AimChainTest, FullClampKeepsTheAxisAndHalfAWeightAimsHalfWay) {
     solver.Update();
     EXPECT_LT(Math::Angle(before, gun->Up()), 0.1f);
     // A one-bone chain turns about its own pivot, so its aim point is all that moves it.
-    AimSolver single;
+    Game::OstravelinIK::AimSolver single;
     single.transform = chain.back();
     single.axis = Math::Up;
     single.clampWeight = 0;
