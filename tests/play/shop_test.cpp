@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/Widget.h"
@@ -25,6 +26,7 @@
 #include "game/interface/shop/PlayerAbilityManager.h"
 #include "game/interface/shop/PlayerStoreProfile.h"
 #include "game/interface/shop/ShopManager.h"
+#include "game/interface/shop/StuffManager.h"
 #include "game/interface/shop/economy/DailyBonusesManager.h"
 #include "game/interface/shop/economy/Exchange.h"
 #include "game/interface/shop/panels/Highlights.h"
@@ -57,6 +59,7 @@ constexpr int Lasergun = 120; ///< needs VIP 1
 constexpr int Minigun = 124;  ///< needs level 2
 constexpr int StarterPack = 500;
 constexpr int Taxi = 600;
+constexpr int BodyArmour = 313; ///< bullet armour 0.2, blast armour 0.1
 constexpr int RedCap = 323;
 constexpr int AmmoBox = 204; ///< 12 gauge shells
 constexpr int Wings = 329;
@@ -169,7 +172,7 @@ TEST_F(ShopPlaytest, ABoughtWeaponAndGarmentStayOnAcrossARelaunchAndTooLittleMon
     EXPECT_TRUE(Game::GameplayUtils::PausedByGame()) << "the shop pauses the game";
 
     Choose(Revolver);
-    ASSERT_EQ(Item(Revolver).ShopVariables.Price, 1000);
+    ASSERT_EQ(Item(Revolver).ShopVariables.price, 1000);
     EXPECT_EQ(EquipLabel(), "") << "nothing to equip before buying";
     Screenshot("shop-weapons-16x9");
     Tap("Buy");
@@ -274,6 +277,58 @@ TEST_F(ShopPlaytest, ABoughtWeaponAndGarmentStayOnAcrossARelaunchAndTooLittleMon
     head = WearSlot("Head");
     ASSERT_NE(head, nullptr);
     EXPECT_EQ(head->SharedMesh, Engine::MeshLibrary::Get("people/Hero/Head/RedCap")) << "the cap is still worn";
+}
+
+// A garment that hardens the hero says so in its panel, a bar per stat, and does it once worn: its armour is
+// added to the hero's, stays after a relaunch and goes when it is taken off.
+TEST_F(ShopPlaytest, ArmourShowsWhatItAddsAndWearingItHardensTheHero) {
+    StartInWorld({1280, 720}, 3.5);
+    ShopManager& shop = Shop();
+    const float bare = player->Defence.GetValue(Game::DamageType::Bullet);
+    PlayerInfoManager::SetMoney(ShopManager::SalePrice(Item(BodyArmour)));
+    OpenShop();
+    Choose(BodyArmour);
+    Seconds(1.5); // the bars fill
+    auto* panel = dynamic_cast<Game::ShopInfoPanelSkin*>(shop.Links.InfoPanels->Current());
+    ASSERT_NE(panel, nullptr) << "a garment has the stats panel";
+    Engine::Transform& rows = panel->m_StatViewHolder->GetTransform();
+    ASSERT_EQ(rows.ChildCount(), 2u) << "a row for each stat it adds";
+    struct Row {
+        const char* name;
+        float value;
+    };
+    const Row expected[] = {{"BULLET ARMOUR", 0.2f}, {"BLAST ARMOUR", 0.1f}};
+    for (size_t i = 0; i < 2; ++i) {
+        auto* view = rows.Child(i).Owner().Get<Game::StatView>();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->m_StatName->Content, expected[i].name);
+        EXPECT_FLOAT_EQ(view->m_Slider->Max, 0.25f);
+        EXPECT_NEAR(view->m_Slider->Value(), expected[i].value, 0.01f) << expected[i].name;
+    }
+    Screenshot("shop-armour-stats");
+    Choose(RedCap);
+    EXPECT_EQ(rows.ChildCount(), 0u) << "a cap adds nothing, so shows no bars";
+    Choose(BodyArmour);
+
+    Tap("Buy");
+    Frames(2);
+    ASSERT_TRUE(ShopManager::BoughtAlredy(BodyArmour));
+    EXPECT_NEAR(player->Defence.GetValue(Game::DamageType::Bullet), bare + 0.2f, 1e-4f) << "worn at once";
+    TapKey("Escape");
+    Frames(2);
+
+    RelaunchToTheHero();
+    if (HasFatalFailure()) return;
+    ShopManager& again = Shop();
+    EXPECT_NEAR(player->Defence.GetValue(Game::DamageType::Bullet), bare + 0.2f, 1e-4f) << "still worn";
+    OpenShop();
+    Choose(BodyArmour);
+    ASSERT_EQ(EquipLabel(), "UNEQUIP");
+    Tap("Equip");
+    Frames(2);
+    EXPECT_FALSE(Game::StuffManager::AlredyEquiped(Item(BodyArmour)));
+    EXPECT_NEAR(player->Defence.GetValue(Game::DamageType::Bullet), bare, 1e-4f) << "taken off, it adds nothing";
+    EXPECT_TRUE(again.IsOpen());
 }
 
 // The daily bonus opens a few seconds into a new day and pays that day's reward once. Taken a minute before
@@ -416,7 +471,7 @@ TEST_F(ShopPlaytest, EverySelectedEntryShowsItsOwnPictureInThePreviewRoom) {
     int shown = 0;
     for (const auto& entry : Game::ItemsManager::Instance()->Ordered()) {
         if (!entry || entry->ShopVariables.isDivision || entry->ShopVariables.HideInShop) continue;
-        SCOPED_TRACE(entry->ShopName);
+        SCOPED_TRACE(entry->ShopVariables.Name);
         Choose(entry->ID);
         Seconds(1.2); // the camera glides to the item's place
         if (auto* skin = dynamic_cast<Game::GameItemSkin*>(entry.Get())) {
@@ -571,11 +626,11 @@ TEST_F(ShopPlaytest, EveryEntryHasAPictureADescriptionAndAPriceAndEveryFirearmIt
     std::map<Game::ItemsTypes, int> kinds;
     for (const auto& entry : Game::ItemsManager::Instance()->Ordered()) {
         if (!entry || entry->ShopVariables.isDivision || entry->ShopVariables.HideInShop) continue;
-        SCOPED_TRACE(entry->ShopName);
+        SCOPED_TRACE(entry->ShopVariables.Name);
         ++kinds[entry->Type];
         EXPECT_GT(entry->ShopVariables.Description.size(), 10u) << "a description that says something";
         EXPECT_TRUE(entry->Icon()) << "an icon for its row";
-        EXPECT_TRUE(entry->ShopVariables.Price > 0 || entry->ShopVariables.MaxAmount == 1) << "a price";
+        EXPECT_TRUE(entry->ShopVariables.price > 0 || entry->ShopVariables.MaxAmount == 1) << "a price";
         bool wearable = dynamic_cast<Game::GameItemSkin*>(entry.Get()) != nullptr;
         bool held =
             dynamic_cast<Game::GameItemWeapon*>(entry.Get()) || dynamic_cast<Game::GameItemAbility*>(entry.Get());
@@ -630,7 +685,7 @@ TEST_F(ShopPlaytest, EveryListRowShowsAPictureDrawnFromItsEntrysModel) {
     };
     for (const auto& entry : Game::ItemsManager::Instance()->Ordered()) {
         if (!entry || entry->ShopVariables.isDivision || entry->ShopVariables.HideInShop) continue;
-        SCOPED_TRACE(entry->ShopName);
+        SCOPED_TRACE(entry->ShopVariables.Name);
         auto [pixels, covered] = cellOf(*entry);
         ASSERT_FALSE(pixels.empty()) << "a picture was taken";
         EXPECT_GT(covered, 0.015f) << "the model is in it";
@@ -639,7 +694,8 @@ TEST_F(ShopPlaytest, EveryListRowShowsAPictureDrawnFromItsEntrysModel) {
     std::vector<std::vector<uint8_t>> distinct;
     for (int id : {Revolver, Minigun, Taxi, RedCap, Fedora, Wings, StarterPack, Flight, SuperKick}) {
         std::vector<uint8_t> pixels = cellOf(Item(id)).first;
-        for (const auto& other : distinct) EXPECT_NE(pixels, other) << Item(id).ShopName << " has a picture of its own";
+        for (const auto& other : distinct)
+            EXPECT_NE(pixels, other) << Item(id).ShopVariables.Name << " has a picture of its own";
         distinct.push_back(pixels);
     }
     // What is sold besides weapons, garments, vehicles and powers (ammunition, packs, bonuses, cash, slots) is
@@ -651,8 +707,9 @@ TEST_F(ShopPlaytest, EveryListRowShowsAPictureDrawnFromItsEntrysModel) {
             dynamic_cast<Game::GameItemWeapon*>(entry.Get()) || dynamic_cast<Game::GameItemVehicle*>(entry.Get()))
             continue;
         std::vector<uint8_t> pixels = cellOf(*entry).first;
-        for (const auto& [name, other] : goods) EXPECT_NE(pixels, other) << entry->ShopName << " looks like " << name;
-        goods.emplace_back(entry->ShopName, std::move(pixels));
+        for (const auto& [name, other] : goods)
+            EXPECT_NE(pixels, other) << entry->ShopVariables.Name << " looks like " << name;
+        goods.emplace_back(entry->ShopVariables.Name, std::move(pixels));
     }
     EXPECT_GE(goods.size(), 15u) << "ammunition of ten kinds, two packs, experience, two slots, two sums of cash";
     unsigned sheetTexture = pictures->Sheet()->ColorTexture()->Id();
@@ -666,9 +723,9 @@ TEST_F(ShopPlaytest, EveryListRowShowsAPictureDrawnFromItsEntrysModel) {
             Game::ShopElement* row = Shop().EntryView(entry);
             ASSERT_NE(row, nullptr);
             ASSERT_NE(row->Icon.Get(), nullptr);
-            EXPECT_EQ(row->Icon->Texture, sheetTexture) << entry->ShopName;
-            EXPECT_EQ(row->Icon->Uv, *pictures->UvOf(*entry)) << entry->ShopName;
-            EXPECT_FALSE(row->Icon->Icon) << entry->ShopName << ": the picture, not the icon";
+            EXPECT_EQ(row->Icon->Texture, sheetTexture) << entry->ShopVariables.Name;
+            EXPECT_EQ(row->Icon->Uv, *pictures->UvOf(*entry)) << entry->ShopVariables.Name;
+            EXPECT_FALSE(row->Icon->Icon) << entry->ShopVariables.Name << ": the picture, not the icon";
         }
         Screenshot("shop-list-pictures-" + tab->GameItem->Owner().Name());
     }
@@ -682,7 +739,7 @@ TEST_F(ShopPlaytest, TheWeaponsAndVehiclesAreListedCheapestFirst) {
     OpenShop();
     for (int id : {Revolver, Taxi}) {
         Game::GameItem* division = Item(id).Division();
-        SCOPED_TRACE(division->ShopName);
+        SCOPED_TRACE(division->ShopVariables.Name);
         Shop().ChangeCategory(division);
         Frames(2);
         Engine::Transform* rows = Shop().Links.Elements.Get();
@@ -692,8 +749,8 @@ TEST_F(ShopPlaytest, TheWeaponsAndVehiclesAreListedCheapestFirst) {
         for (size_t i = 0; i < rows->ChildCount(); ++i) {
             auto* row = rows->Child(i).Owner().Get<Game::ShopElement>();
             ASSERT_TRUE(row && row->GameItem);
-            EXPECT_GE(row->GameItem->ShopVariables.Price, previous) << row->GameItem->ShopName;
-            previous = row->GameItem->ShopVariables.Price;
+            EXPECT_GE(row->GameItem->ShopVariables.price, previous) << row->GameItem->ShopVariables.Name;
+            previous = row->GameItem->ShopVariables.price;
         }
     }
 }
@@ -706,7 +763,7 @@ TEST_F(ShopPlaytest, TheLandingPowersSaveTheHeroFromAFallAndStayOnAcrossARelaunc
     OpenShop();
     int slot = 0;
     for (int id : {HeroLanding, LandingBlast}) {
-        SCOPED_TRACE(Item(id).ShopName);
+        SCOPED_TRACE(Item(id).ShopVariables.Name);
         Choose(id);
         PlayerInfoManager::SetMoney(ShopManager::SalePrice(Item(id)));
         Tap("Buy");
@@ -760,13 +817,13 @@ TEST_F(ShopPlaytest, ALockedWeaponSlotIsBoughtForGemsFromTheWeaponChoiceAndStays
     ASSERT_NE(controller, nullptr);
     ASSERT_TRUE(controller->WeaponSet.ValidIndex(10));
     EXPECT_FALSE(controller->WeaponSet.Slots[10].Available()) << "the second heavy slot starts locked";
-    const int price = Item(HeavySlot).ShopVariables.Price;
+    const int price = Item(HeavySlot).ShopVariables.price;
     PlayerInfoManager::SetGems(price + 5);
     Tap("Choose");
     Seconds(0.5);
     Tap("SlotMinigun");
     Seconds(0.5);
-    ASSERT_TRUE(ScreenShows("buy " + Item(HeavySlot).ShopName + " for " + std::to_string(price) + " gems"))
+    ASSERT_TRUE(ScreenShows("buy " + Item(HeavySlot).ShopVariables.Name + " for " + std::to_string(price) + " gems"))
         << "a locked slot offers itself";
     Screenshot("weapon-choice-buy-slot");
     Tap("Yes");
@@ -800,7 +857,7 @@ TEST_F(ShopPlaytest, EveryVehicleBoughtWaitsInTheGarageAndStaysOwnedAcrossARelau
     for (Game::GameItem* item : vehicles) {
         auto* vehicle = dynamic_cast<Game::GameItemVehicle*>(item);
         ASSERT_NE(vehicle, nullptr);
-        SCOPED_TRACE(vehicle->ShopName);
+        SCOPED_TRACE(vehicle->ShopVariables.Name);
         PlayerInfoManager::SetMoney(ShopManager::SalePrice(*vehicle) + 10);
         OpenShop();
         Choose(vehicle->ID);

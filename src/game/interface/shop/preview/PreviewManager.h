@@ -30,7 +30,7 @@ class PreviewRotator;
 class PreviewStuffHelper;
 
 struct CamPositionToTransform {
-    PreviewCameraPositions CamPosition = PreviewCameraPositions::Сounter;
+    PreviewCameraPositions CamPosition = PreviewCameraPositions::Counter;
     Engine::Ref<Engine::Transform> CamTransform;
     static void Describe(Engine::Fields& fields);
 };
