@@ -620,14 +620,16 @@ TEST_F(ShopPlaytest, TheLevelAndVipPanelsSellWhatAnEntryNeeds) {
 
 // Everything the shop sells comes with what the player needs to judge it, and the catalogue is as wide as the
 // game promises: every firearm with its ammunition, thirty wearables, ten vehicles.
-TEST_F(ShopPlaytest, EveryEntryHasAPictureADescriptionAndAPriceAndEveryFirearmItsAmmunition) {
+TEST_F(ShopPlaytest, EveryEntryHasANameAPictureADescriptionAndAPriceAndEveryFirearmItsAmmunition) {
     StartInWorld({1280, 720}, 3.5);
     Shop();
     std::map<Game::ItemsTypes, int> kinds;
     for (const auto& entry : Game::ItemsManager::Instance()->Ordered()) {
         if (!entry || entry->ShopVariables.isDivision || entry->ShopVariables.HideInShop) continue;
-        SCOPED_TRACE(entry->ShopVariables.Name);
+        SCOPED_TRACE(entry->Owner().Name());
         ++kinds[entry->Type];
+        // An entry that sets its own shop record replaces its item's whole, the name with it.
+        EXPECT_FALSE(entry->ShopVariables.Name.empty()) << "a name for its row";
         EXPECT_GT(entry->ShopVariables.Description.size(), 10u) << "a description that says something";
         EXPECT_TRUE(entry->Icon()) << "an icon for its row";
         EXPECT_TRUE(entry->ShopVariables.price > 0 || entry->ShopVariables.MaxAmount == 1) << "a price";
