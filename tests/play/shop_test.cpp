@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
@@ -735,17 +736,25 @@ TEST_F(ShopPlaytest, EveryListRowShowsAPictureDrawnFromItsEntrysModel) {
 
 // The weapons and the vehicles are listed cheapest first, so the first quest's pay buys the first gun that
 // the list shows the player.
-TEST_F(ShopPlaytest, TheWeaponsAndVehiclesAreListedCheapestFirst) {
+// Each tab's list is sorted by price, and a tap on a tab shows its list from the top, where the entry it
+// selects is, however far the list before it was dragged.
+TEST_F(ShopPlaytest, TheWeaponsAndVehiclesAreListedCheapestFirstFromTheTop) {
     StartInWorld({1280, 720}, 3.5);
     Shop();
     OpenShop();
     for (int id : {Revolver, Taxi}) {
         Game::GameItem* division = Item(id).Division();
         SCOPED_TRACE(division->ShopVariables.Name);
-        Shop().ChangeCategory(division);
+        Tap("Tab" + division->Owner().Name());
         Frames(2);
         Engine::Transform* rows = Shop().Links.Elements.Get();
         ASSERT_NE(rows, nullptr);
+        auto* list = rows->Owner().GetInParent<Engine::Ui::ScrollView>();
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->Offset().y, 0) << "the list starts at its top";
+        Drag(rows->Child(2).Owner().Name(), {0, 300});
+        Frames(2);
+        EXPECT_GT(list->Offset().y, 0) << "dragged down the list";
         ASSERT_GT(rows->ChildCount(), 5u);
         int previous = 0;
         for (size_t i = 0; i < rows->ChildCount(); ++i) {

@@ -7,6 +7,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AnalyticsManager.h"
 #include "game/combat/weapons/AmmoManager.h"
@@ -499,6 +500,10 @@ ShopElement* ShopManager::EntryView(const GameItem* item) const {
 }
 
 void ShopManager::ChangeCategory(GameItem* division) {
+    // Another tab's list starts at its top, where the entry it selects is.
+    if (division != activeCategory.Get())
+        if (Engine::Transform* holder = Links.Elements.Get())
+            if (auto* list = holder->Owner().GetInParent<Engine::Ui::ScrollView>(true)) list->SetOffset({0, 0});
     activeCategory = division;
     if (division) AnalyticsEventHelper::SendAnalyticsEvent(AnalyticEventActionType::AS, ShopEventLabel(division->Type));
     for (const auto& ref : categoryViews)
