@@ -11,6 +11,7 @@
 #include "game/interface/shop/SalesManager.h"
 #include "game/interface/shop/ShopManager.h"
 #include "game/interface/shop/StuffManager.h"
+#include "game/interface/shop/preview/PreviewManager.h"
 #include "game/player/values/PlayerInfoManager.h"
 
 using namespace Engine;
@@ -225,7 +226,7 @@ TEST_F(ShopTest, WornItemsAddTheirStatsOnceEachAndLoseThemWhenTakenOff) {
     EXPECT_FLOAT_EQ(bonus(StatsList::Health), 0) << "taken off, its bonus goes";
 }
 
-TEST_F(ShopTest, AGarmentPutsOnAndTakesOffWhatComesWithIt) {
+TEST_F(ShopTest, AGarmentBringsWhatComesWithItOnTheHeroAndOnTheMannequin) {
     auto& suit = Add<GameItemClothes>("Suit", 323, 1);
     suit.Garment = "NavySuit";
     auto& shoes = Add<GameItemClothes>("Shoes", 324, 1);
@@ -243,6 +244,13 @@ TEST_F(ShopTest, AGarmentPutsOnAndTakesOffWhatComesWithIt) {
     EXPECT_EQ(StuffManager::IDInSkinSlot(SkinSlot::Face), 348);
     stuff.EquipItem(&suit, false);
     EXPECT_EQ(PlayerStoreProfile::CurrentLoadout().GetEquipedSkinIDs(), std::vector<int>{});
+
+    PreviewManager& room = SceneObject::Create("Room").Add<PreviewManager>();
+    room.ResetPreviewLoadout();
+    room.SetNewClothes(suit);
+    EXPECT_EQ(room.PreviewLoadout().Skin.at(Loadout::KeyFromSkinSlot(SkinSlot::Foots)), 324)
+        << "the mannequin tries the shoes on with the suit";
+    EXPECT_TRUE(PlayerStoreProfile::CurrentLoadout().GetEquipedSkinIDs().empty()) << "the hero wears nothing new";
 }
 
 TEST_F(ShopTest, PowersTakeSlotsDisableWhatTheyReplaceAndANewWorldStartsWithNone) {

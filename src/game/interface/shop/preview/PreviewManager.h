@@ -94,6 +94,7 @@ private:
     void OnLateUpdate() override;
     /// Puts the skin on the mannequin's loadout in place of what covers the same slots.
     void Wear(const GameItemSkin& skin);
+    bool Wearing(const GameItemSkin& skin) const;
     void MoveCamera();
     void ControllFadeOut();
     void ControllBackgroundAlpha(float toAlpha, bool immediatly);
