@@ -55,6 +55,14 @@ protected:
         factions.ChangePlayerRelations(Game::Faction::Police, standing + 1 - Standing());
         factions.CommitedACrime();
     }
+    /// The autopilot of a police car now chasing the hero, if one is.
+    Autopilot* Chasing() {
+        Autopilot* pilot = nullptr;
+        for (const auto& car : Traffic().SpawnedVehicles())
+            if (auto* found = car ? car->Owner().GetInChildren<Autopilot>(true) : nullptr; found && found->IsWorking())
+                pilot = found;
+        return pilot;
+    }
     /// Once the coming car is within 28 m, the hero turns to watch it and the picture is taken, once.
     void PictureWhenNear(const Game::Vehicle::DrivableVehicle& car, bool& pictured, const char* name) {
         if (pictured || Flat(car.GetTransform().Position(), player->GetTransform().Position()) >= 28) return;
@@ -81,15 +89,7 @@ TEST_F(PolicePlaytest, TwoStarsBringAPoliceCarThatStopsBesideTheStandingHeroAndL
     ASSERT_FLOAT_EQ(Standing(), -2);
 
     Autopilot* pilot = nullptr;
-    ASSERT_TRUE(RunUntil(
-        [&] {
-            for (const auto& car : Traffic().SpawnedVehicles())
-                if (car)
-                    if (auto* found = car->Owner().GetInChildren<Autopilot>(true); found && found->IsWorking())
-                        pilot = found;
-            return pilot != nullptr;
-        },
-        std::chrono::seconds(25)))
+    ASSERT_TRUE(RunUntil([&] { return (pilot = Chasing()) != nullptr; }, std::chrono::seconds(25)))
         << "no police car came";
     Ref<Autopilot> chase(pilot);
     Ref<Game::Vehicle::DrivableVehicle> car(pilot->Vehicle());
@@ -242,16 +242,7 @@ TEST_F(PolicePlaytest, APoliceCarPlansItsWayOverTheCanalNotThroughIt) {
     StartInWorld({960, 540}, 0.5);
     Wanted(-2);
     Ref<Autopilot> pilot;
-    ASSERT_TRUE(RunUntil(
-        [&] {
-            for (const auto& car : Traffic().SpawnedVehicles())
-                if (auto* found = car ? car->Owner().GetInChildren<Autopilot>(true) : nullptr;
-                    found && found->IsWorking())
-                    pilot = found;
-            return bool(pilot);
-        },
-        std::chrono::seconds(25)))
-        << "no police car came";
+    ASSERT_TRUE(RunUntil([&] { return bool(pilot = Chasing()); }, std::chrono::seconds(25))) << "no police car came";
     ASSERT_TRUE(pilot->NavMeshAgent);
     const int water = Engine::NavAreas::FromName("Water");
     ASSERT_GE(water, 0);
@@ -489,11 +480,7 @@ TEST_F(PolicePlaytest, AWantedHeroStandingStillInAFullCityStillGetsThePoliceAtOn
     ASSERT_TRUE(RunUntil(
         [&] {
             look();
-            for (const auto& car : traffic.SpawnedVehicles())
-                if (auto* pilot = car ? car->Owner().GetInChildren<Autopilot>(true) : nullptr;
-                    pilot && pilot->IsWorking())
-                    chase = pilot;
-            return bool(chase);
+            return bool(chase = Chasing());
         },
         std::chrono::seconds(4)))
         << "no police car came into the full city";
