@@ -310,7 +310,7 @@ TEST_F(PolicePlaytest, ADriverShotDeadSlumpsInHisSeatAndHisCarRollsToAStop) {
     }
     EXPECT_LT(Math::Length(car->MainRigidbody()->Velocity()), speedAtShot * 0.97f) << "the car is not slowing";
     EXPECT_TRUE(seated->HaveDriver()) << "the dead driver stays in his seat";
-    StandBeside(*car, 2.5f);
+    PutHeroAt(car->GetTransform().Position() - car->GetTransform().Right() * 6.0f);
     Face(car->GetTransform().Position());
     Frames(2);
     Screenshot("driver_shot_dead");
