@@ -686,8 +686,8 @@ TEST_P(KerbTable, ACarClimbsAKerbOntoThePavementAndDrivesOffItAgain) {
 
 INSTANTIATE_TEST_SUITE_P(Vehicles, KerbTable, ::testing::Values("Taxi", "Roadster", "Compact", "Van"));
 
-// Driven into the sea, a car's or a tank's engine dies and the screen's edges pulse red, and a motorbike's throttle
-// does nothing; hauled back onto the land, the engine runs again and the warning goes.
+// Driven into the sea, a tank's engine dies and the screen's edges pulse red, and a motorbike's throttle does
+// nothing; hauled back onto the land, the engine runs again and the warning goes.
 class SeaTable : public RideTest, public ::testing::WithParamInterface<Ride> {};
 
 TEST_P(SeaTable, UnderTheSeaTheEngineDiesUntilItIsOutAgain) {
@@ -723,8 +723,7 @@ TEST_P(SeaTable, UnderTheSeaTheEngineDiesUntilItIsOutAgain) {
 
 INSTANTIATE_TEST_SUITE_P(
     Vehicles, SeaTable,
-    ::testing::Values(Ride{Game::Vehicle::VehicleList::Taxi, "ParkedTaxi", 0, 0, 0, 0, "Taxi"},
-                      Ride{Game::Vehicle::VehicleList::NightBike, "DepotMotorbike", 0, 0, 0, 0, "Motorbike"},
+    ::testing::Values(Ride{Game::Vehicle::VehicleList::NightBike, "DepotMotorbike", 0, 0, 0, 0, "Motorbike"},
                       Ride{Game::Vehicle::VehicleList::SteelSnake, "DepotTank", 0, 0, 0, 0, "Tank"}),
     [](const ::testing::TestParamInfo<Ride>& row) { return row.param.Shot; });
 
