@@ -24,6 +24,7 @@
 #include "game/interface/DangerIndicator.h"
 #include "game/player/DontGoThroughThings.h"
 #include "game/player/PlayerManager.h"
+#include "game/player/aiming/TargetManager.h"
 #include "game/player/controller/AnimationController.h"
 #include "game/player/sensors/SurfaceSensor.h"
 #include "game/player/values/StatDisplays.h"
@@ -180,6 +181,13 @@ void Player::OnFixedStep() {
     if (inputs.reset) Resurrect(true);
     bool fire = table && table->GetInput<bool>(InputType::Fire, false);
     bool attack = fire && !Dead && animController->CanShootInCurrentState();
+    // Auto-aim draws the crosshair onto a target while the trigger is free; once firing, the aim is the
+    // player's own again and the crosshair eases back to its mark.
+    if (CharacterController::TargetManager* aim = CharacterController::TargetManager::Instance();
+        aim && aim->UseAutoAim) {
+        aim->MoveCrosshair = !attack && aim->AutoAimTarget;
+        aim->ColorCrosshair = aim->MoveCrosshair;
+    }
     AttackState& snapshot = UpdateAttackState(attack);
     if (snapshot.CanAttack) Attack();
     const MoveState previous = state;
