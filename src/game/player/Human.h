@@ -56,9 +56,8 @@ public:
     float SwimOffset = -1.6f; ///< metres from the water surface to the body's origin while swimming
     float SwimLerpMult = 5;   ///< per second
     float DamagePerDrow = 10; ///< before the multiplier
-    Engine::Ref<Engine::ParticleSystem>
-        WaterEffect;                          ///< spray at the water line; the first one under the body when unset
-    Engine::Ref<Engine::SceneObject> Ragdoll; ///< template of this body's ragdoll
+    Engine::Ref<Engine::ParticleSystem> WaterEffect;  ///< spray at the water line
+    Engine::Ref<Engine::SceneObject> Ragdoll;         ///< template of this body's ragdoll
     Engine::Ref<Engine::SceneObject> RagdollWakeUper; ///< template of the stand-up helper
     float DestroyTime = 0;                            ///< seconds a ragdoll that cannot stand up stays; 0 keeps it
     int LayerNumber = 12;                             ///< of every part of a new ragdoll

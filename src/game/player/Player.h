@@ -52,8 +52,7 @@ public:
     bool DebugLog = false;
     Stats::StatsManager stats;
     Engine::Ref<Engine::AudioSource> StaminaAduioSource;
-    std::vector<Engine::Ref<Engine::AudioClip>>
-        FlySounds; ///< wind heard in flight, louder and higher with speed and height
+    std::vector<Engine::Ref<Engine::AudioClip>> FlySounds; ///< the wind heard in flight
     bool WalkByDefault = false;
     bool MoveToCar = false;
     float MoveToCarTimer = 0;
