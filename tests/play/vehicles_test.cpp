@@ -21,6 +21,7 @@
 #include "game/combat/npc/DriverStatus.h"
 #include "game/combat/projectiles/Projectile.h"
 #include "game/combat/weapons/RangeWeaponProjectile.h"
+#include "game/combat/weapons/RangedWeapon.h"
 #include "game/controls/Controls.h"
 #include "game/controls/panels/VehiclePanels.h"
 #include "game/framework/pools/PoolManager.h"
@@ -102,6 +103,17 @@ TEST_F(VehiclesPlaytest, TheGetInButtonIsOfferedWithinSixMetresAndSeatsTheHero) 
     StandBesideTheCar(6.5f);
     Seconds(0.5);
     EXPECT_FALSE(hub->GetInVehicleButton->ActiveInHierarchy()) << "offered from too far";
+    // A gun being reloaded is not put away: the car waits until it is loaded.
+    HoldWeapon("ServicePistol");
+    auto* gun = dynamic_cast<Game::RangedWeapon*>(player->Get<Game::WeaponController>()->CurrentWeapon());
+    ASSERT_TRUE(gun);
+    StandBesideTheCar(3);
+    ASSERT_TRUE(RunUntil([&] { return hub->GetInVehicleButton->ActiveInHierarchy(); }, 1s));
+    gun->RechargeCall();
+    EXPECT_TRUE(RunUntil([&] { return !hub->GetInVehicleButton->ActiveInHierarchy(); }, 300ms))
+        << "no getting in while reloading";
+    EXPECT_TRUE(RunUntil([&] { return !gun->IsRecharging && hub->GetInVehicleButton->ActiveInHierarchy(); }, 2s))
+        << "offered again once loaded";
     GetIn();
     EXPECT_EQ(player->GetTransform().Parent(), &car->GetTransform());
     EXPECT_FALSE(player->IsActiveAndEnabled()) << "the avatar's own step rests while seated";

@@ -242,6 +242,43 @@ TEST_F(WeaponsPlaytest, EveryWeaponOfTheCatalogueHurtsATargetItIsUsedOn) {
     }
 }
 
+// A punch hides the crosshair until the blow is let go. With a gun, auto-aim holds the crosshair red on a target
+// until the trigger is pulled; while firing, the aim is the player's own and the crosshair turns white again.
+TEST_F(WeaponsPlaytest, TheCrosshairHidesForAPunchAndAutoAimLetsGoOfTheTargetWhileFiring) {
+    Enter();
+    auto* aim = Game::Character::CharacterController::TargetManager::Instance();
+    ASSERT_NE(aim, nullptr);
+    Ui::Image& crosshair = *aim->CrosshairImage;
+    auto colour = [&] { return crosshair.Colour.value_or(Color{}); };
+
+    Hold("Fists");
+    Game::HitEntity& sparring = Dummy(0.9f);
+    sparring.Immortal = true;
+    ASSERT_TRUE(crosshair.Enabled());
+    Fire(true);
+    EXPECT_TRUE(RunUntil([&] { return aim->HideCrosshair && !crosshair.Enabled(); }, std::chrono::seconds(1)))
+        << "no crosshair over a punch";
+    Fire(false);
+    EXPECT_TRUE(RunUntil([&] { return !aim->HideCrosshair && crosshair.Enabled(); }, std::chrono::seconds(2)))
+        << "the crosshair is back once the blow is done";
+    Engine::Destroy(sparring.Owner());
+
+    Hold("ServicePistol");
+    Game::HitEntity& target = Dummy(12);
+    target.Immortal = true;
+    ASSERT_TRUE(RunUntil([&] { return aim->AutoAimTarget && colour() == aim->TargetColor; }, std::chrono::seconds(1)))
+        << "auto-aim finds the dummy";
+    EXPECT_TRUE(aim->MoveCrosshair);
+    Fire(true);
+    EXPECT_TRUE(RunUntil([&] { return !aim->MoveCrosshair && colour() == aim->CrosshairColor; },
+                         std::chrono::milliseconds(300)))
+        << "firing, the crosshair no longer follows the target";
+    EXPECT_TRUE(crosshair.Enabled()) << "a gun keeps its crosshair";
+    Fire(false);
+    EXPECT_TRUE(RunUntil([&] { return aim->MoveCrosshair && colour() == aim->TargetColor; }, std::chrono::seconds(1)))
+        << "the trigger free, auto-aim takes the target again";
+}
+
 TEST_F(WeaponsPlaytest, TheMinigunSpinsUpBeforeItsFirstRoundAndThenCutsTheTargetDown) {
     Enter();
     Hold("Minigun");
