@@ -498,3 +498,18 @@ TEST_F(WeaponsPlaytest, ElevenQuickPistolKillsFillTheComboMeterShowTheBuffsOnThe
     EXPECT_FALSE(damage->IsActive());
     EXPECT_FLOAT_EQ(pistol->Damage, baseDamage);
 }
+
+TEST_F(WeaponsPlaytest, AHeldPistolKeepsItsRateOfFireAfterSlowFrames) {
+    Enter();
+    Hold("ServicePistol");
+    auto* gun = dynamic_cast<Game::RangedWeapon*>(controller->currentWeapon.Get());
+    ASSERT_NE(gun, nullptr);
+    // A slow phone's hitch: frames too long for the simulation to catch up with, as at a district's load.
+    for (int i = 0; i < 40; ++i) Game().Frame(0.1f);
+    const int loaded = gun->AmmoInCartridgeCount();
+    Fire(true);
+    Seconds(2);
+    Fire(false);
+    // One round every 0.3 s: six or seven in two seconds, not the one that a cooldown on the wrong clock lets out.
+    EXPECT_LE(gun->AmmoInCartridgeCount(), loaded - 5);
+}

@@ -93,6 +93,12 @@ void World::Frame(float realDelta) {
     while (clock_.FixedAccumulator >= Time::FixedStep - 1e-7 && clock_.Scale > 0) {
         clock_.FixedAccumulator -= Time::FixedStep;
         if (steps++ >= MaxStepsPerFrame) {
+            // The simulation cannot keep up: the game slows down rather than piling up steps. The time it
+            // drops is taken off the frame clock too, so that a time stamped in a frame and one read in a
+            // step (a gun's cooldown, a routine's wait) stay on one clock.
+            const double dropped = clock_.FixedAccumulator + Time::FixedStep;
+            clock_.Now -= dropped;
+            clock_.Delta = float(std::max(0.0, double(clock_.Delta) - dropped));
             clock_.FixedAccumulator = 0;
             break;
         }

@@ -340,4 +340,18 @@ TEST_F(LifecycleTest, SteadyFramesRunExactlyOneFixedStepEach) {
     EXPECT_EQ(s.Steps, 120);
 }
 
+TEST_F(LifecycleTest, ASlowFrameDropsTheStepsItCannotRunFromTheFrameClockToo) {
+    struct Stamper : Component {
+        double LastStepNow = 0;
+        void OnFixedStep() override { LastStepNow = Time::Now(); }
+    };
+    Stamper& s = SceneObject::Create("S").Add<Stamper>();
+    for (int i = 0; i < 30; ++i) world->Frame(0.1f); // a slideshow: six steps' worth a frame, four are run
+    EXPECT_NEAR(Time::Now(), Time::FixedNow(), 1e-6) << "no drift between the clocks";
+    EXPECT_NEAR(Time::Now(), s.LastStepNow, 1e-6);
+    EXPECT_NEAR(Time::Delta(), 4 * Time::FixedStep, 1e-4) << "the frame advanced as far as the simulation";
+    world->Frame(1.0f / 60);
+    EXPECT_NEAR(Time::Now() - Time::FixedNow(), 0, Time::FixedStep) << "steady frames keep them together";
+}
+
 } // namespace
