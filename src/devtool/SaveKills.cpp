@@ -168,7 +168,7 @@ private:
         for (const auto& [id, ref] : Game::ItemsManager::Instance()->Items()) {
             Game::GameItem* item = ref.Get();
             if (!item || item->ShopVariables.gemPrice || item->ShopVariables.isDivision ||
-                item->ShopVariables.Price <= 0)
+                item->ShopVariables.price <= 0)
                 continue;
             ItemsTypes type = item->Type;
             if (type != ItemsTypes::Weapon && type != ItemsTypes::PatronContainer && type != ItemsTypes::Clothes &&

@@ -231,7 +231,7 @@ protected:
         int bought = 0;
         for (int step = 0; Hub().IsActive(qwest) && step < 20; ++step) {
             if (auto* buy = dynamic_cast<Game::BuyGameItemTask*>(qwest.GetCurrentTask()))
-                bought += Game::ItemsManager::Instance()->GetItem(buy->ItemID)->ShopVariables.Price;
+                bought += Game::ItemsManager::Instance()->GetItem(buy->ItemID)->ShopVariables.price;
             PlayTask(qwest);
             if (HasFatalFailure()) return;
             AnswerScreens();

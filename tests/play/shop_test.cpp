@@ -12,6 +12,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/Widget.h"
@@ -25,6 +27,7 @@
 #include "game/interface/shop/PlayerAbilityManager.h"
 #include "game/interface/shop/PlayerStoreProfile.h"
 #include "game/interface/shop/ShopManager.h"
+#include "game/interface/shop/StuffManager.h"
 #include "game/interface/shop/economy/DailyBonusesManager.h"
 #include "game/interface/shop/economy/Exchange.h"
 #include "game/interface/shop/panels/Highlights.h"
@@ -57,6 +60,7 @@ constexpr int Lasergun = 120; ///< needs VIP 1
 constexpr int Minigun = 124;  ///< needs level 2
 constexpr int StarterPack = 500;
 constexpr int Taxi = 600;
+constexpr int BodyArmour = 313; ///< bullet armour 0.2, blast armour 0.1
 constexpr int RedCap = 323;
 constexpr int AmmoBox = 204; ///< 12 gauge shells
 constexpr int Wings = 329;
@@ -169,7 +173,7 @@ TEST_F(ShopPlaytest, ABoughtWeaponAndGarmentStayOnAcrossARelaunchAndTooLittleMon
     EXPECT_TRUE(Game::GameplayUtils::PausedByGame()) << "the shop pauses the game";
 
     Choose(Revolver);
-    ASSERT_EQ(Item(Revolver).ShopVariables.Price, 1000);
+    ASSERT_EQ(Item(Revolver).ShopVariables.price, 1000);
     EXPECT_EQ(EquipLabel(), "") << "nothing to equip before buying";
     Screenshot("shop-weapons-16x9");
     Tap("Buy");
@@ -274,6 +278,58 @@ TEST_F(ShopPlaytest, ABoughtWeaponAndGarmentStayOnAcrossARelaunchAndTooLittleMon
     head = WearSlot("Head");
     ASSERT_NE(head, nullptr);
     EXPECT_EQ(head->SharedMesh, Engine::MeshLibrary::Get("people/Hero/Head/RedCap")) << "the cap is still worn";
+}
+
+// A garment that hardens the hero says so in its panel, a bar per stat, and does it once worn: its armour is
+// added to the hero's, stays after a relaunch and goes when it is taken off.
+TEST_F(ShopPlaytest, ArmourShowsWhatItAddsAndWearingItHardensTheHero) {
+    StartInWorld({1280, 720}, 3.5);
+    ShopManager& shop = Shop();
+    const float bare = player->Defence.GetValue(Game::DamageType::Bullet);
+    PlayerInfoManager::SetMoney(ShopManager::SalePrice(Item(BodyArmour)));
+    OpenShop();
+    Choose(BodyArmour);
+    Seconds(1.5); // the bars fill
+    auto* panel = dynamic_cast<Game::ShopInfoPanelSkin*>(shop.Links.InfoPanels->Current());
+    ASSERT_NE(panel, nullptr) << "a garment has the stats panel";
+    Engine::Transform& rows = panel->m_StatViewHolder->GetTransform();
+    ASSERT_EQ(rows.ChildCount(), 2u) << "a row for each stat it adds";
+    struct Row {
+        const char* name;
+        float value;
+    };
+    const Row expected[] = {{"BULLET ARMOUR", 0.2f}, {"BLAST ARMOUR", 0.1f}};
+    for (size_t i = 0; i < 2; ++i) {
+        auto* view = rows.Child(i).Owner().Get<Game::StatView>();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->m_StatName->Content, expected[i].name);
+        EXPECT_FLOAT_EQ(view->m_Slider->Max, 0.25f);
+        EXPECT_NEAR(view->m_Slider->Value(), expected[i].value, 0.01f) << expected[i].name;
+    }
+    Screenshot("shop-armour-stats");
+    Choose(RedCap);
+    EXPECT_EQ(rows.ChildCount(), 0u) << "a cap adds nothing, so shows no bars";
+    Choose(BodyArmour);
+
+    Tap("Buy");
+    Frames(2);
+    ASSERT_TRUE(ShopManager::BoughtAlredy(BodyArmour));
+    EXPECT_NEAR(player->Defence.GetValue(Game::DamageType::Bullet), bare + 0.2f, 1e-4f) << "worn at once";
+    TapKey("Escape");
+    Frames(2);
+
+    RelaunchToTheHero();
+    if (HasFatalFailure()) return;
+    ShopManager& again = Shop();
+    EXPECT_NEAR(player->Defence.GetValue(Game::DamageType::Bullet), bare + 0.2f, 1e-4f) << "still worn";
+    OpenShop();
+    Choose(BodyArmour);
+    ASSERT_EQ(EquipLabel(), "UNEQUIP");
+    Tap("Equip");
+    Frames(2);
+    EXPECT_FALSE(Game::StuffManager::AlredyEquiped(Item(BodyArmour)));
+    EXPECT_NEAR(player->Defence.GetValue(Game::DamageType::Bullet), bare, 1e-4f) << "taken off, it adds nothing";
+    EXPECT_TRUE(again.IsOpen());
 }
 
 // The daily bonus opens a few seconds into a new day and pays that day's reward once. Taken a minute before
@@ -416,7 +472,7 @@ TEST_F(ShopPlaytest, EverySelectedEntryShowsItsOwnPictureInThePreviewRoom) {
     int shown = 0;
     for (const auto& entry : Game::ItemsManager::Instance()->Ordered()) {
         if (!entry || entry->ShopVariables.isDivision || entry->ShopVariables.HideInShop) continue;
-        SCOPED_TRACE(entry->ShopName);
+        SCOPED_TRACE(entry->ShopVariables.Name);
         Choose(entry->ID);
         Seconds(1.2); // the camera glides to the item's place
         if (auto* skin = dynamic_cast<Game::GameItemSkin*>(entry.Get())) {
@@ -565,17 +621,19 @@ TEST_F(ShopPlaytest, TheLevelAndVipPanelsSellWhatAnEntryNeeds) {
 
 // Everything the shop sells comes with what the player needs to judge it, and the catalogue is as wide as the
 // game promises: every firearm with its ammunition, thirty wearables, ten vehicles.
-TEST_F(ShopPlaytest, EveryEntryHasAPictureADescriptionAndAPriceAndEveryFirearmItsAmmunition) {
+TEST_F(ShopPlaytest, EveryEntryHasANameAPictureADescriptionAndAPriceAndEveryFirearmItsAmmunition) {
     StartInWorld({1280, 720}, 3.5);
     Shop();
     std::map<Game::ItemsTypes, int> kinds;
     for (const auto& entry : Game::ItemsManager::Instance()->Ordered()) {
         if (!entry || entry->ShopVariables.isDivision || entry->ShopVariables.HideInShop) continue;
-        SCOPED_TRACE(entry->ShopName);
+        SCOPED_TRACE(entry->Owner().Name());
         ++kinds[entry->Type];
+        // An entry that sets its own shop record replaces its item's whole, the name with it.
+        EXPECT_FALSE(entry->ShopVariables.Name.empty()) << "a name for its row";
         EXPECT_GT(entry->ShopVariables.Description.size(), 10u) << "a description that says something";
         EXPECT_TRUE(entry->Icon()) << "an icon for its row";
-        EXPECT_TRUE(entry->ShopVariables.Price > 0 || entry->ShopVariables.MaxAmount == 1) << "a price";
+        EXPECT_TRUE(entry->ShopVariables.price > 0 || entry->ShopVariables.MaxAmount == 1) << "a price";
         bool wearable = dynamic_cast<Game::GameItemSkin*>(entry.Get()) != nullptr;
         bool held =
             dynamic_cast<Game::GameItemWeapon*>(entry.Get()) || dynamic_cast<Game::GameItemAbility*>(entry.Get());
@@ -630,7 +688,7 @@ TEST_F(ShopPlaytest, EveryListRowShowsAPictureDrawnFromItsEntrysModel) {
     };
     for (const auto& entry : Game::ItemsManager::Instance()->Ordered()) {
         if (!entry || entry->ShopVariables.isDivision || entry->ShopVariables.HideInShop) continue;
-        SCOPED_TRACE(entry->ShopName);
+        SCOPED_TRACE(entry->ShopVariables.Name);
         auto [pixels, covered] = cellOf(*entry);
         ASSERT_FALSE(pixels.empty()) << "a picture was taken";
         EXPECT_GT(covered, 0.015f) << "the model is in it";
@@ -639,7 +697,8 @@ TEST_F(ShopPlaytest, EveryListRowShowsAPictureDrawnFromItsEntrysModel) {
     std::vector<std::vector<uint8_t>> distinct;
     for (int id : {Revolver, Minigun, Taxi, RedCap, Fedora, Wings, StarterPack, Flight, SuperKick}) {
         std::vector<uint8_t> pixels = cellOf(Item(id)).first;
-        for (const auto& other : distinct) EXPECT_NE(pixels, other) << Item(id).ShopName << " has a picture of its own";
+        for (const auto& other : distinct)
+            EXPECT_NE(pixels, other) << Item(id).ShopVariables.Name << " has a picture of its own";
         distinct.push_back(pixels);
     }
     // What is sold besides weapons, garments, vehicles and powers (ammunition, packs, bonuses, cash, slots) is
@@ -651,8 +710,9 @@ TEST_F(ShopPlaytest, EveryListRowShowsAPictureDrawnFromItsEntrysModel) {
             dynamic_cast<Game::GameItemWeapon*>(entry.Get()) || dynamic_cast<Game::GameItemVehicle*>(entry.Get()))
             continue;
         std::vector<uint8_t> pixels = cellOf(*entry).first;
-        for (const auto& [name, other] : goods) EXPECT_NE(pixels, other) << entry->ShopName << " looks like " << name;
-        goods.emplace_back(entry->ShopName, std::move(pixels));
+        for (const auto& [name, other] : goods)
+            EXPECT_NE(pixels, other) << entry->ShopVariables.Name << " looks like " << name;
+        goods.emplace_back(entry->ShopVariables.Name, std::move(pixels));
     }
     EXPECT_GE(goods.size(), 15u) << "ammunition of ten kinds, two packs, experience, two slots, two sums of cash";
     unsigned sheetTexture = pictures->Sheet()->ColorTexture()->Id();
@@ -666,9 +726,9 @@ TEST_F(ShopPlaytest, EveryListRowShowsAPictureDrawnFromItsEntrysModel) {
             Game::ShopElement* row = Shop().EntryView(entry);
             ASSERT_NE(row, nullptr);
             ASSERT_NE(row->Icon.Get(), nullptr);
-            EXPECT_EQ(row->Icon->Texture, sheetTexture) << entry->ShopName;
-            EXPECT_EQ(row->Icon->Uv, *pictures->UvOf(*entry)) << entry->ShopName;
-            EXPECT_FALSE(row->Icon->Icon) << entry->ShopName << ": the picture, not the icon";
+            EXPECT_EQ(row->Icon->Texture, sheetTexture) << entry->ShopVariables.Name;
+            EXPECT_EQ(row->Icon->Uv, *pictures->UvOf(*entry)) << entry->ShopVariables.Name;
+            EXPECT_FALSE(row->Icon->Icon) << entry->ShopVariables.Name << ": the picture, not the icon";
         }
         Screenshot("shop-list-pictures-" + tab->GameItem->Owner().Name());
     }
@@ -676,24 +736,32 @@ TEST_F(ShopPlaytest, EveryListRowShowsAPictureDrawnFromItsEntrysModel) {
 
 // The weapons and the vehicles are listed cheapest first, so the first quest's pay buys the first gun that
 // the list shows the player.
-TEST_F(ShopPlaytest, TheWeaponsAndVehiclesAreListedCheapestFirst) {
+// Each tab's list is sorted by price, and a tap on a tab shows its list from the top, where the entry it
+// selects is, however far the list before it was dragged.
+TEST_F(ShopPlaytest, TheWeaponsAndVehiclesAreListedCheapestFirstFromTheTop) {
     StartInWorld({1280, 720}, 3.5);
     Shop();
     OpenShop();
     for (int id : {Revolver, Taxi}) {
         Game::GameItem* division = Item(id).Division();
-        SCOPED_TRACE(division->ShopName);
-        Shop().ChangeCategory(division);
+        SCOPED_TRACE(division->ShopVariables.Name);
+        Tap("Tab" + division->Owner().Name());
         Frames(2);
         Engine::Transform* rows = Shop().Links.Elements.Get();
         ASSERT_NE(rows, nullptr);
+        auto* list = rows->Owner().GetInParent<Engine::Ui::ScrollView>();
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->Offset().y, 0) << "the list starts at its top";
+        Drag(rows->Child(2).Owner().Name(), {0, 300});
+        Frames(2);
+        EXPECT_GT(list->Offset().y, 0) << "dragged down the list";
         ASSERT_GT(rows->ChildCount(), 5u);
         int previous = 0;
         for (size_t i = 0; i < rows->ChildCount(); ++i) {
             auto* row = rows->Child(i).Owner().Get<Game::ShopElement>();
             ASSERT_TRUE(row && row->GameItem);
-            EXPECT_GE(row->GameItem->ShopVariables.Price, previous) << row->GameItem->ShopName;
-            previous = row->GameItem->ShopVariables.Price;
+            EXPECT_GE(row->GameItem->ShopVariables.price, previous) << row->GameItem->ShopVariables.Name;
+            previous = row->GameItem->ShopVariables.price;
         }
     }
 }
@@ -706,7 +774,7 @@ TEST_F(ShopPlaytest, TheLandingPowersSaveTheHeroFromAFallAndStayOnAcrossARelaunc
     OpenShop();
     int slot = 0;
     for (int id : {HeroLanding, LandingBlast}) {
-        SCOPED_TRACE(Item(id).ShopName);
+        SCOPED_TRACE(Item(id).ShopVariables.Name);
         Choose(id);
         PlayerInfoManager::SetMoney(ShopManager::SalePrice(Item(id)));
         Tap("Buy");
@@ -760,13 +828,13 @@ TEST_F(ShopPlaytest, ALockedWeaponSlotIsBoughtForGemsFromTheWeaponChoiceAndStays
     ASSERT_NE(controller, nullptr);
     ASSERT_TRUE(controller->WeaponSet.ValidIndex(10));
     EXPECT_FALSE(controller->WeaponSet.Slots[10].Available()) << "the second heavy slot starts locked";
-    const int price = Item(HeavySlot).ShopVariables.Price;
+    const int price = Item(HeavySlot).ShopVariables.price;
     PlayerInfoManager::SetGems(price + 5);
     Tap("Choose");
     Seconds(0.5);
     Tap("SlotMinigun");
     Seconds(0.5);
-    ASSERT_TRUE(ScreenShows("buy " + Item(HeavySlot).ShopName + " for " + std::to_string(price) + " gems"))
+    ASSERT_TRUE(ScreenShows("buy " + Item(HeavySlot).ShopVariables.Name + " for " + std::to_string(price) + " gems"))
         << "a locked slot offers itself";
     Screenshot("weapon-choice-buy-slot");
     Tap("Yes");
@@ -800,7 +868,7 @@ TEST_F(ShopPlaytest, EveryVehicleBoughtWaitsInTheGarageAndStaysOwnedAcrossARelau
     for (Game::GameItem* item : vehicles) {
         auto* vehicle = dynamic_cast<Game::GameItemVehicle*>(item);
         ASSERT_NE(vehicle, nullptr);
-        SCOPED_TRACE(vehicle->ShopName);
+        SCOPED_TRACE(vehicle->ShopVariables.Name);
         PlayerInfoManager::SetMoney(ShopManager::SalePrice(*vehicle) + 10);
         OpenShop();
         Choose(vehicle->ID);

@@ -534,7 +534,7 @@ TEST_F(RideTest, EveryCarTheShopSellsIsEnteredDrivenTurnedStoppedAndLeft) {
     EXPECT_GE(sold.size(), 5u);
     const Vec3 square(-12, 0.6f, 38); // heading west across the square
     for (Game::GameItemVehicle* item : sold) {
-        SCOPED_TRACE(item->ShopName);
+        SCOPED_TRACE(item->ShopVariables.Name);
         auto* prefab = item->VehiclePrefab->Get<Game::Vehicle::DrivableVehicle>();
         ASSERT_TRUE(prefab);
         Ref<Game::Vehicle::DrivableVehicle> v =

@@ -86,7 +86,7 @@ void UniversalReward::GiveReward() const {
     }
     ItemsManager* items = ItemsManager::Instance();
     if (GameItem* item = items ? items->GetItem(ItemRewardID) : nullptr) {
-        Feed(MessageType::Item, item->ShopName);
+        Feed(MessageType::Item, item->ShopVariables.Name);
         auto* weapon = dynamic_cast<GameItemWeapon*>(item);
         if (weapon && ShopManager::BoughtAlredy(*item)) {
             if (AmmoManager* ammo = AmmoManager::Instance(); ammo && weapon->Weapon)

@@ -84,6 +84,14 @@ TEST_F(TimeManagerTest, ANewDayBeginsAtLocalMidnightAndCooldownsCountWholeSecond
     SetLocal(1, 0, 10, 1);
     EXPECT_FALSE(TimeManager::OnCoolDown(start, 600));
     EXPECT_EQ(TimeManager::RemainingCooldawn(start, 600), -1) << "negative once over";
+
+    // A damaged profile may hold any start; the far ends of the range read as the far past and future.
+    EXPECT_TRUE(TimeManager::OnCoolDown(INT64_MAX, 600));
+    EXPECT_EQ(TimeManager::RemainingCooldawn(INT64_MAX, 600), INT32_MAX);
+    EXPECT_FALSE(TimeManager::OnCoolDown(INT64_MIN, 600));
+    EXPECT_EQ(TimeManager::RemainingCooldawn(INT64_MIN, 600), INT32_MIN);
+    EXPECT_TRUE(TimeManager::AnotherDay(INT64_MIN));
+    EXPECT_FALSE(TimeManager::AnotherDay(INT64_MAX));
 }
 
 /// The shop's money panel with its slider and buttons, 100 money a gem.

@@ -11,6 +11,7 @@
 #include "game/interface/shop/SalesManager.h"
 #include "game/interface/shop/ShopManager.h"
 #include "game/interface/shop/StuffManager.h"
+#include "game/interface/shop/preview/PreviewManager.h"
 #include "game/player/values/PlayerInfoManager.h"
 
 using namespace Engine;
@@ -35,8 +36,8 @@ protected:
     T& Add(const char* name, int id, int price) {
         T& item = SceneObject::Create(name, &catalogue->GetTransform()).Add<T>();
         item.ID = id;
-        item.ShopName = name;
-        item.ShopVariables.Price = price;
+        item.ShopVariables.Name = name;
+        item.ShopVariables.price = price;
         return item;
     }
     void Assemble() { ItemsManager::Instance()->AssembleGameitems(); }
@@ -197,6 +198,59 @@ TEST_F(ShopTest, WearingAGarmentTakesOffWhatSatInItsSlotsAndASecondProceedTakesI
     EXPECT_TRUE(StuffManager::AlredyEquiped(hoodie)) << "equipping only leaves it on";
     stuff.EquipItem(&hoodie, false);
     EXPECT_FALSE(StuffManager::AlredyEquiped(hoodie));
+}
+
+TEST_F(ShopTest, WornItemsAddTheirStatsOnceEachAndLoseThemWhenTakenOff) {
+    using Character::Stats::StatsList;
+    auto& armour = Add<GameItemClothes>("Armour", 322, 1);
+    armour.Garment = "BodyArmour";
+    armour.StatAttributes = {{StatsList::BulletsDefence, 0.2f}, {StatsList::Health, 10}};
+    auto& helmet = Add<GameItemAccessory>("Helmet", 347, 1);
+    helmet.OccupiedSlots = {SkinSlot::Hat, SkinSlot::Head};
+    helmet.StatAttributes = {{StatsList::BulletsDefence, 0.05f}};
+    Assemble();
+    Character::Stats::UpgradeList table;
+    table.m_Details = {{.stat = StatsList::Health}, {.stat = StatsList::BulletsDefence, .bonusvalue = 9}};
+    auto bonus = [&](StatsList stat) { return table.GetStatMas(stat)->bonusvalue; };
+
+    StuffManager& stuff = *StuffManager::Instance();
+    stuff.EquipItem(&armour, false);
+    stuff.EquipItem(&helmet, false);
+    StuffManager::CalculateBonusStats(table);
+    EXPECT_FLOAT_EQ(bonus(StatsList::BulletsDefence), 0.25f) << "the last count is replaced; two slots count once";
+    EXPECT_FLOAT_EQ(bonus(StatsList::Health), 10);
+
+    stuff.EquipItem(&armour, false);
+    StuffManager::CalculateBonusStats(table);
+    EXPECT_FLOAT_EQ(bonus(StatsList::BulletsDefence), 0.05f);
+    EXPECT_FLOAT_EQ(bonus(StatsList::Health), 0) << "taken off, its bonus goes";
+}
+
+TEST_F(ShopTest, AGarmentBringsWhatComesWithItOnTheHeroAndOnTheMannequin) {
+    auto& suit = Add<GameItemClothes>("Suit", 323, 1);
+    suit.Garment = "NavySuit";
+    auto& shoes = Add<GameItemClothes>("Shoes", 324, 1);
+    shoes.Garment = "BlackShoes";
+    auto& mask = Add<GameItemAccessory>("Mask", 348, 1);
+    mask.OccupiedSlots = {SkinSlot::Mask, SkinSlot::Face};
+    suit.RelatedCloth = {&shoes};
+    suit.RelatedAccesories = {&mask};
+    shoes.RelatedCloth = {&suit}; // each names the other
+    Assemble();
+    StuffManager& stuff = *StuffManager::Instance();
+    stuff.EquipItem(&suit, false);
+    EXPECT_TRUE(StuffManager::AlredyEquiped(suit));
+    EXPECT_TRUE(StuffManager::AlredyEquiped(shoes));
+    EXPECT_EQ(StuffManager::IDInSkinSlot(SkinSlot::Face), 348);
+    stuff.EquipItem(&suit, false);
+    EXPECT_EQ(PlayerStoreProfile::CurrentLoadout().GetEquipedSkinIDs(), std::vector<int>{});
+
+    PreviewManager& room = SceneObject::Create("Room").Add<PreviewManager>();
+    room.ResetPreviewLoadout();
+    room.SetNewClothes(suit);
+    EXPECT_EQ(room.PreviewLoadout().Skin.at(Loadout::KeyFromSkinSlot(SkinSlot::Foots)), 324)
+        << "the mannequin tries the shoes on with the suit";
+    EXPECT_TRUE(PlayerStoreProfile::CurrentLoadout().GetEquipedSkinIDs().empty()) << "the hero wears nothing new";
 }
 
 TEST_F(ShopTest, PowersTakeSlotsDisableWhatTheyReplaceAndANewWorldStartsWithNone) {

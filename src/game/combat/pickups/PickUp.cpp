@@ -348,7 +348,7 @@ bool WeaponPickup::TakePickUp() {
         } else
             ShopManager::Give(*item, false);
         ShopManager::Equip(*item, true);
-        Feed(MessageType::Item, item->ShopName);
+        Feed(MessageType::Item, item->ShopVariables.Name);
     }
     PlayAt(GetTransform().Position(), PickUpManager::Instance()->WeaponItemPickupSound.Get());
     if (CollectionPickUpsManager* collections = CollectionPickUpsManager::Instance())

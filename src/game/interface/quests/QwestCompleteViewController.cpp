@@ -70,7 +70,7 @@ void QwestCompleteViewController::FillReward(const UniversalReward& reward) {
             row.SetActive(true);
             if (auto* primitive = row.Get<BonusInfoPrimitive>()) {
                 primitive->SetIcon(item->Icon());
-                primitive->SetLabel(item->ShopName);
+                primitive->SetLabel(item->ShopVariables.Name);
             }
         }
 }

@@ -36,9 +36,10 @@ static const bool gameItemRegistered =
 void ShopVariables::Describe(Engine::Fields& fields) {
     fields.Add("isDivision", &ShopVariables::isDivision)
         .Add("HideInShop", &ShopVariables::HideInShop)
-        .Add("Price", &ShopVariables::Price)
+        .Add("price", &ShopVariables::price)
         .Add("gemPrice", &ShopVariables::gemPrice)
         .Add("InstantEquip", &ShopVariables::InstantEquip)
+        .Add("Name", &ShopVariables::Name)
         .Add("Description", &ShopVariables::Description)
         .Add("ItemIcon", &ShopVariables::ItemIcon)
         .Add("MaxAmount", &ShopVariables::MaxAmount)
@@ -60,7 +61,6 @@ void PreviewVariables::Describe(Engine::Fields& fields) {
 void GameItem::Describe(Engine::Fields& fields) {
     fields.Add("ID", &GameItem::ID)
         .Add("Type", &GameItem::Type)
-        .Add("ShopName", &GameItem::ShopName)
         .Add("ShopVariables", &GameItem::ShopVariables)
         .Add("PreviewVariables", &GameItem::PreviewVariables);
 }
@@ -99,12 +99,17 @@ void GameItemAmmo::Init() {
 
 void GameItemSkin::Describe(Engine::Fields& fields) {
     GameItem::Describe(fields);
-    fields.Add("OccupiedSlots", &GameItemSkin::OccupiedSlots).Add("RelatedAbilitys", &GameItemSkin::RelatedAbilitys);
+    fields.Add("OccupiedSlots", &GameItemSkin::OccupiedSlots)
+        .Add("RelatedAbilitys", &GameItemSkin::RelatedAbilitys)
+        .Add("StatAttributes", &GameItemSkin::StatAttributes);
 }
 
 void GameItemClothes::Describe(Engine::Fields& fields) {
     GameItemSkin::Describe(fields);
-    fields.Add("Garment", &GameItemClothes::Garment).Add("HideByDefault", &GameItemClothes::HideByDefault);
+    fields.Add("Garment", &GameItemClothes::Garment)
+        .Add("RelatedAccesories", &GameItemClothes::RelatedAccesories)
+        .Add("RelatedCloth", &GameItemClothes::RelatedCloth)
+        .Add("HideByDefault", &GameItemClothes::HideByDefault);
 }
 
 void GameItemAccessory::Describe(Engine::Fields& fields) {

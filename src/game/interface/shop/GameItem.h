@@ -8,6 +8,7 @@
 #include "engine/scene/Component.h"
 #include "engine/ui/IconCode.h"
 #include "game/combat/weapons/WeaponTypes.h"
+#include "game/player/values/UpgradeList.h"
 
 #include <cstdint>
 #include <string>
@@ -67,9 +68,10 @@ enum class BonusTypes { VIP = 0, Money = 1, WeaponSlot = 2, EXP = 3 };
 struct ShopVariables {
     bool isDivision = false; ///< a category header of the shop, not a buyable entry
     bool HideInShop = false;
-    int Price = 0; ///< in gems when gemPrice, else in money
+    int price = 0; ///< in gems when gemPrice, else in money
     bool gemPrice = false;
     bool InstantEquip = false; ///< equipped the moment it is bought or given
+    std::string Name;          ///< what the shop shows
     std::string Description;
     Engine::IconCode ItemIcon;
     int MaxAmount = 1;      ///< 1: owned once; 0: no limit
@@ -79,9 +81,9 @@ struct ShopVariables {
     static void Describe(Engine::Fields& fields);
 };
 
-// The places of the shop's preview room. "Сounter" begins with a Cyrillic letter, as the room's records name it.
+// The places of the shop's preview room.
 enum class PreviewCameraPositions {
-    Сounter = 0,
+    Counter = 0,
     Wardrobe = 1,
     Weaponry = 2,
     Garage = 3,
@@ -91,7 +93,7 @@ enum class PreviewCameraPositions {
     CounterHigh = 7
 };
 enum class PreviewDummyPositions { None = 0, Wardrobe = 1, Weaponry = 2, Garage = 3 };
-enum class PreviewItemPositions { None = 0, Сounter = 1, Garage = 2 };
+enum class PreviewItemPositions { None = 0, Counter = 1, Garage = 2 };
 
 /// The mannequin's pose, handed to its animator as "AnimationType".
 enum class PreviewAnimType {
@@ -121,10 +123,10 @@ enum class PreviewAnimType {
 /// How the preview room shows an item.
 struct PreviewVariables {
     Engine::Ref<Engine::SceneObject> PreviewModel; ///< a template shown for the item
-    PreviewCameraPositions CameraPosition = PreviewCameraPositions::Сounter;
+    PreviewCameraPositions CameraPosition = PreviewCameraPositions::Counter;
     float AdditionalCameraDistance = 0; ///< metres the camera stands back from its viewpoint
     PreviewDummyPositions DummyPosition = PreviewDummyPositions::Wardrobe;
-    PreviewItemPositions ItemPosition = PreviewItemPositions::Сounter;
+    PreviewItemPositions ItemPosition = PreviewItemPositions::Counter;
     Engine::Vec3 PositionOffset{0, 0, 0};
     PreviewAnimType PreviewAnimation = PreviewAnimType::Idle;
     static void Describe(Engine::Fields& fields);
@@ -136,7 +138,6 @@ public:
 
     int ID = 0;
     ItemsTypes Type = ItemsTypes::None;
-    std::string ShopName; ///< what the shop shows
     Game::ShopVariables ShopVariables;
     Game::PreviewVariables PreviewVariables;
 
@@ -198,20 +199,8 @@ public:
 
     std::vector<SkinSlot> OccupiedSlots;
     std::vector<Engine::Ref<GameItemAbility>> RelatedAbilitys;
-};
-
-/// A garment of the wardrobe, drawn on the renderer of each wear slot it occupies.
-class GameItemClothes : public GameItemSkin {
-public:
-    static void Describe(Engine::Fields& fields);
-    GameItemClothes() {
-        Type = ItemsTypes::Clothes;
-        PreviewVariables.CameraPosition = PreviewCameraPositions::Wardrobe;
-        PreviewVariables.PreviewAnimation = PreviewAnimType::Body;
-    }
-
-    std::string Garment; ///< the wardrobe's name of it ("DenimJacket")
-    bool HideByDefault = false;
+    /// What wearing it adds to the hero's stats, on top of the points spent on them.
+    std::vector<Character::Stats::StatAttribute> StatAttributes;
 };
 
 /// Something attached at an attachment point of the hero (a hat, a mask).
@@ -225,6 +214,23 @@ public:
     }
 
     Engine::Ref<Engine::SceneObject> ModelPrefab;
+};
+
+/// A garment of the wardrobe, drawn on the renderer of each wear slot it occupies.
+class GameItemClothes : public GameItemSkin {
+public:
+    static void Describe(Engine::Fields& fields);
+    GameItemClothes() {
+        Type = ItemsTypes::Clothes;
+        PreviewVariables.CameraPosition = PreviewCameraPositions::Wardrobe;
+        PreviewVariables.PreviewAnimation = PreviewAnimType::Body;
+    }
+
+    std::string Garment; ///< the wardrobe's name of it ("DenimJacket")
+    /// Put on and taken off together with this garment: a costume's mask, the boots of a uniform.
+    std::vector<Engine::Ref<GameItemAccessory>> RelatedAccesories;
+    std::vector<Engine::Ref<GameItemClothes>> RelatedCloth;
+    bool HideByDefault = false;
 };
 
 class GameItemAbility : public GameItem {

@@ -41,11 +41,14 @@ const std::map<int, Engine::Ref<GameItem>>& ItemsManager::AssembleGameitems() {
 
 bool ItemsManager::AddItem(GameItem& item) {
     if (items.count(item.ID)) {
-        if (ShowDebug) Engine::Log::Warning("{} - item with this ID already exists. Trying another ID.", item.ShopName);
+        if (ShowDebug)
+            Engine::Log::Warning("{} - предмет с таким ID уже сеществует. Пытаюсь переполучить ID.",
+                                 item.ShopVariables.Name);
         GenerateID(item);
     }
     if (items.count(item.ID)) {
-        if (ShowDebug) Engine::Log::Error("{} is not added. An item with this ID already exists.", item.ShopName);
+        if (ShowDebug)
+            Engine::Log::Error("{} не добавлен. Предмет с таким ID уже сеществует.", item.ShopVariables.Name);
         return false;
     }
     items[item.ID] = &item;
@@ -56,6 +59,10 @@ bool ItemsManager::AddItem(GameItem& item) {
 
 GameItem* ItemsManager::GetItem(int id) const {
     auto it = items.find(id);
+    if (ShowDebug)
+        for (const auto& [key, item] : items)
+            Engine::Log::Info("{} {} {}", key, item ? item->ShopVariables.Name : std::string(),
+                              item ? "False" : "True");
     return it == items.end() ? nullptr : it->second.Get();
 }
 

@@ -85,7 +85,7 @@ void SalesManager::UpdateSales() {
              ++draws) {
             GameItem* item = ordered[size_t(draw.Range(1, count))].Get();
             if (!item || ShopManager::BoughtAlredy(*item) || item->ShopVariables.isDivision ||
-                item->ShopVariables.HideInShop || item->ShopVariables.Price == 0 || Sales().count(item->ID))
+                item->ShopVariables.HideInShop || item->ShopVariables.price == 0 || Sales().count(item->ID))
                 continue;
             Sales()[item->ID] = SalesValues[size_t(draw.Range(0, int(SalesValues.size())))];
         }
@@ -97,7 +97,7 @@ void SalesManager::UpdateSales() {
     if (DebugLog)
         for (auto [id, percent] : Sales()) {
             GameItem* item = items ? items->GetItem(id) : nullptr;
-            Engine::Log::Info("{} sale for item {}", percent, item ? item->ShopName : std::to_string(id));
+            Engine::Log::Info("{} sale for item {}", percent, item ? item->ShopVariables.Name : std::to_string(id));
         }
 }
 

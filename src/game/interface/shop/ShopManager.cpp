@@ -7,6 +7,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AnalyticsManager.h"
 #include "game/combat/weapons/AmmoManager.h"
@@ -202,7 +203,7 @@ std::string NameOfWeapon(const Weapon& weapon) {
     if (ItemsManager* items = ItemsManager::Instance())
         for (const auto& ref : items->Ordered())
             if (auto* item = dynamic_cast<GameItemWeapon*>(ref.Get()); item && item->Weapon.Get() == &weapon)
-                return item->ShopName;
+                return item->ShopVariables.Name;
     return weapon.Owner().Name();
 }
 
@@ -344,7 +345,7 @@ bool ShopManager::BoughtAlredy(int gameItemID) {
 
 int ShopManager::SalePrice(const GameItem& item) {
     float percent = float(SalesManager::GetSale(item.ID));
-    return int(float(item.ShopVariables.Price) * (100.0f - percent) / 100.0f);
+    return int(float(item.ShopVariables.price) * (100.0f - percent) / 100.0f);
 }
 
 bool ShopManager::ItemAvailableForBuy(const GameItem& item) {
@@ -468,7 +469,7 @@ void ShopManager::FillShopStuffDictionary() {
             if (!view) continue;
             view->GameItem = division;
             if (auto* button = view->Button.Get()) {
-                button->Label = division->ShopName;
+                button->Label = division->ShopVariables.Name;
                 button->Icon = division->Icon();
                 GameItem* target = division.Get();
                 button->Clicked.Add(*this, [this, target] { ChangeCategory(target); });
@@ -499,6 +500,10 @@ ShopElement* ShopManager::EntryView(const GameItem* item) const {
 }
 
 void ShopManager::ChangeCategory(GameItem* division) {
+    // Another tab's list starts at its top, where the entry it selects is.
+    if (division != activeCategory.Get())
+        if (Engine::Transform* holder = Links.Elements.Get())
+            if (auto* list = holder->Owner().GetInParent<Engine::Ui::ScrollView>(true)) list->SetOffset({0, 0});
     activeCategory = division;
     if (division) AnalyticsEventHelper::SendAnalyticsEvent(AnalyticEventActionType::AS, ShopEventLabel(division->Type));
     for (const auto& ref : categoryViews)
@@ -533,7 +538,7 @@ void ShopManager::ShowEntries() {
             ShopPictures* pictures = ShopPictures::Instance();
             if (!pictures || !pictures->Paint(*icon, *item)) icon->Icon = item->Icon();
         }
-        SetText(view->Name, item->ShopName);
+        SetText(view->Name, item->ShopVariables.Name);
         if (auto* button = view->Button.Get()) button->Clicked.Add(*this, [this, item] { SelectItem(item); });
         entryViews.emplace_back(view);
     }
@@ -553,7 +558,7 @@ void ShopManager::PaintEntries() {
             price = "<color=Main>EQUIPPED</color>";
         else if (BoughtAlredy(*item) && !ItemAvailableForBuy(*item))
             price = "OWNED";
-        else if (item->ShopVariables.Price == 0)
+        else if (item->ShopVariables.price == 0)
             price = "FREE";
         else {
             price = std::string(item->ShopVariables.gemPrice ? "<icon=F1C8> " : "$") + Thousands(SalePrice(*item));
@@ -574,7 +579,7 @@ void ShopManager::SelectItem(GameItem* item) {
         item->UpdateItem();
         if (PreviewManager* room = PreviewManager::Instance(); room && room->Inited()) room->ShowItem(item, undress);
         if (ShowDebug) Engine::Log::Info("item selected {0}", item->Owner().Name());
-        if (item->ShopVariables.Price == 0 && ItemAvailableForBuy(*item)) {
+        if (item->ShopVariables.price == 0 && ItemAvailableForBuy(*item)) {
             Give(*item, false);
             return;
         }
@@ -690,7 +695,7 @@ void ShopManager::OpenDialogPanel(GameItem* item) {
         }
     };
     if (weapon) {
-        SetText(Links.DialogTitle, "CHOOSE A SLOT FOR " + item->ShopName);
+        SetText(Links.DialogTitle, "CHOOSE A SLOT FOR " + item->ShopVariables.Name);
         WeaponSlotTypes wanted = WeaponController::GetTargetSlot(*weapon->Weapon);
         const auto& slots = controller->WeaponSet.Slots;
         int shown = 0;
@@ -720,13 +725,13 @@ void ShopManager::OpenDialogPanel(GameItem* item) {
         }
     } else {
         SetText(Links.DialogTitle,
-                std::string(ability->IsActive ? "ACTIVE" : "PASSIVE") + " POWER SLOT FOR " + item->ShopName);
+                std::string(ability->IsActive ? "ACTIVE" : "PASSIVE") + " POWER SLOT FOR " + item->ShopVariables.Name);
         ItemsManager* items = ItemsManager::Instance();
         int count = ability->IsActive ? PlayerAbilityManager::ActiveCount : PlayerAbilityManager::PasiveCount;
         for (int i = 0; i < count; ++i) {
             GameItemAbility* held = ability->IsActive ? PlayerAbilityManager::ActiveAbilities()[size_t(i)].Get()
                                                       : PlayerAbilityManager::PasiveAbilities()[size_t(i)].Get();
-            std::string label = std::to_string(i + 1) + ". " + (held ? held->ShopName : std::string("EMPTY"));
+            std::string label = std::to_string(i + 1) + ". " + (held ? held->ShopVariables.Name : std::string("EMPTY"));
             addSlot(label, held ? held->Icon() : Engine::IconCode{}, items != nullptr, [this, ability, i] {
                 if (StuffManager* stuff = StuffManager::Instance()) stuff->EquipAbility(*ability, i);
                 UpdateInfo();
@@ -745,8 +750,8 @@ void ShopManager::BuyWeaponSlot(GameItem& weaponSlot, std::function<void()> addi
     Engine::Ref<GameItem> target = &weaponSlot;
     question->DisplayOffer(
         "Buy slot?",
-        "Do you realy want to buy " + weaponSlot.ShopName + " for " + std::to_string(weaponSlot.ShopVariables.Price) +
-            " gems?",
+        "Do you realy want to buy " + weaponSlot.ShopVariables.Name + " for " +
+            std::to_string(weaponSlot.ShopVariables.price) + " gems?",
         [this, target, additionalAction] {
             if (GameItem* item = target.Get()) Buy(*item);
             UpdateWallet();
@@ -766,7 +771,7 @@ void ShopManager::CloseMoneyPanel() { ActivateMoneyPanel(false); }
 void ShopManager::ActivateMoneyPanel(bool value, GameItem* target) {
     if (value && target) {
         moneyPanelTarget = target;
-        SetText(Links.MoneyPanelText, target->ShopName + " costs $" + Thousands(SalePrice(*target)) +
+        SetText(Links.MoneyPanelText, target->ShopVariables.Name + " costs $" + Thousands(SalePrice(*target)) +
                                           ". You need <color=Danger>$" + Thousands(MissingMoney()) + "</color> more.");
     }
     if (!value) moneyPanelTarget.Reset();
@@ -793,9 +798,9 @@ void ShopManager::CloseGemsPanel() { ActivateGemsPanel(false); }
 void ShopManager::ActivateGemsPanel(bool value, GameItem* target) {
     if (value && target) {
         int64_t missing = std::max<int64_t>(int64_t(SalePrice(*target)) - PlayerInfoManager::Gems(), 0);
-        SetText(Links.GemsPanelText, target->ShopName + " costs <icon=F1C8> " + Thousands(SalePrice(*target)) +
-                                         ". You need <color=Danger><icon=F1C8> " + Thousands(missing) +
-                                         "</color> more.");
+        SetText(Links.GemsPanelText, target->ShopVariables.Name + " costs <icon=F1C8> " +
+                                         Thousands(SalePrice(*target)) + ". You need <color=Danger><icon=F1C8> " +
+                                         Thousands(missing) + "</color> more.");
     }
     SetShown(Links.GemsPanel.Get(), value);
     UpdateInfo();

@@ -90,6 +90,7 @@ void StuffManager::EquipAll() {
             EquipWeapon(*weapon, Loadout::WeaponSlotFromKey(key), true);
     for (const auto& [key, id] : copy.Skin) EquipItem(ItemOf(id), true);
     RefreshBodies();
+    UpdateHeroStats();
 }
 
 void StuffManager::EquipItem(GameItem* item, bool equipOnly) {
@@ -126,9 +127,25 @@ void StuffManager::EquipItem(GameItem* item, bool equipOnly) {
             break;
         }
     }
-    if (auto* hero = Hero())
-        if (auto* player = hero->Get<Character::Player>()) player->UpdateStats(false);
+    UpdateHeroStats();
     if (item) PlayerStoreProfile::SaveLoadout();
+}
+
+void StuffManager::UpdateHeroStats() {
+    Engine::SceneObject* hero = Hero();
+    auto* player = hero ? hero->Get<Character::Player>() : nullptr;
+    if (!player) return;
+    if (Character::Stats::UpgradeList* values = player->stats.Values()) CalculateBonusStats(*values);
+    player->UpdateStats(false);
+}
+
+void StuffManager::CalculateBonusStats(Character::Stats::UpgradeList& upgradeValues) {
+    upgradeValues.ResetBonusValues();
+    for (int id : PlayerStoreProfile::CurrentLoadout().GetEquipedSkinIDs())
+        if (auto* skin = dynamic_cast<GameItemSkin*>(ItemOf(id)))
+            for (const Character::Stats::StatAttribute& bonus : skin->StatAttributes)
+                if (Character::Stats::StatsMas* record = upgradeValues.GetStatMas(bonus.StatType()))
+                    record->bonusvalue += bonus.GetStatValue();
 }
 
 bool StuffManager::CanEquipInstantly(const GameItem& item, bool onBuy) {
@@ -225,6 +242,14 @@ void StuffManager::EquipSkin(GameItemSkin& skin, bool withoutUpdate) {
             UnequipSkin(*other, true, true);
     Loadout& loadout = PlayerStoreProfile::CurrentLoadout();
     for (SkinSlot slot : slots) loadout.Skin[Loadout::KeyFromSkinSlot(slot)] = skin.ID;
+    // What comes with a garment goes on with it; one already worn is left, so two garments that name each
+    // other do not dress each other for ever.
+    if (auto* clothes = dynamic_cast<GameItemClothes*>(&skin)) {
+        for (const auto& accessory : clothes->RelatedAccesories)
+            if (accessory && !AlredyEquiped(*accessory)) EquipSkin(*accessory, true);
+        for (const auto& cloth : clothes->RelatedCloth)
+            if (cloth && !AlredyEquiped(*cloth)) EquipSkin(*cloth, true);
+    }
     if (!withoutUpdate) RefreshBodies();
     PlayerStoreProfile::SaveLoadout();
 }
@@ -232,6 +257,12 @@ void StuffManager::EquipSkin(GameItemSkin& skin, bool withoutUpdate) {
 void StuffManager::UnequipSkin(GameItemSkin& skin, bool withAbility, bool withoutUpdate) {
     Loadout& loadout = PlayerStoreProfile::CurrentLoadout();
     for (SkinSlot slot : SlotsOf(skin)) loadout.Skin[Loadout::KeyFromSkinSlot(slot)] = 0;
+    if (auto* clothes = dynamic_cast<GameItemClothes*>(&skin)) {
+        for (const auto& accessory : clothes->RelatedAccesories)
+            if (accessory && AlredyEquiped(*accessory)) UnequipSkin(*accessory, true, true);
+        for (const auto& cloth : clothes->RelatedCloth)
+            if (cloth && AlredyEquiped(*cloth)) UnequipSkin(*cloth, true, false);
+    }
     if (!withoutUpdate) RefreshBodies();
     if (withAbility)
         for (const auto& ability : skin.RelatedAbilitys)

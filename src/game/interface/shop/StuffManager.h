@@ -39,6 +39,8 @@ public:
     /// Dresses a body (the hero when none is given) from a loadout (the current one when none is given).
     void UpdateClothes(Engine::SceneObject* body = nullptr, const Loadout* loadout = nullptr);
     void UpdateAllAccesories(Engine::SceneObject* body = nullptr, const Loadout* loadout = nullptr);
+    /// The worn items' stat bonuses, each distinct item counted once, in place of the ones before.
+    static void CalculateBonusStats(Character::Stats::UpgradeList& upgradeValues);
 
     /// The power-ups now running; they add and remove themselves.
     static std::vector<Engine::Ref<GameItemPowerUp>>& ActivePowerUps();
@@ -66,6 +68,8 @@ private:
     void ProceedVehicle(GameItem& item);
     void ProceedPowerUp(GameItem& item, bool equipOnly);
     void RefreshBodies();
+    /// Recounts the worn items' bonuses into the hero's stats.
+    void UpdateHeroStats();
     void RefreshShop();
 };
 

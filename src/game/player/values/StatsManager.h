@@ -42,8 +42,7 @@ public:
     void UpdateStats(bool resetCurrent);
     /// The record's value at its spent points plus item bonuses; 0 for a stat the table lacks.
     float GetPlayerStat(StatsList stat);
-
-private:
+    /// The table the values are read from; worn items write their bonuses into it.
     UpgradeList* Values();
 };
 

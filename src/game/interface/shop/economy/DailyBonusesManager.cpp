@@ -233,7 +233,7 @@ void DailyBonusesManager::ShowBonusInfo(int id) {
     if (GameItem* item = bonus.Item())
         if (auto* line = AddLine(m_InfoPrimitiveItemObject, holder)) {
             line->SetIcon(item->Icon());
-            line->SetLabel(item->ShopName);
+            line->SetLabel(item->ShopVariables.Name);
         }
 }
 

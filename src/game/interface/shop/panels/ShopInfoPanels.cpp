@@ -25,8 +25,8 @@ static const bool shopInfoPanelsRegistered =
     Engine::Register<ShopInfoPanel>({.PlacedBy = Engine::Placement::Base}) &&
     Engine::Register<ShopInfoPanelDefault>() && Engine::Register<ShopInfoPanelAmmo>() &&
     Engine::Register<ShopInfoPanelWeapons>() && Engine::Register<ShopInfoPanelVehicle>() &&
-    Engine::Register<ShopInfoPanelPowerUp>() && Engine::Register<ShopInfoPanelManager>() &&
-    Engine::Register<ShopInfoRequirementPanel>();
+    Engine::Register<ShopInfoPanelPowerUp>() && Engine::Register<ShopInfoPanelSkin>() && Engine::Register<StatView>() &&
+    Engine::Register<ShopInfoPanelManager>() && Engine::Register<ShopInfoRequirementPanel>();
 
 using Character::PlayerInfoManager;
 
@@ -47,6 +47,11 @@ std::string AmmoName(AmmoTypes type) { return std::string(Engine::EnumName(type)
 
 std::string Whole(float value) { return std::to_string(int(std::lround(value))); }
 
+/// Moves a bar a step toward its target, faster the farther it is.
+void EaseSlider(Engine::Ui::Slider* bar, float target, float speed) {
+    if (bar) bar->Set(Engine::Math::Lerp(bar->Value(), target, speed * Engine::Time::UnscaledDelta()));
+}
+
 } // namespace
 
 void ShopInfoPanel::Describe(Engine::Fields& fields) {
@@ -56,7 +61,7 @@ void ShopInfoPanel::Describe(Engine::Fields& fields) {
 }
 
 void ShopInfoPanel::ShowInfo(GameItem& incItem) {
-    SetText(ItemName, Upper(incItem.ShopName));
+    SetText(ItemName, Upper(incItem.ShopVariables.Name));
     SetText(Description, Upper(incItem.ShopVariables.Description));
 }
 
@@ -111,8 +116,7 @@ void ShopInfoPanelDefault::SetIcon(const GameItem& item) {
 }
 
 void ShopInfoPanelDefault::FillSlider(const Engine::Ref<Engine::Ui::Slider>& slider, float target) const {
-    if (auto* bar = slider.Get())
-        bar->Set(Engine::Math::Lerp(bar->Value(), target, m_SliderFillSpeed * Engine::Time::UnscaledDelta()));
+    EaseSlider(slider.Get(), target, m_SliderFillSpeed);
 }
 
 void ShopInfoPanelAmmo::Describe(Engine::Fields& fields) {
@@ -215,6 +219,63 @@ void ShopInfoPanelVehicle::OnFrame() {
     ShopInfoPanelDefault::OnFrame();
     FillSlider(m_MaxSpeedSlider, speed);
     FillSlider(m_AccelerationSlider, acceleration);
+}
+
+void StatView::Describe(Engine::Fields& fields) {
+    fields.Add("m_Icon", &StatView::m_Icon)
+        .Add("m_StatName", &StatView::m_StatName)
+        .Add("m_Slider", &StatView::m_Slider)
+        .Add("m_SliderFillSpeed", &StatView::m_SliderFillSpeed);
+}
+
+void StatView::SetIcon(Engine::IconCode icon) {
+    if (auto* image = m_Icon.Get()) image->Icon = icon;
+}
+
+void StatView::SetName(const std::string& name) { SetText(m_StatName, name); }
+
+void StatView::SetSlider(float min, float max) {
+    sliderValue = min;
+    if (auto* bar = m_Slider.Get()) {
+        bar->Min = min;
+        bar->Max = max;
+        bar->Set(min);
+    }
+}
+
+void StatView::OnFrame() { EaseSlider(m_Slider.Get(), sliderValue, m_SliderFillSpeed); }
+
+void ShopInfoPanelSkin::Describe(Engine::Fields& fields) {
+    ShopInfoPanelDefault::Describe(fields);
+    fields.Add("m_StatViewPrefab", &ShopInfoPanelSkin::m_StatViewPrefab)
+        .Add("m_StatViewHolder", &ShopInfoPanelSkin::m_StatViewHolder)
+        .Add("m_StatDefenitions", &ShopInfoPanelSkin::m_StatDefenitions);
+}
+
+void ShopInfoPanelSkin::ShowInfo(GameItem& incItem) {
+    ShopInfoPanelDefault::ShowInfo(incItem);
+    auto* skin = dynamic_cast<GameItemSkin*>(&incItem);
+    if (!skin) {
+        Engine::Log::Warning("Пытался показать инфо о скине для неизвестного типа предмета.");
+        return;
+    }
+    Engine::Ui::RectTransform* holder = m_StatViewHolder.Get();
+    if (!holder) return;
+    Engine::Transform& rows = holder->GetTransform();
+    for (size_t i = rows.ChildCount(); i-- > 0;) Engine::Destroy(rows.Child(i).Owner());
+    if (!m_StatViewPrefab) return;
+    for (const Character::Stats::StatAttribute& bonus : skin->StatAttributes) {
+        Engine::SceneObject& row = Engine::Instantiate(*m_StatViewPrefab, &rows);
+        row.SetActive(true);
+        auto* view = row.Get<StatView>();
+        if (!view) continue;
+        Character::Stats::StatIcon definition =
+            m_StatDefenitions ? m_StatDefenitions->GetDefinition(bonus.StatType()) : Character::Stats::StatIcon{};
+        view->SetIcon(definition.Icon());
+        view->SetName(Upper(definition.ShowedName()));
+        view->SetSlider(definition.StatMinBonusValue(), definition.StatMaxBonusValue());
+        view->SetValue(bonus.GetStatValue());
+    }
 }
 
 void ShopInfoPanelPowerUp::Describe(Engine::Fields& fields) {

@@ -100,6 +100,37 @@ private:
     void OnFrame() override;
 };
 
+/// One stat bar of a worn item: the stat's icon and name, and a bar that fills toward the item's bonus.
+class StatView : public Engine::Component {
+public:
+    static void Describe(Engine::Fields& fields);
+    Engine::Ref<Engine::Ui::Image> m_Icon;
+    Engine::Ref<Engine::Ui::Text> m_StatName;
+    Engine::Ref<Engine::Ui::Slider> m_Slider;
+    float m_SliderFillSpeed = 2;
+
+    void SetIcon(Engine::IconCode icon);
+    void SetName(const std::string& name);
+    /// The bar's range; it starts empty, at the minimum.
+    void SetSlider(float min, float max);
+    void SetValue(float value) { sliderValue = value; }
+
+private:
+    void OnFrame() override;
+    float sliderValue = 0;
+};
+
+/// What a garment or accessory adds to the hero's stats, a bar for each.
+class ShopInfoPanelSkin : public ShopInfoPanelDefault {
+public:
+    static void Describe(Engine::Fields& fields);
+    Engine::Ref<Engine::SceneObject> m_StatViewPrefab; ///< a template with a StatView
+    Engine::Ref<Engine::Ui::RectTransform> m_StatViewHolder;
+    Engine::Ref<Character::Stats::StatIconList> m_StatDefenitions;
+
+    void ShowInfo(GameItem& incItem) override;
+};
+
 class ShopInfoPanelPowerUp : public ShopInfoPanel {
 public:
     static void Describe(Engine::Fields& fields);

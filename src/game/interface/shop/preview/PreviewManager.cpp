@@ -250,6 +250,16 @@ void PreviewManager::SetNewClothes(GameItem& item) {
         return;
     }
     Wear(*clothes);
+    // What comes with a garment is shown with it; one already on the mannequin is left, so two garments that
+    // name each other end.
+    for (const auto& cloth : clothes->RelatedCloth)
+        if (cloth && !Wearing(*cloth)) SetNewClothes(*cloth);
+}
+
+bool PreviewManager::Wearing(const GameItemSkin& skin) const {
+    for (const auto& [key, id] : previewLoadout.Skin)
+        if (id == skin.ID) return true;
+    return false;
 }
 
 void PreviewManager::Wear(const GameItemSkin& skin) {

@@ -30,7 +30,7 @@ class PreviewRotator;
 class PreviewStuffHelper;
 
 struct CamPositionToTransform {
-    PreviewCameraPositions CamPosition = PreviewCameraPositions::Сounter;
+    PreviewCameraPositions CamPosition = PreviewCameraPositions::Counter;
     Engine::Ref<Engine::Transform> CamTransform;
     static void Describe(Engine::Fields& fields);
 };
@@ -94,6 +94,7 @@ private:
     void OnLateUpdate() override;
     /// Puts the skin on the mannequin's loadout in place of what covers the same slots.
     void Wear(const GameItemSkin& skin);
+    bool Wearing(const GameItemSkin& skin) const;
     void MoveCamera();
     void ControllFadeOut();
     void ControllBackgroundAlpha(float toAlpha, bool immediatly);
