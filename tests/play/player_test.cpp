@@ -5,6 +5,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/assets/Templates.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/input/InputRegistry.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
@@ -13,6 +14,7 @@
 #include "engine/platform/Device.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
@@ -27,6 +29,7 @@
 #include "game/combat/npc/StatusNPC.h"
 #include "game/combat/ragdoll/RagdollStatus.h"
 #include "game/controls/Controls.h"
+#include "game/framework/sound/SoundManager.h"
 #include "game/framework/stash/ObjectRespawner.h"
 #include "game/interface/DangerIndicator.h"
 #include "game/interface/MenuPanelManager.h"
@@ -215,6 +218,11 @@ TEST_F(PlayerPlaytest, ASwimmerFloatsBelowTheSurfaceAndTiresThenDrownsAndWakesAt
     EXPECT_TRUE(held && held->Name == "Fists") << "the pistol is put away to swim";
     Seconds(2);
     EXPECT_NEAR(player->GetTransform().Position().y, -1.2f - 1.6f, 0.15f) << "afloat 1.6 below the surface";
+    const ParticleSystem* spray = player->WaterEffect.Get();
+    ASSERT_TRUE(spray);
+    EXPECT_GT(spray->ParticleCount(), 0u) << "spray around the swimmer";
+    EXPECT_NEAR(spray->GetTransform().Position().y, -1.2f, 0.01f) << "at the water line";
+    Screenshot("swimmer-spray");
     float stamina = player->stats.stamina.Current;
     Seconds(5);
     EXPECT_NEAR(stamina - player->stats.stamina.Current, 0.4f * 5, 0.2f);
@@ -225,7 +233,23 @@ TEST_F(PlayerPlaytest, ASwimmerFloatsBelowTheSurfaceAndTiresThenDrownsAndWakesAt
     Seconds(1);
     EXPECT_NEAR(health - player->Health.Current, player->Health.Max / 10, 1.5f) << "a tenth of the maximum a second";
     ASSERT_TRUE(RunUntil([&] { return died; }, std::chrono::seconds(15)));
-    ASSERT_TRUE(RunUntil([&] { return !player->Dead; }, std::chrono::seconds(5)));
+    SceneObject* body = player->CurrentRagdoll();
+    ASSERT_TRUE(body);
+    EXPECT_TRUE(body->GetInChildren<Game::Combat::RagdollDrowning>()) << "the drowned hero's body is held up";
+    // Until the hero wakes at a port his body rises toward the surface instead of sinking.
+    Transform* hips = player->GetRagdollHips();
+    ASSERT_TRUE(hips);
+    const float sankTo = hips->Position().y;
+    float heldAt = sankTo;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (Transform* floating = player->GetRagdollHips()) heldAt = floating->Position().y;
+            return !player->Dead;
+        },
+        std::chrono::seconds(5)));
+    EXPECT_GT(heldAt, sankTo + 0.05f) << "the body floats up";
+    Frames(1);
+    EXPECT_FALSE(body->GetInChildren<Game::Combat::RagdollDrowning>(true)) << "the spare body is dry for next time";
     Vec3 port = World::Current().FindObject("Port1")->GetTransform().Position();
     EXPECT_LT(Math::Distance(player->GetTransform().Position(), port), 2.0f) << "the nearest port takes the swimmer";
     EXPECT_FLOAT_EQ(player->Health.Current, player->Health.Max);
@@ -308,6 +332,9 @@ TEST_F(PlayerPlaytest, TheKeysRunTheHeroThroughTheStreets) {
     PressKey("W");
     Seconds(3);
     Screenshot("player-running");
+    const auto& steps = player->footsteps;
+    ASSERT_TRUE(player->AudioSource);
+    EXPECT_NE(std::find(steps.begin(), steps.end(), player->AudioSource->Clip), steps.end()) << "his steps are heard";
     // Sprinting shakes the view; the shake ends with the sprint.
     auto shaking = [] {
         for (const auto& effect : Game::Character::CameraEffects::EffectManager::Instance()->Effects())
@@ -388,6 +415,17 @@ TEST_F(PlayerPlaytest, TheHeroTakesOffFliesAlongTheViewAndIsHurtAboveTheCeiling)
     EXPECT_NEAR(speed, 8.0f, 1.0f) << "full stick flies at the flight speed";
     EXPECT_GT(player->GetTransform().Position().y, startY + 2) << "the view pitched up lifts the hero";
     Screenshot("flight-over-the-city");
+    // The wind rushes past a flier, higher and louder with his speed and height.
+    AudioSource& voice = *player->AudioSource;
+    const auto& wind = player->FlySounds;
+    EXPECT_TRUE(voice.IsPlaying());
+    EXPECT_NE(std::find(wind.begin(), wind.end(), voice.Clip), wind.end()) << "the wind, not steps";
+    const float pace = std::max(std::abs(controller->GetForwardAmount()), std::abs(controller->GetStrafeAmount()));
+    const float up = player->GetTransform().Position().y / controller->MaxHigh;
+    const float height = up * up;
+    EXPECT_GT(pace, 0.5f);
+    EXPECT_NEAR(voice.Pitch, pace + 0.75f * height, 0.01f);
+    EXPECT_NEAR(voice.Volume, (pace + height) * Game::SoundManager::instance().GetSoundValue(), 0.01f);
     // Shift lays the hero flat and races along his heading.
     PressKey("Left Shift");
     Seconds(0.6);
@@ -421,6 +459,9 @@ TEST_F(PlayerPlaytest, TheHeroTakesOffFliesAlongTheViewAndIsHurtAboveTheCeiling)
     ASSERT_TRUE(RunUntil([&] { return controller->AnimOnGround(); }, std::chrono::seconds(6)));
     Seconds(0.5);
     EXPECT_FALSE(wings->ActiveSelf()) << "the wings fold once the flight's clips have faded out";
+    EXPECT_FALSE(voice.IsPlaying() && std::find(wind.begin(), wind.end(), voice.Clip) != wind.end())
+        << "the wind drops on landing";
+    EXPECT_FLOAT_EQ(voice.Pitch, 1);
 }
 
 TEST_F(PlayerPlaytest, AFallFromHighGlidesForwardUnderTheFlyCameraAndLands) {

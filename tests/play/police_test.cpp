@@ -4,7 +4,9 @@
 
 #include "WorldPlaytest.h"
 
+#include "engine/navigation/NavAgent.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWheel.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/SceneObject.h"
@@ -13,6 +15,7 @@
 #include "game/camera/modes/CameraMode.h"
 #include "game/combat/FactionsManager.h"
 #include "game/combat/npc/BaseNPC.h"
+#include "game/combat/npc/DriverStatus.h"
 #include "game/combat/npc/StatusNPC.h"
 #include "game/combat/weapons/RangeWeaponProjectile.h"
 #include "game/framework/pools/PoolManager.h"
@@ -52,6 +55,14 @@ protected:
         factions.ChangePlayerRelations(Game::Faction::Police, standing + 1 - Standing());
         factions.CommitedACrime();
     }
+    /// The autopilot of a police car now chasing the hero, if one is.
+    Autopilot* Chasing() {
+        Autopilot* pilot = nullptr;
+        for (const auto& car : Traffic().SpawnedVehicles())
+            if (auto* found = car ? car->Owner().GetInChildren<Autopilot>(true) : nullptr; found && found->IsWorking())
+                pilot = found;
+        return pilot;
+    }
     /// Once the coming car is within 28 m, the hero turns to watch it and the picture is taken, once.
     void PictureWhenNear(const Game::Vehicle::DrivableVehicle& car, bool& pictured, const char* name) {
         if (pictured || Flat(car.GetTransform().Position(), player->GetTransform().Position()) >= 28) return;
@@ -78,15 +89,7 @@ TEST_F(PolicePlaytest, TwoStarsBringAPoliceCarThatStopsBesideTheStandingHeroAndL
     ASSERT_FLOAT_EQ(Standing(), -2);
 
     Autopilot* pilot = nullptr;
-    ASSERT_TRUE(RunUntil(
-        [&] {
-            for (const auto& car : Traffic().SpawnedVehicles())
-                if (car)
-                    if (auto* found = car->Owner().GetInChildren<Autopilot>(true); found && found->IsWorking())
-                        pilot = found;
-            return pilot != nullptr;
-        },
-        std::chrono::seconds(25)))
+    ASSERT_TRUE(RunUntil([&] { return (pilot = Chasing()) != nullptr; }, std::chrono::seconds(25)))
         << "no police car came";
     Ref<Autopilot> chase(pilot);
     Ref<Game::Vehicle::DrivableVehicle> car(pilot->Vehicle());
@@ -231,6 +234,86 @@ TEST_F(PolicePlaytest, TakingAnOccupiedCarPullsItsDriverOutWhoTakesOverOnFootAnd
     ASSERT_TRUE(car);
     EXPECT_GT(Math::Length(car->MainRigidbody()->Velocity()), 4.0f) << "the car would not drive off";
     EXPECT_GT(Flat(car->GetTransform().Position(), person->GetTransform().Position()), 8.0f);
+}
+
+// The canal's bed is water on the walking ground. Walkers wade across it, but a police car plans its way over a
+// bridge, since in the canal it would drown.
+TEST_F(PolicePlaytest, APoliceCarPlansItsWayOverTheCanalNotThroughIt) {
+    StartInWorld({960, 540}, 0.5);
+    Wanted(-2);
+    Ref<Autopilot> pilot;
+    ASSERT_TRUE(RunUntil([&] { return bool(pilot = Chasing()); }, std::chrono::seconds(25))) << "no police car came";
+    ASSERT_TRUE(pilot->NavMeshAgent);
+    const int water = Engine::NavAreas::FromName("Water");
+    ASSERT_GE(water, 0);
+    EXPECT_EQ(Engine::Navigation::AreaAt({-136, -3, 80}), water) << "the canal's bed is not water";
+    const Engine::NavPath across =
+        Engine::Navigation::FindPath({-156, 0, 80}, {-116, 0, 80}, pilot->NavMeshAgent->AreaMask);
+    ASSERT_TRUE(across.Found());
+    EXPECT_EQ(across.Status, Engine::NavPathStatus::Complete);
+    for (Vec3 corner : across.Corners) EXPECT_GT(corner.y, -1.0f) << "the way dips into the canal";
+    const Engine::NavPath walking = Engine::Navigation::FindPath({-156, 0, 80}, {-116, 0, 80});
+    float lowest = 0;
+    for (Vec3 corner : walking.Corners) lowest = std::min(lowest, corner.y);
+    EXPECT_LT(lowest, -1.5f) << "walkers wade across here; only a car keeps out of the water";
+}
+
+// A city driver sits with the health of the person he is: shot through the window he lives through the blows that
+// leave him some of it, and the one that takes the last of it kills him in his seat. He slumps there and his car
+// rolls to a stop.
+TEST_F(PolicePlaytest, ADriverShotDeadSlumpsInHisSeatAndHisCarRollsToAStop) {
+    StartInWorld({960, 540}, 0.5);
+    TrafficManager& traffic = Traffic();
+    Ref<Game::Vehicle::DrivableVehicle> car;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            for (const auto& found : traffic.SpawnedVehicles())
+                if (found && found->DummyDriver && found->DummyDriver->HaveDriver() &&
+                    found->Owner().GetInChildren<TrafficDriver>(true) &&
+                    Math::Length(found->MainRigidbody()->Velocity()) > 3)
+                    car = found;
+            return bool(car);
+        },
+        std::chrono::seconds(60)))
+        << "no occupied car drove by";
+    Ref<DummyDriver> seated(car->DummyDriver.Get());
+    ASSERT_TRUE(seated->DriverStatus && seated->DriverNPC);
+    Ref<Game::DriverStatus> status(seated->DriverStatus.Get());
+    const auto* person = seated->DriverNPC->GetInChildren<Game::BaseStatusNPC>(true);
+    ASSERT_NE(person, nullptr);
+    const float health = person->Health.Max;
+    ASSERT_GT(health, 0);
+    EXPECT_FLOAT_EQ(status->Health.Current, health) << "he sits down unhurt";
+
+    // Three blows of 30 leave a driver of 100 with 10; the fourth kills him.
+    const float blow = health * 0.3f;
+    const Vec3 at = status->GetTransform().Position();
+    for (int hit = 1; hit <= 3; ++hit) {
+        status->OnHit(Game::DamageType::Bullet, player.Get(), blow, at, Vec3(0), 0);
+        ASSERT_TRUE(status && !status->Dead) << "killed by blow " << hit;
+        EXPECT_FALSE(seated->DriverDead);
+    }
+    EXPECT_NEAR(status->Health.Current, health * 0.1f, 0.01f);
+    EXPECT_TRUE(car->Owner().GetInChildren<TrafficDriver>(true)) << "a wounded driver drives on";
+    status->OnHit(Game::DamageType::Bullet, player.Get(), blow, at, Vec3(0), 0);
+    ASSERT_TRUE(seated && car);
+    EXPECT_TRUE(seated->DriverDead);
+    EXPECT_TRUE(seated->HaveDriver()) << "the dead driver stays in his seat";
+    EXPECT_EQ(car->Owner().GetInChildren<TrafficDriver>(true), nullptr) << "nobody drives the car any more";
+    // Nobody drives it: no torque is left on its wheels and it rolls to a stop on its brakes.
+    const float speedAtShot = Math::Length(car->MainRigidbody()->Velocity());
+    Seconds(3);
+    ASSERT_TRUE(car && seated && car->DummyDriver.Get() == seated.Get()) << "the car went with its dead driver";
+    for (Engine::PhysicsWheel* wheel : car->AllWheels()) {
+        EXPECT_EQ(wheel->MotorTorque, 0);
+        EXPECT_GT(wheel->BrakeTorque, 0);
+    }
+    EXPECT_LT(Math::Length(car->MainRigidbody()->Velocity()), speedAtShot * 0.97f) << "the car is not slowing";
+    EXPECT_TRUE(seated->HaveDriver()) << "the dead driver stays in his seat";
+    PutHeroAt(car->GetTransform().Position() - car->GetTransform().Right() * 6.0f);
+    Face(car->GetTransform().Position());
+    Frames(2);
+    Screenshot("driver_shot_dead");
 }
 
 // The police keep coming however their cars went: one blown up while its officer gets out, one the hero takes
@@ -397,11 +480,7 @@ TEST_F(PolicePlaytest, AWantedHeroStandingStillInAFullCityStillGetsThePoliceAtOn
     ASSERT_TRUE(RunUntil(
         [&] {
             look();
-            for (const auto& car : traffic.SpawnedVehicles())
-                if (auto* pilot = car ? car->Owner().GetInChildren<Autopilot>(true) : nullptr;
-                    pilot && pilot->IsWorking())
-                    chase = pilot;
-            return bool(chase);
+            return bool(chase = Chasing());
         },
         std::chrono::seconds(4)))
         << "no police car came into the full city";

@@ -363,12 +363,12 @@ TEST_F(HelpInTheWorld, AnEmptyGunInTheHeroesHandIsOfferedAFreshStack) {
     PlayFromTheMenu();
     auto* weapons = player->Get<Game::WeaponController>();
     ASSERT_NE(weapons, nullptr);
-    weapons->ChooseSlot(3);
+    weapons->ChooseSlot(2); // the service pistol every hero carries
     Frames(2);
-    auto* rifle = dynamic_cast<Game::RangedWeapon*>(weapons->CurrentWeapon());
-    ASSERT_TRUE(rifle && rifle->AmmoContainer);
-    rifle->AmmoContainer->SetAmmoCount(0);
-    rifle->SetAmmoInCartridgeCount(0);
+    auto* gun = dynamic_cast<Game::RangedWeapon*>(weapons->CurrentWeapon());
+    ASSERT_TRUE(gun && gun->AmmoContainer);
+    gun->AmmoContainer->SetAmmoCount(0);
+    gun->SetAmmoInCartridgeCount(0);
     Engine::InputRegistry::Current().SetButton("Fire", true);
     const std::string question = "Out of ammunition? Watch a short video for a fresh stack.";
     ASSERT_TRUE(RunUntil([&] { return ScreenShows(question); }, std::chrono::seconds(3)))
@@ -377,11 +377,11 @@ TEST_F(HelpInTheWorld, AnEmptyGunInTheHeroesHandIsOfferedAFreshStack) {
     Seconds(0.5); // the question eases in
     Screenshot("help-ammo-offer");
     WatchThePromotion("help-ammo-promotion");
-    const int stack = rifle->AmmoContainer->StackAmount();
-    ASSERT_TRUE(RunUntil([&] { return rifle->AmmoCount() == stack; }, std::chrono::seconds(3)))
+    const int stack = gun->AmmoContainer->StackAmount();
+    ASSERT_TRUE(RunUntil([&] { return gun->AmmoCount() == stack; }, std::chrono::seconds(3)))
         << "one stack for the gun in hand";
     Seconds(2);
-    EXPECT_EQ(rifle->AmmoCount(), stack) << "given once";
+    EXPECT_EQ(gun->AmmoCount(), stack) << "given once";
 }
 
 TEST_F(HelpInTheWorld, ATimedQuestInItsLastSecondsIsOfferedAQuarterMoreOnTheClock) {

@@ -21,6 +21,7 @@
 #include "game/combat/npc/DriverStatus.h"
 #include "game/combat/projectiles/Projectile.h"
 #include "game/combat/weapons/RangeWeaponProjectile.h"
+#include "game/combat/weapons/RangedWeapon.h"
 #include "game/controls/Controls.h"
 #include "game/controls/panels/VehiclePanels.h"
 #include "game/framework/pools/PoolManager.h"
@@ -102,6 +103,17 @@ TEST_F(VehiclesPlaytest, TheGetInButtonIsOfferedWithinSixMetresAndSeatsTheHero) 
     StandBesideTheCar(6.5f);
     Seconds(0.5);
     EXPECT_FALSE(hub->GetInVehicleButton->ActiveInHierarchy()) << "offered from too far";
+    // A gun being reloaded is not put away: the car waits until it is loaded.
+    HoldWeapon("ServicePistol");
+    auto* gun = dynamic_cast<Game::RangedWeapon*>(player->Get<Game::WeaponController>()->CurrentWeapon());
+    ASSERT_TRUE(gun);
+    StandBesideTheCar(3);
+    ASSERT_TRUE(RunUntil([&] { return hub->GetInVehicleButton->ActiveInHierarchy(); }, 1s));
+    gun->RechargeCall();
+    EXPECT_TRUE(RunUntil([&] { return !hub->GetInVehicleButton->ActiveInHierarchy(); }, 300ms))
+        << "no getting in while reloading";
+    EXPECT_TRUE(RunUntil([&] { return !gun->IsRecharging && hub->GetInVehicleButton->ActiveInHierarchy(); }, 2s))
+        << "offered again once loaded";
     GetIn();
     EXPECT_EQ(player->GetTransform().Parent(), &car->GetTransform());
     EXPECT_FALSE(player->IsActiveAndEnabled()) << "the avatar's own step rests while seated";
@@ -686,30 +698,46 @@ TEST_P(KerbTable, ACarClimbsAKerbOntoThePavementAndDrivesOffItAgain) {
 
 INSTANTIATE_TEST_SUITE_P(Vehicles, KerbTable, ::testing::Values("Taxi", "Roadster", "Compact", "Van"));
 
-// Driven into the sea, the tank's engine dies and the screen's edges pulse red; hauled back onto the land, the
-// engine runs again and the warning goes.
-TEST_F(RideTest, ATankUnderTheSeaLosesItsEngineAndWarnsUntilItIsOutAgain) {
-    Ref<Game::Vehicle::DrivableVehicle> v = GetOn(Game::Vehicle::VehicleList::SteelSnake, "DepotTank");
+// Driven into the sea, a tank's engine dies and the screen's edges pulse red, and a motorbike's throttle does
+// nothing; hauled back onto the land, the engine runs again and the warning goes.
+class SeaTable : public RideTest, public ::testing::WithParamInterface<Ride> {};
+
+TEST_P(SeaTable, UnderTheSeaTheEngineDiesUntilItIsOutAgain) {
+    const Ride& ride = GetParam();
+    Ref<Game::Vehicle::DrivableVehicle> v = GetOn(ride.Model, ride.Parking);
     ASSERT_TRUE(v);
-    auto* controller = dynamic_cast<Game::Vehicle::TankController*>(v->Controller());
+    Game::Vehicle::VehicleController* controller = v->Controller();
     ASSERT_TRUE(controller);
+    auto* bike = dynamic_cast<Game::Vehicle::MotorcycleController*>(controller);
     auto* danger = Game::UI::DangerIndicator::Instance();
     ASSERT_TRUE(danger);
     Vec3 land = v->GetTransform().Position();
-    player->Immortal = true; // the hero in the seat drowns with it; here only the tank matters
+    player->Immortal = true; // the hero in the seat drowns with it; here only the vehicle matters
     auto moveTo = [&](Vec3 at) {
         v->MainRigidbody()->SetVelocity(Vec3(0));
         v->MainRigidbody()->SetPosition(at);
     };
+    auto dead = [&] { return bike ? bike->MotorInput == 0 : !controller->EngineEnabled(); };
+    if (bike) PressKey("W");
     moveTo({40, -3.5f, -360}); // out in the sea south of the harbour, its surface at -1.2
-    ASSERT_TRUE(RunUntil([&] { return v->DeepInWater && !controller->EngineEnabled(); }, 2s));
-    EXPECT_TRUE(danger->IsActive());
-    Frames(30); // sinking a tank is an achievement, whose panel holds the game until confirmed
-    Tap("AchievementConfirm");
+    ASSERT_TRUE(RunUntil([&] { return v->DeepInWater && dead(); }, 2s));
+    EXPECT_EQ(danger->IsActive(), !bike);
+    Screenshot("sea-" + ride.Shot);
+    if (ride.Model == Game::Vehicle::VehicleList::SteelSnake) {
+        Frames(30); // sinking a tank is an achievement, whose panel holds the game until confirmed
+        Tap("AchievementConfirm");
+    }
     moveTo(land + Vec3(0, 0.5f, 0));
-    ASSERT_TRUE(RunUntil([&] { return !v->DeepInWater && controller->EngineEnabled(); }, 2s));
+    ASSERT_TRUE(RunUntil([&] { return !v->DeepInWater && !dead(); }, 2s));
     EXPECT_FALSE(danger->IsActive());
+    if (bike) ReleaseKey("W");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Vehicles, SeaTable,
+    ::testing::Values(Ride{Game::Vehicle::VehicleList::NightBike, "DepotMotorbike", 0, 0, 0, 0, "Motorbike"},
+                      Ride{Game::Vehicle::VehicleList::SteelSnake, "DepotTank", 0, 0, 0, 0, "Tank"}),
+    [](const ::testing::TestParamInfo<Ride>& row) { return row.param.Shot; });
 
 TEST_F(RideTest, TheTankPivotsFiresAShellAndLetsGoOfItsListenerWhenLeft) {
     Ref<Game::Vehicle::DrivableVehicle> v = GetOn(Game::Vehicle::VehicleList::SteelSnake, "DepotTank");
@@ -789,7 +817,6 @@ TEST_F(RideTest, ACityRiderShotOnHisMotorbikeFallsOffIt) {
     bike->ConstraintsSetup(true); // upright under its rider, as the traffic would keep it
     Seconds(0.5);
     ASSERT_TRUE(rider->HaveDriver() && rider->DriverStatus);
-    rider->DriverStatus->Health.Current = rider->DriverStatus->Health.Max; // a whole man, whom one shot does not kill
     auto& factions = Game::FactionsManager::Instance();
     const float police = factions.GetPlayerRelationsValue(Game::Faction::Police);
 

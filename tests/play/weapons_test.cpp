@@ -1,3 +1,4 @@
+#include "BuyWeapon.h"
 #include "support/Playtest.h"
 
 #include "engine/assets/SceneLoading.h"
@@ -70,9 +71,12 @@ protected:
         ASSERT_NE(controller, nullptr);
     }
     void Fire(bool held) { InputRegistry::Current().SetButton("Fire", held); }
-    /// Takes the rifle in hand and fires three of its 30 loaded rounds; `total` is what it had in all before.
+    /// Buys the rifle, takes it in hand and fires three of its 30 loaded rounds; `total` is what it had in all
+    /// before.
     void FireThreeRifleRounds(int& total) {
-        controller->ChooseSlot(3);
+        rifleSlot = BuyWeapon("CombatRifle");
+        ASSERT_GT(rifleSlot, 0);
+        controller->ChooseSlot(rifleSlot);
         Frames(2);
         auto* rifle = dynamic_cast<Game::RangedWeapon*>(controller->currentWeapon.Get());
         ASSERT_NE(rifle, nullptr);
@@ -86,10 +90,10 @@ protected:
     /// After a relaunch: the rifle in hand again has `total` rounds in all, cartridge and reserve.
     void ExpectRifleRoundsAfterARelaunch(int total) {
         Enter(true);
-        controller->ChooseSlot(3);
+        controller->ChooseSlot(rifleSlot);
         Frames(2);
         auto* rifle = dynamic_cast<Game::RangedWeapon*>(controller->currentWeapon.Get());
-        ASSERT_NE(rifle, nullptr);
+        ASSERT_NE(rifle, nullptr) << "the rifle bought is still in its slot";
         EXPECT_EQ(rifle->AmmoCount(), total) << "the 27 rounds still in the rifle are kept";
     }
     void SuperPower(bool held) {
@@ -136,6 +140,7 @@ protected:
 
     Game::Character::Player* hero = nullptr;
     WeaponController* controller = nullptr;
+    int rifleSlot = -1; ///< where the rifle bought went
 };
 
 struct WeaponCase {
@@ -237,6 +242,43 @@ TEST_F(WeaponsPlaytest, EveryWeaponOfTheCatalogueHurtsATargetItIsUsedOn) {
     }
 }
 
+// A punch hides the crosshair until the blow is let go. With a gun, auto-aim holds the crosshair red on a target
+// until the trigger is pulled; while firing, the aim is the player's own and the crosshair turns white again.
+TEST_F(WeaponsPlaytest, TheCrosshairHidesForAPunchAndAutoAimLetsGoOfTheTargetWhileFiring) {
+    Enter();
+    auto* aim = Game::Character::CharacterController::TargetManager::Instance();
+    ASSERT_NE(aim, nullptr);
+    Ui::Image& crosshair = *aim->CrosshairImage;
+    auto colour = [&] { return crosshair.Colour.value_or(Color{}); };
+
+    Hold("Fists");
+    Game::HitEntity& sparring = Dummy(0.9f);
+    sparring.Immortal = true;
+    ASSERT_TRUE(crosshair.Enabled());
+    Fire(true);
+    EXPECT_TRUE(RunUntil([&] { return aim->HideCrosshair && !crosshair.Enabled(); }, std::chrono::seconds(1)))
+        << "no crosshair over a punch";
+    Fire(false);
+    EXPECT_TRUE(RunUntil([&] { return !aim->HideCrosshair && crosshair.Enabled(); }, std::chrono::seconds(2)))
+        << "the crosshair is back once the blow is done";
+    Engine::Destroy(sparring.Owner());
+
+    Hold("ServicePistol");
+    Game::HitEntity& target = Dummy(12);
+    target.Immortal = true;
+    ASSERT_TRUE(RunUntil([&] { return aim->AutoAimTarget && colour() == aim->TargetColor; }, std::chrono::seconds(1)))
+        << "auto-aim finds the dummy";
+    EXPECT_TRUE(aim->MoveCrosshair);
+    Fire(true);
+    EXPECT_TRUE(RunUntil([&] { return !aim->MoveCrosshair && colour() == aim->CrosshairColor; },
+                         std::chrono::milliseconds(300)))
+        << "firing, the crosshair no longer follows the target";
+    EXPECT_TRUE(crosshair.Enabled()) << "a gun keeps its crosshair";
+    Fire(false);
+    EXPECT_TRUE(RunUntil([&] { return aim->MoveCrosshair && colour() == aim->TargetColor; }, std::chrono::seconds(1)))
+        << "the trigger free, auto-aim takes the target again";
+}
+
 TEST_F(WeaponsPlaytest, TheMinigunSpinsUpBeforeItsFirstRoundAndThenCutsTheTargetDown) {
     Enter();
     Hold("Minigun");
@@ -260,7 +302,9 @@ TEST_F(WeaponsPlaytest, TheMinigunSpinsUpBeforeItsFirstRoundAndThenCutsTheTarget
 
 TEST_F(WeaponsPlaytest, ARifleCountsItsRoundsReloadsAndKeepsTheReserveAcrossARestart) {
     Enter();
-    controller->ChooseSlot(3);
+    rifleSlot = BuyWeapon("CombatRifle");
+    ASSERT_GT(rifleSlot, 0);
+    controller->ChooseSlot(rifleSlot);
     Frames(2);
     auto* rifle = dynamic_cast<Game::RangedWeapon*>(controller->currentWeapon.Get());
     ASSERT_NE(rifle, nullptr);
@@ -279,9 +323,10 @@ TEST_F(WeaponsPlaytest, ARifleCountsItsRoundsReloadsAndKeepsTheReserveAcrossARes
 
     Relaunch();
     Enter(true);
-    controller->ChooseSlot(3);
+    controller->ChooseSlot(rifleSlot);
     Frames(2);
     rifle = dynamic_cast<Game::RangedWeapon*>(controller->currentWeapon.Get());
+    ASSERT_NE(rifle, nullptr) << "the rifle bought is still in its slot";
     EXPECT_EQ(rifle->AmmoCount(), total - 3) << "cartridge and reserve are three lower after the restart";
 
     Game::PickUpManager::Instance()->GenerateBulletsOnPoint(hero->GetTransform().Position(), Game::AmmoTypes::mm556);
@@ -322,10 +367,41 @@ TEST_F(WeaponsPlaytest, QuittingFromPlayWithAGunInHandLosesNoLoadedRound) {
     ExpectRifleRoundsAfterARelaunch(total - 3);
 }
 
+// A new hero carries his fists, the bat and the loaded service pistol; the slots for every other kind of gun are
+// there and free, and each gun bought goes into its own.
+TEST_F(WeaponsPlaytest, ANewHeroCarriesTheBatAndThePistolAndBuysTheRestIntoFreeSlots) {
+    Enter();
+    auto heldIn = [&](int slot) {
+        Game::Weapon* held =
+            controller->WeaponSet.ValidIndex(slot) ? controller->WeaponSet.WeaponInSlot(slot) : nullptr;
+        return held ? std::string(Engine::EnumName(held->WeaponNameInList)) : std::string("nothing");
+    };
+    EXPECT_EQ(heldIn(1), "Bat");
+    EXPECT_EQ(heldIn(2), "ServicePistol");
+    controller->ChooseSlot(2);
+    Frames(2);
+    EXPECT_EQ(AmmoText(), "12 / 48") << "the pistol comes loaded from its 60 rounds";
+    controller->ActivateFists();
+    Frames(2);
+    ASSERT_NE(controller->currentWeapon.Get(), nullptr);
+    EXPECT_EQ(std::string(Engine::EnumName(controller->currentWeapon->WeaponNameInList)), "Fists");
+
+    const std::tuple<const char*, int> bought[] = {{"CombatRifle", 3}, {"Shotgun", 4}, {"RPG", 5}, {"Launcher", 6}};
+    for (const auto& [weapon, slot] : bought) {
+        SCOPED_TRACE(weapon);
+        EXPECT_TRUE(controller->WeaponSlotIsEmpty(slot)) << "a new hero has no " << weapon;
+        EXPECT_TRUE(controller->WeaponSet.Slots[size_t(slot)].Available()) << "its slot is free, not for sale";
+        EXPECT_EQ(BuyWeapon(weapon), slot);
+        EXPECT_EQ(heldIn(slot), weapon);
+    }
+}
+
 // In the weapon-choice panel an empty slot is drawn faint and cannot be chosen; a filled one is drawn whole.
+// A new hero's shotgun slot is empty; his rifle slot holds the rifle he bought.
 TEST_F(WeaponsPlaytest, TheWeaponChoicePanelShowsAnEmptySlotAsEmpty) {
     Enter();
-    controller->UnEquipWeapon(4);
+    ASSERT_EQ(BuyWeapon("CombatRifle"), 3);
+    ASSERT_TRUE(controller->WeaponSlotIsEmpty(4));
     TapKey("Tab");
     Seconds(0.5);
     std::map<std::string, Game::UIWeaponHelper*> slots;

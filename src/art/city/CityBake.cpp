@@ -125,6 +125,13 @@ uint64_t CityFingerprint(std::string_view text) {
     return h;
 }
 
+CityAreas DefineCityAreas() {
+    CityAreas areas;
+    areas.Road = Engine::NavAreas::Define(RoadArea, RoadAreaCost);
+    areas.Water = Engine::NavAreas::Define(WaterArea);
+    return areas;
+}
+
 std::filesystem::path CityCacheFolder() { return Engine::Assets::BakeRoot() / "city"; }
 
 std::optional<uint64_t> BakedFingerprint(const std::filesystem::path& folder) {
@@ -136,12 +143,37 @@ std::optional<uint64_t> BakedFingerprint(const std::filesystem::path& folder) {
 
 namespace {
 
+/// Prisms over the ground under a body of water: its own outline inland; for the sea, which lies outside
+/// the coast, a band beyond each stretch of coast and a wedge at each of its corners.
+std::vector<std::vector<Vec2>> UnderWater(const WaterBody& water) {
+    if (!water.Sea) return {water.Outline};
+    constexpr float Reach = 300; // past the world's edge from any coast
+    const std::vector<Vec2>& coast = water.Outline;
+    Vec2 middle(0);
+    for (Vec2 p : coast) middle += p;
+    middle /= float(coast.size());
+    auto outward = [&](Vec2 a, Vec2 b) {
+        Vec2 along = glm::normalize(b - a), side(-along.y, along.x);
+        return glm::dot(side, (a + b) * 0.5f - middle) > 0 ? side : -side;
+    };
+    std::vector<std::vector<Vec2>> prisms;
+    const size_t n = coast.size();
+    for (size_t i = 0; i < n; ++i) {
+        Vec2 a = coast[i], b = coast[(i + 1) % n], c = coast[(i + 2) % n];
+        Vec2 out = outward(a, b) * Reach, next = outward(b, c) * Reach;
+        prisms.push_back({a, b, b + out, a + out});
+        prisms.push_back({b, b + out, b + next});
+    }
+    return prisms;
+}
+
 /// The walking ground of the whole island: streets, pavements, squares, beaches, quays, bridges and the roofs
 /// of what stands on them, with the carriageways marked as roads so that walkers keep to the pavements and
-/// cross where they must.
+/// cross where they must, and the ground under water marked as water.
 Engine::NavMeshData BakeWalkingGround(const CityLayout& layout, const CityArt& city) {
     Engine::NavBakeInput input;
-    int road = Engine::NavAreas::Define(RoadArea, RoadAreaCost);
+    const CityAreas areas = DefineCityAreas();
+    const int road = areas.Road;
     for (const SectorArt& sector : city.Sectors)
         for (const MeshCollider& collider : sector.Meshes) input.Sources.push_back({&collider.Mesh});
     // Solids as boxes: the same shapes the physics collides with.
@@ -163,6 +195,15 @@ Engine::NavMeshData BakeWalkingGround(const CityLayout& layout, const CityArt& c
         volume.Area = road;
         input.Volumes.push_back(std::move(volume));
     }
+    // After the roads, so that the beds under bridges are water; the decks stay above it.
+    for (const WaterBody& water : city.Water)
+        for (const std::vector<Vec2>& outline : UnderWater(water)) {
+            Engine::NavVolume volume;
+            for (Vec2 p : outline) volume.Outline.push_back({p.x, 0, p.y});
+            volume.MaxY = water.Level - WaterDepthForArea;
+            volume.Area = areas.Water;
+            input.Volumes.push_back(std::move(volume));
+        }
     float half = layout.Description.WorldSize * 0.5f;
     input.Limits = Engine::Bounds{{-half, -20, -half}, {half, 200, half}};
     Engine::NavBakeSettings settings;

@@ -12,12 +12,22 @@
 namespace Art::City {
 
 /// Goes up whenever the generator's output changes for the same description.
-inline constexpr uint32_t CityGeneratorVersion = 21;
+inline constexpr uint32_t CityGeneratorVersion = 22;
 
-/// The walking ground's file in the bake folder, and the navigation area of carriageways.
+/// The walking ground's file in the bake folder, and the navigation areas of carriageways and of ground under
+/// water (the sea bed, the canals' and the pond's beds), which pursuit cars plan round.
 inline constexpr const char* NavMeshFile = "walking.navmesh";
 inline constexpr const char* RoadArea = "Road";
 inline constexpr float RoadAreaCost = 3; ///< a walker crosses a carriageway only to save three times the way
+inline constexpr const char* WaterArea = "Water";
+inline constexpr float WaterDepthForArea = 0.3f; ///< metres of water over the ground that make it water
+
+struct CityAreas {
+    int Road = -1, Water = -1;
+};
+/// Defines the city's areas, in the same order wherever its walking ground is baked or loaded, so that the
+/// numbers in the mesh keep their names.
+CityAreas DefineCityAreas();
 
 /// Of the description's text and the generator version.
 uint64_t CityFingerprint(std::string_view descriptionText);

@@ -8,7 +8,6 @@
 #include "art/kit/MeshOps.h"
 #include "engine/assets/Templates.h"
 #include "engine/core/Log.h"
-#include "engine/navigation/NavAreas.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
@@ -286,7 +285,7 @@ void CityModel::OnWake() {
     BuildWater(Owner(), shared->Water);
     // The walking ground comes into play with the city and leaves with it. The surface is enabled as it is
     // added, so it is handed the mesh rather than a file it would read only at its next enable.
-    Engine::NavAreas::Define(RoadArea, RoadAreaCost);
+    DefineCityAreas();
     auto walking = std::make_shared<Engine::NavMeshData>();
     if (walking->Load((folder / NavMeshFile).string()))
         Owner().Add<Engine::NavMeshSurface>().SetData(std::move(walking));

@@ -40,6 +40,19 @@ const EffectRecipe Effects[] = {
      .Layers = {{{.Source = WhiteNoise, .Decay = 0.12f, .Filter = BandPass, .Cutoff = 1400, .CutoffEnd = 500, .Q = 1.5f, .Crackle = 0.4f},
                  {.Source = Sine, .Decay = 0.08f, .Gain = 0.6f, .Hz = 180, .HzEnd = 90}}}},
 
+    // A stroke through the water: a slap, then foam falling back.
+    {.Name = "SwimStroke", .Seed = 84, .Seconds = 0.7f, .LevelDb = -21, .Room = {0.1f, 0.3f, 0.5f}, .Variants = 3, .VariantSpread = 0.12f,
+     .Layers = {{{.Source = BrownNoise, .Attack = 0.01f, .Decay = 0.18f, .Filter = LowPass, .Cutoff = 700, .CutoffEnd = 250},
+                 {.Source = WhiteNoise, .Attack = 0.02f, .Decay = 0.45f, .Gain = 0.5f, .Filter = BandPass, .Cutoff = 2400, .CutoffEnd = 1200, .Q = 0.9f, .Crackle = 0.55f},
+                 {.Source = Sine, .Delay = 0.03f, .Decay = 0.08f, .Gain = 0.25f, .Hz = 380, .HzEnd = 900, .Glide = 0.05f}}}},
+    // The rush of air past a flier: a broad gusting roar over a low rumble, with a thin whistle that comes and
+    // goes. It loops; the flier's speed and height raise its pitch and level.
+    {.Name = "FlyWind", .Seed = 85, .Seconds = 4, .Loop = true, .LevelDb = -20, .Room = {0.1f, 0.4f, 0.5f}, .Variants = 2, .VariantSpread = 0.15f,
+     .Layers = {{{.Source = PinkNoise, .Filter = BandPass, .Cutoff = 700, .Q = 0.8f, .TremoloHz = 0.5f, .TremoloDepth = 0.5f},
+                 {.Source = BrownNoise, .Gain = 0.7f, .Filter = LowPass, .Cutoff = 260},
+                 {.Source = WhiteNoise, .Gain = 0.2f, .Filter = BandPass, .Cutoff = 2800, .Q = 3, .TremoloHz = 0.75f, .TremoloDepth = 0.9f},
+                 {.Source = Sine, .Gain = 0.04f, .Hz = 1250, .TremoloHz = 0.25f, .TremoloDepth = 1, .VibratoHz = 0.5f, .VibratoCents = 60}}}},
+
     {.Name = "Swing", .Seed = 18, .Seconds = 0.35f, .LevelDb = -21, .Variants = 2, .VariantSpread = 0.12f,
      .Layers = {{{.Source = PinkNoise, .Attack = 0.07f, .Decay = 0.15f, .Filter = BandPass, .Cutoff = 600, .CutoffEnd = 2400, .Q = 2.5f}}}},
     {.Name = "MechStep", .Seed = 19, .Seconds = 0.9f, .LevelDb = -12, .Room = {0.2f, 0.5f, 0.5f},

@@ -142,7 +142,14 @@ void NavAgent::Follow(Vec3 position) {
     if (step < JumpDistance) {
         agent.corridor.movePosition(NavDetour::Ptr(position), &live->Mesh->Query(), live->Filter);
         dtVcopy(agent.npos, agent.corridor.getPos());
-        if (FlatDistance(NavDetour::ToVec3(agent.npos), position) <= FollowTolerance) return;
+        const Vec3 followed = NavDetour::ToVec3(agent.npos);
+        if (FlatDistance(followed, position) <= FollowTolerance) return;
+        // An object standing off the edge (a car pressed against a wall, whose middle is farther from it than
+        // the mesh keeps) would be placed again at the very point the agent already holds, losing its way
+        // every step. It keeps its place and its path.
+        auto placed = NavSystem::PlaceOn(position, Navigation::SnapExtents, AreaMask);
+        if (placed && placed->Mesh == live->Mesh && FlatDistance(placed->Nearest.Point, followed) <= FollowTolerance)
+            return;
     }
     // A jump, or the surface cannot follow: start again where the object now is, perhaps on another mesh.
     Detach();

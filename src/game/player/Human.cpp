@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
@@ -14,6 +15,7 @@
 #include "game/combat/EntityManager.h"
 #include "game/combat/Explosions.h"
 #include "game/combat/pickups/PickUp.h"
+#include "game/combat/ragdoll/RagdollStatus.h"
 #include "game/combat/ragdoll/RagdollWakeUper.h"
 #include "game/combat/weapons/MeleeWeapon.h"
 #include "game/combat/weapons/RangedWeapon.h"
@@ -43,6 +45,7 @@ void Human::Describe(Engine::Fields& fields) {
         .Add("SwimOffset", &Human::SwimOffset)
         .Add("SwimLerpMult", &Human::SwimLerpMult)
         .Add("DamagePerDrow", &Human::DamagePerDrow)
+        .Add("WaterEffect", &Human::WaterEffect)
         .Add("Ragdoll", &Human::Ragdoll)
         .Add("RagdollWakeUper", &Human::RagdollWakeUper)
         .Add("DestroyTime", &Human::DestroyTime)
@@ -72,6 +75,7 @@ void Human::OnWake() {
     }
     if (RagdollWakeUper && PoolManager::Exists())
         PoolManager::Instance().InitPoolingPrefab(*RagdollWakeUper, WakeUperCopies);
+    if (!WaterEffect) WaterEffect = GetInChildren<Engine::ParticleSystem>(true);
 }
 
 void Human::Initialization(bool setUpHealth, bool) {
@@ -272,7 +276,7 @@ void Human::ReplaceOnRagdoll(bool canWakeUp, Engine::Vec3 forceVector, bool isDr
             body->AddForce(forceVector, Engine::ForceMode::Impulse);
 }
 
-void Human::ReplaceOnRagdoll(bool canWakeUp, Engine::SceneObject*& initRagdoll, bool /*isDrowning*/) {
+void Human::ReplaceOnRagdoll(bool canWakeUp, Engine::SceneObject*& initRagdoll, bool isDrowning) {
     initRagdoll = nullptr;
     // A dead body lies where it fell; only the blow that killed it throws it down.
     if (Dead && currentRagdoll && canWakeUp) {
@@ -304,6 +308,7 @@ void Human::ReplaceOnRagdoll(bool canWakeUp, Engine::SceneObject*& initRagdoll, 
     if (mainRigidbody) mainRigidbody->SetVelocity(Engine::Vec3(0));
     if (animController) animController->Reset();
     if (dynamic_cast<Player*>(this)) FollowFallenBody(canWakeUp);
+    if (isDrowning) KeepAfloat(ragdoll);
     if (!canWakeUp) {
         if (DestroyTime > 0) DestroyRagdollTime = Engine::Time::Now() + DestroyTime;
         return;
@@ -349,10 +354,21 @@ void Human::CopyTransformRecurse(Engine::Transform& model, Engine::Transform& ra
     }
 }
 
+// A body that went down in deep water floats at the surface instead of sinking out of sight.
+void Human::KeepAfloat(Engine::SceneObject& ragdoll) {
+    Engine::Transform* hips = GetHipsTransform(ragdoll);
+    SurfaceSensor* sensor = animController ? animController->SurfaceSensor.Get() : nullptr;
+    if (!hips || !sensor) return;
+    if (!ragdollDrowning) ragdollDrowning = &hips->Owner().Add<Combat::RagdollDrowning>();
+    ragdollDrowning->Init(*hips, sensor->CurrWaterSurfaceHeight());
+}
+
 void Human::ClearCurrentRagdoll() {
     if (!currentRagdoll) return;
     if (undoDeathLook) undoDeathLook();
     undoDeathLook = {};
+    if (ragdollDrowning) Engine::Destroy(*ragdollDrowning);
+    ragdollDrowning = {};
     currentRagdoll->SetActive(false);
     currentRagdoll = {};
 }

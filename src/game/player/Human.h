@@ -15,6 +15,7 @@
 
 namespace Engine {
 class AudioClip;
+class ParticleSystem;
 class AudioSource;
 class RigidBody;
 class Transform;
@@ -23,7 +24,10 @@ struct Collision;
 
 namespace Game {
 class WeaponController;
+namespace Combat {
+class RagdollDrowning;
 }
+} // namespace Game
 
 namespace Game::Character {
 
@@ -49,10 +53,11 @@ public:
     std::vector<Engine::Ref<Engine::AudioClip>> footsteps;
     bool IsSwiming = false, IsDrowning = false;
     std::vector<Engine::Ref<Engine::AudioClip>> SwimSplashes;
-    float SwimOffset = -1.6f;                 ///< metres from the water surface to the body's origin while swimming
-    float SwimLerpMult = 5;                   ///< per second
-    float DamagePerDrow = 10;                 ///< before the multiplier
-    Engine::Ref<Engine::SceneObject> Ragdoll; ///< template of this body's ragdoll
+    float SwimOffset = -1.6f; ///< metres from the water surface to the body's origin while swimming
+    float SwimLerpMult = 5;   ///< per second
+    float DamagePerDrow = 10; ///< before the multiplier
+    Engine::Ref<Engine::ParticleSystem> WaterEffect;  ///< spray at the water line
+    Engine::Ref<Engine::SceneObject> Ragdoll;         ///< template of this body's ragdoll
     Engine::Ref<Engine::SceneObject> RagdollWakeUper; ///< template of the stand-up helper
     float DestroyTime = 0;                            ///< seconds a ragdoll that cannot stand up stays; 0 keeps it
     int LayerNumber = 12;                             ///< of every part of a new ragdoll
@@ -129,10 +134,12 @@ protected:
     void CollisionKnockDown(const Engine::Collision& collision);
     bool SensorAboveGroundOrInWater() const;
     void FollowFallenBody(bool canWakeUp) const;
+    void KeepAfloat(Engine::SceneObject& ragdoll);
 
     Engine::Ref<Engine::SceneObject> currentRagdoll;
     double DestroyRagdollTime = 0;
-    std::function<void()> undoDeathLook; ///< gives the ragdoll its own look back after a special death
+    std::function<void()> undoDeathLook;                  ///< gives the ragdoll its own look back after a special death
+    Engine::Ref<Combat::RagdollDrowning> ragdollDrowning; ///< holds a drowned body afloat
     Engine::Ref<CharacterController::AnimationController> animController;
     int rdCollInvulCount = 0, rdExpInvulCount = 0;
     float timeToClipEnd = 0;

@@ -2,12 +2,14 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/RunState.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
@@ -18,8 +20,11 @@
 #include "game/controls/Controls.h"
 #include "game/controls/InputManager.h"
 #include "game/controls/panels/ControlsPanelManager.h"
+#include "game/framework/sound/SoundManager.h"
 #include "game/interface/DangerIndicator.h"
 #include "game/player/DontGoThroughThings.h"
+#include "game/player/PlayerManager.h"
+#include "game/player/aiming/TargetManager.h"
 #include "game/player/controller/AnimationController.h"
 #include "game/player/sensors/SurfaceSensor.h"
 #include "game/player/values/StatDisplays.h"
@@ -67,7 +72,8 @@ void Player::Describe(Engine::Fields& fields) {
         .Add("LandingExplosionOffset", &Player::LandingExplosionOffset)
         .Add("TriggerSpeed", &Player::TriggerSpeed)
         .Add("TriggerSpeedMults", &Player::TriggerSpeedMults)
-        .Add("DriverStatusPrefab", &Player::DriverStatusPrefab);
+        .Add("DriverStatusPrefab", &Player::DriverStatusPrefab)
+        .Add("FlySounds", &Player::FlySounds);
 }
 
 int& Player::smallDynamicLayerNumber() {
@@ -94,6 +100,10 @@ void Player::Initialization(bool setUpHealth, bool) {
     else
         agent->SetEnabled(false);
     state = MoveState::Default;
+    if (WaterEffect) {
+        WaterEffect->Stop();
+        WaterEffect->Clear();
+    }
     // Set-up runs again when the body comes back; the jump's cost is charged once per jump all the same.
     if (animController) {
         animController->JumpEvent.Remove(this, &Player::ChangeStaminaForJump);
@@ -149,6 +159,7 @@ void Player::OnFixedStep() {
               Engine::Vec3(0), Engine::Vec3(0), 0);
     IsSwiming = CheckSwiming();
     IsDrowning = CheckDrowning();
+    WaterEffectStep();
     // Above the ceiling, or out of strength in deep water, the screen's edges pulse red.
     if (UI::DangerIndicator* danger = UI::DangerIndicator::Instance()) {
         if (tooHigh || IsDrowning)
@@ -170,6 +181,13 @@ void Player::OnFixedStep() {
     if (inputs.reset) Resurrect(true);
     bool fire = table && table->GetInput<bool>(InputType::Fire, false);
     bool attack = fire && !Dead && animController->CanShootInCurrentState();
+    // Auto-aim draws the crosshair onto a target while the trigger is free; once firing, the aim is the
+    // player's own again and the crosshair eases back to its mark.
+    if (CharacterController::TargetManager* aim = CharacterController::TargetManager::Instance();
+        aim && aim->UseAutoAim) {
+        aim->MoveCrosshair = !attack && aim->AutoAimTarget;
+        aim->ColorCrosshair = aim->MoveCrosshair;
+    }
     AttackState& snapshot = UpdateAttackState(attack);
     if (snapshot.CanAttack) Attack();
     const MoveState previous = state;
@@ -354,6 +372,20 @@ void Player::ResetRotation() {
     GetTransform().SetEuler({0, euler.y, 0});
 }
 
+// Spray at the water line around a swimmer, and under a hero flying low over water.
+void Player::WaterEffectStep() {
+    Engine::ParticleSystem* effect = WaterEffect.Get();
+    SurfaceSensor* sensor = animController ? animController->SurfaceSensor.Get() : nullptr;
+    if (!effect || !sensor) return;
+    if (!IsInWater && !(IsFlying() && sensor->AboveWater())) {
+        effect->Stop();
+        return;
+    }
+    effect->Emit(1);
+    Engine::Vec3 at = GetTransform().Position();
+    effect->GetTransform().SetPosition({at.x, sensor->CurrWaterSurfaceHeight(), at.z});
+}
+
 void Player::ReplaceOnRagdoll(bool canWakeUp, Engine::SceneObject*& initRagdoll, bool isDrowning) {
     ShakeForSprint(false);
     if (animController && !animController->KeepFlyingAfterRagdoll) ResetMoveState();
@@ -361,12 +393,34 @@ void Player::ReplaceOnRagdoll(bool canWakeUp, Engine::SceneObject*& initRagdoll,
 }
 
 void Player::Footsteps() {
+    if (IsFlying()) return FlyWind();
     if (FlyingSound && AudioSource) {
         AudioSource->Stop();
         AudioSource->Pitch = 1;
+        AudioSource->Volume = SoundManager::instance().GetSoundValue();
         FlyingSound = false;
     }
     Human::Footsteps();
+}
+
+// A flier hears the wind instead of his steps: louder and higher the faster he goes and the nearer he is to the
+// flight ceiling, where the air is thin and cold. A hovering hero low over the streets hears almost nothing.
+void Player::FlyWind() {
+    if (!AudioSource || !animController) return;
+    PlayerManager* players = PlayerManager::Instance();
+    Player* original = players ? players->DefaulPlayer() : nullptr;
+    const auto& clips = original ? original->FlySounds : FlySounds;
+    const float m = std::max(std::abs(animController->GetForwardAmount()), std::abs(animController->GetStrafeAmount()));
+    const float height = GetTransform().Position().y / animController->MaxHigh;
+    const float k = height * height;
+    if (!AudioSource->IsPlaying() && !clips.empty()) {
+        Engine::Random& random = Engine::Random::Shared(Engine::RandomStream::Sound);
+        AudioSource->Clip = clips[size_t(random.Range(0, int(clips.size())))];
+        AudioSource->Play();
+        FlyingSound = true;
+    }
+    AudioSource->Pitch = m + 0.75f * k;
+    AudioSource->Volume = (m + k) * SoundManager::instance().GetSoundValue();
 }
 
 void Player::OnCollisionEnter(const Engine::Collision& collision) {

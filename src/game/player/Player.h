@@ -52,6 +52,7 @@ public:
     bool DebugLog = false;
     Stats::StatsManager stats;
     Engine::Ref<Engine::AudioSource> StaminaAduioSource;
+    std::vector<Engine::Ref<Engine::AudioClip>> FlySounds; ///< the wind heard in flight
     bool WalkByDefault = false;
     bool MoveToCar = false;
     float MoveToCarTimer = 0;
@@ -157,6 +158,7 @@ private:
     void ChooseMoveState(const AttackState& snapshot, bool aim);
     void UpdateCameraSet(MoveState previous, const AttackState& snapshot);
     void WaterEffectStep();
+    void FlyWind();
     /// The walk to the door of the vehicle the player asked to enter.
     void WalkToCar(Engine::Vec2 moveInput);
     InputFilter velocityFilter{10, 1};

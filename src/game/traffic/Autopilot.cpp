@@ -77,6 +77,8 @@ HitEntity* Autopilot::InstanceDriver() const { return instanceDriver.Get(); }
 void Autopilot::OnWake() {
     const int water = Engine::NavAreas::FromName(WaterAreaName);
     waterMask = water >= 0 ? 1 << water : 0;
+    // A car plans its way round water rather than along the bed of a canal, where it would drown.
+    if (NavMeshAgent) NavMeshAgent->AreaMask &= ~Engine::NavAreaMask(waterMask);
     if (!NavMeshAgent && GameManager::ShowDebugs())
         Engine::Log::Warning("{}: the autopilot has no NavMeshAgent", Owner().Name());
     engineAudioSource = Owner().Get<Engine::AudioSource>();
@@ -204,7 +206,7 @@ void Autopilot::DeInit() {
     speed = stackTimer = exitBlockTime = 0;
     stackSteerSign = 0;
     isStacked = wasStacked = doorBlocked = false;
-    failedRecoveries = 0;
+    failedRecoveries = recoverySign = failedSign = 0;
     if (engineAudioSource) {
         engineAudioSource->Stop();
         engineAudioSource->Clip.Reset();
@@ -299,7 +301,11 @@ void Autopilot::WatchRecovery() {
     // by less than a metre, the props it stands against give, as a knock would have made them.
     if (isStacked && !wasStacked) recoveryFrom = rootBody->Position();
     if (!isStacked && wasStacked) {
-        failedRecoveries = Engine::Math::Distance(rootBody->Position(), recoveryFrom) < 1 ? failedRecoveries + 1 : 0;
+        const bool failed = Engine::Math::Distance(rootBody->Position(), recoveryFrom) < 1;
+        failedRecoveries = failed ? failedRecoveries + 1 : 0;
+        // Pressed at a rear corner (a post, a wall), backing and turning on one lock swings the car into what
+        // holds it at every try, and it stood there turning for good. The next try takes the other lock.
+        failedSign = failed ? recoverySign : 0;
         if (failedRecoveries >= 2) {
             failedRecoveries = 0;
             std::array<Engine::Ref<Engine::Collider>, 32> found;
@@ -426,7 +432,7 @@ void Autopilot::ProceedStack(float& throttle, float& steer, float dt) {
     stackTimer -= dt;
     const float t = stackTimer;
     throttle = -1;
-    if (stackSteerSign == 0) stackSteerSign = steer < 0 ? 1 : -1;
+    if (stackSteerSign == 0) stackSteerSign = recoverySign = failedSign != 0 ? -failedSign : (steer < 0 ? 1 : -1);
     steer = float(stackSteerSign);
     if (t - std::trunc(t / 2) <= 1) {
         throttle = 1;

@@ -131,6 +131,8 @@ private:
     float stackTimer = 0;
     bool isStacked = false, wasStacked = false;
     int failedRecoveries = 0; ///< stuck recoveries in a row that moved it under a metre
+    int recoverySign = 0;     ///< the lock of the recovery under way, or of the last one
+    int failedSign = 0;       ///< the lock of the last recovery that moved it under a metre; 0 after one that did
     bool doorBlocked = false; ///< its driver's door would not open where it stopped for the hero
     Engine::Vec3 doorBlockedAt{0};
     Engine::Vec3 recoveryFrom{0}; ///< where the last one began

@@ -67,6 +67,19 @@ TEST_F(NavAgentTest, APlanningAgentFollowsItsObjectWhereverSomethingElseMovesIt)
     EXPECT_GT(Math::Dot(Math::Normalize(Flat(agent.DesiredVelocity())), toGoal), 0.99f);
 }
 
+TEST_F(NavAgentTest, APlanningAgentWhoseObjectStandsOffTheEdgeKeepsPointingTheWay) {
+    OpenFloor();
+    // A car's middle, pressed against the wall beyond the floor's edge: farther off the mesh than it follows.
+    NavAgent& agent = Agent({21.2f, 0, 0}, false);
+    ASSERT_TRUE(agent.SetDestination(West));
+    for (int i = 0; i < 30; ++i) {
+        Frames(1);
+        ASSERT_NEAR(Math::Length(agent.DesiredVelocity()), agent.Speed, 0.2f) << "lost its way at step " << i;
+        EXPECT_GT(Math::Dot(Math::Normalize(Flat(agent.DesiredVelocity())), Vec3(-1, 0, 0)), 0.99f);
+    }
+    EXPECT_TRUE(Math::Approximately(At(agent), Vec3(21.2f, 0, 0)));
+}
+
 TEST_F(NavAgentTest, WarpingAMovingAgentMovesItsObjectAndKeepsItsDestination) {
     OpenFloor();
     NavAgent& agent = Agent(West);

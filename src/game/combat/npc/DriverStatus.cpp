@@ -36,9 +36,13 @@ void DriverStatus::Init(Engine::SceneObject& driverObject, bool vulnerable) {
     };
     dummyDriver = driverObject.Get<DummyDriver>();
     if (dummyDriver) {
-        // A city driver has the health and side of the person who gets out when he leaves.
+        // A city driver has the health and side of the person who gets out when he leaves. That person is
+        // still a template, which never woke to fill its health, so the driver sits down unhurt.
         if (dummyDriver->DriverNPC)
-            if (auto* person = dummyDriver->DriverNPC->GetInChildren<BaseStatusNPC>(true)) copyFrom(*person);
+            if (auto* person = dummyDriver->DriverNPC->GetInChildren<BaseStatusNPC>(true)) {
+                copyFrom(*person);
+                Health.Current = Health.Max;
+            }
         playerScript.Reset();
         IsPlayer = false;
     } else if (auto* hero = driverObject.Get<Character::Player>()) {

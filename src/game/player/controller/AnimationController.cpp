@@ -8,12 +8,14 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
+#include "game/combat/Explosions.h"
 #include "game/framework/pools/PoolManager.h"
 #include "game/ik/ArmIK.h"
 #include "game/ik/IKAim.h"
 #include "game/ik/LookSolver.h"
 #include "game/player/Player.h"
 #include "game/player/abilities/ClimbingSensors.h"
+#include "game/player/aiming/TargetManager.h"
 #include "game/player/controller/LookIKWeightContainer.h"
 #include "game/player/sensors/SurfaceSensor.h"
 
@@ -282,13 +284,19 @@ void AnimationController::UpdateAnimator() {
 void AnimationController::UpdateMeleeParameters() {
     Engine::Animator& animator = *MainAnimator;
     const Game::AttackState& attack = *input.AttackState;
+    TargetManager* aim = TargetManager::Instance();
     if (attack.MeleeAttackState == MeleeAttackState::None) {
+        // The crosshair comes back one step after the blow has been let go in the animator.
         if (meleePerformed) {
             animator.SetBool(animatorHashes.DoMelee, false);
             meleePerformed = false;
+        } else if (aim) {
+            aim->HideCrosshair = false;
         }
         return;
     }
+    // No crosshair over a punch or a smash: nothing is aimed.
+    if (aim) aim->HideCrosshair = true;
     if (!SmashPrefab || HasRobotInFront()) {
         meleePerformed = true;
         animator.SetBool(animatorHashes.DoMelee, true);
@@ -316,8 +324,11 @@ void AnimationController::UpdateRangedParameters() {
 bool AnimationController::HasRobotInFront() const {
     const Engine::Transform& body = GetTransform();
     float raise = player ? Engine::Math::Length(player->NPCShootVectorOffset()) : 0;
+    const TargetManager* aim = TargetManager::Instance();
+    const Engine::LayerMask mask = aim ? aim->ShootingLayerMask : Engine::LayerMask::All();
     Engine::RaycastHit hit;
-    if (!Engine::Physics::Raycast(body.Position() + Engine::Math::Up * raise, body.Forward(), hit, 4)) return false;
+    if (!Engine::Physics::Raycast(body.Position() + Engine::Math::Up * raise, body.Forward(), hit, 4, mask))
+        return false;
     const Engine::SceneObject* object = hit.Object();
     return object && (object->CompareTag("Player") || object->CompareTag("Robot"));
 }
@@ -327,7 +338,10 @@ void AnimationController::Smash() {
     const Engine::Transform& body = GetTransform();
     Engine::Vec3 at =
         body.Position() + body.Right() * SmashOffset.x + body.Up() * SmashOffset.y + body.Forward() * SmashOffset.z;
-    PoolManager::Instance().GetFromPool(*SmashPrefab, at, body.Rotation());
+    Engine::SceneObject& smash = PoolManager::Instance().GetFromPool(*SmashPrefab, at, body.Rotation());
+    // The blast is the hero's own: it is credited to him and passes over his body.
+    if (auto* blast = smash.GetInChildren<ExplosionSimple>())
+        blast->Init(GetInParent<Character::Human>(true), {Engine::Ref<Engine::SceneObject>(&Owner())});
 }
 
 void AnimationController::ClimbEnd() {

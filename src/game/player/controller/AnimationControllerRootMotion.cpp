@@ -5,8 +5,11 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
+#include "game/combat/weapons/Weapon.h"
+#include "game/combat/weapons/WeaponController.h"
 #include "game/ik/LookSolver.h"
 #include "game/player/Player.h"
+#include "game/player/PlayerManager.h"
 #include "game/player/controller/AnimationController.h"
 #include "game/player/controller/LookIKWeightContainer.h"
 #include "game/player/sensors/SurfaceSensor.h"
@@ -68,8 +71,15 @@ void AnimationController::OnAnimatorIK(int) {
     const LookIkWeight& w = weights[entry];
     MainAnimator->SetLookAtWeight(w.Weight, w.BodyWeight, w.HeadWeight, 0, attacking ? AimLookClamp : IdleLookClamp);
     if (lookTarget) lookPos = lookTarget->Position();
-    // The aim offset of the weapon in hand shifts the look sideways and up with distance; bare hands have none.
-    MainAnimator->SetLookAtPosition(lookPos);
+    // The aim offset of the weapon in hand shifts the look sideways and up with distance, so that the barrel
+    // rather than the eyes points at the look point; at rest the head looks straight at it.
+    Engine::Vec2 offset(0);
+    if (attacking)
+        if (PlayerManager* players = PlayerManager::Instance(); players && players->WeaponController)
+            if (Weapon* weapon = players->WeaponController->CurrentWeapon()) offset = weapon->AimOffset;
+    const Engine::Transform& body = GetTransform();
+    const float d = Engine::Math::Distance(body.Position(), lookPos);
+    MainAnimator->SetLookAtPosition(lookPos + body.Right() * (offset.x * d) + body.Up() * (offset.y * d));
 }
 
 void AnimationController::Reset() {

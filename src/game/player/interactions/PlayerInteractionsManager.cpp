@@ -111,9 +111,12 @@ CharacterController::AnimationController* PlayerInteractionsManager::animationCo
     return player ? player->AnimController() : nullptr;
 }
 
+// No vehicle during a massacre task, nor while a gun reloads: the gun is put away in the seat.
 bool PlayerInteractionsManager::InteractionsAllowed() const {
     GameEventManager* events = GameEventManager::Instance();
-    return !(events && events->MassacreTaskActive);
+    if (events && events->MassacreTaskActive) return false;
+    PlayerManager* players = PlayerManager::Instance();
+    return !(players && players->WeaponIsRecharging());
 }
 
 bool PlayerInteractionsManager::IsAbleToInteractWithVehicle() const {
@@ -229,8 +232,14 @@ Engine::Routine PlayerInteractionsManager::ShowButtonLater(Engine::Ref<PlayerInt
 
 void PlayerInteractionsManager::ResetGetInOutButtons() {
     SwitchInOutVehicleButtons(true, false, true);
+    OnFootAgain();
+}
+
+void PlayerInteractionsManager::OnFootAgain() {
     outFromCar = true;
     inVehicle = false;
+    // The quest arrow may lead to the vehicle or to the hero; it follows the change.
+    if (GameEventManager* events = GameEventManager::Instance()) events->RefreshQwestArrow();
     sitInVehicle = false;
 }
 
@@ -269,7 +278,9 @@ void PlayerInteractionsManager::GetIntoVehicle() {
     CharacterController::AnimationController* controller = animationController();
     DrivableVehicle* vehicle = LastDrivableVehicle.Get();
     if (!vehicle || !player || !controller || controller->TweakStarted() || inVehicle || MovePlayerToVehicle) return;
-    if (!vehicle->IsAbleToEnter() || !controller->AnimOnGround() || !player->IsActiveAndEnabled()) return;
+    if (!vehicle->IsAbleToEnter() || SuperKick::isInKickState() || !controller->AnimOnGround() ||
+        !player->IsActiveAndEnabled())
+        return;
     switch (vehicle->GetVehicleType()) {
     case VehicleType::Car:
         GetInOutCar(true);
@@ -381,12 +392,8 @@ void PlayerInteractionsManager::InteractionWithVehicle() {
     vehicle->Drive(*player);
     skeletonOfCharacter = player->GetMetarig();
     characterHips = player->GetHips();
+    TakeSeatSkeleton(*vehicle);
     Vehicle::VehicleController* controller = vehicle->Controller();
-    Vehicle::VehicleSpecific* specific = controller ? controller->Specific() : nullptr;
-    Engine::Transform* seat = specific ? specific->PlayerSkeleton() : nullptr;
-    skeletonInVehicle = seat ? seat->Find("metarig") : nullptr;
-    if (auto* bike = dynamic_cast<Vehicle::DrivableBike*>(vehicle)) skeletonInVehicle = bike->metarig;
-    driverHips = skeletonInVehicle ? skeletonInVehicle->Find("hips") : nullptr;
     player->GetTransform().SetParent(&vehicle->GetTransform());
     player->GetInOutVehicle(true, forceEnter, *vehicle, false);
     if (controller) controller->Animate(*vehicle);
@@ -399,6 +406,15 @@ void PlayerInteractionsManager::InteractionWithVehicle() {
     SeatedState(*vehicle);
 }
 
+void PlayerInteractionsManager::TakeSeatSkeleton(DrivableVehicle& vehicle) {
+    Vehicle::VehicleController* controller = vehicle.Controller();
+    Vehicle::VehicleSpecific* specific = controller ? controller->Specific() : nullptr;
+    Engine::Transform* seat = specific ? specific->PlayerSkeleton() : nullptr;
+    skeletonInVehicle = seat ? seat->Find("metarig") : nullptr;
+    if (auto* bike = dynamic_cast<Vehicle::DrivableBike*>(&vehicle)) skeletonInVehicle = bike->metarig;
+    driverHips = skeletonInVehicle ? skeletonInVehicle->Find("hips") : nullptr;
+}
+
 void PlayerInteractionsManager::SeatedState(DrivableVehicle& vehicle) {
     Vehicle::VehicleSpecific* specific = vehicle.VehicleSpecificPrefab.Get();
     if (InGameLogManager* feed = InGameLogManager::Instance())
@@ -406,6 +422,7 @@ void PlayerInteractionsManager::SeatedState(DrivableVehicle& vehicle) {
                                  specific ? Engine::EnumName(specific->Name) : std::string_view("Car"));
     inVehicle = true;
     sitInVehicle = true;
+    if (GameEventManager* events = GameEventManager::Instance()) events->RefreshQwestArrow();
 }
 
 void PlayerInteractionsManager::OnFrame() {
@@ -540,9 +557,7 @@ void PlayerInteractionsManager::GetOutFromVehicle(bool isRaggdol) {
     vehicle.GetOut();
     player->ProceedDriverStatus(vehicle, false, 0);
     if (vehicle.IsAbleToEnter()) SwitchInOutVehicleButtons(true, false, true);
-    outFromCar = true;
-    inVehicle = false;
-    sitInVehicle = false;
+    OnFootAgain();
 }
 
 void PlayerInteractionsManager::DieInCar() {
@@ -589,6 +604,7 @@ void PlayerInteractionsManager::InstantEnterVehicle(DrivableVehicle& vehicle, bo
     skeletonOfCharacter = player->GetMetarig();
     characterHips = player->GetHips();
     if (!isTransformer) {
+        TakeSeatSkeleton(vehicle);
         player->GetTransform().SetParent(&vehicle.GetTransform());
         MovePlayerToVehicle = true;
     }
@@ -623,9 +639,7 @@ DrivableVehicle* PlayerInteractionsManager::InstantExitVehicle(bool) {
     UI::Controls::SetControlsByType(UI::ControlsType::Character);
     vehicle->GetOut();
     player->ProceedDriverStatus(*vehicle, false, 0);
-    outFromCar = true;
-    inVehicle = false;
-    sitInVehicle = false;
+    OnFootAgain();
     return vehicle;
 }
 

@@ -109,7 +109,11 @@ private:
     void OnLateUpdate() override;
     void OnDestroy() override;
     void SlideToEnterPoint();
+    /// The vehicle's seat skeleton and its hips, which the seated body lines up with.
+    void TakeSeatSkeleton(Vehicle::DrivableVehicle& vehicle);
     void SeatedState(Vehicle::DrivableVehicle& vehicle);
+    /// What every way out of a vehicle leaves behind.
+    void OnFootAgain();
     void ShowButton(Engine::SceneObject* button, bool show);
     static Engine::Routine ShowButtonLater(Engine::Ref<PlayerInteractionsManager> hub, bool getIn, bool show);
     static Engine::Routine Teleport(Engine::Ref<PlayerInteractionsManager> hub, Engine::Vec3 position,

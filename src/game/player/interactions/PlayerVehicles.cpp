@@ -5,6 +5,7 @@
 #include "engine/navigation/NavAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
@@ -78,6 +79,7 @@ void Player::GetInOutVehicle(bool isInOut, bool force, Vehicle::DrivableVehicle&
     if (CharacterSensor) CharacterSensor->SetActive(out);
     if (isInOut) {
         SetEnabled(false);
+        if (WaterEffect) WaterEffect->Stop();
         if (WeaponController* weapons = Weapons()) weapons->HideWeapon();
     } else {
         if (animController && animController->MainAnimator) animController->MainAnimator->SetEnabled(true);
