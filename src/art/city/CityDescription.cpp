@@ -16,7 +16,10 @@ void RoadDescription::Describe(Engine::Fields& fields) {
 }
 
 void StreetGrid::Describe(Engine::Fields& fields) {
-    fields.Add("Spacing", &StreetGrid::Spacing).Add("Angle", &StreetGrid::Angle).Add("Origin", &StreetGrid::Origin);
+    fields.Add("Spacing", &StreetGrid::Spacing)
+        .Add("Angle", &StreetGrid::Angle)
+        .Add("Origin", &StreetGrid::Origin)
+        .Add("SpeedLimit", &StreetGrid::SpeedLimit);
 }
 
 void DistrictDescription::Describe(Engine::Fields& fields) {

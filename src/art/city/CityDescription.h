@@ -27,6 +27,7 @@ struct StreetGrid {
     float Spacing = 80; ///< metres between parallel streets
     float Angle = 0;    ///< degrees the grid is turned about the vertical
     Engine::Vec2 Origin{0};
+    float SpeedLimit = 40; ///< km/h on the grid's streets
     static void Describe(Engine::Fields& fields);
 };
 

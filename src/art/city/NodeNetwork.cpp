@@ -33,11 +33,13 @@ void NodeNetwork::Subdivide(float longest) {
             // A street is as wide as its narrower end: a crossroad has the lanes of the widest street through
             // it, and the points along a narrow street that leaves it must not.
             const int lines = std::min(Points[a].LineCount, Points[size_t(b)].LineCount);
+            // Likewise a street is as fast as its slower end, so that the points along it keep the street's
+            // limit and cars hold to it all the way, not only as they near a crossing.
+            const float speed = std::min(Points[a].SpeedLimit, Points[size_t(b)].SpeedLimit);
             // Redirect a→b to the first new point and b→a to the last; the chain runs between.
             std::vector<int> chain;
-            for (int k = 1; k < pieces; ++k) {
-                chain.push_back(Add(Engine::Math::Lerp(from, to, float(k) / float(pieces)), lines, 3.4028235e38f));
-            }
+            for (int k = 1; k < pieces; ++k)
+                chain.push_back(Add(Engine::Math::Lerp(from, to, float(k) / float(pieces)), lines, speed));
             Points[a].Links[l].Target = chain.front();
             for (auto& back : Points[size_t(b)].Links)
                 if (back.Target == int(a)) back.Target = chain.back();

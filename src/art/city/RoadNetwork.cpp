@@ -14,7 +14,6 @@ constexpr float MergeDistance = 9;      ///< metres: crossings closer than this 
 constexpr float SnapDistance = 14;      ///< metres: a street end this close to another street joins it
 constexpr float ParallelClearance = 24; ///< metres: district streets this close along an avenue are dropped
 constexpr float ShortestStub = 18;      ///< metres: dead ends shorter than this are removed
-constexpr float DistrictSpeed = 40;     ///< km/h on district streets
 
 struct Piece {
     Vec2 A, B;
@@ -135,7 +134,7 @@ void AddDistrictGrid(const CityDescription& city, int index, const std::vector<P
                 }
                 if (!wasNear) keep.emplace_back(start, 1.0f);
                 for (auto [k0, k1] : keep)
-                    AddOnLand(city, {p0 + (p1 - p0) * k0, p0 + (p1 - p0) * k1, 1, DistrictSpeed, false, -1, index},
+                    AddOnLand(city, {p0 + (p1 - p0) * k0, p0 + (p1 - p0) * k1, 1, grid.SpeedLimit, false, -1, index},
                               out);
             }
         }

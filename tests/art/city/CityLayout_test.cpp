@@ -4,8 +4,10 @@
 #include "art/city/MapPicture.h"
 #include "engine/assets/Assets.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
+#include <vector>
 
 using namespace Art::City;
 
@@ -38,6 +40,54 @@ TEST_F(IslandTest, TheStreetsFormOneConnectedNetworkOnTheLand) {
             bool back = false;
             for (const auto& l : points[size_t(link.Target)].Links) back |= l.Target == int(i);
             EXPECT_TRUE(back) << "every link has a link back";
+        }
+    }
+}
+
+TEST(NodeNetworkTest, PointsAlongASplitLinkTakeTheNarrowerAndSlowerEnd) {
+    constexpr float None = 3.4028235e38f;
+    struct Row {
+        int LanesA;
+        float LimitA;
+        int LanesB;
+        float LimitB;
+        int Lanes;
+        float Limit;
+    };
+    const Row rows[] = {
+        {2, 60, 1, 30, 1, 30},       // a street of the old town leaving a crossing of the avenue
+        {1, 40, 1, 40, 1, 40},       // between two crossings of one district
+        {1, None, 1, None, 1, None}, // a pavement has no limit
+    };
+    for (const Row& row : rows) {
+        NodeNetwork network;
+        const int a = network.Add({0, 0, 0}, row.LanesA, row.LimitA);
+        const int b = network.Add({100, 0, 0}, row.LanesB, row.LimitB);
+        network.LinkBoth(a, b, 0);
+        network.Subdivide(45);
+        ASSERT_EQ(network.Points.size(), 4u) << "100 m in pieces of at most 45 m";
+        for (size_t i = 2; i < network.Points.size(); ++i) {
+            EXPECT_EQ(network.Points[i].LineCount, row.Lanes);
+            EXPECT_EQ(network.Points[i].SpeedLimit, row.Limit);
+        }
+        EXPECT_EQ(network.Points[size_t(a)].SpeedLimit, row.LimitA) << "the ends keep their own";
+    }
+}
+
+TEST_F(IslandTest, EveryDrivingNodeCarriesItsStreetsLimit) {
+    const auto& points = layout->VehicleNodes.Points;
+    std::vector<float> slowest(layout->Description.Districts.size(), 3.4028235e38f);
+    for (const auto& point : points) {
+        ASSERT_LT(point.SpeedLimit, 3.4028235e38f)
+            << "a driving node without a limit at " << point.Position.x << ", " << point.Position.z;
+        const int district = layout->DistrictAt({point.Position.x, point.Position.z});
+        if (district >= 0 && point.Links.size() == 2)
+            slowest[size_t(district)] = std::min(slowest[size_t(district)], point.SpeedLimit);
+    }
+    for (size_t d = 0; d < slowest.size(); ++d) {
+        const DistrictDescription& district = layout->Description.Districts[d];
+        if (district.Streets.Spacing > 0) {
+            EXPECT_EQ(slowest[d], district.Streets.SpeedLimit) << district.Name << "'s streets keep their limit";
         }
     }
 }
