@@ -709,7 +709,7 @@ void ShopManager::OpenDialogPanel(GameItem* item) {
                                 (locked              ? std::string("LOCKED")
                                  : slot.WeaponPrefab ? NameOfWeapon(*slot.WeaponPrefab)
                                                      : "EMPTY");
-            Engine::IconCode icon = locked              ? Engine::IconCode{0xF47B}
+            Engine::IconCode icon = locked              ? Engine::IconCode{0xF33E} // the padlock of the weapon panel
                                     : slot.WeaponPrefab ? slot.WeaponPrefab->image
                                                         : Engine::IconCode{};
             // A locked slot offers itself for sale; once bought, the question opens again with it free.
