@@ -293,6 +293,7 @@ TEST_F(ControlsPlaytest, KeysAndMouseAloneMoveActAndWorkTheInterfaceButtons) {
         Game().GetWorld().FindObject("UI/Canvas/Game/Controls/Character/OnGroundControls/GetInButton");
     ASSERT_NE(getIn, nullptr);
     getIn->SetActive(true); // a car stands beside the player
+    Frames(1);              // and the button is on the screen
     int clicks = 0;
     getIn->Get<Engine::Ui::Button>()->Clicked.Add([&] { ++clicks; });
     TapKey("F");

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Ui.h"
 #include "game/framework/GameplayUtils.h"
 #include "game/framework/ambience/BackgroundMusic.h"
 #include "game/framework/ambience/RadioManager.h"
@@ -160,6 +161,9 @@ TEST_F(Flow, NewGamesFromTheMenuEachWithTheShopsPicturesKeepNothingOfTheWorldBef
     StartInMenu();
     auto playAWorld = [&] {
         ASSERT_TRUE(RunUntil([&] { return WorldIsOpen(); }, std::chrono::seconds(10)));
+        // The shop's key works as a tap on its button would, once nothing lies over the button.
+        ASSERT_TRUE(
+            RunUntil([&] { return Engine::Ui::FindControl("OpenShop").has_value(); }, std::chrono::seconds(10)));
         TapKey("P");
         ASSERT_TRUE(RunUntil(
             [&] {

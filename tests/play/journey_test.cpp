@@ -403,6 +403,11 @@ TEST_F(Journey, EveryPanelFreesThePointerAndPlayTakesItBack) {
     WaitUntilInWorld();
     WaitForTheDailyBonus();
     EXPECT_FALSE(CursorLocking::Wanted()) << "the daily bonus";
+    // A key that stands for a tap on a control of the hud does not reach it through the panel over it.
+    TapKey("P");
+    Seconds(0.5);
+    EXPECT_FALSE(Engine::Ui::FindControl("EntryBaton").has_value()) << "the shop opened under the daily bonus";
+    EXPECT_TRUE(Shown("Take"));
     Tap("Later");
     Frames(3);
     ASSERT_TRUE(CursorLocking::Wanted()) << "play captures the pointer";

@@ -169,6 +169,16 @@ void ForEachUncoveredControl(Found&& found) {
 }
 } // namespace
 
+bool Reachable(const SceneObject& control) {
+    for (const Canvas* canvas : Run::Current().Canvases)
+        for (const HitEntry& hit : canvas->Hits()) {
+            Widget* widget = hit.Target.Get();
+            if (!widget || !hit.Interactable || HandlerAbove(&widget->Owner(), false) != &control) continue;
+            if (PressTarget(hit.Visible.Center()) == &control) return true;
+        }
+    return false;
+}
+
 std::optional<Vec2> FindControl(std::string_view name) {
     std::optional<Vec2> at;
     ForEachUncoveredControl([&](const SceneObject& owner, Vec2 centre) {

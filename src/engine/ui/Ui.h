@@ -44,6 +44,9 @@ void ObjectsAt(Vec2 position, std::vector<SceneObject*>& out);
 float PixelsPerUnit(const SceneObject& object);
 /// The screen position of a visible control of that name that nothing covers, for play-tests.
 std::optional<Vec2> FindControl(std::string_view name);
+/// A press on the control would reach it: it is shown and interactable, and nothing covers the centre of its
+/// drawing. A key that stands for a tap on the control works only then.
+bool Reachable(const SceneObject& control);
 /// Every visible control that nothing covers, by name, with the centre of its drawing. Clears `out` first.
 void UncoveredControls(std::vector<std::pair<std::string, Vec2>>& out);
 /// Works the visible, uncovered control whose key cap names `key` ("Esc", or the device's "Escape"), as its

@@ -230,18 +230,36 @@ TEST_F(SticksTest, TheWheelSteersRightClockwiseStopsAt540AndStraightensWhenLetGo
     EXPECT_NEAR(wheel.Angle(), before * (1 - 1 / 60.0f), 1e-2f) << "let go, it eases back each fixed step";
 }
 
-TEST_F(SticksTest, AnInputButtonClicksItsButtonOnThePressOnly) {
+TEST_F(SticksTest, AnInputButtonClicksItsButtonOnThePressOnlyAndNotThroughAPanelOverIt) {
+    Engine::SceneObject& hud = Engine::SceneObject::Create("Hud");
+    hud.Add<Engine::Ui::Canvas>();
+    auto place = [&](const char* name) -> Engine::SceneObject& {
+        Engine::SceneObject& part = Part(name, hud);
+        part.Get<Engine::Ui::RectTransform>()->Pin({0, 0}, {100, 100}, {200, 200});
+        part.Add<Engine::Ui::Image>();
+        return part;
+    };
     int clicks = 0;
-    auto& button = Make<Engine::Ui::Button>("GetInButton");
+    auto& button = place("GetInButton").Add<Engine::Ui::Button>();
     button.Clicked.Add([&] { ++clicks; });
     button.Owner().Add<InputButton>().InputButtonName = "GetIn";
-    Registry().SetButton("GetIn", true);
-    Registry().EndEvents();
     Frames(1);
-    Registry().EndEvents();
-    Frames(2);
-    EXPECT_EQ(clicks, 1);
-    Registry().SetButton("GetIn", false);
+    auto press = [&] {
+        Registry().SetButton("GetIn", true);
+        Registry().EndEvents();
+        Frames(1);
+        Registry().EndEvents();
+        Frames(2);
+        Registry().SetButton("GetIn", false);
+        Registry().EndEvents();
+        Frames(1);
+    };
+    press();
+    EXPECT_EQ(clicks, 1) << "one press, one click, however long it is held";
+    place("Panel").Add<Engine::Ui::Button>(); // a panel laid over it takes the taps
+    Frames(1);
+    press();
+    EXPECT_EQ(clicks, 1) << "the key reached the button under the panel";
 }
 
 } // namespace

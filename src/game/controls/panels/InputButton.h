@@ -1,6 +1,6 @@
 #pragma once
 // Lets a named button of the input registry click an interface button: a key bound to "GetIn" clicks the
-// get-in button as a tap on it would. Works only while the button is shown.
+// get-in button as a tap on it would. Works only while a tap would reach the button.
 
 #include "engine/scene/Component.h"
 
