@@ -16,7 +16,7 @@ static_assert(std::endian::native == std::endian::little);
 namespace {
 
 constexpr char Magic[4] = {'P', 'M', 'N', 'V'};
-constexpr uint32_t Version = 1;
+constexpr uint32_t Version = 2;
 // Guards against a damaged count asking for gigabytes.
 constexpr uint32_t MaxCount = 1u << 24;
 
@@ -103,6 +103,8 @@ bool NavMeshData::Save(const std::string& path) const {
         w.Put(int32_t(layer.X)), w.Put(int32_t(layer.Z)), w.Put(int32_t(layer.Layer));
         w.Put(layer.Bytes);
     }
+    w.Put(uint32_t(Tiles.size()));
+    for (const std::vector<uint8_t>& tile : Tiles) w.Put(tile);
 
     std::string temporary = path + ".tmp";
     {
@@ -151,6 +153,9 @@ bool NavMeshData::Load(const std::string& path) {
         ok = r.Get(x) && r.Get(z) && r.Get(index) && r.Get(layer.Bytes);
         layer.X = x, layer.Z = z, layer.Layer = index;
     }
+    uint32_t tiles = 0;
+    ok = ok && r.Get(tiles) && tiles <= MaxCount;
+    for (uint32_t i = 0; ok && i < tiles; ++i) ok = r.Get(loaded.Tiles.emplace_back());
     if (!ok || !r.AtEnd()) {
         Log::Error("Navigation: the mesh {} is damaged", path);
         return false;
