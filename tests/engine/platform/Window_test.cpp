@@ -76,6 +76,24 @@ std::set<std::string> LoadedLibraries() {
     return names;
 }
 
+// In a child process, so that what it loads is new to it. Unloaded with the last window, the driver would take
+// with it the only pointers to what it still holds.
+TEST_F(OffscreenWindow, WhatAWindowLoadedStaysLoadedAfterItCloses) {
+    Testing::ChildResult child = Testing::RunInChild([](std::string& say) {
+        std::set<std::string> withWindow;
+        {
+            Opened<Window> window = Window::Open({.Size = {320, 200}});
+            if (!window) return say = window.Error, 1;
+            withWindow = LoadedLibraries();
+        }
+        std::set<std::string> after = LoadedLibraries();
+        for (const std::string& library : withWindow)
+            if (!after.contains(library)) say += library + " was unloaded; ";
+        return say.empty() ? 0 : 2;
+    });
+    EXPECT_EQ(child.ExitCode, 0) << child.Said;
+}
+
 // In a child process: the video system it keeps would otherwise stay with this process's later tests.
 TEST_F(OffscreenWindow, AKeptDriverOutlivesItsWindowAndTheNextWindowStartsClean) {
     Testing::ChildResult child = Testing::RunInChild([](std::string& say) {
