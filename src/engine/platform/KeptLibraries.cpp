@@ -5,9 +5,7 @@
 
 namespace Engine {
 
-namespace {
-
-std::set<std::string> Loaded() {
+std::set<std::string> LoadedLibraries() {
     std::set<std::string> names;
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void* found) {
@@ -18,13 +16,11 @@ std::set<std::string> Loaded() {
     return names;
 }
 
-} // namespace
-
-KeptLibraries::KeptLibraries() : before_(Loaded()) {}
+KeptLibraries::KeptLibraries() : before_(LoadedLibraries()) {}
 
 KeptLibraries::~KeptLibraries() {
     // Opening a loaded library again only marks it never to be unloaded; the handle is never closed.
-    for (const std::string& name : Loaded())
+    for (const std::string& name : LoadedLibraries())
         if (!before_.contains(name)) dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
 }
 

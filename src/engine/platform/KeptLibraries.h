@@ -9,6 +9,9 @@
 
 namespace Engine {
 
+/// The shared libraries loaded now, by path.
+std::set<std::string> LoadedLibraries();
+
 class KeptLibraries {
 public:
     /// Notes what is loaded now.

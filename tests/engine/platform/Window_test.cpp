@@ -2,12 +2,11 @@
 
 #include "ChildProcess.h"
 #include "engine/platform/EventPump.h"
+#include "engine/platform/KeptLibraries.h"
 #include "engine/platform/Window.h"
 
 #include <GLES3/gl3.h>
 #include <SDL.h>
-
-#include <link.h>
 
 #include <cstdlib>
 #include <set>
@@ -63,17 +62,6 @@ TEST_F(OffscreenWindow, AResizeArrivesAsAnEventWithTheNewPixelSize) {
         }
     EXPECT_TRUE(resized);
     EXPECT_EQ(window->DrawableSize(), IVec2(640, 360));
-}
-
-std::set<std::string> LoadedLibraries() {
-    std::set<std::string> names;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void* found) {
-            if (*info->dlpi_name) static_cast<std::set<std::string>*>(found)->insert(info->dlpi_name);
-            return 0;
-        },
-        &names);
-    return names;
 }
 
 // In a child process, so that what it loads is new to it. Unloaded with the last window, the driver would take
