@@ -125,12 +125,20 @@ bool NavMeshData::Save(const std::string& path) const {
 }
 
 bool NavMeshData::Load(const std::string& path) {
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(path, error);
     std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    if (error || !file) {
         Log::Error("Navigation: cannot open the mesh {}", path);
         return false;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // Read whole at once: the city's mesh is several megabytes.
+    std::vector<uint8_t> bytes(size);
+    file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!file) {
+        Log::Error("Navigation: cannot read the mesh {}", path);
+        return false;
+    }
     Reader r(bytes);
     char magic[4] = {};
     uint32_t version = 0;
