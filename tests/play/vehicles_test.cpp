@@ -132,6 +132,7 @@ TEST_F(VehiclesPlaytest, TheGetInButtonIsOfferedWithinSixMetresAndSeatsTheHero) 
 
 TEST_F(VehiclesPlaytest, TheCarAcceleratesTurnsBrakesAndReversesByInput) {
     StartInWorld();
+    EmptyStreets(); // a passer-by run into on the street ahead would keep the taxi from its speed
     GetIn();
     auto* controller = dynamic_cast<CarController*>(car->Controller());
     ASSERT_TRUE(controller);
