@@ -369,7 +369,11 @@ TEST_F(PolicePlaytest, ADriverShotDeadSlumpsInHisSeatAndHisCarRollsToAStop) {
         EXPECT_EQ(wheel->MotorTorque, 0);
         EXPECT_GT(wheel->BrakeTorque, 0);
     }
-    EXPECT_LT(Math::Length(car->MainRigidbody()->Velocity()), speedAtShot * 0.97f) << "the car is not slowing";
+    EXPECT_LT(Math::Length(car->MainRigidbody()->Velocity()), speedAtShot * 0.7f) << "the car is not slowing";
+    EXPECT_TRUE(RunUntil([&] { return !car || Math::Length(car->MainRigidbody()->Velocity()) < 0.2f; },
+                         std::chrono::seconds(6)))
+        << "the car rolls on from " << speedAtShot << " m/s";
+    ASSERT_TRUE(car && seated);
     EXPECT_TRUE(seated->HaveDriver()) << "the dead driver stays in his seat";
     PutHeroAt(car->GetTransform().Position() - car->GetTransform().Right() * 6.0f);
     Face(car->GetTransform().Position());

@@ -139,6 +139,31 @@ TEST_F(VehiclesTest, AFreeWheelRollsAndABrakeStopsSpinWithoutReversingIt) {
     EXPECT_EQ(last, 0);
 }
 
+// Let off, the engine slows a rolling car to a stand within seconds and never backs it up; while the motor gives
+// any torque at all, it holds nothing back.
+TEST_F(VehiclesTest, AnEngineLetOffSlowsTheCarToAStandButNotWhileItDrives) {
+    Ground(400);
+    for (float motor : {0.0f, 1.0f}) {
+        SCOPED_TRACE(motor);
+        Vehicle car = Car();
+        for (PhysicsWheel* w : car.Wheels) w->EngineBraking = 250;
+        Set(car, motor, 0);
+        Seconds(1);
+        car.Body->SetVelocity({0, 0, 13});
+        Seconds(2);
+        if (motor > 0) {
+            EXPECT_GT(car.Speed(), 12.5f) << "the engine drags on a driving car";
+        } else {
+            EXPECT_LT(car.Speed(), 9.0f);
+            Seconds(5);
+            EXPECT_LT(Math::Length(car.Body->Velocity()), 0.1f) << "still rolling 7 s after it was let off";
+            EXPECT_GE(car.Wheels[2]->Rpm(), 0) << "backed up";
+        }
+        Destroy(car.Body->Owner());
+        Frames(1);
+    }
+}
+
 TEST_F(VehiclesTest, AWheelHangsUpToItsSuspensionBelowItsTransformAndSitsOnTheGround) {
     Ground(400);
     Vehicle car = Car({0, 5, 0});

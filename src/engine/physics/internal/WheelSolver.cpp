@@ -181,7 +181,8 @@ void WheelSolver::Step(PhysicsScene& scene, const std::vector<PhysicsWheel*>& wh
         BodyState* body = rays[order].Body;
         float inertia = WheelInertia(*wheel);
         wheel->spin_ += wheel->MotorTorque / inertia * dt;
-        float brake = std::max(0.0f, wheel->BrakeTorque) / inertia * dt;
+        float held = std::max(0.0f, wheel->BrakeTorque) + (wheel->MotorTorque == 0 ? wheel->EngineBraking : 0.0f);
+        float brake = std::max(0.0f, held) / inertia * dt;
         bool locked = false;
         if (std::abs(wheel->spin_) <= brake) {
             wheel->spin_ = 0;
