@@ -375,9 +375,10 @@ TEST_F(PolicePlaytest, ADriverShotDeadSlumpsInHisSeatAndHisCarRollsToAStop) {
         << "the car rolls on from " << speedAtShot << " m/s";
     ASSERT_TRUE(car && seated);
     EXPECT_TRUE(seated->HaveDriver()) << "the dead driver stays in his seat";
-    PutHeroAt(car->GetTransform().Position() - car->GetTransform().Right() * 6.0f);
+    // Behind the car, on its own lane: beside it a house may stand.
+    PutHeroAt(car->GetTransform().Position() - car->GetTransform().Forward() * 7.0f);
     Face(car->GetTransform().Position());
-    Frames(2);
+    Seconds(0.5);
     Screenshot("driver_shot_dead");
 }
 
