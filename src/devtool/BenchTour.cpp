@@ -111,6 +111,20 @@ float SegmentDistance(Engine::Vec2 p, Engine::Vec2 a, Engine::Vec2 b) {
 
 Engine::Vec2 Flat(Engine::Vec3 v) { return {v.x, v.z}; }
 
+/// How a person walks the streets now: quietly, armed or along the pavements.
+const char* ControllerName(const Game::BaseNPC& npc) {
+    switch (npc.CurrentControllerType()) {
+    case Game::BaseNPC::NPCControllerType::Simple:
+        return "standing about";
+    case Game::BaseNPC::NPCControllerType::Smart:
+        return "armed";
+    case Game::BaseNPC::NPCControllerType::Pedestrian:
+        return "walking";
+    default:
+        return "without a controller";
+    }
+}
+
 /// Metres from `at` to the nearest link of the map, seen from above.
 float DistanceToRoads(const Game::RoadMap& map, Engine::Vec3 at) {
     float best = 1e9f;
@@ -186,9 +200,14 @@ public:
             if (watch.StoodRun > JamLimit && watch.Stance.empty())
                 watch.Stance = fmt::format(
                     "in control {}, on the ground {}, {:.1f} m from the roads, upright {:.2f}, "
-                    "its body reports {:.1f} m/s",
+                    "its body reports {:.1f} m/s, lane {} of {}->{}, facing ({:.2f}, {:.2f}) for a lane ({:.2f}, "
+                    "{:.2f}), blocked {}, going round {}",
                     driver->IsControlled, car->OnGround, DistanceToRoads(roads, body.Position()), body.Up().y,
-                    car->MainRigidbody() ? Engine::Math::Length(car->MainRigidbody()->Velocity()) : 0.0f);
+                    car->MainRigidbody() ? Engine::Math::Length(car->MainRigidbody()->Velocity()) : 0.0f,
+                    driver->Line(), driver->FromPoint(), driver->ToPoint(), body.Forward().x, body.Forward().z,
+                    Engine::Math::Normalize(Flat(driver->LaneEnd() - driver->LaneStart())).x,
+                    Engine::Math::Normalize(Flat(driver->LaneEnd() - driver->LaneStart())).y, driver->RoadBlocked(),
+                    driver->GoingRound());
             if (watch.QueuedRun > QueueLimit / 2 && watch.Queue.empty()) watch.Queue = HeldBy(*car);
             if (watch.QueuedRun > QueueLimit - 5 && watch.Queue.find("; later") == std::string::npos)
                 watch.Queue += "; later " + HeldBy(*car);
@@ -243,6 +262,16 @@ public:
         mostPeople_ = std::max(mostPeople_, people);
         if (vehicles > traffic_.MaxCountVehicles) ++overCapFrames_;
         Count(peopleOver_, peopleOverRun_, peopleOverLongest_, people > traffic_.MaxCountPedestrians);
+        if (peopleOverRun_ > OverCapLimit && peopleOverRun_ - Step <= OverCapLimit) {
+            peopleOverWho_ = fmt::format("at {:.0f} s:", double(frame_) * double(Step));
+            const Engine::Vec3 hero = run_.Hero().GetTransform().Position();
+            for (const auto& npc : traffic_.SpawnedNpcs())
+                if (npc)
+                    peopleOverWho_ += fmt::format(
+                        " [{}{} {}, {:.0f} m off]", npc->Owner().Name(),
+                        npc->StatusNpc && npc->StatusNpc->Faction == Game::Faction::Police ? " of the police" : "",
+                        ControllerName(*npc), Engine::Math::Distance(npc->GetTransform().Position(), hero));
+        }
         if (traffic_.currentVehicleCount != vehicles || traffic_.currentPedestrianCount != people)
             ++slotMismatchFrames_;
         ++frame_;
@@ -335,6 +364,7 @@ public:
             peopleOver_, peopleOverLongest_, slotMismatchFrames_);
         faults += overCapFrames_ > 0;
         faults += peopleOverLongest_ > OverCapLimit;
+        if (!peopleOverWho_.empty()) std::fprintf(stderr, "tour:   people over their cap %s\n", peopleOverWho_.c_str());
         faults += slotMismatchFrames_ > 0;
         std::fprintf(stderr, "tour: the longest wait of a car in a queue was %.0f s\n", longestQueue);
         std::fprintf(stderr, "tour: %d civilian cars turned off out of sight to leave their slots to the police\n",
@@ -446,17 +476,13 @@ public:
                                          Engine::Layers::Name(thing->Layer()), p.x, p.y, p.z,
                                          itsBody ? Engine::Math::Length(itsBody->Velocity()) : 0.0f);
                     if (const auto* npc = thing->GetInChildren<Game::BaseNPC>(true)) {
-                        chain += fmt::format(" controller {}", int(npc->CurrentControllerType()));
+                        chain += fmt::format(" {}", ControllerName(*npc));
                         if (const auto* walker =
-                                dynamic_cast<const Game::PedestrianHumanoidController*>(npc->CurrentController()))
+                                dynamic_cast<const Game::SimpleHumanoidController*>(npc->CurrentController()))
                             chain +=
-                                fmt::format(" walking {}->{} moving {} sensor lets {} to ({:.1f}, {:.1f})",
-                                            walker->CurrentFromPoint(), walker->CurrentToPoint(), walker->IsMoving(),
-                                            walker->SensorAllowsMoving(), walker->MovePoint.x, walker->MovePoint.z);
-                        else if (const auto* simple =
-                                     dynamic_cast<const Game::SimpleHumanoidController*>(npc->CurrentController()))
-                            chain += fmt::format(" simple moving {} to ({:.1f}, {:.1f})", simple->IsMoving(),
-                                                 simple->MovePoint.x, simple->MovePoint.z);
+                                fmt::format(" {} to ({:.1f}, {:.1f}){}", walker->IsMoving() ? "on its way" : "stopped",
+                                            walker->MovePoint.x, walker->MovePoint.z,
+                                            walker->SensorAllowsMoving() ? "" : ", something in its way");
                     }
                     if (!next && thing->GetInChildren<Game::TrafficDriver>(true)) next = thing.Get();
                 }
@@ -502,6 +528,7 @@ private:
     std::vector<float> spawnDistances_[2]; ///< metres from the camera of each car as it came out: on foot, driving
     bool driving_ = false;                 ///< the hero drove in the last frame counted
     double peopleOver_ = 0, peopleOverRun_ = 0, peopleOverLongest_ = 0;
+    std::string peopleOverWho_; ///< who the people were when they had first been over their cap too long
     long frame_ = 0;
 };
 
