@@ -106,6 +106,38 @@ void WriteShared(BakeWriter& w, const CityArt& city) {
     }
 }
 
+constexpr const char* RoadsFile = "roads.bin";
+
+void WriteNetwork(BakeWriter& w, const NodeNetwork& network) {
+    w.Count(network.Points.size());
+    for (const NodeNetwork::Point& point : network.Points) {
+        w.Vector(point.Position);
+        w.Int(point.LineCount);
+        w.Float(point.SpeedLimit);
+        w.Count(point.Links.size());
+        for (const NodeNetwork::Link& link : point.Links) {
+            w.Int(link.Target);
+            w.Float(link.SpacerLineWidth);
+        }
+    }
+}
+
+bool ReadNetwork(BakeReader& r, NodeNetwork& network) {
+    network.Points.resize(r.Count());
+    for (NodeNetwork::Point& point : network.Points) {
+        point.Position = r.Vector();
+        point.LineCount = r.Int();
+        point.SpeedLimit = r.Float();
+        point.Links.resize(r.Count());
+        for (NodeNetwork::Link& link : point.Links) {
+            link.Target = r.Int();
+            link.SpacerLineWidth = r.Float();
+            if (link.Target < 0 || size_t(link.Target) >= network.Points.size()) return false;
+        }
+    }
+    return r.Good();
+}
+
 std::optional<BakeReader> Open(const std::filesystem::path& file, uint64_t fingerprint) {
     BakeReader r(file);
     if (!r.Good() || r.U32() != Magic || r.U64() != fingerprint || !r.Good()) return std::nullopt;
@@ -364,9 +396,14 @@ std::optional<BakeReport> BakeCity(const std::string& descriptionAsset, const st
     index.U32(Magic);
     index.U64(report.Fingerprint);
     WriteShared(index, city);
+    BakeWriter roads;
+    roads.U32(Magic);
+    roads.U64(report.Fingerprint);
+    WriteNetwork(roads, layout.VehicleNodes);
+    WriteNetwork(roads, layout.PedestrianNodes);
     if (!written || !DrawMap(layout, MapPictureSize, MapSpan, &pool).WritePng((staging / MapPictureFile).string()) ||
-        walking.Empty() || !walking.Save((staging / NavMeshFile).string()) || !index.Save(staging / "city.bin") ||
-        !Publish(staging, folder, report.Fingerprint, force)) {
+        walking.Empty() || !walking.Save((staging / NavMeshFile).string()) || !roads.Save(staging / RoadsFile) ||
+        !index.Save(staging / "city.bin") || !Publish(staging, folder, report.Fingerprint, force)) {
         Engine::Log::Error("city: the bake into {} could not be written", folder.string());
         std::filesystem::remove_all(staging, error);
         return std::nullopt;
@@ -402,6 +439,13 @@ std::optional<CityArt> LoadShared(const std::filesystem::path& folder, uint64_t 
     }
     if (!r->Good()) return std::nullopt;
     return city;
+}
+
+std::optional<RoadNetworks> LoadRoadNetworks(const std::filesystem::path& folder, uint64_t fingerprint) {
+    auto r = Open(folder / RoadsFile, fingerprint);
+    RoadNetworks networks;
+    if (!r || !ReadNetwork(*r, networks.Vehicles) || !ReadNetwork(*r, networks.Pedestrians)) return std::nullopt;
+    return networks;
 }
 
 } // namespace Art::City

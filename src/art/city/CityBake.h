@@ -4,6 +4,7 @@
 // is read back at once instead of being made again.
 
 #include "art/city/CityArt.h"
+#include "art/city/CityLayout.h"
 
 #include <filesystem>
 #include <optional>
@@ -12,7 +13,7 @@
 namespace Art::City {
 
 /// Goes up whenever the generator's output changes for the same description.
-inline constexpr uint32_t CityGeneratorVersion = 24;
+inline constexpr uint32_t CityGeneratorVersion = 26;
 
 /// The walking ground's file in the bake folder, and the navigation areas of carriageways, of ground under
 /// water (the sea bed, the canals' and the pond's beds) and of the waterside along it, which pursuit cars
@@ -54,6 +55,13 @@ std::optional<uint64_t> BakedFingerprint(const std::filesystem::path& folder);
 std::optional<SectorArt> LoadSector(const std::filesystem::path& folder, SectorId id, uint64_t fingerprint);
 /// The prop meshes (by PropKind) and the water bodies of a baked city.
 std::optional<CityArt> LoadShared(const std::filesystem::path& folder, uint64_t fingerprint);
+
+/// The networks that traffic finds its way by, as the layout laid them out.
+struct RoadNetworks {
+    NodeNetwork Vehicles, Pedestrians;
+};
+/// The baked city's networks; nothing when missing, damaged or of another fingerprint.
+std::optional<RoadNetworks> LoadRoadNetworks(const std::filesystem::path& folder, uint64_t fingerprint);
 
 /// The folder the build bakes the island into.
 std::filesystem::path CityCacheFolder();
