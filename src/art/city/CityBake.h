@@ -14,16 +14,19 @@ namespace Art::City {
 /// Goes up whenever the generator's output changes for the same description.
 inline constexpr uint32_t CityGeneratorVersion = 24;
 
-/// The walking ground's file in the bake folder, and the navigation areas of carriageways and of ground under
-/// water (the sea bed, the canals' and the pond's beds), which pursuit cars plan round.
+/// The walking ground's file in the bake folder, and the navigation areas of carriageways, of ground under
+/// water (the sea bed, the canals' and the pond's beds) and of the waterside along it, which pursuit cars
+/// plan round: a car is wider than a walker, and one that cuts a corner beside a quay goes over the edge.
 inline constexpr const char* NavMeshFile = "walking.navmesh";
 inline constexpr const char* RoadArea = "Road";
 inline constexpr float RoadAreaCost = 3; ///< a walker crosses a carriageway only to save three times the way
 inline constexpr const char* WaterArea = "Water";
 inline constexpr float WaterDepthForArea = 0.3f; ///< metres of water over the ground that make it water
+inline constexpr const char* WatersideArea = "Waterside";
+inline constexpr float WatersideWidth = 3; ///< metres of bank: half a car's width and the corner it cuts
 
 struct CityAreas {
-    int Road = -1, Water = -1;
+    int Road = -1, Water = -1, Waterside = -1;
 };
 /// Defines the city's areas, in the same order wherever its walking ground is baked or loaded, so that the
 /// numbers in the mesh keep their names.
