@@ -7,6 +7,7 @@ namespace Art::City {
 namespace {
 
 constexpr float ShortestEdge = 0.5f; ///< metres: an edge this short is never halved
+constexpr float SliverWidth = 1e-3f; ///< metres across, below which a triangle covers nothing
 
 struct Corner {
     Vec3 Position, Normal;
@@ -112,14 +113,14 @@ private:
     void Split(const Corner& a, const Corner& b, const Corner& c, Vec3 before) {
         float ab = Chord(a, b), bc = Chord(b, c), ca = Chord(c, a);
         float worst = std::max({ab, bc, ca});
-        // A sliver with next to no area could be halved for ever; it is raised whole.
-        float longest = std::max({Math::Length(b.Position - a.Position), Math::Length(c.Position - b.Position),
-                                  Math::Length(a.Position - c.Position)});
-        if (Math::Length(Math::Cross(b.Position - a.Position, c.Position - a.Position)) < 1e-3f * longest * longest) {
-            worst = 0;
-        } else if (worst <= allowance_ && Strays(a, b, c)) {
+        float lab = Math::Length(b.Position - a.Position), lbc = Math::Length(c.Position - b.Position);
+        float longest = std::max({lab, lbc, Math::Length(a.Position - c.Position)});
+        // A triangle under a millimetre across covers nothing and is left out. Raised whole, it would stand up from
+        // the hill as a fin along a kerb line, its straight top a hand's breadth proud of the street where the
+        // hill's curve bends away from it; cut, it could be halved for ever.
+        if (Math::Length(Math::Cross(b.Position - a.Position, c.Position - a.Position)) < SliverWidth * longest) return;
+        if (worst <= allowance_ && Strays(a, b, c)) {
             // A wide triangle may cover a hill that none of its edges crosses: then its longest edge is halved.
-            float lab = Math::Length(b.Position - a.Position), lbc = Math::Length(c.Position - b.Position);
             worst = allowance_ * 2;
             ab = longest == lab ? worst : 0, bc = longest == lbc && !ab ? worst : 0, ca = !ab && !bc ? worst : 0;
         }

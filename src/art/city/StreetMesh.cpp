@@ -28,6 +28,8 @@ constexpr float SharpestMitre = 0.35f;       ///< cosine below which a bend's mi
 constexpr float MinimumSine = 0.25f;         ///< junction angles sharper than this are treated as this
 constexpr float ObtuseSine = 0.7f;           ///< the same for streets that leave a junction at an obtuse angle
 constexpr float LongestCrossingSetBack = 30; ///< metres
+/// Metres that a street seen from afar may stray from its hill: the far ground's coarse grid strays further.
+constexpr float SkylineDrapeAllowance = 0.1f;
 
 const Color LinePaint = Color::Hex(0xECEBE4);
 const Color CentrePaint = Color::Hex(0xE8C547);
@@ -258,7 +260,7 @@ MeshData StreetSurfaces(const CityLayout& layout, StreetUse use) {
     if (use != StreetUse::Skyline) Pavements(layout, frame, lift, out);
     if (use == StreetUse::Drawn) Markings(layout, frame, lift, out);
     MeshData surfaces = out.Take();
-    DrapeOverHills(surfaces, layout);
+    DrapeOverHills(surfaces, layout, use == StreetUse::Skyline ? SkylineDrapeAllowance : DrapeAllowance);
     return surfaces;
 }
 

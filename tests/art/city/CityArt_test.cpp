@@ -221,6 +221,31 @@ TEST_F(IslandArtTest, GroundStreetsAndPavementsMeetWithoutSeamsExceptKerbs) {
     EXPECT_GT(checked, 8000);
 }
 
+TEST_F(IslandArtTest, AcrossEveryStreetNothingStandsHigherThanTheKerb) {
+    // Wheels catch on anything proud of the pavement, so every street is swept across, kerb line to kerb line,
+    // where the sampling above would step over a ridge a few centimetres wide.
+    MeshData walkable = StreetSurfaces(layout, StreetUse::Collider);
+    for (int i = 0; i < SectorsAcross * SectorsAcross; ++i)
+        walkable.Append(GroundSurface(layout, SectorId::FromIndex(i), GroundCell));
+    Art::TriangleTree tree(walkable);
+    const RoadGraph& g = layout.Roads;
+    float kerb = layout.Description.KerbHeight, reach = layout.Description.PavementWidth;
+    for (const RoadEdge& e : g.Edges) {
+        if (e.Bridge) continue;
+        Vec2 a = g.Nodes[size_t(e.A)], d = Unit2(g.Nodes[size_t(e.B)] - a);
+        float length = g.Length(e), worst = 0;
+        Vec2 worstAt{};
+        for (float s = 0; s <= length; s += 0.5f)
+            for (float c = -(e.HalfWidth + reach); c <= e.HalfWidth + reach; c += 0.05f) {
+                Vec2 p = a + d * s + LeftOf(d) * c;
+                if (!layout.OnLand(p)) continue;
+                float over = TopHeight(tree, p) - layout.HillHeight(p) - kerb;
+                if (over > worst) worst = over, worstAt = p;
+            }
+        EXPECT_LE(worst, 0.03f) << "a ridge " << worst << " m above the kerb at " << worstAt.x << ", " << worstAt.y;
+    }
+}
+
 TEST_F(IslandArtTest, ASwimmerCanWalkUpEverySlipwayOutOfTheHarbour) {
     ASSERT_GE(layout.Slipways.size(), 2u);
     float sea = layout.Description.SeaLevel;
