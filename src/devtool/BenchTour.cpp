@@ -30,6 +30,7 @@
 #include "game/combat/FactionsManager.h"
 #include "game/combat/npc/BaseNPC.h"
 #include "game/combat/npc/StatusNPC.h"
+#include "game/combat/npc/Walkers.h"
 #include "game/framework/quality/QualityManager.h"
 #include "game/framework/sectors/SectorManager.h"
 #include "game/interface/MenuPanelManager.h"
@@ -74,6 +75,7 @@ constexpr float ViewRange = 120;       ///< metres within which a car or person 
 constexpr int ViewEvery = 15;          ///< frames between view counts
 constexpr double PoliceWait = 45;      ///< seconds within which the last call must bring a police car
 constexpr double PoliceGiveUp = 180;   ///< seconds the last call waits to tell how late the police came
+constexpr double PoliceLeave = 60;     ///< seconds the police of the last chase have to free their slots
 constexpr double OverCapLimit = 30;    ///< seconds people may stay above their cap (drivers who got out)
 constexpr double QueueLimit = 120;     ///< seconds a car under its driver may wait in a queue
 
@@ -91,6 +93,7 @@ struct CarWatch {
     int LinkTo = -1;           ///< the point its lane led to when last watched
     Engine::Vec2 Lane{0};      ///< and that lane's way
     std::string Stance;        ///< how it stood when it had stood too long
+    std::string Queue;         ///< what held it, down to the head of its queue, when it had waited too long
     bool GoingRound = false;   ///< round something standing in its lane, when last watched
 };
 
@@ -107,6 +110,20 @@ float SegmentDistance(Engine::Vec2 p, Engine::Vec2 a, Engine::Vec2 b) {
 }
 
 Engine::Vec2 Flat(Engine::Vec3 v) { return {v.x, v.z}; }
+
+/// How a person walks the streets now: quietly, armed or along the pavements.
+const char* ControllerName(const Game::BaseNPC& npc) {
+    switch (npc.CurrentControllerType()) {
+    case Game::BaseNPC::NPCControllerType::Simple:
+        return "standing about";
+    case Game::BaseNPC::NPCControllerType::Smart:
+        return "armed";
+    case Game::BaseNPC::NPCControllerType::Pedestrian:
+        return "walking";
+    default:
+        return "without a controller";
+    }
+}
 
 /// Metres from `at` to the nearest link of the map, seen from above.
 float DistanceToRoads(const Game::RoadMap& map, Engine::Vec3 at) {
@@ -183,9 +200,17 @@ public:
             if (watch.StoodRun > JamLimit && watch.Stance.empty())
                 watch.Stance = fmt::format(
                     "in control {}, on the ground {}, {:.1f} m from the roads, upright {:.2f}, "
-                    "its body reports {:.1f} m/s",
+                    "its body reports {:.1f} m/s, lane {} of {}->{}, facing ({:.2f}, {:.2f}) for a lane ({:.2f}, "
+                    "{:.2f}), blocked {}, going round {}",
                     driver->IsControlled, car->OnGround, DistanceToRoads(roads, body.Position()), body.Up().y,
-                    car->MainRigidbody() ? Engine::Math::Length(car->MainRigidbody()->Velocity()) : 0.0f);
+                    car->MainRigidbody() ? Engine::Math::Length(car->MainRigidbody()->Velocity()) : 0.0f,
+                    driver->Line(), driver->FromPoint(), driver->ToPoint(), body.Forward().x, body.Forward().z,
+                    Engine::Math::Normalize(Flat(driver->LaneEnd() - driver->LaneStart())).x,
+                    Engine::Math::Normalize(Flat(driver->LaneEnd() - driver->LaneStart())).y, driver->RoadBlocked(),
+                    driver->GoingRound());
+            if (watch.QueuedRun > QueueLimit / 2 && watch.Queue.empty()) watch.Queue = HeldBy(*car);
+            if (watch.QueuedRun > QueueLimit - 5 && watch.Queue.find("; later") == std::string::npos)
+                watch.Queue += "; later " + HeldBy(*car);
             if (shouldMove && driver->CruiseVel() > 0 && car->MainRigidbody()) {
                 // How well it keeps its lane and its cruise on a clear road.
                 const Engine::Vec3 lane = driver->LaneEnd() - driver->LaneStart();
@@ -237,6 +262,16 @@ public:
         mostPeople_ = std::max(mostPeople_, people);
         if (vehicles > traffic_.MaxCountVehicles) ++overCapFrames_;
         Count(peopleOver_, peopleOverRun_, peopleOverLongest_, people > traffic_.MaxCountPedestrians);
+        if (peopleOverRun_ > OverCapLimit && peopleOverRun_ - Step <= OverCapLimit) {
+            peopleOverWho_ = fmt::format("at {:.0f} s:", double(frame_) * double(Step));
+            const Engine::Vec3 hero = run_.Hero().GetTransform().Position();
+            for (const auto& npc : traffic_.SpawnedNpcs())
+                if (npc)
+                    peopleOverWho_ += fmt::format(
+                        " [{}{} {}, {:.0f} m off]", npc->Owner().Name(),
+                        npc->StatusNpc && npc->StatusNpc->Faction == Game::Faction::Police ? " of the police" : "",
+                        ControllerName(*npc), Engine::Math::Distance(npc->GetTransform().Position(), hero));
+        }
         if (traffic_.currentVehicleCount != vehicles || traffic_.currentPedestrianCount != people)
             ++slotMismatchFrames_;
         ++frame_;
@@ -283,7 +318,10 @@ public:
                 std::fprintf(stderr, "tour:   %s\n", watch.Stance.c_str());
             }
             if (watch.OffLongest > OffRoadLimit) fault("was off the road", watch.OffLongest);
-            if (watch.QueuedLongest > QueueLimit) fault("waited in a queue", watch.QueuedLongest);
+            if (watch.QueuedLongest > QueueLimit) {
+                fault("waited in a queue", watch.QueuedLongest);
+                std::fprintf(stderr, "tour:   %s\n", watch.Queue.c_str());
+            }
             longestQueue = std::max(longestQueue, watch.QueuedLongest);
             if (watch.RoofLongest > RoofLimit) fault("lay on its roof or side", watch.RoofLongest);
         }
@@ -326,6 +364,7 @@ public:
             peopleOver_, peopleOverLongest_, slotMismatchFrames_);
         faults += overCapFrames_ > 0;
         faults += peopleOverLongest_ > OverCapLimit;
+        if (!peopleOverWho_.empty()) std::fprintf(stderr, "tour:   people over their cap %s\n", peopleOverWho_.c_str());
         faults += slotMismatchFrames_ > 0;
         std::fprintf(stderr, "tour: the longest wait of a car in a queue was %.0f s\n", longestQueue);
         std::fprintf(stderr, "tour: %d civilian cars turned off out of sight to leave their slots to the police\n",
@@ -347,6 +386,14 @@ public:
             std::fprintf(stderr, "tour:   the chase in %s brought no police car within %.0f s\n", Name(int(d)).c_str(),
                          PoliceWait);
         }
+        if (policeLeft < 0) {
+            ++faults;
+            std::fprintf(stderr, "tour: %d police slots were still held %.0f s after the hero left the last chase\n",
+                         traffic_.currentCopsVehicleCount, PoliceLeave);
+        } else {
+            std::fprintf(stderr, "tour: the police of the last chase freed their slots %.1f s after he left them\n",
+                         policeLeft);
+        }
         if (policeAfter < 0 || policeAfter > PoliceWait) {
             ++faults;
             std::fprintf(stderr,
@@ -363,6 +410,12 @@ public:
             const Game::Character::CameraManager* camera = Game::Character::CameraManager::Instance();
             std::fprintf(stderr, "tour:   %zu active sectors round the hero\n",
                          sectors ? sectors->GetAllActiveSectors().size() - 1 : 0);
+            std::fprintf(stderr,
+                         "tour:   police standing %.1f, %d stars, a quota of %d, %d robot car slots held, the camera "
+                         "%.1f m up\n",
+                         Game::FactionsManager::Instance().GetPlayerRelationsValue(Game::Faction::Police),
+                         traffic_.currStarsCount, traffic_.maxCopsVehicle, traffic_.currentTransformersCount,
+                         sectors ? sectors->DynamicWorldCenter().y : 0.0f);
             for (const auto& car : traffic_.SpawnedVehicles()) {
                 if (!car) continue;
                 const auto* driver = car->Owner().GetInChildren<Game::TrafficDriver>(true);
@@ -396,6 +449,49 @@ public:
         return faults;
     }
 
+    /// What stands in the way of a queued car, and what holds that, down to the head of the queue.
+    std::string HeldBy(const Game::Vehicle::DrivableVehicle& car) const {
+        std::string chain = fmt::format("at {:.0f} s in", double(frame_) * double(Step));
+        std::vector<const Engine::SceneObject*> seen;
+        const Engine::SceneObject* at = &car.Owner();
+        while (at && std::find(seen.begin(), seen.end(), at) == seen.end() && seen.size() < 12) {
+            seen.push_back(at);
+            const auto* driver = at->GetInChildren<Game::TrafficDriver>(true);
+            const Engine::Vec3 where = at->GetTransform().Position();
+            const auto* body = at->Get<Engine::RigidBody>();
+            chain += fmt::format(" {} at ({:.1f}, {:.1f}, {:.1f}) {:.1f} m/s{}{}", at->Name(), where.x, where.y,
+                                 where.z, body ? Engine::Math::Length(body->Velocity()) : 0.0f,
+                                 heroCar_ && at == &heroCar_->Owner() ? " (the hero's)" : "",
+                                 driver && driver->Vehicle() ? fmt::format(" lane {} of {}->{}", driver->Line(),
+                                                                           driver->FromPoint(), driver->ToPoint())
+                                                             : std::string(driver ? " (no driver)" : ""));
+            if (!driver || !driver->Vehicle() || driver->Meeting().empty()) break;
+            const Engine::SceneObject* next = nullptr;
+            chain += " meets";
+            for (const auto& thing : driver->Meeting())
+                if (thing) {
+                    const Engine::Vec3 p = thing->GetTransform().Position();
+                    const auto* itsBody = thing->Get<Engine::RigidBody>();
+                    chain += fmt::format(" [{} on {} at ({:.1f}, {:.1f}, {:.1f}) {:.1f} m/s]", thing->Name(),
+                                         Engine::Layers::Name(thing->Layer()), p.x, p.y, p.z,
+                                         itsBody ? Engine::Math::Length(itsBody->Velocity()) : 0.0f);
+                    if (const auto* npc = thing->GetInChildren<Game::BaseNPC>(true)) {
+                        chain += fmt::format(" {}", ControllerName(*npc));
+                        if (const auto* walker =
+                                dynamic_cast<const Game::SimpleHumanoidController*>(npc->CurrentController()))
+                            chain +=
+                                fmt::format(" {} to ({:.1f}, {:.1f}){}", walker->IsMoving() ? "on its way" : "stopped",
+                                            walker->MovePoint.x, walker->MovePoint.z,
+                                            walker->SensorAllowsMoving() ? "" : ", something in its way");
+                    }
+                    if (!next && thing->GetInChildren<Game::TrafficDriver>(true)) next = thing.Get();
+                }
+            chain += ";";
+            at = next;
+        }
+        return chain;
+    }
+
     const std::string& Name(int district) const { return layout_.Description.Districts[size_t(district)].Name; }
     /// The car the hero has taken: whatever it does is his doing, and it is not in his view.
     void SetHeroCar(Game::Vehicle::DrivableVehicle* car) { heroCar_ = car; }
@@ -403,6 +499,7 @@ public:
     int explosions = 0, carjackings = 0, chases = 0, deaths = 0;
     std::vector<double> policeCame; ///< seconds from each district's call to the first new police car, or -1
     std::vector<double> callEnded;  ///< seconds from the call to a death or calm that came first, or -1
+    double policeLeft = 0;          ///< seconds the police of the last chase took to free their slots, or -1
 
 private:
     static void Count(double& total, double& run, double& longest, bool now) {
@@ -431,8 +528,17 @@ private:
     std::vector<float> spawnDistances_[2]; ///< metres from the camera of each car as it came out: on foot, driving
     bool driving_ = false;                 ///< the hero drove in the last frame counted
     double peopleOver_ = 0, peopleOverRun_ = 0, peopleOverLongest_ = 0;
+    std::string peopleOverWho_; ///< who the people were when they had first been over their cap too long
     long frame_ = 0;
 };
+
+/// Back from the hospital, he says no to the question it asks and plays on; left open, it kept him out of every
+/// car for the rest of the tour.
+void AnswerHospital() {
+    if (Game::UI::UniversalYesNoPanel* question = Game::UI::UniversalYesNoPanel::Instance();
+        question && question->IsShown())
+        question->NoClick();
+}
 
 void SetPoliceStanding(float standing) {
     Game::FactionsManager& factions = Game::FactionsManager::Instance();
@@ -501,11 +607,7 @@ int RunTourBench(const BenchOptions& options, BenchReport& report) {
         auto answered = [&](int frame) {
             tour.deaths += hero.IsDead() && !heroDead;
             heroDead = hero.IsDead();
-            // Back from the hospital, he says no to the question it asks and plays on; left open, it kept him
-            // out of every car for the rest of the tour.
-            if (Game::UI::UniversalYesNoPanel* question = Game::UI::UniversalYesNoPanel::Instance();
-                question && question->IsShown())
-                question->NoClick();
+            AnswerHospital();
             const bool waiting = frame > onFoot && tour.policeCame.back() < 0 && tour.callEnded.back() < 0;
             // A death calms the police; the call is over then, answered or not.
             if (waiting && (hero.IsDead() ||
@@ -604,8 +706,22 @@ int RunTourBench(const BenchOptions& options, BenchReport& report) {
     }
     // The last call: after every chase, carjacking and explosion the police must still come. A police car
     // still out from an earlier chase proves nothing; only one put out after the call counts. A car is new when
-    // it was not among the traffic the frame before (the pool hands the same objects out again).
+    // it was not among the traffic the frame before (the pool hands the same objects out again). The police of
+    // the last chase are still out round him, and while they fill the quota of the call no new car may come:
+    // the call is made back in the first district, once they have left and freed their slots.
     run->GetOut();
+    SetPoliceStanding(0);
+    if (const int first = DistrictPoint(roads, layout, 0); first >= 0)
+        hero.GetTransform().SetPosition(
+            pavements[traffic->FindClosestPedestrianPointFullSearch(roads[first].Point)].Point +
+            Engine::Vec3(0, 0.1f, 0));
+    int waited = 0;
+    for (; waited < int(PoliceLeave * 60) && traffic->currentCopsVehicleCount > 0; ++waited) {
+        AnswerHospital();
+        runtime.Frame(Step);
+        tour.Watch(0);
+    }
+    tour.policeLeft = traffic->currentCopsVehicleCount > 0 ? -1 : waited * double(Step);
     SetPoliceStanding(Game::PlayerRelations::HostileRelationsTreshold / 2);
     double policeAfter = -1;
     auto present = [&] {
@@ -616,8 +732,9 @@ int RunTourBench(const BenchOptions& options, BenchReport& report) {
     std::vector<const Engine::Object*> before = present();
     int left = 0, came = 0;
     for (int frame = 0; frame < int(PoliceGiveUp * 60) && policeAfter < 0; ++frame) {
+        AnswerHospital();
         runtime.Frame(Step);
-        tour.Watch(districts - 1);
+        tour.Watch(0);
         for (const Engine::Object* car : PoliceCars(*traffic))
             if (std::find(before.begin(), before.end(), car) == before.end()) policeAfter = frame * double(Step);
         const std::vector<const Engine::Object*> now = present();

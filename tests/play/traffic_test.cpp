@@ -207,17 +207,24 @@ TEST_F(TrafficPlaytest, CarsReachTheirCruiseAndWaitForTheHeroStandingInTheirLane
     player->GetTransform().SetRotation(Math::LookRotation(-lane));
     ASSERT_TRUE(RunUntil([&] { return watched && Speed(*watched) < 0.3f; }, std::chrono::seconds(6)))
         << "the car never stopped for the hero";
-    const double stoppedAt = Time::LevelTime();
-    float fastest = 0;
+    // Standing, its box shrinks to its shortest: it edges up to him, but stops short of him and stays. Kept
+    // as long as it was at speed, the box held the car as far off as it had reached, and a walker the car had
+    // stopped for on a crossing never left it.
+    auto gap = [&] {
+        Vec3 to = player->GetTransform().Position() - watched->GetTransform().Position();
+        return Math::Length(Vec3(to.x, 0, to.z));
+    };
+    float closest = 1e9f;
     RunUntil(
         [&] {
-            if (watched) fastest = std::max(fastest, Speed(*watched));
+            if (watched) closest = std::min(closest, gap());
             return false;
         },
         std::chrono::seconds(6));
     ASSERT_TRUE(watched);
-    EXPECT_LT(fastest, 0.5f) << "the car drove on " << Time::LevelTime() - stoppedAt << " s after it stopped";
-    EXPECT_GT(Math::Distance(watched->Vehicle()->GetTransform().Position(), player->GetTransform().Position()), 1.0f);
+    EXPECT_GT(closest, 0.8f) << "the car's nose came within " << closest << " m of the hero";
+    EXPECT_LT(gap(), TrafficDriver::MinTriggerSize + 1) << "the car stood off as far as its box reached at speed";
+    EXPECT_LT(Speed(*watched), 0.3f) << "the car did not stand for the hero";
 
     // Stepping aside lets it go.
     const Vec3 side = Vec3(-lane.z, 0, lane.x);

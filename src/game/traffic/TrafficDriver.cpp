@@ -338,10 +338,11 @@ void TrafficDriver::Drive(float dt) {
 void TrafficDriver::SlowUpdate() {
     if (trigger) {
         Engine::Vec3 size = trigger->Size();
-        // A car that stands for something keeps its box as long as it was: shrunk to the standing length, the
-        // box would let go of a person a few metres ahead and the car would roll on into him.
-        const float length = std::max(std::abs(speed) * CollideTriggerSpeedCoef, MinTriggerSize);
-        size.z = roadBlocked ? std::max(size.z, length) : length;
+        // A standing car's box shrinks to its shortest, also while something holds it: kept as long as it was at
+        // speed, it reached over the kerb when the car stood askew on a crossing, and a walker it had stopped for
+        // waited for the car in turn, went back to the kerb inside the box and set out again, and neither moved
+        // for minutes.
+        size.z = std::max(std::abs(speed) * CollideTriggerSpeedCoef, MinTriggerSize);
         trigger->SetSize(size);
         Engine::Vec3 center = trigger->Center();
         center.z = size.z / 2;

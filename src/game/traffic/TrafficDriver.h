@@ -86,6 +86,8 @@ public:
     int Line() const { return line; }
     float CruiseVel() const { return cruiseVel; } ///< km/h
     bool RoadBlocked() const { return roadBlocked; }
+    /// What stood in its trigger in the last physics step.
+    const std::vector<Engine::Ref<Engine::SceneObject>>& Meeting() const { return lastMet.things; }
     /// True while it drives out of its lane round something that stands in it.
     bool GoingRound() const { return !passing.empty(); }
     /// True while a sharp turn ahead holds it below its cruise.
