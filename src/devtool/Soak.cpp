@@ -64,7 +64,7 @@ constexpr float UnderTheWorld = -100;  ///< metres: the sea floor is far above t
 constexpr double OutOfPlayLimit = 90;  ///< seconds a hero may stay dead or lost before it counts as for good
 constexpr double OverCapLimit = 30;    ///< seconds traffic may stay above its cap after the cap was lowered
 constexpr size_t FillQueueLimit = 256; ///< pool refill requests waiting at once
-/// Seconds of play before memory is expected to level off. The level is taken once the run has also taken every
+/// Seconds of play before memory is expected to level off. The level is taken once the run has also taken each
 /// kind of turn: a first vehicle, a first new game and the first districts load what the game then keeps.
 constexpr double MemoryWarmUp = 180;
 constexpr double MemoryGrowthMb = 96;  ///< growth beyond the level reached after warming up
@@ -75,6 +75,7 @@ constexpr int StuckMoves = 40;         ///< moves in a row, in the running world
 /// The turns with a purpose in their order: 0 rides to a district, 1 drives a vehicle, 2 dies, 3 starts a new
 /// game. Every other turn travels.
 constexpr int TurnRotation[] = {0, 1, 0, 3, 0, 2, 0, 3};
+constexpr size_t TurnKinds = 4;
 
 /// Keys the bindings read, by the device's names; movement keys are held by their own action.
 const char* const BoundKeys[] = {"Space", "Left Shift", "Left Ctrl", "C", "Q", "V",      "G", "E", "T",
@@ -159,6 +160,7 @@ private:
 
     void TakeTurn() {
         int turn = TurnRotation[turns_++ % std::size(TurnRotation)];
+        turnKinds_.insert(turn);
         if (turn == 0) {
             // A ride that could not set off, or that a new game or a panel swallowed, is taken again next turn.
             if (!RideToADistrict() && ++rideRetries_ <= 2)
@@ -604,7 +606,7 @@ private:
                         rss, double(heap.uordblks + heap.hblkhd) / 1048576.0, double(heap.fordblks) / 1048576.0,
                         worldLoads_);
         }
-        if (played_ < MemoryWarmUp || turns_ < int(std::size(TurnRotation))) return;
+        if (played_ < MemoryWarmUp || turnKinds_.size() < TurnKinds) return;
         if (!settledMb_) settledMb_ = rss;
         if (rss > *settledMb_ + MemoryGrowthMb)
             Fail(fmt::format("memory keeps growing: {:.0f} MB after warming up, {:.0f} MB now", *settledMb_, rss));
@@ -636,6 +638,7 @@ private:
         if (driven_.empty()) missing.push_back("a vehicle");
         if (deaths_ == 0) missing.push_back("a death");
         if (newGames_ == 0) missing.push_back("a new game");
+        if (options_.Minutes >= FullCoverage && !settledMb_) missing.push_back("a settled level of memory");
         return fmt::format("{}", fmt::join(missing, ", "));
     }
 
@@ -647,12 +650,14 @@ private:
                          failure_->c_str());
             return 1;
         }
+        // Null rather than a figure when the run never got past warming up.
+        std::string settled = settledMb_ ? fmt::format("{:.0f}", *settledMb_) : "null";
         std::printf("{\"seed\":%llu,\"minutes\":%.1f,\"minutes_in_the_world\":%.1f,\"launches\":%d,\"frames\":%llu,"
-                    "\"rss_mb_settled\":%.0f,"
+                    "\"rss_mb_settled\":%s,"
                     "\"rss_mb_peak\":%.0f,\"districts\":%zu,\"vehicle_kinds\":%zu,\"deaths\":%d,"
                     "\"new_games\":%d,\"world_loads\":%d,\"turns\":%d}\n",
                     (unsigned long long)options_.Seed, played_ / 60, inWorld_ / 60, launches_,
-                    (unsigned long long)frame_, settledMb_.value_or(0), peakMb_, districtsSeen_.size(), driven_.size(),
+                    (unsigned long long)frame_, settled.c_str(), peakMb_, districtsSeen_.size(), driven_.size(),
                     deaths_, newGames_, worldLoads_, turns_);
         return 0;
     }
@@ -672,6 +677,7 @@ private:
     int launches_ = 0;
     std::optional<Art::City::CityLayout> city_;
     std::set<int> districtsSeen_;
+    std::set<int> turnKinds_;   ///< the kinds of turn taken so far
     std::map<int, int> driven_; ///< times seated, by vehicle kind
     int deaths_ = 0, newGames_ = 0, worldLoads_ = 0, turns_ = 0, stuckMoves_ = 0, rideRetries_ = 0;
     std::string lastTap_;

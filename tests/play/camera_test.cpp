@@ -709,7 +709,12 @@ TEST_F(CameraInTheCityPlaytest, TheCameraGlidesAfterTheHeroRunningTheCarDrivingA
     Seconds(Game::Character::PlayerInteractionsManager::waitingTimeForVehicleButtons);
     TapKey("F");
     auto* controller = player->AnimController();
-    ASSERT_TRUE(RunUntil([&] { return !controller->IsGettingInOrOut() && !hero.Parent(); }, std::chrono::seconds(5)));
+    auto out = [&] { return !controller->IsGettingInOrOut() && !hero.Parent(); };
+    // The taxi may stand in the first quest's golden light, whose greeting holds the game until it is read.
+    Game::DialogManager& dialogs = Game::DialogManager::Instance();
+    ASSERT_TRUE(RunUntil([&] { return out() || dialogs.Showing(); }, std::chrono::seconds(5)));
+    if (dialogs.Showing()) TapThroughDialogue();
+    ASSERT_TRUE(RunUntil(out, std::chrono::seconds(5)));
     Seconds(1);
 
     TapKey("V");

@@ -450,13 +450,15 @@ TEST_F(NpcPlaytest, APooledCharacterComesBackWithNothingOfItsLastLife) {
 }
 
 // A kick that kills leaves the street kickable: right after it the kick is offered beside the next passer-by.
+// None of them walks near a quest's start, whose greeting would hold the game while the hero stands by him.
 TEST_F(NpcPlaytest, AfterAKillingKickTheNextPasserByCanBeKickedToo) {
     StartInWorld();
     for (int victim = 0; victim < 3; ++victim) {
         SCOPED_TRACE(victim);
         HumanoidStatusNPC* person = nullptr;
         for (HumanoidStatusNPC* near : People(Faction::Civilian))
-            if (!near->Dead && near->Owner().ActiveInHierarchy()) {
+            if (!near->Dead && near->Owner().ActiveInHierarchy() &&
+                !NearQuestStart(near->GetTransform().Position(), 15)) {
                 person = near;
                 break;
             }

@@ -537,13 +537,16 @@ TEST_F(PlayerPlaytest, TheSuperKickKnocksAPedestrianDeadAndShovesACar) {
     ASSERT_TRUE(car);
     RigidBody* carBody = car->MainRigidbody();
     player->stats.stamina.Set(player->stats.stamina.Max);
-    // From the street side: the parked car's right flank faces the pavement, whose bins would be in reach too.
+    // From the street side: the parked car's right flank faces the pavement, whose bins would be in reach too. The
+    // hero stands as far from its flank as from the pedestrian.
+    ASSERT_TRUE(car->VehicleSpecificPrefab);
+    const float fromMiddle = car->VehicleSpecificPrefab->MaxWidth * 0.5f + 1.3f;
     player->GetTransform().SetPosition(car->GetTransform().Position() - car->GetTransform().Right() * 3.0f);
-    StandBefore(car->GetTransform(), 2.6f);
+    StandBefore(car->GetTransform(), fromMiddle);
     Seconds(3);
     ASSERT_TRUE(RunUntil(
         [&] {
-            StandBefore(car->GetTransform(), 2.6f);
+            StandBefore(car->GetTransform(), fromMiddle);
             return button->ActiveInHierarchy();
         },
         std::chrono::seconds(2)))

@@ -4,6 +4,10 @@
 
 #include "WorldPlaytest.h"
 
+#include "art/city/CityBake.h"
+#include "art/city/CityDescription.h"
+#include "art/city/Geometry2D.h"
+
 #include "engine/navigation/NavAgent.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWheel.h"
@@ -236,9 +240,28 @@ TEST_F(PolicePlaytest, TakingAnOccupiedCarPullsItsDriverOutWhoTakesOverOnFootAnd
     EXPECT_GT(Flat(car->GetTransform().Position(), person->GetTransform().Position()), 8.0f);
 }
 
+// The nearest that a way comes to a body of water, in metres; 0 once it is over the water.
+float NearestToWater(const Engine::NavPath& way, const std::vector<Vec2>& water) {
+    float nearest = Math::Infinity;
+    for (size_t i = 1; i < way.Corners.size(); ++i) {
+        const Vec3 a = way.Corners[i - 1], b = way.Corners[i];
+        const int samples = 1 + int(Flat(a, b) / 0.1f);
+        for (int k = 0; k <= samples; ++k) {
+            const Vec3 p = a + (b - a) * (float(k) / float(samples));
+            const Vec2 at(p.x, p.z);
+            nearest = std::min(
+                nearest, Art::City::PointInPolygon(at, water) ? 0.0f : Art::City::DistanceToPolygonEdge(at, water));
+        }
+    }
+    return nearest;
+}
+
 // The canal's bed is water on the walking ground. Walkers wade across it, but a police car plans its way over a
-// bridge, since in the canal it would drown.
-TEST_F(PolicePlaytest, APoliceCarPlansItsWayOverTheCanalNotThroughIt) {
+// bridge, since in the canal it would drown. Round the canal's tip a walker passes by the edge, while a car keeps
+// more than its width from it: one that cuts the corner there would go over. A police car that lands in the canal
+// all the same drowns there: it stops chasing and stands on its brakes, its officer floats out, and nobody gets
+// out of it on foot.
+TEST_F(PolicePlaytest, APoliceCarPlansItsWayClearOfTheCanalAndDrownsWhenItLandsInIt) {
     StartInWorld({960, 540}, 0.5);
     Wanted(-2);
     Ref<Autopilot> pilot;
@@ -256,6 +279,44 @@ TEST_F(PolicePlaytest, APoliceCarPlansItsWayOverTheCanalNotThroughIt) {
     float lowest = 0;
     for (Vec3 corner : walking.Corners) lowest = std::min(lowest, corner.y);
     EXPECT_LT(lowest, -1.5f) << "walkers wade across here; only a car keeps out of the water";
+
+    Art::City::CityDescription island;
+    ASSERT_TRUE(Art::City::CityDescription::Load("city/Island", island));
+    const std::vector<Vec2>* canal = nullptr;
+    for (const auto& inland : island.Water)
+        if (Art::City::PointInPolygon({-136, 80}, inland)) canal = &inland;
+    ASSERT_NE(canal, nullptr);
+    const Vec3 west{-152, 0, 121}, east{-120, 0, 121};
+    const Engine::NavPath roundTheTip = Engine::Navigation::FindPath(west, east, pilot->NavMeshAgent->AreaMask);
+    ASSERT_EQ(roundTheTip.Status, Engine::NavPathStatus::Complete);
+    EXPECT_GT(NearestToWater(roundTheTip, *canal), Art::City::WatersideWidth - 0.5f) << "a car's way hugs the edge";
+    EXPECT_LT(NearestToWater(Engine::Navigation::FindPath(west, east), *canal), 1.0f)
+        << "a walker's way comes close, or wades";
+
+    Ref<Game::Vehicle::DrivableVehicle> car(pilot->Vehicle());
+    ASSERT_TRUE(car && car->DummyDriver && car->DummyDriver->HaveDriver());
+    Ref<DummyDriver> officer(car->DummyDriver.Get());
+    car->MainRigidbody()->SetVelocity(Vec3(0));
+    car->MainRigidbody()->SetPosition({-136, -3.5f, 60}); // over the canal's bed, its surface at -1.2
+    ASSERT_TRUE(
+        RunUntil([&] { return !car || !pilot || (car->DeepInWater && !pilot->IsWorking()); }, std::chrono::seconds(2)))
+        << "the police car chases on under the water";
+    ASSERT_TRUE(car && pilot && officer);
+    EXPECT_FALSE(pilot->DriverExit) << "nobody gets out on foot under the water";
+    EXPECT_FALSE(officer->HaveDriver()) << "the officer is still in his seat";
+    EXPECT_EQ(car->CurrentDriver.Get(), nullptr);
+    Seconds(1);
+    ASSERT_TRUE(car && pilot);
+    EXPECT_FALSE(pilot->IsWorking());
+    for (Engine::PhysicsWheel* wheel : car->AllWheels()) {
+        EXPECT_EQ(wheel->MotorTorque, 0);
+        EXPECT_EQ(wheel->BrakeTorque, Autopilot::BrakeTorque);
+    }
+    const Vec3 sunk = car->GetTransform().Position();
+    EXPECT_LT(sunk.y, -2.5f) << "on the canal's bed";
+    Seconds(1);
+    ASSERT_TRUE(car);
+    EXPECT_LT(Flat(car->GetTransform().Position(), sunk), 0.5f) << "the drowned car drives on";
 }
 
 // A city driver sits with the health of the person he is: shot through the window he lives through the blows that
@@ -308,11 +369,16 @@ TEST_F(PolicePlaytest, ADriverShotDeadSlumpsInHisSeatAndHisCarRollsToAStop) {
         EXPECT_EQ(wheel->MotorTorque, 0);
         EXPECT_GT(wheel->BrakeTorque, 0);
     }
-    EXPECT_LT(Math::Length(car->MainRigidbody()->Velocity()), speedAtShot * 0.97f) << "the car is not slowing";
+    EXPECT_LT(Math::Length(car->MainRigidbody()->Velocity()), speedAtShot * 0.7f) << "the car is not slowing";
+    EXPECT_TRUE(RunUntil([&] { return !car || Math::Length(car->MainRigidbody()->Velocity()) < 0.2f; },
+                         std::chrono::seconds(6)))
+        << "the car rolls on from " << speedAtShot << " m/s";
+    ASSERT_TRUE(car && seated);
     EXPECT_TRUE(seated->HaveDriver()) << "the dead driver stays in his seat";
-    PutHeroAt(car->GetTransform().Position() - car->GetTransform().Right() * 6.0f);
+    // Behind the car, on its own lane: beside it a house may stand.
+    PutHeroAt(car->GetTransform().Position() - car->GetTransform().Forward() * 7.0f);
     Face(car->GetTransform().Position());
-    Frames(2);
+    Seconds(0.5);
     Screenshot("driver_shot_dead");
 }
 
@@ -354,8 +420,9 @@ TEST_F(PolicePlaytest, AfterChasesCarjackingsAndExplosionsThePoliceStillCome) {
             std::chrono::seconds(100));
     };
     auto blowUp = [&](Game::Vehicle::DrivableVehicle& car) {
-        // Far enough from the blast for the hero to live through it.
-        PutHeroAt(car.GetTransform().Position() + car.GetTransform().Right() * 40.0f);
+        // Far enough from the blast for the hero to live through it, and on a pavement: not in a canal or a house.
+        const Vec3 clear = car.GetTransform().Position() + car.GetTransform().Right() * 40.0f;
+        PutHeroAt((*traffic.m_RoadMapPedestrian)[traffic.FindClosestPedestrianPointFullSearch(clear)].Point);
         car.GetVehicleStatus()->OnHit(Game::DamageType::Explosion, nullptr, 1e6f, car.GetTransform().Position(),
                                       Vec3(0), 0);
         Seconds(2);

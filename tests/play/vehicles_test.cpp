@@ -53,6 +53,7 @@
 #include "game/vehicles/VehicleSpecific.h"
 #include "game/vehicles/VehicleStatus.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -131,6 +132,7 @@ TEST_F(VehiclesPlaytest, TheGetInButtonIsOfferedWithinSixMetresAndSeatsTheHero) 
 
 TEST_F(VehiclesPlaytest, TheCarAcceleratesTurnsBrakesAndReversesByInput) {
     StartInWorld();
+    EmptyStreets(); // a passer-by run into on the street ahead would keep the taxi from its speed
     GetIn();
     auto* controller = dynamic_cast<CarController*>(car->Controller());
     ASSERT_TRUE(controller);
@@ -698,12 +700,18 @@ TEST_P(KerbTable, ACarClimbsAKerbOntoThePavementAndDrivesOffItAgain) {
 
 INSTANTIATE_TEST_SUITE_P(Vehicles, KerbTable, ::testing::Values("Taxi", "Roadster", "Compact", "Van"));
 
-// Driven into the sea, a tank's engine dies and the screen's edges pulse red, and a motorbike's throttle does
-// nothing; hauled back onto the land, the engine runs again and the warning goes.
-class SeaTable : public RideTest, public ::testing::WithParamInterface<Ride> {};
+// Driven into the sea or a canal, a car's or a tank's engine dies and the screen's edges pulse red, and a
+// motorbike's throttle does nothing; hauled back onto the land, the engine runs again and the warning goes.
+struct Plunge {
+    Ride Vehicle;
+    Vec3 Water; ///< where it goes under
+    std::string Shot;
+};
 
-TEST_P(SeaTable, UnderTheSeaTheEngineDiesUntilItIsOutAgain) {
-    const Ride& ride = GetParam();
+class PlungeTable : public RideTest, public ::testing::WithParamInterface<Plunge> {};
+
+TEST_P(PlungeTable, UnderWaterTheEngineDiesUntilItIsOutAgain) {
+    const Ride& ride = GetParam().Vehicle;
     Ref<Game::Vehicle::DrivableVehicle> v = GetOn(ride.Model, ride.Parking);
     ASSERT_TRUE(v);
     Game::Vehicle::VehicleController* controller = v->Controller();
@@ -719,10 +727,10 @@ TEST_P(SeaTable, UnderTheSeaTheEngineDiesUntilItIsOutAgain) {
     };
     auto dead = [&] { return bike ? bike->MotorInput == 0 : !controller->EngineEnabled(); };
     if (bike) PressKey("W");
-    moveTo({40, -3.5f, -360}); // out in the sea south of the harbour, its surface at -1.2
+    moveTo(GetParam().Water);
     ASSERT_TRUE(RunUntil([&] { return v->DeepInWater && dead(); }, 2s));
     EXPECT_EQ(danger->IsActive(), !bike);
-    Screenshot("sea-" + ride.Shot);
+    Screenshot(GetParam().Shot);
     if (ride.Model == Game::Vehicle::VehicleList::SteelSnake) {
         Frames(30); // sinking a tank is an achievement, whose panel holds the game until confirmed
         Tap("AchievementConfirm");
@@ -733,11 +741,21 @@ TEST_P(SeaTable, UnderTheSeaTheEngineDiesUntilItIsOutAgain) {
     if (bike) ReleaseKey("W");
 }
 
+// The sea south of the harbour and the canal's bed, both under a surface at -1.2.
+constexpr Vec3 Sea{40, -3.5f, -360}, Canal{-136, -3.5f, 60};
+
 INSTANTIATE_TEST_SUITE_P(
-    Vehicles, SeaTable,
-    ::testing::Values(Ride{Game::Vehicle::VehicleList::NightBike, "DepotMotorbike", 0, 0, 0, 0, "Motorbike"},
-                      Ride{Game::Vehicle::VehicleList::SteelSnake, "DepotTank", 0, 0, 0, 0, "Tank"}),
-    [](const ::testing::TestParamInfo<Ride>& row) { return row.param.Shot; });
+    Vehicles, PlungeTable,
+    ::testing::Values(
+        Plunge{Ride{Game::Vehicle::VehicleList::NightBike, "DepotMotorbike", 0, 0, 0, 0, ""}, Sea, "sea-Motorbike"},
+        Plunge{Ride{Game::Vehicle::VehicleList::SteelSnake, "DepotTank", 0, 0, 0, 0, ""}, Sea, "sea-Tank"},
+        Plunge{Ride{Game::Vehicle::VehicleList::Taxi, "ParkedTaxi", 0, 0, 0, 0, ""}, Sea, "sea-Taxi"},
+        Plunge{Ride{Game::Vehicle::VehicleList::Taxi, "ParkedTaxi", 0, 0, 0, 0, ""}, Canal, "canal-Taxi"}),
+    [](const ::testing::TestParamInfo<Plunge>& row) {
+        std::string name = row.param.Shot;
+        name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
+        return name;
+    });
 
 TEST_F(RideTest, TheTankPivotsFiresAShellAndLetsGoOfItsListenerWhenLeft) {
     Ref<Game::Vehicle::DrivableVehicle> v = GetOn(Game::Vehicle::VehicleList::SteelSnake, "DepotTank");

@@ -1,5 +1,7 @@
 #include "support/OffscreenGl.h"
 
+#include "engine/platform/KeptLibraries.h"
+
 #include <SDL.h>
 
 #include <cstdlib>
@@ -10,6 +12,7 @@ namespace Testing {
 OffscreenGl::OffscreenGl(int width, int height) : width_(width), height_(height) {
     // Only when nobody chose a driver: a developer may want to watch on a real display.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Engine::KeptLibraries kept;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error_ = SDL_GetError();
         return;

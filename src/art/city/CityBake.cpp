@@ -106,6 +106,38 @@ void WriteShared(BakeWriter& w, const CityArt& city) {
     }
 }
 
+constexpr const char* RoadsFile = "roads.bin";
+
+void WriteNetwork(BakeWriter& w, const NodeNetwork& network) {
+    w.Count(network.Points.size());
+    for (const NodeNetwork::Point& point : network.Points) {
+        w.Vector(point.Position);
+        w.Int(point.LineCount);
+        w.Float(point.SpeedLimit);
+        w.Count(point.Links.size());
+        for (const NodeNetwork::Link& link : point.Links) {
+            w.Int(link.Target);
+            w.Float(link.SpacerLineWidth);
+        }
+    }
+}
+
+bool ReadNetwork(BakeReader& r, NodeNetwork& network) {
+    network.Points.resize(r.Count());
+    for (NodeNetwork::Point& point : network.Points) {
+        point.Position = r.Vector();
+        point.LineCount = r.Int();
+        point.SpeedLimit = r.Float();
+        point.Links.resize(r.Count());
+        for (NodeNetwork::Link& link : point.Links) {
+            link.Target = r.Int();
+            link.SpacerLineWidth = r.Float();
+            if (link.Target < 0 || size_t(link.Target) >= network.Points.size()) return false;
+        }
+    }
+    return r.Good();
+}
+
 std::optional<BakeReader> Open(const std::filesystem::path& file, uint64_t fingerprint) {
     BakeReader r(file);
     if (!r.Good() || r.U32() != Magic || r.U64() != fingerprint || !r.Good()) return std::nullopt;
@@ -129,6 +161,7 @@ CityAreas DefineCityAreas() {
     CityAreas areas;
     areas.Road = Engine::NavAreas::Define(RoadArea, RoadAreaCost);
     areas.Water = Engine::NavAreas::Define(WaterArea);
+    areas.Waterside = Engine::NavAreas::Define(WatersideArea);
     return areas;
 }
 
@@ -143,26 +176,54 @@ std::optional<uint64_t> BakedFingerprint(const std::filesystem::path& folder) {
 
 namespace {
 
-/// Prisms over the ground under a body of water: its own outline inland; for the sea, which lies outside
-/// the coast, a band beyond each stretch of coast and a wedge at each of its corners.
-std::vector<std::vector<Vec2>> UnderWater(const WaterBody& water) {
-    if (!water.Sea) return {water.Outline};
-    constexpr float Reach = 300; // past the world's edge from any coast
-    const std::vector<Vec2>& coast = water.Outline;
-    Vec2 middle(0);
-    for (Vec2 p : coast) middle += p;
-    middle /= float(coast.size());
-    auto outward = [&](Vec2 a, Vec2 b) {
-        Vec2 along = glm::normalize(b - a), side(-along.y, along.x);
-        return glm::dot(side, (a + b) * 0.5f - middle) > 0 ? side : -side;
-    };
+/// Which way is out of a closed outline, seen from each of its edges: the sign of its turning.
+float OutwardSign(const std::vector<Vec2>& outline) {
+    float twiceArea = 0;
+    for (size_t i = 0; i < outline.size(); ++i) twiceArea += Cross2(outline[i], outline[(i + 1) % outline.size()]);
+    return twiceArea > 0 ? -1.0f : 1.0f; // anticlockwise: the left of each edge is inside
+}
+
+/// Prisms over everything beyond a convex outline, out to `reach`: a band beyond each edge and a wedge at each
+/// corner, rounded with three more points so that a sharp corner's wedge keeps nearly all of its reach.
+std::vector<std::vector<Vec2>> Beyond(const std::vector<Vec2>& outline, float reach) {
+    const float sign = OutwardSign(outline);
+    auto out = [&](Vec2 a, Vec2 b) { return LeftOf(Unit2(b - a)) * sign; };
     std::vector<std::vector<Vec2>> prisms;
-    const size_t n = coast.size();
+    const size_t n = outline.size();
     for (size_t i = 0; i < n; ++i) {
-        Vec2 a = coast[i], b = coast[(i + 1) % n], c = coast[(i + 2) % n];
-        Vec2 out = outward(a, b) * Reach, next = outward(b, c) * Reach;
-        prisms.push_back({a, b, b + out, a + out});
-        prisms.push_back({b, b + out, b + next});
+        Vec2 a = outline[i], b = outline[(i + 1) % n], c = outline[(i + 2) % n];
+        Vec2 first = out(a, b), last = out(b, c);
+        prisms.push_back({a, b, b + first * reach, a + first * reach});
+        std::vector<Vec2> wedge{b, b + first * reach};
+        for (float t : {0.25f, 0.5f, 0.75f}) wedge.push_back(b + Unit2(first + (last - first) * t) * reach);
+        wedge.push_back(b + last * reach);
+        prisms.push_back(std::move(wedge));
+    }
+    return prisms;
+}
+
+/// Prisms over the ground under a body of water: its own outline inland; for the sea, which lies outside
+/// the (convex) coast, everything beyond it.
+std::vector<std::vector<Vec2>> UnderWater(const WaterBody& water) {
+    constexpr float Reach = 300; // past the world's edge from any coast
+    return water.Sea ? Beyond(water.Outline, Reach) : std::vector<std::vector<Vec2>>{water.Outline};
+}
+
+/// Prisms over the bank along a body of water, WatersideWidth deep, and over the water itself, where the
+/// shallows and a slipway lie: inland water's outline and what lies beyond it; the sea and a band inside
+/// each stretch of its coast.
+std::vector<std::vector<Vec2>> Waterside(const WaterBody& water) {
+    std::vector<std::vector<Vec2>> prisms = UnderWater(water);
+    if (!water.Sea) {
+        for (std::vector<Vec2>& prism : Beyond(water.Outline, WatersideWidth)) prisms.push_back(std::move(prism));
+        return prisms;
+    }
+    const std::vector<Vec2>& coast = water.Outline;
+    const float sign = OutwardSign(coast);
+    for (size_t i = 0; i < coast.size(); ++i) {
+        Vec2 a = coast[i], b = coast[(i + 1) % coast.size()];
+        Vec2 in = LeftOf(Unit2(b - a)) * -sign * WatersideWidth;
+        prisms.push_back({a, b, b + in, a + in});
     }
     return prisms;
 }
@@ -185,25 +246,36 @@ Engine::NavMeshData BakeWalkingGround(const CityLayout& layout, const CityArt& c
                                 glm::scale(Engine::Mat4(1.0f), box.Half * 2.0f);
             input.Sources.push_back({&unitBox, pose});
         }
-    for (const RoadEdge& edge : layout.Roads.Edges) {
+    auto prism = [&](const std::vector<Vec2>& outline, float minY, float maxY, int area) {
+        Engine::NavVolume volume;
+        for (Vec2 p : outline) volume.Outline.push_back({p.x, 0, p.y});
+        volume.MinY = minY;
+        volume.MaxY = maxY;
+        volume.Area = area;
+        input.Volumes.push_back(std::move(volume));
+    };
+    // A bridge's carriageway reaches this far onto each bank, through the waterside band, however slanted it
+    // crosses; its railings go 4 m onto the bank.
+    constexpr float BridgeLanding = 3 * WatersideWidth;
+    auto carriageway = [&](const RoadEdge& edge, float landing) {
         Vec2 a = layout.Roads.Nodes[size_t(edge.A)], b = layout.Roads.Nodes[size_t(edge.B)];
         Vec2 along = glm::normalize(b - a), side = Vec2(-along.y, along.x) * edge.HalfWidth;
-        Engine::NavVolume volume;
-        for (Vec2 p : {a + side, b + side, b - side, a - side}) volume.Outline.push_back({p.x, 0, p.y});
-        volume.MinY = -2;
-        volume.MaxY = edge.Bridge ? 12.0f : 1.0f;
-        volume.Area = road;
-        input.Volumes.push_back(std::move(volume));
-    }
-    // After the roads, so that the beds under bridges are water; the decks stay above it.
+        a -= along * landing;
+        b += along * landing;
+        prism({a + side, b + side, b - side, a - side}, -2, edge.Bridge ? 12.0f : 1.0f, road);
+    };
+    for (const RoadEdge& edge : layout.Roads.Edges)
+        if (!edge.Bridge) carriageway(edge, 0);
+    // Later volumes win: the waterside over the streets along the water, the bridges over the waterside, and
+    // the water over all of them, so that the beds under bridges are water; the decks stay above it.
+    constexpr float BankTop = 1.5f; // above the quays and the banks, below the roofs
     for (const WaterBody& water : city.Water)
-        for (const std::vector<Vec2>& outline : UnderWater(water)) {
-            Engine::NavVolume volume;
-            for (Vec2 p : outline) volume.Outline.push_back({p.x, 0, p.y});
-            volume.MaxY = water.Level - WaterDepthForArea;
-            volume.Area = areas.Water;
-            input.Volumes.push_back(std::move(volume));
-        }
+        for (const std::vector<Vec2>& outline : Waterside(water)) prism(outline, -20, BankTop, areas.Waterside);
+    for (const RoadEdge& edge : layout.Roads.Edges)
+        if (edge.Bridge) carriageway(edge, BridgeLanding);
+    for (const WaterBody& water : city.Water)
+        for (const std::vector<Vec2>& outline : UnderWater(water))
+            prism(outline, -1e6f, water.Level - WaterDepthForArea, areas.Water);
     float half = layout.Description.WorldSize * 0.5f;
     input.Limits = Engine::Bounds{{-half, -20, -half}, {half, 200, half}};
     Engine::NavBakeSettings settings;
@@ -324,9 +396,14 @@ std::optional<BakeReport> BakeCity(const std::string& descriptionAsset, const st
     index.U32(Magic);
     index.U64(report.Fingerprint);
     WriteShared(index, city);
+    BakeWriter roads;
+    roads.U32(Magic);
+    roads.U64(report.Fingerprint);
+    WriteNetwork(roads, layout.VehicleNodes);
+    WriteNetwork(roads, layout.PedestrianNodes);
     if (!written || !DrawMap(layout, MapPictureSize, MapSpan, &pool).WritePng((staging / MapPictureFile).string()) ||
-        walking.Empty() || !walking.Save((staging / NavMeshFile).string()) || !index.Save(staging / "city.bin") ||
-        !Publish(staging, folder, report.Fingerprint, force)) {
+        walking.Empty() || !walking.Save((staging / NavMeshFile).string()) || !roads.Save(staging / RoadsFile) ||
+        !index.Save(staging / "city.bin") || !Publish(staging, folder, report.Fingerprint, force)) {
         Engine::Log::Error("city: the bake into {} could not be written", folder.string());
         std::filesystem::remove_all(staging, error);
         return std::nullopt;
@@ -362,6 +439,13 @@ std::optional<CityArt> LoadShared(const std::filesystem::path& folder, uint64_t 
     }
     if (!r->Good()) return std::nullopt;
     return city;
+}
+
+std::optional<RoadNetworks> LoadRoadNetworks(const std::filesystem::path& folder, uint64_t fingerprint) {
+    auto r = Open(folder / RoadsFile, fingerprint);
+    RoadNetworks networks;
+    if (!r || !ReadNetwork(*r, networks.Vehicles) || !ReadNetwork(*r, networks.Pedestrians)) return std::nullopt;
+    return networks;
 }
 
 } // namespace Art::City

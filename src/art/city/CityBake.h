@@ -4,6 +4,7 @@
 // is read back at once instead of being made again.
 
 #include "art/city/CityArt.h"
+#include "art/city/CityLayout.h"
 
 #include <filesystem>
 #include <optional>
@@ -12,18 +13,21 @@
 namespace Art::City {
 
 /// Goes up whenever the generator's output changes for the same description.
-inline constexpr uint32_t CityGeneratorVersion = 23;
+inline constexpr uint32_t CityGeneratorVersion = 26;
 
-/// The walking ground's file in the bake folder, and the navigation areas of carriageways and of ground under
-/// water (the sea bed, the canals' and the pond's beds), which pursuit cars plan round.
+/// The walking ground's file in the bake folder, and the navigation areas of carriageways, of ground under
+/// water (the sea bed, the canals' and the pond's beds) and of the waterside along it, which pursuit cars
+/// plan round: a car is wider than a walker, and one that cuts a corner beside a quay goes over the edge.
 inline constexpr const char* NavMeshFile = "walking.navmesh";
 inline constexpr const char* RoadArea = "Road";
 inline constexpr float RoadAreaCost = 3; ///< a walker crosses a carriageway only to save three times the way
 inline constexpr const char* WaterArea = "Water";
 inline constexpr float WaterDepthForArea = 0.3f; ///< metres of water over the ground that make it water
+inline constexpr const char* WatersideArea = "Waterside";
+inline constexpr float WatersideWidth = 3; ///< metres of bank: half a car's width and the corner it cuts
 
 struct CityAreas {
-    int Road = -1, Water = -1;
+    int Road = -1, Water = -1, Waterside = -1;
 };
 /// Defines the city's areas, in the same order wherever its walking ground is baked or loaded, so that the
 /// numbers in the mesh keep their names.
@@ -51,6 +55,13 @@ std::optional<uint64_t> BakedFingerprint(const std::filesystem::path& folder);
 std::optional<SectorArt> LoadSector(const std::filesystem::path& folder, SectorId id, uint64_t fingerprint);
 /// The prop meshes (by PropKind) and the water bodies of a baked city.
 std::optional<CityArt> LoadShared(const std::filesystem::path& folder, uint64_t fingerprint);
+
+/// The networks that traffic finds its way by, as the layout laid them out.
+struct RoadNetworks {
+    NodeNetwork Vehicles, Pedestrians;
+};
+/// The baked city's networks; nothing when missing, damaged or of another fingerprint.
+std::optional<RoadNetworks> LoadRoadNetworks(const std::filesystem::path& folder, uint64_t fingerprint);
 
 /// The folder the build bakes the island into.
 std::filesystem::path CityCacheFolder();

@@ -1,14 +1,9 @@
 #include "engine/navigation/LoadedNavMesh.h"
 
 #include "engine/core/Log.h"
-#include "engine/navigation/LayerPacker.h"
 #include "engine/navigation/NavDetour.h"
 
-#include <DetourAlloc.h>
-#include <DetourNavMeshBuilder.h>
-
-#include <bit>
-#include <cstring>
+#include <algorithm>
 
 namespace Engine {
 
@@ -18,14 +13,6 @@ constexpr int QueryNodes = 16384;
 constexpr int MaxAgentsPerMesh = 512;
 constexpr float MaxAgentRadius = 2.0f; // metres; sets the crowd's neighbour grid
 constexpr int CarvingUpdatesPerStep = 8;
-constexpr int PolyRefBits = 22; // tile and polygon bits share a 32-bit reference with the salt
-
-// The library stores the area per polygon; the flags, which filters test, follow from it.
-struct AreaFlags final : dtTileCacheMeshProcess {
-    void process(dtNavMeshCreateParams* params, unsigned char* polyAreas, unsigned short* polyFlags) override {
-        for (int i = 0; i < params->polyCount; ++i) polyFlags[i] = NavDetour::PolyFlags(polyAreas[i]);
-    }
-};
 
 void SetAvoidanceLevels(dtCrowd& crowd) {
     // Index 0 is left as the crowd's default; 1..3 are the low, medium and high levels of NavAvoidance.
@@ -54,61 +41,22 @@ std::unique_ptr<LoadedNavMesh> LoadedNavMesh::Build(NavMeshId id, std::shared_pt
 
 bool LoadedNavMesh::Init() {
     const NavMeshData& data = *data_;
-    const NavBakeSettings& s = data.Settings;
     std::vector<std::string> names = NavAreas::Names();
     for (size_t i = 0; i < data.AreaNames.size() && i < names.size(); ++i)
         if (!data.AreaNames[i].empty() && data.AreaNames[i] != names[i])
             Log::Warning("Navigation: the mesh was baked with area {} named \"{}\", now \"{}\"", i, data.AreaNames[i],
                          names[i]);
 
-    dtTileCacheParams cacheParams{};
-    std::memcpy(cacheParams.orig, &data.Origin.x, sizeof cacheParams.orig);
-    cacheParams.cs = s.CellSize;
-    cacheParams.ch = s.CellHeight;
-    cacheParams.width = s.TileSize;
-    cacheParams.height = s.TileSize;
-    cacheParams.walkableHeight = s.AgentHeight;
-    cacheParams.walkableRadius = s.AgentRadius;
-    cacheParams.walkableClimb = s.AgentClimb;
-    cacheParams.maxSimplificationError = s.MaxEdgeError;
-    cacheParams.maxTiles = int(std::bit_ceil(data.Layers.size()));
-    cacheParams.maxObstacles = s.MaxObstacles;
-
-    int tileBits = std::max(1, int(std::bit_width(unsigned(cacheParams.maxTiles))) - 1);
-    if (tileBits >= PolyRefBits - 4) {
-        Log::Error("Navigation: {} tile layers are too many for one mesh; bake with larger tiles", data.Layers.size());
-        return false;
-    }
-    dtNavMeshParams meshParams{};
-    std::memcpy(meshParams.orig, &data.Origin.x, sizeof meshParams.orig);
-    meshParams.tileWidth = data.TileWidth();
-    meshParams.tileHeight = data.TileWidth();
-    meshParams.maxTiles = cacheParams.maxTiles;
-    meshParams.maxPolys = 1 << (PolyRefBits - tileBits);
-
-    allocator_ = std::make_unique<dtTileCacheAlloc>();
-    process_ = std::make_unique<AreaFlags>();
-    cache_ = dtAllocTileCache();
-    mesh_ = dtAllocNavMesh();
+    // The polygons were built from the layers when the mesh was baked; the layers stay for carving.
+    tiles_ = NavTiles::Make(data);
+    if (!tiles_) return false;
+    tiles_->AddBuilt(data.Tiles);
     query_ = dtAllocNavMeshQuery();
     crowd_ = dtAllocCrowd();
-    if (!cache_ || !mesh_ || !query_ || !crowd_) return false;
-    if (dtStatusFailed(cache_->init(&cacheParams, allocator_.get(), &LayerPacker::Shared(), process_.get())))
+    if (!query_ || !crowd_) return false;
+    if (dtStatusFailed(query_->init(&tiles_->Mesh(), QueryNodes))) return false;
+    if (!crowd_->init(MaxAgentsPerMesh, std::max(MaxAgentRadius, data.Settings.AgentRadius), &tiles_->Mesh()))
         return false;
-    if (dtStatusFailed(mesh_->init(&meshParams))) return false;
-
-    // The cache reads the packed layers where they are, without copies: the data is immutable and this
-    // mesh keeps it alive, and the cache only ever reads them.
-    for (const NavMeshData::TileLayer& layer : data.Layers) {
-        auto* bytes = const_cast<unsigned char*>(layer.Bytes.data());
-        if (dtStatusFailed(cache_->addTile(bytes, int(layer.Bytes.size()), 0, nullptr)))
-            Log::Error("Navigation: a damaged tile layer at ({}, {}) was left out", layer.X, layer.Z);
-    }
-    for (int z = 0; z < data.TilesZ; ++z)
-        for (int x = 0; x < data.TilesX; ++x) cache_->buildNavMeshTilesAt(x, z, mesh_);
-
-    if (dtStatusFailed(query_->init(mesh_, QueryNodes))) return false;
-    if (!crowd_->init(MaxAgentsPerMesh, std::max(MaxAgentRadius, s.AgentRadius), mesh_)) return false;
     SetAvoidanceLevels(*crowd_);
     slotMasks_.fill(NavAreas::All);
     RefreshFilters();
@@ -118,8 +66,6 @@ bool LoadedNavMesh::Init() {
 LoadedNavMesh::~LoadedNavMesh() {
     dtFreeCrowd(crowd_);
     dtFreeNavMeshQuery(query_);
-    dtFreeNavMesh(mesh_);
-    dtFreeTileCache(cache_);
 }
 
 std::optional<NearestPoly> LoadedNavMesh::Nearest(Vec3 point, Vec3 halfExtents, const dtQueryFilter& filter) const {
@@ -165,8 +111,8 @@ void LoadedNavMesh::RefreshFilters() {
 
 dtObstacleRef LoadedNavMesh::AddBox(Vec3 center, Vec3 halfExtents, float yawDegrees) {
     dtObstacleRef obstacle = 0;
-    dtStatus status = cache_->addBoxObstacle(NavDetour::Ptr(center), NavDetour::Ptr(halfExtents),
-                                             yawDegrees * Math::Deg2Rad, &obstacle);
+    dtStatus status = tiles_->Cache().addBoxObstacle(NavDetour::Ptr(center), NavDetour::Ptr(halfExtents),
+                                                     yawDegrees * Math::Deg2Rad, &obstacle);
     if (dtStatusDetail(status, DT_OUT_OF_MEMORY) && !warnedFull_) {
         warnedFull_ = true;
         Log::Warning("Navigation: more than {} obstacles carve one mesh; the rest wait", data_->Settings.MaxObstacles);
@@ -175,7 +121,7 @@ dtObstacleRef LoadedNavMesh::AddBox(Vec3 center, Vec3 halfExtents, float yawDegr
 }
 
 void LoadedNavMesh::RemoveBox(dtObstacleRef obstacle) {
-    if (dtStatusFailed(cache_->removeObstacle(obstacle))) removalsLeft_.push_back(obstacle);
+    if (dtStatusFailed(tiles_->Cache().removeObstacle(obstacle))) removalsLeft_.push_back(obstacle);
 }
 
 void LoadedNavMesh::UpdateCarving(float deltaTime) {
@@ -184,7 +130,7 @@ void LoadedNavMesh::UpdateCarving(float deltaTime) {
     for (dtObstacleRef obstacle : waiting) RemoveBox(obstacle);
     bool upToDate = false;
     for (int i = 0; i < CarvingUpdatesPerStep && !upToDate; ++i)
-        if (dtStatusFailed(cache_->update(deltaTime, mesh_, &upToDate))) break;
+        if (dtStatusFailed(tiles_->Cache().update(deltaTime, &tiles_->Mesh(), &upToDate))) break;
 }
 
 } // namespace Engine

@@ -4,6 +4,7 @@
 
 #include "engine/navigation/NavAreas.h"
 #include "engine/navigation/NavMeshData.h"
+#include "engine/navigation/NavTiles.h"
 #include "engine/navigation/Navigation.h"
 
 #include <DetourCrowd.h>
@@ -34,7 +35,7 @@ public:
 
     NavMeshId Id() const { return id_; }
     const NavMeshData& Data() const { return *data_; }
-    dtNavMesh& Mesh() { return *mesh_; }
+    dtNavMesh& Mesh() { return tiles_->Mesh(); }
     dtNavMeshQuery& Query() { return *query_; }
     dtCrowd& Crowd() { return *crowd_; }
 
@@ -61,12 +62,9 @@ private:
 
     NavMeshId id_ = 0;
     std::shared_ptr<const NavMeshData> data_;
-    dtNavMesh* mesh_ = nullptr;
-    dtTileCache* cache_ = nullptr;
+    std::unique_ptr<NavTiles> tiles_;
     dtNavMeshQuery* query_ = nullptr;
     dtCrowd* crowd_ = nullptr;
-    std::unique_ptr<dtTileCacheAlloc> allocator_;
-    std::unique_ptr<dtTileCacheMeshProcess> process_;
     std::array<NavAreaMask, DT_CROWD_MAX_QUERY_FILTER_TYPE> slotMasks_{};
     int slotsUsed_ = 1; // slot 0 lets every area through
     std::vector<dtObstacleRef> removalsLeft_;

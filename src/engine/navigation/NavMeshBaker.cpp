@@ -4,6 +4,7 @@
 #include "engine/core/ThreadPool.h"
 #include "engine/navigation/LayerPacker.h"
 #include "engine/navigation/NavDetour.h"
+#include "engine/navigation/NavTiles.h"
 
 #include <DetourAlloc.h>
 #include <DetourTileCache.h>
@@ -291,7 +292,15 @@ NavMeshData BakeNavMesh(const NavBakeInput& input, const NavBakeSettings& settin
     result.AreaNames = NavAreas::Names();
     for (auto& tile : perTile)
         for (auto& layer : tile) result.Layers.push_back(std::move(layer));
-    if (result.Layers.empty()) Log::Warning("Navigation: the bake found no walkable ground");
+    if (result.Layers.empty()) {
+        Log::Warning("Navigation: the bake found no walkable ground");
+        return result;
+    }
+    // Built here once rather than each time the mesh comes into play.
+    if (auto tiles = NavTiles::Make(result)) {
+        tiles->BuildFromLayers();
+        result.Tiles = tiles->Built();
+    }
     return result;
 }
 

@@ -16,7 +16,7 @@ static_assert(std::endian::native == std::endian::little);
 namespace {
 
 constexpr char Magic[4] = {'P', 'M', 'N', 'V'};
-constexpr uint32_t Version = 1;
+constexpr uint32_t Version = 2;
 // Guards against a damaged count asking for gigabytes.
 constexpr uint32_t MaxCount = 1u << 24;
 
@@ -103,6 +103,8 @@ bool NavMeshData::Save(const std::string& path) const {
         w.Put(int32_t(layer.X)), w.Put(int32_t(layer.Z)), w.Put(int32_t(layer.Layer));
         w.Put(layer.Bytes);
     }
+    w.Put(uint32_t(Tiles.size()));
+    for (const std::vector<uint8_t>& tile : Tiles) w.Put(tile);
 
     std::string temporary = path + ".tmp";
     {
@@ -123,12 +125,20 @@ bool NavMeshData::Save(const std::string& path) const {
 }
 
 bool NavMeshData::Load(const std::string& path) {
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(path, error);
     std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    if (error || !file) {
         Log::Error("Navigation: cannot open the mesh {}", path);
         return false;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // Read whole at once: the city's mesh is several megabytes.
+    std::vector<uint8_t> bytes(size);
+    file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!file) {
+        Log::Error("Navigation: cannot read the mesh {}", path);
+        return false;
+    }
     Reader r(bytes);
     char magic[4] = {};
     uint32_t version = 0;
@@ -151,6 +161,9 @@ bool NavMeshData::Load(const std::string& path) {
         ok = r.Get(x) && r.Get(z) && r.Get(index) && r.Get(layer.Bytes);
         layer.X = x, layer.Z = z, layer.Layer = index;
     }
+    uint32_t tiles = 0;
+    ok = ok && r.Get(tiles) && tiles <= MaxCount;
+    for (uint32_t i = 0; ok && i < tiles; ++i) ok = r.Get(loaded.Tiles.emplace_back());
     if (!ok || !r.AtEnd()) {
         Log::Error("Navigation: the mesh {} is damaged", path);
         return false;

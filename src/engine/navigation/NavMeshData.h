@@ -1,7 +1,8 @@
 #pragma once
-// A baked navigation mesh as it is stored: the settings it was baked with and the ground of every tile,
-// in layers, ready to be built into the live mesh (and rebuilt where obstacles carve). Immutable once
-// baked; any thread may read it. The file form is little-endian and versioned.
+// A baked navigation mesh as it is stored: the settings it was baked with, the ground of every tile in
+// layers (which carving rebuilds tiles from where obstacles stand), and the polygons built from those
+// layers, ready to go into the live mesh as they are. Immutable once baked; any thread may read it. The
+// file form is little-endian and versioned.
 
 #include "engine/core/Bounds.h"
 #include "engine/navigation/NavBakeSettings.h"
@@ -25,6 +26,8 @@ struct NavMeshData {
     Bounds Area;                        ///< what the bake covered
     std::vector<std::string> AreaNames; ///< by area index, as they were when baked
     std::vector<TileLayer> Layers;
+    /// The live mesh's tiles built from the layers, in the order they go into it.
+    std::vector<std::vector<uint8_t>> Tiles;
 
     bool Empty() const { return Layers.empty(); }
     float TileWidth() const { return float(Settings.TileSize) * Settings.CellSize; }

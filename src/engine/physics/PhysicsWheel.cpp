@@ -34,6 +34,7 @@ void PhysicsWheel::Describe(Fields& fields) {
         .Add("SidewaysGrip", &PhysicsWheel::SidewaysGrip)
         .Add("MotorTorque", &PhysicsWheel::MotorTorque)
         .Add("BrakeTorque", &PhysicsWheel::BrakeTorque)
+        .Add("EngineBraking", &PhysicsWheel::EngineBraking)
         .Add("SteerAngle", &PhysicsWheel::SteerAngle)
         .Add("Ground", &PhysicsWheel::Ground);
 }

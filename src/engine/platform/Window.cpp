@@ -1,6 +1,7 @@
 #include "engine/platform/Window.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/KeptLibraries.h"
 #include "engine/platform/SdlSubsystem.h"
 
 #include <GLES3/gl3.h>
@@ -43,6 +44,8 @@ Opened<Window> Window::Open(const WindowOptions& options) {
     // SDL would otherwise pick desktop GL through GLX, where no ES 3.0 context is offered.
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
 
+    // Also when the window cannot be made: the start of video may already have loaded what it would lose.
+    KeptLibraries kept;
     std::unique_ptr<Window> window(new Window);
     window->video_ = std::make_unique<SdlSubsystem>(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     if (!window->video_->Up()) {

@@ -1,5 +1,7 @@
 #include "game/traffic/Autopilot.h"
 
+#include "art/city/CityBake.h"
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -77,8 +79,11 @@ HitEntity* Autopilot::InstanceDriver() const { return instanceDriver.Get(); }
 void Autopilot::OnWake() {
     const int water = Engine::NavAreas::FromName(WaterAreaName);
     waterMask = water >= 0 ? 1 << water : 0;
-    // A car plans its way round water rather than along the bed of a canal, where it would drown.
-    if (NavMeshAgent) NavMeshAgent->AreaMask &= ~Engine::NavAreaMask(waterMask);
+    // A car plans its way round water rather than along the bed of a canal, where it would drown, and keeps a
+    // car's width and more from the water's edge, which a walker's way passes close by.
+    if (NavMeshAgent)
+        NavMeshAgent->AreaMask &= ~(Engine::NavAreaMask(waterMask) |
+                                    Engine::NavAreas::Bit(Engine::NavAreas::FromName(Art::City::WatersideArea)));
     if (!NavMeshAgent && GameManager::ShowDebugs())
         Engine::Log::Warning("{}: the autopilot has no NavMeshAgent", Owner().Name());
     engineAudioSource = Owner().Get<Engine::AudioSource>();

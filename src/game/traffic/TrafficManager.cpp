@@ -1,7 +1,6 @@
 #include "game/traffic/TrafficManager.h"
 
-#include "art/city/CityDescription.h"
-#include "art/city/CityLayout.h"
+#include "art/city/CityBake.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/RunState.h"
@@ -36,6 +35,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <limits>
 #include <memory>
 
@@ -74,18 +74,22 @@ std::unique_ptr<RoadMap> Bake(const Art::City::NodeNetwork& network) {
     return map;
 }
 
-// The island's two maps, baked from its layout once a run.
+// The island's two maps, made once a run from the networks baked with the city.
 const bool trafficManagerProvided = [] {
     Engine::Assets::AddProvider("roadmaps/", [](std::string_view name) -> Engine::Object* {
         static Engine::RunStatic<std::unique_ptr<RoadMap>> sidewalks, vehicles;
         if (name != "Sidewalks" && name != "Vehicles") return nullptr;
         auto& slot = name == "Sidewalks" ? *sidewalks : *vehicles;
         if (!slot) {
-            Art::City::CityDescription description;
-            if (!Art::City::CityDescription::Load(IslandDescription, description)) return nullptr;
-            const Art::City::CityLayout layout = Art::City::BuildLayout(description);
-            *sidewalks = Bake(layout.PedestrianNodes);
-            *vehicles = Bake(layout.VehicleNodes);
+            const std::filesystem::path folder = Art::City::CityCacheFolder();
+            auto report = Art::City::BakeCity(IslandDescription, folder);
+            auto networks = report ? Art::City::LoadRoadNetworks(folder, report->Fingerprint) : std::nullopt;
+            if (!networks) {
+                Engine::Log::Error("Traffic: the baked city in {} has no road networks to read", folder.string());
+                return nullptr;
+            }
+            *sidewalks = Bake(networks->Pedestrians);
+            *vehicles = Bake(networks->Vehicles);
         }
         return slot.get();
     });

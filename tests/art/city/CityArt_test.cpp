@@ -13,6 +13,7 @@
 #include "engine/core/Random.h"
 #include "engine/navigation/NavMeshData.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -255,6 +256,21 @@ std::string Bytes(const std::filesystem::path& folder) {
     return all;
 }
 
+/// Where two networks first differ, or "" when they are the same point for point and link for link.
+std::string Difference(const NodeNetwork& read, const NodeNetwork& laid) {
+    if (read.Points.size() != laid.Points.size())
+        return fmt::format("{} points against {}", read.Points.size(), laid.Points.size());
+    for (size_t i = 0; i < laid.Points.size(); ++i) {
+        const NodeNetwork::Point &a = read.Points[i], &b = laid.Points[i];
+        bool same = a.Position == b.Position && a.LineCount == b.LineCount && a.SpeedLimit == b.SpeedLimit &&
+                    a.Links.size() == b.Links.size();
+        for (size_t k = 0; same && k < b.Links.size(); ++k)
+            same = a.Links[k].Target == b.Links[k].Target && a.Links[k].SpacerLineWidth == b.Links[k].SpacerLineWidth;
+        if (!same) return fmt::format("point {}", i);
+    }
+    return "";
+}
+
 TEST(IslandBake, AFullBakeIsQuickTheSameEachTimeAndReadsBack) {
     auto root = std::filesystem::temp_directory_path() / ("meridian-city-" + std::to_string(::getpid()));
     std::filesystem::remove_all(root);
@@ -283,12 +299,18 @@ TEST(IslandBake, AFullBakeIsQuickTheSameEachTimeAndReadsBack) {
     ASSERT_TRUE(shared);
     EXPECT_EQ(shared->PropMeshes.size(), Testing::IslandArt().PropMeshes.size());
     EXPECT_EQ(shared->Water.size(), Testing::IslandArt().Water.size());
+    // Traffic finds its way by these without laying the city out again.
+    auto roads = LoadRoadNetworks(root / "a", *fingerprint);
+    ASSERT_TRUE(roads);
+    EXPECT_EQ(Difference(roads->Vehicles, Testing::IslandLayout().VehicleNodes), "");
+    EXPECT_EQ(Difference(roads->Pedestrians, Testing::IslandLayout().PedestrianNodes), "");
+    EXPECT_FALSE(LoadRoadNetworks(root / "a", *fingerprint + 1));
     std::printf("city bake: %.2f s, %zu triangles near\n", first->Seconds, first->Triangles);
     std::filesystem::remove_all(root);
 }
 
-/// How much of a baked city in `folder` reads back whole: every sector, the shared index, the walking ground
-/// and the map picture. Nothing when the folder holds no bake of this fingerprint.
+/// How much of a baked city in `folder` reads back whole: every sector, the shared index, the walking ground,
+/// the road networks and the map picture. Nothing when the folder holds no bake of this fingerprint.
 std::optional<size_t> WholeSectors(const std::filesystem::path& folder, uint64_t fingerprint, size_t sectors) {
     if (BakedFingerprint(folder) != fingerprint) return std::nullopt;
     size_t whole = LoadShared(folder, fingerprint) ? 1 : 0;
@@ -297,7 +319,8 @@ std::optional<size_t> WholeSectors(const std::filesystem::path& folder, uint64_t
     Engine::NavMeshData walking;
     if (walking.Load((folder / NavMeshFile).string())) ++whole;
     if (MapImage::ReadPng(folder / MapPictureFile)) ++whole;
-    return whole == sectors + 3 ? sectors : whole;
+    if (LoadRoadNetworks(folder, fingerprint)) ++whole;
+    return whole == sectors + 4 ? sectors : whole;
 }
 
 TEST(IslandBake, ProcessesThatFindTheBakeStaleAtOnceAllLeaveAWholeReadableBake) {

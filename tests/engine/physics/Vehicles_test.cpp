@@ -139,6 +139,36 @@ TEST_F(VehiclesTest, AFreeWheelRollsAndABrakeStopsSpinWithoutReversingIt) {
     EXPECT_EQ(last, 0);
 }
 
+// Left in gear with a light brake on and no torque, a rolling car comes to a stand within seconds and never backs
+// up; coasting unbraked, or driven by the least torque, it rolls on.
+TEST_F(VehiclesTest, ACarLeftInGearOnALightBrakeStandsButOneCoastingOrDrivenRollsOn) {
+    Ground(400);
+    struct Row {
+        float motor, brake;
+        bool stands;
+    };
+    for (Row row : {Row{0, 10, true}, Row{0, 0, false}, Row{1, 10, false}}) {
+        SCOPED_TRACE(testing::Message() << "motor " << row.motor << ", brake " << row.brake);
+        Vehicle car = Car();
+        for (PhysicsWheel* w : car.Wheels) w->EngineBraking = 250;
+        Seconds(1);
+        car.Body->SetVelocity({0, 0, 13});
+        Frames(10); // rolling, before anything is written to the wheels
+        Set(car, row.motor, row.brake);
+        Seconds(2);
+        if (!row.stands) {
+            EXPECT_GT(car.Speed(), 12.0f) << "the drivetrain drags on a car that is not left";
+        } else {
+            EXPECT_LT(car.Speed(), 9.0f);
+            Seconds(5);
+            EXPECT_LT(Math::Length(car.Body->Velocity()), 0.1f) << "still rolling 7 s after it was left";
+            EXPECT_GE(car.Wheels[2]->Rpm(), 0) << "backed up";
+        }
+        Destroy(car.Body->Owner());
+        Frames(1);
+    }
+}
+
 TEST_F(VehiclesTest, AWheelHangsUpToItsSuspensionBelowItsTransformAndSitsOnTheGround) {
     Ground(400);
     Vehicle car = Car({0, 5, 0});

@@ -2,12 +2,11 @@
 
 #include "ChildProcess.h"
 #include "engine/platform/EventPump.h"
+#include "engine/platform/KeptLibraries.h"
 #include "engine/platform/Window.h"
 
 #include <GLES3/gl3.h>
 #include <SDL.h>
-
-#include <link.h>
 
 #include <cstdlib>
 #include <set>
@@ -65,15 +64,22 @@ TEST_F(OffscreenWindow, AResizeArrivesAsAnEventWithTheNewPixelSize) {
     EXPECT_EQ(window->DrawableSize(), IVec2(640, 360));
 }
 
-std::set<std::string> LoadedLibraries() {
-    std::set<std::string> names;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void* found) {
-            if (*info->dlpi_name) static_cast<std::set<std::string>*>(found)->insert(info->dlpi_name);
-            return 0;
-        },
-        &names);
-    return names;
+// In a child process, so that what it loads is new to it. Unloaded with the last window, the driver would take
+// with it the only pointers to what it still holds.
+TEST_F(OffscreenWindow, WhatAWindowLoadedStaysLoadedAfterItCloses) {
+    Testing::ChildResult child = Testing::RunInChild([](std::string& say) {
+        std::set<std::string> withWindow;
+        {
+            Opened<Window> window = Window::Open({.Size = {320, 200}});
+            if (!window) return say = window.Error, 1;
+            withWindow = LoadedLibraries();
+        }
+        std::set<std::string> after = LoadedLibraries();
+        for (const std::string& library : withWindow)
+            if (!after.contains(library)) say += library + " was unloaded; ";
+        return say.empty() ? 0 : 2;
+    });
+    EXPECT_EQ(child.ExitCode, 0) << child.Said;
 }
 
 // In a child process: the video system it keeps would otherwise stay with this process's later tests.

@@ -181,7 +181,9 @@ void WheelSolver::Step(PhysicsScene& scene, const std::vector<PhysicsWheel*>& wh
         BodyState* body = rays[order].Body;
         float inertia = WheelInertia(*wheel);
         wheel->spin_ += wheel->MotorTorque / inertia * dt;
-        float brake = std::max(0.0f, wheel->BrakeTorque) / inertia * dt;
+        float held = std::max(0.0f, wheel->BrakeTorque);
+        if (held > 0 && wheel->MotorTorque == 0) held += std::max(0.0f, wheel->EngineBraking);
+        float brake = held / inertia * dt;
         bool locked = false;
         if (std::abs(wheel->spin_) <= brake) {
             wheel->spin_ = 0;
