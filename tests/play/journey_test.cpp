@@ -51,6 +51,7 @@ using Game::Character::PlayerInfoManager;
 namespace {
 
 constexpr int Revolver = 109;
+constexpr int ServicePistol = 108;
 
 class Journey : public WorldPlaytest {
 protected:
@@ -220,10 +221,11 @@ TEST_F(Journey, AStrangerPlaysTheFirstEveningByTouchAloneAndFindsItKeptAfterARel
     Seconds(0.4);
     EXPECT_FALSE(Shown("PauseButton")) << "the shop covers the buttons of play";
     Tap("TabWeapons");
+    Frames(2); // the tab's list is laid out
     TapShopEntry("EntryHeavyRevolver");
     Game::GameItem& revolver = *Game::ItemsManager::Instance()->GetItem(Revolver);
     const int price = ShopManager::SalePrice(revolver);
-    ASSERT_LE(price, 1000);
+    ASSERT_LE(price, 700) << "the first gun leaves some of the evening's 1000 for what comes next";
     Stage("shop-revolver");
     Tap("Buy");
     Seconds(0.4);
@@ -231,6 +233,15 @@ TEST_F(Journey, AStrangerPlaysTheFirstEveningByTouchAloneAndFindsItKeptAfterARel
     EXPECT_TRUE(ShopManager::BoughtAlredy(Revolver));
     Tap("Slot1");
     Frames(2);
+    // What he has carried from the start is his: worn, to be taken off, not sold to him again.
+    TapShopEntry("EntryBat");
+    Frames(2);
+    EXPECT_FALSE(Shown("Buy")) << "the bat is sold to the hero who holds it";
+    EXPECT_TRUE(Shown("Equip")) << "the button that takes the bat off";
+    // The service pistol that the revolver has taken the place of stays his, to be put back, not bought.
+    Game::GameItem& pistol = *Game::ItemsManager::Instance()->GetItem(ServicePistol);
+    EXPECT_TRUE(ShopManager::BoughtAlredy(pistol));
+    EXPECT_FALSE(ShopManager::ItemAvailableForBuy(pistol));
     Tap("Close");
     Seconds(0.4);
     EXPECT_FALSE(ShopManager::Instance()->IsOpen());
@@ -314,6 +325,14 @@ TEST_F(Journey, AStrangerPlaysTheFirstEveningByTouchAloneAndFindsItKeptAfterARel
     Seconds(1.5);
     Stage("dead");
     auto* deaths = Game::Character::PlayerDieManager::Instance();
+    // With the revolver's change still in his pocket the hospital offers to waive its fee for a promotion;
+    // he declines, and pays what he has.
+    const int64_t before = PlayerInfoManager::Money();
+    ASSERT_GE(before, deaths->HospitalRessurectCost / 2);
+    ASSERT_TRUE(RunUntil([&] { return Shown("No"); }, 25s)) << "no offer to waive the hospital's fee";
+    Stage("hospital-fee");
+    Tap("No");
+    EXPECT_EQ(PlayerInfoManager::Money(), std::max<int64_t>(0, before - deaths->HospitalRessurectCost));
     ASSERT_TRUE(RunUntil([&] { return !deaths->Links.DeadPanel->Owner().ActiveInHierarchy(); }, 25s));
     EXPECT_FALSE(player->Dead);
     Seconds(0.5); // the controls ease back in

@@ -238,8 +238,12 @@ TEST_F(FirstGame, IsPlayedAndKept) {
     PlayOnce();
     ASSERT_FALSE(HasFatalFailure());
     auto store = Engine::KeyValueStore::Open(Pristine());
-    EXPECT_EQ(store->GetText("v1_3_BoughtItemsKeys0"), Wrapped(std::to_string(Revolver), "System.Int32"))
-        << "the revolver was not bought";
+    // Beside the bat and the pistol that a new hero owns from the start.
+    bool bought = false;
+    for (int key = 0; key < 3; ++key)
+        bought |= store->GetText("v1_3_BoughtItemsKeys" + std::to_string(key)) ==
+                  Wrapped(std::to_string(Revolver), "System.Int32");
+    EXPECT_TRUE(bought) << "the revolver was not bought";
     store.reset();
     std::optional<std::filesystem::path> kept = KeptFirstGame();
     if (!kept) GTEST_SKIP() << "MERIDIAN_FIRST_GAME names no folder to keep the first game in";

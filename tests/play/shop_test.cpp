@@ -55,7 +55,7 @@ using Game::Character::PlayerInfoManager;
 
 namespace {
 
-constexpr int Revolver = 109; ///< priced 1000 in the catalogue
+constexpr int Revolver = 109; ///< priced 600 in the catalogue
 constexpr int Lasergun = 120; ///< needs VIP 1
 constexpr int Minigun = 124;  ///< needs level 2
 constexpr int StarterPack = 500;
@@ -167,13 +167,13 @@ protected:
 TEST_F(ShopPlaytest, ABoughtWeaponAndGarmentStayOnAcrossARelaunchAndTooLittleMoneyBuysNothing) {
     StartInWorld({1280, 720}, 3.5);
     ShopManager& shop = Shop();
-    // 1500 for the revolver's 1000; a day that has it on sale takes the sale price instead.
+    // 1100 for the revolver's 600; a day that has it on sale takes the sale price instead.
     PlayerInfoManager::SetMoney(500 + ShopManager::SalePrice(Item(Revolver)));
     OpenShop();
     EXPECT_TRUE(Game::GameplayUtils::PausedByGame()) << "the shop pauses the game";
 
     Choose(Revolver);
-    ASSERT_EQ(Item(Revolver).ShopVariables.price, 1000);
+    ASSERT_EQ(Item(Revolver).ShopVariables.price, 600);
     EXPECT_EQ(EquipLabel(), "") << "nothing to equip before buying";
     Screenshot("shop-weapons-16x9");
     Tap("Buy");

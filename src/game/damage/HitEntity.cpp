@@ -1,6 +1,9 @@
 #include "game/damage/HitEntity.h"
 
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/SceneObject.h"
 #include "game/combat/EntityManager.h"
 #include "game/combat/Explosions.h"
 #include "game/combat/HitEffects.h"
@@ -119,6 +122,12 @@ IExplodable<FrostExplosion>* HitEntity::Explode(FrostExplosion& explosion) {
 Engine::Vec3 HitEntity::NPCShootVectorOffset() const {
     const Engine::Transform& t = GetTransform();
     return t.Right() * NpcShootVectorOffset.x + t.Up() * NpcShootVectorOffset.y + t.Forward() * NpcShootVectorOffset.z;
+}
+
+HitEntity* HitEntityOf(const Engine::RaycastHit& hit) {
+    if (Engine::SceneObject* object = hit.Object())
+        if (HitEntity* entity = object->Get<HitEntity>()) return entity;
+    return hit.Body ? hit.Body->Owner().Get<HitEntity>() : nullptr;
 }
 
 } // namespace Game

@@ -14,7 +14,8 @@
 
 namespace Engine {
 class Collider;
-}
+struct RaycastHit;
+} // namespace Engine
 
 namespace Game {
 
@@ -91,5 +92,9 @@ protected:
 private:
     Engine::Ref<HitEntity> healthOwner;
 };
+
+/// The entity that a ray's hit lands on: the one on the struck collider's own object, else the one whose body
+/// the collider belongs to. A person's auto-aim sphere is such a collider: a shot through it hits the person.
+HitEntity* HitEntityOf(const Engine::RaycastHit& hit);
 
 } // namespace Game

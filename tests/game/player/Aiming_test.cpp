@@ -3,6 +3,8 @@
 
 #include "engine/assets/Templates.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -14,6 +16,7 @@
 #include "game/framework/profile/BaseProfile.h"
 #include "game/player/aiming/AimTrackers.h"
 #include "game/player/aiming/TargetManager.h"
+#include "game/vehicles/VehicleStatus.h"
 
 using namespace Engine;
 using namespace Game;
@@ -117,6 +120,40 @@ TEST_F(AimingTest, ACastTellsEnemiesFromFriendsAndNeverHitsTheShooter) {
     const CastResult& miss = aim->ShootFromAt(shooter, from, {0, 1, 0}, 20);
     EXPECT_EQ(miss.TargetType, TargetType::None);
     EXPECT_FLOAT_EQ(miss.RayLength, 20);
+}
+
+// A person in the street wears a wide trigger sphere for the auto-aim to find him by, part of his body; a car
+// hides its driver behind its hull. A round into either lands on the person.
+TEST_F(AimingTest, ARoundThroughAPersonsAimSphereOrACarsBodyHitsThePersonInside) {
+    HitEntity& officer = Person("Officer", Faction::Police, {0, 0, 0});
+    officer.Owner().Add<RigidBody>().SetKinematic(true);
+    SceneObject& sphere = SceneObject::Create("AutoAim", &officer.GetTransform());
+    sphere.SetLayer(Layers::FromName("Character"));
+    sphere.GetTransform().SetLocalPosition({0, 1, 0});
+    sphere.Add<SphereCollider>().SetRadius(0.8f);
+    sphere.Get<SphereCollider>()->SetTrigger(true);
+
+    SceneObject& hull = SceneObject::Create("Car");
+    hull.SetLayer(Layers::FromName("Vehicle"));
+    hull.GetTransform().SetPosition({6, 0, 0});
+    hull.Add<BoxCollider>().SetSize({2, 1.4f, 4});
+    hull.Get<BoxCollider>()->SetCenter({0, 0.7f, 0});
+    hull.Add<Game::Vehicle::VehicleStatus>().Faction = Faction::Civilian;
+    HitEntity& driver = Person("Driver", Faction::Civilian, {6, 0, 0});
+    Person("Walker", Faction::Civilian, {6, 0, 4}); // 5.7 m behind the hull's front
+    Frames(1);
+
+    auto shot = [&](Vec3 from, Vec3 to) { return aim->ShootFromAt(shooter, from, to - from, 50); };
+    const CastResult& sphereShot = shot(shooter->GetTransform().Position() + Vec3(0, 1, 0), {0.6f, 1, 0});
+    EXPECT_EQ(sphereShot.HitEntity.Get(), &officer) << "through the sphere, beside the narrow body";
+    EXPECT_EQ(sphereShot.TargetType, TargetType::Enemy);
+    const CastResult& throughHull = shot({6, 1, -8}, {6, 1, 0});
+    EXPECT_EQ(throughHull.HitEntity.Get(), &driver);
+    EXPECT_EQ(throughHull.TargetType, TargetType::Enemy);
+    EXPECT_NEAR(throughHull.HitPosition.z, -0.3f, 0.01f) << "where the driver is struck";
+    Destroy(driver.Owner());
+    Frames(1);
+    EXPECT_EQ(shot({6, 1, -8}, {6, 1, 0}).HitEntity.Get(), hull.Get<HitEntity>()) << "the walker is out of reach";
 }
 
 TEST_F(AimingTest, TheCrosshairRestsOnItsMarkAboveABannerStrip) {

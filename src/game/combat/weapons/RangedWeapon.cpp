@@ -153,11 +153,9 @@ bool RangedWeapon::FriendUnderAim(bool needsHuman) const {
     if (!Engine::Physics::Raycast(ray.Origin, ray.Direction, hit, AttackDistance,
                                   Engine::LayerMask{}.With(CharacterLayer())))
         return false;
-    Engine::SceneObject* object = hit.Object();
-    if (!object) return false;
-    if (needsHuman && !object->Get<Character::Human>()) return false;
-    HitEntity* entity = object->Get<HitEntity>();
-    return entity && entity != owner &&
+    HitEntity* entity = HitEntityOf(hit);
+    if (!entity || (needsHuman && !entity->Owner().Get<Character::Human>())) return false;
+    return entity != owner &&
            FactionsManager::Instance().GetRelations(entity->Faction, owner->Faction) == Relations::Friendly;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/SceneObject.h"
+#include "game/combat/weapons/Weapon.h"
 #include "game/framework/Registered.h"
 #include "game/interface/shop/GameItem.h"
 
@@ -55,6 +56,12 @@ bool ItemsManager::AddItem(GameItem& item) {
     ordered.emplace_back(&item);
     if (ShowDebug) Engine::Log::Info("{0} Added item name : {1}", item.ID, item.Owner().Name());
     return true;
+}
+
+GameItemWeapon* ItemsManager::ItemOfWeapon(const Weapon& weapon) const {
+    for (const auto& ref : ordered)
+        if (auto* item = dynamic_cast<GameItemWeapon*>(ref.Get()); item && item->Weapon.Get() == &weapon) return item;
+    return nullptr;
 }
 
 GameItem* ItemsManager::GetItem(int id) const {

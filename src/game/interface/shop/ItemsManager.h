@@ -10,6 +10,8 @@
 namespace Game {
 
 class GameItem;
+class GameItemWeapon;
+class Weapon;
 
 class ItemsManager : public Engine::Component {
 public:
@@ -25,6 +27,8 @@ public:
     /// False when the ID is taken, even after a fresh ID was tried.
     bool AddItem(GameItem& item);
     GameItem* GetItem(int id) const;
+    /// The item that sells this weapon template, if one does.
+    GameItemWeapon* ItemOfWeapon(const Weapon& weapon) const;
     int GenerateID(GameItem& item);
     const std::map<int, Engine::Ref<GameItem>>& Items() const { return items; }
     /// The registered items in hierarchy order.

@@ -200,10 +200,8 @@ WeaponController* HeroWeapons() {
 
 /// The shop's name of a weapon template: that of its catalogue item, else the template's own.
 std::string NameOfWeapon(const Weapon& weapon) {
-    if (ItemsManager* items = ItemsManager::Instance())
-        for (const auto& ref : items->Ordered())
-            if (auto* item = dynamic_cast<GameItemWeapon*>(ref.Get()); item && item->Weapon.Get() == &weapon)
-                return item->ShopVariables.Name;
+    ItemsManager* items = ItemsManager::Instance();
+    if (GameItemWeapon* item = items ? items->ItemOfWeapon(weapon) : nullptr) return item->ShopVariables.Name;
     return weapon.Owner().Name();
 }
 

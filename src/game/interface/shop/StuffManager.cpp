@@ -79,7 +79,25 @@ Engine::Transform* StuffManager::FindBelow(Engine::Transform& root, std::string_
 void StuffManager::Init() {
     Registered<StuffManager>() = this;
     PlayerStoreProfile::LoadLoadout();
+    OwnStartingWeapons();
     EquipAll();
+}
+
+void StuffManager::OwnStartingWeapons() {
+    WeaponController* controller = WeaponController::OfPlayer();
+    ItemsManager* items = ItemsManager::Instance();
+    if (!controller || !items) return;
+    Loadout& loadout = PlayerStoreProfile::CurrentLoadout();
+    const std::vector<WeaponSlot>& slots = controller->WeaponSet.Slots;
+    for (int slot = 0; slot < int(slots.size()); ++slot) {
+        // A slot the loadout names was equipped or emptied by the player since: his choice stands.
+        std::string key = Loadout::KeyFromWeaponSlot(slot);
+        if (!slots[size_t(slot)].WeaponPrefab || loadout.Weapons.contains(key)) continue;
+        GameItemWeapon* item = items->ItemOfWeapon(*slots[size_t(slot)].WeaponPrefab);
+        if (!item) continue; // the fists are nobody's merchandise
+        loadout.Weapons[key] = item->ID;
+        if (!ShopManager::BoughtAlredy(*item)) ShopManager::SetBIValue(item->ID, 1);
+    }
 }
 
 void StuffManager::EquipAll() {

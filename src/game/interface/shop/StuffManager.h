@@ -59,6 +59,9 @@ private:
     void OnWake() override;
     void OnDestroy() override;
 
+    /// A new hero's weapons, held from the start, are his: owned and worn in their slots, so the shop offers
+    /// to take them off rather than to sell them again.
+    void OwnStartingWeapons();
     void ProceedWeapon(GameItem& item, bool equipOnly);
     void ProceedPatronContainer(GameItem& item);
     void ProceedSkin(GameItem& item, bool equipOnly);

@@ -17,6 +17,7 @@
 #include "game/damage/HitEntity.h"
 #include "game/framework/Registered.h"
 #include "game/framework/profile/BaseProfile.h"
+#include "game/vehicles/VehicleStatus.h"
 
 namespace Game::Character::CharacterController {
 
@@ -27,8 +28,6 @@ int& CharacterLayer() {
     static Engine::RunStatic<int> layer(-1);
     return *layer;
 }
-
-HitEntity* EntityOn(Engine::SceneObject* object) { return object ? object->Get<HitEntity>() : nullptr; }
 } // namespace
 
 void TargetManager::Describe(Engine::Fields& fields) {
@@ -110,7 +109,7 @@ void TargetManager::AutoAimProbe() {
     Engine::Ray ray = GetCameraScreenPointToRay();
     Engine::RaycastHit hit;
     if (!Engine::Physics::Raycast(ray.Origin, ray.Direction, hit, FarClip(), AimingLayerMask)) return;
-    HitEntity* entity = EntityOn(hit.Object());
+    HitEntity* entity = HitEntityOf(hit);
     if (!entity || entity->IsDead()) return; // friend or foe alike
     AutoAimTarget = entity->GetTransform();
     autoAimOffset = entity->LocalShootVectorOffset();
@@ -235,13 +234,23 @@ const CastResult& TargetManager::CastWithRay(HitEntity* owner, Engine::Ray ray, 
     castResult.HitPosition = hit.Point;
     castResult.RayLength = Engine::Math::Length(hit.Point - ray.Origin);
 
-    HitEntity* entity = EntityOn(hit.Object());
+    HitEntity* entity = HitEntityOf(hit);
     if (entity && entity == owner) return castResult;
     castResult.HitEntity = entity;
     if (!entity || entity->IsDead()) return castResult;
     Faction shooter = owner ? owner->Faction : Faction::NoneFaction;
     if (FactionsManager::Instance().GetRelations(shooter, entity->Faction) == Relations::Friendly) return castResult;
     castResult.TargetType = TargetType::Enemy;
+    // A round through a car's body reaches whoever sits just behind it.
+    if (dynamic_cast<Vehicle::VehicleStatus*>(entity)) {
+        Engine::RaycastHit inside;
+        if (Engine::Physics::Raycast(hit.Point, ray.Direction, inside, VehiclePierceRange,
+                                     Engine::LayerMask{}.With(CharacterLayer())))
+            if (HitEntity* occupant = HitEntityOf(inside)) {
+                castResult.HitEntity = occupant;
+                castResult.HitPosition = inside.Point;
+            }
+    }
     return castResult;
 }
 
