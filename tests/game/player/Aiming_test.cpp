@@ -39,7 +39,8 @@ protected:
         canvas.Add<Ui::Canvas>();
         crosshair = Templates::Spawn("hud/Crosshair", &canvas.GetTransform());
         aim = crosshair->Get<TargetManager>();
-        shooter = &Person("Shooter", Faction::Player, {0, 0, -8});
+        // Left of the crosshair's line from the camera, as the view over the hero's shoulder has him.
+        shooter = &Person("Shooter", Faction::Player, {-1, 0, -8});
         shooter->Owner().SetLayer(Layers::FromName("Player")); // out of the auto-aim probe, as in the game
         EntityManager::Instance().RegisterPlayer(*shooter);
     }
@@ -154,6 +155,17 @@ TEST_F(AimingTest, ARoundThroughAPersonsAimSphereOrACarsBodyHitsThePersonInside)
     Destroy(driver.Owner());
     Frames(1);
     EXPECT_EQ(shot({6, 1, -8}, {6, 1, 0}).HitEntity.Get(), hull.Get<HitEntity>()) << "the walker is out of reach";
+}
+
+// The hero's body is out of the auto-aim probe but not out of the way of rounds: an officer firing at him hits him.
+TEST_F(AimingTest, AnOfficersRoundAtTheHeroHitsHim) {
+    HitEntity& officer = Person("Officer", Faction::Police, {0, 0, 0});
+    Frames(1);
+    Vec3 muzzle = officer.GetTransform().Position() + Vec3(0, 1.3f, -0.5f);
+    Vec3 chest = shooter->GetTransform().Position() + Vec3(0, 1.3f, 0);
+    const CastResult& result = aim->ShootFromAt(&officer, muzzle, chest - muzzle, 50);
+    EXPECT_EQ(result.HitEntity.Get(), shooter);
+    EXPECT_EQ(result.TargetType, TargetType::Enemy);
 }
 
 TEST_F(AimingTest, TheCrosshairRestsOnItsMarkAboveABannerStrip) {
