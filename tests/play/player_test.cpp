@@ -617,6 +617,7 @@ TEST_F(PlayerPlaytest, DeathDarkensTheScreenThenTheHeroWakesAtTheHospitalForAFee
     EXPECT_GE(deaths->Links.BlackScreen->Colour->a, deaths->BlackScreenLevel - 1e-3f);
     Vec3 hospital = World::Current().FindObject("HospitalPoint")->GetTransform().Position();
     EXPECT_LT(Math::Distance(player->GetTransform().Position(), hospital), 1.0f);
+    EXPECT_EQ(WallAround(player->GetTransform()), "") << "he wakes looking down the street, not into a wall";
     ASSERT_TRUE(RunUntil([&] { return deaths->Links.DeadMessageText->Content.size() > 10; }, std::chrono::seconds(4)));
     Screenshot("dead-panel");
     ASSERT_TRUE(
