@@ -360,8 +360,8 @@ TEST_F(Journey, AStrangerPlaysTheFirstEveningByTouchAloneAndFindsItKeptAfterARel
     ASSERT_TRUE(RunUntil([&] { return metro.InMetro; }, 1s)) << "the metro button took the hero nowhere";
     Seconds(1.5);
     Stage("metro-stairs");
-    // The walk down is a cutscene: the controls, the map, the wallet and the weapon card are all faded away.
-    for (const char* hud : {"UI/Canvas/Game", "CornerMap", "PlayerHud", "WeaponHud"}) {
+    // The walk down is a cutscene: the controls, the map, the wallet, the weapon card and the shop are faded away.
+    for (const char* hud : {"UI/Canvas/Game", "CornerMap", "PlayerHud", "WeaponHud", "Shop/OpenShop"}) {
         auto* group = Game().GetWorld().FindObject(hud)->Get<Engine::Ui::CanvasGroup>();
         EXPECT_TRUE(group && group->Alpha < 0.05f) << hud << " is drawn over the cutscene";
     }
