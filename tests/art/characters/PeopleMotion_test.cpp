@@ -3,6 +3,7 @@
 
 #include "PeopleFixture.h"
 
+#include "engine/core/JsonFull.h"
 #include "engine/core/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Joint.h"
@@ -64,6 +65,29 @@ TEST_F(PeopleMotionTest, EveryLoopingClipClosesWithoutAJump) {
         }
     }
     EXPECT_GT(loops, 30);
+}
+
+TEST_F(PeopleMotionTest, OnAWallTheClimbersKneesAndHandsStayOutOfIt) {
+    // The hero's capsule holds him against the wall, so its face lies one radius in front of his middle line.
+    std::string error;
+    const Json* player = Templates::Resolved("player/Player", &error);
+    ASSERT_NE(player, nullptr) << error;
+    const float wall = player->at("components").at("CapsuleCollider").at("Radius").get<float>();
+    SceneObject& hero = Spawn("people/Hero");
+    Animator& animator = *hero.Get<Animator>();
+    for (const char* climb : {"clips/hero/ClimbHang", "clips/hero/Climb", "clips/hero/ClimbDown",
+                              "clips/hero/ClimbLeft", "clips/hero/ClimbRight"}) {
+        animator.SetController(&OneClip(climb));
+        const AnimationClip& clip = *animator.GetCurrentClip(0);
+        float deepest = -1;
+        for (int frame = 0; frame < 24; ++frame) {
+            animator.Evaluate(clip.Length / 24);
+            for (const Vec3& skin : Skinned(hero).Positions)
+                deepest = std::max(deepest, hero.GetTransform().InverseTransformPoint(skin).z - wall);
+        }
+        // A skin's thickness of touch; deeper, a knee or a forearm vanishes into the wall.
+        EXPECT_LT(deepest, 0.02f) << climb;
+    }
 }
 
 /// Where each joint of a ragdoll sits on its parent part, taken in the pose the ragdoll was built in.
