@@ -76,7 +76,7 @@ constexpr int ViewEvery = 15;          ///< frames between view counts
 constexpr double PoliceWait = 45;      ///< seconds within which the last call must bring a police car
 constexpr double PoliceGiveUp = 180;   ///< seconds the last call waits to tell how late the police came
 constexpr double PoliceLeave = 60;     ///< seconds the police of the last chase have to free their slots
-constexpr double OverCapLimit = 30;    ///< seconds people may stay above their cap (drivers who got out)
+constexpr double OutsideLimit = 10;    ///< seconds a person may stay outside the active sectors, or lie there
 constexpr double QueueLimit = 120;     ///< seconds a car under its driver may wait in a queue
 
 /// One car the traffic put out, from its spawn until it went back.
@@ -95,6 +95,14 @@ struct CarWatch {
     std::string Stance;        ///< how it stood when it had stood too long
     std::string Queue;         ///< what held it, down to the head of its queue, when it had waited too long
     bool GoingRound = false;   ///< round something standing in its lane, when last watched
+};
+
+/// One person the traffic counts, from the moment the slot was taken until it went back.
+struct PersonWatch {
+    std::string Name;
+    bool OutOfCar = false; ///< a driver or officer who got out, not one the pavements brought
+    double Seen = 0, OutsideRun = 0, OutsideLongest = 0;
+    Engine::Vec3 Where{0};
 };
 
 /// Cars and people in view, over the samples of one district on foot or at the wheel.
@@ -261,20 +269,76 @@ public:
         mostVehicles_ = std::max(mostVehicles_, vehicles);
         mostPeople_ = std::max(mostPeople_, people);
         if (vehicles > traffic_.MaxCountVehicles) ++overCapFrames_;
-        Count(peopleOver_, peopleOverRun_, peopleOverLongest_, people > traffic_.MaxCountPedestrians);
-        if (peopleOverRun_ > OverCapLimit && peopleOverRun_ - Step <= OverCapLimit) {
-            peopleOverWho_ = fmt::format("at {:.0f} s:", double(frame_) * double(Step));
+        WatchPeople();
+        if (traffic_.currentVehicleCount != vehicles || traffic_.currentPedestrianCount != people)
+            ++slotMismatchFrames_;
+        ++frame_;
+    }
+
+    /// The pavements bring people only while their count is under the cap; a driver or officer who gets out of a
+    /// car takes a slot of his own, cap or no cap, so only such walkers may stand over it. Everyone leaves once
+    /// he is outside the active sectors.
+    void WatchPeople() {
+        const int cap = traffic_.MaxCountPedestrians;
+        const Game::SectorManager* sectors = Game::SectorManager::Exists() ? &Game::SectorManager::Instance() : nullptr;
+        std::vector<const Engine::Object*> present;
+        int outOfCars = 0, brought = 0;
+        for (const auto& ref : traffic_.SpawnedNpcs()) {
+            Game::BaseNPC* npc = ref.Get();
+            if (!npc) continue;
+            present.push_back(npc);
+            // The pavements put their people under the traffic; a walker out of a car stands under the car, then
+            // on his own. The pool hands the same objects out again, so a change of kind is a new person.
+            const bool fromPavement = npc->GetTransform().Parent() == &traffic_.GetTransform();
+            auto [at, isNew] = people_.try_emplace(npc);
+            PersonWatch& person = at->second;
+            if (!isNew && person.OutOfCar == fromPavement) {
+                gonePeople_.push_back(person);
+                person = PersonWatch{};
+                isNew = true;
+                ++leftNow_;
+            }
+            if (isNew) {
+                person.Name = npc->Owner().Name();
+                person.OutOfCar = !fromPavement;
+                brought += fromPavement;
+                walkersOut_ += person.OutOfCar;
+            }
+            person.Seen += Step;
+            person.Where = npc->GetTransform().Position();
+            // Standing there he is sent back at his next check, once a second; knocked down, he first gets up.
+            double unused = 0;
+            Count(unused, person.OutsideRun, person.OutsideLongest,
+                  sectors && !sectors->IsInActiveSector(person.Where));
+            outOfCars += person.OutOfCar;
+        }
+        for (auto it = people_.begin(); it != people_.end();)
+            if (std::find(present.begin(), present.end(), it->first) == present.end()) {
+                gonePeople_.push_back(it->second);
+                it = people_.erase(it);
+                ++leftNow_;
+            } else {
+                ++it;
+            }
+        // With nobody gone in this frame the count stood at or over the cap through its tick too.
+        if (brought > 0 && leftNow_ == 0 && peopleBefore_ >= cap) ++broughtOverCap_;
+        const int people = int(present.size());
+        if (people - cap > outOfCars) ++overCapNotWalkers_;
+        Count(peopleOver_, peopleOverRun_, peopleOverLongest_, people > cap);
+        mostOver_ = std::max(mostOver_, people - cap);
+        if (peopleOverRun_ > 0 && peopleOverRun_ >= peopleOverLongest_) {
+            peopleOverWho_ = fmt::format("from {:.0f} s:", double(frame_) * double(Step) - peopleOverRun_);
             const Engine::Vec3 hero = run_.Hero().GetTransform().Position();
             for (const auto& npc : traffic_.SpawnedNpcs())
                 if (npc)
                     peopleOverWho_ += fmt::format(
-                        " [{}{} {}, {:.0f} m off]", npc->Owner().Name(),
+                        " [{}{}{} {}, {:.0f} m off]", npc->Owner().Name(),
+                        people_[npc.Get()].OutOfCar ? " out of a car" : "",
                         npc->StatusNpc && npc->StatusNpc->Faction == Game::Faction::Police ? " of the police" : "",
                         ControllerName(*npc), Engine::Math::Distance(npc->GetTransform().Position(), hero));
         }
-        if (traffic_.currentVehicleCount != vehicles || traffic_.currentPedestrianCount != people)
-            ++slotMismatchFrames_;
-        ++frame_;
+        peopleBefore_ = people;
+        leftNow_ = 0;
     }
 
     /// Counts the cars and people the camera has in view, within range and not behind a building.
@@ -363,8 +427,31 @@ public:
             mostVehicles_, traffic_.MaxCountVehicles, mostPeople_, traffic_.MaxCountPedestrians, overCapFrames_,
             peopleOver_, peopleOverLongest_, slotMismatchFrames_);
         faults += overCapFrames_ > 0;
-        faults += peopleOverLongest_ > OverCapLimit;
-        if (!peopleOverWho_.empty()) std::fprintf(stderr, "tour:   people over their cap %s\n", peopleOverWho_.c_str());
+        for (auto& [npc, person] : people_) gonePeople_.push_back(person);
+        people_.clear();
+        const PersonWatch* longestOutside = nullptr;
+        double longestWalker = 0;
+        for (const PersonWatch& person : gonePeople_) {
+            if (!longestOutside || person.OutsideLongest > longestOutside->OutsideLongest) longestOutside = &person;
+            if (person.OutOfCar) longestWalker = std::max(longestWalker, person.Seen);
+        }
+        std::fprintf(stderr,
+                     "tour: people were over their cap by %d at most; %d walkers got out of cars, the longest stayed "
+                     "%.0f s; %d frames in which the pavements brought one at or over the cap, %d in which more were "
+                     "over it than walkers out of cars; the longest anyone stayed outside the active sectors was "
+                     "%.1f s\n",
+                     mostOver_, walkersOut_, longestWalker, broughtOverCap_, overCapNotWalkers_,
+                     longestOutside ? longestOutside->OutsideLongest : 0.0);
+        if (!peopleOverWho_.empty())
+            std::fprintf(stderr, "tour:   the longest time over the cap, at its end %s\n", peopleOverWho_.c_str());
+        faults += broughtOverCap_ > 0;
+        faults += overCapNotWalkers_ > 0;
+        if (longestOutside && longestOutside->OutsideLongest > OutsideLimit) {
+            ++faults;
+            std::fprintf(stderr, "tour:   %s%s was counted outside the active sectors, last at (%.0f, %.0f, %.0f)\n",
+                         longestOutside->Name.c_str(), longestOutside->OutOfCar ? " (out of a car)" : "",
+                         longestOutside->Where.x, longestOutside->Where.y, longestOutside->Where.z);
+        }
         faults += slotMismatchFrames_ > 0;
         std::fprintf(stderr, "tour: the longest wait of a car in a queue was %.0f s\n", longestQueue);
         std::fprintf(stderr, "tour: %d civilian cars turned off out of sight to leave their slots to the police\n",
@@ -527,8 +614,12 @@ private:
     std::map<std::pair<int, int>, long> offKerbPlaces_; ///< samples off the carriageway, by 10 m square
     std::vector<float> spawnDistances_[2]; ///< metres from the camera of each car as it came out: on foot, driving
     bool driving_ = false;                 ///< the hero drove in the last frame counted
+    std::map<const Engine::Object*, PersonWatch> people_;
+    std::vector<PersonWatch> gonePeople_;
+    int peopleBefore_ = 0, leftNow_ = 0, walkersOut_ = 0, mostOver_ = 0;
+    int broughtOverCap_ = 0, overCapNotWalkers_ = 0; ///< frames
     double peopleOver_ = 0, peopleOverRun_ = 0, peopleOverLongest_ = 0;
-    std::string peopleOverWho_; ///< who the people were when they had first been over their cap too long
+    std::string peopleOverWho_; ///< who the people were at the end of their longest time over the cap
     long frame_ = 0;
 };
 

@@ -21,6 +21,7 @@
 #include "art/city/CityLayout.h"
 #include "game/damage/DamageType.h"
 #include "game/framework/pools/PoolManager.h"
+#include "game/interface/shop/preview/ShopPictures.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerManager.h"
 #include "game/player/interactions/PlayerInteractionsManager.h"
@@ -65,7 +66,8 @@ constexpr double OutOfPlayLimit = 90;  ///< seconds a hero may stay dead or lost
 constexpr double OverCapLimit = 30;    ///< seconds traffic may stay above its cap after the cap was lowered
 constexpr size_t FillQueueLimit = 256; ///< pool refill requests waiting at once
 /// Seconds of play before memory is expected to level off. The level is taken once the run has also taken each
-/// kind of turn: a first vehicle, a first new game and the first districts load what the game then keeps.
+/// kind of turn: a first vehicle, a first new game, the first districts and the shop's pictures of every entry
+/// load what the game then keeps.
 constexpr double MemoryWarmUp = 180;
 constexpr double MemoryGrowthMb = 96;  ///< growth beyond the level reached after warming up
 constexpr double FullCoverage = 10;    ///< minutes from which a run must have reached every kind of turn
@@ -73,9 +75,10 @@ constexpr double BackOnFootLimit = 40; ///< seconds a travel turn waits for the 
 constexpr double WayInLimit = 60;      ///< seconds the run gives the screens' buttons to bring it into the world
 constexpr int StuckMoves = 40;         ///< moves in a row, in the running world, that leave the hero in place
 /// The turns with a purpose in their order: 0 rides to a district, 1 drives a vehicle, 2 dies, 3 starts a new
-/// game. Every other turn travels.
-constexpr int TurnRotation[] = {0, 1, 0, 3, 0, 2, 0, 3};
-constexpr size_t TurnKinds = 4;
+/// game, 4 looks through the shop. Every other turn travels.
+constexpr int TurnRotation[] = {0, 1, 0, 4, 0, 3, 0, 2, 0, 3};
+constexpr size_t TurnKinds = 5;
+constexpr double ShopPicturesLimit = 20; ///< seconds the shop may take for the pictures of its entries
 
 /// Keys the bindings read, by the device's names; movement keys are held by their own action.
 const char* const BoundKeys[] = {"Space", "Left Shift", "Left Ctrl", "C", "Q", "V",      "G", "E", "T",
@@ -171,8 +174,10 @@ private:
             DriveAVehicle();
         else if (turn == 2)
             Die();
-        else
+        else if (turn == 3)
             StartANewGame();
+        else
+            BrowseTheShop();
     }
 
     Game::Character::Player* Hero() {
@@ -288,6 +293,26 @@ private:
         Engine::Vec3 at = hero->GetTransform().Position();
         hero->OnHit(Game::DamageType::Instant, nullptr, 1e6f, at, Engine::Math::Down, 0);
         Play(0.5);
+    }
+
+    /// Opens the shop, waits while it takes its entries' pictures, looks at every tab and closes it again.
+    void BrowseTheShop() {
+        if (!Hero() || !BackOnFoot()) return;
+        ReleaseAll();
+        Note("look through the shop");
+        PressKey("P");
+        Engine::Ui::UncoveredControls(controls_);
+        std::vector<std::string> tabs;
+        for (const auto& [name, at] : controls_)
+            if (name.starts_with("Tab") && std::find(tabs.begin(), tabs.end(), name) == tabs.end())
+                tabs.push_back(name);
+        Game::ShopPictures* pictures = Game::ShopPictures::Instance();
+        if (tabs.empty() || !pictures) return; // a panel or the daily bonus kept the shop shut
+        for (int frame = 0; frame < int(ShopPicturesLimit * 60) && !failure_ && !pictures->Finished(); ++frame) Frame();
+        if (!failure_ && !pictures->Finished())
+            Fail(fmt::format("the shop's pictures were not all taken in {:.0f} s", ShopPicturesLimit));
+        for (const std::string& tab : tabs) TapNamed(tab);
+        PressKey("Escape");
     }
 
     /// Taps a control by name when it is on the screen and uncovered; false when it is not.

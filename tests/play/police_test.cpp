@@ -260,7 +260,7 @@ float NearestToWater(const Engine::NavPath& way, const std::vector<Vec2>& water)
 // bridge, since in the canal it would drown. Round the canal's tip a walker passes by the edge, while a car keeps
 // more than its width from it: one that cuts the corner there would go over. A police car that lands in the canal
 // all the same drowns there: it stops chasing and stands on its brakes, its officer floats out, and nobody gets
-// out of it on foot.
+// out of it on foot, nor is anyone left counted among the people in the streets for him.
 TEST_F(PolicePlaytest, APoliceCarPlansItsWayClearOfTheCanalAndDrownsWhenItLandsInIt) {
     StartInWorld({960, 540}, 0.5);
     Wanted(-2);
@@ -305,6 +305,9 @@ TEST_F(PolicePlaytest, APoliceCarPlansItsWayClearOfTheCanalAndDrownsWhenItLandsI
     EXPECT_FALSE(pilot->DriverExit) << "nobody gets out on foot under the water";
     EXPECT_FALSE(officer->HaveDriver()) << "the officer is still in his seat";
     EXPECT_EQ(car->CurrentDriver.Get(), nullptr);
+    // He floats out as a body that cannot get up; nobody is left out of sight holding a pedestrian slot for him.
+    for (const auto& npc : Traffic().SpawnedNpcs())
+        EXPECT_TRUE(!npc || npc->Owner().ActiveInHierarchy()) << npc->Owner().Name() << " is counted out of sight";
     Seconds(1);
     ASSERT_TRUE(car && pilot);
     EXPECT_FALSE(pilot->IsWorking());

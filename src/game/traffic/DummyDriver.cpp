@@ -33,6 +33,12 @@ Engine::Transform* SeatSkeleton(const Vehicle::DrivableVehicle& vehicle, bool de
     if (!specific) return nullptr;
     return dead ? specific->SkeletonDead.Get() : specific->Skeleton.Get();
 }
+
+/// A body that cannot get up again lies on as a corpse by itself. The walker it stood for is done and goes back:
+/// left inactive, he stayed in the city unseen for the rest of the game, and held his pedestrian slot.
+void ReturnFallenWalker(Engine::SceneObject& walker) {
+    if (!walker.ActiveSelf() && PoolManager::Exists()) PoolManager::Instance().ReturnToPool(&walker);
+}
 } // namespace
 
 void DummyDriver::Describe(Engine::Fields& fields) {
@@ -237,6 +243,7 @@ Engine::Routine DummyDriver::GetOut(bool force, Engine::Ref<HitEntity> disturber
         DummyExitEvent();
         DummyExitEvent.Clear();
     }
+    if (DriverDead && walker) ReturnFallenWalker(walker->Owner());
     if (localDrivableVehicle) localDrivableVehicle->StopVehicle();
     DeInitTrafficDriver();
     DeInitDriver();
@@ -312,6 +319,7 @@ void DummyDriver::DropRagdoll(HitEntity* disturber, Engine::Vec3 direction, bool
         status->ReplaceOnRagdoll(canWakeUp);
         if (Engine::Transform* hips = status->GetRagdollHips())
             if (auto* body = hips->Owner().Get<Engine::RigidBody>()) body->AddForce(direction * DropForce);
+        if (!canWakeUp) ReturnFallenWalker(walkerObject);
     }
     if (localDrivableVehicle) localDrivableVehicle->StopVehicle();
     DeInitTrafficDriver();

@@ -483,7 +483,7 @@ bool TrafficDriver::PlanGoingRound(float along, float laneLength) {
     const TrafficManager* traffic = TrafficManager::Instance();
     const float width = traffic ? traffic->RoadLineSize : 3;
     const float spacer = TrafficManager::CalculateSpacerLineWidth(*m_Map, fromPoint, toPoint);
-    const int lanes = std::min((*m_Map)[fromPoint].LineCount, (*m_Map)[toPoint].LineCount);
+    const int lanes = TrafficManager::LinkLanes(*m_Map, fromPoint, toPoint);
     constexpr float HalfCar = 0.95f, HalfLength = 2.3f;
     // A free lane its own way first, then the oncoming one from the inner lane.
     struct Way {

@@ -264,9 +264,9 @@ bool TrafficManager::SpawnVehicleAtPoint(int index) {
     if (!prefab || !driverPrefab) return false;
 
     const float radius = prefab->VehicleSpecificPrefab ? prefab->VehicleSpecificPrefab->MaxLength : 3;
-    // A link has the lanes of the point it leads to, as the route to the next link has it: a car put on the
-    // second lane of a crossroad of the avenue, heading into a street of one lane, drove along its pavement.
-    const int lanes = std::max(1, std::min(point.LineCount, map[destination].LineCount));
+    // A car put on the second lane of a crossroad of the avenue, heading into a street of one lane, drove along
+    // its pavement.
+    const int lanes = LinkLanes(map, index, destination);
     const int r = Engine::Random::Shared(Engine::RandomStream::Traffic).Range(0, lanes);
     int lane = -1;
     Engine::Vec3 start, end;
@@ -392,8 +392,7 @@ bool TrafficManager::SpawnPedestrtianAtPoint(int index) {
     const RoadMapPoint& point = map[index];
     if (point.links.empty() || point.LineCount < 1) return false;
     const int destination = BestDestinationPoint(map, index);
-    // As for cars: a walk has the lanes of the point it leads to.
-    const int lanes = std::max(1, std::min(point.LineCount, map[destination].LineCount));
+    const int lanes = LinkLanes(map, index, destination);
     const int r = Engine::Random::Shared(Engine::RandomStream::Traffic).Range(0, lanes);
     int lane = -1;
     Engine::Vec3 start, end;
@@ -605,10 +604,17 @@ void TrafficManager::GetNextRoute(const RoadMap& map, int& from, int& to, int& l
     to = candidate;
     const RoadMapPoint& next = map[to];
     const RoadMapPoint& start = map[from];
+    // Out of a street of one lane into a crossroad of the avenue the car keeps its one lane: the second ran
+    // along the street's pavement.
+    const int lanes = LinkLanes(map, from, to);
     if (next.LineCount > start.LineCount || start.links.size() != 2)
-        line = draw.Range(1, next.LineCount + 1);
+        line = draw.Range(1, lanes + 1);
     else
-        line = std::min(line, next.LineCount);
+        line = std::min(line, lanes);
+}
+
+int TrafficManager::LinkLanes(const RoadMap& map, int from, int to) {
+    return std::max(1, std::min(map[from].LineCount, map[to].LineCount));
 }
 
 Engine::Vec3 TrafficManager::CrossRoadShift(const RoadMapPoint& point, Engine::Vec3 direction, float shift) {

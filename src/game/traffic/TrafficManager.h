@@ -108,6 +108,9 @@ public:
     /// At the end of a link: the next link and lane, turning back only at a dead end. Drawn from `random`, or
     /// from the traffic's stream when none is given.
     static void GetNextRoute(const RoadMap& map, int& from, int& to, int& line, Engine::Random* random = nullptr);
+    /// Lanes each way on the link from `from` to `to`: those of its narrower end. A crossroad has the lanes of
+    /// the widest street through it, and a street of one lane that meets an avenue there still has one.
+    static int LinkLanes(const RoadMap& map, int from, int to);
     /// Start and end of the centre line of vehicle lane `line` (from 1) from `from` to `to`.
     void CalcTargetPoint(const RoadMap& map, int from, int to, int line, Engine::Vec3& start, Engine::Vec3& end) const;
     void CalcTargetSidewalkPoint(const RoadMap& map, int from, int to, int line, Engine::Vec3& start,

@@ -103,13 +103,14 @@ TEST(RoadMapBake, FindLinkGivesTheLastAndTheWidthTheFirst) {
 }
 
 TEST(Lanes, TwoLaneStraightRoadKeepsRightAndStopsShortOfTheCrossroad) {
-    // 0 — 1 — 2 along z, with a side road at 2, which makes it a crossroad.
+    // 0 — 1 — 2 along z, with a side street of one lane at 2, which makes it a crossroad: 5 — 3 — 2 — 4.
     RoadMap map;
     map.Add({{0, 0, 0}, {{1, 1}}, 2});
     map.Add({{0, 0, 40}, {{0, 1}, {2, 1}}, 2});
     map.Add({{0, 0, 80}, {{1, 1}, {3, 0}, {4, 0}}, 2});
-    map.Add({{40, 0, 80}, {{2, 0}}, 1});
+    map.Add({{40, 0, 80}, {{2, 0}, {5, 0}}, 1});
     map.Add({{-40, 0, 80}, {{2, 0}}, 1});
+    map.Add({{80, 0, 80}, {{3, 0}}, 1});
     World world;
     SceneObject& object = SceneObject::Create("Traffic");
     TrafficManager& traffic = object.Add<TrafficManager>();
@@ -126,14 +127,20 @@ TEST(Lanes, TwoLaneStraightRoadKeepsRightAndStopsShortOfTheCrossroad) {
     traffic.CalcTargetPoint(map, 1, 0, 1, start, end);
     EXPECT_NEAR(start.x, -2.5f, 1e-4f) << "and coming back it keeps to the other side";
 
-    // The next link: a dead end sends the traveller back, a plain point never does.
+    // The next link: a dead end sends the traveller back, a plain point never does. Out of the side street
+    // into the crossroad of two lanes a car keeps to the one lane the street has.
     for (int trip = 0; trip < 20; ++trip) {
         int from = 4, to = 2, line = 1;
         TrafficManager::GetNextRoute(map, from, to, line);
         EXPECT_NE(to, 4);
-        from = 2, to = 3;
+        from = 2, to = 4, line = 1;
         TrafficManager::GetNextRoute(map, from, to, line);
         EXPECT_EQ(to, 2);
+        EXPECT_EQ(line, 1) << "back from the dead end";
+        from = 5, to = 3, line = 1;
+        TrafficManager::GetNextRoute(map, from, to, line);
+        EXPECT_EQ(to, 2);
+        EXPECT_EQ(line, 1) << "on along the street";
         from = 0, to = 1, line = 2;
         TrafficManager::GetNextRoute(map, from, to, line);
         EXPECT_EQ(to, 2);
@@ -421,7 +428,7 @@ protected:
 };
 
 TEST_F(IslandLanes, EveryLaneACarCanTakeLiesOnItsStreet) {
-    // The lanes of a link are those of the point it leads to (a route or a spawn never takes another), and each
+    // The lanes of a link are those of its narrower end (a route or a spawn never takes another), and each
     // must lie on the carriageway with room for half a car (0.8 m) on either side.
     traffic.OffsetFromCrossRoadPoint = 0.5f;
     int checked = 0;
