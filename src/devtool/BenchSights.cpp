@@ -3,9 +3,10 @@
 // --count (3 to 10; the highest unless given). Arriving at a spot is a jump, and after a jump the sectors ahead
 // stay awake until the viewer changes sector, so a spot's counts begin only once he has walked into another
 // sector and the traffic has had time to come round him there. Then, every 15 frames for --frames frames, it
-// counts the traffic cars and the live people inside the camera's picture, within 120 m and not behind a
-// building, and those within 120 m whichever way the camera looks; of these, how many lay outside the picture and
-// how many behind a building, and each spot's own share. Drawn, it writes
+// counts the traffic cars and the live people inside the camera's picture, within 120 m and not behind the ground
+// or a building, and those within 120 m whichever way the camera looks; of these, how many lay outside the
+// picture, how many behind the ground and how many behind a building, how many of the cars stood still, and each
+// spot's own share. Drawn, it writes
 // screenshots/sights_<District>.png halfway through the counts of the one spot it then walks in each district.
 
 #include "devtool/Bench.h"
@@ -50,17 +51,29 @@ constexpr double ComeRound = 20;     ///< seconds the traffic gets to fill the s
 constexpr float ViewRange = 120;     ///< metres within which a car or person counts as in view
 constexpr int ViewEvery = 15;        ///< frames between counts
 constexpr int SpotsPerDistrict = 5;
+constexpr float Standing = 1;     ///< m/s below which a car counts as standing (at a light, in a queue)
+constexpr float CameraReach = 15; ///< metres: a camera farther from the hero is not looking over his shoulder
 
 struct Sights {
     int Samples = 0, WithCar = 0, WithPerson = 0;
+    int Astray = 0; ///< counts left out because the camera was not with the hero
     double Cars = 0, People = 0, CarsNear = 0, PeopleNear = 0;
     /// Of the bodies within range, how many stood in each relation to the camera (by `Sight`).
-    double CarSights[4] = {}, PersonSights[4] = {};
+    double CarSights[SightCount] = {}, PersonSights[SightCount] = {};
+    /// Of the cars within range, how many stood still: a queue is seen from one street at most.
+    double CarsStanding = 0;
 };
 
+/// The bodies within range, whichever way they stood to the camera.
+double Near(const double (&sights)[SightCount]) {
+    double near = 0;
+    for (int sight = int(Sight::OutOfFrame); sight < SightCount; ++sight) near += sights[sight];
+    return near;
+}
+
 /// The share of the bodies within range that stood `sight` to the camera.
-double ShareOf(const double (&sights)[4], Sight sight) {
-    const double near = sights[int(Sight::OutOfFrame)] + sights[int(Sight::Hidden)] + sights[int(Sight::Seen)];
+double ShareOf(const double (&sights)[SightCount], Sight sight) {
+    const double near = Near(sights);
     return near > 0 ? 100.0 * sights[int(sight)] / near : 0.0;
 }
 
@@ -147,12 +160,20 @@ int RunSightsBench(const BenchOptions& options, BenchReport& report) {
                 }
                 if (frame % ViewEvery != 0 || !Engine::Camera::Main()) continue;
                 const Engine::Vec3 eye = Engine::Camera::Main()->GetTransform().Position();
+                // What a camera left behind somewhere sees is not the street he walks.
+                if (Engine::Math::Distance(eye, hero.GetTransform().Position()) > CameraReach) {
+                    ++seen.Astray;
+                    continue;
+                }
                 int cars = 0, people = 0;
                 for (const auto& car : traffic->SpawnedVehicles()) {
                     if (!car) continue;
                     const Engine::Vec3 at = car->GetTransform().Position();
                     const Sight sight = SightOf(at, ViewRange);
                     ++seen.CarSights[int(sight)];
+                    if (sight != Sight::Far)
+                        if (Engine::RigidBody* body = car->MainRigidbody())
+                            seen.CarsStanding += Engine::Math::Length(body->Velocity()) < Standing;
                     cars += sight == Sight::Seen;
                     seen.CarsNear += Engine::Math::Distance(at, eye) < ViewRange;
                 }
@@ -192,15 +213,22 @@ int RunSightsBench(const BenchOptions& options, BenchReport& report) {
                      layout.Description.Districts[district].Name.c_str(), mean(seen.Cars), share(seen.WithCar),
                      mean(seen.People), share(seen.WithPerson), mean(seen.CarsNear), mean(seen.PeopleNear),
                      unsettled[district] > 0 ? " (a spot left out: he never walked into another sector)" : "");
+        if (seen.Astray > 0)
+            std::fprintf(stderr, "sights: %-10s %d counts left out: the camera was more than %.0f m from the hero\n",
+                         layout.Description.Districts[district].Name.c_str(), seen.Astray, CameraReach);
     }
-    // What keeps the bodies round him out of view: the picture's frame or the buildings.
-    std::fprintf(stderr, "sights: %-10s %28s | %26s\n", "", "cars within 120 m: unframed, hidden",
-                 "people: unframed, hidden");
+    // What keeps the bodies round him out of view: the picture's frame, the ground or the buildings; and how
+    // many of the cars stand, since standing cars are bunched in queues that few streets see.
+    std::fprintf(stderr, "sights: %-10s %42s | %36s\n", "", "cars within 120 m: unframed, ground, hidden, standing",
+                 "people: unframed, ground, hidden");
     for (size_t district = 0; district < districts; ++district) {
         const Sights& seen = sights[district];
-        std::fprintf(stderr, "sights: %-10s %21.0f%% %5.0f%% | %19.0f%% %5.0f%%\n",
+        const double carsNear = Near(seen.CarSights);
+        std::fprintf(stderr, "sights: %-10s %25.0f%% %6.0f%% %6.0f%% %8.0f%% | %22.0f%% %6.0f%% %6.0f%%\n",
                      layout.Description.Districts[district].Name.c_str(), ShareOf(seen.CarSights, Sight::OutOfFrame),
-                     ShareOf(seen.CarSights, Sight::Hidden), ShareOf(seen.PersonSights, Sight::OutOfFrame),
+                     ShareOf(seen.CarSights, Sight::BehindGround), ShareOf(seen.CarSights, Sight::Hidden),
+                     carsNear > 0 ? 100.0 * seen.CarsStanding / carsNear : 0.0,
+                     ShareOf(seen.PersonSights, Sight::OutOfFrame), ShareOf(seen.PersonSights, Sight::BehindGround),
                      ShareOf(seen.PersonSights, Sight::Hidden));
     }
     report.Vehicles = double(traffic->currentVehicleCount);

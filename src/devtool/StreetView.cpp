@@ -4,6 +4,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Layers.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "game/camera/CameraManager.h"
@@ -52,8 +53,9 @@ Sight SightOf(Engine::Vec3 at, float range) {
     if (p.z <= 0 || p.z > range || p.x < 0 || p.x > 1 || p.y < 0 || p.y > 1)
         return Engine::Math::Distance(eye, at) < range ? Sight::OutOfFrame : Sight::Far;
     Engine::RaycastHit hit;
-    return Engine::Physics::Linecast(eye, at, hit, walls, Engine::TriggerInteraction::Ignore) ? Sight::Hidden
-                                                                                              : Sight::Seen;
+    if (!Engine::Physics::Linecast(eye, at, hit, walls, Engine::TriggerInteraction::Ignore)) return Sight::Seen;
+    const Engine::SceneObject* wall = hit.Object();
+    return wall && wall->Layer() == Engine::Layers::FromName("Terrain") ? Sight::BehindGround : Sight::Hidden;
 }
 
 std::optional<Art::City::CityLayout> IslandLayout(const char* bench) {

@@ -42,8 +42,10 @@ private:
 std::optional<Art::City::CityLayout> IslandLayout(const char* bench);
 
 /// How a body standing at `at` stands to the main camera: beyond `range` metres, within them but outside the
-/// picture, in the picture but behind terrain or a building, or seen.
-enum class Sight { Far, OutOfFrame, Hidden, Seen };
+/// picture, in the picture but behind the ground (a hill's crest, the fall to the beach), in the picture but
+/// behind a building or a piece of street furniture, or seen.
+enum class Sight { Far, OutOfFrame, BehindGround, Hidden, Seen };
+inline constexpr int SightCount = 5;
 Sight SightOf(Engine::Vec3 at, float range);
 
 /// Whether a body standing at `at` is in the main camera's picture, at most `range` metres ahead of it and not

@@ -208,6 +208,19 @@ protected:
         player->Get<Engine::RigidBody>()->SetVelocity(Engine::Vec3(0));
         Frames(3);
     }
+    /// Where someone put down by the game sees at once where he is: no wall within 15 m ahead of `at` nor 3 m to
+    /// its sides. Names the wall it finds.
+    static std::string WallAround(const Engine::Transform& at) {
+        const std::pair<Engine::Vec3, float> rays[] = {{at.Forward(), 15.0f}, {at.Right(), 3.0f}, {-at.Right(), 3.0f}};
+        for (const auto& [direction, reach] : rays) {
+            Engine::RaycastHit wall;
+            if (Engine::Physics::Raycast(at.Position() + Engine::Vec3(0, 1.5f, 0), direction, wall, reach,
+                                         Engine::Layers::Mask({"SimpleStaticObject", "ComplexStaticObject"}),
+                                         Engine::TriggerInteraction::Ignore))
+                return "a wall " + std::to_string(wall.Distance) + " m away, within " + std::to_string(reach) + " m";
+        }
+        return "";
+    }
     /// Turns the hero to look at a point, the camera straight behind him.
     void Face(Engine::Vec3 at) {
         Engine::Vec3 to = at - player->GetTransform().Position();

@@ -169,6 +169,27 @@ TEST_F(NpcPlaytest, AHitCivilianFleesAndThePoliceTakeItsSide) {
         << "and the police remember";
 }
 
+// Shot dead by an officer, the hero wakes at the police station and owes the police's fee, though the dead
+// screen has cleared the officers round the body first; he wakes looking out, not into the wall beside him.
+TEST_F(NpcPlaytest, AHeroShotDeadByAnOfficerWakesAtThePolicePointAndOwesThePolicesFee) {
+    StartInWorld();
+    std::vector<HumanoidStatusNPC*> police = People(Faction::Police);
+    ASSERT_FALSE(police.empty()) << "no officer on the streets by the start";
+    HumanoidStatusNPC& officer = *police.front();
+    ASSERT_LT(Math::Distance(officer.GetTransform().Position(), player->GetTransform().Position()),
+              Game::Character::PlayerDieManager::ClearAroundRadius)
+        << "near enough to be cleared away by the death";
+    auto* deaths = Game::Character::PlayerDieManager::Instance();
+    player->OnHit(Game::DamageType::Bullet, &officer, 10000, player->GetTransform().Position(), Vec3(0), 0);
+    ASSERT_TRUE(player->Dead);
+    ASSERT_TRUE(RunUntil([&] { return !player->Dead; }, std::chrono::seconds(3))) << "alive again behind the screen";
+    EXPECT_FALSE(officer.Owner().ActiveInHierarchy()) << "the officer went back to his pool";
+    EXPECT_EQ(deaths->CurrentRessurectInfo().RessurectCost, deaths->PoliceRessurectCost);
+    Vec3 station = World::Current().FindObject("PolicePoint")->GetTransform().Position();
+    EXPECT_LT(Math::Distance(player->GetTransform().Position(), station), 1.0f) << "woken at the police point";
+    EXPECT_EQ(WallAround(player->GetTransform()), "") << "he wakes looking down the street, not into a wall";
+}
+
 TEST_F(NpcPlaytest, AKnockedDownPersonLiesAsARagdollAndStandsUpWoundedWhereItLay) {
     StartInWorld();
     HumanoidStatusNPC* person = People(Faction::Civilian).front();

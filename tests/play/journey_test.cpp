@@ -360,6 +360,11 @@ TEST_F(Journey, AStrangerPlaysTheFirstEveningByTouchAloneAndFindsItKeptAfterARel
     ASSERT_TRUE(RunUntil([&] { return metro.InMetro; }, 1s)) << "the metro button took the hero nowhere";
     Seconds(1.5);
     Stage("metro-stairs");
+    // The walk down is a cutscene: the controls, the map, the wallet, the weapon card and the shop are faded away.
+    for (const char* hud : {"UI/Canvas/Game", "CornerMap", "PlayerHud", "WeaponHud", "Shop/OpenShop"}) {
+        auto* group = Game().GetWorld().FindObject(hud)->Get<Engine::Ui::CanvasGroup>();
+        EXPECT_TRUE(group && group->Alpha < 0.05f) << hud << " is drawn over the cutscene";
+    }
     ASSERT_TRUE(RunUntil([&] { return Game::MiniMap::Instance()->IsFullScreen; }, 12s)) << "no map down there";
     Frames(3);
     Stage("metro-map");
@@ -372,6 +377,7 @@ TEST_F(Journey, AStrangerPlaysTheFirstEveningByTouchAloneAndFindsItKeptAfterARel
         << "up at the chosen station";
     Seconds(0.5);
     EXPECT_TRUE(Shown("AimFire") && WeaponCardShown()) << "the on-foot controls are there when the hero comes up";
+    EXPECT_EQ(Weapons().CurrentWeapon(), gun) << "the revolver he went down with is in his hand";
     Stage("metro-arrival");
 
     // Leaving through the pause menu asks first, then goes back to the main menu.

@@ -7,6 +7,7 @@
 #include "engine/assets/Templates.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/input/InputRegistry.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWheel.h"
@@ -54,6 +55,7 @@
 #include "game/vehicles/Motorcycle.h"
 #include "game/vehicles/VehicleController.h"
 #include "game/vehicles/VehicleSpecific.h"
+#include "game/vehicles/VehicleStatus.h"
 
 #include <algorithm>
 #include <cmath>
@@ -617,6 +619,7 @@ TEST_F(PlayerPlaytest, DeathDarkensTheScreenThenTheHeroWakesAtTheHospitalForAFee
     EXPECT_GE(deaths->Links.BlackScreen->Colour->a, deaths->BlackScreenLevel - 1e-3f);
     Vec3 hospital = World::Current().FindObject("HospitalPoint")->GetTransform().Position();
     EXPECT_LT(Math::Distance(player->GetTransform().Position(), hospital), 1.0f);
+    EXPECT_EQ(WallAround(player->GetTransform()), "") << "he wakes looking down the street, not into a wall";
     ASSERT_TRUE(RunUntil([&] { return deaths->Links.DeadMessageText->Content.size() > 10; }, std::chrono::seconds(4)));
     Screenshot("dead-panel");
     ASSERT_TRUE(
@@ -1059,4 +1062,30 @@ TEST_F(PlayerPlaytest, ASwimmerSwimsToASlipwayAndWalksAshore) {
     ReleaseKey("Space");
 }
 
+} // namespace
+
+namespace {
+// A crash into something fixed costs the car ten points a metre per second of the blow, once; the driver
+// belted in takes none of it himself. Only a wreck that blows up kills him.
+TEST_F(PlayerPlaytest, ACarDrivenIntoAWallLosesHealthOnceForTheBlowAndItsDriverNone) {
+    StartInWorld({1280, 720}, 3.5, [] { return Taxi() != nullptr; });
+    Game::Vehicle::DrivableCar& taxi = *Taxi();
+    GetInto(taxi);
+    Seconds(1);
+    Game::Vehicle::VehicleStatus& status = *taxi.GetVehicleStatus();
+    const Transform& frame = taxi.GetTransform();
+    SceneObject& wall = SceneObject::Create("Wall");
+    wall.SetLayer(Layers::FromName("SimpleStaticObject"));
+    wall.GetTransform().SetPose(frame.Position() + frame.Forward() * 8.0f + Vec3(0, 1, 0), frame.Rotation());
+    wall.Add<BoxCollider>().SetSize({6, 3, 1});
+    Frames(2);
+    const float before = status.Health.Current;
+    taxi.MainRigidbody()->SetVelocity(frame.Forward() * 18.0f);
+    Seconds(2);
+    const float lost = before - status.Health.Current;
+    EXPECT_GT(lost, 10 * (18 - 4)) << "the blow at 18 m/s";
+    EXPECT_LE(lost, 10 * 18) << "counted once, not at every contact of the crash";
+    EXPECT_FLOAT_EQ(player->Health.Current, player->Health.Max) << "the driver is not hurt by his own crash";
+    EXPECT_TRUE(SeatedIn(taxi));
+}
 } // namespace

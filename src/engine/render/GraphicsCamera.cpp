@@ -68,6 +68,10 @@ void Graphics::DrawShadowMap(DrawContext& context, const Camera& camera) {
     shadowMap_.Fit(context.CameraPosition, context.CameraForward, sun.Direction(), distance, resolution);
     FrameBuffer& target = shadowMap_.Target(resolution);
     target.Bind();
+    // Texels outside what the view can read keep whatever they held: nothing looks them up this frame.
+    TexelRect seen = shadowMap_.SeenTexels(context.ViewProjection, resolution);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(seen.From.x, seen.From.y, seen.Size.x, seen.Size.y);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     RenderState::Invalidate();
@@ -75,14 +79,17 @@ void Graphics::DrawShadowMap(DrawContext& context, const Camera& camera) {
     DrawContext pass = context;
     pass.Pass = DrawPass::Shadow;
     pass.ViewProjection = shadowMap_.LightViewProjection();
-    std::vector<DrawItem> casters;
-    Gather(Frustum::FromMatrix(pass.ViewProjection), camera.CullingMask, context.CameraPosition, batches_, true,
-           casters, nullptr, stats_);
-    stats_.ShadowCasters += casters.size();
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 3.0f); // pushes casters back a little against acne on sunlit faces
-    DrawItems(pass, casters);
-    glDisable(GL_POLYGON_OFFSET_FILL);
+    if (!seen.Empty()) {
+        std::vector<DrawItem> casters;
+        Gather(Frustum::FromMatrix(shadowMap_.Narrowed(seen, resolution)), camera.CullingMask, context.CameraPosition,
+               batches_, true, casters, nullptr, stats_);
+        stats_.ShadowCasters += casters.size();
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 3.0f); // pushes casters back a little against acne on sunlit faces
+        DrawItems(pass, casters);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+    glDisable(GL_SCISSOR_TEST);
 
     context.ShadowMatrix = shadowMap_.TextureMatrix();
     context.ShadowTexture = target.DepthTexture();

@@ -43,6 +43,10 @@ LayerMask Mask(std::initializer_list<std::string_view> names) {
     }
     return mask;
 }
+int Named::Number() const {
+    if (number_ < 0) number_ = FromName(name_);
+    return number_;
+}
 } // namespace Layers
 
 } // namespace Engine

@@ -27,6 +27,18 @@ const std::string& Name(int layer);
 void SetName(int layer, std::string_view name);
 /// A mask of the named layers; unknown names are left out (and logged).
 LayerMask Mask(std::initializer_list<std::string_view> names);
+
+/// A layer's number, looked up by name when first asked for and kept from then on. A lookup that finds no
+/// such layer (the names are not loaded yet) is not kept: it is asked again the next time.
+class Named {
+public:
+    explicit constexpr Named(std::string_view name) : name_(name) {}
+    int Number() const;
+
+private:
+    std::string_view name_;
+    mutable int number_ = -1;
+};
 } // namespace Layers
 
 } // namespace Engine

@@ -11,6 +11,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWheel.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
 #include "game/combat/npc/BaseNPC.h"
@@ -242,8 +243,8 @@ void Autopilot::LetGo() {
 void Autopilot::OnSensorStay(Engine::Collider& other, Sensor sensor) {
     if (!isWorking || !rootBody || other.IsTrigger()) return;
     // The road under the car is no obstacle.
-    static const int terrain = Engine::Layers::FromName("Terrain");
-    if (other.Owner().Layer() == terrain) return;
+    static const Engine::Layers::Named terrain{"Terrain"};
+    if (other.Owner().Layer() == terrain.Number()) return;
     if (drivableVehicle && other.GetTransform().IsChildOf(drivableVehicle->GetTransform())) return;
     if (Engine::RigidBody* body = other.AttachedBody()) {
         const Engine::Vec3 closing = body->Velocity() - rootBody->Velocity();

@@ -2,7 +2,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/RunState.h"
 #include "engine/navigation/NavObstacle.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -10,6 +9,7 @@
 #include "engine/physics/PhysicsWheel.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
@@ -35,22 +35,10 @@ namespace {
 
 const bool drivableVehicleRegistered = Engine::Register<DrivableVehicle>({.PlacedBy = Engine::Placement::Base});
 
-struct LayerNumbers {
-    int Terrain = Engine::Layers::FromName("Terrain");
-    int Character = Engine::Layers::FromName("Character");
-    int SimpleStatic = Engine::Layers::FromName("SimpleStaticObject");
-    int SmallDynamic = Engine::Layers::FromName("SmallDynamic");
-    int ComplexStatic = Engine::Layers::FromName("ComplexStaticObject");
-    int BigDynamic = Engine::Layers::FromName("BigDynamic");
-    int Default = Engine::Layers::FromName("Default");
-    int Water = Engine::Layers::FromName("Water");
-};
-
-/// Looked up once for all vehicles, when the first one asks.
-const LayerNumbers& Layer() {
-    static Engine::RunStatic<LayerNumbers> numbers;
-    return *numbers;
-}
+const Engine::Layers::Named terrainLayer{"Terrain"}, characterLayer{"Character"},
+    simpleStaticLayer{"SimpleStaticObject"}, smallDynamicLayer{"SmallDynamic"},
+    complexStaticLayer{"ComplexStaticObject"}, bigDynamicLayer{"BigDynamic"}, defaultLayer{"Default"},
+    waterLayer{"Water"};
 
 } // namespace
 
@@ -79,14 +67,14 @@ void DrivableVehicle::Describe(Engine::Fields& fields) {
         .Add("ExitUpMinDistance", &DrivableVehicle::ExitUpMinDistance);
 }
 
-int DrivableVehicle::TerrainLayer() { return Layer().Terrain; }
-int DrivableVehicle::CharacterLayer() { return Layer().Character; }
-int DrivableVehicle::SimpleStaticLayer() { return Layer().SimpleStatic; }
-int DrivableVehicle::SmallDynamicLayer() { return Layer().SmallDynamic; }
-int DrivableVehicle::ComplexStaticLayer() { return Layer().ComplexStatic; }
-int DrivableVehicle::BigDynamicLayer() { return Layer().BigDynamic; }
-int DrivableVehicle::DefaultLayer() { return Layer().Default; }
-int DrivableVehicle::WaterLayerNumber() { return Layer().Water; }
+int DrivableVehicle::TerrainLayer() { return terrainLayer.Number(); }
+int DrivableVehicle::CharacterLayer() { return characterLayer.Number(); }
+int DrivableVehicle::SimpleStaticLayer() { return simpleStaticLayer.Number(); }
+int DrivableVehicle::SmallDynamicLayer() { return smallDynamicLayer.Number(); }
+int DrivableVehicle::ComplexStaticLayer() { return complexStaticLayer.Number(); }
+int DrivableVehicle::BigDynamicLayer() { return bigDynamicLayer.Number(); }
+int DrivableVehicle::DefaultLayer() { return defaultLayer.Number(); }
+int DrivableVehicle::WaterLayerNumber() { return waterLayer.Number(); }
 
 void DrivableVehicle::OnWake() {
     AnimateGetInOut = true;

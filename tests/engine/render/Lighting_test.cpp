@@ -62,6 +62,20 @@ TEST_F(LightingTest, ShadowMapsDarkenTheGroundBehindACasterOnlyAtTheUpperQuality
     }
 }
 
+TEST_F(LightingTest, ATowerBehindTheCameraStillShadowsTheGroundAhead) {
+    // The sun low behind the eye: the tower is out of view, its shadow runs forward along the street.
+    Vec3 sunTravel = Math::Normalize(Vec3(0, -0.5f, 1));
+    AddSun(sunTravel);
+    Ground();
+    AddMesh("Tower", Mesh::Make(MeshShapes::Box({2, 20, 2})), Material::Make(Color::Hex(0x46546B)), {0, 10, -6});
+    Camera& camera = AddCamera({0, 3, 0}, {0, 0, 20});
+    Image image = Shot();
+    Save(image, "shadow_from_behind");
+    ASSERT_FALSE(camera.GetFrustum().Intersects(Bounds::FromCenter({0, 10, -6}, {2, 20, 2})));
+    Vec3 shadowed = Vec3(0, 10, -6) + sunTravel * (10 / -sunTravel.y), sunny = shadowed + Vec3(6, 0, 0);
+    EXPECT_LT(Luma(PixelOf(image, camera, shadowed)), Luma(PixelOf(image, camera, sunny)) - 0.12f);
+}
+
 TEST_F(LightingTest, BlobShadowsShowOnlyWithoutShadowMaps) {
     AddSun();
     Ground();
