@@ -964,6 +964,15 @@ protected:
         EXPECT_TRUE(RunUntil([&] { return guns->Launcher()->lastAttackTime > shotsFrom; }, 1s)) << "no rocket left";
         Mouse(MouseButton::Right, false);
         EXPECT_NE(guns->CurrentLauncherPoint(), pod) << "the next rocket leaves from the other pod";
+        // Aimed up and across the cabin, the rocket from the left pod flies on past the helicopter: it went off on
+        // the hull as it left, and its blast could all but kill the pilot.
+        Ref<Game::BallisticProjectile> rocket;
+        for (auto* flying : World::Current().FindAll<Game::BallisticProjectile>())
+            if (flying->Owner().ActiveInHierarchy()) rocket = flying;
+        ASSERT_TRUE(rocket) << "the rocket is gone at once";
+        Seconds(0.2);
+        ASSERT_TRUE(rocket && rocket->Owner().ActiveInHierarchy()) << "the rocket went off as it left";
+        EXPECT_GT(Math::Distance(rocket->GetTransform().Position(), vehicle->GetTransform().Position()), 8.0f);
 
         // Turning the camera turns the helicopter after it.
         float heading = Heading();
