@@ -1000,7 +1000,15 @@ protected:
         HoldKey("S", 3); // and back to a stop
 
         // Down onto the pad it rose from (wherever the flight ended, the yard has walls and crates to perch on)
-        // and step out: the rotors run down but the body stays level.
+        // and step out: the rotors run down but the body stays level. It is brought over the pad once it hovers
+        // level: still leaning back from the stop, it slid 10 m on the way down, onto the pad's edge.
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                return vehicle->GetTransform().Up().y > 0.999f &&
+                       Math::Length(vehicle->MainRigidbody()->Velocity()) < 0.5f;
+            },
+            10s))
+            << "the helicopter never hovered level";
         Vec3 over = pad;
         over.y = vehicle->GetTransform().Position().y;
         vehicle->GetTransform().SetPosition(over);
@@ -1012,6 +1020,9 @@ protected:
         ReleaseKey("Left Ctrl");
         Seconds(1);
         EXPECT_GT(vehicle->GetTransform().Up().y, 0.95f);
+        const Vec3 down = vehicle->GetTransform().Position();
+        EXPECT_LT(Math::Distance(Vec3(down.x, 0, down.z), Vec3(pad.x, 0, pad.z)), 2.0f)
+            << "it came down beside the pad";
     }
 
     /// Waits out the stand-up clip, holds forward for 3 s and gives the metres walked along the model's front,
@@ -1199,6 +1210,7 @@ TEST_F(FlyingAndWalkingPlaytest, TheHelicopterAndTheMechsAreEnteredDrivenTurnedS
                           {"spider", "Vehicles/DepotYardSpider", VehicleType::Mech, 3},
                           {"helicopter", "Vehicles/HelipadHelicopter", VehicleType::Copter, 4.5f}};
     StartInWorld({1280, 720}, 3.5); // the settings apply behind a waiting panel first
+    EmptyStreets(); // a gang member who picks a fight in the yard would knock the hero about beside the machines
     hub = PlayerInteractionsManager::Instance();
     ASSERT_TRUE(hub);
     for (const Case& c : cases) {
