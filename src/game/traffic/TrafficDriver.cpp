@@ -251,12 +251,15 @@ void TrafficDriver::Drive(float dt) {
     Engine::Vec3 aim = target + n * detour;
     if (laneLength > 0)
         aim = startLine + n * detour + lane * (std::clamp(done + LookAhead, 0.0f, laneLength) / laneLength);
-    // Turning at a crossing, it keeps to its way through it until it has joined the next lane.
+    // Turning at a crossing, it keeps to its way through it until it has joined the next lane and heads along
+    // it: left to its lane's steering while still turning, it swung on past the lane's line.
     bool turning = false;
     if (!turn.Empty() && !GoingRound()) {
         bool joined = false;
         const Engine::Vec3 onWay = turn.Aim(position, TurnLookAhead, joined);
-        if (joined)
+        const Engine::Vec3 heading = car.Forward();
+        if (joined && laneLength > 0 &&
+            Engine::Math::Dot(Unit(Engine::Vec3(heading.x, 0, heading.z)), flatLane / laneLength) > JoinedHeading)
             turn = {};
         else
             aim = onWay, turning = true;

@@ -65,6 +65,7 @@ public:
     static constexpr float TurnGrip = 4;         ///< m/s² sideways it takes a turn through a crossing at, at most
     static constexpr float SlowestCurve = 2;     ///< m/s
     static constexpr float TurnSteer = 2;        ///< times the wheel it turns for its way through a crossing
+    static constexpr float JoinedHeading = 0.996f; ///< cosine: within 5 degrees of the next lane it has joined it
     static constexpr const char* PseudoObstaclesLayerName = "TrafficPseudoObstacles";
     static inline int PseudoObstacleLayerNumber = -1;
 
