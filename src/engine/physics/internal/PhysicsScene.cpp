@@ -66,6 +66,19 @@ struct PairFilter : btOverlapFilterCallback {
     }
 };
 
+/// Bullet skips the contact tests of two sleeping bodies, and would skip a sleeping body against one of its
+/// static bodies, which it puts to sleep. The scene's still colliders are plain collision objects that stay
+/// awake, so a body at rest on the street (a knocked lamp, a parked car) would have its contacts with the city's
+/// meshes worked out again in every step, though neither has moved.
+struct Dispatcher final : btCollisionDispatcher {
+    const PhysicsScene* Scene;
+    Dispatcher(btCollisionConfiguration& configuration, const PhysicsScene& scene)
+        : btCollisionDispatcher(&configuration), Scene(&scene) {}
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        return btCollisionDispatcher::needsCollision(a, b) && (Scene->InMotion(*a) || Scene->InMotion(*b));
+    }
+};
+
 /// Compound children of different layers are filtered one by one.
 bool ChildPairCollides(const btCollisionShape* a, const btCollisionShape* b) {
     ColliderState* stateA = PhysicsScene::ColliderOfShape(a);
@@ -120,7 +133,7 @@ PhysicsScene* PhysicsScene::Existing() { return TheHolder()->Scene.get(); }
 PhysicsScene::PhysicsScene(World& world) {
     btAlignedAllocSetCustom(&AllocateForBullet, &FreeForBullet);
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
-    dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
+    dispatcher_ = std::make_unique<Dispatcher>(*configuration_, *this);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     auto dynamics =
@@ -294,6 +307,7 @@ void PhysicsScene::Bind(ColliderState& state) {
     state.Own->setWorldTransform(state.WorldTransform());
     world_->addCollisionObject(state.Own.get(), -1, -1);
     world_->updateSingleAabb(state.Own.get()); // with the contact margin, as every later update gives it
+    Retest(*state.Own);
     state.StillEpoch = 0;
     state.NearEpoch = 0;
     if (!state.Body) StillChanged(*state.Own);
@@ -341,7 +355,26 @@ void PhysicsScene::StillChanged(const btCollisionObject& object) {
     stillChanges_.push_back(change);
 }
 
+bool PhysicsScene::InMotion(const btCollisionObject& object) const {
+    const BodyState* body = BodyOf(&object);
+    if (!body) {
+        const auto* state = static_cast<const ColliderState*>(object.getUserPointer());
+        if (!state) return false;
+        if (state->RetestRound == contactRound_) return true;
+        body = state->Body; // a collider riding a body moves with it
+    }
+    return body && (body->Body->isActive() || body->RetestRound == contactRound_);
+}
+
+void PhysicsScene::Retest(btCollisionObject& object) {
+    if (BodyState* body = BodyOf(&object))
+        body->RetestRound = contactRound_;
+    else if (auto* state = static_cast<ColliderState*>(object.getUserPointer()))
+        state->RetestRound = contactRound_;
+}
+
 void PhysicsScene::RefreshPairs(btCollisionObject& object) {
+    Retest(object);
     if (object.getBroadphaseHandle())
         broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(object.getBroadphaseHandle(), dispatcher_.get());
     // Pairs that the filter now refuses must leave the cache, and newly allowed ones must be found.
