@@ -3,6 +3,7 @@
 #include "art/characters/Garments.h"
 #include "art/characters/WearSlots.h"
 #include "art/kit/Optimize.h"
+#include "art/models/ModelBake.h"
 
 #include <charconv>
 
@@ -116,6 +117,16 @@ std::optional<MeshData> BuildNamedBody(std::string_view name) {
     Optimize(back);
     back.Name = std::string(name);
     return back;
+}
+
+std::optional<MeshData> KeptNamedBody(const std::filesystem::path& folder, std::string_view name) {
+    return ModelBake::Kept<MeshData>(
+        folder, "people", name, [name] { return BuildNamedBody(name); },
+        [](BakeWriter& w, const MeshData& mesh) { w.Mesh(mesh); },
+        [](BakeReader& r, MeshData& mesh) {
+            mesh = r.Mesh();
+            return mesh.Validate().empty();
+        });
 }
 
 } // namespace Art::Characters
