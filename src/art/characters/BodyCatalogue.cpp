@@ -120,13 +120,7 @@ std::optional<MeshData> BuildNamedBody(std::string_view name) {
 }
 
 std::optional<MeshData> KeptNamedBody(const std::filesystem::path& folder, std::string_view name) {
-    return ModelBake::Kept<MeshData>(
-        folder, "people", name, [name] { return BuildNamedBody(name); },
-        [](BakeWriter& w, const MeshData& mesh) { w.Mesh(mesh); },
-        [](BakeReader& r, MeshData& mesh) {
-            mesh = r.Mesh();
-            return mesh.Validate().empty();
-        });
+    return ModelBake::KeptMesh(folder, "people", name, [name] { return BuildNamedBody(name); });
 }
 
 } // namespace Art::Characters

@@ -37,4 +37,14 @@ bool Save(const std::filesystem::path& folder, std::string_view kind, std::strin
     return !error && w.Save(file);
 }
 
+std::optional<MeshData> KeptMesh(const std::filesystem::path& folder, std::string_view kind, std::string_view name,
+                                 const std::function<std::optional<MeshData>()>& make) {
+    return Kept<MeshData>(
+        folder, kind, name, make, [](BakeWriter& w, const MeshData& mesh) { w.Mesh(mesh); },
+        [](BakeReader& r, MeshData& mesh) {
+            mesh = r.Mesh();
+            return mesh.Validate().empty();
+        });
+}
+
 } // namespace Art::ModelBake

@@ -6,6 +6,7 @@
 #include "art/kit/BakeStream.h"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -45,5 +46,9 @@ std::optional<Model> Kept(const std::filesystem::path& folder, std::string_view 
     }
     return made;
 }
+
+/// A mesh as kept, or made by `make` and kept: the generators whose models are one mesh each.
+std::optional<MeshData> KeptMesh(const std::filesystem::path& folder, std::string_view kind, std::string_view name,
+                                 const std::function<std::optional<MeshData>()>& make);
 
 } // namespace Art::ModelBake

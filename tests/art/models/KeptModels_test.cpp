@@ -1,10 +1,12 @@
-// The vehicles' and people's models that a start reads from the bake: what the build kept is what the generators
+// The generated models that a start reads from the bake: what the build kept is what the generators
 // make now, and a file that is missing, damaged or another model's is made again and kept whole.
 
 #include "art/characters/BodyCatalogue.h"
+#include "art/characters/Headgear.h"
 #include "art/models/ModelBake.h"
 #include "art/vehicles/VehicleBake.h"
 #include "art/vehicles/VehicleList.h"
+#include "art/weapons/WeaponModels.h"
 
 #include <gtest/gtest.h>
 
@@ -111,13 +113,36 @@ TEST(KeptModels, WhatTheBuildKeptIsWhatTheGeneratorsMakeNow) {
         ASSERT_TRUE(kept) << entry.Name << " is not kept in " << ModelBake::Folder();
         ExpectSameVehicle(*kept, BuildVehicle(entry.Name));
     }
-    // Skinned bodies, a wear slot and the wings worn over a body.
-    for (const char* body : {"Hero", "Hero/Forearms", "Hero/Wings", "Civilian3", "Warlord"}) {
-        std::optional<BakeReader> r = ModelBake::Open(ModelBake::Folder(), "people", body);
-        ASSERT_TRUE(r) << body;
+    // Skinned bodies, a wear slot and the wings worn over a body; a hat as its accessory point holds it; guns.
+    struct Mesh {
+        const char* Kind;
+        const char* Name;
+        std::optional<MeshData> Made;
+    };
+    const Mesh meshes[] = {
+        {"people", "Hero", Characters::BuildNamedBody("Hero")},
+        {"people", "Hero/Forearms", Characters::BuildNamedBody("Hero/Forearms")},
+        {"people", "Hero/Wings", Characters::BuildNamedBody("Hero/Wings")},
+        {"people", "Civilian3", Characters::BuildNamedBody("Civilian3")},
+        {"people", "Warlord", Characters::BuildNamedBody("Warlord")},
+        {"accessories", "Fedora",
+         [] {
+             MeshData hat = *Characters::BuildHeadgear("Fedora");
+             hat.Name = "accessories/Fedora";
+             return hat;
+         }()},
+    };
+    for (const Mesh& mesh : meshes) {
+        std::optional<BakeReader> r = ModelBake::Open(ModelBake::Folder(), mesh.Kind, mesh.Name);
+        ASSERT_TRUE(r) << mesh.Name;
         MeshData kept = r->Mesh();
-        ASSERT_TRUE(r->Good() && r->AtEnd()) << body;
-        ExpectSameMesh(kept, *Characters::BuildNamedBody(body), body);
+        ASSERT_TRUE(r->Good() && r->AtEnd()) << mesh.Name;
+        ExpectSameMesh(kept, *mesh.Made, mesh.Name);
+    }
+    for (std::string_view weapon : Weapons::ModelNames()) {
+        std::optional<BakeReader> r = ModelBake::Open(ModelBake::Folder(), "weapons", weapon);
+        ASSERT_TRUE(r) << weapon;
+        ExpectSameMesh(r->Mesh(), *Weapons::BuildModel(weapon), std::string(weapon));
     }
 }
 
