@@ -37,6 +37,7 @@
 #include "game/framework/pools/PoolManager.h"
 #include "game/framework/scheduling/Scheduler.h"
 #include "game/framework/stash/ObjectRespawner.h"
+#include "game/interface/hud/WantedStars.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerDieManager.h"
 #include "game/player/PlayerManager.h"
@@ -167,6 +168,14 @@ TEST_F(NpcPlaytest, AHitCivilianFleesAndThePoliceTakeItsSide) {
     EXPECT_TRUE(officerTurned) << "an officer who saw it goes for the hero";
     EXPECT_LT(Game::FactionsManager::Instance().GetPlayerRelationsValue(Faction::Police), 0)
         << "and the police remember";
+    // Short of a patrol car's star, the officers' grudge shows by the corner map as half a star.
+    auto* stars = World::Current().Find<Game::WantedStars>();
+    ASSERT_NE(stars, nullptr);
+    EXPECT_EQ(stars->Shown(), 0.5f);
+    EXPECT_TRUE(stars->Panel->ActiveInHierarchy());
+    Game::FactionsManager::Instance().ChangePlayerRelations(Faction::Police, -2.0f);
+    EXPECT_TRUE(RunUntil([&] { return stars->Shown() == 1.5f; }, std::chrono::seconds(12))) // once traffic runs
+        << "one star for the car the traffic sends, half a one for the rest; shown " << stars->Shown();
 }
 
 // Shot dead by an officer, the hero wakes at the police station and owes the police's fee, though the dead

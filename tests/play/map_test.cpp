@@ -189,6 +189,10 @@ TEST_F(MapPlaytest, TheMetroTakesTheHeroDownAtOneStationAndUpAtTheChosenOneCalmi
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->Owner().ActiveInHierarchy());
     EXPECT_EQ(Time::Scale(), 0) << "the game waits while the player chooses";
+    // The hero's arrow stands on his own station: the station's mark lies over it, so its letter stays readable.
+    SceneObject* arrow = Map().PlayerMark->Get<MarkForMiniMap>()->Icon();
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_GT(from->MetroMark->Icon()->GetTransform().Position().y, arrow->GetTransform().Position().y);
 
     // The first tap on a station chooses it, the second rides there.
     Frames(3);

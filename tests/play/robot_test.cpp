@@ -232,21 +232,26 @@ TEST_F(RobotPlaytest, TheRoadRobotDrivesAsACarSharingItsHealthAndGivesTheHeroBac
     EXPECT_TRUE(hero->Owner().ActiveSelf());
 }
 
-// Robot cars of the city: they come only while the hero stands in a fast spawn area, never more than three,
-// chase him, and the one that catches him up stands up as a robot in 3.54 s and goes for him. The robot holds
-// the robot-car slot that its car gave back.
+// Robot cars of the city: they come only while the hero stands in a fast spawn area (by the lighthouse, far from
+// where a new hero starts), never more than three, chase him, and the one that catches him up stands up as a
+// robot in 3.54 s and goes for him. The robot holds the robot-car slot that its car gave back.
 TEST_F(RobotPlaytest, RobotCarsComeToTheFastSpawnAreaAndTheOneThatCatchesTheHeroStandsUpToFightHim) {
     StartInWorld({1280, 720}, 0.5);
     Game::TrafficManager& traffic = *Game::TrafficManager::Instance();
-    // Outside every fast spawn area the authored pause keeps them away.
+    // Outside every fast spawn area the authored pause keeps them away: also on the pavement by Downtown's spire,
+    // the landmark that a new hero sees from the start and walks to first.
     ASSERT_TRUE(RunUntil([&] { return traffic.Awaked(); }, 15s));
+    const int pavement = traffic.FindClosestPedestrianPointFullSearch({70, 0, 45});
+    ASSERT_GE(pavement, 0);
+    PutHeroAt((*traffic.m_RoadMapPedestrian)[pavement].Point);
     Seconds(4);
+    EXPECT_FALSE(Game::FastSpawnArea::PlayerInArea()) << "robot cars gather where a new hero walks";
     EXPECT_EQ(traffic.currentTransformersCount, 0) << "a robot car came outside a fast spawn area";
 
-    SceneObject* square = World::Current().FindObject("Traffic/FastSpawnAreas/DowntownSquare");
-    ASSERT_NE(square, nullptr);
-    // On the street that crosses the square, where the robot cars' way over the streets ends.
-    const int street = traffic.FindClosestRoadPointFullSearch(square->GetTransform().Position());
+    SceneObject* area = World::Current().FindObject("Traffic/FastSpawnAreas/Lighthouse");
+    ASSERT_NE(area, nullptr);
+    // On the street that runs through the area, where the robot cars' way over the streets ends.
+    const int street = traffic.FindClosestRoadPointFullSearch(area->GetTransform().Position());
     ASSERT_GE(street, 0);
     player->GetTransform().SetPosition(OnGround((*traffic.m_RoadMapCars)[street].Point) + Vec3(0, 0.05f, 0));
     player->Get<RigidBody>()->SetVelocity(Vec3(0));

@@ -13,6 +13,7 @@
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiRun.h"
 #include "game/ads/AdsController.h"
+#include "game/ads/AdsManager.h"
 #include "game/ads/HelpfulAds.h"
 #include "game/ads/LocalAdsService.h"
 #include "game/ads/PrivacyViewController.h"
@@ -33,6 +34,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -279,6 +281,38 @@ TEST_F(HelpInTheWorld, FreeMoneyAsksPlaysThePromotionPaysOnceAndWaitsOutItsCoold
     std::ifstream log(DataFolder() / "analytics.log");
     std::string all((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
     EXPECT_NE(all.find("AM_Menu_Settings"), std::string::npos);
+}
+
+// The full-screen promotion between a metro ride and the walk up: a plain cover hides the game until it comes
+// and after it goes, never the settings' "Applying settings…" card.
+TEST_F(HelpInTheWorld, AFullScreenPromotionComesAndGoesBehindAPlainCover) {
+    PlayFromTheMenu();
+    Game::AdsController* ads = Game::AdsController::Instance();
+    ASSERT_NE(ads, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return ads->IsFullscreenReady(); },
+                         std::chrono::duration<double>(Game::AdsController::InterstitialFirstTime + 10)))
+        << "no promotion ready two minutes into play";
+    Engine::SceneObject* cover = Game().GetWorld().FindObject("PromotionCover/Cover");
+    ASSERT_NE(cover, nullptr);
+    std::optional<Game::AdsResult> answer;
+    Game::AdsManager::ShowFullscreenAd([&](Game::AdsResult result) { answer = result; });
+    EXPECT_TRUE(cover->ActiveInHierarchy()) << "the cover is up before the promotion";
+    ASSERT_TRUE(RunUntil([&] { return Engine::Ui::FindControl("CloseButton").has_value(); }, std::chrono::seconds(2)));
+    Tap("CloseButton");
+    bool covered = false, settingsShown = false;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            covered = covered || cover->ActiveInHierarchy();
+            settingsShown = settingsShown || ScreenShows("Applying settings");
+            return answer.has_value();
+        },
+        std::chrono::seconds(3)))
+        << "the promotion's close was never answered";
+    EXPECT_EQ(*answer, Game::AdsResult::Skipped);
+    EXPECT_TRUE(covered) << "the game stays covered until the close is answered";
+    EXPECT_FALSE(settingsShown) << "the settings' card is not the promotion's cover";
+    Frames(1);
+    EXPECT_FALSE(cover->ActiveInHierarchy());
 }
 
 TEST_F(HelpInTheWorld, OutOfBreathTheHeroIsOfferedAPromotionThatGivesHalfTheStaminaBack) {

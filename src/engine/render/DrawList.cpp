@@ -7,13 +7,22 @@
 #include "engine/scene/SceneObject.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace Engine {
 
 namespace {
 
-float DistanceSquared(const Bounds& bounds, Vec3 eye) { return Math::LengthSquared(bounds.Center() - eye); }
+/// How far an item lies for the order of drawing, squared. An orthographic view has no eye point: what lies
+/// nearer along its axis is nearer wherever it stands across the picture, so flat marks laid one above another
+/// on a map cover each other by their height, not by how far each lies from the middle of the map.
+float DistanceSquared(const Bounds& bounds, const DrawContext& view) {
+    Vec3 offset = bounds.Center() - view.CameraPosition;
+    if (!view.Orthographic) return Math::LengthSquared(offset);
+    float depth = Math::Dot(offset, view.CameraForward);
+    return depth * std::abs(depth); // keeps the order of anything behind the eye too
+}
 
 /// Metres from the eye to the nearest point of the box; 0 inside it.
 float DistanceToBox(const Bounds& bounds, Vec3 eye) {
@@ -116,8 +125,9 @@ void DrawItems(DrawContext& context, std::vector<DrawItem>& items) {
     }
 }
 
-void Gather(const Frustum& frustum, LayerMask mask, Vec3 eye, const StaticBatches& batches, bool castersOnly,
-            std::vector<DrawItem>& opaque, std::vector<DrawItem>* transparent, FrameStats& stats) {
+void Gather(const Frustum& frustum, LayerMask mask, const DrawContext& view, const StaticBatches& batches,
+            bool castersOnly, std::vector<DrawItem>& opaque, std::vector<DrawItem>* transparent, FrameStats& stats) {
+    const Vec3 eye = view.CameraPosition;
     std::map<std::pair<const Mesh*, const Material*>, size_t> groups;
     for (Renderer* renderer : Renderer::AllEnabled()) {
         if (!mask.Contains(renderer->Owner().Layer())) continue;
@@ -129,7 +139,7 @@ void Gather(const Frustum& frustum, LayerMask mask, Vec3 eye, const StaticBatche
             ++stats.Culled;
             continue;
         }
-        float distance = DistanceSquared(bounds, eye);
+        float distance = DistanceSquared(bounds, view);
         if (renderer->Transparent()) {
             if (transparent) transparent->push_back({distance, renderer->Queue(), renderer, {}, nullptr});
             continue;
@@ -162,7 +172,7 @@ void Gather(const Frustum& frustum, LayerMask mask, Vec3 eye, const StaticBatche
             ++stats.Culled;
             continue;
         }
-        opaque.push_back({DistanceSquared(batch.WorldBounds, eye), 0, nullptr, {}, &batch});
+        opaque.push_back({DistanceSquared(batch.WorldBounds, view), 0, nullptr, {}, &batch});
     }
     std::sort(opaque.begin(), opaque.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.Distance < b.Distance; });

@@ -14,7 +14,7 @@ namespace Engine {
 
 /// Something to draw in a pass: one renderer, one instanced group of renderers, or one sector batch.
 struct DrawItem {
-    float Distance = 0; ///< metres from the camera, squared
+    float Distance = 0; ///< metres from the camera, squared (along its axis for an orthographic one)
     int Queue = 0;
     Renderer* Single = nullptr;
     std::vector<MeshRenderer*> Group;
@@ -22,9 +22,9 @@ struct DrawItem {
 };
 
 /// Sorts the visible renderers of a view into opaque items (instanced where possible) and, when asked,
-/// transparent ones. `castersOnly` keeps what casts sun shadows.
-void Gather(const Frustum& frustum, LayerMask mask, Vec3 eye, const StaticBatches& batches, bool castersOnly,
-            std::vector<DrawItem>& opaque, std::vector<DrawItem>* transparent, FrameStats& stats);
+/// transparent ones, by their distance from the eye of `view`. `castersOnly` keeps what casts sun shadows.
+void Gather(const Frustum& frustum, LayerMask mask, const DrawContext& view, const StaticBatches& batches,
+            bool castersOnly, std::vector<DrawItem>& opaque, std::vector<DrawItem>* transparent, FrameStats& stats);
 /// Draws the items in their order; sprites of one material that nothing between them overlaps are joined into
 /// one call, which leaves the picture as it was.
 void DrawItems(DrawContext& context, std::vector<DrawItem>& items);

@@ -81,8 +81,8 @@ void Graphics::DrawShadowMap(DrawContext& context, const Camera& camera) {
     pass.ViewProjection = shadowMap_.LightViewProjection();
     if (!seen.Empty()) {
         std::vector<DrawItem> casters;
-        Gather(Frustum::FromMatrix(shadowMap_.Narrowed(seen, resolution)), camera.CullingMask, context.CameraPosition,
-               batches_, true, casters, nullptr, stats_);
+        Gather(Frustum::FromMatrix(shadowMap_.Narrowed(seen, resolution)), camera.CullingMask, context, batches_, true,
+               casters, nullptr, stats_);
         stats_.ShadowCasters += casters.size();
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 3.0f); // pushes casters back a little against acne on sunlit faces
@@ -117,8 +117,8 @@ void Graphics::DrawScene(DrawContext& context, const Camera& camera, Vec4 rect, 
     }
 
     std::vector<DrawItem> opaque, transparent;
-    Gather(Frustum::FromMatrix(context.ViewProjection), camera.CullingMask, context.CameraPosition, batches_, false,
-           opaque, &transparent, stats_);
+    Gather(Frustum::FromMatrix(context.ViewProjection), camera.CullingMask, context, batches_, false, opaque,
+           &transparent, stats_);
     DrawItems(context, opaque);
     if (camera.Clear == ClearMode::Sky) DrawSky(context);
 

@@ -67,17 +67,19 @@ TEST_F(PeopleMotionTest, EveryLoopingClipClosesWithoutAJump) {
     EXPECT_GT(loops, 30);
 }
 
-TEST_F(PeopleMotionTest, OnAWallTheClimbersKneesAndHandsStayOutOfIt) {
-    // The hero's capsule holds him against the wall, so its face lies one radius in front of his middle line.
+TEST_F(PeopleMotionTest, OnAWallTheClimbersKneesAndHandsAndTheFliersHeadStayOutOfIt) {
+    // The hero's capsule holds him against the wall, climbing or flying into it (upright but for the sprint), so
+    // its face lies one radius in front of his middle line.
     std::string error;
     const Json* player = Templates::Resolved("player/Player", &error);
     ASSERT_NE(player, nullptr) << error;
     const float wall = player->at("components").at("CapsuleCollider").at("Radius").get<float>();
     SceneObject& hero = Spawn("people/Hero");
     Animator& animator = *hero.Get<Animator>();
-    for (const char* climb : {"clips/hero/ClimbHang", "clips/hero/Climb", "clips/hero/ClimbDown",
-                              "clips/hero/ClimbLeft", "clips/hero/ClimbRight"}) {
-        animator.SetController(&OneClip(climb));
+    for (const char* against :
+         {"clips/hero/ClimbHang", "clips/hero/Climb", "clips/hero/ClimbDown", "clips/hero/ClimbLeft",
+          "clips/hero/ClimbRight", "clips/hero/FlyForward", "clips/hero/FlyHover"}) {
+        animator.SetController(&OneClip(against));
         const AnimationClip& clip = *animator.GetCurrentClip(0);
         float deepest = -1;
         for (int frame = 0; frame < 24; ++frame) {
@@ -85,8 +87,8 @@ TEST_F(PeopleMotionTest, OnAWallTheClimbersKneesAndHandsStayOutOfIt) {
             for (const Vec3& skin : Skinned(hero).Positions)
                 deepest = std::max(deepest, hero.GetTransform().InverseTransformPoint(skin).z - wall);
         }
-        // A skin's thickness of touch; deeper, a knee or a forearm vanishes into the wall.
-        EXPECT_LT(deepest, 0.02f) << climb;
+        // A skin's thickness of touch; deeper, a knee, a forearm or the head vanishes into the wall.
+        EXPECT_LT(deepest, 0.02f) << against;
     }
 }
 

@@ -51,6 +51,33 @@ TEST_F(ContactsTest, ContactsReachBothPartiesWithTheNormalTowardEachReceiver) {
     EXPECT_EQ(groundLog.Count("CollisionExit"), 1);
 }
 
+TEST_F(ContactsTest, ASleepingBodyKeepsItsContactsWithStillCollidersAndFindsThemWherePlaced) {
+    Ground();
+    StaticBox("Ledge", {10, 1, 0}, {2, 2, 2});
+    RigidBody& ball = Ball("Ball", {0, 0.5f, 0});
+    auto& ballLog = ball.Owner().Add<ContactLog>();
+    Seconds(3);
+    ASSERT_TRUE(ball.IsSleeping());
+    ASSERT_EQ(ballLog.Count("CollisionEnter"), 1);
+
+    // A new layer matrix makes every pair afresh; the ground still holds the sleeping ball.
+    Physics::IgnoreLayerCollision(3, 4);
+    Frames(2);
+    EXPECT_TRUE(ball.IsSleeping());
+    EXPECT_EQ(ballLog.Count("CollisionExit"), 0);
+
+    // Placed by code, it is not woken, and nothing that moves comes near it: its contacts must still be found.
+    ball.GetTransform().SetPosition({10, 2.5f, 0});
+    Frames(2);
+    EXPECT_TRUE(ball.IsSleeping());
+    EXPECT_EQ(ballLog.Count("CollisionExit"), 1);
+    ASSERT_EQ(ballLog.Count("CollisionEnter"), 2);
+    auto landed = std::find_if(ballLog.Entries.rbegin(), ballLog.Entries.rend(),
+                               [](const ContactLog::Entry& e) { return e.What == "CollisionEnter"; });
+    EXPECT_EQ(landed->Other->Owner().Name(), "Ledge");
+    EXPECT_GT(landed->Normal.y, 0.99f);
+}
+
 TEST_F(ContactsTest, AChildColliderAndItsBodysObjectBothHearAContact) {
     Ground();
     RigidBody& cart = Box("Cart", {0, 2, 0}, {1, 0.2f, 1});

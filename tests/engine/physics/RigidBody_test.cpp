@@ -3,6 +3,7 @@
 #include "engine/scene/Time.h"
 
 #include <cmath>
+#include <vector>
 
 using namespace Engine;
 using Testing::PhysicsTest;
@@ -272,6 +273,33 @@ TEST_F(RigidBodyTest, AForceOrWakeUpWakesASleepingBody) {
     Frames(1);
     EXPECT_FALSE(box.IsSleeping());
     EXPECT_GT(box.Velocity().y, 4);
+}
+
+TEST_F(RigidBodyTest, BodiesRestingOnEachOtherSleepAndWakeTogetherAfterOthersHaveComeAndGone) {
+    // Still colliders and bodies that come and go before and between the stacked ones shift where each body stands
+    // among everything in the world; the stack must still be one island, and the loner one of its own.
+    Ground();
+    std::vector<SceneObject*> stills;
+    for (int i = 0; i < 12; ++i) stills.push_back(&StaticBox("Kerb", {-30.0f + 5 * float(i), 0.25f, 30}, {1, 0.5f, 1}));
+    RigidBody& early = Box("Early", {20, 0.5f, 20});
+    RigidBody& bottom = Box("Bottom", {0, 0.5f, 0});
+    RigidBody& top = Box("Top", {0, 1.5f, 0});
+    RigidBody& loner = Box("Loner", {8, 0.5f, 0});
+    Box("Lift", {-8, 0.5f, 0}).SetKinematic(true);
+    Seconds(3);
+    ASSERT_TRUE(bottom.IsSleeping() && top.IsSleeping() && loner.IsSleeping());
+
+    Destroy(early.Owner());
+    for (size_t i = 0; i < stills.size(); i += 2) Destroy(*stills[i]);
+    Frames(2);
+    bottom.AddForce({0, 2, 0}, ForceMode::VelocityChange);
+    Frames(3);
+    EXPECT_FALSE(top.IsSleeping()) << "woken with the body it rests on";
+    EXPECT_TRUE(loner.IsSleeping());
+    EXPECT_GT(PositionOf(top).y, 1.52f) << "carried up";
+    Seconds(4);
+    EXPECT_TRUE(bottom.IsSleeping() && top.IsSleeping()) << "at rest again, together";
+    EXPECT_NEAR(PositionOf(top).y, 1.5f, 0.03f);
 }
 
 TEST_F(RigidBodyTest, MassCentreAndInertiaFollowTheCollidersUntilSet) {

@@ -195,6 +195,32 @@ TEST_F(DrawingTest, SpritesOfOneMaterialGoInOneCallUnlessAnotherBetweenThemOverl
     EXPECT_TRUE(Near(colourAt(image, 5), red)) << "the top one, not the last of its material";
 }
 
+TEST_F(DrawingTest, UnderAnOrthographicViewTheHigherOfTwoOverlappingIconsCoversTheLowerWhereverTheyLie) {
+    // A map's view from above: the low icon lies under the middle of the view, the high one off to the side and so
+    // farther from the eye point, though nearer along the view.
+    Camera& camera = PlainCamera({0, 10, 0}, {0, 0, 0}, {0, 0, 0, 1});
+    camera.GetTransform().SetEuler({90, 0, 0});
+    camera.Orthographic = true;
+    camera.OrthographicSize = 8;
+    const Color low{1, 0, 0, 1}, high{0, 1, 0, 1};
+    auto icon = [&](Color colour, Vec3 at) -> SpriteRenderer& {
+        auto& sprite = SceneObject::Create("Icon").Add<SpriteRenderer>();
+        auto material = Flat(colour);
+        material->Blend = BlendMode::Fade; // as a map's icons, with their soft edges: no depth is written
+        sprite.SetMaterial(material);
+        sprite.Billboard = false;
+        sprite.Size = {4, 4};
+        sprite.GetTransform().SetPosition(at);
+        sprite.GetTransform().SetEuler({90, 0, 0});
+        return sprite;
+    };
+    icon(low, {0, 1, 0});
+    icon(high, {3, 1.2f, 0});
+    Image image = Shot();
+    EXPECT_TRUE(Near(PixelOf(image, camera, {1.5f, 0, 0}), high)) << "where both lie, the higher shows";
+    EXPECT_TRUE(Near(PixelOf(image, camera, {-1.5f, 0, 0}), low));
+}
+
 TEST_F(DrawingTest, WorldTextWaitsForAFontThenDrawsItsGlyphs) {
     Camera& camera = PlainCamera({0, 0, -5}, {0, 0, 0}, {0, 0, 0, 1});
     auto& label = SceneObject::Create("Label").Add<WorldText>();

@@ -8,6 +8,7 @@
 #include "engine/scene/World.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <LinearMath/btAlignedAllocator.h>
 
 #include <algorithm>
@@ -66,6 +67,19 @@ struct PairFilter : btOverlapFilterCallback {
     }
 };
 
+/// Bullet skips the contact tests of two sleeping bodies, and would skip a sleeping body against one of its
+/// static bodies, which it puts to sleep. The scene's still colliders are plain collision objects that stay
+/// awake, so a body at rest on the street (a knocked lamp, a parked car) would have its contacts with the city's
+/// meshes worked out again in every step, though neither has moved.
+struct Dispatcher final : btCollisionDispatcher {
+    const PhysicsScene* Scene;
+    Dispatcher(btCollisionConfiguration& configuration, const PhysicsScene& scene)
+        : btCollisionDispatcher(&configuration), Scene(&scene) {}
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        return btCollisionDispatcher::needsCollision(a, b) && (Scene->InMotion(*a) || Scene->InMotion(*b));
+    }
+};
+
 /// Compound children of different layers are filtered one by one.
 bool ChildPairCollides(const btCollisionShape* a, const btCollisionShape* b) {
     ColliderState* stateA = PhysicsScene::ColliderOfShape(a);
@@ -87,13 +101,61 @@ bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* a,
     return true;
 }
 
+/// Bullet numbers the moving bodies for its islands by going through every collision object in the world twice a
+/// step, the city's thousands of still colliders among them. Those never join an island and keep what Bullet gave
+/// them when they were made (no island, no solver slot), so only the bodies are gone through here, in the world's
+/// own order, which keeps the islands and the order they are solved in as they were.
+struct BodyIslands final : btSimulationIslandManager {
+    const std::vector<std::unique_ptr<BodyState>>* Bodies = nullptr;
+    std::vector<btCollisionObject*> Moving; ///< in the world's order
+
+    void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override {
+        Moving.clear();
+        for (const auto& state : *Bodies) {
+            btRigidBody& body = *state->Body;
+            body.setCompanionId(-1);
+            body.setHitFraction(1);
+            if (!body.isStaticOrKinematicObject()) Moving.push_back(&body);
+        }
+        std::sort(Moving.begin(), Moving.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+            return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+        });
+        for (size_t i = 0; i < Moving.size(); ++i) Moving[i]->setIslandTag(int(i));
+        initUnionFind(int(Moving.size()));
+        findUnions(dispatcher, world);
+    }
+    void storeIslandActivationState(btCollisionWorld*) override {
+        for (const auto& state : *Bodies) {
+            btRigidBody& body = *state->Body;
+            if (!body.isStaticOrKinematicObject()) continue;
+            body.setIslandTag(-1);
+            body.setCompanionId(-2);
+        }
+        for (size_t i = 0; i < Moving.size(); ++i) {
+            Moving[i]->setIslandTag(getUnionFind().find(int(i)));
+            getUnionFind().getElement(int(i)).m_sz = Moving[i]->getWorldArrayIndex();
+            Moving[i]->setCompanionId(-1);
+        }
+    }
+};
+
 /// Bullet brings the box of every collision object up to date in each step, though only bodies move on their
 /// own: the scene updates a collider's box itself whenever it places, resizes or adds it.
 /// Likewise it looks at every collision object for kinematic bodies to take their velocities from; only the
 /// scene's bodies can be kinematic.
 struct DynamicsWorld final : btDiscreteDynamicsWorld {
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-    const std::vector<std::unique_ptr<BodyState>>* Bodies = nullptr;
+    const std::vector<std::unique_ptr<BodyState>>* Bodies;
+    BodyIslands Islands;
+    btSimulationIslandManager* BulletIslands;
+
+    DynamicsWorld(btCollisionDispatcher& dispatcher, btBroadphaseInterface& broadphase, btConstraintSolver& solver,
+                  btCollisionConfiguration& configuration, const std::vector<std::unique_ptr<BodyState>>& bodies)
+        : btDiscreteDynamicsWorld(&dispatcher, &broadphase, &solver, &configuration), Bodies(&bodies),
+          BulletIslands(m_islandManager) {
+        Islands.Bodies = &bodies;
+        m_islandManager = &Islands;
+    }
+    ~DynamicsWorld() override { m_islandManager = BulletIslands; } // Bullet's own is let go with the world
     void updateAabbs() override {
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
             if (m_nonStaticRigidBodies[i]->isActive()) updateSingleAabb(m_nonStaticRigidBodies[i]);
@@ -120,13 +182,10 @@ PhysicsScene* PhysicsScene::Existing() { return TheHolder()->Scene.get(); }
 PhysicsScene::PhysicsScene(World& world) {
     btAlignedAllocSetCustom(&AllocateForBullet, &FreeForBullet);
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
-    dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
+    dispatcher_ = std::make_unique<Dispatcher>(*configuration_, *this);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    auto dynamics =
-        std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), configuration_.get());
-    dynamics->Bodies = &bodies_;
-    world_ = std::move(dynamics);
+    world_ = std::make_unique<DynamicsWorld>(*dispatcher_, *broadphase_, *solver_, *configuration_, bodies_);
     world_->setGravity(ToBt(gravity_));
     // The scene updates the boxes of what it moves; Bullet itself only needs to update moving bodies.
     world_->setForceUpdateAllAabbs(false);
@@ -294,6 +353,7 @@ void PhysicsScene::Bind(ColliderState& state) {
     state.Own->setWorldTransform(state.WorldTransform());
     world_->addCollisionObject(state.Own.get(), -1, -1);
     world_->updateSingleAabb(state.Own.get()); // with the contact margin, as every later update gives it
+    Retest(*state.Own);
     state.StillEpoch = 0;
     state.NearEpoch = 0;
     if (!state.Body) StillChanged(*state.Own);
@@ -341,7 +401,26 @@ void PhysicsScene::StillChanged(const btCollisionObject& object) {
     stillChanges_.push_back(change);
 }
 
+bool PhysicsScene::InMotion(const btCollisionObject& object) const {
+    const BodyState* body = BodyOf(&object);
+    if (!body) {
+        const auto* state = static_cast<const ColliderState*>(object.getUserPointer());
+        if (!state) return false;
+        if (state->RetestRound == contactRound_) return true;
+        body = state->Body; // a collider riding a body moves with it
+    }
+    return body && (body->Body->isActive() || body->RetestRound == contactRound_);
+}
+
+void PhysicsScene::Retest(btCollisionObject& object) {
+    if (BodyState* body = BodyOf(&object))
+        body->RetestRound = contactRound_;
+    else if (auto* state = static_cast<ColliderState*>(object.getUserPointer()))
+        state->RetestRound = contactRound_;
+}
+
 void PhysicsScene::RefreshPairs(btCollisionObject& object) {
+    Retest(object);
     if (object.getBroadphaseHandle())
         broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(object.getBroadphaseHandle(), dispatcher_.get());
     // Pairs that the filter now refuses must leave the cache, and newly allowed ones must be found.

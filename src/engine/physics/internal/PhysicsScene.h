@@ -44,6 +44,9 @@ struct ColliderState {
     uint64_t Lineage = 0; ///< the transforms above it when its body was last found, summed up
     int Layer = 0;
     bool Trigger = false;
+    /// The round of contact tests in which its pairs are tested even at rest: it was placed, added or had its pairs
+    /// made afresh since the round before.
+    uint64_t RetestRound = 0;
     float Volume = 0;    ///< m³, for the body's mass distribution
     Vec3 UnitInertia{0}; ///< kg·m² per kg about its own centre, along its own axes
     // A trigger without a body: the colliders without one that it overlapped when last tested, each with its box
@@ -96,6 +99,7 @@ struct BodyState {
     // step moved the body.
     btTransform FrameBefore = btTransform::getIdentity();
     uint64_t MovedInStep = 0;
+    uint64_t RetestRound = 0; ///< see ColliderState
 
     btTransform FrameOf(const Transform& t) const; ///< the body frame for an object pose
 };
@@ -163,6 +167,9 @@ public:
     uint64_t StillEpoch() const { return stillEpoch_; }
     void ForgetStillChanges() { stillChanges_.clear(); }
     std::vector<const btDbvtNode*>& QueryStack() { return queryStack_; }
+    /// Whether the object moves in this step's contact tests, or has been placed or had its pairs made afresh since
+    /// the last: Bullet's pair tests of a sleeping body against a collider without one are left out otherwise.
+    bool InMotion(const btCollisionObject& object) const;
     /// The boxes of everything that moves with a body (bodies and their riders), by their lowest x.
     struct MovingBox {
         float MinX, MaxX;
@@ -207,6 +214,8 @@ private:
     void ClampFastMotion(BodyState& body);
     void RecordVersions(BodyState& body);
     void RefreshPairs(btCollisionObject& object);
+    /// Has the object's pairs tested in the next round of contact tests, even at rest.
+    void Retest(btCollisionObject& object);
     /// Takes the body's joints out of the solver; they are built again at the next step.
     void DetachJoints(BodyState& body);
     void SyncJoints();
@@ -243,6 +252,7 @@ private:
     bool structureChanged_ = true;
     ContactEvents contacts_;
     uint64_t steps_ = 0;
+    uint64_t contactRound_ = 1; ///< the next round of Bullet's contact tests
     /// The bodies that Show moved, each with its true local pose, its drawn pose and its version once shown.
     struct Shown {
         BodyState* Body;

@@ -208,6 +208,7 @@ void PhysicsScene::Teleport(BodyState& body, bool wake) {
     rb.updateInertiaTensor();
     world_->updateSingleAabb(&rb);
     if (wake && !body.Owner->IsKinematic()) rb.activate();
+    Retest(rb);
     body.Version = t.Version();
 }
 

@@ -147,6 +147,7 @@ void PhysicsScene::PlaceOwn(ColliderState& state) {
     if (!state.Body) StillChanged(*state.Own);
     state.Own->setWorldTransform(next);
     world_->updateSingleAabb(state.Own.get());
+    Retest(*state.Own);
     if (!state.Body) StillChanged(*state.Own);
     if (wakes) WakeAround(*state.Own);
 }
@@ -171,6 +172,7 @@ void PhysicsScene::Step() {
     PrepareBodies(dt);
     WheelSolver::Step(*this, wheels_, dt);
     world_->stepSimulation(dt, 0, dt);
+    ++contactRound_;
     FinishBodies();
     Sync(); // triggers and meshes follow bodies that just moved
     contacts_.GatherCollisions(*dispatcher_);

@@ -1,6 +1,7 @@
 #pragma once
 // The wanted level on the head-up display: a row of stars along the foot of the corner map, one filled for
-// each star the police hold against the player, shown only while they hold any.
+// each star the police hold against the player and a half one for a grudge short of the next, shown while the
+// police hold any.
 
 #include "engine/scene/Component.h"
 #include "engine/ui/IconCode.h"
@@ -21,14 +22,14 @@ public:
 
     Engine::Ref<Engine::SceneObject> Panel; ///< shown while wanted
     Engine::Ref<Engine::Ui::Text> StarsText;
-    Engine::IconCode FullStar{0xF4CE}, EmptyStar{0xF4D2};
+    Engine::IconCode FullStar{0xF4CE}, HalfStar{0xF4D0}, EmptyStar{0xF4D2};
 
-    /// The stars shown now; 0 while the panel is hidden.
-    int Shown() const { return shown_ < 0 ? 0 : shown_; }
+    /// The stars shown now, 0.5 for a half one; 0 while the panel is hidden.
+    float Shown() const { return shownHalves_ < 0 ? 0 : float(shownHalves_) / 2; }
 
 private:
     void OnFrame() override;
-    int shown_ = -1;
+    int shownHalves_ = -1;
 };
 
 } // namespace Game
