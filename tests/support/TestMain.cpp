@@ -45,6 +45,16 @@ void CheckLoggedErrors() {
 }
 } // namespace Testing
 
+#if defined(__SANITIZE_ADDRESS__)
+// The graphics driver's compiler library is loaded with the first window, and its thread-local block on the main
+// thread is an ordinary allocation. The sanitizer's hook on thread-local lookups takes the 16 bytes before any
+// such block that starts 16 bytes into a page for a header that only very old C libraries wrote there; here they
+// are the allocator's own bookkeeping, so the leak check at exit was handed a range from address 0x3cc6 and its
+// tracer died reading it, whenever the allocations fell that way. Without the hook no such range is recorded:
+// the leak check only loses those blocks as places to find pointers, so it can report more, never less.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
+#endif
+
 int main(int argc, char** argv) {
     // Test programs run side by side, one per core; a software rasteriser that took every core in each of them
     // would only make them wait on each other.

@@ -3,6 +3,7 @@
 #include "art/characters/Garments.h"
 #include "art/characters/WearSlots.h"
 #include "art/kit/Optimize.h"
+#include "art/models/ModelBake.h"
 
 #include <charconv>
 
@@ -116,6 +117,10 @@ std::optional<MeshData> BuildNamedBody(std::string_view name) {
     Optimize(back);
     back.Name = std::string(name);
     return back;
+}
+
+std::optional<MeshData> KeptNamedBody(const std::filesystem::path& folder, std::string_view name) {
+    return ModelBake::KeptMesh(folder, "people", name, [name] { return BuildNamedBody(name); });
 }
 
 } // namespace Art::Characters

@@ -7,6 +7,7 @@
 #include "art/characters/Body.h"
 #include "art/characters/Crowd.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,5 +27,7 @@ std::vector<std::string> LineUpNames();
 /// "NAME/SLOT", the body's wear slot of that name ("Hero/Forearms"); for "NAME/SLOT/GARMENT", that slot of the
 /// body wearing the garment ("Hero/Body/DenimJacket").
 std::optional<MeshData> BuildNamedBody(std::string_view name);
+/// The same mesh from `folder`, or built and kept there.
+std::optional<MeshData> KeptNamedBody(const std::filesystem::path& folder, std::string_view name);
 
 } // namespace Art::Characters

@@ -6,6 +6,7 @@
 #include "art/kit/Paint.h"
 #include "art/kit/Primitives.h"
 #include "art/kit/Rings.h"
+#include "art/models/ModelBake.h"
 #include "engine/render/MeshLibrary.h"
 
 #include <functional>
@@ -170,10 +171,8 @@ const std::map<std::string, Accessory, std::less<>>& Accessories() {
 }
 
 const bool headgearProvided = [] {
-    Engine::MeshLibrary::AddMaker("accessories/", [](std::string_view name) -> std::optional<MeshData> {
-        std::optional<MeshData> mesh = BuildHeadgear(name.substr(std::string_view("accessories/").size()));
-        if (mesh) mesh->Name = std::string(name);
-        return mesh;
+    Engine::MeshLibrary::AddMaker("accessories/", [](std::string_view name) {
+        return KeptHeadgear(ModelBake::Folder(), name.substr(std::string_view("accessories/").size()));
     });
     return true;
 }();
@@ -191,6 +190,14 @@ std::optional<MeshData> BuildHeadgear(std::string_view name) {
     if (found == Accessories().end()) return std::nullopt;
     bool hat = found->second.Point == HeadgearPoint::Hat;
     return Translated(found->second.Build(), -PointOnReferenceBody(hat ? "Hat" : "Mask"));
+}
+
+std::optional<MeshData> KeptHeadgear(const std::filesystem::path& folder, std::string_view name) {
+    return ModelBake::KeptMesh(folder, "accessories", name, [name] {
+        std::optional<MeshData> mesh = BuildHeadgear(name);
+        if (mesh) mesh->Name = "accessories/" + std::string(name);
+        return mesh;
+    });
 }
 
 } // namespace Art::Characters

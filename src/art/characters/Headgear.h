@@ -5,6 +5,7 @@
 
 #include "art/kit/Types.h"
 
+#include <filesystem>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -21,5 +22,7 @@ struct HeadgearEntry {
 std::vector<HeadgearEntry> HeadgearNames();
 /// The model in the frame of its accessory point; nothing for an unknown name.
 std::optional<MeshData> BuildHeadgear(std::string_view name);
+/// The mesh that assets name "accessories/NAME": the same piece from `folder`, or built and kept there.
+std::optional<MeshData> KeptHeadgear(const std::filesystem::path& folder, std::string_view name);
 
 } // namespace Art::Characters

@@ -3,6 +3,7 @@
 #include "art/characters/BodyCatalogue.h"
 #include "art/characters/Rig.h"
 #include "art/characters/WearSlots.h"
+#include "art/models/ModelBake.h"
 #include "engine/core/Log.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -14,10 +15,10 @@ namespace {
 
 const bool personModelRegistered = Engine::Register<PersonModel>();
 
-// Meshes of people are named "people/NAME" after the catalogue's names.
+// Meshes of people are named "people/NAME" after the catalogue's names, and kept in the bake.
 const bool personModelProvided = [] {
     Engine::MeshLibrary::AddMaker("people/", [](std::string_view name) {
-        return BuildNamedBody(name.substr(std::string_view("people/").size()));
+        return KeptNamedBody(ModelBake::Folder(), name.substr(std::string_view("people/").size()));
     });
     return true;
 }();

@@ -1,8 +1,7 @@
 #include "art/city/CityBake.h"
 
 #include "art/city/MapPicture.h"
-
-#include "art/city/BakeStream.h"
+#include "art/kit/BakeStream.h"
 #include "art/kit/Primitives.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"

@@ -19,6 +19,9 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/SceneObject.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace Art::City {
 
 namespace {
@@ -81,19 +84,26 @@ Engine::SceneObject& Child(Engine::SceneObject& parent, std::string_view name, s
     return child;
 }
 
-/// The triangles of one material as a mesh of their own.
-MeshData OfMaterial(const MeshData& mesh, int material) {
+/// The triangles of one material as a mesh of their own. A mesh that holds that material alone is handed over
+/// whole, leaving `mesh` empty: most sectors' skylines and many of their streets have no glass, and copying and
+/// compacting them at every start was most of what laying out a sector cost.
+MeshData TakeMaterial(MeshData& mesh, int material) {
+    const bool alone = mesh.SubMeshes.empty()
+                           ? material == OpaqueMaterial
+                           : std::all_of(mesh.SubMeshes.begin(), mesh.SubMeshes.end(),
+                                         [&](const MeshData::SubMesh& sub) { return sub.Material == material; });
+    if (alone) {
+        MeshData part = std::exchange(mesh, {});
+        part.SubMeshes.clear();
+        return part;
+    }
     MeshData part = mesh;
     part.Indices.clear();
     part.SubMeshes.clear();
-    if (mesh.SubMeshes.empty()) {
-        if (material == OpaqueMaterial) part.Indices = mesh.Indices;
-    } else {
-        for (const MeshData::SubMesh& sub : mesh.SubMeshes)
-            if (sub.Material == material)
-                part.Indices.insert(part.Indices.end(), mesh.Indices.begin() + sub.FirstIndex,
-                                    mesh.Indices.begin() + sub.FirstIndex + sub.IndexCount);
-    }
+    for (const MeshData::SubMesh& sub : mesh.SubMeshes)
+        if (sub.Material == material)
+            part.Indices.insert(part.Indices.end(), mesh.Indices.begin() + sub.FirstIndex,
+                                mesh.Indices.begin() + sub.FirstIndex + sub.IndexCount);
     Art::RemoveUnusedVertices(part);
     return part;
 }
@@ -141,7 +151,8 @@ struct SectorDrawing {
     std::vector<Engine::MeshRenderer*> Streets, Skylines;
 };
 
-void BuildSector(Engine::SceneObject& city, const SectorArt& art, const CityMaterials& materials,
+/// Lays out one loaded sector; its meshes are moved into the scene, so `art` is used up.
+void BuildSector(Engine::SceneObject& city, SectorArt& art, const CityMaterials& materials,
                  const std::vector<std::shared_ptr<Engine::Mesh>>& props, const BreakableRoots& breakables,
                  float propDistance, SectorDrawing& drawing) {
     Engine::SceneObject& sector =
@@ -149,15 +160,15 @@ void BuildSector(Engine::SceneObject& city, const SectorArt& art, const CityMate
     const Engine::Vec2 near{0, propDistance};
     // One renderer per material, so that the opaque city joins its sector's batch and is drawn near to far,
     // and only the glass goes through the blended pass.
-    auto draw = [&](const MeshData& mesh, std::string_view name, std::vector<Engine::MeshRenderer*>& into) {
+    auto draw = [&](MeshData& mesh, std::string_view name, std::vector<Engine::MeshRenderer*>& into) {
         const bool far = &mesh == &art.Far;
         const std::shared_ptr<Engine::Material> byIndex[] = {far ? materials.Skyline : materials.Opaque,
                                                              materials.Glass};
         for (int material : {OpaqueMaterial, GlassMaterial}) {
-            MeshData part = OfMaterial(mesh, material);
+            MeshData part = TakeMaterial(mesh, material);
             if (part.Indices.empty()) continue;
             auto& renderer = Child(sector, name, Layers::Terrain).Add<Engine::MeshRenderer>();
-            renderer.SharedMesh = Engine::Mesh::Make(part);
+            renderer.SharedMesh = Engine::Mesh::Make(std::move(part));
             renderer.SetMaterial(byIndex[material]);
             renderer.Static = true;
             into.push_back(&renderer);
@@ -167,9 +178,9 @@ void BuildSector(Engine::SceneObject& city, const SectorArt& art, const CityMate
     std::vector<Engine::MeshRenderer*> always;
     draw(art.Near, "Streets", art.Far.Positions.empty() ? always : drawing.Streets);
     draw(art.Far, "Skyline", drawing.Skylines);
-    for (const MeshCollider& collider : art.Meshes) {
+    for (MeshCollider& collider : art.Meshes) {
         Engine::SceneObject& ground = Child(sector, "Ground", collider.Layer);
-        ground.Add<Engine::MeshCollider>().SetMesh(std::make_shared<const Engine::MeshData>(collider.Mesh));
+        ground.Add<Engine::MeshCollider>().SetMesh(std::make_shared<const Engine::MeshData>(std::move(collider.Mesh)));
     }
     for (const BoxCollider& box : art.Boxes) {
         Engine::SceneObject& solid = Child(sector, "Solid", box.Layer);

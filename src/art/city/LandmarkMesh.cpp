@@ -7,10 +7,10 @@ namespace Art::City {
 
 namespace {
 
-using Builder = void (*)(const CityLayout&, const Landmark&, Parts&);
+using LandmarkBuilder = void (*)(const CityLayout&, const Landmark&, Parts&);
 struct LandmarkRow {
     const char* Name;
-    Builder Build;
+    LandmarkBuilder Build;
 };
 const LandmarkRow Landmarks[] = {{"Spire", Spire},
                                  {"ClockTower", ClockTower},

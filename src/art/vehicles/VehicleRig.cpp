@@ -1,7 +1,8 @@
 #include "art/vehicles/VehicleRig.h"
 
 #include "art/kit/MeshOps.h"
-#include "art/vehicles/VehicleList.h"
+#include "art/models/ModelBake.h"
+#include "art/vehicles/VehicleBake.h"
 #include "engine/core/Log.h"
 #include "engine/core/RunState.h"
 #include "engine/physics/BoxCollider.h"
@@ -26,11 +27,12 @@ constexpr std::string_view GlassSuffix = "/Glass"; // see-through, so drawn by a
 constexpr std::string_view WholeBody = "Simple";   // every part but the wheels, at rest, as one mesh
 constexpr std::string_view WreckBody = "Wreck";    // the same, as the burnt-out vehicle lies
 
-/// Models are built once per run: a car is asked for by several meshes and every copy of its template.
+/// Models are read from the bake once per run: a car is asked for by several meshes and every copy of its
+/// template.
 const VehicleModel& ModelNamed(const std::string& name) {
     static Engine::RunStatic<std::map<std::string, VehicleModel>> models;
     auto found = models->find(name);
-    if (found == models->end()) found = models->emplace(name, BuildVehicle(name)).first;
+    if (found == models->end()) found = models->emplace(name, KeptVehicle(ModelBake::Folder(), name)).first;
     return found->second;
 }
 

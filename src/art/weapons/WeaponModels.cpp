@@ -4,6 +4,7 @@
 #include "art/kit/Paint.h"
 #include "art/kit/Palette.h"
 #include "art/kit/Primitives.h"
+#include "art/models/ModelBake.h"
 #include "engine/render/MeshLibrary.h"
 
 #include <cmath>
@@ -374,10 +375,15 @@ std::optional<MeshData> BuildModel(std::string_view name) {
 
 namespace {
 const bool weaponModelsProvided = [] {
-    Engine::MeshLibrary::AddMaker(
-        "weapons/", [](std::string_view name) { return BuildModel(name.substr(std::string_view("weapons/").size())); });
+    Engine::MeshLibrary::AddMaker("weapons/", [](std::string_view name) {
+        return KeptModel(ModelBake::Folder(), name.substr(std::string_view("weapons/").size()));
+    });
     return true;
 }();
 } // namespace
+
+std::optional<MeshData> KeptModel(const std::filesystem::path& folder, std::string_view name) {
+    return ModelBake::KeptMesh(folder, "weapons", name, [name] { return BuildModel(name); });
+}
 
 } // namespace Art::Weapons

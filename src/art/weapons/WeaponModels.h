@@ -5,6 +5,7 @@
 
 #include "art/kit/Types.h"
 
+#include <filesystem>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -14,5 +15,7 @@ namespace Art::Weapons {
 /// The names the table knows.
 std::vector<std::string_view> ModelNames();
 std::optional<MeshData> BuildModel(std::string_view name);
+/// The same model from `folder`, or built and kept there.
+std::optional<MeshData> KeptModel(const std::filesystem::path& folder, std::string_view name);
 
 } // namespace Art::Weapons

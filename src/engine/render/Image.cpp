@@ -5,9 +5,29 @@
 
 #include <algorithm>
 
+#include <zlib.h>
+
+#include <cstdlib>
+
+namespace {
+/// Pictures are deflated by the system's zlib: at its default level, on rows left unfiltered, a frame is written
+/// several times faster than by the writer's own compressor trying every row filter, and the file is smaller.
+unsigned char* Deflate(unsigned char* data, int length, int* written, int) {
+    uLongf size = compressBound(uLong(length));
+    auto* out = static_cast<unsigned char*>(std::malloc(size));
+    if (out && compress2(out, &size, data, uLong(length), Z_DEFAULT_COMPRESSION) == Z_OK) {
+        *written = int(size);
+        return out;
+    }
+    std::free(out);
+    return nullptr;
+}
+} // namespace
+
 // Private to this file, so that another library may bring its own copy.
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBIW_ZLIB_COMPRESS Deflate
 #include <stb_image_write.h>
 
 namespace Engine {
@@ -20,6 +40,8 @@ Color Image::At(int x, int y) const {
 
 bool Image::WritePng(const std::string& path) const {
     if (Width <= 0 || Height <= 0) return false;
+    static const bool unfiltered = (stbi_write_force_png_filter = 0, true);
+    (void)unfiltered;
     if (!stbi_write_png(path.c_str(), Width, Height, 4, Pixels.data(), Width * 4)) {
         Log::Error("Cannot write the picture {}", path);
         return false;

@@ -1,12 +1,19 @@
-#include "art/city/BakeStream.h"
+#include "art/kit/BakeStream.h"
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <atomic>
 
 #include <cstring>
 #include <fstream>
 #include <sstream>
 
-namespace Art::City {
+namespace Art {
 
-static_assert(sizeof(Vec3) == 12 && sizeof(Vec2) == 8 && sizeof(Engine::Color) == 16, "packed vector types");
+static_assert(sizeof(Vec3) == 12 && sizeof(Vec2) == 8 && sizeof(Vec4) == 16 && sizeof(Engine::Color) == 16 &&
+                  sizeof(glm::u8vec4) == 4,
+              "packed vector types");
 
 void BakeWriter::Raw(const void* data, size_t size) {
     if (size) bytes_.append(static_cast<const char*>(data), size);
@@ -27,6 +34,10 @@ void BakeWriter::Mesh(const MeshData& mesh) {
     Raw(mesh.UVs.data(), mesh.UVs.size() * sizeof(Vec2));
     Count(mesh.Colors.size());
     Raw(mesh.Colors.data(), mesh.Colors.size() * sizeof(Engine::Color));
+    Count(mesh.Bones.size());
+    Raw(mesh.Bones.data(), mesh.Bones.size() * sizeof(glm::u8vec4));
+    Count(mesh.Weights.size());
+    Raw(mesh.Weights.data(), mesh.Weights.size() * sizeof(Vec4));
     Count(mesh.Indices.size());
     Raw(mesh.Indices.data(), mesh.Indices.size() * sizeof(uint32_t));
     Count(mesh.SubMeshes.size());
@@ -38,8 +49,9 @@ void BakeWriter::Mesh(const MeshData& mesh) {
 }
 
 bool BakeWriter::Save(const std::filesystem::path& file) const {
+    static std::atomic<unsigned> saved = 0;
     std::filesystem::path temporary = file;
-    temporary += ".part";
+    temporary += fmt::format(".{}-{}.part", ::getpid(), saved++);
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         if (!out.write(bytes_.data(), std::streamsize(bytes_.size()))) return false;
@@ -122,6 +134,8 @@ MeshData BakeReader::Mesh() {
     array(mesh.Normals);
     array(mesh.UVs);
     array(mesh.Colors);
+    array(mesh.Bones);
+    array(mesh.Weights);
     array(mesh.Indices);
     mesh.SubMeshes.resize(Count());
     for (MeshData::SubMesh& s : mesh.SubMeshes) {
@@ -132,4 +146,4 @@ MeshData BakeReader::Mesh() {
     return mesh;
 }
 
-} // namespace Art::City
+} // namespace Art

@@ -1,6 +1,7 @@
 #pragma once
-// Little-endian binary files for baked city art: numbers, vectors, names and whole meshes. A reader that runs
-// past its end or meets an impossible count turns bad and reads zeros from then on, so damage is caught once.
+// Little-endian binary files for baked art (the city, the vehicles, the people): numbers, vectors, names and whole
+// meshes, skinned ones included. A reader that runs past its end or meets an impossible count turns bad and
+// reads zeros from then on, so damage is caught once.
 
 #include "art/kit/Types.h"
 
@@ -8,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-namespace Art::City {
+namespace Art {
 
 class BakeWriter {
 public:
@@ -20,7 +21,8 @@ public:
     void Vector(Vec3 v) { Raw(&v, 12); }
     void Text(const std::string& text);
     void Mesh(const MeshData& mesh);
-    /// Written to a neighbouring file first and renamed, so that a reader never sees half a file.
+    /// Written to a neighbouring file of this writer's own first and renamed, so that a reader never sees half a
+    /// file, and two processes saving the same file at once do not write into each other's.
     bool Save(const std::filesystem::path& file) const;
 
 private:
@@ -40,6 +42,7 @@ public:
     std::string Text();
     MeshData Mesh();
     bool Good() const { return good_; }
+    bool AtEnd() const { return at_ == bytes_.size(); }
 
 private:
     bool Raw(void* data, size_t size);
@@ -48,4 +51,4 @@ private:
     bool good_ = true;
 };
 
-} // namespace Art::City
+} // namespace Art
