@@ -413,14 +413,25 @@ TEST_F(PolicePlaytest, AfterChasesCarjackingsAndExplosionsThePoliceStillCome) {
             << "no police car came";
         return found;
     };
-    // The hero stands still until it has come and stopped beside him to let its officer out.
-    auto waitForIt = [&](Autopilot& pilot) {
-        return RunUntil(
+    // The hero stands still until a police car has come and stopped beside him to let its officer out. With two
+    // called, the one that set out first need not be the first there.
+    auto stopsForHim = [&] {
+        std::vector<Ref<Autopilot>> chasing;
+        Ref<Autopilot> stopped;
+        RunUntil(
             [&] {
                 keepAlive();
-                return pilot.DriverExit;
+                for (const auto& car : traffic.SpawnedVehicles())
+                    if (auto* pilot = car ? car->Owner().GetInChildren<Autopilot>(true) : nullptr;
+                        pilot && pilot->IsWorking() && car->GetVehicleStatus()->Faction == Game::Faction::Police &&
+                        std::find(chasing.begin(), chasing.end(), Ref<Autopilot>(pilot)) == chasing.end())
+                        chasing.emplace_back(pilot);
+                for (const Ref<Autopilot>& pilot : chasing)
+                    if (pilot && pilot->DriverExit) stopped = pilot;
+                return bool(stopped);
             },
             std::chrono::seconds(100));
+        return stopped;
     };
     auto blowUp = [&](Game::Vehicle::DrivableVehicle& car) {
         // Far enough from the blast for the hero to live through it, and on a pavement: not in a canal or a house.
@@ -433,20 +444,20 @@ TEST_F(PolicePlaytest, AfterChasesCarjackingsAndExplosionsThePoliceStillCome) {
 
     // Blown up while the officer is getting out.
     Wanted(-2);
-    Ref<Autopilot> first = comes(nullptr);
-    ASSERT_TRUE(first);
+    ASSERT_TRUE(comes(nullptr));
+    Ref<Autopilot> first = stopsForHim();
+    ASSERT_TRUE(first) << "the first police car never stopped for the hero";
     Ref<Game::Vehicle::DrivableVehicle> car(first->Vehicle());
-    ASSERT_TRUE(waitForIt(*first)) << "the first police car never stopped for the hero";
     Seconds(1);
     ASSERT_TRUE(car);
     blowUp(*car);
 
     // Taken by the hero once its officer is out; calming the police leaves the hero in it.
     Wanted(-4);
-    Ref<Autopilot> second = comes(nullptr);
-    ASSERT_TRUE(second);
+    ASSERT_TRUE(comes(nullptr));
+    Ref<Autopilot> second = stopsForHim();
+    ASSERT_TRUE(second) << "the second police car never stopped for the hero";
     car = Ref<Game::Vehicle::DrivableVehicle>(second->Vehicle());
-    ASSERT_TRUE(waitForIt(*second)) << "the second police car never stopped for the hero";
     Seconds(3.5);
     ASSERT_TRUE(car);
     keepAlive();

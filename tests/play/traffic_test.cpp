@@ -516,3 +516,108 @@ TEST_F(TrafficPlaytest, CarsGoRoundACarTheHeroLeftAcrossTheirLaneAndKeepToTheRoa
 }
 
 } // namespace
+
+namespace {
+
+// At a crossing of one-lane streets, a car turning right keeps off the corner's pavement and does not swing
+// across into the oncoming lane, and one turning left joins its lane without cutting across the other.
+TEST_F(TrafficPlaytest, CarsTurnAtNarrowCrossingsOnTheirOwnSideOfBothStreets) {
+    StartInWorld({640, 360}, 0.5);
+    TrafficManager& traffic = Traffic();
+    Game::QualityManager::SetCountVehicles(10);
+    const Game::RoadMap& roads = *traffic.m_RoadMapCars;
+    auto flat = [](Vec3 v) { return Math::Normalize(Vec3(v.x, 0, v.z)); };
+    auto left = [](Vec3 v) { return Vec3(-v.z, 0, v.x); };
+    // The narrow crossings, far enough apart that the hero standing by one brings out other cars.
+    std::vector<int> crossings;
+    for (int i = 0; i < roads.Count(); ++i) {
+        if (roads[i].links.size() <= 2 || roads[i].LineCount != 1) continue;
+        bool narrow = true;
+        for (const Game::RoadMapLink& link : roads[i].links) narrow &= roads[link.index].LineCount == 1;
+        bool far = true;
+        for (int other : crossings) far &= Math::Distance(roads[other].Point, roads[i].Point) > 120;
+        if (narrow && far) crossings.push_back(i);
+    }
+    ASSERT_GE(crossings.size(), 5u);
+    // One car's way through one crossing, from the link it takes there until 15 m along it.
+    struct Turn {
+        int cross = -1;
+        Vec3 in{0}, out{0};
+        float side = 0;      ///< > 0 turning left
+        float swing = -1e9f; ///< metres its middle came left of the next lane's line, past that lane's start
+        float corner = 1e9f; ///< metres its middle kept from the inner kerb corner of a right turn, < 0 beyond it
+    };
+    std::map<const TrafficDriver*, std::pair<int, int>> link;
+    std::map<const TrafficDriver*, Turn> turning;
+    std::vector<Turn> rights, lefts;
+    const float width = traffic.RoadLineSize; // line to kerb of a one-lane street
+    size_t at = 0;
+    double moved = -1e9;
+    RunUntil(
+        [&] {
+            if (Time::LevelTime() - moved > 40) {
+                moved = Time::LevelTime();
+                const Vec3 spot = roads[crossings[at++ % crossings.size()]].Point;
+                PutHeroAt((*traffic.m_RoadMapPedestrian)[traffic.FindClosestPedestrianPointFullSearch(spot)].Point);
+            }
+            for (TrafficDriver* driver : Drivers()) {
+                auto& was = link[driver];
+                const int cross = driver->FromPoint();
+                if (was.second != driver->ToPoint()) {
+                    turning.erase(driver);
+                    if (was.second == cross && was.first >= 0 &&
+                        std::count(crossings.begin(), crossings.end(), cross)) {
+                        Turn turn{cross, flat(roads[cross].Point - roads[was.first].Point),
+                                  flat(roads[driver->ToPoint()].Point - roads[cross].Point)};
+                        turn.side = Math::Dot(turn.out, left(turn.in));
+                        if (std::abs(turn.side) > 0.98f) turning[driver] = turn; // within 11 degrees of square
+                    }
+                    was = {driver->FromPoint(), driver->ToPoint()};
+                }
+                auto found = turning.find(driver);
+                if (found == turning.end()) continue;
+                Turn& turn = found->second;
+                if (driver->GoingRound()) {
+                    turning.erase(found);
+                    continue;
+                }
+                Vec3 p = driver->Vehicle()->GetTransform().Position() - roads[cross].Point;
+                p.y = 0;
+                const float along = Math::Dot(p, turn.out);
+                if (along >= width + traffic.OffsetFromCrossRoadPoint)
+                    turn.swing = std::max(turn.swing, Math::Dot(p, left(turn.out)) + width / 2);
+                // The kerb corner inside a right turn, and how far the car's middle stays out of its quarter.
+                const Vec3 in = -left(turn.in), out = -left(turn.out);
+                const Vec3 q = p - (in + out) * width;
+                const float u = Math::Dot(q, in), v = Math::Dot(q, out);
+                turn.corner = std::min(turn.corner, u >= 0 && v >= 0
+                                                        ? -std::min(u, v)
+                                                        : Math::Length(Vec3(std::min(u, 0.0f), 0, std::min(v, 0.0f))));
+                if (along > 15) {
+                    (turn.side < 0 ? rights : lefts).push_back(turn);
+                    turning.erase(found);
+                }
+            }
+            return rights.size() >= 8 && lefts.size() >= 8;
+        },
+        std::chrono::minutes(20));
+    ASSERT_GE(rights.size(), 5u) << "too few cars turned right at a narrow crossing";
+    ASSERT_GE(lefts.size(), 5u) << "too few cars turned left at a narrow crossing";
+    // A car is 1.9 m wide: with its middle 0.95 m from the corner its side just clears the pavement. Cars
+    // turning right keep their middles 0.9 m off on the whole and never closer than 0.6 m; each keeps its side
+    // right of the street's line, its middle no more than 0.55 m left of its lane's.
+    float corners = 0;
+    for (const Turn& turn : rights) {
+        corners += turn.corner;
+        EXPECT_GT(turn.corner, 0.6f) << "a car turning right at " << roads[turn.cross].Point.x << ", "
+                                     << roads[turn.cross].Point.z << " ran over the corner";
+        EXPECT_LT(turn.swing, 0.55f) << "a car turning right at " << roads[turn.cross].Point.x << ", "
+                                     << roads[turn.cross].Point.z << " swung across the street's line";
+    }
+    EXPECT_GT(corners / float(rights.size()), 0.9f) << "cars turning right keep too close to the corner";
+    for (const Turn& turn : lefts)
+        EXPECT_LT(turn.swing, 0.55f) << "a car turning left at " << roads[turn.cross].Point.x << ", "
+                                     << roads[turn.cross].Point.z << " cut across the street's line";
+}
+
+} // namespace

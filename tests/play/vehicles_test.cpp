@@ -964,6 +964,15 @@ protected:
         EXPECT_TRUE(RunUntil([&] { return guns->Launcher()->lastAttackTime > shotsFrom; }, 1s)) << "no rocket left";
         Mouse(MouseButton::Right, false);
         EXPECT_NE(guns->CurrentLauncherPoint(), pod) << "the next rocket leaves from the other pod";
+        // Aimed up and across the cabin, the rocket from the left pod flies on past the helicopter: it went off on
+        // the hull as it left, and its blast could all but kill the pilot.
+        Ref<Game::BallisticProjectile> rocket;
+        for (auto* flying : World::Current().FindAll<Game::BallisticProjectile>())
+            if (flying->Owner().ActiveInHierarchy()) rocket = flying;
+        ASSERT_TRUE(rocket) << "the rocket is gone at once";
+        Seconds(0.2);
+        ASSERT_TRUE(rocket && rocket->Owner().ActiveInHierarchy()) << "the rocket went off as it left";
+        EXPECT_GT(Math::Distance(rocket->GetTransform().Position(), vehicle->GetTransform().Position()), 8.0f);
 
         // Turning the camera turns the helicopter after it.
         float heading = Heading();
@@ -991,7 +1000,15 @@ protected:
         HoldKey("S", 3); // and back to a stop
 
         // Down onto the pad it rose from (wherever the flight ended, the yard has walls and crates to perch on)
-        // and step out: the rotors run down but the body stays level.
+        // and step out: the rotors run down but the body stays level. It is brought over the pad once it hovers
+        // level: still leaning back from the stop, it slid 10 m on the way down, onto the pad's edge.
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                return vehicle->GetTransform().Up().y > 0.999f &&
+                       Math::Length(vehicle->MainRigidbody()->Velocity()) < 0.5f;
+            },
+            10s))
+            << "the helicopter never hovered level";
         Vec3 over = pad;
         over.y = vehicle->GetTransform().Position().y;
         vehicle->GetTransform().SetPosition(over);
@@ -1003,6 +1020,9 @@ protected:
         ReleaseKey("Left Ctrl");
         Seconds(1);
         EXPECT_GT(vehicle->GetTransform().Up().y, 0.95f);
+        const Vec3 down = vehicle->GetTransform().Position();
+        EXPECT_LT(Math::Distance(Vec3(down.x, 0, down.z), Vec3(pad.x, 0, pad.z)), 2.0f)
+            << "it came down beside the pad";
     }
 
     /// Waits out the stand-up clip, holds forward for 3 s and gives the metres walked along the model's front,
@@ -1190,6 +1210,7 @@ TEST_F(FlyingAndWalkingPlaytest, TheHelicopterAndTheMechsAreEnteredDrivenTurnedS
                           {"spider", "Vehicles/DepotYardSpider", VehicleType::Mech, 3},
                           {"helicopter", "Vehicles/HelipadHelicopter", VehicleType::Copter, 4.5f}};
     StartInWorld({1280, 720}, 3.5); // the settings apply behind a waiting panel first
+    EmptyStreets(); // a gang member who picks a fight in the yard would knock the hero about beside the machines
     hub = PlayerInteractionsManager::Instance();
     ASSERT_TRUE(hub);
     for (const Case& c : cases) {

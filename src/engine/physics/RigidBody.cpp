@@ -119,6 +119,12 @@ void RigidBody::SetKinematic(bool kinematic) {
     if (state_) PhysicsScene::Current().KinematicChanged(*this);
 }
 
+void RigidBody::SetPassesThrough(RigidBody* other) {
+    if (other == passesThrough_.Get()) return;
+    passesThrough_ = other;
+    if (state_) PhysicsScene::Current().PassingChanged(*this);
+}
+
 void RigidBody::SetLocks(RotationLocks locks) {
     if (locks == locks_) return;
     locks_ = locks;

@@ -5,6 +5,7 @@
 // them does not erase them. Writing the transform teleports the body and keeps its velocity.
 
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/scene/Component.h"
 
 namespace Engine {
@@ -86,6 +87,11 @@ public:
     void MovePosition(Vec3 position);
     void MoveRotation(Quat rotation);
 
+    /// The one body that this one passes through and that passes through it, colliders and all, such as the
+    /// vehicle a rocket leaves from; none by default.
+    RigidBody* PassesThrough() const { return passesThrough_.Get(); }
+    void SetPassesThrough(RigidBody* other);
+
 private:
     void OnEnable() override;
     void OnDisable() override;
@@ -106,6 +112,7 @@ private:
     Vec3 inertia_{1};
     // Kept while the body is out of the simulation and handed to it when it enters.
     Vec3 velocity_{0}, angularVelocity_{0};
+    Ref<RigidBody> passesThrough_;
 
     BodyState* state_ = nullptr;
     friend class PhysicsScene;

@@ -66,6 +66,7 @@ void TrafficDriver::Init(const RoadMap& map, Engine::RigidBody* rb, Engine::Tran
     stayTimeout = 0;
     stuckTime = reverseTime = 0;
     EndGoingRound();
+    turn = {};
     met = lastMet = {};
     initTime = float(Engine::Time::LevelTime());
     {
@@ -229,6 +230,7 @@ void TrafficDriver::Drive(float dt) {
             EndGoingRound();
         fromPoint = std::exchange(toPoint, nextTo);
         line = nextLine;
+        turn = nextTurn;
         traffic->CalcTargetPoint(*m_Map, fromPoint, toPoint, line, startLine, target);
         ChooseNextLink();
     }
@@ -249,6 +251,19 @@ void TrafficDriver::Drive(float dt) {
     Engine::Vec3 aim = target + n * detour;
     if (laneLength > 0)
         aim = startLine + n * detour + lane * (std::clamp(done + LookAhead, 0.0f, laneLength) / laneLength);
+    // Turning at a crossing, it keeps to its way through it until it has joined the next lane and heads along
+    // it: left to its lane's steering while still turning, it swung on past the lane's line.
+    bool turning = false;
+    if (!turn.Empty() && !GoingRound()) {
+        bool joined = false;
+        const Engine::Vec3 onWay = turn.Aim(position, TurnLookAhead, joined);
+        const Engine::Vec3 heading = car.Forward();
+        if (joined && laneLength > 0 &&
+            Engine::Math::Dot(Unit(Engine::Vec3(heading.x, 0, heading.z)), flatLane / laneLength) > JoinedHeading)
+            turn = {};
+        else
+            aim = onWay, turning = true;
+    }
     Engine::Vec3 direction = Unit(aim - position);
     float align = Engine::Math::Dot(direction, car.Forward());
     const float lineSize = traffic ? traffic->RoadLineSize : 3;
@@ -259,7 +274,7 @@ void TrafficDriver::Drive(float dt) {
                                         -MaxPassAngle * Engine::Math::Deg2Rad, MaxPassAngle * Engine::Math::Deg2Rad);
         direction = flatLane / laneLength * std::cos(across) + n * std::sin(across);
         align = Engine::Math::Dot(direction, car.Forward());
-    } else if (offLine > lineSize * LineFollowAccuracy) {
+    } else if (!turning && offLine > lineSize * LineFollowAccuracy) {
         direction = Unit(direction + n * ReturnToLineSpeed * Engine::Math::Dot(n, direction));
         align *= 0.5f;
     }
@@ -268,11 +283,13 @@ void TrafficDriver::Drive(float dt) {
     // its lane and with the little steering a target straight behind gives, the car ran into the end of the road.
     float desired = CalcCurrentCruiseVel() * std::max(align, MinSpeedValue);
     if (GoingRound()) desired = std::min(desired, PassSpeed);
+    if (turning) desired = std::min(desired, CurveSpeed(turn));
     // Slowing in time for a sharp turn ahead, as hard as a driver brakes without a jolt.
     if (turnShare < 1) {
-        const float turn = std::max(CalcCurrentCruiseVel() * turnShare, std::min(CalcCurrentCruiseVel(), SlowestTurn));
+        float onTurn = std::max(CalcCurrentCruiseVel() * turnShare, std::min(CalcCurrentCruiseVel(), SlowestTurn));
+        if (!nextTurn.Empty()) onTurn = std::min(onTurn, CurveSpeed(nextTurn));
         const float left = std::max(laneLength - done - NextPointDistance, 0.0f);
-        const float cap = std::sqrt(turn * turn + 2 * TurnBraking * left);
+        const float cap = std::sqrt(onTurn * onTurn + 2 * TurnBraking * left);
         slowingForTurn = cap < CalcCurrentCruiseVel();
         desired = std::min(desired, cap);
     } else {
@@ -322,6 +339,7 @@ void TrafficDriver::Drive(float dt) {
 
     const Engine::Vec3 local = car.InverseTransformDirection(direction);
     steer = local.z < 0 ? Engine::Math::Sign(local.x) : Engine::Math::Normalize(Engine::Vec3(local.x, 0, local.z)).x;
+    if (turning) steer = std::clamp(steer * TurnSteer, -1.0f, 1.0f);
     if (reversing) steer = -steer;
     if (backing > 0) steer = 0;
     RootBody->AddRelativeTorque(Engine::Vec3(0, Engine::Math::Sign(speed) * steer * float(rotateForce) * dt, 0));
@@ -511,9 +529,14 @@ bool TrafficDriver::PlanGoingRound(float along, float laneLength) {
     return false;
 }
 
+float TrafficDriver::CurveSpeed(const CrossingTurn& way) {
+    return std::max(std::sqrt(TurnGrip * way.Radius()), SlowestCurve);
+}
+
 void TrafficDriver::ChooseNextLink() {
     turnShare = 1;
     onwardLength = 0;
+    nextTurn = {};
     nextTo = toPoint, nextLine = line;
     const TrafficManager* traffic = TrafficManager::Instance();
     if (!m_Map || !traffic || toPoint < 0 || (*m_Map)[toPoint].links.empty()) return;
@@ -531,6 +554,7 @@ void TrafficDriver::ChooseNextLink() {
                        ? Engine::Math::Length(Engine::Vec3(end.x - start.x, 0, end.z - start.z))
                        : 0;
     if (angle <= GentleTurn) return;
+    nextTurn = CrossingTurn(target, a, start, b);
     if (angle <= SharpTurn)
         turnShare = 1 - (1 - SharpTurnShare) * (angle - GentleTurn) / (SharpTurn - GentleTurn);
     else

@@ -10,6 +10,7 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/Routine.h"
 #include "game/framework/SlowUpdateProc.h"
+#include "game/traffic/CrossingTurn.h"
 
 #include <vector>
 
@@ -59,7 +60,12 @@ public:
     static constexpr float StraightOn = 15;      ///< degrees at most between links it goes round something across
     static constexpr float SharpTurn = 90;       ///< degrees of a turn taken at SharpTurnShare of its cruise
     static constexpr float SharpTurnShare = 0.6f, TightestTurnShare = 0.35f;
-    static constexpr float SlowestTurn = 3.5f; ///< m/s
+    static constexpr float SlowestTurn = 3.5f;   ///< m/s
+    static constexpr float TurnLookAhead = 1.5f; ///< metres along its way through a crossing to the point it steers for
+    static constexpr float TurnGrip = 4;         ///< m/s² sideways it takes a turn through a crossing at, at most
+    static constexpr float SlowestCurve = 2;     ///< m/s
+    static constexpr float TurnSteer = 2;        ///< times the wheel it turns for its way through a crossing
+    static constexpr float JoinedHeading = 0.996f; ///< cosine: within 5 degrees of the next lane it has joined it
     static constexpr const char* PseudoObstaclesLayerName = "TrafficPseudoObstacles";
     static inline int PseudoObstacleLayerNumber = -1;
 
@@ -118,6 +124,8 @@ private:
     void EndGoingRound();
     /// Chooses the link after this one as the car starts this one, so that it slows in time for the turn.
     void ChooseNextLink();
+    /// m/s it takes a way through a crossing at.
+    static float CurveSpeed(const CrossingTurn& way);
     Engine::SceneObject& CarObject() const;
 
     const RoadMap* m_Map = nullptr;
@@ -168,7 +176,8 @@ private:
     Engine::Random random;
     // The link after this one and its lane, chosen as this one starts.
     int nextTo = -1, nextLine = 1;
-    float turnShare = 1; ///< of its cruise it takes the turn into the next link at
+    float turnShare = 1;         ///< of its cruise it takes the turn into the next link at
+    CrossingTurn turn, nextTurn; ///< its way through the crossing it is in, and through the next
     bool slowingForTurn = false;
     float onwardLength = 0; ///< metres of the next link's lane when it runs straight on from this one, else 0
 };

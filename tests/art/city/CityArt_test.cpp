@@ -223,10 +223,14 @@ TEST_F(IslandArtTest, GroundStreetsAndPavementsMeetWithoutSeamsExceptKerbs) {
 
 TEST_F(IslandArtTest, AcrossEveryStreetNothingStandsHigherThanTheKerb) {
     // Wheels catch on anything proud of the pavement, so every street is swept across, kerb line to kerb line,
-    // where the sampling above would step over a ridge a few centimetres wide.
+    // where the sampling above would step over a ridge a few centimetres wide. The ground that the landmarks
+    // lay (a helipad, the yard's ramps, roofs) counts as much as the streets' own.
     MeshData walkable = StreetSurfaces(layout, StreetUse::Collider);
     for (int i = 0; i < SectorsAcross * SectorsAcross; ++i)
         walkable.Append(GroundSurface(layout, SectorId::FromIndex(i), GroundCell));
+    for (const SectorArt& sector : art.Sectors)
+        for (const MeshCollider& laid : sector.Meshes)
+            if (laid.Layer == Layers::Terrain) walkable.Append(laid.Mesh);
     Art::TriangleTree tree(walkable);
     const RoadGraph& g = layout.Roads;
     float kerb = layout.Description.KerbHeight, reach = layout.Description.PavementWidth;

@@ -406,3 +406,46 @@ TEST_F(ContactsTest, ATriggerRidingABodySeesStillCollidersComeMoveGoAndChangeLay
 }
 
 } // namespace
+
+// A rocket leaves from inside the vehicle that fires it. Either body may name the other; the pass covers the
+// vehicle's child colliders too, and ends when it is let go.
+TEST_F(ContactsTest, ABodyPassesThroughTheOneItNamesWithItsChildCollidersAndStrikesItOnceLetGo) {
+    Ground();
+    struct Case {
+        const char* name;
+        bool rocketNames; ///< else the vehicle names the rocket
+        float height;     ///< 1 through the hull, 2 through the cabin above it
+    };
+    const Case cases[] = {
+        {"rocket names the hull", true, 1}, {"vehicle names the rocket", false, 1}, {"through the cabin", true, 2}};
+    float z = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RigidBody& vehicle = Box("Vehicle", {0, 1, z}, {2, 1, 2}, 1000);
+        SceneObject& cabin = SceneObject::Create("Cabin", &vehicle.GetTransform());
+        cabin.GetTransform().SetLocalPosition({0, 1, 0});
+        cabin.Add<BoxCollider>().SetSize(Vec3(1));
+        auto& vehicleLog = vehicle.Owner().Add<ContactLog>();
+        auto struck = [&] {
+            int n = 0;
+            for (const ContactLog::Entry& e : vehicleLog.Entries)
+                n += e.What == "CollisionEnter" && e.Other && e.Other->Owner().Name() == "Rocket";
+            return n;
+        };
+        RigidBody& rocket = Ball("Rocket", {-3, c.height, z}, 0.2f);
+        rocket.SetUseGravity(false);
+        (c.rocketNames ? rocket : vehicle).SetPassesThrough(c.rocketNames ? &vehicle : &rocket);
+        rocket.SetVelocity({20, 0, 0});
+        Seconds(0.5f);
+        EXPECT_GT(PositionOf(rocket).x, 5) << "it flew on through";
+        EXPECT_EQ(struck(), 0);
+
+        (c.rocketNames ? rocket : vehicle).SetPassesThrough(nullptr);
+        rocket.GetTransform().SetPosition({-3, c.height, z});
+        rocket.SetVelocity({20, 0, 0});
+        Seconds(0.5f);
+        EXPECT_LT(PositionOf(rocket).x, 0) << "let go, it strikes the vehicle";
+        EXPECT_EQ(struck(), 1);
+        z += 10;
+    }
+}

@@ -6,6 +6,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
 #include "game/traffic/Autopilot.h"
+#include "game/traffic/CrossingTurn.h"
 #include "game/traffic/DummyDriver.h"
 #include "game/traffic/RoadMapPreprocessor.h"
 #include "game/traffic/SpawnLists.h"
@@ -145,6 +146,60 @@ TEST(Lanes, TwoLaneStraightRoadKeepsRightAndStopsShortOfTheCrossroad) {
         EXPECT_EQ(to, 2);
         EXPECT_EQ(line, 2);
     }
+}
+
+TEST(Lanes, TheWayThroughACrossingLeavesOneLaneAndJoinsTheNextAlongTheirLines) {
+    // A crossing of one-lane streets, 3 m from line to kerb, at the origin: north, east, south and west arms.
+    RoadMap map;
+    map.Add({{0, 0, 0}, {{1, 0}, {2, 0}, {3, 0}, {4, 0}}, 1});
+    map.Add({{0, 0, 40}, {{0, 0}}, 1});
+    map.Add({{40, 0, 0}, {{0, 0}}, 1});
+    map.Add({{0, 0, -40}, {{0, 0}}, 1});
+    map.Add({{-40, 0, 0}, {{0, 0}}, 1});
+    World world;
+    TrafficManager& traffic = SceneObject::Create("Traffic").Add<TrafficManager>();
+    traffic.OffsetFromCrossRoadPoint = 0.5f;
+    auto way = [&](int from, int to) {
+        Vec3 inStart, inEnd, outStart, outEnd;
+        traffic.CalcTargetPoint(map, from, 0, 1, inStart, inEnd);
+        traffic.CalcTargetPoint(map, 0, to, 1, outStart, outEnd);
+        auto flat = [](Vec3 v) { return Math::Normalize(Vec3(v.x, 0, v.z)); };
+        return CrossingTurn(inEnd, flat(inEnd - inStart), outStart, flat(outEnd - outStart));
+    };
+    // Walks a car that keeps to the way from 3 m before its lane's end, as it takes the next link, on until it
+    // has joined the next lane; gives the nearest its middle came to the corner, and where it joined.
+    auto drive = [](const CrossingTurn& turn, Vec3 from, Vec3 corner, Vec3& joinedAt) {
+        Vec3 at = from;
+        float nearest = 1e9f;
+        for (int step = 0; step < 400; ++step) {
+            bool joined = false;
+            const Vec3 aim = turn.Aim(at, 1, joined);
+            if (joined) {
+                joinedAt = at;
+                return nearest;
+            }
+            at += Math::Normalize(Vec3(aim.x - at.x, 0, aim.z - at.z)) * 0.05f;
+            nearest = std::min(nearest, Math::Length(Vec3(at.x - corner.x, 0, at.z - corner.z)));
+        }
+        ADD_FAILURE() << "never joined the next lane";
+        return nearest;
+    };
+    Vec3 joinedAt;
+    // Right from the south arm into the east one: a car 1.9 m wide keeps its side off the kerb's corner.
+    const CrossingTurn right = way(3, 2);
+    ASSERT_FALSE(right.Empty());
+    EXPECT_NEAR(right.Radius(), 2, 0.01f);
+    EXPECT_GT(drive(right, {1.5f, 0.5f, -6.5f}, {3, 0, -3}, joinedAt), 0.95f + 0.15f);
+    EXPECT_NEAR(joinedAt.z, -1.5f, 0.2f) << "on the east arm's lane";
+    EXPECT_NEAR(joinedAt.x, 3.5f, 0.2f) << "at its start";
+    // Left from the south arm into the west one, round the far corner.
+    const CrossingTurn left = way(3, 4);
+    EXPECT_NEAR(left.Radius(), 5, 0.01f);
+    drive(left, {1.5f, 0.5f, -6.5f}, {-3, 0, 3}, joinedAt);
+    EXPECT_NEAR(joinedAt.z, 1.5f, 0.2f) << "on the west arm's lane";
+    // Straight across there is nothing to curve round; lines that meet behind the lane's end give no way either.
+    EXPECT_TRUE(way(3, 1).Empty());
+    EXPECT_TRUE(CrossingTurn({0, 0, 0}, {0, 0, 1}, {5, 0, -5}, {1, 0, 0}).Empty());
 }
 
 TEST(SpawnWeights, NormalisingAndAveraging) {
@@ -362,17 +417,20 @@ TEST_F(AutopilotTest, ADriverIsPosedFromTheSeatByNameAndKeepsWhatTheSeatLacks) {
 
 namespace {
 
-TEST(IslandLanes, EveryLaneACarCanTakeLiesOnItsStreet) {
-    // The lanes of a link are those of its narrower end (a route or a spawn never takes another), and each
-    // must lie on the carriageway with room for half a car (0.8 m) on either side.
+/// The island's own road map and the traffic's lane geometry over it.
+class IslandLanes : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_NE(map, nullptr); }
     World world;
     TrafficManager& traffic = SceneObject::Create("Traffic").Add<TrafficManager>();
+    const RoadMap* map = dynamic_cast<const RoadMap*>(Assets::LoadObject("roadmaps/Vehicles"));
+    const Art::City::CityLayout& layout = Testing::IslandLayout();
+};
+
+TEST_F(IslandLanes, EveryLaneACarCanTakeLiesOnItsStreet) {
+    // The lanes of a link are those of its narrower end (a route or a spawn never takes another), and each
+    // must lie on the carriageway with room for half a car (0.8 m) on either side.
     traffic.OffsetFromCrossRoadPoint = 0.5f;
-    const auto* map = dynamic_cast<const RoadMap*>(Assets::LoadObject("roadmaps/Vehicles"));
-    ASSERT_NE(map, nullptr);
-    Art::City::CityDescription description;
-    ASSERT_TRUE(Art::City::CityDescription::Load("city/Island", description));
-    const Art::City::CityLayout layout = Art::City::BuildLayout(description);
     int checked = 0;
     for (int from = 0; from < map->Count(); ++from)
         for (const RoadMapLink& link : (*map)[from].links) {
@@ -393,14 +451,51 @@ TEST(IslandLanes, EveryLaneACarCanTakeLiesOnItsStreet) {
     EXPECT_GT(checked, 2000);
 }
 
-TEST(IslandLanes, NoBuildingOrLandmarkStandsOnALane) {
+TEST_F(IslandLanes, EveryWayThroughACrossingKeepsToTheStreets) {
+    // A car keeping to its way from the end of one lane into any next lane at any crossroad keeps its middle
+    // well inside the carriageway. Not half a car's width: lane 2 of a wide street lies 1 m from its kerb, and
+    // from there no way round the corner keeps 0.8 m.
+    constexpr float Margin = 0.35f;
+    traffic.OffsetFromCrossRoadPoint = 0.5f;
+    auto flat = [](Vec3 v) { return Math::Normalize(Vec3(v.x, 0, v.z)); };
+    int ways = 0;
+    for (int cross = 0; cross < map->Count(); ++cross) {
+        const RoadMapPoint& x = (*map)[cross];
+        if (x.links.size() <= 2) continue;
+        for (const RoadMapLink& in : x.links)
+            for (const RoadMapLink& out : x.links) {
+                if (in.index == out.index) continue;
+                for (int inLine = 1; inLine <= std::min((*map)[in.index].LineCount, x.LineCount); ++inLine)
+                    for (int outLine = 1; outLine <= std::min(x.LineCount, (*map)[out.index].LineCount); ++outLine) {
+                        Vec3 inStart, inEnd, outStart, outEnd;
+                        traffic.CalcTargetPoint(*map, in.index, cross, inLine, inStart, inEnd);
+                        traffic.CalcTargetPoint(*map, cross, out.index, outLine, outStart, outEnd);
+                        const CrossingTurn turn(inEnd, flat(inEnd - inStart), outStart, flat(outEnd - outStart));
+                        if (turn.Empty()) continue;
+                        ++ways;
+                        Vec3 at = inEnd - flat(inEnd - inStart) * 3.0f;
+                        for (int step = 0; step < 200; ++step) {
+                            bool joined = false;
+                            const Vec3 aim = turn.Aim(at, 1, joined);
+                            if (joined) break;
+                            at += flat(aim - at) * 0.1f;
+                            if (!layout.Roads.OnCarriageway({at.x, at.z}, -Margin)) {
+                                ADD_FAILURE() << "off the street at " << at.x << ", " << at.z << " turning at " << cross
+                                              << " from " << in.index << " lane " << inLine << " to " << out.index
+                                              << " lane " << outLine;
+                                break;
+                            }
+                        }
+                    }
+            }
+    }
+    EXPECT_GT(ways, 500);
+}
+
+TEST_F(IslandLanes, NoBuildingOrLandmarkStandsOnALane) {
     // A car that runs into a solid standing on its lane is pushed down through the road and falls out of the
     // world. Every lane is walked in 2 m steps, at the height of a car's body, against the solids of its sector
     // and the sectors round it.
-    World world;
-    TrafficManager& traffic = SceneObject::Create("Traffic").Add<TrafficManager>();
-    const auto* map = dynamic_cast<const RoadMap*>(Assets::LoadObject("roadmaps/Vehicles"));
-    ASSERT_NE(map, nullptr);
     const Art::City::CityArt& art = Testing::IslandArt();
     int checked = 0;
     for (int from = 0; from < map->Count(); ++from)

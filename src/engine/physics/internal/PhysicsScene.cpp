@@ -46,7 +46,8 @@ uint32_t LayerBitsOf(const btCollisionObject* object) {
 }
 
 /// Decides which pairs Bullet's own collision search looks at: never triggers (the scene tests those), never
-/// two unmoving objects, never a body and a mesh that follows it, and only layers that collide.
+/// two unmoving objects, never a body and a mesh that follows it, never two bodies that pass through each
+/// other, and only layers that collide.
 struct PairFilter : btOverlapFilterCallback {
     PhysicsScene* Scene;
     explicit PairFilter(PhysicsScene& scene) : Scene(&scene) {}
@@ -63,6 +64,7 @@ struct PairFilter : btOverlapFilterCallback {
         if (!movesA && !movesB) return false;
         if (colliderA && colliderA->Body == bodyB) return false;
         if (colliderB && colliderB->Body == bodyA) return false;
+        if (PhysicsScene::Passing(bodyA ? bodyA : colliderA->Body, bodyB ? bodyB : colliderB->Body)) return false;
         return LayersCollide(Scene->Matrix, LayerBitsOf(a), LayerBitsOf(b));
     }
 };
@@ -178,6 +180,10 @@ PhysicsScene& PhysicsScene::Current() {
 }
 
 PhysicsScene* PhysicsScene::Existing() { return TheHolder()->Scene.get(); }
+
+bool PhysicsScene::Passing(const BodyState* a, const BodyState* b) {
+    return a && b && (a->Owner->PassesThrough() == b->Owner || b->Owner->PassesThrough() == a->Owner);
+}
 
 PhysicsScene::PhysicsScene(World& world) {
     btAlignedAllocSetCustom(&AllocateForBullet, &FreeForBullet);

@@ -110,6 +110,8 @@ public:
     static PhysicsScene& Current();
     /// The scene of the current run if physics has been used in it.
     static PhysicsScene* Existing();
+    /// Whether either of two bodies passes through the other (RigidBody::SetPassesThrough).
+    static bool Passing(const BodyState* a, const BodyState* b);
 
     explicit PhysicsScene(World& world);
     ~PhysicsScene() override;
@@ -123,6 +125,7 @@ public:
     void Remove(RigidBody& body);
     void MassChanged(RigidBody& body);
     void KinematicChanged(RigidBody& body);
+    void PassingChanged(RigidBody& body);
     void Add(PhysicsWheel& wheel) { wheels_.push_back(&wheel); }
     void Remove(PhysicsWheel& wheel);
     void Add(Joint& joint);

@@ -124,6 +124,8 @@ void PhysicsScene::KinematicChanged(RigidBody& owner) {
     structureChanged_ = true;
 }
 
+void PhysicsScene::PassingChanged(RigidBody& owner) { RefreshPairs(*owner.state_->Body); }
+
 void PhysicsScene::Rebuild(BodyState& body) {
     RigidBody& owner = *body.Owner;
     const Transform& t = owner.GetTransform();

@@ -46,7 +46,8 @@ struct SweptMotion : btCollisionWorld::ClosestConvexResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         ColliderState* state = PhysicsScene::ColliderAt(r.m_hitCollisionObject, child);
-        if (!state || state->Trigger || state->Body == Own) return m_closestHitFraction;
+        if (!state || state->Trigger || state->Body == Own || PhysicsScene::Passing(Own, state->Body))
+            return m_closestHitFraction;
         bool collides = false;
         for (int layer = 0; layer < Layers::Count; ++layer)
             if (((Own->LayerBits >> layer) & 1u) && Matrix->Collide(layer, state->Layer)) collides = true;

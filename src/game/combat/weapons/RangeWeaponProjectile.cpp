@@ -34,7 +34,12 @@ Game::Projectile* RangeWeaponProjectile::Throw(RangedWeapon& weapon, Game::Proje
     const Engine::Transform& from = weapon.Muzzle ? *weapon.Muzzle : weapon.GetTransform();
     auto* copy = PoolManager::Instance().GetFromPool(projectileTemplate, from.Position(), from.Rotation());
     if (!copy) return nullptr;
-    if (auto* body = copy->Get<Engine::RigidBody>()) body->AddForce(velocity, Engine::ForceMode::VelocityChange);
+    if (auto* body = copy->Get<Engine::RigidBody>()) {
+        // It leaves the launcher from inside what carries it, a helicopter's pod or a hero's shoulder, and flies
+        // at whatever the crosshair shows, across the machine if need be: it would go off on its own vehicle.
+        body->SetPassesThrough(weapon.GetInParent<Engine::RigidBody>());
+        body->AddForce(velocity, Engine::ForceMode::VelocityChange);
+    }
     return copy;
 }
 

@@ -328,6 +328,10 @@ void PlayerInteractionsManager::GetInOutHelicopter(bool isIn) {
     Engine::Vec3 euler = vehicle->GetTransform().Euler();
     vehicle->GetTransform().SetEuler(Engine::Vec3(euler.x, euler.y, 0));
     player->CarToMove = vehicle->VehiclePoints.EnterPoint(0);
+    // The seat takes hold over as long as in a car. Without a limit of its own the helicopter kept whatever the
+    // last car or bike had left, none in a new game, and the pilot's seating ended a frame after it began: his
+    // spine never took up the view.
+    tweakTimeOut = CarTweakTimeOut;
 }
 
 void PlayerInteractionsManager::GetInOutMech(bool isIn) {
