@@ -260,6 +260,24 @@ TEST_F(RigidBodyTest, AFastCarWithALowMassCentreRunsOverAKerbItsBodyClearsAndSto
     }
 }
 
+TEST_F(RigidBodyTest, AFastBodyThatStartsAStepTouchingWhatItsBodyClearsIsNotHeldThere) {
+    // A frame of two rails astride a post: the ball swept against tunnelling sits in the open middle, already
+    // touching the post. Stopped at that touch in every step, the frame stood for good and kept its speed, as a
+    // ragdoll's limb did where it lay against the hips it was jointed to through the chest.
+    StaticBox("Post", {0.03f, 0, 0}, {0.1f, 3, 0.1f});
+    SceneObject& frame = SceneObject::Create("Frame");
+    for (float side : {-0.6f, 0.6f}) {
+        SceneObject& rail = SceneObject::Create("Rail", &frame.GetTransform());
+        rail.GetTransform().SetLocalPosition({0, 0, side});
+        rail.Add<BoxCollider>().SetSize(Vec3(0.3f));
+    }
+    RigidBody& body = frame.Add<RigidBody>();
+    body.SetUseGravity(false);
+    body.SetVelocity({6, 0, 0});
+    Seconds(1);
+    EXPECT_GT(PositionOf(body).x, 4) << "held at " << PositionOf(body).x << " at " << body.Velocity().x << " m/s";
+}
+
 TEST_F(RigidBodyTest, AForceOrWakeUpWakesASleepingBody) {
     Ground();
     RigidBody& box = Box("Box", {0, 0.5f, 0});

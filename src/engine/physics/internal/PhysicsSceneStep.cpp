@@ -56,6 +56,10 @@ struct SweptMotion : btCollisionWorld::ClosestConvexResultCallback {
                                ? r.m_hitNormalLocal
                                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (normal.dot(Motion) >= 0) return m_closestHitFraction; // moving away
+        // The ball starts touching it: that is a contact, which the solver has in hand, not a flight through it.
+        // Stopped there, a limb that its joint pressed into its own body's hips stood still for good, reporting
+        // the speed it was pressed with, and its ragdoll never came to rest.
+        if (r.m_hitFraction <= 0) return m_closestHitFraction;
         return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
     }
 };
