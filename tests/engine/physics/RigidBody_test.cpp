@@ -260,11 +260,10 @@ TEST_F(RigidBodyTest, AFastCarWithALowMassCentreRunsOverAKerbItsBodyClearsAndSto
     }
 }
 
-TEST_F(RigidBodyTest, AFastBodyThatStartsAStepTouchingWhatItsBodyClearsIsNotHeldThere) {
-    // A frame of two rails astride a post: the ball swept against tunnelling sits in the open middle, already
-    // touching the post. Stopped at that touch in every step, the frame stood for good and kept its speed, as a
-    // ragdoll's limb did where it lay against the hips it was jointed to through the chest.
-    StaticBox("Post", {0.03f, 0, 0}, {0.1f, 3, 0.1f});
+TEST_F(RigidBodyTest, PartsOfOneRigThatMoveTogetherFastAreNotHeldBackByEachOther) {
+    // A frame of two rails and, between them, a post of its own rig: the ball swept against tunnelling sits in
+    // the frame's open middle, against the post. Stopped there, the frame stood still and kept its speed, as a
+    // ragdoll's forearm did against the hips it lay on, and that ragdoll never came to rest.
     SceneObject& frame = SceneObject::Create("Frame");
     for (float side : {-0.6f, 0.6f}) {
         SceneObject& rail = SceneObject::Create("Rail", &frame.GetTransform());
@@ -272,10 +271,17 @@ TEST_F(RigidBodyTest, AFastBodyThatStartsAStepTouchingWhatItsBodyClearsIsNotHeld
         rail.Add<BoxCollider>().SetSize(Vec3(0.3f));
     }
     RigidBody& body = frame.Add<RigidBody>();
-    body.SetUseGravity(false);
-    body.SetVelocity({6, 0, 0});
+    SceneObject& post = SceneObject::Create("Post", &frame.GetTransform());
+    post.GetTransform().SetLocalPosition({0.05f, 0, 0});
+    post.Add<BoxCollider>().SetSize({0.1f, 1, 0.1f});
+    RigidBody& postBody = post.Add<RigidBody>();
+    for (RigidBody* part : {&body, &postBody}) {
+        part->SetUseGravity(false);
+        part->SetVelocity({6, 0, 0});
+    }
     Seconds(1);
-    EXPECT_GT(PositionOf(body).x, 4) << "held at " << PositionOf(body).x << " at " << body.Velocity().x << " m/s";
+    EXPECT_GT(PositionOf(body).x, 5) << "held at " << PositionOf(body).x << " at " << body.Velocity().x << " m/s";
+    EXPECT_NEAR(PositionOf(postBody).x - PositionOf(body).x, 0.05f, 0.01f) << "the two kept together";
 }
 
 TEST_F(RigidBodyTest, AForceOrWakeUpWakesASleepingBody) {

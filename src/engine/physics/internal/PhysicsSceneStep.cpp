@@ -39,9 +39,17 @@ struct SweptMotion : btCollisionWorld::ClosestConvexResultCallback {
         : ClosestConvexResultCallback(from, to), Own(&own), Matrix(&matrix), Motion(to - from) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        // A part jointed to this body without collision (a ragdoll's neighbouring limb) never stops it.
-        return PhysicsScene::BodyOf(object) != Own && object->hasContactResponse() &&
+        // A part jointed to this body without collision (a ragdoll's neighbouring limb) never stops it, nor does
+        // another part of its own rig, above or below it: the contacts and joints between them are the solver's.
+        // Stopped at the hips it lay against, a ragdoll's forearm stood still for good, reporting the speed its
+        // joints gave it, and the ragdoll never came to rest.
+        BodyState* other = PhysicsScene::BodyOf(object);
+        return other != Own && !(other && SameRig(*other)) && object->hasContactResponse() &&
                Own->Body->checkCollideWith(object);
+    }
+    bool SameRig(const BodyState& other) const {
+        const Transform &own = Own->Owner->GetTransform(), &its = other.Owner->GetTransform();
+        return own.IsChildOf(its) || its.IsChildOf(own);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -56,10 +64,6 @@ struct SweptMotion : btCollisionWorld::ClosestConvexResultCallback {
                                ? r.m_hitNormalLocal
                                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (normal.dot(Motion) >= 0) return m_closestHitFraction; // moving away
-        // The ball starts touching it: that is a contact, which the solver has in hand, not a flight through it.
-        // Stopped there, a limb that its joint pressed into its own body's hips stood still for good, reporting
-        // the speed it was pressed with, and its ragdoll never came to rest.
-        if (r.m_hitFraction <= 0) return m_closestHitFraction;
         return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
     }
 };
