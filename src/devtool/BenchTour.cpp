@@ -78,6 +78,8 @@ constexpr double PoliceGiveUp = 180;   ///< seconds the last call waits to tell 
 constexpr double PoliceLeave = 60;     ///< seconds the police of the last chase have to free their slots
 constexpr double OutsideLimit = 10;    ///< seconds a person may stay outside the active sectors, or lie there
 constexpr double QueueLimit = 120;     ///< seconds a car under its driver may wait in a queue
+constexpr float EndReach = 15;         ///< metres round a dead end within which a car is turning round there
+constexpr float CrossingReach = 20;    ///< metres round a junction within which a car is taking it
 
 /// One car the traffic put out, from its spawn until it went back.
 struct CarWatch {
@@ -118,6 +120,20 @@ float SegmentDistance(Engine::Vec2 p, Engine::Vec2 a, Engine::Vec2 b) {
 }
 
 Engine::Vec2 Flat(Engine::Vec3 v) { return {v.x, v.z}; }
+
+/// Where a car was when it left the carriageway, which tells why it did.
+enum class OffKerbPlace { DeadEnd, Crossing, Street };
+constexpr const char* OffKerbPlaceNames[] = {"turning round at a dead end", "at a junction", "along a street"};
+
+OffKerbPlace OffKerbPlaceAt(const Art::City::RoadGraph& roads, Engine::Vec2 at) {
+    for (size_t n = 0; n < roads.Nodes.size(); ++n) {
+        const size_t degree = roads.Incident[n].size();
+        const float reach = degree == 1 ? EndReach : degree >= 3 ? CrossingReach : 0;
+        if (glm::length(roads.Nodes[n] - at) < reach)
+            return degree == 1 ? OffKerbPlace::DeadEnd : OffKerbPlace::Crossing;
+    }
+    return OffKerbPlace::Street;
+}
 
 /// How a person walks the streets now: quietly, armed or along the pavements.
 const char* ControllerName(const Game::BaseNPC& npc) {
@@ -234,6 +250,7 @@ public:
                     if (!layout_.Roads.OnCarriageway(Flat(body.Position()))) {
                         ++offKerb_;
                         const Engine::Vec3 at = body.Position();
+                        ++offKerbBy_[size_t(OffKerbPlaceAt(layout_.Roads, Flat(at)))];
                         ++offKerbPlaces_[{int(std::round(at.x / 10)) * 10, int(std::round(at.z / 10)) * 10}];
                     }
                 }
@@ -399,6 +416,9 @@ public:
                      "degrees at %.0f%% of their cruise (%ld turns)\n",
                      kerbSamples_ > 0 ? 100.0 * double(offKerb_) / double(kerbSamples_) : 0.0,
                      sharpTurns_ > 0 ? 100 * sharpTurnShare_ / double(sharpTurns_) : 0.0, sharpTurns_);
+        for (size_t place = 0; place < std::size(OffKerbPlaceNames); ++place)
+            std::fprintf(stderr, "tour:   off the carriageway %s: %.1f%% of the time\n", OffKerbPlaceNames[place],
+                         kerbSamples_ > 0 ? 100.0 * double(offKerbBy_[place]) / double(kerbSamples_) : 0.0);
         for (int driving = 0; driving < 2; ++driving) {
             std::vector<float>& distances = spawnDistances_[driving];
             if (distances.empty()) continue;
@@ -612,6 +632,7 @@ private:
     long kerbSamples_ = 0, offKerb_ = 0, sharpTurns_ = 0, wentRound_ = 0;
     double sharpTurnShare_ = 0;
     std::map<std::pair<int, int>, long> offKerbPlaces_; ///< samples off the carriageway, by 10 m square
+    long offKerbBy_[std::size(OffKerbPlaceNames)] = {}; ///< the same by where they were
     std::vector<float> spawnDistances_[2]; ///< metres from the camera of each car as it came out: on foot, driving
     bool driving_ = false;                 ///< the hero drove in the last frame counted
     std::map<const Engine::Object*, PersonWatch> people_;
