@@ -45,7 +45,8 @@ void Transform::Changed() {
         ++watchedChanges_;
         NoteMove(*this);
     }
-    if (dirty_) return;
+    // Every transform below moves too, whether or not its world pose has been asked for since its last change:
+    // a version taken meanwhile must not be left looking current.
     dirty_ = true;
     for (Transform* child : children_) child->Changed();
 }

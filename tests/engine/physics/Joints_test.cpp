@@ -3,6 +3,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/HingeJoint.h"
+#include "engine/scene/DrawnPoses.h"
 
 using namespace Engine;
 using Testing::PhysicsTest;
@@ -189,6 +190,36 @@ TEST_F(JointsTest, AFastLimbSwingsThroughThePartItIsJointedToWithoutBeingHeldBac
     Frames(12);
     EXPECT_LT(arm.GetTransform().Forward().z, -0.5f) << "the arm has swung round past the side of the trunk";
     EXPECT_GT(std::abs(arm.AngularVelocity().y), 10) << "and kept most of its speed";
+}
+
+TEST_F(JointsTest, AHingedPartComesAlongWhenItsVehicleIsPutSomewhereElse) {
+    // A tank's turret: its own body, hinged to the hull, two objects down from it. A drawn frame puts both back
+    // where physics has them, hull last, and nothing asks where they are before the hull is put elsewhere (a
+    // respawn). The hull's move must still reach the turret, or the hinge drags the two together across the gap.
+    RigidBody& hull = Box("Hull", {0, 0.5f, 0}, {3, 1, 5}, 1000);
+    SceneObject& model = SceneObject::Create("Model", &hull.GetTransform());
+    SceneObject& turret = SceneObject::Create("Turret", &model.GetTransform());
+    turret.GetTransform().SetLocalPosition({0, 0.8f, 0});
+    turret.Add<BoxCollider>().SetSize({2, 0.6f, 2});
+    RigidBody& turretBody = turret.Add<RigidBody>();
+    turretBody.SetMass(200);
+    auto& hinge = turret.Add<HingeJoint>();
+    hinge.ConnectedBody = hull;
+    hinge.Axis = {0, 1, 0};
+    for (RigidBody* part : {&hull, &turretBody}) {
+        part->SetUseGravity(false);
+        part->SetVelocity({2, 0, 0});
+    }
+    Frames(2);
+    {
+        DrawnPoses::Showing drawn;
+        PositionOf(turretBody);
+    }
+    hull.SetVelocity(Vec3(0));
+    hull.SetPosition({200, 0.5f, -100});
+    Frames(2);
+    EXPECT_LT(Math::Length(hull.Velocity()), 3) << "the hull was flung away";
+    EXPECT_NEAR(Math::Distance(PositionOf(turretBody), PositionOf(hull)), 0.8f, 0.05f) << "the turret was left behind";
 }
 
 } // namespace
