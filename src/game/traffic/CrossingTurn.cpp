@@ -6,7 +6,7 @@
 namespace Game {
 
 namespace {
-float Flat(Engine::Vec3 v) { return std::sqrt(v.x * v.x + v.z * v.z); }
+float GroundLength(Engine::Vec3 v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 } // namespace
 
 CrossingTurn::CrossingTurn(Engine::Vec3 end, Engine::Vec3 in, Engine::Vec3 start, Engine::Vec3 out) {
@@ -54,10 +54,10 @@ Engine::Vec3 CrossingTurn::Aim(Engine::Vec3 position, float ahead, bool& joined)
     }
     joined = piece == count - 2 && share > 0;
     // Then on along the way.
-    float left = ahead + Flat(points[size_t(piece + 1)] - points[size_t(piece)]) * share;
+    float left = ahead + GroundLength(points[size_t(piece + 1)] - points[size_t(piece)]) * share;
     for (int k = piece; k + 1 < count; ++k) {
         const Engine::Vec3 a = points[size_t(k)], b = points[size_t(k + 1)];
-        const float length = Flat(b - a);
+        const float length = GroundLength(b - a);
         if (left <= length || k + 2 == count) return length > 0 ? a + (b - a) * (left / length) : b;
         left -= length;
     }
