@@ -4,6 +4,7 @@
 #include "engine/physics/RigidBody.h"
 #include "game/camera/events/CameraEvent.h"
 #include "game/camera/modes/GenreCameraModes.h"
+#include "game/camera/utils/CameraInstance.h"
 #include "game/player/aiming/TargetManager.h"
 
 using namespace Engine;
@@ -86,6 +87,21 @@ TEST_F(ManagerTest, ATargetSetDuringPlayGoesToTheActiveModeWithoutASwitch) {
     EXPECT_FALSE(manager->InTransition());
     Frames(60);
     EXPECT_NEAR(Math::Distance(onFoot->FollowedPoint(), other.GetTransform().Position()), 0, 0.01f);
+}
+
+TEST_F(ManagerTest, WithoutTheScenesInputObjectTheCameraMakesItsOwnTableAndStillFollows) {
+    Engine::Destroy(input->Owner());
+    Frames(1);
+    manager->SetMode(Modes::Type::Dead, true);
+    manager->ResetCameraMode();
+    InputManager* made = InputManager::Instance();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->Owner().Name(), "CameraInput");
+    EXPECT_EQ(made->GetTransform().Parent(), &Utils::CameraInstance::GetCameraRoot().GetTransform());
+    target->GetTransform().SetPosition({10, 0, 0});
+    Frames(90);
+    Vec3 flat = View().Position() - target->GetTransform().Position();
+    EXPECT_LT(std::hypot(flat.x, flat.z), 4) << "the camera came along behind the target";
 }
 
 TEST_F(ManagerTest, PressingAimTurnsTowardTheAutoAimTargetOncePerPress) {
