@@ -1,6 +1,7 @@
 #include "CameraFixture.h"
 
 #include "engine/input/InputRegistry.h"
+#include "engine/input/Pointers.h"
 #include "engine/physics/RigidBody.h"
 #include "game/camera/events/CameraEvent.h"
 #include "game/camera/modes/GenreCameraModes.h"
@@ -102,6 +103,24 @@ TEST_F(ManagerTest, WithoutTheScenesInputObjectTheCameraMakesItsOwnTableAndStill
     Frames(90);
     Vec3 flat = View().Position() - target->GetTransform().Position();
     EXPECT_LT(std::hypot(flat.x, flat.z), 4) << "the camera came along behind the target";
+}
+
+TEST_F(ManagerTest, TheOrbitCameraTakesItsNewCentreWhereThePointerPointsOnReset) {
+    auto& orbit = Mode<Config::OrbitConfig, Modes::OrbitCameraMode>("Orbit");
+    manager->RegisterMode(orbit);
+    manager->SetMode(Modes::Type::Orbit, true);
+    SceneObject& crate = Wall("Crate", {3, 0.5f, 6}, {1, 1, 1});
+    Frames(40);
+    EXPECT_LT(Math::Length(orbit.cameraTarget), 0.1f) << "it circles the target it started on";
+    Vec3 onScreen = camera->WorldToScreenPoint(crate.GetTransform().Position());
+    Pointers::Current().Press(0, {onScreen.x, onScreen.y});
+    InputRegistry::Current().SetButton("Reset", true);
+    Frames(1);
+    InputRegistry::Current().SetButton("Reset", false);
+    Frames(30);
+    EXPECT_LT(Math::Distance(orbit.cameraTarget, crate.GetTransform().Position()), 0.6f)
+        << "now it circles the point on the crate under the pointer";
+    Pointers::Current().Lift(0, {onScreen.x, onScreen.y});
 }
 
 TEST_F(ManagerTest, PressingAimTurnsTowardTheAutoAimTargetOncePerPress) {
