@@ -239,7 +239,8 @@ namespace {
 
 using RadioPlaytest = WorldPlaytest;
 
-TEST_F(RadioPlaytest, ACarRadioNamesItsStationSwitchesOnReleaseResumesAStationAndStopsWhenTheHeroGetsOut) {
+TEST_F(RadioPlaytest,
+       ACarRadioNamesItsStationSwitchesOnReleaseResumesAStationComesBackAfterATimedQuestAndStopsWhenTheHeroGetsOut) {
     StartInWorld({1280, 720}, 3.5,
                  [] { return !Engine::World::Current().FindAll<Game::Vehicle::DrivableCar>().empty(); });
     Game::Vehicle::DrivableCar* car = Engine::World::Current().FindAll<Game::Vehicle::DrivableCar>().front();
@@ -283,6 +284,13 @@ TEST_F(RadioPlaytest, ACarRadioNamesItsStationSwitchesOnReleaseResumesAStationAn
     Frames(2);
     ASSERT_EQ(radio->CurrentStation(), first);
     EXPECT_NEAR(source->Time(), leftAt + 10, 0.5f) << "the first station resumes as if it had played on";
+
+    // A race against the clock takes the music over; when it is over, the driver's radio comes back on.
+    Game::BackgroundMusic::Instance()->PlayTimeQuestClip();
+    EXPECT_FALSE(radio->IsPlaying());
+    Game::BackgroundMusic::Instance()->StopTimeQuestClip();
+    EXPECT_TRUE(radio->IsPlaying()) << "the hero still sits in a car with a radio";
+    EXPECT_TRUE(source->IsPlaying());
 
     ASSERT_TRUE(RunUntil(
         [&] {
