@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Ui.h"
+#include "game/combat/FactionsManager.h"
 #include "game/framework/GameplayUtils.h"
 #include "game/framework/ambience/BackgroundMusic.h"
 #include "game/framework/ambience/RadioManager.h"
@@ -15,6 +16,7 @@
 #include "game/framework/quality/QualityManager.h"
 #include "game/framework/scenes/SceneController.h"
 #include "game/framework/sectors/SectorManager.h"
+#include "game/interface/shop/ShopManager.h"
 #include "game/interface/shop/preview/ShopPictures.h"
 #include "game/vehicles/DrivableCar.h"
 
@@ -124,10 +126,22 @@ TEST_F(Flow, ANewGameForgetsProgressKeepsSettingsAndReopensTheWorld) {
     ASSERT_TRUE(RunUntil([&] { return WorldIsOpen(); }, std::chrono::seconds(5)));
     Game::QualityManager::ChangeQuality(8, false);
     Game::BaseProfile::SetSkipTraining(true);
+    constexpr int boughtItem = 7;
+    Game::ShopManager::SetBIValue(boughtItem, 1);
+    // The gangs' standing is kept from game to game; a new game starts it afresh.
+    Game::FactionsManager& factions = Game::FactionsManager::Instance();
+    const Game::Relations gangAtFirst = factions.GetRelations(Game::Faction::Player, Game::Faction::Gang);
+    factions.ChangePlayerRelations(Game::Faction::Gang, gangAtFirst == Game::Relations::Hostile
+                                                            ? Game::Relations::Friendly
+                                                            : Game::Relations::Hostile);
+    factions.SavePlayerRelations();
     Game::SceneController::RestartGame(nullptr);
     EXPECT_FALSE(Game::BaseProfile::SkipTraining()) << "progress is gone at once";
+    EXPECT_FALSE(Game::ShopManager::HasBIValue(boughtItem)) << "and so is what was bought";
     EXPECT_EQ(Game::QualityManager::QualityLevel(), 8);
     EXPECT_TRUE(Game::BaseProfile::PerformanceDetected());
+    Frames(1); // the screen shows what the restart did only once a frame is drawn
+    EXPECT_TRUE(LoadingScreenShown());
     bool panelStayed = true, cameraStayed = true;
     ASSERT_TRUE(RunUntil(
         [&] {
@@ -143,6 +157,8 @@ TEST_F(Flow, ANewGameForgetsProgressKeepsSettingsAndReopensTheWorld) {
     EXPECT_TRUE(cameraStayed) << "the temporary camera goes only at the end";
     EXPECT_FALSE(TemporaryCameraShown());
     ExpectSectorsFollowTheWorldCamera();
+    EXPECT_EQ(Game::FactionsManager::Instance().GetRelations(Game::Faction::Player, Game::Faction::Gang), gangAtFirst)
+        << "the gangs stand toward the hero as at the first start";
 }
 
 // The heap in use, in megabytes: what the game's objects hold, not what the allocator keeps for later.
