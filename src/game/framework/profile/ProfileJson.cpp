@@ -189,7 +189,7 @@ int64_t ToInteger(const Engine::Json& value) {
         throw ProfileReadError("does not fit a whole number: " + value.dump());
     if (value.is_number_integer()) return value.get<int64_t>();
     if (value.is_number_float()) {
-        // A fraction goes to the nearest whole number, a half to the even one, as the profile always read it.
+        // A stored fraction reads as the nearest whole number, a half as the even one.
         double d = std::nearbyint(value.get<double>());
         if (!(d >= -9.2e18 && d <= 9.2e18)) throw ProfileReadError("does not fit a whole number: " + value.dump());
         return int64_t(d);
