@@ -309,11 +309,15 @@ void PlaceBuildings(CityLayout& layout) {
 }
 
 // The buildings that stand where a dead end's turning head and its pavement go make way for them. The lots are
-// laid first, as they were, so that the rest of the city stays as it is.
+// laid first, as they were, and the cleared ones are kept open, so that the rest of the city stays as it is.
 void ClearTurningHeads(CityLayout& layout) {
     for (const TurningHead& head : layout.Roads.Heads) {
         const float room = head.Radius + layout.Description.PavementWidth + 1.0f;
-        std::erase_if(layout.Buildings, [&](const Building& b) { return b.Footprint.Contains(head.Centre, room); });
+        std::erase_if(layout.Buildings, [&](const Building& b) {
+            if (!b.Footprint.Contains(head.Centre, room)) return false;
+            layout.OpenLots.push_back(b.Footprint);
+            return true;
+        });
     }
 }
 
@@ -675,6 +679,8 @@ const Building* CityLayout::BuildingAt(Vec2 p, float margin) const {
 
 bool CityLayout::Clear(Vec2 p, float margin) const {
     if (!OnLand(p) || BuildingAt(p, margin)) return false;
+    for (const OrientedRect& lot : OpenLots)
+        if (lot.Contains(p, margin)) return false;
     int edge = -1;
     float d = Roads.DistanceToRoad(p, &edge);
     return edge < 0 || d > Roads.Edges[size_t(edge)].HalfWidth + Description.PavementWidth + margin;
