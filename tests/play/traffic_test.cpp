@@ -647,13 +647,16 @@ TEST_F(TrafficPlaytest, CarsTurnAtNarrowCrossingsOnTheirOwnSideOfBothStreets) {
                 const float along = Math::Dot(p, turn.out);
                 if (along >= width + traffic.OffsetFromCrossRoadPoint)
                     turn.swing = std::max(turn.swing, Math::Dot(p, left(turn.out)) + width / 2);
-                // The kerb corner inside a right turn, and how far the car's middle stays out of its quarter.
+                // The kerb corner inside a right turn, where the two streets' kerbs meet, and how far the car's
+                // middle stays out of the block beyond them. Where the streets do not cross square, their kerbs meet
+                // further from the crossing than a lane's width each way if the turn is sharper, nearer if gentler.
                 const Vec3 in = -left(turn.in), out = -left(turn.out);
-                const Vec3 q = p - (in + out) * width;
+                const Vec3 q = p - (in + out) * (width / (1 + Math::Dot(in, out)));
                 const float u = Math::Dot(q, in), v = Math::Dot(q, out);
-                turn.corner = std::min(turn.corner, u >= 0 && v >= 0
-                                                        ? -std::min(u, v)
-                                                        : Math::Length(Vec3(std::min(u, 0.0f), 0, std::min(v, 0.0f))));
+                // Outside the block, the nearer of its kerbs: back along the street it came by, on along the next.
+                auto toKerb = [&](Vec3 way) { return Math::Length(q - way * std::max(Math::Dot(q, way), 0.0f)); };
+                turn.corner = std::min(turn.corner, u >= 0 && v >= 0 ? -std::min(u, v)
+                                                                     : std::min(toKerb(-turn.in), toKerb(turn.out)));
                 if (along > 15) {
                     (turn.side < 0 ? rights : lefts).push_back(turn);
                     turning.erase(found);
