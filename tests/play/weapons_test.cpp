@@ -16,6 +16,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Theme.h"
 #include "game/camera/CameraManager.h"
 #include "game/combat/pickups/PickUp.h"
 #include "game/combat/weapons/AmmoManager.h"
@@ -509,6 +510,14 @@ TEST_F(WeaponsPlaytest, TheSuperPowerBreathesFireThatBurnsOnAndAColdShotCostsOne
     Game::HitEntity& cold = Dummy(12);
     cold.Immortal = true;
     power.SelectMode(int(Game::PersonalWeaponType::Cold));
+    // The hud's mode buttons tell which power is chosen.
+    const Color main = Ui::Theme::Current().Colour("Main");
+    auto modes = Game().GetWorld().FindAll<Game::UIWeaponSpecialHelper>();
+    ASSERT_EQ(modes.size(), 2u);
+    for (auto* mode : modes) {
+        const bool chosen = mode->RelatedSlotIndex == int(Game::PersonalWeaponType::Cold);
+        EXPECT_EQ(mode->ButtonIcon->Colour == main, chosen) << mode->RelatedSlotIndex;
+    }
     power.energyRecharger = Game::SlowUpdateProc([] {}, 1000); // no charge comes back during the shot
     Seconds(1);
     int charges = power.EnergyCurrent();
