@@ -509,7 +509,8 @@ TEST_F(WeaponsPlaytest, TheSuperPowerBreathesFireThatBurnsOnAndAColdShotCostsOne
 
     Game::HitEntity& cold = Dummy(12);
     cold.Immortal = true;
-    power.SelectMode(int(Game::PersonalWeaponType::Cold));
+    TapKey("2"); // the frost, chosen from the keyboard
+    ASSERT_EQ(power.GetMode(), int(Game::PersonalWeaponType::Cold));
     // The hud's mode buttons tell which power is chosen.
     const Color main = Ui::Theme::Current().Colour("Main");
     auto modes = Game().GetWorld().FindAll<Game::UIWeaponSpecialHelper>();
