@@ -28,12 +28,14 @@
 #include "game/framework/SlowUpdateProc.h"
 #include "game/framework/pools/PoolManager.h"
 #include "game/framework/profile/BaseProfile.h"
+#include "game/ik/IKAim.h"
 #include "game/interface/shop/GameItem.h"
 #include "game/interface/shop/ShopManager.h"
 #include "game/player/Player.h"
 #include "game/player/aiming/TargetManager.h"
 #include "game/player/combo/ComboEffects.h"
 #include "game/player/combo/ComboManager.h"
+#include "game/player/controller/AnimationController.h"
 #include "game/player/values/PlayerInfoManager.h"
 
 #include <map>
@@ -278,6 +280,19 @@ TEST_F(WeaponsPlaytest, TheCrosshairHidesForAPunchAndAutoAimLetsGoOfTheTargetWhi
     Fire(false);
     EXPECT_TRUE(RunUntil([&] { return aim->MoveCrosshair && colour() == aim->TargetColor; }, std::chrono::seconds(1)))
         << "the trigger free, auto-aim takes the target again";
+}
+
+TEST_F(WeaponsPlaytest, AGunPutAwayGivesTheAimingArmBackItsHand) {
+    Enter();
+    Game::TessavarIK::IKAim* arm = hero->AnimController()->AimRightArm.Get();
+    ASSERT_NE(arm, nullptr);
+    const Transform* hand = arm->Muzzle.Get();
+    for (const char* gun : {"ServicePistol", "Blaster"}) { // fed with rounds, and with stamina
+        Hold(gun);
+        EXPECT_NE(arm->Muzzle.Get(), hand) << gun << " aims along its barrel";
+        Hold("Fists");
+        EXPECT_EQ(arm->Muzzle.Get(), hand) << gun << " put away";
+    }
 }
 
 TEST_F(WeaponsPlaytest, TheMinigunSpinsUpBeforeItsFirstRoundAndThenCutsTheTargetDown) {
