@@ -52,7 +52,16 @@ uint64_t Transform::Version() const {
 void Transform::Watch() {
     ++watchers_;
     // A move above must come down to this one again to put it on the list.
-    for (Transform* t = this; t; t = t->parent_) t->reachedRound_ = 0;
+    for (Transform* t = this; t; t = t->parent_) {
+        ++t->watchedBelow_;
+        t->reachedRound_ = 0;
+    }
+}
+
+void Transform::Unwatch() {
+    if (watchers_ == 0) return;
+    --watchers_;
+    for (Transform* t = this; t; t = t->parent_) --t->watchedBelow_;
 }
 
 void Transform::Changed() {
@@ -67,9 +76,11 @@ void Transform::MovedWithParent(uint64_t round) {
     }
     dirty_ = true;
     reachedRound_ = round;
-    // A skeleton posed bone by bone, root first, would otherwise go down the whole limb again for every bone.
+    // Below a dirty transform everything is dirty already, so only the watched ones may still be missing from the
+    // list; a skeleton posed bone by bone, root first, would otherwise go down every limb again for each bone.
     for (Transform* child : children_)
-        if (!child->dirty_ || child->reachedRound_ != round) child->MovedWithParent(round);
+        if (!child->dirty_ || (child->watchedBelow_ > 0 && child->reachedRound_ != round))
+            child->MovedWithParent(round);
 }
 
 void Transform::SetLocalPosition(Vec3 position) {
@@ -190,6 +201,7 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 void Transform::Detach() {
     SceneObject& object = Owner();
     if (parent_) {
+        for (Transform* t = parent_; t; t = t->parent_) t->watchedBelow_ -= watchedBelow_;
         std::erase(parent_->children_, this);
         parent_ = nullptr;
     } else if (object.scene_) {
@@ -215,6 +227,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     if (parent) {
         parent_ = parent;
         parent->children_.push_back(this);
+        for (Transform* t = parent; t; t = t->parent_) t->watchedBelow_ += watchedBelow_;
         object.isTemplate_ = parent->Owner().isTemplate_;
     } else {
         if (!scene && !object.isTemplate_) scene = &World::Current().ActiveScene();

@@ -69,9 +69,7 @@ public:
     /// Systems that mirror transforms (physics) watch the ones they mirror. A move of a watched transform, or of
     /// a parent of one, grows WatchedChangeCount, so that such a system can skip its scan when none has moved.
     void Watch();
-    void Unwatch() {
-        if (watchers_ > 0) --watchers_;
-    }
+    void Unwatch();
     static uint64_t WatchedChangeCount() { return watchedChanges_; }
 
 private:
@@ -95,6 +93,8 @@ private:
     // list, so a move of this one or of a parent need not go down again.
     uint64_t reachedRound_ = 0;
     uint32_t watchers_ = 0;
+    uint32_t watchedBelow_ = 0; // watched transforms in this one's subtree, itself included
+
     // Only ever grow, across runs too, like a handle's generation: no run can see a stale count as current.
     static inline uint64_t watchedChanges_ = 0;
     static inline uint64_t stamps_ = 0;

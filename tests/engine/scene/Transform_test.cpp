@@ -49,7 +49,7 @@ TEST_F(TransformTest, PosingABoneAtATimeRootFirstReachesEveryBoneBelowEachTime) 
     EXPECT_NEAR(head.Position().y, 10, 1e-4f);
 }
 
-TEST_F(TransformTest, ATransformWatchedAfterAMoveAboveIsListedWhenItsParentMovesAgain) {
+TEST_F(TransformTest, AMoveAboveListsTheWatchedTransformsBelowItAsTheyAreNowAndNoOthers) {
     auto bones = Chain();
     WatchedMoves::Take();
     bones[0]->SetLocalPosition({0, 3, 0});
@@ -57,6 +57,20 @@ TEST_F(TransformTest, ATransformWatchedAfterAMoveAboveIsListedWhenItsParentMoves
     bones[1]->SetLocalPosition({0, 3, 0});
     EXPECT_TRUE(Listed(*bones[2])) << "a move above stopped short of a newly watched transform";
     EXPECT_FALSE(Listed(*bones[3])) << "an unwatched transform was listed";
+    // Taken under another parent, with its watched child: a move above the new parent reaches it.
+    Transform& arm = SceneObject::Create("Arm", nullptr).GetTransform();
+    Transform& hand = SceneObject::Create("Hand", &arm).GetTransform();
+    bones[1]->SetParent(&hand);
+    hand.SetLocalPosition({0, 1, 0});
+    WatchedMoves::Take();
+    arm.SetLocalPosition({1, 0, 0});
+    EXPECT_TRUE(Listed(*bones[2])) << "a move above the new parent stopped short of the watched transform";
+    bones[1]->SetParent(nullptr);
+    bones[2]->Unwatch();
+    WatchedMoves::Take();
+    arm.SetLocalPosition({2, 0, 0});
+    bones[1]->SetLocalPosition({0, 2, 0});
+    EXPECT_TRUE(WatchedMoves::List().empty()) << "a transform left or unwatched was still listed";
 }
 
 TEST_F(TransformTest, AChildReadBetweenMovesStillFollowsEachMoveOfItsParent) {
