@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Ui.h"
+#include "game/combat/FactionsManager.h"
 #include "game/framework/GameplayUtils.h"
 #include "game/framework/ambience/BackgroundMusic.h"
 #include "game/framework/ambience/RadioManager.h"
@@ -15,6 +16,7 @@
 #include "game/framework/quality/QualityManager.h"
 #include "game/framework/scenes/SceneController.h"
 #include "game/framework/sectors/SectorManager.h"
+#include "game/interface/shop/ShopManager.h"
 #include "game/interface/shop/preview/ShopPictures.h"
 #include "game/vehicles/DrivableCar.h"
 
@@ -124,10 +126,22 @@ TEST_F(Flow, ANewGameForgetsProgressKeepsSettingsAndReopensTheWorld) {
     ASSERT_TRUE(RunUntil([&] { return WorldIsOpen(); }, std::chrono::seconds(5)));
     Game::QualityManager::ChangeQuality(8, false);
     Game::BaseProfile::SetSkipTraining(true);
+    constexpr int boughtItem = 7;
+    Game::ShopManager::SetBIValue(boughtItem, 1);
+    // The gangs' standing is kept from game to game; a new game starts it afresh.
+    Game::FactionsManager& factions = Game::FactionsManager::Instance();
+    const Game::Relations gangAtFirst = factions.GetRelations(Game::Faction::Player, Game::Faction::Gang);
+    factions.ChangePlayerRelations(Game::Faction::Gang, gangAtFirst == Game::Relations::Hostile
+                                                            ? Game::Relations::Friendly
+                                                            : Game::Relations::Hostile);
+    factions.SavePlayerRelations();
     Game::SceneController::RestartGame(nullptr);
     EXPECT_FALSE(Game::BaseProfile::SkipTraining()) << "progress is gone at once";
+    EXPECT_FALSE(Game::ShopManager::HasBIValue(boughtItem)) << "and so is what was bought";
     EXPECT_EQ(Game::QualityManager::QualityLevel(), 8);
     EXPECT_TRUE(Game::BaseProfile::PerformanceDetected());
+    Frames(1); // the screen shows what the restart did only once a frame is drawn
+    EXPECT_TRUE(LoadingScreenShown());
     bool panelStayed = true, cameraStayed = true;
     ASSERT_TRUE(RunUntil(
         [&] {
@@ -143,6 +157,8 @@ TEST_F(Flow, ANewGameForgetsProgressKeepsSettingsAndReopensTheWorld) {
     EXPECT_TRUE(cameraStayed) << "the temporary camera goes only at the end";
     EXPECT_FALSE(TemporaryCameraShown());
     ExpectSectorsFollowTheWorldCamera();
+    EXPECT_EQ(Game::FactionsManager::Instance().GetRelations(Game::Faction::Player, Game::Faction::Gang), gangAtFirst)
+        << "the gangs stand toward the hero as at the first start";
 }
 
 // The heap in use, in megabytes: what the game's objects hold, not what the allocator keeps for later.
@@ -239,7 +255,8 @@ namespace {
 
 using RadioPlaytest = WorldPlaytest;
 
-TEST_F(RadioPlaytest, ACarRadioNamesItsStationSwitchesOnReleaseResumesAStationAndStopsWhenTheHeroGetsOut) {
+TEST_F(RadioPlaytest,
+       ACarRadioNamesItsStationSwitchesOnReleaseResumesAStationComesBackAfterATimedQuestAndStopsWhenTheHeroGetsOut) {
     StartInWorld({1280, 720}, 3.5,
                  [] { return !Engine::World::Current().FindAll<Game::Vehicle::DrivableCar>().empty(); });
     Game::Vehicle::DrivableCar* car = Engine::World::Current().FindAll<Game::Vehicle::DrivableCar>().front();
@@ -283,6 +300,13 @@ TEST_F(RadioPlaytest, ACarRadioNamesItsStationSwitchesOnReleaseResumesAStationAn
     Frames(2);
     ASSERT_EQ(radio->CurrentStation(), first);
     EXPECT_NEAR(source->Time(), leftAt + 10, 0.5f) << "the first station resumes as if it had played on";
+
+    // A race against the clock takes the music over; when it is over, the driver's radio comes back on.
+    Game::BackgroundMusic::Instance()->PlayTimeQuestClip();
+    EXPECT_FALSE(radio->IsPlaying());
+    Game::BackgroundMusic::Instance()->StopTimeQuestClip();
+    EXPECT_TRUE(radio->IsPlaying()) << "the hero still sits in a car with a radio";
+    EXPECT_TRUE(source->IsPlaying());
 
     ASSERT_TRUE(RunUntil(
         [&] {

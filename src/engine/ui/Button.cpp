@@ -43,7 +43,12 @@ bool OperationCall::Call(const OperationArgument& own) const {
 }
 
 void Button::Click() {
-    if (!Interactable || !IsActiveAndEnabled()) return;
+    if (!Interactable || !IsActiveAndEnabled() || clicking_) return;
+    clicking_ = true;
+    struct ClickEnds {
+        bool& clicking;
+        ~ClickEnds() { clicking = false; }
+    } ends{clicking_};
     for (const OperationCall& call : OnClickCalls) call.Call();
     Clicked();
 }

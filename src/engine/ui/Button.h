@@ -43,12 +43,16 @@ public:
     std::vector<OperationCall> OnClickCalls;
     Event<> Clicked;
 
-    /// What a click does; also for keys and play-tests.
+    /// What a click does; also for keys and play-tests. A click that comes back to this button while its own
+    /// calls run (it names "Click" on its own object, or on a button that clicks it) is dropped.
     void Click();
 
     void Populate(DrawContext& context) override;
     void OnClick(const PointerEvent&) override { Click(); }
     void Activate() override { Click(); }
+
+private:
+    bool clicking_ = false;
 };
 
 } // namespace Engine::Ui

@@ -16,7 +16,10 @@ namespace Game {
 
 static const bool factionsManagerRegistered =
     Engine::Register<FactionsManager>({.WakeOrder = -70}) && Engine::RegisterAsset<RelationManager>() &&
-    Engine::RegisterAsset<PlayerRelationsList>() && Engine::RegisterAsset<NpcRelationsList>();
+    Engine::RegisterAsset<PlayerRelationsList>() && Engine::RegisterAsset<NpcRelationsList>() && [] {
+        BaseProfile::AddNewGameReset(BaseProfile::NewGameReset::Standings, &FactionsManager::ClearPlayerRelations);
+        return true;
+    }();
 
 Relations PlayerRelations::CurrentRelations() const {
     if (RelationValue <= HostileRelationsTreshold) return Relations::Hostile;

@@ -19,10 +19,8 @@ namespace Game::Vehicle {
 
 namespace {
 
-constexpr int GarageResetOrder = 5; ///< after the shop, the loadout, the standings and the player's values
-
 const bool garageRegistered = Engine::Register<GarageSensor>() && Engine::Register<GarageManager>() && [] {
-    BaseProfile::AddNewGameReset(GarageResetOrder, &GarageManager::ClearGarageInfo);
+    BaseProfile::AddNewGameReset(BaseProfile::NewGameReset::Garage, &GarageManager::ClearGarageInfo);
     return true;
 }();
 

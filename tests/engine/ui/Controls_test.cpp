@@ -57,6 +57,29 @@ TEST_F(ControlTest, AButtonCallsItsNamedOperationsOnClick) {
     EXPECT_FALSE(toggle.IsOn());
 }
 
+TEST_F(ControlTest, AButtonWhoseCallsComeBackToItClicksOnce) {
+    // A button naming "Click" on its own object reaches its own click again; two buttons may click each other.
+    Button& self = Place<Button>("Self", {100, 100}, {200, 120});
+    Button& first = Place<Button>("First", {400, 100}, {200, 120});
+    Button& second = Place<Button>("Second", {700, 100}, {200, 120});
+    self.OnClickCalls.push_back({Ref<SceneObject>(&self.Owner()), "Click", ""});
+    first.OnClickCalls.push_back({Ref<SceneObject>(&second.Owner()), "Click", ""});
+    second.OnClickCalls.push_back({Ref<SceneObject>(&first.Owner()), "Click", ""});
+    int selfClicks = 0, firstClicks = 0, secondClicks = 0;
+    self.Clicked.Add([&] { ++selfClicks; });
+    first.Clicked.Add([&] { ++firstClicks; });
+    second.Clicked.Add([&] { ++secondClicks; });
+    Frames();
+    Press(0, {150, 150});
+    Lift(0, {150, 150});
+    EXPECT_EQ(selfClicks, 1);
+    first.Click();
+    EXPECT_EQ(firstClicks, 1);
+    EXPECT_EQ(secondClicks, 1);
+    self.Click();
+    EXPECT_EQ(selfClicks, 2); // and it clicks again once the first is over
+}
+
 TEST_F(ControlTest, ASliderHandsItsNewValueToItsBoundOperationsUnlessTheyNameAConstant) {
     Slider& volume = Place<Slider>("Volume", {100, 100}, {600, 60});
     Slider& echo = Place<Slider>("Echo", {100, 300}, {600, 60});

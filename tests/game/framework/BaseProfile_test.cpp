@@ -127,19 +127,27 @@ TEST_F(ProfileTest, ArraysKeepACountAndOneEntryPerElement) {
     EXPECT_THROW(BaseProfile::ResolveArray<int>("Broken"), ProfileReadError) << "a missing element is an error";
 }
 
-TEST_F(ProfileTest, ANewGameKeepsTheSystemSettingsAndWhatOthersKeep) {
+TEST_F(ProfileTest, ANewGameForgetsProgressAndKeepsTheSystemSettingsAndWhatOthersKeep) {
     BaseProfile::StoreValue(9, "QualityLevel");
     BaseProfile::SetMusicVolume(0.25f);
+    BaseProfile::StoreValue(40, "MaxCountVehicles");
     BaseProfile::SetSkipTraining(true);
     BaseProfile::StoreValue(1, "QwestArrow");
+    BaseProfile::StoreValue(2, "none");
+    BaseProfile::StoreValue(1, "SuperKick");
+    BaseProfile::StoreValue(std::string("{}"), "Loadout");
+    for (const char* array : {"BoughtItemsKeys", "GemsBoughtItemsKeys", "PlayerRelationsFactions"})
+        BaseProfile::StoreArray(std::vector<int>{4, 5}, array);
     store->SetInt("PrivacyPolicyAcceptedKey", 1);
-    bool ownerReset = false;
-    BaseProfile::AddNewGameReset(0, [&] { ownerReset = true; });
     BaseProfile::ClearBaseProfileWithoutSystemSettings();
-    EXPECT_TRUE(ownerReset);
-    EXPECT_FALSE(BaseProfile::HasKey("SkipTraining"));
-    EXPECT_FALSE(BaseProfile::HasKey("QwestArrow"));
+    for (const char* forgotten : {"SkipTraining", "QwestArrow", "none", "SuperKick", "Loadout"})
+        EXPECT_FALSE(BaseProfile::HasKey(forgotten)) << forgotten;
+    for (const char* array : {"BoughtItemsKeys", "GemsBoughtItemsKeys", "PlayerRelationsFactions"}) {
+        EXPECT_FALSE(BaseProfile::HasKey(std::string(array) + "0")) << array;
+        EXPECT_FALSE(BaseProfile::ResolveArray<int>(array)) << array;
+    }
     EXPECT_EQ(BaseProfile::ResolveValue("QualityLevel", 6), 9);
+    EXPECT_EQ(BaseProfile::ResolveValue("MaxCountVehicles", 5), 40);
     EXPECT_FLOAT_EQ(BaseProfile::MusicVolume(), 0.25f);
     EXPECT_TRUE(store->Has("PrivacyPolicyAcceptedKey"));
     BaseProfile::ClearProfile();

@@ -59,7 +59,11 @@ TEST(ProfileJson, RecordsCarryTheirTypeLastAndReadBack) {
 
 TEST(ProfileJson, PlainValuesConvertButUnwrappedNullAndForeignValuesDoNot) {
     EXPECT_EQ(KorlaSerializier::JSONDeserialize<double>(R"({"$content":5,"$type":"System.Int32"})"), 5.0);
-    EXPECT_EQ(KorlaSerializier::JSONDeserialize<int>(R"({"$content":2.0,"$type":"System.Double"})"), 2);
+    for (auto [stored, whole] : {std::pair{"2.0", 2}, {"2.5", 2}, {"3.5", 4}, {"-1.7", -2}})
+        EXPECT_EQ(
+            KorlaSerializier::JSONDeserialize<int>(fmt::format(R"({{"$content":{},"$type":"System.Double"}})", stored)),
+            whole)
+            << stored;
     EXPECT_EQ(KorlaSerializier::JSONDeserialize<int>(R"({"$content":"7","$type":"System.String"})"), 7);
     const char* unreadable[] = {"5",
                                 "",
@@ -67,7 +71,6 @@ TEST(ProfileJson, PlainValuesConvertButUnwrappedNullAndForeignValuesDoNot) {
                                 R"({"$content":"abc","$type":"System.String"})",
                                 R"({"$content":null,"$type":"System.Int32"})",
                                 R"({"$content":[1],"$type":"System.Int32[]"})",
-                                R"({"$content":2.5,"$type":"System.Double"})",
                                 R"({"$content":5000000000,"$type":"System.Int64"})"};
     for (const char* text : unreadable)
         EXPECT_THROW(KorlaSerializier::JSONDeserialize<int>(text), ProfileReadError) << text;

@@ -8,6 +8,7 @@
 #include "game/combat/EntityManager.h"
 #include "game/combat/FactionsManager.h"
 #include "game/damage/HitEntity.h"
+#include "game/framework/profile/BaseProfile.h"
 #include "game/player/cheats/CheatManager.h"
 #include "game/player/values/LevelManager.h"
 #include "game/player/values/PlayerInfoManager.h"
@@ -65,6 +66,15 @@ TEST_F(CheatsTest, TheButtonsGrantExperienceHealthStaminaMoneyAndGems) {
     PlayerInfoManager::SetMoney(PlayerInfoManager::MoneyMaxValue - 10);
     Press("Money");
     EXPECT_EQ(PlayerInfoManager::Money(), PlayerInfoManager::MoneyMaxValue) << "a full purse stays full";
+}
+
+TEST_F(CheatsTest, WipingTheProfileLeavesNothingStoredNotEvenTheConsent) {
+    panel->Find("Panel")->SetActive(true);
+    BaseProfile::StoreValue(500, "Money");
+    profile.Store().SetInt("PrivacyPolicyAcceptedKey", 1);
+    Press("WipeProfile");
+    EXPECT_FALSE(BaseProfile::HasKey("Money"));
+    EXPECT_FALSE(profile.Store().Has("PrivacyPolicyAcceptedKey")) << "the next start asks for consent again";
 }
 
 } // namespace

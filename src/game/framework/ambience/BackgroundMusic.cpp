@@ -8,6 +8,9 @@
 #include "game/framework/ambience/RadioManager.h"
 #include "game/framework/profile/BaseProfile.h"
 #include "game/framework/sound/SoundManager.h"
+#include "game/player/interactions/PlayerInteractionsManager.h"
+#include "game/vehicles/DrivableVehicle.h"
+#include "game/vehicles/VehicleSpecific.h"
 
 namespace Game {
 
@@ -85,10 +88,17 @@ void BackgroundMusic::PlayTimeQuestClip() {
 }
 
 void BackgroundMusic::StopTimeQuestClip() {
-    if (RadioManager* radio = RadioManager::Instance()) radio->BlockRadio = false;
-    if (!thisAudio_) return;
-    thisAudio_->Stop();
-    thisAudio_->Loop = false;
+    RadioManager* radio = RadioManager::Instance();
+    if (radio) radio->BlockRadio = false;
+    if (thisAudio_) {
+        thisAudio_->Stop();
+        thisAudio_->Loop = false;
+    }
+    // A driver who raced the clock in a car with a radio hears the radio again.
+    auto* hub = Character::PlayerInteractionsManager::Instance();
+    Vehicle::DrivableVehicle* vehicle = hub && hub->IsInVehicle() ? hub->LastDrivableVehicle.Get() : nullptr;
+    if (radio && vehicle && vehicle->VehicleSpecificPrefab && vehicle->VehicleSpecificPrefab->HasRadio)
+        radio->EnableRadio();
 }
 
 } // namespace Game

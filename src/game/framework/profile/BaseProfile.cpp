@@ -16,7 +16,7 @@ std::string Prefixed(std::string_view key) { return std::string(BaseProfile::Ser
 
 struct NewGame {
     std::vector<std::string> Keys{"SkipTraining", "QwestStatus", "QwestArrow"};
-    std::multimap<int, std::function<void()>> Resets;
+    std::multimap<BaseProfile::NewGameReset, std::function<void()>> Resets;
 };
 NewGame& Forgotten() {
     static NewGame newGame;
@@ -82,7 +82,7 @@ void BaseProfile::AddNewGameKeys(std::vector<std::string> keys) {
     for (auto& key : keys) Forgotten().Keys.push_back(std::move(key));
 }
 
-void BaseProfile::AddNewGameReset(int order, std::function<void()> reset) {
+void BaseProfile::AddNewGameReset(NewGameReset order, std::function<void()> reset) {
     Forgotten().Resets.emplace(order, std::move(reset));
 }
 

@@ -125,10 +125,13 @@ public:
     /// The new-game reset: progress goes, the system settings and what other owners keep stay.
     static void ClearBaseProfileWithoutSystemSettings();
 
+    /// The owners whose records a new game clears, in the order it asks them.
+    enum class NewGameReset { Shop, Loadout, Standings, PlayerValues, Garage };
+
     /// What a new game forgets, registered by the owners of the records: keys deleted outright, and resets
-    /// that owners run in their order (the shop, the loadout, the standings, the player's values, the garage).
+    /// that owners run in the order above.
     static void AddNewGameKeys(std::vector<std::string> keys);
-    static void AddNewGameReset(int order, std::function<void()> reset);
+    static void AddNewGameReset(NewGameReset order, std::function<void()> reset);
 
     static float SoundVolume();
     static void SetSoundVolume(float volume);

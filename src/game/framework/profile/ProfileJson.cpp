@@ -189,9 +189,9 @@ int64_t ToInteger(const Engine::Json& value) {
         throw ProfileReadError("does not fit a whole number: " + value.dump());
     if (value.is_number_integer()) return value.get<int64_t>();
     if (value.is_number_float()) {
-        double d = value.get<double>();
-        if (std::floor(d) != d || d < -9.2e18 || d > 9.2e18)
-            throw ProfileReadError("does not fit a whole number: " + value.dump());
+        // A stored fraction reads as the nearest whole number, a half as the even one.
+        double d = std::nearbyint(value.get<double>());
+        if (!(d >= -9.2e18 && d <= 9.2e18)) throw ProfileReadError("does not fit a whole number: " + value.dump());
         return int64_t(d);
     }
     if (value.is_boolean()) return value.get<bool>() ? 1 : 0;

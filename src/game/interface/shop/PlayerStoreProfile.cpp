@@ -10,7 +10,10 @@
 
 namespace Game {
 
-static const bool playerStoreProfileRegistered = Engine::Register<PlayerStoreProfile>();
+static const bool playerStoreProfileRegistered = Engine::Register<PlayerStoreProfile>() && [] {
+    BaseProfile::AddNewGameReset(BaseProfile::NewGameReset::Loadout, &PlayerStoreProfile::ClearLoadout);
+    return true;
+}();
 
 namespace {
 

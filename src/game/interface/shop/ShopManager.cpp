@@ -40,7 +40,11 @@
 
 namespace Game {
 
-static const bool shopManagerRegistered = Engine::Register<ShopElement>() && Engine::Register<ShopManager>();
+// A new game forgets what was bought, with coins and with gems.
+static const bool shopManagerRegistered = Engine::Register<ShopElement>() && Engine::Register<ShopManager>() && [] {
+    BaseProfile::AddNewGameReset(BaseProfile::NewGameReset::Shop, [] { ShopManager::ClearBI(false); });
+    return true;
+}();
 
 using Character::PlayerInfoManager;
 using Character::PlayerInfoType;

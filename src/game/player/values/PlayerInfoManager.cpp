@@ -47,7 +47,7 @@ int ClampToInt(int64_t value) {
 }
 
 const bool playerInfoManagerRegistered = Engine::Register<PlayerInfoManager>({.WakeOrder = -80}) && [] {
-    BaseProfile::AddNewGameReset(3, &PlayerInfoManager::ClearPlayerInfo);
+    BaseProfile::AddNewGameReset(BaseProfile::NewGameReset::PlayerValues, &PlayerInfoManager::ClearPlayerInfo);
     return true;
 }();
 

@@ -18,8 +18,7 @@ StatsManager*& Registered() {
 // A new game forgets the points spent on stats and the weapons owned.
 const bool statsManagerRegistered = [] {
     std::vector<std::string> keys;
-    for (StatsList stat : Engine::EnumValues<StatsList>())
-        if (stat != StatsList::none) keys.push_back(StatsManager::KeyOf(stat));
+    for (StatsList stat : Engine::EnumValues<StatsList>()) keys.push_back(StatsManager::KeyOf(stat));
     for (WeaponNameList weapon : Engine::EnumValues<WeaponNameList>()) keys.emplace_back(Engine::EnumName(weapon));
     BaseProfile::AddNewGameKeys(std::move(keys));
     return true;
