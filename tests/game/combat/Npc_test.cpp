@@ -13,6 +13,7 @@
 #include "game/combat/Explosions.h"
 #include "game/combat/FactionsManager.h"
 #include "game/combat/npc/BodyPartDamageReciever.h"
+#include "game/combat/npc/DriverStatus.h"
 #include "game/combat/npc/SmartHumanoidController.h"
 #include "game/combat/npc/StatusNPC.h"
 #include "game/combat/npc/Walkers.h"
@@ -20,6 +21,10 @@
 #include "game/combat/ragdoll/RagdollStatus.h"
 #include "game/combat/ragdoll/RagdollWakeUper.h"
 #include "game/framework/pools/PoolManager.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerManager.h"
+#include "game/vehicles/DrivableVehicle.h"
+#include "game/vehicles/VehicleStatus.h"
 
 using namespace Engine;
 using namespace Game;
@@ -85,6 +90,11 @@ protected:
         SceneObject& copy = PoolManager::Instance().GetFromPool(*person, at, Math::Identity);
         copy.SetActive(true);
         return *copy.Get<HumanoidStatusNPC>();
+    }
+    /// The person's fighting controller, taken up as if it had been attacked.
+    static SmartHumanoidController* Fighter(HumanoidStatusNPC& person) {
+        return dynamic_cast<SmartHumanoidController*>(
+            person.NPC()->ChangeController(BaseNPC::NPCControllerType::Smart));
     }
     /// A contact of `other` at a closing speed along the person's normal.
     void Bump(HumanoidStatusNPC& status, SceneObject& other, Vec3 relativeVelocity) {
@@ -232,6 +242,49 @@ TEST_F(NpcTest, AFriendlyDisturberChangesNothing) {
     HumanoidStatusNPC& walker = Spawn();
     walker.OnStatusAlarm(hero);
     EXPECT_NE(dynamic_cast<SimpleHumanoidController*>(walker.NPC()->CurrentController()), nullptr);
+}
+
+TEST_F(NpcTest, AFighterTakesOnAnArmouredCarRatherThanTheDriverInside) {
+    SceneObject& car = SceneObject::Create("Car");
+    car.GetTransform().SetPosition({6, 0, 0});
+    car.Add<Vehicle::DrivableVehicle>();
+    auto& hull = SceneObject::Create("Hull", &car.GetTransform()).Add<Vehicle::VehicleStatus>();
+    auto& seat = SceneObject::Create("Seat", &car.GetTransform()).Add<DriverStatus>();
+    seat.Faction = Faction::Player;
+    seat.Initialization(true, false);
+
+    SmartHumanoidController* smart = Fighter(Spawn());
+    ASSERT_NE(smart, nullptr);
+    smart->AddPersonalTarget(&seat);
+    for (bool armoured : {false, true}) {
+        seat.InArmoredVehicle = armoured;
+        Seconds(0.6f);
+        HitEntity* expected = armoured ? static_cast<HitEntity*>(&hull) : &seat;
+        EXPECT_EQ(smart->EnemyTarget(), expected) << (armoured ? "behind armour" : "in an open car");
+    }
+}
+
+TEST_F(NpcTest, AFighterKeepsAfterTheHeroWhenTheSeatHeFoughtFromGoesAway) {
+    SceneObject& body = SceneObject::Create("HeroBody");
+    body.Add<RigidBody>();
+    body.Add<CapsuleCollider>();
+    auto& player = body.Add<Character::Player>();
+    player.Faction = Faction::Player;
+    SceneObject::Create("Players").Add<Character::PlayerManager>().Player = &player;
+    auto& seat = SceneObject::Create("Seat").Add<DriverStatus>();
+    seat.Faction = Faction::Player;
+    seat.IsPlayer = true;
+    seat.Initialization(true, false);
+
+    SmartHumanoidController* smart = Fighter(Spawn());
+    ASSERT_NE(smart, nullptr);
+    smart->AddPersonalTarget(&seat);
+    Seconds(0.6f);
+    ASSERT_EQ(smart->EnemyTarget(), &seat);
+    seat.Owner().SetActive(false); // the hero climbed out and his seat went back to its pool
+    Seconds(0.6f);
+    EXPECT_FALSE(smart->HasPersonalTarget(seat));
+    EXPECT_TRUE(smart->HasPersonalTarget(player)) << "the grudge follows the hero out of the car";
 }
 
 } // namespace

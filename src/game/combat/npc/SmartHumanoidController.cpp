@@ -9,6 +9,7 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "game/combat/FactionsManager.h"
+#include "game/combat/npc/DriverStatus.h"
 #include "game/combat/npc/SmartHumanoidWeaponController.h"
 #include "game/combat/npc/StatusNPC.h"
 #include "game/combat/npc/TalkingObject.h"
@@ -381,10 +382,13 @@ void SmartHumanoidController::Scan(Targets& copy, int list, HitEntity*& best, fl
             continue;
         }
         if (!entry->Owner().ActiveInHierarchy()) {
+            // The hero out of sight in another form: his seat in a vehicle or his fallen body.
             const bool isPlayer = dynamic_cast<Character::Player*>(entry) != nullptr;
+            auto* seat = dynamic_cast<DriverStatus*>(entry);
             auto* ragdoll = dynamic_cast<Combat::RagdollStatus*>(entry);
-            const bool playerRagdoll = list == 0 && ragdoll && ragdoll->WakeUper() && ragdoll->WakeUper()->IsPlayer();
-            if ((isPlayer || playerRagdoll) && players)
+            const bool playerSeat = seat && seat->IsPlayer;
+            const bool playerRagdoll = list != 2 && ragdoll && ragdoll->WakeUper() && ragdoll->WakeUper()->IsPlayer();
+            if ((isPlayer || playerSeat || playerRagdoll) && players)
                 if (HitEntity* form = players->PlayerAsTarget(); form && form != entry) {
                     if (list == 0)
                         AddPersonalTarget(form);
@@ -422,6 +426,10 @@ HitEntity* SmartHumanoidController::FindNearesEnemyTarget() {
     Scan(personalTargetsToAttack, 0, best, bestDistance);
     if (!best) Scan(targetsToAttack, 1, best, bestDistance);
     if (!best) Scan(secondaryTargetsToAttack, 2, best, bestDistance);
+    // Bullets do not reach a driver behind armour: the vehicle itself is fought.
+    if (auto* seat = dynamic_cast<DriverStatus*>(best); seat && seat->InArmoredVehicle)
+        if (auto* vehicle = seat->GetInParent<Vehicle::DrivableVehicle>(true))
+            if (HitEntity* hull = vehicle->GetVehicleStatus()) best = hull;
     return best;
 }
 
@@ -482,6 +490,9 @@ bool SmartHumanoidController::TargetInSightLine() const {
     HitEntity* target = enemyTarget.Get();
     if (!target || !currentStatus || !AnimationController) return false;
     Engine::LayerMask mask = AnimationController->GroundLayerMask;
+    // The target's own body must not hide it: a vehicle's hull or a ragdoll's bones.
+    if (dynamic_cast<Vehicle::VehicleStatus*>(target) || dynamic_cast<DriverStatus*>(target))
+        mask = Engine::LayerMask{mask.Bits & ~bigDynamicMask.Bits};
     if (dynamic_cast<Combat::RagdollDamageReciever*>(target) || dynamic_cast<Combat::RagdollStatus*>(target))
         mask = Engine::LayerMask{mask.Bits & ~smallDynamicMask.Bits};
     const Engine::Vec3 from = currentStatus->GetTransform().Position() + currentStatus->NPCShootVectorOffset();
