@@ -34,7 +34,9 @@ const std::vector<LeftOut>& LeftOutTypes() {
           "CustomInput", "FPSInput", "OrbitInput", "RPGInput", "RTSInput"}},
         {"camera volumes for a hand-built level; the generated city has no place that calls for one",
          {"CameraEvent", "CameraTrigger"}},
-        {"a full-screen hatching filter for a drawn look; no scene asks for it", {"ScreenFilter"}},
+        {"a full-screen hatching look for a camera; no scene asks for it", {"PostEffectDrawingCrosshatch"}},
+        {"a colour grade or fade over a camera's picture; no scene asks for one, and the hatching look makes its own",
+         {"ScreenFilter"}},
         {"an inverse-kinematics part for an authored rig; the hero aims and reaches with its own limb solver, and "
          "no other body is rigged with it",
          {"AimIKController", "ArmIKController", "IKGeometryHelper", "RealFixedJoint", "RotationLimitAngle",

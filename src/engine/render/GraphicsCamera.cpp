@@ -183,8 +183,6 @@ void Graphics::ApplyFilters(const Camera& camera, FrameBuffer& target, Vec4 rect
     for (ScreenFilter* filter : camera.Owner().GetAll<ScreenFilter>())
         if (filter->IsActiveAndEnabled() && !filter->Neutral()) filters.push_back(filter);
     if (filters.empty()) return;
-    Shader& shader = shaders_.Get("fullscreen.vert", "filter.frag");
-    if (!shader.Valid()) return;
     std::unique_ptr<FrameBuffer> scratch;
     FrameBuffer* other = scratch_.get();
     if (&target != frame_.get() || !other) {
@@ -194,17 +192,24 @@ void Graphics::ApplyFilters(const Camera& camera, FrameBuffer& target, Vec4 rect
     RenderState{.Blend = BlendMode::Opaque, .DepthTest = false, .DepthWrite = false, .CullBack = false}.Apply();
     glBindVertexArray(emptyVao_);
     for (ScreenFilter* filter : filters) {
+        const bool own = !filter->Shader.empty();
+        Shader& shader = shaders_.Get("fullscreen.vert", own ? std::string_view(filter->Shader) : "filter.frag");
+        if (!shader.Valid()) continue;
         // Filter into the scratch target, then copy the camera's rectangle back so that later cameras
         // draw over the filtered picture with the depth they expect.
         other->Bind();
         shader.Use();
         shader.Set("uScene", 0);
         target.ColorTexture()->Bind(0);
-        shader.Set("uTint", filter->Tint);
-        shader.Set("uSaturation", filter->Saturation);
-        shader.Set("uContrast", filter->Contrast);
-        shader.Set("uBrightness", filter->Brightness);
-        shader.Set("uFade", filter->Fade);
+        if (own) {
+            shader.SetProperties(filter->Properties);
+        } else {
+            shader.Set("uTint", filter->Tint);
+            shader.Set("uSaturation", filter->Saturation);
+            shader.Set("uContrast", filter->Contrast);
+            shader.Set("uBrightness", filter->Brightness);
+            shader.Set("uFade", filter->Fade);
+        }
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++stats_.DrawCalls;
         glBindFramebuffer(GL_READ_FRAMEBUFFER, other->Id());

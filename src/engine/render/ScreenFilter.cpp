@@ -9,11 +9,13 @@ void ScreenFilter::Describe(Fields& fields) {
         .Add("Saturation", &ScreenFilter::Saturation)
         .Add("Contrast", &ScreenFilter::Contrast)
         .Add("Brightness", &ScreenFilter::Brightness)
-        .Add("Fade", &ScreenFilter::Fade);
+        .Add("Fade", &ScreenFilter::Fade)
+        .Add("Shader", &ScreenFilter::Shader);
 }
 
 bool ScreenFilter::Neutral() const {
-    return Tint == Color(1, 1, 1, 1) && Saturation == 1 && Contrast == 1 && Brightness == 1 && Fade.a <= 0;
+    return Shader.empty() && Tint == Color(1, 1, 1, 1) && Saturation == 1 && Contrast == 1 && Brightness == 1 &&
+           Fade.a <= 0;
 }
 
 } // namespace Engine

@@ -1,5 +1,6 @@
 #include "game/controls/GameInput.h"
 
+#include "engine/core/RunState.h"
 #include "engine/input/Pointers.h"
 #include "game/controls/Controls.h"
 #include "game/controls/InputManager.h"
@@ -23,6 +24,12 @@ void GameInput::SetInput(std::span<Input> inputs, InputType type, InputValue val
     if (!input.Enabled) return;
     input.Value = value;
     input.Valid = true;
+}
+
+Engine::Vec2 GameInput::MousePosition() {
+    static Engine::RunStatic<Engine::Vec2> last;
+    if (const Engine::Finger* mouse = Engine::Pointers::Current().Find(0)) *last = mouse->Position;
+    return *last;
 }
 
 void GameInput::OnWake() {
@@ -78,9 +85,8 @@ void CustomInput::OnJump(bool value) { Write(InputType::Jump, value); }
 void CustomInput::OnDie(bool value) { Write(InputType::Die, value); }
 
 void CustomInput::OnWaypoint(Engine::Vec3) {
-    const Engine::Finger* mouse = Engine::Pointers::Current().Find(0);
     Engine::Vec3 point;
-    if (FindWaypointPosition(mouse ? mouse->Position : Engine::Vec2(0), point)) Write(InputType::WaypointPos, point);
+    if (FindWaypointPosition(MousePosition(), point)) Write(InputType::WaypointPos, point);
 }
 
 } // namespace Game::Character

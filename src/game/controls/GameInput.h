@@ -26,6 +26,8 @@ public:
     /// The ground under a screen point, seen from the game camera: false (and the origin) when the ray hits
     /// nothing, else true with the nearest solid hit, or the origin when every hit is a trigger or ignored.
     static bool FindWaypointPosition(Engine::Vec2 screenPoint, Engine::Vec3& point);
+    /// Where the desktop pointer is, or was last while it is captured.
+    static Engine::Vec2 MousePosition();
 
 protected:
     void OnWake() override;

@@ -1,5 +1,6 @@
 #include "game/controls/InputManager.h"
 
+#include "game/camera/utils/CameraInstance.h"
 #include "game/controls/GameInput.h"
 #include "game/controls/InputWrapper.h"
 #include "game/controls/touch/MobileControls.h"
@@ -9,7 +10,12 @@ namespace Game::Character {
 
 static const bool inputManagerRegistered = Engine::Register<InputManager>({.WakeOrder = -70});
 
-InputManager* InputManager::Instance() { return RegisteredOrFound<InputManager>(); }
+InputManager* InputManager::Instance() {
+    if (InputManager* found = RegisteredOrFound<InputManager>()) return found;
+    // A world without the scene's input object still gets a table, empty without a preset, so that the camera
+    // and the player read defaults from it instead of stopping.
+    return &Utils::CameraInstance::CreateInstance<InputManager>("CameraInput");
+}
 
 void InputManager::OnWake() {
     Registered<InputManager>() = this;
@@ -23,7 +29,7 @@ void InputManager::OnWake() {
 void InputManager::OnStart() {
     // The game always runs as on the device: the touch-area set is there for the presets that read it.
     MobileInput = true;
-    MobileControls& touchAreas = MobileControls::InstanceUnder(GetTransform().Parent());
+    MobileControls& touchAreas = MobileControls::Instance();
     touchAreas.Owner().SetActive(true);
     touchAreas.SetEnabled(true);
 }

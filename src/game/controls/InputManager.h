@@ -23,7 +23,8 @@ public:
         fields.Add("FilterInput", &InputManager::FilterInput).Add("InputPreset", &InputManager::InputPreset);
     }
 
-    /// The registered manager, else the one in the loaded scenes; null when there is none.
+    /// The registered manager, else the one in the loaded scenes, else a new one made as "CameraInput" under the
+    /// camera root; never null.
     static InputManager* Instance();
 
     bool FilterInput = true; ///< the orbit preset smooths the mouse position

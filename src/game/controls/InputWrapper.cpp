@@ -7,7 +7,7 @@
 namespace Game::Character {
 
 namespace {
-MobileControls* Touch() { return InputWrapper::Mobile() ? MobileControls::Instance() : nullptr; }
+MobileControls* Touch() { return InputWrapper::Mobile() ? &MobileControls::Instance() : nullptr; }
 Engine::InputRegistry& Registry() { return Engine::InputRegistry::Current(); }
 } // namespace
 

@@ -1,8 +1,6 @@
 #include "game/controls/Presets.h"
 
-#include "engine/core/RunState.h"
 #include "engine/input/InputRegistry.h"
-#include "engine/input/Pointers.h"
 #include "engine/scene/Time.h"
 #include "game/controls/InputManager.h"
 #include "game/controls/InputWrapper.h"
@@ -21,13 +19,6 @@ constexpr float FloatEpsilon = std::numeric_limits<float>::denorm_min();
 bool NonZero(Engine::Vec2 v) { return v.x * v.x + v.y * v.y >= FloatEpsilon; }
 Engine::Vec2 Axes(const char* x, const char* y) { return {InputWrapper::GetAxis(x), InputWrapper::GetAxis(y)}; }
 Engine::InputRegistry& Registry() { return Engine::InputRegistry::Current(); }
-
-/// Where the desktop pointer is, as finger 0 while it is not captured.
-Engine::Vec2 MousePosition() {
-    static Engine::RunStatic<Engine::Vec2> last;
-    if (const Engine::Finger* mouse = Engine::Pointers::Current().Find(0)) *last = mouse->Position;
-    return *last;
-}
 
 /// The look of the right stick, or of the captured mouse when the stick rests.
 Engine::Vec2 Look() {

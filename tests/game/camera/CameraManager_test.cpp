@@ -1,9 +1,11 @@
 #include "CameraFixture.h"
 
 #include "engine/input/InputRegistry.h"
+#include "engine/input/Pointers.h"
 #include "engine/physics/RigidBody.h"
 #include "game/camera/events/CameraEvent.h"
 #include "game/camera/modes/GenreCameraModes.h"
+#include "game/camera/utils/CameraInstance.h"
 #include "game/player/aiming/TargetManager.h"
 
 using namespace Engine;
@@ -86,6 +88,39 @@ TEST_F(ManagerTest, ATargetSetDuringPlayGoesToTheActiveModeWithoutASwitch) {
     EXPECT_FALSE(manager->InTransition());
     Frames(60);
     EXPECT_NEAR(Math::Distance(onFoot->FollowedPoint(), other.GetTransform().Position()), 0, 0.01f);
+}
+
+TEST_F(ManagerTest, WithoutTheScenesInputObjectTheCameraMakesItsOwnTableAndStillFollows) {
+    Engine::Destroy(input->Owner());
+    Frames(1);
+    manager->SetMode(Modes::Type::Dead, true);
+    manager->ResetCameraMode();
+    InputManager* made = InputManager::Instance();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->Owner().Name(), "CameraInput");
+    EXPECT_EQ(made->GetTransform().Parent(), &Utils::CameraInstance::GetCameraRoot().GetTransform());
+    target->GetTransform().SetPosition({10, 0, 0});
+    Frames(90);
+    Vec3 flat = View().Position() - target->GetTransform().Position();
+    EXPECT_LT(std::hypot(flat.x, flat.z), 4) << "the camera came along behind the target";
+}
+
+TEST_F(ManagerTest, TheOrbitCameraTakesItsNewCentreWhereThePointerPointsOnReset) {
+    auto& orbit = Mode<Config::OrbitConfig, Modes::OrbitCameraMode>("Orbit");
+    manager->RegisterMode(orbit);
+    manager->SetMode(Modes::Type::Orbit, true);
+    SceneObject& crate = Wall("Crate", {3, 0.5f, 6}, {1, 1, 1});
+    Frames(40);
+    EXPECT_LT(Math::Length(orbit.cameraTarget), 0.1f) << "it circles the target it started on";
+    Vec3 onScreen = camera->WorldToScreenPoint(crate.GetTransform().Position());
+    Pointers::Current().Press(0, {onScreen.x, onScreen.y});
+    InputRegistry::Current().SetButton("Reset", true);
+    Frames(1);
+    InputRegistry::Current().SetButton("Reset", false);
+    Frames(30);
+    EXPECT_LT(Math::Distance(orbit.cameraTarget, crate.GetTransform().Position()), 0.6f)
+        << "now it circles the point on the crate under the pointer";
+    Pointers::Current().Lift(0, {onScreen.x, onScreen.y});
 }
 
 TEST_F(ManagerTest, PressingAimTurnsTowardTheAutoAimTargetOncePerPress) {

@@ -4,9 +4,7 @@
 #include "engine/core/JsonFull.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Time.h"
-
-#include <fstream>
-#include <sstream>
+#include "game/controls/utils/Debug.h"
 
 namespace Game::Character::Config {
 
@@ -244,13 +242,8 @@ void Config::ReadText(const Engine::Json& root, ParamSets& sets, Ordered<float>&
 }
 
 void Config::Deserialize(const std::filesystem::path& file) {
-    std::string text;
+    std::string text = Utils::IO::ReadTextFile(file).value_or("");
     std::string source = file.string();
-    if (std::ifstream in(file); in) {
-        std::stringstream buffer;
-        buffer << in.rdbuf();
-        text = buffer.str();
-    }
     if (text.empty()) {
         if (!ResourceAsset) RefreshResourceAsset();
         if (ResourceAsset) text = *ResourceAsset;
@@ -285,8 +278,7 @@ Engine::Json Config::ToJson() const {
 
 void Config::Serialize(const std::filesystem::path& file) const {
     std::string text = ToJson().dump();
-    if (text.empty()) return;
-    std::ofstream(file, std::ios::trunc) << text;
+    if (!text.empty()) Utils::IO::WriteTextFile(file, text);
 }
 
 } // namespace Game::Character::Config

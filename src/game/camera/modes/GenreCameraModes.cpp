@@ -5,6 +5,7 @@
 #include "game/camera/config/ConfigPresets.h"
 #include "game/camera/utils/CameraMath.h"
 #include "game/camera/utils/Interpolation.h"
+#include "game/controls/GameInput.h"
 
 #include <cmath>
 
@@ -108,6 +109,14 @@ void OrbitCameraMode::PostUpdate() {
                          z = config->GetVector2("DragLimitZ");
             centre = {EM::Clamp(centre.x, x.x, x.y), EM::Clamp(centre.y, y.x, y.y), EM::Clamp(centre.z, z.x, z.y)};
         }
+    }
+    // Reset takes a new centre where the pointer points.
+    if (InputManager->GetInput<bool>(InputType::Reset, false)) {
+        Engine::Ray ray = ViewCamera->ScreenPointToRay(GameInput::MousePosition());
+        Engine::RaycastHit hit;
+        if (Engine::Physics::Raycast(ray.Origin, ray.Direction, hit, Engine::Physics::NoLimit,
+                                     CollisionSystem::CameraCastLayers()))
+            centre = hit.Point;
     }
     if (!config->GetBool("DisableZoom"))
         wantedDistance = std::max(0.5f, wantedDistance - InputManager->GetInput<float>(InputType::Zoom, 0.0f) *

@@ -3,10 +3,10 @@
 #include "engine/input/InputRegistry.h"
 #include "game/camera/config/ConfigPresets.h"
 #include "game/camera/utils/CameraMath.h"
-#include "game/camera/utils/Compatibility.h"
 #include "game/camera/utils/Interpolation.h"
 #include "game/controls/Controls.h"
 #include "game/controls/utils/CursorLocking.h"
+#include "game/controls/utils/Debug.h"
 
 namespace Game::Character::Modes {
 
@@ -164,7 +164,7 @@ void FPSCameraMode::UpdateTargetVisibility() {
 }
 
 void FPSCameraMode::ShowTarget(bool show) {
-    if (Target) Utils::Compatibility::SetVisible(Target->Owner(), show, true);
+    if (Target) Utils::Debug::SetVisible(Target->Owner(), show, true);
 }
 
 void DebugCameraMode::Init() {

@@ -1,10 +1,6 @@
 #include "game/camera/utils/Compatibility.h"
 
-#include "engine/core/RunState.h"
-#include "engine/physics/Collider.h"
 #include "engine/platform/Window.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/runtime/Runtime.h"
 
 namespace Game::Character::Utils {
@@ -24,35 +20,12 @@ void Compatibility::SetCursorVisible(bool visible) {
 }
 
 void Compatibility::LockCursor(bool lock) {
-    Engine::Window* window = GameWindow();
-    if (!window) return;
-    // Asked every frame: only a change reaches the device, so a display without pointer lock warns once.
-    static Engine::RunStatic<int> lastRequest(-1);
-    if (*lastRequest == int(lock)) return;
-    *lastRequest = int(lock);
-    window->SetPointerLocked(lock);
+    if (Engine::Window* window = GameWindow()) window->SetPointerLocked(lock);
 }
 
 bool Compatibility::IsCursorLocked() {
     Engine::Window* window = GameWindow();
     return window && window->PointerLocked();
 }
-
-void Compatibility::SetVisible(Engine::SceneObject& obj, bool visible, bool includeInactive) {
-    for (auto* renderer : obj.GetAllInChildren<Engine::MeshRenderer>(includeInactive)) renderer->SetEnabled(visible);
-    for (auto* renderer : obj.GetAllInChildren<Engine::SkinnedMeshRenderer>(includeInactive))
-        renderer->SetEnabled(visible);
-}
-
-void Compatibility::SetActiveRecursively(Engine::SceneObject& obj, bool active) {
-    for (size_t i = 0; i < obj.ChildCount(); ++i) SetActiveRecursively(obj.ChildObject(i), active);
-    obj.SetActive(active);
-}
-
-void Compatibility::EnableCollider(Engine::SceneObject& obj, bool enable) {
-    for (auto* collider : obj.GetAllInChildren<Engine::Collider>(true)) collider->SetEnabled(enable);
-}
-
-void Compatibility::Destroy(Engine::Object& obj, bool) { Engine::Destroy(obj); }
 
 } // namespace Game::Character::Utils

@@ -1,8 +1,8 @@
 #pragma once
-// Thin wrappers over the device calls that the camera package makes: the desktop pointer, renderer and
-// collider switches over a tree, and activation helpers that accept a missing object.
+// Thin wrappers over the device calls that the camera package makes: the desktop pointer, and the renderer,
+// collider and activation switches over a tree, which are the developer aids' own.
 
-#include "engine/scene/SceneObject.h"
+#include "game/controls/utils/Debug.h"
 
 namespace Game::Character::Utils {
 
@@ -13,16 +13,20 @@ struct Compatibility {
     static bool IsCursorLocked();
 
     /// Enables or disables every mesh and skinned mesh renderer in the tree.
-    static void SetVisible(Engine::SceneObject& obj, bool visible, bool includeInactive);
-    static bool IsActive(const Engine::SceneObject* obj) { return obj && obj->ActiveSelf(); }
-    static void SetActive(Engine::SceneObject* obj, bool active) {
-        if (obj) obj->SetActive(active);
+    static void SetVisible(Engine::SceneObject& obj, bool visible, bool includeInactive) {
+        Debug::SetVisible(obj, visible, includeInactive);
     }
+    static bool IsActive(const Engine::SceneObject* obj) { return Debug::IsActive(obj); }
+    static void SetActive(Engine::SceneObject* obj, bool active) { Debug::SetActive(obj, active); }
     /// Descendants first, depth first, then the object itself.
-    static void SetActiveRecursively(Engine::SceneObject& obj, bool active);
-    static void EnableCollider(Engine::SceneObject& obj, bool enable);
+    static void SetActiveRecursively(Engine::SceneObject& obj, bool active) {
+        Debug::SetActiveRecursively(&obj, active);
+    }
+    static void EnableCollider(Engine::SceneObject& obj, bool enable) { Debug::EnableCollider(obj, enable); }
     /// At the end of the frame while the game runs; at once otherwise.
-    static void Destroy(Engine::Object& obj, bool allowDestroyingAssets = false);
+    static void Destroy(Engine::Object& obj, bool allowDestroyingAssets = false) {
+        Debug::Destroy(obj, allowDestroyingAssets);
+    }
 };
 
 } // namespace Game::Character::Utils

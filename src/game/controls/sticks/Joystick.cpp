@@ -76,7 +76,7 @@ void Joystick::DragStep(Engine::Vec2 pointer) {
     Engine::Vec2 output{std::copysign(Curved(std::abs(raw_.x)), raw_.x),
                         std::copysign(Curved(std::abs(raw_.y)), raw_.y)};
     if (DebugLog && GameManager::ShowDebugs())
-        Engine::Log::Info("{:.3f}, {:.3f} -> {:.3f}, {:.3f}", raw_.x, raw_.y, output.x, output.y);
+        Engine::Log::Info("({:.3f}, {:.3f}) -> ({:.3f}, {:.3f})", raw_.x, raw_.y, output.x, output.y);
     axes_.Update(output);
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeName.h"
 #include "engine/scene/World.h"
+#include "game/camera/utils/CameraInstance.h"
 #include "game/controls/touch/TouchAreas.h"
 #include "game/framework/Registered.h"
 
@@ -26,12 +27,9 @@ T* Find(const MobileControls& set, std::string_view name) {
 }
 } // namespace
 
-MobileControls* MobileControls::Instance() { return RegisteredOrFound<MobileControls>(); }
-
-MobileControls& MobileControls::InstanceUnder(Engine::Transform* root) {
-    if (MobileControls* found = Instance()) return *found;
-    Engine::SceneObject& object = Engine::SceneObject::Create("MobileControls", root);
-    return object.Add<MobileControls>();
+MobileControls& MobileControls::Instance() {
+    if (MobileControls* found = RegisteredOrFound<MobileControls>()) return *found;
+    return Utils::CameraInstance::CreateInstance<MobileControls>("MobileControls");
 }
 
 void MobileControls::OnWake() {

@@ -26,10 +26,9 @@ public:
     enum class ControlPriority { Pan, ZoomRotate };
     static void Describe(Engine::Fields&) {}
 
-    /// The registered set, else the one in the loaded scenes; null when there is none.
-    static MobileControls* Instance();
-    /// Instance, made as the child "MobileControls" of `root` when there is none.
-    static MobileControls& InstanceUnder(Engine::Transform* root);
+    /// The registered set, else the one in the loaded scenes, else a new one made as "MobileControls" under the
+    /// camera root.
+    static MobileControls& Instance();
 
     ControlPriority controlPriority = ControlPriority::Pan;
     int LeftPanelIndex = 0, RightPanelIndex = 0;

@@ -2,8 +2,7 @@
 
 #include "engine/core/RunState.h"
 #include "engine/input/InputRegistry.h"
-#include "engine/platform/Window.h"
-#include "engine/runtime/Runtime.h"
+#include "game/camera/utils/Compatibility.h"
 #include "game/framework/GameplayUtils.h"
 #include "game/framework/Registered.h"
 #include "game/interface/menus/BackButton.h"
@@ -21,10 +20,6 @@ struct LockState {
 LockState& State() {
     static Engine::RunStatic<LockState> state;
     return *state;
-}
-Engine::Window* GameWindow() {
-    Engine::Runtime* runtime = Engine::Runtime::Running();
-    return runtime ? runtime->GetWindow() : nullptr;
 }
 } // namespace
 
@@ -46,17 +41,15 @@ void CursorLocking::Unlock() {
 
 void CursorLocking::Apply(bool locked) {
     LockState& state = State();
-    Engine::Window* window = GameWindow();
-    if (!window) {
-        state.Locked = false;
-        return;
-    }
+    // Asked every frame: only a change reaches the device, so a display without pointer lock refuses once.
     if (!state.Asked || state.Requested != locked) {
-        window->SetPointerLocked(locked);
+        Compatibility::LockCursor(locked);
+        Compatibility::SetCursorVisible(!locked);
         state.Requested = locked;
         state.Asked = true;
     }
-    state.Locked = window->PointerLocked();
+    state.Locked = Compatibility::IsCursorLocked();
+    if (!state.Locked) Compatibility::SetCursorVisible(true);
 }
 
 void CursorLocking::OnWake() { Registered<CursorLocking>() = this; }
