@@ -71,6 +71,7 @@ constexpr double JamLimit = 25;        ///< seconds a car may stand on a clear r
 constexpr float OffRoad = 10;          ///< metres from the nearest road line
 constexpr double OffRoadLimit = 6;     ///< seconds off the road without a cause
 constexpr double RoofLimit = 3;        ///< seconds on its roof or side without a cause
+constexpr float LyingOver = 0.3f;      ///< the up of a car's body, upward, below which it lies on its roof or side
 constexpr float ViewRange = 120;       ///< metres within which a car or person counts as in view
 constexpr int ViewEvery = 15;          ///< frames between view counts
 constexpr double PoliceWait = 45;      ///< seconds within which the last call must bring a police car
@@ -272,7 +273,7 @@ public:
             if (frame_ % 30 == 0) offRoad_[car] = DistanceToRoads(roads, body.Position()) > OffRoad;
             double unused = 0;
             Count(unused, watch.OffRun, watch.OffLongest, !watch.Caused && offRoad_[car]);
-            Count(unused, watch.RoofRun, watch.RoofLongest, !watch.Caused && body.Up().y < 0.3f);
+            Count(unused, watch.RoofRun, watch.RoofLongest, !watch.Caused && body.Up().y < LyingOver);
         }
         for (auto it = cars_.begin(); it != cars_.end();)
             if (std::find(present.begin(), present.end(), it->first) == present.end()) {
@@ -754,11 +755,14 @@ int RunTourBench(const BenchOptions& options, BenchReport& report) {
             tour.Watch(district);
             tour.CountView(district, false);
         }
-        // Takes the nearest traffic car from its driver and drives on for the rest of the leg.
+        // Takes the nearest traffic car from its driver and drives on for the rest of the leg. Not one that an
+        // explosion of the chase left on its side: nobody gets into that, and a hero left on foot beside the
+        // chase kept its officers, and their slots, round him past the last call.
         Game::Vehicle::DrivableCar* taken = nullptr;
         float nearest = 1e9f;
         for (const auto& ref : traffic->SpawnedVehicles())
-            if (auto* car = dynamic_cast<Game::Vehicle::DrivableCar*>(ref.Get()))
+            if (auto* car = dynamic_cast<Game::Vehicle::DrivableCar*>(ref.Get());
+                car && car->GetTransform().Up().y >= LyingOver)
                 if (auto* driver = car->Owner().GetInChildren<Game::TrafficDriver>(true); driver && driver->Vehicle())
                     if (float d =
                             Engine::Math::Distance(car->GetTransform().Position(), hero.GetTransform().Position());

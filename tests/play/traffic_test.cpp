@@ -4,6 +4,7 @@
 
 #include "WorldPlaytest.h"
 
+#include "art/city/CityLayout.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
@@ -309,6 +310,66 @@ TEST_F(TrafficPlaytest, ACarWithItsNoseAgainstAWallBacksOffAndDrivesOn) {
         << (driver ? Speed(*driver) : -1) << " m/s";
 }
 
+// A car that drives into a dead end turns round in the head at its end and comes back out, on the asphalt all
+// the way: in a street six metres wide its turn took it over the far kerb.
+TEST_F(TrafficPlaytest, ACarThatDrivesIntoADeadEndTurnsRoundInItsHeadAndKeepsToTheRoad) {
+    Art::City::CityDescription description;
+    ASSERT_TRUE(Art::City::CityDescription::Load("city/Island", description));
+    const Art::City::CityLayout city = Art::City::BuildLayout(description);
+    ASSERT_FALSE(city.Roads.Heads.empty());
+    StartInWorld({1280, 720}, 0.5);
+    TrafficManager& traffic = Traffic();
+    ASSERT_TRUE(RunUntil([&] { return traffic.Awaked() && !Drivers().empty(); }, std::chrono::seconds(40)));
+    const Game::RoadMap& roads = *traffic.m_RoadMapCars;
+    for (const Art::City::TurningHead& head : {city.Roads.Heads.front(), city.Roads.Heads.back()}) {
+        const Vec2 endAt = city.Roads.Nodes[size_t(head.Node)];
+        SCOPED_TRACE(::testing::Message() << "the dead end at " << endAt.x << ", " << endAt.y);
+        const int end = traffic.FindClosestRoadPointFullSearch(Vec3(endAt.x, 0, endAt.y));
+        ASSERT_EQ(roads[end].links.size(), 1u);
+        const int before = roads[end].links[0].index;
+        // The hero on the pavement down the street, looking at the head.
+        const Vec2 into = head.Into, left(-into.y, into.x);
+        const Vec3 watch(head.Centre.x + into.x * 16 + left.x * 5, 0, head.Centre.y + into.y * 16 + left.y * 5);
+        PutHeroAt((*traffic.m_RoadMapPedestrian)[traffic.FindClosestPedestrianPointFullSearch(watch)].Point);
+        const Vec3 look = Vec3(head.Centre.x, 0, head.Centre.y) - player->GetTransform().Position();
+        player->GetTransform().SetRotation(Math::LookRotation(Math::Normalize(Vec3(look.x, 0, look.z))));
+        Game::Character::CameraManager::Instance()->GetCurrentCameraMode()->Reset();
+        Seconds(3); // the sectors round him come in
+        // A car of the traffic, put on the lane that leads into the dead end.
+        Ref<TrafficDriver> driver(Drivers().front());
+        Game::Vehicle::DrivableVehicle& car = *driver->Vehicle();
+        Vec3 start, target;
+        traffic.CalcTargetPoint(roads, before, end, 1, start, target);
+        car.MainRigidbody()->SetVelocity(Vec3(0));
+        car.MainRigidbody()->SetAngularVelocity(Vec3(0));
+        const Vec3 way = Math::Normalize(Vec3(target.x - start.x, 0, target.z - start.z));
+        car.GetTransform().SetPose(OnGround(start - way * 2.0f) + Vec3(0, 0.6f, 0), Math::LookRotation(way));
+        driver->Init(roads, car.MainRigidbody(), driver->InitialPoint.Get(), before, end, 1);
+        Ref<Game::Vehicle::DrivableVehicle> held(&car);
+
+        int frames = 0, off = 0;
+        bool turned = false, pictured = false;
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                if (!driver || !held) return true;
+                const Vec3 at = car.GetTransform().Position();
+                ++frames;
+                off += !city.Roads.OnCarriageway({at.x, at.z});
+                turned = turned || driver->FromPoint() == end;
+                if (turned && !pictured && glm::length(Vec2(at.x, at.z) - head.Centre) < head.Radius * 0.5f) {
+                    pictured = true;
+                    Screenshot("traffic_dead_end_turn_" + std::to_string(head.Node));
+                }
+                return turned && glm::length(Vec2(at.x, at.z) - head.Centre) > head.Radius + 6;
+            },
+            std::chrono::seconds(60)))
+            << "the car never came back out of the dead end, " << (turned ? "though it turned" : "it never turned");
+        ASSERT_TRUE(driver && held) << "the car left the traffic";
+        EXPECT_TRUE(turned);
+        EXPECT_EQ(off, 0) << "off the carriageway for " << off << " of " << frames << " frames";
+    }
+}
+
 } // namespace
 
 namespace {
@@ -586,13 +647,16 @@ TEST_F(TrafficPlaytest, CarsTurnAtNarrowCrossingsOnTheirOwnSideOfBothStreets) {
                 const float along = Math::Dot(p, turn.out);
                 if (along >= width + traffic.OffsetFromCrossRoadPoint)
                     turn.swing = std::max(turn.swing, Math::Dot(p, left(turn.out)) + width / 2);
-                // The kerb corner inside a right turn, and how far the car's middle stays out of its quarter.
+                // The kerb corner inside a right turn, where the two streets' kerbs meet, and how far the car's
+                // middle stays out of the block beyond them. Where the streets do not cross square, their kerbs meet
+                // further from the crossing than a lane's width each way if the turn is sharper, nearer if gentler.
                 const Vec3 in = -left(turn.in), out = -left(turn.out);
-                const Vec3 q = p - (in + out) * width;
+                const Vec3 q = p - (in + out) * (width / (1 + Math::Dot(in, out)));
                 const float u = Math::Dot(q, in), v = Math::Dot(q, out);
-                turn.corner = std::min(turn.corner, u >= 0 && v >= 0
-                                                        ? -std::min(u, v)
-                                                        : Math::Length(Vec3(std::min(u, 0.0f), 0, std::min(v, 0.0f))));
+                // Outside the block, the nearer of its kerbs: back along the street it came by, on along the next.
+                auto toKerb = [&](Vec3 way) { return Math::Length(q - way * std::max(Math::Dot(q, way), 0.0f)); };
+                turn.corner = std::min(turn.corner, u >= 0 && v >= 0 ? -std::min(u, v)
+                                                                     : std::min(toKerb(-turn.in), toKerb(turn.out)));
                 if (along > 15) {
                     (turn.side < 0 ? rights : lefts).push_back(turn);
                     turning.erase(found);

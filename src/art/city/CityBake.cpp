@@ -265,6 +265,14 @@ Engine::NavMeshData BakeWalkingGround(const CityLayout& layout, const CityArt& c
     };
     for (const RoadEdge& edge : layout.Roads.Edges)
         if (!edge.Bridge) carriageway(edge, 0);
+    for (const TurningHead& head : layout.Roads.Heads) {
+        std::vector<Vec2> rim;
+        constexpr int Corners = 16;
+        for (int k = 0; k < Corners; ++k) {
+            rim.push_back(head.At(2 * Engine::Math::Pi * float(k) / float(Corners), head.Radius));
+        }
+        prism(rim, -2, 1.0f, road);
+    }
     // Later volumes win: the waterside over the streets along the water, the bridges over the waterside, and
     // the water over all of them, so that the beds under bridges are water; the decks stay above it.
     constexpr float BankTop = 1.5f; // above the quays and the banks, below the roofs

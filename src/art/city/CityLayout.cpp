@@ -31,6 +31,7 @@ constexpr float SeaBedSlope = 0.06f;       ///< metres down per metre out to sea
 constexpr float DeepestSea = -30;
 constexpr float QuayDepth = -6;       ///< metres: the sea bed at the foot of a quay wall
 constexpr float SlipwayAlong = 0.25f; ///< where on each quay its slipway is, as a fraction of its length
+constexpr int HeadWalkPoints = 6;     ///< links of the walk round a dead end's turning head
 
 Engine::Vec3 On(Vec2 p, float y = 0) { return {p.x, y, p.y}; }
 
@@ -58,6 +59,23 @@ Corners MakeCorners(const CityLayout& layout, int node, NodeNetwork& walk) {
     c.Left.assign(m, -1);
     c.Right.assign(m, -1);
     auto offset = [&](int e) { return g.Edges[size_t(e)].HalfWidth + pavement * 0.5f; };
+    if (const TurningHead* found = g.HeadAt(node)) {
+        // Round a dead end's turning head, from the street's left pavement to its right.
+        const TurningHead& head = *found;
+        const float kerb = head.KerbAngle();
+        const Vec2 end = head.Centre + head.Into * head.KerbAlong(), left = LeftOf(head.Into);
+        c.Left[0] = walk.Add(On(end + left * offset(c.Edges[0])), 1, 3.4028235e38f);
+        int previous = c.Left[0];
+        for (int k = 1; k < HeadWalkPoints; ++k) {
+            float angle = kerb + (2 * Engine::Math::Pi - 2 * kerb) * float(k) / float(HeadWalkPoints);
+            int point = walk.Add(On(head.At(angle, head.Radius + pavement * 0.5f)), 1, 3.4028235e38f);
+            walk.LinkBoth(previous, point, 0);
+            previous = point;
+        }
+        c.Right[0] = walk.Add(On(end - left * offset(c.Edges[0])), 1, 3.4028235e38f);
+        walk.LinkBoth(previous, c.Right[0], 0);
+        return c;
+    }
     if (m == 1) {
         Vec2 d = direction(c.Edges[0]);
         c.Left[0] = walk.Add(On(at + LeftOf(d) * offset(c.Edges[0])), 1, 3.4028235e38f);
@@ -111,10 +129,11 @@ void BuildNetworks(CityLayout& layout) {
         layout.PedestrianNodes.LinkBoth(sideOf(edge.A, int(e), true), sideOf(edge.B, int(e), false), 0);
         layout.PedestrianNodes.LinkBoth(sideOf(edge.A, int(e), false), sideOf(edge.B, int(e), true), 0);
     }
-    // Crossings: at every junction and dead end, each street is crossed next to the node.
+    // Crossings: at every junction and dead end, each street is crossed next to the node; a turning head is
+    // walked round instead.
     for (size_t n = 0; n < g.Nodes.size(); ++n) {
         const Corners& c = corners[n];
-        if (c.Edges.size() == 2) continue;
+        if (c.Edges.size() == 2 || g.HeadAt(int(n))) continue;
         for (size_t k = 0; k < c.Edges.size(); ++k) layout.PedestrianNodes.LinkBoth(c.Left[k], c.Right[k], 0);
     }
     layout.VehicleNodes.Subdivide(LinkLongest);
@@ -286,6 +305,19 @@ void PlaceBuildings(CityLayout& layout) {
                 at += frontage + gap;
             }
         }
+    }
+}
+
+// The buildings that stand where a dead end's turning head and its pavement go make way for them. The lots are
+// laid first, as they were, and the cleared ones are kept open, so that the rest of the city stays as it is.
+void ClearTurningHeads(CityLayout& layout) {
+    for (const TurningHead& head : layout.Roads.Heads) {
+        const float room = head.Radius + layout.Description.PavementWidth + 1.0f;
+        std::erase_if(layout.Buildings, [&](const Building& b) {
+            if (!b.Footprint.Contains(head.Centre, room)) return false;
+            layout.OpenLots.push_back(b.Footprint);
+            return true;
+        });
     }
 }
 
@@ -647,6 +679,8 @@ const Building* CityLayout::BuildingAt(Vec2 p, float margin) const {
 
 bool CityLayout::Clear(Vec2 p, float margin) const {
     if (!OnLand(p) || BuildingAt(p, margin)) return false;
+    for (const OrientedRect& lot : OpenLots)
+        if (lot.Contains(p, margin)) return false;
     int edge = -1;
     float d = Roads.DistanceToRoad(p, &edge);
     return edge < 0 || d > Roads.Edges[size_t(edge)].HalfWidth + Description.PavementWidth + margin;
@@ -676,6 +710,7 @@ CityLayout BuildLayout(const CityDescription& description) {
     PlaceQuays(layout);
     BuildNetworks(layout);
     PlaceBuildings(layout);
+    ClearTurningHeads(layout);
     MoveLandmarksOffTheStreets(layout);
     StandBuildingsOnTheGround(layout);
     PlaceProps(layout);

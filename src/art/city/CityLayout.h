@@ -97,6 +97,9 @@ struct CityLayout {
     NodeNetwork VehicleNodes;
     NodeNetwork PedestrianNodes;
     std::vector<Building> Buildings;
+    /// The lots whose buildings made way for dead ends' turning heads. They stay open ground: nothing else is put
+    /// there, so the yards, trees and ramps round them come out as they did with the buildings standing.
+    std::vector<OrientedRect> OpenLots;
     std::vector<Landmark> Landmarks;
     std::vector<StreetProp> Props;
     std::vector<Place> Places;
@@ -112,7 +115,7 @@ struct CityLayout {
     bool OnLand(Vec2 p) const;    ///< on the island and out of inland water
     int DistrictAt(Vec2 p) const; ///< -1 outside every district
     const Building* BuildingAt(Vec2 p, float margin = 0) const;
-    /// On land, out of buildings and `margin` metres clear of every street's pavement.
+    /// On land, out of buildings and open lots, and `margin` metres clear of every street's pavement.
     bool Clear(Vec2 p, float margin) const;
     /// Inside the open pit of a metro entrance.
     bool InMetroPit(Vec2 p) const;

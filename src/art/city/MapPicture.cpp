@@ -101,6 +101,13 @@ void DrawRow(const CityLayout& layout, MapImage& image, float world, int y) {
             else if (d < e.HalfWidth + layout.Description.PavementWidth)
                 c = Pavement;
         }
+        for (const TurningHead& head : roads.Heads) {
+            float fromCentre = Length2(p - head.Centre);
+            if (fromCentre < head.Radius)
+                c = Asphalt;
+            else if (fromCentre < head.Radius + layout.Description.PavementWidth && !roads.OnCarriageway(p))
+                c = Pavement;
+        }
         if (const Building* b = layout.BuildingAt(p)) {
             float shade = 0.75f + 0.25f * std::min(1.0f, b->Height / 60.0f);
             c = Color(b->Facade.r * shade, b->Facade.g * shade, b->Facade.b * shade);

@@ -269,6 +269,32 @@ void RemoveSharpJunctions(RoadGraph& graph) {
     }
 }
 
+// A turning head at each dead end that has room for one with its pavement: clear of the other streets, the
+// beach and the water. The head reaches no further beyond the street's end than the street's own half width, so
+// it keeps the room the street was laid out with; where there is none, cars turn on the street as best they can.
+void PlaceTurningHeads(const CityDescription& city, RoadGraph& graph) {
+    for (size_t n = 0; n < graph.Nodes.size(); ++n) {
+        if (graph.Incident[n].size() != 1) continue;
+        const int at = graph.Incident[n][0];
+        const RoadEdge& edge = graph.Edges[size_t(at)];
+        TurningHead head;
+        head.Node = int(n);
+        head.Into = Unit2(graph.Nodes[size_t(graph.Other(edge, int(n)))] - graph.Nodes[n]);
+        head.Radius = std::max(TurningHeadRadius, edge.HalfWidth);
+        head.StreetHalfWidth = edge.HalfWidth;
+        head.Centre = graph.Nodes[n] + head.Into * (head.Radius - edge.HalfWidth);
+        const float room = head.Radius + city.PavementWidth;
+        bool clear = PointInPolygon(head.Centre, city.Coast) &&
+                     DistanceToPolygonEdge(head.Centre, city.Coast) >= room + city.BeachWidth;
+        for (const auto& water : city.Water) clear &= DistanceToPolygonEdge(head.Centre, water) >= room + 2;
+        for (size_t e = 0; e < graph.Edges.size() && clear; ++e)
+            if (int(e) != at)
+                clear = DistanceToSegment(head.Centre, graph.Nodes[size_t(graph.Edges[e].A)],
+                                          graph.Nodes[size_t(graph.Edges[e].B)]) >= room + graph.Edges[e].HalfWidth;
+        if (clear) graph.Heads.push_back(head);
+    }
+}
+
 void KeepLargestComponent(RoadGraph& graph) {
     Reindex(graph);
     std::vector<int> component(graph.Nodes.size(), -1);
@@ -333,7 +359,25 @@ float RoadGraph::DistanceToRoad(Vec2 p, int* edge) const {
 bool RoadGraph::OnCarriageway(Vec2 p, float margin) const {
     for (const RoadEdge& e : Edges)
         if (DistanceToSegment(p, Nodes[size_t(e.A)], Nodes[size_t(e.B)]) < e.HalfWidth + margin) return true;
+    for (const TurningHead& head : Heads)
+        if (Length2(p - head.Centre) < head.Radius + margin) return true;
     return false;
+}
+
+Vec2 TurningHead::At(float angle, float radius) const {
+    return Centre + (Into * std::cos(angle) + LeftOf(Into) * std::sin(angle)) * radius;
+}
+
+float TurningHead::KerbAngle() const { return std::asin(std::min(StreetHalfWidth / Radius, 1.0f)); }
+
+float TurningHead::KerbAlong() const {
+    return std::sqrt(std::max(Radius * Radius - StreetHalfWidth * StreetHalfWidth, 0.0f));
+}
+
+const TurningHead* RoadGraph::HeadAt(int node) const {
+    for (const TurningHead& head : Heads)
+        if (head.Node == node) return &head;
+    return nullptr;
 }
 
 bool RoadGraph::Connected() const {
@@ -390,6 +434,7 @@ RoadGraph BuildRoadGraph(const CityDescription& city) {
     RemoveSharpJunctions(graph);
     RemoveStubs(graph);
     KeepLargestComponent(graph);
+    PlaceTurningHeads(city, graph);
     return graph;
 }
 

@@ -8,6 +8,7 @@
 #include "art/kit/Primitives.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -53,6 +54,10 @@ Color PavementColour(const CityLayout& layout, Vec2 p) {
     return Color::Hex(0xABA699);
 }
 
+// Where a street's kerb meets its turning head's, the pavement is cut along the corner's mitre: metres further
+// into the street per metre out from the kerb. Cut square, the kerb was squeezed steep where it turns.
+float HeadMitre(const TurningHead& head) { return std::cos(head.KerbAngle()) / (1 + std::sin(head.KerbAngle())); }
+
 // How streets meet at their ends: mitred through a bend, cut back for a crossing at a junction.
 class StreetFrame {
 public:
@@ -82,6 +87,20 @@ public:
         return std::min(widest, LongestCrossingSetBack) + CrossingGap;
     }
     float Trim(int edge, int node) const { return Degree(node) >= 3 ? CrossingStart(edge, node) + CrossingWidth : 0; }
+    /// Metres from a dead end to its turning head's centre, where the street's own asphalt stops; 0 elsewhere.
+    float HeadSetBack(int node) const {
+        const TurningHead* head = g_.HeadAt(node);
+        return head ? Length2(head->Centre - Node(node)) : 0;
+    }
+    float HeadMitreAt(int node) const {
+        const TurningHead* head = g_.HeadAt(node);
+        return head ? HeadMitre(*head) : 0;
+    }
+    /// Metres from a dead end to where its street's kerbs meet the turning head's; the pavements end there.
+    float HeadKerbs(int node) const {
+        const TurningHead* head = g_.HeadAt(node);
+        return head ? HeadSetBack(node) + head->KerbAlong() : 0;
+    }
     /// A point `offset` metres to the left (negative: right) of the edge's A → B line, at its end on `node`.
     Vec2 EndPoint(int edge, int node, float offset, float trim) const {
         const RoadEdge& e = g_.Edges[size_t(edge)];
@@ -106,18 +125,77 @@ private:
     float pavement_;
 };
 
+constexpr int HeadSegments = 24; ///< round a turning head's whole rim
+
+// The street's asphalt stops at the head's centre. Beyond it lies the far half of the disc; beside the street's
+// last metres, on each side, the piece between its kerb and the rim.
+void TurningHeadAsphalt(const TurningHead& head, float lift, SurfaceBuilder& out) {
+    const float r = head.Radius, kerb = head.KerbAngle();
+    std::vector<Vec3> far{At(head.Centre, lift)};
+    for (int k = 0; k <= HeadSegments / 2; ++k)
+        far.push_back(At(head.At(Math::Pi * 0.5f + Math::Pi * float(k) / float(HeadSegments / 2), r), lift));
+    out.Fan(far, Palette::Asphalt);
+    const int steps = HeadSegments / 4;
+    for (float side : {1.0f, -1.0f}) {
+        std::vector<Vec3> piece{At(head.Centre + LeftOf(head.Into) * (head.StreetHalfWidth * side), lift)};
+        for (int k = 0; k <= steps; ++k) {
+            float angle = Math::Pi * 0.5f + (kerb - Math::Pi * 0.5f) * float(k) / float(steps);
+            piece.push_back(At(head.At(angle * side, r), lift));
+        }
+        out.Fan(piece, Palette::Asphalt);
+    }
+}
+
+// The pavement round a turning head, kerb and all, from where it meets one of its street's pavements round the
+// far side to the other.
+void TurningHeadPavement(const CityLayout& layout, const TurningHead& head, float lift, const float (&offsets)[4],
+                         const float (&heights)[4], SurfaceBuilder& out) {
+    const float halfWidth = head.StreetHalfWidth, kerb = head.KerbAngle(), along = head.KerbAlong();
+    const float k = layout.Description.KerbHeight;
+    const Color top = PavementColour(layout, head.Centre);
+    // Cross-sections round the rim, each of the four lines of a pavement; the first and the last are the
+    // street pavements' own ends, so that the two meet without a seam.
+    std::vector<std::array<Vec3, 4>> sections;
+    const float mitre = HeadMitre(head);
+    auto streetEnd = [&](float side) {
+        std::array<Vec3, 4> section;
+        for (int across = 0; across < 4; ++across)
+            section[size_t(across)] = At(head.Centre + head.Into * (along + mitre * (offsets[across] - halfWidth)) +
+                                             LeftOf(head.Into) * (side * offsets[across]),
+                                         lift + k * heights[across]);
+        return section;
+    };
+    sections.push_back(streetEnd(1));
+    const int steps = HeadSegments;
+    for (int s = 1; s < steps; ++s) {
+        float angle = kerb + (2 * Math::Pi - 2 * kerb) * float(s) / float(steps);
+        std::array<Vec3, 4> section;
+        for (int across = 0; across < 4; ++across)
+            section[size_t(across)] =
+                At(head.At(angle, head.Radius + offsets[across] - halfWidth), lift + k * heights[across]);
+        sections.push_back(section);
+    }
+    sections.push_back(streetEnd(-1));
+    for (size_t s = 0; s + 1 < sections.size(); ++s)
+        for (size_t across = 0; across < 3; ++across)
+            out.Quad(sections[s][across], sections[s + 1][across], sections[s + 1][across + 1], sections[s][across + 1],
+                     across == 0 ? KerbStone : top);
+}
+
 void Carriageways(const CityLayout& layout, const StreetFrame& frame, float lift, SurfaceBuilder& out) {
     const RoadGraph& g = layout.Roads;
     for (size_t i = 0; i < g.Edges.size(); ++i) {
         const RoadEdge& e = g.Edges[i];
         float w = e.HalfWidth;
-        out.Quad(At(frame.EndPoint(int(i), e.A, w, 0), lift), At(frame.EndPoint(int(i), e.B, w, 0), lift),
-                 At(frame.EndPoint(int(i), e.B, -w, 0), lift), At(frame.EndPoint(int(i), e.A, -w, 0), lift),
+        float ta = frame.HeadSetBack(e.A), tb = frame.HeadSetBack(e.B);
+        out.Quad(At(frame.EndPoint(int(i), e.A, w, ta), lift), At(frame.EndPoint(int(i), e.B, w, tb), lift),
+                 At(frame.EndPoint(int(i), e.B, -w, tb), lift), At(frame.EndPoint(int(i), e.A, -w, ta), lift),
                  Palette::Asphalt);
     }
-    // Dead ends are rounded off.
+    // Dead ends are rounded off: into a turning head where there is room for one, else at the street's width.
+    for (const TurningHead& head : g.Heads) TurningHeadAsphalt(head, lift, out);
     for (size_t n = 0; n < g.Nodes.size(); ++n) {
-        if (frame.Degree(int(n)) != 1) continue;
+        if (frame.Degree(int(n)) != 1 || g.HeadAt(int(n))) continue;
         int edge = g.Incident[n][0];
         Vec2 d = frame.Leaving(edge, int(n)), c = g.Nodes[n];
         float w = g.Edges[size_t(edge)].HalfWidth;
@@ -179,8 +257,16 @@ void Pavements(const CityLayout& layout, const StreetFrame& frame, float lift, S
     float k = layout.Description.KerbHeight, pavement = frame.Pavement();
     for (size_t i = 0; i < g.Edges.size(); ++i) {
         const RoadEdge& e = g.Edges[i];
-        float ta = frame.Trim(int(i), e.A), tb = frame.Trim(int(i), e.B);
-        bool rampA = frame.Degree(e.A) != 2, rampB = frame.Degree(e.B) != 2;
+        const float offsets[4] = {e.HalfWidth, e.HalfWidth + KerbRun, e.HalfWidth + pavement - BackRun,
+                                  e.HalfWidth + pavement};
+        const float heights[4] = {0, 1, 1, 0};
+        for (int node : {e.A, e.B})
+            if (const TurningHead* head = g.HeadAt(node))
+                TurningHeadPavement(layout, *head, lift, offsets, heights, out);
+        // At a junction or a dead end the pavements ramp down to its crossings; they go on round a turning head.
+        float ta = frame.Trim(int(i), e.A) + frame.HeadKerbs(e.A);
+        float tb = frame.Trim(int(i), e.B) + frame.HeadKerbs(e.B);
+        bool rampA = frame.Degree(e.A) != 2 && !g.HeadAt(e.A), rampB = frame.Degree(e.B) != 2 && !g.HeadAt(e.B);
         float length = g.Length(e) - ta - tb;
         if (length < RampLength * float(int(rampA) + int(rampB)) + 0.1f) continue;
         // Sections along the edge: (fraction, share of the kerb height).
@@ -190,12 +276,10 @@ void Pavements(const CityLayout& layout, const StreetFrame& frame, float lift, S
         along.push_back({1.0f, rampB ? 0.0f : 1.0f});
         Color top = PavementColour(layout, (g.Nodes[size_t(e.A)] + g.Nodes[size_t(e.B)]) * 0.5f);
         for (float side : {1.0f, -1.0f}) {
-            const float offsets[4] = {e.HalfWidth, e.HalfWidth + KerbRun, e.HalfWidth + pavement - BackRun,
-                                      e.HalfWidth + pavement};
-            const float heights[4] = {0, 1, 1, 0};
             auto point = [&](int across, size_t section) {
-                float w = offsets[across] * side;
-                Vec2 a = frame.EndPoint(int(i), e.A, w, ta), b = frame.EndPoint(int(i), e.B, w, tb);
+                float w = offsets[across] * side, beyond = offsets[across] - e.HalfWidth;
+                Vec2 a = frame.EndPoint(int(i), e.A, w, ta + frame.HeadMitreAt(e.A) * beyond),
+                     b = frame.EndPoint(int(i), e.B, w, tb + frame.HeadMitreAt(e.B) * beyond);
                 float u = along[section].first;
                 return At(a + (b - a) * u, lift + k * heights[across] * along[section].second);
             };
@@ -221,8 +305,8 @@ void Markings(const CityLayout& layout, const StreetFrame& frame, float lift, Su
         const RoadEdge& e = g.Edges[i];
         Vec2 a = g.Nodes[size_t(e.A)], d = frame.Leaving(int(i), e.A);
         float length = g.Length(e);
-        float from = frame.Degree(e.A) >= 3 ? frame.Trim(int(i), e.A) + 1 : 0;
-        float to = length - (frame.Degree(e.B) >= 3 ? frame.Trim(int(i), e.B) + 1 : 0);
+        float from = frame.Degree(e.A) >= 3 ? frame.Trim(int(i), e.A) + 1 : frame.HeadSetBack(e.A);
+        float to = length - (frame.Degree(e.B) >= 3 ? frame.Trim(int(i), e.B) + 1 : frame.HeadSetBack(e.B));
         if (e.Lanes >= 2) {
             Mark(out, a, d, from, to, 0.1f, 0.1f + LineWidth, y, CentrePaint);
             Mark(out, a, d, from, to, -0.1f - LineWidth, -0.1f, y, CentrePaint);

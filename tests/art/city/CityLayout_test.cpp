@@ -178,6 +178,32 @@ TEST_F(IslandTest, BuildingsStandClearOfStreetsAndOfEachOther) {
     EXPECT_EQ(districts.size(), layout->Description.Districts.size()) << "every district is built up";
 }
 
+TEST_F(IslandTest, DeadEndsWithRoomEndInATurningHeadThatCarsTurnInAndWalkersGoRound) {
+    const RoadGraph& roads = layout->Roads;
+    EXPECT_GE(roads.Heads.size(), 15u);
+    const float pavement = layout->Description.PavementWidth;
+    for (const TurningHead& head : roads.Heads) {
+        Vec2 end = roads.Nodes[size_t(head.Node)], left = LeftOf(head.Into);
+        ASSERT_EQ(roads.Incident[size_t(head.Node)].size(), 1u);
+        // A car turning back at the end swings out six metres and more, from its own lane to beyond the other.
+        for (float along : {1.0f, 5.0f, 9.0f})
+            for (float side : {-6.0f, 6.0f})
+                EXPECT_TRUE(roads.OnCarriageway(end + head.Into * along + left * side))
+                    << "no room to turn at the dead end " << end.x << ", " << end.y;
+        int walked = 0;
+        for (const auto& point : layout->PedestrianNodes.Points) {
+            float d = Length2(Vec2(point.Position.x, point.Position.z) - head.Centre);
+            walked += d > head.Radius && d < head.Radius + pavement;
+        }
+        EXPECT_GE(walked, 4) << "the pavement round the dead end " << end.x << ", " << end.y << " is walked";
+        for (int k = 0; k < 16; ++k) {
+            float angle = 2 * Engine::Math::Pi * float(k) / 16;
+            Vec2 rim = head.Centre + Vec2(std::cos(angle), std::sin(angle)) * (head.Radius + pavement);
+            EXPECT_EQ(layout->BuildingAt(rim), nullptr) << "a building on the dead end " << end.x << ", " << end.y;
+        }
+    }
+}
+
 TEST_F(IslandTest, TheMapPictureShowsSeaLandAndStreets) {
     MapImage map = DrawMap(*layout, 512);
     auto at = [&](float x, float z) {
