@@ -11,11 +11,11 @@ else()
   set(MERIDIAN_LIBRARY_KIND STATIC)
 endif()
 
-# The sanitizer builds, where compiling takes most of the time, compile the sources of each library and of each
-# test program in batches of several as one. A name that a source file keeps to itself must then be unique
-# within its library or program, and a test file's `using namespace` reaches the files batched after it, so a
-# name it makes ambiguous there is written in full. Every other build compiles file by file, which proves that
-# each file includes what it uses.
+# The sanitizer builds and the continuous integration's release build, where compiling takes most of the time,
+# compile the sources of each library and of each test program in batches of several as one. A name that a
+# source file keeps to itself must then be unique within its library or program, and a test file's `using
+# namespace` reaches the files batched after it, so a name it makes ambiguous there is written in full. Every
+# other build (test.sh's among them) compiles file by file, which proves that each file includes what it uses.
 option(MERIDIAN_UNITY "Compile the libraries' and test programs' sources in batches" OFF)
 
 # One precompiled header for every target, built once and reused.

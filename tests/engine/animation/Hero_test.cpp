@@ -16,6 +16,10 @@ std::atomic<size_t> allocations{0};
 // The address sanitizer owns the allocator, so only plain builds count allocations.
 #ifndef __SANITIZE_ADDRESS__
 #define MERIDIAN_COUNTS_ALLOCATIONS 1
+// These are the program's allocator itself, so free() does pair with the malloc() in operator new. Compiled in
+// a batch, the compiler meets this delete inlined into the other files' code and takes their new for its own.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     ++allocations;
     if (void* p = std::malloc(size ? size : 1)) return p;
@@ -23,6 +27,7 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 #endif
 
 using namespace Engine;
