@@ -1,6 +1,7 @@
 #include "WorldPlaytest.h"
 #include "support/Playtest.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
@@ -12,6 +13,7 @@
 #include "game/framework/quality/QualityControls.h"
 #include "game/framework/quality/QualityManager.h"
 #include "game/framework/sound/SoundToggles.h"
+#include "game/player/PlayerDieManager.h"
 #include "game/player/values/LevelManager.h"
 #include "game/player/values/PlayerInfoManager.h"
 #include "game/player/values/StatsManager.h"
@@ -185,6 +187,30 @@ TEST_F(Menus, EachEscapeInTheWorldClosesOnlyThePanelOnTop) {
     WaitForScene("Menu");
     Seconds(0.5);
     EXPECT_TRUE(ScreenShows("Main menu")) << "yes goes back to the menu";
+}
+
+// The dead screen is no place to pause: the pause button fades out under it, and Escape leaves it alone too
+// (the fee offer that may come over it has a back button of its own). Once the screen clears Escape pauses.
+TEST_F(Menus, EscapeOnTheDeadScreenDoesNotPause) {
+    StartPlaying();
+    auto* deaths = Game::Character::PlayerDieManager::Instance();
+    ASSERT_NE(deaths, nullptr);
+    player->OnHit(Game::DamageType::Bullet, nullptr, 10000, player->GetTransform().Position(), Engine::Vec3(0), 0);
+    ASSERT_TRUE(player->Dead);
+    Seconds(1.5);
+    TapKey("Escape");
+    Seconds(0.4);
+    Screenshot("menus-dead-escape");
+    EXPECT_FALSE(ScreenShows("Paused")) << "the pause panel opened under the dead screen";
+    EXPECT_FALSE(Paused());
+
+    ASSERT_TRUE(
+        RunUntil([&] { return !deaths->Links.DeadPanel->Owner().ActiveInHierarchy(); }, std::chrono::seconds(25)));
+    EXPECT_FALSE(ScreenShows("Paused"));
+    Seconds(0.6); // the pause button eases back in
+    TapKey("Escape");
+    Seconds(0.4);
+    EXPECT_TRUE(ScreenShows("Paused")) << "back in play, Escape pauses again";
 }
 
 TEST_F(Menus, SettingsChosenWhilePausedHoldAfterARelaunch) {

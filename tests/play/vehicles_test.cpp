@@ -1408,3 +1408,38 @@ TEST_F(GaragePlaytest, ABoughtCarGoesToTheGarageAndTheShopPutsItBackOnceItIsGone
 }
 
 } // namespace
+
+namespace {
+
+// Brought down hard onto its pad, straight or at a slant, the helicopter stays on the pad's top: the thin box of
+// its skids once crossed the top in one step and came to rest on the ground inside the pad.
+TEST_F(FlyingAndWalkingPlaytest, AHelicopterComingDownFastOnItsPadStaysOnTop) {
+    StartInWorld({1280, 720}, 3.5);
+    SceneObject* parking = World::Current().FindObject("Vehicles/HelipadHelicopter");
+    ASSERT_TRUE(parking);
+    player->GetTransform().SetPosition(parking->GetTransform().Position() + Vec3(-20, 1, 0));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            for (auto* v : World::Current().FindAll<Game::Vehicle::DrivableVehicle>())
+                if (v->GetVehicleType() == VehicleType::Copter && v->Owner().ActiveInHierarchy()) vehicle = v;
+            return bool(vehicle);
+        },
+        20s));
+    const Vec3 pad = parking->GetTransform().Position();
+    const float top = OnGround(pad + Vec3(0, 1, 0)).y;
+    RigidBody* body = vehicle->MainRigidbody();
+    for (Vec3 velocity : {Vec3(0, -20, 0), Vec3(0, -30, 0), Vec3(0, -45, 0), Vec3(8, -25, 0)}) {
+        SCOPED_TRACE(testing::Message() << "coming down at " << velocity.x << ", " << velocity.y << " m/s");
+        Vec3 start = pad - velocity * 0.3f; // about 0.3 s above the pad
+        start.y = pad.y + 8;
+        vehicle->GetTransform().SetPose(start, Math::Identity);
+        body->SetVelocity(velocity);
+        body->SetAngularVelocity(Vec3(0));
+        Seconds(2.5);
+        const Vec3 at = vehicle->GetTransform().Position();
+        EXPECT_GT(at.y, top - 0.1f) << "under the pad's top";
+        EXPECT_GT(vehicle->GetTransform().Up().y, 0.95f);
+    }
+}
+
+} // namespace

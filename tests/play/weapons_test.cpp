@@ -16,6 +16,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Theme.h"
 #include "game/camera/CameraManager.h"
 #include "game/combat/pickups/PickUp.h"
 #include "game/combat/weapons/AmmoManager.h"
@@ -27,12 +28,14 @@
 #include "game/framework/SlowUpdateProc.h"
 #include "game/framework/pools/PoolManager.h"
 #include "game/framework/profile/BaseProfile.h"
+#include "game/ik/IKAim.h"
 #include "game/interface/shop/GameItem.h"
 #include "game/interface/shop/ShopManager.h"
 #include "game/player/Player.h"
 #include "game/player/aiming/TargetManager.h"
 #include "game/player/combo/ComboEffects.h"
 #include "game/player/combo/ComboManager.h"
+#include "game/player/controller/AnimationController.h"
 #include "game/player/values/PlayerInfoManager.h"
 
 #include <map>
@@ -279,6 +282,19 @@ TEST_F(WeaponsPlaytest, TheCrosshairHidesForAPunchAndAutoAimLetsGoOfTheTargetWhi
         << "the trigger free, auto-aim takes the target again";
 }
 
+TEST_F(WeaponsPlaytest, AGunPutAwayGivesTheAimingArmBackItsHand) {
+    Enter();
+    Game::TessavarIK::IKAim* arm = hero->AnimController()->AimRightArm.Get();
+    ASSERT_NE(arm, nullptr);
+    const Transform* hand = arm->Muzzle.Get();
+    for (const char* gun : {"ServicePistol", "Blaster"}) { // fed with rounds, and with stamina
+        Hold(gun);
+        EXPECT_NE(arm->Muzzle.Get(), hand) << gun << " aims along its barrel";
+        Hold("Fists");
+        EXPECT_EQ(arm->Muzzle.Get(), hand) << gun << " put away";
+    }
+}
+
 TEST_F(WeaponsPlaytest, TheMinigunSpinsUpBeforeItsFirstRoundAndThenCutsTheTargetDown) {
     Enter();
     Hold("Minigun");
@@ -508,7 +524,16 @@ TEST_F(WeaponsPlaytest, TheSuperPowerBreathesFireThatBurnsOnAndAColdShotCostsOne
 
     Game::HitEntity& cold = Dummy(12);
     cold.Immortal = true;
-    power.SelectMode(int(Game::PersonalWeaponType::Cold));
+    TapKey("2"); // the frost, chosen from the keyboard
+    ASSERT_EQ(power.GetMode(), int(Game::PersonalWeaponType::Cold));
+    // The hud's mode buttons tell which power is chosen.
+    const Color main = Ui::Theme::Current().Colour("Main");
+    auto modes = Game().GetWorld().FindAll<Game::UIWeaponSpecialHelper>();
+    ASSERT_EQ(modes.size(), 2u);
+    for (auto* mode : modes) {
+        const bool chosen = mode->RelatedSlotIndex == int(Game::PersonalWeaponType::Cold);
+        EXPECT_EQ(mode->ButtonIcon->Colour == main, chosen) << mode->RelatedSlotIndex;
+    }
     power.energyRecharger = Game::SlowUpdateProc([] {}, 1000); // no charge comes back during the shot
     Seconds(1);
     int charges = power.EnergyCurrent();

@@ -78,8 +78,9 @@ Shader* DrawContext::Bind(const Material& material, ShaderVariant variant, const
     }
     Color tint = overrides && overrides->Tint ? *overrides->Tint : material.MainColor;
     Vec2 offset = overrides && overrides->TextureOffset ? *overrides->TextureOffset : material.TextureOffset;
+    Vec2 scale = overrides && overrides->TextureScale ? *overrides->TextureScale : material.TextureScale;
     shader->Set("uColor", tint);
-    shader->Set("uTexST", Vec4(material.TextureScale, offset));
+    shader->Set("uTexST", Vec4(scale, offset));
     shader->Set("uVertexColors", material.VertexColors ? 1.0f : 0.0f);
     shader->Set("uMultiply", blend == BlendMode::Multiply ? 1.0f : 0.0f);
     shader->Set("uAdditive", blend == BlendMode::Additive ? 1.0f : 0.0f);

@@ -32,7 +32,8 @@ struct ShaderVariant {
 struct MaterialOverrides {
     std::optional<Color> Tint;
     std::optional<Vec2> TextureOffset;
-    bool Empty() const { return !Tint && !TextureOffset; }
+    std::optional<Vec2> TextureScale;
+    bool Empty() const { return !Tint && !TextureOffset && !TextureScale; }
 };
 
 class DrawContext {

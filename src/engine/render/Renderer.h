@@ -29,9 +29,10 @@ public:
     Material* SharedMaterial() const { return Materials.empty() ? nullptr : Materials.front().get(); }
     void SetMaterial(std::shared_ptr<Material> material) { Materials = {std::move(material)}; }
 
-    /// This renderer only: a colour drawn instead of the materials' and a texture offset.
+    /// This renderer only: a colour drawn instead of the materials', and the part of the texture it shows.
     void SetColor(Color color) { overrides_.Tint = color; }
     void SetTextureOffset(Vec2 offset) { overrides_.TextureOffset = offset; }
+    void SetTextureScale(Vec2 scale) { overrides_.TextureScale = scale; }
     void ClearOverrides() { overrides_ = {}; }
     const MaterialOverrides& Overrides() const { return overrides_; }
 

@@ -4,6 +4,8 @@
 #include "engine/scene/WatchedMoves.h"
 #include "engine/scene/World.h"
 
+#include <algorithm>
+
 namespace Engine {
 
 namespace {
@@ -14,6 +16,7 @@ bool Refuse(const Transform& t, const char* what) {
 struct MoveList {
     std::vector<const Transform*> Moved;
     bool Overflowed = true; // nothing has been looked at yet
+    uint64_t Round = 1;     // grows with each take
 };
 MoveList& Moves() {
     static MoveList moves;
@@ -37,18 +40,47 @@ bool WatchedMoves::Overflowed() { return Moves().Overflowed; }
 void WatchedMoves::Take() {
     Moves().Moved.clear();
     Moves().Overflowed = false;
+    ++Moves().Round;
+}
+
+uint64_t Transform::Version() const {
+    uint64_t version = stamp_;
+    for (const Transform* t = parent_; t; t = t->parent_) version = std::max(version, t->stamp_);
+    return version;
+}
+
+void Transform::Watch() {
+    ++watchers_;
+    // A move above must come down to this one again to put it on the list.
+    for (Transform* t = this; t; t = t->parent_) {
+        ++t->watchedBelow_;
+        t->reachedRound_ = 0;
+    }
+}
+
+void Transform::Unwatch() {
+    if (watchers_ == 0) return;
+    --watchers_;
+    for (Transform* t = this; t; t = t->parent_) --t->watchedBelow_;
 }
 
 void Transform::Changed() {
-    ++version_;
+    stamp_ = ++stamps_;
+    MovedWithParent(Moves().Round);
+}
+
+void Transform::MovedWithParent(uint64_t round) {
     if (watchers_ > 0) {
         ++watchedChanges_;
         NoteMove(*this);
     }
-    // Every transform below moves too, whether or not its world pose has been asked for since its last change:
-    // a version taken meanwhile must not be left looking current.
     dirty_ = true;
-    for (Transform* child : children_) child->Changed();
+    reachedRound_ = round;
+    // Below a dirty transform everything is dirty already, so only the watched ones may still be missing from the
+    // list; a skeleton posed bone by bone, root first, would otherwise go down every limb again for each bone.
+    for (Transform* child : children_)
+        if (!child->dirty_ || (child->watchedBelow_ > 0 && child->reachedRound_ != round))
+            child->MovedWithParent(round);
 }
 
 void Transform::SetLocalPosition(Vec3 position) {
@@ -169,6 +201,7 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 void Transform::Detach() {
     SceneObject& object = Owner();
     if (parent_) {
+        for (Transform* t = parent_; t; t = t->parent_) t->watchedBelow_ -= watchedBelow_;
         std::erase(parent_->children_, this);
         parent_ = nullptr;
     } else if (object.scene_) {
@@ -194,6 +227,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     if (parent) {
         parent_ = parent;
         parent->children_.push_back(this);
+        for (Transform* t = parent; t; t = t->parent_) t->watchedBelow_ += watchedBelow_;
         object.isTemplate_ = parent->Owner().isTemplate_;
     } else {
         if (!scene && !object.isTemplate_) scene = &World::Current().ActiveScene();

@@ -65,17 +65,16 @@ public:
     bool IsChildOf(const Transform& ancestor) const;
 
     /// Grows each time this transform or one of its parents moves; physics and drawing use it to spot changes.
-    uint64_t Version() const { return version_; }
+    uint64_t Version() const;
     /// Systems that mirror transforms (physics) watch the ones they mirror. A move of a watched transform, or of
     /// a parent of one, grows WatchedChangeCount, so that such a system can skip its scan when none has moved.
-    void Watch() { ++watchers_; }
-    void Unwatch() {
-        if (watchers_ > 0) --watchers_;
-    }
+    void Watch();
+    void Unwatch();
     static uint64_t WatchedChangeCount() { return watchedChanges_; }
 
 private:
     void Changed();
+    void MovedWithParent(uint64_t round);
     void Detach();
     void RecomputeWorld() const;
 
@@ -86,10 +85,19 @@ private:
     std::vector<Transform*> children_;
     mutable Mat4 localToWorld_{1.0f};
     mutable bool dirty_ = true;
-    uint64_t version_ = 1;
+    // When this transform itself last moved, on a clock shared by all of them, so that the latest stamp along
+    // the chain of parents tells whether anything above moved too.
+    uint64_t stamp_ = ++stamps_;
+    // The round of watched moves in which a move last reached every transform below this one. While that round
+    // lasts and this one stays dirty, everything below is dirty and every watched transform below is on the
+    // list, so a move of this one or of a parent need not go down again.
+    uint64_t reachedRound_ = 0;
     uint32_t watchers_ = 0;
-    // Only ever grows, across runs too, like a handle's generation: no run can see a stale count as current.
+    uint32_t watchedBelow_ = 0; // watched transforms in this one's subtree, itself included
+
+    // Only ever grow, across runs too, like a handle's generation: no run can see a stale count as current.
     static inline uint64_t watchedChanges_ = 0;
+    static inline uint64_t stamps_ = 0;
 
     friend class SceneObject;
     friend class World;

@@ -179,6 +179,13 @@ bool Reachable(const SceneObject& control) {
     return false;
 }
 
+bool GroupsLetPressesThrough(const SceneObject& control) {
+    for (const SceneObject* object = &control; object; object = object->ParentObject())
+        if (const auto* group = object->Get<CanvasGroup>(); group && (!group->Interactable || !group->BlocksPointer))
+            return false;
+    return true;
+}
+
 std::optional<Vec2> FindControl(std::string_view name) {
     std::optional<Vec2> at;
     ForEachUncoveredControl([&](const SceneObject& owner, Vec2 centre) {

@@ -47,6 +47,9 @@ std::optional<Vec2> FindControl(std::string_view name);
 /// A press on the control would reach it: it is shown and interactable, and nothing covers the centre of its
 /// drawing. A key that stands for a tap on the control works only then.
 bool Reachable(const SceneObject& control);
+/// No canvas group over the control (its own included) holds presses off it: none is made not interactable or
+/// lets the pointer through, as a panel fading out under another does.
+bool GroupsLetPressesThrough(const SceneObject& control);
 /// Every visible control that nothing covers, by name, with the centre of its drawing. Clears `out` first.
 void UncoveredControls(std::vector<std::pair<std::string, Vec2>>& out);
 /// Works the visible, uncovered control whose key cap names `key` ("Esc", or the device's "Escape"), as its

@@ -122,7 +122,7 @@ std::shared_ptr<Texture> Sheet() {
     return std::make_shared<Texture>(2, 2, std::move(pixels), Texture::Filter::Nearest, Texture::Wrap::Clamp);
 }
 
-TEST_F(DrawingTest, SpritesPickSheetCellsAndRenderersShiftTheirOwnTextureOffsets) {
+TEST_F(DrawingTest, SpritesPickSheetCellsAndRenderersShowTheirOwnPartOfTheTexture) {
     Camera& camera = PlainCamera({-4, 0, -4}, {0, 0, 0}, {0, 0, 0, 1});
     auto sheet = Flat({1, 1, 1, 1});
     sheet->MainTexture = Sheet();
@@ -145,9 +145,17 @@ TEST_F(DrawingTest, SpritesPickSheetCellsAndRenderersShiftTheirOwnTextureOffsets
     plain.GetTransform().SetForward(Vec3(-1, 0, 1) - camera.GetTransform().Position());
     shifted.GetTransform().SetForward(Vec3(1, 0, -1) - camera.GetTransform().Position());
     shifted.SetTextureOffset({0.5f, 0.5f});
+    // The whole sheet on the material; the renderer itself narrows it to the bottom-right cell.
+    auto whole = Flat({1, 1, 1, 1});
+    whole->MainTexture = Sheet();
+    MeshRenderer& narrowed = AddMesh("Narrowed", quad, whole, {0, 0, 0});
+    narrowed.GetTransform().SetForward(Vec3(0) - camera.GetTransform().Position());
+    narrowed.SetTextureScale({0.5f, 0.5f});
+    narrowed.SetTextureOffset({0.5f, 0});
     Image image = Shot();
     EXPECT_TRUE(Near(PixelOf(image, camera, {-1, 0, 1}), {1, 0, 0, 1}));
     EXPECT_TRUE(Near(PixelOf(image, camera, {1, 0, -1}), {0, 1, 0, 1}));
+    EXPECT_TRUE(Near(PixelOf(image, camera, {0, 0, 0}), {1, 1, 1, 1}));
 }
 
 TEST_F(DrawingTest, SpritesOfOneMaterialGoInOneCallUnlessAnotherBetweenThemOverlapsThem) {

@@ -6,6 +6,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/assets/Templates.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/Transform.h"
 #include "game/combat/EntityManager.h"
 #include "game/combat/FactionsManager.h"
@@ -70,6 +71,31 @@ TEST_F(PoolTest, AProjectileThatFliesOutOfTheWorldGoesHomeWithoutExploding) {
         Seconds(Projectile::LostCheckPeriod + 0.1f);
     }
     EXPECT_TRUE(pickups->DropedPickups().empty());
+}
+
+TEST_F(PoolTest, ARocketsSmokeDriftsOnAfterItAndGoesHomeEmpty) {
+    SceneObject& smokeTemplate = world->CreateTemplateObject("Smoke");
+    ParticleSystem& puffs = smokeTemplate.Add<ParticleSystem>();
+    puffs.PlayOnAwake = false;
+    puffs.Rate = 60;
+    puffs.StartLifetime = {5, 5}; // outlives the trail's time in the world
+    SceneObject& rocketTemplate = world->CreateTemplateObject("Rocket");
+    BallisticProjectile& rocket = rocketTemplate.Add<BallisticProjectile>();
+    rocket.DetachedTrail = &smokeTemplate;
+    rocket.DetachedTrailLifeTime = 0.5f;
+
+    BallisticProjectile* copy = PoolManager::Instance().GetFromPool(rocket, {0, 0, 0});
+    copy->Init(nullptr);
+    Seconds(0.5f);
+    ParticleSystem* smoke = copy->GetInChildren<ParticleSystem>();
+    ASSERT_NE(smoke, nullptr);
+    ASSERT_GT(smoke->ParticleCount(), 0u);
+    copy->DeInit();
+    EXPECT_EQ(smoke->GetTransform().Parent(), nullptr) << "left behind where the rocket ended";
+    EXPECT_TRUE(smoke->Owner().ActiveInHierarchy());
+    Seconds(0.7f);
+    EXPECT_FALSE(smoke->Owner().ActiveSelf()) << "home after its lifetime";
+    EXPECT_EQ(smoke->ParticleCount(), 0u) << "the next rocket that takes it starts with clean air";
 }
 
 TEST_F(PoolTest, ADamageAreaHurtsThoseInsideEachPeriodAndForgetsOneBackInItsPool) {

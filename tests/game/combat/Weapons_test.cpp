@@ -2,6 +2,7 @@
 #include "support/TestSupport.h"
 
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Time.h"
 #include "game/combat/EntityManager.h"
 #include "game/combat/FactionsManager.h"
@@ -205,7 +206,9 @@ TEST_F(WeaponTest, ALaserBeamBendsAtEachSegmentAndAZeroSegmentDrawsOnlyItsEnds) 
 }
 
 TEST_F(WeaponTest, ASpriteSheetStepsThroughItsTilesAndAZeroTileCountIsOne) {
-    sprite_sheet& sheet = SceneObject::Create("Sheet").Add<sprite_sheet>();
+    SceneObject& object = SceneObject::Create("Sheet");
+    MeshRenderer& renderer = object.Add<MeshRenderer>();
+    sprite_sheet& sheet = object.Add<sprite_sheet>();
     sheet._uvTieX = 4;
     sheet._uvTieY = 4;
     EXPECT_EQ(sheet.IndexAt(1.3), 13);
@@ -213,6 +216,11 @@ TEST_F(WeaponTest, ASpriteSheetStepsThroughItsTilesAndAZeroTileCountIsOne) {
     EXPECT_EQ(sheet.IndexAt(0.5), 5);
     EXPECT_NEAR(sheet.OffsetOf(5).x, 0.25f, 1e-6f);
     EXPECT_NEAR(sheet.OffsetOf(5).y, 0, 1e-6f);
+    Frames(2);
+    // The renderer shows one tile of the sheet, not the whole sheet shifted.
+    ASSERT_TRUE(renderer.Overrides().TextureScale && renderer.Overrides().TextureOffset);
+    EXPECT_EQ(*renderer.Overrides().TextureScale, Vec2(0.25f, 0.5f));
+    EXPECT_EQ(*renderer.Overrides().TextureOffset, sheet.OffsetOf(sheet._lastIndex));
     sheet._uvTieX = 0;
     sheet._uvTieY = 0;
     EXPECT_EQ(sheet.IndexAt(2.7), 0);

@@ -383,7 +383,10 @@ Engine::Vec2 sprite_sheet::OffsetOf(int index) const {
 void sprite_sheet::OnFrame() {
     int index = IndexAt(Engine::Time::LevelTime());
     if (index == _lastIndex) return;
-    if (Engine::Renderer* renderer = _myRenderer.Get()) renderer->SetTextureOffset(OffsetOf(index));
+    if (Engine::Renderer* renderer = _myRenderer.Get()) {
+        renderer->SetTextureOffset(OffsetOf(index));
+        renderer->SetTextureScale(_size);
+    }
     _lastIndex = index;
 }
 

@@ -111,9 +111,14 @@ void BallisticProjectile::OnReturnDetachTrail(Engine::SceneObject&) {
     detachedTrail_.Reset();
     if (!smoke || !PoolManager::Exists()) return;
     smoke->GetTransform().SetParent(nullptr);
-    // The smoke stops emitting and drifts away for its lifetime, then goes home too.
+    // The smoke stops emitting and drifts away for its lifetime, then goes home too, leaving nothing of itself
+    // behind for the next rocket that takes it.
     for (Engine::ParticleSystem* system : smoke->GetAllInChildren<Engine::ParticleSystem>(true)) system->Stop();
-    PoolManager::Instance().ReturnToPoolWithDelay(smoke, DetachedTrailLifeTime);
+    PoolManager& pools = PoolManager::Instance();
+    pools.AddBeforeReturnEvent(smoke, *smoke, [](Engine::SceneObject& trail) {
+        for (Engine::ParticleSystem* system : trail.GetAllInChildren<Engine::ParticleSystem>(true)) system->Stop(true);
+    });
+    pools.ReturnToPoolWithDelay(smoke, DetachedTrailLifeTime);
 }
 
 void BallisticProjectile::onHit() {

@@ -39,6 +39,8 @@ void MeleeWeapon::Describe(Engine::Fields& fields) {
 }
 
 void MeleeWeapon::OnStart() {
+    // A blade first, then the shared defaults: a blade without a reach of its own gets arm's length, not the
+    // camera's far clip that a weapon still marked ranged would get.
     Archetype = WeaponArchetype::Melee;
     Weapon::OnStart();
     player = dynamic_cast<Character::Player*>(WeaponOwner ? WeaponOwner.Get() : FindOwner());

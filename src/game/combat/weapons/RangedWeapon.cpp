@@ -103,9 +103,13 @@ void RangedWeapon::DeInit() {
     }
     ammoInCartridgeCount = 0;
     IsRecharging = false;
+    LetGoOfAim();
+    Weapon::DeInit();
+}
+
+void RangedWeapon::LetGoOfAim() {
     if (Character::Player* holder = player.Get())
         if (auto* body = holder->AnimController()) body->AimAlong(nullptr, nullptr);
-    Weapon::DeInit();
 }
 
 int RangedWeapon::AmmoInCartridgeCount() const {

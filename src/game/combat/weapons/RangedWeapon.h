@@ -101,6 +101,8 @@ protected:
     Engine::Routine Recharge();
     Engine::Vec3 MuzzlePosition() const;
     void ShowModel(bool visible);
+    /// The holder's aiming arm goes back to its own hand from this gun's barrel.
+    void LetGoOfAim();
     void RaiseAmmoChanged() {
         if (AmmoChangedEvent) AmmoChangedEvent(*this);
     }
@@ -118,7 +120,8 @@ public:
     std::string AmmoCountText() const override { return std::to_string(AmmoInCartridgeCount()); }
     RangedAttackState GetRangedAttackState() override;
     void ChangeAmmo(int amount) override;
-    void DeInit() override {}
+    /// Nothing to discharge, the stamina stays the hero's; the arm still lets go of this gun's barrel.
+    void DeInit() override { LetGoOfAim(); }
 };
 
 /// A gun whose barrel must spin up before it fires.

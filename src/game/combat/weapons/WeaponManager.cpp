@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Theme.h"
 #include "game/combat/effects/WeaponEffects.h"
 #include "game/combat/weapons/PersonalWeapon.h"
 #include "game/combat/weapons/Weapon.h"
@@ -165,9 +166,22 @@ WeaponSlot* UIWeaponSpecialHelper::RelatedSlot() const {
 
 void UIWeaponSpecialHelper::OnStart() {
     UIWeaponHelper::OnStart();
-    if (WeaponController* controller = WeaponController::OfPlayer())
-        if (PersonalWeapon* special = controller->PersonalWeapon.Get())
-            special->SubscribeOnModeSwitch(this, &UIWeaponSpecialHelper::OnModeChanged);
+    Listen();
+}
+
+void UIWeaponSpecialHelper::OnDestroy() {
+    UIWeaponHelper::OnDestroy();
+    if (PersonalWeapon* old = heard_.Get(); old && old->mode) old->mode->OnModeChanged.RemoveAll(*this);
+}
+
+void UIWeaponSpecialHelper::Listen() {
+    WeaponController* controller = WeaponController::OfPlayer();
+    PersonalWeapon* special = controller ? controller->PersonalWeapon.Get() : nullptr;
+    if (special == heard_.Get() || (special && !special->mode)) return;
+    if (PersonalWeapon* old = heard_.Get(); old && old->mode) old->mode->OnModeChanged.RemoveAll(*this);
+    heard_ = special;
+    if (special) special->SubscribeOnModeSwitch(this, &UIWeaponSpecialHelper::OnModeChanged);
+    Refresh();
 }
 
 void UIWeaponSpecialHelper::OnModeChanged(int) { Refresh(); }
@@ -176,7 +190,11 @@ void UIWeaponSpecialHelper::Refresh() {
     WeaponController* controller = WeaponController::OfPlayer();
     PersonalWeapon* special = controller ? controller->PersonalWeapon.Get() : nullptr;
     Engine::Ui::Image* icon = ButtonIcon ? ButtonIcon.Get() : WeaponIcon.Get();
-    if (icon) icon->Icon = special && special->GetMode() == RelatedSlotIndex ? ActiveSprite : InactiveSprite;
+    if (!icon) return;
+    const bool chosen = special && special->GetMode() == RelatedSlotIndex;
+    icon->Icon = chosen ? ActiveSprite : InactiveSprite;
+    // The chosen power also shows in the game's main colour, so that it reads as chosen with any pair of icons.
+    icon->Colour = chosen ? std::optional(Engine::Ui::Theme::Current().Colour("Main")) : std::nullopt;
 }
 
 void UIWeaponSpecialHelper::OnClick() {

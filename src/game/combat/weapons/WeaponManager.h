@@ -18,6 +18,7 @@ class Image;
 namespace Game {
 
 class GunSFX;
+class PersonalWeapon;
 struct WeaponSlot;
 
 class WeaponManager : public Engine::Component {
@@ -86,7 +87,14 @@ public:
 
 private:
     void OnStart() override;
+    void OnFrame() override { Listen(); }
+    void OnDestroy() override;
+    /// Hears the mode changes of the power the player carries now: the hud can start before the hero's power
+    /// has its modes, and a new hero brings a power of his own.
+    void Listen();
     void OnModeChanged(int mode);
+
+    Engine::Ref<PersonalWeapon> heard_;
 };
 
 } // namespace Game

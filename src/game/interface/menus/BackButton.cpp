@@ -5,6 +5,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Ui.h"
 
 #include <algorithm>
 
@@ -60,7 +61,9 @@ void BackButton::OnFrame() {
     Prune();
     if (List().empty() || List().back() != button) return;
     HandledFrame() = frame;
-    button->Click();
+    // The key stands for a tap: a button whose panel is faded out of reach (the pause button under the dead
+    // screen) takes no tap, and the press goes to nothing beneath it either.
+    if (Engine::Ui::GroupsLetPressesThrough(button->Owner())) button->Click();
 }
 
 } // namespace Game::UI
