@@ -18,7 +18,6 @@ constexpr float FloatEpsilon = std::numeric_limits<float>::denorm_min();
 
 bool NonZero(Engine::Vec2 v) { return v.x * v.x + v.y * v.y >= FloatEpsilon; }
 Engine::Vec2 Axes(const char* x, const char* y) { return {InputWrapper::GetAxis(x), InputWrapper::GetAxis(y)}; }
-Engine::InputRegistry& Registry() { return Engine::InputRegistry::Current(); }
 
 /// The look of the right stick, or of the captured mouse when the stick rests.
 Engine::Vec2 Look() {
@@ -50,7 +49,7 @@ void FPSInput::UpdateInput(std::span<Input> inputs) {
     SetInput(inputs, InputType::Aim,
              AlwaysAim || InputWrapper::GetAxis("Aim") > 0.5f || InputWrapper::GetButton("Aim"));
     SetInput(inputs, InputType::Fire, InputWrapper::GetAxis("Fire") > 0.5f || InputWrapper::GetButton("Fire"));
-    SetInput(inputs, InputType::Crouch, Registry().Key("C") || InputWrapper::GetButton("Crouch"));
+    SetInput(inputs, InputType::Crouch, Engine::InputRegistry::Current().Key("C") || InputWrapper::GetButton("Crouch"));
     SetInput(inputs, InputType::Walk, InputWrapper::GetButton("Walk"));
     SetInput(inputs, InputType::Jump, InputWrapper::GetButton("Jump"));
     SetInput(inputs, InputType::Sprint, InputWrapper::GetButton("Sprint"));
@@ -81,16 +80,16 @@ void OrbitInput::UpdateOnDesktop(std::span<Input> inputs) {
     if (float wheel = InputWrapper::GetAxis("Mouse ScrollWheel"); wheel != 0) SetInput(inputs, InputType::Zoom, wheel);
     if (Engine::Vec2 stick = Axes("Horizontal_R", "Vertical_R"); NonZero(stick))
         SetInput(inputs, InputType::Rotate, stick);
-    else if (Registry().Key("Mouse Right"))
+    else if (Engine::InputRegistry::Current().Key("Mouse Right"))
         SetInput(inputs, InputType::Rotate, Axes("Mouse X", "Mouse Y"));
 
     doubleClickTimeout += Engine::Time::UnscaledDelta();
     bool doubleClick = false;
-    if (Registry().KeyDown("Mouse Middle")) {
+    if (Engine::InputRegistry::Current().KeyDown("Mouse Middle")) {
         doubleClick = doubleClickTimeout < InputManager::DoubleClickTimeout;
         doubleClickTimeout = 0;
     }
-    SetInput(inputs, InputType::Reset, Registry().Key("R") || doubleClick);
+    SetInput(inputs, InputType::Reset, Engine::InputRegistry::Current().Key("R") || doubleClick);
     padFilter.AddSample(Axes("Horizontal", "Vertical"));
     SetInput(inputs, InputType::Move, padFilter.GetValue());
 }
@@ -113,7 +112,7 @@ void StrategyInput::UpdateCommon(std::span<Input> inputs) {
     if (float touch = InputWrapper::GetZoom("Zoom"); touch != 0) zoom = touch;
     if (zoom != 0) SetInput(inputs, InputType::Zoom, zoom);
 
-    SetInput(inputs, InputType::Reset, Registry().Key("R"));
+    SetInput(inputs, InputType::Reset, Engine::InputRegistry::Current().Key("R"));
     SetInput(inputs, InputType::Move, Axes("Horizontal", "Vertical"));
     SetInput(inputs, InputType::Jump, InputWrapper::GetButton("Jump"));
     Engine::Vec3 waypoint;

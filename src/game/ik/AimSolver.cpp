@@ -174,11 +174,11 @@ void AimSolver::OnInitiate() {
 
 void AimSolver::OnUpdate() {
     if (IK::IsZero(axis)) {
-        Engine::Log::Warning("IKSolverAim axis is Vector3.zero.");
+        Engine::Log::Warning("The aim axis is zero.");
         return;
     }
     if (IK::IsZero(poleAxis) && poleWeight > 0) {
-        Engine::Log::Warning("IKSolverAim poleAxis is Vector3.zero.");
+        Engine::Log::Warning("The aim's pole axis is zero.");
         return;
     }
     if (target) IKPosition = target->Position();

@@ -129,7 +129,11 @@ void ArmIKThreadedController::SetTargetSmooth(Transform* newTarget, float delay)
     StartFade(TweenToTarget(FadeInPeriod, delay));
 }
 
-void ArmIKThreadedController::PrepareDisableSmooth(float period) { StartFade(TweenFromTarget(period)); }
+void ArmIKThreadedController::PrepareDisableSmooth(float period) {
+    // Too short to fade at all: leave a seating fade-in that is still running to finish.
+    if (period <= Time::Delta()) return;
+    StartFade(TweenFromTarget(period));
+}
 
 void ArmIKThreadedController::OnDisable() {
     fade.Stop();

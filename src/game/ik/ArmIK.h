@@ -61,7 +61,8 @@ public:
 
     /// Takes the target at once and fades the weights in over half a second after `delay` seconds.
     void SetTargetSmooth(Engine::Transform* newTarget, float delay);
-    /// Fades the weights out over `period` seconds, then disables the component.
+    /// Fades the weights out over `period` seconds, then disables the component; nothing when `period` is
+    /// not longer than a frame.
     void PrepareDisableSmooth(float period);
     static constexpr float FadeInPeriod = 0.5f; ///< seconds
 

@@ -205,9 +205,7 @@ Vec3 TwoBoneLimb::GetModifiedBendNormal(Quat ikRotation) {
     return bendNormal;
 }
 
-void TwoBoneLimb::WarnOfZeroNormal() const {
-    Engine::Log::Warning("IKSolverTrigonometric: bend normal is Vector3.zero.");
-}
+void TwoBoneLimb::WarnOfZeroNormal() const { Engine::Log::Warning("The bend normal of a limb is zero."); }
 
 bool ArmSolver::SetChain(Transform* upper, Transform* lower, Transform* end, Transform* rootTransform) {
     bone1.transform = upper;

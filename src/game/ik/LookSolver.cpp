@@ -108,15 +108,15 @@ std::vector<Bone*> Pointers(std::vector<LookAtBone>& bones) {
 
 bool LookSolver::IsValid(std::string& message) {
     if (!spineIsValid()) {
-        message = "IKSolverLookAt spine setup is invalid. Can't initiate solver.";
+        message = "The look's spine has a missing bone.";
         return false;
     }
     if (!eyesIsValid()) {
-        message = "IKSolverLookAt eyes setup is invalid. Can't initiate solver.";
+        message = "The look's eyes have a missing bone.";
         return false;
     }
     if (spineIsEmpty() && headIsEmpty() && eyesIsEmpty()) {
-        message = "IKSolverLookAt eyes setup is invalid. Can't initiate solver.";
+        message = "The look has no spine, head or eyes to turn.";
         return false;
     }
     for (auto* group : {&spine, &eyes})

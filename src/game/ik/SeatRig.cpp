@@ -5,6 +5,7 @@
 #include "game/framework/tools/Extensions.h"
 #include "game/ik/ArmIK.h"
 #include "game/ik/IKAim.h"
+#include "game/vehicles/VehicleSpecific.h"
 
 namespace Game::OstravelinIK::Setuper {
 
@@ -28,15 +29,6 @@ bool SkeletonDescription::AllBonesCheck(const SkeletonDescription& d) {
            d.RLeg.CheckBones() && d.RHand.CheckBones();
 }
 
-void SeatTargets::Describe(Engine::Fields& fields) {
-    fields.Add("Skeleton", &SeatTargets::Skeleton)
-        .Add("SkeletonHipsTarget", &SeatTargets::SkeletonHipsTarget)
-        .Add("LeftHand", &SeatTargets::LeftHand)
-        .Add("RightHand", &SeatTargets::RightHand)
-        .Add("LeftLeg", &SeatTargets::LeftLeg)
-        .Add("RightLeg", &SeatTargets::RightLeg);
-}
-
 void IKSetuper::Describe(Engine::Fields& fields) {
     fields.Add("Description", &IKSetuper::Description)
         .Add("Model", &IKSetuper::Model)
@@ -58,33 +50,34 @@ Transform* IKSetuper::CreateIkContainer(Engine::SceneObject& model) {
 void IKSetuper::SetupSkeleton() {
     Engine::SceneObject* model = Model.Get();
     const SkeletonDescription* description = Description.Get();
-    if (!model || !description) {
-        Engine::Log::Error("{}: the seat rig needs a Model and a Description", DebugName());
+    const Vehicle::CarSpecific* car = Specific.Get();
+    if (!model || !description || !car) {
+        Engine::Log::Error("{}: the seat rig needs a Model, a Description and a Specific", DebugName());
         return;
     }
-    if (Transform* seat = Specific.Skeleton.Get()) model->GetTransform().SetPosition(seat->Position());
+    const Vehicle::PlayerIKTargets& targets = car->ikTargets;
+    if (Transform* seat = car->Skeleton.Get()) model->GetTransform().SetPosition(seat->Position());
     if (Transform* old = FindIkContainer(*model)) {
         old->SetParent(nullptr); // gone at once, so that only the new container is found from here on
         Engine::Destroy(old->Owner());
     }
     Transform& container = *CreateIkContainer(*model);
     if (Transform* hips = FindRecurse(model->GetTransform(), description->Hips))
-        if (Transform* target = Specific.SkeletonHipsTarget.Get())
-            hips->SetPose(target->Position(), target->Rotation());
+        if (Transform* target = targets.SkeletonHipsTarget.Get()) hips->SetPose(target->Position(), target->Rotation());
     if (ArmIKThreadedController* left = SetupArm(container, description->LHand, "LHand")) {
         left->solver->goal = Engine::IKGoal::LeftHand;
-        left->solver->target = Specific.LeftHand;
+        left->solver->target = targets.LeftHand;
     } else {
         return;
     }
     if (ArmIKThreadedController* right = SetupArm(container, description->RHand, "RHand")) {
         right->solver->goal = Engine::IKGoal::RightHand;
-        right->solver->target = Specific.RightHand;
+        right->solver->target = targets.RightHand;
     } else {
         return;
     }
-    if (!SetupLeg(container, description->LLeg, "LLeg", Specific.LeftLeg.Get())) return;
-    SetupLeg(container, description->RLeg, "RLeg", Specific.RightLeg.Get());
+    if (!SetupLeg(container, description->LLeg, "LLeg", targets.LeftLeg.Get())) return;
+    SetupLeg(container, description->RLeg, "RLeg", targets.RightLeg.Get());
 }
 
 ArmIKThreadedController* IKSetuper::SetupArm(Transform& container, const Limb& limb, const std::string& name) {

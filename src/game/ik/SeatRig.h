@@ -16,6 +16,9 @@ class ArmIKThreadedController;
 namespace Game::TessavarIK {
 class IKModel;
 }
+namespace Game::Vehicle {
+class CarSpecific;
+}
 
 namespace Game::OstravelinIK::Setuper {
 
@@ -44,13 +47,6 @@ public:
     static bool AllBonesCheck(const SkeletonDescription& description);
 };
 
-/// The seat of a car as the rig reads it: where the seated body goes, and its five targets.
-struct SeatTargets {
-    static void Describe(Engine::Fields& fields);
-    Engine::Ref<Engine::Transform> Skeleton;
-    Engine::Ref<Engine::Transform> SkeletonHipsTarget, LeftHand, RightHand, LeftLeg, RightLeg;
-};
-
 class IKSetuper : public Engine::Component {
 public:
     static void Describe(Engine::Fields& fields);
@@ -58,7 +54,7 @@ public:
 
     Engine::Ref<SkeletonDescription> Description;
     Engine::Ref<Engine::SceneObject> Model;
-    SeatTargets Specific;
+    Engine::Ref<Vehicle::CarSpecific> Specific; ///< the car whose seat and driver targets the body takes
 
     void SetupSkeleton();
     ArmIKThreadedController* SetupArm(Engine::Transform& container, const Limb& limb, const std::string& name);

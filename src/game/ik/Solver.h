@@ -90,7 +90,7 @@ struct Node : Bone {
     Node() = default;
     explicit Node(Engine::Transform* bone) : Bone(bone) {}
     Node(Engine::Transform* bone, float boneWeight) : Bone(bone, boneWeight) {}
-    float nodeLength = 0;
+    float length = 0; ///< the node's own, apart from the bone's
     float effectorPositionWeight = 0, effectorRotationWeight = 0;
     Engine::Vec3 offset{0};
 };

@@ -54,6 +54,10 @@ void InGameLogManager::Describe(Engine::Fields& fields) {
 
 InGameLogManager* InGameLogManager::Instance() { return Registered<InGameLogManager>().Get(); }
 
+void InGameLogManager::Post(MessageType messageType, std::string_view specificString) {
+    if (InGameLogManager* feed = Instance()) feed->RegisterNewMessage(messageType, specificString);
+}
+
 void InGameLogManager::OnWake() { Registered<InGameLogManager>() = this; }
 
 void InGameLogManager::OnDestroy() {

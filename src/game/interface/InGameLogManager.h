@@ -62,6 +62,8 @@ public:
 
     /// Queues a line in the kind's preset text and colour.
     void RegisterNewMessage(MessageType messageType, std::string_view specificString);
+    /// Queues a line on the registered feed; a scene without one shows nothing.
+    static void Post(MessageType messageType, std::string_view specificString);
     /// True when a line posted now would come up at once.
     bool LogFree() const;
     /// The lines held, shown ones first, then those waiting, oldest first.

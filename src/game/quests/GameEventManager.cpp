@@ -34,9 +34,6 @@ template <class T>
 void Erase(std::vector<T>& list, const T& item) {
     list.erase(std::remove(list.begin(), list.end(), item), list.end());
 }
-void Feed(MessageType type, const std::string& text) {
-    if (InGameLogManager* feed = InGameLogManager::Instance()) feed->RegisterNewMessage(type, text);
-}
 } // namespace
 
 GameEventManager::GameEventManager() = default;
@@ -174,7 +171,7 @@ void GameEventManager::QwestFailed(Qwest& qwest) {
     Erase(ActiveQwests, &qwest);
     if (MarkedQwest == &qwest) MarkFirstActive();
     PlaceQuestOnMap(qwest);
-    Feed(MessageType::QuestFailed, qwest.QwestTitle);
+    InGameLogManager::Post(MessageType::QuestFailed, qwest.QwestTitle);
     if (PointSoundManager* sounds = PointSoundManager::Instance())
         sounds->PlaySoundAtPoint(Engine::Vec3(0), std::string("QwestFailed"));
     if (CurrentTimeQwest == &qwest) {

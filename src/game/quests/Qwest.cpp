@@ -31,10 +31,6 @@ using Character::PlayerInfoManager;
 using Character::PlayerInfoType;
 
 namespace {
-void Feed(MessageType type, const std::string& text) {
-    if (InGameLogManager* feed = InGameLogManager::Instance()) feed->RegisterNewMessage(type, text);
-}
-
 bool PlayerIsTransformer() {
     Character::PlayerManager* players = Character::PlayerManager::Instance();
     Character::Player* player = players ? players->Player.Get() : nullptr;
@@ -68,7 +64,10 @@ void GiveMoneyReward(int amount, bool inGems) {
     if (amount < 1) return;
     // Gems are paid bare, so they are announced bare.
     std::string text = inGems ? std::to_string(amount) : WithVipShare(amount, PlayerInfoType::Money);
-    Feed(inGems ? MessageType::Gems : PlayerIsTransformer() ? MessageType::Experience : MessageType::Money, text);
+    InGameLogManager::Post(inGems                  ? MessageType::Gems
+                           : PlayerIsTransformer() ? MessageType::Experience
+                                                   : MessageType::Money,
+                           text);
     if (inGems)
         PlayerInfoManager::SetGems(int64_t(PlayerInfoManager::Gems()) + amount);
     else
@@ -79,14 +78,14 @@ void UniversalReward::GiveReward() const {
     GiveMoneyReward(MoneyReward, RewardInGems);
     if (ExperienceReward >= 1) {
         std::string text = WithVipShare(ExperienceReward, PlayerInfoType::Experience);
-        if (PlayerIsTransformer() && !RewardInGems) Feed(MessageType::Experience, text);
+        if (PlayerIsTransformer() && !RewardInGems) InGameLogManager::Post(MessageType::Experience, text);
         if (Character::Stats::LevelManager* levels = Character::Stats::LevelManager::Instance())
             levels->AddExperience(ExperienceReward, true);
-        Feed(MessageType::Experience, text);
+        InGameLogManager::Post(MessageType::Experience, text);
     }
     ItemsManager* items = ItemsManager::Instance();
     if (GameItem* item = items ? items->GetItem(ItemRewardID) : nullptr) {
-        Feed(MessageType::Item, item->ShopVariables.Name);
+        InGameLogManager::Post(MessageType::Item, item->ShopVariables.Name);
         auto* weapon = dynamic_cast<GameItemWeapon*>(item);
         if (weapon && ShopManager::BoughtAlredy(*item)) {
             if (AmmoManager* ammo = AmmoManager::Instance(); ammo && weapon->Weapon)
@@ -110,7 +109,7 @@ void Qwest::Init() {
     StartSelectedDialog(StartDialog);
     for (auto& task : TasksList) task->Init(*this);
     if (TimerValue > 0) QwestTimerManager::Instance().StartCountdown(TimerValue, *this);
-    Feed(MessageType::QuestStart, QwestTitle);
+    InGameLogManager::Post(MessageType::QuestStart, QwestTitle);
     currentTask = TasksList.empty() ? nullptr : TasksList.front().get();
     if (currentTask) currentTask->TaskStart();
 }
@@ -121,14 +120,14 @@ void Qwest::MoveToTask(BaseTask* next) {
         currentTask = next;
         if (IsTimeQwest() && next->AdditionalTimer > 0) {
             QwestTimerManager::Instance().AddAdditionalTime(next->AdditionalTimer);
-            Feed(MessageType::AddQuestTime, std::to_string(int(next->AdditionalTimer)));
+            InGameLogManager::Post(MessageType::AddQuestTime, std::to_string(int(next->AdditionalTimer)));
         }
         next->TaskStart();
         if (GameEventManager* hub = GameEventManager::Instance()) hub->RefreshQwestArrow();
         return;
     }
     StartSelectedDialog(EndDialog);
-    Feed(MessageType::QuestFinished, QwestTitle);
+    InGameLogManager::Post(MessageType::QuestFinished, QwestTitle);
     if (IsTimeQwest()) QwestTimerManager::Instance().EndCountdown();
     Rewards.GiveReward();
     if (ShowQwestCompletePanel)

@@ -5,6 +5,7 @@
 #include "game/ik/IKAim.h"
 #include "game/ik/RealFixedJoint.h"
 #include "game/ik/SeatRig.h"
+#include "game/vehicles/VehicleSpecific.h"
 
 using namespace Engine;
 using namespace Game;
@@ -73,9 +74,13 @@ protected:
         setuper = &car.Owner().Add<OstravelinIK::Setuper::IKSetuper>();
         setuper->Model = model;
         setuper->Description = description.get();
-        setuper->Specific = {point("Skeleton", {0, 0.2f, 0}),      point("Hips", {0, 0.7f, -0.2f}),
-                             point("WheelL", {-0.2f, 1.1f, 0.3f}), point("WheelR", {0.2f, 1.1f, 0.3f}),
-                             point("PedalL", {-0.1f, 0.2f, 0.5f}), nullptr};
+        auto& seat = car.Owner().Add<Vehicle::CarSpecific>();
+        seat.Skeleton = point("Skeleton", {0, 0.2f, 0});
+        seat.ikTargets.SkeletonHipsTarget = point("Hips", {0, 0.7f, -0.2f});
+        seat.ikTargets.LeftHand = point("WheelL", {-0.2f, 1.1f, 0.3f});
+        seat.ikTargets.RightHand = point("WheelR", {0.2f, 1.1f, 0.3f});
+        seat.ikTargets.LeftLeg = point("PedalL", {-0.1f, 0.2f, 0.5f});
+        setuper->Specific = &seat;
     }
     SceneObject* model = nullptr;
     std::unique_ptr<OstravelinIK::Setuper::SkeletonDescription> description;

@@ -217,9 +217,13 @@ TEST_F(ThreadedLimbTest, AHintedLimbBendsTowardItsHintAndTheNextSeatWithoutOneFe
     EXPECT_GT(Math::Dot(elbowSide(), side), 0.9999f) << "no pull toward the old hint";
 }
 
-TEST_F(ThreadedLimbTest, AZeroPeriodFadeOutLeavesTheLimbSeatedAndEnabled) {
+TEST_F(ThreadedLimbTest, AZeroPeriodFadeOutLeavesTheLimbSeatedEnabledAndFadingIn) {
     Seat();
-    Step(40);
+    Step(10);
+    limb->PrepareDisableSmooth(0); // half way through the fade-in
+    Step(30);
+    EXPECT_TRUE(limb->Enabled());
+    EXPECT_EQ(limb->solver->IKPositionWeight, 1) << "the fade-in carried on";
     limb->PrepareDisableSmooth(0);
     Step(5);
     EXPECT_TRUE(limb->Enabled());

@@ -37,10 +37,6 @@ Character::Player* CurrentPlayer() {
     return players ? players->Player.Get() : nullptr;
 }
 
-void Feed(MessageType type, const std::string& text) {
-    if (InGameLogManager* feed = InGameLogManager::Instance()) feed->RegisterNewMessage(type, text);
-}
-
 void PlayAt(Engine::Vec3 at, Engine::AudioClip* clip) {
     if (clip)
         if (PointSoundManager* sounds = PointSoundManager::Instance()) sounds->PlaySoundAtPoint(at, clip, 1);
@@ -278,7 +274,7 @@ void PickUp::ReturnPickup() {
 bool MoneyPickup::TakePickUp() {
     int amount = Engine::Random::Shared(Engine::RandomStream::Combat)
                      .Range(PickUpManager::MinMoney, PickUpManager::MaxMoney + 1);
-    Feed(MessageType::Money, std::to_string(amount));
+    InGameLogManager::Post(MessageType::Money, std::to_string(amount));
     Character::PlayerInfoManager::Instance().ChangeInfoValue(Character::PlayerInfoType::Money, amount, true);
     return PickUp::TakePickUp();
 }
@@ -290,7 +286,7 @@ void BulletsPickup::Describe(Engine::Fields& fields) {
 
 bool BulletsPickup::TakePickUp() {
     if (AmmoManager* ammo = AmmoManager::Instance()) ammo->AddAmmo(BulletType);
-    Feed(MessageType::Bullets, std::string(Engine::EnumName(BulletType)));
+    InGameLogManager::Post(MessageType::Bullets, std::string(Engine::EnumName(BulletType)));
     return PickUp::TakePickUp();
 }
 
@@ -316,7 +312,7 @@ bool HealthPickup::TakePickUp() {
     Character::Player* player = CurrentPlayer();
     if (!player || player->Health.Current >= player->Health.Max) return false;
     float share = healthPacksValue(HealthPackType);
-    Feed(MessageType::HealthPack, std::to_string(int(share * 100 + 0.5f)));
+    InGameLogManager::Post(MessageType::HealthPack, std::to_string(int(share * 100 + 0.5f)));
     player->AddHealth(float(int(share * player->Health.Max)));
     return PickUp::TakePickUp();
 }
@@ -327,7 +323,7 @@ void EnergyPickup::Describe(Engine::Fields& fields) {
 }
 
 bool EnergyPickup::TakePickUp() {
-    Feed(MessageType::Enegry, std::to_string(int(enegryCountInPickUp)));
+    InGameLogManager::Post(MessageType::Enegry, std::to_string(int(enegryCountInPickUp)));
     if (Character::Player* player = CurrentPlayer()) player->stats.stamina.SetAmount(enegryCountInPickUp);
     return PickUp::TakePickUp();
 }
@@ -348,7 +344,7 @@ bool WeaponPickup::TakePickUp() {
         } else
             ShopManager::Give(*item, false);
         ShopManager::Equip(*item, true);
-        Feed(MessageType::Item, item->ShopVariables.Name);
+        InGameLogManager::Post(MessageType::Item, item->ShopVariables.Name);
     }
     PlayAt(GetTransform().Position(), PickUpManager::Instance()->WeaponItemPickupSound.Get());
     if (CollectionPickUpsManager* collections = CollectionPickUpsManager::Instance())
@@ -366,7 +362,7 @@ void CollectionPickup::Describe(Engine::Fields& fields) {
 bool CollectionPickup::TakePickUp() {
     if (CollectionPickUpsManager* collections = CollectionPickUpsManager::Instance())
         collections->ElementWasTaken(Owner());
-    Feed(MessageType::Money, std::to_string(Reward));
+    InGameLogManager::Post(MessageType::Money, std::to_string(Reward));
     Character::PlayerInfoManager::Instance().ChangeInfoValue(Character::PlayerInfoType::Money, Reward, true);
     if (collectionPickupSound)
         if (Character::Player* player = CurrentPlayer())
@@ -381,7 +377,7 @@ void QuestPickUp::Describe(Engine::Fields& fields) {
 }
 
 bool QuestPickUp::TakePickUp() {
-    Feed(MessageType::QuestItem, std::string(Engine::EnumName(type)));
+    InGameLogManager::Post(MessageType::QuestItem, std::string(Engine::EnumName(type)));
     Engine::Vec3 at = GetTransform().Position();
     std::shared_ptr<BaseTask> task = RelatedTask.lock(); // going back to the pool forgets it
     bool taken = PickUp::TakePickUp();

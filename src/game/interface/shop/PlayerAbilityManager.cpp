@@ -16,14 +16,14 @@ struct Slots {
     PlayerAbilityManager::PasiveArray pasive;
 };
 
-Slots& State() {
+Slots& AbilitySlots() {
     static Engine::RunStatic<Slots> slots;
     return *slots;
 }
 
 std::span<Engine::Ref<GameItemAbility>> ArrayOf(bool active) {
-    if (active) return State().active;
-    return State().pasive;
+    if (active) return AbilitySlots().active;
+    return AbilitySlots().pasive;
 }
 
 template <class Array>
@@ -42,21 +42,21 @@ void Fill(Array& into, const std::vector<int>& ids) {
 
 } // namespace
 
-PlayerAbilityManager::ActiveArray& PlayerAbilityManager::ActiveAbilities() { return State().active; }
-PlayerAbilityManager::PasiveArray& PlayerAbilityManager::PasiveAbilities() { return State().pasive; }
+PlayerAbilityManager::ActiveArray& PlayerAbilityManager::ActiveAbilities() { return AbilitySlots().active; }
+PlayerAbilityManager::PasiveArray& PlayerAbilityManager::PasiveAbilities() { return AbilitySlots().pasive; }
 
 void PlayerAbilityManager::LoadAbilities() {
-    State().active = {};
-    State().pasive = {};
+    AbilitySlots().active = {};
+    AbilitySlots().pasive = {};
     const Loadout& loadout = PlayerStoreProfile::CurrentLoadout();
-    Fill(State().active, loadout.ActiveSuperpowers);
-    Fill(State().pasive, loadout.PasiveSuperpowers);
+    Fill(AbilitySlots().active, loadout.ActiveSuperpowers);
+    Fill(AbilitySlots().pasive, loadout.PasiveSuperpowers);
 }
 
 void PlayerAbilityManager::EnableEbilities() {
-    for (auto& slot : State().active)
+    for (auto& slot : AbilitySlots().active)
         if (GameItemAbility* ability = slot.Get()) ability->Enable();
-    for (auto& slot : State().pasive)
+    for (auto& slot : AbilitySlots().pasive)
         if (GameItemAbility* ability = slot.Get()) ability->Enable();
 }
 
@@ -103,10 +103,10 @@ bool PlayerAbilityManager::SkinCanBeRemoved(const GameItemSkin& skin, const Game
 
 void PlayerAbilityManager::SaveAbilities() {
     Loadout& loadout = PlayerStoreProfile::CurrentLoadout();
-    for (size_t i = 0; i < State().active.size(); ++i)
-        loadout.ActiveSuperpowers[i] = State().active[i] ? State().active[i]->ID : 0;
-    for (size_t i = 0; i < State().pasive.size(); ++i)
-        loadout.PasiveSuperpowers[i] = State().pasive[i] ? State().pasive[i]->ID : 0;
+    for (size_t i = 0; i < AbilitySlots().active.size(); ++i)
+        loadout.ActiveSuperpowers[i] = AbilitySlots().active[i] ? AbilitySlots().active[i]->ID : 0;
+    for (size_t i = 0; i < AbilitySlots().pasive.size(); ++i)
+        loadout.PasiveSuperpowers[i] = AbilitySlots().pasive[i] ? AbilitySlots().pasive[i]->ID : 0;
     PlayerStoreProfile::SaveLoadout();
 }
 

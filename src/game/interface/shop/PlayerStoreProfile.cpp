@@ -56,7 +56,7 @@ struct StoreState {
     bool loaded = false;
 };
 
-StoreState& State() {
+StoreState& Loadouts() {
     static Engine::RunStatic<StoreState> state;
     return *state;
 }
@@ -134,14 +134,14 @@ Loadout Loadout::FromJson(const std::string& text) {
 }
 
 Loadout& PlayerStoreProfile::CurrentLoadout() {
-    if (!State().loaded) LoadLoadout();
-    return State().current;
+    if (!Loadouts().loaded) LoadLoadout();
+    return Loadouts().current;
 }
 
 void PlayerStoreProfile::SaveLoadout() { BaseProfile::StoreValue(CurrentLoadout().ToJson(), loadoutSavingKey); }
 
 void PlayerStoreProfile::LoadLoadout() {
-    State().loaded = true;
+    Loadouts().loaded = true;
     std::optional<std::string> text;
     try {
         text = BaseProfile::ResolveValueWitoutDefault<std::string>(loadoutSavingKey);
@@ -149,21 +149,21 @@ void PlayerStoreProfile::LoadLoadout() {
     }
     if (!text) {
         Engine::Log::Warning("Cant find saved loadout. Creating new one.");
-        State().current = Loadout::New();
+        Loadouts().current = Loadout::New();
         return;
     }
     try {
-        State().current = Loadout::FromJson(*text);
+        Loadouts().current = Loadout::FromJson(*text);
     } catch (const std::exception& error) {
         Engine::Log::Warning("The saved loadout is unreadable ({}); starting a new one.", error.what());
-        State().current = Loadout::New();
+        Loadouts().current = Loadout::New();
     }
 }
 
 void PlayerStoreProfile::ClearLoadout() {
     BaseProfile::ClearValue(loadoutSavingKey);
-    State().current = Loadout::New();
-    State().loaded = false;
+    Loadouts().current = Loadout::New();
+    Loadouts().loaded = false;
 }
 
 } // namespace Game
