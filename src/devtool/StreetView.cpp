@@ -9,6 +9,7 @@
 #include "engine/scene/Transform.h"
 #include "game/camera/CameraManager.h"
 #include "game/camera/modes/CameraMode.h"
+#include "game/quests/DialogManager.h"
 #include "game/traffic/RoadMap.h"
 
 #include <cstdio>
@@ -16,8 +17,20 @@
 
 namespace DevTool {
 
+namespace {
+constexpr int ReadingSteps = 30; ///< steps a walker takes to read a line of a dialogue before he taps on
+} // namespace
+
 void PavementWalk::Step(Engine::Transform& hero) {
     if (to_ < 0) return;
+    if (Game::DialogManager* dialogs = Game::DialogManager::Find(); dialogs && dialogs->Showing()) {
+        if (++reading_ >= ReadingSteps) {
+            reading_ = 0;
+            dialogs->Continue();
+        }
+        return;
+    }
+    reading_ = 0;
     if (turned_) {
         turned_ = false;
         if (auto* cameras = Game::Character::CameraManager::Instance())

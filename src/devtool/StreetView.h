@@ -26,7 +26,8 @@ public:
         : map_(map), random_(seed), speed_(speed), to_(start) {}
     /// One step; a walker who has just turned onto the next stretch of pavement swings the camera round
     /// behind him, as a player looks where he goes (the hero is placed, not walked, so the camera would
-    /// otherwise keep looking the way it first did, often at a wall).
+    /// otherwise keep looking the way it first did, often at a wall). A quest's dialogue stops the game until
+    /// it is tapped through, so he stands while one shows and taps on at a reader's pace, as a player would.
     void Step(Engine::Transform& hero);
 
 private:
@@ -35,6 +36,7 @@ private:
     float speed_;
     int from_ = -1, to_;
     bool turned_ = true;
+    int reading_ = 0; ///< steps spent on the dialogue's line shown
 };
 
 /// The island's street layout, as the game's city is built from it; none, with a line naming `bench`, when its
