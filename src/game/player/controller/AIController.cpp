@@ -33,7 +33,6 @@ void AIController::OnWake() {
     animController = Get<AnimationController>();
     inputManager = InputManager::Instance();
     human = Get<Human>();
-    targetPos = GetTransform().Position();
 }
 
 void AIController::Activate(bool status) {

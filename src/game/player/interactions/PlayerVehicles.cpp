@@ -218,6 +218,8 @@ void Player::WalkToCar(Engine::Vec2 moveInput) {
     Engine::Vec3 door = CarToMove->Position();
     if (agent && !agent->Enabled()) agent->SetEnabled(true);
     if (agent) agent->SetDestination(door);
+    // Arrival is judged on the ground plane: a door point above or below the walker's feet (a kerb, a high
+    // floor) still counts as reached.
     Engine::Vec3 toDoor = door - GetTransform().Position();
     toDoor.y = 0;
     Engine::Vec3 offset;
