@@ -2,7 +2,10 @@
 
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "game/camera/CameraManager.h"
 #include "game/camera/effects/EffectManager.h"
 #include "game/player/Player.h"
 #include "game/player/controller/AnimationController.h"
@@ -63,6 +66,20 @@ TEST_F(LandingTest, AHeroLandingDipsTheViewFromItsWeightedSpeedOnly) {
     player->OnFallImpactSuperhero({0, -30, 0});
     EXPECT_FLOAT_EQ(Dip(), 30);
     EXPECT_FLOAT_EQ(player->Health.Current, health) << "a hero landing never hurts";
+}
+
+TEST_F(LandingTest, ALeapFromAHelicopterTurnsTheHeroAndTheViewRound) {
+    SceneObject& rig = SceneObject::Create("GameCamera");
+    rig.SetActive(false);
+    Camera& view = rig.Add<Camera>();
+    rig.Add<Game::Character::CameraManager>().CameraTarget = player->GetTransform();
+    rig.SetActive(true);
+    Vec3 facing = player->GetTransform().Forward();
+    player->JumpOutFromVehicle(true, 0, false, false, true, true, nullptr);
+    Seconds(0.2f);
+    EXPECT_NEAR(Math::Dot(player->GetTransform().Forward(), -facing), 1, 1e-3f) << "the hero lands facing back";
+    EXPECT_NEAR(Math::Dot(view.GetTransform().Forward(), player->GetTransform().Forward()), 1, 1e-3f)
+        << "and the view turns with him";
 }
 
 } // namespace
