@@ -224,6 +224,7 @@ TEST_F(ClimbPlaytest, AJumpHeldAgainstAWallPutsTheGunAwayAndTheClimbWaitsForItsR
     EXPECT_TRUE(RunUntil([&] { return HeldWeapon() == Game::WeaponNameList::Fists; }, std::chrono::milliseconds(200)))
         << "the gun is put away while rising against the wall";
     Seconds(0.2);
+    Screenshot("climb-jump-held", 2);
     EXPECT_FALSE(Controller().IsWallClimbing()) << "no clinging while the jump is held";
     ReleaseKey("Space");
     EXPECT_TRUE(RunUntil([&] { return Controller().IsWallClimbing(); }, std::chrono::seconds(2)))
