@@ -1,10 +1,10 @@
+#include "support/RecordedEvents.h"
 #include "support/TemporaryProfile.h"
 #include "support/TestSupport.h"
 
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "game/ads/AnalyticsController.h"
-#include "game/ads/IAnalyticsManager.h"
 #include "game/ads/UsageStatistics.h"
 #include "game/framework/profile/BaseProfile.h"
 #include "game/player/values/PlayerInfoManager.h"
@@ -75,23 +75,13 @@ TEST(Retention, TheFirstGameIsRememberedAndTheHoursSinceNameTheEvent) {
     EXPECT_EQ(later.UniqueEvent(337), Type::none);
 }
 
-/// Keeps the names of the events sent, as the service would receive them.
-struct Recorder : IAnalyticsManager {
-    std::vector<std::string>* names;
-    explicit Recorder(std::vector<std::string>* into) : names(into) {}
-    using IAnalyticsManager::SendEvent;
-    void SendEvent(std::string_view event, std::string_view valueName, std::string_view value) override {
-        names->push_back(std::string(event) + "_" + std::string(valueName) + "_" + std::string(value));
-    }
-};
-
 class UsageReports : public Testing::WorldTest {
 protected:
     void Begin() {
         world.reset();
         world = std::make_unique<Engine::World>();
         world->Clock().RealSource = nullptr;
-        BaseAnalyticsManager::SetInstance(std::make_unique<Recorder>(&sent));
+        Testing::RecordedEvents::HandIn(sent);
         auto& controller = Engine::SceneObject::Create("UsageStatistics").Add<AnalyticsController>();
         controller.NormalFPSRanges = {0, 15, 30, 45, 60};
         controller.SpikeFPSRanges = {0, 10, 20};
