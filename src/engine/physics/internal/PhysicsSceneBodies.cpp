@@ -110,8 +110,7 @@ void PhysicsScene::RebindBelow(RigidBody& owner) {
     while (!open.empty()) {
         const Transform* t = open.back();
         open.pop_back();
-        auto [first, last] = posed_.equal_range(t);
-        for (auto it = first; it != last; ++it) below.push_back(it->second);
+        for (ColliderState* state = posed_.First(t); state; state = state->NextOnPose) below.push_back(state);
         for (size_t i = 0; i < t->ChildCount(); ++i) open.push_back(&t->Child(i));
     }
     std::sort(below.begin(), below.end(), [](ColliderState* a, ColliderState* b) { return a->Slot < b->Slot; });
