@@ -16,16 +16,16 @@ struct PosedThing {
     PosedThing* NextOnPose = nullptr;
 };
 
-using Table = PoseTable<int, PosedThing>;
+using PosedTable = PoseTable<int, PosedThing>;
 
-std::vector<int> Listed(const Table& table, const int* key) {
+std::vector<int> ListedPoses(const PosedTable& table, const int* key) {
     std::vector<int> ids;
     for (PosedThing* t = table.First(key); t; t = t->NextOnPose) ids.push_back(t->Id);
     return ids;
 }
 
 TEST(PoseTableTest, EachKeyListsItsOwnEntriesNewestFirstAndLosesOnlyThoseTakenOut) {
-    Table table;
+    PosedTable table;
     int keys[3];
     PosedThing a{1}, b{2}, c{3}, d{4};
     EXPECT_EQ(table.First(&keys[0]), nullptr) << "an empty table finds nothing";
@@ -33,19 +33,19 @@ TEST(PoseTableTest, EachKeyListsItsOwnEntriesNewestFirstAndLosesOnlyThoseTakenOu
     table.Add(&keys[0], &b);
     table.Add(&keys[0], &c);
     table.Add(&keys[1], &d);
-    EXPECT_EQ(Listed(table, &keys[0]), (std::vector<int>{3, 2, 1}));
-    EXPECT_EQ(Listed(table, &keys[1]), (std::vector<int>{4}));
-    EXPECT_TRUE(Listed(table, &keys[2]).empty());
+    EXPECT_EQ(ListedPoses(table, &keys[0]), (std::vector<int>{3, 2, 1}));
+    EXPECT_EQ(ListedPoses(table, &keys[1]), (std::vector<int>{4}));
+    EXPECT_TRUE(ListedPoses(table, &keys[2]).empty());
 
     table.Remove(&keys[0], &b);
-    EXPECT_EQ(Listed(table, &keys[0]), (std::vector<int>{3, 1})) << "the others keep their order";
+    EXPECT_EQ(ListedPoses(table, &keys[0]), (std::vector<int>{3, 1})) << "the others keep their order";
     table.Remove(&keys[2], &a);
     table.Remove(&keys[1], &a);
-    EXPECT_EQ(Listed(table, &keys[0]), (std::vector<int>{3, 1}))
+    EXPECT_EQ(ListedPoses(table, &keys[0]), (std::vector<int>{3, 1}))
         << "taking out what a key does not hold changes nothing";
-    EXPECT_EQ(Listed(table, &keys[1]), (std::vector<int>{4}));
+    EXPECT_EQ(ListedPoses(table, &keys[1]), (std::vector<int>{4}));
     table.Remove(&keys[1], &d);
-    EXPECT_TRUE(Listed(table, &keys[1]).empty());
+    EXPECT_TRUE(ListedPoses(table, &keys[1]).empty());
     EXPECT_EQ(table.Keys(), 1u);
 }
 
@@ -63,7 +63,7 @@ TEST(PoseTableTest, ThousandsOfKeysComingAndGoingInAnyOrderAreAllFoundAsAMapFind
     for (int k = 0; k < Count; ++k) keys[size_t(k)] = &memory[places[size_t(k)]];
     std::vector<PosedThing> things(2 * Count);
     for (int i = 0; i < 2 * Count; ++i) things[size_t(i)].Id = i;
-    Table table;
+    PosedTable table;
     std::map<const int*, std::vector<int>> expected; // newest first
     std::vector<int> order(2 * Count);
     for (int i = 0; i < 2 * Count; ++i) order[size_t(i)] = i;
@@ -85,7 +85,7 @@ TEST(PoseTableTest, ThousandsOfKeysComingAndGoingInAnyOrderAreAllFoundAsAMapFind
     for (int k = 0; k < Count; ++k) {
         auto found = expected.find(keys[size_t(k)]);
         std::vector<int> want = found == expected.end() ? std::vector<int>() : found->second;
-        if (Listed(table, keys[size_t(k)]) != want) ++mismatched;
+        if (ListedPoses(table, keys[size_t(k)]) != want) ++mismatched;
     }
     EXPECT_EQ(mismatched, 0u);
     EXPECT_EQ(table.Keys(), expected.size());
