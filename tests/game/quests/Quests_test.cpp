@@ -13,6 +13,7 @@
 #include "game/quests/Qwest.h"
 #include "game/quests/QwestSerializer.h"
 #include "game/quests/QwestTimerManager.h"
+#include "game/quests/QwestTriggers.h"
 #include "game/quests/authoring/QwestCheck.h"
 #include "game/quests/tasks/QuestTasks.h"
 
@@ -224,6 +225,30 @@ TEST_F(HubTest, AQuestSpoiledInsideItsStartFailsBackOntoTheMapAndBlocksNothing) 
     hub->StartQwest(*walk);
     EXPECT_TRUE(hub->IsActive(*walk)) << "other quests still start";
     EXPECT_EQ(hub->MarkedQwest, walk.get());
+}
+
+TEST_F(HubTest, APointTakenBackByItsPoolIsForgottenByTheTaskThatPlacedIt) {
+    Engine::Assets::LoadLayerNames();
+    hub->QwestPointPrefab = Engine::Templates::Get("quests/QwestPoint")->Get<QwestPoint>();
+    auto walkTo = [&](const char* name) -> Qwest& {
+        auto qwest = std::make_shared<Qwest>();
+        qwest->Name = name;
+        qwest->TasksList = {std::make_shared<ReachPointTask>()};
+        hub->allQwests.push_back(qwest);
+        hub->PlaceQuestOnMap(*qwest);
+        hub->StartQwest(*qwest);
+        return *qwest;
+    };
+    Qwest& first = walkTo("First");
+    Engine::Transform* point = first.GetQwestTarget();
+    ASSERT_NE(point, nullptr);
+    PoolManager::Instance().ReturnToPool(&point->Owner()); // a clean-up of the pools, say
+    EXPECT_EQ(first.GetQwestTarget(), nullptr);
+    Qwest& second = walkTo("Second");
+    ASSERT_EQ(second.GetQwestTarget(), point) << "the pool hands the same point on";
+    hub->QwestFailed(first);
+    EXPECT_EQ(second.GetQwestTarget(), point) << "the first task's end leaves the second task's point where it is";
+    EXPECT_TRUE(PoolManager::Instance().IsInUse(point->Owner()));
 }
 
 } // namespace
