@@ -98,8 +98,8 @@ int RunSightsBench(const BenchOptions& options, BenchReport& report) {
     Engine::Runtime& runtime = run->Runtime();
     Game::Character::Player& hero = run->Hero();
     // The street gangs set on a passer-by at once, and a walker who never fights back was beaten to death and
-    // woke at the hospital, in another district: the spot's counts then followed a camera flying after him, or
-    // never began. The hero here only looks; the fights round him go on.
+    // woke at the hospital, in another district: the spot's counts then followed a camera flying after him. The
+    // hero here only looks; the fights round him go on.
     hero.Immortal = true;
     Game::TrafficManager* traffic = Game::TrafficManager::Instance();
     if (!traffic || !traffic->m_RoadMapPedestrian || !Game::SectorManager::Exists())
