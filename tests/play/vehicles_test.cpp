@@ -136,7 +136,7 @@ TEST_F(VehiclesPlaytest, FromThePavementTheHeroWalksToTheKerbSideDoorAndSitsIn) 
     StartInWorld();
     Transform& body = car->GetTransform();
     Vec3 door = car->VehiclePoints.EnterPoint(1)->Position();                 // the right-hand door, on the pavement
-    Vec3 spot = OnGround(door + body.Right() * 2.0f + body.Forward() * 4.0f); // ahead of it, coming along the pavement
+    Vec3 spot = OnGround(door + body.Right() * 1.0f + body.Forward() * 3.5f); // ahead of it, coming along the pavement
     player->GetTransform().SetPose(spot + Vec3(0, 0.05f, 0), Math::LookRotation(door - spot));
     player->Get<RigidBody>()->SetVelocity(Vec3(0));
     ASSERT_TRUE(RunUntil([&] { return hub->GetInVehicleButton->ActiveInHierarchy(); }, 2s));

@@ -36,6 +36,8 @@ struct Parked {
     Vec2 Corner(float u, float v) const { return World(Centre + Vec2(u * HalfSize.x, v * HalfSize.y)); }
 };
 
+constexpr float HeroWidth = 0.7f; ///< his capsule across, and a hand's width to spare
+
 /// How far a point on the ground lies outside a street prop's collider.
 float ClearanceFromProp(const City::StreetProp& prop, Vec2 q) {
     const Vec3 half = City::InfoOf(prop.Kind).Half;
@@ -92,9 +94,10 @@ TEST(Parking, EveryParkedVehicleHasRoomToStandAndBeWalkedRound) {
                 ASSERT_TRUE(layout.OnLand(q)) << q.x << ", " << q.y << " is in the water";
                 ASSERT_FALSE(layout.BuildingAt(q)) << q.x << ", " << q.y << " is inside a building";
                 for (const City::StreetProp& prop : layout.Props)
-                    // A lamp or a bin on the pavement may stand just beside the flank of a car at the kerb.
-                    ASSERT_GT(glm::distance(Vec2(prop.Position.x, prop.Position.z), q), 0.2f)
-                        << "a street prop (kind " << int(prop.Kind) << ") stands at " << q.x << ", " << q.y;
+                    // A lamp or a bin on the pavement leaves the hero room to pass between it and the car's flank.
+                    ASSERT_GT(ClearanceFromProp(prop, q), HeroWidth)
+                        << "a street prop (kind " << int(prop.Kind) << ") at " << prop.Position.x << ", "
+                        << prop.Position.z << " stands too close to " << q.x << ", " << q.y;
                 for (size_t j = 0; j < parked.size(); ++j) {
                     if (j == i) continue;
                     const Parked& o = parked[j];
@@ -113,7 +116,6 @@ TEST(Parking, EveryParkedVehicleHasRoomToStandAndBeWalkedRound) {
 // leaves him pressed against it until his walk gives up and drops him into the seat.
 TEST(Parking, NothingStandsWhereTheDriverWaitsAtEitherDoor) {
     const City::CityLayout& layout = Testing::IslandLayout();
-    constexpr float HeroRoom = 0.45f; // his capsule and a hand's width
     for (const Parked& p : ParkedVehicles()) {
         SCOPED_TRACE(p.Name);
         for (Vec2 door : p.Doors) {
@@ -121,7 +123,7 @@ TEST(Parking, NothingStandsWhereTheDriverWaitsAtEitherDoor) {
             EXPECT_TRUE(layout.OnLand(q)) << q.x << ", " << q.y << " is in the water";
             EXPECT_FALSE(layout.BuildingAt(q)) << q.x << ", " << q.y << " is inside a building";
             for (const City::StreetProp& prop : layout.Props)
-                EXPECT_GT(ClearanceFromProp(prop, q), HeroRoom)
+                EXPECT_GT(ClearanceFromProp(prop, q), HeroWidth / 2 + 0.1f)
                     << "a street prop (kind " << int(prop.Kind) << ") at " << prop.Position.x << ", " << prop.Position.z
                     << " stands at the door at " << q.x << ", " << q.y;
         }
