@@ -468,6 +468,7 @@ TEST_P(RideTable, EnterDriveTurnStopAndLeave) {
     const Ride& ride = GetParam();
     Ref<Game::Vehicle::DrivableVehicle> v = GetOn(ride.Model, ride.Parking);
     ASSERT_TRUE(v);
+    EmptyStreets(); // the taxi's run ends at the crossing, where a passer-by hit would keep it from its speed
     DriveTurnStopAndLeave(*v, ride);
 }
 
