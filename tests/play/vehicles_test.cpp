@@ -130,6 +130,23 @@ TEST_F(VehiclesPlaytest, TheGetInButtonIsOfferedWithinSixMetresAndSeatsTheHero) 
     EXPECT_TRUE(hub->GetOutVehicleButton->ActiveInHierarchy());
 }
 
+// The taxi stands at the kerb of the start street: from the pavement the hero walks to the door on that side,
+// and nothing on the pavement keeps him from it until his walk gives up and drops him into the seat.
+TEST_F(VehiclesPlaytest, FromThePavementTheHeroWalksToTheKerbSideDoorAndSitsIn) {
+    StartInWorld();
+    Transform& body = car->GetTransform();
+    Vec3 door = car->VehiclePoints.EnterPoint(1)->Position();                 // the right-hand door, on the pavement
+    Vec3 spot = OnGround(door + body.Right() * 1.0f + body.Forward() * 3.5f); // ahead of it, coming along the pavement
+    player->GetTransform().SetPose(spot + Vec3(0, 0.05f, 0), Math::LookRotation(door - spot));
+    player->Get<RigidBody>()->SetVelocity(Vec3(0));
+    ASSERT_TRUE(RunUntil([&] { return hub->GetInVehicleButton->ActiveInHierarchy(); }, 2s));
+    Frames(1);
+    Tap("GetInButton");
+    EXPECT_TRUE(RunUntil([&] { return SeatedIn(*car); }, 7s))
+        << "the hero never reached the door; he stands " << Math::Distance(player->GetTransform().Position(), door)
+        << " m from it";
+}
+
 TEST_F(VehiclesPlaytest, TheCarAcceleratesTurnsBrakesAndReversesByInput) {
     StartInWorld();
     EmptyStreets(); // a passer-by run into on the street ahead would keep the taxi from its speed
@@ -331,6 +348,10 @@ protected:
     }
     /// Walks over to where `parking` keeps a `model`, up to it from its left, and gets in.
     Ref<Game::Vehicle::DrivableVehicle> Board(Game::Vehicle::VehicleList model, const std::string& parking) {
+        return Mount(WalkUpTo(model, parking));
+    }
+    /// Walks over to where `parking` keeps a `model`: the vehicle parked there, once it has come into play.
+    Game::Vehicle::DrivableVehicle* WalkUpTo(Game::Vehicle::VehicleList model, const std::string& parking) {
         SceneObject* spot = World::Current().FindObject("Vehicles/" + parking);
         if (!spot) {
             ADD_FAILURE() << "the city has no parking " << parking;
@@ -348,7 +369,7 @@ protected:
             return nullptr;
         };
         EXPECT_TRUE(RunUntil([&] { return parked() != nullptr; }, 10s)) << "nothing parked at " << parking;
-        return Mount(parked());
+        return parked();
     }
     /// Gets into `v` from its left, as a player walks up to a vehicle that stands still.
     Ref<Game::Vehicle::DrivableVehicle> Mount(Ref<Game::Vehicle::DrivableVehicle> v) {
@@ -451,6 +472,7 @@ TEST_P(RideTable, EnterDriveTurnStopAndLeave) {
     const Ride& ride = GetParam();
     Ref<Game::Vehicle::DrivableVehicle> v = GetOn(ride.Model, ride.Parking);
     ASSERT_TRUE(v);
+    EmptyStreets(); // the taxi's run ends at the crossing, where a passer-by hit would keep it from its speed
     DriveTurnStopAndLeave(*v, ride);
 }
 
@@ -844,6 +866,19 @@ TEST_F(RideTest, ACityRiderShotOnHisMotorbikeFallsOffIt) {
     EXPECT_FALSE(bike->DummyDriver) << "the bike forgets him";
     EXPECT_EQ(bike->MainRigidbody()->Locks(), Engine::RotationLocks{}) << "the empty bike may fall over";
     EXPECT_FLOAT_EQ(factions.GetPlayerRelationsValue(Game::Faction::Police), police - 1);
+}
+
+TEST_F(RideTest, AParkedBicycleStandsWithoutARidersPoseUntilSomeoneGetsOn) {
+    // Its animator poses a rider: running on a parked bicycle, it played the mount with nobody on it.
+    WorldPlaytest::StartInWorld({1280, 720}, 3.5);
+    Ref<Game::Vehicle::DrivableVehicle> v = WalkUpTo(Game::Vehicle::VehicleList::Bike, "DepotBicycle");
+    ASSERT_TRUE(v);
+    Seconds(1.5);
+    auto* poser = v->Get<Engine::Animator>();
+    ASSERT_TRUE(poser);
+    EXPECT_FALSE(poser->IsActiveAndEnabled()) << "parked";
+    ASSERT_TRUE(Mount(v));
+    EXPECT_TRUE(poser->IsActiveAndEnabled()) << "ridden";
 }
 
 TEST_F(RideTest, ATiredCyclistStopsPedallingAndAJumpCostsStamina) {
