@@ -158,6 +158,36 @@ TEST_F(MapPlaytest, TheFullMapOpensByTheCornerMapZoomsWithinItsLimitsAndDropsAWa
     EXPECT_FLOAT_EQ(HalfHeight(), 120);
 }
 
+// The full map opens over the hero as far as the map's edge lets it: near the middle of the island right over
+// him, from the Old Town's coast drawn in towards the middle, where the island fills the view and a drag pans it.
+TEST_F(MapPlaytest, TheFullMapOpensOverTheIslandAndPansAtOnceFromTheCoast) {
+    StartInWorld({1280, 720}, 3);
+    struct Case {
+        const char* Place;
+        Vec3 At;
+        bool OverTheHero;
+    };
+    for (const Case& c : {Case{"the middle", {30, 0, -20}, true}, Case{"the Old Town", {-300, 0, 120}, false}}) {
+        player->GetTransform().SetPosition(c.At);
+        Frames(2);
+        Tap("MiniMapButton");
+        Frames(3);
+        ASSERT_TRUE(Map().IsFullScreen) << c.Place;
+        Vec2 view = Flat(Map().MiniMapCamera->GetTransform().Position());
+        float reach = Map().HalfWidth() - HalfHeight();
+        EXPECT_LE(glm::distance(view, Flat(Map().WorldSpaceCentre())), reach + 0.5f)
+            << c.Place << ": the view stays inside the map";
+        EXPECT_EQ(glm::distance(view, Flat(c.At)) < 0.5f, c.OverTheHero) << c.Place;
+        Screenshot(std::string("map_opens_") + (c.OverTheHero ? "middle" : "oldtown"));
+        Drag("Map", {-150, 0}, 0.3);
+        Frames(2);
+        EXPECT_GT(glm::distance(Flat(Map().MiniMapCamera->GetTransform().Position()), view), 5)
+            << c.Place << ": a drag pans the map";
+        Tap("Close");
+        Frames(3);
+    }
+}
+
 TEST_F(MapPlaytest, TheMetroTakesTheHeroDownAtOneStationAndUpAtTheChosenOneCalmingALightPursuit) {
     StartInWorld({1280, 720}, 4);
     using Game::Metro::MetroManager;
