@@ -253,6 +253,36 @@ TEST_F(MapPlaytest, TheMetroTakesTheHeroDownAtOneStationAndUpAtTheChosenOneCalmi
     Screenshot("metro_arrival");
 }
 
+// The metro's control shows wherever the hero stands near a station, beside its railing and behind its far end
+// too; from each of those spots a tap walks him round to the stairs and down into the metro, rather than leaving
+// him against the railing until the walk gives up.
+TEST_F(MapPlaytest, TheMetroControlTakesTheHeroDownFromWhereverItShowsBesideTheStation) {
+    StartInWorld({1280, 720}, 3);
+    Game::Metro::MetroManager& metro = Game::Metro::MetroManager::Instance();
+    auto* hub = Game::Character::PlayerInteractionsManager::Instance();
+    Transform& station = metro.Metros[1]->GetTransform();
+    struct Spot {
+        const char* Name;
+        Vec3 Local; ///< from the head of the stairs, which go down along +z
+    };
+    for (const Spot& spot : {Spot{"at the head", {0, 0.1f, -1.5f}}, Spot{"beside the railing", {-3, 0.1f, 6}},
+                             Spot{"behind the far end", {1, 0.1f, 13.5f}}}) {
+        player->GetTransform().SetPosition(station.TransformPoint(spot.Local));
+        player->GetTransform().SetRotation(station.Rotation());
+        ASSERT_TRUE(RunUntil([&] { return hub->GetInMetroButton->ActiveInHierarchy(); }, std::chrono::seconds(3)))
+            << spot.Name << ": no metro control";
+        Tap("MetroButton");
+        EXPECT_TRUE(RunUntil([&] { return Map().IsFullScreen; }, std::chrono::seconds(30)))
+            << spot.Name << ": the walk down never ended in the map";
+        if (Map().IsFullScreen) {
+            EXPECT_LT(player->GetTransform().Position().y, station.Position().y - 2) << spot.Name;
+            Tap("Leave");
+            ASSERT_TRUE(RunUntil([&] { return !metro.InMetro; }, std::chrono::seconds(15))) << spot.Name;
+        }
+        Seconds(1);
+    }
+}
+
 TEST_F(MapPlaytest, WalkingDownAStationsStairsTakesTheHeroInOnlyOnceHeIsTwoMetresBelowTheStreet) {
     StartInWorld({1280, 720}, 3);
     Game::Metro::MetroManager& metro = Game::Metro::MetroManager::Instance();
