@@ -20,6 +20,9 @@
 #include "game/traffic/metro/MetroManager.h"
 #include "game/traffic/metro/MetroPanel.h"
 
+#include <algorithm>
+#include <string>
+
 using namespace Engine;
 using namespace Testing;
 using Game::MarkForMiniMap;
@@ -272,6 +275,10 @@ TEST_F(MapPlaytest, TheMetroControlTakesTheHeroDownFromWhereverItShowsBesideTheS
         ASSERT_TRUE(RunUntil([&] { return hub->GetInMetroButton->ActiveInHierarchy(); }, std::chrono::seconds(3)))
             << spot.Name << ": no metro control";
         Tap("MetroButton");
+        Seconds(4);
+        std::string shot = std::string("metro_walk_from_") + spot.Name;
+        std::replace(shot.begin(), shot.end(), ' ', '_');
+        Screenshot(shot);
         EXPECT_TRUE(RunUntil([&] { return Map().IsFullScreen; }, std::chrono::seconds(30)))
             << spot.Name << ": the walk down never ended in the map";
         if (Map().IsFullScreen) {
