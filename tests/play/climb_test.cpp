@@ -18,6 +18,8 @@
 #include "game/combat/npc/BaseNPC.h"
 #include "game/combat/npc/SmartHumanoidController.h"
 #include "game/combat/npc/StatusNPC.h"
+#include "game/combat/weapons/Weapon.h"
+#include "game/combat/weapons/WeaponController.h"
 #include "game/damage/DamageType.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerDieManager.h"
@@ -159,6 +161,10 @@ protected:
         return {face.Point.x, TowerRoof - 4, face.Point.z + 0.1f};
     }
     float TowerRoof = 0;
+    Game::WeaponNameList HeldWeapon() const {
+        const Game::Weapon* held = PlayerManager::Instance()->WeaponController->currentWeapon.Get();
+        return held ? held->WeaponNameInList : Game::WeaponNameList::None;
+    }
     bool RopeLineGone() const { return !RopeLineShown(); }
     SceneObject& Button(const std::string& path) const {
         return *World::Current().FindObject("UI/Canvas/Game/Controls/Character/" + path);
@@ -203,10 +209,36 @@ TEST_F(ClimbPlaytest, ARunningJumpAtAWallClimbsItAndTheTopEdgeLiftsTheHeroOntoTh
     ExpectFreeOnTheGround();
 }
 
+// The same wall, jumped at with Space held and the pistol drawn: the hands are freed for the wall at once, and
+// the hero only clings once the jump is let go.
+TEST_F(ClimbPlaytest, AJumpHeldAgainstAWallPutsTheGunAwayAndTheClimbWaitsForItsRelease) {
+    StartInWorld();
+    const float wall = FaceTheSpireBase(5);
+    PlayerManager::Instance()->WeaponController->ChooseSlot(2);
+    Frames(2);
+    ASSERT_EQ(HeldWeapon(), Game::WeaponNameList::ServicePistol);
+    PressKey("W");
+    ASSERT_TRUE(RunUntil([&] { return Feet().x > wall - 2; }, std::chrono::seconds(3)));
+    PressKey("Space");
+    ASSERT_TRUE(RunUntil([&] { return Controller().hasWall(); }, std::chrono::seconds(2))) << "at the wall";
+    EXPECT_TRUE(RunUntil([&] { return HeldWeapon() == Game::WeaponNameList::Fists; }, std::chrono::milliseconds(200)))
+        << "the gun is put away while rising against the wall";
+    Seconds(0.2);
+    Screenshot("climb-jump-held", 2);
+    EXPECT_FALSE(Controller().IsWallClimbing()) << "no clinging while the jump is held";
+    ReleaseKey("Space");
+    EXPECT_TRUE(RunUntil([&] { return Controller().IsWallClimbing(); }, std::chrono::seconds(2)))
+        << "clinging once it is let go";
+    ReleaseKey("W");
+}
+
 // A tower of some 49 m west of the Spire, thrown at from the open ground south of it.
 TEST_F(ClimbPlaytest, ARopeThrownAtATowerThirtyAwayPullsTheHeroUpAndTheClimbEndsOnItsRoof) {
     StartInWorld();
     const Vec3 mark = FaceTheTower();
+    PlayerManager::Instance()->WeaponController->ChooseSlot(2);
+    Frames(2);
+    ASSERT_EQ(HeldWeapon(), Game::WeaponNameList::ServicePistol);
     const float stamina = player->stats.stamina.Current;
     ASSERT_TRUE(ThrowAt(mark));
     const double thrown = Time::Now();
@@ -219,6 +251,7 @@ TEST_F(ClimbPlaytest, ARopeThrownAtATowerThirtyAwayPullsTheHeroUpAndTheClimbEnds
     EXPECT_NEAR(Time::Now() - thrown, 0.4, 0.05) << "the pull starts after the throw";
     Seconds(0.4);
     EXPECT_TRUE(RopeLineShown());
+    EXPECT_EQ(HeldWeapon(), Game::WeaponNameList::Fists) << "both hands on the rope while it pulls";
     Screenshot("rope-pull", 2);
     ASSERT_TRUE(RunUntil([&] { return Controller().IsWallClimbing(); }, std::chrono::seconds(5)))
         << "clinging; at " << Feet().x << " " << Feet().y << " " << Feet().z;

@@ -30,6 +30,7 @@
 #include "game/combat/npc/StatusNPC.h"
 #include "game/combat/ragdoll/RagdollStatus.h"
 #include "game/controls/Controls.h"
+#include "game/damage/HitEntity.h"
 #include "game/framework/sound/SoundManager.h"
 #include "game/framework/stash/ObjectRespawner.h"
 #include "game/interface/DangerIndicator.h"
@@ -390,6 +391,35 @@ TEST_F(PlayerPlaytest, TheKeysRunTheHeroThroughTheStreets) {
     float travelled = Math::Length(Vec3(to.x - from.x, 0, to.z - from.z));
     EXPECT_GT(travelled, 4.0f) << "three seconds of running";
     EXPECT_TRUE(player->AnimController()->AnimOnGround());
+}
+
+// High over the plaza: someone 80 m east is seen past a wall 60 m off, for the look reaches 50 m only, and not
+// past one 30 m off; asked further, or to a point rather than a body, the far wall hides him too.
+TEST_F(PlayerPlaytest, TheHerosLineOfSightReachesFiftyMetresAndStopsAtTheFirstWall) {
+    StartInWorld();
+    PlaceAbove(-20, 40, 60);
+    player->Get<RigidBody>()->SetKinematic(true);
+    const Vec3 eye = player->GetTransform().Position() + player->NPCShootVectorOffset();
+    SceneObject& someone = SceneObject::Create("Someone");
+    someone.GetTransform().SetPosition(eye + Vec3(80, 0, 0));
+    const Game::HitEntity& target = someone.Add<Game::HitEntity>();
+    SceneObject& wall = SceneObject::Create("Wall");
+    wall.SetLayer(Layers::FromName("SimpleStaticObject"));
+    wall.Add<BoxCollider>().SetSize({1, 20, 20});
+    auto wallAt = [&](float metres) {
+        wall.GetTransform().SetPosition(eye + Vec3(metres, 0, 0));
+        Frames(1);
+    };
+    PlayerManager& players = *PlayerManager::Instance();
+    wallAt(-40);
+    ASSERT_TRUE(players.OnPlayerSignline(target)) << "open air between";
+    wallAt(60);
+    EXPECT_TRUE(players.OnPlayerSignline(target)) << "the wall lies beyond the reach";
+    EXPECT_FALSE(players.OnPlayerSignline(target, 100));
+    EXPECT_FALSE(players.OnPlayerSignline(someone.GetTransform()));
+    wallAt(30);
+    EXPECT_FALSE(players.OnPlayerSignline(target));
+    player->Get<RigidBody>()->SetKinematic(false);
 }
 
 TEST_F(PlayerPlaytest, AHitReddensTheEdgesOfTheScreenAndTheRedFadesWithinASecond) {

@@ -26,7 +26,10 @@ public:
     Engine::LayerMask layerMask = Engine::LayerMask::All();
     float skinWidth = 0.1f; ///< share of the smallest half extent kept off the hit
 
+    /// The next step's move is measured from `position`, a place of the feet like the body's own. Moves run
+    /// between the body's middles, so it is raised as they are: taken bare, it would read as a metre's climb.
     void SetPrevPostion(Engine::Vec3 position) { previousPosition = position + offset; }
+    /// The next step's move is measured from where the body stands now.
     void SetPrevPostion();
 
 private:

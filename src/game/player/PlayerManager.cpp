@@ -88,9 +88,7 @@ void PlayerManager::SetDefualtPlayer() {
 }
 
 void PlayerManager::Initialise(PlayerSetuperHelper* helper) {
-    PlayerInitializer* initializer = helper && helper->Initializer ? helper->Initializer.Get() : nullptr;
-    if (!initializer && currPlayerInstance) initializer = currPlayerInstance->Get<PlayerInitializer>();
-    if (initializer) initializer->Initialaize();
+    if (helper && helper->Initializer) helper->Initializer->Initialaize();
 }
 
 PlayerSetuperHelper* PlayerManager::GetDefaultHelper() {
@@ -243,7 +241,8 @@ void ShowChild(Engine::SceneObject* parent, std::string_view path, bool shown) {
 const char* const RightHand = "metarig/hips/spine/chest/shoulder.R/upper_arm.R/forearm.R/hand.R";
 const char* const LeftHand = "metarig/hips/spine/chest/shoulder.L/upper_arm.L/forearm.L/hand.L";
 
-// Shadows cast but not received, as every body of the player is drawn.
+// Every body of the player casts its shadow. Receiving one is set on the materials, which other bodies share, so
+// a new model keeps what its materials say.
 void SetRendererSettings(Engine::SceneObject& model) {
     for (Engine::SkinnedMeshRenderer* renderer : model.GetAllInChildren<Engine::SkinnedMeshRenderer>(true))
         renderer->CastShadows = true;

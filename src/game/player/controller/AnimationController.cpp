@@ -9,6 +9,7 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "game/combat/Explosions.h"
+#include "game/combat/weapons/WeaponController.h"
 #include "game/framework/pools/PoolManager.h"
 #include "game/ik/ArmIK.h"
 #include "game/ik/IKAim.h"
@@ -129,6 +130,7 @@ void AnimationController::ComponentInitialize() {
     rbody = Get<Engine::RigidBody>();
     if (rbody) defaultDrag = rbody->Drag();
     coll = Get<Engine::Collider>();
+    weaponController = Get<Game::WeaponController>();
     player = GetInParent<Character::Player>(true);
     if (!SurfaceSensor) SurfaceSensor = GetInChildren<Character::SurfaceSensor>(true);
     isPlayer = bool(player);

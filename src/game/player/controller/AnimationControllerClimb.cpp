@@ -6,6 +6,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Transform.h"
 #include "game/camera/CameraManager.h"
+#include "game/combat/weapons/WeaponController.h"
 #include "game/player/abilities/ClimbingSensors.h"
 #include "game/player/abilities/Rope.h"
 #include "game/player/abilities/Tweener.h"
@@ -78,7 +79,8 @@ void AnimationController::CheckClimbSensors() {
         toTop = answer.shouldClimbToTop;
     }
     if (input.jump && _hasWall && rbody && rbody->Velocity().y > 0) {
-        // Jumping up against a wall: the climb starts once the button is let go.
+        // Jumping up against a wall frees the hands for it; the climb starts once the button is let go.
+        if (weaponController) weaponController->ActivateFists();
         return;
     }
     if (toTop && animState == AnimState::WallClimb && !tweening && rbody && climbingSensors->TopPoint) {

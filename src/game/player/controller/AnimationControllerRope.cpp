@@ -14,6 +14,7 @@
 #include "game/combat/npc/BaseNPC.h"
 #include "game/combat/npc/StatusNPC.h"
 #include "game/combat/ragdoll/RagdollWakeUper.h"
+#include "game/combat/weapons/WeaponController.h"
 #include "game/framework/Registered.h"
 #include "game/framework/props/PdoConfiguration.h"
 #include "game/framework/props/PseudoDynamicObject.h"
@@ -237,6 +238,8 @@ void AnimationController::RopeFlying() {
     if (!rbody) return;
     rbody->GetTransform().LookAt(target.Point);
     rbody->AddForce(targetDirection() * ropeForce);
+    // Both hands are on the rope while it pulls.
+    if (weaponController) weaponController->ActivateFists();
     const Engine::Vec3 v = rbody->Velocity();
     if (std::abs(target.Point.y - rbody->Position().y) < LevelFlightBand && v.y != 0) velocity = {v.x, 0, v.z};
     if (animOnGround || _hasWall || input.jump) {

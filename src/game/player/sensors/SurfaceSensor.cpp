@@ -37,6 +37,7 @@ void SurfaceSensor::CheckSurface() {
     bool firstWater = true, firstGround = true;
     for (const Engine::RaycastHit& hit : surfaceRaycastHits) {
         const Engine::SceneObject* object = hit.Object();
+        // The body's own collider is not ground under it.
         if (!object || hit.Collider.Get() == sensorCollider.Get()) continue;
         if (object->Layer() == WaterLayerNumber()) {
             if (!inWater) {

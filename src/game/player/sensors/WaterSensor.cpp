@@ -34,9 +34,13 @@ void WaterSensor::OnEnable() {
 // A body switched off in water (knocked down, teleported) hears no exit, so it forgets its volumes here; the
 // surface height stays for whoever still asks.
 void WaterSensor::OnDisable() {
+    ForgetWaterVolumes();
+    currSurfaceStatePack.InWater = false;
+}
+
+void WaterSensor::ForgetWaterVolumes() {
     waterTriggersCount = 0;
     lastEnteredTrigger = {};
-    currSurfaceStatePack.InWater = false;
 }
 
 void WaterSensor::Init() { CheckSurface(); }
@@ -65,6 +69,11 @@ void WaterSensor::OnTriggerExit(Engine::Collider& other) {
         Engine::Log::Info("{}: in {} water volumes", DebugName(), waterTriggersCount);
 }
 
-void WaterSensor::CheckSurface() { currSurfaceStatePack.InWater = waterTriggersCount > 0; }
+void WaterSensor::CheckSurface() {
+    // A collider switched off (the hero in a seat) hears no exit either, and might be carried out of the water:
+    // it is in no volume until it is on again and hears the one it is in.
+    if (sensorCollider && !sensorCollider->IsActiveAndEnabled()) ForgetWaterVolumes();
+    currSurfaceStatePack.InWater = waterTriggersCount > 0;
+}
 
 } // namespace Game::Character

@@ -59,6 +59,7 @@ protected:
     void OnTriggerEnter(Engine::Collider& other) override;
     void OnTriggerExit(Engine::Collider& other) override;
     virtual void CheckSurface();
+    void ForgetWaterVolumes();
 
     float waterHeight = defaultSurfaceHeight; ///< metres, the surface of the volume entered last
     SurfaceStatePack currSurfaceStatePack;
