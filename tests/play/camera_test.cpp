@@ -3,6 +3,7 @@
 #include "art/city/CityDescription.h"
 #include "art/city/CityLayout.h"
 #include "engine/assets/SceneLoading.h"
+#include "engine/assets/Templates.h"
 #include "engine/input/InputRegistry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
@@ -25,6 +26,7 @@
 #include "game/camera/modes/FollowingCameraMode.h"
 #include "game/camera/modes/SpeedCameraModes.h"
 #include "game/camera/modes/ThirdPersonCameraMode.h"
+#include "game/framework/pools/PoolManager.h"
 #include "game/framework/profile/BaseProfile.h"
 #include "game/player/Player.h"
 #include "game/player/controller/AnimationController.h"
@@ -171,6 +173,26 @@ TEST_F(CameraPlaytest, AWallBehindPullsTheCameraInButASeeThroughOneFadesInstead)
     EXPECT_NEAR(paint.Alpha(), 0.5f, 0.02f) << "it waits 0.1 s after it is clear";
     EXPECT_TRUE(RunUntil([&] { return paint.Alpha() == 1.0f; }, std::chrono::seconds(4))) << "and back to opaque";
     EXPECT_EQ(Game::Character::CollisionSystem::TransparencyManager::Instance().Count(), 0u);
+}
+
+// Someone standing at the hero's shoulder, as a street fighter does, is no wall: the look point stays over the
+// shoulder and the boom keeps its length, instead of both closing in on the hero's head.
+TEST_F(CameraPlaytest, APersonAtTheHerosShoulderLeavesTheCameraWhereItWas) {
+    Enter();
+    auto& mode = static_cast<Modes::FollowingCameraMode&>(Mode());
+    const Vec3 look = mode.cameraTarget;
+    const float boom = Math::Distance(View().Position(), look);
+    Vec3 back = -Math::Normalize(Vec3{View().Forward().x, 0, View().Forward().z});
+    const Vec3 spot = Vec3(look.x, hero->GetTransform().Position().y, look.z) + back * 0.3f;
+    SceneObject& person = Game::PoolManager::Instance().GetFromPool(*Templates::Get("npc/Civilian1"), spot,
+                                                                    hero->GetTransform().Rotation());
+    for (int frame = 0; frame < 90; ++frame) {
+        person.GetTransform().SetPosition(spot); // he stays put rather than walk on
+        Frames(1);
+    }
+    Screenshot("camera-person-at-the-shoulder");
+    EXPECT_LT(Math::Distance(mode.cameraTarget, look), 0.05f) << "the look point stays over the shoulder";
+    EXPECT_NEAR(Math::Distance(View().Position(), mode.cameraTarget), boom, 0.05f) << "the boom keeps its length";
 }
 
 TEST_F(CameraPlaytest, TheDrivingCameraPullsBackWithSpeedAndSwingsBehindTheTravel) {

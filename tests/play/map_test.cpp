@@ -20,6 +20,9 @@
 #include "game/traffic/metro/MetroManager.h"
 #include "game/traffic/metro/MetroPanel.h"
 
+#include <algorithm>
+#include <string>
+
 using namespace Engine;
 using namespace Testing;
 using Game::MarkForMiniMap;
@@ -158,6 +161,36 @@ TEST_F(MapPlaytest, TheFullMapOpensByTheCornerMapZoomsWithinItsLimitsAndDropsAWa
     EXPECT_FLOAT_EQ(HalfHeight(), 120);
 }
 
+// The full map opens over the hero as far as the map's edge lets it: near the middle of the island right over
+// him, from the Old Town's coast drawn in towards the middle, where the island fills the view and a drag pans it.
+TEST_F(MapPlaytest, TheFullMapOpensOverTheIslandAndPansAtOnceFromTheCoast) {
+    StartInWorld({1280, 720}, 3);
+    struct Case {
+        const char* Place;
+        Vec3 At;
+        bool OverTheHero;
+    };
+    for (const Case& c : {Case{"the middle", {30, 0, -20}, true}, Case{"the Old Town", {-300, 0, 120}, false}}) {
+        player->GetTransform().SetPosition(c.At);
+        Frames(2);
+        Tap("MiniMapButton");
+        Frames(3);
+        ASSERT_TRUE(Map().IsFullScreen) << c.Place;
+        Vec2 view = Flat(Map().MiniMapCamera->GetTransform().Position());
+        float reach = Map().HalfWidth() - HalfHeight();
+        EXPECT_LE(glm::distance(view, Flat(Map().WorldSpaceCentre())), reach + 0.5f)
+            << c.Place << ": the view stays inside the map";
+        EXPECT_EQ(glm::distance(view, Flat(c.At)) < 0.5f, c.OverTheHero) << c.Place;
+        Screenshot(std::string("map_opens_") + (c.OverTheHero ? "middle" : "oldtown"));
+        Drag("Map", {-150, 0}, 0.3);
+        Frames(2);
+        EXPECT_GT(glm::distance(Flat(Map().MiniMapCamera->GetTransform().Position()), view), 5)
+            << c.Place << ": a drag pans the map";
+        Tap("Close");
+        Frames(3);
+    }
+}
+
 TEST_F(MapPlaytest, TheMetroTakesTheHeroDownAtOneStationAndUpAtTheChosenOneCalmingALightPursuit) {
     StartInWorld({1280, 720}, 4);
     using Game::Metro::MetroManager;
@@ -221,6 +254,40 @@ TEST_F(MapPlaytest, TheMetroTakesTheHeroDownAtOneStationAndUpAtTheChosenOneCalmi
     EXPECT_FALSE(Map().IsFullScreen);
     EXPECT_TRUE(player->IsActiveAndEnabled()) << "the hero is the player's again";
     Screenshot("metro_arrival");
+}
+
+// The metro's control shows wherever the hero stands near a station, beside its railing and behind its far end
+// too; from each of those spots a tap walks him round to the stairs and down into the metro, rather than leaving
+// him against the railing until the walk gives up.
+TEST_F(MapPlaytest, TheMetroControlTakesTheHeroDownFromWhereverItShowsBesideTheStation) {
+    StartInWorld({1280, 720}, 3);
+    Game::Metro::MetroManager& metro = Game::Metro::MetroManager::Instance();
+    auto* hub = Game::Character::PlayerInteractionsManager::Instance();
+    Transform& station = metro.Metros[1]->GetTransform();
+    struct Spot {
+        const char* Name;
+        Vec3 Local; ///< from the head of the stairs, which go down along +z
+    };
+    for (const Spot& spot : {Spot{"at the head", {0, 0.1f, -1.5f}}, Spot{"beside the railing", {-3, 0.1f, 6}},
+                             Spot{"behind the far end", {1, 0.1f, 13.5f}}}) {
+        player->GetTransform().SetPosition(station.TransformPoint(spot.Local));
+        player->GetTransform().SetRotation(station.Rotation());
+        ASSERT_TRUE(RunUntil([&] { return hub->GetInMetroButton->ActiveInHierarchy(); }, std::chrono::seconds(3)))
+            << spot.Name << ": no metro control";
+        Tap("MetroButton");
+        Seconds(4);
+        std::string shot = std::string("metro_walk_from_") + spot.Name;
+        std::replace(shot.begin(), shot.end(), ' ', '_');
+        Screenshot(shot);
+        EXPECT_TRUE(RunUntil([&] { return Map().IsFullScreen; }, std::chrono::seconds(30)))
+            << spot.Name << ": the walk down never ended in the map";
+        if (Map().IsFullScreen) {
+            EXPECT_LT(player->GetTransform().Position().y, station.Position().y - 2) << spot.Name;
+            Tap("Leave");
+            ASSERT_TRUE(RunUntil([&] { return !metro.InMetro; }, std::chrono::seconds(15))) << spot.Name;
+        }
+        Seconds(1);
+    }
 }
 
 TEST_F(MapPlaytest, WalkingDownAStationsStairsTakesTheHeroInOnlyOnceHeIsTwoMetresBelowTheStreet) {

@@ -46,12 +46,15 @@
 #include "game/player/combo/ComboManager.h"
 #include "game/player/controller/AnimationController.h"
 #include "game/player/sensors/CharacterWaterSensor.h"
+#include "game/player/sensors/SurfaceSensor.h"
 #include "game/player/values/PlayerInfoManager.h"
 #include "game/player/values/StatDisplays.h"
 #include "game/quests/BaseTask.h"
 #include "game/quests/GameEventManager.h"
 #include "game/quests/Qwest.h"
 #include "game/traffic/DummyDriver.h"
+#include "game/traffic/metro/Metro.h"
+#include "game/traffic/metro/MetroManager.h"
 #include "game/vehicles/DrivableCar.h"
 #include "game/vehicles/Motorcycle.h"
 #include "game/vehicles/VehicleController.h"
@@ -257,6 +260,36 @@ TEST_F(PlayerPlaytest, ASwimmerFloatsBelowTheSurfaceAndTiresThenDrownsAndWakesAt
     EXPECT_LT(Math::Distance(player->GetTransform().Position(), port), 2.0f) << "the nearest port takes the swimmer";
     EXPECT_FLOAT_EQ(player->Health.Current, player->Health.Max);
     EXPECT_NEAR(player->stats.stamina.Current, player->stats.stamina.Max, 0.1f);
+}
+
+// The water lies where the sea, the canal and the pond are, and nowhere else below the streets: at the foot of
+// every metro station's stairs, 2.8 m below the sea's surface, the hero stands dry, and put in each body of water
+// he swims.
+TEST_F(PlayerPlaytest, TheHeroStandsDryAtTheFootOfEveryStationsStairsAndSwimsInTheSeaTheCanalAndThePond) {
+    StartInWorld();
+    const Game::Character::SurfaceSensor& sensor = *player->AnimController()->SurfaceSensor;
+    auto putAt = [&](Vec3 at) {
+        player->GetTransform().SetPosition(at);
+        player->Get<RigidBody>()->SetVelocity(Vec3(0));
+    };
+    for (const auto& station : Game::Metro::MetroManager::Instance().Metros) {
+        // Standing there, not taken on into the station: where a ride up leaves him.
+        station->Get<BoxCollider>()->SetEnabled(false);
+        putAt(station->EnterPoint->Position() + Vec3(0, 0.2f, 0));
+        Seconds(0.5);
+        EXPECT_FALSE(sensor.InWater()) << station->Owner().Name();
+        EXPECT_FALSE(player->IsSwiming) << station->Owner().Name();
+    }
+    struct Wet {
+        const char* Place;
+        Vec3 At;
+    };
+    for (const Wet& water : {Wet{"the sea off the west beach", {-430, -2.8f, 0}}, Wet{"the canal", {-136, -2.8f, 40}},
+                             Wet{"the pond", {122, -2.8f, 268}}}) {
+        putAt(water.At);
+        EXPECT_TRUE(RunUntil([&] { return player->IsSwiming; }, std::chrono::seconds(3))) << water.Place;
+        EXPECT_NEAR(sensor.CurrWaterSurfaceHeight(), -1.2f, 0.01f) << water.Place;
+    }
 }
 
 // A pedestrian who goes under in the sea drowns: at 1.6 below the surface he loses health four times a second,

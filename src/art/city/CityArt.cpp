@@ -169,7 +169,8 @@ SectorArt BuildSector(const CityLayout& layout, const Whole& whole, SectorId id)
 } // namespace
 
 std::vector<WaterBody> WaterBodies(const CityLayout& layout) {
-    std::vector<WaterBody> water{{layout.Description.Coast, layout.Description.SeaLevel, true}};
+    std::vector<WaterBody> water{
+        {layout.Description.Coast, layout.Description.SeaLevel, true, layout.Description.BeachWidth}};
     for (const auto& outline : layout.Description.Water) water.push_back({outline, layout.Description.SeaLevel, false});
     return water;
 }

@@ -102,6 +102,7 @@ void WriteShared(BakeWriter& w, const CityArt& city) {
         for (Vec2 p : water.Outline) w.Vector(Vec3(p.x, 0, p.y));
         w.Float(water.Level);
         w.Int(water.Sea ? 1 : 0);
+        w.Float(water.Shore);
     }
 }
 
@@ -443,6 +444,7 @@ std::optional<CityArt> LoadShared(const std::filesystem::path& folder, uint64_t 
         }
         water.Level = r->Float();
         water.Sea = r->Int() != 0;
+        water.Shore = r->Float();
     }
     if (!r->Good()) return std::nullopt;
     return city;

@@ -5,6 +5,7 @@
 #include "art/city/CityBake.h"
 #include "art/city/Geometry2D.h"
 #include "art/city/PropMeshes.h"
+#include "art/city/WaterVolumes.h"
 #include "art/kit/MeshOps.h"
 #include "engine/assets/Templates.h"
 #include "engine/core/Log.h"
@@ -220,6 +221,19 @@ void BuildSector(Engine::SceneObject& city, SectorArt& art, const CityMaterials&
         if (prop.Kind == PropKind::TrafficLight) PlaceTrafficLight(sector, prop);
 }
 
+/// The water's trigger volumes, each with its origin on the surface, where the water sensors read its height.
+void AddWaterVolumes(Engine::SceneObject& city, const WaterBody& body) {
+    for (const Engine::Bounds& box : WaterVolumes(body)) {
+        Engine::SceneObject& volume = Child(city, "WaterVolume", "Water");
+        const Engine::Vec3 centre = box.Center();
+        volume.GetTransform().SetPosition({centre.x, body.Level, centre.z});
+        auto& collider = volume.Add<Engine::BoxCollider>();
+        collider.SetTrigger(true);
+        collider.SetCenter({0, centre.y - body.Level, 0});
+        collider.SetSize(box.Size());
+    }
+}
+
 void BuildWater(Engine::SceneObject& city, const std::vector<WaterBody>& bodies) {
     for (const WaterBody& body : bodies) {
         Engine::Bounds bounds;
@@ -241,6 +255,7 @@ void BuildWater(Engine::SceneObject& city, const std::vector<WaterBody>& bodies)
             renderer.Size = {bounds.Size().x + 4, bounds.Size().z + 4};
             renderer.Cells = 16;
         }
+        AddWaterVolumes(city, body);
     }
 }
 

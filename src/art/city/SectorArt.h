@@ -72,6 +72,7 @@ struct WaterBody {
     std::vector<Vec2> Outline; ///< clockwise from above; for the sea, the coast (the sea is outside it)
     float Level = 0;           ///< metres
     bool Sea = false;
+    float Shore = 0; ///< metres inside the outline that the ground takes to rise out of the water (a beach)
 };
 std::vector<WaterBody> WaterBodies(const CityLayout& layout);
 

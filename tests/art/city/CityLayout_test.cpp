@@ -2,6 +2,7 @@
 
 #include "art/city/CityLayout.h"
 #include "art/city/MapPicture.h"
+#include "art/city/WaterVolumes.h"
 #include "engine/assets/Assets.h"
 
 #include <algorithm>
@@ -104,6 +105,30 @@ TEST_F(IslandTest, PavementNodesLieOnPavementsBesideTheStreets) {
         EXPECT_LT(d, layout->Roads.Edges[size_t(edge)].HalfWidth + pavement * 2.5f) << "far from any street";
         EXPECT_EQ(layout->BuildingAt(p), nullptr) << "a walking node inside a building";
     }
+}
+
+// The water's volumes hold every spot whose ground lies under the sea's surface, and stay clear of the metro's
+// stairwells, dug below it inside the island.
+TEST_F(IslandTest, TheWaterVolumesCoverAllGroundUnderTheSurfaceAndNoStairwell) {
+    std::vector<Engine::Bounds> boxes;
+    for (const WaterBody& body : WaterBodies(*layout))
+        for (const Engine::Bounds& box : WaterVolumes(body)) boxes.push_back(box);
+    auto wet = [&](Vec2 p) {
+        return std::any_of(boxes.begin(), boxes.end(), [&](const Engine::Bounds& box) {
+            return p.x >= box.Min.x && p.x <= box.Max.x && p.y >= box.Min.z && p.y <= box.Max.z;
+        });
+    };
+    const float surface = layout->Description.SeaLevel;
+    int dryUnderWater = 0;
+    for (float z = -499; z < 500; z += 2)
+        for (float x = -499; x < 500; x += 2)
+            if (!layout->InMetroPit({x, z}) && layout->GroundHeight({x, z}) < surface && !wet({x, z})) ++dryUnderWater;
+    EXPECT_EQ(dryUnderWater, 0) << "spots under the surface outside every volume";
+    ASSERT_FALSE(layout->MetroEntrances.empty());
+    for (const MetroEntrance& pit : layout->MetroEntrances)
+        for (Vec2 p : {pit.Min, pit.Max, Vec2(pit.Min.x, pit.Max.y), Vec2(pit.Max.x, pit.Min.y)})
+            EXPECT_FALSE(wet(p)) << pit.Place;
+    for (const Engine::Bounds& box : boxes) EXPECT_FLOAT_EQ(box.Max.y, surface);
 }
 
 TEST_F(IslandTest, EveryNamedPlaceStandsOnGroundOutsideAnyBuilding) {

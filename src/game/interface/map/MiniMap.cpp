@@ -180,6 +180,7 @@ void MiniMap::ChangeMapSize(bool fullScreen) {
     IsFullScreen = fullScreen;
     if (fullScreen) {
         if (MiniMapCamera) MiniMapCamera->OrthographicSize = FullMapOrthographicSize;
+        KeepViewInsideMap();
         // Shown first, so that a mark waking now has its icon to turn.
         if (PlayerMark) PlayerMark->SetActive(true);
         if (PlayerMark && Target) {
@@ -212,6 +213,19 @@ void MiniMap::FollowTarget() {
     if (PlayerIcon) PlayerIcon->Get<Engine::Ui::RectTransform>()->Rotation = -Heading(*Target);
     if (VisibleAreaImage && GameCamera)
         VisibleAreaImage->Get<Engine::Ui::RectTransform>()->Rotation = -Heading(*GameCamera);
+}
+
+void MiniMap::KeepViewInsideMap() {
+    // The map opens where the corner map looked, over the hero; from near the coast that view would show
+    // mostly sea beyond the map's edge and could not be panned, since every pan is kept inside the map.
+    if (!MiniMapCamera) return;
+    float m = HalfWidth();
+    float reach = std::max(0.0f, m - std::clamp(MiniMapCamera->OrthographicSize, MinOrthographicSize, m));
+    Engine::Vec3 centre = WorldSpaceCentre();
+    centre.y = 0;
+    Engine::Vec3 position = GetTransform().Position();
+    if (Engine::Math::Distance(position, centre) > reach)
+        GetTransform().SetPosition(centre + Engine::Math::Normalize(position - centre) * reach);
 }
 
 void MiniMap::PanAndZoom() {

@@ -91,6 +91,7 @@ private:
     void BuildPlane();
     void FollowTarget();
     void PanAndZoom();
+    void KeepViewInsideMap();
     bool CastDown(Engine::Vec3 from, struct MapHit& hit) const;
 
     Engine::Ref<Engine::SceneObject> plane_;
