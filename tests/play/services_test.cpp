@@ -283,6 +283,29 @@ TEST_F(HelpInTheWorld, FreeMoneyAsksPlaysThePromotionPaysOnceAndWaitsOutItsCoold
     EXPECT_NE(all.find("AM_Menu_Settings"), std::string::npos);
 }
 
+// With the mouse held by the camera in play, the keyboard is the only way to the two free offers.
+TEST_F(HelpInTheWorld, TheFreeOffersAreOnKeysForAKeyboardPlayer) {
+    PlayFromTheMenu();
+    ASSERT_TRUE(
+        RunUntil([&] { return FreeMoneyButton() && FreeMoneyButton()->Interactable; }, std::chrono::seconds(20)));
+    Game::HelpfullAdsManager::Instance()->HelpTimerLength = 0; // a "no" to one leaves the other on offer
+    struct Offer {
+        const char* key;
+        const char* question;
+    };
+    for (Offer offer :
+         {Offer{"Y", "Watch a short video for 5 gems?"}, Offer{"H", "Watch a short video for 300 money?"}}) {
+        SCOPED_TRACE(offer.key);
+        TapKey(offer.key);
+        Frames(2);
+        EXPECT_TRUE(ScreenShows(offer.question));
+        TapKey("Escape"); // no
+        Seconds(1.5);
+        EXPECT_FALSE(ScreenShows(offer.question));
+    }
+    EXPECT_EQ(Game::Character::PlayerInfoManager::Gems(), 0);
+}
+
 // The full-screen promotion between a metro ride and the walk up: a plain cover hides the game until it comes
 // and after it goes, never the settings' "Applying settings…" card.
 TEST_F(HelpInTheWorld, AFullScreenPromotionComesAndGoesBehindAPlainCover) {

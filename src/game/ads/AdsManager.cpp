@@ -261,6 +261,7 @@ void OfflineAdsFullscreen::HideMainCanvas(bool hide) {
 void OfflineAdsFullscreen::Click() { Open(StoreLink); }
 
 void ExternalLinkFullscreen::Describe(Engine::Fields& fields) {
+    OfflineAdsFullscreen::Describe(fields);
     fields.Add("ExternalLink", &ExternalLinkFullscreen::ExternalLink);
 }
 

@@ -29,7 +29,6 @@ public:
 
     /// The milestones, the alive and retention events and the closing "20sec", in that order.
     void SendBatch();
-    bool FirstEventIsSent() const { return firstEventIsSent; }
 
 private:
     void OnStart() override;

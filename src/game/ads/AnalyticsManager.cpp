@@ -132,11 +132,6 @@ void RemoteAnalyticsAdapter::OnDestroy() {
     gate_->held.clear();
 }
 
-bool RemoteAnalyticsAdapter::Ready() const {
-    std::lock_guard guard(gate_->lock);
-    return gate_->ready;
-}
-
 void RemoteAnalyticsAdapter::Send(std::string name) {
     if (!AnalyticsEnabled()) return;
     std::lock_guard guard(gate_->lock);

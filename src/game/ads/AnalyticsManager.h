@@ -76,9 +76,6 @@ public:
     void SendEvent(std::string_view eventName, std::string_view valueName, int value) override;
     void SendEvent(std::string_view eventName) override;
 
-    /// Whether the service has become ready (any thread).
-    bool Ready() const;
-
 private:
     // What the service's worker shares with the main thread, guarded by `lock`: the ready state, the events
     // held until then and the hand-over, so that every event is written once and in order.

@@ -11,13 +11,9 @@ static const bool iAnalyticsManagerRegistered =
     Engine::Register<BaseAnalyticsManager>({.PlacedBy = Engine::Placement::Base});
 
 namespace {
-struct Fronts {
-    std::unique_ptr<IAnalyticsManager> handedIn;
-    Engine::Ref<BaseAnalyticsManager> component;
-};
-Fronts& CurrentFronts() {
-    static Engine::RunStatic<Fronts> fronts;
-    return *fronts;
+Engine::Ref<BaseAnalyticsManager>& CurrentFront() {
+    static Engine::RunStatic<Engine::Ref<BaseAnalyticsManager>> front;
+    return *front;
 }
 } // namespace
 
@@ -32,39 +28,27 @@ void IAnalyticsManager::SendEvent(std::string_view, std::string_view, std::strin
 void IAnalyticsManager::SendEvent(std::string_view, std::string_view, int) {}
 void IAnalyticsManager::SendEvent(std::string_view) {}
 
-std::string IAnalyticsManager::EventName(AnalyticEventActionType actionType, std::string_view valueName, int value) {
-    return std::string(Engine::EnumName(actionType)) + "_" + std::string(valueName) + "_" + std::to_string(value);
-}
-
 void BaseAnalyticsManager::Describe(Engine::Fields& fields) {
     fields.Add("EnableDebug", &BaseAnalyticsManager::EnableDebug);
 }
 
 IAnalyticsManager& BaseAnalyticsManager::Instance() {
     static IAnalyticsManager nothing;
-    Fronts& fronts = CurrentFronts();
-    if (fronts.handedIn) return *fronts.handedIn;
-    if (BaseAnalyticsManager* front = fronts.component.Get()) return *front;
+    if (BaseAnalyticsManager* front = CurrentFront().Get()) return *front;
     return nothing;
 }
 
-bool BaseAnalyticsManager::HasInstance() { return CurrentFronts().handedIn || CurrentFronts().component; }
-
-void BaseAnalyticsManager::SetInstance(std::unique_ptr<IAnalyticsManager> manager) {
-    CurrentFronts().handedIn = std::move(manager);
-}
+bool BaseAnalyticsManager::HasInstance() { return bool(CurrentFront()); }
 
 bool BaseAnalyticsManager::SetUp() {
-    Fronts& fronts = CurrentFronts();
-    if (fronts.component && fronts.component.Get() != this) {
+    Engine::Ref<BaseAnalyticsManager>& front = CurrentFront();
+    if (front && front.Get() != this) {
         Engine::Destroy(Owner());
         return false;
     }
-    fronts.component = Engine::Ref<BaseAnalyticsManager>(*this);
+    front = Engine::Ref<BaseAnalyticsManager>(*this);
     return true;
 }
-
-void BaseAnalyticsManager::OnDestroy() {}
 
 void BaseAnalyticsManager::SendEvent(std::string_view eventName, std::string_view valueName, std::string_view value) {
     if (EnableDebug) Engine::Log::Info("Analytics: Dummy event hit. '{}.{} = {}'", eventName, valueName, value);

@@ -4,7 +4,6 @@
 
 #include "engine/scene/Component.h"
 
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -22,9 +21,6 @@ public:
     virtual void SendEvent(std::string_view eventName, std::string_view valueName, std::string_view value);
     virtual void SendEvent(std::string_view eventName, std::string_view valueName, int value);
     virtual void SendEvent(std::string_view eventName);
-
-    /// The event's name as the service receives it, e.g. "P_QHigh_3".
-    static std::string EventName(AnalyticEventActionType actionType, std::string_view valueName, int value);
 };
 
 class BaseAnalyticsManager : public Engine::Component, public IAnalyticsManager {
@@ -33,11 +29,9 @@ public:
 
     static void Describe(Engine::Fields& fields);
 
-    /// The front of the run: the first to wake, or the one handed in; one that does nothing when there is none.
+    /// The front of the run, the first to wake; one that does nothing when there is none.
     static IAnalyticsManager& Instance();
     static bool HasInstance();
-    /// Puts a front that is no component in place for the rest of the run, or takes it away with null.
-    static void SetInstance(std::unique_ptr<IAnalyticsManager> manager);
 
     using IAnalyticsManager::SendEvent;
     void SendEvent(std::string_view eventName, std::string_view valueName, std::string_view value) override;
@@ -48,7 +42,6 @@ public:
 protected:
     /// False when another front was first: this one's object is then on its way out and sets nothing up.
     virtual bool SetUp();
-    void OnDestroy() override;
 
 private:
     void OnWake() override { SetUp(); }

@@ -1,4 +1,4 @@
-#include "RecordedEvents.h"
+#include "support/RecordedEvents.h"
 #include "support/TemporaryProfile.h"
 #include "support/TestSupport.h"
 
@@ -66,10 +66,6 @@ protected:
         Engine::RunState::ResetAll(); // the table is made once a run
         WorldTest::SetUp();
         Testing::RecordedEvents::HandIn(sent);
-    }
-    void TearDown() override {
-        BaseAnalyticsManager::SetInstance(nullptr);
-        WorldTest::TearDown();
     }
     std::vector<std::string> sent;
 };

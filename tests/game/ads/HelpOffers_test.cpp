@@ -4,6 +4,7 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "game/ads/AdsController.h"
+#include "game/ads/AdsProfiler.h"
 #include "game/ads/HelpfulAds.h"
 #include "game/ads/LocalAdsService.h"
 #include "game/ads/PrivacyPolicyManager.h"
@@ -107,6 +108,24 @@ TEST_F(HelpOffersTest, ACallerIsToldNoWhenAnotherOfferTakesThePanelOrThePromotio
     EXPECT_EQ(first, std::vector<bool>{false}) << "told once";
     EXPECT_EQ(answers, std::vector<bool>{false});
     EXPECT_EQ(PlayerInfoManager::Money(), 1000);
+}
+
+TEST_F(HelpOffersTest, WithAdvertisingSwitchedOffAYesGrantsAtOnceStillTwoMinutesApart) {
+    AdsProfiler::SetAdsEnabled(false);
+    Offer();
+    panel->YesClick();
+    Frames(2);
+    EXPECT_EQ(answers, std::vector<bool>{true}) << "no promotion to sit through";
+    EXPECT_EQ(PlayerInfoManager::Money(), 1300);
+    Seconds(61); // past the offer's own cooldown, not the two minutes between rewarded promotions
+    Offer();
+    EXPECT_EQ(answers, (std::vector<bool>{true, false}));
+    Seconds(60);
+    Offer();
+    panel->YesClick();
+    Frames(2);
+    EXPECT_EQ(answers, (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(PlayerInfoManager::Money(), 1600);
 }
 
 TEST_F(HelpOffersTest, APromotionEndingAfterItsWorldIsGoneGrantsNothingAndTellsNobody) {

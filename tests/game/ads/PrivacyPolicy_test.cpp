@@ -1,4 +1,4 @@
-#include "RecordedEvents.h"
+#include "support/RecordedEvents.h"
 #include "support/TemporaryProfile.h"
 #include "support/TestSupport.h"
 
@@ -7,7 +7,6 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Widget.h"
-#include "game/ads/IAnalyticsManager.h"
 #include "game/ads/PrivacyPolicyManager.h"
 #include "game/ads/PrivacyViewController.h"
 #include "game/framework/profile/BaseProfile.h"
@@ -68,7 +67,6 @@ protected:
         Game::SoundManager::instance().SetMusicMuted(false);
     }
     void TearDown() override {
-        Game::BaseAnalyticsManager::SetInstance(nullptr);
         Game::SoundManager::instance().SetMusicMuted(false);
         WorldTest::TearDown();
         profile.reset();

@@ -1,14 +1,17 @@
+#include "support/RecordedEvents.h"
 #include "support/TemporaryProfile.h"
 #include "support/TestSupport.h"
 
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "game/ads/AnalyticsController.h"
-#include "game/ads/IAnalyticsManager.h"
 #include "game/ads/UsageStatistics.h"
+#include "game/framework/profile/BaseProfile.h"
+#include "game/player/values/PlayerInfoManager.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,23 +75,13 @@ TEST(Retention, TheFirstGameIsRememberedAndTheHoursSinceNameTheEvent) {
     EXPECT_EQ(later.UniqueEvent(337), Type::none);
 }
 
-/// Keeps the names of the events sent, as the service would receive them.
-struct Recorder : IAnalyticsManager {
-    std::vector<std::string>* names;
-    explicit Recorder(std::vector<std::string>* into) : names(into) {}
-    using IAnalyticsManager::SendEvent;
-    void SendEvent(std::string_view event, std::string_view valueName, std::string_view value) override {
-        names->push_back(std::string(event) + "_" + std::string(valueName) + "_" + std::string(value));
-    }
-};
-
 class UsageReports : public Testing::WorldTest {
 protected:
     void Begin() {
         world.reset();
         world = std::make_unique<Engine::World>();
         world->Clock().RealSource = nullptr;
-        BaseAnalyticsManager::SetInstance(std::make_unique<Recorder>(&sent));
+        Testing::RecordedEvents::HandIn(sent);
         auto& controller = Engine::SceneObject::Create("UsageStatistics").Add<AnalyticsController>();
         controller.NormalFPSRanges = {0, 15, 30, 45, 60};
         controller.SpikeFPSRanges = {0, 10, 20};
@@ -129,6 +122,41 @@ TEST_F(UsageReports, LaterBatchesFollowEveryFiveMinutes) {
     Seconds(1);
     EXPECT_EQ(sent.size(), before + 3) << "alive, the retention day and the closing 20sec";
     EXPECT_EQ(sent.back(), "T_TInGame_20sec");
+}
+
+TEST_F(UsageReports, EveryBatchRepeatsTheMilestonesReachedAndWhetherThePlayerCameBack) {
+    struct Case {
+        int hoursSinceTheFirstGame;
+        std::vector<std::string> retention;
+    };
+    for (const Case& c :
+         {Case{24, {"T_Retention_userReturn", "T_Retention_day1"}}, Case{2, {}}, Case{0, {"T_Retention_day0"}}}) {
+        SCOPED_TRACE(c.hoursSinceTheFirstGame);
+        Begin();
+        auto* controller = world->Find<AnalyticsController>();
+        controller->ReceivedMoneyEventsValues = {500, 1000, 2000};
+        controller->SpentMoneyEventsValues = {1000, 5000};
+        controller->TimeInGameEventsValues = {30, 60, 61, 150};
+        using Character::PlayerInfoManager;
+        Engine::SceneObject::Create("PlayerValues").Add<PlayerInfoManager>();
+        PlayerInfoManager::SetTotalReceivedMoney(1500);
+        PlayerInfoManager::SetTotalSpentMoney(-1200); // the shop keeps what was spent as a negative total
+        PlayerInfoManager::SetTotalTimeInGame(61);
+        const int64_t now = world->Clock().WallClockStart;
+        BaseProfile::StoreValue(now - int64_t(c.hoursSinceTheFirstGame) * 3600 - 60,
+                                Analytics::RetentionChecker::DateOfTheFirstGameKey);
+        Seconds(20.1f);
+
+        std::vector<std::string> expected{"T_TInGame_20sec"};
+        expected.insert(expected.end(), c.retention.begin(), c.retention.end());
+        for (const char* milestone : {"M_MReceived_500", "M_MReceived_1k", "M_MSpent_1k", "T_TInGame_30M",
+                                      "T_TInGame_60M", "T_TInGame_1H", "T_Session_alive"})
+            expected.push_back(milestone);
+        expected.insert(expected.end(), c.retention.begin(), c.retention.end());
+        expected.push_back("T_TInGame_20sec");
+        ASSERT_GE(sent.size(), expected.size());
+        EXPECT_EQ(std::vector<std::string>(sent.begin(), sent.begin() + std::ptrdiff_t(expected.size())), expected);
+    }
 }
 
 } // namespace

@@ -1,8 +1,8 @@
+#include "support/RecordedEvents.h"
 #include "support/TemporaryProfile.h"
 #include "support/TestSupport.h"
 
 #include "engine/scene/SceneObject.h"
-#include "game/ads/IAnalyticsManager.h"
 #include "game/framework/benchmark/CPUTest.h"
 #include "game/framework/benchmark/FpsTest.h"
 #include "game/framework/benchmark/InstantiateTest.h"
@@ -32,28 +32,16 @@ private:
 };
 const bool registered = Register<ScoredTest>();
 
-class Recorder : public IAnalyticsManager {
-public:
-    explicit Recorder(std::vector<std::string>& into) : into_(into) {}
-    void SendEvent(AnalyticEventActionType action, std::string_view name, int value) override {
-        into_.push_back(EventName(action, name, value));
-    }
-
-private:
-    std::vector<std::string>& into_;
-};
-
 class BenchmarkTest : public Testing::WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
         profile = std::make_unique<Testing::TemporaryProfile>();
-        BaseAnalyticsManager::SetInstance(std::make_unique<Recorder>(events));
+        Testing::RecordedEvents::HandIn(events);
         panel = &SceneObject::Create("TooSlow");
         panel->SetActive(false);
     }
     void TearDown() override {
-        BaseAnalyticsManager::SetInstance(nullptr);
         WorldTest::TearDown();
         profile.reset();
     }
