@@ -1,6 +1,6 @@
 // People in the real city, drawn by the game's renderer: a crowd of every kind of person on the Downtown
 // street, walkers striding with their own root motion, and a knocked-down body that falls onto the street and
-// comes to rest there.
+// comes to rest there and falls asleep.
 
 #include "support/Playtest.h"
 
@@ -86,6 +86,14 @@ TEST_F(PeoplePlaytest, AKnockedDownBodyFallsOntoTheStreetAndComesToRest) {
         EXPECT_LT(part->GetTransform().Position().y, start.y + 0.6f) << part->Owner().Name() << " lies down";
     }
     Screenshot("people-knocked-down");
+    // Lying still, the whole body falls asleep, so the street's meshes stop testing its limbs in every step.
+    auto asleep = [&] {
+        for (RigidBody* part : body.GetAllInChildren<RigidBody>())
+            if (!part->IsSleeping()) return false;
+        return true;
+    };
+    EXPECT_TRUE(RunUntil(asleep, std::chrono::seconds(10)))
+        << "a body lying still goes on being tested against the street";
 }
 
 } // namespace

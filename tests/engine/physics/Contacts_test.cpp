@@ -91,6 +91,20 @@ TEST_F(ContactsTest, AChildColliderAndItsBodysObjectBothHearAContact) {
     EXPECT_EQ(cartLog.Count("CollisionEnter"), 1);
 }
 
+TEST_F(ContactsTest, StaysOfAChildColliderWhoseObjectTakesNoneStillReachItsBodysObject) {
+    Ground();
+    RigidBody& cart = Box("Cart", {0, 2, 0}, {1, 0.2f, 1});
+    SceneObject& wheel = SceneObject::Create("Wheel", &cart.GetTransform());
+    wheel.GetTransform().SetLocalPosition({0, -0.5f, 0});
+    wheel.Add<SphereCollider>().SetRadius(0.3f);
+    auto& cartLog = cart.Owner().Add<ContactLog>();
+    Seconds(1.5f);
+    int stays = cartLog.Count("CollisionStay");
+    EXPECT_GT(stays, 0);
+    Frames(3);
+    EXPECT_EQ(cartLog.Count("CollisionStay"), stays + 3) << "one stay a step, resting on the wheel";
+}
+
 TEST_F(ContactsTest, AContactWhosePartyHasGoneIsDropped) {
     Ground();
     RigidBody& a = Ball("A", {0, 2, 0});

@@ -299,6 +299,41 @@ TEST_F(RigidBodyTest, AForceOrWakeUpWakesASleepingBody) {
     EXPECT_GT(box.Velocity().y, 4);
 }
 
+TEST_F(RigidBodyTest, ABodyTurningInPlaceSleepsOnlyWhileNoPointOfItMovesFasterThanAtRest) {
+    // Free in the air and never slowed, each keeps its turn: at rest is 0.1 m/s at the body's farthest point,
+    // and never more than 0.15 rad/s for a body too big for that to be stricter.
+    struct Case {
+        const char* What;
+        float Size; ///< m across
+        bool IsBall;
+        float Turn; ///< rad/s
+        bool Sleeps;
+    };
+    const Case cases[] = {
+        {"a hand-sized ball whose surface turns at 5 cm/s", 0.2f, true, 0.5f, true},
+        {"the same ball at 15 cm/s", 0.2f, true, 1.5f, false},
+        {"a car-sized box turning as slowly as the ball", 2.0f, false, 0.5f, false},
+        {"the box at a big body's turn at rest", 2.0f, false, 0.1f, true},
+    };
+    std::vector<RigidBody*> bodies;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        Vec3 at{10.0f * float(i), 10, 0};
+        RigidBody& body = c.IsBall ? Ball(c.What, at, c.Size / 2) : Box(c.What, at, Vec3(c.Size));
+        body.SetUseGravity(false);
+        body.SetAngularDrag(0);
+        body.SetAngularVelocity({0, c.Turn, 0});
+        bodies.push_back(&body);
+    }
+    Seconds(3);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(bodies[i]->IsSleeping(), cases[i].Sleeps) << cases[i].What;
+        if (!cases[i].Sleeps) {
+            EXPECT_NEAR(bodies[i]->AngularVelocity().y, cases[i].Turn, 0.01f) << cases[i].What;
+        }
+    }
+}
+
 TEST_F(RigidBodyTest, BodiesRestingOnEachOtherSleepAndWakeTogetherAfterOthersHaveComeAndGone) {
     // Still colliders and bodies that come and go before and between the stacked ones shift where each body stands
     // among everything in the world; the stack must still be one island, and the loner one of its own.

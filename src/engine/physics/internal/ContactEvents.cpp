@@ -102,10 +102,16 @@ void Notify(const Ref<Collider>& receiver, const Ref<RigidBody>& body, const Ref
             }
         }
     };
+    Collider* r = receiver.Get();
+    if (!r) return;
+    SceneObject& own = r->Owner();
+    // Most objects that a stay reaches take none: those are passed over before anything else is looked at.
+    RigidBody* b = body.Get();
+    if (!handles(own) && !(b && &b->Owner() != &own && handles(b->Owner()))) return;
     if (!Live(receiver) || !Live(other)) return;
-    SceneObject& own = receiver->Owner();
     reach(own);
-    if (RigidBody* b = body.Get(); b && &b->Owner() != &own && Live(receiver)) reach(b->Owner());
+    // The calls may have taken the body away.
+    if (b = body.Get(); b && &b->Owner() != &own && Live(receiver)) reach(b->Owner());
 }
 
 } // namespace

@@ -255,7 +255,7 @@ void PhysicsScene::Add(Collider& collider) {
     ColliderState& added = *state;
     added.Slot = colliders_.size();
     colliders_.push_back(std::move(state));
-    posed_.emplace(added.Pose, &added);
+    posed_.Add(added.Pose, &added);
     BuildShape(added);
     // A collider switched on with its body in the same sweep (a ragdoll's limb, a car part) waits for the body,
     // instead of going into the world as a still collider and out of it again a moment later.
@@ -274,12 +274,7 @@ void PhysicsScene::Remove(Collider& collider) {
     contacts_.Forget(collider);
     collider.GetTransform().Unwatch();
     collider.state_ = nullptr;
-    auto [first, last] = posed_.equal_range(state->Pose);
-    for (auto it = first; it != last; ++it)
-        if (it->second == state) {
-            posed_.erase(it);
-            break;
-        }
+    posed_.Remove(state->Pose, state);
     TakeOut(colliders_, *state);
     structureChanged_ = true;
 }

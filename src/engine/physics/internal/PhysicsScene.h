@@ -9,12 +9,12 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/internal/BulletMath.h"
 #include "engine/physics/internal/ContactEvents.h"
+#include "engine/physics/internal/PoseTable.h"
 #include "engine/scene/DrawnPoses.h"
 
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace Engine {
@@ -33,6 +33,7 @@ struct ColliderState {
     Collider* Owner = nullptr;
     SceneObject* Object = nullptr; ///< the owner's, kept at hand for the look at every layer in each step
     const Transform* Pose = nullptr;
+    ColliderState* NextOnPose = nullptr;     ///< the one added before it that follows the same transform
     size_t Slot = 0;                         ///< place in the scene's list
     std::unique_ptr<btCollisionShape> Shape; ///< built at the object's scale
     std::shared_ptr<MeshShape> Mesh;         ///< the shared search tree of a mesh
@@ -245,7 +246,7 @@ private:
     uint64_t syncedChanges_ = ~0ull;
     uint64_t syncedLayers_ = ~0ull; ///< the objects' layer change count when the layers were last looked at
     /// Each collider under the transform it follows, to visit only those of the transforms that moved.
-    std::unordered_multimap<const Transform*, ColliderState*> posed_;
+    PoseTable<Transform, ColliderState> posed_;
     std::vector<ColliderState*> awaitingBody_; ///< added while their body was on its way, bound at the next sync
     std::vector<ColliderState*> rebinding_;    ///< RebindBelow's colliders, kept for their memory
     std::vector<const Transform*> rebindWalk_; ///< and its walk through the subtree

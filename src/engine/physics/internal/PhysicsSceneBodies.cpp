@@ -12,6 +12,11 @@ namespace {
 constexpr float CubeInertiaPerKilogram = 1.0f / 6.0f;
 // Continuous collision starts once a body moves more than this share of its thinnest size in one step.
 constexpr float SweptShare = 0.4f;
+// A body is at rest, and may fall asleep, while its centre moves slower than this and its turning moves no
+// point of it faster than this either.
+constexpr float RestSpeed = 0.1f; // m/s
+// The turn at rest of anything reaching farther than RestSpeed / RestTurn (about 0.7 m) from its centre.
+constexpr float RestTurn = 0.15f; // rad/s
 
 Mat3 InertiaOf(const ColliderState& member, const btTransform& pose, float mass, Vec3 centerOfMass) {
     Mat3 rotation = glm::mat3_cast(ToQuat(pose.getRotation()));
@@ -34,6 +39,23 @@ void PlaceSweptBall(BodyState& body, const btCollisionShape& shape) {
     body.SweepRadius = thinnest * 0.8f;
 }
 
+/// A small body may turn faster than a big one and still be at rest. A ragdoll lying dead in the street had its
+/// forearms, shins and head tremble in their joints at a few tenths of a radian a second, one limb or another at
+/// any moment, while none of it moved by more than millimetres: held to a big body's turn, it never had every
+/// limb still at once, so it never slept and its limbs were tested against the street in every step.
+/// A body without colliders has no size to go by and keeps the big bodies' turn.
+void SetRestThresholds(btRigidBody& rb, const btCompoundShape* shape) {
+    float turn = RestTurn;
+    if (shape) {
+        btVector3 min, max;
+        shape->getAabb(btTransform::getIdentity(), min, max);
+        // The farthest a point of the body can lie from its centre of mass.
+        btVector3 far(std::max(-min.x(), max.x()), std::max(-min.y(), max.y()), std::max(-min.z(), max.z()));
+        if (far.length() > 0) turn = std::max(RestTurn, RestSpeed / far.length());
+    }
+    rb.setSleepingThresholds(RestSpeed, turn);
+}
+
 } // namespace
 
 btTransform BodyState::FrameOf(const Transform& t) const {
@@ -51,7 +73,6 @@ void PhysicsScene::Add(RigidBody& owner) {
     body.Body->setUserIndex(int(ObjectKind::Body));
     body.Body->setFlags(body.Body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     body.Body->setCollisionFlags(btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
-    body.Body->setSleepingThresholds(0.1f, 0.15f);
     body.Body->setDamping(0, 0);
     owner.state_ = &body;
     owner.GetTransform().Watch();
@@ -89,8 +110,7 @@ void PhysicsScene::RebindBelow(RigidBody& owner) {
     while (!open.empty()) {
         const Transform* t = open.back();
         open.pop_back();
-        auto [first, last] = posed_.equal_range(t);
-        for (auto it = first; it != last; ++it) below.push_back(it->second);
+        for (ColliderState* state = posed_.First(t); state; state = state->NextOnPose) below.push_back(state);
         for (size_t i = 0; i < t->ChildCount(); ++i) open.push_back(&t->Child(i));
     }
     std::sort(below.begin(), below.end(), [](ColliderState* a, ColliderState* b) { return a->Slot < b->Slot; });
@@ -184,6 +204,7 @@ void PhysicsScene::Rebuild(BodyState& body) {
         body.Compound = std::move(compound);
         PlaceSweptBall(body, *body.Compound);
     }
+    SetRestThresholds(rb, body.Compound.get());
 
     // Moving the centre of mass moves the point whose velocity Bullet keeps.
     btVector3 velocity =

@@ -92,8 +92,7 @@ void PhysicsScene::Sync() {
         // Only colliders whose transform moved can have moved; a transform that is no longer ours finds none.
         const std::vector<const Transform*>& moved = WatchedMoves::List();
         for (size_t i = 0; i < moved.size(); ++i) {
-            auto [first, last] = posed_.equal_range(moved[i]);
-            for (auto it = first; it != last; ++it) SyncCollider(*it->second);
+            for (ColliderState* state = posed_.First(moved[i]); state; state = state->NextOnPose) SyncCollider(*state);
         }
     }
     WatchedMoves::Take();
