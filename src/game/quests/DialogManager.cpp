@@ -94,7 +94,7 @@ void DialogManager::StartDialog(const Dialog& dialog) {
     if (dialog.Replics.empty()) return;
     if (dialogsStash.empty()) {
         dialogsStash.push_back(dialog);
-        typing = StartRoutine(TypeDialog(dialog));
+        StartRoutine(TypeDialog(dialog));
         return;
     }
     for (const Dialog& queued : dialogsStash)
@@ -169,8 +169,10 @@ void DialogManager::ExitFromDialog() {
     replicaFinished = false;
     finishTyping = false;
     Pause(false);
+    // Ended from outside, the line being typed must not go on typing beside the next dialogue.
+    StopAllRoutines();
     if (!dialogsStash.empty()) dialogsStash.erase(dialogsStash.begin());
-    if (!dialogsStash.empty()) typing = StartRoutine(TypeDialog(dialogsStash.front()));
+    if (!dialogsStash.empty()) StartRoutine(TypeDialog(dialogsStash.front()));
     AdsManager::ShowFullscreenAd();
 }
 

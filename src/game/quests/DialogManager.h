@@ -80,7 +80,6 @@ private:
     Engine::Ref<Engine::Animator> panelBeforeDialog;
     std::vector<Dialog> dialogsStash;
     ScreenPause timeWasFreezed;
-    Engine::RoutineHandle typing;
 };
 
 } // namespace Game

@@ -13,10 +13,12 @@
 #include "game/quests/Qwest.h"
 #include "game/quests/QwestSerializer.h"
 #include "game/quests/QwestTimerManager.h"
+#include "game/quests/QwestTriggers.h"
 #include "game/quests/authoring/QwestCheck.h"
 #include "game/quests/tasks/QuestTasks.h"
 
 #include <algorithm>
+#include <functional>
 
 using namespace Game;
 
@@ -224,6 +226,84 @@ TEST_F(HubTest, AQuestSpoiledInsideItsStartFailsBackOntoTheMapAndBlocksNothing) 
     hub->StartQwest(*walk);
     EXPECT_TRUE(hub->IsActive(*walk)) << "other quests still start";
     EXPECT_EQ(hub->MarkedQwest, walk.get());
+}
+
+/// A task that writes down every event it hears.
+class ListeningTask : public BaseTask {
+public:
+    std::vector<std::string> heard;
+    std::function<void()> onKill;
+    void PlayerDeadEvent(DethType cause) override { heard.push_back("dead " + std::to_string(int(cause))); }
+    void NpcKilledEvent(Engine::Vec3, Faction, HitEntity*, HitEntity*) override {
+        heard.push_back("kill");
+        if (onKill) onKill();
+    }
+    void PickUpCollectionEvent(const std::string&) override { heard.push_back("set"); }
+    void GetLevelEvent(int) override { heard.push_back("level"); }
+    void GetShopEvent() override { heard.push_back("shop"); }
+    void VehicleDrawingEvent(Vehicle::DrivableVehicle*) override { heard.push_back("sinking"); }
+    void BuyItemEvent(GameItem*) override { heard.push_back("bought"); }
+};
+
+TEST_F(HubTest, EventsReachTheCurrentTasksByTheTableAndOnlyTheTimedQuestsWhileItRuns) {
+    auto listening = [&](const char* name, float timer) -> std::pair<Qwest*, ListeningTask*> {
+        auto qwest = std::make_shared<Qwest>();
+        qwest->Name = name;
+        qwest->TimerValue = timer;
+        auto task = std::make_shared<ListeningTask>();
+        qwest->TasksList = {task};
+        hub->allQwests.push_back(qwest);
+        hub->PlaceQuestOnMap(*qwest);
+        return {qwest.get(), task.get()};
+    };
+    auto [errand, errandTask] = listening("Errand", 0);
+    auto [late, lateTask] = listening("Late", 0);
+    auto [race, raceTask] = listening("Race", 30);
+    hub->StartQwest(*errand);
+    errandTask->onKill = [&] { hub->StartQwest(*late); };
+    IEvent& events = hub->Event;
+    events.PlayerDeadEvent(DethType::Drowing);
+    events.NpcKilledEvent({}, Faction::Gang, nullptr, nullptr);
+    events.PickUpCollectionEvent("Vardel");
+    events.GetLevelEvent(3);
+    events.GetShopEvent();
+    events.VehicleDrawingEvent(nullptr);
+    events.BuyItemEvent(nullptr);
+    EXPECT_EQ(errandTask->heard, (std::vector<std::string>{"dead 0", "kill", "bought"}))
+        << "a task hears a death without its cause, and nothing of what only achievements count";
+    EXPECT_EQ(lateTask->heard, (std::vector<std::string>{"bought"})) << "a quest started during a pass hears the next";
+
+    hub->StartQwest(*race);
+    ASSERT_EQ(hub->CurrentTimeQwest, race);
+    events.BuyItemEvent(nullptr);
+    EXPECT_EQ(raceTask->heard, (std::vector<std::string>{"bought"}));
+    EXPECT_EQ(errandTask->heard.size(), 3u) << "while the clock runs the other quests hear nothing";
+    hub->StartQwest(*errand); // already running, and the clock blocks starts anyway
+    EXPECT_EQ(hub->ActiveQwests, (std::vector<Qwest*>{errand, late, race}));
+}
+
+TEST_F(HubTest, APointTakenBackByItsPoolIsForgottenByTheTaskThatPlacedIt) {
+    Engine::Assets::LoadLayerNames();
+    hub->QwestPointPrefab = Engine::Templates::Get("quests/QwestPoint")->Get<QwestPoint>();
+    auto walkTo = [&](const char* name) -> Qwest& {
+        auto qwest = std::make_shared<Qwest>();
+        qwest->Name = name;
+        qwest->TasksList = {std::make_shared<ReachPointTask>()};
+        hub->allQwests.push_back(qwest);
+        hub->PlaceQuestOnMap(*qwest);
+        hub->StartQwest(*qwest);
+        return *qwest;
+    };
+    Qwest& first = walkTo("First");
+    Engine::Transform* point = first.GetQwestTarget();
+    ASSERT_NE(point, nullptr);
+    PoolManager::Instance().ReturnToPool(&point->Owner()); // a clean-up of the pools, say
+    EXPECT_EQ(first.GetQwestTarget(), nullptr);
+    Qwest& second = walkTo("Second");
+    ASSERT_EQ(second.GetQwestTarget(), point) << "the pool hands the same point on";
+    hub->QwestFailed(first);
+    EXPECT_EQ(second.GetQwestTarget(), point) << "the first task's end leaves the second task's point where it is";
+    EXPECT_TRUE(PoolManager::Instance().IsInUse(point->Owner()));
 }
 
 } // namespace

@@ -26,26 +26,31 @@ bool PlayerDrives() {
     return hub && hub->IsDrivingAVehicle();
 }
 
-/// A pooled point of the hub's template at `position`, owned by `task`: when it goes back to its pool the
-/// task forgets it and its target.
-template <class Point>
-Point* TakePoint(Point* prefab, std::shared_ptr<BaseTask> task, Engine::Vec3 position) {
-    if (!prefab || !PoolManager::Exists()) return nullptr;
+/// Puts a pooled point of the hub's template at `position` into the task's `slot`. When it goes back to its
+/// pool, whoever sends it, the task forgets it and its target, so that a point the pool has since handed to
+/// another task is never taken back by this one.
+template <class Point, class Task>
+void TakePoint(Point* prefab, Task& task, Engine::Ref<Point> Task::*slot, Engine::Vec3 position) {
+    if (!prefab || !PoolManager::Exists()) return;
     GameEventManager& hub = GameEventManager::Required();
     PoolManager& pools = PoolManager::Instance();
     Point* point = pools.GetFromPool(*prefab, position);
-    if (!point) return nullptr;
-    std::weak_ptr<BaseTask> owner = task;
+    if (!point) return;
+    std::shared_ptr<BaseTask> self = task.shared_from_this();
+    std::weak_ptr<BaseTask> owner = self;
     Engine::Ref<Point> held(point);
-    pools.AddBeforeReturnEvent(&point->Owner(), hub, [owner, held](Engine::SceneObject&) {
+    pools.AddBeforeReturnEvent(&point->Owner(), hub, [owner, held, slot](Engine::SceneObject&) {
         if (Point* returning = held.Get()) returning->Task.reset();
-        if (auto alive = owner.lock()) alive->Target.Reset();
+        if (auto alive = owner.lock()) {
+            alive->Target.Reset();
+            (static_cast<Task&>(*alive).*slot).Reset();
+        }
     });
-    point->Task = task;
+    point->Task = self;
     point->GetTransform().SetParent(&hub.GetTransform());
     point->GetTransform().SetPosition(position);
-    task->Target = &point->GetTransform();
-    return point;
+    task.Target = &point->GetTransform();
+    task.*slot = point;
 }
 
 void ReturnToPool(Engine::Component* point) {
@@ -91,7 +96,7 @@ const Engine::Fields& ReachPointTask::FieldList() const { return Engine::FieldsO
 
 void ReachPointTask::TaskStart() {
     BaseTask::TaskStart();
-    point = TakePoint(GameEventManager::Required().QwestPointPrefab.Get(), shared_from_this(), PointPosition);
+    TakePoint(GameEventManager::Required().QwestPointPrefab.Get(), *this, &ReachPointTask::point, PointPosition);
     if (QwestPoint* placed = point.Get()) placed->GetTransform().SetLocalScale(Engine::Vec3(1 + AdditionalPointRadius));
 }
 
@@ -119,7 +124,8 @@ void DriveToPointTask::Describe(Engine::Fields& fields) {
 const Engine::Fields& DriveToPointTask::FieldList() const { return Engine::FieldsOf<DriveToPointTask>(); }
 
 void DriveToPointTask::PlacePoint() {
-    point = TakePoint(GameEventManager::Required().QwestVehiclePointPrefab.Get(), shared_from_this(), PointPosition);
+    TakePoint(GameEventManager::Required().QwestVehiclePointPrefab.Get(), *this, &DriveToPointTask::point,
+              PointPosition);
     if (QwestVehiclePoint* placed = point.Get()) placed->SetRadius(PointRadius);
 }
 
