@@ -32,6 +32,9 @@ const std::vector<LeftOut>& LeftOutTypes() {
         {"the settings or input preset of a camera mode the game never switches to",
          {"DebugConfig", "EmptyConfig", "FPSConfig", "OrbitConfig", "RPGConfig", "RTSConfig", "ThirdPersonConfigBIG",
           "CustomInput", "FPSInput", "OrbitInput", "RPGInput", "RTSInput"}},
+        {"the click-to-move driver of the top-down input presets, and its ground ring; the game never switches to "
+         "those presets",
+         {"AIController", "RTSProjector"}},
         {"camera volumes for a hand-built level; the generated city has no place that calls for one",
          {"CameraEvent", "CameraTrigger"}},
         {"a full-screen hatching look for a camera; no scene asks for it", {"PostEffectDrawingCrosshatch"}},

@@ -33,6 +33,12 @@ public:
     using WeightedFilter::WeightedFilter;
     /// Every sample becomes `v`; the value follows at the next sample.
     void Reset(Engine::Vec2 v) { Fill(v); }
+    /// A walker's heading smoothed over the ground: takes the direction's x and z as a sample and answers
+    /// the average as a unit vector on the ground plane.
+    Engine::Vec3 SmoothGroundDirection(Engine::Vec3 direction) {
+        AddSample({direction.x, direction.z});
+        return Engine::Math::Normalize(Engine::Vec3(GetValue().x, 0, GetValue().y));
+    }
 };
 
 class PositionFilter : public WeightedFilter<Engine::Vec3> {

@@ -187,6 +187,15 @@ bool Human::CheckWeaponAmmoExist() const {
     return !ranged || ranged->AmmoCount() > 0;
 }
 
+void Human::Aim(bool status) {
+    WeaponController* weapons = Weapons();
+    if (!weapons) return;
+    if (status)
+        weapons->Aim(true);
+    else
+        weapons->Hold();
+}
+
 void Human::Attack() {
     if (WeaponController* weapons = Weapons()) weapons->Attack();
 }

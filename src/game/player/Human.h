@@ -99,6 +99,8 @@ public:
     RangedWeaponType GetRangedWeaponType() const;
     bool ChangeTypeOfWeapon(WeaponArchetype archetype);
     bool CheckWeaponAmmoExist() const;
+    /// The weapon controller takes aim, or holds its weapon when false.
+    void Aim(bool status);
     void Attack();
     void Attack(HitEntity& victim);
     void Attack(Engine::Vec3 direction);

@@ -6,6 +6,7 @@
 #include "engine/scene/Routine.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
+#include "game/camera/effects/EffectManager.h"
 #include "game/combat/Explosions.h"
 #include "game/combat/npc/DriverStatus.h"
 #include "game/combat/ragdoll/RagdollStatus.h"
@@ -19,6 +20,17 @@
 #include "game/player/sensors/SurfaceSensor.h"
 
 namespace Game::Character {
+
+namespace {
+/// The view dips with the landing, deeper the harder it was.
+void DipViewOnLanding(float impactVelocity) {
+    auto* effects = CameraEffects::EffectManager::Instance();
+    if (!effects) return;
+    auto& fall = effects->Create<CameraEffects::Fall>();
+    fall.ImpactVelocity = impactVelocity;
+    fall.Play();
+}
+} // namespace
 
 void Player::UpdateOnFallImpact() {
     if (!animController) return;
@@ -39,12 +51,17 @@ void Player::OnFallImpact(Engine::Vec3 velocity) {
         // A fall that killed has already laid the body down for good.
         if (!RDCollInvul() && !Dead) ReplaceOnRagdoll(true, false);
     }
+    // Every landing is felt, the soft ones too, but not the drop onto the street as the level appears.
+    if (Engine::Time::LevelTime() > FallEffectDelay) DipViewOnLanding(v);
 }
 
 void Player::OnFallImpactSuperhero(Engine::Vec3 velocity) {
     Engine::Vec3 s = velocity * TriggerSpeedMults;
-    if (Engine::Time::LevelTime() > SuperLandingEffectDelay && Engine::Math::Length(s) >= TriggerSpeed && !IsInWater)
+    float speed = Engine::Math::Length(s);
+    if (Engine::Time::LevelTime() > SuperLandingEffectDelay && speed >= TriggerSpeed && !IsInWater) {
+        DipViewOnLanding(speed);
         LandingExplosion();
+    }
 }
 
 void Player::LandingExplosion() {

@@ -12,8 +12,11 @@
 #include "game/player/Human.h"
 #include "game/player/combo/ComboEffects.h"
 #include "game/player/combo/SpecialWeaponComboController.h"
+#include "game/player/controller/AnimationController.h"
 #include "game/player/values/LevelManager.h"
 #include "game/player/values/PlayerInfoManager.h"
+#include "game/vehicles/DrivableVehicle.h"
+#include "game/vehicles/VehicleStatus.h"
 
 using namespace Engine;
 using namespace Game;
@@ -109,6 +112,16 @@ TEST_F(ComboTest, StreaksCountEveryKillAndKillsWithOneWeaponAndEndWithTheWindow)
     Kill();
     EXPECT_EQ(combo->OverallComboInfo().ComboMultiplier, 1);
     EXPECT_EQ(combo->WeaponComboInfo().ComboMultiplier, 1);
+
+    SceneObject& car = SceneObject::Create("Car");
+    car.Add<Vehicle::DrivableVehicle>();
+    auto& hull = SceneObject::Create("Hull", &car.GetTransform()).Add<Vehicle::VehicleStatus>();
+    hull.Faction = Faction::Civilian;
+    hull.Initialization(true, true);
+    hull.Die(player);
+    ASSERT_TRUE(hull.Dead);
+    EXPECT_EQ(overall.size(), 6u) << "a wrecked car is no kill of the streak";
+    EXPECT_EQ(combo->OverallComboInfo().ComboMultiplier, 1);
 }
 
 TEST_F(ComboTest, EachCarriedComboWeaponKeepsTheMeterOnItsOwnStreakAndACopyInOtherHandsStaysOut) {
@@ -230,6 +243,29 @@ TEST_F(ComboTest, ExperienceAndHealthCombosGrowWithTheStreakUpToTheirCaps) {
     player->Health.Set(50);
     health.StartEffect(info);
     EXPECT_FLOAT_EQ(player->Health.Current, 100);
+}
+
+TEST_F(ComboTest, ASpeedBurstQuickensRunningJumpingAndClimbingPerStackAndGivesThemBack) {
+    Human& body = SceneObject::Create("Body").Add<Human>();
+    body.Faction = Faction::Player;
+    auto& legs = body.Owner().Add<CharacterController::AnimationController>();
+    body.ScriptsInitialization();
+    EntityManager::Instance().RegisterPlayer(body);
+    legs.SetSpeedMults({1, 2});
+    legs.SetAirSpeed(6);
+    legs.ClimbingSpeed = 2;
+    auto& burst = SceneObject::Create("Buff").Add<SpeedBurstCombo>();
+    burst.MaxStacks = 3;
+    Frames(1);
+    for (int kill = 0; kill < 3; ++kill) burst.StartEffect();
+    EXPECT_FLOAT_EQ(legs.SpeedMults().x, 1.3f);
+    EXPECT_FLOAT_EQ(legs.SpeedMults().y, 2.6f);
+    EXPECT_FLOAT_EQ(legs.AirSpeed(), 7.8f);
+    EXPECT_FLOAT_EQ(legs.ClimbingSpeed, 2.6f);
+    burst.StopEffect();
+    EXPECT_FLOAT_EQ(legs.SpeedMults().y, 2);
+    EXPECT_FLOAT_EQ(legs.AirSpeed(), 6);
+    EXPECT_FLOAT_EQ(legs.ClimbingSpeed, 2);
 }
 
 TEST_F(ComboTest, AKnockDownImmunityBuffReleasesExactlyTheRequestsItMade) {

@@ -3,7 +3,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
-#include "engine/scene/World.h"
+#include "game/camera/utils/CameraInstance.h"
 #include "game/framework/Registered.h"
 
 namespace Game::Character {
@@ -12,30 +12,42 @@ static const bool tweenerRegistered = Engine::Register<Tweener>({.PlacedBy = Eng
 
 Tweener& Tweener::Instance() {
     if (Tweener* tweener = RegisteredOrFound<Tweener>()) return *tweener;
-    Engine::World& world = Engine::World::Current();
-    Engine::SceneObject& object = world.CreateObject("Tweener", &world.ActiveScene(), nullptr);
-    Tweener& tweener = object.Add<Tweener>();
+    Tweener& tweener = Utils::CameraInstance::CreateInstance<Tweener>("Tweener");
     Registered<Tweener>() = &tweener;
     return tweener;
 }
 
 void Tweener::OnWake() { Registered<Tweener>() = this; }
 
-void Tweener::MoveTo(Engine::Transform& transform, Engine::Vec3 targetPos, float time, OnFinish onFinish) {
-    Tween tween;
+Tweener::Tween& Tweener::Add(Engine::Transform& transform, float time, OnFinish onFinish) {
+    Tween& tween = tweens.emplace_back();
     tween.Transform = &transform;
     tween.Time = time;
     tween.callback = std::move(onFinish);
+    return tween;
+}
+
+void Tweener::MoveTo(Engine::Transform& transform, Engine::Vec3 targetPos, float time, OnFinish onFinish) {
+    Tween& tween = Add(transform, time, std::move(onFinish));
     tween.StartPos = transform.Position();
     tween.TargetPos = targetPos;
-    tweens.push_back(std::move(tween));
+}
+
+void Tweener::RotateTo(Engine::Transform& transform, Engine::Quat rot, float time, OnFinish onFinish) {
+    Tween& tween = Add(transform, time, std::move(onFinish));
+    tween.What = Tween::Kind::Rotation;
+    tween.StartRot = transform.Rotation();
+    tween.TargetRot = rot;
 }
 
 void Tweener::Tween::Step(float dt) {
     Timeout += dt;
     if (!Transform) return;
     float t = Time > 0 ? Engine::Math::Clamp01(Timeout / Time) : 1.0f;
-    Transform->SetPosition(StartPos + (TargetPos - StartPos) * t);
+    if (What == Kind::Position)
+        Transform->SetPosition(StartPos + (TargetPos - StartPos) * t);
+    else
+        Transform->SetRotation(Engine::Math::Slerp(StartRot, TargetRot, t));
 }
 
 void Tweener::OnFixedStep() {

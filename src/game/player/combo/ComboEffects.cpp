@@ -115,16 +115,19 @@ void SpeedBurstCombo::AddStackEffect() {
         if (!controller) return;
         originalSpeedMults = controller->SpeedMults();
         originalAirSpeed = controller->AirSpeed();
+        originalClimbeSpeed = controller->ClimbingSpeed;
     }
     float factor = 1 + SpeedPercentPerStack * float(currStacks) / 100;
     controller->SetSpeedMults(originalSpeedMults * factor);
     controller->SetAirSpeed(originalAirSpeed * factor);
+    controller->ClimbingSpeed = originalClimbeSpeed * factor;
 }
 
 void SpeedBurstCombo::ClearStacksEffects() {
     if (auto* body = controller.Get()) {
         body->SetSpeedMults(originalSpeedMults);
         body->SetAirSpeed(originalAirSpeed);
+        body->ClimbingSpeed = originalClimbeSpeed;
     }
     controller.Reset();
 }

@@ -92,6 +92,7 @@ private:
     Engine::Ref<CharacterController::AnimationController> controller;
     Engine::Vec2 originalSpeedMults{1};
     float originalAirSpeed = 0;
+    float originalClimbeSpeed = 0;
 };
 
 /// Keeps the player on their feet under collisions, explosions or both: one request per stack, each

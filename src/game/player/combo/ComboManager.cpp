@@ -12,6 +12,7 @@
 #include "game/framework/quality/QualityManager.h"
 #include "game/player/PlayerDieManager.h"
 #include "game/player/interactions/PlayerInteractionsManager.h"
+#include "game/vehicles/VehicleStatus.h"
 
 #include <algorithm>
 
@@ -67,7 +68,8 @@ void ComboManager::OnStart() {
 }
 
 void ComboManager::ComboCount(HitEntity* enemy) {
-    if (!enemy) return;
+    // A wrecked car is no kill of the streak.
+    if (!enemy || dynamic_cast<Vehicle::VehicleStatus*>(enemy)) return;
     double now = Engine::Time::Now();
     WeaponNameList weapon = WeaponNameList::None;
     if (now - previousKillTime > maxTimeBetweenKills && previousWeapon != WeaponNameList::None) {

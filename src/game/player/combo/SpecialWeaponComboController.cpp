@@ -33,6 +33,8 @@ void SpecialWeaponComboController::OnStart() {
     }
     if (PlayerDieManager* deaths = PlayerDieManager::Instance())
         deaths->PlayerDiedEvent.Add(this, &SpecialWeaponComboController::OnPlayerDie);
+    // Every controller hears the hero get into a vehicle, not only the last one to start: each carried weapon's
+    // buffs end at the door.
     if (auto* player = dynamic_cast<Player*>(EntityManager::Instance().CurrentPlayer()))
         player->PlayerGetInOutVehicleEvent.Add(this, &SpecialWeaponComboController::OnPlayerEnterVehicle);
 }

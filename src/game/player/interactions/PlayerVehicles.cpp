@@ -62,7 +62,12 @@ Engine::Routine JumpOut(Engine::Ref<Player> player, bool canWakeUp, float animat
                 body->AddForce(carVelocity * 3.0f + Engine::Math::Up * 0.2f, Engine::ForceMode::VelocityChange);
         }
     }
-    if (revertYRotateOnFinish) player->GetTransform().SetForward(-player->GetTransform().Forward());
+    if (revertYRotateOnFinish) {
+        player->GetTransform().SetForward(-player->GetTransform().Forward());
+        // The view turns with the body, so that the hero runs on the way he faces now.
+        if (CameraManager* camera = CameraManager::Instance(); camera && camera->ViewCamera)
+            camera->ViewCamera->GetTransform().SetForward(player->GetTransform().Forward());
+    }
     if (auto* guard = player->Get<DontGoThroughThings>()) guard->SetEnabled(true);
     player->ResetRotation();
 }
@@ -213,6 +218,8 @@ void Player::WalkToCar(Engine::Vec2 moveInput) {
     Engine::Vec3 door = CarToMove->Position();
     if (agent && !agent->Enabled()) agent->SetEnabled(true);
     if (agent) agent->SetDestination(door);
+    // Arrival is judged on the ground plane: a door point above or below the walker's feet (a kerb, a high
+    // floor) still counts as reached.
     Engine::Vec3 toDoor = door - GetTransform().Position();
     toDoor.y = 0;
     Engine::Vec3 offset;
@@ -227,10 +234,6 @@ void Player::WalkToCar(Engine::Vec2 moveInput) {
     move = SmoothVelocityVector(Engine::Math::Normalize(steer));
 }
 
-Engine::Vec3 Player::SmoothVelocityVector(Engine::Vec3 v) {
-    velocityFilter.AddSample({v.x, v.z});
-    Engine::Vec2 value = velocityFilter.GetValue();
-    return Engine::Math::Normalize(Engine::Vec3(value.x, 0, value.y));
-}
+Engine::Vec3 Player::SmoothVelocityVector(Engine::Vec3 v) { return velocityFilter.SmoothGroundDirection(v); }
 
 } // namespace Game::Character

@@ -101,4 +101,20 @@ TEST_F(TweenerTest, AMoveEndsExactlyAtItsTargetAndCallsBackOnce) {
     EXPECT_EQ(tweener.Running(), 0u);
 }
 
+TEST_F(TweenerTest, ATurnEndsOnItsRotationAndTheTweenerLivesUnderTheCameraRoot) {
+    Transform& turned = SceneObject::Create("Turned").GetTransform();
+    Tweener& tweener = Tweener::Instance();
+    ASSERT_NE(tweener.GetTransform().Parent(), nullptr);
+    EXPECT_EQ(tweener.GetTransform().Parent()->Owner().Name(), "GameCamera");
+    bool finished = false;
+    Quat quarter = Math::Euler({0, 90, 0});
+    tweener.RotateTo(turned, quarter, 0.2f, [&] { finished = true; });
+    Frames(6);
+    EXPECT_NEAR(Math::Angle(turned.Rotation(), Math::Identity), 45, 2) << "half way after half the time";
+    EXPECT_FALSE(finished);
+    Frames(7);
+    EXPECT_TRUE(finished);
+    EXPECT_NEAR(Math::Angle(turned.Rotation(), quarter), 0, 0.01f);
+}
+
 } // namespace
