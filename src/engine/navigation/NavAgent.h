@@ -42,6 +42,7 @@ public:
     void ResetPath();
     /// A stopped agent keeps its path but its desired velocity is zero.
     void SetStopped(bool stopped) { stopped_ = stopped; }
+    bool IsStopped() const { return stopped_; }
     /// Puts the agent (and a moving agent's object) at the mesh point nearest `position`, keeping its
     /// destination; false when no mesh is near.
     bool Warp(Vec3 position);
