@@ -24,12 +24,6 @@ void PaintMaterial(MeshData& mesh, int material, Color color) {
     if (mesh.SubMeshes.empty() && material == 0) Paint(mesh, color);
 }
 
-void PaintWhere(MeshData& mesh, Color color, const std::function<bool(Vec3, Vec3)>& where) {
-    EnsureColors(mesh);
-    for (size_t i = 0; i < mesh.Positions.size(); ++i)
-        if (where(mesh.Positions[i], mesh.Normals.empty() ? Math::Up : mesh.Normals[i])) mesh.Colors[i] = color;
-}
-
 void PaintFacesWhere(MeshData& mesh, Color color, const std::function<bool(Vec3, Vec3)>& where) {
     EnsureColors(mesh);
     for (size_t t = 0; t + 2 < mesh.Indices.size(); t += 3) {

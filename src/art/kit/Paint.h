@@ -11,8 +11,6 @@ namespace Art {
 void Paint(MeshData& mesh, Color color);
 /// Paints only the triangles of one material's sub-meshes.
 void PaintMaterial(MeshData& mesh, int material, Color color);
-/// Paints vertices that `where` picks from their position and normal.
-void PaintWhere(MeshData& mesh, Color color, const std::function<bool(Vec3 position, Vec3 normal)>& where);
 /// Paints whole triangles that `where` picks from their centre and face normal, with a crisp edge to their
 /// neighbours (shared corners are split). For bands, stripes and trims that follow the mesh's own edges.
 void PaintFacesWhere(MeshData& mesh, Color color, const std::function<bool(Vec3 centre, Vec3 normal)>& where);

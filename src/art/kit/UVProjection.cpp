@@ -14,12 +14,6 @@ Vec2 Planar(Vec3 p, Vec3 direction) {
 
 } // namespace
 
-void ProjectPlanarUVs(MeshData& mesh, Vec3 direction, float metresPerUnit) {
-    mesh.UVs.resize(mesh.Positions.size());
-    for (size_t i = 0; i < mesh.Positions.size(); ++i)
-        mesh.UVs[i] = Planar(mesh.Positions[i], direction) / metresPerUnit;
-}
-
 void ProjectBoxUVs(MeshData& mesh, float metresPerUnit) {
     if (mesh.Normals.size() != mesh.Positions.size()) mesh.ComputeNormals();
     mesh.UVs.resize(mesh.Positions.size());

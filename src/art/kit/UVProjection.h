@@ -5,8 +5,6 @@
 
 namespace Art {
 
-/// UVs as seen looking along `direction`: u to the right, v up; `metresPerUnit` of surface to one UV unit.
-void ProjectPlanarUVs(MeshData& mesh, Vec3 direction, float metresPerUnit = 1);
 /// Each vertex projected along the axis its normal is closest to, so walls and roofs each get an undistorted map.
 void ProjectBoxUVs(MeshData& mesh, float metresPerUnit = 1);
 

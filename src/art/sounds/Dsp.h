@@ -137,9 +137,6 @@ private:
     float sustain_;
 };
 
-/// Soft clipping for drive: linear near zero, never beyond ±1.
-inline float Saturate(float x) { return std::tanh(x); }
-
 /// Frequency of a note, in MIDI numbering (69 is A at 440 Hz).
 inline float NoteHz(float note) { return 440.0f * std::exp2((note - 69.0f) / 12.0f); }
 

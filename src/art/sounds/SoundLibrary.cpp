@@ -225,7 +225,6 @@ Engine::AudioClip* Clip(std::string_view name) {
     return made;
 }
 
-std::filesystem::path CacheFolder() { return clips->Folder; }
 void SetCacheFolder(std::filesystem::path folder) { clips->Folder = std::move(folder); }
 
 BakeReport Bake(const std::filesystem::path& folder, int threads) {

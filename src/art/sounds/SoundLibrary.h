@@ -28,7 +28,6 @@ std::optional<Wave> Generate(std::string_view name);
 Engine::AudioClip* Clip(std::string_view name);
 
 /// Where baked sounds live; the build folder's unless set.
-std::filesystem::path CacheFolder();
 void SetCacheFolder(std::filesystem::path folder);
 
 struct BakeReport {

@@ -49,7 +49,6 @@ public:
     RootKey SampleRoot(float seconds) const;
     /// Root travel in the body's frame between two normalised times, with whole loops counted.
     void RootDelta(float fromNormalised, float toNormalised, Vec3& position, float& yaw) const;
-    bool HasRootMotion() const { return !root_.empty(); }
 
     /// Calls `fire` for each event passed going from one normalised time to another, in playing order, once
     /// per pass even when the step covers several loops. A clip that does not loop fires each event once.

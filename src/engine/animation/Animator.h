@@ -74,9 +74,6 @@ public:
 
     // States. During a transition the current state is the source and the next state the destination.
     int LayerCount() const { return int(layers_.size()); }
-    int GetLayerIndex(std::string_view name) const;
-    float GetLayerWeight(int layer) const;
-    void SetLayerWeight(int layer, float weight);
     AnimatorStateInfo GetCurrentStateInfo(int layer) const;
     AnimatorStateInfo GetNextStateInfo(int layer) const; ///< empty (hash 0) outside a transition
     bool IsInTransition(int layer) const;
@@ -91,7 +88,6 @@ public:
 
     // Root motion of the last evaluation, in world space.
     Vec3 DeltaPosition() const { return deltaPosition_; }
-    Quat DeltaRotation() const { return deltaRotation_; }
     Vec3 Velocity() const { return velocity_; }
     Vec3 AngularVelocity() const { return angularVelocity_; } ///< degrees per second about each axis
     /// The object's rotation with this evaluation's turn added.

@@ -31,7 +31,6 @@ struct AnimatorStateInfo {
                 if (t == hash) return true;
         return false;
     }
-    int TagHash() const { return Tags && !Tags->empty() ? Tags->front() : 0; }
 };
 
 struct ParameterRun {

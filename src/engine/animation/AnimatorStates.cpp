@@ -1,26 +1,11 @@
-// What game code asks of an animator's states: layers and their weights, the current and next state, the
-// clip that plays, and switching or cross-fading by name.
+// What game code asks of an animator's states: the current and next state, the clip that plays, and
+// switching or cross-fading by name.
 
 #include "engine/animation/Animator.h"
 
 #include "engine/core/Log.h"
 
 namespace Engine {
-
-int Animator::GetLayerIndex(std::string_view name) const {
-    if (!bound_) return -1;
-    for (size_t i = 0; i < bound_->Layers.size(); ++i)
-        if (bound_->Layers[i].Name == name) return int(i);
-    return -1;
-}
-
-float Animator::GetLayerWeight(int layer) const {
-    return layer >= 0 && layer < LayerCount() ? layers_[size_t(layer)].Weight : 0.0f;
-}
-
-void Animator::SetLayerWeight(int layer, float weight) {
-    if (layer >= 0 && layer < LayerCount()) layers_[size_t(layer)].Weight = Math::Clamp01(weight);
-}
 
 AnimatorStateInfo Animator::GetCurrentStateInfo(int layer) const {
     if (layer < 0 || layer >= LayerCount()) return {};

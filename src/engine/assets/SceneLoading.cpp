@@ -184,19 +184,6 @@ std::shared_ptr<SceneOperation> Unload(std::string_view name) {
     return op;
 }
 
-Scene* LoadNow(std::string_view name, LoadMode mode) {
-    if (!Exists(name)) {
-        Log::Error("there is no scene named {}", name);
-        return nullptr;
-    }
-    PendingLoad load;
-    load.Operation = SceneLoader::Make(name);
-    load.Mode = mode;
-    World& world = World::Current();
-    SceneLoader::Step(world, load, SIZE_MAX);
-    return load.Operation->Succeeded() ? load.Target : nullptr;
-}
-
 bool Exists(std::string_view name) { return Assets::ReadText(SceneFile(name) + ".json").has_value(); }
 
 Event<Scene&, LoadMode>& Loaded() { return State().Loaded; }

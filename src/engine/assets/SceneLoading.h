@@ -44,8 +44,6 @@ namespace SceneLoading {
 std::shared_ptr<SceneOperation> Load(std::string_view name, LoadMode mode);
 /// Starts unloading a loaded scene; done in the next frame.
 std::shared_ptr<SceneOperation> Unload(std::string_view name);
-/// Loads at once (tools, tests); the scene is woken before it returns. Null when it cannot be built.
-Scene* LoadNow(std::string_view name, LoadMode mode);
 bool Exists(std::string_view name);
 
 /// Raised when a load has woken its objects, and when an unload has finished.

@@ -45,7 +45,6 @@ public:
     void UnPause();
     /// Started, not stopped or paused, and (unless looping) not past the clip's end at the current time.
     bool IsPlaying() const;
-    bool IsPaused() const { return paused_; }
 
     /// Seconds into the clip (within one loop when looping).
     float Time() const;

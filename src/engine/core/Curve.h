@@ -28,8 +28,6 @@ public:
     bool Empty() const { return keys_.empty(); }
     const std::vector<Keyframe>& Keys() const { return keys_; }
     std::vector<Keyframe>& Keys() { return keys_; }
-    Wrap GetWrap() const { return wrap_; }
-    void SetWrap(Wrap wrap) { wrap_ = wrap; }
     float Duration() const { return keys_.empty() ? 0.0f : keys_.back().Time - keys_.front().Time; }
 
 private:

@@ -59,22 +59,12 @@ float NormalizeAngle360(float degrees) {
     if (a >= 360.0f) a -= 360.0f;
     return a;
 }
-float NormalizeAngle180(float degrees) {
-    float a = NormalizeAngle360(degrees);
-    return a > 180.0f ? a - 360.0f : a;
-}
 float DeltaAngle(float current, float target) {
     float delta = Repeat(target - current, 360.0f);
     if (delta > 180.0f) delta -= 360.0f;
     return delta;
 }
 float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
-float MoveTowardsAngle(float current, float target, float maxDelta) {
-    float delta = DeltaAngle(current, target);
-    if (-maxDelta < delta && delta < maxDelta) return target;
-    return MoveTowards(current, current + delta, maxDelta);
-}
-
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime, float maxSpeed) {
     smoothTime = std::max(0.0001f, smoothTime);
     float omega = 2.0f / smoothTime;
@@ -120,7 +110,6 @@ int ToInt(float v) {
     return static_cast<int>(v);
 }
 int FloorToInt(float v) { return ToInt(std::floor(v)); }
-int CeilToInt(float v) { return ToInt(std::ceil(v)); }
 int RoundToInt(float v) { return ToInt(std::nearbyint(v)); }
 
 float Length(Vec3 v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
@@ -161,11 +150,6 @@ float Angle(Vec3 from, Vec3 to) {
     if (denominator < 1e-15f) return 0.0f;
     return std::acos(Clamp(Dot(from, to) / denominator, -1.0f, 1.0f)) * Rad2Deg;
 }
-float SignedAngle(Vec3 from, Vec3 to, Vec3 axis) {
-    float angle = Angle(from, to);
-    return Dot(axis, Cross(from, to)) < 0.0f ? -angle : angle;
-}
-
 namespace {
 Vec3 AnyPerpendicular(Vec3 v) {
     Vec3 axis = Cross(Right, v);

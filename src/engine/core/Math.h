@@ -69,9 +69,7 @@ float SmoothStep(float from, float to, float t);
 /// Signed shortest difference from one angle to another, in -180..180.
 float DeltaAngle(float current, float target);
 float LerpAngle(float a, float b, float t);
-float MoveTowardsAngle(float current, float target, float maxDelta);
 float NormalizeAngle360(float degrees); ///< 0..360
-float NormalizeAngle180(float degrees); ///< -180..180
 
 /// Spring-like approach that never overshoots; velocity is kept by the caller between calls.
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
@@ -83,7 +81,6 @@ Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, flo
 int ToInt(float v);
 int FloorToInt(float v);
 int RoundToInt(float v); ///< halves go to the even neighbour
-int CeilToInt(float v);
 
 // Vectors
 float Length(Vec3 v);
@@ -101,7 +98,6 @@ Vec3 Project(Vec3 v, Vec3 onNormal);
 Vec3 ProjectOnPlane(Vec3 v, Vec3 planeNormal);
 Vec3 Reflect(Vec3 v, Vec3 normal);
 float Angle(Vec3 from, Vec3 to); ///< unsigned, degrees
-float SignedAngle(Vec3 from, Vec3 to, Vec3 axis);
 /// Spherical blend of directions that also blends length.
 Vec3 Slerp(Vec3 a, Vec3 b, float t);
 /// Turns a direction towards another by at most maxRadians and changes its length by at most maxLengthDelta.

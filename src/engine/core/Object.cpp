@@ -11,7 +11,6 @@ struct ObjectTableStorage {
         return slots;
     }
     static inline uint32_t firstFree = UINT32_MAX;
-    static inline size_t live = 0;
     static void Publish() {
         ObjectTable::slots_ = Slots().data();
         ObjectTable::size_ = static_cast<uint32_t>(Slots().size());
@@ -30,7 +29,6 @@ Handle ObjectTable::Register(Object* object) {
         ObjectTableStorage::Publish();
     }
     slots[index].Target = object;
-    ++ObjectTableStorage::live;
     return {index, slots[index].Generation};
 }
 
@@ -42,10 +40,7 @@ void ObjectTable::Unregister(Handle handle) {
     if (++slot.Generation == 0) slot.Generation = 1;
     slot.NextFree = ObjectTableStorage::firstFree;
     ObjectTableStorage::firstFree = handle.Index;
-    --ObjectTableStorage::live;
 }
-
-size_t ObjectTable::LiveCount() { return ObjectTableStorage::live; }
 
 EmptyRefError::EmptyRefError(const char* typeName)
     : std::logic_error(std::string("used an empty reference to ") + typeName) {}

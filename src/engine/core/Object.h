@@ -30,7 +30,6 @@ public:
         const Slot& slot = slots_[handle.Index];
         return slot.Generation == handle.Generation ? slot.Target : nullptr;
     }
-    static size_t LiveCount();
 
 private:
     struct Slot {

@@ -35,10 +35,6 @@ bool Pointers::Capture(int id, const Object& target) {
     return true;
 }
 
-void Pointers::ReleaseCapture(int id) {
-    if (Finger* finger = FindMutable(id)) finger->CapturedBy.Reset();
-}
-
 void Pointers::ReleaseCapturesOf(const Object& target) {
     for (Finger& finger : fingers_)
         if (finger.CapturedBy.GetHandle() == target.GetHandle()) finger.CapturedBy.Reset();

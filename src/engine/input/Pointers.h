@@ -43,7 +43,6 @@ public:
     /// `target` takes the finger: only it gets the finger's drags and release from now on.
     /// Returns false when no such finger is on the screen.
     bool Capture(int finger, const Object& target);
-    void ReleaseCapture(int finger);
     /// Frees every finger that `target` holds; for a control that is switched off while held.
     void ReleaseCapturesOf(const Object& target);
     /// The capturer of the finger, or null.

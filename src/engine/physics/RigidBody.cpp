@@ -67,11 +67,6 @@ void RigidBody::SetCenterOfMass(Vec3 local) {
     Changed();
 }
 
-void RigidBody::ResetCenterOfMass() {
-    customCenter_ = false;
-    Changed();
-}
-
 Vec3 RigidBody::WorldCenterOfMass() const {
     const Transform& t = GetTransform();
     return t.Position() + t.Rotation() * CenterOfMass();

@@ -36,7 +36,6 @@ public:
     /// Metres along the object's own axes from its origin. Follows the colliders until set.
     Vec3 CenterOfMass() const;
     void SetCenterOfMass(Vec3 local);
-    void ResetCenterOfMass();
     Vec3 WorldCenterOfMass() const;
     /// Principal moments about the object's axes through the centre of mass, kg·m². Follows the colliders until set.
     Vec3 InertiaTensor() const;

@@ -43,8 +43,6 @@ public:
     const std::string& OpenProblem() const { return openProblem_; }
     /// Where an unreadable file found at opening was kept; empty when there was none.
     const std::filesystem::path& SetAsidePath() const { return setAside_; }
-    /// False when saves cannot reach the device; values still live for this run.
-    bool Writable() const { return writable_; }
 
     /// A value read as the other kind reads as missing.
     std::optional<std::string> GetText(std::string_view key) const;

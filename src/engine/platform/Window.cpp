@@ -119,11 +119,6 @@ float Window::Dpi() const {
 
 bool Window::Fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
 
-void Window::SetFullscreen(bool fullscreen) {
-    if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
-        Log::Warning("Switching full screen failed: {}", SDL_GetError());
-}
-
 void Window::Swap() { SDL_GL_SwapWindow(window_); }
 
 void Window::SetVsync(bool vsync) { SDL_GL_SetSwapInterval(vsync ? 1 : 0); }
@@ -138,9 +133,6 @@ bool Window::PointerLocked() const { return SDL_GetRelativeMouseMode() == SDL_TR
 void Window::SetPointerVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 bool Window::PointerVisible() const { return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }
 
-void Window::StartTextInput() { SDL_StartTextInput(); }
-void Window::StopTextInput() { SDL_StopTextInput(); }
-void Window::Minimise() { SDL_MinimizeWindow(window_); }
 void Window::Resize(IVec2 points) { SDL_SetWindowSize(window_, points.x, points.y); }
 
 void* Window::GlFunction(const char* name) { return SDL_GL_GetProcAddress(name); }

@@ -34,7 +34,6 @@ public:
     /// Pixels per inch of the display the window is on; a desktop guess where the display does not say.
     float Dpi() const;
     bool Fullscreen() const;
-    void SetFullscreen(bool fullscreen);
     /// The GL_VERSION text of the context, e.g. "OpenGL ES 3.2 Mesa 22.3.6".
     const std::string& GlVersion() const { return glVersion_; }
 
@@ -48,11 +47,6 @@ public:
     /// Shows or hides the pointer over the window; a locked pointer stays hidden either way.
     void SetPointerVisible(bool visible);
     bool PointerVisible() const;
-    /// Between these the device shows its keyboard and text input events arrive.
-    void StartTextInput();
-    void StopTextInput();
-    /// Minimises the window: what going to the background means on a desktop.
-    void Minimise();
 
     /// Asks for a new size in screen points; the resize event follows.
     void Resize(IVec2 points);

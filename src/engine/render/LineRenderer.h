@@ -18,7 +18,6 @@ public:
     Color StartColor, EndColor;
 
     void SetPositions(std::vector<Vec3> positions) { Positions = std::move(positions); }
-    void SetPositionCount(size_t count) { Positions.resize(count, Positions.empty() ? Vec3(0) : Positions.back()); }
     size_t PositionCount() const { return Positions.size(); }
 
     Bounds WorldBounds() const override;

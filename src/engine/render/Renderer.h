@@ -33,7 +33,6 @@ public:
     void SetColor(Color color) { overrides_.Tint = color; }
     void SetTextureOffset(Vec2 offset) { overrides_.TextureOffset = offset; }
     void SetTextureScale(Vec2 scale) { overrides_.TextureScale = scale; }
-    void ClearOverrides() { overrides_ = {}; }
     const MaterialOverrides& Overrides() const { return overrides_; }
 
     /// The world-space box that holds what it draws; empty when it draws nothing.

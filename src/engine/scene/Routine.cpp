@@ -55,9 +55,6 @@ WaitAwaiter NextFrame() { return {WaitKind::NextFrame}; }
 WaitAwaiter Wait(float seconds) { return {WaitKind::GameSeconds, seconds}; }
 WaitAwaiter WaitReal(float seconds) { return {WaitKind::RealSeconds, seconds}; }
 WaitAwaiter WaitUntil(std::function<bool()> condition) { return {WaitKind::Until, 0, std::move(condition)}; }
-WaitAwaiter WaitWhile(std::function<bool()> condition) {
-    return {WaitKind::Until, 0, [c = std::move(condition)] { return !c(); }};
-}
 WaitAwaiter NextFixedStep() { return {WaitKind::NextFixedStep}; }
 WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame}; }
 

@@ -79,7 +79,6 @@ WaitAwaiter Wait(float seconds);
 WaitAwaiter WaitReal(float seconds);
 /// Resumes in the first frame in which the condition holds (checked from the next frame on).
 WaitAwaiter WaitUntil(std::function<bool()> condition);
-WaitAwaiter WaitWhile(std::function<bool()> condition);
 /// Resumes after the next fixed step's physics and contact callbacks.
 WaitAwaiter NextFixedStep();
 /// Resumes after this frame has been drawn.

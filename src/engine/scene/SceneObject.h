@@ -47,7 +47,6 @@ public:
 
     Transform& GetTransform() const { return *transform_; }
     Scene* GetScene() const;
-    bool IsTemplate() const { return isTemplate_; }
     bool IsDestroying() const { return destroying_; }
 
     template <class T>

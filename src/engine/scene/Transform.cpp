@@ -275,25 +275,6 @@ Transform* Transform::Find(std::string_view path) const {
     return const_cast<Transform*>(at);
 }
 
-size_t Transform::SiblingIndex() const {
-    if (parent_) {
-        auto& siblings = parent_->children_;
-        return size_t(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
-    }
-    if (Scene* scene = Owner().GetScene()) {
-        auto& roots = scene->roots_;
-        return size_t(std::find(roots.begin(), roots.end(), &Owner()) - roots.begin());
-    }
-    return 0;
-}
-
-void Transform::SetSiblingIndex(size_t index) {
-    if (!parent_) return;
-    auto& siblings = parent_->children_;
-    std::erase(siblings, this);
-    siblings.insert(siblings.begin() + std::ptrdiff_t(std::min(index, siblings.size())), this);
-}
-
 static const bool transformRegistered = [] {
     ComponentType& type = TypeOf<Transform>();
     type.HasFixedStep = type.HasFrame = type.HasLateUpdate = false;

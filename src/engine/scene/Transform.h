@@ -60,8 +60,6 @@ public:
     Transform& Child(size_t index) const { return *children_[index]; }
     /// A descendant by relative path ("Body/Arm"), or null.
     Transform* Find(std::string_view path) const;
-    size_t SiblingIndex() const;
-    void SetSiblingIndex(size_t index);
     bool IsChildOf(const Transform& ancestor) const;
 
     /// Grows each time this transform or one of its parents moves; physics and drawing use it to spot changes.

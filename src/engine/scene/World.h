@@ -90,7 +90,6 @@ public:
     void RequestDestroy(Object& target);
     /// Runs pending destruction now (end of frame, or when a run ends).
     void FlushDestruction();
-    size_t ObjectCount() const { return objects_.size(); }
     /// Every root object of every loaded scene, for look-ups by type.
     template <class T>
     std::vector<T*> FindAll(bool includeInactive = false) const;

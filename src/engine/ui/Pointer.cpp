@@ -6,6 +6,7 @@
 #include "engine/ui/UiRun.h"
 
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 
 #include <algorithm>
 
@@ -46,9 +47,7 @@ SceneObject* HandlerAbove(SceneObject* object, bool drag) {
 }
 
 bool Within(SceneObject* object, SceneObject* ancestor) {
-    for (; object; object = object->ParentObject())
-        if (object == ancestor) return true;
-    return false;
+    return object && object->GetTransform().IsChildOf(ancestor->GetTransform());
 }
 
 void Pointer(int index, PointerPhase phase, Vec2 position) {

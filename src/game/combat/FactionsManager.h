@@ -130,7 +130,6 @@ public:
     void SavePlayerRelations();
     void LoadPlayerRelations();
     static void ClearPlayerRelations();
-    double LastCrimeTime() const { return lastCrimeTime; }
 
 private:
     void OnWake() override;

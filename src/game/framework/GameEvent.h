@@ -17,7 +17,6 @@ public:
     void Raise();
     void RegisterListener(GameEventListener& listener);
     void UnregisterListener(GameEventListener& listener);
-    size_t ListenerCount() const { return eventListeners_.size(); }
 
 private:
     std::vector<Engine::Ref<GameEventListener>> eventListeners_;

@@ -32,7 +32,6 @@ public:
     /// The animator advances in the fixed step.
     bool animatePhysics() const;
     bool isAnimated() const;
-    bool IsComponentInitiated() const { return componentInitiated; }
 
 protected:
     virtual void InitiateSolver();

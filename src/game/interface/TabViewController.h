@@ -29,9 +29,7 @@ public:
     void AddTabObserver(Engine::Ui::Image& background, Engine::Transform& tab, Engine::SceneObject& observed);
     /// Puts every tab back to normal at once.
     void DeselectAll();
-    int CurrentTab() const { return m_CurrentTab; }
     void SetCurrentTab(int index) { m_CurrentTab = index; }
-    size_t TabCount() const { return m_Images.size(); }
 
 private:
     struct ObserveImage {

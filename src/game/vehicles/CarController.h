@@ -56,7 +56,6 @@ public:
 
     float Speed() const { return speed; }
     int CurrentGear() const { return currGear; }
-    float GearEffect() const { return gearEffect; }
     bool IsBraking() const { return isBraking; }
 
 protected:

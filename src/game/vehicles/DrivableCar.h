@@ -24,10 +24,6 @@ public:
     void Drive(Character::Player& player) override;
     void DeInit() override;
 
-    SteeringWheels* GetSteeringWheels() const { return steeringWheels.Get(); }
-    const std::vector<Engine::Ref<Engine::PhysicsWheel>>& CarWheels() const { return wheels; }
-    bool DoorLocked() const { return whileDoorOpenLock; }
-
 protected:
     void OnWake() override;
 

@@ -40,7 +40,6 @@ public:
 
     const std::vector<Engine::Ref<VehicleSource>>& EnteredVehicles() const { return enteredVehicles; }
     bool SpawnRequested() const { return spawnRequest; }
-    bool Occupied() const { return garageOccupied; }
 
 private:
     void OnWake() override;

@@ -67,7 +67,6 @@ public:
     bool IsGrounded() const;
     float CurrentBladesRotateSpeed() const { return bladesRotateSpeed; }
     void SetCurrentBladesRotateSpeed(float speed) { bladesRotateSpeed = speed; }
-    float MaxBladeRotateSpeed() const { return maxBladeRotateSpeed; }
     HelicopterGunController* Guns() const { return gunControllerLocal.Get(); }
     /// The controller attached now, or the one still letting go.
     HelicopterController* HeliController() const;
@@ -124,7 +123,6 @@ public:
 
     bool IsGrounded() const { return isGrounded; }
     bool InitializedGetter() const { return IsInitialized; }
-    bool AvaibleToFly() const { return avaibleToFly; }
     float VerticalForce() const { return verticalForce; }
     float XTiltAngle() const { return xTiltAngle; }
     float ZTiltAngle() const { return zTiltAngle; }

@@ -311,8 +311,6 @@ void MechAnimationController::Move(const MechInputs& inputs) {
     animator->SetBool(makeShootHash, makeShoot);
 }
 
-Engine::Animator* MechAnimationController::GetAnimator() const { return animator.Get(); }
-
 void MechAnimationController::StandUp() {
     disableTimer.Cancel();
     ResetMechPosition();

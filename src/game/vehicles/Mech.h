@@ -153,9 +153,7 @@ public:
     void ResetMechPosition();
     void DisableAnimator();
 
-    Engine::Animator* GetAnimator() const;
     bool MakeShoot() const { return makeShoot; }
-    bool ButtonsAvailableForUse() const { return buttonsAvailableForUse; }
 
 private:
     void OnWake() override;

@@ -227,8 +227,6 @@ void MotorcycleController::Init(DrivableVehicle& vehicle) {
     IsInitialized = true;
 }
 
-float MotorcycleController::FrontSteerAngle() const { return FrontWheelCollider ? FrontWheelCollider->SteerAngle : 0; }
-
 bool MotorcycleController::AnyWheelGrounded() const {
     return (FrontWheelCollider && FrontWheelCollider->IsGrounded()) ||
            (RearWheelCollider && RearWheelCollider->IsGrounded());

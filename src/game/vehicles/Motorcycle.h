@@ -93,8 +93,6 @@ public:
     void DropFrom() override;
     void DropFromSpeed(float relativeSpeed);
 
-    float FrontSteerAngle() const;
-
 protected:
     void OnFrame() override;
     void OnLateUpdate() override;

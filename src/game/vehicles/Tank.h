@@ -118,9 +118,6 @@ public:
 
     float Speed() const { return speed; }
     float MotorInput() const { return motorInput; }
-    float SteerInput() const { return steerInput; }
-    bool Reversing() const { return reversing; }
-    float EngineRpm() const { return engineRPM; }
     float CurrentVolume() const { return currentVolume; }
     /// Holds any pooled exhaust or dust effect.
     bool HasEffects() const;

@@ -31,7 +31,6 @@ void VehicleController::Describe(Engine::Fields& fields) {
 
 DrivableVehicle* VehicleController::Vehicle() const { return drivableVehicle.Get(); }
 VehicleSpecific* VehicleController::Specific() const { return vehicleSpecific.Get(); }
-Character::Player* VehicleController::DrivingPlayer() const { return player.Get(); }
 
 void VehicleController::Init(DrivableVehicle& vehicle) {
     if (vehicle.VehicleSpecificPrefab && PoolManager::Exists()) {

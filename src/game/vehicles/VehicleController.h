@@ -59,7 +59,6 @@ public:
 
     DrivableVehicle* Vehicle() const;
     VehicleSpecific* Specific() const;
-    Character::Player* DrivingPlayer() const;
     bool EngineEnabled() const { return engineEnabled; }
 
 protected:

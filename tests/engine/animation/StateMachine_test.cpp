@@ -193,22 +193,25 @@ TEST_F(StateMachineTest, AMaskedUpperBodyLayerLeavesTheLegsAlone) {
     WriteTurn("clips/Stand", "Spine", 0, 0);
     Write("clips/Wave", R"({ "type": "AnimationClip", "Length": 1, "Loop": true, "Poses": [ { "Time": 0,
         "Bones": { "RightUpperArm": [-90, 0, 0], "LeftUpperLeg": [-60, 0, 0], "Spine": [20, 0, 0] } } ] })");
-    Write("animators/Layered", R"({ "type": "AnimatorController", "Layers": [
+    // The arms layer overrides its bones by its weight; the additive lean adds half its turn on top.
+    for (auto [armsWeight, armTurn] : {std::pair{1.0f, 90.0f}, {0.5f, 45.0f}}) {
+        std::string name = "animators/Layered" + std::to_string(int(armsWeight * 100));
+        Write(name, R"({ "type": "AnimatorController", "Layers": [
         { "Name": "Base", "States": [ { "Name": "Stand", "Clip": "clips/Stand" } ] },
-        { "Name": "Arms", "Weight": 1, "Mask": ["RightShoulder", "RightUpperArm", "RightLowerArm", "RightHand"],
+        { "Name": "Arms", "Weight": )" +
+                        std::to_string(armsWeight) +
+                        R"(, "Mask": ["RightShoulder", "RightUpperArm", "RightLowerArm", "RightHand"],
           "States": [ { "Name": "Wave", "Clip": "clips/Wave" } ] },
         { "Name": "Lean", "Weight": 0.5, "Blending": "Additive", "Mask": ["Spine"],
           "States": [ { "Name": "Wave", "Clip": "clips/Wave" } ] } ] })");
-    SceneObject& body = MakePerson();
-    Animator& animator = body.Add<Animator>();
-    animator.SetController(Assets::Load<AnimatorController>("animators/Layered"));
-    Frames(2);
-    EXPECT_NEAR(Turned(body, "Hips/Spine/Chest/RightShoulder/RightUpperArm"), 90, 0.1f);
-    EXPECT_NEAR(Turned(body, "Hips/LeftUpperLeg"), 0, 0.01f);
-    EXPECT_NEAR(Turned(body, "Hips/Spine"), 10, 0.1f) << "half of the additive lean";
-    animator.SetLayerWeight(animator.GetLayerIndex("Arms"), 0.5f);
-    Frames(1);
-    EXPECT_NEAR(Turned(body, "Hips/Spine/Chest/RightShoulder/RightUpperArm"), 45, 0.1f);
+        SceneObject& body = MakePerson();
+        Animator& animator = body.Add<Animator>();
+        animator.SetController(Assets::Load<AnimatorController>(name));
+        Frames(2);
+        EXPECT_NEAR(Turned(body, "Hips/Spine/Chest/RightShoulder/RightUpperArm"), armTurn, 0.1f) << armsWeight;
+        EXPECT_NEAR(Turned(body, "Hips/LeftUpperLeg"), 0, 0.01f) << armsWeight;
+        EXPECT_NEAR(Turned(body, "Hips/Spine"), 10, 0.1f) << "half of the additive lean";
+    }
 }
 
 TEST_F(StateMachineTest, AnimatorsRunOnTheClockTheirUpdateModeNames) {

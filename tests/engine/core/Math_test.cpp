@@ -90,8 +90,7 @@ TEST(Curve, EvaluatesClampedOrLooping) {
     Curve ramp = Curve::Linear(0, 0, 1, 10);
     EXPECT_FLOAT_EQ(ramp.Evaluate(0.5f), 5);
     EXPECT_FLOAT_EQ(ramp.Evaluate(2), 10);
-    ramp.SetWrap(Curve::Wrap::Loop);
-    EXPECT_NEAR(ramp.Evaluate(1.25f), 2.5f, 1e-4);
+    EXPECT_NEAR(Curve(ramp.Keys(), Curve::Wrap::Loop).Evaluate(1.25f), 2.5f, 1e-4);
     EXPECT_FLOAT_EQ(Curve::Smooth({{0, 0}, {1, 1}, {2, 0}}).Evaluate(1), 1);
 }
 

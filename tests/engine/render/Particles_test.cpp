@@ -128,7 +128,7 @@ TEST_F(ParticlesTest, ALineWithNoPointsHasNothingToDraw) {
     auto& line = SceneObject::Create("Laser").Add<LineRenderer>();
     line.SetPositions({{0, 0, 0}, {0, 0, 10}});
     EXPECT_FALSE(line.WorldBounds().Empty());
-    line.SetPositionCount(0);
+    line.SetPositions({});
     EXPECT_TRUE(line.WorldBounds().Empty());
 }
 

@@ -16,7 +16,6 @@ std::string& Folder() {
 } // namespace
 
 void SetShaderFolder(std::string folder) { Folder() = std::move(folder); }
-const std::string& ShaderFolder() { return Folder(); }
 
 std::optional<std::string> ReadShaderSource(std::string_view name) {
     if (Folder().empty()) {

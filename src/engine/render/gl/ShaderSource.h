@@ -10,7 +10,6 @@ namespace Engine {
 
 /// The folder that holds the shader files ("assets/shaders").
 void SetShaderFolder(std::string folder);
-const std::string& ShaderFolder();
 
 /// The text of one shader file ("lit.frag"), or nothing (logged) when it cannot be read.
 std::optional<std::string> ReadShaderSource(std::string_view name);

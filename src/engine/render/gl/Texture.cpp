@@ -28,12 +28,6 @@ Texture::~Texture() {
     if (id_ && GlContext::Alive() && generation_ == GlContext::Generation()) glDeleteTextures(1, &id_);
 }
 
-void Texture::SetPixels(std::vector<uint8_t> rgba) {
-    pixels_ = std::move(rgba);
-    pixels_.resize(size_t(width_) * size_t(height_) * 4, 255);
-    dirty_ = true;
-}
-
 unsigned Texture::Id() const {
     if (generation_ != GlContext::Generation()) {
         id_ = 0;

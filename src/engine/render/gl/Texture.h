@@ -30,8 +30,6 @@ public:
     /// Binds to a texture unit, uploading first when needed.
     void Bind(int unit) const;
     unsigned Id() const;
-    /// Replaces the pixels; they are uploaded on the next bind.
-    void SetPixels(std::vector<uint8_t> rgba);
 
 private:
     Texture() = default;

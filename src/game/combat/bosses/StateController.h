@@ -123,7 +123,6 @@ public:
     bool aiActive = false;
 
     State* CurrentState() const { return currentState; }
-    void SetCurrentState(State* state) { currentState = state; }
 
     void SetupAI(bool aiActivationFromManager, std::vector<MissionPoint> wayPointsFromManager);
     bool TransitionToState(State* nextState);

@@ -76,7 +76,6 @@ public:
     void ApplyLook();
 
     bool OnGround() const { return onGround; }
-    float ForwardAmount() const { return forwardAmount; }
 
 private:
     void ConvertMoveInput();

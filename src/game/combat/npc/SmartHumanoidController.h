@@ -74,7 +74,6 @@ public:
     ActionState CurrentActionState() const { return currentActionState; }
     HitEntity* EnemyTarget() const { return enemyTarget.Get(); }
     bool GoesBackToDummyLogic() const { return changeOnDummy; }
-    float BackToTargetSearchingLeft() const { return BackToTargetSearching; }
     float MoveSpeed() const { return moveSpeed; }
     bool HasPersonalTarget(const HitEntity& target) const;
     size_t PersonalTargetCount() const;

@@ -75,7 +75,6 @@ public:
     /// The range of the character's guns; the last gun in the kit sets it, `fallback` without any.
     float RangedFireDistanceNPC(float fallback) const;
     HitEntity* Owner() const { return controllerOwner.Get(); }
-    bool HasPendingAttack() const { return bool(attackVictim_); }
 
 private:
     void InitWeapon(Weapon& weapon);

@@ -34,7 +34,6 @@ public:
     void TalkPhraseOfType(PhraseType type);
     /// True while the character walks quietly.
     bool IsGreetingAvaible() const;
-    double NextAvaibleTalkTime() const { return nextAvaibleTalkTime; }
 
 private:
     void OnWake() override;

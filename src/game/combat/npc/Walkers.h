@@ -67,10 +67,6 @@ public:
     void DeInit() override;
     void RecalcMovePoint();
 
-    int CurrentFromPoint() const { return currentFromPoint; }
-    int CurrentToPoint() const { return currentToPoint; }
-    int CurrentLine() const { return currentLine; }
-
 private:
     void OnWake() override;
     void OnFixedStep() override;

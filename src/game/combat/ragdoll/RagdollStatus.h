@@ -54,7 +54,6 @@ public:
 
     RagdollWakeUper* WakeUper() const { return wakeUper.Get(); }
     const std::vector<Engine::Ref<RagdollDamageReciever>>& Receivers() const { return damageRecievers; }
-    Engine::SceneObject* MainRootObject() const { return mainRootObject.Get(); }
 
 private:
     Engine::Routine WakeUpCheck();

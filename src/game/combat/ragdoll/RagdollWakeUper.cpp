@@ -59,7 +59,6 @@ void RagdollWakeUper::OnWake() { BigDynamicLayerNumber(); }
 
 bool RagdollWakeUper::IsPlayer() const { return bool(mainHuman); }
 HitEntity* RagdollWakeUper::OriginHitEntity() const { return mainHitEntity.Get(); }
-Engine::SceneObject* RagdollWakeUper::MainObject() const { return mainObject.Get(); }
 RagdollStatus* RagdollWakeUper::Status() const { return rdStatus.Get(); }
 
 void RagdollWakeUper::Init(Engine::SceneObject& character, float maxHp, float currentHp, const Game::Defence& defence,

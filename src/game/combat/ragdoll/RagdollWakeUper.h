@@ -75,9 +75,7 @@ public:
 
     RagdollState CurrentState() const { return state_; }
     HitEntity* OriginHitEntity() const;
-    Engine::SceneObject* MainObject() const;
     RagdollStatus* Status() const;
-    Engine::Animator* RagdollAnimator() const { return anim.Get(); }
 
 private:
     void OnWake() override;

@@ -144,7 +144,6 @@ public:
     void EnergyRechargeAction();
     void ForceNoFlame();
     void OnAttackStart() { BeforeAttackEvent(*this); }
-    bool FlameBurning() const { return flameBurning_; }
     /// Starts the flame: after the delay, one charge and one burst of damage ticks a second while held.
     void StartFlame(HitEntity* owner, float damage, int ticks, float tickPeriod);
     /// The entities that stand in the flame now, the owner aside.

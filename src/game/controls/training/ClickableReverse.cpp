@@ -1,5 +1,6 @@
 #include "game/controls/training/ClickableReverse.h"
 
+#include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Ui.h"
 
@@ -14,12 +15,6 @@ Engine::Ui::PointerHandler* Handler(const Engine::Ref<Engine::Component>& compon
     Engine::Component* target = component.Get();
     return target && target->IsActiveAndEnabled() ? dynamic_cast<Engine::Ui::PointerHandler*>(target) : nullptr;
 }
-
-bool Within(const Engine::SceneObject* object, const Engine::SceneObject& root) {
-    for (; object; object = object->ParentObject())
-        if (object == &root) return true;
-    return false;
-}
 } // namespace
 
 std::vector<Engine::Ref<Engine::Component>> ClickableReverse::Beneath(const Engine::Ui::PointerEvent& event) const {
@@ -28,7 +23,7 @@ std::vector<Engine::Ref<Engine::Component>> ClickableReverse::Beneath(const Engi
     std::vector<Engine::Ref<Engine::Component>> found;
     const Engine::Ui::Canvas* canvas = RootRaycaster.Get();
     for (Engine::SceneObject* hit : hits) {
-        if (hit == &Owner() || (canvas && !Within(hit, canvas->Owner()))) continue;
+        if (hit == &Owner() || (canvas && !hit->GetTransform().IsChildOf(canvas->Owner().GetTransform()))) continue;
         for (const auto& component : hit->Components()) {
             // Another hint would hand the event back: hints never pass events to each other.
             if (dynamic_cast<ClickableReverse*>(component.get())) continue;

@@ -31,7 +31,6 @@ public:
     void StopTimeQuestClip();
     /// A random menu track at once.
     void PlayOther();
-    bool PlaysClips() const { return playClips_; }
 
 private:
     void OnWake() override;

@@ -26,7 +26,6 @@ public:
     static void Describe(Engine::Fields& fields);
 
     void Init() override;
-    double MeanLeadTime() const { return absLeadTime_; }
 
     /// The text in pieces of about ChunkSize characters, each ending at a line break where there is one.
     static std::vector<std::string_view> Chunks(std::string_view sequence);

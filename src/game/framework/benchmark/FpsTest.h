@@ -12,7 +12,6 @@ public:
     static void Describe(Engine::Fields& fields);
 
     void Init() override;
-    float Fps() const { return fps_; }
 
 private:
     void OnFrame() override;

@@ -55,7 +55,6 @@ public:
     bool MinimumRequirements() const;
 
     bool Concluded() const { return testEnd_; }
-    int GroupIndex() const { return index_; }
     size_t ScoreCount() const { return testResults_.size(); }
 
 private:

@@ -28,7 +28,6 @@ public:
     void MarkEnded() { ended_ = true; }
 
     float Period() const { return period_; }
-    int Lifespan() const { return lifespan_; }
 
 private:
     Engine::Ref<Engine::Component> target_;

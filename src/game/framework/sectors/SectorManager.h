@@ -52,8 +52,6 @@ public:
     bool IsExtraSectors() const { return Engine::Math::Length(dynamicCenterVelocity_) > ExtraSectorsAtVelocity; }
     /// Follows the main camera from now on (the scene flow calls it once the world's camera exists).
     void ResetDynamicWorldCenter();
-    /// Makes any transform the centre (the benchmark and tests move a centre of their own).
-    void SetDynamicWorldCenter(Engine::Transform& center) { dynamicWorldCenter_ = &center; }
 
     int ViewerSector() const { return viewerSector_; }
     float UpdatePeriod() const { return sectorUpdateProc_.UpdateTime(); }

@@ -27,7 +27,6 @@ public:
     void SetIsTaken(bool taken) { isTaken_ = taken; }
     bool IsTaken() const { return isTaken_; }
     Engine::SceneObject* ControlledObject() const { return controlledObject_.Get(); }
-    double LostControllTime() const { return lostControllTime_; }
 
 protected:
     void OnEnable() override;

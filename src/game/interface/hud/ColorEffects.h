@@ -80,7 +80,6 @@ public:
     Engine::Ref<UIColorBlackWhite> m_UIColor;
 
     void SetBlackWhite(bool on) { targetFactor = on ? 1.0f : 0.0f; }
-    float TargetFactor() const { return targetFactor; }
 
 private:
     void OnFrame() override;

@@ -18,6 +18,7 @@
 #include "game/framework/Registered.h"
 #include "game/framework/profile/BaseProfile.h"
 #include "game/framework/stash/ObjectRespawner.h"
+#include "game/framework/tools/Extensions.h"
 #include "game/interface/OptionalWidgets.h"
 #include "game/interface/menus/UniversalYesNoPanel.h"
 #include "game/interface/shop/GameItem.h"
@@ -190,10 +191,6 @@ std::string Thousands(int64_t value) {
 
 void SetShown(Engine::SceneObject* object, bool on) {
     if (object) object->SetActive(on);
-}
-
-void ClearChildren(Engine::Transform& holder) {
-    for (size_t i = holder.ChildCount(); i-- > 0;) Engine::Destroy(holder.Child(i).Owner());
 }
 
 WeaponController* HeroWeapons() {
@@ -461,7 +458,7 @@ void ShopManager::FillShopStuffDictionary() {
             shopStuff[division->ID].emplace_back(item);
     }
     if (Engine::Transform* holder = Links.Categories.Get(); holder && Links.BlankCategory) {
-        ClearChildren(*holder);
+        Tools::Extensions::DestroyChildrens(*holder);
         categoryViews.clear();
         for (const auto& division : divisions) {
             Engine::SceneObject& copy = Engine::Instantiate(*Links.BlankCategory, holder);
@@ -525,7 +522,7 @@ void ShopManager::ChangeCategory(GameItem* division) {
 void ShopManager::ShowEntries() {
     Engine::Transform* holder = Links.Elements.Get();
     if (!holder || !Links.BlankElement) return;
-    ClearChildren(*holder);
+    Tools::Extensions::DestroyChildrens(*holder);
     entryViews.clear();
     GameItem* division = activeCategory.Get();
     if (!division) return;
@@ -680,7 +677,7 @@ void ShopManager::OpenDialogPanel(GameItem* item) {
     auto* ability = dynamic_cast<GameItemAbility*>(item);
     WeaponController* controller = HeroWeapons();
     if (!(weapon && weapon->Weapon && controller) && !ability) return;
-    ClearChildren(*holder);
+    Tools::Extensions::DestroyChildrens(*holder);
     dialogItem = item;
     // The slots of the last opening stay until the frame ends, so a slot is named by its own count.
     int made = 0;

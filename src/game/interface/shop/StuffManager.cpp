@@ -14,6 +14,7 @@
 #include "game/combat/weapons/WeaponController.h"
 #include "game/framework/Registered.h"
 #include "game/framework/profile/BaseProfile.h"
+#include "game/framework/tools/Extensions.h"
 #include "game/interface/shop/ItemsManager.h"
 #include "game/interface/shop/PlayerAbilityManager.h"
 #include "game/interface/shop/PlayerStoreProfile.h"
@@ -327,7 +328,7 @@ void StuffManager::UpdateAllAccesories(Engine::SceneObject* body, const Loadout*
         if (IsBodySlot(slot)) continue;
         Engine::Transform* point = FindBelow(body->GetTransform(), Engine::EnumName(slot));
         if (!point) continue;
-        for (size_t i = point->ChildCount(); i-- > 0;) Engine::Destroy(point->Child(i).Owner());
+        Tools::Extensions::DestroyChildrens(*point);
         auto it = loadout->Skin.find(Loadout::KeyFromSkinSlot(slot));
         auto* accessory = dynamic_cast<GameItemAccessory*>(ItemOf(it == loadout->Skin.end() ? 0 : it->second));
         // An accessory over several points hangs at its first one only.

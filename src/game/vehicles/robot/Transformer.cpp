@@ -56,8 +56,6 @@ void Transformer::Describe(Engine::Fields& fields) {
         .Add("transformationTryCD", &Transformer::transformationTryCD);
 }
 
-Engine::Animator* Transformer::TransformAnimator() const { return transformAnimator.Get(); }
-
 void Transformer::OnStart() {
     int terrain = DrivableVehicle::TerrainLayer();
     bigDynamicLayer = terrain >= 0 ? 1 << terrain : 0;

@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/framework/GameplayUtils.h"
 #include "game/framework/profile/BaseProfile.h"
+#include "game/framework/tools/Extensions.h"
 #include "game/framework/tools/StringsUtility.h"
 #include "game/interface/BonusInfoPrimitive.h"
 #include "game/interface/hud/ColorEffects.h"
@@ -26,17 +27,6 @@ static const bool dailyBonusesManagerRegistered =
 using Character::PlayerInfoManager;
 
 namespace {
-
-void ClearChildren(Engine::Transform* holder) {
-    if (!holder) return;
-    for (size_t i = holder->ChildCount(); i-- > 0;) {
-        Engine::SceneObject& child = holder->Child(i).Owner();
-        // Gone from the layout at once, although destruction waits for the end of the frame.
-        child.SetActive(false);
-        child.GetTransform().SetParent(nullptr, false);
-        Engine::Destroy(child);
-    }
-}
 
 BonusInfoPrimitive* AddLine(const Engine::Ref<Engine::SceneObject>& line, Engine::Transform* holder) {
     if (!line || !holder) return nullptr;
@@ -159,14 +149,14 @@ void DailyBonusesManager::ShowBonusesPanel() {
 
 void DailyBonusesManager::HideBonusesPanel() {
     if (m_ViewPanel) m_ViewPanel->SetActive(false);
-    ClearChildren(m_ButtonBonusContainer.Get());
-    ClearChildren(m_InfoRewardContainer.Get());
+    if (Engine::Transform* buttons = m_ButtonBonusContainer.Get()) Tools::Extensions::DestroyChildrens(*buttons);
+    if (Engine::Transform* rewards = m_InfoRewardContainer.Get()) Tools::Extensions::DestroyChildrens(*rewards);
     currentSelected.Reset();
 }
 
 void DailyBonusesManager::GenerateBonusList() {
     Engine::Transform* holder = m_ButtonBonusContainer.Get();
-    ClearChildren(holder);
+    if (holder) Tools::Extensions::DestroyChildrens(*holder);
     currentSelected.Reset();
     if (!holder || !m_BonusButtonObject) return;
     for (int i = 0; i < int(Bonuses.size()); ++i) {
@@ -221,7 +211,7 @@ void DailyBonusesManager::SelectBonusUIButton(DailyBonusUIButton* button) {
 
 void DailyBonusesManager::ShowBonusInfo(int id) {
     Engine::Transform* holder = m_InfoRewardContainer.Get();
-    ClearChildren(holder);
+    if (holder) Tools::Extensions::DestroyChildrens(*holder);
     if (id < 0 || id >= int(Bonuses.size())) return;
     const DailyBonus& bonus = Bonuses[size_t(id)];
     if (bonus.Money != 0)

@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "game/combat/weapons/Weapon.h"
+#include "game/framework/tools/Extensions.h"
 #include "game/framework/tools/StringsUtility.h"
 #include "game/interface/OptionalWidgets.h"
 #include "game/interface/shop/ItemsManager.h"
@@ -262,7 +263,7 @@ void ShopInfoPanelSkin::ShowInfo(GameItem& incItem) {
     Engine::Ui::RectTransform* holder = m_StatViewHolder.Get();
     if (!holder) return;
     Engine::Transform& rows = holder->GetTransform();
-    for (size_t i = rows.ChildCount(); i-- > 0;) Engine::Destroy(rows.Child(i).Owner());
+    Tools::Extensions::DestroyChildrens(rows);
     if (!m_StatViewPrefab) return;
     for (const Character::Stats::StatAttribute& bonus : skin->StatAttributes) {
         Engine::SceneObject& row = Engine::Instantiate(*m_StatViewPrefab, &rows);

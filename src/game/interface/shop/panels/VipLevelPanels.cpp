@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/framework/profile/BaseProfile.h"
+#include "game/framework/tools/Extensions.h"
 #include "game/framework/tools/StringsUtility.h"
 #include "game/interface/OptionalWidgets.h"
 #include "game/interface/shop/GameItem.h"
@@ -95,12 +96,7 @@ void UpgradePanelBase::HideAll() {
 
 void UpgradePanelBase::FillUnlocks(VipLevelView& view, const std::vector<GameItem*>& items) {
     if (Engine::Transform* content = view.GetUnlockItemsContent()) {
-        for (size_t i = content->ChildCount(); i-- > 0;) {
-            Engine::SceneObject& child = content->Child(i).Owner();
-            child.SetActive(false);
-            child.GetTransform().SetParent(nullptr, false);
-            Engine::Destroy(child);
-        }
+        Tools::Extensions::DestroyChildrens(*content);
         if (m_GameItemViewObject)
             for (GameItem* item : items) {
                 Engine::SceneObject& copy = Engine::Instantiate(*m_GameItemViewObject, content);

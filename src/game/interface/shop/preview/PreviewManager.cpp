@@ -13,6 +13,7 @@
 #include "game/combat/weapons/Weapon.h"
 #include "game/combat/weapons/WeaponController.h"
 #include "game/framework/Registered.h"
+#include "game/framework/tools/Extensions.h"
 #include "game/interface/shop/ShopManager.h"
 #include "game/interface/shop/StuffManager.h"
 #include "game/interface/shop/preview/PreviewParts.h"
@@ -37,10 +38,6 @@ Engine::Transform* Find(const std::vector<Record>& records, Place place, Place R
         if (record.*key == place) return (record.*value).Get();
     Engine::Log::Error("Для выбранной позиции не задан соответствующий трансформ!");
     return nullptr;
-}
-
-void ClearChildren(Engine::Transform& holder) {
-    for (size_t i = holder.ChildCount(); i-- > 0;) Engine::Destroy(holder.Child(i).Owner());
 }
 
 /// The pose that holds a weapon of this kind.
@@ -186,7 +183,7 @@ void PreviewManager::ShowItem(GameItem* item, bool showOrigin) {
     if (Engine::SceneObject* shown = currentPreviewObject.Get()) Engine::Destroy(*shown);
     currentPreviewObject.Reset();
     if (previewHelper && previewHelper->PreviewWeaponPlaceholder)
-        ClearChildren(*previewHelper->PreviewWeaponPlaceholder);
+        Tools::Extensions::DestroyChildrens(*previewHelper->PreviewWeaponPlaceholder);
     ResetPreviewLoadout();
     if (!showOrigin) SetNewItem(*item);
     if (StuffManager* stuff = StuffManager::Instance()) {
