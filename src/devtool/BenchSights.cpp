@@ -27,6 +27,7 @@
 #include "game/combat/npc/StatusNPC.h"
 #include "game/framework/quality/QualityManager.h"
 #include "game/framework/sectors/SectorManager.h"
+#include "game/player/DontGoThroughThings.h"
 #include "game/player/Player.h"
 #include "game/traffic/RoadMap.h"
 #include "game/traffic/TrafficManager.h"
@@ -96,6 +97,10 @@ int RunSightsBench(const BenchOptions& options, BenchReport& report) {
     if (!run) return 1;
     Engine::Runtime& runtime = run->Runtime();
     Game::Character::Player& hero = run->Hero();
+    // The street gangs set on a passer-by at once, and a walker who never fights back was beaten to death and
+    // woke at the hospital, in another district: the spot's counts then followed a camera flying after him. The
+    // hero here only looks; the fights round him go on.
+    hero.Immortal = true;
     Game::TrafficManager* traffic = Game::TrafficManager::Instance();
     if (!traffic || !traffic->m_RoadMapPedestrian || !Game::SectorManager::Exists())
         return run->Fail("the world lacks traffic");
@@ -124,6 +129,11 @@ int RunSightsBench(const BenchOptions& options, BenchReport& report) {
         for (int spot : spots) {
             hero.GetTransform().SetPosition(pavements[spot].Point + Engine::Vec3(0, 0.1f, 0));
             if (auto* body = hero.Get<Engine::RigidBody>()) body->SetVelocity(Engine::Vec3(0));
+            // The guard against bodies passing through walls put a hero who had been off his feet on a hillside
+            // back before the first hill or wall on the way, at the last spot; it is told of the jump, as the
+            // game's own moves of the hero tell it.
+            if (auto* guard = hero.Get<Game::Character::DontGoThroughThings>())
+                guard->SetPrevPostion(hero.GetTransform().Position());
             PavementWalk walk(pavements, spot, random(), JogSpeed);
             // A couple of sector updates for the jump to be seen, then on until he walks into another sector.
             const int arrived = [&] {

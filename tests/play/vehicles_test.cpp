@@ -331,6 +331,10 @@ protected:
     }
     /// Walks over to where `parking` keeps a `model`, up to it from its left, and gets in.
     Ref<Game::Vehicle::DrivableVehicle> Board(Game::Vehicle::VehicleList model, const std::string& parking) {
+        return Mount(WalkUpTo(model, parking));
+    }
+    /// Walks over to where `parking` keeps a `model`: the vehicle parked there, once it has come into play.
+    Game::Vehicle::DrivableVehicle* WalkUpTo(Game::Vehicle::VehicleList model, const std::string& parking) {
         SceneObject* spot = World::Current().FindObject("Vehicles/" + parking);
         if (!spot) {
             ADD_FAILURE() << "the city has no parking " << parking;
@@ -348,7 +352,7 @@ protected:
             return nullptr;
         };
         EXPECT_TRUE(RunUntil([&] { return parked() != nullptr; }, 10s)) << "nothing parked at " << parking;
-        return Mount(parked());
+        return parked();
     }
     /// Gets into `v` from its left, as a player walks up to a vehicle that stands still.
     Ref<Game::Vehicle::DrivableVehicle> Mount(Ref<Game::Vehicle::DrivableVehicle> v) {
@@ -844,6 +848,19 @@ TEST_F(RideTest, ACityRiderShotOnHisMotorbikeFallsOffIt) {
     EXPECT_FALSE(bike->DummyDriver) << "the bike forgets him";
     EXPECT_EQ(bike->MainRigidbody()->Locks(), Engine::RotationLocks{}) << "the empty bike may fall over";
     EXPECT_FLOAT_EQ(factions.GetPlayerRelationsValue(Game::Faction::Police), police - 1);
+}
+
+TEST_F(RideTest, AParkedBicycleStandsWithoutARidersPoseUntilSomeoneGetsOn) {
+    // Its animator poses a rider: running on a parked bicycle, it played the mount with nobody on it.
+    WorldPlaytest::StartInWorld({1280, 720}, 3.5);
+    Ref<Game::Vehicle::DrivableVehicle> v = WalkUpTo(Game::Vehicle::VehicleList::Bike, "DepotBicycle");
+    ASSERT_TRUE(v);
+    Seconds(1.5);
+    auto* poser = v->Get<Engine::Animator>();
+    ASSERT_TRUE(poser);
+    EXPECT_FALSE(poser->IsActiveAndEnabled()) << "parked";
+    ASSERT_TRUE(Mount(v));
+    EXPECT_TRUE(poser->IsActiveAndEnabled()) << "ridden";
 }
 
 TEST_F(RideTest, ATiredCyclistStopsPedallingAndAJumpCostsStamina) {
