@@ -446,9 +446,10 @@ TEST_F(QuestsPlaytest, APointBehindTheHeroIsMarkedAtTheScreensEdgeOnItsSideAndCl
         const Engine::Vec4 view = marks->m_RectView;
         float edge = 1280 * (onRight ? view.x + view.z : view.x);
         EXPECT_NEAR(drawn.Center().x, edge, drawn.Size().x) << "the mark keeps to the edge on the point's side";
-        for (const Engine::Ui::HitEntry& hit : marks->m_KeepClearOf->Hits()) {
-            if (hit.Control && !hit.Visible.Empty()) EXPECT_FALSE(drawn.Overlaps(hit.Visible)) << "a button is covered";
-        }
+        for (const Engine::Ui::HitEntry& hit : marks->m_KeepClearOf->Hits())
+            if (hit.Control && !hit.Visible.Empty()) {
+                EXPECT_FALSE(drawn.Overlaps(hit.Visible)) << "a button is covered";
+            }
         Screenshot(onRight ? "quest-mark-behind-right" : "quest-mark-behind-left");
     }
 }
