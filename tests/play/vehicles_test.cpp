@@ -130,6 +130,23 @@ TEST_F(VehiclesPlaytest, TheGetInButtonIsOfferedWithinSixMetresAndSeatsTheHero) 
     EXPECT_TRUE(hub->GetOutVehicleButton->ActiveInHierarchy());
 }
 
+// The taxi stands at the kerb of the start street: from the pavement the hero walks to the door on that side,
+// and nothing on the pavement keeps him from it until his walk gives up and drops him into the seat.
+TEST_F(VehiclesPlaytest, FromThePavementTheHeroWalksToTheKerbSideDoorAndSitsIn) {
+    StartInWorld();
+    Transform& body = car->GetTransform();
+    Vec3 door = car->VehiclePoints.EnterPoint(1)->Position();                 // the right-hand door, on the pavement
+    Vec3 spot = OnGround(door + body.Right() * 1.0f + body.Forward() * 3.5f); // ahead of it, coming along the pavement
+    player->GetTransform().SetPose(spot + Vec3(0, 0.05f, 0), Math::LookRotation(door - spot));
+    player->Get<RigidBody>()->SetVelocity(Vec3(0));
+    ASSERT_TRUE(RunUntil([&] { return hub->GetInVehicleButton->ActiveInHierarchy(); }, 2s));
+    Frames(1);
+    Tap("GetInButton");
+    EXPECT_TRUE(RunUntil([&] { return SeatedIn(*car); }, 7s))
+        << "the hero never reached the door; he stands " << Math::Distance(player->GetTransform().Position(), door)
+        << " m from it";
+}
+
 TEST_F(VehiclesPlaytest, TheCarAcceleratesTurnsBrakesAndReversesByInput) {
     StartInWorld();
     EmptyStreets(); // a passer-by run into on the street ahead would keep the taxi from its speed
@@ -455,6 +472,7 @@ TEST_P(RideTable, EnterDriveTurnStopAndLeave) {
     const Ride& ride = GetParam();
     Ref<Game::Vehicle::DrivableVehicle> v = GetOn(ride.Model, ride.Parking);
     ASSERT_TRUE(v);
+    EmptyStreets(); // the taxi's run ends at the crossing, where a passer-by hit would keep it from its speed
     DriveTurnStopAndLeave(*v, ride);
 }
 
