@@ -1,7 +1,10 @@
 #include "WorldPlaytest.h"
 
 #include "engine/assets/SceneLoading.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/combat/npc/BaseNPC.h"
 #include "game/combat/npc/StatusNPC.h"
@@ -409,6 +412,46 @@ TEST_F(QuestsPlaytest, TheFirstChainTeachesWalkingFightingDrivingAndTheShopAndPa
     EXPECT_FALSE(Hub().IsAvailable(Quest("FirstSteps")));
     EXPECT_FALSE(Hub().IsAvailable(Quest("ShopTalk")));
     EXPECT_TRUE(Hub().IsAvailable(Quest("DockRumours")));
+}
+
+TEST_F(QuestsPlaytest, APointBehindTheHeroIsMarkedAtTheScreensEdgeOnItsSideAndClearOfTheButtons) {
+    StartInWorld({1280, 720}, 3.5);
+    Qwest& first = Quest("FirstSteps");
+    EnterStart(first);
+    TapThroughDialogue();
+    Engine::Transform* target = first.GetQwestTarget();
+    ASSERT_NE(target, nullptr);
+    Game::UIMarkManager* marks = Game::UIMarkManager::Instance();
+    Game::UIMarkViewBase* mark = marks->m_StaticMark.mark.Get();
+    ASSERT_TRUE(mark && mark->m_Image && marks->m_KeepClearOf);
+    Engine::Camera* camera = Engine::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+
+    // Turned away from the point, with the point behind on the left and then behind on the right.
+    for (float side : {-1.0f, 1.0f}) {
+        SCOPED_TRACE(side < 0 ? "behind on the left" : "behind on the right");
+        Engine::Vec3 hero = player->GetTransform().Position(), away = hero - target->Position();
+        away = Engine::Math::Normalize(Engine::Vec3(away.x, 0, away.z));
+        Engine::Vec3 across(away.z, 0, -away.x);
+        Face(hero + away * 10.0f + across * (side * 8.0f));
+        Frames(10);
+        const Engine::Transform& eye = camera->GetTransform();
+        Engine::Vec3 toPoint = target->Position() - eye.Position();
+        ASSERT_LT(Engine::Math::Dot(eye.Forward(), toPoint), 0.0f) << "the point lies behind the camera";
+        bool onRight = Engine::Math::Dot(eye.Right(), toPoint) > 0;
+        ASSERT_EQ(onRight, side > 0);
+
+        ASSERT_FALSE(mark->Hidden());
+        const Engine::PixelRect drawn = mark->m_Image->ScreenRect();
+        const Engine::Vec4 view = marks->m_RectView;
+        float edge = 1280 * (onRight ? view.x + view.z : view.x);
+        EXPECT_NEAR(drawn.Center().x, edge, drawn.Size().x) << "the mark keeps to the edge on the point's side";
+        for (const Engine::Ui::HitEntry& hit : marks->m_KeepClearOf->Hits())
+            if (hit.Control && !hit.Visible.Empty()) {
+                EXPECT_FALSE(drawn.Overlaps(hit.Visible)) << "a button is covered";
+            }
+        Screenshot(onRight ? "quest-mark-behind-right" : "quest-mark-behind-left");
+    }
 }
 
 TEST_F(QuestsPlaytest, ATimedQuestCountsDownBlocksOtherStartsAndFailsAtZero) {

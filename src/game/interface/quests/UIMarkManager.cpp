@@ -213,13 +213,24 @@ void UIMarkManager::UpdateMarkPosition(MarkContainer& container) {
     UIMarkViewBase* view = container.mark.Get();
     Engine::Camera* camera = ViewCamera();
     if (!target || !view || !camera) return;
-    Engine::Vec3 screen = camera->ViewportToScreenPoint(MarkViewportPoint(target->Position(), container.offset));
+    Engine::Vec3 point = MarkViewportPoint(target->Position(), container.offset);
+    Engine::Vec3 screen = camera->ViewportToScreenPoint(point);
     if (Engine::Ui::RectTransform* rect = view->Rect()) {
         float scale = Engine::Ui::PixelsPerUnit(view->Owner());
         if (scale <= 0) scale = 1;
         Engine::Vec3 middle = camera->ViewportToScreenPoint(CenterViewPort);
-        Engine::Vec2 at = ClearOfControls(Engine::Vec2(screen.x, screen.y), rect->Size * scale * 0.5f,
-                                          Engine::Vec2(middle.x, middle.y));
+        // A mark on the border stands for a target out of sight, and the border it is on tells where that target
+        // lies: it slides along that border past the buttons. Backing off towards the middle would make a target
+        // behind the hero look as if it stood ahead.
+        Engine::Vec2 at(screen.x, screen.y), half = rect->Size * scale * 0.5f, centre(middle.x, middle.y);
+        constexpr float onBorder = 1e-3f;
+        auto onLine = [](float a, float b) { return std::abs(a - b) < onBorder; };
+        if (onLine(point.x, m_RectView.x) || onLine(point.x, m_RectView.x + m_RectView.z))
+            at = SlidAlongBorder(at, half, 1, centre * 2.0f);
+        else if (onLine(point.y, m_RectView.y) || onLine(point.y, m_RectView.y + m_RectView.w))
+            at = SlidAlongBorder(at, half, 0, centre * 2.0f);
+        else
+            at = ClearOfControls(at, half, centre);
         rect->AnchorMin = rect->AnchorMax = Engine::Vec2(0);
         rect->Position = at / scale;
     }
@@ -247,6 +258,35 @@ Engine::Vec2 UIMarkManager::ClearOfControls(Engine::Vec2 at, Engine::Vec2 halfSi
         if (!moved) break;
     }
     return at;
+}
+
+Engine::Vec2 UIMarkManager::SlidAlongBorder(Engine::Vec2 at, Engine::Vec2 halfSize, int axis,
+                                            Engine::Vec2 screen) const {
+    const Engine::Ui::Canvas* controls = m_KeepClearOf.Get();
+    if (!controls) return at;
+    // Each way in turn, keeping to it so that two stacked buttons cannot hand the mark back and forth; the
+    // shorter slide that stays on the screen wins.
+    auto slide = [&](float way) {
+        Engine::Vec2 to = at;
+        for (int pass = 0; pass < 8; ++pass) {
+            bool moved = false;
+            for (const Engine::Ui::HitEntry& hit : controls->Hits()) {
+                if (!hit.Control || hit.Visible.Empty()) continue;
+                Engine::Vec2 low = hit.Visible.Min - halfSize, high = hit.Visible.Max + halfSize;
+                if (to.x < low.x || to.x > high.x || to.y < low.y || to.y > high.y) continue;
+                to[axis] = way > 0 ? high[axis] + 1 : low[axis] - 1;
+                moved = true;
+            }
+            if (!moved) break;
+        }
+        return to;
+    };
+    Engine::Vec2 forth = slide(1), back = slide(-1);
+    auto onScreen = [&](Engine::Vec2 p) {
+        return p[axis] >= halfSize[axis] && p[axis] <= screen[axis] - halfSize[axis];
+    };
+    if (onScreen(forth) != onScreen(back)) return onScreen(forth) ? forth : back;
+    return std::abs(forth[axis] - at[axis]) <= std::abs(back[axis] - at[axis]) ? forth : back;
 }
 
 void UIMarkManager::UpdateStatic() {

@@ -128,6 +128,9 @@ public:
     /// A mark's screen point (pixels) moved back along the line from the screen's middle until the mark, of
     /// `halfSize` either way, covers none of the buttons of `m_KeepClearOf` as they were last drawn.
     Engine::Vec2 ClearOfControls(Engine::Vec2 at, Engine::Vec2 halfSize, Engine::Vec2 middle) const;
+    /// A border mark's screen point moved along `axis` (0 x, 1 y) only, the shorter way that clears the buttons
+    /// and keeps the mark on a screen of `screen` pixels.
+    Engine::Vec2 SlidAlongBorder(Engine::Vec2 at, Engine::Vec2 halfSize, int axis, Engine::Vec2 screen) const;
     bool IsCanViewMark() const;
     float GetDistance(const MarkContainer& container) const;
 
