@@ -334,6 +334,7 @@ struct Ride {
     float MinTurn;       ///< degrees turned by a second of full steer at town speed
     float Steer;         ///< 1 turns right, -1 left: toward the middle of the street
     std::string Shot;    ///< the screenshot taken while turning
+    friend void PrintTo(const Ride& ride, std::ostream* out) { *out << ride.Shot; }
 };
 
 class RideTest : public VehiclesPlaytest {
@@ -746,6 +747,7 @@ struct Plunge {
     Ride Vehicle;
     Vec3 Water; ///< where it goes under
     std::string Shot;
+    friend void PrintTo(const Plunge& plunge, std::ostream* out) { *out << plunge.Shot; }
 };
 
 class PlungeTable : public RideTest, public ::testing::WithParamInterface<Plunge> {};
