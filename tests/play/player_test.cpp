@@ -907,6 +907,40 @@ TEST_F(PlayerPlaytest, AKillWhileDrivingRaisesTheOverallStreakButNoWeaponStreak)
     EXPECT_EQ(weapon, 0) << "a driver's kill is no weapon's";
 }
 
+// The death screen takes every touch, so the keys of the controls under it do nothing either: the hero
+// neither takes off nor runs behind the black screen, and he wakes on foot where he woke. Once the screen
+// clears, the same keys work again.
+TEST_F(PlayerPlaytest, KeysPressedBehindTheDeathScreenDoNothingToTheHero) {
+    StartInWorld();
+    auto* deaths = Game::Character::PlayerDieManager::Instance();
+    ASSERT_TRUE(deaths && deaths->Links.DeadPanel && deaths->Links.DeadMessageText && deaths->Links.MenuManager);
+    auto* controller = player->AnimController();
+    player->OnHit(Game::DamageType::Explosion, nullptr, 10000, player->GetTransform().Position(), Vec3(0), 0);
+    ASSERT_TRUE(player->Dead);
+    ASSERT_TRUE(RunUntil([&] { return !player->Dead; }, std::chrono::seconds(3))) << "alive again behind the screen";
+    ASSERT_TRUE(RunUntil([&] { return deaths->Links.DeadMessageText->Content.size() > 2; }, std::chrono::seconds(4)))
+        << "while the message types";
+    Vec3 woke = player->GetTransform().Position();
+    PressKey("V");
+    PressKey("Left Shift");
+    PressKey("W");
+    Seconds(1.5);
+    EXPECT_FALSE(controller->IsSuperFlying()) << "V does not take off behind the screen";
+    EXPECT_LT(Math::Distance(player->GetTransform().Position(), woke), 0.3f) << "Shift and W do not run him";
+    ReleaseKey("V");
+    ReleaseKey("Left Shift");
+    ReleaseKey("W");
+    ASSERT_TRUE(
+        RunUntil([&] { return !deaths->Links.DeadPanel->Owner().ActiveInHierarchy(); }, std::chrono::seconds(15)))
+        << "the screen clears";
+    EXPECT_FALSE(controller->IsSuperFlying()) << "he wakes on foot, as the controls show";
+    EXPECT_EQ(deaths->Links.MenuManager->CurrentPanel()->Owner().Name(), "Character");
+    Seconds(0.5);
+    TapKey("V");
+    EXPECT_TRUE(RunUntil([&] { return controller->IsSuperFlying(); }, std::chrono::seconds(1)))
+        << "V takes off once nothing covers its button";
+}
+
 // The hospital takes what the player has, up to its fee, and the feed tells exactly what it took.
 TEST_F(PlayerPlaytest, AHeroShortOfTheHospitalFeePaysWhatHeHasAndTheFeedSaysNoMore) {
     StartInWorld();

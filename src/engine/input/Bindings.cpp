@@ -86,6 +86,8 @@ void Bindings::ApplyKey(const std::string& key, bool held, InputRegistry& regist
     auto found = uses_.find(key);
     if (found == uses_.end()) return;
     for (const KeyUse& use : found->second) {
+        // A press the input cannot take now is left out; its release still counts, so nothing stays held.
+        if (held && !registry.KeyReaches(use.Name)) continue;
         if (use.Role == Role::Button) {
             registry.SetBoundButton(use.Name, AnyHeld(buttons_.find(use.Name)->second, registry));
         } else {

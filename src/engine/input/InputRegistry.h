@@ -9,6 +9,7 @@
 // Main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -53,6 +54,10 @@ public:
     void AddBoundMotion(std::string_view name, float amount);
     /// Lets go of every key and mouse button, for when the window loses the keyboard.
     void ReleaseKeyboardMouse();
+    /// Says whether a key pressed now may work the named input. The interface sets it so that a key works
+    /// its control only where a tap on the control could; until then keys reach every name.
+    void SetKeyReach(std::function<bool(std::string_view name)> reach) { keyReach_ = std::move(reach); }
+    bool KeyReaches(std::string_view name) const { return !keyReach_ || keyReach_(name); }
 
     // The frame, driven by InputFrame.
     /// Before the frame's events: this frame's motion starts from 0.
@@ -85,6 +90,7 @@ private:
     std::map<std::string, ButtonEntry, std::less<>> buttons_;
     std::map<std::string, AxisEntry, std::less<>> axes_;
     std::map<std::string, Edges, std::less<>> keys_;
+    std::function<bool(std::string_view)> keyReach_;
 
     uint64_t serial_ = 0;                  ///< counts every edge
     uint64_t frameFrom_ = 0, frameTo_ = 0; ///< this frame sees edges in (from, to]

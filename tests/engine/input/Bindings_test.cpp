@@ -51,6 +51,34 @@ TEST_F(BindingsTest, AButtonOnTwoKeysStaysHeldUntilBothAreUp) {
     EXPECT_TRUE(Registry().ButtonUp("Fire"));
 }
 
+// A press that the registry turns away works no input, though the key itself reads held; its release
+// still counts, so a key pressed while refused and let go later leaves nothing held.
+TEST_F(BindingsTest, APressTheRegistryTurnsAwayWorksNothingAndItsReleaseLeavesNothingHeld) {
+    bool reach = false;
+    Registry().SetKeyReach([&](std::string_view name) { return reach || name == "Horizontal"; });
+    Key("V", true);
+    Key("W", true);
+    Key("A", true);
+    Frames(1);
+    EXPECT_FALSE(Registry().Button("Fly"));
+    EXPECT_FALSE(Registry().ButtonDown("Fly"));
+    EXPECT_EQ(Registry().Axis("Vertical"), 0.0f);
+    EXPECT_EQ(Registry().Axis("Horizontal"), -1.0f) << "a name the registry lets through";
+    EXPECT_TRUE(Registry().Key("V")) << "screens that read keys themselves still see it";
+    reach = true;
+    Frames(1);
+    EXPECT_FALSE(Registry().Button("Fly")) << "a refused press does not come back when the control does";
+    Key("V", false);
+    Key("W", false);
+    Frames(1);
+    EXPECT_FALSE(Registry().Button("Fly"));
+    EXPECT_FALSE(Registry().ButtonUp("Fly"));
+    EXPECT_EQ(Registry().Axis("Vertical"), 0.0f);
+    Key("V", true);
+    Frames(1);
+    EXPECT_TRUE(Registry().ButtonDown("Fly"));
+}
+
 TEST_F(BindingsTest, WrongEntriesAreErrorsNamingTheirPlaceAndTheRestStillWorks) {
     Json document = Json::parse(R"({
         "buttons": { "Jump": ["Space", "NoSuchKey"], "Fire": "Mouse Left" },

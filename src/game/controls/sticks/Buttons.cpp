@@ -30,8 +30,15 @@ void ButtonHandler::SetUpState(std::string_view name) {
     VirtualButtons::Release(name);
 }
 
+void ButtonHandler::OnEnable() {
+    KeyReach::Answer(Name, Owner());
+    for (const std::string& other : AlsoHolds) KeyReach::Answer(other, Owner());
+}
+
 void ButtonHandler::OnDisable() {
     for (const std::string& name : std::vector<std::string>(held_)) SetUpState(name);
+    KeyReach::Withdraw(Name, Owner());
+    for (const std::string& other : AlsoHolds) KeyReach::Withdraw(other, Owner());
 }
 
 void ButtonOnUp::OnPointerUp(const Engine::Ui::PointerEvent&) {

@@ -13,7 +13,8 @@
 
 namespace Game::UI {
 
-/// Holds named buttons of the input registry down and lets them go.
+/// Holds named buttons of the input registry down and lets them go. While enabled it answers its names, so
+/// their keys work only while a tap on it could.
 class ButtonHandler : public Engine::Component {
 public:
     static void Describe(Engine::Fields& fields);
@@ -34,6 +35,7 @@ public:
     bool Holds(std::string_view name) const;
 
 private:
+    void OnEnable() override;
     void OnDisable() override;
     std::vector<std::string> held_;
 };

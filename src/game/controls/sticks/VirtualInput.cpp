@@ -2,6 +2,10 @@
 
 #include "engine/core/RunState.h"
 #include "engine/input/InputRegistry.h"
+#include "engine/scene/Component.h"
+#include "engine/ui/Ui.h"
+
+#include <algorithm>
 
 #include <map>
 
@@ -11,10 +15,31 @@ namespace {
 struct Holders {
     std::map<std::string, Engine::Ref<Engine::Object>, std::less<>> Axes; ///< the control each axis belongs to
     std::map<std::string, int, std::less<>> Buttons;                      ///< how many hold each button
+    /// The controls that answer each name; a name stays once its last control withdraws, so that its key
+    /// still waits for a control to show rather than working the hero with none there.
+    std::map<std::string, std::vector<Engine::Ref<Engine::SceneObject>>, std::less<>> Answering;
 };
 Holders& Shared() {
     static Engine::RunStatic<Holders> holders;
     return *holders;
+}
+// A tap could work the control: on the control itself, or on one of the buttons inside it (the pedals
+// that set a manager's axis).
+bool TappableWithin(const Engine::SceneObject& control) {
+    if (!control.ActiveInHierarchy()) return false;
+    if (Engine::Ui::Reachable(control)) return true;
+    for (size_t i = 0; i < control.ChildCount(); ++i)
+        if (TappableWithin(control.ChildObject(i))) return true;
+    return false;
+}
+
+bool KeyReachesControl(std::string_view name) {
+    auto& answering = Shared().Answering;
+    auto found = answering.find(name);
+    if (found == answering.end()) return true;
+    return std::any_of(found->second.begin(), found->second.end(), [](const Engine::Ref<Engine::SceneObject>& control) {
+        return control && TappableWithin(*control);
+    });
 }
 } // namespace
 
@@ -25,6 +50,10 @@ void VirtualAxis::Create(std::string_view name, const Engine::Object& owner) {
     created_ = true;
     Shared().Axes[name_] = owner_;
     Engine::InputRegistry::Current().RegisterAxis(name_);
+    if (const auto* component = dynamic_cast<const Engine::Component*>(&owner)) {
+        control_ = &component->Owner();
+        KeyReach::Answer(name_, *control_);
+    }
 }
 
 bool VirtualAxis::Held() const {
@@ -43,6 +72,8 @@ void VirtualAxis::Remove() {
         Shared().Axes.erase(name_);
         Engine::InputRegistry::Current().RemoveAxis(name_);
     }
+    if (control_) KeyReach::Withdraw(name_, *control_);
+    control_ = nullptr;
     created_ = false;
 }
 
@@ -69,5 +100,25 @@ void Release(std::string_view name) {
 }
 
 } // namespace VirtualButtons
+
+namespace KeyReach {
+
+void Answer(std::string_view name, const Engine::SceneObject& control) {
+    if (name.empty()) return;
+    Shared().Answering[std::string(name)].emplace_back(const_cast<Engine::SceneObject*>(&control));
+    Engine::InputRegistry::Current().SetKeyReach(KeyReachesControl);
+}
+
+void Withdraw(std::string_view name, const Engine::SceneObject& control) {
+    auto& answering = Shared().Answering;
+    auto found = answering.find(name);
+    if (found == answering.end()) return;
+    auto& controls = found->second;
+    auto at = std::find_if(controls.begin(), controls.end(),
+                           [&](const Engine::Ref<Engine::SceneObject>& ref) { return ref.Get() == &control; });
+    if (at != controls.end()) controls.erase(at);
+}
+
+} // namespace KeyReach
 
 } // namespace Game::UI
