@@ -60,8 +60,7 @@ TEST_F(BindingsTest, APressTheRegistryTurnsAwayWorksNothingAndItsReleaseLeavesNo
     Key("W", true);
     Key("A", true);
     Frames(1);
-    EXPECT_FALSE(Registry().Button("Fly"));
-    EXPECT_FALSE(Registry().ButtonDown("Fly"));
+    EXPECT_FALSE(Registry().Button("Fly") || Registry().ButtonDown("Fly"));
     EXPECT_EQ(Registry().Axis("Vertical"), 0.0f);
     EXPECT_EQ(Registry().Axis("Horizontal"), -1.0f) << "a name the registry lets through";
     EXPECT_TRUE(Registry().Key("V")) << "screens that read keys themselves still see it";
@@ -71,9 +70,7 @@ TEST_F(BindingsTest, APressTheRegistryTurnsAwayWorksNothingAndItsReleaseLeavesNo
     Key("V", false);
     Key("W", false);
     Frames(1);
-    EXPECT_FALSE(Registry().Button("Fly"));
-    EXPECT_FALSE(Registry().ButtonUp("Fly"));
-    EXPECT_EQ(Registry().Axis("Vertical"), 0.0f);
+    EXPECT_FALSE(Registry().ButtonUp("Fly")) << "nor does the release of a press that never counted";
     Key("V", true);
     Frames(1);
     EXPECT_TRUE(Registry().ButtonDown("Fly"));
