@@ -179,6 +179,21 @@ bool Reachable(const SceneObject& control) {
     return false;
 }
 
+bool ReachableWithin(const SceneObject& control) {
+    auto within = [&](const SceneObject* object) {
+        for (; object; object = object->ParentObject())
+            if (object == &control) return true;
+        return false;
+    };
+    for (const Canvas* canvas : Run::Current().Canvases)
+        for (const HitEntry& hit : canvas->Hits()) {
+            Widget* widget = hit.Target.Get();
+            if (widget && hit.Interactable && within(&widget->Owner()) && within(PressTarget(hit.Visible.Center())))
+                return true;
+        }
+    return false;
+}
+
 bool GroupsLetPressesThrough(const SceneObject& control) {
     for (const SceneObject* object = &control; object; object = object->ParentObject())
         if (const auto* group = object->Get<CanvasGroup>(); group && (!group->Interactable || !group->BlocksPointer))

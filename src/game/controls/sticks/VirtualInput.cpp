@@ -3,6 +3,7 @@
 #include "engine/core/RunState.h"
 #include "engine/input/InputRegistry.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/ui/Ui.h"
 
 #include <algorithm>
@@ -23,22 +24,12 @@ Holders& Shared() {
     static Engine::RunStatic<Holders> holders;
     return *holders;
 }
-// A tap could work the control: on the control itself, or on one of the buttons inside it (the pedals
-// that set a manager's axis).
-bool TappableWithin(const Engine::SceneObject& control) {
-    if (!control.ActiveInHierarchy()) return false;
-    if (Engine::Ui::Reachable(control)) return true;
-    for (size_t i = 0; i < control.ChildCount(); ++i)
-        if (TappableWithin(control.ChildObject(i))) return true;
-    return false;
-}
-
 bool KeyReachesControl(std::string_view name) {
     auto& answering = Shared().Answering;
     auto found = answering.find(name);
     if (found == answering.end()) return true;
     return std::any_of(found->second.begin(), found->second.end(), [](const Engine::Ref<Engine::SceneObject>& control) {
-        return control && TappableWithin(*control);
+        return control && Engine::Ui::ReachableWithin(*control);
     });
 }
 } // namespace
