@@ -40,12 +40,17 @@ private:
     std::vector<std::string> held_;
 };
 
-/// Calls its operations when a finger presses the object.
+/// Calls its operations when a finger presses the object. While enabled it answers the axes it sets, so that
+/// their keys work only while a tap on it could (the radio's button beside the axis it turns).
 class ButtonOnDown : public Engine::Component, public Engine::Ui::PointerHandler {
 public:
     static void Describe(Engine::Fields& fields) { fields.Add("OnDownEvents", &ButtonOnDown::OnDownEvents); }
     Engine::CallList OnDownEvents;
     void OnPointerDown(const Engine::Ui::PointerEvent&) override { OnDownEvents.Invoke(); }
+
+private:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 /// Calls its operations when the finger that pressed the object lifts, or when the object is switched off

@@ -29,7 +29,7 @@ bool KeyReachesControl(std::string_view name) {
     auto found = answering.find(name);
     if (found == answering.end()) return true;
     return std::any_of(found->second.begin(), found->second.end(), [](const Engine::Ref<Engine::SceneObject>& control) {
-        return control && Engine::Ui::ReachableWithin(*control);
+        return control && Engine::Ui::Reachable(*control);
     });
 }
 } // namespace
