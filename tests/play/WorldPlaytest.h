@@ -16,6 +16,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Ui.h"
 #include "engine/ui/Widget.h"
 #include "game/camera/CameraManager.h"
 #include "game/camera/modes/CameraMode.h"
@@ -116,6 +117,12 @@ protected:
         auto* hub = Game::Character::PlayerInteractionsManager::Instance();
         return hub && hub->IsInVehicle() && vehicle.Controller() && !hub->MovePlayerToVehicle;
     }
+    /// Runs until a control of that name shows and nothing covers it, as a player waits to see it before
+    /// touching it; its keys work only from then on.
+    void WaitForControl(const std::string& name) {
+        ASSERT_TRUE(RunUntil([&] { return Engine::Ui::FindControl(name).has_value(); }, std::chrono::seconds(2)))
+            << "no " << name << " shows";
+    }
     /// Steps up to the vehicle's door, taps the get-in button and waits until the hero sits in it and its controls
     /// show.
     void GetInto(Game::Vehicle::DrivableVehicle& vehicle) {
@@ -128,7 +135,7 @@ protected:
         Tap("GetInButton");
         ASSERT_TRUE(RunUntil([&] { return SeatedIn(vehicle); }, std::chrono::seconds(10)))
             << "the hero never sat in the vehicle";
-        Frames(1); // the vehicle's controls are laid out in the next frame, and only then do their keys work
+        WaitForControl("MoveStick");
     }
 
     /// Each pair of shown buttons of play whose round drawings overlap, as "A overlaps B": a thumb could not

@@ -51,9 +51,10 @@ TEST_F(BindingsTest, AButtonOnTwoKeysStaysHeldUntilBothAreUp) {
     EXPECT_TRUE(Registry().ButtonUp("Fire"));
 }
 
-// A press that the registry turns away works no input, though the key itself reads held; its release
-// still counts, so a key pressed while refused and let go later leaves nothing held.
-TEST_F(BindingsTest, APressTheRegistryTurnsAwayWorksNothingAndItsReleaseLeavesNothingHeld) {
+// A press that the registry turns away works no input, though the key itself reads held, and it works
+// nothing there until it is let go, not even beside the other key of its axis; its release still counts, so
+// a key pressed while refused and let go later leaves nothing held.
+TEST_F(BindingsTest, APressTheRegistryTurnsAwayWorksNothingUntilPressedAnewAndItsReleaseLeavesNothingHeld) {
     bool reach = false;
     Registry().SetKeyReach([&](std::string_view name) { return reach || name == "Horizontal"; });
     Key("V", true);
@@ -67,6 +68,12 @@ TEST_F(BindingsTest, APressTheRegistryTurnsAwayWorksNothingAndItsReleaseLeavesNo
     reach = true;
     Frames(1);
     EXPECT_FALSE(Registry().Button("Fly")) << "a refused press does not come back when the control does";
+    Key("S", true);
+    Frames(1);
+    EXPECT_EQ(Registry().Axis("Vertical"), -1.0f) << "nor does it cancel the other way of its axis";
+    Key("S", false);
+    Frames(1);
+    EXPECT_EQ(Registry().Axis("Vertical"), 0.0f) << "W, still held, still works nothing";
     Key("V", false);
     Key("W", false);
     Frames(1);

@@ -7,7 +7,6 @@
 #include "engine/ui/Ui.h"
 
 #include <algorithm>
-
 #include <map>
 
 namespace Game::UI {
@@ -24,13 +23,22 @@ Holders& Shared() {
     static Engine::RunStatic<Holders> holders;
     return *holders;
 }
-bool KeyReachesControl(std::string_view name) {
+/// Whether some control that answers the name passes `test`; a name no control answers passes.
+template <typename Test>
+bool SomeControlOf(std::string_view name, Test&& test) {
     auto& answering = Shared().Answering;
     auto found = answering.find(name);
     if (found == answering.end()) return true;
-    return std::any_of(found->second.begin(), found->second.end(), [](const Engine::Ref<Engine::SceneObject>& control) {
-        return control && Engine::Ui::Reachable(*control);
-    });
+    return std::any_of(found->second.begin(), found->second.end(),
+                       [&](const Engine::Ref<Engine::SceneObject>& control) { return control && test(*control); });
+}
+/// A press works the name where a tap on one of its controls could.
+bool KeyReachesControl(std::string_view name) { return SomeControlOf(name, Engine::Ui::Reachable); }
+/// A held key goes on working the name while one of its controls is switched on, though a panel may lie over
+/// it for a while, as a finger keeps a covered stick; when the last goes (the death screen takes the
+/// controls away) the key lets go.
+bool KeyHoldsControl(std::string_view name) {
+    return SomeControlOf(name, [](const Engine::SceneObject&) { return true; });
 }
 } // namespace
 
@@ -96,8 +104,12 @@ namespace KeyReach {
 
 void Answer(std::string_view name, const Engine::SceneObject& control) {
     if (name.empty()) return;
-    Shared().Answering[std::string(name)].emplace_back(const_cast<Engine::SceneObject*>(&control));
-    Engine::InputRegistry::Current().SetKeyReach(KeyReachesControl);
+    auto& controls = Shared().Answering[std::string(name)];
+    std::erase_if(controls, [](const Engine::Ref<Engine::SceneObject>& gone) { return !gone; });
+    controls.emplace_back(const_cast<Engine::SceneObject*>(&control));
+    Engine::InputRegistry& registry = Engine::InputRegistry::Current();
+    registry.SetKeyReach(KeyReachesControl);
+    registry.SetKeyHold(KeyHoldsControl);
 }
 
 void Withdraw(std::string_view name, const Engine::SceneObject& control) {
