@@ -7,8 +7,9 @@
 //
 // Keys bound to the same names go through the controls too: a name that an on-screen control has answered
 // this run takes a key press only while one of its controls could be tapped, so a key does nothing to a
-// control that is hidden or under a panel that takes touches (the hero behind the death screen). Names no
-// control answers (the menus' and screens' own keys) take every key.
+// control that is hidden or under a panel that takes touches (the hero behind the death screen). A key held
+// while the last of its controls is switched off lets go, as the thumb on it would. Names no control answers
+// (the menus' and screens' own keys) take every key.
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
