@@ -735,6 +735,18 @@ TEST_F(TrafficPlaytest, ACarTurningSharpRightAndTheCarAtTheLightInTheStreetItTur
         ASSERT_TRUE(RunUntil(red, std::chrono::seconds(60)));
         place(*waiting, north, junction, 5);
         place(*turning, east, junction, 12);
+        // Once it stands at the end of its lane for the turn, the hero looks at the crossing.
+        const auto standing = [&] {
+            return red() && turning->Vehicle() &&
+                   Math::Length(turning->Vehicle()->MainRigidbody()->Velocity()) < 0.2f &&
+                   Math::Distance(turning->Vehicle()->GetTransform().Position(), roads[junction].Point) < 8;
+        };
+        ASSERT_TRUE(RunUntil([&] { return turning->FromPoint() == junction || standing(); }, std::chrono::seconds(60)));
+        if (turning->FromPoint() != junction) {
+            Face(roads[junction].Point);
+            Frames(2);
+            Screenshot("traffic_sharp_right_waits");
+        }
         ASSERT_TRUE(RunUntil([&] { return turning->FromPoint() == junction; }, std::chrono::seconds(60)));
         turned = turning->ToPoint() == north;
     }
