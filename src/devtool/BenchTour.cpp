@@ -476,7 +476,7 @@ public:
         }
         faults += slotMismatchFrames_ > 0;
         std::fprintf(stderr, "tour: the longest wait of a car in a queue was %.0f s\n", longestQueue);
-        // Half the limit is long enough to be worth knowing what held it.
+        // A queue over the limit printed what held it with its fault; a shorter one is still worth knowing.
         if (longestQueued && !longestQueued->Queue.empty() && longestQueue <= QueueLimit)
             std::fprintf(stderr, "tour:   %s\n", longestQueued->Queue.c_str());
         std::fprintf(stderr, "tour: %d civilian cars turned off out of sight to leave their slots to the police\n",
