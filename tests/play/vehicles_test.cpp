@@ -174,7 +174,7 @@ TEST_F(VehiclesPlaytest, TheHeroWalksRoundALitterBinBetweenHimAndTheDoorAndSitsI
     const Vec3 right = doorLocal.x < 0 ? -out : out; // the car's middle lies away from the bin
     const Quat turn = Math::LookRotation(Vec3(-right.z, 0, right.x));
     const Vec3 door = base - out * 1.3f;
-    Vec3 middle = door - turn * Vec3(doorLocal.x, 0, doorLocal.z);
+    const Vec3 middle = door - turn * Vec3(doorLocal.x, 0, doorLocal.z);
     body.SetPose({middle.x, OnGround(middle).y + lift, middle.z}, turn);
     car->MainRigidbody()->SetVelocity(Vec3(0));
     car->MainRigidbody()->SetAngularVelocity(Vec3(0));
