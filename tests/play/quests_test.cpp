@@ -414,7 +414,7 @@ TEST_F(QuestsPlaytest, TheFirstChainTeachesWalkingFightingDrivingAndTheShopAndPa
     EXPECT_TRUE(Hub().IsAvailable(Quest("DockRumours")));
 }
 
-TEST_F(QuestsPlaytest, APointBehindTheHeroIsMarkedLowOnTheBorderOnItsSideAndClearOfTheButtons) {
+TEST_F(QuestsPlaytest, AQuestPointsMarkKeepsToItsSideOfTheBorderAndClearOfTheButtonsAndTheHudPanels) {
     StartInWorld({1280, 720}, 3.5);
     Qwest& first = Quest("FirstSteps");
     EnterStart(first);
@@ -434,6 +434,25 @@ TEST_F(QuestsPlaytest, APointBehindTheHeroIsMarkedLowOnTheBorderOnItsSideAndClea
     // the other. While the point lies behind the camera its mark stays on the border, on the point's side and
     // in the lower half of the screen: pulled in towards the middle, or up by the health bar, it would send the
     // player ahead.
+    std::vector<std::pair<const char*, const Engine::Ui::Widget*>> panels;
+    for (const char* path : {"PlayerHud/Wallet", "PlayerHud/Status/HealthBar/Back", "PlayerHud/Status/StaminaBar/Back",
+                             "GameMenu/Playing/QuestHint"}) {
+        Engine::SceneObject* panel = World::Current().FindObject(path);
+        ASSERT_TRUE(panel && panel->Get<Engine::Ui::Widget>()) << path;
+        panels.emplace_back(path, panel->Get<Engine::Ui::Widget>());
+    }
+    auto expectClear = [&](const Engine::PixelRect& drawn) {
+        for (const Engine::Ui::HitEntry& hit : marks->m_KeepClearOf->Hits()) {
+            if (hit.Control && !hit.Visible.Empty()) {
+                EXPECT_FALSE(drawn.Overlaps(hit.Visible)) << "a button is covered";
+            }
+        }
+        for (const auto& [path, panel] : panels) {
+            if (panel->Owner().ActiveInHierarchy()) {
+                EXPECT_FALSE(drawn.Overlaps(panel->VisibleRect())) << path << " is covered";
+            }
+        }
+    };
     Engine::Vec3 hero = player->GetTransform().Position(), away = hero - target->Position();
     away = Engine::Math::Normalize(Engine::Vec3(away.x, 0, away.z));
     Engine::Vec3 across(away.z, 0, -away.x);
@@ -458,11 +477,22 @@ TEST_F(QuestsPlaytest, APointBehindTheHeroIsMarkedLowOnTheBorderOnItsSideAndClea
                 bool onRight = Engine::Math::Dot(eye.Right(), toPoint) > 0;
                 EXPECT_EQ(at.x > 1280 / 2, onRight) << "the mark is on the other side";
             }
-            for (const Engine::Ui::HitEntry& hit : marks->m_KeepClearOf->Hits()) {
-                if (!hit.Control || hit.Visible.Empty()) continue;
-                EXPECT_FALSE(drawn.Overlaps(hit.Visible)) << "a button is covered";
-            }
+            expectClear(drawn);
             if (degrees == 40) Screenshot(side > 0 ? "quest-mark-behind-right" : "quest-mark-behind-left");
+        }
+
+    // Ahead, the point is carried over the whole upper half of the view, where the money, the bars and the hint
+    // stand at the top: wherever it is, its mark covers neither a button nor one of those panels.
+    Face(hero - away * 10.0f);
+    Frames(6);
+    const Engine::Vec3 offset = marks->m_StaticMark.offset;
+    for (float x = 0.1f; x <= 0.9f; x += 0.05f)
+        for (float y = 0.55f; y <= 0.95f; y += 0.05f) {
+            SCOPED_TRACE(testing::Message() << "the point at " << x << ", " << y << " of the view");
+            target->SetPosition(camera->ViewportToWorldPoint(Engine::Vec3(x, y, 30)) - offset);
+            Frames(2);
+            ASSERT_FALSE(mark->Hidden());
+            expectClear(mark->m_Image->ScreenRect());
         }
 }
 
