@@ -3,10 +3,10 @@
 // --count (3 to 10; the highest unless given). Arriving at a spot is a jump, and after a jump the sectors ahead
 // stay awake until the viewer changes sector, so a spot's counts begin only once he has walked into another
 // sector and the traffic has had time to come round him there. Then, every 15 frames for --frames frames, it
-// counts the traffic cars and the live people inside the camera's picture, within 120 m and not behind the ground
-// or a building, and those within 120 m whichever way the camera looks; of these, how many lay outside the
-// picture, how many behind the ground and how many behind a building, how many of the cars stood still, and each
-// spot's own share. Drawn, it writes
+// counts the traffic cars, the parked cars (every other car in the street that nobody drives) and the live people
+// inside the camera's picture, within 120 m and not behind the ground or a building, and those within 120 m
+// whichever way the camera looks; of these, how many lay outside the picture, how many behind the ground and how
+// many behind a building, how many of the traffic cars stood still, and each spot's own share. Drawn, it writes
 // screenshots/sights_<District>.png halfway through the counts of the one spot it then walks in each district.
 
 #include "devtool/Bench.h"
@@ -56,9 +56,9 @@ constexpr float Standing = 1;     ///< m/s below which a car counts as standing 
 constexpr float CameraReach = 15; ///< metres: a camera farther from the hero is not looking over his shoulder
 
 struct Sights {
-    int Samples = 0, WithCar = 0, WithPerson = 0;
+    int Samples = 0, WithCar = 0, WithParked = 0, WithEither = 0, WithPerson = 0;
     int Astray = 0; ///< counts left out because the camera was not with the hero
-    double Cars = 0, People = 0, CarsNear = 0, PeopleNear = 0;
+    double Cars = 0, Parked = 0, People = 0, CarsNear = 0, ParkedNear = 0, PeopleNear = 0;
     /// Of the bodies within range, how many stood in each relation to the camera (by `Sight`).
     double CarSights[SightCount] = {}, PersonSights[SightCount] = {};
     /// Of the cars within range, how many stood still: a queue is seen from one street at most.
@@ -76,6 +76,12 @@ double Near(const double (&sights)[SightCount]) {
 double ShareOf(const double (&sights)[SightCount], Sight sight) {
     const double near = Near(sights);
     return near > 0 ? 100.0 * sights[int(sight)] / near : 0.0;
+}
+
+bool IsTrafficCar(const Game::TrafficManager& traffic, const Game::Vehicle::DrivableVehicle& car) {
+    for (const auto& spawned : traffic.SpawnedVehicles())
+        if (spawned.Get() == &car) return true;
+    return false;
 }
 
 /// Whether the sectors awake are just those round the viewer, as when he walks.
@@ -187,6 +193,15 @@ int RunSightsBench(const BenchOptions& options, BenchReport& report) {
                     cars += sight == Sight::Seen;
                     seen.CarsNear += Engine::Math::Distance(at, eye) < ViewRange;
                 }
+                // The parked cars: at the kerbs, in the yards, or left where someone got out.
+                int parked = 0;
+                for (Game::Vehicle::DrivableVehicle* car :
+                     runtime.GetWorld().FindAll<Game::Vehicle::DrivableVehicle>()) {
+                    if (car->Controller() || IsTrafficCar(*traffic, *car)) continue;
+                    const Engine::Vec3 at = car->GetTransform().Position();
+                    parked += SightOf(at, ViewRange) == Sight::Seen;
+                    seen.ParkedNear += Engine::Math::Distance(at, eye) < ViewRange;
+                }
                 for (Game::HumanoidStatusNPC* npc : runtime.GetWorld().FindAll<Game::HumanoidStatusNPC>()) {
                     if (npc->IsDead() || !npc->IsActiveAndEnabled()) continue;
                     const Engine::Vec3 at = npc->GetTransform().Position();
@@ -197,32 +212,43 @@ int RunSightsBench(const BenchOptions& options, BenchReport& report) {
                 }
                 ++seen.Samples;
                 seen.Cars += cars;
+                seen.Parked += parked;
                 seen.People += people;
                 seen.WithCar += cars > 0;
+                seen.WithParked += parked > 0;
+                seen.WithEither += cars + parked > 0;
                 seen.WithPerson += people > 0;
             }
             // Each spot's own share, to tell a district's weak streets from its spread.
             const int samples = seen.Samples - before.Samples;
             if (samples > 0)
-                std::fprintf(stderr, "sights: %-10s spot (%.0f, %.0f): cars %3.0f%%, people %3.0f%%\n",
+                std::fprintf(stderr,
+                             "sights: %-10s spot (%.0f, %.0f): traffic %3.0f%%, parked %3.0f%%, either %3.0f%%, "
+                             "people %3.0f%%\n",
                              layout.Description.Districts[district].Name.c_str(), pavements[spot].Point.x,
                              pavements[spot].Point.z, 100.0 * (seen.WithCar - before.WithCar) / samples,
+                             100.0 * (seen.WithParked - before.WithParked) / samples,
+                             100.0 * (seen.WithEither - before.WithEither) / samples,
                              100.0 * (seen.WithPerson - before.WithPerson) / samples);
         }
     }
 
     std::fprintf(stderr, "sights: density %d, %d spots a district, %.0f s counted at each\n", density, spotsPerDistrict,
                  options.Frames * double(Step));
-    std::fprintf(stderr, "sights: %-10s %28s | %26s | %s\n", "", "cars in view: mean, some", "people: mean, some",
-                 "within 120 m: cars, people");
+    std::fprintf(stderr, "sights: %-10s %26s | %24s | %10s | %20s | %s\n", "", "traffic cars in view: mean, some",
+                 "parked cars: mean, some", "either: some", "people: mean, some",
+                 "within 120 m: traffic, parked, people");
     for (size_t district = 0; district < districts; ++district) {
         const Sights& seen = sights[district];
         auto mean = [&](double sum) { return seen.Samples > 0 ? sum / seen.Samples : 0.0; };
         auto share = [&](int part) { return seen.Samples > 0 ? 100.0 * part / seen.Samples : 0.0; };
-        std::fprintf(stderr, "sights: %-10s %22.1f %4.0f%% | %20.1f %4.0f%% | %14.1f %6.1f%s\n",
-                     layout.Description.Districts[district].Name.c_str(), mean(seen.Cars), share(seen.WithCar),
-                     mean(seen.People), share(seen.WithPerson), mean(seen.CarsNear), mean(seen.PeopleNear),
-                     unsettled[district] > 0 ? " (a spot left out: he never walked into another sector)" : "");
+        std::fprintf(
+            stderr,
+            "sights: %-10s %26.1f %4.0f%% | %18.1f %4.0f%% | %11.0f%% | %14.1f %4.0f%% | %21.1f %6.1f %6.1f%s\n",
+            layout.Description.Districts[district].Name.c_str(), mean(seen.Cars), share(seen.WithCar),
+            mean(seen.Parked), share(seen.WithParked), share(seen.WithEither), mean(seen.People),
+            share(seen.WithPerson), mean(seen.CarsNear), mean(seen.ParkedNear), mean(seen.PeopleNear),
+            unsettled[district] > 0 ? " (a spot left out: he never walked into another sector)" : "");
         if (seen.Astray > 0)
             std::fprintf(stderr, "sights: %-10s %d counts left out: the camera was more than %.0f m from the hero\n",
                          layout.Description.Districts[district].Name.c_str(), seen.Astray, CameraReach);
