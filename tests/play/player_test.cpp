@@ -529,6 +529,43 @@ TEST_F(PlayerPlaytest, TheHeroTakesOffFliesAlongTheViewAndIsHurtAboveTheCeiling)
     EXPECT_FLOAT_EQ(voice.Pitch, 1);
 }
 
+// Sprinting low along a building with the view turned into it, the flier strikes the wall once, hurt by his speed
+// into it, and then slides along the whole face, touching it, without striking it again.
+TEST_F(PlayerPlaytest, ASprintingFlierWhoStrikesAWallAtASlantSlidesAlongItWithoutStrikingItAgain) {
+    StartInWorld();
+    auto* controller = player->AnimController();
+    controller->SetCollisionInvulStatus(true); // the crash shield: a blow hurts but does not knock him down
+    // The west face of the Downtown Spire's base, 6 m high, at x = 83.1 from z = 12.9 to 34.9.
+    const float wall = 83.1f;
+    const float ground = PlaceAbove(wall - 1.5f, 14, 0);
+    TapKey("V");
+    ASSERT_TRUE(RunUntil([&] { return controller->IsSuperFlying(); }, std::chrono::seconds(1)));
+    Seconds(0.5);
+    const float height = ground + 1.6f;
+    player->GetTransform().SetPosition({wall - 1.5f, height, 14});
+    player->Get<RigidBody>()->SetVelocity(Vec3(0));
+    for (int i = 0; i < 30; ++i) SteerToward({wall + 4, height, 22});
+    PressKey("W");
+    PressKey("Left Shift");
+    std::vector<float> blows;
+    float health = player->Health.Current;
+    bool touched = false;
+    for (int i = 0; i < 60; ++i) {
+        SteerToward({wall + 4, height, player->GetTransform().Position().z + 8}); // about 30 degrees into it
+        if (player->Health.Current < health) blows.push_back(health - player->Health.Current);
+        health = player->Health.Current;
+        touched = touched || controller->FlyNearWalls();
+    }
+    ReleaseKey("Left Shift");
+    ReleaseKey("W");
+    Screenshot("flight-along-a-wall");
+    EXPECT_TRUE(touched);
+    ASSERT_EQ(blows.size(), 1u) << "struck the wall again after the first blow";
+    EXPECT_GT(blows[0], 10) << "a slanting strike at sprint speed hurts";
+    EXPECT_GT(player->GetTransform().Position().z, 34) << "held up along the face";
+    EXPECT_GT(player->GetTransform().Position().x, wall - 1) << "thrown off the wall";
+}
+
 TEST_F(PlayerPlaytest, AFallFromHighGlidesForwardUnderTheFlyCameraAndLands) {
     StartInWorld();
     Seconds(5);

@@ -1475,6 +1475,7 @@ TEST_F(FlyingAndWalkingPlaytest, AHelicopterComingDownFastOnItsPadStaysOnTop) {
         EXPECT_GT(at.y, top - 0.1f) << "under the pad's top";
         EXPECT_GT(vehicle->GetTransform().Up().y, 0.95f);
     }
+    Screenshot("helicopter-down-hard-on-its-pad");
 }
 
 } // namespace

@@ -130,12 +130,10 @@ VehicleModel BuildHelicopter(std::string_view name) {
     p.CentreOfMass = {0, 1.3f, -0.2f};
     p.QuestArrow = {0, MastHeight + 1.3f, 0};
     p.Lights = {{{0, 0.56f, 1.36f}, LightKind::Head}, {{0, 2.7f, TailZ}, LightKind::Beacon}};
-    // The skids' box reaches up into the pod. A box as thin as the skids themselves crossed a pad's top in one
-    // step of a hard landing and, lying nearer its far side, was pushed out under it onto the ground; this one
-    // still lies mostly above the top, however fast it comes down, and is put back on it.
+    // The pod, the tail boom, and the skids' runners with the feet of their struts.
     model.Collision = {{{0, 1.35f, 0.2f}, {0.85f, 0.85f, 1.85f}},
                        {{0, 1.9f, -3.5f}, {0.3f, 0.6f, 2.1f}},
-                       {{0, 0.5f, 0.2f}, {1.0f, 0.5f, 1.7f}}};
+                       {{0, 0.2f, 0.2f}, {1.0f, 0.2f, 1.7f}}};
     FinishModel(model);
     return model;
 }

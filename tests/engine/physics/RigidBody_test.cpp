@@ -1,5 +1,7 @@
 #include "PhysicsTestSupport.h"
 
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/scene/Time.h"
 
 #include <cmath>
@@ -12,7 +14,23 @@ namespace {
 
 constexpr float Step = 1.0f / 60.0f;
 
-class RigidBodyTest : public PhysicsTest {};
+class RigidBodyTest : public PhysicsTest {
+protected:
+    /// A 500 kg pod on thin skids 0.2 m high, as a helicopter is built: the skids lie well below the body's middle.
+    RigidBody& SkidCraft(Vec3 at) {
+        SceneObject& craft = SceneObject::Create("Craft");
+        craft.GetTransform().SetPosition(at);
+        SceneObject& pod = SceneObject::Create("Pod", &craft.GetTransform());
+        pod.GetTransform().SetLocalPosition({0, 1.2f, 0});
+        pod.Add<BoxCollider>().SetSize({2, 1.2f, 1.4f});
+        SceneObject& skids = SceneObject::Create("Skids", &craft.GetTransform());
+        skids.GetTransform().SetLocalPosition({0, 0.1f, 0});
+        skids.Add<BoxCollider>().SetSize({2.4f, 0.2f, 1.6f});
+        RigidBody& body = craft.Add<RigidBody>();
+        body.SetMass(500);
+        return body;
+    }
+};
 
 TEST_F(RigidBodyTest, ABodyFallsOntoTheGroundAndComesToRest) {
     Ground();
@@ -228,6 +246,107 @@ TEST_F(RigidBodyTest, AFastBodyDoesNotPassAThinWall) {
             Frames(1);
         }
     }
+}
+
+TEST_F(RigidBodyTest, AFastCompoundStoppedAtAWallReportsTheSpeedItStruckWithAndBouncesByItsMaterial) {
+    StaticBox("Wall", {5, 0, 0}, {0.1f, 10, 10});
+    PhysicsMaterial rubber;
+    rubber.Bounciness = 1;
+    rubber.BounceCombine = CombineMode::Maximum;
+    for (bool bouncy : {false, true}) {
+        SCOPED_TRACE(bouncy ? "rubber" : "plain");
+        // Two small balls side by side on one body, as a dumbbell.
+        SceneObject& bell = SceneObject::Create("Bell");
+        for (float side : {-0.3f, 0.3f}) {
+            SceneObject& end = SceneObject::Create("End", &bell.GetTransform());
+            end.GetTransform().SetLocalPosition({0, 0, side});
+            auto& sphere = end.Add<SphereCollider>();
+            sphere.SetRadius(0.1f);
+            if (bouncy) sphere.SetMaterial(&rubber);
+        }
+        RigidBody& ball = bell.Add<RigidBody>();
+        auto& log = bell.Add<Testing::ContactLog>();
+        ball.SetUseGravity(false);
+        ball.SetVelocity({50, 0, 0});
+        Seconds(0.5f);
+        const Testing::ContactLog::Entry* hit = log.First("CollisionEnter");
+        ASSERT_TRUE(hit);
+        EXPECT_GT(Math::Dot(hit->RelativeVelocity, hit->Normal), 45) << "struck at full speed";
+        EXPECT_LT(PositionOf(ball).x, 5);
+        if (bouncy) {
+            EXPECT_LT(ball.Velocity().x, -40) << "thrown back off the wall";
+        } else {
+            EXPECT_NEAR(ball.Velocity().x, 0, 1) << "stopped dead";
+        }
+        Destroy(ball.Owner());
+        Frames(1);
+    }
+}
+
+TEST_F(RigidBodyTest, EveryPartOfAFastCompoundStopsLevelAtAThinSheetOrAGroundMesh) {
+    // A craft on thin skids well below its middle, dropped hard onto a thin landing sheet or onto ground made of
+    // triangles. Only something swept for the skids keeps them from crossing the sheet in one step and being
+    // pushed on through it; and the ground's first contact, a point or two at one corner of the skids, must not
+    // take the whole fall and throw the craft over.
+    auto pad = std::make_shared<MeshData>();
+    pad->Positions = {{-10, 0.05f, -10}, {-10, 0.05f, 10}, {10, 0.05f, 10}, {10, 0.05f, -10}};
+    pad->Indices = {0, 1, 2, 0, 2, 3};
+    for (bool mesh : {false, true}) {
+        SceneObject& ground = SceneObject::Create("Pad");
+        if (mesh)
+            ground.Add<MeshCollider>().SetMesh(pad);
+        else
+            ground.Add<BoxCollider>().SetSize({20, 0.1f, 20});
+        for (float speed : {20.0f, 30.0f, 45.0f}) {
+            SCOPED_TRACE(testing::Message() << (mesh ? "ground mesh at " : "thin sheet at ") << speed << " m/s");
+            RigidBody& body = SkidCraft({0, 3, 0});
+            body.SetVelocity({0, -speed, 0});
+            Seconds(1.5f);
+            EXPECT_GT(PositionOf(body).y, 0.0f) << "the skids rest on the top, at 0.05 m";
+            EXPECT_NEAR(PositionOf(body).y, 0.05f, 0.05f);
+            EXPECT_GT(body.GetTransform().Up().y, 0.95f) << "landed level";
+            Destroy(body.Owner());
+            Frames(1);
+        }
+        Destroy(ground);
+        Frames(1);
+    }
+}
+
+TEST_F(RigidBodyTest, AFastCompoundCarriesALightLooseBodyOnWithoutSlowing) {
+    // The skids come down fast onto a loose ball of a few kilograms: the ball gives way and the craft barely
+    // slows. Only the world takes a fast body's speed where the body first touches it.
+    RigidBody& craft = SkidCraft({0, 3, 0});
+    craft.SetUseGravity(false);
+    craft.SetVelocity({0, -20, 0});
+    RigidBody& ball = Ball("Ball", {0, -2, 0}, 0.3f);
+    ball.SetMass(5);
+    ball.SetUseGravity(false);
+    Seconds(0.5f);
+    EXPECT_LT(craft.Velocity().y, -19) << "held up by a five-kilogram ball";
+    EXPECT_LT(ball.Velocity().y, -19) << "the ball is carried on by the skids";
+}
+
+TEST_F(RigidBodyTest, AFastBodyDrivenAlongAWallAtASlantSlidesAlongIt) {
+    // Driven on every step at a slant into a wall, as a flier pressing along a building is: the wall holds the
+    // body out of it, and its speed along the wall carries it on.
+    StaticBox("Wall", {0.6f, 0, 0}, {0.2f, 10, 200});
+    SceneObject& flier = SceneObject::Create("Flier");
+    flier.GetTransform().SetPosition({0.2f, 0, 0});
+    auto& capsule = flier.Add<CapsuleCollider>();
+    capsule.SetDirection(CapsuleAxis::Z); // lying along his heading, as a sprinting flier does
+    capsule.SetRadius(0.3f);
+    capsule.SetHeight(2);
+    RigidBody& body = flier.Add<RigidBody>();
+    body.SetMass(80);
+    body.SetUseGravity(false);
+    body.SetLocks({true, false, true});
+    for (int i = 0; i < 60; ++i) {
+        body.SetVelocity({3, 0, 28});
+        Frames(1);
+    }
+    EXPECT_GT(PositionOf(body).z, 20) << "held against the wall where it first touched it";
+    EXPECT_LT(PositionOf(body).x, 0.5f) << "pushed through the wall";
 }
 
 TEST_F(RigidBodyTest, AFastCarWithALowMassCentreRunsOverAKerbItsBodyClearsAndStopsOnlyAtAWall) {

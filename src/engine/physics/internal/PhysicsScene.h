@@ -92,10 +92,17 @@ struct BodyState {
     Vec3 MovePosition{0};
     Quat MoveRotation{1, 0, 0, 0};
     Vec3 VelocityBefore{0}; ///< at the start of the last step, for contacts
+    bool Struck = false; ///< stopped by its fast-motion sweep in the last step, which took its speed into the surface
+    Vec3 StruckWith{0};  ///< the velocity it struck with, for the contacts of the next step
     btVector3 OriginBefore{0, 0, 0};
-    float SweepAbove = 0;           ///< m moved in one step past which the motion is swept against the world
-    float SweepRadius = 0;          ///< m, the ball swept: inside the body's thinnest part
-    btVector3 SweepCenter{0, 0, 0}; ///< the ball's centre in the body frame: the middle of the body's box
+    /// A ball swept against the world when the body moves fast, one well inside each of its colliders, in order.
+    struct SweptBall {
+        btVector3 Center{0, 0, 0}; ///< in the body frame: the middle of its collider's own box
+        float Radius = 0;          ///< m, inside the collider's thinnest extent
+        float Above = 0;           ///< m moved in one step past which this ball is swept
+        uint32_t LayerBit = 0;     ///< its collider's layer
+    };
+    std::vector<SweptBall> SweptBalls;
     // For drawing between steps: the body frame at the start of the last step, and that step's number when the
     // step moved the body.
     btTransform FrameBefore = btTransform::getIdentity();

@@ -26,17 +26,24 @@ Mat3 InertiaOf(const ColliderState& member, const btTransform& pose, float mass,
     return own + shift;
 }
 
-/// The ball swept for a fast body: at the middle of its box, well inside its thinnest part. Not at the mass
-/// centre, which a car puts low, near its axles: a ball there reaches under the body and catches on kerbs and
-/// slopes that the body itself clears, which holds the body where it is while it keeps its speed.
-void PlaceSweptBall(BodyState& body, const btCollisionShape& shape) {
-    btVector3 min, max;
-    shape.getAabb(btTransform::getIdentity(), min, max);
-    btVector3 size = (max - min) * 0.5f;
-    float thinnest = std::min({size.x(), size.y(), size.z()});
-    body.SweepCenter = (min + max) * 0.5f;
-    body.SweepAbove = thinnest * SweptShare;
-    body.SweepRadius = thinnest * 0.8f;
+/// The balls swept for a fast body: one at the middle of each collider's own box, well inside its thinnest
+/// extent, so that a thin part away from the body's middle (a helicopter's skids) cannot cross a thin sheet in
+/// one step either. Inside each collider, a ball meets nothing that its collider would not: not at the mass
+/// centre, which a car puts low, near its axles, where a ball reaches under the body and catches on kerbs and
+/// slopes that the body itself clears, holding the body where it is while it keeps its speed.
+void PlaceSweptBalls(BodyState& body, const btCompoundShape& compound) {
+    body.SweptBalls.clear();
+    for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+        btVector3 min, max;
+        compound.getChildShape(i)->getAabb(btTransform::getIdentity(), min, max);
+        btVector3 size = (max - min) * 0.5f;
+        float thinnest = std::min({size.x(), size.y(), size.z()});
+        BodyState::SweptBall& ball = body.SweptBalls.emplace_back();
+        ball.Center = compound.getChildTransform(i) * ((min + max) * 0.5f);
+        ball.Radius = thinnest * 0.8f;
+        ball.Above = thinnest * SweptShare;
+        ball.LayerBit = 1u << body.Members[size_t(i)]->Layer;
+    }
 }
 
 /// A small body may turn faster than a big one and still be at rest. A ragdoll lying dead in the street had its
@@ -192,6 +199,7 @@ void PhysicsScene::Rebuild(BodyState& body) {
     if (body.Members.empty()) {
         rb.setCollisionShape(emptyShape_.get());
         body.Compound.reset();
+        body.SweptBalls.clear();
     } else {
         // Without its own search tree a compound is searched child by child, which allocates nothing.
         auto compound = std::make_unique<btCompoundShape>(false, int(body.Members.size()));
@@ -202,7 +210,7 @@ void PhysicsScene::Rebuild(BodyState& body) {
         }
         rb.setCollisionShape(compound.get());
         body.Compound = std::move(compound);
-        PlaceSweptBall(body, *body.Compound);
+        PlaceSweptBalls(body, *body.Compound);
     }
     SetRestThresholds(rb, body.Compound.get());
 

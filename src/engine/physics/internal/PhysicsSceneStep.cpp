@@ -34,9 +34,15 @@ btVector3 Lock(const btRigidBody& body, RotationLocks locks, const btVector3& an
 struct SweptMotion : btCollisionWorld::ClosestConvexResultCallback {
     BodyState* Own;
     const LayerCollisionMatrix* Matrix;
-    btVector3 Motion;
-    SweptMotion(const btVector3& from, const btVector3& to, BodyState& own, const LayerCollisionMatrix& matrix)
-        : ClosestConvexResultCallback(from, to), Own(&own), Matrix(&matrix), Motion(to - from) {}
+    uint32_t LayerBits;              ///< of the collider whose ball is swept
+    btVector3 Whole;                 ///< the body's whole motion in the step
+    float Reach;                     ///< the share of it that this sweep covers
+    float Shallow;                   ///< m: how deep the rest of the step may take the ball into what it skims
+    ColliderState* Struck = nullptr; ///< what the ball touches first
+    SweptMotion(const btVector3& from, const btVector3& whole, float reach, float shallow, BodyState& own,
+                uint32_t layerBits, const LayerCollisionMatrix& matrix)
+        : ClosestConvexResultCallback(from, from + whole * reach), Own(&own), Matrix(&matrix), LayerBits(layerBits),
+          Whole(whole), Reach(reach), Shallow(shallow) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         // A part jointed to this body without collision (a ragdoll's neighbouring limb) never stops it, nor does
@@ -58,12 +64,20 @@ struct SweptMotion : btCollisionWorld::ClosestConvexResultCallback {
             return m_closestHitFraction;
         bool collides = false;
         for (int layer = 0; layer < Layers::Count; ++layer)
-            if (((Own->LayerBits >> layer) & 1u) && Matrix->Collide(layer, state->Layer)) collides = true;
+            if (((LayerBits >> layer) & 1u) && Matrix->Collide(layer, state->Layer)) collides = true;
         if (!collides) return m_closestHitFraction;
         btVector3 normal = normalInWorldSpace
                                ? r.m_hitNormalLocal
                                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        if (normal.dot(Motion) >= 0) return m_closestHitFraction; // moving away
+        // Moving away, or skimming along what it touches, within about 15 degrees of it and into it by less
+        // than half the ball by the step's end: a body sliding fast along a wall or the road is the contacts' to
+        // hold. Stopped where its ball first grazed the wall, a flier pressing along it stood still in the air
+        // for good, keeping his speed.
+        float into = -normal.dot(Whole);
+        if (into <= 0) return m_closestHitFraction;
+        if (into < Whole.length() * 0.25f && into * (1 - Reach * r.m_hitFraction) <= Shallow)
+            return m_closestHitFraction;
+        Struck = state;
         return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
     }
 };
@@ -219,7 +233,8 @@ void PhysicsScene::PrepareBodies(float dt) {
             rb.setAngularVelocity(Lock(rb, owner.Locks(), w));
         }
         body.Impulse = body.VelocityChange = body.AngularImpulse = body.AngularVelocityChange = Vec3(0);
-        body.VelocityBefore = ToVec(rb.getLinearVelocity());
+        body.VelocityBefore = body.Struck ? body.StruckWith : ToVec(rb.getLinearVelocity());
+        body.Struck = false;
         body.OriginBefore = rb.getWorldTransform().getOrigin();
     }
 }
@@ -228,18 +243,48 @@ void PhysicsScene::ClampFastMotion(BodyState& body) {
     btRigidBody& rb = *body.Body;
     btTransform frame = rb.getWorldTransform();
     btVector3 motion = frame.getOrigin() - body.OriginBefore;
-    if (body.SweepRadius <= 0 || motion.length2() <= body.SweepAbove * body.SweepAbove) return;
-    btSphereShape ball(body.SweepRadius);
-    btVector3 center = frame.getBasis() * body.SweepCenter;
-    btTransform from(frame.getRotation(), body.OriginBefore + center),
-        to(frame.getRotation(), frame.getOrigin() + center);
-    SweptMotion sweep(from.getOrigin(), to.getOrigin(), body, Matrix);
-    world_->convexSweepTest(&ball, from, to, sweep);
-    if (!sweep.hasHit()) return;
-    // Stop where the ball first touches, keeping the velocity: the next step's contact takes it from there.
-    frame.setOrigin(body.OriginBefore + motion * sweep.m_closestHitFraction);
+    float moved = motion.length();
+    float first = 1; // the share of the motion after which the first ball touches
+    btVector3 normal(0, 0, 0);
+    float bounce = 0;
+    bool fixed = false; // what it touches first is part of the world, with no body of its own
+    for (size_t i = 0; i < body.SweptBalls.size() && first > 0; ++i) {
+        const BodyState::SweptBall& swept = body.SweptBalls[i];
+        if (swept.Radius <= 0 || moved <= swept.Above) continue;
+        btSphereShape ball(swept.Radius);
+        btVector3 center = frame.getBasis() * swept.Center;
+        // Each ball is swept only as far as the earliest touch found so far: beyond it nothing can come first.
+        btTransform from(frame.getRotation(), body.OriginBefore + center),
+            to(frame.getRotation(), body.OriginBefore + motion * first + center);
+        SweptMotion sweep(from.getOrigin(), motion, first, swept.Radius * 0.5f, body, swept.LayerBit, Matrix);
+        world_->convexSweepTest(&ball, from, to, sweep);
+        if (sweep.hasHit() && sweep.m_closestHitFraction < 1) {
+            first *= sweep.m_closestHitFraction;
+            normal = sweep.m_hitNormalWorld;
+            const PhysicsMaterial& own =
+                i < body.Members.size() ? body.Members[i]->Owner->EffectiveMaterial() : PhysicsMaterial::Default();
+            bounce = PhysicsMaterial::CombinedBounciness(own, sweep.Struck->Owner->EffectiveMaterial());
+            fixed = !sweep.Struck->Body;
+        }
+    }
+    if (first >= 1) return;
+    // Stop where a ball first touches. A body of several parts that struck the world also loses its speed into
+    // the surface there, as the contact would take it: left for the next step's contact, the whole fall met the
+    // point or two that contact starts with at one corner of a part away from the middle, and a helicopter's
+    // skids threw it over onto its side on its pad. The contact still reports the speed it struck with. What
+    // moves keeps the speed for the contact to share by mass: a car that ran over a fallen man stopped dead on
+    // his shin and lost its turn. A body of one part keeps it too, which lets small jointed limbs settle as they
+    // always have.
+    frame.setOrigin(body.OriginBefore + motion * first);
     rb.setWorldTransform(frame);
     rb.setInterpolationWorldTransform(frame);
+    btVector3 v = rb.getLinearVelocity();
+    float into = v.dot(normal);
+    if (into < 0 && fixed && body.SweptBalls.size() > 1) {
+        body.StruckWith = ToVec(v);
+        body.Struck = true;
+        rb.setLinearVelocity(v - normal * (into * (1 + bounce)));
+    }
     world_->updateSingleAabb(&rb);
 }
 

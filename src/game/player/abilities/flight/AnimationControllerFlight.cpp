@@ -185,6 +185,10 @@ void AnimationController::SuperFlyMovement(Engine::Vec3 lookDelta) {
     if (flyNearWalls) {
         turnAnimMult = -1;
         if (Dot(c, collisionNormal) < 0 && stick.y > 0) c = Normalize(ProjectOnPlane(c, collisionNormal));
+        // The body keeps its heading while it touches the wall. Left with the spin that striking it at a slant
+        // gave, a sprinting flier turned away and off the wall, and the view brought him back into it, striking
+        // it again and again along its length.
+        rbody->SetAngularVelocity(Engine::Vec3(0));
         targetRotation = body.Rotation();
     } else {
         turnAnimMult = 1;
