@@ -308,7 +308,10 @@ void CityModel::OnWake() {
         if (named != BreakableTemplates.end() && size_t(kind) < breakables.size())
             breakables[size_t(kind)] = Engine::Templates::Get(named->second);
     }
+    // The parked cars' respawners are put in place before they come on: a respawner places its car the moment it
+    // is enabled.
     Engine::SceneObject& parked = Child(Owner(), "ParkedCars", "Default");
+    parked.SetActive(false);
     for (int z = 0; z < 10; ++z)
         for (int x = 0; x < 10; ++x) {
             auto sector = LoadSector(folder, SectorId{x, z}, report->Fingerprint);
@@ -320,6 +323,7 @@ void CityModel::OnWake() {
             for (Engine::MeshRenderer* renderer : drawing.Skylines) skylines_.emplace_back(renderer);
             ++sectors_;
         }
+    parked.SetActive(true);
     ApplyDetailDistance();
     BuildWater(Owner(), shared->Water);
     // The walking ground comes into play with the city and leaves with it. The surface is enabled as it is
