@@ -194,6 +194,9 @@ protected:
             square->SetActive(false);
         Game::TrafficManager* traffic = Game::TrafficManager::Instance();
         ASSERT_TRUE(traffic);
+        // The traffic's start sets its caps from the quality settings: emptied before it, the streets filled again.
+        ASSERT_TRUE(RunUntil([&] { return traffic->Awaked(); }, std::chrono::seconds(15)))
+            << "the traffic never started";
         traffic->ChangeTrafficDensity(0);
         Game::PoolManager& pools = Game::PoolManager::Instance();
         for (const Engine::Ref<Game::Vehicle::DrivableVehicle>& car : std::vector(traffic->SpawnedVehicles()))

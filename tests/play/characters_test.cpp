@@ -289,8 +289,17 @@ TEST_F(NpcPlaytest, AnOfficerWhoOpensFireFlashesAtHisMuzzle) {
     Game::GunSFX* flash = shots->GetShotSFX(gun->ShotSfx);
     ASSERT_NE(flash, nullptr);
     EXPECT_TRUE(shots->isFlashing);
-    EXPECT_LT(Math::Distance(flash->GetTransform().Position(), gun->Muzzle->Position()), 0.5f)
-        << "the flash bursts at his muzzle";
+    // Officers nearby, alarmed with him, may fire in the same step; the flash of their kind of gun bursts at
+    // the muzzle of whichever fired last.
+    float nearest = Math::Distance(flash->GetTransform().Position(), gun->Muzzle->Position());
+    for (HumanoidStatusNPC* other : People(Faction::Police))
+        if (SmartHumanoidController* mate = Smart(*other); mate && mate->WeaponController)
+            if (auto* theirs = dynamic_cast<Game::RangedWeapon*>(mate->WeaponController->CurrentWeapon());
+                theirs && theirs->Muzzle && theirs->ShotSfx == gun->ShotSfx &&
+                theirs->lastAttackTime >= gun->lastAttackTime)
+                nearest =
+                    std::min(nearest, Math::Distance(flash->GetTransform().Position(), theirs->Muzzle->Position()));
+    EXPECT_LT(nearest, 0.5f) << "the flash bursts at the muzzle of the gun that fired";
     Screenshot("npc-officer-fires");
 }
 

@@ -256,6 +256,19 @@ float NearestToWater(const Engine::NavPath& way, const std::vector<Vec2>& water)
     return nearest;
 }
 
+// The share of a way, metre by metre, that runs over the carriageways.
+float ShareOnTheRoads(const Engine::NavPath& way) {
+    const int road = Engine::NavAreas::FromName(Art::City::RoadArea);
+    int on = 0, all = 0;
+    for (size_t i = 1; i < way.Corners.size(); ++i) {
+        const Vec3 a = way.Corners[i - 1], b = way.Corners[i];
+        const int samples = 1 + int(Flat(a, b));
+        for (int k = 0; k < samples; ++k, ++all)
+            on += Engine::Navigation::AreaAt(a + (b - a) * (float(k) / float(samples))) == road;
+    }
+    return all > 0 ? float(on) / float(all) : 0.0f;
+}
+
 // The canal's bed is water on the walking ground. Walkers wade across it, but a police car plans its way over a
 // bridge, since in the canal it would drown. Round the canal's tip a walker passes by the edge, while a car keeps
 // more than its width from it: one that cuts the corner there would go over. A police car that lands in the canal
@@ -292,6 +305,13 @@ TEST_F(PolicePlaytest, APoliceCarPlansItsWayClearOfTheCanalAndDrownsWhenItLandsI
     EXPECT_GT(NearestToWater(roundTheTip, *canal), Art::City::WatersideWidth - 0.5f) << "a car's way hugs the edge";
     EXPECT_LT(NearestToWater(Engine::Navigation::FindPath(west, east), *canal), 1.0f)
         << "a walker's way comes close, or wades";
+    // Across Old Town to the hero's start, a car keeps to the streets, where a walker takes the pavements.
+    const Vec3 oldTown{-275, 0, 135}, start{-20, 0, 40};
+    const Engine::NavPath drive =
+        Engine::Navigation::FindPath(oldTown, start, pilot->NavMeshAgent->AreaMask, pilot->NavMeshAgent->AreaCosts);
+    ASSERT_EQ(drive.Status, Engine::NavPathStatus::Complete);
+    EXPECT_GT(ShareOnTheRoads(drive), 0.6f);
+    EXPECT_LT(ShareOnTheRoads(Engine::Navigation::FindPath(oldTown, start, pilot->NavMeshAgent->AreaMask)), 0.3f);
 
     Ref<Game::Vehicle::DrivableVehicle> car(pilot->Vehicle());
     ASSERT_TRUE(car && car->DummyDriver && car->DummyDriver->HaveDriver());

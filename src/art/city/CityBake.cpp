@@ -38,6 +38,7 @@ void WriteSector(BakeWriter& w, const SectorArt& s) {
         w.Float(p.Heading);
         w.Float(p.Reach);
         w.Int(p.RedFirst ? 1 : 0);
+        w.Float(p.StopLine);
     }
     w.Count(s.Boxes.size());
     for (const BoxCollider& b : s.Boxes) {
@@ -77,6 +78,7 @@ bool ReadSector(BakeReader& r, SectorArt& s) {
         p.Heading = r.Float();
         p.Reach = r.Float();
         p.RedFirst = r.Int() != 0;
+        p.StopLine = r.Float();
     }
     s.Boxes.resize(r.Count());
     for (BoxCollider& b : s.Boxes) {

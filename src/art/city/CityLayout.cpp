@@ -34,6 +34,11 @@ constexpr float DeepestSea = -30;
 constexpr float QuayDepth = -6;       ///< metres: the sea bed at the foot of a quay wall
 constexpr float SlipwayAlong = 0.25f; ///< where on each quay its slipway is, as a fraction of its length
 constexpr int HeadWalkPoints = 6;     ///< links of the walk round a dead end's turning head
+constexpr float PoleClearance = 0.9f; ///< metres from a pole at a junction to the nearest line that walkers follow
+constexpr float PoleShiftStep = 0.25f;
+constexpr float PoleSetbackMost = 6;   ///< metres a pole is moved on along its street, at most
+constexpr float PoleInwardMost = 0.5f; ///< metres a pole is moved in toward its kerb, at most
+constexpr float LightStopLine = 2.5f;  ///< metres from the pole's first place on along its street to its stop box
 
 Engine::Vec3 On(Vec2 p, float y = 0) { return {p.x, y, p.y}; }
 
@@ -323,6 +328,49 @@ void ClearTurningHeads(CityLayout& layout) {
     }
 }
 
+struct WalkLine {
+    Vec2 From, To;
+};
+
+/// The links of the walking network that come within reach of a crossing at `at`.
+std::vector<WalkLine> WalkLinesNear(const NodeNetwork& walk, Vec2 at) {
+    constexpr float Reach = 40; // metres: more than any crossing's pavement corners lie from its middle
+    std::vector<WalkLine> lines;
+    for (size_t i = 0; i < walk.Points.size(); ++i) {
+        const Vec2 a{walk.Points[i].Position.x, walk.Points[i].Position.z};
+        for (const auto& link : walk.Points[i].Links) {
+            if (size_t(link.Target) < i) continue; // each link once
+            const Vec2 b{walk.Points[size_t(link.Target)].Position.x, walk.Points[size_t(link.Target)].Position.z};
+            if (DistanceToSegment(at, a, b) < Reach) lines.push_back({a, b});
+        }
+    }
+    return lines;
+}
+
+float NearestWalkLine(const std::vector<WalkLine>& lines, Vec2 p) {
+    float nearest = 1e9f;
+    for (const WalkLine& line : lines) nearest = std::min(nearest, DistanceToSegment(p, line.From, line.To));
+    return nearest;
+}
+
+/// How far a pole at `p` beside a street leaving a junction along `d` moves, on along the street and in toward
+/// its kerb, to stand clear of the walkers' lines: where a way over the street or round a corner passes a pole,
+/// walkers walk into it and stand there. Where no place is clear, the one with the most room.
+struct PoleShift {
+    float Along = 0, Inward = 0;
+};
+PoleShift ClearOfWalkers(const std::vector<WalkLine>& lines, Vec2 p, Vec2 d) {
+    PoleShift best;
+    float room = -1;
+    for (float inward = 0; inward <= PoleInwardMost; inward += PoleShiftStep)
+        for (float along = 0; along <= PoleSetbackMost; along += PoleShiftStep) {
+            const float clear = NearestWalkLine(lines, p + d * along - LeftOf(d) * inward);
+            if (clear >= PoleClearance) return {along, inward};
+            if (clear > room) room = clear, best = {along, inward};
+        }
+    return best;
+}
+
 void PlaceProps(CityLayout& layout) {
     const CityDescription& city = layout.Description;
     const RoadGraph& g = layout.Roads;
@@ -358,6 +406,7 @@ void PlaceProps(CityLayout& layout) {
     }
     for (size_t n = 0; n < g.Nodes.size(); ++n) {
         if (g.Incident[n].size() < 3) continue;
+        const std::vector<WalkLine> walks = WalkLinesNear(layout.PedestrianNodes, g.Nodes[n]);
         Vec2 first{0};
         for (int e : g.Incident[n]) {
             const RoadEdge& edge = g.Edges[size_t(e)];
@@ -366,8 +415,12 @@ void PlaceProps(CityLayout& layout) {
             // On the right of the traffic arriving at the crossing along this street; streets across the
             // first one run the other half of the light cycle.
             Vec2 p = g.Nodes[n] + d * (edge.HalfWidth + 2.0f) + LeftOf(d) * (edge.HalfWidth + 0.8f);
-            layout.Props.push_back({PropKind::TrafficLight, On(p), Heading(d), edge.HalfWidth + 0.8f,
-                                    std::abs(glm::dot(d, first)) > 0.7071f});
+            // Moved clear of the walkers, the pole keeps its stop box where it was.
+            const PoleShift shift = ClearOfWalkers(walks, p, d);
+            StreetProp light{PropKind::TrafficLight, On(p + d * shift.Along - LeftOf(d) * shift.Inward), Heading(d),
+                             edge.HalfWidth + 0.8f - shift.Inward, std::abs(glm::dot(d, first)) > 0.7071f};
+            light.StopLine = LightStopLine - shift.Along;
+            layout.Props.push_back(light);
         }
     }
     // Palms along the promenades and lawns of leafy districts' open spaces.
@@ -433,6 +486,8 @@ void PlaceProps(CityLayout& layout) {
         const RoadEdge& edge = g.Edges[size_t(g.Incident[n][0])];
         Vec2 d = Unit2(g.Nodes[size_t(g.Other(edge, int(n)))] - g.Nodes[n]);
         Vec2 p = g.Nodes[n] + d * (edge.HalfWidth + 4.5f) + LeftOf(d) * (edge.HalfWidth + city.PavementWidth - 0.5f);
+        const PoleShift shift = ClearOfWalkers(WalkLinesNear(layout.PedestrianNodes, g.Nodes[n]), p, d);
+        p += d * shift.Along - LeftOf(d) * shift.Inward;
         layout.Props.push_back({PropKind::Sign, On(p), Heading(d)});
     }
     // Street furniture never stands on a carriageway or inside a building.

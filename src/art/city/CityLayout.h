@@ -62,6 +62,7 @@ struct StreetProp {
     // starts from, opposite to the crossing street's.
     float Reach = 0;
     bool RedFirst = false;
+    float StopLine = 0; ///< metres on along its street from the pole to the middle of its stop box
 };
 
 /// A car left at the kerb in a street's parking lane, facing the way the traffic beside it goes.

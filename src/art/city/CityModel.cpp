@@ -139,7 +139,7 @@ void PlaceTrafficLight(Engine::SceneObject& sector, const StreetProp& prop) {
         Engine::Transform* child = &light->GetTransform().Child(k);
         if (child->Owner().Name() != "StopBox") continue;
         const float inner = 1.0f, outer = std::max(inner + 1, prop.Reach - 0.3f);
-        child->SetLocalPosition({(inner + outer) / 2, 1, 2.5f});
+        child->SetLocalPosition({(inner + outer) / 2, 1, prop.StopLine});
         child->SetLocalScale({outer - inner, 1, 1});
     }
 }

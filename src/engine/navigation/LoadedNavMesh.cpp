@@ -91,22 +91,24 @@ dtStatus LoadedNavMesh::FindCorridor(const NearestPoly& from, const NearestPoly&
     return query_->finalizeSlicedFindPath(polys, count, maxPolys);
 }
 
-int LoadedNavMesh::FilterSlot(NavAreaMask mask) {
+int LoadedNavMesh::FilterSlot(NavAreaMask mask, const NavAreaCosts& costs) {
     mask &= NavAreas::All;
     for (int i = 0; i < slotsUsed_; ++i)
-        if (slotMasks_[size_t(i)] == mask) return i;
+        if (slotMasks_[size_t(i)] == mask && slotCosts_[size_t(i)] == costs) return i;
     if (slotsUsed_ == DT_CROWD_MAX_QUERY_FILTER_TYPE) {
-        Log::Warning("Navigation: more than {} different area masks on one mesh; mask {:#x} walks all areas",
+        Log::Warning("Navigation: more than {} different area filters on one mesh; mask {:#x} walks all areas",
                      DT_CROWD_MAX_QUERY_FILTER_TYPE, mask);
         return 0;
     }
     slotMasks_[size_t(slotsUsed_)] = mask;
-    NavDetour::Configure(*crowd_->getEditableFilter(slotsUsed_), mask);
+    slotCosts_[size_t(slotsUsed_)] = costs;
+    NavDetour::Configure(*crowd_->getEditableFilter(slotsUsed_), mask, costs);
     return slotsUsed_++;
 }
 
 void LoadedNavMesh::RefreshFilters() {
-    for (int i = 0; i < slotsUsed_; ++i) NavDetour::Configure(*crowd_->getEditableFilter(i), slotMasks_[size_t(i)]);
+    for (int i = 0; i < slotsUsed_; ++i)
+        NavDetour::Configure(*crowd_->getEditableFilter(i), slotMasks_[size_t(i)], slotCosts_[size_t(i)]);
 }
 
 dtObstacleRef LoadedNavMesh::AddBox(Vec3 center, Vec3 halfExtents, float yawDegrees) {

@@ -44,8 +44,9 @@ public:
     dtStatus FindCorridor(const NearestPoly& from, const NearestPoly& to, const dtQueryFilter& filter, dtPolyRef* polys,
                           int* count, int maxPolys);
     std::optional<NearestPoly> Nearest(Vec3 point, Vec3 halfExtents, const dtQueryFilter& filter) const;
-    /// The crowd's filter slot for an area mask; slots are handed out as masks are first used.
-    int FilterSlot(NavAreaMask mask);
+    /// The crowd's filter slot for an area mask and a traveller's own costs; slots are handed out as they
+    /// are first used.
+    int FilterSlot(NavAreaMask mask, const NavAreaCosts& costs = {});
     /// Brings every crowd filter up to the current area costs.
     void RefreshFilters();
     /// Cuts a box (centre, half size in metres, turn about y in degrees) out of the mesh; 0 when the
@@ -66,6 +67,7 @@ private:
     dtNavMeshQuery* query_ = nullptr;
     dtCrowd* crowd_ = nullptr;
     std::array<NavAreaMask, DT_CROWD_MAX_QUERY_FILTER_TYPE> slotMasks_{};
+    std::array<NavAreaCosts, DT_CROWD_MAX_QUERY_FILTER_TYPE> slotCosts_{};
     int slotsUsed_ = 1; // slot 0 lets every area through
     std::vector<dtObstacleRef> removalsLeft_;
     bool warnedFull_ = false;

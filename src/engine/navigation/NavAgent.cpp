@@ -62,7 +62,7 @@ bool NavAgent::Attach(Vec3 position) {
     params.maxAcceleration = Acceleration;
     params.collisionQueryRange = Radius * 12.0f;
     params.pathOptimizationRange = Radius * 30.0f;
-    params.queryFilterType = static_cast<unsigned char>(placed->Mesh->FilterSlot(AreaMask));
+    params.queryFilterType = static_cast<unsigned char>(placed->Mesh->FilterSlot(AreaMask, AreaCosts));
     int index = placed->Mesh->Crowd().addAgent(NavDetour::Ptr(placed->Nearest.Point), &params);
     if (index < 0) {
         Log::Warning("Navigation: {} finds the crowd on its mesh full", DebugName());
@@ -100,7 +100,7 @@ void NavAgent::ApplyParameters() {
     if (Avoidance != NavAvoidance::None) params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
     params.separationWeight = 2.0f;
     params.obstacleAvoidanceType = static_cast<unsigned char>(Avoidance == NavAvoidance::None ? 0 : int(Avoidance));
-    params.queryFilterType = static_cast<unsigned char>(live->Mesh->FilterSlot(AreaMask));
+    params.queryFilterType = static_cast<unsigned char>(live->Mesh->FilterSlot(AreaMask, AreaCosts));
     live->Mesh->Crowd().updateAgentParameters(crowdIndex_, &params);
 }
 

@@ -29,6 +29,7 @@ public:
     bool TurnsObject = true;     ///< a moving agent turns its object to face the way it moves
     NavAvoidance Avoidance = NavAvoidance::Medium;
     NavAreaMask AreaMask = NavAreas::All;
+    NavAreaCosts AreaCosts{}; ///< its own costs of areas, where they differ from the table's
 
     /// Plans a path there now; false when the agent stands on no mesh (it plans once it does) or
     /// there is no way. A destination near the current one only moves the path's end.
@@ -36,7 +37,7 @@ public:
     Vec3 Destination() const { return destination_; }
     /// Takes over a path found by a query: heads for its end.
     bool SetPath(const NavPath& path);
-    /// A path from the agent to `target` with its area mask, without taking it.
+    /// A path from the agent to `target` with its area mask and costs, without taking it.
     NavPath CalculatePath(Vec3 target) const;
     /// Forgets the destination; the agent comes to rest.
     void ResetPath();

@@ -21,7 +21,7 @@ bool NavAgent::SetDestination(Vec3 destination) {
     auto live = LiveOf(mesh_, crowdIndex_);
     if (!live) return false;
     const dtCrowdAgent& agent = *live->Agent;
-    bool sameAreas = agent.params.queryFilterType == live->Mesh->FilterSlot(AreaMask);
+    bool sameAreas = agent.params.queryFilterType == live->Mesh->FilterSlot(AreaMask, AreaCosts);
     if (near && sameAreas && agent.targetState == DT_CROWDAGENT_TARGET_VALID &&
         agent.corridor.getLastPoly() == agent.targetRef) {
         // Following a target that creeps along: slide the end of the path instead of searching again.
@@ -41,7 +41,7 @@ bool NavAgent::Plan(Vec3 destination) {
     dtCrowdAgent& agent = *live->Agent;
     dtNavMeshQuery& query = live->Mesh->Query();
     // The mask may have changed since the last step.
-    agent.params.queryFilterType = static_cast<unsigned char>(live->Mesh->FilterSlot(AreaMask));
+    agent.params.queryFilterType = static_cast<unsigned char>(live->Mesh->FilterSlot(AreaMask, AreaCosts));
     const dtQueryFilter* filter = live->Mesh->Crowd().getFilter(agent.params.queryFilterType);
     auto end = live->Mesh->Nearest(destination, Navigation::SnapExtents, *filter);
     std::vector<dtPolyRef> polys(MaxSearchPolys);
@@ -83,7 +83,7 @@ bool NavAgent::SetPath(const NavPath& path) {
 
 NavPath NavAgent::CalculatePath(Vec3 target) const {
     Vec3 from = IsOnNavMesh() ? NextPosition() : GetTransform().Position();
-    return Navigation::FindPath(from, target, AreaMask);
+    return Navigation::FindPath(from, target, AreaMask, AreaCosts);
 }
 
 void NavAgent::ResetPath() {

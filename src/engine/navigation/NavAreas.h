@@ -3,6 +3,7 @@
 // of crossing one metre of it. Bakes mark ground by area index; paths weigh areas by these costs and masks
 // pick which areas an agent or query may use. Main thread only; the table ends with the run.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -36,4 +37,8 @@ std::vector<std::string> Names();
 constexpr NavAreaMask Bit(int area) { return area >= 0 && area < Count ? NavAreaMask(1u << area) : 0u; }
 
 } // namespace NavAreas
+
+/// One traveller's own cost per metre of each area, in place of the table's: a car keeps to the carriageways
+/// that walkers avoid. 0 leaves an area at the table's cost; like the table's, a cost is at least 1.
+using NavAreaCosts = std::array<float, NavAreas::Count>;
 } // namespace Engine

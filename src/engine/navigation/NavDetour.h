@@ -5,6 +5,8 @@
 #include "engine/core/Math.h"
 #include "engine/navigation/NavAreas.h"
 
+#include <algorithm>
+
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
 
@@ -21,11 +23,15 @@ inline unsigned short PolyFlags(unsigned char id) {
     return id == RC_NULL_AREA ? 0 : static_cast<unsigned short>(1u << (id - 1));
 }
 
-/// A filter that lets through the areas of the mask and weighs each by its current cost.
-inline void Configure(dtQueryFilter& filter, NavAreaMask mask) {
+/// A filter that lets through the areas of the mask and weighs each by its current cost, or by the
+/// traveller's own where it has one.
+inline void Configure(dtQueryFilter& filter, NavAreaMask mask, const NavAreaCosts& own = {}) {
     filter.setIncludeFlags(static_cast<unsigned short>(mask & NavAreas::All));
     filter.setExcludeFlags(0);
-    for (int area = 0; area < NavAreas::Count; ++area) filter.setAreaCost(area + 1, NavAreas::Cost(area));
+    for (int area = 0; area < NavAreas::Count; ++area) {
+        const float cost = own[size_t(area)] > 0 ? std::max(own[size_t(area)], 1.0f) : NavAreas::Cost(area);
+        filter.setAreaCost(area + 1, cost);
+    }
 }
 
 inline const float* Ptr(const Vec3& v) { return &v.x; }

@@ -37,9 +37,9 @@ void Forget(std::vector<Ref<T>>& list, T& item) {
     std::erase_if(list, [&](const Ref<T>& r) { return r == &item || !r; });
 }
 
-dtQueryFilter FilterFor(NavAreaMask areas) {
+dtQueryFilter FilterFor(NavAreaMask areas, const NavAreaCosts& costs = {}) {
     dtQueryFilter filter;
-    NavDetour::Configure(filter, areas);
+    NavDetour::Configure(filter, areas, costs);
     return filter;
 }
 
@@ -113,11 +113,11 @@ NavMeshId Navigation::MeshAt(Vec3 point) {
 
 // Queries
 
-NavPath Navigation::FindPath(Vec3 from, Vec3 to, NavAreaMask areas) {
+NavPath Navigation::FindPath(Vec3 from, Vec3 to, NavAreaMask areas, const NavAreaCosts& costs) {
     NavPath path;
     auto start = NavSystem::PlaceOn(from, SnapExtents, areas);
     if (!start) return path;
-    dtQueryFilter filter = FilterFor(areas);
+    dtQueryFilter filter = FilterFor(areas, costs);
     auto end = start->Mesh->Nearest(to, SnapExtents, filter);
     if (!end) return path;
     dtNavMeshQuery& query = start->Mesh->Query();

@@ -37,7 +37,7 @@ size_t MeshCount();
 /// The mesh whose surface is nearest to the point within SnapExtents, or 0.
 NavMeshId MeshAt(Vec3 point);
 
-NavPath FindPath(Vec3 from, Vec3 to, NavAreaMask areas = NavAreas::All);
+NavPath FindPath(Vec3 from, Vec3 to, NavAreaMask areas = NavAreas::All, const NavAreaCosts& costs = {});
 /// The nearest mesh point within maxDistance (metres, in every direction).
 std::optional<NavHit> SamplePosition(Vec3 point, float maxDistance, NavAreaMask areas = NavAreas::All);
 /// Walks the mesh surface from `from` toward `to`; Hit when an edge or a masked-out area stops it first.

@@ -82,9 +82,17 @@ void Autopilot::OnWake() {
     waterMask = water >= 0 ? 1 << water : 0;
     // A car plans its way round water rather than along the bed of a canal, where it would drown, and keeps a
     // car's width and more from the water's edge, which a walker's way passes close by.
-    if (NavMeshAgent)
+    if (NavMeshAgent) {
         NavMeshAgent->AreaMask &= ~(Engine::NavAreaMask(waterMask) |
                                     Engine::NavAreas::Bit(Engine::NavAreas::FromName(Art::City::WatersideArea)));
+        // Walkers pay three times for a metre of carriageway; a car pays that for the ground off it, so that it
+        // plans along the streets and cuts over a pavement or a square only where that saves as much. Planning
+        // as a walker does, it drove along the pavements into lamp posts, benches and the alleys between houses.
+        if (const int road = Engine::NavAreas::FromName(Art::City::RoadArea); road >= 0) {
+            NavMeshAgent->AreaCosts[size_t(road)] = 1;
+            NavMeshAgent->AreaCosts[Engine::NavAreas::Walkable] = Art::City::RoadAreaCost;
+        }
+    }
     if (!NavMeshAgent && GameManager::ShowDebugs())
         Engine::Log::Warning("{}: the autopilot has no NavMeshAgent", Owner().Name());
     engineAudioSource = Owner().Get<Engine::AudioSource>();
@@ -212,7 +220,7 @@ void Autopilot::DeInit() {
     speed = stackTimer = exitBlockTime = 0;
     stackSteerSign = 0;
     isStacked = wasStacked = doorBlocked = false;
-    failedRecoveries = recoverySign = failedSign = 0;
+    heldRecoveries = recoverySign = failedSign = 0;
     if (engineAudioSource) {
         engineAudioSource->Stop();
         engineAudioSource->Clip.Reset();
@@ -303,17 +311,21 @@ void Autopilot::OnFixedStep() {
 
 void Autopilot::WatchRecovery() {
     // Pressed against a street prop that only a hard knock tips over (a lamp post at its corner), the car
-    // backed and turned and got nowhere, and the police never came. When its recovery frees it twice running
-    // by less than a metre, the props it stands against give, as a knock would have made them.
-    if (isStacked && !wasStacked) recoveryFrom = rootBody->Position();
+    // backed and turned and got nowhere, and the police never came. Once two recoveries running have left it
+    // where the first of them began, the props it stands against give, as a knock would have made them, and
+    // so at every further try there. Caught between a lamp post and a wall, each recovery shuttled it a few
+    // metres from one to the other, so that none of them on its own seemed to have failed.
+    if (isStacked && !wasStacked) {
+        recoveryFrom = rootBody->Position();
+        if (Engine::Math::Distance(recoveryFrom, heldAt) > HeldReach) heldAt = recoveryFrom, heldRecoveries = 0;
+    }
     if (!isStacked && wasStacked) {
         const bool failed = Engine::Math::Distance(rootBody->Position(), recoveryFrom) < 1;
-        failedRecoveries = failed ? failedRecoveries + 1 : 0;
         // Pressed at a rear corner (a post, a wall), backing and turning on one lock swings the car into what
         // holds it at every try, and it stood there turning for good. The next try takes the other lock.
         failedSign = failed ? recoverySign : 0;
-        if (failedRecoveries >= 2) {
-            failedRecoveries = 0;
+        heldRecoveries = Engine::Math::Distance(rootBody->Position(), heldAt) < HeldReach ? heldRecoveries + 1 : 0;
+        if (heldRecoveries >= 2) {
             std::array<Engine::Ref<Engine::Collider>, 32> found;
             const Engine::Transform& car = rootBody->GetTransform();
             const int count =

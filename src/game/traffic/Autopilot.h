@@ -52,7 +52,9 @@ public:
                            NavigatorToUseDistance = 30, TargetForwardShift = 5, SensorSizeVelocityFactor = 0.6f,
                            MaxSensorVelocity = 50, MinSensorSize = 0, StackVelocity = 3, StackTimeToAction = 3,
                            OneWayTime = 1, MaxTargetVelocityToDrop = 5, ExitBlockedCheckFreq = 2,
-                           DoorBlockedMove = 4; ///< metres it drives on from where its door would not open
+                           DoorBlockedMove = 4, ///< metres it drives on from where its door would not open
+        HeldReach = 6;                          ///< metres, more than a car's length: a recovery that ends nearer
+                                                ///< where the first of a row began did not free the car
 
     float lastTimeSetDestination = 0;
     Engine::Ref<Engine::SceneObject> Triggers;
@@ -130,12 +132,13 @@ private:
     bool frontS = false, leftS = false, leftBlockS = false, rightS = false, rightBlockS = false;
     float stackTimer = 0;
     bool isStacked = false, wasStacked = false;
-    int failedRecoveries = 0; ///< stuck recoveries in a row that moved it under a metre
+    int heldRecoveries = 0;   ///< stuck recoveries in a row that left it in the pocket where the first began
     int recoverySign = 0;     ///< the lock of the recovery under way, or of the last one
     int failedSign = 0;       ///< the lock of the last recovery that moved it under a metre; 0 after one that did
     bool doorBlocked = false; ///< its driver's door would not open where it stopped for the hero
     Engine::Vec3 doorBlockedAt{0};
     Engine::Vec3 recoveryFrom{0}; ///< where the last one began
+    Engine::Vec3 heldAt{0};       ///< where the first of the recoveries in a row began
     bool isWorking = false;
     float exitBlockTime = 0;
     int stackSteerSign = 0;

@@ -202,7 +202,8 @@ void TrafficDriver::Klaxon() {
 
 void TrafficDriver::OnFixedStep() {
     // The physics step after the drivers' runs told what stood in the trigger.
-    lastMet = std::exchange(met, {});
+    std::swap(lastMet, met);
+    met.Clear();
     if (!IsControlled || !drivableVehicle || !drivableVehicle->OnGround || !m_Map) return;
     Drive(Engine::Time::Delta());
 }

@@ -162,6 +162,13 @@ private:
         std::vector<Engine::Ref<Engine::SceneObject>> standers;
         std::vector<Engine::Ref<Engine::SceneObject>> things; ///< everything it met, to wait for or not
         std::vector<Engine::Vec3> corners;                    ///< of their shapes, where the car sees them
+        /// Empties it for the next step; its lists keep the room they grew to.
+        void Clear() {
+            hold = false;
+            standers.clear();
+            things.clear();
+            corners.clear();
+        }
     };
     Met met, lastMet;
     std::vector<Engine::Ref<Engine::SceneObject>> standers; ///< what has held it up, and for how long

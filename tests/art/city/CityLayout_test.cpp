@@ -131,6 +131,27 @@ TEST_F(IslandTest, TheWaterVolumesCoverAllGroundUnderTheSurfaceAndNoStairwell) {
     for (const Engine::Bounds& box : boxes) EXPECT_FLOAT_EQ(box.Max.y, surface);
 }
 
+TEST_F(IslandTest, PolesAtJunctionsStandClearOfTheWaysWalkersFollow) {
+    // A pole on a walking line stops whoever follows it: walkers pressed against a traffic light on a crossing.
+    const auto& walk = layout->PedestrianNodes.Points;
+    int lights = 0;
+    for (const StreetProp& prop : layout->Props) {
+        if (prop.Kind != PropKind::TrafficLight && prop.Kind != PropKind::Sign) continue;
+        const Vec2 p{prop.Position.x, prop.Position.z};
+        lights += prop.Kind == PropKind::TrafficLight;
+        EXPECT_FALSE(layout->Roads.OnCarriageway(p))
+            << "a " << int(prop.Kind) << " in the road at " << p.x << ", " << p.y;
+        for (const auto& point : walk)
+            for (const auto& link : point.Links) {
+                const Engine::Vec3& to = walk[size_t(link.Target)].Position;
+                EXPECT_GE(DistanceToSegment(p, {point.Position.x, point.Position.z}, {to.x, to.z}), 0.8f)
+                    << "a " << int(prop.Kind) << " at " << p.x << ", " << p.y << " on the way from " << point.Position.x
+                    << ", " << point.Position.z << " to " << to.x << ", " << to.z;
+            }
+    }
+    EXPECT_GT(lights, 100);
+}
+
 TEST_F(IslandTest, EveryNamedPlaceStandsOnGroundOutsideAnyBuilding) {
     for (const char* name : {"Start", "Hospital", "PolicePoint", "Garage", "Metro1", "Metro2", "Metro3", "Metro4",
                              "Helipad", "TankYard", "BossArenaHarbour", "BossArenaOldTown", "BossArenaDepot"})

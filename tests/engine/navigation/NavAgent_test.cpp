@@ -168,6 +168,25 @@ TEST_F(NavAgentTest, SamplingAlongAPathStopsWhereAMaskedAreaBeginsButNotAtThePat
     EXPECT_EQ(agent.PathStatus(), NavPathStatus::Complete);
 }
 
+// A carriageway across the way, leaving a gap to the north, that walkers pay dearly to cross; a driver pays
+// the least for it. On one mesh and with the same mask, each plans by its own costs.
+TEST_F(NavAgentTest, AnAgentWithItsOwnAreaCostsPlansByThemWhileOthersKeepTheTables) {
+    int road = NavAreas::Define("Road", 10.0f);
+    OpenFloor({Volume({-2, 0, -20}, {2, 0, 8}, road)});
+    NavAgent& walker = Agent(West, false);
+    NavAgent& driver = Agent(West, false);
+    driver.AreaCosts[size_t(road)] = 1;
+    ASSERT_TRUE(walker.SetDestination(East));
+    ASSERT_TRUE(driver.SetDestination(East));
+    EXPECT_GT(walker.RemainingDistance(), 25.0f) << "the walker goes round the carriageway";
+    EXPECT_NEAR(driver.RemainingDistance(), 20.0f, 0.5f) << "the driver crosses it straight";
+    EXPECT_NEAR(driver.CalculatePath(East).Length(), 20.0f, 0.5f);
+    EXPECT_NEAR(walker.CalculatePath(East).Length(), walker.RemainingDistance(), 0.5f);
+    Seconds(0.5f);
+    EXPECT_GT(walker.RemainingDistance(), 25.0f) << "the crowd's step keeps each agent's own costs";
+    EXPECT_LT(driver.RemainingDistance(), 20.5f);
+}
+
 TEST_F(NavAgentTest, AnAgentUsesTheMeshThatAnAddedSceneBringsAndWaitsWhileItIsAway) {
     OpenFloor();
     Scene& city = world->ActiveScene();

@@ -168,7 +168,12 @@ void PhysicsScene::PlaceOwn(ColliderState& state) {
     if (wakes) WakeAround(*state.Own);
     if (!state.Body) StillChanged(*state.Own);
     state.Own->setWorldTransform(next);
+    // The pair filter refuses every pair with a trigger (the scene finds what triggers touch on its own), so the
+    // broadphase's search for new pairs around a moved trigger, through the city's thousands of boxes, would keep
+    // none of them.
+    broadphase_->m_deferedcollide = state.Trigger;
     world_->updateSingleAabb(state.Own.get());
+    broadphase_->m_deferedcollide = false;
     Retest(*state.Own);
     if (!state.Body) StillChanged(*state.Own);
     if (wakes) WakeAround(*state.Own);
