@@ -1,5 +1,7 @@
 #include "WorldPlaytest.h"
 
+#include <limits>
+
 #include "art/city/CityLayout.h"
 #include "engine/animation/Animator.h"
 
@@ -81,11 +83,20 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return car->MainRigidbody()->IsSleeping() || Speed() < 0.05f; }, 5s))
             << "the parked taxi never came to rest";
     }
+    /// The start street's taxi: the one nearest the hero, since taxis also stand at the kerbs elsewhere.
     DrivableCar* Taxi() const {
-        for (DrivableCar* found : World::Current().FindAll<DrivableCar>())
-            if (found->VehicleSpecificPrefab && found->VehicleSpecificPrefab->Name == Game::Vehicle::VehicleList::Taxi)
-                return found;
-        return nullptr;
+        DrivableCar* nearest = nullptr;
+        float best = std::numeric_limits<float>::max();
+        for (DrivableCar* found : World::Current().FindAll<DrivableCar>()) {
+            if (!found->VehicleSpecificPrefab || found->VehicleSpecificPrefab->Name != Game::Vehicle::VehicleList::Taxi)
+                continue;
+            float metres = Math::Distance(found->GetTransform().Position(), player->GetTransform().Position());
+            if (metres < best) {
+                best = metres;
+                nearest = found;
+            }
+        }
+        return nearest;
     }
     float Speed() const { return Math::Length(car->MainRigidbody()->Velocity()); }
     bool OnFoot() const {
