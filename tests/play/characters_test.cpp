@@ -648,6 +648,7 @@ struct BossCase {
     int mission;
     const char* name;
     const char* picture;
+    friend void PrintTo(const BossCase& boss, std::ostream* out) { *out << boss.name; }
 };
 const BossCase Bosses[] = {{0, "Harbour", "boss-harbour"}, {1, "OldTown", "boss-oldtown"}, {2, "Depot", "boss-depot"}};
 

@@ -99,6 +99,7 @@ const VehiclePanel VehiclePanels[] = {
 struct ScreenShape {
     const char* Name;
     Engine::IVec2 Size;
+    friend void PrintTo(const ScreenShape& shape, std::ostream* out) { *out << shape.Name; }
 };
 
 class ControlsLayout : public ControlsPlaytest, public testing::WithParamInterface<ScreenShape> {};

@@ -161,6 +161,22 @@ TEST_F(MapPlaytest, TheFullMapOpensByTheCornerMapZoomsWithinItsLimitsAndDropsAWa
     EXPECT_FLOAT_EQ(HalfHeight(), 120);
 }
 
+// The map's key works both ways, as the corner map's tap opens and the close button shuts: a player who opened
+// the map with M closes it with M, and it does not open again in the same press.
+TEST_F(MapPlaytest, TheMapKeyOpensTheFullMapAndClosesItAgain) {
+    StartInWorld({1280, 720}, 3);
+    TapKey("M");
+    Frames(3);
+    ASSERT_TRUE(Map().IsFullScreen) << "M opens the full map";
+    TapKey("M");
+    Frames(5);
+    EXPECT_FALSE(Map().IsFullScreen) << "M closes it";
+    EXPECT_FALSE(Map().PlayerMark->ActiveSelf());
+    TapKey("M");
+    Frames(3);
+    EXPECT_TRUE(Map().IsFullScreen) << "and opens it once more";
+}
+
 // The full map opens over the hero as far as the map's edge lets it: near the middle of the island right over
 // him, from the Old Town's coast drawn in towards the middle, where the island fills the view and a drag pans it.
 TEST_F(MapPlaytest, TheFullMapOpensOverTheIslandAndPansAtOnceFromTheCoast) {

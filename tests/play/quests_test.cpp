@@ -414,7 +414,7 @@ TEST_F(QuestsPlaytest, TheFirstChainTeachesWalkingFightingDrivingAndTheShopAndPa
     EXPECT_TRUE(Hub().IsAvailable(Quest("DockRumours")));
 }
 
-TEST_F(QuestsPlaytest, APointBehindTheHeroIsMarkedAtTheScreensEdgeOnItsSideAndClearOfTheButtons) {
+TEST_F(QuestsPlaytest, APointBehindTheHeroIsMarkedLowOnTheBorderOnItsSideAndClearOfTheButtons) {
     StartInWorld({1280, 720}, 3.5);
     Qwest& first = Quest("FirstSteps");
     EnterStart(first);
@@ -426,32 +426,44 @@ TEST_F(QuestsPlaytest, APointBehindTheHeroIsMarkedAtTheScreensEdgeOnItsSideAndCl
     ASSERT_TRUE(mark && mark->m_Image && marks->m_KeepClearOf);
     Engine::Camera* camera = Engine::Camera::Main();
     ASSERT_NE(camera, nullptr);
+    const Engine::Vec4 view = marks->m_RectView;
+    const float left = 1280 * view.x, right = 1280 * (view.x + view.z);
+    const float bottom = 720 * view.y, top = 720 * (view.y + view.w);
 
-    // Turned away from the point, with the point behind on the left and then behind on the right.
-    for (float side : {-1.0f, 1.0f}) {
-        SCOPED_TRACE(side < 0 ? "behind on the left" : "behind on the right");
-        Engine::Vec3 hero = player->GetTransform().Position(), away = hero - target->Position();
-        away = Engine::Math::Normalize(Engine::Vec3(away.x, 0, away.z));
-        Engine::Vec3 across(away.z, 0, -away.x);
-        Face(hero + away * 10.0f + across * (side * 8.0f));
-        Frames(10);
-        const Engine::Transform& eye = camera->GetTransform();
-        Engine::Vec3 toPoint = target->Position() - eye.Position();
-        ASSERT_LT(Engine::Math::Dot(eye.Forward(), toPoint), 0.0f) << "the point lies behind the camera";
-        bool onRight = Engine::Math::Dot(eye.Right(), toPoint) > 0;
-        ASSERT_EQ(onRight, side > 0);
+    // The hero turns from facing straight away from the point until it stands at his side, one way and then
+    // the other. While the point lies behind the camera its mark stays on the border, on the point's side and
+    // in the lower half of the screen: pulled in towards the middle, or up by the health bar, it would send the
+    // player ahead.
+    Engine::Vec3 hero = player->GetTransform().Position(), away = hero - target->Position();
+    away = Engine::Math::Normalize(Engine::Vec3(away.x, 0, away.z));
+    Engine::Vec3 across(away.z, 0, -away.x);
+    for (float side : {-1.0f, 1.0f})
+        for (int degrees = 0; degrees <= 80; degrees += 10) {
+            SCOPED_TRACE(std::to_string(degrees) + (side < 0 ? " degrees to the left" : " degrees to the right"));
+            float turn = float(degrees) * Engine::Math::Deg2Rad * side;
+            Face(hero + (away * std::cos(turn) + across * std::sin(turn)) * 10.0f);
+            Frames(6);
+            const Engine::Transform& eye = camera->GetTransform();
+            Engine::Vec3 toPoint = target->Position() - eye.Position();
+            ASSERT_LT(Engine::Math::Dot(eye.Forward(), toPoint), 0.0f) << "the point lies behind the camera";
+            ASSERT_FALSE(mark->Hidden());
 
-        ASSERT_FALSE(mark->Hidden());
-        const Engine::PixelRect drawn = mark->m_Image->ScreenRect();
-        const Engine::Vec4 view = marks->m_RectView;
-        float edge = 1280 * (onRight ? view.x + view.z : view.x);
-        EXPECT_NEAR(drawn.Center().x, edge, drawn.Size().x) << "the mark keeps to the edge on the point's side";
-        for (const Engine::Ui::HitEntry& hit : marks->m_KeepClearOf->Hits())
-            if (hit.Control && !hit.Visible.Empty()) {
+            const Engine::PixelRect drawn = mark->m_Image->ScreenRect();
+            Engine::Vec2 at = drawn.Center();
+            float offBorder = std::min(
+                {std::abs(at.x - left), std::abs(at.x - right), std::abs(at.y - bottom), std::abs(at.y - top)});
+            EXPECT_LE(offBorder, drawn.Size().x) << "the mark left the border at " << at.x << ", " << at.y;
+            EXPECT_LT(at.y, 720 / 2) << "the mark is in the upper half";
+            if (degrees >= 20) {
+                bool onRight = Engine::Math::Dot(eye.Right(), toPoint) > 0;
+                EXPECT_EQ(at.x > 1280 / 2, onRight) << "the mark is on the other side";
+            }
+            for (const Engine::Ui::HitEntry& hit : marks->m_KeepClearOf->Hits()) {
+                if (!hit.Control || hit.Visible.Empty()) continue;
                 EXPECT_FALSE(drawn.Overlaps(hit.Visible)) << "a button is covered";
             }
-        Screenshot(onRight ? "quest-mark-behind-right" : "quest-mark-behind-left");
-    }
+            if (degrees == 40) Screenshot(side > 0 ? "quest-mark-behind-right" : "quest-mark-behind-left");
+        }
 }
 
 TEST_F(QuestsPlaytest, ATimedQuestCountsDownBlocksOtherStartsAndFailsAtZero) {

@@ -47,6 +47,7 @@ struct Ratio {
     const char* Name;
     Engine::IVec2 Size;
     bool TouchOnly = false; ///< every way back is a tap on the panel's own back button, never a key
+    friend void PrintTo(const Ratio& ratio, std::ostream* out) { *out << ratio.Name; }
 };
 
 class ScreensPlaytest : public WorldPlaytest, public testing::WithParamInterface<Ratio> {

@@ -461,9 +461,15 @@ TEST_F(ShopPlaytest, ThePreviewRoomShowsTheSelectedItemOnTheMannequin) {
         }
 }
 
+// The shop's entries looked over in a few runs side by side, each run taking every so many of them.
+class ShopPreviewPlaytest : public ShopPlaytest, public testing::WithParamInterface<int> {
+public:
+    static constexpr int Runs = 4;
+};
+
 // Every entry, selected, shows its own picture in the preview room: a weapon in the mannequin's hand, a garment
 // on it, anything else on its stand. The pictures (shop-preview-all-NNN.png) make one sheet to look over.
-TEST_F(ShopPlaytest, EverySelectedEntryShowsItsOwnPictureInThePreviewRoom) {
+TEST_P(ShopPreviewPlaytest, EverySelectedEntryShowsItsOwnPictureInThePreviewRoom) {
     StartInWorld({1280, 720}, 3.5);
     Shop();
     OpenShop();
@@ -472,6 +478,7 @@ TEST_F(ShopPlaytest, EverySelectedEntryShowsItsOwnPictureInThePreviewRoom) {
     int shown = 0;
     for (const auto& entry : Game::ItemsManager::Instance()->Ordered()) {
         if (!entry || entry->ShopVariables.isDivision || entry->ShopVariables.HideInShop) continue;
+        if (shown++ % Runs != GetParam()) continue;
         SCOPED_TRACE(entry->ShopVariables.Name);
         Choose(entry->ID);
         Seconds(1.2); // the camera glides to the item's place
@@ -482,10 +489,12 @@ TEST_F(ShopPlaytest, EverySelectedEntryShowsItsOwnPictureInThePreviewRoom) {
         } else if (!dynamic_cast<Game::GameItemAbility*>(entry.Get())) {
             EXPECT_NE(room->CurrentPreviewObject(), nullptr) << "it stands in the room";
         }
-        Screenshot(fmt::format("shop-preview-all-{:03}", ++shown));
+        Screenshot(fmt::format("shop-preview-all-{:03}", shown));
     }
     EXPECT_GT(shown, 90);
 }
+
+INSTANTIATE_TEST_SUITE_P(Entries, ShopPreviewPlaytest, testing::Range(0, ShopPreviewPlaytest::Runs));
 
 // A hat and a mask: choosing one shows it on the mannequin's head only; bought, the hero and its ragdoll wear
 // it, a hat takes the place of a cap, the two are worn together, and both are still worn after a relaunch.

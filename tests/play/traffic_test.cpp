@@ -589,15 +589,18 @@ TEST_F(TrafficPlaytest, CarsTurnAtNarrowCrossingsOnTheirOwnSideOfBothStreets) {
     const Game::RoadMap& roads = *traffic.m_RoadMapCars;
     auto flat = [](Vec3 v) { return Math::Normalize(Vec3(v.x, 0, v.z)); };
     auto left = [](Vec3 v) { return Vec3(-v.z, 0, v.x); };
-    // The narrow crossings, far enough apart that the hero standing by one brings out other cars.
-    std::vector<int> crossings;
+    // The narrow crossings, where every car's turn is watched, and those far enough apart that the hero standing
+    // by one in turn brings out other cars round it.
+    std::vector<int> narrows, crossings;
     for (int i = 0; i < roads.Count(); ++i) {
         if (roads[i].links.size() <= 2 || roads[i].LineCount != 1) continue;
         bool narrow = true;
         for (const Game::RoadMapLink& link : roads[i].links) narrow &= roads[link.index].LineCount == 1;
+        if (!narrow) continue;
+        narrows.push_back(i);
         bool far = true;
         for (int other : crossings) far &= Math::Distance(roads[other].Point, roads[i].Point) > 120;
-        if (narrow && far) crossings.push_back(i);
+        if (far) crossings.push_back(i);
     }
     ASSERT_GE(crossings.size(), 5u);
     // One car's way through one crossing, from the link it takes there until 15 m along it.
@@ -626,8 +629,7 @@ TEST_F(TrafficPlaytest, CarsTurnAtNarrowCrossingsOnTheirOwnSideOfBothStreets) {
                 const int cross = driver->FromPoint();
                 if (was.second != driver->ToPoint()) {
                     turning.erase(driver);
-                    if (was.second == cross && was.first >= 0 &&
-                        std::count(crossings.begin(), crossings.end(), cross)) {
+                    if (was.second == cross && was.first >= 0 && std::count(narrows.begin(), narrows.end(), cross)) {
                         Turn turn{cross, flat(roads[cross].Point - roads[was.first].Point),
                                   flat(roads[driver->ToPoint()].Point - roads[cross].Point)};
                         turn.side = Math::Dot(turn.out, left(turn.in));

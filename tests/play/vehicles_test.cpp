@@ -345,6 +345,7 @@ struct Ride {
     float MinTurn;       ///< degrees turned by a second of full steer at town speed
     float Steer;         ///< 1 turns right, -1 left: toward the middle of the street
     std::string Shot;    ///< the screenshot taken while turning
+    friend void PrintTo(const Ride& ride, std::ostream* out) { *out << ride.Shot; }
 };
 
 class RideTest : public VehiclesPlaytest {
@@ -372,15 +373,16 @@ protected:
         Vec3 at = spot->GetTransform().Position();
         player->GetTransform().SetPosition(at - spot->GetTransform().Right() * 6.0f + Vec3(0, 0.5f, 0));
         player->Get<RigidBody>()->SetVelocity(Vec3(0));
-        auto parked = [&]() -> Game::Vehicle::DrivableVehicle* {
-            for (auto* found : World::Current().FindAll<Game::Vehicle::DrivableVehicle>())
-                if (found->VehicleSpecificPrefab && found->VehicleSpecificPrefab->Name == model &&
-                    found->Owner().ActiveInHierarchy() && Math::Distance(found->GetTransform().Position(), at) < 3)
-                    return found;
-            return nullptr;
-        };
-        EXPECT_TRUE(RunUntil([&] { return parked() != nullptr; }, 10s)) << "nothing parked at " << parking;
-        return parked();
+        EXPECT_TRUE(RunUntil([&] { return ParkedAt(model, at) != nullptr; }, 10s)) << "nothing parked at " << parking;
+        return ParkedAt(model, at);
+    }
+    /// The `model` in play that stands on its parking spot `at`, if any.
+    static Game::Vehicle::DrivableVehicle* ParkedAt(Game::Vehicle::VehicleList model, Vec3 at) {
+        for (auto* found : World::Current().FindAll<Game::Vehicle::DrivableVehicle>())
+            if (found->VehicleSpecificPrefab && found->VehicleSpecificPrefab->Name == model &&
+                found->Owner().ActiveInHierarchy() && Math::Distance(found->GetTransform().Position(), at) < 3)
+                return found;
+        return nullptr;
     }
     /// Gets into `v` from its left, as a player walks up to a vehicle that stands still.
     Ref<Game::Vehicle::DrivableVehicle> Mount(Ref<Game::Vehicle::DrivableVehicle> v) {
@@ -547,16 +549,31 @@ TEST_F(RideTest, EveryModelIsParkedInTheCitySoldOrDrivenByTheTraffic) {
     }
 }
 
+// The parked cars ridden in a few runs side by side, each run taking every so many of them.
+class ParkedRideTest : public RideTest, public testing::WithParamInterface<int> {
+public:
+    static constexpr int Runs = 3;
+};
+
 // Every car parked in the city (saloons on the start street, vans on the seafront, trucks in the depot yard):
 // walked up to, entered, driven, turned, stopped and left, one after another.
-TEST_F(RideTest, EveryParkedCarIsEnteredDrivenTurnedStoppedAndLeft) {
+TEST_P(ParkedRideTest, EveryParkedCarIsEnteredDrivenTurnedStoppedAndLeft) {
     WorldPlaytest::StartInWorld({1280, 720}, 3.5);
     EmptyStreets(); // what is tried is each car's handling, not the luck of the road
     auto cars = ParkedCars();
     EXPECT_GT(cars.size(), 10u);
-    for (const auto& [parking, prefab] : cars) {
+    for (size_t i = size_t(GetParam()); i < cars.size(); i += Runs) {
+        const auto& [parking, prefab] = cars[i];
         SCOPED_TRACE(parking);
-        Ref<Game::Vehicle::DrivableVehicle> v = Board(ModelOf(*prefab), parking);
+        Game::Vehicle::DrivableVehicle* parked = WalkUpTo(ModelOf(*prefab), parking);
+        // Each car drives off as if every car before it had been ridden and put away: the one parked in front
+        // of it on the start street was, and stood in its way otherwise.
+        for (size_t earlier = 0; earlier < i; ++earlier)
+            if (earlier % Runs != i % Runs)
+                if (SceneObject* spot = World::Current().FindObject("Vehicles/" + cars[earlier].first))
+                    if (auto* other = ParkedAt(ModelOf(*cars[earlier].second), spot->GetTransform().Position()))
+                        Game::PoolManager::Instance().ReturnToPool(&other->Owner());
+        Ref<Game::Vehicle::DrivableVehicle> v = Mount(parked);
         ASSERT_TRUE(v);
         // The camera follows from behind, clear of the body: a tall box behind the cab does not pull it in.
         Vec3 camera = v->GetTransform().InverseTransformPoint(Camera::Main()->GetTransform().Position());
@@ -567,6 +584,8 @@ TEST_F(RideTest, EveryParkedCarIsEnteredDrivenTurnedStoppedAndLeft) {
         Game::PoolManager::Instance().ReturnToPool(&v->Owner());
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Parked, ParkedRideTest, testing::Range(0, ParkedRideTest::Runs));
 
 /// The car standing at a parked car's respawner in the city's kerbside lanes, if one is there.
 Game::Vehicle::DrivableVehicle* KerbsideCarAt(Vec3 place) {
@@ -792,6 +811,7 @@ struct Plunge {
     Ride Vehicle;
     Vec3 Water; ///< where it goes under
     std::string Shot;
+    friend void PrintTo(const Plunge& plunge, std::ostream* out) { *out << plunge.Shot; }
 };
 
 class PlungeTable : public RideTest, public ::testing::WithParamInterface<Plunge> {};

@@ -18,6 +18,7 @@ using namespace Art;
 struct NamedSolid {
     const char* Name;
     std::function<MeshData()> Build;
+    friend void PrintTo(const NamedSolid& solid, std::ostream* out) { *out << solid.Name; }
 };
 
 Outline Moved(Outline outline, Vec2 by) {

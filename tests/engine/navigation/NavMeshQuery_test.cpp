@@ -75,6 +75,7 @@ TEST_F(NavMeshQueryTest, UnwalkableVolumesCutHolesThatPathsAndRaysGoRound) {
 struct WaterCase {
     const char* Name;
     bool ByVolume;
+    friend void PrintTo(const WaterCase& c, std::ostream* out) { *out << c.Name; }
 };
 
 class CostlyAreaTest : public Testing::NavTest, public testing::WithParamInterface<WaterCase> {};

@@ -219,18 +219,21 @@ void UIMarkManager::UpdateMarkPosition(MarkContainer& container) {
         float scale = Engine::Ui::PixelsPerUnit(view->Owner());
         if (scale <= 0) scale = 1;
         Engine::Vec3 middle = camera->ViewportToScreenPoint(CenterViewPort);
-        // A mark on the border stands for a target out of sight, and the border it is on tells where that target
-        // lies: it slides along that border past the buttons. Backing off towards the middle would make a target
-        // behind the hero look as if it stood ahead.
+        // A mark on the border stands for a target out of sight, and where on the border it is tells where that
+        // target lies: it moves along the border past the buttons. Backing off towards the middle would make a
+        // target behind the hero look as if it stood ahead.
         Engine::Vec2 at(screen.x, screen.y), half = rect->Size * scale * 0.5f, centre(middle.x, middle.y);
         constexpr float onBorder = 1e-3f;
         auto onLine = [](float a, float b) { return std::abs(a - b) < onBorder; };
-        if (onLine(point.x, m_RectView.x) || onLine(point.x, m_RectView.x + m_RectView.z))
-            at = SlidAlongBorder(at, half, 1, centre * 2.0f);
-        else if (onLine(point.y, m_RectView.y) || onLine(point.y, m_RectView.y + m_RectView.w))
-            at = SlidAlongBorder(at, half, 0, centre * 2.0f);
-        else
+        float left = m_RectView.x, right = m_RectView.x + m_RectView.z;
+        float bottom = m_RectView.y, top = m_RectView.y + m_RectView.w;
+        if (onLine(point.x, left) || onLine(point.x, right) || onLine(point.y, bottom) || onLine(point.y, top)) {
+            Engine::Vec3 corner = camera->ViewportToScreenPoint(
+                Engine::Vec3(point.x < CenterViewPort.x ? left : right, point.y < CenterViewPort.y ? bottom : top, 0));
+            at = ClearAlongBorder(at, half, Engine::Vec2(corner.x, corner.y), centre);
+        } else {
             at = ClearOfControls(at, half, centre);
+        }
         rect->AnchorMin = rect->AnchorMax = Engine::Vec2(0);
         rect->Position = at / scale;
     }
@@ -260,33 +263,38 @@ Engine::Vec2 UIMarkManager::ClearOfControls(Engine::Vec2 at, Engine::Vec2 halfSi
     return at;
 }
 
-Engine::Vec2 UIMarkManager::SlidAlongBorder(Engine::Vec2 at, Engine::Vec2 halfSize, int axis,
-                                            Engine::Vec2 screen) const {
+Engine::Vec2 UIMarkManager::ClearAlongBorder(Engine::Vec2 at, Engine::Vec2 halfSize, Engine::Vec2 corner,
+                                             Engine::Vec2 middle) const {
     const Engine::Ui::Canvas* controls = m_KeepClearOf.Get();
     if (!controls) return at;
-    // Each way in turn, keeping to it so that two stacked buttons cannot hand the mark back and forth; the
-    // shorter slide that stays on the screen wins.
-    auto slide = [&](float way) {
-        Engine::Vec2 to = at;
-        for (int pass = 0; pass < 8; ++pass) {
-            bool moved = false;
-            for (const Engine::Ui::HitEntry& hit : controls->Hits()) {
-                if (!hit.Control || hit.Visible.Empty()) continue;
-                Engine::Vec2 low = hit.Visible.Min - halfSize, high = hit.Visible.Max + halfSize;
-                if (to.x < low.x || to.x > high.x || to.y < low.y || to.y > high.y) continue;
-                to[axis] = way > 0 ? high[axis] + 1 : low[axis] - 1;
-                moved = true;
-            }
-            if (!moved) break;
+    auto clear = [&](Engine::Vec2 p) {
+        for (const Engine::Ui::HitEntry& hit : controls->Hits()) {
+            if (!hit.Control || hit.Visible.Empty()) continue;
+            Engine::Vec2 low = hit.Visible.Min - halfSize, high = hit.Visible.Max + halfSize;
+            if (p.x >= low.x && p.x <= high.x && p.y >= low.y && p.y <= high.y) return false;
         }
-        return to;
+        return true;
     };
-    Engine::Vec2 forth = slide(1), back = slide(-1);
-    auto onScreen = [&](Engine::Vec2 p) {
-        return p[axis] >= halfSize[axis] && p[axis] <= screen[axis] - halfSize[axis];
+    if (clear(at)) return at;
+    // Which quarter of the border a mark is on says where its target lies: low on a side edge or to that side
+    // on the bottom one is behind and to that side. So the mark keeps to its quarter, the path from the middle
+    // of its own edge round the corner to the middle of the next, and takes the nearest clear spot on it.
+    bool onSide = std::abs(at.x - corner.x) <= std::abs(at.y - corner.y);
+    Engine::Vec2 edgeMiddle = onSide ? Engine::Vec2(corner.x, middle.y) : Engine::Vec2(middle.x, corner.y);
+    Engine::Vec2 nextMiddle = onSide ? Engine::Vec2(middle.x, corner.y) : Engine::Vec2(corner.x, middle.y);
+    float ownLeg = Engine::Math::Length(Engine::Vec3(corner - edgeMiddle, 0));
+    float nextLeg = Engine::Math::Length(Engine::Vec3(nextMiddle - corner, 0));
+    auto pointAt = [&](float along) {
+        if (along <= ownLeg) return edgeMiddle + (corner - edgeMiddle) * (ownLeg > 0 ? along / ownLeg : 1.0f);
+        return corner + (nextMiddle - corner) * ((along - ownLeg) / nextLeg);
     };
-    if (onScreen(forth) != onScreen(back)) return onScreen(forth) ? forth : back;
-    return std::abs(forth[axis] - at[axis]) <= std::abs(back[axis] - at[axis]) ? forth : back;
+    float start = Engine::Math::Length(Engine::Vec3(at - edgeMiddle, 0)), length = ownLeg + nextLeg;
+    constexpr float Step = 4; // pixels
+    for (float shift = Step; shift <= length; shift += Step) {
+        if (start + shift <= length && clear(pointAt(start + shift))) return pointAt(start + shift);
+        if (start - shift >= 0 && clear(pointAt(start - shift))) return pointAt(start - shift);
+    }
+    return at;
 }
 
 void UIMarkManager::UpdateStatic() {

@@ -128,9 +128,11 @@ public:
     /// A mark's screen point (pixels) moved back along the line from the screen's middle until the mark, of
     /// `halfSize` either way, covers none of the buttons of `m_KeepClearOf` as they were last drawn.
     Engine::Vec2 ClearOfControls(Engine::Vec2 at, Engine::Vec2 halfSize, Engine::Vec2 middle) const;
-    /// A border mark's screen point moved along `axis` (0 x, 1 y) only, the shorter way that clears the buttons
-    /// and keeps the mark on a screen of `screen` pixels.
-    Engine::Vec2 SlidAlongBorder(Engine::Vec2 at, Engine::Vec2 halfSize, int axis, Engine::Vec2 screen) const;
+    /// A border mark's screen point moved along the border, within the quarter of it that runs from the middle
+    /// of its edge round `corner` to the middle of the next edge (`middle` is the screen's), to the nearest spot
+    /// where the mark, of `halfSize` either way, covers none of the buttons of `m_KeepClearOf`.
+    Engine::Vec2 ClearAlongBorder(Engine::Vec2 at, Engine::Vec2 halfSize, Engine::Vec2 corner,
+                                  Engine::Vec2 middle) const;
     bool IsCanViewMark() const;
     float GetDistance(const MarkContainer& container) const;
 
