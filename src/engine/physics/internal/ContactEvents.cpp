@@ -199,7 +199,7 @@ void ContactEvents::GatherTriggers(PhysicsScene& scene) {
     for (ColliderState* trigger : scene.Triggers()) {
         if (!trigger->Own) continue;
         const btTransform& pose = trigger->Own->getWorldTransform();
-        auto add = [&](ColliderState& other) {
+        auto pairWith = [&](ColliderState& other) {
             Pair pair;
             ColliderState *a = trigger, *b = &other;
             pair.KeyA = KeyOf(*a->Owner);
@@ -212,8 +212,9 @@ void ContactEvents::GatherTriggers(PhysicsScene& scene) {
             pair.B = b->Owner;
             pair.BodyA = BodyRefOf(*a);
             pair.BodyB = BodyRefOf(*b);
-            overlaps_.push_back(pair);
+            return pair;
         };
+        auto add = [&](ColliderState& other) { overlaps_.push_back(pairWith(other)); };
         auto wanted = [&](const ColliderState& other) {
             return &other != trigger && !(trigger->Body && other.Body == trigger->Body) &&
                    scene.Matrix.Collide(trigger->Layer, other.Layer);
@@ -259,8 +260,8 @@ void ContactEvents::GatherTriggers(PhysicsScene& scene) {
         // A trigger without a body sits among colliders that mostly never move (the city, its props): what it
         // found among those stands but where one of them changed inside its box, and only bodies are tested again.
         auto keep = [&](ColliderState& other, const btVector3& otherMin, const btVector3& otherMax) {
-            trigger->StillOverlaps.push_back({&other, otherMin, otherMax});
-            add(other);
+            trigger->StillOverlaps.push_back({pairWith(other), otherMin, otherMax});
+            overlaps_.push_back(trigger->StillOverlaps.back().Made);
         };
         if (trigger->StillEpoch == scene.StillEpoch()) {
             ForEachMovingInBox(scene, min, max, [&](btCollisionObject& object) {
@@ -272,7 +273,7 @@ void ContactEvents::GatherTriggers(PhysicsScene& scene) {
                 std::erase_if(trigger->StillOverlaps, [&](const ColliderState::KeptOverlap& kept) {
                     return Meets(nearChanges_, kept.Min, kept.Max);
                 });
-                for (const ColliderState::KeptOverlap& kept : trigger->StillOverlaps) add(*kept.Other);
+                for (const ColliderState::KeptOverlap& kept : trigger->StillOverlaps) overlaps_.push_back(kept.Made);
                 btVector3 searchMin = nearChanges_[0].Min, searchMax = nearChanges_[0].Max;
                 for (const WorldBox& change : nearChanges_) {
                     searchMin.setMin(change.Min);
@@ -289,7 +290,7 @@ void ContactEvents::GatherTriggers(PhysicsScene& scene) {
                                  [&](ColliderState& hit) { keep(hit, otherMin, otherMax); });
                 });
             } else {
-                for (const ColliderState::KeptOverlap& kept : trigger->StillOverlaps) add(*kept.Other);
+                for (const ColliderState::KeptOverlap& kept : trigger->StillOverlaps) overlaps_.push_back(kept.Made);
             }
         } else {
             trigger->StillOverlaps.clear();
@@ -306,10 +307,16 @@ void ContactEvents::GatherTriggers(PhysicsScene& scene) {
         trigger->StillEpoch = scene.StillEpoch();
     }
     scene.ForgetStillChanges();
-    std::sort(overlaps_.begin(), overlaps_.end());
-    overlaps_.erase(
-        std::unique(overlaps_.begin(), overlaps_.end(), [](const Pair& x, const Pair& y) { return x.SameAs(y); }),
-        overlaps_.end());
+    // A step lists hundreds of pairs, each large: their keys are sorted, and the pairs laid out once in that order.
+    order_.clear();
+    for (uint32_t i = 0; i < overlaps_.size(); ++i) order_.push_back({overlaps_[i].KeyA, overlaps_[i].KeyB, i});
+    std::sort(order_.begin(), order_.end(), [](const PairOrder& x, const PairOrder& y) {
+        return x.KeyA != y.KeyA ? x.KeyA < y.KeyA : x.KeyB < y.KeyB;
+    });
+    sorted_.clear();
+    for (const PairOrder& next : order_)
+        if (sorted_.empty() || !sorted_.back().SameAs(overlaps_[next.At])) sorted_.push_back(overlaps_[next.At]);
+    std::swap(overlaps_, sorted_);
 }
 
 void ContactEvents::CollectEvents(const std::vector<Pair>& now, const std::vector<Pair>& before, bool trigger) {

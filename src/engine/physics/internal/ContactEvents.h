@@ -33,7 +33,6 @@ public:
     /// A collider left the simulation: its pairs end without an exit, and start again with an enter.
     void Forget(const Collider& collider);
 
-private:
     struct Pair {
         uint64_t KeyA = 0, KeyB = 0;
         Ref<Collider> A, B;
@@ -45,6 +44,8 @@ private:
         bool operator<(const Pair& o) const { return KeyA != o.KeyA ? KeyA < o.KeyA : KeyB < o.KeyB; }
         bool SameAs(const Pair& o) const { return KeyA == o.KeyA && KeyB == o.KeyB; }
     };
+
+private:
     struct RawPoint {
         uint64_t KeyA, KeyB;
         ColliderState *A, *B;
@@ -68,6 +69,12 @@ private:
     std::vector<ContactPoint> points_, flipped_;
     std::vector<Pair> contacts_, lastContacts_;
     std::vector<Pair> overlaps_, lastOverlaps_;
+    struct PairOrder {
+        uint64_t KeyA, KeyB;
+        uint32_t At; ///< in the pairs as found
+    };
+    std::vector<PairOrder> order_;
+    std::vector<Pair> sorted_;
     std::vector<Event> events_;
     std::vector<uint64_t> forgotten_;
     std::vector<WorldBox> nearChanges_; ///< the still changes inside one trigger's box

@@ -52,9 +52,10 @@ struct ColliderState {
     Vec3 UnitInertia{0}; ///< kg·m² per kg about its own centre, along its own axes
     // A trigger without a body: the colliders without one that it overlapped when last tested, each with its box
     // then, good while the scene's still epoch is the one kept here. A change near the trigger drops only those
-    // whose boxes the change meets, and only what lies in the changed boxes is tested again.
+    // whose boxes the change meets, and only what lies in the changed boxes is tested again. Neither party moves
+    // or has a body, so the pair is kept as it is reported, and a step lists it again without looking at either.
     struct KeptOverlap {
-        ColliderState* Other;
+        ContactEvents::Pair Made;
         btVector3 Min, Max;
     };
     std::vector<KeptOverlap> StillOverlaps;
