@@ -303,7 +303,9 @@ Engine::Vec2 UIMarkManager::ClearAlongBorder(Engine::Vec2 at, Engine::Vec2 halfS
         if (start + shift <= length && clear(pointAt(start + shift))) return pointAt(start + shift);
         if (start - shift >= 0 && clear(pointAt(start - shift))) return pointAt(start - shift);
     }
-    return at;
+    // A quarter can be full of buttons and panels: the mark then comes in along its line from the middle, which
+    // still points the same way, rather than lie on one of them.
+    return ClearOfControls(at, halfSize, middle);
 }
 
 void UIMarkManager::UpdateStatic() {

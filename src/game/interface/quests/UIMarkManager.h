@@ -134,7 +134,8 @@ public:
     Engine::Vec2 ClearOfControls(Engine::Vec2 at, Engine::Vec2 halfSize, Engine::Vec2 middle) const;
     /// A border mark's screen point moved along the border, within the quarter of it that runs from the middle
     /// of its edge round `corner` to the middle of the next edge (`middle` is the screen's), to the nearest spot
-    /// where the mark, of `halfSize` either way, covers none of those buttons and panels.
+    /// where the mark, of `halfSize` either way, covers none of those buttons and panels; when there is none
+    /// there, moved as `ClearOfControls` moves it.
     Engine::Vec2 ClearAlongBorder(Engine::Vec2 at, Engine::Vec2 halfSize, Engine::Vec2 corner,
                                   Engine::Vec2 middle) const;
     bool IsCanViewMark() const;
