@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRun.h"
 #include "game/combat/npc/BaseNPC.h"
 #include "game/combat/npc/StatusNPC.h"
 #include "game/combat/pickups/PickUp.h"
@@ -416,6 +417,8 @@ TEST_F(QuestsPlaytest, TheFirstChainTeachesWalkingFightingDrivingAndTheShopAndPa
 
 TEST_F(QuestsPlaytest, AQuestPointsMarkKeepsToItsSideOfTheBorderAndClearOfTheButtonsAndTheHudPanels) {
     StartInWorld({1280, 720}, 3.5);
+    // The house banner's strip along the bottom lifts every canvas, as it does in the game.
+    for (Engine::Ui::Canvas* canvas : Engine::Ui::Run::Current().Canvases) canvas->BottomInset = 50;
     Qwest& first = Quest("FirstSteps");
     EnterStart(first);
     TapThroughDialogue();
@@ -430,10 +433,10 @@ TEST_F(QuestsPlaytest, AQuestPointsMarkKeepsToItsSideOfTheBorderAndClearOfTheBut
     const float left = 1280 * view.x, right = 1280 * (view.x + view.z);
     const float bottom = 720 * view.y, top = 720 * (view.y + view.w);
 
-    // The hero turns from facing straight away from the point until it stands at his side, one way and then
+    // The hero turns from facing straight away from the point until it stands ahead of him, one way and then
     // the other. While the point lies behind the camera its mark stays on the border, on the point's side and
     // in the lower half of the screen: pulled in towards the middle, or up by the health bar, it would send the
-    // player ahead.
+    // player ahead. All the way round it covers no button and no panel.
     std::vector<std::pair<const char*, const Engine::Ui::Widget*>> panels;
     for (const char* path : {"PlayerHud/Wallet", "PlayerHud/Status/HealthBar/Back", "PlayerHud/Status/StaminaBar/Back",
                              "GameMenu/Playing/QuestHint"}) {
@@ -457,17 +460,18 @@ TEST_F(QuestsPlaytest, AQuestPointsMarkKeepsToItsSideOfTheBorderAndClearOfTheBut
     away = Engine::Math::Normalize(Engine::Vec3(away.x, 0, away.z));
     Engine::Vec3 across(away.z, 0, -away.x);
     for (float side : {-1.0f, 1.0f})
-        for (int degrees = 0; degrees <= 80; degrees += 10) {
+        for (int degrees = 0; degrees <= 170; degrees += 10) {
             SCOPED_TRACE(std::to_string(degrees) + (side < 0 ? " degrees to the left" : " degrees to the right"));
             float turn = float(degrees) * Engine::Math::Deg2Rad * side;
             Face(hero + (away * std::cos(turn) + across * std::sin(turn)) * 10.0f);
             Frames(6);
             const Engine::Transform& eye = camera->GetTransform();
             Engine::Vec3 toPoint = target->Position() - eye.Position();
-            ASSERT_LT(Engine::Math::Dot(eye.Forward(), toPoint), 0.0f) << "the point lies behind the camera";
             ASSERT_FALSE(mark->Hidden());
-
             const Engine::PixelRect drawn = mark->m_Image->ScreenRect();
+            expectClear(drawn);
+            if (degrees > 80) continue;
+            ASSERT_LT(Engine::Math::Dot(eye.Forward(), toPoint), 0.0f) << "the point lies behind the camera";
             Engine::Vec2 at = drawn.Center();
             float offBorder = std::min(
                 {std::abs(at.x - left), std::abs(at.x - right), std::abs(at.y - bottom), std::abs(at.y - top)});
@@ -477,7 +481,6 @@ TEST_F(QuestsPlaytest, AQuestPointsMarkKeepsToItsSideOfTheBorderAndClearOfTheBut
                 bool onRight = Engine::Math::Dot(eye.Right(), toPoint) > 0;
                 EXPECT_EQ(at.x > 1280 / 2, onRight) << "the mark is on the other side";
             }
-            expectClear(drawn);
             if (degrees == 40) Screenshot(side > 0 ? "quest-mark-behind-right" : "quest-mark-behind-left");
         }
 

@@ -235,8 +235,11 @@ void UIMarkManager::UpdateMarkPosition(MarkContainer& container) {
         } else {
             at = ClearOfControls(at, half, centre);
         }
+        // The mark is placed from its canvas's corner, which a banner's strip lifts off the screen's.
+        const Engine::Ui::Canvas* canvas = view->Owner().GetInParent<Engine::Ui::Canvas>(true);
+        Engine::Vec2 origin(0, canvas ? canvas->Inset() : 0);
         rect->AnchorMin = rect->AnchorMax = Engine::Vec2(0);
-        rect->Position = at / scale;
+        rect->Position = (at - origin) / scale;
     }
 }
 
