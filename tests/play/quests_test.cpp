@@ -439,7 +439,7 @@ TEST_F(QuestsPlaytest, AQuestPointsMarkKeepsToItsSideOfTheBorderAndClearOfTheBut
     // player ahead. All the way round it covers no button and no panel.
     std::vector<std::pair<const char*, const Engine::Ui::Widget*>> panels;
     for (const char* path : {"PlayerHud/Wallet", "PlayerHud/Status/HealthBar/Back", "PlayerHud/Status/StaminaBar/Back",
-                             "GameMenu/Playing/QuestHint"}) {
+                             "WeaponHud/Weapon", "GameMenu/Playing/QuestHint"}) {
         Engine::SceneObject* panel = World::Current().FindObject(path);
         ASSERT_TRUE(panel && panel->Get<Engine::Ui::Widget>()) << path;
         panels.emplace_back(path, panel->Get<Engine::Ui::Widget>());

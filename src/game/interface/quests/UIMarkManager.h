@@ -3,7 +3,7 @@
 // blinking icon and its distance, and any number of dynamic marks that searches put on enemies, quest items
 // and vehicles. A mark whose object is off screen or behind the camera sticks to the border of a view rectangle
 // on the side towards the object, and no mark ever lies over a button the player has to reach, nor over the
-// panels the player reads: the money, the health and stamina bars, the hints.
+// panels the player reads: the money, the health and stamina bars, the weapon, the hints.
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Curve.h"
