@@ -52,7 +52,10 @@ std::vector<Corner> ClipAgainst(const std::vector<Corner>& polygon, int axis, fl
 } // namespace
 
 MeshData ClippedToSector(const MeshData& mesh, SectorId id) {
-    Vec2 lo = SectorMin(id), hi = SectorMax(id);
+    return ClippedToSquare(mesh, SectorMin(id), SectorMax(id));
+}
+
+MeshData ClippedToSquare(const MeshData& mesh, Vec2 lo, Vec2 hi) {
     MeshData out;
     out.Name = mesh.Name;
     bool normals = !mesh.Normals.empty(), uvs = !mesh.UVs.empty(), colours = !mesh.Colors.empty();

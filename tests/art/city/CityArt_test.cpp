@@ -221,6 +221,57 @@ TEST_F(IslandArtTest, GroundStreetsAndPavementsMeetWithoutSeamsExceptKerbs) {
     EXPECT_GT(checked, 8000);
 }
 
+TEST_F(IslandArtTest, LevelCarriagewaysAreLeftToTheGroundAndTheCollidersStillCoverAllTheStreetsDid) {
+    // Each sector's terrain colliders against the whole streets and ground they were cut from: the same top
+    // everywhere, while on level carriageways nothing but the ground's grid lies under a wheel.
+    MeshData whole = StreetSurfaces(layout, StreetUse::Collider);
+    for (int i = 0; i < SectorsAcross * SectorsAcross; ++i)
+        whole.Append(GroundSurface(layout, SectorId::FromIndex(i), GroundCell));
+    Art::TriangleTree before(whole);
+    std::vector<Art::TriangleTree> laid, laidOverGround;
+    for (const SectorArt& sector : art.Sectors) {
+        MeshData all, over;
+        for (const MeshCollider& collider : sector.Meshes) {
+            if (collider.Layer != Layers::Terrain) continue;
+            all.Append(collider.Mesh);
+            if (&collider != &sector.Meshes.front()) over.Append(collider.Mesh); // the first is the ground's grid
+        }
+        laid.emplace_back(all);
+        laidOverGround.emplace_back(over);
+    }
+    Engine::Random random(11);
+    int level = 0, hilly = 0;
+    for (int k = 0; k < 20000; ++k) {
+        Vec2 p(random.Range(-380.0f, 380.0f), random.Range(-380.0f, 380.0f));
+        if (!layout.OnLand(p) || !layout.Roads.OnCarriageway(p, -0.05f)) continue;
+        size_t sector = size_t(SectorOf(p).Index());
+        float h = TopHeight(before, p);
+        // Landmarks lay their own ground over some streets; those are not the streets' to cover.
+        if (TopHeight(laid[sector], p) > h + 1e-3f) continue;
+        ASSERT_NEAR(TopHeight(laid[sector], p), h, 1e-3f) << "a hole in the street at " << p.x << ", " << p.y;
+        // The grid cell under the point: level when its four corners are at the street's height, and no hill's
+        // rim lifts the street's long triangles there by a hair.
+        Vec2 lo = SectorMin(SectorOf(p)), at = lo + glm::floor((p - lo) / GroundCell) * GroundCell;
+        bool flat = !layout.InMetroPit(at + Vec2(GroundCell * 0.5f));
+        for (Vec2 corner : {Vec2(0), Vec2(GroundCell, 0), Vec2(0, GroundCell), Vec2(GroundCell)})
+            flat = flat && std::abs(layout.GroundHeight(at + corner) - h) < 1e-3f;
+        for (const DistrictDescription& district : layout.Description.Districts)
+            for (const HillDescription& rise : district.Hills) {
+                Vec2 q = (p - rise.At) / (rise.Radius + 20.0f);
+                flat = flat && q.x * q.x + q.y * q.y >= 1;
+            }
+        if (!flat) {
+            ++hilly;
+            continue;
+        }
+        ++level;
+        float under = laidOverGround[sector].Cast({p.x, h + 0.1f, p.y}, Art::Math::Down, 0.2f);
+        EXPECT_TRUE(std::isinf(under)) << "a street triangle over the level ground at " << p.x << ", " << p.y;
+    }
+    EXPECT_GT(level, 1000);
+    EXPECT_GT(hilly, 100) << "the streets over hills and slopes are kept, and checked for holes";
+}
+
 TEST_F(IslandArtTest, AcrossEveryStreetNothingStandsHigherThanTheKerb) {
     // Wheels catch on anything proud of the pavement, so every street is swept across, kerb line to kerb line,
     // where the sampling above would step over a ridge a few centimetres wide. The ground that the landmarks
