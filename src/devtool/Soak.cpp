@@ -523,6 +523,7 @@ private:
             Fail("an error was logged: " + Engine::Log::LastError());
             return;
         }
+        CountDeaths();
         if (++frame_ % 10 != 0) return;
         if (played_ - lastMemorySample_ >= 10) SampleMemory();
         if (!InTheWorld()) {
@@ -540,6 +541,16 @@ private:
         worldWasLoaded_ = true;
         WatchHero(10 * Step);
         WatchCaps(10 * Step);
+    }
+
+    // A dead hero lies only while the screen fades to black, ten frames or so, before he wakes at the hospital
+    // behind it: a look every tenth frame could miss the whole death.
+    void CountDeaths() {
+        auto* players = Game::Character::PlayerManager::Instance();
+        Game::Character::Player* hero = players ? players->Player.Get() : nullptr;
+        bool dead = hero && hero->IsDead();
+        if (dead && !wasDead_) ++deaths_;
+        wasDead_ = dead;
     }
 
     void WatchHero(double elapsed) {
@@ -568,8 +579,6 @@ private:
         if (seated && interactions->LastDrivableVehicle && !wasSeated_)
             ++driven_[int(interactions->LastDrivableVehicle->GetVehicleType())];
         wasSeated_ = seated;
-        if (hero->IsDead() && !wasDead_) ++deaths_;
-        wasDead_ = hero->IsDead();
         if (const Art::City::CityLayout& city = City(); !city.Description.Districts.empty())
             if (int d = city.DistrictAt({at.x, at.z}); d >= 0) districtsSeen_.insert(d);
         bool playing = hero->IsActiveAndEnabled() && !hero->IsDead();
