@@ -115,15 +115,25 @@ void LeaveOutWhatTheGroundCovers(MeshData& surface, const CityLayout& layout, Se
             if (flat) level[size_t(j * n + i)] = h;
         }
     auto cellOf = [&](float v, float origin) { return std::clamp(int(std::floor((v - origin) / cell)), 0, n - 1); };
-    auto levelAt = [&](int i, int j, float h) {
-        const std::optional<float>& at = level[size_t(j * n + i)];
-        return at && std::abs(*at - h) <= Tolerance;
+    // Every cell that the triangle's box reaches must be level at its height: a long carriageway that runs from
+    // the level onto a slope or past a stairwell is kept whole.
+    auto covered = [&](Vec3 a, Vec3 b, Vec3 c) {
+        if (std::abs(b.y - a.y) > Tolerance || std::abs(c.y - a.y) > Tolerance) return false;
+        int i0 = cellOf(std::min({a.x, b.x, c.x}), lo.x), i1 = cellOf(std::max({a.x, b.x, c.x}), lo.x);
+        int j0 = cellOf(std::min({a.z, b.z, c.z}), lo.y), j1 = cellOf(std::max({a.z, b.z, c.z}), lo.y);
+        for (int j = j0; j <= j1; ++j)
+            for (int i = i0; i <= i1; ++i) {
+                const std::optional<float>& h = level[size_t(j * n + i)];
+                if (!h || std::abs(*h - a.y) > Tolerance) return false;
+            }
+        return true;
     };
-
     MeshData kept;
     kept.Name = surface.Name;
     std::vector<uint32_t> moved(surface.Positions.size(), UINT32_MAX);
-    auto keep = [&](const uint32_t* corner) {
+    for (size_t t = 0; t + 2 < surface.Indices.size(); t += 3) {
+        const uint32_t* corner = &surface.Indices[t];
+        if (covered(surface.Positions[corner[0]], surface.Positions[corner[1]], surface.Positions[corner[2]])) continue;
         for (int k = 0; k < 3; ++k) {
             uint32_t& to = moved[corner[k]];
             if (to == UINT32_MAX) {
@@ -132,42 +142,6 @@ void LeaveOutWhatTheGroundCovers(MeshData& surface, const CityLayout& layout, Se
             }
             kept.Indices.push_back(to);
         }
-    };
-    for (size_t t = 0; t + 2 < surface.Indices.size(); t += 3) {
-        const uint32_t* corner = &surface.Indices[t];
-        Vec3 a = surface.Positions[corner[0]], b = surface.Positions[corner[1]], c = surface.Positions[corner[2]];
-        if (std::abs(b.y - a.y) > Tolerance || std::abs(c.y - a.y) > Tolerance) {
-            keep(corner);
-            continue;
-        }
-        int i0 = cellOf(std::min({a.x, b.x, c.x}), lo.x), i1 = cellOf(std::max({a.x, b.x, c.x}), lo.x);
-        int j0 = cellOf(std::min({a.z, b.z, c.z}), lo.y), j1 = cellOf(std::max({a.z, b.z, c.z}), lo.y);
-        int open = 0;
-        for (int j = j0; j <= j1; ++j)
-            for (int i = i0; i <= i1; ++i) open += !levelAt(i, j, a.y);
-        if (open == 0) continue;
-        if (open == (i1 - i0 + 1) * (j1 - j0 + 1)) {
-            keep(corner);
-            continue;
-        }
-        // A long carriageway running off the level onto a slope or past a stairwell keeps the part there only.
-        MeshData whole;
-        whole.Positions = {a, b, c};
-        whole.Indices = {0, 1, 2};
-        for (int j = j0; j <= j1; ++j)
-            for (int i = i0; i <= i1; ++i) {
-                if (levelAt(i, j, a.y)) continue;
-                MeshData piece = ClippedToSquare(whole, cornerAt(i, j), cornerAt(i + 1, j + 1));
-                for (size_t k = 0; k + 2 < piece.Indices.size(); k += 3) {
-                    Vec3 p = piece.Positions[piece.Indices[k]], q = piece.Positions[piece.Indices[k + 1]],
-                         r = piece.Positions[piece.Indices[k + 2]];
-                    // A slope only touched along a cell's side leaves nothing.
-                    if (Math::Length(Math::Cross(q - p, r - p)) < 1e-6f) continue;
-                    auto first = uint32_t(kept.Positions.size());
-                    kept.Positions.insert(kept.Positions.end(), {p, q, r});
-                    kept.Indices.insert(kept.Indices.end(), {first, first + 1, first + 2});
-                }
-            }
     }
     surface = std::move(kept);
 }

@@ -52,10 +52,7 @@ std::vector<Corner> ClipAgainst(const std::vector<Corner>& polygon, int axis, fl
 } // namespace
 
 MeshData ClippedToSector(const MeshData& mesh, SectorId id) {
-    return ClippedToSquare(mesh, SectorMin(id), SectorMax(id));
-}
-
-MeshData ClippedToSquare(const MeshData& mesh, Vec2 lo, Vec2 hi) {
+    Vec2 lo = SectorMin(id), hi = SectorMax(id);
     MeshData out;
     out.Name = mesh.Name;
     bool normals = !mesh.Normals.empty(), uvs = !mesh.UVs.empty(), colours = !mesh.Colors.empty();

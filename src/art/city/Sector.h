@@ -24,10 +24,8 @@ SectorId SectorOf(Vec2 p);
 Vec2 SectorMin(SectorId id);
 Vec2 SectorMax(SectorId id);
 
-/// Cuts every triangle to the square `lo`..`hi` on the ground (x, z), blending the attributes at the cut. The
-/// sub-mesh ranges follow; triangles wholly outside are dropped.
-MeshData ClippedToSquare(const MeshData& mesh, Vec2 lo, Vec2 hi);
-/// The same, to the sector's square.
+/// Cuts every triangle to the sector's square (x, z), blending the attributes at the cut. The sub-mesh ranges
+/// follow; triangles wholly outside are dropped.
 MeshData ClippedToSector(const MeshData& mesh, SectorId id);
 
 /// The triangles of one material alone, with only the vertices they use; empty when it has none.

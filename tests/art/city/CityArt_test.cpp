@@ -223,12 +223,14 @@ TEST_F(IslandArtTest, GroundStreetsAndPavementsMeetWithoutSeamsExceptKerbs) {
 
 TEST_F(IslandArtTest, LevelCarriagewaysAreLeftToTheGroundAndTheCollidersStillCoverAllTheStreetsDid) {
     // Each sector's terrain colliders against the whole streets and ground they were cut from: the same top
-    // everywhere, while on level carriageways nothing but the ground's grid lies under a wheel.
+    // everywhere on the carriageways, while on level ground nothing but the ground's grid lies under a wheel,
+    // unless a street triangle there runs on to a slope or a stairwell.
     MeshData whole = StreetSurfaces(layout, StreetUse::Collider);
     for (int i = 0; i < SectorsAcross * SectorsAcross; ++i)
         whole.Append(GroundSurface(layout, SectorId::FromIndex(i), GroundCell));
     Art::TriangleTree before(whole);
-    std::vector<Art::TriangleTree> laid, laidOverGround;
+    std::vector<Art::TriangleTree> laid;
+    std::vector<MeshData> overGround;
     for (const SectorArt& sector : art.Sectors) {
         MeshData all, over;
         for (const MeshCollider& collider : sector.Meshes) {
@@ -237,10 +239,27 @@ TEST_F(IslandArtTest, LevelCarriagewaysAreLeftToTheGroundAndTheCollidersStillCov
             if (&collider != &sector.Meshes.front()) over.Append(collider.Mesh); // the first is the ground's grid
         }
         laid.emplace_back(all);
-        laidOverGround.emplace_back(over);
+        overGround.push_back(std::move(over));
     }
+    // A grid cell is level at `h` when its four corners are there and it is no stairwell.
+    auto levelCell = [&](Vec2 p, float h) {
+        Vec2 lo = SectorMin(SectorOf(p)), at = lo + glm::floor((p - lo) / GroundCell) * GroundCell;
+        bool flat = !layout.InMetroPit(at + Vec2(GroundCell * 0.5f));
+        for (Vec2 corner : {Vec2(0), Vec2(GroundCell, 0), Vec2(0, GroundCell), Vec2(GroundCell)})
+            flat = flat && std::abs(layout.GroundHeight(at + corner) - h) < 1e-3f;
+        return flat;
+    };
+    // Whether some cell under the triangle's box is not level at its height.
+    auto reachesASlope = [&](Vec3 a, Vec3 b, Vec3 c) {
+        Vec2 lo(std::min({a.x, b.x, c.x}), std::min({a.z, b.z, c.z})),
+            hi(std::max({a.x, b.x, c.x}), std::max({a.z, b.z, c.z}));
+        for (float x = lo.x; x < hi.x + GroundCell; x += GroundCell)
+            for (float z = lo.y; z < hi.y + GroundCell; z += GroundCell)
+                if (!levelCell({std::min(x, hi.x), std::min(z, hi.y)}, a.y)) return true;
+        return false;
+    };
     Engine::Random random(11);
-    int level = 0, hilly = 0;
+    int level = 0, doubled = 0;
     for (int k = 0; k < 20000; ++k) {
         Vec2 p(random.Range(-380.0f, 380.0f), random.Range(-380.0f, 380.0f));
         if (!layout.OnLand(p) || !layout.Roads.OnCarriageway(p, -0.05f)) continue;
@@ -249,27 +268,23 @@ TEST_F(IslandArtTest, LevelCarriagewaysAreLeftToTheGroundAndTheCollidersStillCov
         // Landmarks lay their own ground over some streets; those are not the streets' to cover.
         if (TopHeight(laid[sector], p) > h + 1e-3f) continue;
         ASSERT_NEAR(TopHeight(laid[sector], p), h, 1e-3f) << "a hole in the street at " << p.x << ", " << p.y;
-        // The grid cell under the point: level when its four corners are at the street's height, and no hill's
-        // rim lifts the street's long triangles there by a hair.
-        Vec2 lo = SectorMin(SectorOf(p)), at = lo + glm::floor((p - lo) / GroundCell) * GroundCell;
-        bool flat = !layout.InMetroPit(at + Vec2(GroundCell * 0.5f));
-        for (Vec2 corner : {Vec2(0), Vec2(GroundCell, 0), Vec2(0, GroundCell), Vec2(GroundCell)})
-            flat = flat && std::abs(layout.GroundHeight(at + corner) - h) < 1e-3f;
-        for (const DistrictDescription& district : layout.Description.Districts)
-            for (const HillDescription& rise : district.Hills) {
-                Vec2 q = (p - rise.At) / (rise.Radius + 20.0f);
-                flat = flat && q.x * q.x + q.y * q.y >= 1;
-            }
-        if (!flat) {
-            ++hilly;
-            continue;
-        }
+        if (!levelCell(p, h)) continue;
         ++level;
-        float under = laidOverGround[sector].Cast({p.x, h + 0.1f, p.y}, Art::Math::Down, 0.2f);
-        EXPECT_TRUE(std::isinf(under)) << "a street triangle over the level ground at " << p.x << ", " << p.y;
+        const MeshData& over = overGround[sector];
+        for (size_t t = 0; t + 2 < over.Indices.size(); t += 3) {
+            Vec3 a = over.Positions[over.Indices[t]], b = over.Positions[over.Indices[t + 1]],
+                 c = over.Positions[over.Indices[t + 2]];
+            Vec2 a2(a.x, a.z), b2(b.x, b.z), c2(c.x, c.z);
+            float s1 = Cross2(b2 - a2, p - a2), s2 = Cross2(c2 - b2, p - b2), s3 = Cross2(a2 - c2, p - c2);
+            bool under = std::abs(Cross2(b2 - a2, c2 - a2)) > 1e-6f &&
+                         ((s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0));
+            if (!under || std::abs(a.y - h) > 1e-3f || std::abs(b.y - h) > 1e-3f || std::abs(c.y - h) > 1e-3f) continue;
+            ++doubled;
+            EXPECT_TRUE(reachesASlope(a, b, c)) << "a street triangle on the level ground at " << p.x << ", " << p.y;
+        }
     }
     EXPECT_GT(level, 1000);
-    EXPECT_GT(hilly, 100) << "the streets over hills and slopes are kept, and checked for holes";
+    EXPECT_LT(doubled, level / 4) << "most of the level carriageways are the ground's alone";
 }
 
 TEST_F(IslandArtTest, AcrossEveryStreetNothingStandsHigherThanTheKerb) {
