@@ -385,6 +385,7 @@ public:
         cars_.clear();
         int faults = 0;
         double stood = 0, seen = 0, longestQueue = 0;
+        const CarWatch* longestQueued = nullptr;
         for (const CarWatch& watch : gone_) {
             stood += watch.Stood;
             seen += watch.Seen;
@@ -404,7 +405,7 @@ public:
                 fault("waited in a queue", watch.QueuedLongest);
                 std::fprintf(stderr, "tour:   %s\n", watch.Queue.c_str());
             }
-            longestQueue = std::max(longestQueue, watch.QueuedLongest);
+            if (watch.QueuedLongest > longestQueue) longestQueue = watch.QueuedLongest, longestQueued = &watch;
             if (watch.RoofLongest > RoofLimit) fault("lay on its roof or side", watch.RoofLongest);
         }
         std::fprintf(stderr,
@@ -475,6 +476,9 @@ public:
         }
         faults += slotMismatchFrames_ > 0;
         std::fprintf(stderr, "tour: the longest wait of a car in a queue was %.0f s\n", longestQueue);
+        // A queue over the limit printed what held it with its fault; a shorter one is still worth knowing.
+        if (longestQueued && !longestQueued->Queue.empty() && longestQueue <= QueueLimit)
+            std::fprintf(stderr, "tour:   %s\n", longestQueued->Queue.c_str());
         std::fprintf(stderr, "tour: %d civilian cars turned off out of sight to leave their slots to the police\n",
                      traffic_.CarsGivenWayToPolice());
         std::fprintf(stderr, "tour: %d explosions, %d cars taken, %d chases; the hero died %d times\n", explosions,

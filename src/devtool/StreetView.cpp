@@ -18,7 +18,8 @@
 namespace DevTool {
 
 namespace {
-constexpr int ReadingSteps = 30; ///< steps a walker takes to read a line of a dialogue before he taps on
+constexpr int ReadingSteps = 30;     ///< steps a walker takes to read a line of a dialogue before he taps on
+constexpr float GroundSearch = 1.5f; ///< metres above and below his way that the ground under a walker is looked for
 } // namespace
 
 void PavementWalk::Step(Engine::Transform& hero) {
@@ -53,6 +54,12 @@ void PavementWalk::Step(Engine::Transform& hero) {
     Engine::Vec3 way = glm::normalize(flat);
     Engine::Vec3 next = at + way * (speed_ * Engine::Time::FixedStep);
     next.y = map_[to_].Point.y + (at.y - map_[to_].Point.y) * 0.9f;
+    // On the ground: where a hill swells between two points of the map, the straight line between them runs
+    // under it, and a hero put there was pushed back out of the hill at every step and stood for good.
+    Engine::RaycastHit ground;
+    if (Engine::Physics::Raycast(next + Engine::Vec3(0, GroundSearch, 0), Engine::Math::Down, ground, 2 * GroundSearch,
+                                 Engine::Layers::Mask({"Terrain"}), Engine::TriggerInteraction::Ignore))
+        next.y = ground.Point.y;
     hero.SetPose(next, Engine::Math::LookRotation(way));
 }
 

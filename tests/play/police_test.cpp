@@ -49,6 +49,31 @@ namespace {
 
 float Flat(Vec3 a, Vec3 b) { return Math::Length(Vec3(a.x - b.x, 0, a.z - b.z)); }
 
+// The lane whose centre line runs nearest the point, among every lane of every link of the road map: its way.
+struct NearestLane {
+    Vec3 way{0};
+    float off = Math::Infinity;
+    int from = -1, to = -1;
+};
+NearestLane LaneAt(const TrafficManager& traffic, Vec3 at) {
+    const Game::RoadMap& roads = *traffic.m_RoadMapCars;
+    NearestLane best;
+    for (int from = 0; from < int(roads.Count()); ++from)
+        for (const Game::RoadMapLink& link : roads[from].links)
+            for (int lane = 1; lane <= TrafficManager::LinkLanes(roads, from, link.index); ++lane) {
+                Vec3 start, end;
+                traffic.CalcTargetPoint(roads, from, link.index, lane, start, end);
+                const Vec2 a(start.x, start.z), b(end.x, end.z), p(at.x, at.z);
+                const float length = glm::length(b - a);
+                if (length < 0.1f) continue;
+                const Vec2 along = (b - a) / length;
+                const float t = std::clamp(glm::dot(p - a, along), 0.0f, length);
+                const float off = glm::length(p - (a + along * t));
+                if (off < best.off) best = {Vec3(along.x, 0, along.y), off, from, link.index};
+            }
+    return best;
+}
+
 class PolicePlaytest : public WorldPlaytest {
 protected:
     TrafficManager& Traffic() { return *TrafficManager::Instance(); }
@@ -157,6 +182,28 @@ TEST_F(PolicePlaytest, TwoStarsBringAPoliceCarThatStopsBesideTheStandingHeroAndL
     // The officer on foot holds the police slot now; the car no longer does, so its return frees nothing.
     EXPECT_EQ(Traffic().currentCopsVehicleCount, 1);
     EXPECT_TRUE(chase->SlotHeldByDriver());
+}
+
+// Police cars come out on a lane of the street and face along it, on their own side of the road, as the rest of
+// the traffic does: not across the street nor against its traffic.
+TEST_F(PolicePlaytest, EveryPoliceCarComesOutFacingAlongItsLane) {
+    StartInWorld({960, 540}, 0.5);
+    TrafficManager& traffic = Traffic();
+    for (int spawn = 0; spawn < 6; ++spawn) {
+        if (Standing() > -2) Wanted(-2);
+        Ref<Autopilot> pilot;
+        ASSERT_TRUE(RunUntil([&] { return bool(pilot = Ref<Autopilot>(Chasing())); }, std::chrono::seconds(40)))
+            << "police car " << spawn + 1 << " never came";
+        Game::Vehicle::DrivableVehicle& car = *pilot->Vehicle();
+        const Vec3 at = car.GetTransform().Position(), facing = car.GetTransform().Forward();
+        const NearestLane lane = LaneAt(traffic, at);
+        SCOPED_TRACE(::testing::Message() << "police car " << spawn + 1 << " at " << at.x << ", " << at.z);
+        EXPECT_LT(lane.off, 1.5f) << "off its lane";
+        EXPECT_LT(Math::Angle(Math::Normalize(Vec3(facing.x, 0, facing.z)), lane.way), 20.0f)
+            << "facing " << facing.x << ", " << facing.z << " on the lane " << lane.from << " -> " << lane.to
+            << " that runs " << lane.way.x << ", " << lane.way.z;
+        Game::PoolManager::Instance().ReturnToPool(&car.Owner());
+    }
 }
 
 TEST_F(PolicePlaytest, TakingAnOccupiedCarPullsItsDriverOutWhoTakesOverOnFootAndTheHeroDrivesOff) {

@@ -27,6 +27,7 @@
 #include <array>
 #include <map>
 #include <set>
+#include <sstream>
 
 using namespace Engine;
 using namespace Testing;
@@ -684,6 +685,87 @@ TEST_F(TrafficPlaytest, CarsTurnAtNarrowCrossingsOnTheirOwnSideOfBothStreets) {
     for (const Turn& turn : lefts)
         EXPECT_LT(turn.swing, 0.55f) << "a car turning left at " << roads[turn.cross].Point.x << ", "
                                      << roads[turn.cross].Point.z << " cut across the street's line";
+}
+
+} // namespace
+
+namespace {
+
+// Where a side street comes in at a slant, a car turning sharp right out of it swings wide, its nose into the
+// far lane of the street it turns into. With a car standing there at the red light, each waited for the other
+// for good: one to turn, the other to go on green. Both go on.
+TEST_F(TrafficPlaytest, ACarTurningSharpRightAndTheCarAtTheLightInTheStreetItTurnsIntoBothGoOn) {
+    StartInWorld({960, 540}, 0.5);
+    TrafficManager& traffic = Traffic();
+    const Game::RoadMap& roads = *traffic.m_RoadMapCars;
+    // The T-junction in Depot where the side street from the east meets the avenue at 60 degrees.
+    const int junction = traffic.FindClosestRoadPointFullSearch({-341.3f, 0, -40.7f});
+    ASSERT_EQ(roads[junction].links.size(), 3u);
+    const int north = traffic.FindClosestRoadPointFullSearch({-341.5f, 0, -20});
+    PutHeroAt((*traffic.m_RoadMapPedestrian)[traffic.FindClosestPedestrianPointFullSearch({-352, 0, -25})].Point);
+    ASSERT_TRUE(RunUntil([&] { return Drivers().size() >= 2; }, std::chrono::seconds(40)));
+    traffic.ChangeTrafficDensity(2);
+    Ref<TrafficDriver> waiting(Drivers()[0]), turning(Drivers()[1]);
+    for (const auto& car : std::vector(traffic.SpawnedVehicles()))
+        if (car && car.Get() != waiting->Vehicle() && car.Get() != turning->Vehicle())
+            Game::PoolManager::Instance().ReturnToPool(&car->Owner());
+    // One car stands at the red light of the traffic coming down the avenue; the other comes down the side
+    // street from the east and turns right into the avenue, northward. Its way on is its own draw: it is put
+    // back until it takes that turn.
+    Game::TrafficLight* light = nullptr;
+    for (auto* found : Game().GetWorld().FindAll<Game::TrafficLight>())
+        if (Math::Distance(found->GetTransform().Position(), Vec3(-345.1f, 0, -35.8f)) < 2) light = found;
+    ASSERT_NE(light, nullptr);
+    const int east = traffic.FindClosestRoadPointFullSearch({-318.6f, 0, -29.9f});
+    auto place = [&](TrafficDriver& driver, int from, int to, float back) {
+        Vec3 start, end;
+        traffic.CalcTargetPoint(roads, from, to, 1, start, end);
+        const Vec3 way = Math::Normalize(Vec3(end.x - start.x, 0, end.z - start.z));
+        Game::Vehicle::DrivableVehicle& car = *driver.Vehicle();
+        car.GetTransform().SetPose(OnGround(end - way * back) + Vec3(0, 0.6f, 0), Math::LookRotation(way));
+        car.MainRigidbody()->SetVelocity(Vec3(0));
+        car.MainRigidbody()->SetAngularVelocity(Vec3(0));
+        driver.Init(roads, car.MainRigidbody(), driver.InitialPoint.Get(), from, to, 1);
+    };
+    bool turned = false;
+    for (int attempt = 0; attempt < 8 && !turned; ++attempt) {
+        // At the start of its red, for the turning car to come while it lasts.
+        const auto red = [&] { return light->CurrentColor() == Game::TrafficLightColor::Red; };
+        ASSERT_TRUE(RunUntil([&] { return !red(); }, std::chrono::seconds(60)));
+        ASSERT_TRUE(RunUntil(red, std::chrono::seconds(60)));
+        place(*waiting, north, junction, 5);
+        place(*turning, east, junction, 12);
+        // Once it stands at the end of its lane for the turn, the hero looks at the crossing.
+        const auto standing = [&] {
+            return red() && turning->Vehicle() &&
+                   Math::Length(turning->Vehicle()->MainRigidbody()->Velocity()) < 0.2f &&
+                   Math::Distance(turning->Vehicle()->GetTransform().Position(), roads[junction].Point) < 8;
+        };
+        ASSERT_TRUE(RunUntil([&] { return turning->FromPoint() == junction || standing(); }, std::chrono::seconds(60)));
+        if (turning->FromPoint() != junction) {
+            Face(roads[junction].Point);
+            Frames(2);
+            Screenshot("traffic_sharp_right_waits");
+        }
+        ASSERT_TRUE(RunUntil([&] { return turning->FromPoint() == junction; }, std::chrono::seconds(60)));
+        turned = turning->ToPoint() == north;
+    }
+    ASSERT_TRUE(turned) << "the car from the side street never turned north";
+    // Both are driven on, the one down the avenue past the crossing, the other up it.
+    Ref<Game::Vehicle::DrivableVehicle> down(waiting->Vehicle()), up(turning->Vehicle());
+    const auto driven = [&] {
+        return down && up && waiting->Vehicle() == down.Get() && turning->Vehicle() == up.Get();
+    };
+    const auto where = [&](const Ref<Game::Vehicle::DrivableVehicle>& car) {
+        std::ostringstream text;
+        if (car) text << car->GetTransform().Position().x << ", " << car->GetTransform().Position().z;
+        return text.str();
+    };
+    EXPECT_TRUE(
+        RunUntil([&] { return !driven() || (waiting->FromPoint() != north && up->GetTransform().Position().z > -20); },
+                 std::chrono::seconds(25)))
+        << "the car at the light is at " << where(down) << ", the turning one at " << where(up);
+    EXPECT_TRUE(driven()) << "a car left the traffic";
 }
 
 } // namespace

@@ -293,6 +293,9 @@ void TrafficDriver::Drive(float dt) {
         const float cap = std::sqrt(onTurn * onTurn + 2 * TurnBraking * left);
         slowingForTurn = cap < CalcCurrentCruiseVel();
         desired = std::min(desired, cap);
+        // Held for a sharp right turn, it stops short of taking the next link, on its own street.
+        if (FarLaneHeld())
+            desired = std::min(desired, std::sqrt(2 * TurnBraking * std::max(left - WideTurnMargin, 0.0f)));
     } else {
         slowingForTurn = false;
     }
@@ -537,6 +540,7 @@ float TrafficDriver::CurveSpeed(const CrossingTurn& way) {
 void TrafficDriver::ChooseNextLink() {
     turnShare = 1;
     onwardLength = 0;
+    wideTurn = false;
     nextTurn = {};
     nextTo = toPoint, nextLine = line;
     const TrafficManager* traffic = TrafficManager::Instance();
@@ -555,11 +559,47 @@ void TrafficDriver::ChooseNextLink() {
                        ? Engine::Math::Length(Engine::Vec3(end.x - start.x, 0, end.z - start.z))
                        : 0;
     if (angle <= GentleTurn) return;
+    // Where a side street meets another at a slant, the right turn from the one into the other is sharper than
+    // a car's circle allows at the crossing: it swings wide, its nose into the far lane of the street it turns
+    // into. A car standing there at its red light then waited for it, and it for that car, for good.
+    if (angle > WideTurn && Engine::Math::Dot(b, Engine::Vec3(-a.z, 0, a.x)) < 0) {
+        wideTurn = true;
+        traffic->CalcTargetPoint(*m_Map, nextTo, toPoint, 1, farLaneStart, farLaneEnd);
+    }
     nextTurn = CrossingTurn(target, a, start, b);
     if (angle <= SharpTurn)
         turnShare = 1 - (1 - SharpTurnShare) * (angle - GentleTurn) / (SharpTurn - GentleTurn);
     else
         turnShare = SharpTurnShare - (SharpTurnShare - TightestTurnShare) * std::min((angle - SharpTurn) / 45, 1.0f);
+}
+
+bool TrafficDriver::FarLaneHeld() const {
+    if (!wideTurn || GoingRound() || !RootBody) return false;
+    const Engine::Vec3 lane(farLaneEnd.x - farLaneStart.x, 0, farLaneEnd.z - farLaneStart.z);
+    const float length = Engine::Math::Length(lane);
+    if (length <= 0) return false;
+    const Engine::Vec3 u = lane / length;
+    const float reach = std::min(WideTurnReach, length);
+    const TrafficManager* traffic = TrafficManager::Instance();
+    const float width = traffic ? traffic->RoadLineSize : 3;
+    Engine::Vec3 center = farLaneEnd - u * (reach / 2);
+    center.y = RootBody->Position().y + 1;
+    static const Engine::LayerMask cars = Engine::Layers::Mask({"BigDynamic", "Vehicle"});
+    std::array<Engine::Ref<Engine::Collider>, 16> found;
+    const int count =
+        Engine::Physics::OverlapBox(center, Engine::Vec3(width / 2, 0.9f, reach / 2), Engine::Math::LookRotation(u),
+                                    found, cars, Engine::TriggerInteraction::Ignore);
+    for (int k = 0; k < count; ++k) {
+        const Engine::Collider* collider = found[size_t(k)].Get();
+        if (!collider || (drivableVehicle && collider->GetTransform().IsChildOf(drivableVehicle->GetTransform())))
+            continue;
+        // Only a car someone drives moves on; one left standing there is gone round by the cars behind it.
+        const auto* car = collider->Owner().GetInParent<Vehicle::DrivableVehicle>(true);
+        if (!car) continue;
+        const auto* driver = car->Owner().GetInChildren<TrafficDriver>(true);
+        if (car->Controller() || (driver && driver->drivableVehicle && driver->IsControlled)) return true;
+    }
+    return false;
 }
 
 void TrafficDriver::EndGoingRound() {

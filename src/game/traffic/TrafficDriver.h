@@ -66,6 +66,9 @@ public:
     static constexpr float SlowestCurve = 2;     ///< m/s
     static constexpr float TurnSteer = 2;        ///< times the wheel it turns for its way through a crossing
     static constexpr float JoinedHeading = 0.996f; ///< cosine: within 5 degrees of the next lane it has joined it
+    static constexpr float WideTurn = 100;         ///< degrees of a right turn too sharp to take on its own side
+    static constexpr float WideTurnReach = 8;      ///< metres of the far lane before the crossing such a turn sweeps
+    static constexpr float WideTurnMargin = 1;     ///< metres before it takes the next link that it waits at
     static constexpr const char* PseudoObstaclesLayerName = "TrafficPseudoObstacles";
     static inline int PseudoObstacleLayerNumber = -1;
 
@@ -124,6 +127,9 @@ private:
     void EndGoingRound();
     /// Chooses the link after this one as the car starts this one, so that it slows in time for the turn.
     void ChooseNextLink();
+    /// True while the car must wait at the end of its lane for a sharp right turn: a driven car stands or drives
+    /// in the end of the far lane of the street it turns into, where its swing would take it.
+    bool FarLaneHeld() const;
     /// m/s it takes a way through a crossing at.
     static float CurveSpeed(const CrossingTurn& way);
     Engine::SceneObject& CarObject() const;
@@ -187,6 +193,8 @@ private:
     CrossingTurn turn, nextTurn; ///< its way through the crossing it is in, and through the next
     bool slowingForTurn = false;
     float onwardLength = 0; ///< metres of the next link's lane when it runs straight on from this one, else 0
+    bool wideTurn = false;  ///< the turn into the next link is a right turn sharper than WideTurn
+    Engine::Vec3 farLaneStart{0}, farLaneEnd{0}; ///< that link's oncoming lane nearest its line, toward the crossing
 };
 
 } // namespace Game
