@@ -2,6 +2,7 @@
 
 #include "art/city/CityLayout.h"
 #include "engine/animation/Animator.h"
+#include "engine/navigation/NavObstacle.h"
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -26,6 +27,8 @@
 #include "game/controls/panels/VehiclePanels.h"
 #include "game/framework/pools/PoolManager.h"
 #include "game/framework/profile/BaseProfile.h"
+#include "game/framework/props/PdoConfiguration.h"
+#include "game/framework/props/PseudoDynamicObject.h"
 #include "game/framework/sound/SoundManager.h"
 #include "game/framework/stash/ObjectRespawner.h"
 #include "game/interface/DangerIndicator.h"
@@ -145,6 +148,53 @@ TEST_F(VehiclesPlaytest, FromThePavementTheHeroWalksToTheKerbSideDoorAndSitsIn) 
     EXPECT_TRUE(RunUntil([&] { return SeatedIn(*car); }, 7s))
         << "the hero never reached the door; he stands " << Math::Distance(player->GetTransform().Position(), door)
         << " m from it";
+}
+
+// A car left at the kerb beside a litter bin, with the bin between the hero on the pavement and the door: the
+// bin stands fast against a walker and is no part of the walking ground, so the walk must find its way round
+// it, and well before the walk's 10 s give out.
+TEST_F(VehiclesPlaytest, TheHeroWalksRoundALitterBinBetweenHimAndTheDoorAndSitsIn) {
+    StartInWorld();
+    EmptyStreets(); // a passing car would shove the taxi out of place
+    const Vec3 near = car->GetTransform().Position();
+    Game::PseudoDynamicObject* bin = nullptr;
+    for (auto* prop : World::Current().FindAll<Game::PseudoDynamicObject>())
+        if (prop->Owner().Name().starts_with("Bin") &&
+            (!bin || Math::Distance(prop->GetTransform().Position(), near) <
+                         Math::Distance(bin->GetTransform().Position(), near)))
+            bin = prop;
+    ASSERT_NE(bin, nullptr) << "the pavements have litter bins";
+    const Vec3 base = bin->GetTransform().Position();
+    const Vec3 out = bin->GetTransform().Forward(); // a kerb bin faces away from the road
+
+    // The taxi along the kerb, its first door on the road 1.3 m from the bin and facing it.
+    Transform& body = car->GetTransform();
+    const float lift = body.Position().y - OnGround(body.Position()).y;
+    const Vec3 doorLocal = body.InverseTransformPoint(car->VehiclePoints.EnterPoint(0)->Position());
+    const Vec3 right = doorLocal.x < 0 ? -out : out; // the car's middle lies away from the bin
+    const Quat turn = Math::LookRotation(Vec3(-right.z, 0, right.x));
+    const Vec3 door = base - out * 1.3f;
+    const Vec3 middle = door - turn * Vec3(doorLocal.x, 0, doorLocal.z);
+    body.SetPose({middle.x, OnGround(middle).y + lift, middle.z}, turn);
+    car->MainRigidbody()->SetVelocity(Vec3(0));
+    car->MainRigidbody()->SetAngularVelocity(Vec3(0));
+    Seconds(1);
+
+    const Vec3 spot = OnGround(base + out * 1.5f);
+    player->GetTransform().SetPose(spot + Vec3(0, 0.05f, 0), Math::LookRotation(-out));
+    player->Get<RigidBody>()->SetVelocity(Vec3(0));
+    ASSERT_TRUE(RunUntil([&] { return hub->GetInVehicleButton->ActiveInHierarchy(); }, 2s));
+    Frames(1);
+    Tap("GetInButton");
+    const double tapped = Time::LevelTime();
+    Seconds(0.6);
+    Screenshot("vehicle-walk-round-bin");
+    ASSERT_TRUE(RunUntil([&] { return SeatedIn(*car); }, 12s)) << "the hero never sat in the taxi";
+    const double took = Time::LevelTime() - tapped;
+    std::printf("seated %.1f s after the tap\n", took);
+    EXPECT_LT(took, 6.0) << "the hero was held up by the bin until his walk gave up";
+    EXPECT_LT(Math::Distance(bin->GetTransform().Position(), base), 0.01f) << "he went round it, not through it";
+    EXPECT_EQ(bin->Owner().Get<NavObstacle>(), nullptr) << "the bin's hole in the walking ground outlived the walk";
 }
 
 TEST_F(VehiclesPlaytest, TheCarAcceleratesTurnsBrakesAndReversesByInput) {

@@ -338,8 +338,10 @@ bool DrivableVehicle::AddObstacle() {
         made.Center = boxSource->Center();
         made.Size = boxSource->Size();
     }
+    // Cut out at once, so that the hero's first plan to the door already goes round the car, and moving with a
+    // car that rolls while he walks.
     made.Carve = true;
-    made.CarveOnlyStationary = true;
+    made.CarveOnlyStationary = false;
     obstacle = &made;
     return true;
 }

@@ -3,6 +3,8 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/navigation/NavAgent.h"
+#include "engine/navigation/NavObstacle.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
@@ -15,6 +17,8 @@
 #include "game/controls/Controls.h"
 #include "game/framework/Registered.h"
 #include "game/framework/ambience/RadioManager.h"
+#include "game/framework/props/PdoConfiguration.h"
+#include "game/framework/props/PseudoDynamicObject.h"
 #include "game/interface/InGameLogManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerDieManager.h"
@@ -152,13 +156,36 @@ void PlayerInteractionsManager::NewNearestVehicle(DrivableVehicle& vehicle) {
 }
 
 void PlayerInteractionsManager::AddObstacle(DrivableVehicle& vehicle) {
-    if (vehicle.AddObstacle()) vehiclesWithObstacles.push_back(&vehicle);
+    if (!vehicle.AddObstacle()) return;
+    vehiclesWithObstacles.push_back(&vehicle);
+    CutOutLooseProps(vehicle.GetTransform().Position());
+}
+
+// Bins, benches and lamp posts stand fast against anyone on foot, yet they are no part of the walking ground,
+// since a car or a blow knocks them loose. For the walk to a door, those round the vehicle are cut out of it
+// too, so that the hero's way goes round them instead of into them.
+void PlayerInteractionsManager::CutOutLooseProps(Engine::Vec3 around) {
+    static const Engine::LayerMask props = Engine::Layers::Mask({"SmallDynamic"});
+    std::array<Engine::Ref<Engine::Collider>, 32> near;
+    int count = Engine::Physics::OverlapSphere(around, LoosePropReach, near, props, Engine::TriggerInteraction::Ignore);
+    for (int i = 0; i < count; ++i) {
+        auto* box = dynamic_cast<Engine::BoxCollider*>(near[size_t(i)].Get());
+        if (!box || !box->Owner().Get<PseudoDynamicObject>() || box->Owner().Get<Engine::NavObstacle>()) continue;
+        auto& obstacle = box->Owner().Add<Engine::NavObstacle>();
+        obstacle.Center = box->Center();
+        obstacle.Size = box->Size();
+        obstacle.CarveOnlyStationary = false; // a prop kicked aside during the walk takes its hole along
+        propObstacles.emplace_back(&obstacle);
+    }
 }
 
 void PlayerInteractionsManager::RemoveObstacles() {
     for (auto& vehicle : vehiclesWithObstacles)
         if (vehicle) vehicle->RemoveObstacle();
     vehiclesWithObstacles.clear();
+    for (auto& obstacle : propObstacles)
+        if (obstacle) Engine::Destroy(*obstacle.Get());
+    propObstacles.clear();
 }
 
 void PlayerInteractionsManager::ChooseNearestVehicle() {

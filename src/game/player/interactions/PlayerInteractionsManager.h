@@ -11,6 +11,9 @@
 
 #include <vector>
 
+namespace Engine {
+class NavObstacle;
+}
 namespace Engine::Ui {
 class Button;
 }
@@ -42,6 +45,9 @@ public:
     static constexpr float TeleportCheckPeriod = 0.25f; ///< seconds
     static constexpr float ArrivedSquared = 0.1f;       ///< squared metres from the enter point that count as there
     static constexpr float CarTweakTimeOut = 3;         ///< seconds
+    /// Metres round a vehicle being walked to within which loose street props are cut out of the walking ground:
+    /// the get-in button is offered up to distanceForDisableGetIn from it, and the way there may bend a little.
+    static constexpr float LoosePropReach = distanceForDisableGetIn + 2;
 
     static void Describe(Engine::Fields& fields);
     /// The registered hub, else the first found in the scene; null without one.
@@ -109,6 +115,7 @@ private:
     void OnLateUpdate() override;
     void OnDestroy() override;
     void SlideToEnterPoint();
+    void CutOutLooseProps(Engine::Vec3 around);
     /// The vehicle's seat skeleton and its hips, which the seated body lines up with.
     void TakeSeatSkeleton(Vehicle::DrivableVehicle& vehicle);
     void SeatedState(Vehicle::DrivableVehicle& vehicle);
@@ -123,6 +130,7 @@ private:
     float tweakTimer = 0, tweakTimeOut = 0;
     bool forceEnter = false;
     std::vector<Engine::Ref<Vehicle::DrivableVehicle>> vehiclesWithObstacles;
+    std::vector<Engine::Ref<Engine::NavObstacle>> propObstacles;
     std::vector<Engine::Ref<Vehicle::DrivableVehicle>> nearestVehicles;
     bool outFromCar = false;
     bool currentStateForGetInButton = false;
