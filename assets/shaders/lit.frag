@@ -9,6 +9,9 @@ in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUV;
 in vec4 vColor;
+#ifdef INSTANCED
+flat in vec4 vInstanceTint;  // each instance's own paint over the material's colour
+#endif
 out vec4 fragColor;
 
 uniform sampler2D uTexture;
@@ -54,6 +57,9 @@ void main() {
     vec4 albedo = texture(uTexture, vUV) * uColor;
 #else
     vec4 albedo = uColor;
+#endif
+#ifdef INSTANCED
+    albedo *= vInstanceTint;
 #endif
     albedo *= mix(vec4(1.0), vColor, uVertexColors);
     vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);

@@ -1,5 +1,6 @@
 #version 300 es
-// Meshes in the world: static, instanced (a matrix per instance) or skinned (up to four bones a vertex).
+// Meshes in the world: static, instanced (a matrix and a tint per instance) or skinned (up to four bones a
+// vertex).
 // Also the depth-only pass from the sun (SHADOW_PASS), which needs the same positions.
 precision highp float;
 
@@ -10,6 +11,7 @@ layout(location = 3) in vec4 aColor;
 layout(location = 4) in uvec4 aBones;
 layout(location = 5) in vec4 aWeights;
 layout(location = 6) in mat4 aInstance;
+layout(location = 10) in vec4 aInstanceTint;
 
 uniform mat4 uViewProj;
 uniform mat4 uModel;
@@ -24,6 +26,9 @@ out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUV;
 out vec4 vColor;
+#ifdef INSTANCED
+flat out vec4 vInstanceTint;
+#endif
 
 void main() {
     vec4 position = vec4(aPosition, 1.0);
@@ -52,5 +57,8 @@ void main() {
     vNormal = normal;
     vUV = aUV * uTexST.xy + uTexST.zw;
     vColor = aColor;
+#ifdef INSTANCED
+    vInstanceTint = aInstanceTint;
+#endif
     gl_Position = uViewProj * world;
 }

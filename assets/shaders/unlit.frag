@@ -8,6 +8,9 @@ in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUV;
 in vec4 vColor;
+#ifdef INSTANCED
+flat in vec4 vInstanceTint;  // each instance's own paint over the material's colour
+#endif
 out vec4 fragColor;
 
 uniform sampler2D uTexture;
@@ -25,6 +28,9 @@ void main() {
     vec4 color = texture(uTexture, vUV) * uColor;
 #else
     vec4 color = uColor;
+#endif
+#ifdef INSTANCED
+    color *= vInstanceTint;
 #endif
     color *= mix(vec4(1.0), vColor, uVertexColors);
     color.rgb += uEmission.rgb;

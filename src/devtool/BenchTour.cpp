@@ -14,6 +14,7 @@
 
 #include "art/city/CityLayout.h"
 #include "engine/animation/Animator.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
@@ -38,6 +39,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerDieManager.h"
 #include "game/player/interactions/PlayerInteractionsManager.h"
+#include "game/quests/QwestTriggers.h"
 #include "game/traffic/Autopilot.h"
 #include "game/traffic/DummyDriver.h"
 #include "game/traffic/RoadMap.h"
@@ -657,6 +659,19 @@ void AnswerHospital() {
         question->NoClick();
 }
 
+/// Whether a hero put down at `spot` stands in a golden light that is waiting to start its quest.
+bool InAQuestStart(const Engine::World& world, Engine::Vec3 spot) {
+    constexpr float HeroRadius = 0.5f; // metres, about the hero's capsule
+    for (Game::QwestStart* start : world.FindAll<Game::QwestStart>())
+        if (const auto* trigger = start->Get<Engine::Collider>()) {
+            Engine::Bounds reach = trigger->WorldBounds();
+            if (spot.x > reach.Min.x - HeroRadius && spot.x < reach.Max.x + HeroRadius &&
+                spot.z > reach.Min.z - HeroRadius && spot.z < reach.Max.z + HeroRadius)
+                return true;
+        }
+    return false;
+}
+
 void SetPoliceStanding(float standing) {
     Game::FactionsManager& factions = Game::FactionsManager::Instance();
     factions.ChangePlayerRelations(Game::Faction::Police,
@@ -761,12 +776,14 @@ int RunTourBench(const BenchOptions& options, BenchReport& report) {
         }
         // Takes the nearest traffic car from its driver and drives on for the rest of the leg. Not one that an
         // explosion of the chase left on its side: nobody gets into that, and a hero left on foot beside the
-        // chase kept its officers, and their slots, round him past the last call.
+        // chase kept its officers, and their slots, round him past the last call. Nor one whose door spot lies
+        // in a golden light: put down there, the hero starts its quest, whose dialogue holds the game.
         Game::Vehicle::DrivableCar* taken = nullptr;
         float nearest = 1e9f;
         for (const auto& ref : traffic->SpawnedVehicles())
             if (auto* car = dynamic_cast<Game::Vehicle::DrivableCar*>(ref.Get());
-                car && car->GetTransform().Up().y >= LyingOver)
+                car && car->GetTransform().Up().y >= LyingOver && car->VehiclePoints.EnterPoint(0) &&
+                !InAQuestStart(world, WorldRun::DoorSpot(*car)))
                 if (auto* driver = car->Owner().GetInChildren<Game::TrafficDriver>(true); driver && driver->Vehicle())
                     if (float d =
                             Engine::Math::Distance(car->GetTransform().Position(), hero.GetTransform().Position());

@@ -72,13 +72,16 @@ WorldRun::~WorldRun() {
     std::filesystem::remove_all(*options_.DataDir);
 }
 
+Engine::Vec3 WorldRun::DoorSpot(const Game::Vehicle::DrivableCar& car) {
+    Engine::Vec3 door = car.VehiclePoints.EnterPoint(0)->Position() - car.GetTransform().Right() * 2.0f;
+    return {door.x, car.GetTransform().Position().y, door.z};
+}
+
 bool WorldRun::GetIn(Game::Vehicle::DrivableCar& car, const std::function<void()>& hold) {
     auto* hub = Game::Character::PlayerInteractionsManager::Instance();
     if (!hub || !car.VehiclePoints.EnterPoint(0)) return false;
     runtime_->Frame(Engine::Time::FixedStep);
-    Engine::Vec3 door = car.VehiclePoints.EnterPoint(0)->Position() - car.GetTransform().Right() * 2.0f;
-    hero_->GetTransform().SetPose({door.x, car.GetTransform().Position().y, door.z},
-                                  Engine::Math::LookRotation(car.GetTransform().Right()));
+    hero_->GetTransform().SetPose(DoorSpot(car), Engine::Math::LookRotation(car.GetTransform().Right()));
     for (int frame = 0; frame < 60 * 12; ++frame) {
         if (frame % 120 == 60) runtime_->Events().Push(Engine::PlatformEvent::KeyEvent("F", true));
         if (frame % 120 == 62) runtime_->Events().Push(Engine::PlatformEvent::KeyEvent("F", false));

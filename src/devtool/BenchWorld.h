@@ -38,6 +38,8 @@ public:
     /// whoever sits at the wheel; false when the hero is not at the wheel within 12 s. `hold` runs before each
     /// frame of the attempt.
     bool GetIn(Game::Vehicle::DrivableCar& car, const std::function<void()>& hold = {});
+    /// Where GetIn puts the hero down: two metres out from the driver's door, on the car's own level.
+    static Engine::Vec3 DoorSpot(const Game::Vehicle::DrivableCar& car);
     /// Gets out with the get-in key; false when the hero is still seated after 8 s.
     bool GetOut();
     /// Prints why the bench cannot go on; returns the exit status for it.

@@ -1,5 +1,7 @@
 #include "WorldPlaytest.h"
 
+#include <limits>
+
 #include "art/city/CityLayout.h"
 #include "engine/animation/Animator.h"
 #include "engine/navigation/NavObstacle.h"
@@ -84,11 +86,20 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return car->MainRigidbody()->IsSleeping() || Speed() < 0.05f; }, 5s))
             << "the parked taxi never came to rest";
     }
+    /// The start street's taxi: the one nearest the hero, since taxis also stand at the kerbs elsewhere.
     DrivableCar* Taxi() const {
-        for (DrivableCar* found : World::Current().FindAll<DrivableCar>())
-            if (found->VehicleSpecificPrefab && found->VehicleSpecificPrefab->Name == Game::Vehicle::VehicleList::Taxi)
-                return found;
-        return nullptr;
+        DrivableCar* nearest = nullptr;
+        float best = std::numeric_limits<float>::max();
+        for (DrivableCar* found : World::Current().FindAll<DrivableCar>()) {
+            if (!found->VehicleSpecificPrefab || found->VehicleSpecificPrefab->Name != Game::Vehicle::VehicleList::Taxi)
+                continue;
+            float metres = Math::Distance(found->GetTransform().Position(), player->GetTransform().Position());
+            if (metres < best) {
+                best = metres;
+                nearest = found;
+            }
+        }
+        return nearest;
     }
     float Speed() const { return Math::Length(car->MainRigidbody()->Velocity()); }
     bool OnFoot() const {
@@ -625,6 +636,59 @@ TEST_P(ParkedRideTest, EveryParkedCarIsEnteredDrivenTurnedStoppedAndLeft) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Parked, ParkedRideTest, testing::Range(0, ParkedRideTest::Runs));
+
+/// The car standing at a parked car's respawner in the city's kerbside lanes, if one is there.
+Game::Vehicle::DrivableVehicle* KerbsideCarAt(Vec3 place) {
+    SceneObject* holder = World::Current().FindObject("RootCity/ParkedCars");
+    if (!holder) return nullptr;
+    for (auto* car : holder->GetAllInChildren<Game::Vehicle::DrivableVehicle>())
+        if (Math::Distance(Vec3(car->GetTransform().Position().x, 0, car->GetTransform().Position().z),
+                           Vec3(place.x, 0, place.z)) < 1.5f)
+            return car;
+    return nullptr;
+}
+
+// A car parked at the kerb (the highest of them, where the avenue rises most) stands still and asleep while
+// nothing touches it, is taken and driven off like any car, and once its street has gone out of play and come
+// back, a car stands at its place again.
+TEST_F(RideTest, AKerbsideCarStaysPutIsDrivenOffAndIsBackWhenItsStreetComesBack) {
+    WorldPlaytest::StartInWorld({1280, 720}, 1);
+    EmptyStreets(); // no passing car knocks it
+    SceneObject* holder = World::Current().FindObject("RootCity/ParkedCars");
+    ASSERT_TRUE(holder);
+    Vec3 place{0};
+    for (auto* respawner : holder->GetAllInChildren<Game::ObjectRespawner>())
+        if (respawner->GetTransform().Position().y > place.y) place = respawner->GetTransform().Position();
+    ASSERT_GT(place.y, 0.0f) << "no car is parked at a kerb";
+    PutHeroAt(place + Vec3(8, 0, 0));
+    ASSERT_TRUE(RunUntil([&] { return KerbsideCarAt(place) != nullptr; }, 10s)) << "no car at its place";
+    Ref<Game::Vehicle::DrivableVehicle> car = KerbsideCarAt(place);
+    Frames(180); // put down from above its place, it settles onto its wheels
+    const Vec3 settled = car->GetTransform().Position();
+    Frames(600);
+    EXPECT_LT(Math::Distance(car->GetTransform().Position(), settled), 0.05f) << "it creeps down the slope";
+    ASSERT_TRUE(car->MainRigidbody());
+    EXPECT_TRUE(car->MainRigidbody()->IsSleeping()) << "a parked car that nothing touches sleeps";
+    GetInto(*car);
+    if (HasFatalFailure()) return;
+    hub = PlayerInteractionsManager::Instance();
+    seatedAt = Time::Now();
+    PressKey("W");
+    Frames(180);
+    ReleaseKey("W");
+    EXPECT_GT(Math::Distance(car->GetTransform().Position(), settled), 5.0f) << "it does not drive off";
+    PressKey("S");
+    RunUntil([&] { return std::abs(Forward(*car)) < 1; }, 6s);
+    ReleaseKey("S");
+    LeaveWhenOffered();
+    ASSERT_TRUE(RunUntil([&] { return OnFoot(); }, 4s));
+    // Far away, the taken car goes with its sectors; back again, the respawner puts a new one at the place.
+    PutHeroAt(WorldPlaytest::OnGround({-250, 0, 120}));
+    ASSERT_TRUE(RunUntil([&] { return !car || !car->Owner().ActiveInHierarchy(); }, 30s))
+        << "the taken car stays in play far from the hero";
+    PutHeroAt(place + Vec3(8, 0, 0));
+    EXPECT_TRUE(RunUntil([&] { return KerbsideCarAt(place) != nullptr; }, 10s)) << "nothing is parked there again";
+}
 
 // Every car the shop sells (the two-wheelers and the tank are driven where they park), as the garage hands it
 // out: put down on the start square one after another and driven round it.

@@ -165,6 +165,8 @@ SectorArt BuildSector(const CityLayout& layout, const Whole& whole, SectorId id)
         else
             art.Props.push_back(prop);
     }
+    for (const ParkedCar& car : layout.Parked)
+        if (Inside(id, car.Position)) art.Parked.push_back(car);
     return art;
 }
 

@@ -58,6 +58,12 @@ void WriteSector(BakeWriter& w, const SectorArt& s) {
         w.Vector(b.Position);
         w.Float(b.Heading);
     }
+    w.Count(s.Parked.size());
+    for (const ParkedCar& car : s.Parked) {
+        w.Vector(car.Position);
+        w.Float(car.Heading);
+        w.Int(int(car.Look));
+    }
 }
 
 bool ReadSector(BakeReader& r, SectorArt& s) {
@@ -91,6 +97,12 @@ bool ReadSector(BakeReader& r, SectorArt& s) {
         b.Kind = PropKind(r.Int());
         b.Position = r.Vector();
         b.Heading = r.Float();
+    }
+    s.Parked.resize(r.Count());
+    for (ParkedCar& car : s.Parked) {
+        car.Position = r.Vector();
+        car.Heading = r.Float();
+        car.Look = uint32_t(r.Int());
     }
     return r.Good();
 }

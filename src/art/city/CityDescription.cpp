@@ -12,7 +12,8 @@ void RoadDescription::Describe(Engine::Fields& fields) {
         .Add("Lanes", &RoadDescription::Lanes)
         .Add("SpeedLimit", &RoadDescription::SpeedLimit)
         .Add("Curve", &RoadDescription::Curve)
-        .Add("Bridge", &RoadDescription::Bridge);
+        .Add("Bridge", &RoadDescription::Bridge)
+        .Add("Parking", &RoadDescription::Parking);
 }
 
 void StreetGrid::Describe(Engine::Fields& fields) {

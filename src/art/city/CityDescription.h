@@ -19,6 +19,7 @@ struct RoadDescription {
     float SpeedLimit = 50; ///< km/h
     float Curve = 0;       ///< metres of rounding at each bend
     bool Bridge = false;   ///< carried over water on a deck
+    float Parking = 0;     ///< metres of parking lane along each kerb; 0 for none
     static void Describe(Engine::Fields& fields);
 };
 

@@ -1,5 +1,7 @@
 #include "art/city/CityLayout.h"
 
+#include "art/city/Parking.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 
@@ -651,12 +653,13 @@ void StandBuildingsOnTheGround(CityLayout& layout) {
     }
 }
 
-// Street furniture and both networks follow the hills; they were laid out on the level island.
+// Street furniture, parked cars and both networks follow the hills; they were laid out on the level island.
 void RaiseOntoTheHills(CityLayout& layout) {
     for (NodeNetwork* network : {&layout.VehicleNodes, &layout.PedestrianNodes})
         for (NodeNetwork::Point& point : network->Points)
             point.Position.y += layout.HillHeight({point.Position.x, point.Position.z});
     for (StreetProp& prop : layout.Props) prop.Position.y += layout.HillHeight({prop.Position.x, prop.Position.z});
+    for (ParkedCar& car : layout.Parked) car.Position.y += layout.HillHeight({car.Position.x, car.Position.z});
 }
 
 // Coast edges inside the harbour become quay walls, each with a slipway.
@@ -771,6 +774,7 @@ CityLayout BuildLayout(const CityDescription& description) {
     PlaceProps(layout);
     PlacePlaces(layout);
     PlaceMetroEntrances(layout);
+    PlaceParkedCars(layout);
     RaiseOntoTheHills(layout);
     return layout;
 }

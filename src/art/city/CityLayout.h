@@ -65,6 +65,13 @@ struct StreetProp {
     float StopLine = 0; ///< metres on along its street from the pole to the middle of its stop box
 };
 
+/// A car left at the kerb in a street's parking lane, facing the way the traffic beside it goes.
+struct ParkedCar {
+    Engine::Vec3 Position{0}; ///< the middle of its place, on the street
+    float Heading = 0;        ///< degrees, 0 faces north (+z)
+    uint32_t Look = 0;        ///< picks its model from the city's list of parked cars
+};
+
 struct Place {
     std::string Name;
     Engine::Vec3 Position{0};
@@ -103,6 +110,7 @@ struct CityLayout {
     std::vector<OrientedRect> OpenLots;
     std::vector<Landmark> Landmarks;
     std::vector<StreetProp> Props;
+    std::vector<ParkedCar> Parked;
     std::vector<Place> Places;
     std::vector<Quay> Quays;
     std::vector<Slipway> Slipways;

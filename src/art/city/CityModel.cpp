@@ -144,6 +144,17 @@ void PlaceTrafficLight(Engine::SceneObject& sector, const StreetProp& prop) {
     }
 }
 
+/// A respawner of a parked car at its place, which brings the car back whenever its sector comes into play; its
+/// look picks one of the city's parked-car respawners.
+void PlaceParkedCar(Engine::SceneObject& holder, const ParkedCar& car, const std::vector<std::string>& looks,
+                    float lift) {
+    if (looks.empty()) return;
+    Engine::SceneObject* respawner = Engine::Templates::Spawn(looks[car.Look % looks.size()], &holder.GetTransform());
+    if (respawner)
+        respawner->GetTransform().SetPose(car.Position + Engine::Vec3(0, lift, 0),
+                                          Engine::Math::Euler(0, car.Heading, 0));
+}
+
 /// The prop templates by kind; a kind without one, or whose template cannot be built, is left out.
 using BreakableRoots = std::vector<const Engine::SceneObject*>;
 
@@ -297,16 +308,22 @@ void CityModel::OnWake() {
         if (named != BreakableTemplates.end() && size_t(kind) < breakables.size())
             breakables[size_t(kind)] = Engine::Templates::Get(named->second);
     }
+    // The parked cars' respawners are put in place before they come on: a respawner places its car the moment it
+    // is enabled.
+    Engine::SceneObject& parked = Child(Owner(), "ParkedCars", "Default");
+    parked.SetActive(false);
     for (int z = 0; z < 10; ++z)
         for (int x = 0; x < 10; ++x) {
             auto sector = LoadSector(folder, SectorId{x, z}, report->Fingerprint);
             if (!sector) continue;
             SectorDrawing drawing;
             BuildSector(Owner(), *sector, materials, props, breakables, NearDistance, drawing);
+            for (const ParkedCar& car : sector->Parked) PlaceParkedCar(parked, car, ParkedCars, ParkedCarLift);
             for (Engine::MeshRenderer* renderer : drawing.Streets) streets_.emplace_back(renderer);
             for (Engine::MeshRenderer* renderer : drawing.Skylines) skylines_.emplace_back(renderer);
             ++sectors_;
         }
+    parked.SetActive(true);
     ApplyDetailDistance();
     BuildWater(Owner(), shared->Water);
     // The walking ground comes into play with the city and leaves with it. The surface is enabled as it is

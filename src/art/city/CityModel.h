@@ -2,7 +2,8 @@
 // The island in a scene: when it wakes it reads the baked city (baking it first when the bake is missing or
 // stale) and builds each sector as scene objects: the drawn meshes, the street props for instancing, the water,
 // and the static colliders on their layers. A prop that breaks off when hit stands on a box of its own size,
-// and is a copy of its kind's template when one is named, so that the scene can say what hitting it does.
+// and is a copy of its kind's template when one is named, so that the scene can say what hitting it does. Each
+// car parked along a kerb is a respawner of the scene's choosing, so the car comes and goes with its sector.
 
 #include "engine/core/Object.h"
 #include "engine/render/MeshRenderer.h"
@@ -25,12 +26,18 @@ public:
     float NearShare = 0.7f;
     /// Template of each kind of breakable prop ("Lamp", "Bench", "Bin"), copied at every one of them.
     std::map<std::string, std::string> BreakableTemplates;
+    /// Respawner templates of the cars parked along the kerbs, one per model; each place picks one by its look.
+    std::vector<std::string> ParkedCars;
+    /// Metres above the street at which a parked car is put down, so that it settles onto its wheels.
+    float ParkedCarLift = 0.6f;
 
     static void Describe(Engine::Fields& fields) {
         fields.Add("Description", &CityModel::Description)
             .Add("NearDistance", &CityModel::NearDistance)
             .Add("NearShare", &CityModel::NearShare)
-            .Add("BreakableTemplates", &CityModel::BreakableTemplates);
+            .Add("BreakableTemplates", &CityModel::BreakableTemplates)
+            .Add("ParkedCars", &CityModel::ParkedCars)
+            .Add("ParkedCarLift", &CityModel::ParkedCarLift);
     }
 
     size_t SectorsBuilt() const { return sectors_; }

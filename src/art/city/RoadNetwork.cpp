@@ -22,6 +22,7 @@ struct Piece {
     bool Bridge;
     int Road;
     int District;
+    float Parking;
 };
 
 std::vector<std::pair<float, float>> Outside(Vec2 a, Vec2 b, const std::vector<Vec2>& polygon) {
@@ -134,7 +135,7 @@ void AddDistrictGrid(const CityDescription& city, int index, const std::vector<P
                 }
                 if (!wasNear) keep.emplace_back(start, 1.0f);
                 for (auto [k0, k1] : keep)
-                    AddOnLand(city, {p0 + (p1 - p0) * k0, p0 + (p1 - p0) * k1, 1, grid.SpeedLimit, false, -1, index},
+                    AddOnLand(city, {p0 + (p1 - p0) * k0, p0 + (p1 - p0) * k1, 1, grid.SpeedLimit, false, -1, index, 0},
                               out);
             }
         }
@@ -218,7 +219,7 @@ void MergeCloseNodes(RoadGraph& graph) {
             if (found == seen.end()) {
                 seen[key] = unique.size();
                 unique.push_back(e);
-            } else if (e.Lanes > unique[found->second].Lanes) {
+            } else if (e.HalfWidth > unique[found->second].HalfWidth) {
                 unique[found->second] = e;
             }
         }
@@ -392,7 +393,9 @@ RoadGraph BuildRoadGraph(const CityDescription& city) {
         const RoadDescription& road = city.Roads[r];
         std::vector<Vec2> points = RoundCorners(road.Points, road.Curve);
         for (size_t i = 0; i + 1 < points.size(); ++i)
-            AddOnLand(city, {points[i], points[i + 1], road.Lanes, road.SpeedLimit, road.Bridge, int(r), -1}, avenues);
+            AddOnLand(city,
+                      {points[i], points[i + 1], road.Lanes, road.SpeedLimit, road.Bridge, int(r), -1, road.Parking},
+                      avenues);
     }
     std::vector<Piece> pieces = avenues;
     for (size_t d = 0; d < city.Districts.size(); ++d) AddDistrictGrid(city, int(d), avenues, pieces);
@@ -422,7 +425,8 @@ RoadGraph BuildRoadGraph(const CityDescription& city) {
             if (edge.A == edge.B) continue;
             edge.Lanes = pieces[i].Lanes;
             edge.SpeedLimit = pieces[i].Speed;
-            edge.HalfWidth = float(pieces[i].Lanes) * city.RoadWidthPerLane;
+            edge.Parking = pieces[i].Parking;
+            edge.HalfWidth = float(pieces[i].Lanes) * city.RoadWidthPerLane + edge.Parking;
             edge.Bridge = pieces[i].Bridge;
             edge.Road = pieces[i].Road;
             edge.District = pieces[i].District;

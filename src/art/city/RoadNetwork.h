@@ -15,6 +15,7 @@ struct RoadEdge {
     int Lanes = 1;         ///< per direction
     float SpeedLimit = 50; ///< km/h
     float HalfWidth = 3;   ///< metres from the centre line to the kerb
+    float Parking = 0;     ///< metres of that, along the kerb, kept for parked cars outside the lanes
     bool Bridge = false;
     int Road = -1; ///< index of the described road, or -1 for a district street
     int District = -1;

@@ -5,7 +5,8 @@
 // Loading a sector: upload `Near` (one draw per sub-mesh: material 0 is the opaque vertex-coloured city,
 // material 1 glass) and `Far`; instance `PropMeshes()` at each of `Props`; make a static box for each of
 // `Boxes` and a static triangle mesh for each of `Meshes` on the layer they name; spawn a breakable body at
-// each of `Breakables`. Positions are world metres; no transform is needed.
+// each of `Breakables`; put a respawner of a parked car at each of `Parked`. Positions are world metres; no transform
+// is needed.
 
 #include "art/city/CityLayout.h"
 #include "art/city/Sector.h"
@@ -57,6 +58,7 @@ struct SectorArt {
     std::vector<BoxCollider> Boxes;
     std::vector<MeshCollider> Meshes;
     std::vector<Breakable> Breakables;
+    std::vector<ParkedCar> Parked;
 };
 
 /// Collider layers, from assets/Config/Layers.json.

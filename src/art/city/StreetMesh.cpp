@@ -311,6 +311,12 @@ void Markings(const CityLayout& layout, const StreetFrame& frame, float lift, Su
             Mark(out, a, d, from, to, 0.1f, 0.1f + LineWidth, y, CentrePaint);
             Mark(out, a, d, from, to, -0.1f - LineWidth, -0.1f, y, CentrePaint);
         }
+        // A parking lane is set off from the traffic by a solid line along it.
+        if (e.Parking > 0)
+            for (float side : {1.0f, -1.0f}) {
+                float edge = (e.HalfWidth - e.Parking) * side;
+                Mark(out, a, d, from, to, edge - LineWidth * 0.5f, edge + LineWidth * 0.5f, y, LinePaint);
+            }
         for (float t = from + 1; t + DashLength < to; t += DashLength + DashGap)
             for (int l = e.Lanes >= 2 ? 1 : 0; l < e.Lanes; ++l)
                 for (float side : {1.0f, -1.0f}) {

@@ -8,7 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <tuple>
+#include <utility>
 
 namespace Engine {
 
@@ -61,32 +62,70 @@ Vec4 ScreenRect(const Mat4& viewProjection, const Bounds& bounds) {
 
 bool Overlap(Vec4 a, Vec4 b) { return a.x <= b.z && b.x <= a.z && a.y <= b.w && b.y <= a.w; }
 
-/// Moves each sprite back beside the last sprite of its material, over sprites it does not overlap on the
-/// screen, so that sprites of one material come together (a map's icons of one picture) without a pixel
-/// changing: the order of blending matters only where pictures overlap.
-void JoinSprites(const DrawContext& context, std::vector<DrawItem>& items) {
-    if (std::none_of(items.begin(), items.end(), [](const DrawItem& item) { return SpriteOf(item); })) return;
+/// A see-through mesh an item draws on its own, or the first of its instanced group.
+MeshRenderer* SeeThroughMeshOf(const DrawItem& item) {
+    auto* mesh = dynamic_cast<MeshRenderer*>(item.Group.empty() ? item.Single : item.Group.front());
+    return mesh && !item.Batch && mesh->Instanceable() && mesh->Transparent() ? mesh : nullptr;
+}
+
+/// Whether `later` can be drawn in one call with `earlier`: sprites of one material, or see-through meshes
+/// that one instanced call draws.
+bool Joins(const DrawItem& earlier, const DrawItem& later) {
+    if (SpriteRenderer* sprite = SpriteOf(later)) {
+        SpriteRenderer* before = SpriteOf(earlier);
+        return before && before->DrawsWith(*sprite);
+    }
+    MeshRenderer* mesh = SeeThroughMeshOf(later);
+    MeshRenderer* before = mesh ? SeeThroughMeshOf(earlier) : nullptr;
+    return before && before->DrawsWith(*mesh);
+}
+
+Bounds ItemBounds(const DrawItem& item) {
+    if (item.Batch) return item.Batch->WorldBounds;
+    if (item.Group.empty()) return item.Single->WorldBounds();
+    Bounds bounds = item.Group.front()->WorldBounds();
+    for (MeshRenderer* member : item.Group) bounds.Encapsulate(member->WorldBounds());
+    return bounds;
+}
+
+Vec4 Union(Vec4 a, Vec4 b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.z, b.z), std::max(a.w, b.w)}; }
+
+/// Moves each sprite back beside the last sprite of its material, and puts each see-through mesh into the
+/// instanced group of the last one it draws with (the glass of parked cars of one model), over items it does
+/// not overlap on the screen, so that they come together without a pixel changing: the order of blending
+/// matters only where pictures overlap. A group keeps its members far to near.
+void JoinSeeThrough(const DrawContext& context, std::vector<DrawItem>& items) {
+    if (std::none_of(items.begin(), items.end(),
+                     [](const DrawItem& item) { return SpriteOf(item) || SeeThroughMeshOf(item); }))
+        return;
     static std::vector<DrawItem> joined;
-    static std::vector<Vec4> rects; // of `joined`, for sprites
+    static std::vector<Vec4> rects; // where each item of `joined` may cover the screen
     joined.clear();
     rects.clear();
     for (DrawItem& item : items) {
-        SpriteRenderer* sprite = SpriteOf(item);
-        Vec4 rect = sprite ? ScreenRect(context.ViewProjection, sprite->WorldBounds()) : Vec4(0);
-        size_t at = joined.size();
-        if (sprite && sprite->DrawsWith(*sprite))
+        Vec4 rect = ScreenRect(context.ViewProjection, ItemBounds(item));
+        size_t match = joined.size(); // the item it goes with; none when it stays where it is
+        if (SpriteOf(item) || SeeThroughMeshOf(item))
             for (size_t k = joined.size(); k > 0; --k) {
-                SpriteRenderer* before = SpriteOf(joined[k - 1]);
-                if (before && before->DrawsWith(*sprite)) {
-                    at = k;
+                if (Joins(joined[k - 1], item)) {
+                    match = k - 1;
                     break;
                 }
-                if (!before || Overlap(rects[k - 1], rect)) break;
+                if (Overlap(rects[k - 1], rect)) break;
             }
+        if (match < joined.size() && SeeThroughMeshOf(item)) {
+            DrawItem& group = joined[match];
+            if (group.Group.empty())
+                group.Group.push_back(static_cast<MeshRenderer*>(std::exchange(group.Single, nullptr)));
+            group.Group.push_back(static_cast<MeshRenderer*>(item.Single));
+            rects[match] = Union(rects[match], rect);
+            continue;
+        }
+        size_t at = match < joined.size() ? match + 1 : joined.size();
         joined.insert(joined.begin() + ptrdiff_t(at), std::move(item));
         rects.insert(rects.begin() + ptrdiff_t(at), rect);
     }
-    std::move(joined.begin(), joined.end(), items.begin());
+    items.assign(std::make_move_iterator(joined.begin()), std::make_move_iterator(joined.end()));
 }
 
 /// Sprites next to each other in the order and of one material go in one call: the same quads, blended in the
@@ -109,7 +148,7 @@ size_t DrawSprites(DrawContext& context, const std::vector<DrawItem>& items, siz
 } // namespace
 
 void DrawItems(DrawContext& context, std::vector<DrawItem>& items) {
-    if (context.Pass == DrawPass::Color) JoinSprites(context, items);
+    if (context.Pass == DrawPass::Color) JoinSeeThrough(context, items);
     for (size_t i = 0; i < items.size();) {
         DrawItem& item = items[i];
         size_t next = i + 1;
@@ -128,7 +167,11 @@ void DrawItems(DrawContext& context, std::vector<DrawItem>& items) {
 void Gather(const Frustum& frustum, LayerMask mask, const DrawContext& view, const StaticBatches& batches,
             bool castersOnly, std::vector<DrawItem>& opaque, std::vector<DrawItem>* transparent, FrameStats& stats) {
     const Vec3 eye = view.CameraPosition;
-    std::map<std::pair<const Mesh*, const Material*>, size_t> groups;
+    // The groups begun so far, by what they are keyed by, and where each stands in `opaque`. Kept from pass to
+    // pass and searched in turn: a view has a few dozen groups, and a map would allocate each one anew.
+    using GroupKey = std::tuple<const Mesh*, const Material*, bool>;
+    static std::vector<std::pair<GroupKey, size_t>> groups;
+    groups.clear();
     for (Renderer* renderer : Renderer::AllEnabled()) {
         if (!mask.Contains(renderer->Owner().Layer())) continue;
         if (castersOnly && !renderer->CastShadows) continue;
@@ -145,13 +188,19 @@ void Gather(const Frustum& frustum, LayerMask mask, const DrawContext& view, con
             continue;
         }
         if (mesh && mesh->Instanceable()) {
-            // Keyed by the mesh and its first material; a renderer whose other materials differ from the
-            // group's (a sub-mesh painted otherwise) is drawn on its own.
-            auto key = std::make_pair(mesh->SharedMesh.get(), mesh->Materials[0].get());
-            auto [at, added] = groups.try_emplace(key, opaque.size());
-            if (added) opaque.push_back({distance, 0, nullptr, {}, nullptr});
+            // Keyed by the mesh, its first material and whether it is tinted; a renderer whose other materials
+            // differ from the group's (a sub-mesh painted otherwise) is drawn on its own.
+            auto key =
+                std::make_tuple(mesh->SharedMesh.get(), mesh->Materials[0].get(), mesh->Overrides().Tint.has_value());
+            auto at = std::find_if(groups.begin(), groups.end(), [&](const auto& group) { return group.first == key; });
+            bool added = at == groups.end();
+            if (added) {
+                at = groups.insert(at, {key, opaque.size()});
+                opaque.push_back({distance, 0, nullptr, {}, nullptr});
+                opaque.back().Group.reserve(8); // most groups are small: one allocation rather than several
+            }
             DrawItem& group = opaque[at->second];
-            if (added || group.Group.front()->Materials == mesh->Materials) {
+            if (added || group.Group.front()->DrawsWith(*mesh)) {
                 group.Group.push_back(mesh);
                 group.Distance = std::min(group.Distance, distance); // the group sorts by its nearest member
                 continue;

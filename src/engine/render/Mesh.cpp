@@ -106,15 +106,16 @@ bool Mesh::Bind() const {
     return true;
 }
 
-void Mesh::BindInstanceMatrices(unsigned buffer) const {
+void Mesh::BindInstances(unsigned buffer) const {
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    for (int column = 0; column < 4; ++column) {
-        GLuint slot = InstanceMatrix + column;
+    auto attribute = [](GLuint slot, size_t offset) {
         glEnableVertexAttribArray(slot);
-        glVertexAttribPointer(slot, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
-                              reinterpret_cast<const void*>(sizeof(Vec4) * size_t(column)));
+        glVertexAttribPointer(slot, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<const void*>(offset));
         glVertexAttribDivisor(slot, 1);
-    }
+    };
+    for (int column = 0; column < 4; ++column)
+        attribute(InstanceMatrix + column, offsetof(Instance, Model) + sizeof(Vec4) * size_t(column));
+    attribute(InstanceTint, offsetof(Instance, Tint));
 }
 
 void Mesh::DrawSubMesh(size_t index, int instances) const {

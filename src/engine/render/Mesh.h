@@ -31,12 +31,26 @@ public:
 
     /// Binds the vertex array (uploading when needed); false for an empty mesh.
     bool Bind() const;
-    /// Points the per-instance matrix attributes at a buffer of Mat4 bound to GL_ARRAY_BUFFER.
-    void BindInstanceMatrices(unsigned buffer) const;
+    /// What each instance of an instanced draw carries: where it stands and the colour laid over its materials'.
+    struct Instance {
+        Mat4 Model;
+        Vec4 Tint; ///< multiplies the material's colour
+    };
+    /// Points the per-instance attributes at a buffer of Instance.
+    void BindInstances(unsigned buffer) const;
     void DrawSubMesh(size_t index, int instances = 1) const;
 
     /// Attribute slots shared with the shaders.
-    enum Slot { Position = 0, Normal = 1, UV = 2, Colour = 3, BoneIndex = 4, BoneWeight = 5, InstanceMatrix = 6 };
+    enum Slot {
+        Position = 0,
+        Normal = 1,
+        UV = 2,
+        Colour = 3,
+        BoneIndex = 4,
+        BoneWeight = 5,
+        InstanceMatrix = 6,
+        InstanceTint = 10
+    };
 
 private:
     void Upload() const;

@@ -23,8 +23,26 @@ Bounds MeshRenderer::WorldBounds() const {
     return worldBounds_;
 }
 
+const Material* MeshRenderer::SubMeshMaterial(size_t index) const {
+    int slot = SharedMesh->SubMesh(index).Material;
+    return Materials[std::min(size_t(std::max(slot, 0)), Materials.size() - 1)].get();
+}
+
+bool MeshRenderer::Transparent() const {
+    if (!SharedMesh || Materials.empty()) return Renderer::Transparent();
+    for (size_t i = 0; i < SharedMesh->SubMeshCount(); ++i)
+        if (const Material* material = SubMeshMaterial(i); material && SeenThrough(*material)) return true;
+    return false;
+}
+
 bool MeshRenderer::Instanceable() const {
-    return SharedMesh && Overrides().Empty() && !Materials.empty() && !Transparent();
+    return SharedMesh && !Materials.empty() && !Overrides().TextureOffset && !Overrides().TextureScale &&
+           (!Transparent() || !Overrides().Tint);
+}
+
+bool MeshRenderer::DrawsWith(const MeshRenderer& other) const {
+    return Instanceable() && other.Instanceable() && SharedMesh == other.SharedMesh && Materials == other.Materials &&
+           Overrides().Tint.has_value() == other.Overrides().Tint.has_value() && Transparent() == other.Transparent();
 }
 
 void MeshRenderer::Draw(DrawContext& context) {
@@ -32,14 +50,13 @@ void MeshRenderer::Draw(DrawContext& context) {
     if (context.Pass == DrawPass::Shadow && !CastShadows) return;
     const Mat4& model = GetTransform().LocalToWorld();
     for (size_t i = 0; i < SharedMesh->SubMeshCount(); ++i) {
-        const MeshData::SubMesh& sub = SharedMesh->SubMesh(i);
-        const auto& material = Materials[std::min(size_t(std::max(sub.Material, 0)), Materials.size() - 1)];
+        const Material* material = SubMeshMaterial(i);
         if (!material) continue;
         Shader* shader = context.Bind(*material, {}, &Overrides());
         if (!shader) continue;
         shader->Set("uModel", model);
         SharedMesh->DrawSubMesh(i);
-        context.Counted(sub.IndexCount / 3);
+        context.Counted(SharedMesh->SubMesh(i).IndexCount / 3);
     }
 }
 
@@ -47,23 +64,27 @@ void MeshRenderer::DrawInstanced(DrawContext& context, std::span<MeshRenderer* c
     if (group.empty()) return;
     MeshRenderer& first = *group.front();
     if (!first.SharedMesh->Bind()) return;
-    std::vector<Mat4> matrices;
-    matrices.reserve(group.size());
+    static std::vector<Mesh::Instance> instances; // kept from call to call: drawing allocates nothing
+    instances.clear();
     for (MeshRenderer* renderer : group)
         if (context.Pass == DrawPass::Color || renderer->CastShadows)
-            matrices.push_back(renderer->GetTransform().LocalToWorld());
-    if (matrices.empty()) return;
+            instances.push_back(
+                {renderer->GetTransform().LocalToWorld(), renderer->Overrides().Tint.value_or(Color{}).ToVec4()});
+    if (instances.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, context.InstanceBuffer);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(matrices.size() * sizeof(Mat4)), matrices.data(), GL_STREAM_DRAW);
-    first.SharedMesh->BindInstanceMatrices(context.InstanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(Mesh::Instance)), instances.data(),
+                 GL_STREAM_DRAW);
+    first.SharedMesh->BindInstances(context.InstanceBuffer);
+    // Tinted instances draw their own colour in place of the material's, which the white tint leaves alone.
+    static const MaterialOverrides untinted{.Tint = Color{}}; // white
+    const MaterialOverrides* overrides = first.Overrides().Tint ? &untinted : nullptr;
     for (size_t i = 0; i < first.SharedMesh->SubMeshCount(); ++i) {
-        const MeshData::SubMesh& sub = first.SharedMesh->SubMesh(i);
-        const auto& material = first.Materials[std::min(size_t(std::max(sub.Material, 0)), first.Materials.size() - 1)];
+        const Material* material = first.SubMeshMaterial(i);
         if (!material) continue;
-        Shader* shader = context.Bind(*material, {.Instanced = true});
+        Shader* shader = context.Bind(*material, {.Instanced = true}, overrides);
         if (!shader) continue;
-        first.SharedMesh->DrawSubMesh(i, int(matrices.size()));
-        context.Counted(sub.IndexCount / 3, int(matrices.size()));
+        first.SharedMesh->DrawSubMesh(i, int(instances.size()));
+        context.Counted(first.SharedMesh->SubMesh(i).IndexCount / 3, int(instances.size()));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "engine/render/Renderer.h"
 
+#include <algorithm>
+
 namespace Engine {
 
 namespace {
@@ -17,14 +19,14 @@ void Renderer::Describe(Fields& fields) {
 
 const std::vector<Renderer*>& Renderer::AllEnabled() { return List(); }
 
+bool Renderer::SeenThrough(const Material& material) const {
+    if (material.Blend != BlendMode::Opaque) return true;
+    return (overrides_.Tint ? overrides_.Tint->a : material.MainColor.a) < 1.0f;
+}
+
 bool Renderer::Transparent() const {
-    for (const auto& material : Materials)
-        if (material) {
-            if (material->Blend != BlendMode::Opaque) return true;
-            float alpha = overrides_.Tint ? overrides_.Tint->a : material->MainColor.a;
-            if (alpha < 1.0f) return true;
-        }
-    return false;
+    return std::any_of(Materials.begin(), Materials.end(),
+                       [this](const auto& material) { return material && SeenThrough(*material); });
 }
 
 void Renderer::OnEnable() {

@@ -51,6 +51,8 @@ public:
     ~Renderer() override;
 
 protected:
+    /// Whether a material draws see-through here: blended, or faded by its colour or this renderer's tint.
+    bool SeenThrough(const Material& material) const;
     /// Derived classes that need the hooks call these first.
     void OnEnable() override;
     void OnDisable() override;

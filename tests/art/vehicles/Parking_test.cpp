@@ -1,9 +1,12 @@
-// Where the city keeps its parked vehicles: every respawner under "Vehicles" holds a vehicle of the list, on
-// land, out of every building, off the street props and clear of every other parked vehicle, so that what it
-// brings back has room to stand and be walked round.
+// Where the city keeps its parked vehicles: every respawner under "Vehicles", and every car the city parks along
+// its kerbs, holds a vehicle of the list, on land, out of every building, off the street props and clear of every
+// other parked vehicle, so that what it brings back has room to stand and be walked round; and the cars at the
+// kerbs stand in their parking lanes, out of the traffic's lanes and the walkers' lines, facing the way the
+// traffic beside them goes.
 
 #include "../city/IslandArt.h"
 
+#include "art/city/Parking.h"
 #include "art/city/PropMeshes.h"
 #include "art/vehicles/VehicleList.h"
 #include "engine/assets/Assets.h"
@@ -13,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -47,6 +52,53 @@ float ClearanceFromProp(const City::StreetProp& prop, Vec2 q) {
     return glm::length(glm::max(glm::abs(local) - Vec2(half.x, half.z), Vec2(0)));
 }
 
+const Json::json_pointer PrefabAt("/components/ObjectRespawner/ObjectPrefab/template");
+
+/// A parked vehicle of the template `vehicle`, standing at `at` facing `yaw` degrees.
+bool ParkedOf(const std::string& name, const std::string& vehicle, Vec2 at, float yaw, Parked& p) {
+    std::string error;
+    const Json* resolved = Engine::Templates::Resolved(vehicle, &error);
+    if (!resolved) {
+        ADD_FAILURE() << name << ": " << error;
+        return false;
+    }
+    p.Name = name;
+    p.Model = resolved->at(Json::json_pointer("/components/VehicleRig/Model")).get<std::string>();
+    p.At = at;
+    p.Yaw = yaw;
+    VehicleModel model = BuildVehicle(p.Model);
+    Engine::Bounds bounds = model.Distant.ComputeBounds();
+    p.Doors[0] = {model.Points.EnterLeft.x, model.Points.EnterLeft.z};
+    p.Doors[1] = {model.Points.EnterRight.x, model.Points.EnterRight.z};
+    p.Centre = {bounds.Center().x, bounds.Center().z};
+    p.HalfSize = {bounds.Size().x * 0.5f, bounds.Size().z * 0.5f};
+    return true;
+}
+
+/// The vehicle templates that the game's city parks along its kerbs, by look: what each of its parked-car
+/// respawners places.
+std::vector<std::string> KerbsideModels() {
+    std::vector<std::string> models;
+    const Json* scene = Engine::Assets::ReadJson("scenes/Game");
+    const Json::json_pointer listAt("/objects/RootCity/components/CityModel/ParkedCars");
+    if (!scene || !scene->contains(listAt)) {
+        ADD_FAILURE() << "the game's city parks no cars at its kerbs";
+        return models;
+    }
+    for (const Json& look : scene->at(listAt)) {
+        std::string error;
+        const Json* respawner = Engine::Templates::Resolved(look.get<std::string>(), &error);
+        if (!respawner || !respawner->contains(PrefabAt)) {
+            ADD_FAILURE() << look << ": " << (respawner ? "it places nothing" : error);
+            models.emplace_back();
+            continue;
+        }
+        models.push_back(respawner->at(PrefabAt).get<std::string>());
+    }
+    return models;
+}
+
+/// The vehicles under "Vehicles" first, then every car the city parks at a kerb, where the game places them.
 std::vector<Parked> ParkedVehicles() {
     std::vector<Parked> found;
     const Json* vehicles = Engine::Assets::ReadJson("templates/vehicles/Vehicles");
@@ -54,26 +106,29 @@ std::vector<Parked> ParkedVehicles() {
         ADD_FAILURE() << "no vehicles in the city";
         return found;
     }
-    const Json::json_pointer prefabAt("/components/ObjectRespawner/ObjectPrefab/template");
     for (const auto& [name, child] : vehicles->at("children").items()) {
-        if (!child.contains(prefabAt)) continue; // the garage's respawner is handed its vehicle in play
-        std::string error;
-        const Json* resolved = Engine::Templates::Resolved(child.at(prefabAt).get<std::string>(), &error);
-        if (!resolved) {
-            ADD_FAILURE() << name << ": " << error;
-            continue;
-        }
+        if (!child.contains(PrefabAt)) continue; // the garage's respawner is handed its vehicle in play
+        Vec2 at{child.at("position")[0].get<float>(), child.at("position")[2].get<float>()};
+        float yaw = child.contains("rotation") ? child.at("rotation")[1].get<float>() : 0.0f;
         Parked p;
-        p.Name = name;
-        p.Model = resolved->at(Json::json_pointer("/components/VehicleRig/Model")).get<std::string>();
-        p.At = {child.at("position")[0].get<float>(), child.at("position")[2].get<float>()};
-        p.Yaw = child.contains("rotation") ? child.at("rotation")[1].get<float>() : 0.0f;
-        VehicleModel model = BuildVehicle(p.Model);
-        Engine::Bounds bounds = model.Distant.ComputeBounds();
-        p.Doors[0] = {model.Points.EnterLeft.x, model.Points.EnterLeft.z};
-        p.Doors[1] = {model.Points.EnterRight.x, model.Points.EnterRight.z};
-        p.Centre = {bounds.Center().x, bounds.Center().z};
-        p.HalfSize = {bounds.Size().x * 0.5f, bounds.Size().z * 0.5f};
+        if (ParkedOf(name, child.at(PrefabAt).get<std::string>(), at, yaw, p)) found.push_back(p);
+    }
+    const std::vector<std::string> models = KerbsideModels();
+    if (models.empty()) return found;
+    // Each model is built once, however many of it stand along the streets.
+    std::map<std::string, Parked> built;
+    for (const City::ParkedCar& car : Testing::IslandLayout().Parked) {
+        const std::string& model = models[car.Look % models.size()];
+        auto known = built.find(model);
+        if (known == built.end()) {
+            Parked p;
+            if (model.empty() || !ParkedOf(model, model, {0, 0}, 0, p)) continue;
+            known = built.emplace(model, p).first;
+        }
+        Parked p = known->second;
+        p.Name = model + " at " + std::to_string(car.Position.x) + ", " + std::to_string(car.Position.z);
+        p.At = {car.Position.x, car.Position.z};
+        p.Yaw = car.Heading;
         found.push_back(p);
     }
     return found;
@@ -93,14 +148,16 @@ TEST(Parking, EveryParkedVehicleHasRoomToStandAndBeWalkedRound) {
                 Vec2 q = parked[i].Corner(u, v);
                 ASSERT_TRUE(layout.OnLand(q)) << q.x << ", " << q.y << " is in the water";
                 ASSERT_FALSE(layout.BuildingAt(q)) << q.x << ", " << q.y << " is inside a building";
-                for (const City::StreetProp& prop : layout.Props)
+                for (const City::StreetProp& prop : layout.Props) {
+                    if (City::Length2(Vec2(prop.Position.x, prop.Position.z) - q) > 5) continue;
                     // A lamp or a bin on the pavement leaves the hero room to pass between it and the car's flank.
                     ASSERT_GT(ClearanceFromProp(prop, q), HeroWidth)
                         << "a street prop (kind " << int(prop.Kind) << ") at " << prop.Position.x << ", "
                         << prop.Position.z << " stands too close to " << q.x << ", " << q.y;
+                }
                 for (size_t j = 0; j < parked.size(); ++j) {
-                    if (j == i) continue;
                     const Parked& o = parked[j];
+                    if (j == i || City::Length2(o.At - p.At) > 12) continue;
                     // In the other's frame, outside its footprint.
                     float s = std::sin(o.Yaw * Math::Deg2Rad), c = std::cos(o.Yaw * Math::Deg2Rad);
                     Vec2 d = q - o.At;
@@ -122,12 +179,74 @@ TEST(Parking, NothingStandsWhereTheDriverWaitsAtEitherDoor) {
             Vec2 q = p.World(door);
             EXPECT_TRUE(layout.OnLand(q)) << q.x << ", " << q.y << " is in the water";
             EXPECT_FALSE(layout.BuildingAt(q)) << q.x << ", " << q.y << " is inside a building";
-            for (const City::StreetProp& prop : layout.Props)
+            for (const City::StreetProp& prop : layout.Props) {
+                if (City::Length2(Vec2(prop.Position.x, prop.Position.z) - q) > 5) continue;
                 EXPECT_GT(ClearanceFromProp(prop, q), HeroWidth / 2 + 0.1f)
                     << "a street prop (kind " << int(prop.Kind) << ") at " << prop.Position.x << ", " << prop.Position.z
                     << " stands at the door at " << q.x << ", " << q.y;
+            }
         }
     }
+}
+
+/// The cars the city parks along its kerbs, with their footprints.
+std::vector<Parked> KerbsideCars() {
+    std::vector<Parked> all = ParkedVehicles();
+    const size_t kerbside = Testing::IslandLayout().Parked.size();
+    return {all.end() - std::ptrdiff_t(std::min(kerbside, all.size())), all.end()};
+}
+
+// A parked car stands in its street's parking lane: on the carriageway, out of every lane the traffic drives and
+// of every turning head, clear of the walkers' lines (the crossings at the junctions among them), and facing the
+// way the traffic goes on its side, so that it pulls out into its own lane.
+TEST(Parking, KerbsideCarsStandInTheParkingLanesOutOfTheTrafficAndTheWalkersWay) {
+    const City::CityLayout& layout = Testing::IslandLayout();
+    const City::RoadGraph& g = layout.Roads;
+    const City::NodeNetwork& walk = layout.PedestrianNodes;
+    const float lane = layout.Description.RoadWidthPerLane;
+    for (const Parked& p : KerbsideCars()) {
+        SCOPED_TRACE(p.Name);
+        for (float u = -1; u <= 1.01f; u += 0.25f)
+            for (float v = -1; v <= 1.01f; v += 0.125f) {
+                Vec2 q = p.Corner(u, v);
+                ASSERT_TRUE(g.OnCarriageway(q)) << q.x << ", " << q.y << " is on the pavement";
+                for (const City::RoadEdge& e : g.Edges) {
+                    // Two lanes a way keep half a metre off the centre line.
+                    const float lanes = float(e.Lanes) * lane + (e.Lanes > 1 ? 0.5f : 0.0f);
+                    ASSERT_GE(City::DistanceToSegment(q, g.Nodes[size_t(e.A)], g.Nodes[size_t(e.B)]), lanes)
+                        << q.x << ", " << q.y << " is in a traffic lane";
+                }
+                for (const City::TurningHead& head : g.Heads)
+                    ASSERT_GE(City::Length2(q - head.Centre), head.Radius)
+                        << q.x << ", " << q.y << " is in a turning head";
+                for (const City::NodeNetwork::Point& point : walk.Points)
+                    for (const City::NodeNetwork::Link& link : point.Links) {
+                        const Vec3& to = walk.Points[size_t(link.Target)].Position;
+                        ASSERT_GT(City::DistanceToSegment(q, {point.Position.x, point.Position.z}, {to.x, to.z}),
+                                  HeroWidth)
+                            << q.x << ", " << q.y << " stands on a walkers' line to " << to.x << ", " << to.z;
+                    }
+            }
+        int edge = -1;
+        g.DistanceToRoad(p.At, &edge);
+        ASSERT_GE(edge, 0);
+        const City::RoadEdge& e = g.Edges[size_t(edge)];
+        EXPECT_GT(e.Parking, 0.0f) << "the street has no parking lane";
+        Vec2 a = g.Nodes[size_t(e.A)], d = City::Unit2(g.Nodes[size_t(e.B)] - a);
+        // Traffic keeps right: on the left of the way from A to B it runs back toward A.
+        Vec2 traffic = glm::dot(p.At - a, City::LeftOf(d)) > 0 ? -d : d;
+        Vec2 facing{std::sin(p.Yaw * Math::Deg2Rad), std::cos(p.Yaw * Math::Deg2Rad)};
+        EXPECT_GT(glm::dot(facing, traffic), 0.99f) << "it faces against the traffic beside it";
+    }
+}
+
+// The avenues' parking lanes are lined with cars, and not all of one make.
+TEST(Parking, TheParkingLanesHoldCarsOfSeveralModels) {
+    std::set<std::string> models;
+    const std::vector<Parked> kerbside = KerbsideCars();
+    for (const Parked& p : kerbside) models.insert(p.Model);
+    EXPECT_GE(kerbside.size(), 40u);
+    EXPECT_GE(models.size(), 5u);
 }
 
 } // namespace

@@ -493,6 +493,43 @@ TEST_F(DrawingTest, MeshesOfSeveralMaterialsAreInstancedWhenAllTheirMaterialsMat
     EXPECT_TRUE(Near(PixelOf(image, camera, {2, 0, 0}), {0, 1, 0, 1}));
 }
 
+// Parked cars of one model: a body whose list names the glass it leaves to a renderer of its own, paint tinted
+// per car and glass. Each part of all four goes in one call, and every car still shows its own paint; glass is
+// held apart only where something see-through between it and the others covers it.
+TEST_F(DrawingTest, CarsOfOneModelShareTheirCallsInTheirOwnPaintsAndGlassKeepsItsOrder) {
+    Quality::SetLevel(6);
+    Camera& camera = PlainCamera({0, 0, -12}, {0, 0, 0}, {0, 0, 0, 1});
+    const Color grey{0.2f, 0.2f, 0.2f, 1};
+    auto paint = Flat({1, 1, 1, 1}), trim = Flat(grey), glass = Flat({1, 1, 1, 0.5f});
+    MeshData trimOnly = MeshShapes::Quad({1, 1});
+    trimOnly.SubMeshes = {{0, 6, 2}};
+    auto body = Mesh::Make(trimOnly), panel = Mesh::Make(MeshShapes::Quad({1, 1}));
+    auto window = Mesh::Make(MeshShapes::Quad({0.6f, 0.6f}));
+    const Color paints[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {1, 1, 0, 1}, {0, 1, 1, 1}};
+    for (int i = 0; i < 4; ++i) {
+        float x = float(i) * 3;
+        AddMesh("Body", body, paint, {x, 0, 0}).Materials = {paint, glass, trim};
+        AddMesh("Paint", panel, paint, {x + 1, 0, 0}).SetColor(paints[i]);
+        AddMesh("Glass", window, glass, {x, 0, -0.5f});
+    }
+    const Color throughGlass{0.6f, 0.6f, 0.6f, 1};
+    Image image = Shot();
+    EXPECT_EQ(graphics->Stats().DrawCalls, 3u) << "bodies, paints and glass: one call each";
+    EXPECT_EQ(graphics->Stats().InstancedDraws, 3u);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(Near(PixelOf(image, camera, {float(i) * 3 + 1, 0, 0}), paints[i])) << i;
+        EXPECT_TRUE(Near(PixelOf(image, camera, {float(i) * 3, 0, -0.5f}), throughGlass)) << i;
+    }
+
+    // A red veil over the two nearest cars, drawn between their windows in the order far to near: the nearest
+    // window must still go over it, and the one behind it under it.
+    AddMesh("Veil", Mesh::Make(MeshShapes::Quad({5, 1})), Flat({1, 0, 0, 0.5f}), {1.5f, 0, -0.35f});
+    image = Shot();
+    EXPECT_EQ(graphics->Stats().DrawCalls, 5u);
+    EXPECT_TRUE(Near(PixelOf(image, camera, {0, 0, -0.5f}), {0.8f, 0.55f, 0.55f, 1})) << "the window over the veil";
+    EXPECT_TRUE(Near(PixelOf(image, camera, {3, 0, -0.5f}), {0.8f, 0.3f, 0.3f, 1})) << "the veil over the window";
+}
+
 TEST_F(DrawingTest, ANearAndAFarVersionSwapAtTheirDrawDistanceAlsoWhenBatched) {
     Quality::SetLevel(6);
     Camera& camera = PlainCamera({0, 0, -5}, {0, 0, 0});

@@ -64,6 +64,19 @@ TEST_F(PoolTest, RunningDryQueuesRefillsOfThreeMadeOneEveryPointSixSeconds) {
     EXPECT_EQ(pools->PendingFillRequests(), 1u);
 }
 
+// Copies handed back before their refills are made stand in for them: a burst that goes straight back leaves
+// nothing to be built afterwards.
+TEST_F(PoolTest, RefillsAreDroppedOnceCopiesCameBack) {
+    std::vector<SceneObject*> taken;
+    for (int i = 0; i < 6; ++i) taken.push_back(&pools->GetFromPool(*prefab));
+    ASSERT_EQ(pools->PendingFillRequests(), 2u);
+    for (SceneObject* copy : taken) pools->ReturnToPool(copy);
+    int made = pools->TotalItemsCount;
+    Seconds(2);
+    EXPECT_EQ(pools->TotalItemsCount, made);
+    EXPECT_EQ(pools->PendingFillRequests(), 0u);
+}
+
 // A pool in steady use runs dry at every hand-out; its waiting refills stay at two.
 TEST_F(PoolTest, APoolThatKeepsRunningDryQueuesNoMoreThanTwoRefills) {
     for (int i = 0; i < 40; ++i) pools->GetFromPool(*prefab);

@@ -248,12 +248,15 @@ int PoolManager::CompleteRequest(const std::string& name) {
 
 void PoolManager::AutoFillSlowUpdate() {
     DropDestroyed();
-    // A request that can make no copy (its pool is full) is dropped, so that it never blocks the others; all
-    // such requests at the front go at once, since they cost nothing, and the first that makes a copy ends the
-    // turn.
+    // A request that can make no copy (its pool is full) or needs none (it holds spares again) is dropped, so
+    // that it never blocks the others; all such requests at the front go at once, since they cost nothing, and
+    // the first that makes a copy ends the turn.
     while (!fillRequests_.empty()) {
         PoolFillRequest& request = fillRequests_.front();
-        int made = CompleteRequest(request.Pool);
+        // Copies handed back since the pool ran dry stand in for the ones a refill would make: the parked cars
+        // placed all over the city at load go back as their streets are put away.
+        bool stocked = storage_[request.Pool].size() >= size_t(RefillCount);
+        int made = stocked ? 0 : CompleteRequest(request.Pool);
         request.ToFillCount -= made;
         if (request.ToFillCount <= 0 || made == 0) fillRequests_.pop_front();
         if (made > 0) break;

@@ -1,0 +1,18 @@
+#pragma once
+// Cars parked along the kerbs: the streets that have a parking lane get a car in some of its places, clear of
+// the junctions and their crossings, of the dead ends' turning heads, of the walkers' lines, of the street
+// furniture on the kerb beside them and of the city's named spots.
+
+#include "art/city/CityLayout.h"
+
+namespace Art::City {
+
+/// Metres of kerb one parked car takes, with room to pull out between it and the next.
+inline constexpr float ParkingPlaceLength = 6.5f;
+/// The largest parked car's footprint, half across and half along: every model on the list fits inside it.
+inline constexpr Vec2 ParkedCarHalfSize{1.05f, 2.6f};
+
+/// Fills `layout.Parked`; needs the streets, both networks, the street furniture and the places laid out.
+void PlaceParkedCars(CityLayout& layout);
+
+} // namespace Art::City
