@@ -295,6 +295,13 @@ TEST_F(ClimbPlaytest, ThrowAfterThrowTheHeroSwingsFromBuildingToBuildingAcrossDo
             RaycastHit hit;
             if (!WallAhead(eye, dir, hit, 85) || hit.Distance < 25 || std::abs(hit.Normal.y) > 0.3f) continue;
             if (!reached.empty() && hit.Object() == reached.back()) continue;
+            // A face, not the corner of one: the rope flies from the camera, a little aside of the eye.
+            const Vec3 side = Math::Normalize(Vec3(dir.z, 0, -dir.x)) * 1.5f;
+            RaycastHit left, right;
+            if (!WallAhead(eye - side, dir, left, 90) || !WallAhead(eye + side, dir, right, 90) ||
+                left.Object() != hit.Object() || right.Object() != hit.Object() ||
+                std::abs(left.Distance - hit.Distance) > 3 || std::abs(right.Distance - hit.Distance) > 3)
+                continue;
             // Onward: away from where it started, never straight back into the wall it clings to.
             float score = Math::Distance(Vec3(hit.Point.x, 0, hit.Point.z), Vec3(start.x, 0, start.z)) +
                           (swing > 0 ? -20 * Math::Dot(dir, facing) : 0);

@@ -140,6 +140,8 @@ SectorArt BuildSector(const CityLayout& layout, const Whole& whole, SectorId id)
     art.Meshes.push_back({std::move(ground), Layers::Terrain});
     for (const MeshData* surface : {&whole.Streets, &whole.Shore}) {
         MeshData cut = ClippedToSector(*surface, id);
+        // Carriageways and junctions on level ground are the ground's own triangles over again.
+        if (surface == &whole.Streets) LeaveOutWhatTheGroundCovers(cut, layout, id, GroundCell);
         if (!cut.Indices.empty()) art.Meshes.push_back({std::move(cut), Layers::Terrain});
     }
     for (const MeshCollider& m : whole.Meshes) {

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace Art::City {
 
@@ -89,6 +92,58 @@ MeshData GroundSurface(const CityLayout& layout, SectorId id, float cell, float 
         }
     mesh.ComputeNormals();
     return mesh;
+}
+
+void LeaveOutWhatTheGroundCovers(MeshData& surface, const CityLayout& layout, SectorId id, float cell) {
+    // A millimetre either way is nothing to a body resting on it.
+    constexpr float Tolerance = 1e-3f;
+    const Vec2 lo = SectorMin(id);
+    const int n = int(std::round(SectorSize / cell));
+    auto cornerAt = [&](int i, int j) { return lo + Vec2(float(i), float(j)) * cell; };
+    std::vector<float> corners(size_t((n + 1) * (n + 1)));
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i) corners[size_t(j * (n + 1) + i)] = layout.GroundHeight(cornerAt(i, j));
+    // Each cell's height where all four corners share it and it is no stairwell's hole.
+    std::vector<std::optional<float>> level(size_t(n * n));
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            if (layout.InMetroPit(cornerAt(i, j) + Vec2(cell * 0.5f))) continue;
+            float h = corners[size_t(j * (n + 1) + i)];
+            bool flat = true;
+            for (auto [di, dj] : {std::pair{1, 0}, {0, 1}, {1, 1}})
+                flat = flat && std::abs(corners[size_t((j + dj) * (n + 1) + i + di)] - h) <= Tolerance;
+            if (flat) level[size_t(j * n + i)] = h;
+        }
+    auto cellOf = [&](float v, float origin) { return std::clamp(int(std::floor((v - origin) / cell)), 0, n - 1); };
+    // Every cell that the triangle's box reaches must be level at its height: a long carriageway that runs from
+    // the level onto a slope or past a stairwell is kept whole.
+    auto covered = [&](Vec3 a, Vec3 b, Vec3 c) {
+        if (std::abs(b.y - a.y) > Tolerance || std::abs(c.y - a.y) > Tolerance) return false;
+        int i0 = cellOf(std::min({a.x, b.x, c.x}), lo.x), i1 = cellOf(std::max({a.x, b.x, c.x}), lo.x);
+        int j0 = cellOf(std::min({a.z, b.z, c.z}), lo.y), j1 = cellOf(std::max({a.z, b.z, c.z}), lo.y);
+        for (int j = j0; j <= j1; ++j)
+            for (int i = i0; i <= i1; ++i) {
+                const std::optional<float>& h = level[size_t(j * n + i)];
+                if (!h || std::abs(*h - a.y) > Tolerance) return false;
+            }
+        return true;
+    };
+    MeshData kept;
+    kept.Name = surface.Name;
+    std::vector<uint32_t> moved(surface.Positions.size(), UINT32_MAX);
+    for (size_t t = 0; t + 2 < surface.Indices.size(); t += 3) {
+        const uint32_t* corner = &surface.Indices[t];
+        if (covered(surface.Positions[corner[0]], surface.Positions[corner[1]], surface.Positions[corner[2]])) continue;
+        for (int k = 0; k < 3; ++k) {
+            uint32_t& to = moved[corner[k]];
+            if (to == UINT32_MAX) {
+                to = uint32_t(kept.Positions.size());
+                kept.Positions.push_back(surface.Positions[corner[k]]);
+            }
+            kept.Indices.push_back(to);
+        }
+    }
+    surface = std::move(kept);
 }
 
 MeshData ShoreWorks(const CityLayout& layout) {

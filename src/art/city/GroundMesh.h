@@ -13,6 +13,10 @@ inline constexpr float FarGroundCell = 20; ///< metres between grid points in th
 
 /// The height grid over one sector, heights from CityLayout::GroundHeight, `lift` metres higher.
 MeshData GroundSurface(const CityLayout& layout, SectorId id, float cell, float lift = 0);
+/// Leaves out of a collider's `surface`, cut to sector `id`, each triangle that lies on a level stretch of that
+/// sector's height grid of `cell` metres: the ground's own triangles are that surface already, and a body on both
+/// would be tested against each and held up twice. Keeps positions and triangles only, as a collider needs.
+void LeaveOutWhatTheGroundCovers(MeshData& surface, const CityLayout& layout, SectorId id, float cell);
 /// Quay walls with their coping and the slipways, over the whole island.
 MeshData ShoreWorks(const CityLayout& layout);
 /// The colour of the bare ground at a point.

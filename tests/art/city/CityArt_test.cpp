@@ -221,6 +221,72 @@ TEST_F(IslandArtTest, GroundStreetsAndPavementsMeetWithoutSeamsExceptKerbs) {
     EXPECT_GT(checked, 8000);
 }
 
+TEST_F(IslandArtTest, LevelCarriagewaysAreLeftToTheGroundAndTheCollidersStillCoverAllTheStreetsDid) {
+    // Each sector's terrain colliders against the whole streets and ground they were cut from: the same top
+    // everywhere on the carriageways, while on level ground nothing but the ground's grid lies under a wheel,
+    // unless a street triangle there runs on to a slope or a stairwell.
+    MeshData whole = StreetSurfaces(layout, StreetUse::Collider);
+    for (int i = 0; i < SectorsAcross * SectorsAcross; ++i)
+        whole.Append(GroundSurface(layout, SectorId::FromIndex(i), GroundCell));
+    Art::TriangleTree before(whole);
+    std::vector<Art::TriangleTree> laid;
+    std::vector<MeshData> overGround;
+    for (const SectorArt& sector : art.Sectors) {
+        MeshData all, over;
+        for (const MeshCollider& collider : sector.Meshes) {
+            if (collider.Layer != Layers::Terrain) continue;
+            all.Append(collider.Mesh);
+            if (&collider != &sector.Meshes.front()) over.Append(collider.Mesh); // the first is the ground's grid
+        }
+        laid.emplace_back(all);
+        overGround.push_back(std::move(over));
+    }
+    // A grid cell is level at `h` when its four corners are there and it is no stairwell.
+    auto levelCell = [&](Vec2 p, float h) {
+        Vec2 lo = SectorMin(SectorOf(p)), at = lo + glm::floor((p - lo) / GroundCell) * GroundCell;
+        bool flat = !layout.InMetroPit(at + Vec2(GroundCell * 0.5f));
+        for (Vec2 corner : {Vec2(0), Vec2(GroundCell, 0), Vec2(0, GroundCell), Vec2(GroundCell)})
+            flat = flat && std::abs(layout.GroundHeight(at + corner) - h) < 1e-3f;
+        return flat;
+    };
+    // Whether some cell under the triangle's box is not level at its height.
+    auto reachesASlope = [&](Vec3 a, Vec3 b, Vec3 c) {
+        Vec2 lo(std::min({a.x, b.x, c.x}), std::min({a.z, b.z, c.z})),
+            hi(std::max({a.x, b.x, c.x}), std::max({a.z, b.z, c.z}));
+        for (float x = lo.x; x < hi.x + GroundCell; x += GroundCell)
+            for (float z = lo.y; z < hi.y + GroundCell; z += GroundCell)
+                if (!levelCell({std::min(x, hi.x), std::min(z, hi.y)}, a.y)) return true;
+        return false;
+    };
+    Engine::Random random(11);
+    int level = 0, doubled = 0;
+    for (int k = 0; k < 20000; ++k) {
+        Vec2 p(random.Range(-380.0f, 380.0f), random.Range(-380.0f, 380.0f));
+        if (!layout.OnLand(p) || !layout.Roads.OnCarriageway(p, -0.05f)) continue;
+        size_t sector = size_t(SectorOf(p).Index());
+        float h = TopHeight(before, p);
+        // Landmarks lay their own ground over some streets; those are not the streets' to cover.
+        if (TopHeight(laid[sector], p) > h + 1e-3f) continue;
+        ASSERT_NEAR(TopHeight(laid[sector], p), h, 1e-3f) << "a hole in the street at " << p.x << ", " << p.y;
+        if (!levelCell(p, h)) continue;
+        ++level;
+        const MeshData& over = overGround[sector];
+        for (size_t t = 0; t + 2 < over.Indices.size(); t += 3) {
+            Vec3 a = over.Positions[over.Indices[t]], b = over.Positions[over.Indices[t + 1]],
+                 c = over.Positions[over.Indices[t + 2]];
+            Vec2 a2(a.x, a.z), b2(b.x, b.z), c2(c.x, c.z);
+            float s1 = Cross2(b2 - a2, p - a2), s2 = Cross2(c2 - b2, p - b2), s3 = Cross2(a2 - c2, p - c2);
+            bool under = std::abs(Cross2(b2 - a2, c2 - a2)) > 1e-6f &&
+                         ((s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0));
+            if (!under || std::abs(a.y - h) > 1e-3f || std::abs(b.y - h) > 1e-3f || std::abs(c.y - h) > 1e-3f) continue;
+            ++doubled;
+            EXPECT_TRUE(reachesASlope(a, b, c)) << "a street triangle on the level ground at " << p.x << ", " << p.y;
+        }
+    }
+    EXPECT_GT(level, 1000);
+    EXPECT_LT(doubled, level / 4) << "most of the level carriageways are the ground's alone";
+}
+
 TEST_F(IslandArtTest, AcrossEveryStreetNothingStandsHigherThanTheKerb) {
     // Wheels catch on anything proud of the pavement, so every street is swept across, kerb line to kerb line,
     // where the sampling above would step over a ridge a few centimetres wide. The ground that the landmarks
