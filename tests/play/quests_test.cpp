@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRun.h"
 #include "game/combat/npc/BaseNPC.h"
 #include "game/combat/npc/StatusNPC.h"
 #include "game/combat/pickups/PickUp.h"
@@ -414,8 +415,10 @@ TEST_F(QuestsPlaytest, TheFirstChainTeachesWalkingFightingDrivingAndTheShopAndPa
     EXPECT_TRUE(Hub().IsAvailable(Quest("DockRumours")));
 }
 
-TEST_F(QuestsPlaytest, APointBehindTheHeroIsMarkedLowOnTheBorderOnItsSideAndClearOfTheButtons) {
+TEST_F(QuestsPlaytest, AQuestPointsMarkKeepsToItsSideOfTheBorderAndClearOfTheButtonsAndTheHudPanels) {
     StartInWorld({1280, 720}, 3.5);
+    // The house banner's strip along the bottom lifts every canvas, as it does in the game.
+    for (Engine::Ui::Canvas* canvas : Engine::Ui::Run::Current().Canvases) canvas->BottomInset = 50;
     Qwest& first = Quest("FirstSteps");
     EnterStart(first);
     TapThroughDialogue();
@@ -430,25 +433,45 @@ TEST_F(QuestsPlaytest, APointBehindTheHeroIsMarkedLowOnTheBorderOnItsSideAndClea
     const float left = 1280 * view.x, right = 1280 * (view.x + view.z);
     const float bottom = 720 * view.y, top = 720 * (view.y + view.w);
 
-    // The hero turns from facing straight away from the point until it stands at his side, one way and then
+    // The hero turns from facing straight away from the point until it stands ahead of him, one way and then
     // the other. While the point lies behind the camera its mark stays on the border, on the point's side and
     // in the lower half of the screen: pulled in towards the middle, or up by the health bar, it would send the
-    // player ahead.
+    // player ahead. All the way round it covers no button and no panel.
+    std::vector<std::pair<const char*, const Engine::Ui::Widget*>> panels;
+    for (const char* path : {"PlayerHud/Wallet", "PlayerHud/Status/HealthBar/Back", "PlayerHud/Status/StaminaBar/Back",
+                             "WeaponHud/Weapon", "GameMenu/Playing/QuestHint"}) {
+        Engine::SceneObject* panel = World::Current().FindObject(path);
+        ASSERT_TRUE(panel && panel->Get<Engine::Ui::Widget>()) << path;
+        panels.emplace_back(path, panel->Get<Engine::Ui::Widget>());
+    }
+    auto expectClear = [&](const Engine::PixelRect& drawn) {
+        for (const Engine::Ui::HitEntry& hit : marks->m_KeepClearOf->Hits()) {
+            if (hit.Control && !hit.Visible.Empty()) {
+                EXPECT_FALSE(drawn.Overlaps(hit.Visible)) << "a button is covered";
+            }
+        }
+        for (const auto& [path, panel] : panels) {
+            if (panel->Owner().ActiveInHierarchy()) {
+                EXPECT_FALSE(drawn.Overlaps(panel->VisibleRect())) << path << " is covered";
+            }
+        }
+    };
     Engine::Vec3 hero = player->GetTransform().Position(), away = hero - target->Position();
     away = Engine::Math::Normalize(Engine::Vec3(away.x, 0, away.z));
     Engine::Vec3 across(away.z, 0, -away.x);
     for (float side : {-1.0f, 1.0f})
-        for (int degrees = 0; degrees <= 80; degrees += 10) {
+        for (int degrees = 0; degrees <= 170; degrees += 10) {
             SCOPED_TRACE(std::to_string(degrees) + (side < 0 ? " degrees to the left" : " degrees to the right"));
             float turn = float(degrees) * Engine::Math::Deg2Rad * side;
             Face(hero + (away * std::cos(turn) + across * std::sin(turn)) * 10.0f);
             Frames(6);
             const Engine::Transform& eye = camera->GetTransform();
             Engine::Vec3 toPoint = target->Position() - eye.Position();
-            ASSERT_LT(Engine::Math::Dot(eye.Forward(), toPoint), 0.0f) << "the point lies behind the camera";
             ASSERT_FALSE(mark->Hidden());
-
             const Engine::PixelRect drawn = mark->m_Image->ScreenRect();
+            expectClear(drawn);
+            if (degrees > 80) continue;
+            ASSERT_LT(Engine::Math::Dot(eye.Forward(), toPoint), 0.0f) << "the point lies behind the camera";
             Engine::Vec2 at = drawn.Center();
             float offBorder = std::min(
                 {std::abs(at.x - left), std::abs(at.x - right), std::abs(at.y - bottom), std::abs(at.y - top)});
@@ -458,11 +481,21 @@ TEST_F(QuestsPlaytest, APointBehindTheHeroIsMarkedLowOnTheBorderOnItsSideAndClea
                 bool onRight = Engine::Math::Dot(eye.Right(), toPoint) > 0;
                 EXPECT_EQ(at.x > 1280 / 2, onRight) << "the mark is on the other side";
             }
-            for (const Engine::Ui::HitEntry& hit : marks->m_KeepClearOf->Hits()) {
-                if (!hit.Control || hit.Visible.Empty()) continue;
-                EXPECT_FALSE(drawn.Overlaps(hit.Visible)) << "a button is covered";
-            }
             if (degrees == 40) Screenshot(side > 0 ? "quest-mark-behind-right" : "quest-mark-behind-left");
+        }
+
+    // Ahead, the point is carried over the whole upper half of the view, where the money, the bars and the hint
+    // stand at the top: wherever it is, its mark covers neither a button nor one of those panels.
+    Face(hero - away * 10.0f);
+    Frames(6);
+    const Engine::Vec3 offset = marks->m_StaticMark.offset;
+    for (float x = 0.1f; x <= 0.9f; x += 0.05f)
+        for (float y = 0.55f; y <= 0.95f; y += 0.05f) {
+            SCOPED_TRACE(testing::Message() << "the point at " << x << ", " << y << " of the view");
+            target->SetPosition(camera->ViewportToWorldPoint(Engine::Vec3(x, y, 30)) - offset);
+            Frames(2);
+            ASSERT_FALSE(mark->Hidden());
+            expectClear(mark->m_Image->ScreenRect());
         }
 }
 

@@ -104,9 +104,9 @@ void Canvas::Build(const Theme& theme, FontLibrary& fonts, IVec2 screen) {
     DrawContext context{list_, fonts, theme, scale_, 1, Vec2(screen)};
     Walk walk;
     walk.Scale = scale_;
-    float inset = std::clamp(BottomInset * scale_, 0.0f, float(screen.y));
+    inset_ = std::clamp(BottomInset * scale_, 0.0f, float(screen.y));
     SceneObject& root = Owner();
-    Visit(root, Parts(root), {{0, inset}, Vec2(screen)}, walk, context);
+    Visit(root, Parts(root), {{0, inset_}, Vec2(screen)}, walk, context);
 }
 
 PixelRect Canvas::Settle(Panel* panel, PixelRect rect, Walk& walk, const Theme& theme) const {

@@ -47,6 +47,8 @@ public:
     const DrawList& Drawing() const { return list_; }
     const std::vector<HitEntry>& Hits() const { return hits_; }
     float Scale() const { return scale_; }
+    /// Screen pixels up from the bottom at which the layout starts, above the strip `BottomInset` leaves.
+    float Inset() const { return inset_; }
     /// The least side of a control's touch area, screen pixels.
     float MinTouch() const { return minTouch_; }
 
@@ -71,6 +73,7 @@ private:
     DrawList list_;
     std::vector<HitEntry> hits_;
     float scale_ = 1;
+    float inset_ = 0;
     float minTouch_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Ui.h"
 #include "game/interface/quests/UIMarkManager.h"
@@ -54,6 +55,27 @@ TEST_F(MarkTest, AMarkOnAButtonSlidesTowardsTheMiddleUntilItCoversNoButton) {
         EXPECT_NEAR(way.x * moved.y - way.y * moved.x, 0.0f, 0.5f);
         EXPECT_GT(glm::dot(way, moved), 400.0f);
     }
+}
+
+TEST_F(MarkTest, AMarkInACornerWhoseBorderIsAllPanelsComesInAlongItsLineClearOfThem) {
+    // The HUD's bars along the top and a panel down the right side cover the whole upper right quarter of the
+    // border (the view rectangle's right edge is at 1728, its top at 972). They take no touches.
+    SceneObject& hud = SceneObject::Create("Hud");
+    hud.Add<Ui::Canvas>();
+    for (auto [at, size] : {std::pair{Vec2(900, 900), Vec2(1020, 140)}, std::pair{Vec2(1650, 480), Vec2(270, 440)}}) {
+        SceneObject& panel = SceneObject::Create("Panel", &hud.GetTransform());
+        panel.Add<Ui::RectTransform>().Pin({0, 0}, at, size);
+        auto& image = panel.Add<Ui::Image>();
+        image.RaycastTarget = false;
+        marks->m_KeepClearOfPanels.emplace_back(&image);
+    }
+    Frames(1);
+    const Vec2 corner{1728, 972};
+    Vec2 placed = marks->ClearAlongBorder(corner, half, corner, middle);
+    for (const auto& panel : marks->m_KeepClearOfPanels) EXPECT_FALSE(Covers(placed, half, panel->VisibleRect()));
+    for (const Ui::HitEntry& hit : canvas->Hits()) EXPECT_FALSE(Covers(placed, half, hit.Visible));
+    Vec2 way = glm::normalize(corner - middle), moved = placed - middle;
+    EXPECT_NEAR(way.x * moved.y - way.y * moved.x, 0.0f, 0.5f) << "the mark points the way it did";
 }
 
 TEST_F(MarkTest, AMarkClearOfTheButtonsOrWithoutControlsToKeepClearOfStaysWhereItIs) {

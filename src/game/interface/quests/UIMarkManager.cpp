@@ -134,7 +134,8 @@ void UIMarkManager::Describe(Engine::Fields& fields) {
         .Add("m_MarksData", &UIMarkManager::m_MarksData)
         .Add("m_MarkParent", &UIMarkManager::m_MarkParent)
         .Add("m_UIMarkSimplePrefab", &UIMarkManager::m_UIMarkSimplePrefab)
-        .Add("m_KeepClearOf", &UIMarkManager::m_KeepClearOf);
+        .Add("m_KeepClearOf", &UIMarkManager::m_KeepClearOf)
+        .Add("m_KeepClearOfPanels", &UIMarkManager::m_KeepClearOfPanels);
 }
 
 UIMarkManager* UIMarkManager::Instance() { return Registered<UIMarkManager>().Get(); }
@@ -234,30 +235,43 @@ void UIMarkManager::UpdateMarkPosition(MarkContainer& container) {
         } else {
             at = ClearOfControls(at, half, centre);
         }
+        // The mark is placed from its canvas's corner, which a banner's strip lifts off the screen's.
+        const Engine::Ui::Canvas* canvas = view->Owner().GetInParent<Engine::Ui::Canvas>(true);
+        Engine::Vec2 origin(0, canvas ? canvas->Inset() : 0);
         rect->AnchorMin = rect->AnchorMax = Engine::Vec2(0);
-        rect->Position = at / scale;
+        rect->Position = (at - origin) / scale;
+    }
+}
+
+template <class Visit>
+void UIMarkManager::ForEachKeptClear(Visit&& visit) const {
+    if (const Engine::Ui::Canvas* controls = m_KeepClearOf.Get())
+        for (const Engine::Ui::HitEntry& hit : controls->Hits())
+            if (hit.Control && !hit.Visible.Empty()) visit(hit.Visible);
+    // The bars and panels take no touches, so they are not among the canvas's hits: they are named instead.
+    for (const Engine::Ref<Engine::Ui::Widget>& panel : m_KeepClearOfPanels) {
+        const Engine::Ui::Widget* widget = panel.Get();
+        if (widget && widget->Enabled() && widget->Owner().ActiveInHierarchy() && !widget->VisibleRect().Empty())
+            visit(widget->VisibleRect());
     }
 }
 
 Engine::Vec2 UIMarkManager::ClearOfControls(Engine::Vec2 at, Engine::Vec2 halfSize, Engine::Vec2 middle) const {
-    const Engine::Ui::Canvas* controls = m_KeepClearOf.Get();
-    if (!controls) return at;
-    // Buttons stand in clusters, so a mark moved off one may land on the next: a few passes settle it.
+    // Buttons and panels stand in clusters, so a mark moved off one may land on the next: a few passes settle it.
     for (int pass = 0; pass < 8; ++pass) {
         bool moved = false;
-        for (const Engine::Ui::HitEntry& hit : controls->Hits()) {
-            if (!hit.Control || hit.Visible.Empty()) continue;
-            FastMath::Rect keepOut{hit.Visible.Min.x - halfSize.x, hit.Visible.Min.y - halfSize.y,
-                                   hit.Visible.Max.x + halfSize.x, hit.Visible.Max.y + halfSize.y};
+        ForEachKeptClear([&](const Engine::PixelRect& drawn) {
+            FastMath::Rect keepOut{drawn.Min.x - halfSize.x, drawn.Min.y - halfSize.y, drawn.Max.x + halfSize.x,
+                                   drawn.Max.y + halfSize.y};
             Engine::Vec3 point(at, 0), from(middle, 0);
-            if (!FastMath::PointInRect(point, keepOut) || FastMath::PointInRect(from, keepOut)) continue;
+            if (!FastMath::PointInRect(point, keepOut) || FastMath::PointInRect(from, keepOut)) return;
             Engine::Vec3 edge = FastMath::LineIntersectionRect(from, point, keepOut);
             // One pixel past the edge, towards the middle, so that the mark is outside and not on it.
             Engine::Vec2 back = middle - Engine::Vec2(edge);
             float length = Engine::Math::Length(Engine::Vec3(back, 0));
             at = Engine::Vec2(edge) + (length > 1 ? back / length : back);
             moved = true;
-        }
+        });
         if (!moved) break;
     }
     return at;
@@ -265,15 +279,13 @@ Engine::Vec2 UIMarkManager::ClearOfControls(Engine::Vec2 at, Engine::Vec2 halfSi
 
 Engine::Vec2 UIMarkManager::ClearAlongBorder(Engine::Vec2 at, Engine::Vec2 halfSize, Engine::Vec2 corner,
                                              Engine::Vec2 middle) const {
-    const Engine::Ui::Canvas* controls = m_KeepClearOf.Get();
-    if (!controls) return at;
     auto clear = [&](Engine::Vec2 p) {
-        for (const Engine::Ui::HitEntry& hit : controls->Hits()) {
-            if (!hit.Control || hit.Visible.Empty()) continue;
-            Engine::Vec2 low = hit.Visible.Min - halfSize, high = hit.Visible.Max + halfSize;
-            if (p.x >= low.x && p.x <= high.x && p.y >= low.y && p.y <= high.y) return false;
-        }
-        return true;
+        bool covers = false;
+        ForEachKeptClear([&](const Engine::PixelRect& drawn) {
+            Engine::Vec2 low = drawn.Min - halfSize, high = drawn.Max + halfSize;
+            covers = covers || (p.x >= low.x && p.x <= high.x && p.y >= low.y && p.y <= high.y);
+        });
+        return !covers;
     };
     if (clear(at)) return at;
     // Which quarter of the border a mark is on says where its target lies: low on a side edge or to that side
@@ -294,7 +306,9 @@ Engine::Vec2 UIMarkManager::ClearAlongBorder(Engine::Vec2 at, Engine::Vec2 halfS
         if (start + shift <= length && clear(pointAt(start + shift))) return pointAt(start + shift);
         if (start - shift >= 0 && clear(pointAt(start - shift))) return pointAt(start - shift);
     }
-    return at;
+    // A quarter can be full of buttons and panels: the mark then comes in along its line from the middle, which
+    // still points the same way, rather than lie on one of them.
+    return ClearOfControls(at, halfSize, middle);
 }
 
 void UIMarkManager::UpdateStatic() {

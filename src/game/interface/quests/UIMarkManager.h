@@ -2,7 +2,8 @@
 // Marks drawn over world objects on the main screen: one static mark on the marked quest's target, with a
 // blinking icon and its distance, and any number of dynamic marks that searches put on enemies, quest items
 // and vehicles. A mark whose object is off screen or behind the camera sticks to the border of a view rectangle
-// on the side towards the object, and no mark ever lies over a button the player has to reach.
+// on the side towards the object, and no mark ever lies over a button the player has to reach, nor over the
+// panels the player reads: the money, the health and stamina bars, the weapon, the hints.
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Curve.h"
@@ -18,6 +19,7 @@ class Camera;
 namespace Engine::Ui {
 class Canvas;
 class Image;
+class Widget;
 class Text;
 class CanvasGroup;
 class RectTransform;
@@ -112,6 +114,7 @@ public:
     Engine::Ref<Engine::Transform> m_MarkParent;
     Engine::Ref<UIMarkViewBase> m_UIMarkSimplePrefab;
     Engine::Ref<Engine::Ui::Canvas> m_KeepClearOf; ///< the canvas of the controls that marks never cover
+    std::vector<Engine::Ref<Engine::Ui::Widget>> m_KeepClearOfPanels; ///< HUD panels that marks never cover
 
     static void Describe(Engine::Fields& fields);
     static UIMarkManager* Instance();
@@ -126,11 +129,13 @@ public:
     /// Where a world point's mark stands, in viewport units (z 0), following the border rules.
     Engine::Vec3 MarkViewportPoint(Engine::Vec3 targetPosition, Engine::Vec3 offset) const;
     /// A mark's screen point (pixels) moved back along the line from the screen's middle until the mark, of
-    /// `halfSize` either way, covers none of the buttons of `m_KeepClearOf` as they were last drawn.
+    /// `halfSize` either way, covers none of the buttons of `m_KeepClearOf` and none of the panels of
+    /// `m_KeepClearOfPanels` as they were last drawn.
     Engine::Vec2 ClearOfControls(Engine::Vec2 at, Engine::Vec2 halfSize, Engine::Vec2 middle) const;
     /// A border mark's screen point moved along the border, within the quarter of it that runs from the middle
     /// of its edge round `corner` to the middle of the next edge (`middle` is the screen's), to the nearest spot
-    /// where the mark, of `halfSize` either way, covers none of the buttons of `m_KeepClearOf`.
+    /// where the mark, of `halfSize` either way, covers none of those buttons and panels; when there is none
+    /// there, moved as `ClearOfControls` moves it.
     Engine::Vec2 ClearAlongBorder(Engine::Vec2 at, Engine::Vec2 halfSize, Engine::Vec2 corner,
                                   Engine::Vec2 middle) const;
     bool IsCanViewMark() const;
@@ -142,6 +147,8 @@ private:
     void OnLateUpdate() override;
     Engine::Camera* ViewCamera() const;
     void UpdateMarkPosition(MarkContainer& container);
+    template <class Visit>
+    void ForEachKeptClear(Visit&& visit) const;
     void UpdateStatic();
     void UpdateDinamic(MarkContainer& container);
 };
