@@ -426,7 +426,14 @@ TEST_F(QuestsPlaytest, AQuestPointsMarkKeepsToItsSideOfTheBorderAndClearOfTheBut
     ASSERT_NE(target, nullptr);
     Game::UIMarkManager* marks = Game::UIMarkManager::Instance();
     Game::UIMarkViewBase* mark = marks->m_StaticMark.mark.Get();
-    ASSERT_TRUE(mark && mark->m_Image && marks->m_KeepClearOf);
+    ASSERT_TRUE(mark && mark->m_Image);
+    // Every button in play: the controls', and the pause, offer, auto-aim and weapon buttons of the screens.
+    std::vector<const Engine::Ui::Canvas*> canvases;
+    for (const char* path : {"UI/Canvas", "GameMenu", "WeaponHud", "PlayerHud"}) {
+        Engine::SceneObject* object = World::Current().FindObject(path);
+        ASSERT_TRUE(object && object->Get<Engine::Ui::Canvas>()) << path;
+        canvases.push_back(object->Get<Engine::Ui::Canvas>());
+    }
     Engine::Camera* camera = Engine::Camera::Main();
     ASSERT_NE(camera, nullptr);
     const Engine::Vec4 view = marks->m_RectView;
@@ -445,11 +452,12 @@ TEST_F(QuestsPlaytest, AQuestPointsMarkKeepsToItsSideOfTheBorderAndClearOfTheBut
         panels.emplace_back(path, panel->Get<Engine::Ui::Widget>());
     }
     auto expectClear = [&](const Engine::PixelRect& drawn) {
-        for (const Engine::Ui::HitEntry& hit : marks->m_KeepClearOf->Hits()) {
-            if (hit.Control && !hit.Visible.Empty()) {
-                EXPECT_FALSE(drawn.Overlaps(hit.Visible)) << "a button is covered";
-            }
-        }
+        for (const Engine::Ui::Canvas* canvas : canvases)
+            for (const Engine::Ui::HitEntry& hit : canvas->Hits())
+                if (hit.Control && !hit.Visible.Empty()) {
+                    EXPECT_FALSE(drawn.Overlaps(hit.Visible))
+                        << "a button of " << canvas->Owner().Name() << " is covered";
+                }
         for (const auto& [path, panel] : panels) {
             if (panel->Owner().ActiveInHierarchy()) {
                 EXPECT_FALSE(drawn.Overlaps(panel->VisibleRect())) << path << " is covered";

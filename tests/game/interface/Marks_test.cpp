@@ -24,7 +24,7 @@ protected:
         Button("Jump", {1600, 400}, {140, 140});
         Button("Fire", {1600, 560}, {140, 140});
         marks = &SceneObject::Create("Marks").Add<UIMarkManager>();
-        marks->m_KeepClearOf = canvas;
+        marks->m_KeepClearOf = {canvas};
         Frames(1);
     }
     Ui::Button& Button(const char* name, Vec2 at, Vec2 size) {
@@ -80,7 +80,7 @@ TEST_F(MarkTest, AMarkInACornerWhoseBorderIsAllPanelsComesInAlongItsLineClearOfT
 
 TEST_F(MarkTest, AMarkClearOfTheButtonsOrWithoutControlsToKeepClearOfStaysWhereItIs) {
     EXPECT_EQ(marks->ClearOfControls({1200, 900}, half, middle), Vec2(1200, 900));
-    marks->m_KeepClearOf.Reset();
+    marks->m_KeepClearOf.clear();
     EXPECT_EQ(marks->ClearOfControls({1670, 470}, half, middle), Vec2(1670, 470));
 }
 

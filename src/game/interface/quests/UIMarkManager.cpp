@@ -245,9 +245,11 @@ void UIMarkManager::UpdateMarkPosition(MarkContainer& container) {
 
 template <class Visit>
 void UIMarkManager::ForEachKeptClear(Visit&& visit) const {
-    if (const Engine::Ui::Canvas* controls = m_KeepClearOf.Get())
-        for (const Engine::Ui::HitEntry& hit : controls->Hits())
-            if (hit.Control && !hit.Visible.Empty()) visit(hit.Visible);
+    // The controls, and the buttons of the other screens in play: pause, the offers, auto-aim, the weapons.
+    for (const Engine::Ref<Engine::Ui::Canvas>& canvas : m_KeepClearOf)
+        if (const Engine::Ui::Canvas* buttons = canvas.Get())
+            for (const Engine::Ui::HitEntry& hit : buttons->Hits())
+                if (hit.Control && !hit.Visible.Empty()) visit(hit.Visible);
     // The bars and panels take no touches, so they are not among the canvas's hits: they are named instead.
     for (const Engine::Ref<Engine::Ui::Widget>& panel : m_KeepClearOfPanels) {
         const Engine::Ui::Widget* widget = panel.Get();

@@ -113,7 +113,7 @@ public:
     Engine::Ref<MarkListBase> m_MarksData;
     Engine::Ref<Engine::Transform> m_MarkParent;
     Engine::Ref<UIMarkViewBase> m_UIMarkSimplePrefab;
-    Engine::Ref<Engine::Ui::Canvas> m_KeepClearOf; ///< the canvas of the controls that marks never cover
+    std::vector<Engine::Ref<Engine::Ui::Canvas>> m_KeepClearOf;       ///< canvases whose buttons marks never cover
     std::vector<Engine::Ref<Engine::Ui::Widget>> m_KeepClearOfPanels; ///< HUD panels that marks never cover
 
     static void Describe(Engine::Fields& fields);
@@ -129,7 +129,7 @@ public:
     /// Where a world point's mark stands, in viewport units (z 0), following the border rules.
     Engine::Vec3 MarkViewportPoint(Engine::Vec3 targetPosition, Engine::Vec3 offset) const;
     /// A mark's screen point (pixels) moved back along the line from the screen's middle until the mark, of
-    /// `halfSize` either way, covers none of the buttons of `m_KeepClearOf` and none of the panels of
+    /// `halfSize` either way, covers none of the buttons on the canvases of `m_KeepClearOf` and none of the panels of
     /// `m_KeepClearOfPanels` as they were last drawn.
     Engine::Vec2 ClearOfControls(Engine::Vec2 at, Engine::Vec2 halfSize, Engine::Vec2 middle) const;
     /// A border mark's screen point moved along the border, within the quarter of it that runs from the middle
