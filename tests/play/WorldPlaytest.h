@@ -16,7 +16,6 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Ui.h"
 #include "engine/ui/Widget.h"
 #include "game/camera/CameraManager.h"
 #include "game/camera/modes/CameraMode.h"
@@ -25,7 +24,6 @@
 #include "game/combat/weapons/WeaponController.h"
 #include "game/framework/GameplayUtils.h"
 #include "game/framework/pools/PoolManager.h"
-#include "game/framework/quality/WaitingPanelController.h"
 #include "game/framework/scenes/SceneController.h"
 #include "game/interface/map/MapTouch.h"
 #include "game/interface/map/MiniMap.h"
@@ -59,17 +57,14 @@ protected:
         WaitUntilInWorld(settle, ready);
     }
     /// Runs until the hero of the world being loaded stands on the ground in the open world, as StartInWorld does
-    /// (an unmeasured device's check replaces the world it found first). Until the settings' waiting panel has
-    /// gone it covers the controls, and neither a tap nor a key reaches them.
+    /// (an unmeasured device's check replaces the world it found first).
     void WaitUntilInWorld(double settle = 1, const std::function<bool()>& ready = {}) {
         ASSERT_TRUE(RunUntil(
             [&] {
                 Game::Character::PlayerManager* players = Game::Character::PlayerManager::Instance();
                 player = players ? players->Player.Get() : nullptr;
-                Game::WaitingPanelController* waiting = Game::WaitingPanelController::Instance();
                 return Game::SceneController::WorldOpen() && player && player->AnimController() &&
                        player->AnimController()->AnimOnGround() && Engine::Time::LevelTime() > settle &&
-                       !(waiting && waiting->PanelWaiting && waiting->PanelWaiting->ActiveInHierarchy()) &&
                        (!ready || ready());
             },
             std::chrono::seconds(30)))
@@ -117,14 +112,7 @@ protected:
         auto* hub = Game::Character::PlayerInteractionsManager::Instance();
         return hub && hub->IsInVehicle() && vehicle.Controller() && !hub->MovePlayerToVehicle;
     }
-    /// Runs until a control of that name shows and nothing covers it, as a player waits to see it before
-    /// touching it; its keys work only from then on.
-    void WaitForControl(const std::string& name) {
-        ASSERT_TRUE(RunUntil([&] { return Engine::Ui::FindControl(name).has_value(); }, std::chrono::seconds(2)))
-            << "no " << name << " shows";
-    }
-    /// Steps up to the vehicle's door, taps the get-in button and waits until the hero sits in it and its controls
-    /// show.
+    /// Steps up to the vehicle's door, taps the get-in button and waits until the hero sits in it.
     void GetInto(Game::Vehicle::DrivableVehicle& vehicle) {
         StandBeside(vehicle, 3);
         auto* hub = Game::Character::PlayerInteractionsManager::Instance();
@@ -135,7 +123,6 @@ protected:
         Tap("GetInButton");
         ASSERT_TRUE(RunUntil([&] { return SeatedIn(vehicle); }, std::chrono::seconds(10)))
             << "the hero never sat in the vehicle";
-        WaitForControl("MoveStick");
     }
 
     /// Each pair of shown buttons of play whose round drawings overlap, as "A overlaps B": a thumb could not

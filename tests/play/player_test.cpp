@@ -907,52 +907,7 @@ TEST_F(PlayerPlaytest, AKillWhileDrivingRaisesTheOverallStreakButNoWeaponStreak)
     EXPECT_EQ(weapon, 0) << "a driver's kill is no weapon's";
 }
 
-// The death screen takes the controls away, so their keys do nothing either: neither W, held as he dies, nor V,
-// Shift and A, pressed while the message types, take him off or run him behind the black screen, and he wakes on
-// foot where he woke. Once the screen clears, the keys work again, a held one once pressed anew, as a thumb
-// lifts and comes down again on a control that went away under it.
-TEST_F(PlayerPlaytest, KeysHeldOrPressedBehindTheDeathScreenDoNothingToTheHero) {
-    StartInWorld();
-    auto* deaths = Game::Character::PlayerDieManager::Instance();
-    ASSERT_TRUE(deaths && deaths->Links.DeadPanel && deaths->Links.DeadMessageText && deaths->Links.MenuManager);
-    auto* controller = player->AnimController();
-    PressKey("W");
-    Seconds(0.5);
-    player->OnHit(Game::DamageType::Explosion, nullptr, 10000, player->GetTransform().Position(), Vec3(0), 0);
-    ASSERT_TRUE(player->Dead);
-    ASSERT_TRUE(RunUntil([&] { return !player->Dead; }, std::chrono::seconds(3))) << "alive again behind the screen";
-    ASSERT_TRUE(RunUntil([&] { return deaths->Links.DeadMessageText->Content.size() > 2; }, std::chrono::seconds(4)))
-        << "while the message types";
-    Vec3 woke = player->GetTransform().Position();
-    PressKey("V");
-    PressKey("Left Shift");
-    PressKey("A");
-    Seconds(1.5);
-    EXPECT_FALSE(controller->IsSuperFlying()) << "V does not take off behind the screen";
-    EXPECT_LT(Math::Distance(player->GetTransform().Position(), woke), 0.3f) << "W, Shift and A do not run him";
-    ReleaseKey("V");
-    ReleaseKey("Left Shift");
-    ReleaseKey("A");
-    ASSERT_TRUE(
-        RunUntil([&] { return !deaths->Links.DeadPanel->Owner().ActiveInHierarchy(); }, std::chrono::seconds(15)))
-        << "the screen clears";
-    EXPECT_FALSE(controller->IsSuperFlying()) << "he wakes on foot, as the controls show";
-    EXPECT_EQ(deaths->Links.MenuManager->CurrentPanel()->Owner().Name(), "Character");
-    Seconds(0.5);
-    Vec3 shown = player->GetTransform().Position();
-    Seconds(0.5);
-    EXPECT_LT(Math::Distance(player->GetTransform().Position(), shown), 0.3f) << "W, held all along, stays let go";
-    ReleaseKey("W");
-    PressKey("W");
-    EXPECT_TRUE(
-        RunUntil([&] { return Math::Distance(player->GetTransform().Position(), shown) > 1; }, std::chrono::seconds(2)))
-        << "W pressed anew runs him";
-    ReleaseKey("W");
-    TapKey("V");
-    EXPECT_TRUE(RunUntil([&] { return controller->IsSuperFlying(); }, std::chrono::seconds(1)))
-        << "V takes off once nothing covers its button";
-}
-
+// The hospital takes what the player has, up to its fee, and the feed tells exactly what it took.
 TEST_F(PlayerPlaytest, AHeroShortOfTheHospitalFeePaysWhatHeHasAndTheFeedSaysNoMore) {
     StartInWorld();
     auto* deaths = Game::Character::PlayerDieManager::Instance();

@@ -163,7 +163,6 @@ TEST_F(RobotPlaytest, TheRoadRobotDrivesAsACarSharingItsHealthAndGivesTheHeroBac
     auto* status = car->GetInChildren<Game::Vehicle::VehicleStatus>();
     ASSERT_NE(status, nullptr);
 
-    WaitForControl("MoveStick");
     Vec3 from = car->GetTransform().Position();
     HoldKey("W", 2);
     EXPECT_GT(Math::Distance(car->GetTransform().Position(), from), 5.0f) << "the car form drives";

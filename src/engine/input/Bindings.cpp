@@ -27,9 +27,9 @@ std::vector<std::string> KeyList(const Json& list, std::string_view source, cons
     return keys;
 }
 
-bool AnyWorks(const std::vector<std::string>& keys, const std::string& name, const InputRegistry& registry) {
+bool AnyHeld(const std::vector<std::string>& keys, const InputRegistry& registry) {
     for (const std::string& key : keys)
-        if (registry.KeyWorks(key, name)) return true;
+        if (registry.Key(key)) return true;
     return false;
 }
 
@@ -86,18 +86,12 @@ void Bindings::ApplyKey(const std::string& key, bool held, InputRegistry& regist
     auto found = uses_.find(key);
     if (found == uses_.end()) return;
     for (const KeyUse& use : found->second) {
-        // A press the input cannot take now works nothing there until the key is let go; its release still
-        // counts, so nothing stays held.
-        if (held && !registry.KeyReaches(use.Name)) {
-            registry.RefuseKey(key, use.Name);
-            continue;
-        }
         if (use.Role == Role::Button) {
-            registry.SetBoundButton(use.Name, AnyWorks(buttons_.find(use.Name)->second, use.Name, registry));
+            registry.SetBoundButton(use.Name, AnyHeld(buttons_.find(use.Name)->second, registry));
         } else {
             const KeyAxis& axis = keyAxes_.find(use.Name)->second;
-            float value = (AnyWorks(axis.Positive, use.Name, registry) ? 1.0f : 0.0f) -
-                          (AnyWorks(axis.Negative, use.Name, registry) ? 1.0f : 0.0f);
+            float value =
+                (AnyHeld(axis.Positive, registry) ? 1.0f : 0.0f) - (AnyHeld(axis.Negative, registry) ? 1.0f : 0.0f);
             registry.SetBoundAxis(use.Name, value);
         }
     }

@@ -28,8 +28,7 @@ public:
     /// entry, and left out.
     static Bindings FromJson(const Json& document, std::string_view source);
 
-    /// Applies a key, mouse button, motion or wheel event; other events are not the bindings' business. A
-    /// press works only the names the registry lets a key reach now (KeyReaches).
+    /// Applies a key, mouse button, motion or wheel event; other events are not the bindings' business.
     void Apply(const PlatformEvent& event, InputRegistry& registry) const;
 
 private:

@@ -116,15 +116,6 @@ void InputRegistry::SetKey(std::string_view name, bool held) {
     auto found = keys_.find(name);
     if (found == keys_.end()) found = keys_.emplace(std::string(name), Edges{}).first;
     Change(found->second, held);
-    if (!held) std::erase_if(refused_, [&](const auto& refusal) { return refusal.first == name; });
-}
-
-void InputRegistry::RefuseKey(std::string_view key, std::string_view name) {
-    refused_.emplace(std::string(key), std::string(name));
-}
-
-bool InputRegistry::KeyWorks(std::string_view key, std::string_view name) const {
-    return Key(key) && !refused_.contains(std::pair<std::string, std::string>(key, name));
 }
 
 void InputRegistry::SetBoundButton(std::string_view name, bool held) {
@@ -145,21 +136,11 @@ void InputRegistry::ReleaseKeyboardMouse() {
     for (auto& [name, key] : keys_) Change(key, false);
     for (auto& [name, button] : buttons_) Change(button.Bound, false);
     for (auto& [name, axis] : axes_) axis.Bound = 0;
-    refused_.clear();
-}
-
-bool InputRegistry::KeysKeepHolding(const std::string& name) {
-    if (!keyHold_ || keyHold_(name)) return true;
-    for (const auto& [key, edges] : keys_)
-        if (edges.Held) refused_.emplace(key, name);
-    return false;
 }
 
 void InputRegistry::BeginEvents() {
     for (auto& [name, axis] : axes_)
-        if (axis.Motion || (axis.Bound != 0 && !KeysKeepHolding(name))) axis.Bound = 0;
-    for (auto& [name, button] : buttons_)
-        if (button.Bound.Held && !KeysKeepHolding(name)) Change(button.Bound, false);
+        if (axis.Motion) axis.Bound = 0;
 }
 
 void InputRegistry::EndEvents() {

@@ -9,10 +9,8 @@
 // Main thread only.
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 
@@ -55,19 +53,6 @@ public:
     void AddBoundMotion(std::string_view name, float amount);
     /// Lets go of every key and mouse button, for when the window loses the keyboard.
     void ReleaseKeyboardMouse();
-    /// Says whether a key pressed now may work the named input. The interface sets it so that a key works
-    /// its control only where a tap on the control could; until then keys reach every name.
-    void SetKeyReach(std::function<bool(std::string_view name)> reach) { keyReach_ = std::move(reach); }
-    bool KeyReaches(std::string_view name) const { return !keyReach_ || keyReach_(name); }
-    /// Says whether keys held may go on working the named input. Asked at the start of each frame for every
-    /// input that keys hold: one it turns away lets go, as a finger on a control switched off does, and its
-    /// keys work it again only once pressed anew. Until it is set, held keys work every name.
-    void SetKeyHold(std::function<bool(std::string_view name)> hold) { keyHold_ = std::move(hold); }
-    /// The key's press was turned away from the named input: until the key is let go, holding it works
-    /// nothing there, even once the input could take a press again.
-    void RefuseKey(std::string_view key, std::string_view name);
-    /// The key is held and works the named input (its press was not turned away from it).
-    bool KeyWorks(std::string_view key, std::string_view name) const;
 
     // The frame, driven by InputFrame.
     /// Before the frame's events: this frame's motion starts from 0.
@@ -96,14 +81,10 @@ private:
     bool Seen(uint64_t serial) const;
     const ButtonEntry* FindButton(std::string_view name) const;
     AxisEntry& AxisFor(std::string_view name);
-    /// Whether the keys held may go on working the name; when not, every key held now is refused it.
-    bool KeysKeepHolding(const std::string& name);
 
     std::map<std::string, ButtonEntry, std::less<>> buttons_;
     std::map<std::string, AxisEntry, std::less<>> axes_;
     std::map<std::string, Edges, std::less<>> keys_;
-    std::function<bool(std::string_view)> keyReach_, keyHold_;
-    std::set<std::pair<std::string, std::string>> refused_; ///< (key, input) until the key is up
 
     uint64_t serial_ = 0;                  ///< counts every edge
     uint64_t frameFrom_ = 0, frameTo_ = 0; ///< this frame sees edges in (from, to]

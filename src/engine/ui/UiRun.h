@@ -71,8 +71,7 @@ struct Run {
 
 /// The nearest object from `object` up with an enabled pointer handler (one that drags, when asked).
 SceneObject* HandlerAbove(SceneObject* object, bool drag);
-/// The object is `ancestor` or lies under it; false for none.
-bool Within(const SceneObject* object, const SceneObject& ancestor);
+bool Within(SceneObject* object, SceneObject* ancestor);
 
 } // namespace Ui
 } // namespace Engine

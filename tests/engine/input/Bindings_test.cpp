@@ -51,38 +51,6 @@ TEST_F(BindingsTest, AButtonOnTwoKeysStaysHeldUntilBothAreUp) {
     EXPECT_TRUE(Registry().ButtonUp("Fire"));
 }
 
-// A press that the registry turns away works no input, though the key itself reads held, and it works
-// nothing there until it is let go, not even beside the other key of its axis; its release still counts, so
-// a key pressed while refused and let go later leaves nothing held.
-TEST_F(BindingsTest, APressTheRegistryTurnsAwayWorksNothingUntilPressedAnewAndItsReleaseLeavesNothingHeld) {
-    bool reach = false;
-    Registry().SetKeyReach([&](std::string_view name) { return reach || name == "Horizontal"; });
-    Key("V", true);
-    Key("W", true);
-    Key("A", true);
-    Frames(1);
-    EXPECT_FALSE(Registry().Button("Fly") || Registry().ButtonDown("Fly"));
-    EXPECT_EQ(Registry().Axis("Vertical"), 0.0f);
-    EXPECT_EQ(Registry().Axis("Horizontal"), -1.0f) << "a name the registry lets through";
-    EXPECT_TRUE(Registry().Key("V")) << "screens that read keys themselves still see it";
-    reach = true;
-    Frames(1);
-    EXPECT_FALSE(Registry().Button("Fly")) << "a refused press does not come back when the control does";
-    Key("S", true);
-    Frames(1);
-    EXPECT_EQ(Registry().Axis("Vertical"), -1.0f) << "nor does it cancel the other way of its axis";
-    Key("S", false);
-    Frames(1);
-    EXPECT_EQ(Registry().Axis("Vertical"), 0.0f) << "W, still held, still works nothing";
-    Key("V", false);
-    Key("W", false);
-    Frames(1);
-    EXPECT_FALSE(Registry().ButtonUp("Fly")) << "nor does the release of a press that never counted";
-    Key("V", true);
-    Frames(1);
-    EXPECT_TRUE(Registry().ButtonDown("Fly"));
-}
-
 TEST_F(BindingsTest, WrongEntriesAreErrorsNamingTheirPlaceAndTheRestStillWorks) {
     Json document = Json::parse(R"({
         "buttons": { "Jump": ["Space", "NoSuchKey"], "Fire": "Mouse Left" },

@@ -1,7 +1,5 @@
 #include "game/controls/sticks/Buttons.h"
 
-#include "engine/scene/SceneObject.h"
-
 #include <algorithm>
 
 namespace Game::UI {
@@ -32,34 +30,8 @@ void ButtonHandler::SetUpState(std::string_view name) {
     VirtualButtons::Release(name);
 }
 
-void ButtonHandler::OnEnable() {
-    KeyReach::Answer(Name, Owner());
-    for (const std::string& other : AlsoHolds) KeyReach::Answer(other, Owner());
-}
-
 void ButtonHandler::OnDisable() {
     for (const std::string& name : std::vector<std::string>(held_)) SetUpState(name);
-    KeyReach::Withdraw(Name, Owner());
-    for (const std::string& other : AlsoHolds) KeyReach::Withdraw(other, Owner());
-}
-
-namespace {
-/// Calls `each` with the name of every axis that one of the calls sets.
-template <typename Each>
-void ForEachAxisSetByCalls(const Engine::CallList& calls, Each&& each) {
-    for (const Engine::BoundCall& call : calls.Calls)
-        if (const Engine::SceneObject* target = call.Target.Get())
-            if (const auto* axis = target->Get<ControlButtonManager>(); axis && call.Operation == "SetAxis")
-                each(axis->AxisName);
-}
-} // namespace
-
-void ButtonOnDown::OnEnable() {
-    ForEachAxisSetByCalls(OnDownEvents, [&](const std::string& axis) { KeyReach::Answer(axis, Owner()); });
-}
-
-void ButtonOnDown::OnDisable() {
-    ForEachAxisSetByCalls(OnDownEvents, [&](const std::string& axis) { KeyReach::Withdraw(axis, Owner()); });
 }
 
 void ButtonOnUp::OnPointerUp(const Engine::Ui::PointerEvent&) {
