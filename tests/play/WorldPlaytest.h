@@ -24,6 +24,7 @@
 #include "game/combat/weapons/WeaponController.h"
 #include "game/framework/GameplayUtils.h"
 #include "game/framework/pools/PoolManager.h"
+#include "game/framework/quality/WaitingPanelController.h"
 #include "game/framework/scenes/SceneController.h"
 #include "game/interface/map/MapTouch.h"
 #include "game/interface/map/MiniMap.h"
@@ -57,14 +58,17 @@ protected:
         WaitUntilInWorld(settle, ready);
     }
     /// Runs until the hero of the world being loaded stands on the ground in the open world, as StartInWorld does
-    /// (an unmeasured device's check replaces the world it found first).
+    /// (an unmeasured device's check replaces the world it found first). Until the settings' waiting panel has
+    /// gone it covers the controls, and a tap does not reach them.
     void WaitUntilInWorld(double settle = 1, const std::function<bool()>& ready = {}) {
         ASSERT_TRUE(RunUntil(
             [&] {
                 Game::Character::PlayerManager* players = Game::Character::PlayerManager::Instance();
                 player = players ? players->Player.Get() : nullptr;
+                Game::WaitingPanelController* waiting = Game::WaitingPanelController::Instance();
                 return Game::SceneController::WorldOpen() && player && player->AnimController() &&
                        player->AnimController()->AnimOnGround() && Engine::Time::LevelTime() > settle &&
+                       !(waiting && waiting->PanelWaiting && waiting->PanelWaiting->ActiveInHierarchy()) &&
                        (!ready || ready());
             },
             std::chrono::seconds(30)))
