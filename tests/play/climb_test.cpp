@@ -14,6 +14,7 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Ui.h"
 #include "game/camera/CameraManager.h"
 #include "game/combat/npc/BaseNPC.h"
 #include "game/combat/npc/SmartHumanoidController.h"
@@ -117,6 +118,10 @@ protected:
         EXPECT_EQ(Controller().CurrentRopeState(), RopeState::Default);
         EXPECT_NE(Controller().CurAnimState(), AnimState::WallClimb);
         EXPECT_TRUE(Controller().CanShootInCurrentState()) << "the weapon can fire";
+        // A fall that kills wakes him at the hospital once the death screen has gone; the jump waits for its
+        // button, as a player's thumb does.
+        EXPECT_TRUE(RunUntil([] { return Engine::Ui::FindControl("Jump").has_value(); }, std::chrono::seconds(15)))
+            << "the jump button shows";
         Seconds(0.5);
         float before = Feet().y;
         PressKey("Space");

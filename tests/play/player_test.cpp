@@ -907,6 +907,45 @@ TEST_F(PlayerPlaytest, AKillWhileDrivingRaisesTheOverallStreakButNoWeaponStreak)
     EXPECT_EQ(weapon, 0) << "a driver's kill is no weapon's";
 }
 
+// The death screen takes the controls away, so their keys do nothing either: W, held as he dies, lets go, and
+// neither it nor V, Shift and A, pressed while the message types, take him off or run him behind the black
+// screen. Once the screen clears, W, held all along, walks him at once, as a player still holding it expects.
+TEST_F(PlayerPlaytest, KeysHeldOrPressedBehindTheDeathScreenDoNothingAndWWalksOnceItClears) {
+    StartInWorld();
+    auto* deaths = Game::Character::PlayerDieManager::Instance();
+    ASSERT_TRUE(deaths && deaths->Links.DeadPanel && deaths->Links.DeadMessageText);
+    auto* controller = player->AnimController();
+    PressKey("W");
+    Seconds(0.5);
+    player->OnHit(Game::DamageType::Explosion, nullptr, 10000, player->GetTransform().Position(), Vec3(0), 0);
+    ASSERT_TRUE(player->Dead);
+    ASSERT_TRUE(RunUntil([&] { return !player->Dead; }, std::chrono::seconds(3))) << "alive again behind the screen";
+    ASSERT_TRUE(RunUntil([&] { return deaths->Links.DeadMessageText->Content.size() > 2; }, std::chrono::seconds(4)))
+        << "while the message types";
+    Vec3 woke = player->GetTransform().Position();
+    PressKey("V");
+    PressKey("Left Shift");
+    PressKey("A");
+    Seconds(1.5);
+    EXPECT_FALSE(controller->IsSuperFlying()) << "V does not take off behind the screen";
+    EXPECT_LT(Math::Distance(player->GetTransform().Position(), woke), 0.3f) << "W, Shift and A do not run him";
+    ReleaseKey("V");
+    ReleaseKey("Left Shift");
+    ReleaseKey("A");
+    ASSERT_TRUE(
+        RunUntil([&] { return !deaths->Links.DeadPanel->Owner().ActiveInHierarchy(); }, std::chrono::seconds(15)))
+        << "the screen clears";
+    EXPECT_FALSE(controller->IsSuperFlying()) << "he wakes on foot";
+    Vec3 shown = player->GetTransform().Position();
+    EXPECT_TRUE(
+        RunUntil([&] { return Math::Distance(player->GetTransform().Position(), shown) > 1; }, std::chrono::seconds(3)))
+        << "W, held all along, walks him";
+    ReleaseKey("W");
+    TapKey("V");
+    EXPECT_TRUE(RunUntil([&] { return controller->IsSuperFlying(); }, std::chrono::seconds(1)))
+        << "V takes off once nothing covers its button";
+}
+
 // The hospital takes what the player has, up to its fee, and the feed tells exactly what it took.
 TEST_F(PlayerPlaytest, AHeroShortOfTheHospitalFeePaysWhatHeHasAndTheFeedSaysNoMore) {
     StartInWorld();
@@ -980,6 +1019,11 @@ TEST_F(PlayerPlaytest, TheDevelopersPanelMovesTheMarkedQuestOnAndTakesTheHeroToT
     ASSERT_EQ(Hub().MarkedQwest, &first);
     Game::BaseTask* task = first.GetCurrentTask();
     ASSERT_TRUE(task && task->NextTask);
+    Frames(2);
+    // Folded behind its tab, the panel leaves the move stick to the thumb.
+    EXPECT_TRUE(Engine::Ui::FindControl("MoveStick")) << "the folded panel covers the move stick";
+    EXPECT_FALSE(Engine::Ui::FindControl("Task")) << "its buttons wait behind the tab";
+    Tap("Open");
     Frames(2);
     Tap("Task");
     EXPECT_EQ(first.GetCurrentTask(), task->NextTask);

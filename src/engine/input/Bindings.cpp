@@ -90,9 +90,8 @@ void Bindings::ApplyKey(const std::string& key, bool held, InputRegistry& regist
             registry.SetBoundButton(use.Name, AnyHeld(buttons_.find(use.Name)->second, registry));
         } else {
             const KeyAxis& axis = keyAxes_.find(use.Name)->second;
-            float value =
-                (AnyHeld(axis.Positive, registry) ? 1.0f : 0.0f) - (AnyHeld(axis.Negative, registry) ? 1.0f : 0.0f);
-            registry.SetBoundAxis(use.Name, value);
+            bool positive = AnyHeld(axis.Positive, registry), negative = AnyHeld(axis.Negative, registry);
+            registry.SetBoundAxis(use.Name, (positive ? 1.0f : 0.0f) - (negative ? 1.0f : 0.0f), positive || negative);
         }
     }
 }

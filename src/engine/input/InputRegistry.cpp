@@ -118,13 +118,32 @@ void InputRegistry::SetKey(std::string_view name, bool held) {
     Change(found->second, held);
 }
 
+void InputRegistry::HoldKeys(std::string_view name, KeysHeld& keys, float value, bool held) const {
+    if (held && !keys.Held) keys.Works = ReachOf(name) == KeyReach::Free;
+    keys.Held = held;
+    keys.Value = held ? value : 0;
+    if (!held) keys.Works = false;
+}
+
+void InputRegistry::KeepKeys(std::string_view name, KeysHeld& keys) const {
+    if (!keys.Held) return;
+    KeyReach reach = ReachOf(name);
+    keys.Works = reach == KeyReach::Free || (keys.Works && reach == KeyReach::Covered);
+}
+
 void InputRegistry::SetBoundButton(std::string_view name, bool held) {
     auto found = buttons_.find(name);
     if (found == buttons_.end()) found = buttons_.emplace(std::string(name), ButtonEntry{}).first;
-    Change(found->second.Bound, held);
+    ButtonEntry& button = found->second;
+    HoldKeys(name, button.Keys, held ? 1.0f : 0.0f, held);
+    Change(button.Bound, button.Keys.Works);
 }
 
-void InputRegistry::SetBoundAxis(std::string_view name, float value) { AxisFor(name).Bound = value; }
+void InputRegistry::SetBoundAxis(std::string_view name, float value, bool held) {
+    AxisEntry& axis = AxisFor(name);
+    HoldKeys(name, axis.Keys, value, held);
+    axis.Bound = axis.Keys.Works ? axis.Keys.Value : 0.0f;
+}
 
 void InputRegistry::AddBoundMotion(std::string_view name, float amount) {
     AxisEntry& axis = AxisFor(name);
@@ -134,13 +153,29 @@ void InputRegistry::AddBoundMotion(std::string_view name, float amount) {
 
 void InputRegistry::ReleaseKeyboardMouse() {
     for (auto& [name, key] : keys_) Change(key, false);
-    for (auto& [name, button] : buttons_) Change(button.Bound, false);
-    for (auto& [name, axis] : axes_) axis.Bound = 0;
+    for (auto& [name, button] : buttons_) {
+        button.Keys = {};
+        Change(button.Bound, false);
+    }
+    for (auto& [name, axis] : axes_) {
+        axis.Keys = {};
+        axis.Bound = 0;
+    }
 }
 
 void InputRegistry::BeginEvents() {
-    for (auto& [name, axis] : axes_)
-        if (axis.Motion) axis.Bound = 0;
+    for (auto& [name, button] : buttons_) {
+        KeepKeys(name, button.Keys);
+        Change(button.Bound, button.Keys.Works);
+    }
+    for (auto& [name, axis] : axes_) {
+        if (axis.Motion) {
+            axis.Bound = 0;
+        } else if (axis.Keys.Held) {
+            KeepKeys(name, axis.Keys);
+            axis.Bound = axis.Keys.Works ? axis.Keys.Value : 0.0f;
+        }
+    }
 }
 
 void InputRegistry::EndEvents() {

@@ -6,15 +6,28 @@
 // Presses and releases are edges, and each kind of step sees an edge exactly once: every read in the frame
 // where it arrived, and every read in the first fixed step after it, however many fixed steps the frame
 // runs (none, one or several). An edge that arrives while no fixed step runs waits for the next one.
+//
+// Keys stand in for taps, so they work a name only as far as a tap on its on-screen control could (see
+// KeyReach). The keys held are kept apart from what they work: a key held while its control is away works
+// it the moment the control can be tapped again, without being pressed anew.
 // Main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace Engine {
+
+/// How far keys reach a named input now, as its on-screen controls stand.
+enum class KeyReach {
+    Free,    ///< a tap would reach one of its controls, or no control stands for it: its keys work it
+    Covered, ///< a control of it is on but covered: keys already working it go on, as a thumb keeps a stick
+             ///< that a panel slides over, and keys pressed since wait until it can be tapped
+    Gone,    ///< every control of it is off: its keys let go, as a thumb does when its control vanishes
+};
 
 /// Where a read looks: both sides (the on-screen control first), or only one of them.
 enum class InputSource { Any, OnScreen, KeyboardMouse };
@@ -47,15 +60,21 @@ public:
 
     // Keys and mouse, as the bindings resolve them.
     void SetKey(std::string_view name, bool held);
+    /// What the keys of the name make of it; it reaches the name only as far as the keys reach it.
     void SetBoundButton(std::string_view name, bool held);
-    void SetBoundAxis(std::string_view name, float value);
+    /// `held`: some key of the axis is down, though its keys may cancel out to 0.
+    void SetBoundAxis(std::string_view name, float value, bool held);
+    /// Says how far keys reach each name; until it is set they reach every name. It is asked when the
+    /// first key of a name goes down, and at the start of each frame for each name whose keys are held.
+    void SetKeyReach(std::function<KeyReach(std::string_view name)> reach) { keyReach_ = std::move(reach); }
     /// Adds to an axis that counts this frame's motion (mouse look, the wheel); it goes back to 0 each frame.
     void AddBoundMotion(std::string_view name, float amount);
     /// Lets go of every key and mouse button, for when the window loses the keyboard.
     void ReleaseKeyboardMouse();
 
     // The frame, driven by InputFrame.
-    /// Before the frame's events: this frame's motion starts from 0.
+    /// Before the frame's events: this frame's motion starts from 0, and the keys held let go of the names
+    /// whose controls went away, or take up those whose controls came back.
     void BeginEvents();
     /// After them, and after the interface's controls have acted on them: the edges made so far become this
     /// frame's, and wait for the next fixed step.
@@ -68,23 +87,37 @@ private:
         bool Held = false;
         uint64_t Down = 0, Up = 0; ///< serial of the latest press and release; 0 for never
     };
+    /// The keys of a name, apart from what they work.
+    struct KeysHeld {
+        float Value = 0;    ///< what they make of the name (1 for a button held)
+        bool Held = false;  ///< some key of the name is down
+        bool Works = false; ///< and they reach it
+    };
     struct ButtonEntry {
         Edges OnScreen, Bound;
+        KeysHeld Keys;
     };
     struct AxisEntry {
         std::optional<float> OnScreen; ///< empty when no on-screen control has it
         float Bound = 0;
         bool Motion = false;
+        KeysHeld Keys;
     };
 
     void Change(Edges& edges, bool held);
     bool Seen(uint64_t serial) const;
     const ButtonEntry* FindButton(std::string_view name) const;
     AxisEntry& AxisFor(std::string_view name);
+    KeyReach ReachOf(std::string_view name) const { return keyReach_ ? keyReach_(name) : KeyReach::Free; }
+    /// Takes the keys' new state; a first key down works the name only if a tap could reach it now.
+    void HoldKeys(std::string_view name, KeysHeld& keys, float value, bool held) const;
+    /// Whether keys held on through the frame's start still work the name, as its controls stand now.
+    void KeepKeys(std::string_view name, KeysHeld& keys) const;
 
     std::map<std::string, ButtonEntry, std::less<>> buttons_;
     std::map<std::string, AxisEntry, std::less<>> axes_;
     std::map<std::string, Edges, std::less<>> keys_;
+    std::function<KeyReach(std::string_view)> keyReach_;
 
     uint64_t serial_ = 0;                  ///< counts every edge
     uint64_t frameFrom_ = 0, frameTo_ = 0; ///< this frame sees edges in (from, to]

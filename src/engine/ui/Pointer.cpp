@@ -46,8 +46,8 @@ SceneObject* HandlerAbove(SceneObject* object, bool drag) {
     return nullptr;
 }
 
-bool Within(SceneObject* object, SceneObject* ancestor) {
-    return object && object->GetTransform().IsChildOf(ancestor->GetTransform());
+bool Within(const SceneObject* object, const SceneObject& ancestor) {
+    return object && object->GetTransform().IsChildOf(ancestor.GetTransform());
 }
 
 void Pointer(int index, PointerPhase phase, Vec2 position) {
@@ -83,7 +83,7 @@ void Pointer(int index, PointerPhase phase, Vec2 position) {
             }
         }
         if (finger.Dragging) Notify(finger.Dragged.Get(), [&](PointerHandler& h) { h.OnDrag(event); });
-        bool inside = pressed && Within(PressTarget(position), pressed);
+        bool inside = pressed && Within(PressTarget(position), *pressed);
         if (inside != finger.Inside && !finger.PressHandedOver) {
             finger.Inside = inside;
             Notify(pressed, [&](PointerHandler& h) { inside ? h.OnPointerEnter(event) : h.OnPointerExit(event); });
@@ -93,7 +93,7 @@ void Pointer(int index, PointerPhase phase, Vec2 position) {
     if (finger.Dragging) Notify(finger.Dragged.Get(), [&](PointerHandler& h) { h.OnDragEnd(event); });
     if (!finger.PressHandedOver) {
         Notify(pressed, [&](PointerHandler& h) { h.OnPointerUp(event); });
-        bool over = pressed && Within(PressTarget(position), pressed);
+        bool over = pressed && Within(PressTarget(position), *pressed);
         if (phase == PointerPhase::Up && over && !finger.Dragging)
             Notify(pressed, [&](PointerHandler& h) { h.OnClick(event); });
     }

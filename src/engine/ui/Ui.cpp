@@ -173,8 +173,9 @@ bool Reachable(const SceneObject& control) {
     for (const Canvas* canvas : Run::Current().Canvases)
         for (const HitEntry& hit : canvas->Hits()) {
             Widget* widget = hit.Target.Get();
-            if (!widget || !hit.Interactable || HandlerAbove(&widget->Owner(), false) != &control) continue;
-            if (PressTarget(hit.Visible.Center()) == &control) return true;
+            if (widget && hit.Interactable && Within(&widget->Owner(), control) &&
+                Within(PressTarget(hit.Visible.Center()), control))
+                return true;
         }
     return false;
 }

@@ -44,8 +44,9 @@ void ObjectsAt(Vec2 position, std::vector<SceneObject*>& out);
 float PixelsPerUnit(const SceneObject& object);
 /// The screen position of a visible control of that name that nothing covers, for play-tests.
 std::optional<Vec2> FindControl(std::string_view name);
-/// A press on the control would reach it: it is shown and interactable, and nothing covers the centre of its
-/// drawing. A key that stands for a tap on the control works only then.
+/// A press on the control would reach it: some drawing of it, or of a part inside it (a stick's knob), is
+/// shown and interactable, and a press at that drawing's centre goes to the control or a part inside it, not
+/// to a panel that covers it. A key that stands for a tap on the control works only then.
 bool Reachable(const SceneObject& control);
 /// No canvas group over the control (its own included) holds presses off it: none is made not interactable or
 /// lets the pointer through, as a panel fading out under another does.

@@ -71,7 +71,8 @@ struct Run {
 
 /// The nearest object from `object` up with an enabled pointer handler (one that drags, when asked).
 SceneObject* HandlerAbove(SceneObject* object, bool drag);
-bool Within(SceneObject* object, SceneObject* ancestor);
+/// The object is `ancestor` or lies under it; false for none.
+bool Within(const SceneObject* object, const SceneObject& ancestor);
 
 } // namespace Ui
 } // namespace Engine

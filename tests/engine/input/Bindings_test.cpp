@@ -51,6 +51,55 @@ TEST_F(BindingsTest, AButtonOnTwoKeysStaysHeldUntilBothAreUp) {
     EXPECT_TRUE(Registry().ButtonUp("Fire"));
 }
 
+// Keys work a name only as far as a tap on its control could. A press while the control is covered waits, and
+// works the moment the control can be tapped, the key still down; a key already working goes on under a cover
+// but lets go when the control goes away, and takes the control up again when it comes back.
+TEST_F(BindingsTest, KeysWorkANameAsFarAsATapOnItsControlCouldAndTakeItUpAgainWhenItComesBack) {
+    KeyReach move = KeyReach::Covered, fly = KeyReach::Covered;
+    Registry().SetKeyReach([&](std::string_view name) {
+        return name == "Vertical" ? move : name == "Fly" ? fly : KeyReach::Free;
+    });
+    Key("W", true);
+    Key("V", true);
+    Key("A", true);
+    Frames(1);
+    EXPECT_EQ(Registry().Axis("Vertical"), 0.0f) << "pressed under a cover";
+    EXPECT_FALSE(Registry().Button("Fly") || Registry().ButtonDown("Fly"));
+    EXPECT_EQ(Registry().Axis("Horizontal"), -1.0f) << "a name no control stands for takes every key";
+    EXPECT_TRUE(Registry().Key("V")) << "screens that read keys themselves still see it";
+
+    move = fly = KeyReach::Free;
+    Frames(1);
+    EXPECT_EQ(Registry().Axis("Vertical"), 1.0f) << "the control shows: the key held works it at once";
+    EXPECT_TRUE(Registry().ButtonDown("Fly"));
+
+    move = fly = KeyReach::Covered;
+    Frames(1);
+    EXPECT_EQ(Registry().Axis("Vertical"), 1.0f) << "a cover over a control already worked keeps it";
+    EXPECT_TRUE(Registry().Button("Fly"));
+    EXPECT_FALSE(Registry().ButtonUp("Fly"));
+
+    move = fly = KeyReach::Gone;
+    Frames(1);
+    EXPECT_EQ(Registry().Axis("Vertical"), 0.0f) << "the control went away: the key lets go";
+    EXPECT_TRUE(Registry().ButtonUp("Fly"));
+    move = fly = KeyReach::Covered;
+    Frames(1);
+    EXPECT_FALSE(Registry().Button("Fly")) << "a control coming back under a cover is not yet to be tapped";
+    Key("S", true);
+    Frames(1);
+    EXPECT_EQ(Registry().Axis("Vertical"), 0.0f) << "nor does the other way of the axis work it";
+
+    Key("V", false);
+    Key("S", false);
+    Frames(1);
+    EXPECT_FALSE(Registry().ButtonUp("Fly")) << "the release of a press that never worked is no release";
+    move = fly = KeyReach::Free;
+    Frames(1);
+    EXPECT_EQ(Registry().Axis("Vertical"), 1.0f) << "W, held all along, works again";
+    EXPECT_FALSE(Registry().Button("Fly")) << "V was let go meanwhile";
+}
+
 TEST_F(BindingsTest, WrongEntriesAreErrorsNamingTheirPlaceAndTheRestStillWorks) {
     Json document = Json::parse(R"({
         "buttons": { "Jump": ["Space", "NoSuchKey"], "Fire": "Mouse Left" },

@@ -35,19 +35,29 @@ protected:
         canvas.Add<Ui::Canvas>();
         panel = Templates::Spawn("hud/CheatPanel", &canvas.GetTransform());
     }
-    void Press(const char* button) { panel->Find(std::string("Panel/") + button)->Get<Ui::Button>()->Click(); }
+    /// Shows the panel, as a development build does, and opens its buttons with the tab.
+    void Open() {
+        panel->Find("Panel")->SetActive(true);
+        panel->Find("Panel/Open")->Get<Ui::Button>()->Click();
+    }
+    void Press(const char* button) { panel->Find(std::string("Panel/Buttons/") + button)->Get<Ui::Button>()->Click(); }
 
     Testing::TemporaryProfile profile;
     HitEntity* player = nullptr;
     SceneObject* panel = nullptr;
 };
 
-TEST_F(CheatsTest, OnlyADevelopmentBuildShowsThePanel) {
+TEST_F(CheatsTest, OnlyADevelopmentBuildShowsThePanelAndItsButtonsWaitBehindItsTab) {
     EXPECT_EQ(panel->Find("Panel")->ActiveSelf(), Device::IsDevelopmentBuild());
+    EXPECT_FALSE(panel->Find("Panel/Buttons")->ActiveSelf());
+    Open();
+    EXPECT_TRUE(panel->Find("Panel/Buttons")->ActiveSelf());
+    panel->Find("Panel/Open")->Get<Ui::Button>()->Click();
+    EXPECT_FALSE(panel->Find("Panel/Buttons")->ActiveSelf()) << "the tab folds them again";
 }
 
 TEST_F(CheatsTest, TheButtonsGrantExperienceHealthStaminaMoneyAndGems) {
-    panel->Find("Panel")->SetActive(true); // as a development build shows it
+    Open();
     Press("Experience");
     EXPECT_GT(PlayerInfoManager::Level(), 20);
     Press("Health");
@@ -69,7 +79,7 @@ TEST_F(CheatsTest, TheButtonsGrantExperienceHealthStaminaMoneyAndGems) {
 }
 
 TEST_F(CheatsTest, WipingTheProfileLeavesNothingStoredNotEvenTheConsent) {
-    panel->Find("Panel")->SetActive(true);
+    Open();
     BaseProfile::StoreValue(500, "Money");
     profile.Store().SetInt("PrivacyPolicyAcceptedKey", 1);
     Press("WipeProfile");

@@ -1,5 +1,7 @@
 #include "game/controls/sticks/Buttons.h"
 
+#include "engine/scene/SceneObject.h"
+
 #include <algorithm>
 
 namespace Game::UI {
@@ -30,8 +32,34 @@ void ButtonHandler::SetUpState(std::string_view name) {
     VirtualButtons::Release(name);
 }
 
+void ButtonHandler::OnEnable() {
+    KeyAnswers::Answer(Name, Owner());
+    for (const std::string& other : AlsoHolds) KeyAnswers::Answer(other, Owner());
+}
+
 void ButtonHandler::OnDisable() {
     for (const std::string& name : std::vector<std::string>(held_)) SetUpState(name);
+    KeyAnswers::Withdraw(Name, Owner());
+    for (const std::string& other : AlsoHolds) KeyAnswers::Withdraw(other, Owner());
+}
+
+namespace {
+/// Calls `each` with the name of every axis that one of the calls sets.
+template <typename Each>
+void ForEachAxisSetByCalls(const Engine::CallList& calls, Each&& each) {
+    for (const Engine::BoundCall& call : calls.Calls)
+        if (const Engine::SceneObject* target = call.Target.Get())
+            if (const auto* axis = target->Get<ControlButtonManager>(); axis && call.Operation == "SetAxis")
+                each(axis->AxisName);
+}
+} // namespace
+
+void ButtonOnDown::OnEnable() {
+    ForEachAxisSetByCalls(OnDownEvents, [&](const std::string& axis) { KeyAnswers::Answer(axis, Owner()); });
+}
+
+void ButtonOnDown::OnDisable() {
+    ForEachAxisSetByCalls(OnDownEvents, [&](const std::string& axis) { KeyAnswers::Withdraw(axis, Owner()); });
 }
 
 void ButtonOnUp::OnPointerUp(const Engine::Ui::PointerEvent&) {

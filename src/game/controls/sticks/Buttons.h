@@ -13,7 +13,8 @@
 
 namespace Game::UI {
 
-/// Holds named buttons of the input registry down and lets them go.
+/// Holds named buttons of the input registry down and lets them go. While enabled it answers its names, so
+/// their keys work only while a tap on it could.
 class ButtonHandler : public Engine::Component {
 public:
     static void Describe(Engine::Fields& fields);
@@ -34,16 +35,22 @@ public:
     bool Holds(std::string_view name) const;
 
 private:
+    void OnEnable() override;
     void OnDisable() override;
     std::vector<std::string> held_;
 };
 
-/// Calls its operations when a finger presses the object.
+/// Calls its operations when a finger presses the object. While enabled it answers the axes it sets, so that
+/// their keys work only while a tap on it could (the radio's button beside the axis it turns).
 class ButtonOnDown : public Engine::Component, public Engine::Ui::PointerHandler {
 public:
     static void Describe(Engine::Fields& fields) { fields.Add("OnDownEvents", &ButtonOnDown::OnDownEvents); }
     Engine::CallList OnDownEvents;
     void OnPointerDown(const Engine::Ui::PointerEvent&) override { OnDownEvents.Invoke(); }
+
+private:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 /// Calls its operations when the finger that pressed the object lifts, or when the object is switched off

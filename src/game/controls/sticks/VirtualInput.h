@@ -4,12 +4,24 @@
 // created it last, only that control's writes reach it, and only that control's removal takes it away, so a
 // control switched off late cannot wipe out the one that took over. A button is held while any control
 // holds it. Main thread only.
+//
+// Keys bound to the same names go through the controls too. A name that an on-screen control has answered
+// this run takes a key only while one of its controls could be tapped, so a key does nothing to a control
+// that is hidden or under a panel that takes touches (the hero behind the death screen). A key held while
+// the last of its controls is switched off lets go, as the thumb on it would; held on until a control of the
+// name can be tapped again, it works it from then. A key already working a control goes on while a panel
+// lies over it, as a thumb keeps a stick. Names no control answers (the menus' and screens' own keys) take
+// every key.
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
 #include <string>
 #include <string_view>
+
+namespace Engine {
+class SceneObject;
+}
 
 namespace Game::UI {
 
@@ -27,6 +39,7 @@ public:
 private:
     bool Held() const;
     std::string name_;
+    const Engine::SceneObject* control_ = nullptr; ///< where a finger works the axis, when the owner is a component
     Engine::Ref<Engine::Object> owner_;
     bool created_ = false;
 };
@@ -55,5 +68,11 @@ void Hold(std::string_view name);
 /// One holder less; it goes up with the last.
 void Release(std::string_view name);
 } // namespace VirtualButtons
+
+namespace KeyAnswers {
+/// The control, where a finger works it, answers the named input from now until it withdraws.
+void Answer(std::string_view name, const Engine::SceneObject& control);
+void Withdraw(std::string_view name, const Engine::SceneObject& control);
+} // namespace KeyAnswers
 
 } // namespace Game::UI

@@ -22,6 +22,7 @@ static const bool cheatManagerRegistered = Engine::Register<CheatManager>();
 
 void CheatManager::Describe(Engine::Fields& fields) {
     fields.Add("cheatPanel", &CheatManager::cheatPanel)
+        .Add("cheatButtons", &CheatManager::cheatButtons)
         .Add("expForAdd", &CheatManager::expForAdd)
         .Add("healthForAdd", &CheatManager::healthForAdd)
         .Add("moneyForAdd", &CheatManager::moneyForAdd)
@@ -33,11 +34,17 @@ void CheatManager::Describe(Engine::Fields& fields) {
         .Operation("AddGems", &CheatManager::AddGems)
         .Operation("GetWeapon", &CheatManager::GetWeapon)
         .Operation("CompleteTask", &CheatManager::CompleteTask)
-        .Operation("Teleport", &CheatManager::Teleport);
+        .Operation("Teleport", &CheatManager::Teleport)
+        .Operation("ToggleButtons", &CheatManager::ToggleButtons);
 }
 
 void CheatManager::OnWake() {
     if (auto* panel = cheatPanel.Get()) panel->SetActive(Engine::Device::IsDevelopmentBuild());
+    if (auto* buttons = cheatButtons.Get()) buttons->SetActive(false);
+}
+
+void CheatManager::ToggleButtons() {
+    if (auto* buttons = cheatButtons.Get()) buttons->SetActive(!buttons->ActiveSelf());
 }
 
 void CheatManager::AddExperience() {
