@@ -9,6 +9,7 @@
 #include "art/city/Geometry2D.h"
 
 #include "engine/navigation/NavAgent.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWheel.h"
 #include "engine/physics/RigidBody.h"
@@ -37,6 +38,7 @@
 #include "game/vehicles/VehicleStatus.h"
 
 #include <map>
+#include <set>
 
 using namespace Engine;
 using namespace Testing;
@@ -646,6 +648,55 @@ TEST_F(PolicePlaytest, AWantedHeroStandingStillInAFullCityStillGetsThePoliceAtOn
         << "the police car never got to the hero";
     EXPECT_TRUE(chase && car) << "the police car went before it got to him";
     EXPECT_EQ(over, 0) << "cars over their cap";
+}
+
+// A police car feels what stands just ahead of its bumper with its front sensors, and a post beside either of its
+// front doors with the blocking sensor of that side, which keeps it from turning into the post. Laid out from its
+// bumper as if from its middle, the front sensors began two metres ahead of the car and the blocking pair only
+// past its nose, and a police car stood wedged against a lamp post by its flank.
+TEST_F(PolicePlaytest, APoliceCarFeelsWhatIsJustAheadOfItsBumperAndBesideItsFrontDoors) {
+    StartInWorld({960, 540}, 0.5);
+    Wanted(-2);
+    Ref<Autopilot> pilot;
+    ASSERT_TRUE(RunUntil([&] { return bool(pilot = Chasing()); }, std::chrono::seconds(25))) << "no police car came";
+    // Driving, so that its front sensors reach ahead.
+    Seconds(1);
+    ASSERT_TRUE(pilot && pilot->Vehicle() && pilot->Root() && pilot->IsWorking());
+    ASSERT_GT(Math::Length(pilot->Root()->Velocity()), 3);
+    const Game::Vehicle::DrivableVehicle& car = *pilot->Vehicle();
+    const Transform* nose = car.VehiclePoints.TrafficDriverPosition.Get();
+    ASSERT_TRUE(nose && car.VehicleSpecificPrefab);
+    const Game::Vehicle::VehicleSpecific& shape = *car.VehicleSpecificPrefab;
+    const Transform& body = car.GetTransform();
+    const Vec3 bumper = nose->Position() + body.Up() * 0.5f;
+    const Vec3 door = bumper - body.Forward() * (shape.MaxLength * 0.3f);
+    const Vec3 aside = body.Right() * (shape.MaxWidth / 2 + 0.2f);
+    auto felt = [&](Vec3 at) {
+        std::set<Autopilot::Sensor> by;
+        for (const Game::CollisionTrigger* sensor : pilot->Owner().GetAllInChildren<Game::CollisionTrigger>(true)) {
+            const auto* box = sensor->Owner().Get<BoxCollider>();
+            if (!box) continue;
+            const Vec3 local = box->GetTransform().InverseTransformPoint(at) - box->Center();
+            const Vec3 half = box->Size() * 0.5f;
+            if (std::abs(local.x) <= half.x && std::abs(local.y) <= half.y && std::abs(local.z) <= half.z)
+                by.insert(sensor->SensorType);
+        }
+        return by;
+    };
+    const struct {
+        const char* where;
+        Vec3 at;
+        Autopilot::Sensor by;
+    } rows[] = {
+        {"half a metre ahead of the bumper", bumper + body.Forward() * 0.5f, Autopilot::Sensor::Front},
+        {"beside the right front door", door + aside, Autopilot::Sensor::RightBlocking},
+        {"beside the left front door", door - aside, Autopilot::Sensor::LeftBlocking},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.where);
+        const std::set<Autopilot::Sensor> by = felt(row.at);
+        EXPECT_TRUE(by.contains(row.by)) << "felt by " << by.size() << " sensors, not the one meant to";
+    }
 }
 
 // At five stars the police send a tank. Nobody gets into it while its officer drives; with the hero near

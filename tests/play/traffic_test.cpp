@@ -311,6 +311,96 @@ TEST_F(TrafficPlaytest, ACarWithItsNoseAgainstAWallBacksOffAndDrivesOn) {
         << (driver ? Speed(*driver) : -1) << " m/s";
 }
 
+// A car that comes out of a turn askew, its box reaching across the centre line, drives on past a car standing at
+// its light in the oncoming lane, which is not in its way; a car standing in its own lane it waits for. On a bend
+// two cars waited for each other so, the one for the other across the line and that one for the first's nose,
+// for over a minute.
+TEST_F(TrafficPlaytest, ACarDrivesOnPastACarStandingInTheOncomingLaneButWaitsForOneInItsOwn) {
+    StartInWorld({640, 360}, 0.5);
+    Game::QualityManager::SetCountVehicles(10);
+    TrafficManager& traffic = Traffic();
+    ASSERT_TRUE(RunUntil([&] { return traffic.Awaked() && Drivers().size() >= 2; }, std::chrono::seconds(40)));
+    const Game::RoadMap& roads = *traffic.m_RoadMapCars;
+    // A long link with a lane each way, away from the lights, in the sectors round the hero.
+    auto nearALight = [](Vec3 at) {
+        for (const Game::TrafficLight* light : World::Current().FindAll<Game::TrafficLight>())
+            if (Math::Distance(light->GetTransform().Position(), at) < 25) return true;
+        return false;
+    };
+    const Vec3 hero = player->GetTransform().Position();
+    int from = -1, to = -1;
+    float best = Math::Infinity;
+    for (int a = 0; a < int(roads.Count()); ++a)
+        for (const Game::RoadMapLink& link : roads[a].links) {
+            const int b = link.index;
+            if (TrafficManager::LinkLanes(roads, a, b) != 1 || TrafficManager::LinkLanes(roads, b, a) != 1) continue;
+            Vec3 start, end;
+            traffic.CalcTargetPoint(roads, a, b, 1, start, end);
+            const Vec3 middle = (start + end) * 0.5f;
+            const float away = Math::Distance(Vec3(middle.x, 0, middle.z), Vec3(hero.x, 0, hero.z));
+            if (Math::Distance(start, end) > 30 && away > 25 && away < best && !nearALight(middle))
+                best = away, from = a, to = b;
+        }
+    ASSERT_GE(from, 0) << "no long two-way link near the hero";
+    Vec3 start, end, oncomingStart, oncomingEnd;
+    traffic.CalcTargetPoint(roads, from, to, 1, start, end);
+    traffic.CalcTargetPoint(roads, to, from, 1, oncomingStart, oncomingEnd);
+    const Vec3 way = Math::Normalize(Vec3(end.x - start.x, 0, end.z - start.z)), left(-way.z, 0, way.x);
+    const Vec3 at = start + way * 6.0f;
+    // Where its line and the oncoming one lie abreast of a point along the link.
+    auto onLine = [&](Vec3 a, Vec3 b, Vec3 near) {
+        const Vec3 along = Math::Normalize(b - a);
+        return a + along * Math::Dot(near - a, along);
+    };
+    const struct {
+        const char* where;
+        Vec3 standing;
+        bool waits;
+    } rows[] = {
+        {"in the oncoming lane", onLine(oncomingStart, oncomingEnd, at + way * 5.0f), false},
+        {"in its own lane", at + way * 6.0f, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.where);
+        std::vector<TrafficDriver*> drivers = Drivers();
+        ASSERT_GE(drivers.size(), 2u);
+        Ref<TrafficDriver> driver(drivers[0]), other(drivers[1]);
+        auto pose = [&](TrafficDriver& whose, Vec3 where, Vec3 heading) {
+            Game::Vehicle::DrivableVehicle& car = *whose.Vehicle();
+            car.MainRigidbody()->SetVelocity(Vec3(0));
+            car.MainRigidbody()->SetAngularVelocity(Vec3(0));
+            car.GetTransform().SetPose(OnGround(where) + Vec3(0, 0.6f, 0), Math::LookRotation(heading));
+        };
+        // The other car stands, its brakes on, as at a red light (and long enough after it came out that its
+        // start, which sets it off at its cruise, is over).
+        Seconds(1.2);
+        ASSERT_TRUE(driver && other);
+        pose(*other, row.standing, -way);
+        other->DisableControll();
+        // This one is turned toward the oncoming lane, as coming out of a turn, so that its box reaches across.
+        const float turn = 20 * Math::Deg2Rad;
+        pose(*driver, at, way * std::cos(turn) + left * std::sin(turn));
+        driver->Init(roads, driver->Vehicle()->MainRigidbody(), driver->InitialPoint.Get(), from, to, 1);
+        Game::Vehicle::DrivableVehicle& car = *driver->Vehicle();
+        // Standing, before it sets off at its cruise a second after it starts, its box reaches the other car.
+        bool waited = false;
+        for (int frame = 0; frame < 50 && driver; ++frame) {
+            Frames(1);
+            waited = waited || (driver && driver->RoadBlocked());
+        }
+        EXPECT_EQ(waited, row.waits);
+        Seconds(3);
+        ASSERT_TRUE(driver && other);
+        const float along = Math::Dot(car.GetTransform().Position() - at, way);
+        const float gap = Math::Dot(other->Vehicle()->GetTransform().Position() - at, way) - along;
+        if (row.waits)
+            EXPECT_GT(gap, 4.0f) << "it drove on into the car in its lane";
+        else
+            EXPECT_GT(along, 12.0f) << "it waited for the car in the oncoming lane"
+                                    << (driver->RoadBlocked() ? ", blocked" : "");
+    }
+}
+
 // A car that drives into a dead end turns round in the head at its end and comes back out, on the asphalt all
 // the way: in a street six metres wide its turn took it over the far kerb.
 TEST_F(TrafficPlaytest, ACarThatDrivesIntoADeadEndTurnsRoundInItsHeadAndKeepsToTheRoad) {

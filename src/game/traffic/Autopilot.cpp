@@ -137,20 +137,45 @@ void Autopilot::LayOutSensors() {
     const Vehicle::VehicleSpecific* specific = drivableVehicle ? drivableVehicle->VehicleSpecificPrefab.Get() : nullptr;
     const float w = specific ? specific->MaxWidth : 2;
     const float h = specific ? specific->MaxHeight : 1.5f;
-    auto place = [&](Sensor sensor, float width, float x) {
+    // This object sits where the car keeps its traffic seat: a car's front bumper, a tank's driver seat. The
+    // boxes are laid from the car's own body instead: the front three from its nose, the blocking pair along its
+    // flanks from its middle, so that a post beside its doors keeps it from turning into the post.
+    Engine::Vec3 low(Engine::Math::Infinity), high(-Engine::Math::Infinity);
+    if (rootBody)
+        for (const Engine::BoxCollider* box : rootBody->Owner().GetAllInChildren<Engine::BoxCollider>()) {
+            if (box->IsTrigger() || box->AttachedBody() != rootBody.Get() ||
+                box->GetTransform().IsChildOf(GetTransform()))
+                continue;
+            const Engine::Vec3 half = box->Size() * 0.5f;
+            for (int k = 0; k < 8; ++k) {
+                const Engine::Vec3 corner = GetTransform().InverseTransformPoint(box->GetTransform().TransformPoint(
+                    box->Center() +
+                    Engine::Vec3(k & 1 ? half.x : -half.x, k & 2 ? half.y : -half.y, k & 4 ? half.z : -half.z)));
+                low = glm::min(low, corner);
+                high = glm::max(high, corner);
+            }
+        }
+    if (low.x > high.x) {
+        const float length = specific ? specific->MaxLength : 4.5f;
+        low = Engine::Vec3(-w / 2, 0, -length / 2), high = Engine::Vec3(w / 2, h, length / 2);
+    }
+    if (Triggers)
+        Triggers->GetTransform().SetLocalPosition(Engine::Vec3((low.x + high.x) / 2, low.y, (low.z + high.z) / 2));
+    const float nose = (high.z - low.z) / 2;
+    auto place = [&](Sensor sensor, float width, float x, float z) {
         auto found = sensors.find(sensor);
         if (found == sensors.end() || !found->second) return;
         Engine::BoxCollider& box = *found->second;
         box.SetSize(Engine::Vec3(width, h, box.Size().z));
         box.SetCenter(Engine::Vec3(0, h / 2, box.Center().z));
-        box.GetTransform().SetLocalPosition(Engine::Vec3(x, 0, box.GetTransform().LocalPosition().z));
+        box.GetTransform().SetLocalPosition(Engine::Vec3(x, 0, z));
     };
     const float front = w / 2, side = w / 4, blocking = w / 4;
-    place(Sensor::Front, front, 0);
-    place(Sensor::Right, side, (front + side) / 2);
-    place(Sensor::Left, side, -(front + side) / 2);
-    place(Sensor::RightBlocking, blocking, (w + blocking) / 2);
-    place(Sensor::LeftBlocking, blocking, -(w + blocking) / 2);
+    place(Sensor::Front, front, 0, nose);
+    place(Sensor::Right, side, (front + side) / 2, nose);
+    place(Sensor::Left, side, -(front + side) / 2, nose);
+    place(Sensor::RightBlocking, blocking, (w + blocking) / 2, 0);
+    place(Sensor::LeftBlocking, blocking, -(w + blocking) / 2, 0);
     ResizeSensors();
 }
 

@@ -67,6 +67,7 @@ void TrafficDriver::Init(const RoadMap& map, Engine::RigidBody* rb, Engine::Tran
     stuckTime = reverseTime = 0;
     EndGoingRound();
     turn = {};
+    turningWide = false;
     met = lastMet = {};
     initTime = float(Engine::Time::LevelTime());
     {
@@ -232,6 +233,7 @@ void TrafficDriver::Drive(float dt) {
         fromPoint = std::exchange(toPoint, nextTo);
         line = nextLine;
         turn = nextTurn;
+        turningWide = wideTurn;
         traffic->CalcTargetPoint(*m_Map, fromPoint, toPoint, line, startLine, target);
         ChooseNextLink();
     }
@@ -407,6 +409,46 @@ bool TrafficDriver::CanGoRound(const Engine::Collider& other, Engine::SceneObjec
         !Holds(driver->lastMet.things, &CarObject()))
         return false;
     return true;
+}
+
+bool TrafficDriver::BeyondItsWay(const Engine::Collider& other, const Engine::SceneObject& thing) const {
+    // Going round something, or swinging wide into the far lane of the street it turns into, it drives on the
+    // far side itself.
+    if (!RootBody || GoingRound() || (turningWide && !turn.Empty())) return false;
+    const bool stopBox = other.Owner().Layer() == PseudoObstacleLayerNumber;
+    const auto* car = stopBox ? nullptr : thing.Get<Vehicle::DrivableVehicle>();
+    if (!stopBox && !car) return false;
+    const Engine::Vec3 way = Unit(Engine::Vec3(target.x - startLine.x, 0, target.z - startLine.z));
+    const Engine::Vec3 left(-way.z, 0, way.x);
+    if (car && Engine::Math::Dot(car->GetTransform().Forward(), way) > -0.5f) return false;
+    // Measured from the car's own side, which is past its line when it has strayed to the left of it.
+    const Vehicle::VehicleSpecific* specific = drivableVehicle ? drivableVehicle->VehicleSpecificPrefab.Get() : nullptr;
+    const float halfWidth = specific ? specific->MaxWidth / 2 : 1;
+    const float clear =
+        std::max(0.0f, Engine::Math::Dot(RootBody->Position() - startLine, left)) + halfWidth + PassClearance;
+    auto beyond = [&](const Engine::BoxCollider& box) {
+        const Engine::Vec3 half = box.Size() * 0.5f;
+        for (int k = 0; k < 8; ++k) {
+            const Engine::Vec3 corner = box.GetTransform().TransformPoint(
+                box.Center() +
+                Engine::Vec3(k & 1 ? half.x : -half.x, k & 2 ? half.y : -half.y, k & 4 ? half.z : -half.z));
+            if (Engine::Math::Dot(Engine::Vec3(corner.x - startLine.x, 0, corner.z - startLine.z), left) <= clear)
+                return false;
+        }
+        return true;
+    };
+    if (stopBox) {
+        const auto* box = dynamic_cast<const Engine::BoxCollider*>(&other);
+        return box && beyond(*box);
+    }
+    // All of the car, not only the part in the box.
+    int boxes = 0;
+    for (const Engine::BoxCollider* box : thing.GetAllInChildren<Engine::BoxCollider>()) {
+        if (box->IsTrigger()) continue;
+        if (!beyond(*box)) return false;
+        ++boxes;
+    }
+    return boxes > 0;
 }
 
 void TrafficDriver::WatchWhatStands(float dt, float along, float laneLength) {
@@ -616,6 +658,7 @@ void TrafficDriver::OnTriggerStay(Engine::Collider& other) {
     Engine::SceneObject& thing = body ? body->Owner() : other.Owner();
     // What it goes round is no longer in its way.
     if (Holds(passing, &thing)) return;
+    if (BeyondItsWay(other, thing)) return;
     if (!Holds(met.things, &thing)) met.things.emplace_back(&thing);
     stayTimeout = StayTimeout;
     roadBlocked = true;

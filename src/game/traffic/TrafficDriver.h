@@ -119,6 +119,10 @@ private:
     void WatchWhatStands(float dt, float along, float laneLength);
     bool PlanGoingRound(float along, float laneLength);
     bool CanGoRound(const Engine::Collider& other, Engine::SceneObject& thing) const;
+    /// True for a car coming the other way, or the stop box of the lanes that arrive from ahead, that lies wholly
+    /// on the far side of the car's lane: its box reaches across the centre line on a bend, yet as long as it
+    /// keeps to its lane what is there is not in its way.
+    bool BeyondItsWay(const Engine::Collider& other, const Engine::SceneObject& thing) const;
     static bool Holds(const std::vector<Engine::Ref<Engine::SceneObject>>& list, const Engine::SceneObject* thing);
     /// True when nothing of `mask` but what it goes round lies beside its lane's line, `left` metres to the left,
     /// from `from` to `to` metres along the lane.
@@ -192,8 +196,9 @@ private:
     float turnShare = 1;         ///< of its cruise it takes the turn into the next link at
     CrossingTurn turn, nextTurn; ///< its way through the crossing it is in, and through the next
     bool slowingForTurn = false;
-    float onwardLength = 0; ///< metres of the next link's lane when it runs straight on from this one, else 0
-    bool wideTurn = false;  ///< the turn into the next link is a right turn sharper than WideTurn
+    float onwardLength = 0;   ///< metres of the next link's lane when it runs straight on from this one, else 0
+    bool wideTurn = false;    ///< the turn into the next link is a right turn sharper than WideTurn
+    bool turningWide = false; ///< the turn it is in now is such a turn
     Engine::Vec3 farLaneStart{0}, farLaneEnd{0}; ///< that link's oncoming lane nearest its line, toward the crossing
 };
 
