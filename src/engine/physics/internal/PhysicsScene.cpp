@@ -393,12 +393,16 @@ void PhysicsScene::StillChanged(const btCollisionObject& object) {
     // person knocked down changes a hundred or two at once (parts and limbs coming and going); a sector streamed in
     // changes thousands.
     constexpr size_t MostChanges = 256;
+    StillChange change;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), change.Min, change.Max);
+    if (wheelChanges_.size() >= MostChanges)
+        ++wheelEpoch_;
+    else
+        wheelChanges_.push_back(change);
     if (stillChanges_.size() >= MostChanges) {
         ++stillEpoch_;
         return;
     }
-    StillChange change;
-    object.getCollisionShape()->getAabb(object.getWorldTransform(), change.Min, change.Max);
     stillChanges_.push_back(change);
 }
 
@@ -430,6 +434,7 @@ void PhysicsScene::RefreshPairs(btCollisionObject& object) {
 
 void PhysicsScene::MatrixChanged() {
     ++stillEpoch_;
+    ++wheelEpoch_;
     for (auto& body : bodies_) RefreshPairs(*body->Body);
     for (auto& collider : colliders_)
         if (collider->Own) RefreshPairs(*collider->Own);

@@ -261,6 +261,10 @@ private:
     bool scanAll_ = true; ///< look at every collider at the next sync: the list of moves says nothing yet
     uint64_t stillEpoch_ = 1;
     std::vector<StillChange> stillChanges_;
+    /// The same changes since the wheels last cast, and a count that grows when there were too many to keep: the
+    /// wheels of a car at rest cast again only when something may have changed under them.
+    std::vector<StillChange> wheelChanges_;
+    uint64_t wheelEpoch_ = 1;
     bool structureChanged_ = true;
     ContactEvents contacts_;
     uint64_t steps_ = 0;

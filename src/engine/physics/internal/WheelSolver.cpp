@@ -65,7 +65,8 @@ struct GroundCast : btCollisionWorld::ClosestRayResultCallback {
 struct WheelRay {
     btVector3 From, To;
     BodyState* Body = nullptr;
-    size_t Group = 0; ///< the wheels of one body share a group
+    size_t Group = 0;  ///< the wheels of one body share a group
+    bool Kept = false; ///< its body rests and its last cast stands
 };
 
 /// Collects what lies in a box, to be tested against each of several short rays inside it.
@@ -77,6 +78,40 @@ struct BoxCandidates : btBroadphaseAabbCallback {
         return true;
     }
 };
+
+/// Whether the box meets a body other than `own`, or a collider riding one that a wheel's ray would not refuse.
+bool MeetsOtherBody(const PhysicsScene& scene, const BodyState* own, const btVector3& min, const btVector3& max) {
+    for (const auto& body : scene.Bodies()) {
+        const btBroadphaseProxy* proxy = body->Body->getBroadphaseHandle();
+        if (body.get() != own && proxy && TestAabbAgainstAabb2(min, max, proxy->m_aabbMin, proxy->m_aabbMax))
+            return true;
+    }
+    for (const ColliderState* rider : scene.Riders()) {
+        const btBroadphaseProxy* proxy = rider->Own->getBroadphaseHandle();
+        if (!rider->Trigger && rider->Body != own && proxy &&
+            TestAabbAgainstAabb2(min, max, proxy->m_aabbMin, proxy->m_aabbMax))
+            return true;
+    }
+    return false;
+}
+
+/// Whether a car at rest would find under its wheels just what their last casts found: the body sleeps and nothing
+/// drives it, each ray is the one cast last, and nothing has come, gone, moved or changed layer near them since.
+bool CastsStand(const PhysicsScene& scene, const std::vector<PhysicsWheel*>& wheels, const std::vector<WheelRay>& rays,
+                const std::vector<size_t>& group, size_t first, size_t last, uint64_t epoch,
+                const std::vector<PhysicsScene::StillChange>& changes, const btVector3& min, const btVector3& max) {
+    const BodyState* body = rays[group[first]].Body;
+    if (!body || body->Owner->IsKinematic() || body->Body->isActive()) return false;
+    for (size_t k = first; k < last; ++k) {
+        const PhysicsWheel& wheel = *wheels[group[k]];
+        const WheelRay& ray = rays[group[k]];
+        if (wheel.MotorTorque != 0 || !WheelSolver::CastKept(wheel, ToVec(ray.From), ToVec(ray.To), epoch))
+            return false;
+    }
+    for (const PhysicsScene::StillChange& change : changes)
+        if (TestAabbAgainstAabb2(min, max, change.Min, change.Max)) return false;
+    return !MeetsOtherBody(scene, body, min, max);
+}
 
 /// Casts the ray against the candidates whose boxes it crosses, as the world's own ray test does against all.
 void CastAmong(const std::vector<btCollisionObject*>& candidates, size_t first, size_t last, GroundCast& cast) {
@@ -129,6 +164,11 @@ void SolveGrip(TyreContact& c, float dt) {
 
 } // namespace
 
+bool WheelSolver::CastKept(const PhysicsWheel& wheel, Vec3 from, Vec3 to, uint64_t epoch) {
+    return wheel.castEpoch_ == epoch && wheel.castFrom_ == from && wheel.castTo_ == to &&
+           wheel.castGround_ == wheel.Ground;
+}
+
 void WheelSolver::Step(PhysicsScene& scene, const std::vector<PhysicsWheel*>& wheels, float dt) {
     static std::vector<TyreContact> contacts; // scratch, reused every step
     contacts.clear();
@@ -170,11 +210,17 @@ void WheelSolver::Step(PhysicsScene& scene, const std::vector<PhysicsWheel*>& wh
             rays[byBody[k]].Group = groupStart.size();
         }
         groupStart.push_back(candidates.size());
-        BoxCandidates found(candidates);
-        scene.Broadphase().aabbTest(min, max, found);
+        bool kept =
+            CastsStand(scene, wheels, rays, byBody, first, last, scene.wheelEpoch_, scene.wheelChanges_, min, max);
+        for (size_t k = first; k < last; ++k) rays[byBody[k]].Kept = kept;
+        if (!kept) {
+            BoxCandidates found(candidates);
+            scene.Broadphase().aabbTest(min, max, found);
+        }
         first = last;
     }
     groupStart.push_back(candidates.size());
+    scene.wheelChanges_.clear();
 
     for (size_t order = 0; order < wheels.size(); ++order) {
         PhysicsWheel* wheel = wheels[order];
@@ -196,8 +242,15 @@ void WheelSolver::Step(PhysicsScene& scene, const std::vector<PhysicsWheel*>& wh
         Vec3 down = -t.Up();
         float reach = wheel->SuspensionDistance + wheel->Radius;
         const WheelRay& ray = rays[order];
+        // A sleeping body's wheels only note what they stand on, and that is as it was.
+        if (ray.Kept) continue;
         GroundCast cast(ray.From, ray.To, body, wheel->Ground);
         CastAmong(candidates, groupStart[ray.Group], groupStart[ray.Group + 1], cast);
+        wheel->castFrom_ = ToVec(ray.From);
+        wheel->castTo_ = ToVec(ray.To);
+        wheel->castGround_ = wheel->Ground;
+        // What a body holds up may leave with it, unseen by the still world.
+        wheel->castEpoch_ = cast.Hit && cast.Hit->Body ? 0 : scene.wheelEpoch_;
         wheel->grounded_ = cast.hasHit();
         wheel->travel_ = wheel->SuspensionDistance;
         if (!wheel->grounded_ || !body) {
