@@ -79,19 +79,28 @@ struct BoxCandidates : btBroadphaseAabbCallback {
     }
 };
 
-/// Whether the box meets a body other than `own`, or a collider riding one that a wheel's ray would not refuse.
-bool MeetsOtherBody(const PhysicsScene& scene, const BodyState* own, const btVector3& min, const btVector3& max) {
-    for (const auto& body : scene.Bodies()) {
-        const btBroadphaseProxy* proxy = body->Body->getBroadphaseHandle();
-        if (body.get() != own && proxy && TestAabbAgainstAabb2(min, max, proxy->m_aabbMin, proxy->m_aabbMax))
-            return true;
-    }
-    for (const ColliderState* rider : scene.Riders()) {
-        const btBroadphaseProxy* proxy = rider->Own->getBroadphaseHandle();
-        if (!rider->Trigger && rider->Body != own && proxy &&
-            TestAabbAgainstAabb2(min, max, proxy->m_aabbMin, proxy->m_aabbMax))
-            return true;
-    }
+/// The boxes of the bodies, and of the colliders riding them that a wheel's ray would not refuse, gathered once a
+/// step for the cars at rest to look through.
+struct BodyBox {
+    btVector3 Min, Max;
+    const BodyState* Body;
+};
+
+void GatherBodyBoxes(const PhysicsScene& scene, std::vector<BodyBox>& boxes) {
+    boxes.clear();
+    for (const auto& body : scene.Bodies())
+        if (const btBroadphaseProxy* proxy = body->Body->getBroadphaseHandle())
+            boxes.push_back({proxy->m_aabbMin, proxy->m_aabbMax, body.get()});
+    for (const ColliderState* rider : scene.Riders())
+        if (const btBroadphaseProxy* proxy = rider->Own->getBroadphaseHandle(); proxy && !rider->Trigger)
+            boxes.push_back({proxy->m_aabbMin, proxy->m_aabbMax, rider->Body});
+}
+
+/// Whether the box meets a body other than `own`, or a collider riding one.
+bool MeetsOtherBody(const std::vector<BodyBox>& boxes, const BodyState* own, const btVector3& min,
+                    const btVector3& max) {
+    for (const BodyBox& box : boxes)
+        if (box.Body != own && TestAabbAgainstAabb2(min, max, box.Min, box.Max)) return true;
     return false;
 }
 
@@ -99,7 +108,8 @@ bool MeetsOtherBody(const PhysicsScene& scene, const BodyState* own, const btVec
 /// drives it, each ray is the one cast last, and nothing has come, gone, moved or changed layer near them since.
 bool CastsStand(const PhysicsScene& scene, const std::vector<PhysicsWheel*>& wheels, const std::vector<WheelRay>& rays,
                 const std::vector<size_t>& group, size_t first, size_t last, uint64_t epoch,
-                const std::vector<PhysicsScene::StillChange>& changes, const btVector3& min, const btVector3& max) {
+                const std::vector<PhysicsScene::StillChange>& changes, const btVector3& min, const btVector3& max,
+                std::vector<BodyBox>& bodyBoxes, bool& bodyBoxesGathered) {
     const BodyState* body = rays[group[first]].Body;
     if (!body || body->Owner->IsKinematic() || body->Body->isActive()) return false;
     for (size_t k = first; k < last; ++k) {
@@ -110,7 +120,9 @@ bool CastsStand(const PhysicsScene& scene, const std::vector<PhysicsWheel*>& whe
     }
     for (const PhysicsScene::StillChange& change : changes)
         if (TestAabbAgainstAabb2(min, max, change.Min, change.Max)) return false;
-    return !MeetsOtherBody(scene, body, min, max);
+    if (!bodyBoxesGathered) GatherBodyBoxes(scene, bodyBoxes);
+    bodyBoxesGathered = true;
+    return !MeetsOtherBody(bodyBoxes, body, min, max);
 }
 
 /// Casts the ray against the candidates whose boxes it crosses, as the world's own ray test does against all.
@@ -196,6 +208,8 @@ void WheelSolver::Step(PhysicsScene& scene, const std::vector<PhysicsWheel*>& wh
     });
     candidates.clear();
     groupStart.clear();
+    static std::vector<BodyBox> bodyBoxes;
+    bool bodyBoxesGathered = false;
     for (size_t first = 0; first < byBody.size();) {
         size_t last = first + 1;
         // Wheels without a body search alone: they may lie anywhere.
@@ -210,8 +224,8 @@ void WheelSolver::Step(PhysicsScene& scene, const std::vector<PhysicsWheel*>& wh
             rays[byBody[k]].Group = groupStart.size();
         }
         groupStart.push_back(candidates.size());
-        bool kept =
-            CastsStand(scene, wheels, rays, byBody, first, last, scene.wheelEpoch_, scene.wheelChanges_, min, max);
+        bool kept = CastsStand(scene, wheels, rays, byBody, first, last, scene.wheelEpoch_, scene.wheelChanges_, min,
+                               max, bodyBoxes, bodyBoxesGathered);
         for (size_t k = first; k < last; ++k) rays[byBody[k]].Kept = kept;
         if (!kept) {
             BoxCandidates found(candidates);
