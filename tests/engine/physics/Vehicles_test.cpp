@@ -222,6 +222,20 @@ TEST_F(VehiclesTest, AParkedCarsWheelsSeeWhatComesAndGoesUnderThemWhileItSleeps)
     EXPECT_TRUE(car.Body->IsSleeping()) << "nothing above touched the body";
 }
 
+TEST_F(VehiclesTest, AWheelCarriesTheBodyAboveItWhereverItIsHungAndWhateverComesAboveIt) {
+    Vehicle car = Car({0, 1, 0});
+    Vehicle other = Car({10, 1, 0});
+    PhysicsWheel& wheel = *car.Wheels[0];
+    EXPECT_EQ(wheel.Body(), car.Body);
+    wheel.GetTransform().SetParent(&other.Body->GetTransform(), false);
+    EXPECT_EQ(wheel.Body(), other.Body);
+    SceneObject& frame = SceneObject::Create("Frame");
+    wheel.GetTransform().SetParent(&frame.GetTransform(), false);
+    EXPECT_EQ(wheel.Body(), nullptr);
+    auto& body = frame.Add<RigidBody>();
+    EXPECT_EQ(wheel.Body(), &body);
+}
+
 TEST_F(VehiclesTest, ATwoWheelerWithAStabilisingTorqueTurns) {
     Ground(400);
     Vehicle bike = Make("Bike", {0, 0.9f, 0}, {0.3f, 0.5f, 1.6f}, 200, {{0, -0.3f, 0.7f}, {0, -0.3f, -0.7f}});

@@ -313,15 +313,12 @@ void PhysicsScene::BindAwaiting() {
     awaitingBody_.clear();
 }
 
-namespace {
-/// The chain of transforms from one to the root, summed up: another parent anywhere above changes it.
-uint64_t LineageOf(const Transform& t) {
+uint64_t PhysicsScene::LineageOf(const Transform& t) {
     uint64_t sum = 0;
     for (const Transform* p = t.Parent(); p; p = p->Parent())
         sum = (sum * 0x9E3779B97F4A7C15ull) ^ reinterpret_cast<uintptr_t>(p);
     return sum;
 }
-} // namespace
 
 bool PhysicsScene::BodyMayHaveChanged(ColliderState& state) const {
     // Bodies that come or go rebind the colliders below them; a collider finds another body by itself only
