@@ -52,10 +52,10 @@ private:
     void OnEnable() override {
         IKHandler = GetInParent<Handler>();
         Handler* handler = IKHandler.Get();
-        if (!handler) return;
-        handler->DoIKAnimation = true;
-        LeftHandTargetOnPlayer = handler->leftIKHandTarget;
-        LeftHandHintOnPlayer = handler->leftIKHandHint;
+        // A copy handed on from the player's hands keeps nothing of his.
+        LeftHandTargetOnPlayer = handler ? handler->leftIKHandTarget : nullptr;
+        LeftHandHintOnPlayer = handler ? handler->leftIKHandHint : nullptr;
+        if (handler) handler->DoIKAnimation = true;
     }
     void OnDisable() override {
         Handler* handler = IKHandler.Get();

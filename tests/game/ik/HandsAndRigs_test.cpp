@@ -51,6 +51,13 @@ TEST_F(HandTargetTest, TheHandStaysOnTheNewWeaponWhenTheOldOneIsPutAwayAfterIt) 
     EXPECT_LT(Math::Distance(handler.leftIKHandTarget->Position(), shotgun.GetTransform().Position()), 1e-5f);
     shotgun.Owner().SetActive(false);
     EXPECT_FALSE(handler.DoIKAnimation);
+    // Put away and handed on, the rifle no longer moves the mannequin's hand.
+    rifle.GetTransform().SetParent(nullptr, false);
+    rifle.GetTransform().SetPosition({5, 0, 0});
+    rifle.Owner().SetActive(true);
+    Step();
+    EXPECT_FALSE(handler.DoIKAnimation);
+    EXPECT_GT(Math::Distance(handler.leftIKHandTarget->Position(), {5, 0, 0}), 1);
 }
 
 class SeatRigTest : public IKTest {
