@@ -47,7 +47,16 @@ void PhysicsWheel::OnDisable() {
     hit_ = {};
 }
 
-RigidBody* PhysicsWheel::Body() const { return GetInParent<RigidBody>(); }
+RigidBody* PhysicsWheel::Body() const {
+    // Asked for in every step: looked for again only when the transforms above differ or a body came or went.
+    uint64_t lineage = PhysicsScene::LineageOf(GetTransform());
+    if (lineage != bodyLineage_ || PhysicsScene::BodiesComeAndGone() != bodiesSeen_) {
+        body_ = GetInParent<RigidBody>();
+        bodyLineage_ = lineage;
+        bodiesSeen_ = PhysicsScene::BodiesComeAndGone();
+    }
+    return body_.Get();
+}
 
 bool PhysicsWheel::GetGroundHit(WheelHit& hit) const {
     if (!grounded_) return false;

@@ -73,6 +73,14 @@ private:
     float slip_ = 0, sideSlip_ = 0; ///< m/s left after the last step's grip
     bool grounded_ = false;
     WheelHit hit_;
+    // The body found above it, with the transforms above and the count of bodies come and gone when it was found.
+    mutable Ref<RigidBody> body_;
+    mutable uint64_t bodyLineage_ = 0, bodiesSeen_ = 0;
+    // The ray of the last cast down and the still world it was cast in: while the car rests and nothing near the
+    // wheel changes, what it found stands.
+    Vec3 castFrom_{0}, castTo_{0};
+    LayerMask castGround_;
+    uint64_t castEpoch_ = 0; ///< 0 until the first cast, and after one that found a body
 
     friend struct WheelSolver;
 };

@@ -6,7 +6,7 @@
 // Main thread only.
 
 #include "engine/scene/Component.h"
-#include "engine/scene/World.h"
+#include "engine/scene/SceneObject.h"
 
 namespace Engine {
 class Animator;
@@ -47,19 +47,21 @@ public:
     Engine::Ref<Engine::Transform> LeftHandHintOnPlayer;
 
 private:
+    // The handler is the one of the character holding the weapon, above it. A copy lying in a pool, on a
+    // tank's turret or in another character's hands has none and leaves every hand alone.
     void OnEnable() override {
-        IKHandler = Engine::World::Current().Find<Handler>();
+        IKHandler = GetInParent<Handler>();
         Handler* handler = IKHandler.Get();
-        if (!handler) return;
-        handler->DoIKAnimation = true;
-        LeftHandTargetOnPlayer = handler->leftIKHandTarget;
-        LeftHandHintOnPlayer = handler->leftIKHandHint;
+        // A copy handed on from the player's hands keeps nothing of his.
+        LeftHandTargetOnPlayer = handler ? handler->leftIKHandTarget : nullptr;
+        LeftHandHintOnPlayer = handler ? handler->leftIKHandHint : nullptr;
+        if (handler) handler->DoIKAnimation = true;
     }
     void OnDisable() override {
         Handler* handler = IKHandler.Get();
         if (!handler) return;
         // The next weapon may have been enabled before this one goes: its hand stays on.
-        for (HandTarget* other : Engine::World::Current().FindAll<HandTarget>())
+        for (HandTarget* other : handler->Owner().template GetAllInChildren<HandTarget>())
             if (other != this && other->IsActiveAndEnabled() && other->IKHandler == handler) return;
         handler->DoIKAnimation = false;
     }

@@ -1,7 +1,7 @@
 #pragma once
-// The grip of one of the player's two-handed weapon models: while the weapon is out, the player's left hand
-// holds it. Only the player's own weapon models carry it, since a copy in another's hands would take over the
-// player's handler.
+// The grip of a two-handed weapon model: while the weapon is out in the player's hands, his left hand holds
+// it. The same models in other hands (police officers, a tank's turret) find no player above them and do
+// nothing.
 
 #include "game/ik/HandTargets.h"
 #include "game/player/aiming/AimIK.h"

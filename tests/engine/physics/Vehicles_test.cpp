@@ -189,6 +189,53 @@ TEST_F(VehiclesTest, AWheelHangsUpToItsSuspensionBelowItsTransformAndSitsOnTheGr
     EXPECT_NEAR(hit.Force, 1200 * 9.81f / 4, 1200 * 9.81f / 4 * 0.15f);
 }
 
+TEST_F(VehiclesTest, AParkedCarsWheelsSeeWhatComesAndGoesUnderThemWhileItSleeps) {
+    Ground(400);
+    Vehicle car = Car({0, 1, 0});
+    Set(car, 0, 100);
+    Seconds(4);
+    ASSERT_TRUE(car.Body->IsSleeping());
+    PhysicsWheel& wheel = *car.Wheels[0];
+    Vec3 hub = wheel.GetTransform().Position();
+    auto standsOn = [&]() -> std::string {
+        WheelHit hit;
+        if (!wheel.GetGroundHit(hit) || !hit.Collider) return "nothing";
+        return hit.Collider->Owner().Name() + (hit.Point.y > 0.05f ? " above the ground" : "");
+    };
+    EXPECT_EQ(standsOn(), "Ground");
+    // A plank laid under the wheel, below the body's own box, and a loose block slid in under it from aside.
+    SceneObject& plank = StaticBox("Plank", {hub.x, 0.05f, hub.z}, {0.6f, 0.1f, 0.6f});
+    Frames(2);
+    EXPECT_EQ(standsOn(), "Plank above the ground");
+    Destroy(plank);
+    Frames(2);
+    EXPECT_EQ(standsOn(), "Ground");
+    RigidBody& block = Box("Block", {hub.x - 6, 0.1f, hub.z}, {0.5f, 0.2f, 0.5f}, 5);
+    Frames(2);
+    EXPECT_EQ(standsOn(), "Ground");
+    block.GetTransform().SetPosition({hub.x, 0.1f, hub.z});
+    Frames(2);
+    EXPECT_EQ(standsOn(), "Block above the ground");
+    Destroy(block.Owner());
+    Frames(2);
+    EXPECT_EQ(standsOn(), "Ground");
+    EXPECT_TRUE(car.Body->IsSleeping()) << "nothing above touched the body";
+}
+
+TEST_F(VehiclesTest, AWheelCarriesTheBodyAboveItWhereverItIsHungAndWhateverComesAboveIt) {
+    Vehicle car = Car({0, 1, 0});
+    Vehicle other = Car({10, 1, 0});
+    PhysicsWheel& wheel = *car.Wheels[0];
+    EXPECT_EQ(wheel.Body(), car.Body);
+    wheel.GetTransform().SetParent(&other.Body->GetTransform(), false);
+    EXPECT_EQ(wheel.Body(), other.Body);
+    SceneObject& frame = SceneObject::Create("Frame");
+    wheel.GetTransform().SetParent(&frame.GetTransform(), false);
+    EXPECT_EQ(wheel.Body(), nullptr);
+    auto& body = frame.Add<RigidBody>();
+    EXPECT_EQ(wheel.Body(), &body);
+}
+
 TEST_F(VehiclesTest, ATwoWheelerWithAStabilisingTorqueTurns) {
     Ground(400);
     Vehicle bike = Make("Bike", {0, 0.9f, 0}, {0.3f, 0.5f, 1.6f}, 200, {{0, -0.3f, 0.7f}, {0, -0.3f, -0.7f}});

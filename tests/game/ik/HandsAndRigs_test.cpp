@@ -15,8 +15,8 @@ namespace {
 
 class HandTargetTest : public IKTest {
 protected:
-    IK::PreviewHandTarget& Weapon(const char* name) {
-        SceneObject& weapon = SceneObject::Create(name);
+    IK::PreviewHandTarget& Weapon(const char* name, Transform* holder) {
+        SceneObject& weapon = SceneObject::Create(name, holder);
         weapon.SetActive(false);
         auto& grip = weapon.Add<IK::PreviewHandTarget>();
         grip.LeftHandHintOnWeapon = &Bone("Elbow", &weapon.GetTransform(), {0, -0.2f, -0.3f});
@@ -29,8 +29,13 @@ TEST_F(HandTargetTest, TheHandStaysOnTheNewWeaponWhenTheOldOneIsPutAwayAfterIt) 
     auto& handler = mannequin.Add<IK::PreviewIKHandler>();
     handler.leftIKHandTarget = &Bone("LeftHandTarget", &mannequin.GetTransform(), {});
     handler.leftIKHandHint = &Bone("LeftHandHint", &mannequin.GetTransform(), {});
-    IK::PreviewHandTarget& rifle = Weapon("Rifle");
-    IK::PreviewHandTarget& shotgun = Weapon("Shotgun");
+    Transform& hand = Bone("hand.R", &mannequin.GetTransform(), {0.3f, 1.2f, 0.2f});
+    IK::PreviewHandTarget& rifle = Weapon("Rifle", &hand);
+    IK::PreviewHandTarget& shotgun = Weapon("Shotgun", &hand);
+    // The same model held by no one (lying in a pool, mounted on a turret) leaves the mannequin's hand alone.
+    IK::PreviewHandTarget& loose = Weapon("Loose", nullptr);
+    loose.Owner().SetActive(true);
+    EXPECT_FALSE(handler.DoIKAnimation);
     rifle.Owner().SetActive(true);
     rifle.GetTransform().SetPosition({0.2f, 1.3f, 0.5f});
     Step();
@@ -40,8 +45,19 @@ TEST_F(HandTargetTest, TheHandStaysOnTheNewWeaponWhenTheOldOneIsPutAwayAfterIt) 
     shotgun.Owner().SetActive(true); // switching: the new weapon comes out before the old one goes
     rifle.Owner().SetActive(false);
     EXPECT_TRUE(handler.DoIKAnimation);
+    loose.Owner().SetActive(false);
+    loose.Owner().SetActive(true);
+    Step();
+    EXPECT_LT(Math::Distance(handler.leftIKHandTarget->Position(), shotgun.GetTransform().Position()), 1e-5f);
     shotgun.Owner().SetActive(false);
     EXPECT_FALSE(handler.DoIKAnimation);
+    // Put away and handed on, the rifle no longer moves the mannequin's hand.
+    rifle.GetTransform().SetParent(nullptr, false);
+    rifle.GetTransform().SetPosition({5, 0, 0});
+    rifle.Owner().SetActive(true);
+    Step();
+    EXPECT_FALSE(handler.DoIKAnimation);
+    EXPECT_GT(Math::Distance(handler.leftIKHandTarget->Position(), {5, 0, 0}), 1);
 }
 
 class SeatRigTest : public IKTest {

@@ -313,15 +313,12 @@ void PhysicsScene::BindAwaiting() {
     awaitingBody_.clear();
 }
 
-namespace {
-/// The chain of transforms from one to the root, summed up: another parent anywhere above changes it.
-uint64_t LineageOf(const Transform& t) {
+uint64_t PhysicsScene::LineageOf(const Transform& t) {
     uint64_t sum = 0;
     for (const Transform* p = t.Parent(); p; p = p->Parent())
         sum = (sum * 0x9E3779B97F4A7C15ull) ^ reinterpret_cast<uintptr_t>(p);
     return sum;
 }
-} // namespace
 
 bool PhysicsScene::BodyMayHaveChanged(ColliderState& state) const {
     // Bodies that come or go rebind the colliders below them; a collider finds another body by itself only
@@ -393,12 +390,16 @@ void PhysicsScene::StillChanged(const btCollisionObject& object) {
     // person knocked down changes a hundred or two at once (parts and limbs coming and going); a sector streamed in
     // changes thousands.
     constexpr size_t MostChanges = 256;
+    StillChange change;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), change.Min, change.Max);
+    if (wheelChanges_.size() >= MostChanges)
+        ++wheelEpoch_;
+    else
+        wheelChanges_.push_back(change);
     if (stillChanges_.size() >= MostChanges) {
         ++stillEpoch_;
         return;
     }
-    StillChange change;
-    object.getCollisionShape()->getAabb(object.getWorldTransform(), change.Min, change.Max);
     stillChanges_.push_back(change);
 }
 
@@ -430,6 +431,7 @@ void PhysicsScene::RefreshPairs(btCollisionObject& object) {
 
 void PhysicsScene::MatrixChanged() {
     ++stillEpoch_;
+    ++wheelEpoch_;
     for (auto& body : bodies_) RefreshPairs(*body->Body);
     for (auto& collider : colliders_)
         if (collider->Own) RefreshPairs(*collider->Own);

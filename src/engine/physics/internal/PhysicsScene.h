@@ -121,6 +121,11 @@ public:
     static PhysicsScene* Existing();
     /// Whether either of two bodies passes through the other (RigidBody::SetPassesThrough).
     static bool Passing(const BodyState* a, const BodyState* b);
+    /// Counts the bodies that have come into or gone from any scene, so that what keeps the body found above it
+    /// knows when to look again.
+    static uint64_t BodiesComeAndGone() { return bodiesComeAndGone_; }
+    /// The chain of transforms from one to the root, summed up: another parent anywhere above changes it.
+    static uint64_t LineageOf(const Transform& t);
 
     explicit PhysicsScene(World& world);
     ~PhysicsScene() override;
@@ -259,8 +264,13 @@ private:
     std::vector<ColliderState*> rebinding_;    ///< RebindBelow's colliders, kept for their memory
     std::vector<const Transform*> rebindWalk_; ///< and its walk through the subtree
     bool scanAll_ = true; ///< look at every collider at the next sync: the list of moves says nothing yet
+    static inline uint64_t bodiesComeAndGone_ = 1;
     uint64_t stillEpoch_ = 1;
     std::vector<StillChange> stillChanges_;
+    /// The same changes since the wheels last cast, and a count that grows when there were too many to keep: the
+    /// wheels of a car at rest cast again only when something may have changed under them.
+    std::vector<StillChange> wheelChanges_;
+    uint64_t wheelEpoch_ = 1;
     bool structureChanged_ = true;
     ContactEvents contacts_;
     uint64_t steps_ = 0;

@@ -71,6 +71,7 @@ btTransform BodyState::FrameOf(const Transform& t) const {
 }
 
 void PhysicsScene::Add(RigidBody& owner) {
+    ++bodiesComeAndGone_;
     auto state = std::make_unique<BodyState>();
     BodyState& body = *state;
     body.Owner = &owner;
@@ -97,6 +98,7 @@ void PhysicsScene::Add(RigidBody& owner) {
 void PhysicsScene::Remove(RigidBody& owner) {
     BodyState* body = owner.state_;
     if (!body) return;
+    ++bodiesComeAndGone_;
     DetachJoints(*body);
     owner.GetTransform().Unwatch();
     owner.state_ = nullptr;

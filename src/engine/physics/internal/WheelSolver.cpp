@@ -65,7 +65,8 @@ struct GroundCast : btCollisionWorld::ClosestRayResultCallback {
 struct WheelRay {
     btVector3 From, To;
     BodyState* Body = nullptr;
-    size_t Group = 0; ///< the wheels of one body share a group
+    size_t Group = 0;  ///< the wheels of one body share a group
+    bool Kept = false; ///< its body rests and its last cast stands
 };
 
 /// Collects what lies in a box, to be tested against each of several short rays inside it.
@@ -77,6 +78,52 @@ struct BoxCandidates : btBroadphaseAabbCallback {
         return true;
     }
 };
+
+/// The boxes of the bodies, and of the colliders riding them that a wheel's ray would not refuse, gathered once a
+/// step for the cars at rest to look through.
+struct BodyBox {
+    btVector3 Min, Max;
+    const BodyState* Body;
+};
+
+void GatherBodyBoxes(const PhysicsScene& scene, std::vector<BodyBox>& boxes) {
+    boxes.clear();
+    for (const auto& body : scene.Bodies())
+        if (const btBroadphaseProxy* proxy = body->Body->getBroadphaseHandle())
+            boxes.push_back({proxy->m_aabbMin, proxy->m_aabbMax, body.get()});
+    for (const ColliderState* rider : scene.Riders())
+        if (const btBroadphaseProxy* proxy = rider->Own->getBroadphaseHandle(); proxy && !rider->Trigger)
+            boxes.push_back({proxy->m_aabbMin, proxy->m_aabbMax, rider->Body});
+}
+
+/// Whether the box meets a body other than `own`, or a collider riding one.
+bool MeetsOtherBody(const std::vector<BodyBox>& boxes, const BodyState* own, const btVector3& min,
+                    const btVector3& max) {
+    for (const BodyBox& box : boxes)
+        if (box.Body != own && TestAabbAgainstAabb2(min, max, box.Min, box.Max)) return true;
+    return false;
+}
+
+/// Whether a car at rest would find under its wheels just what their last casts found: the body sleeps and nothing
+/// drives it, each ray is the one cast last, and nothing has come, gone, moved or changed layer near them since.
+bool CastsStand(const PhysicsScene& scene, const std::vector<PhysicsWheel*>& wheels, const std::vector<WheelRay>& rays,
+                const std::vector<size_t>& group, size_t first, size_t last, uint64_t epoch,
+                const std::vector<PhysicsScene::StillChange>& changes, const btVector3& min, const btVector3& max,
+                std::vector<BodyBox>& bodyBoxes, bool& bodyBoxesGathered) {
+    const BodyState* body = rays[group[first]].Body;
+    if (!body || body->Owner->IsKinematic() || body->Body->isActive()) return false;
+    for (size_t k = first; k < last; ++k) {
+        const PhysicsWheel& wheel = *wheels[group[k]];
+        const WheelRay& ray = rays[group[k]];
+        if (wheel.MotorTorque != 0 || !WheelSolver::CastKept(wheel, ToVec(ray.From), ToVec(ray.To), epoch))
+            return false;
+    }
+    for (const PhysicsScene::StillChange& change : changes)
+        if (TestAabbAgainstAabb2(min, max, change.Min, change.Max)) return false;
+    if (!bodyBoxesGathered) GatherBodyBoxes(scene, bodyBoxes);
+    bodyBoxesGathered = true;
+    return !MeetsOtherBody(bodyBoxes, body, min, max);
+}
 
 /// Casts the ray against the candidates whose boxes it crosses, as the world's own ray test does against all.
 void CastAmong(const std::vector<btCollisionObject*>& candidates, size_t first, size_t last, GroundCast& cast) {
@@ -129,6 +176,11 @@ void SolveGrip(TyreContact& c, float dt) {
 
 } // namespace
 
+bool WheelSolver::CastKept(const PhysicsWheel& wheel, Vec3 from, Vec3 to, uint64_t epoch) {
+    return wheel.castEpoch_ == epoch && wheel.castFrom_ == from && wheel.castTo_ == to &&
+           wheel.castGround_ == wheel.Ground;
+}
+
 void WheelSolver::Step(PhysicsScene& scene, const std::vector<PhysicsWheel*>& wheels, float dt) {
     static std::vector<TyreContact> contacts; // scratch, reused every step
     contacts.clear();
@@ -156,6 +208,8 @@ void WheelSolver::Step(PhysicsScene& scene, const std::vector<PhysicsWheel*>& wh
     });
     candidates.clear();
     groupStart.clear();
+    static std::vector<BodyBox> bodyBoxes;
+    bool bodyBoxesGathered = false;
     for (size_t first = 0; first < byBody.size();) {
         size_t last = first + 1;
         // Wheels without a body search alone: they may lie anywhere.
@@ -170,11 +224,17 @@ void WheelSolver::Step(PhysicsScene& scene, const std::vector<PhysicsWheel*>& wh
             rays[byBody[k]].Group = groupStart.size();
         }
         groupStart.push_back(candidates.size());
-        BoxCandidates found(candidates);
-        scene.Broadphase().aabbTest(min, max, found);
+        bool kept = CastsStand(scene, wheels, rays, byBody, first, last, scene.wheelEpoch_, scene.wheelChanges_, min,
+                               max, bodyBoxes, bodyBoxesGathered);
+        for (size_t k = first; k < last; ++k) rays[byBody[k]].Kept = kept;
+        if (!kept) {
+            BoxCandidates found(candidates);
+            scene.Broadphase().aabbTest(min, max, found);
+        }
         first = last;
     }
     groupStart.push_back(candidates.size());
+    scene.wheelChanges_.clear();
 
     for (size_t order = 0; order < wheels.size(); ++order) {
         PhysicsWheel* wheel = wheels[order];
@@ -196,8 +256,15 @@ void WheelSolver::Step(PhysicsScene& scene, const std::vector<PhysicsWheel*>& wh
         Vec3 down = -t.Up();
         float reach = wheel->SuspensionDistance + wheel->Radius;
         const WheelRay& ray = rays[order];
+        // A sleeping body's wheels only note what they stand on, and that is as it was.
+        if (ray.Kept) continue;
         GroundCast cast(ray.From, ray.To, body, wheel->Ground);
         CastAmong(candidates, groupStart[ray.Group], groupStart[ray.Group + 1], cast);
+        wheel->castFrom_ = ToVec(ray.From);
+        wheel->castTo_ = ToVec(ray.To);
+        wheel->castGround_ = wheel->Ground;
+        // What a body holds up may leave with it, unseen by the still world.
+        wheel->castEpoch_ = cast.Hit && cast.Hit->Body ? 0 : scene.wheelEpoch_;
         wheel->grounded_ = cast.hasHit();
         wheel->travel_ = wheel->SuspensionDistance;
         if (!wheel->grounded_ || !body) {
