@@ -29,8 +29,9 @@ TEST_F(Progress, TheWorldShowsTheBarsAndTheCrosshairButNoDeveloperPanel) {
     StartInWorld();
     EXPECT_TRUE(Aim().CrosshairImage->Owner().ActiveInHierarchy());
     EXPECT_TRUE(Engine::Ui::FindControl("AutoAim"));
-    EXPECT_EQ(bool(Engine::Ui::FindControl("Experience")), Engine::Device::IsDevelopmentBuild())
-        << "only a development build shows the developer panel";
+    EXPECT_EQ(bool(Engine::Ui::FindControl("Open")), Engine::Device::IsDevelopmentBuild())
+        << "only a development build shows the developer panel's tab";
+    EXPECT_FALSE(Engine::Ui::FindControl("Experience")) << "the developer panel's buttons wait behind its tab";
     Screenshot("progress-world-hud");
 }
 
