@@ -12,6 +12,10 @@ namespace Art::City {
 namespace {
 
 constexpr float Storey = 3.2f; ///< metres
+// The street door's middle from the middle of the front, as a share of the front's width: a shop's beside its
+// window, a house's off to one side of its front.
+constexpr float ShopDoorAt = 0.3f;
+constexpr float HouseDoorAt = 0.2f;
 
 enum class RoofKind { Flat, Pitched };
 
@@ -148,7 +152,7 @@ void Brick(BuildingParts& parts, const Building& b, const StyleRow& row, Vec3 si
     parts.Pane(front, 0, row.GroundFloor * 0.5f, size.x - 0.4f, row.GroundFloor, 0.06f, row.GroundColour,
                OpaqueMaterial);
     parts.Pane(front, -size.x * 0.12f, 1.7f, size.x * 0.5f, 2.3f, 0.09f, WindowGlass, GlassMaterial);
-    parts.Pane(front, size.x * 0.3f, 1.15f, 1.3f, 2.3f, 0.09f, Color::Hex(0x3B2E28), OpaqueMaterial);
+    parts.Pane(front, size.x * ShopDoorAt, 1.15f, 1.3f, 2.3f, 0.09f, Color::Hex(0x3B2E28), OpaqueMaterial);
     Color awning = Awnings[random.Range(0, int(std::size(Awnings)))];
     parts.Awning(front, 0, row.GroundFloor - 0.5f, size.x - 1.0f, 1.8f, awning);
     parts.Pane(front, 0, row.GroundFloor + 0.35f, std::min(size.x - 2, 6.0f), 0.7f, 0.12f,
@@ -232,7 +236,7 @@ void Pitched(BuildingParts& parts, const Building& b, const StyleRow& row, Vec3 
     Color roof = b.Style == BuildingStyle::House ? RoofTints[random.Range(0, int(std::size(RoofTints)))] : row.Roof;
     parts.Gable({0, b.Height, 0}, {size.x + 0.6f, row.RoofRise, size.z + 0.6f}, roof);
     if (b.Style == BuildingStyle::House) {
-        parts.Pane(front, size.x * 0.2f, 1.1f, 1.1f, 2.2f, 0.06f, Color::Hex(0x6B4A3A), OpaqueMaterial);
+        parts.Pane(front, size.x * HouseDoorAt, 1.1f, 1.1f, 2.2f, 0.06f, Color::Hex(0x6B4A3A), OpaqueMaterial);
         parts.Block({-size.x * 0.3f, b.Height + row.RoofRise * 0.6f, -size.z * 0.15f}, {0.8f, 2.2f, 0.8f},
                     Color::Hex(0x9C4A36));
         Windows(parts, row, size, 0, b.Height - 0.3f, true);
@@ -260,6 +264,14 @@ void Pitched(BuildingParts& parts, const Building& b, const StyleRow& row, Vec3 
 }
 
 } // namespace
+
+std::optional<Vec2> StreetDoorOf(const Building& building) {
+    if (building.Style != BuildingStyle::Brick && building.Style != BuildingStyle::House) return std::nullopt;
+    const float at = building.Style == BuildingStyle::Brick ? ShopDoorAt : HouseDoorAt;
+    // The frame that BuildingParts draws in: its x runs along the front, its z out through it.
+    const Vec2 x = building.Footprint.Axis * -building.FrontSide;
+    return building.Footprint.Center + x * (at * 2 * building.Footprint.Half.x) + LeftOf(x) * building.Footprint.Half.y;
+}
 
 BuildingArt BuildBuilding(const Building& building) {
     const StyleRow& row = RowFor(building.Style);

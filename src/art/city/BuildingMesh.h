@@ -6,6 +6,8 @@
 #include "art/city/CityLayout.h"
 #include "art/city/SectorArt.h"
 
+#include <optional>
+
 namespace Art::City {
 
 struct BuildingArt {
@@ -16,5 +18,9 @@ struct BuildingArt {
 };
 
 BuildingArt BuildBuilding(const Building& building);
+
+/// The middle of the doorway in a building's front, on the ground, for the styles whose door opens onto the
+/// pavement (a shop's in a brick row, a house's); none for the others, whose fronts are lobbies and yards.
+std::optional<Vec2> StreetDoorOf(const Building& building);
 
 } // namespace Art::City

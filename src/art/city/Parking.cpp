@@ -1,5 +1,6 @@
 #include "art/city/Parking.h"
 
+#include "art/city/BuildingMesh.h"
 #include "art/city/PropMeshes.h"
 #include "engine/core/Random.h"
 
@@ -17,6 +18,9 @@ constexpr float WalkClearance = 1.0f;  ///< metres between a car's footprint and
 constexpr float KerbSideReach = 2.5f;  ///< metres onto the pavement where furniture would stand at a door
 constexpr float DoorRoom = 1.4f;       ///< metres before and behind a car kept free of furniture on the kerb
 constexpr float PlaceClearance = 8;    ///< metres from a named spot, where quests and the player start
+constexpr float PitClearance = 3;      ///< metres between a car and a metro entrance's pit, for the crowd at its head
+constexpr float DoorwayRoom = 1.5f;    ///< metres before and behind a street door kept free to step out and cross
+constexpr float DoorReach = 3;         ///< metres behind the pavement within which a door opens onto the street
 
 float HeadingOf(Vec2 d) { return Engine::Math::NormalizeAngle360(std::atan2(d.x, d.y) * Engine::Math::Rad2Deg); }
 
@@ -51,6 +55,7 @@ bool NearWalkersLine(const CityLayout& layout, Vec2 centre, Vec2 along) {
         const Vec2 from{point.Position.x, point.Position.z};
         for (const NodeNetwork::Link& link : point.Links) {
             const Engine::Vec3& end = walk.Points[size_t(link.Target)].Position;
+            if (DistanceToSegment(centre, from, {end.x, end.z}) > Length2(ParkedCarHalfSize) + WalkClearance) continue;
             // The footprint's outline, sampled half a metre apart.
             for (float u = -1; u <= 1.01f; u += 0.5f)
                 for (float v = -1; v <= 1.01f; v += 0.2f) {
@@ -77,6 +82,28 @@ bool OnLand(const CityLayout& layout, Vec2 centre, Vec2 along) {
 bool NearPlace(const CityLayout& layout, Vec2 centre) {
     for (const Place& place : layout.Places)
         if (Length2(Vec2(place.Position.x, place.Position.z) - centre) < PlaceClearance) return true;
+    // A pit is longer than the clearance round its place at the head of the stairs.
+    for (const MetroEntrance& pit : layout.MetroEntrances) {
+        const Vec2 nearest = glm::clamp(centre, pit.Min, pit.Max);
+        if (Length2(nearest - centre) < PitClearance + Length2(ParkedCarHalfSize)) return true;
+    }
+    return false;
+}
+
+/// Whether a street door opens onto the pavement beside the place, where a car would stand across its way.
+bool DoorBeside(const CityLayout& layout, Vec2 a, Vec2 d, float side, float along, float kerb) {
+    const float pavementBack = kerb + layout.Description.PavementWidth + DoorReach;
+    for (const Building& building : layout.Buildings) {
+        if (Length2(building.Footprint.Center - (a + d * along)) >
+            kerb + layout.Description.PavementWidth + Length2(building.Footprint.Half) + DoorReach)
+            continue;
+        const std::optional<Vec2> door = StreetDoorOf(building);
+        if (!door) continue;
+        const Vec2 q = *door - a;
+        const float across = glm::dot(q, LeftOf(d)) * side;
+        if (across < kerb || across > pavementBack) continue;
+        if (std::abs(glm::dot(q, d) - along) < ParkedCarHalfSize.y + DoorwayRoom) return true;
+    }
     return false;
 }
 
@@ -98,8 +125,9 @@ void PlaceParkedCars(CityLayout& layout) {
                  t += ParkingPlaceLength) {
                 if (!random.Chance(ParkedShare)) continue;
                 Vec2 centre = a + d * t + LeftOf(d) * (side * middle);
-                if (!OnLand(layout, centre, d) || NearPlace(layout, centre) || NearWalkersLine(layout, centre, d) ||
-                    FurnitureBeside(layout, a, d, side, t, lanesEdge, edge.HalfWidth))
+                if (!OnLand(layout, centre, d) || NearPlace(layout, centre) ||
+                    FurnitureBeside(layout, a, d, side, t, lanesEdge, edge.HalfWidth) ||
+                    DoorBeside(layout, a, d, side, t, edge.HalfWidth) || NearWalkersLine(layout, centre, d))
                     continue;
                 layout.Parked.push_back({{centre.x, 0, centre.y}, heading, random.Next()});
             }

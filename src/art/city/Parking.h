@@ -1,7 +1,8 @@
 #pragma once
 // Cars parked along the kerbs: the streets that have a parking lane get a car in some of its places, clear of
 // the junctions and their crossings, of the dead ends' turning heads, of the walkers' lines, of the street
-// furniture on the kerb beside them and of the city's named spots.
+// furniture on the kerb beside them, of the doors that open onto the pavement, of the metro's stairs and of the
+// city's named spots.
 
 #include "art/city/CityLayout.h"
 

@@ -6,6 +6,7 @@
 
 #include "../city/IslandArt.h"
 
+#include "art/city/BuildingMesh.h"
 #include "art/city/Parking.h"
 #include "art/city/PropMeshes.h"
 #include "art/vehicles/VehicleList.h"
@@ -196,20 +197,48 @@ std::vector<Parked> KerbsideCars() {
     return {all.end() - std::ptrdiff_t(std::min(kerbside, all.size())), all.end()};
 }
 
-// A parked car stands in its street's parking lane: on the carriageway, out of every lane the traffic drives and
-// of every turning head, clear of the walkers' lines (the crossings at the junctions among them), and facing the
-// way the traffic goes on its side, so that it pulls out into its own lane.
+/// The street doors that open onto a pavement, where nobody parks across the way out.
+std::vector<Vec2> StreetDoors(const City::CityLayout& layout) {
+    std::vector<Vec2> doors;
+    for (const City::Building& building : layout.Buildings)
+        if (std::optional<Vec2> door = City::StreetDoorOf(building)) doors.push_back(*door);
+    return doors;
+}
+
+// A parked car stands in its street's parking lane: on the carriageway, out of every lane the traffic drives, out
+// of every junction and turning head, clear of the walkers' lines (the crossings at the junctions among them), of
+// the metro's stairs and of the way out of every street door, and facing the way the traffic goes on its side, so
+// that it pulls out into its own lane.
 TEST(Parking, KerbsideCarsStandInTheParkingLanesOutOfTheTrafficAndTheWalkersWay) {
     const City::CityLayout& layout = Testing::IslandLayout();
     const City::RoadGraph& g = layout.Roads;
     const City::NodeNetwork& walk = layout.PedestrianNodes;
     const float lane = layout.Description.RoadWidthPerLane;
+    const std::vector<Vec2> doors = StreetDoors(layout);
     for (const Parked& p : KerbsideCars()) {
         SCOPED_TRACE(p.Name);
+        const Vec2 axis = p.World({0, 1}) - p.World({0, 0});
+        for (Vec2 door : doors) {
+            const Vec2 q = door - p.Corner(0, 0);
+            // A door across the pavement from the car, on the car's kerb side.
+            if (std::abs(glm::dot(q, City::LeftOf(axis))) > 9) continue;
+            EXPECT_GT(std::abs(glm::dot(q, axis)), p.HalfSize.y + 1.0f)
+                << "it stands across the way out of the door at " << door.x << ", " << door.y;
+        }
         for (float u = -1; u <= 1.01f; u += 0.25f)
             for (float v = -1; v <= 1.01f; v += 0.125f) {
                 Vec2 q = p.Corner(u, v);
                 ASSERT_TRUE(g.OnCarriageway(q)) << q.x << ", " << q.y << " is on the pavement";
+                for (size_t n = 0; n < g.Nodes.size(); ++n) {
+                    if (g.Incident[n].size() < 3) continue;
+                    float widest = 0;
+                    for (int e : g.Incident[n]) widest = std::max(widest, g.Edges[size_t(e)].HalfWidth);
+                    ASSERT_GT(City::Length2(q - g.Nodes[n]), widest + layout.Description.PavementWidth)
+                        << q.x << ", " << q.y << " is in the junction at " << g.Nodes[n].x << ", " << g.Nodes[n].y;
+                }
+                for (const City::MetroEntrance& pit : layout.MetroEntrances)
+                    ASSERT_GT(City::Length2(glm::clamp(q, pit.Min, pit.Max) - q), 2.0f)
+                        << q.x << ", " << q.y << " stands at the metro's stairs at " << pit.Place;
                 for (const City::RoadEdge& e : g.Edges) {
                     // Two lanes a way keep half a metre off the centre line.
                     const float lanes = float(e.Lanes) * lane + (e.Lanes > 1 ? 0.5f : 0.0f);
@@ -240,13 +269,26 @@ TEST(Parking, KerbsideCarsStandInTheParkingLanesOutOfTheTrafficAndTheWalkersWay)
     }
 }
 
-// The avenues' parking lanes are lined with cars, and not all of one make.
-TEST(Parking, TheParkingLanesHoldCarsOfSeveralModels) {
+// The parking lanes are lined with cars along each street that has one, and not all of one make.
+TEST(Parking, TheParkingLanesOfEveryStreetHoldCarsOfSeveralModels) {
+    const City::CityLayout& layout = Testing::IslandLayout();
+    const City::RoadGraph& g = layout.Roads;
+    std::map<std::string, size_t> along;
     std::set<std::string> models;
-    const std::vector<Parked> kerbside = KerbsideCars();
-    for (const Parked& p : kerbside) models.insert(p.Model);
-    EXPECT_GE(kerbside.size(), 40u);
+    for (const Parked& p : KerbsideCars()) {
+        models.insert(p.Model);
+        int edge = -1;
+        g.DistanceToRoad(p.At, &edge);
+        ASSERT_GE(edge, 0);
+        const City::RoadEdge& e = g.Edges[size_t(edge)];
+        ++along[e.Road >= 0 ? layout.Description.Roads[size_t(e.Road)].Name
+                            : layout.Description.Districts[size_t(e.District)].Name];
+    }
     EXPECT_GE(models.size(), 5u);
+    for (const City::RoadDescription& road : layout.Description.Roads) {
+        if (road.Parking <= 0) continue;
+        EXPECT_GE(along[road.Name], 20u) << road.Name;
+    }
 }
 
 } // namespace
