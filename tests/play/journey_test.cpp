@@ -39,6 +39,7 @@
 #include "game/vehicles/DrivableCar.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 using namespace Testing;
@@ -348,6 +349,11 @@ TEST_F(Journey, AStrangerPlaysTheFirstEveningByTouchAloneAndFindsItKeptAfterARel
     EXPECT_GT(gun->AmmoInCartridgeCount(), 0) << "some rounds are still loaded";
     const int rounds = gun->AmmoCount();
 
+    // Wanted again, two stars by the corner map: the metro is the way to shake off a light pursuit.
+    Game::FactionsManager& factions = Game::FactionsManager::Instance();
+    factions.ChangePlayerRelations(Game::Faction::Police, -4 - factions.GetPlayerRelationsValue(Game::Faction::Police));
+    ASSERT_TRUE(RunUntil([&] { return stars->Shown() == 2; }, 3s)) << "no two stars at standing -4";
+
     // The metro: down at one station, a tap on another on the map, up there.
     Game::Metro::MetroManager& metro = Game::Metro::MetroManager::Instance();
     Game::Metro::Metro& to = *metro.Metros[2];
@@ -366,6 +372,9 @@ TEST_F(Journey, AStrangerPlaysTheFirstEveningByTouchAloneAndFindsItKeptAfterARel
         EXPECT_TRUE(group && group->Alpha < 0.05f) << hud << " is drawn over the cutscene";
     }
     ASSERT_TRUE(RunUntil([&] { return Game::MiniMap::Instance()->IsFullScreen; }, 12s)) << "no map down there";
+    // Each of the entry's two steps of +2 takes a star away: whatever the standing has recovered meanwhile, none
+    // is left.
+    EXPECT_LT(std::abs(factions.GetPlayerRelationsValue(Game::Faction::Police)), 2) << "the two stars are shaken off";
     Frames(3);
     Stage("metro-map");
     Vec2 destination = MapPointOf(to.MetroMark->Icon()->GetTransform().Position());
@@ -378,6 +387,7 @@ TEST_F(Journey, AStrangerPlaysTheFirstEveningByTouchAloneAndFindsItKeptAfterARel
     Seconds(0.5);
     EXPECT_TRUE(Shown("AimFire") && WeaponCardShown()) << "the on-foot controls are there when the hero comes up";
     EXPECT_EQ(Weapons().CurrentWeapon(), gun) << "the revolver he went down with is in his hand";
+    EXPECT_EQ(stars->Shown(), 0) << "nobody wants him up there";
     Stage("metro-arrival");
 
     // Leaving through the pause menu asks first, then goes back to the main menu.
