@@ -11,6 +11,7 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
@@ -324,6 +325,16 @@ TEST_F(Journey, AStrangerPlaysTheFirstEveningByTouchAloneAndFindsItKeptAfterARel
     player->OnHit(Game::DamageType::Explosion, nullptr, 10000, player->GetTransform().Position(), Vec3(0), 0);
     ASSERT_TRUE(RunUntil([&] { return bool(player->Dead); }, 2s)) << "the hero survived at the wheel";
     Seconds(1.5);
+    // The black screen covers play: the quest marks and the hud stay under it, the fee's question comes over it.
+    auto order = [&](const char* path) {
+        Engine::SceneObject* object = Game().GetWorld().FindObject(path);
+        const Engine::Ui::Canvas* canvas = object ? object->Get<Engine::Ui::Canvas>() : nullptr;
+        EXPECT_NE(canvas, nullptr) << "no canvas at " << path;
+        return canvas ? canvas->SortOrder : 0;
+    };
+    for (const char* play : {"QuestScreen", "PlayerHud", "WeaponHud", "CornerMap", "UI/Canvas"})
+        EXPECT_LT(order(play), order("DeadScreen")) << play << " is drawn over the black screen";
+    EXPECT_GT(order("YesNo"), order("DeadScreen")) << "the fee's question is under the black screen";
     Stage("dead");
     auto* deaths = Game::Character::PlayerDieManager::Instance();
     // With the revolver's change still in his pocket the hospital offers to waive its fee for a promotion;
