@@ -11,6 +11,7 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
@@ -39,6 +40,7 @@
 #include "game/vehicles/DrivableCar.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 using namespace Testing;
@@ -323,6 +325,16 @@ TEST_F(Journey, AStrangerPlaysTheFirstEveningByTouchAloneAndFindsItKeptAfterARel
     player->OnHit(Game::DamageType::Explosion, nullptr, 10000, player->GetTransform().Position(), Vec3(0), 0);
     ASSERT_TRUE(RunUntil([&] { return bool(player->Dead); }, 2s)) << "the hero survived at the wheel";
     Seconds(1.5);
+    // The black screen covers play: the quest marks and the hud stay under it, the fee's question comes over it.
+    auto order = [&](const char* path) {
+        Engine::SceneObject* object = Game().GetWorld().FindObject(path);
+        const Engine::Ui::Canvas* canvas = object ? object->Get<Engine::Ui::Canvas>() : nullptr;
+        EXPECT_NE(canvas, nullptr) << "no canvas at " << path;
+        return canvas ? canvas->SortOrder : 0;
+    };
+    for (const char* play : {"QuestScreen", "PlayerHud", "WeaponHud", "CornerMap", "UI/Canvas"})
+        EXPECT_LT(order(play), order("DeadScreen")) << play << " is drawn over the black screen";
+    EXPECT_GT(order("YesNo"), order("DeadScreen")) << "the fee's question is under the black screen";
     Stage("dead");
     auto* deaths = Game::Character::PlayerDieManager::Instance();
     // With the revolver's change still in his pocket the hospital offers to waive its fee for a promotion;
@@ -348,6 +360,11 @@ TEST_F(Journey, AStrangerPlaysTheFirstEveningByTouchAloneAndFindsItKeptAfterARel
     EXPECT_GT(gun->AmmoInCartridgeCount(), 0) << "some rounds are still loaded";
     const int rounds = gun->AmmoCount();
 
+    // Wanted again, two stars by the corner map: the metro is the way to shake off a light pursuit.
+    Game::FactionsManager& factions = Game::FactionsManager::Instance();
+    factions.ChangePlayerRelations(Game::Faction::Police, -4 - factions.GetPlayerRelationsValue(Game::Faction::Police));
+    ASSERT_TRUE(RunUntil([&] { return stars->Shown() == 2; }, 3s)) << "no two stars at standing -4";
+
     // The metro: down at one station, a tap on another on the map, up there.
     Game::Metro::MetroManager& metro = Game::Metro::MetroManager::Instance();
     Game::Metro::Metro& to = *metro.Metros[2];
@@ -366,6 +383,9 @@ TEST_F(Journey, AStrangerPlaysTheFirstEveningByTouchAloneAndFindsItKeptAfterARel
         EXPECT_TRUE(group && group->Alpha < 0.05f) << hud << " is drawn over the cutscene";
     }
     ASSERT_TRUE(RunUntil([&] { return Game::MiniMap::Instance()->IsFullScreen; }, 12s)) << "no map down there";
+    // Each of the entry's two steps of +2 takes a star away: whatever the standing has recovered meanwhile, none
+    // is left.
+    EXPECT_LT(std::abs(factions.GetPlayerRelationsValue(Game::Faction::Police)), 2) << "the two stars are shaken off";
     Frames(3);
     Stage("metro-map");
     Vec2 destination = MapPointOf(to.MetroMark->Icon()->GetTransform().Position());
@@ -378,6 +398,7 @@ TEST_F(Journey, AStrangerPlaysTheFirstEveningByTouchAloneAndFindsItKeptAfterARel
     Seconds(0.5);
     EXPECT_TRUE(Shown("AimFire") && WeaponCardShown()) << "the on-foot controls are there when the hero comes up";
     EXPECT_EQ(Weapons().CurrentWeapon(), gun) << "the revolver he went down with is in his hand";
+    EXPECT_EQ(stars->Shown(), 0) << "nobody wants him up there";
     Stage("metro-arrival");
 
     // Leaving through the pause menu asks first, then goes back to the main menu.

@@ -142,6 +142,13 @@ TEST_F(PlayerPlaytest, TheHeroStandsOnTheStreetWhereTheGameStarts) {
     EXPECT_GT(light.z, 0) << "ahead of the camera";
     EXPECT_GT(light.x, 0.2f) << "right of the corner map";
     EXPECT_LT(light.x, 0.8f);
+    // The first dialogue is framed from behind the hero as he walks into the light: it stands on open ground,
+    // with no lamp, sign or traffic light beside it to stand in that picture.
+    const Vec3 start = Quest("FirstSteps").StartPosition;
+    EXPECT_FALSE(City().Roads.OnCarriageway({start.x, start.z})) << "the light stands off the road";
+    for (const Art::City::StreetProp& prop : City().Props)
+        EXPECT_GT(Math::Distance(Vec3(prop.Position.x, 0, prop.Position.z), Vec3(start.x, 0, start.z)), 3.0f)
+            << "a street prop of kind " << int(prop.Kind) << " stands beside the first golden light";
     Screenshot("player-start");
 }
 

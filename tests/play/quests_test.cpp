@@ -505,6 +505,20 @@ TEST_F(QuestsPlaytest, AQuestPointsMarkKeepsToItsSideOfTheBorderAndClearOfTheBut
             ASSERT_FALSE(mark->Hidden());
             expectClear(mark->m_Image->ScreenRect());
         }
+
+    // Low in the view the mark stands on the bottom border, and the distance under it stays readable above the
+    // strip that the banner takes along the foot of the screen.
+    auto* withDistance = dynamic_cast<Game::UIMarkView*>(mark);
+    ASSERT_TRUE(withDistance && withDistance->m_DistanceLabel);
+    const float banner = 50; // pixels at 1280 x 720, whichever banner the advertising service shows
+    for (float x = 0.1f; x <= 0.9f; x += 0.2f) {
+        SCOPED_TRACE(testing::Message() << "the point low in the view at " << x);
+        target->SetPosition(camera->ViewportToWorldPoint(Engine::Vec3(x, 0.02f, 30)) - offset);
+        Frames(2);
+        ASSERT_FALSE(mark->Hidden());
+        EXPECT_GE(withDistance->m_DistanceLabel->ScreenRect().Min.y, banner) << "the distance is under the banner";
+        expectClear(mark->m_Image->ScreenRect());
+    }
 }
 
 TEST_F(QuestsPlaytest, ATimedQuestCountsDownBlocksOtherStartsAndFailsAtZero) {
