@@ -635,6 +635,7 @@ public:
         if (!car) return {};
         const auto it = cars_.find(car);
         if (it == cars_.end()) return " (not a car of the traffic)";
+        if (thing.GetInChildren<Game::Autopilot>(true)) return " (under its autopilot)";
         return it->second.DriverLeft.empty() ? " (nobody at its wheel)" : " (" + it->second.DriverLeft + ")";
     }
 
