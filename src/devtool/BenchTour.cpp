@@ -81,8 +81,11 @@ constexpr double PoliceGiveUp = 180;   ///< seconds the last call waits to tell 
 constexpr double PoliceLeave = 60;     ///< seconds the police of the last chase have to free their slots
 constexpr double OutsideLimit = 10;    ///< seconds a person may stay outside the active sectors, or lie there
 constexpr double QueueLimit = 120;     ///< seconds a car under its driver may wait in a queue
-constexpr float EndReach = 15;         ///< metres round a dead end within which a car is turning round there
-constexpr float CrossingReach = 20;    ///< metres round a junction within which a car is taking it
+/// Seconds into a wait at which what holds the car is noted: early, so that any wait worth reporting has its
+/// note, and again as it drags on, as the head of the queue may change.
+constexpr std::array<double, 3> QueueNoteAt{5, 30, QueueLimit - 5};
+constexpr float EndReach = 15;      ///< metres round a dead end within which a car is turning round there
+constexpr float CrossingReach = 20; ///< metres round a junction within which a car is taking it
 
 /// One car the traffic put out, from its spawn until it went back.
 struct CarWatch {
@@ -98,7 +101,11 @@ struct CarWatch {
     int LinkTo = -1;           ///< the point its lane led to when last watched
     Engine::Vec2 Lane{0};      ///< and that lane's way
     std::string Stance;        ///< how it stood when it had stood too long
-    std::string Queue;         ///< what held it, down to the head of its queue, when it had waited too long
+    std::string Queue;         ///< what held it, down to the head of its queue, in its longest wait
+    std::string QueueNow;      ///< what holds it in the wait it is in now
+    int QueueNotes = 0;        ///< how many times that wait was noted
+    bool Driven = false;       ///< a driver of the traffic was at its wheel when last watched
+    std::string DriverLeft;    ///< when and where its driver left it, and how the car was then
     bool GoingRound = false;   ///< round something standing in its lane, when last watched
 };
 
@@ -235,9 +242,23 @@ public:
                     Engine::Math::Normalize(Flat(driver->LaneEnd() - driver->LaneStart())).x,
                     Engine::Math::Normalize(Flat(driver->LaneEnd() - driver->LaneStart())).y, driver->RoadBlocked(),
                     driver->GoingRound());
-            if (watch.QueuedRun > QueueLimit / 2 && watch.Queue.empty()) watch.Queue = HeldBy(*car);
-            if (watch.QueuedRun > QueueLimit - 5 && watch.Queue.find("; later") == std::string::npos)
-                watch.Queue += "; later " + HeldBy(*car);
+            if (watch.QueuedRun == 0) watch.QueueNow.clear(), watch.QueueNotes = 0;
+            if (watch.QueueNotes < int(QueueNoteAt.size()) && watch.QueuedRun >= QueueNoteAt[size_t(watch.QueueNotes)])
+                watch.QueueNow += (watch.QueueNotes++ ? " later " : "") + HeldBy(*car);
+            if (!watch.QueueNow.empty() && watch.QueuedRun >= watch.QueuedLongest) watch.Queue = watch.QueueNow;
+            // A car its driver has left stands where he left it; who left it, and why, says whether it should.
+            const bool driven = driver && driver->Vehicle() && driver->IsControlled;
+            if (watch.Driven && !driven) {
+                const auto* dummy = car->Owner().GetInChildren<Game::DummyDriver>(true);
+                watch.DriverLeft = fmt::format(
+                    "its driver left it at {:.0f} s at ({:.1f}, {:.1f}){}{}{}{}", double(frame_) * double(Step),
+                    body.Position().x, body.Position().z, car == heroCar_.Get() ? ", taken by the hero" : "",
+                    status && status->IsDead()                                          ? ", burnt out"
+                    : status && status->HealthStat().Current < status->HealthStat().Max ? ", damaged"
+                                                                                        : "",
+                    dummy && dummy->DriverDead ? ", the driver dead" : "", car->OnGround ? "" : ", off the ground");
+            }
+            watch.Driven = driven;
             if (shouldMove && driver->CruiseVel() > 0 && car->MainRigidbody()) {
                 // How well it keeps its lane and its cruise on a clear road.
                 const Engine::Vec3 lane = driver->LaneEnd() - driver->LaneStart();
@@ -573,12 +594,13 @@ public:
             const auto* driver = at->GetInChildren<Game::TrafficDriver>(true);
             const Engine::Vec3 where = at->GetTransform().Position();
             const auto* body = at->Get<Engine::RigidBody>();
-            chain += fmt::format(" {} at ({:.1f}, {:.1f}, {:.1f}) {:.1f} m/s{}{}", at->Name(), where.x, where.y,
+            chain += fmt::format(" {} at ({:.1f}, {:.1f}, {:.1f}) {:.1f} m/s{}{}{}", at->Name(), where.x, where.y,
                                  where.z, body ? Engine::Math::Length(body->Velocity()) : 0.0f,
                                  heroCar_ && at == &heroCar_->Owner() ? " (the hero's)" : "",
                                  driver && driver->Vehicle() ? fmt::format(" lane {} of {}->{}", driver->Line(),
                                                                            driver->FromPoint(), driver->ToPoint())
-                                                             : std::string(driver ? " (no driver)" : ""));
+                                                             : std::string(driver ? " (no driver)" : ""),
+                                 driver && driver->Vehicle() && driver->GoingRound() ? " going round" : "");
             if (!driver || !driver->Vehicle() || driver->Meeting().empty()) break;
             const Engine::SceneObject* next = nullptr;
             chain += " meets";
@@ -599,11 +621,22 @@ public:
                                             walker->SensorAllowsMoving() ? "" : ", something in its way");
                     }
                     if (!next && thing->GetInChildren<Game::TrafficDriver>(true)) next = thing.Get();
+                    if (!next) chain += Unattended(*thing);
                 }
             chain += ";";
             at = next;
         }
         return chain;
+    }
+
+    /// Of a car nobody of the traffic drives: whether it is the traffic's, and who left it and how.
+    std::string Unattended(const Engine::SceneObject& thing) const {
+        const auto* car = thing.Get<Game::Vehicle::DrivableVehicle>();
+        if (!car) return {};
+        const auto it = cars_.find(car);
+        if (it == cars_.end()) return " (not a car of the traffic)";
+        if (thing.GetInChildren<Game::Autopilot>(true)) return " (under its autopilot)";
+        return it->second.DriverLeft.empty() ? " (nobody at its wheel)" : " (" + it->second.DriverLeft + ")";
     }
 
     const std::string& Name(int district) const { return layout_.Description.Districts[size_t(district)].Name; }

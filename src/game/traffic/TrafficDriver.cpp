@@ -460,7 +460,9 @@ void TrafficDriver::WatchWhatStands(float dt, float along, float laneLength) {
             const Engine::Vec3 lane = target - startLine, off = RootBody->Position() - target;
             const Engine::Vec3 flat = Unit(Engine::Vec3(lane.x, 0, lane.z));
             const float side = std::abs(flat.x * off.z - flat.z * off.x);
-            if (side < 0.5f) EndGoingRound();
+            // Met by something new on its way back to its line, it is done going round too, and what stands
+            // there is judged afresh: it waited for good, neither going round that nor done with the last.
+            if (side < 0.5f || !lastMet.things.empty()) EndGoingRound();
         }
         return;
     }
