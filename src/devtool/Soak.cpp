@@ -74,6 +74,7 @@ constexpr double FullCoverage = 10;    ///< minutes from which a run must have r
 constexpr double BackOnFootLimit = 40; ///< seconds a travel turn waits for the hero to be back on foot
 constexpr double WayInLimit = 60;      ///< seconds the run gives the screens' buttons to bring it into the world
 constexpr int StuckMoves = 40;         ///< moves in a row, in the running world, that leave the hero in place
+constexpr int CoveredMoves = 150;      ///< moves in a row, in the running world, with the move stick covered
 /// The turns with a purpose in their order: 0 rides to a district, 1 drives a vehicle, 2 dies, 3 starts a new
 /// game, 4 looks through the shop. Every other turn travels.
 constexpr int TurnRotation[] = {0, 1, 0, 4, 0, 3, 0, 2, 0, 3};
@@ -404,8 +405,15 @@ private:
         Note(fmt::format("hold {} for {:.1f} s", fmt::join(keys, "+"), seconds));
         Game::Character::Player* hero = InTheWorld() ? Hero() : nullptr;
         auto* interactions = Game::Character::PlayerInteractionsManager::Instance();
-        bool judged = hero && !hero->IsDead() && Engine::Time::Scale() > 0 && seconds >= 1 && interactions &&
-                      !interactions->IsInVehicle();
+        // Behind a panel over the move stick (a bonus, an offer) the keys move the hero no more than a thumb
+        // would, so those moves say nothing of his control; a stick that stays covered does.
+        bool onFoot =
+            hero && !hero->IsDead() && Engine::Time::Scale() > 0 && interactions && !interactions->IsInVehicle();
+        bool covered = !Engine::Ui::FindControl("MoveStick");
+        bool judged = onFoot && seconds >= 1 && !covered;
+        coveredMoves_ = onFoot && covered ? coveredMoves_ + 1 : 0;
+        if (coveredMoves_ >= CoveredMoves)
+            Fail(fmt::format("the move stick stayed covered for {} movements in a row", coveredMoves_));
         Engine::Vec3 from = hero ? hero->GetTransform().Position() : Engine::Vec3(0);
         for (const std::string& name : keys) Key(name, true);
         Play(seconds);
@@ -713,7 +721,7 @@ private:
     std::set<int> districtsSeen_;
     std::set<int> turnKinds_;   ///< the kinds of turn taken so far
     std::map<int, int> driven_; ///< times seated, by vehicle kind
-    int deaths_ = 0, newGames_ = 0, worldLoads_ = 0, turns_ = 0, stuckMoves_ = 0, rideRetries_ = 0;
+    int deaths_ = 0, newGames_ = 0, worldLoads_ = 0, turns_ = 0, stuckMoves_ = 0, coveredMoves_ = 0, rideRetries_ = 0;
     std::string lastTap_;
     bool newGameConfirmed_ = false, wasSeated_ = false, wasDead_ = false, worldWasLoaded_ = false;
     double lastTurn_ = 0, lastQueueSample_ = 0;
