@@ -66,9 +66,9 @@ btVector3 NearestOnTriangle(const btVector3& p, const btVector3& a, const btVect
 }
 
 /// Whether a ball at `centre`, `reach` round, touches a convex shape rounded by its margin; false in `known` for
-/// a shape this does not answer for. Most trigger tests have a ball on one side (a character's or a pickup's
-/// sensor), and the nearest point of a box, a capsule's core or a triangle is found straight away, where the
-/// general search walks a simplex. The cores and margins are the same that search measures.
+/// a shape this does not answer for. Most of a street's trigger tests have a ball on one side, and the nearest
+/// point of a box, a capsule's core or a triangle is found straight away, where the general search walks a
+/// simplex. The cores and margins are the same that search measures.
 bool BallOverlap(const btVector3& centre, float reach, const btConvexShape& shape, const btTransform& pose,
                  bool& known) {
     known = true;
