@@ -2,12 +2,17 @@
 
 #include "engine/physics/internal/MeshShape.h"
 
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleCallback.h>
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
+
+#include <algorithm>
 
 namespace Engine {
 
@@ -38,9 +43,79 @@ bool ConvexOverlapByDepth(const btConvexShape& a, const btTransform& ta, const b
     return nearest.Found && nearest.Distance <= 0;
 }
 
+/// The point of a triangle nearest to `p`, all in one space.
+btVector3 NearestOnTriangle(const btVector3& p, const btVector3& a, const btVector3& b, const btVector3& c) {
+    btVector3 ab = b - a, ac = c - a, ap = p - a;
+    float d1 = ab.dot(ap), d2 = ac.dot(ap);
+    if (d1 <= 0 && d2 <= 0) return a;
+    btVector3 bp = p - b;
+    float d3 = ab.dot(bp), d4 = ac.dot(bp);
+    if (d3 >= 0 && d4 <= d3) return b;
+    float vc = d1 * d4 - d3 * d2;
+    if (vc <= 0 && d1 >= 0 && d3 <= 0) return a + ab * (d1 / (d1 - d3));
+    btVector3 cp = p - c;
+    float d5 = ab.dot(cp), d6 = ac.dot(cp);
+    if (d6 >= 0 && d5 <= d6) return c;
+    float vb = d5 * d2 - d1 * d6;
+    if (vb <= 0 && d2 >= 0 && d6 <= 0) return a + ac * (d2 / (d2 - d6));
+    float va = d3 * d6 - d5 * d4;
+    if (va <= 0 && d4 - d3 >= 0 && d5 - d6 >= 0) return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+    float whole = va + vb + vc;
+    if (whole <= 0) return a; // a triangle with no area
+    return a + ab * (vb / whole) + ac * (vc / whole);
+}
+
+/// Whether a ball at `centre`, `reach` round, touches a convex shape rounded by its margin; false in `known` for
+/// a shape this does not answer for. Most of a street's trigger tests have a ball on one side, and the nearest
+/// point of a box, a capsule's core or a triangle is found straight away, where the general search walks a
+/// simplex. The cores and margins are the same that search measures.
+bool BallOverlap(const btVector3& centre, float reach, const btConvexShape& shape, const btTransform& pose,
+                 bool& known) {
+    known = true;
+    btVector3 p = pose.invXform(centre);
+    btVector3 nearest(0, 0, 0);
+    switch (shape.getShapeType()) {
+    case SPHERE_SHAPE_PROXYTYPE:
+        break;
+    case BOX_SHAPE_PROXYTYPE: {
+        const btVector3& half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithoutMargin();
+        nearest = p;
+        nearest.setMax(-half);
+        nearest.setMin(half);
+        break;
+    }
+    case CAPSULE_SHAPE_PROXYTYPE: {
+        const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+        int up = capsule.getUpAxis();
+        float half = capsule.getHalfHeight();
+        nearest[up] = std::clamp(float(p[up]), -half, half);
+        break;
+    }
+    case TRIANGLE_SHAPE_PROXYTYPE: {
+        const auto& triangle = static_cast<const btTriangleShape&>(shape);
+        nearest = NearestOnTriangle(p, triangle.m_vertices1[0], triangle.m_vertices1[1], triangle.m_vertices1[2]);
+        break;
+    }
+    default:
+        known = false;
+        return false;
+    }
+    reach += shape.getMarginNonVirtual();
+    return (p - nearest).length2() <= reach * reach;
+}
+
 /// Whether two convex shapes, rounded by their margins, touch. Only the distance between their cores is needed:
 /// cores that meet overlap, and so do cores nearer than the two margins together. No penetration depth.
 bool ConvexOverlap(const btConvexShape& a, const btTransform& ta, const btConvexShape& b, const btTransform& tb) {
+    // A ball's core is its centre and its margin its radius.
+    bool known = false;
+    if (a.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        bool hit = BallOverlap(ta.getOrigin(), a.getMarginNonVirtual(), b, tb, known);
+        if (known) return hit;
+    } else if (b.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        bool hit = BallOverlap(tb.getOrigin(), b.getMarginNonVirtual(), a, ta, known);
+        if (known) return hit;
+    }
     btGjkEpaSolver2::sResults result;
     btVector3 guess = tb.getOrigin() - ta.getOrigin();
     if (btGjkEpaSolver2::Distance(&a, ta, &b, tb, guess, result))
