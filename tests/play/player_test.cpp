@@ -145,11 +145,26 @@ TEST_F(PlayerPlaytest, TheHeroStandsOnTheStreetWhereTheGameStarts) {
     // The first dialogue is framed from behind the hero as he walks into the light: it stands on open ground,
     // with no lamp, sign or traffic light beside it to stand in that picture.
     const Vec3 start = Quest("FirstSteps").StartPosition;
-    EXPECT_FALSE(City().Roads.OnCarriageway({start.x, start.z})) << "the light stands off the road";
     for (const Art::City::StreetProp& prop : City().Props)
         EXPECT_GT(Math::Distance(Vec3(prop.Position.x, 0, prop.Position.z), Vec3(start.x, 0, start.z)), 3.0f)
             << "a street prop of kind " << int(prop.Kind) << " stands beside the first golden light";
     Screenshot("player-start");
+}
+
+TEST_F(PlayerPlaytest, EveryQuestsGoldenLightStandsOffTheRoadAndClearOfWalls) {
+    // A start dialogue is framed from behind the hero as he walks into the light. A light in the road puts him
+    // among the traffic; one against a wall puts the camera inside it and hides him.
+    StartInWorld();
+    ASSERT_FALSE(Hub().allQwests.empty());
+    for (const auto& qwest : Hub().allQwests) {
+        const Vec3 start = qwest->StartPosition;
+        EXPECT_FALSE(City().Roads.OnCarriageway({start.x, start.z})) << qwest->Name << "'s light stands in the road";
+        Ref<Collider> solids[4];
+        int found = Physics::OverlapSphere(OnGround(start) + Vec3(0, 1.5f, 0), 1.5f, solids,
+                                           Layers::Mask({"SimpleStaticObject", "ComplexStaticObject"}),
+                                           TriggerInteraction::Ignore);
+        EXPECT_EQ(found, 0) << qwest->Name << "'s light stands within 1.5 m of a wall or pole";
+    }
 }
 
 TEST_F(PlayerPlaytest, AFallFromARoofHurtsAndKnocksTheHeroDownOnce) {
