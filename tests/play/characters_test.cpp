@@ -145,7 +145,16 @@ TEST_F(NpcPlaytest, PedestriansWalkThePavementsAroundTheStart) {
 
 TEST_F(NpcPlaytest, AHitCivilianFleesAndThePoliceTakeItsSide) {
     StartInWorld();
-    HumanoidStatusNPC* victim = People(Faction::Civilian).front();
+    // The victim's cry carries only so far: the one struck is the passer-by nearest to an officer on the street,
+    // wherever the traffic has taken the officers by now.
+    HumanoidStatusNPC* victim = nullptr;
+    float nearest = Game::BaseStatusNPC::AlarmShoutRange - 5;
+    for (HumanoidStatusNPC* person : People(Faction::Civilian))
+        for (HumanoidStatusNPC* officer : People(Faction::Police))
+            if (const float d = Math::Distance(person->GetTransform().Position(), officer->GetTransform().Position());
+                d < nearest)
+                nearest = d, victim = person;
+    ASSERT_NE(victim, nullptr) << "no passer-by within call of an officer";
     FaceFrom(*victim, 2.5f);
     Punch(*victim, 10);
     Punch(*victim, 10);

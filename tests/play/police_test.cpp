@@ -554,8 +554,12 @@ TEST_F(PolicePlaytest, AfterChasesCarjackingsAndExplosionsThePoliceStillCome) {
     ASSERT_FALSE(third->DriverExit);
     blowUp(*chasing);
 
-    // Far away, calm again: every police slot comes free as the police left behind go.
+    // Far away, calm again: every police slot comes free as the police left behind go. A police car keeps after
+    // the hero however calm the police are, and one called by the three stars may still be on its way: it would
+    // follow him and let its officer out beside him, who then rightly holds his slot. The calm sends such cars
+    // home first, as the end of a fight does.
     Game::FactionsManager::Instance().ChangePlayerRelations(Game::Faction::Police, -Standing());
+    traffic.CalmDownCops();
     const Vec3 here = player->GetTransform().Position();
     const Vec3 away = here + Vec3(here.x > 0 ? -380.0f : 380.0f, 0, 0);
     PutHeroAt((*traffic.m_RoadMapPedestrian)[traffic.FindClosestPedestrianPointFullSearch(away)].Point);
