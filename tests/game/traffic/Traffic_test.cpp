@@ -95,6 +95,20 @@ TEST(RoadMapBake, CuringMakesLinksTwoWayAndDropsBrokenOnesInOrder) {
     EXPECT_TRUE(preprocessor.PrebuildRoadPoints(nullptr).empty());
 }
 
+TEST(RoadMapBake, OlderPlainLinksBecomeWidthlessNodeLinksAfterTheOnesThere) {
+    Node a, b, c;
+    a.NodeLinks = {{&b, 2}};
+    a.Links = {&b, &c};
+    std::vector<Node*> nodes{&a, &b, nullptr};
+    TrafficManager::ProblemFixer(nodes);
+    ASSERT_EQ(a.NodeLinks.size(), 3u);
+    EXPECT_EQ(a.NodeLinks[1].Link, &b);
+    EXPECT_EQ(a.NodeLinks[2].Link, &c);
+    EXPECT_FLOAT_EQ(a.NodeLinks[1].SpacerLineWidth, 0);
+    EXPECT_FLOAT_EQ(a.GetSpaceLineWidthToNode(&b), 2);
+    EXPECT_TRUE(b.NodeLinks.empty());
+}
+
 TEST(RoadMapBake, FindLinkGivesTheLastAndTheWidthTheFirst) {
     Node a, b;
     a.NodeLinks = {{&b, 1}, {&b, 2}};
