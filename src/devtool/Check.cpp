@@ -46,7 +46,7 @@ const std::vector<LeftOut>& LeftOutTypes() {
           "RotationLimitHinge", "TwistLimit", "TwistBlocker", "PreviewHandTarget", "PreviewIKHandler"}},
         {"an authoring or developer aid, not part of play",
          {"IKSetuper", "IKModel", "PrefabsSetuper", "Spawner", "TestUI", "TransformTweaker", "FPSCounter",
-          "SnapShotForMiniMap"}},
+          "SnapShotForMiniMap", "TrafficLightsGenerator"}},
         {"an effect piece that an effect template may carry; none of the game's effects needs it: hits use the "
          "blood and sparks hit effects, and the laser eyes fire from the hero's own weapon",
          {"BaseGameObjectsVFX", "BaseParticlesVFX", "TriggerableVFX", "VFXTriggerableOnFly", "FadeOutParticles",
