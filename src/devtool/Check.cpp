@@ -46,7 +46,7 @@ const std::vector<LeftOut>& LeftOutTypes() {
           "RotationLimitHinge", "TwistLimit", "TwistBlocker", "PreviewHandTarget", "PreviewIKHandler"}},
         {"an authoring or developer aid, not part of play",
          {"IKSetuper", "IKModel", "PrefabsSetuper", "Spawner", "TestUI", "TransformTweaker", "FPSCounter",
-          "SnapShotForMiniMap"}},
+          "SnapShotForMiniMap", "TrafficLightsGenerator"}},
         {"an effect piece that an effect template may carry; none of the game's effects needs it: hits use the "
          "blood and sparks hit effects, and the laser eyes fire from the hero's own weapon",
          {"BaseGameObjectsVFX", "BaseParticlesVFX", "TriggerableVFX", "VFXTriggerableOnFly", "FadeOutParticles",
@@ -79,7 +79,8 @@ const std::vector<LeftOut>& LeftOutTypes() {
         {"the generated city places its street props through its batched model, so the stash keeps none",
          {"CityObject"}},
         {"the generated buildings are solid, so nobody gets inside to be pushed out", {"DontGoTrowBuilding"}},
-        {"not yet placed: the motorcycle rider's arms keep one pose instead of following the handlebar",
+        {"the motorcycle rider's hands reach with the limb solver for grips that turn with the handlebar, so his "
+         "arms follow it without authored poses",
          {"MotorcicleHandsPositionController"}},
     };
     return list;

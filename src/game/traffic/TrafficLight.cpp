@@ -1,14 +1,35 @@
 #include "game/traffic/TrafficLight.h"
 
+#include "engine/core/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
+#include "engine/scene/World.h"
 #include "game/framework/Registered.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Game {
 
-static const bool trafficLightRegistered = Engine::Register<TrafficLight>();
+static const bool trafficLightRegistered =
+    Engine::Register<TrafficLight>() && Engine::Register<TrafficLightsGenerator>();
+
+namespace {
+/// Every object of the loaded scenes named `name`, in the order the scenes list them, parents before children.
+std::vector<Engine::SceneObject*> ObjectsNamed(std::string_view name) {
+    std::vector<Engine::SceneObject*> found;
+    auto walk = [&](auto& self, Engine::SceneObject& object) -> void {
+        if (object.IsDestroying()) return; // the packs of the last pass, on their way out
+        if (object.Name() == name) found.push_back(&object);
+        const Engine::Transform& t = object.GetTransform();
+        for (size_t i = 0; i < t.ChildCount(); ++i) self(self, t.Child(i).Owner());
+    };
+    for (const auto& scene : Engine::World::Current().Scenes())
+        for (Engine::SceneObject* root : scene->Roots())
+            if (root) walk(walk, *root);
+    return found;
+}
+} // namespace
 
 void TrafficLight::Describe(Engine::Fields& fields) {
     fields.Add("RedFirst", &TrafficLight::RedFirst).Add("LightAndObjects", &TrafficLight::LightAndObjects);
@@ -95,6 +116,70 @@ void TrafficLight::NextSignal() {
 
 void TrafficLight::OnFixedStep() {
     if (float(Engine::Time::Now()) >= lastSignalChangeTime + currentSignalLength) NextSignal();
+}
+
+void TrafficLightsGenerator::Describe(Engine::Fields& fields) {
+    fields.Add("VehicleNodesContainer", &TrafficLightsGenerator::VehicleNodesContainer)
+        .Add("FourthTrafficLights", &TrafficLightsGenerator::FourthTrafficLights)
+        .Add("TripleTrafficLights", &TrafficLightsGenerator::TripleTrafficLights)
+        .Add("WorkpieceName", &TrafficLightsGenerator::WorkpieceName)
+        .Add("ConfigurateWorkpiecePrefab", &TrafficLightsGenerator::ConfigurateWorkpiecePrefab);
+}
+
+void TrafficLightsGenerator::PrepareContainer() {
+    std::vector<Engine::SceneObject*> named = ObjectsNamed(ContainerName);
+    if (named.empty()) {
+        trafficLightsContainer = &Engine::SceneObject::Create(ContainerName);
+        return;
+    }
+    Engine::SceneObject& container = *named.front();
+    Engine::Transform& t = container.GetTransform();
+    // Gone at once: the fresh packs go in at once too.
+    while (t.ChildCount() > 0) {
+        Engine::SceneObject& old = t.Child(t.ChildCount() - 1).Owner();
+        old.GetTransform().SetParent(nullptr);
+        old.SetActive(false);
+        Engine::Destroy(old);
+    }
+    trafficLightsContainer = &container;
+}
+
+void TrafficLightsGenerator::GenerateTrafficLightsPacks() {
+    if (!VehicleNodesContainer) {
+        Engine::Log::Error("Vehicle nodes container not found!");
+        return;
+    }
+    PrepareContainer();
+}
+
+void TrafficLightsGenerator::GenerateTrafficLightsOnWorkpiece() {
+    PrepareContainer();
+    if (!ConfigurateWorkpiecePrefab || WorkpieceName.empty()) return;
+    bool redFirst = false;
+    for (Engine::SceneObject* marker : ObjectsNamed(WorkpieceName)) {
+        Engine::SceneObject& pack = Engine::Instantiate(*ConfigurateWorkpiecePrefab);
+        if (auto* light = pack.Get<TrafficLight>()) light->RedFirst = redFirst;
+        Engine::Transform* piece = pack.GetTransform().Find(WorkpieceName);
+        if (piece) {
+            // The piece carries the pack onto the marker, then goes back to its place in it.
+            Engine::Transform* holder = piece->Parent();
+            piece->SetParent(nullptr);
+            pack.GetTransform().SetParent(piece);
+            piece->SetPose(marker->GetTransform().Position(), marker->GetTransform().Rotation());
+            pack.GetTransform().SetParent(&trafficLightsContainer->GetTransform());
+            piece->SetParent(holder);
+        } else {
+            pack.GetTransform().SetParent(&trafficLightsContainer->GetTransform());
+        }
+        marker->SetActive(false);
+        redFirst = !redFirst;
+    }
+}
+
+void TrafficLightsGenerator::ClearTrafficLightsLinks() {
+    for (TrafficLight* light : Engine::World::Current().FindAll<TrafficLight>(true))
+        for (LightObjects& entry : light->LightAndObjects)
+            std::erase_if(entry.Objects, [](const Engine::Ref<Engine::SceneObject>& object) { return !object; });
 }
 
 } // namespace Game

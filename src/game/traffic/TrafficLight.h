@@ -9,6 +9,7 @@
 #include "engine/scene/Component.h"
 
 #include <map>
+#include <string>
 #include <vector>
 
 namespace Game {
@@ -60,6 +61,35 @@ private:
     std::map<TrafficLightColor, Engine::Color> colorsByType = {{TrafficLightColor::Red, {1, 0, 0, 1}},
                                                                {TrafficLightColor::Yellow, {1, 1, 0, 1}},
                                                                {TrafficLightColor::Green, {0, 1, 0, 1}}};
+};
+
+/// Authoring: places configured light packs on the marker objects of a level, alternating which end of the walk
+/// each starts from, so that the roads of a crossing take turns. Nothing here runs while the game runs.
+class TrafficLightsGenerator : public Engine::Component {
+public:
+    static void Describe(Engine::Fields& fields);
+    static constexpr const char* ContainerName = "Traffic Lights";
+
+    Engine::Ref<Engine::SceneObject> VehicleNodesContainer; ///< the root of the vehicle road nodes
+    Engine::Ref<Engine::SceneObject> FourthTrafficLights;   ///< pack of a four-way crossing
+    Engine::Ref<Engine::SceneObject> TripleTrafficLights;   ///< pack of a three-way crossing
+    std::string WorkpieceName;                              ///< the name of the marker objects
+    /// A configured pack: its root carries a light, and a child named `WorkpieceName` is laid on each marker.
+    Engine::Ref<Engine::SceneObject> ConfigurateWorkpiecePrefab;
+
+    /// Empties the container of the packs, or makes it; needs the road nodes' root.
+    void GenerateTrafficLightsPacks();
+    /// Empties the container and lays a fresh pack on every marker, switching the marker off.
+    void GenerateTrafficLightsOnWorkpiece();
+    /// Drops the objects that are gone from the colour lists of every light.
+    void ClearTrafficLightsLinks();
+    void SpawnTrafficLightsPacks() {}
+
+    Engine::SceneObject* Container() const { return trafficLightsContainer.Get(); }
+
+private:
+    void PrepareContainer();
+    Engine::Ref<Engine::SceneObject> trafficLightsContainer;
 };
 
 } // namespace Game

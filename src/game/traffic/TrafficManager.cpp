@@ -543,6 +543,12 @@ void TrafficManager::InitDistribution() {
     }
 }
 
+void TrafficManager::ProblemFixer(const std::vector<Node*>& nodes) {
+    for (Node* node : nodes)
+        if (node)
+            for (Node* old : node->Links) node->NodeLinks.push_back({old, 0});
+}
+
 void TrafficManager::AddPoints(std::map<int, std::vector<int>>& buckets, const RoadMap& map) {
     const SectorManager* sectors = SectorManager::Exists() ? &SectorManager::Instance() : nullptr;
     for (int i = 0; i < map.Count(); ++i) buckets[sectors ? sectors->GetSector(map[i].Point) : -1].push_back(i);

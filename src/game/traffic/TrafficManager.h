@@ -26,6 +26,7 @@ namespace Game {
 
 class Autopilot;
 class BaseNPC;
+class Node;
 class TrafficDriver;
 namespace Vehicle {
 class DrivableVehicle;
@@ -120,6 +121,9 @@ public:
     static Engine::Vec3 LineNormal(const RoadMap& map, int normalPoint, int oppositePoint, float& turnFactor);
     static float CalculateSpacerLineWidth(const RoadMap& map, int first, int second);
     static void AddPoints(std::map<int, std::vector<int>>& buckets, const RoadMap& map);
+    /// Authoring: turns the plain links of an older network into width-less node links, one for each, also
+    /// where a node link to the same node is there already.
+    static void ProblemFixer(const std::vector<Node*>& nodes);
 
 private:
     void OnWake() override;

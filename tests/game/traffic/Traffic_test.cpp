@@ -95,6 +95,20 @@ TEST(RoadMapBake, CuringMakesLinksTwoWayAndDropsBrokenOnesInOrder) {
     EXPECT_TRUE(preprocessor.PrebuildRoadPoints(nullptr).empty());
 }
 
+TEST(RoadMapBake, OlderPlainLinksBecomeWidthlessNodeLinksAfterTheOnesThere) {
+    Node a, b, c;
+    a.NodeLinks = {{&b, 2}};
+    a.Links = {&b, &c};
+    std::vector<Node*> nodes{&a, &b, nullptr};
+    TrafficManager::ProblemFixer(nodes);
+    ASSERT_EQ(a.NodeLinks.size(), 3u);
+    EXPECT_EQ(a.NodeLinks[1].Link, &b);
+    EXPECT_EQ(a.NodeLinks[2].Link, &c);
+    EXPECT_FLOAT_EQ(a.NodeLinks[1].SpacerLineWidth, 0);
+    EXPECT_FLOAT_EQ(a.GetSpaceLineWidthToNode(&b), 2);
+    EXPECT_TRUE(b.NodeLinks.empty());
+}
+
 TEST(RoadMapBake, FindLinkGivesTheLastAndTheWidthTheFirst) {
     Node a, b;
     a.NodeLinks = {{&b, 1}, {&b, 2}};
@@ -356,6 +370,57 @@ TEST_F(TrafficLightTest, AnEndColourShowsItsHalfTimeAfterTheTurnEvenWhenTheLight
     EXPECT_EQ(light.CurrentColor(), TrafficLightColor::Green);
     EXPECT_FLOAT_EQ(light.CurrentSignalLength(), 5);
     EXPECT_NEAR(turnedAt, std::round(turnedAt / 12) * 12, 0.05) << "the turn comes at the end of the pass";
+}
+
+// Authoring: a fresh pack lies on each marker, the roads of a crossing take turns at which end their lights
+// start, and a second pass replaces the first one's packs rather than adding to them.
+TEST_F(TrafficLightTest, TheGeneratorLaysAPackOnEveryMarkerTakingTurnsAtTheEndItStartsFrom) {
+    SceneObject& pack = world->CreateTemplateObject("Pack");
+    pack.Add<TrafficLight>();
+    SceneObject& piece = SceneObject::Create("Workpiece", &pack.GetTransform());
+    piece.GetTransform().SetLocalPose({2, 0, 1}, Math::Euler(Vec3(0, 30, 0)));
+    SceneObject& container = SceneObject::Create(TrafficLightsGenerator::ContainerName);
+    SceneObject::Create("Stale", &container.GetTransform());
+    std::vector<SceneObject*> markers;
+    for (float x : {10.0f, 40.0f}) {
+        SceneObject& marker = SceneObject::Create("Workpiece");
+        marker.GetTransform().SetPose({x, 0, 5}, Math::Euler(Vec3(0, x, 0)));
+        markers.push_back(&marker);
+    }
+    auto& generator = SceneObject::Create("Generator").Add<TrafficLightsGenerator>();
+    generator.WorkpieceName = "Workpiece";
+    generator.ConfigurateWorkpiecePrefab = &pack;
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        generator.GenerateTrafficLightsOnWorkpiece();
+        ASSERT_EQ(generator.Container(), &container);
+        const Transform& packs = container.GetTransform();
+        ASSERT_EQ(packs.ChildCount(), 2u);
+        for (size_t k = 0; k < 2; ++k) {
+            SceneObject& laid = packs.Child(k).Owner();
+            EXPECT_NE(laid.Name(), "Stale");
+            EXPECT_EQ(laid.Get<TrafficLight>()->RedFirst, k == 1);
+            const Transform* onMarker = laid.GetTransform().Find("Workpiece");
+            ASSERT_NE(onMarker, nullptr);
+            EXPECT_LT(Math::Distance(onMarker->Position(), markers[k]->GetTransform().Position()), 1e-4f);
+            EXPECT_GT(std::abs(glm::dot(onMarker->Rotation(), markers[k]->GetTransform().Rotation())), 0.9999f);
+            EXPECT_FALSE(markers[k]->ActiveSelf());
+        }
+        Frames(1);
+    }
+}
+
+TEST_F(TrafficLightTest, ClearingLinksDropsOnlyTheLampsThatAreGone) {
+    TrafficLight& light = Light(true);
+    SceneObject& gone = SceneObject::Create("Gone", &light.GetTransform());
+    light.LightAndObjects[1].Objects.insert(light.LightAndObjects[1].Objects.begin(), &gone);
+    Destroy(gone);
+    Frames(1);
+    SceneObject::Create("Generator").Add<TrafficLightsGenerator>().ClearTrafficLightsLinks();
+    for (const LightObjects& entry : light.LightAndObjects) {
+        ASSERT_EQ(entry.Objects.size(), 1u);
+        EXPECT_EQ(entry.Objects[0]->Name(), "Lamp");
+    }
 }
 
 } // namespace
