@@ -200,6 +200,25 @@ TEST_F(ShopTest, WearingAGarmentTakesOffWhatSatInItsSlotsAndASecondProceedTakesI
     EXPECT_FALSE(StuffManager::AlredyEquiped(hoodie));
 }
 
+TEST_F(ShopTest, AHelmetNamesWhatItWouldTakeOffBeyondItsOwnSlot) {
+    auto& helmet = Add<GameItemAccessory>("Helmet", 349, 1);
+    helmet.OccupiedSlots = {SkinSlot::Hat, SkinSlot::Head, SkinSlot::Face};
+    auto& hood = Add<GameItemAccessory>("Hood", 350, 1);
+    hood.OccupiedSlots = {SkinSlot::Hat, SkinSlot::Head}; // the helmet's own slot comes first: it simply swaps
+    auto& balaclava = Add<GameItemAccessory>("Balaclava", 351, 1);
+    balaclava.OccupiedSlots = {SkinSlot::Face, SkinSlot::Mask};
+    auto& rifle = Add<GameItemWeapon>("Rifle", 352, 1);
+    Assemble();
+    StuffManager& stuff = *StuffManager::Instance();
+    EXPECT_TRUE(StuffManager::SkinSlotIsEmpty(SkinSlot::Face));
+    EXPECT_TRUE(StuffManager::GetSkinConflicts(helmet).empty()) << "nothing worn, nothing in the way";
+    stuff.EquipItem(&hood, false);
+    stuff.EquipItem(&balaclava, false);
+    EXPECT_FALSE(StuffManager::SkinSlotIsEmpty(SkinSlot::Face));
+    EXPECT_EQ(StuffManager::GetSkinConflicts(helmet), std::vector<GameItem*>{&balaclava});
+    EXPECT_TRUE(StuffManager::GetSkinConflicts(rifle).empty()) << "a weapon is worn nowhere";
+}
+
 TEST_F(ShopTest, WornItemsAddTheirStatsOnceEachAndLoseThemWhenTakenOff) {
     using Character::Stats::StatsList;
     auto& armour = Add<GameItemClothes>("Armour", 322, 1);

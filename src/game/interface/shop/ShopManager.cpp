@@ -304,6 +304,11 @@ void ShopManager::SaveBI() {
     WritePairs(owned.gems, std::string(GemsPrefix) + KeysKey, std::string(GemsPrefix) + ValuesKey);
 }
 
+void ShopManager::SavePlayerInfo() {
+    if (ShopManager* shop = Instance(); shop && shop->ShowDebug) Engine::Log::Info("Saving player info");
+    SaveBI();
+}
+
 int ShopManager::GetBIValue(int id, bool inGems) {
     const auto& map = inGems ? LoadedBI().gems : LoadedBI().coins;
     auto it = map.find(id);
@@ -430,7 +435,7 @@ void ShopManager::Give(GameItem& item, bool onBuy) {
         map[item.ID] = item.ShopVariables.PerStackAmount;
     if (item.ShopVariables.InstantEquip || StuffManager::CanEquipInstantly(item, onBuy)) Equip(item, true);
     item.OnBuy();
-    SaveBI();
+    SavePlayerInfo();
     if (ShopManager* shop = Instance()) shop->UpdateInfo();
 }
 

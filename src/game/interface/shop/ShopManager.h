@@ -118,6 +118,8 @@ public:
     static void ClearBI(bool coinsOnly);
     static void LoadBI();
     static void SaveBI();
+    /// Keeps what is owned, saying so in the shop's developer log.
+    static void SavePlayerInfo();
     static bool BoughtAlredy(const GameItem& item);
     static bool BoughtAlredy(int gameItemID);
 

@@ -25,6 +25,8 @@
 #include "game/player/values/PlayerInfoManager.h"
 #include "game/vehicles/Garage.h"
 
+#include <algorithm>
+
 namespace Game {
 
 static const bool stuffManagerRegistered = Engine::Register<StuffManager>();
@@ -475,6 +477,25 @@ int StuffManager::IDInSkinSlot(SkinSlot slot) {
 }
 
 GameItem* StuffManager::ItemInSkinSlot(SkinSlot slot) { return ItemOf(IDInSkinSlot(slot)); }
+
+bool StuffManager::SkinSlotIsEmpty(SkinSlot slot) { return IDInSkinSlot(slot) == 0; }
+
+std::vector<GameItem*> StuffManager::GetSkinConflicts(const GameItem& item) {
+    auto* skin = dynamic_cast<const GameItemSkin*>(&item);
+    if (!skin) {
+        Engine::Log::Warning("Trying to proceed unknown item as skin or accessory.");
+        return {};
+    }
+    std::vector<GameItem*> conflicts;
+    std::vector<SkinSlot> slots = SlotsOf(*skin);
+    for (size_t i = 1; i < slots.size(); ++i) {
+        auto* worn = dynamic_cast<GameItemSkin*>(ItemInSkinSlot(slots[i]));
+        if (!worn || worn->ID == skin->ID || std::ranges::find(conflicts, worn) != conflicts.end()) continue;
+        std::vector<SkinSlot> wornSlots = SlotsOf(*worn);
+        if (!wornSlots.empty() && wornSlots.front() != slots.front()) conflicts.push_back(worn);
+    }
+    return conflicts;
+}
 
 void StuffManager::RefreshShop() {
     if (ShopManager* shop = ShopManager::Instance()) shop->UpdateInfo();

@@ -47,9 +47,13 @@ public:
 
     static bool AlredyEquiped(const GameItem& item);
     static bool AlredyEquiped(const GameItem& item, std::string& key);
+    static bool SkinSlotIsEmpty(SkinSlot slot);
     static bool WeaponSlotIsEmpty(int slotIndex);
     static int IDInSkinSlot(SkinSlot slot);
     static GameItem* ItemInSkinSlot(SkinSlot slot);
+    /// What wearing the item would take off beyond its main slot: the skins in its further slots whose own
+    /// main slot is another, each once. Empty for anything that is not worn.
+    static std::vector<GameItem*> GetSkinConflicts(const GameItem& item);
     /// The wear slots a skin is drawn in: as authored, else those its garment covers.
     static std::vector<SkinSlot> OccupiedSlotsOf(const GameItemSkin& skin);
     /// The first object of that name anywhere below `root` (an accessory's point on a body), or null.

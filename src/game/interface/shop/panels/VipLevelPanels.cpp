@@ -132,7 +132,8 @@ void VipViewController::SetupViews() {
     }
     GameItem* item = VipItem(v + 1);
     if (item) {
-        SetText(m_UpgradeCostLabel, StringsUtility::FormatNumber(ShopManager::SalePrice(*item)) + " " +
+        // The offer names the list price, as the slot offers do.
+        SetText(m_UpgradeCostLabel, StringsUtility::FormatNumber(item->ShopVariables.price) + " " +
                                         (item->ShopVariables.gemPrice ? m_GemIconId : m_MoneyIconId));
         if (auto* button = m_UpgradeButton.Get()) button->Interactable = ShopManager::EnoughMoneyToBuyItem(*item);
         Show(m_UpgradeButtonHolder, true);
