@@ -65,7 +65,10 @@ const std::vector<LeftOut>& LeftOutTypes() {
          {"UIHiderComponent", "RadialStatBar", "StatText", "WorldStatBar", "WorldText", "PlayerVipLevelDisplay"}},
         {"a touch control the layouts do not use: vehicles steer with buttons, and the on-foot and flying sticks "
          "are switched by the sub-panels",
-         {"Wheel", "ClickableReverse", "CharacterControlPanel", "CharacterFlyControlPanel"}},
+         {"Wheel", "CharacterControlPanel", "CharacterFlyControlPanel"}},
+        {"lets the touches on a tutorial hint through to the controls beneath; the game shows no hint over its "
+         "controls",
+         {"ClickableReverse"}},
         {"an engine facility no body needs: characters cast real shadows, and nothing wears cloth",
          {"BlobShadow", "Cloth"}},
         {"a stamina-based ammunition store; every weapon of the game counts rounds", {"EnergyAmmoContainer"}},
