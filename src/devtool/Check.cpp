@@ -51,8 +51,9 @@ const std::vector<LeftOut>& LeftOutTypes() {
          "blood and sparks hit effects, and the laser eyes fire from the hero's own weapon",
          {"BaseGameObjectsVFX", "BaseParticlesVFX", "TriggerableVFX", "VFXTriggerableOnFly", "FadeOutParticles",
           "sprite_sheet", "BloodSFX", "SparksSFX", "WaterSpraySFX", "FireEyes", "FireEyesTracer"}},
-        {"a sound controller of an object's own; volumes reach every source through the sound manager",
-         {"BaseSoundController", "BaseDinamicSoundController"}},
+        {"a sound controller for several sources at one level; each of the world's sources has a level of its own, "
+         "so each carries a controller of its own",
+         {"BaseDinamicSoundController"}},
         {"help for a watched promotion that nothing in the game offers (stamina, time, ammunition, money and a "
          "second life are offered)",
          {"HealingAds", "RepairAds"}},
