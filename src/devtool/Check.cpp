@@ -54,8 +54,9 @@ const std::vector<LeftOut>& LeftOutTypes() {
          {"BloodSFX", "SparksSFX", "WaterSpraySFX"}},
         {"a gun that fires from a pair of eyes, and its two beams; no weapon the hero or anyone else carries has eyes",
          {"FireEyes", "FireEyesTracer"}},
-        {"a sound controller of an object's own; volumes reach every source through the sound manager",
-         {"BaseSoundController", "BaseDinamicSoundController"}},
+        {"a sound controller for several sources at one level; each of the world's sources has a level of its own, "
+         "so each carries a controller of its own",
+         {"BaseDinamicSoundController"}},
         {"help for a watched promotion that nothing in the game offers (stamina, time, ammunition, money and a "
          "second life are offered)",
          {"HealingAds", "RepairAds"}},
