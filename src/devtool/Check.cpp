@@ -47,12 +47,16 @@ const std::vector<LeftOut>& LeftOutTypes() {
         {"an authoring or developer aid, not part of play",
          {"IKSetuper", "IKModel", "PrefabsSetuper", "Spawner", "TestUI", "TransformTweaker", "FPSCounter",
           "SnapShotForMiniMap", "TrafficLightsGenerator"}},
-        {"an effect piece that an effect template may carry; none of the game's effects needs it: hits use the "
-         "blood and sparks hit effects, and the laser eyes fire from the hero's own weapon",
+        {"an effect piece that an effect template may carry; none of the game's effects needs it",
          {"BaseGameObjectsVFX", "BaseParticlesVFX", "TriggerableVFX", "VFXTriggerableOnFly", "FadeOutParticles",
-          "sprite_sheet", "BloodSFX", "SparksSFX", "WaterSpraySFX", "FireEyes", "FireEyesTracer"}},
-        {"a sound controller of an object's own; volumes reach every source through the sound manager",
-         {"BaseSoundController", "BaseDinamicSoundController"}},
+          "sprite_sheet"}},
+        {"a burst emitter that nothing calls: hits show through the blood and sparks hit effects",
+         {"BloodSFX", "SparksSFX", "WaterSpraySFX"}},
+        {"a gun that fires from a pair of eyes, and its two beams; no weapon the hero or anyone else carries has eyes",
+         {"FireEyes", "FireEyesTracer"}},
+        {"a sound controller for several sources at one level; each of the world's sources has a level of its own, "
+         "so each carries a controller of its own",
+         {"BaseDinamicSoundController"}},
         {"help for a watched promotion that nothing in the game offers (stamina, time, ammunition, money and a "
          "second life are offered)",
          {"HealingAds", "RepairAds"}},
@@ -68,10 +72,14 @@ const std::vector<LeftOut>& LeftOutTypes() {
          {"UIHiderComponent", "RadialStatBar", "StatText", "WorldStatBar", "WorldText", "PlayerVipLevelDisplay"}},
         {"a touch control the layouts do not use: vehicles steer with buttons, and the on-foot and flying sticks "
          "are switched by the sub-panels",
-         {"Wheel", "ClickableReverse", "CharacterControlPanel", "CharacterFlyControlPanel"}},
+         {"Wheel", "CharacterControlPanel", "CharacterFlyControlPanel"}},
+        {"lets the touches on a tutorial hint through to the controls beneath; the game shows no hint over its "
+         "controls",
+         {"ClickableReverse"}},
         {"an engine facility no body needs: characters cast real shadows, and nothing wears cloth",
          {"BlobShadow", "Cloth"}},
-        {"a stamina-based ammunition store; every weapon of the game counts rounds", {"EnergyAmmoContainer"}},
+        {"a stamina-based ammunition store; the one stamina-fed gun, the blaster, reads the hero's stamina itself",
+         {"EnergyAmmoContainer"}},
         {"a limb that hands its hits to its character; people are hit on one capsule of their own",
          {"BodyPartDamageReciever"}},
         {"a seat marker that nothing reads: vehicle quest points find the seated hero through the vehicle",

@@ -16,9 +16,12 @@
 #include "game/framework/quality/QualityManager.h"
 #include "game/framework/scenes/SceneController.h"
 #include "game/framework/sectors/SectorManager.h"
+#include "game/framework/sound/SoundManager.h"
 #include "game/interface/shop/ShopManager.h"
 #include "game/interface/shop/preview/ShopPictures.h"
+#include "game/traffic/TrafficDriver.h"
 #include "game/vehicles/DrivableCar.h"
+#include "game/vehicles/VehicleController.h"
 
 #include <malloc.h>
 #include <vector>
@@ -321,6 +324,48 @@ TEST_F(RadioPlaytest,
     EXPECT_FALSE(source->IsPlaying()) << "getting out stops the radio";
     EXPECT_TRUE(songsInMemory().empty());
     EXPECT_FALSE(radio->RadioPanel->ActiveInHierarchy());
+}
+
+} // namespace
+
+namespace {
+
+using WorldSoundPlaytest = WorldPlaytest;
+
+// The world's own sources, such as the engines of the hero's car and of the traffic, follow the sound volume and
+// fall silent while the game is paused.
+TEST_F(WorldSoundPlaytest, EnginesFollowTheSoundVolumeAndFallSilentWhileTheGameIsPaused) {
+    StartInWorld({1280, 720}, 3.5,
+                 [] { return !Engine::World::Current().FindAll<Game::Vehicle::DrivableCar>().empty(); });
+    Game::Vehicle::DrivableCar* car = Engine::World::Current().FindAll<Game::Vehicle::DrivableCar>().front();
+    GetInto(*car);
+    Seconds(1);
+    ASSERT_TRUE(car->Controller() && car->Controller()->EngineAudioSource);
+    Engine::AudioSource& engine = *car->Controller()->EngineAudioSource;
+    ASSERT_TRUE(engine.IsPlaying());
+    const float full = engine.Volume;
+    EXPECT_GT(full, 0);
+    std::vector<Engine::Ref<Engine::AudioSource>> traffic;
+    for (Game::TrafficDriver* driver : Engine::World::Current().FindAll<Game::TrafficDriver>())
+        if (driver->EngineAudioSource) traffic.emplace_back(driver->EngineAudioSource.Get());
+
+    Game::SoundManager& sound = Game::SoundManager::instance();
+    const float volume = sound.GetSoundValue();
+    sound.SetSoundValue(volume * 0.5f);
+    EXPECT_FLOAT_EQ(engine.Volume, full * 0.5f) << "half the sound volume, half the engine";
+    sound.SetSoundValue(volume);
+    EXPECT_FLOAT_EQ(engine.Volume, full);
+
+    TapKey("Escape");
+    ASSERT_TRUE(RunUntil([] { return Game::GameplayUtils::OnPause(); }, std::chrono::seconds(2)));
+    EXPECT_EQ(engine.Volume, 0) << "the paused world is silent";
+    for (auto& source : traffic)
+        if (source) {
+            EXPECT_EQ(source->Volume, 0) << source->Owner().DebugName();
+        }
+    TapKey("Escape");
+    ASSERT_TRUE(RunUntil([] { return !Game::GameplayUtils::OnPause(); }, std::chrono::seconds(2)));
+    EXPECT_FLOAT_EQ(engine.Volume, full);
 }
 
 } // namespace

@@ -7,10 +7,10 @@ namespace Game {
 static const bool gameEventRegistered = Engine::RegisterAsset<GameEvent>() && Engine::Register<GameEventListener>();
 
 void GameEvent::Raise() {
-    for (size_t i = eventListeners_.size(); i-- > 0;) {
-        if (i >= eventListeners_.size()) continue; // listeners may leave while the event is raised
-        if (GameEventListener* listener = eventListeners_[i].Get()) listener->OnEventRaised();
-    }
+    // Over a copy: a response may unregister its own listener or disable others while the event is raised.
+    std::vector<Engine::Ref<GameEventListener>> listeners = eventListeners_;
+    for (size_t i = listeners.size(); i-- > 0;)
+        if (GameEventListener* listener = listeners[i].Get()) listener->OnEventRaised();
 }
 
 void GameEvent::RegisterListener(GameEventListener& listener) {

@@ -123,6 +123,25 @@ TEST_F(ManagerTest, TheOrbitCameraTakesItsNewCentreWhereThePointerPointsOnReset)
     Pointers::Current().Lift(0, {onScreen.x, onScreen.y});
 }
 
+TEST_F(ManagerTest, TheHighFollowViewZoomsAndTurnsWithASwitchOfItsSetAndArrivesAtTheNewOnes) {
+    auto& high = Mode<Config::RPGConfig, Modes::RPGCameraMode>("RPG");
+    manager->RegisterMode(high);
+    manager->SetMode(Modes::Type::RPG, true);
+    Frames(5);
+    Config::Config& sets = *high.Configuration();
+    EXPECT_NEAR(high.targetDistance, 10, 1e-3f);
+    sets.SetFloat("Interior", "Distance", 4);
+    sets.SetFloat("Interior", "DefaultAngleX", 90);
+    ASSERT_TRUE(sets.SetCameraMode("Interior"));
+    Frames(3);
+    EXPECT_GT(high.targetDistance, 4.1f) << "on its way in";
+    EXPECT_LT(high.targetDistance, 9.9f);
+    Frames(20);
+    EXPECT_NEAR(high.targetDistance, 4, 1e-3f) << "the whole way, not the last reported step";
+    Vec3 facing = View().Forward();
+    EXPECT_NEAR(std::atan2(facing.x, facing.z) * Math::Rad2Deg, 90, 0.5f);
+}
+
 TEST_F(ManagerTest, PressingAimTurnsTowardTheAutoAimTargetOncePerPress) {
     auto& targets = SceneObject::Create("Targets").Add<CharacterController::TargetManager>();
     Frames(70); // the start's hold behind the target is over; the manager without a crosshair has started

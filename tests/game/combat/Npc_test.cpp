@@ -166,6 +166,22 @@ TEST_F(NpcTest, ASurvivedBlastLeavesTheStandingBodyWounded) {
     EXPECT_FLOAT_EQ(person.Health.Current, 70) << "standing up gives back the wounded health";
 }
 
+TEST_F(NpcTest, AColdKillLeavesTheBodyWhereItStood) {
+    HumanoidStatusNPC& person = Spawn();
+    person.Ragdollable = false; // no frozen body first: the death lays the corpse down itself
+    FrostExplosion& blast = SceneObject::Create("Cold").Add<FrostExplosion>();
+    blast.maxDamage = 200;
+    blast.range = 4;
+    blast.FillMessage(person.GetTransform().Position() + Vec3(0, 0, 2)); // 150 damage
+    static_cast<IExplodable<FrostExplosion>&>(person).Explode(blast);
+    ASSERT_TRUE(person.Dead);
+    std::vector<Combat::RagdollMark*> corpses = world->FindAll<Combat::RagdollMark>();
+    ASSERT_EQ(corpses.size(), 1u);
+    RigidBody* hips = corpses.front()->Get<RigidBody>();
+    ASSERT_NE(hips, nullptr);
+    EXPECT_EQ(hips->Velocity(), Vec3(0)) << "cold pushes nothing";
+}
+
 TEST_F(NpcTest, AHeadShotOnARagdollCountsFiveTimesAndTheBodyStandsUpWithWhatIsLeft) {
     HumanoidStatusNPC& person = Spawn();
     person.ReplaceOnRagdoll(true);

@@ -52,6 +52,14 @@ TEST_F(BuildingGuardTest, APlayerFoundInsideABuildingIsPutBackOnTheGroundOutside
     EXPECT_NEAR(at.y, 1, 0.3f) << "one metre above the ground";
 }
 
+TEST_F(BuildingGuardTest, WithoutWalkableGroundThePlayerGoesOntoTheLastSurfaceARayMet) {
+    World::Current().FindObject("Ground")->SetLayer(0);
+    SceneObject& player = Walker("Player");
+    Frames(3);
+    float y = player.GetTransform().Position().y;
+    EXPECT_TRUE(std::fabs(y - 1) < 0.3f || std::fabs(y - 11) < 0.3f) << "one metre above the ground or the roof: " << y;
+}
+
 TEST_F(BuildingGuardTest, SomethingElseInsideIsLeftAlone) {
     SceneObject& stranger = Walker("Untagged");
     Frames(3);

@@ -41,11 +41,12 @@ TEST(ProfileJson, TextsEscapeControlsAndEverythingAboveAscii) {
     EXPECT_EQ(ProfileJson::Text("a\"b\\c\n\t"), R"("a\"b\\c\n\t")");
     EXPECT_EQ(ProfileJson::Text("Привет"), R"("\u041f\u0440\u0438\u0432\u0435\u0442")");
     EXPECT_EQ(ProfileJson::Text("€"), R"("\u20ac")");
+    EXPECT_EQ(ProfileJson::Text(std::string("n\0b\a\x01", 5)), std::string("\"n\\0b\\a\x01\"", 9));
     for (std::string text : {std::string("Привет, мир"), std::string("tab\there"), std::string("nul\0!", 5)})
         EXPECT_EQ(KorlaSerializier::JSONDeserialize<std::string>(KorlaSerializier::JSONSerialize(text)), text);
     EXPECT_EQ(KorlaSerializier::JSONDeserialize<std::string>(R"({"$content":"bel\a","$type":"System.String"})"),
               "bel\a")
-        << "older escapes still read";
+        << "the short escapes read back";
 }
 
 TEST(ProfileJson, RecordsCarryTheirTypeLastAndReadBack) {

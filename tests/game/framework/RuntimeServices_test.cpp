@@ -68,6 +68,17 @@ TEST_F(ServicesTest, AListenerThatLeavesDuringTheRaiseDoesNotMakeTheEventSkipOth
     EXPECT_EQ(heard, (std::vector<std::string>{"second", "first"})) << "last registered first";
     event.Raise();
     EXPECT_EQ(heard.size(), 3u);
+
+    // A response that sends away the listeners before it still leaves each heard once in that raise.
+    GameEventListener& third = listen("Third");
+    third.Owner().Add<Hearing>().Do = [&] {
+        heard.push_back("third");
+        event.UnregisterListener(first);
+    };
+    third.Response.Calls.push_back({&third.Owner(), "Hear", {}});
+    heard.clear();
+    event.Raise();
+    EXPECT_EQ(heard, (std::vector<std::string>{"third", "first"}));
 }
 
 class Chain : public Component {

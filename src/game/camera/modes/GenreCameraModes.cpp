@@ -138,11 +138,36 @@ void RPGCameraMode::Init() {
     CameraMode::Init();
     config = Owner().Get<Config::RPGConfig>();
     if (Target) targetPos = Target->Position();
+    transitMode.clear();
     if (config) {
         angleX = config->GetFloat("DefaultAngleX");
         distance = config->GetFloat("Distance");
+        config->TransitionStartCallback.Remove(this, &RPGCameraMode::OnTransitStartMode);
+        config->TransitCallback.Remove(this, &RPGCameraMode::OnTransitMode);
+        config->TransitionStartCallback.Add(this, &RPGCameraMode::OnTransitStartMode);
+        config->TransitCallback.Add(this, &RPGCameraMode::OnTransitMode);
     }
     zoomLast.reset();
+}
+
+void RPGCameraMode::OnDeactivate() {
+    if (!config) return;
+    config->TransitionStartCallback.Remove(this, &RPGCameraMode::OnTransitStartMode);
+    config->TransitCallback.Remove(this, &RPGCameraMode::OnTransitMode);
+}
+
+void RPGCameraMode::OnTransitStartMode(const std::string&, const std::string& newMode) {
+    transitFromDistance = distance;
+    transitFromAngleX = angleX;
+    transitMode = newMode;
+}
+
+void RPGCameraMode::OnTransitMode(const std::string& newMode, float t) {
+    if (!config || newMode != transitMode) return;
+    distance = Interpolation::Lerp(transitFromDistance, config->GetFloat(newMode, "Distance"), t);
+    angleX = Interpolation::Lerp(transitFromAngleX, config->GetFloat(newMode, "DefaultAngleX"), t);
+    // The set's blend reports only the steps between its ends; the last one lands here.
+    if (t >= 1) transitMode.clear();
 }
 
 void RPGCameraMode::Follow(Engine::Vec3 goal, float dt) {
@@ -183,6 +208,7 @@ void RPGCameraMode::OrbitAround(Engine::Vec3 centre) {
 
 void RPGCameraMode::PostUpdate() {
     if (!config || !ViewCamera || !InputManager) return;
+    if (!transitMode.empty() && config->GetTransitionTime(transitMode) >= 1) OnTransitMode(transitMode, 1);
     ViewCamera->FieldOfView = config->GetFloat("FOV");
     OrbitAround(targetPos);
 }

@@ -6,6 +6,7 @@
 #include "game/camera/modes/CameraMode.h"
 
 #include <optional>
+#include <string>
 
 namespace Game::Character::Modes {
 
@@ -59,8 +60,14 @@ class RPGCameraMode : public CameraMode {
 public:
     Modes::Type Type() const override { return Modes::Type::RPG; }
     void Init() override;
+    void OnDeactivate() override;
     void FixedStepUpdate() override;
     void PostUpdate() override;
+
+    /// A switch of the parameter set begins (indoors and out): the zoom and the turn start from where they are.
+    void OnTransitStartMode(const std::string& oldMode, const std::string& newMode);
+    /// A step of that switch: the zoom and the turn go the share `t` of the way to the new set's.
+    void OnTransitMode(const std::string& newMode, float t);
 
 protected:
     void Follow(Engine::Vec3 goal, float dt);
@@ -71,6 +78,9 @@ protected:
     float angleX = 45; ///< yaw, degrees
     float distance = 10;
     std::optional<float> zoomLast;
+    // The zoom and the turn as they stood when the set began to change, and the set they go to.
+    float transitFromDistance = 10, transitFromAngleX = 45;
+    std::string transitMode;
 };
 
 /// A strategy view over a ground point moved by the move and pan slots, kept inside the map.

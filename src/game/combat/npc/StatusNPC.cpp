@@ -176,8 +176,8 @@ IExplodable<FrostExplosion>* HumanoidStatusNPC::Explode(FrostExplosion& explosio
         Engine::Material* frost = explosion.frozenMaterial.Get();
         ReplaceOnFrozen(true, frost ? frost->shared_from_this() : nullptr, message.FreezeTime);
     }
-    OnHit(explosion.DamageType, explosion.Initiator(), message.Damage, message.applyPos,
-          Engine::Math::Normalize(message.applyDirection), 0);
+    // Cold hurts where the body stands and pushes nothing: a frozen kill falls where it stood.
+    OnHit(explosion.DamageType, explosion.Initiator(), message.Damage, GetTransform().Position(), Engine::Vec3(0), 0);
     HandHealthToRagdoll();
     return this;
 }

@@ -76,12 +76,12 @@ std::string Text(std::string_view value) {
         case '\\':
             out += "\\\\";
             break;
-        // Standard escapes for NUL and BEL, so that every JSON reader can read the profile back.
+        // NUL and BEL keep the short escapes that profiles have always carried; the reader below accepts them.
         case 0x00:
-            out += "\\u0000";
+            out += "\\0";
             break;
         case 0x07:
-            out += "\\u0007";
+            out += "\\a";
             break;
         case '\b':
             out += "\\b";
@@ -117,7 +117,7 @@ std::string Text(std::string_view value) {
 
 namespace {
 Engine::Json ParseText(std::string_view text) {
-    // Older profiles wrote NUL and BEL as \0 and \a, and other control characters raw: make them standard.
+    // Profiles write NUL and BEL as \0 and \a, and other control characters raw: make them standard JSON first.
     std::string fixed;
     fixed.reserve(text.size());
     bool inString = false;
