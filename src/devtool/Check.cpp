@@ -62,6 +62,9 @@ const std::vector<LeftOut>& LeftOutTypes() {
          {"HealingAds", "RepairAds"}},
         {"a promotion button that grants nothing, or a variant of the full-screen promotion the game does not show",
          {"RewardedAds", "ExternalLinkFullscreen"}},
+        {"a panel of a bonus's rewards that only empties itself when shown, and no screen shows it: the daily "
+         "bonus and the quest and achievement rewards list their own lines",
+         {"BonusInfoPanelManager"}},
         {"level select: the game is one open city with no list of levels",
          {"LevelButtonController", "LevelSelectManager"}},
         {"an interface piece the screens do without: they have their own panel switcher, straight bars, rows of "

@@ -26,6 +26,7 @@
 #include "game/interface/shop/ItemsManager.h"
 #include "game/interface/shop/PlayerAbilityManager.h"
 #include "game/interface/shop/PlayerStoreProfile.h"
+#include "game/interface/shop/SalesManager.h"
 #include "game/interface/shop/ShopManager.h"
 #include "game/interface/shop/StuffManager.h"
 #include "game/interface/shop/economy/DailyBonusesManager.h"
@@ -206,6 +207,31 @@ TEST_F(ShopPlaytest, ABoughtWeaponAndGarmentStayOnAcrossARelaunchAndTooLittleMon
     EXPECT_EQ(ragdollHead->Owner().Get<Engine::SkinnedMeshRenderer>()->SharedMesh, head->SharedMesh)
         << "and so does its ragdoll";
     EXPECT_EQ(EquipLabel(), "UNEQUIP");
+
+    // Large sums are written short, each with its currency: the taxi's 14,900 (less the day's sale) against a
+    // wallet of 123,456 and 10,000 gems, then what is missing from 2,000, which falls back to a plain number
+    // below 10,000.
+    PlayerInfoManager::SetMoney(123'456);
+    PlayerInfoManager::SetGems(10'000);
+    Choose(Taxi);
+    Seconds(1.5); // the camera glides to the garage
+    const std::map<int, std::pair<std::string, std::string>> shortTaxi{
+        {0, {"14.9k", "12.9k"}}, {10, {"13.41k", "11.41k"}}, {20, {"11.92k", "9920"}}, {30, {"10.43k", "8430"}}};
+    const auto& [taxiPrice, taxiMissing] = shortTaxi.at(Game::SalesManager::GetSale(Taxi));
+    EXPECT_EQ(shop.Links.MoneyLabel->Content, "$123.5k");
+    EXPECT_EQ(shop.Links.GemsLabel->Content, "<icon=F1C8> 10k");
+    EXPECT_TRUE(shop.Links.BuySelectedItemButton->Label.ends_with("  $" + taxiPrice))
+        << shop.Links.BuySelectedItemButton->Label;
+    Screenshot("shop-large-sums");
+    PlayerInfoManager::SetMoney(2000);
+    Tap("Buy");
+    Seconds(0.4);
+    ASSERT_TRUE(shop.Links.MoneyPanel->ActiveInHierarchy());
+    EXPECT_EQ(shop.Links.MoneyPanelText->Content,
+              "Taxi costs $" + taxiPrice + ". You need <color=Danger>$" + taxiMissing + "</color> more.");
+    Screenshot("shop-large-sums-missing");
+    TapKey("Escape");
+    Frames(2);
 
     PlayerInfoManager::SetMoney(100);
     Choose(Wings);

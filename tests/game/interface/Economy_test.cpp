@@ -3,6 +3,7 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "game/framework/profile/BaseProfile.h"
@@ -176,6 +177,23 @@ TEST_F(DailyBonusTest, TakingTheBonusSavesTheMoneyItPaidWithTheSpentDay) {
     bonuses.ProceedCurrentBonus();
     EXPECT_EQ(BaseProfile::ResolveValue(std::string("BonusIndex"), 0), 1);
     EXPECT_EQ(BaseProfile::ResolveValue(std::string("MoneyPlayerInfo"), 0), 1300) << "the money is saved with the day";
+}
+
+// The bonus panel is found in the scene when first asked for; showing it empties its content of the lines shown
+// before and adds none, leaving its line template where it is.
+TEST_F(DailyBonusTest, ShowingTheBonusPanelOnlyEmptiesItsContent) {
+    SceneObject& panel = SceneObject::Create("BonusPanel");
+    auto& manager = panel.Add<BonusInfoPanelManager>();
+    SceneObject& content = SceneObject::Create("Content", &panel.GetTransform());
+    for (const char* name : {"Line1", "Line2", "Line3"}) SceneObject::Create(name, &content.GetTransform());
+    SceneObject& line = SceneObject::Create("Line", &panel.GetTransform());
+    manager.InfoPrimitivePrefab = &line;
+    manager.ContentContainer = &content.GetTransform();
+    ASSERT_EQ(BonusInfoPanelManager::Instance(), &manager);
+
+    BonusInfoPanelManager::Instance()->ShowInfo({{"500", {}}, {"5", {}}}, true);
+    EXPECT_EQ(content.GetTransform().ChildCount(), 0u);
+    EXPECT_EQ(panel.GetTransform().ChildCount(), 2u) << "the content and the line template stay";
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "game/framework/profile/BaseProfile.h"
 #include "game/framework/stash/ObjectRespawner.h"
 #include "game/framework/tools/Extensions.h"
+#include "game/framework/tools/StringsUtility.h"
 #include "game/interface/OptionalWidgets.h"
 #include "game/interface/menus/UniversalYesNoPanel.h"
 #include "game/interface/shop/GameItem.h"
@@ -178,15 +179,6 @@ void WritePairs(const std::map<int, int>& pairs, const std::string& keysKey, con
     }
     BaseProfile::StoreArray(keys, keysKey);
     BaseProfile::StoreArray(values, valuesKey);
-}
-
-std::string Thousands(int64_t value) {
-    std::string digits = std::to_string(value < 0 ? -value : value), out;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return (value < 0 ? "-" : "") + out;
 }
 
 void SetShown(Engine::SceneObject* object, bool on) {
@@ -565,7 +557,8 @@ void ShopManager::PaintEntries() {
         else if (item->ShopVariables.price == 0)
             price = "FREE";
         else {
-            price = std::string(item->ShopVariables.gemPrice ? "<icon=F1C8> " : "$") + Thousands(SalePrice(*item));
+            price = std::string(item->ShopVariables.gemPrice ? "<icon=F1C8> " : "$") +
+                    StringsUtility::FormatNumber(SalePrice(*item));
             std::string label;
             if (SalesManager* sales = SalesManager::Instance(); sales && sales->GetSale(item->ID, label) >= 1)
                 price = "<color=Danger>" + label + "</color>  " + price;
@@ -612,9 +605,11 @@ void ShopManager::UpdateInfo() {
         bool show = of && ItemAvailableForBuy(*of);
         button->Owner().SetActive(show);
         if (!show) return;
-        std::string stack =
-            of->ShopVariables.PerStackAmount > 1 ? " +" + Thousands(of->ShopVariables.PerStackAmount) : "";
-        std::string price = (of->ShopVariables.gemPrice ? "<icon=F1C8> " : "$") + Thousands(SalePrice(*of));
+        std::string stack = of->ShopVariables.PerStackAmount > 1
+                                ? " +" + StringsUtility::FormatNumber(of->ShopVariables.PerStackAmount)
+                                : "";
+        std::string price =
+            (of->ShopVariables.gemPrice ? "<icon=F1C8> " : "$") + StringsUtility::FormatNumber(SalePrice(*of));
         if (!EnoughMoneyToBuyItem(*of)) price = "<color=Danger>" + price + "</color>";
         button->Label = what + stack + "  " + price;
     };
@@ -652,8 +647,8 @@ void ShopManager::UpdateInfo() {
 }
 
 void ShopManager::UpdateWallet() {
-    SetText(Links.MoneyLabel, "$" + Thousands(PlayerInfoManager::Money()));
-    SetText(Links.GemsLabel, "<icon=F1C8> " + Thousands(PlayerInfoManager::Gems()));
+    SetText(Links.MoneyLabel, "$" + StringsUtility::FormatNumber(PlayerInfoManager::Money()));
+    SetText(Links.GemsLabel, "<icon=F1C8> " + StringsUtility::FormatNumber(PlayerInfoManager::Gems()));
     if (Engine::Ui::Button* close = Links.CloseButton.Get()) close->Interactable = !DialogOpen();
 }
 
@@ -775,8 +770,9 @@ void ShopManager::CloseMoneyPanel() { ActivateMoneyPanel(false); }
 void ShopManager::ActivateMoneyPanel(bool value, GameItem* target) {
     if (value && target) {
         moneyPanelTarget = target;
-        SetText(Links.MoneyPanelText, target->ShopVariables.Name + " costs $" + Thousands(SalePrice(*target)) +
-                                          ". You need <color=Danger>$" + Thousands(MissingMoney()) + "</color> more.");
+        SetText(Links.MoneyPanelText,
+                target->ShopVariables.Name + " costs $" + StringsUtility::FormatNumber(SalePrice(*target)) +
+                    ". You need <color=Danger>$" + StringsUtility::FormatNumber(MissingMoney()) + "</color> more.");
     }
     if (!value) moneyPanelTarget.Reset();
     // The exchange reads its target when it is shown, so it is set up first and shown afresh.
@@ -801,10 +797,10 @@ void ShopManager::CloseGemsPanel() { ActivateGemsPanel(false); }
 
 void ShopManager::ActivateGemsPanel(bool value, GameItem* target) {
     if (value && target) {
-        int64_t missing = std::max<int64_t>(int64_t(SalePrice(*target)) - PlayerInfoManager::Gems(), 0);
-        SetText(Links.GemsPanelText, target->ShopVariables.Name + " costs <icon=F1C8> " +
-                                         Thousands(SalePrice(*target)) + ". You need <color=Danger><icon=F1C8> " +
-                                         Thousands(missing) + "</color> more.");
+        int missing = int(std::clamp<int64_t>(int64_t(SalePrice(*target)) - PlayerInfoManager::Gems(), 0, INT32_MAX));
+        SetText(Links.GemsPanelText,
+                target->ShopVariables.Name + " costs <icon=F1C8> " + StringsUtility::FormatNumber(SalePrice(*target)) +
+                    ". You need <color=Danger><icon=F1C8> " + StringsUtility::FormatNumber(missing) + "</color> more.");
     }
     SetShown(Links.GemsPanel.Get(), value);
     UpdateInfo();

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/framework/GameplayUtils.h"
+#include "game/framework/Registered.h"
 #include "game/framework/profile/BaseProfile.h"
 #include "game/framework/tools/Extensions.h"
 #include "game/framework/tools/StringsUtility.h"
@@ -21,8 +22,9 @@
 
 namespace Game {
 
-static const bool dailyBonusesManagerRegistered =
-    Engine::Register<DailyBonusUIButton>() && Engine::Register<DailyBonusesManager>();
+static const bool dailyBonusesManagerRegistered = Engine::Register<DailyBonusUIButton>() &&
+                                                  Engine::Register<DailyBonusesManager>() &&
+                                                  Engine::Register<BonusInfoPanelManager>();
 
 using Character::PlayerInfoManager;
 
@@ -263,6 +265,18 @@ DailyBonusUIButton* DailyBonusesManager::BonusButtonByIndex(int index) const {
     Engine::Transform* holder = m_ButtonBonusContainer.Get();
     if (!holder || index < 0 || index >= int(holder->ChildCount())) return nullptr;
     return holder->Child(size_t(index)).Owner().Get<DailyBonusUIButton>();
+}
+
+void BonusInfoPanelManager::Describe(Engine::Fields& fields) {
+    fields.Add("InfoPrimitivePrefab", &BonusInfoPanelManager::InfoPrimitivePrefab)
+        .Add("GetBonusButton", &BonusInfoPanelManager::GetBonusButton)
+        .Add("ContentContainer", &BonusInfoPanelManager::ContentContainer);
+}
+
+BonusInfoPanelManager* BonusInfoPanelManager::Instance() { return RegisteredOrFound<BonusInfoPanelManager>(); }
+
+void BonusInfoPanelManager::ShowInfo(const std::map<std::string, Engine::IconCode>&, bool) {
+    if (Engine::Transform* content = ContentContainer.Get()) Tools::Extensions::DestroyChildrens(*content);
 }
 
 } // namespace Game

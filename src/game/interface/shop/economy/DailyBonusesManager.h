@@ -8,12 +8,15 @@
 #include "engine/ui/IconCode.h"
 
 #include <cstdint>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace Engine {
 class SceneObject;
 class Transform;
 namespace Ui {
+class Button;
 class Image;
 class Text;
 } // namespace Ui
@@ -106,6 +109,22 @@ private:
     int64_t bonusReceivingTime = 0;
     Engine::Ref<DailyBonusUIButton> currentSelected;
     bool inited = false;
+};
+
+/// A panel meant to list a bonus's rewards, one line per text and icon, above a button that takes it. Showing it
+/// empties its content; the lines themselves are not drawn, and no screen opens it.
+class BonusInfoPanelManager : public Engine::Component {
+public:
+    static void Describe(Engine::Fields& fields);
+    /// The one in the loaded scenes, looked up the first time it is asked for.
+    static BonusInfoPanelManager* Instance();
+
+    Engine::Ref<Engine::SceneObject> InfoPrimitivePrefab; ///< template of one reward line
+    Engine::Ref<Engine::Ui::Button> GetBonusButton;
+    Engine::Ref<Engine::Transform> ContentContainer;
+
+    /// Clears the lines shown before; neither the rewards given nor the flag are drawn.
+    void ShowInfo(const std::map<std::string, Engine::IconCode>& rewards, bool flag);
 };
 
 } // namespace Game
