@@ -86,6 +86,9 @@ const std::vector<LeftOut>& LeftOutTypes() {
          {"CharacterSource"}},
         {"the combo effects sit on their weapons, whose damage burst must share the weapon's object",
          {"CombosPlaceholder"}},
+        {"a cosmetic helper for a part no body has: the hero keeps his look in a seat, and nothing hangs loose "
+         "from a body",
+         {"HideMe", "RigidBodySlowDown"}},
         {"no vehicle has a separate child collider that deals damage", {"OnCollisionEnterRerouting"}},
         {"the generated city places its street props through its batched model, so the stash keeps none",
          {"CityObject"}},

@@ -406,8 +406,10 @@ TEST_F(NpcPlaytest, APooledCharacterComesBackWithNothingOfItsLastLife) {
                         Death::Exploded, Death::Drowned, Death::RunOver, Death::Kicked}) {
         SCOPED_TRACE(int(death));
         FaceFrom(*gangster, 4);
-        // The police, who come after the hero's crimes, are sent home: a crossfire is not what this is about.
+        // The police, who come after the hero's crimes and after whoever fights him, are sent home: a crossfire
+        // is not what this is about.
         Game::FactionsManager::Instance().ChangePlayerRelations(Faction::Police, Game::Relations::Neutral);
+        for (HumanoidStatusNPC* officer : People(Faction::Police)) Game::PoolManager::Instance().ReturnToPool(officer);
         Punch(*gangster, 10);
         gangster->OnStatusAlarm(player.Get()); // he saw who hit him, whatever else he was busy with
         SmartHumanoidController* fighter = Smart(*gangster);

@@ -109,6 +109,12 @@ Engine::RigidBody* Human::MainRigidbody() {
     return mainRigidbody.Get();
 }
 
+void Human::OnHit(DamageType damageType, HitEntity* owner, float damage, Engine::Vec3 hitPos, Engine::Vec3 hitVector,
+                  float defenceReduction) {
+    HitEntity::OnHit(damageType, owner, damage, hitPos, hitVector, defenceReduction);
+    if (owner) EntityManager::Instance().OverallAlarm(owner, this, GetTransform().Position(), AlarmShoutRange);
+}
+
 void Human::Drowning(float, float drowningDamageMult) {
     if (Dead) return;
     OnHit(DamageType::Water, nullptr, DamagePerDrow * drowningDamageMult * Engine::Time::Delta(), Engine::Vec3(0),

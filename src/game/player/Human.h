@@ -75,6 +75,9 @@ public:
     void DeInit() override;
 
     void Initialization(bool setUpHealth, bool registerIManager) override;
+    /// A blow from someone raises the alarm among the people nearby.
+    void OnHit(DamageType damageType, HitEntity* owner, float damage, Engine::Vec3 hitPos, Engine::Vec3 hitVector,
+               float defenceReduction) override;
     void Drowning(float waterHight, float drowningDamageMult) override;
     void OnDie() override;
     IExplodable<ExplosionSimple>* Explode(ExplosionSimple& explosion) override;

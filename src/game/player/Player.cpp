@@ -17,6 +17,8 @@
 #include "game/camera/CameraManager.h"
 #include "game/camera/effects/EffectManager.h"
 #include "game/combat/EntityManager.h"
+#include "game/combat/weapons/RangedWeapon.h"
+#include "game/combat/weapons/WeaponController.h"
 #include "game/controls/Controls.h"
 #include "game/controls/InputManager.h"
 #include "game/controls/panels/ControlsPanelManager.h"
@@ -178,6 +180,8 @@ void Player::OnFixedStep() {
     bool walk = table && table->GetInput<bool>(InputType::Walk, false);
     if (WalkByDefault) walk = !walk;
     move *= walk ? WalkFactor : 1.0f;
+    if (Dead)
+        if (CameraManager* cameras = CameraManager::Instance()) cameras->SetMode(Modes::Type::Dead, false);
     if (inputs.reset) Resurrect(true);
     bool fire = table && table->GetInput<bool>(InputType::Fire, false);
     bool attack = fire && !Dead && animController->CanShootInCurrentState();
@@ -336,6 +340,10 @@ void Player::ProceedStamina() {
     }
     if (exhausted)
         if (auto* bar = dynamic_cast<Stats::BlinkingStatDisplay*>(stamina.StatDisplay.Get())) bar->Blink(bar->BarColor);
+    // A gun that fires on stamina shows the stamina as its ammunition, which changes with every step.
+    if (WeaponController* weapons = Weapons())
+        if (auto* energy = dynamic_cast<EnergyAmmoRangedWeapon*>(weapons->CurrentWeapon()))
+            weapons->UpdateAmmoText(*energy);
 }
 
 void Player::ChangeStaminaForJump() {

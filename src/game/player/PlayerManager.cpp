@@ -18,6 +18,7 @@
 #include "game/interface/map/MiniMap.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerInitializer.h"
+#include "game/player/Wearables.h"
 #include "game/player/abilities/superkick/SuperKick.h"
 #include "game/player/controller/AnimationController.h"
 #include "game/player/interactions/PlayerInteractionsManager.h"
@@ -68,6 +69,7 @@ void PlayerManager::TakeBody(Engine::SceneObject& body) {
         helper && helper->WeaponController ? helper->WeaponController.Get() : body.Get<Game::WeaponController>();
     AnimationController = helper && helper->AnimationController ? helper->AnimationController.Get()
                                                                 : body.Get<CharacterController::AnimationController>();
+    CurrentStuffHelper = body.GetInChildren<StuffHelper>(true);
 }
 
 void PlayerManager::SetDefualtPlayer() {
@@ -77,9 +79,14 @@ void PlayerManager::SetDefualtPlayer() {
     TakeBody(found->Owner());
     defaultAnimationController = AnimationController;
     defaultWeaponController = WeaponController;
+    defaultStuffHelper = CurrentStuffHelper;
     defaultPlayerInstance = &found->Owner();
     if (!defaultRagdollInstance && found->Ragdoll) {
         defaultRagdollInstance = playerRagdollInstance = &Engine::Instantiate(*found->Ragdoll);
+        // The limp body wears the outfit the body wears by default.
+        defaultRagdollStuffHelper = playerRagdollInstance->GetInChildren<StuffHelper>(true);
+        if (defaultRagdollStuffHelper && defaultStuffHelper)
+            defaultRagdollStuffHelper->DefaultClotheses = defaultStuffHelper->DefaultClotheses;
         playerRagdollInstance->SetActive(false);
     }
     defaultHelper = found->Get<PlayerSetuperHelper>();
@@ -101,6 +108,8 @@ CharacterController::AnimationController* PlayerManager::DefaulAnimationControll
     return defaultAnimationController.Get();
 }
 Game::WeaponController* PlayerManager::DefaultWeaponController() const { return defaultWeaponController.Get(); }
+StuffHelper* PlayerManager::DefaultStuffHelper() const { return defaultStuffHelper.Get(); }
+StuffHelper* PlayerManager::DefaultRagdollStuffHelper() const { return defaultRagdollStuffHelper.Get(); }
 bool PlayerManager::PlayerIsDefault() const { return Player.Get() == defaultPlayer.Get(); }
 
 HitEntity* PlayerManager::PlayerAsTarget() const {

@@ -20,6 +20,7 @@ namespace Game::Character {
 
 class Player;
 class PlayerInitializer;
+class StuffHelper;
 namespace CharacterController {
 class AnimationController;
 }
@@ -76,6 +77,8 @@ public:
     Engine::Ref<Character::Player> Player;
     Engine::Ref<Game::WeaponController> WeaponController;
     Engine::Ref<CharacterController::AnimationController> AnimationController;
+    /// The wear points of the body in use.
+    Engine::Ref<Character::StuffHelper> CurrentStuffHelper;
 
     /// The registered manager, else the scene's one.
     static PlayerManager* Instance();
@@ -83,6 +86,8 @@ public:
     Character::Player* DefaulPlayer() const;
     CharacterController::AnimationController* DefaulAnimationController() const;
     Game::WeaponController* DefaultWeaponController() const;
+    StuffHelper* DefaultStuffHelper() const;
+    StuffHelper* DefaultRagdollStuffHelper() const;
     /// What enemies aim at: the driver of the vehicle the player sits in, the player's ragdoll while limp,
     /// else the avatar.
     HitEntity* PlayerAsTarget() const;
@@ -115,6 +120,8 @@ private:
     Engine::Ref<Character::Player> defaultPlayer;
     Engine::Ref<CharacterController::AnimationController> defaultAnimationController;
     Engine::Ref<Game::WeaponController> defaultWeaponController;
+    Engine::Ref<StuffHelper> defaultStuffHelper;
+    Engine::Ref<StuffHelper> defaultRagdollStuffHelper;
     Engine::Ref<Modes::CameraMode> defaulCameraMode;
     Engine::Ref<Engine::SceneObject> defaultPlayerInstance;
     Engine::Ref<PlayerSetuperHelper> defaultHelper;

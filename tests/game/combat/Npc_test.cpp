@@ -260,6 +260,29 @@ TEST_F(NpcTest, AFriendlyDisturberChangesNothing) {
     EXPECT_NE(dynamic_cast<SimpleHumanoidController*>(walker.NPC()->CurrentController()), nullptr);
 }
 
+// Whoever lays into the hero is seen by the people around him, and those within call turn on the attacker.
+TEST_F(NpcTest, AnAttackOnTheHeroTurnsThePeopleNearbyOnTheAttacker) {
+    auto& body = SceneObject::Create("HeroBody").Add<Character::Player>();
+    body.Faction = Faction::Player;
+    body.Health.Setup();
+    auto& players = SceneObject::Create("Players").Add<Character::PlayerManager>();
+    players.Player = &body;
+    players.PlayerSignlineMask = {}; // an open street: every body is in sight
+    auto& mugger = SceneObject::Create("Mugger").Add<HitEntity>();
+    mugger.Faction = Faction::Gang;
+    HumanoidStatusNPC& near = Spawn({4, 0, 0});
+    HumanoidStatusNPC& far = Spawn({Game::Character::Human::AlarmShoutRange + 10, 0, 0});
+    body.OnHit(DamageType::Bullet, nullptr, 5, Vec3(0), Vec3(0, 0, 1), 0);
+    EXPECT_NE(dynamic_cast<SimpleHumanoidController*>(near.NPC()->CurrentController()), nullptr)
+        << "a blow from nobody alarms nobody";
+    body.OnHit(DamageType::Bullet, &mugger, 5, Vec3(0), Vec3(0, 0, 1), 0);
+    auto* turned = dynamic_cast<SmartHumanoidController*>(near.NPC()->CurrentController());
+    ASSERT_NE(turned, nullptr);
+    EXPECT_TRUE(turned->HasPersonalTarget(mugger));
+    EXPECT_NE(dynamic_cast<SimpleHumanoidController*>(far.NPC()->CurrentController()), nullptr);
+    EXPECT_FLOAT_EQ(body.Health.Current, 90) << "and the hero still takes both blows";
+}
+
 TEST_F(NpcTest, AFighterTakesOnAnArmouredCarRatherThanTheDriverInside) {
     SceneObject& car = SceneObject::Create("Car");
     car.GetTransform().SetPosition({6, 0, 0});

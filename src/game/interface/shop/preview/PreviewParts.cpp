@@ -29,6 +29,7 @@ void PrevewAnimationController::SetPreviewAnimation(PreviewAnimType type) {
 }
 
 void PreviewStuffHelper::Describe(Engine::Fields& fields) {
+    Character::StuffHelper::Describe(fields);
     fields.Add("PreviewWeaponPlaceholder", &PreviewStuffHelper::PreviewWeaponPlaceholder);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "game/interface/shop/GameItem.h"
+#include "game/player/Wearables.h"
 
 #include <vector>
 
@@ -32,8 +33,8 @@ private:
     PreviewAnimType currenAnimType = PreviewAnimType::None;
 };
 
-/// Where the mannequin holds a shown weapon.
-class PreviewStuffHelper : public Engine::Component {
+/// The mannequin's wear points, and where it holds a shown weapon.
+class PreviewStuffHelper : public Character::StuffHelper {
 public:
     static void Describe(Engine::Fields& fields);
     Engine::Ref<Engine::Transform> PreviewWeaponPlaceholder;
