@@ -50,6 +50,7 @@
 #include "game/player/values/PlayerInfoManager.h"
 #include "game/player/values/StatDisplays.h"
 #include "game/quests/BaseTask.h"
+#include "game/quests/DialogManager.h"
 #include "game/quests/GameEventManager.h"
 #include "game/quests/Qwest.h"
 #include "game/traffic/DummyDriver.h"
@@ -149,6 +150,32 @@ TEST_F(PlayerPlaytest, TheHeroStandsOnTheStreetWhereTheGameStarts) {
         EXPECT_GT(Math::Distance(Vec3(prop.Position.x, 0, prop.Position.z), Vec3(start.x, 0, start.z)), 3.0f)
             << "a street prop of kind " << int(prop.Kind) << " stands beside the first golden light";
     Screenshot("player-start");
+
+    // Walked into straight from where he appears, the light's reach opens the dialogue a few steps short of it.
+    // No pole stands near the camera in the middle of that picture, in front of the hero or over his head.
+    PressKey("W");
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            Vec3 ahead = start - player->GetTransform().Position();
+            ahead.y = 0;
+            if (Math::Length(ahead) > 0.3f)
+                player->GetTransform().SetRotation(Math::LookRotation(Math::Normalize(ahead), Math::Up));
+            return Game::DialogManager::Instance().Showing();
+        },
+        std::chrono::seconds(15)))
+        << "walking into the first light started nothing";
+    ReleaseKey("W");
+    const Vec3 eye = view.GetTransform().Position();
+    for (const Art::City::StreetProp& prop : City().Props) {
+        if (Math::Distance(prop.Position, eye) > 10) continue;
+        for (float height : {1.0f, 4.0f}) {
+            Vec3 seen = view.WorldToViewportPoint(prop.Position + Vec3(0, height, 0));
+            EXPECT_FALSE(seen.z > 0 && seen.x > 0.25f && seen.x < 0.75f)
+                << "a street prop of kind " << int(prop.Kind) << " stands in the middle of the first dialogue, "
+                << seen.z << " m from the camera";
+        }
+    }
+    Screenshot("player-first-dialogue");
 }
 
 TEST_F(PlayerPlaytest, EveryQuestsGoldenLightStandsOffTheRoadAndClearOfWalls) {

@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRun.h"
 #include "game/combat/npc/BaseNPC.h"
+#include "game/combat/npc/SmartHumanoidController.h"
 #include "game/combat/npc/StatusNPC.h"
 #include "game/combat/pickups/PickUp.h"
 #include "game/framework/GameplayUtils.h"
@@ -518,6 +519,44 @@ TEST_F(QuestsPlaytest, AQuestPointsMarkKeepsToItsSideOfTheBorderAndClearOfTheBut
         ASSERT_FALSE(mark->Hidden());
         EXPECT_GE(withDistance->m_DistanceLabel->ScreenRect().Min.y, banner) << "the distance is under the banner";
         expectClear(mark->m_Image->ScreenRect());
+    }
+}
+
+TEST_F(QuestsPlaytest, AFistFightAtTheGangCornerBringsNoOfficerOfTheSquareOntoTheHero) {
+    // Hold Your Ground sends the new hero to the gang corner with his fists. The officers of the square by it
+    // stand beyond the cry of a hit gang member: each punch that lands calls every officer within its reach
+    // onto the hero, who cannot then win.
+    StartInWorld({1280, 720}, 3.5);
+    Game::TrafficManager& traffic = *Game::TrafficManager::Instance();
+    traffic.ChangeTrafficDensity(0); // only the square's own people
+    for (const Engine::Ref<Game::BaseNPC>& npc : std::vector(traffic.SpawnedNpcs()))
+        if (npc) Game::PoolManager::Instance().ReturnToPool(&npc->Owner());
+    auto* corner = dynamic_cast<Game::ReachPointTask*>(Quest("HoldYourGround").TasksList.front().get());
+    ASSERT_NE(corner, nullptr);
+    PutHeroAt(corner->PointPosition);
+    auto people = [&](Game::Faction faction) {
+        std::vector<Game::BaseNPC*> found;
+        for (Game::BaseNPC* npc : World::Current().FindAll<Game::BaseNPC>())
+            if (npc->StatusNpc && npc->StatusNpc->Faction == faction && !npc->StatusNpc->Dead &&
+                Engine::Math::Distance(npc->GetTransform().Position(), corner->PointPosition) < 60)
+                found.push_back(npc);
+        return found;
+    };
+    ASSERT_TRUE(RunUntil([&] { return !people(Game::Faction::Gang).empty(); }, 10s)) << "no gang at the corner";
+    ASSERT_FALSE(people(Game::Faction::Police).empty()) << "no officer on the square to keep out of it";
+    for (Game::BaseNPC* thug : people(Game::Faction::Gang)) {
+        StandBefore(thug->GetTransform(), 1.2f);
+        thug->StatusNpc->OnHit(Game::DamageType::MeleeHit, player.Get(), 1, thug->GetTransform().Position(),
+                               player->GetTransform().Forward(), 0);
+        Seconds(2.1); // a second cry from the same hero is heard only after 2 s
+    }
+    Seconds(1);
+    for (Game::BaseNPC* officer : people(Game::Faction::Police)) {
+        auto* fighter = dynamic_cast<Game::SmartHumanoidController*>(officer->CurrentController());
+        EXPECT_FALSE(fighter && fighter->EnemyTarget() == Game::Character::PlayerManager::Instance()->PlayerAsTarget())
+            << officer->Owner().Name() << " went for the hero, "
+            << Engine::Math::Distance(officer->GetTransform().Position(), corner->PointPosition)
+            << " m from the corner";
     }
 }
 
