@@ -382,6 +382,20 @@ public:
         Seconds(1);
         return player->AudioSource.Get();
     }
+    // Walking from the seafront's middle toward its rim: the open sea has swelled and is fading again.
+    Engine::AudioSource* OpenSea() {
+        StartInWorld();
+        Engine::SceneObject* zone = Engine::World::Current().FindObject("OpenSeaAmbience");
+        if (!zone) return nullptr;
+        const Engine::Vec3 middle = zone->GetTransform().Position();
+        player->GetTransform().SetPosition(OnGround(middle + Engine::Vec3(-40, 0, 0)));
+        player->Get<Engine::RigidBody>()->SetKinematic(true);
+        Seconds(6);
+        player->GetTransform().SetPosition(OnGround(middle + Engine::Vec3(-96, 0, 0)));
+        Seconds(1);
+        Engine::SceneObject* emitter = Engine::World::Current().FindObject("AudioSorses/OpenSeaAmbience_0");
+        return emitter ? emitter->Get<Engine::AudioSource>() : nullptr;
+    }
 
 private:
     Engine::AudioSource* InACar(bool radio) {
@@ -457,7 +471,8 @@ INSTANTIATE_TEST_SUITE_P(World, WorldSoundTable,
                          testing::Values(WorldSound{"CarEngine", &WorldSoundTable::CarEngine, false},
                                          WorldSound{"Radio", &WorldSoundTable::Radio, true},
                                          WorldSound{"TankEngine", &WorldSoundTable::TankEngine, false},
-                                         WorldSound{"FlyWind", &WorldSoundTable::FlyWind, false}),
+                                         WorldSound{"FlyWind", &WorldSoundTable::FlyWind, false},
+                                         WorldSound{"OpenSea", &WorldSoundTable::OpenSea, false}),
                          [](const testing::TestParamInfo<WorldSound>& row) { return std::string(row.param.Name); });
 
 } // namespace
