@@ -21,8 +21,10 @@
 #include "game/interface/shop/preview/ShopPictures.h"
 #include "game/traffic/TrafficDriver.h"
 #include "game/vehicles/DrivableCar.h"
+#include "game/vehicles/Tank.h"
 #include "game/vehicles/VehicleController.h"
 
+#include <functional>
 #include <malloc.h>
 #include <vector>
 
@@ -330,42 +332,147 @@ TEST_F(RadioPlaytest,
 
 namespace {
 
-using WorldSoundPlaytest = WorldPlaytest;
+class WorldSoundTable;
 
-// The world's own sources, such as the engines of the hero's car and of the traffic, follow the sound volume and
-// fall silent while the game is paused.
-TEST_F(WorldSoundPlaytest, EnginesFollowTheSoundVolumeAndFallSilentWhileTheGameIsPaused) {
-    StartInWorld({1280, 720}, 3.5,
-                 [] { return !Engine::World::Current().FindAll<Game::Vehicle::DrivableCar>().empty(); });
-    Game::Vehicle::DrivableCar* car = Engine::World::Current().FindAll<Game::Vehicle::DrivableCar>().front();
-    GetInto(*car);
-    Seconds(1);
-    ASSERT_TRUE(car->Controller() && car->Controller()->EngineAudioSource);
-    Engine::AudioSource& engine = *car->Controller()->EngineAudioSource;
-    ASSERT_TRUE(engine.IsPlaying());
-    const float full = engine.Volume;
-    EXPECT_GT(full, 0);
+// A sound that plays on in the world, and what it follows: a sound of the world follows the sound slider and
+// falls silent in the pause; music follows the music slider and plays on through the pause.
+struct WorldSound {
+    const char* Name;
+    Engine::AudioSource* (WorldSoundTable::*Start)(); ///< puts the hero where the sound plays, gives its source
+    bool Music;
+    friend void PrintTo(const WorldSound& sound, std::ostream* out) { *out << sound.Name; }
+};
+
+class WorldSoundTable : public WorldPlaytest, public testing::WithParamInterface<WorldSound> {
+public:
+    Engine::AudioSource* CarEngine() { return InACar(false); }
+    Engine::AudioSource* Radio() { return InACar(true); }
+    // The tank stands in the depot's yard; the hero idles its engine until the level has settled.
+    Engine::AudioSource* TankEngine() {
+        StartInWorld({1280, 720}, 3.5);
+        Engine::SceneObject* spot = Engine::World::Current().FindObject("Vehicles/DepotTank");
+        if (!spot) return nullptr;
+        const Engine::Vec3 at = spot->GetTransform().Position();
+        player->GetTransform().SetPosition(at - spot->GetTransform().Right() * 6.0f + Engine::Vec3(0, 0.5f, 0));
+        player->Get<Engine::RigidBody>()->SetVelocity(Engine::Vec3(0));
+        Game::Vehicle::DrivableTank* tank = nullptr;
+        RunUntil(
+            [&] {
+                for (auto* found : Engine::World::Current().FindAll<Game::Vehicle::DrivableTank>())
+                    if (found->Owner().ActiveInHierarchy() &&
+                        Engine::Math::Distance(found->GetTransform().Position(), at) < 3)
+                        tank = found;
+                return tank != nullptr;
+            },
+            std::chrono::seconds(10));
+        if (!tank) return nullptr;
+        GetInto(*tank);
+        Seconds(3);
+        auto* controller = dynamic_cast<Game::Vehicle::TankController*>(tank->Controller());
+        return controller ? controller->EngineRunningAudioSource.Get() : nullptr;
+    }
+    // Hovering high over the street, where the thin air is heard even standing still.
+    Engine::AudioSource* FlyWind() {
+        StartInWorld();
+        TapKey("V");
+        if (!RunUntil([&] { return player->AnimController()->IsSuperFlying(); }, std::chrono::seconds(1)))
+            return nullptr;
+        player->GetTransform().SetPosition(player->GetTransform().Position() + Engine::Vec3(0, 40, 0));
+        player->Get<Engine::RigidBody>()->SetVelocity(Engine::Vec3(0));
+        Seconds(1);
+        return player->AudioSource.Get();
+    }
+    // Walking from the seafront's middle toward its rim: the open sea has swelled and is fading again.
+    Engine::AudioSource* OpenSea() {
+        StartInWorld();
+        Engine::SceneObject* zone = Engine::World::Current().FindObject("OpenSeaAmbience");
+        if (!zone) return nullptr;
+        const Engine::Vec3 middle = zone->GetTransform().Position();
+        player->GetTransform().SetPosition(OnGround(middle + Engine::Vec3(-40, 0, 0)));
+        player->Get<Engine::RigidBody>()->SetKinematic(true);
+        Seconds(6);
+        player->GetTransform().SetPosition(OnGround(middle + Engine::Vec3(-96, 0, 0)));
+        Seconds(1);
+        Engine::SceneObject* emitter = Engine::World::Current().FindObject("AudioSorses/OpenSeaAmbience_0");
+        return emitter ? emitter->Get<Engine::AudioSource>() : nullptr;
+    }
+
+private:
+    Engine::AudioSource* InACar(bool radio) {
+        StartInWorld({1280, 720}, 3.5,
+                     [] { return !Engine::World::Current().FindAll<Game::Vehicle::DrivableCar>().empty(); });
+        GetInto(*Engine::World::Current().FindAll<Game::Vehicle::DrivableCar>().front());
+        Seconds(1);
+        auto* car = dynamic_cast<Game::Vehicle::DrivableCar*>(
+            Game::Character::PlayerInteractionsManager::Instance()->LastDrivableVehicle.Get());
+        if (radio) return Game::BackgroundMusic::Instance()->GetAudioSource();
+        return car && car->Controller() ? car->Controller()->EngineAudioSource.Get() : nullptr;
+    }
+};
+
+TEST_P(WorldSoundTable, FollowsItsSliderAndThePause) {
+    const WorldSound& row = GetParam();
+    Engine::AudioSource* source = (this->*row.Start)();
+    ASSERT_TRUE(source && source->IsPlaying()) << "the sound plays";
+    Engine::Ref<Engine::AudioSource> heard = source;
+    ASSERT_GT(source->Volume, 0);
     std::vector<Engine::Ref<Engine::AudioSource>> traffic;
     for (Game::TrafficDriver* driver : Engine::World::Current().FindAll<Game::TrafficDriver>())
         if (driver->EngineAudioSource) traffic.emplace_back(driver->EngineAudioSource.Get());
+    // The level a tenth of a second after a change, against the level just before it: a level that eases or
+    // fades moves by a few hundredths meanwhile.
+    auto after = [&](const std::function<void()>& change) {
+        const float before = heard ? heard->Volume : 0;
+        change();
+        Seconds(0.1);
+        return std::pair{heard ? heard->Volume : -1, before};
+    };
+    auto near = [](std::pair<float, float> level, float factor) {
+        return std::abs(level.first - level.second * factor) <= level.second * 0.1f;
+    };
 
     Game::SoundManager& sound = Game::SoundManager::instance();
-    const float volume = sound.GetSoundValue();
-    sound.SetSoundValue(volume * 0.5f);
-    EXPECT_FLOAT_EQ(engine.Volume, full * 0.5f) << "half the sound volume, half the engine";
-    sound.SetSoundValue(volume);
-    EXPECT_FLOAT_EQ(engine.Volume, full);
+    const float volume = sound.GetSoundValue(), music = sound.GetMusicValue();
+    auto own = [&](float factor) {
+        return [&, factor] { row.Music ? sound.SetMusicValue(music * factor) : sound.SetSoundValue(volume * factor); };
+    };
+    auto other = [&](float factor) {
+        return [&, factor] { row.Music ? sound.SetSoundValue(volume * factor) : sound.SetMusicValue(music * factor); };
+    };
+    EXPECT_TRUE(near(after(own(0.5f)), 0.5f)) << "half its slider, half the sound";
+    EXPECT_TRUE(near(after(own(1)), 2)) << "and back";
+    EXPECT_TRUE(near(after(other(0.5f)), 1)) << "the other slider leaves it";
+    after(other(1));
 
+    const float paused = heard->Volume;
     TapKey("Escape");
     ASSERT_TRUE(RunUntil([] { return Game::GameplayUtils::OnPause(); }, std::chrono::seconds(2)));
-    EXPECT_EQ(engine.Volume, 0) << "the paused world is silent";
-    for (auto& source : traffic)
-        if (source) {
-            EXPECT_EQ(source->Volume, 0) << source->Owner().DebugName();
+    Frames(30); // whatever steps in the frame while the world stands still must not bring it back
+    ASSERT_TRUE(heard);
+    if (row.Music) {
+        EXPECT_TRUE(heard->IsPlaying());
+        EXPECT_NEAR(heard->Volume, paused, paused * 0.1f) << "music plays on through the pause";
+    } else {
+        EXPECT_EQ(heard->Volume, 0) << "the paused world is silent";
+    }
+    for (auto& engine : traffic)
+        if (engine) {
+            EXPECT_EQ(engine->Volume, 0) << engine->Owner().DebugName();
         }
     TapKey("Escape");
     ASSERT_TRUE(RunUntil([] { return !Game::GameplayUtils::OnPause(); }, std::chrono::seconds(2)));
-    EXPECT_FLOAT_EQ(engine.Volume, full);
+    Seconds(0.1);
+    ASSERT_TRUE(heard);
+    EXPECT_TRUE(heard->IsPlaying());
+    EXPECT_NEAR(heard->Volume, paused, paused * 0.1f) << "back after the pause";
 }
+
+INSTANTIATE_TEST_SUITE_P(World, WorldSoundTable,
+                         testing::Values(WorldSound{"CarEngine", &WorldSoundTable::CarEngine, false},
+                                         WorldSound{"Radio", &WorldSoundTable::Radio, true},
+                                         WorldSound{"TankEngine", &WorldSoundTable::TankEngine, false},
+                                         WorldSound{"FlyWind", &WorldSoundTable::FlyWind, false},
+                                         WorldSound{"OpenSea", &WorldSoundTable::OpenSea, false}),
+                         [](const testing::TestParamInfo<WorldSound>& row) { return std::string(row.param.Name); });
 
 } // namespace

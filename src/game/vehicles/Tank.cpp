@@ -209,7 +209,7 @@ bool TankController::HasEffects() const {
 
 void TankController::RemoveVolumeListener() {
     if (!volumeListener) return;
-    SoundManager::instance().SoundChanged.Remove(volumeListener);
+    SoundManager::instance().GameSoundChanged.Remove(volumeListener);
     volumeListener = {};
 }
 
@@ -219,8 +219,10 @@ void TankController::Init(DrivableVehicle& vehicle) {
     SoundManager& sounds = SoundManager::instance();
     currentVolume = sounds.GetSoundValue();
     RemoveVolumeListener();
+    // The engine is a sound of the world: its level follows the world's volume, which is 0 while the world is
+    // muted. In the pause the fixed step stands still, so the source's own sound controller silences it there.
     Engine::Ref<TankController> self = this;
-    volumeListener = sounds.SoundChanged.Add([self](float volume) {
+    volumeListener = sounds.GameSoundChanged.Add([self](float volume) {
         if (self) self->currentVolume = volume;
     });
     if (EngineRunningAudioSource) {
