@@ -54,6 +54,8 @@ float ClearanceFromProp(const City::StreetProp& prop, Vec2 q) {
 }
 
 const Json::json_pointer PrefabAt("/components/ObjectRespawner/ObjectPrefab/template");
+/// The same in a place where the city leaves a car.
+const Json::json_pointer ParkingPrefabAt("/components/ParkingPlace/ObjectPrefab/template");
 
 /// A parked vehicle of the template `vehicle`, standing at `at` facing `yaw` degrees.
 bool ParkedOf(const std::string& name, const std::string& vehicle, Vec2 at, float yaw, Parked& p) {
@@ -89,12 +91,12 @@ std::vector<std::string> KerbsideModels() {
     for (const Json& look : scene->at(listAt)) {
         std::string error;
         const Json* respawner = Engine::Templates::Resolved(look.get<std::string>(), &error);
-        if (!respawner || !respawner->contains(PrefabAt)) {
+        if (!respawner || !respawner->contains(ParkingPrefabAt)) {
             ADD_FAILURE() << look << ": " << (respawner ? "it places nothing" : error);
             models.emplace_back();
             continue;
         }
-        models.push_back(respawner->at(PrefabAt).get<std::string>());
+        models.push_back(respawner->at(ParkingPrefabAt).get<std::string>());
     }
     return models;
 }
