@@ -16,6 +16,13 @@ constexpr float Storey = 3.2f; ///< metres
 // window, a house's off to one side of its front.
 constexpr float ShopDoorAt = 0.3f;
 constexpr float HouseDoorAt = 0.2f;
+constexpr float HedgeBeside = 1.5f; ///< metres from a house's side wall out to the middle of its hedge
+constexpr float HedgeBehind = 4.0f; ///< metres from a house's back wall out to the middle of its hedge
+
+/// Metres from the middle of a house out to the middle of its hedge on `side` (-1 or +1) along its front.
+float HedgeOutAt(const Building& b, float side) {
+    return b.Footprint.Half.x + (b.Driveway == side ? DrivewayWidth + HedgeThickness * 0.5f : HedgeBeside);
+}
 
 enum class RoofKind { Flat, Pitched };
 
@@ -240,15 +247,16 @@ void Pitched(BuildingParts& parts, const Building& b, const StyleRow& row, Vec3 
         parts.Block({-size.x * 0.3f, b.Height + row.RoofRise * 0.6f, -size.z * 0.15f}, {0.8f, 2.2f, 0.8f},
                     Color::Hex(0x9C4A36));
         Windows(parts, row, size, 0, b.Height - 0.3f, true);
-        // A low hedge round the garden at the back and sides.
+        // A low hedge round the garden at the back and sides, set out beyond the driveway on its side.
         Color hedge = Color::Hex(0x5E9350);
-        float gx = size.x * 0.5f + 1.5f, back = -size.z * 0.5f - 4.0f;
+        const float left = HedgeOutAt(b, -1), right = HedgeOutAt(b, 1), back = -size.z * 0.5f - HedgeBehind;
         // On a slope it reaches down to the ground falling away behind.
         float drop = b.Plinth;
-        parts.Block({0, 0.5f - drop * 0.5f, back}, {2 * gx, 1.0f + drop, 0.7f}, hedge);
+        parts.Block({(right - left) * 0.5f, 0.5f - drop * 0.5f, back}, {left + right, 1.0f + drop, HedgeThickness},
+                    hedge);
         for (float s : {-1.0f, 1.0f})
-            parts.Block({s * gx, 0.5f - drop * 0.5f, (back + size.z * 0.5f) * 0.5f},
-                        {0.7f, 1.0f + drop, size.z * 0.5f - back}, hedge);
+            parts.Block({s * (s < 0 ? left : right), 0.5f - drop * 0.5f, (back + size.z * 0.5f) * 0.5f},
+                        {HedgeThickness, 1.0f + drop, size.z * 0.5f - back}, hedge);
     } else {
         // Roller doors along the front and a band of high windows.
         int doors = std::max(1, int(size.x / 14));
@@ -271,6 +279,17 @@ std::optional<Vec2> StreetDoorOf(const Building& building) {
     // The frame that BuildingParts draws in: its x runs along the front, its z out through it.
     const Vec2 x = building.Footprint.Axis * -building.FrontSide;
     return building.Footprint.Center + x * (at * 2 * building.Footprint.Half.x) + LeftOf(x) * building.Footprint.Half.y;
+}
+
+OrientedRect PlotOf(const Building& building) {
+    if (building.Style != BuildingStyle::House) return building.Footprint;
+    const float left = HedgeOutAt(building, -1), right = HedgeOutAt(building, 1);
+    const float front = building.Footprint.Half.y, back = building.Footprint.Half.y + HedgeBehind;
+    const float hedge = HedgeThickness * 0.5f;
+    // The frame the house is drawn in: x along the front, its out through it.
+    const Vec2 x = building.Footprint.Axis * -building.FrontSide, out = LeftOf(x);
+    const Vec2 middle = building.Footprint.Center + x * ((right - left) * 0.5f) + out * ((front - back) * 0.5f);
+    return {middle, {(left + right) * 0.5f + hedge, (front + back) * 0.5f + hedge}, building.Footprint.Axis};
 }
 
 BuildingArt BuildBuilding(const Building& building) {

@@ -23,4 +23,14 @@ BuildingArt BuildBuilding(const Building& building);
 /// pavement (a shop's in a brick row, a house's); none for the others, whose fronts are lobbies and yards.
 std::optional<Vec2> StreetDoorOf(const Building& building);
 
+/// Metres from a house's side wall to the inner face of the hedge beyond its driveway: a car's width with a
+/// metre clear on either hand.
+inline constexpr float DrivewayWidth = 4.1f;
+/// Metres of a garden hedge's thickness.
+inline constexpr float HedgeThickness = 0.7f;
+
+/// The ground a building takes: a house's footprint with its garden out to the hedge round it (its driveway
+/// within), any other's footprint alone.
+OrientedRect PlotOf(const Building& building);
+
 } // namespace Art::City

@@ -776,6 +776,7 @@ CityLayout BuildLayout(const CityDescription& description) {
     PlaceMetroEntrances(layout);
     PlaceParkedCars(layout);
     RaiseOntoTheHills(layout);
+    PlaceDrivewayCars(layout);
     return layout;
 }
 

@@ -44,6 +44,9 @@ struct Building {
     Engine::Color Facade;
     int District = 0;
     uint32_t Seed = 0;
+    /// A house's side, along its front as drawn (-1 or +1; 0 for none), where a driveway runs in beside it from
+    /// the pavement, its garden hedge set out beyond it.
+    float Driveway = 0;
 };
 
 struct Landmark {
@@ -65,11 +68,13 @@ struct StreetProp {
     float StopLine = 0; ///< metres on along its street from the pole to the middle of its stop box
 };
 
-/// A car left at the kerb in a street's parking lane, facing the way the traffic beside it goes.
+/// A car left at the kerb in a street's parking lane, facing the way the traffic beside it goes, or on a house's
+/// driveway, facing the street or the house.
 struct ParkedCar {
-    Engine::Vec3 Position{0}; ///< the middle of its place, on the street
+    Engine::Vec3 Position{0}; ///< the middle of its place, on the street or the driveway's ground
     float Heading = 0;        ///< degrees, 0 faces north (+z)
     uint32_t Look = 0;        ///< picks its model from the city's list of parked cars
+    int Plot = -1;            ///< the building whose driveway it stands on; -1 at a kerb (the layout's only)
 };
 
 struct Place {

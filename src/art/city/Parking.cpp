@@ -6,21 +6,25 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace Art::City {
 
 namespace {
 
-constexpr float ParkedShare = 0.5f;    ///< of the places along a kerb that hold a car
-constexpr float JunctionClearance = 6; ///< metres beyond the crossing street's pavement: its crossing and stop line
-constexpr float BendClearance = 3;     ///< metres from a bend, where the next stretch's places begin
-constexpr float WalkClearance = 1.0f;  ///< metres between a car's footprint and any walkers' line
-constexpr float KerbSideReach = 2.5f;  ///< metres onto the pavement where furniture would stand at a door
-constexpr float DoorRoom = 1.4f;       ///< metres before and behind a car kept free of furniture on the kerb
-constexpr float PlaceClearance = 8;    ///< metres from a named spot, where quests and the player start
-constexpr float PitClearance = 3;      ///< metres between a car and a metro entrance's pit, for the crowd at its head
-constexpr float DoorwayRoom = 1.5f;    ///< metres before and behind a street door kept free to step out and cross
-constexpr float DoorReach = 3;         ///< metres behind the pavement within which a door opens onto the street
+constexpr float ParkedShare = 0.5f;      ///< of the places along a kerb that hold a car
+constexpr float JunctionClearance = 6;   ///< metres beyond the crossing street's pavement: its crossing and stop line
+constexpr float BendClearance = 3;       ///< metres from a bend, where the next stretch's places begin
+constexpr float WalkClearance = 1.0f;    ///< metres between a car's footprint and any walkers' line
+constexpr float KerbSideReach = 2.5f;    ///< metres onto the pavement where furniture would stand at a door
+constexpr float DoorRoom = 1.4f;         ///< metres before and behind a car kept free of furniture on the kerb
+constexpr float PlaceClearance = 8;      ///< metres from a named spot, where quests and the player start
+constexpr float PitClearance = 3;        ///< metres between a car and a metro entrance's pit, for the crowd at its head
+constexpr float DoorwayRoom = 1.5f;      ///< metres before and behind a street door kept free to step out and cross
+constexpr float DoorReach = 3;           ///< metres behind the pavement within which a door opens onto the street
+constexpr float DrivewayShare = 0.75f;   ///< of the houses with room for a driveway that have a car on it
+constexpr float DrivewayRoom = 1;        ///< metres kept clear round a car on a driveway: house, hedge, pavement
+constexpr float SteepestDriveway = 0.4f; ///< metres the ground may rise under a car on a driveway, end to end
 
 float HeadingOf(Vec2 d) { return Engine::Math::NormalizeAngle360(std::atan2(d.x, d.y) * Engine::Math::Rad2Deg); }
 
@@ -107,7 +111,77 @@ bool DoorBeside(const CityLayout& layout, Vec2 a, Vec2 d, float side, float alon
     return false;
 }
 
+/// Where a car stands on the driveway on `side` of a house, nose or tail a metre behind the pavement, or nothing
+/// when its plot has no room there: the driveway and its hedge must keep off the neighbours' plots, the open
+/// ground, the pavement and its furniture, the walkers' lines and the named spots, and the ground under the car
+/// must be level enough to stand on.
+std::optional<Vec2> DrivewayPlace(const CityLayout& layout, size_t house, float side) {
+    Building widened = layout.Buildings[house];
+    widened.Driveway = side;
+    const OrientedRect& lot = widened.Footprint;
+    const Vec2 x = lot.Axis * -widened.FrontSide, out = LeftOf(x);
+    const Vec2 centre = lot.Center + x * (side * (lot.Half.x + DrivewayRoom + ParkedCarHalfSize.x)) +
+                        out * (lot.Half.y - ParkedCarHalfSize.y);
+    // The strip of the plot that the driveway and its hedge widen, from the side wall out.
+    const OrientedRect plot = PlotOf(widened);
+    const float stripHalf = (DrivewayWidth + HedgeThickness) * 0.5f;
+    const OrientedRect strip{lot.Center + x * (side * (lot.Half.x + stripHalf)) +
+                                 out * glm::dot(plot.Center - lot.Center, out),
+                             {stripHalf, plot.Half.y},
+                             lot.Axis};
+    for (size_t i = 0; i < layout.Buildings.size(); ++i)
+        if (i != house && PlotOf(layout.Buildings[i]).Overlaps(strip)) return std::nullopt;
+    // Its corners, a hand's width in from the house's own wall.
+    const OrientedRect inside{strip.Center, strip.Half - Vec2(0.1f), strip.Axis};
+    for (Vec2 corner : inside.Corners()) {
+        if (!layout.Clear(corner, 0)) return std::nullopt;
+        for (const auto& open : layout.Description.OpenSpaces)
+            if (PointInPolygon(corner, open)) return std::nullopt;
+    }
+    for (const StreetProp& prop : layout.Props)
+        if (strip.Contains({prop.Position.x, prop.Position.z},
+                           std::max(InfoOf(prop.Kind).Half.x, InfoOf(prop.Kind).Half.z) + DrivewayRoom))
+            return std::nullopt;
+    float lowest = 1e9f, highest = -1e9f;
+    for (float u = -1; u <= 1.01f; u += 0.5f)
+        for (float v = -1; v <= 1.01f; v += 0.25f) {
+            const Vec2 q = centre + x * (u * ParkedCarHalfSize.x) + out * (v * ParkedCarHalfSize.y);
+            // A metre clear of the house and the pavement, a little less for the samples' rounding.
+            if (!layout.Clear(q, DrivewayRoom - 0.05f)) return std::nullopt;
+            lowest = std::min(lowest, layout.GroundHeight(q));
+            highest = std::max(highest, layout.GroundHeight(q));
+        }
+    if (highest - lowest > SteepestDriveway || NearPlace(layout, centre) || NearWalkersLine(layout, centre, out))
+        return std::nullopt;
+    return centre;
+}
+
 } // namespace
+
+void PlaceDrivewayCars(CityLayout& layout) {
+    for (size_t i = 0; i < layout.Buildings.size(); ++i) {
+        Building& house = layout.Buildings[i];
+        if (house.Style != BuildingStyle::House) continue;
+        // Each house decides by its own seed, so that the city's other random streams are left as they were.
+        Engine::Random random(house.Seed * 31 + 5);
+        const float first = random.Chance(0.5f) ? 1.0f : -1.0f;
+        const bool parked = random.Chance(DrivewayShare), nose = random.Chance(0.5f);
+        const uint32_t look = random.Next();
+        if (!parked) continue;
+        for (float side : {first, -first}) {
+            const std::optional<Vec2> centre = DrivewayPlace(layout, i, side);
+            if (!centre) continue;
+            house.Driveway = side;
+            const Vec2 x = house.Footprint.Axis * -house.FrontSide, out = LeftOf(x);
+            // Level, on the highest of the ground under its corners, so that no wheel starts in the slope.
+            float ground = -1e9f;
+            for (Vec2 corner : OrientedRect{*centre, ParkedCarHalfSize, x}.Corners())
+                ground = std::max(ground, layout.GroundHeight(corner));
+            layout.Parked.push_back({{centre->x, ground, centre->y}, HeadingOf(nose ? out : -out), look, int(i)});
+            break;
+        }
+    }
+}
 
 void PlaceParkedCars(CityLayout& layout) {
     const RoadGraph& g = layout.Roads;

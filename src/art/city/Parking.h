@@ -16,4 +16,9 @@ inline constexpr Vec2 ParkedCarHalfSize{1.05f, 2.6f};
 /// Fills `layout.Parked`; needs the streets, both networks, the street furniture and the places laid out.
 void PlaceParkedCars(CityLayout& layout);
 
+/// Parks a car on the driveway beside some of the houses, where the plot has room for one; sets each such
+/// house's `Driveway`. Needs the buildings stood on the ground, the furniture, the places and the walkers' lines.
+/// The cars stand on the ground's height.
+void PlaceDrivewayCars(CityLayout& layout);
+
 } // namespace Art::City

@@ -62,6 +62,7 @@ Vec3 Random::OnUnitSphere() {
 namespace {
 struct Streams {
     std::array<Random, size_t(RandomStream::Count)> each;
+    std::array<Random*, size_t(RandomStream::Count)> standIn{}; ///< set while a RandomStandIn lives
     Streams() { Seed(1); }
     void Seed(uint64_t seed) {
         // Each stream gets a seed of its own, so no two run alike.
@@ -74,7 +75,18 @@ Streams& AllStreams() {
 }
 } // namespace
 
-Random& Random::Shared(RandomStream stream) { return AllStreams().each[size_t(stream)]; }
+Random& Random::Shared(RandomStream stream) {
+    Streams& streams = AllStreams();
+    Random* standIn = streams.standIn[size_t(stream)];
+    return standIn ? *standIn : streams.each[size_t(stream)];
+}
+
+RandomStandIn::RandomStandIn(RandomStream stream, Random& own)
+    : stream_(stream), previous_(AllStreams().standIn[size_t(stream)]) {
+    AllStreams().standIn[size_t(stream)] = &own;
+}
+
+RandomStandIn::~RandomStandIn() { AllStreams().standIn[size_t(stream_)] = previous_; }
 
 void Random::SeedStreams(uint64_t seed) { AllStreams().Seed(seed); }
 

@@ -44,4 +44,19 @@ private:
     uint64_t state_[2];
 };
 
+/// While it lives, whatever draws from `stream` draws from `own` instead. Things put down at a fixed place of
+/// the world (a car left at the kerb) take what they draw from a generator seeded by that place, so they look
+/// the same each time they come back and never move the run's stream for what comes after them.
+class RandomStandIn {
+public:
+    RandomStandIn(RandomStream stream, Random& own);
+    ~RandomStandIn();
+    RandomStandIn(const RandomStandIn&) = delete;
+    RandomStandIn& operator=(const RandomStandIn&) = delete;
+
+private:
+    RandomStream stream_;
+    Random* previous_;
+};
+
 } // namespace Engine

@@ -29,10 +29,13 @@ using Engine::Json;
 struct Parked {
     std::string Name, Model;
     Vec2 At{0};
-    float Yaw = 0;    ///< degrees
-    Vec2 Centre{0};   ///< of the footprint, in the vehicle's own frame (x across, y along)
-    Vec2 HalfSize{0}; ///< of the footprint
-    Vec2 Doors[2]{};  ///< where the driver stands to get in on the left and on the right, in its own frame
+    float Yaw = 0;     ///< degrees
+    Vec2 Centre{0};    ///< of the footprint, in the vehicle's own frame (x across, y along)
+    Vec2 HalfSize{0};  ///< of the footprint
+    Vec2 Doors[2]{};   ///< where the driver stands to get in on the left and on the right, in its own frame
+    bool City = false; ///< one the city parks, at a kerb or on a driveway
+    int Plot = -1;     ///< the building whose driveway it stands on
+    float Height = 0;  ///< metres: the ground it stands on
     /// A point of the vehicle's own frame in the world.
     Vec2 World(Vec2 local) const {
         float s = std::sin(Yaw * Math::Deg2Rad), c = std::cos(Yaw * Math::Deg2Rad);
@@ -54,6 +57,8 @@ float ClearanceFromProp(const City::StreetProp& prop, Vec2 q) {
 }
 
 const Json::json_pointer PrefabAt("/components/ObjectRespawner/ObjectPrefab/template");
+/// The same in a place where the city leaves a car.
+const Json::json_pointer ParkingPrefabAt("/components/ParkingPlace/ObjectPrefab/template");
 
 /// A parked vehicle of the template `vehicle`, standing at `at` facing `yaw` degrees.
 bool ParkedOf(const std::string& name, const std::string& vehicle, Vec2 at, float yaw, Parked& p) {
@@ -89,12 +94,12 @@ std::vector<std::string> KerbsideModels() {
     for (const Json& look : scene->at(listAt)) {
         std::string error;
         const Json* respawner = Engine::Templates::Resolved(look.get<std::string>(), &error);
-        if (!respawner || !respawner->contains(PrefabAt)) {
+        if (!respawner || !respawner->contains(ParkingPrefabAt)) {
             ADD_FAILURE() << look << ": " << (respawner ? "it places nothing" : error);
             models.emplace_back();
             continue;
         }
-        models.push_back(respawner->at(PrefabAt).get<std::string>());
+        models.push_back(respawner->at(ParkingPrefabAt).get<std::string>());
     }
     return models;
 }
@@ -130,6 +135,9 @@ std::vector<Parked> ParkedVehicles() {
         p.Name = model + " at " + std::to_string(car.Position.x) + ", " + std::to_string(car.Position.z);
         p.At = {car.Position.x, car.Position.z};
         p.Yaw = car.Heading;
+        p.City = true;
+        p.Plot = car.Plot;
+        p.Height = car.Position.y;
         found.push_back(p);
     }
     return found;
@@ -190,11 +198,22 @@ TEST(Parking, NothingStandsWhereTheDriverWaitsAtEitherDoor) {
     }
 }
 
-/// The cars the city parks along its kerbs, with their footprints.
-std::vector<Parked> KerbsideCars() {
-    std::vector<Parked> all = ParkedVehicles();
-    const size_t kerbside = Testing::IslandLayout().Parked.size();
-    return {all.end() - std::ptrdiff_t(std::min(kerbside, all.size())), all.end()};
+/// The cars the city parks along its kerbs, or on its houses' driveways, with their footprints.
+std::vector<Parked> CityCars(bool onDriveways) {
+    std::vector<Parked> cars = ParkedVehicles();
+    std::erase_if(cars, [&](const Parked& p) { return !p.City || (p.Plot >= 0) != onDriveways; });
+    return cars;
+}
+
+/// Fails when `q` lies on a walkers' line, where a car would stand in the way of the people walking it.
+void ExpectOffTheWalkersLines(const City::CityLayout& layout, Vec2 q) {
+    const City::NodeNetwork& walk = layout.PedestrianNodes;
+    for (const City::NodeNetwork::Point& point : walk.Points)
+        for (const City::NodeNetwork::Link& link : point.Links) {
+            const Vec3& to = walk.Points[size_t(link.Target)].Position;
+            ASSERT_GT(City::DistanceToSegment(q, {point.Position.x, point.Position.z}, {to.x, to.z}), HeroWidth)
+                << q.x << ", " << q.y << " stands on a walkers' line to " << to.x << ", " << to.z;
+        }
 }
 
 /// The street doors that open onto a pavement, where nobody parks across the way out.
@@ -212,10 +231,9 @@ std::vector<Vec2> StreetDoors(const City::CityLayout& layout) {
 TEST(Parking, KerbsideCarsStandInTheParkingLanesOutOfTheTrafficAndTheWalkersWay) {
     const City::CityLayout& layout = Testing::IslandLayout();
     const City::RoadGraph& g = layout.Roads;
-    const City::NodeNetwork& walk = layout.PedestrianNodes;
     const float lane = layout.Description.RoadWidthPerLane;
     const std::vector<Vec2> doors = StreetDoors(layout);
-    for (const Parked& p : KerbsideCars()) {
+    for (const Parked& p : CityCars(false)) {
         SCOPED_TRACE(p.Name);
         const Vec2 axis = p.World({0, 1}) - p.World({0, 0});
         for (Vec2 door : doors) {
@@ -248,13 +266,8 @@ TEST(Parking, KerbsideCarsStandInTheParkingLanesOutOfTheTrafficAndTheWalkersWay)
                 for (const City::TurningHead& head : g.Heads)
                     ASSERT_GE(City::Length2(q - head.Centre), head.Radius)
                         << q.x << ", " << q.y << " is in a turning head";
-                for (const City::NodeNetwork::Point& point : walk.Points)
-                    for (const City::NodeNetwork::Link& link : point.Links) {
-                        const Vec3& to = walk.Points[size_t(link.Target)].Position;
-                        ASSERT_GT(City::DistanceToSegment(q, {point.Position.x, point.Position.z}, {to.x, to.z}),
-                                  HeroWidth)
-                            << q.x << ", " << q.y << " stands on a walkers' line to " << to.x << ", " << to.z;
-                    }
+                ExpectOffTheWalkersLines(layout, q);
+                if (HasFatalFailure()) return;
             }
         int edge = -1;
         g.DistanceToRoad(p.At, &edge);
@@ -269,13 +282,62 @@ TEST(Parking, KerbsideCarsStandInTheParkingLanesOutOfTheTrafficAndTheWalkersWay)
     }
 }
 
-// The parking lanes are lined with cars along each street that has one, and not all of one make.
-TEST(Parking, TheParkingLanesOfEveryStreetHoldCarsOfSeveralModels) {
+// A car on a driveway stands on its house's plot beside the house: a metre clear of the house, of the hedge beyond
+// it, of every other building and of the pavement, out of the neighbours' plots, out of the way of every street
+// door and off the walkers' lines; it faces the street or the house, and rests level on the highest ground under
+// it, on a plot no steeper than a car can stand on.
+TEST(Parking, DrivewayCarsStandOnTheirPlotsClearOfTheHouseTheHedgeTheDoorsAndThePavement) {
+    const City::CityLayout& layout = Testing::IslandLayout();
+    for (const Parked& p : CityCars(true)) {
+        SCOPED_TRACE(p.Name);
+        const City::Building& house = layout.Buildings[size_t(p.Plot)];
+        ASSERT_NE(house.Driveway, 0.0f) << "its house has no driveway";
+        const Vec2 x = house.Footprint.Axis * -house.FrontSide, out = City::LeftOf(x);
+        const City::OrientedRect plot = City::PlotOf(house);
+        const Vec2 facing{std::sin(p.Yaw * Math::Deg2Rad), std::cos(p.Yaw * Math::Deg2Rad)};
+        EXPECT_GT(std::abs(glm::dot(facing, out)), 0.99f) << "it faces neither the street nor the house";
+        float lowest = 1e9f, highest = -1e9f;
+        for (float u = -1; u <= 1.01f; u += 0.25f)
+            for (float v = -1; v <= 1.01f; v += 0.125f) {
+                const Vec2 q = p.Corner(u, v);
+                lowest = std::min(lowest, layout.GroundHeight(q));
+                highest = std::max(highest, layout.GroundHeight(q));
+                ASSERT_TRUE(layout.Clear(q, 0.95f))
+                    << q.x << ", " << q.y << " is within a metre of a wall or the pavement";
+                const float across = glm::dot(q - plot.Center, x) * house.Driveway;
+                ASSERT_LT(across, plot.Half.x - City::HedgeThickness - 0.95f)
+                    << q.x << ", " << q.y << " is within a metre of the hedge";
+                for (size_t b = 0; b < layout.Buildings.size(); ++b) {
+                    const City::Building& other = layout.Buildings[b];
+                    if (b != size_t(p.Plot)) {
+                        ASSERT_FALSE(City::PlotOf(other).Contains(q))
+                            << q.x << ", " << q.y << " is on a neighbour's plot";
+                    }
+                    const std::optional<Vec2> door = City::StreetDoorOf(other);
+                    if (!door) continue;
+                    const Vec2 doorOut = City::LeftOf(other.Footprint.Axis * -other.FrontSide);
+                    // The way out of the door, from its step to the pavement.
+                    const Vec2 d = q - *door;
+                    ASSERT_FALSE(std::abs(glm::dot(d, City::LeftOf(doorOut))) < 1.5f && glm::dot(d, doorOut) > -0.1f &&
+                                 glm::dot(d, doorOut) < 4)
+                        << q.x << ", " << q.y << " stands in front of the door at " << door->x << ", " << door->y;
+                }
+                ExpectOffTheWalkersLines(layout, q);
+                if (HasFatalFailure()) return;
+            }
+        EXPECT_LE(highest - lowest, 0.45f) << "the plot is too steep to stand a car on";
+        EXPECT_NEAR(p.Height, highest, 0.1f) << "it does not rest on the ground under it";
+    }
+}
+
+// The parking lanes are lined with cars along each street that has one, the driveways of every district of
+// houses have cars on them, and not all of one make.
+TEST(Parking, TheParkingLanesOfEveryStreetAndTheDrivewaysOfEveryDistrictOfHousesHoldCarsOfSeveralModels) {
     const City::CityLayout& layout = Testing::IslandLayout();
     const City::RoadGraph& g = layout.Roads;
-    std::map<std::string, size_t> along;
+    std::map<std::string, size_t> along, driveways;
     std::set<std::string> models;
-    for (const Parked& p : KerbsideCars()) {
+    for (const Parked& p : CityCars(false)) {
         models.insert(p.Model);
         int edge = -1;
         g.DistanceToRoad(p.At, &edge);
@@ -284,10 +346,16 @@ TEST(Parking, TheParkingLanesOfEveryStreetHoldCarsOfSeveralModels) {
         ++along[e.Road >= 0 ? layout.Description.Roads[size_t(e.Road)].Name
                             : layout.Description.Districts[size_t(e.District)].Name];
     }
+    for (const Parked& p : CityCars(true))
+        ++driveways[layout.Description.Districts[size_t(layout.Buildings[size_t(p.Plot)].District)].Name];
     EXPECT_GE(models.size(), 5u);
     for (const City::RoadDescription& road : layout.Description.Roads) {
         if (road.Parking <= 0) continue;
         EXPECT_GE(along[road.Name], 20u) << road.Name;
+    }
+    for (const City::DistrictDescription& district : layout.Description.Districts) {
+        if (district.Style != City::BuildingStyle::House) continue;
+        EXPECT_GE(driveways[district.Name], 15u) << district.Name;
     }
 }
 

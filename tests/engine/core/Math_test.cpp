@@ -126,4 +126,25 @@ TEST(Random, EachPartOfTheGameDrawsFromItsOwnStreamThatASeedRepeats) {
         << "no two streams run alike";
 }
 
+TEST(Random, WhatIsDrawnUnderAStandInLeavesTheStreamAsItWasAndIsPutBackInTurn) {
+    auto draw = [] { return Random::Shared(RandomStream::Traffic).Next(); };
+    Random::SeedStreams(99);
+    const uint32_t first = draw(), second = draw();
+    Random::SeedStreams(99);
+    EXPECT_EQ(draw(), first);
+    Random outer(5), inner(6), outerAlike(5), innerAlike(6);
+    {
+        RandomStandIn standIn(RandomStream::Traffic, outer);
+        EXPECT_EQ(draw(), outerAlike.Next()) << "the stand-in's own draws";
+        {
+            RandomStandIn nested(RandomStream::Traffic, inner);
+            EXPECT_EQ(draw(), innerAlike.Next());
+        }
+        EXPECT_EQ(draw(), outerAlike.Next()) << "the outer stand-in is back once the inner one ends";
+        EXPECT_EQ(&Random::Shared(RandomStream::Combat), &Random::Shared(RandomStream::Combat));
+        EXPECT_NE(&Random::Shared(RandomStream::Combat), &outer) << "only the named stream is stood in for";
+    }
+    EXPECT_EQ(draw(), second) << "the run's stream goes on as if nothing had been drawn in between";
+}
+
 } // namespace
