@@ -3,10 +3,12 @@
 
 #include "engine/assets/SceneLoading.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/input/InputRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Ui.h"
 #include "game/combat/FactionsManager.h"
+#include "game/combat/weapons/RangedWeapon.h"
 #include "game/framework/GameplayUtils.h"
 #include "game/framework/ambience/BackgroundMusic.h"
 #include "game/framework/ambience/RadioManager.h"
@@ -340,6 +342,9 @@ struct WorldSound {
     const char* Name;
     Engine::AudioSource* (WorldSoundTable::*Start)(); ///< puts the hero where the sound plays, gives its source
     bool Music;
+    /// For short sounds played over their source (shots), the level of that source against its slider, at
+    /// which each sounds whatever else plays; 0 for a lasting sound that sets its own level.
+    float Level = 0;
     friend void PrintTo(const WorldSound& sound, std::ostream* out) { *out << sound.Name; }
 };
 
@@ -380,7 +385,24 @@ public:
         player->GetTransform().SetPosition(player->GetTransform().Position() + Engine::Vec3(0, 40, 0));
         player->Get<Engine::RigidBody>()->SetVelocity(Engine::Vec3(0));
         Seconds(1);
-        return player->AudioSource.Get();
+        return player->WindAudioSource.Get();
+    }
+    // Hovering a metre over the street and still, where the wind is all but silent, the hero fires his pistol.
+    Engine::AudioSource* Shot() {
+        StartInWorld();
+        TapKey("V");
+        if (!RunUntil([&] { return player->AnimController()->IsSuperFlying(); }, std::chrono::seconds(1)))
+            return nullptr;
+        auto* weapons = player->Get<Game::WeaponController>();
+        weapons->ChooseSlot(2);
+        Seconds(1);
+        auto* gun = dynamic_cast<Game::RangedWeapon*>(weapons->CurrentWeapon());
+        if (!gun) return nullptr;
+        const int loaded = gun->AmmoInCartridgeCount();
+        Engine::InputRegistry::Current().SetButton("Fire", true);
+        const bool fired = RunUntil([&] { return gun->AmmoInCartridgeCount() < loaded; }, std::chrono::seconds(2));
+        Engine::InputRegistry::Current().SetButton("Fire", false);
+        return fired ? weapons->AudioSource.Get() : nullptr;
     }
     // Walking from the seafront's middle toward its rim: the open sea has swelled and is fading again.
     Engine::AudioSource* OpenSea() {
@@ -413,9 +435,14 @@ private:
 TEST_P(WorldSoundTable, FollowsItsSliderAndThePause) {
     const WorldSound& row = GetParam();
     Engine::AudioSource* source = (this->*row.Start)();
-    ASSERT_TRUE(source && source->IsPlaying()) << "the sound plays";
+    ASSERT_TRUE(source && (row.Level > 0 || source->IsPlaying())) << "the sound plays";
     Engine::Ref<Engine::AudioSource> heard = source;
     ASSERT_GT(source->Volume, 0);
+    if (row.Level > 0) {
+        EXPECT_NEAR(source->Volume, row.Level * Game::SoundManager::instance().GetSoundValue(), 0.01f)
+            << "at its slider's level";
+        EXPECT_FLOAT_EQ(source->Pitch, 1);
+    }
     std::vector<Engine::Ref<Engine::AudioSource>> traffic;
     for (Game::TrafficDriver* driver : Engine::World::Current().FindAll<Game::TrafficDriver>())
         if (driver->EngineAudioSource) traffic.emplace_back(driver->EngineAudioSource.Get());
@@ -463,7 +490,7 @@ TEST_P(WorldSoundTable, FollowsItsSliderAndThePause) {
     ASSERT_TRUE(RunUntil([] { return !Game::GameplayUtils::OnPause(); }, std::chrono::seconds(2)));
     Seconds(0.1);
     ASSERT_TRUE(heard);
-    EXPECT_TRUE(heard->IsPlaying());
+    EXPECT_TRUE(row.Level > 0 || heard->IsPlaying());
     EXPECT_NEAR(heard->Volume, paused, paused * 0.1f) << "back after the pause";
 }
 
@@ -472,7 +499,8 @@ INSTANTIATE_TEST_SUITE_P(World, WorldSoundTable,
                                          WorldSound{"Radio", &WorldSoundTable::Radio, true},
                                          WorldSound{"TankEngine", &WorldSoundTable::TankEngine, false},
                                          WorldSound{"FlyWind", &WorldSoundTable::FlyWind, false},
-                                         WorldSound{"OpenSea", &WorldSoundTable::OpenSea, false}),
+                                         WorldSound{"OpenSea", &WorldSoundTable::OpenSea, false},
+                                         WorldSound{"Shot", &WorldSoundTable::Shot, false, 1}),
                          [](const testing::TestParamInfo<WorldSound>& row) { return std::string(row.param.Name); });
 
 } // namespace

@@ -530,7 +530,8 @@ TEST_F(PlayerPlaytest, TheHeroTakesOffFliesAlongTheViewAndIsHurtAboveTheCeiling)
     EXPECT_GT(player->GetTransform().Position().y, startY + 2) << "the view pitched up lifts the hero";
     Screenshot("flight-over-the-city");
     // The wind rushes past a flier, higher and louder with his speed and height.
-    AudioSource& voice = *player->AudioSource;
+    ASSERT_TRUE(player->WindAudioSource);
+    AudioSource& voice = *player->WindAudioSource;
     const auto& wind = player->FlySounds;
     EXPECT_TRUE(voice.IsPlaying());
     EXPECT_NE(std::find(wind.begin(), wind.end(), voice.Clip), wind.end()) << "the wind, not steps";
@@ -573,8 +574,7 @@ TEST_F(PlayerPlaytest, TheHeroTakesOffFliesAlongTheViewAndIsHurtAboveTheCeiling)
     ASSERT_TRUE(RunUntil([&] { return controller->AnimOnGround(); }, std::chrono::seconds(6)));
     Seconds(0.5);
     EXPECT_FALSE(wings->ActiveSelf()) << "the wings fold once the flight's clips have faded out";
-    EXPECT_FALSE(voice.IsPlaying() && std::find(wind.begin(), wind.end(), voice.Clip) != wind.end())
-        << "the wind drops on landing";
+    EXPECT_FALSE(voice.IsPlaying()) << "the wind drops on landing";
     EXPECT_FLOAT_EQ(voice.Pitch, 1);
 }
 

@@ -75,7 +75,8 @@ void Player::Describe(Engine::Fields& fields) {
         .Add("TriggerSpeed", &Player::TriggerSpeed)
         .Add("TriggerSpeedMults", &Player::TriggerSpeedMults)
         .Add("DriverStatusPrefab", &Player::DriverStatusPrefab)
-        .Add("FlySounds", &Player::FlySounds);
+        .Add("FlySounds", &Player::FlySounds)
+        .Add("WindAudioSource", &Player::WindAudioSource);
 }
 
 int& Player::smallDynamicLayerNumber() {
@@ -402,10 +403,10 @@ void Player::ReplaceOnRagdoll(bool canWakeUp, Engine::SceneObject*& initRagdoll,
 
 void Player::Footsteps() {
     if (IsFlying()) return FlyWind();
-    if (FlyingSound && AudioSource) {
-        AudioSource->Stop();
-        AudioSource->Pitch = 1;
-        AudioSource->Volume = SoundManager::instance().GetSoundValue();
+    if (FlyingSound && WindAudioSource) {
+        WindAudioSource->Stop();
+        WindAudioSource->Pitch = 1;
+        WindAudioSource->Volume = SoundManager::instance().GetSoundValue();
         FlyingSound = false;
     }
     Human::Footsteps();
@@ -414,21 +415,22 @@ void Player::Footsteps() {
 // A flier hears the wind instead of his steps: louder and higher the faster he goes and the nearer he is to the
 // flight ceiling, where the air is thin and cold. A hovering hero low over the streets hears almost nothing.
 void Player::FlyWind() {
-    if (!AudioSource || !animController) return;
+    if (!WindAudioSource || !animController) return;
+    Engine::AudioSource& wind = *WindAudioSource;
     PlayerManager* players = PlayerManager::Instance();
     Player* original = players ? players->DefaulPlayer() : nullptr;
     const auto& clips = original ? original->FlySounds : FlySounds;
     const float m = std::max(std::abs(animController->GetForwardAmount()), std::abs(animController->GetStrafeAmount()));
     const float height = GetTransform().Position().y / animController->MaxHigh;
     const float k = height * height;
-    if (!AudioSource->IsPlaying() && !clips.empty()) {
+    if (!wind.IsPlaying() && !clips.empty()) {
         Engine::Random& random = Engine::Random::Shared(Engine::RandomStream::Sound);
-        AudioSource->Clip = clips[size_t(random.Range(0, int(clips.size())))];
-        AudioSource->Play();
+        wind.Clip = clips[size_t(random.Range(0, int(clips.size())))];
+        wind.Play();
         FlyingSound = true;
     }
-    AudioSource->Pitch = m + 0.75f * k;
-    AudioSource->Volume = (m + k) * SoundManager::instance().GetSoundValue();
+    wind.Pitch = m + 0.75f * k;
+    wind.Volume = (m + k) * SoundManager::instance().GetSoundValue();
 }
 
 void Player::OnCollisionEnter(const Engine::Collision& collision) {

@@ -53,6 +53,9 @@ public:
     Stats::StatsManager stats;
     Engine::Ref<Engine::AudioSource> StaminaAduioSource;
     std::vector<Engine::Ref<Engine::AudioClip>> FlySounds; ///< the wind heard in flight
+    /// The wind plays on a source of its own: its level and pitch follow the flight, and a shot or a step must
+    /// not take them on. Without one the hero flies in silence.
+    Engine::Ref<Engine::AudioSource> WindAudioSource;
     bool WalkByDefault = false;
     bool MoveToCar = false;
     float MoveToCarTimer = 0;
