@@ -746,3 +746,45 @@ INSTANTIATE_TEST_SUITE_P(Arenas, BossPlaytest, testing::ValuesIn(Bosses),
                          [](const auto& arena) { return std::string(arena.param.name); });
 
 } // namespace
+
+// An officer who has drawn on the hero hits him at arm's length as surely as across the road, though his
+// barrel then reaches into the hero or past him.
+TEST_F(NpcPlaytest, AnOfficerHitsTheHeroWithEveryRoundFromArmsLengthToAcrossTheRoad) {
+    StartInWorld();
+    std::vector<HumanoidStatusNPC*> police = People(Faction::Police);
+    ASSERT_FALSE(police.empty());
+    HumanoidStatusNPC& officer = *police.front();
+    FaceFrom(officer, 8);
+    Punch(officer, 1);
+    officer.OnStatusAlarm(player.Get());
+    SmartHumanoidController* fighter = Smart(officer);
+    ASSERT_TRUE(fighter && fighter->WeaponController);
+    player->Immortal = true;
+    Game::RangedWeapon* gun = nullptr;
+    const double since = Time::Now();
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            gun = dynamic_cast<Game::RangedWeapon*>(fighter->WeaponController->CurrentWeapon());
+            return gun && gun->lastAttackTime > since;
+        },
+        std::chrono::seconds(15)))
+        << "the officer draws and fires";
+    for (float distance : {0.4f, 0.6f, 1.1f, 3.0f}) { // metres between the two
+        SCOPED_TRACE(distance);
+        int rounds = 0, hits = 0;
+        double last = gun->lastAttackTime;
+        RunUntil(
+            [&] {
+                StandBefore(officer.GetTransform(), distance);
+                if (player->LastDamage > 0 && player->LastHitOwner.Get() == &officer) ++hits;
+                player->LastDamage = 0;
+                if (gun->lastAttackTime != last) ++rounds, last = gun->lastAttackTime;
+                return rounds >= 4;
+            },
+            std::chrono::seconds(10));
+        Frames(1);
+        hits += player->LastDamage > 0 && player->LastHitOwner.Get() == &officer;
+        EXPECT_GE(rounds, 4) << "he keeps firing";
+        EXPECT_GE(hits, rounds - 1) << "his rounds land";
+    }
+}
