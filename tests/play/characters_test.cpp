@@ -101,6 +101,23 @@ protected:
     SmartHumanoidController* Smart(Game::BaseStatusNPC& person) const {
         return person.NPC() ? dynamic_cast<SmartHumanoidController*>(person.NPC()->CurrentController()) : nullptr;
     }
+    /// Provokes an officer from 8 m away until he has fired his first round at the hero; his gun, or null.
+    Game::RangedWeapon* OpenFire(HumanoidStatusNPC& officer) {
+        FaceFrom(officer, 8);
+        Punch(officer, 1);
+        officer.OnStatusAlarm(player.Get());
+        SmartHumanoidController* fighter = Smart(officer);
+        if (!fighter || !fighter->WeaponController) return nullptr;
+        const double since = Time::Now();
+        Game::RangedWeapon* gun = nullptr;
+        bool fired = RunUntil(
+            [&] {
+                gun = dynamic_cast<Game::RangedWeapon*>(fighter->WeaponController->CurrentWeapon());
+                return gun && gun->lastAttackTime > since;
+            },
+            std::chrono::seconds(15));
+        return fired ? gun : nullptr;
+    }
     float Police() const { return Game::FactionsManager::Instance().GetPlayerRelationsValue(Faction::Police); }
     /// Walks up to a person until the kick is offered, kicks, and waits for the death.
     void KickDead(HitEntity& person) {
@@ -277,23 +294,10 @@ TEST_F(NpcPlaytest, AnOfficerWhoOpensFireFlashesAtHisMuzzle) {
     StartInWorld();
     std::vector<HumanoidStatusNPC*> police = People(Faction::Police);
     ASSERT_FALSE(police.empty());
-    HumanoidStatusNPC* officer = police.front();
-    FaceFrom(*officer, 8);
-    Punch(*officer, 1);
-    officer->OnStatusAlarm(player.Get());
-    SmartHumanoidController* fighter = Smart(*officer);
-    ASSERT_TRUE(fighter && fighter->WeaponController);
     auto* shots = Game::WeaponManager::Instance();
     ASSERT_NE(shots, nullptr);
-    const double since = Time::Now();
-    Game::RangedWeapon* gun = nullptr;
-    ASSERT_TRUE(RunUntil(
-        [&] {
-            gun = dynamic_cast<Game::RangedWeapon*>(fighter->WeaponController->CurrentWeapon());
-            return gun && gun->lastAttackTime > since;
-        },
-        std::chrono::seconds(15)))
-        << "the officer draws his gun and fires at the hero";
+    Game::RangedWeapon* gun = OpenFire(*police.front());
+    ASSERT_NE(gun, nullptr) << "the officer draws his gun and fires at the hero";
     ASSERT_TRUE(gun->Muzzle);
     Game::GunSFX* flash = shots->GetShotSFX(gun->ShotSfx);
     ASSERT_NE(flash, nullptr);
@@ -746,3 +750,33 @@ INSTANTIATE_TEST_SUITE_P(Arenas, BossPlaytest, testing::ValuesIn(Bosses),
                          [](const auto& arena) { return std::string(arena.param.name); });
 
 } // namespace
+
+// An officer who has drawn on the hero hits him at arm's length as surely as across the road, though his
+// barrel then reaches into the hero or past him.
+TEST_F(NpcPlaytest, AnOfficerHitsTheHeroWithEveryRoundFromArmsLengthToAcrossTheRoad) {
+    StartInWorld();
+    std::vector<HumanoidStatusNPC*> police = People(Faction::Police);
+    ASSERT_FALSE(police.empty());
+    HumanoidStatusNPC& officer = *police.front();
+    player->Immortal = true;
+    Game::RangedWeapon* gun = OpenFire(officer);
+    ASSERT_NE(gun, nullptr) << "the officer draws and fires";
+    for (float distance : {0.4f, 0.6f, 1.1f, 3.0f}) { // metres between the two
+        SCOPED_TRACE(distance);
+        int rounds = 0, hits = 0;
+        double last = gun->lastAttackTime;
+        RunUntil(
+            [&] {
+                StandBefore(officer.GetTransform(), distance);
+                if (player->LastDamage > 0 && player->LastHitOwner.Get() == &officer) ++hits;
+                player->LastDamage = 0;
+                if (gun->lastAttackTime != last) ++rounds, last = gun->lastAttackTime;
+                return rounds >= 4;
+            },
+            std::chrono::seconds(10));
+        Frames(1);
+        hits += player->LastDamage > 0 && player->LastHitOwner.Get() == &officer;
+        EXPECT_GE(rounds, 4) << "he keeps firing";
+        EXPECT_GE(hits, rounds - 1) << "his rounds land";
+    }
+}

@@ -5,6 +5,7 @@
 #include "engine/assets/Templates.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/input/InputRegistry.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -613,4 +614,57 @@ TEST_F(WeaponsPlaytest, AHeldPistolKeepsItsRateOfFireAfterSlowFrames) {
     Fire(false);
     // One round every 0.3 s: six or seven in two seconds, not the one that a cooldown on the wrong clock lets out.
     EXPECT_LE(gun->AmmoInCartridgeCount(), loaded - 5);
+}
+
+// Someone punching the hero stands inside the reach of the pistol's barrel: its muzzle lies in him or past him,
+// and every round must still land on the man under the crosshair, as it does across the street.
+TEST_F(WeaponsPlaytest, APistolHitsTheManUnderTheCrosshairFromArmsLengthToAcrossTheStreet) {
+    Enter();
+    Hold("ServicePistol");
+    auto* gun = dynamic_cast<Game::RangedWeapon*>(controller->currentWeapon.Get());
+    ASSERT_NE(gun, nullptr);
+    auto* aim = Game::Character::CharacterController::TargetManager::Instance();
+    for (float distance : {0.4f, 0.6f, 1.1f, 3.0f}) { // metres ahead of the hero
+        SceneObject* man = Templates::Spawn("weapons/TargetDummy");
+        ASSERT_NE(man, nullptr);
+        man->Get<RigidBody>()->SetKinematic(true);
+        man->GetTransform().SetEuler({0, -90, 0});
+        // He keeps under the crosshair that far ahead of the hero, as a man punching him presses on as he is
+        // pushed off (closer than their two bodies allow, they push apart).
+        auto pressOn = [&] {
+            const Transform& body = hero->GetTransform();
+            Ray ray = aim->GetCameraScreenPointToRay();
+            float along = (distance - Math::Dot(ray.Origin - body.Position(), body.Forward())) /
+                          Math::Dot(ray.Direction, body.Forward());
+            man->GetTransform().SetPosition(ray.GetPoint(along) - Vec3(0, 1.2f, 0));
+        };
+        pressOn();
+        auto& target = *man->Get<Game::HitEntity>();
+        target.Initialization(true, true);
+        target.Immortal = true;
+        Frames(2);
+        RaycastHit sighted;
+        Ray ray = aim->GetCameraScreenPointToRay();
+        ASSERT_TRUE(Physics::Raycast(ray.Origin, ray.Direction, sighted, 50, aim->ShootingLayerMask));
+        ASSERT_EQ(Game::HitEntityOf(sighted), &target) << "the crosshair is on him";
+        gun->RechargeFinish(); // a full cartridge for each
+        const int loaded = gun->AmmoInCartridgeCount();
+        int hits = 0;
+        Fire(true);
+        RunUntil(
+            [&] {
+                if (target.LastDamage > 0) ++hits;
+                target.LastDamage = 0;
+                pressOn();
+                return loaded - gun->AmmoInCartridgeCount() >= 3;
+            },
+            std::chrono::seconds(3));
+        Fire(false);
+        Seconds(0.2);
+        hits += target.LastDamage > 0;
+        EXPECT_EQ(loaded - gun->AmmoInCartridgeCount(), 3);
+        EXPECT_EQ(hits, 3) << "every round fired lands";
+        Engine::Destroy(*man);
+        Seconds(0.5);
+    }
 }

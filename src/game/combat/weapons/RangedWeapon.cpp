@@ -284,7 +284,8 @@ void RangedWeapon::Attack(HitEntity* owner, Engine::Vec3 direction) {
     for (int i = 0; i < pellets; ++i) {
         Engine::Vec3 shot = direction + GetScatterVector();
         const CastResult& result =
-            Muzzle ? targets->ShootFromAt(owner, Muzzle->Position(), Engine::Math::Normalize(shot), AttackDistance)
+            Muzzle ? targets->ShootFromAt(owner, Muzzle->Position(), Engine::Math::Normalize(shot), AttackDistance,
+                                          Muzzle.Get())
             : owner
                 ? targets->ShootAt(*owner, shot, AttackDistance)
                 : targets->ShootFromAt(owner, GetTransform().Position(), Engine::Math::Normalize(shot), AttackDistance);

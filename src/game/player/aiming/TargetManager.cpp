@@ -19,12 +19,20 @@
 #include "game/framework/profile/BaseProfile.h"
 #include "game/vehicles/VehicleStatus.h"
 
+#include <algorithm>
+#include <array>
+
 namespace Game::Character::CharacterController {
 
 namespace {
 const bool targetManagerRegistered = Engine::Register<TargetManager>({.WakeOrder = -40});
 
 int& CharacterLayer() {
+    static Engine::RunStatic<int> layer(-1);
+    return *layer;
+}
+
+int& HeroLayer() {
     static Engine::RunStatic<int> layer(-1);
     return *layer;
 }
@@ -54,6 +62,7 @@ int TargetManager::chatacterLayerNumber() { return CharacterLayer(); }
 void TargetManager::OnWake() {
     if (!Registered<TargetManager>()) Registered<TargetManager>() = this;
     CharacterLayer() = Engine::Layers::FromName("Character");
+    HeroLayer() = Engine::Layers::FromName("Player");
 }
 
 void TargetManager::OnDestroy() {
@@ -191,9 +200,8 @@ const CastResult& TargetManager::ShootFromCamera(HitEntity* owner, Engine::Vec3 
 
     Engine::Ray view = camera ? camera->ScreenPointToRay(CurrCrosshairPosition()) : Engine::Ray();
     Engine::RaycastHit hit;
-    Engine::Vec3 aimPoint = Engine::Physics::Raycast(view.Origin, view.Direction, hit, far, ShootingLayerMask)
-                                ? hit.Point
-                                : view.GetPoint(far);
+    bool sighted = SightCast(owner, view, far, hit);
+    Engine::Vec3 aimPoint = sighted ? hit.Point : view.GetPoint(far);
 
     Engine::Vec3 from = muzzle ? muzzle->Position() : view.Origin;
     if (muzzle && humanoidShoot && owner && !EntityManager::Instance().IsPlayer(owner)) {
@@ -206,7 +214,12 @@ const CastResult& TargetManager::ShootFromCamera(HitEntity* owner, Engine::Vec3 
         direction = camera->GetTransform().Forward();
     direction += scatterVector;
     shotDirVector = direction;
-    return CastWithRay(owner, Engine::Ray(from, direction), maxShotDistance);
+    CastWithRay(owner, Engine::Ray(from, direction), maxShotDistance);
+    if (muzzle && sighted && hit.Distance <= maxShotDistance && MissedPastMuzzle(owner, hit, *muzzle, view.Direction)) {
+        shotDirVector = view.Direction;
+        LandOnSighted(owner, view, hit, from);
+    }
+    return castResult;
 }
 
 const CastResult& TargetManager::ShootAt(HitEntity& owner, Engine::Vec3 direction, float maxShootDistance) {
@@ -215,31 +228,84 @@ const CastResult& TargetManager::ShootAt(HitEntity& owner, Engine::Vec3 directio
 }
 
 const CastResult& TargetManager::ShootFromAt(HitEntity* owner, Engine::Vec3 fromPos, Engine::Vec3 direction,
-                                             float maxShootDistance) {
-    return CastWithRay(owner, Engine::Ray(fromPos, direction), maxShootDistance);
+                                             float maxShootDistance, const Engine::Transform* muzzle) {
+    CastWithRay(owner, Engine::Ray(fromPos, direction), maxShootDistance);
+    if (!owner || !muzzle || castResult.TargetType == TargetType::Enemy) return castResult;
+    // Without a camera, the line from the shooter's chest out along his arm to the muzzle tells whether someone
+    // stands so close that the barrel has reached into him or past him.
+    Engine::Vec3 chest = owner->GetTransform().Position() + HumanoidWeaponHoldPosition;
+    Engine::Vec3 arm = muzzle->Position() - chest;
+    float reach = Engine::Math::Length(arm);
+    if (reach <= 0) return castResult;
+    Engine::Ray sight(chest, arm / reach);
+    Engine::RaycastHit hit;
+    if (SightCast(owner, sight, reach + ArmLineMargin, hit) && MissedPastMuzzle(owner, hit, *muzzle, sight.Direction))
+        LandOnSighted(owner, sight, hit, fromPos);
+    return castResult;
 }
 
-const CastResult& TargetManager::CastWithRay(HitEntity* owner, Engine::Ray ray, float maxDistance) {
-    if (maxDistance <= 0) maxDistance = FarClip();
+bool TargetManager::SightCast(const HitEntity* owner, Engine::Ray ray, float reach, Engine::RaycastHit& hit) const {
+    if (!owner) return Engine::Physics::Raycast(ray.Origin, ray.Direction, hit, reach, ShootingLayerMask);
+    // The shooter's own body is no target: the line goes on through him to whoever stands in or beyond him.
+    std::array<Engine::RaycastHit, 16> hits;
+    int count = Engine::Physics::RaycastAll(ray.Origin, ray.Direction, hits, reach, ShootingLayerMask);
+    const Engine::RaycastHit* nearest = nullptr;
+    for (int i = 0; i < count; ++i)
+        if (HitEntityOf(hits[size_t(i)]) != owner && (!nearest || hits[size_t(i)].Distance < nearest->Distance))
+            nearest = &hits[size_t(i)];
+    if (nearest) hit = *nearest;
+    return nearest != nullptr;
+}
+
+bool TargetManager::MissedPastMuzzle(const HitEntity* owner, const Engine::RaycastHit& sighted,
+                                     const Engine::Transform& muzzle, Engine::Vec3 along) const {
+    const HitEntity* person = HitEntityOf(sighted);
+    if (!person || person == owner || !sighted.Collider) return false;
+    if (int layer = sighted.Object()->Layer(); layer != CharacterLayer() && layer != HeroLayer()) return false;
+    if (castResult.HitEntity.Get() == person) return false; // the round from the muzzle found him
+    Engine::Vec3 at = muzzle.Position();
+    if (Engine::Math::Length(sighted.Point - at) > PointBlankReach) return false;
+    return sighted.Collider->Contains(at) || Engine::Math::Dot(sighted.Point - at, along) <= 0 ||
+           Engine::Math::Dot(sighted.Point - at, muzzle.Forward()) <= 0;
+}
+
+void TargetManager::LandOnSighted(HitEntity* owner, Engine::Ray sight, const Engine::RaycastHit& sighted,
+                                  Engine::Vec3 from) {
+    StartResult(sight, sighted.Distance);
+    Judge(owner, sight, sighted);
+    // The tracer runs from the muzzle: none is drawn for a hit level with it or behind it.
+    castResult.RayLength = std::max(0.0f, Engine::Math::Dot(castResult.HitPosition - from, sight.Direction));
+}
+
+void TargetManager::StartResult(Engine::Ray ray, float maxDistance) {
     castResult = CastResult{};
     castResult.TargetType = TargetType::None;
     castResult.HitVector = ray.Direction;
     castResult.RayLength = maxDistance;
     castResult.HitPosition = ray.GetPoint(maxDistance);
+}
 
+const CastResult& TargetManager::CastWithRay(HitEntity* owner, Engine::Ray ray, float maxDistance) {
+    if (maxDistance <= 0) maxDistance = FarClip();
+    StartResult(ray, maxDistance);
     Engine::RaycastHit hit;
     if (!Engine::Physics::Raycast(ray.Origin, ray.Direction, hit, maxDistance, ShootingLayerMask)) return castResult;
+    Judge(owner, ray, hit);
+    return castResult;
+}
+
+void TargetManager::Judge(HitEntity* owner, Engine::Ray ray, const Engine::RaycastHit& hit) {
     castResult.TargetObject = hit.Object();
     castResult.TargetType = TargetType::Default;
     castResult.HitPosition = hit.Point;
     castResult.RayLength = Engine::Math::Length(hit.Point - ray.Origin);
 
     HitEntity* entity = HitEntityOf(hit);
-    if (entity && entity == owner) return castResult;
+    if (entity && entity == owner) return;
     castResult.HitEntity = entity;
-    if (!entity || entity->IsDead()) return castResult;
+    if (!entity || entity->IsDead()) return;
     Faction shooter = owner ? owner->Faction : Faction::NoneFaction;
-    if (FactionsManager::Instance().GetRelations(shooter, entity->Faction) == Relations::Friendly) return castResult;
+    if (FactionsManager::Instance().GetRelations(shooter, entity->Faction) == Relations::Friendly) return;
     castResult.TargetType = TargetType::Enemy;
     // A round through a car's body reaches whoever sits just behind it.
     if (dynamic_cast<Vehicle::VehicleStatus*>(entity)) {
@@ -251,7 +317,6 @@ const CastResult& TargetManager::CastWithRay(HitEntity* owner, Engine::Ray ray, 
                 castResult.HitPosition = inside.Point;
             }
     }
-    return castResult;
 }
 
 void TargetManager::LoadAutoAim() {

@@ -13,6 +13,8 @@
 
 namespace Engine {
 class Camera;
+struct RaycastHit;
+class Transform;
 namespace Ui {
 class Image;
 class Toggle;
@@ -31,6 +33,9 @@ class TargetManager : public Engine::Component {
 public:
     static constexpr float VehiclePierceRange = 4; ///< metres behind a hull where an occupant is still hit
     static constexpr const char* AutoAimKey = "AutoAim";
+    /// metres from a muzzle within which a person under the sight is hit though the barrel reaches into or past him
+    static constexpr float PointBlankReach = 1.5f;
+    static constexpr float ArmLineMargin = 0.05f; ///< metres past a muzzle that still count as around it
 
     static void Describe(Engine::Fields& fields);
 
@@ -67,8 +72,10 @@ public:
                                       float maxShotDistance, Weapon* customWeapon, bool humanoidShoot);
     /// From the owner's position raised by HumanoidWeaponHoldPosition.
     const CastResult& ShootAt(HitEntity& owner, Engine::Vec3 direction, float maxShootDistance);
+    /// From fromPos. Given the owner and his gun's muzzle, a person at arm's length that the muzzle has reached
+    /// into or past is still hit.
     const CastResult& ShootFromAt(HitEntity* owner, Engine::Vec3 fromPos, Engine::Vec3 direction,
-                                  float maxShootDistance);
+                                  float maxShootDistance, const Engine::Transform* muzzle = nullptr);
     const CastResult& CastWithRay(HitEntity* owner, Engine::Ray ray, float maxDistance);
     Engine::Ray GetCameraScreenPointToRay() const;
 
@@ -90,6 +97,17 @@ private:
     Engine::Vec2 StartPosition() const;
     void PlaceCrosshair(Engine::Vec2 screen);
     void OnToggle(bool on);
+    /// The sight line's first hit, passing through the shooter himself.
+    bool SightCast(const HitEntity* owner, Engine::Ray ray, float reach, Engine::RaycastHit& hit) const;
+    /// At arm's length the muzzle can lie inside the person the sight line met, or past him, where the round
+    /// from the muzzle (the last cast) does not reach him.
+    bool MissedPastMuzzle(const HitEntity* owner, const Engine::RaycastHit& sighted, const Engine::Transform& muzzle,
+                          Engine::Vec3 along) const;
+    /// The shot lands where the sight line met that person.
+    void LandOnSighted(HitEntity* owner, Engine::Ray sight, const Engine::RaycastHit& sighted, Engine::Vec3 from);
+    void StartResult(Engine::Ray ray, float maxDistance);
+    /// What a round that met `hit` did.
+    void Judge(HitEntity* owner, Engine::Ray ray, const Engine::RaycastHit& hit);
 
     CastResult castResult;
     Engine::Vec2 crosshairImagePosition{0};
