@@ -219,6 +219,25 @@ protected:
         ASSERT_TRUE(RunUntil(movedOn, 5s)) << qwest.Name << ": \"" << text << "\" never moved on";
     }
 
+    /// A quest whose first task sends the hero elsewhere (up a tower) opens its start dialogue, which pauses the
+    /// game, with the camera already on him there, not on the street he left.
+    void ExpectStartDialogueShowsTheHero(const Qwest& qwest) {
+        if (qwest.TasksList.empty()) return;
+        auto* sent = dynamic_cast<const Game::TeleportPlayerToPositionTask*>(qwest.TasksList.front().get());
+        if (!sent) return;
+        Frames(2);
+        ASSERT_TRUE(Game::DialogManager::Instance().Showing()) << qwest.Name << " opens no start dialogue";
+        const Engine::Vec3 hero = player->GetTransform().Position();
+        EXPECT_LT(Engine::Math::Distance(hero, sent->targetPosition), 1.5f) << qwest.Name << ": the hero was not sent";
+        const Engine::Camera& view = *Game::Character::CameraManager::Instance()->ViewCamera;
+        EXPECT_LT(Engine::Math::Distance(view.GetTransform().Position(), hero), 10.0f)
+            << qwest.Name << ": the camera stayed behind";
+        Engine::Vec3 chest = view.WorldToViewportPoint(hero + Engine::Vec3(0, 1.3f, 0));
+        EXPECT_GT(chest.z, 0) << qwest.Name << ": the hero is behind the camera";
+        EXPECT_TRUE(chest.x > 0.1f && chest.x < 0.9f && chest.y > 0.1f && chest.y < 0.9f)
+            << qwest.Name << ": the hero is out of the picture at " << chest.x << ", " << chest.y;
+        Screenshot("quest-start-" + qwest.Name);
+    }
     /// Starts a quest at its mark, plays every task, answers its screens and checks what it paid.
     void PlayQuest(Qwest& qwest) {
         ASSERT_TRUE(Hub().IsAvailable(qwest)) << qwest.Name << " is not on the map when its turn comes";
@@ -231,6 +250,7 @@ protected:
         EXPECT_NEAR(ground.y, qwest.StartPosition.y, 0.6f) << qwest.Name << ": the start stands on the ground";
         EnterStart(qwest);
         if (HasFatalFailure()) return;
+        ExpectStartDialogueShowsTheHero(qwest);
         AnswerScreens();
         const int money = PlayerInfoManager::Money(), gems = PlayerInfoManager::Gems();
         int bought = 0;

@@ -12,7 +12,9 @@
 #include "game/controls/InputManager.h"
 #include "game/framework/Registered.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace Game::Character {
 
@@ -22,6 +24,9 @@ namespace {
 // Metres the followed point may move in one fixed step and still be drawn between steps: past a step at 120 m/s
 // it has been put somewhere.
 constexpr float FollowedJump = 2;
+// Metres the target may move between two drawn frames, per fixed step run between them, before the view is put
+// on it at once. Above the followed point's bound, so that a body carried onto a seat still glides.
+constexpr float TargetPutElsewhere = 5;
 } // namespace
 
 static const bool cameraManagerRegistered = Engine::Register<CameraManager>({.WakeOrder = -10});
@@ -134,6 +139,7 @@ void CameraManager::OnFrame() {
 void CameraManager::OnFixedStep() {
     Modes::CameraMode* mode = currMode_.Get();
     if (!mode) return;
+    ++stepsSinceLate_;
     auto* following = dynamic_cast<Modes::FollowingCameraMode*>(mode);
     if (following) followedBefore_ = following->FollowedPoint();
     mode->FixedStepUpdate();
@@ -161,7 +167,17 @@ void CameraManager::OnLateUpdate() {
     Modes::CameraMode* mode = currMode_.Get();
     if (!mode) return;
     bool running = Engine::Time::Delta() > 0;
-    if (running) mode->PostUpdate();
+    auto* following = dynamic_cast<Modes::FollowingCameraMode*>(mode);
+    if (TargetWasPutElsewhere(*mode) && following) {
+        // The view goes with the target at once, also while the game is paused (a dialogue that opens as the
+        // hero is sent up a tower): it would otherwise glide there, or stay showing the place he left. A blend
+        // still running would only hold the old place on screen.
+        following->PutOnTarget();
+        transition_ = false;
+        mode->PostUpdate();
+    } else if (running) {
+        mode->PostUpdate();
+    }
     if (transition_ && ViewCamera) {
         transition_ = oldModeTransform_.Interpolate(*ViewCamera, TransitionSpeed(), TransitionTimeMax());
         if (!transition_ && !finishedCallbak.Empty()) finishedCallbak();
@@ -170,6 +186,21 @@ void CameraManager::OnLateUpdate() {
     if (running)
         if (CameraEffects::EffectManager* effects = CameraEffects::EffectManager::Instance()) effects->PostUpdate();
     if (ViewCamera) Engine::DrawnPoses::SetFollower(&ViewCamera->GetTransform(), DrawnMove(*mode));
+}
+
+bool CameraManager::TargetWasPutElsewhere(const Modes::CameraMode& mode) {
+    const Engine::Transform* target = mode.Target.Get();
+    int steps = std::exchange(stepsSinceLate_, 0);
+    if (!target) {
+        watchedTarget_ = nullptr;
+        return false;
+    }
+    Engine::Vec3 at = target->Position();
+    bool same = target == watchedTarget_;
+    Engine::Vec3 before = std::exchange(watchedAt_, at);
+    watchedTarget_ = target;
+    // While paused no step runs, so there any move past the bound was made by code.
+    return same && EM::Length(at - before) > TargetPutElsewhere * float(std::max(1, steps));
 }
 
 CameraManager::CameraTransform::CameraTransform(const Engine::Camera& cam) {

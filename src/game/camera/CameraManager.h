@@ -84,6 +84,9 @@ private:
     /// How far the view is drawn from where the mode put it: back along its followed point's last step by the
     /// share of the next one still to come, as the bodies it follows are drawn between steps.
     Engine::Vec3 DrawnMove(Modes::CameraMode& mode) const;
+    /// Whether the mode's target was put somewhere since the last late update (a teleport, a respawn in
+    /// place) rather than moved there by the simulation. Remembers where it stands now.
+    bool TargetWasPutElsewhere(const Modes::CameraMode& mode);
 
     std::map<Modes::Type, Engine::Ref<Modes::CameraMode>> cameraModes_;
     bool transition_ = false;
@@ -92,6 +95,10 @@ private:
     // The followed point of the mode before and after the last fixed step.
     Engine::Ref<Modes::CameraMode> steppedMode_;
     Engine::Vec3 followedBefore_{0}, followedAfter_{0};
+    // Where the target stood at the last late update, and the fixed steps run since.
+    const Engine::Transform* watchedTarget_ = nullptr; // compared, never followed
+    Engine::Vec3 watchedAt_{0};
+    int stepsSinceLate_ = 0;
 };
 
 } // namespace Game::Character

@@ -43,6 +43,13 @@ void FollowingCameraMode::InitFollow(Config::Config* modeConfig) {
     resetTimeout = 0;
 }
 
+void FollowingCameraMode::PutOnTarget() {
+    if (!Target) return;
+    targetPos = lastTargetPos = Target->Position();
+    springVelocity = Engine::Vec3(0);
+    if (targetFilter) targetFilter->Reset(targetPos);
+}
+
 void FollowingCameraMode::ShowDeadZone(Engine::Vec2 zone) {
     if (!dbgRing || !debugRing) return;
     Utils::RingPrimitive::Generate(*debugRing, zone.x, zone.y, RingThickness, RingSegments);

@@ -21,6 +21,9 @@ public:
     float RotY() const { return rotY; }
     Engine::Vec3 FollowedPoint() const { return targetPos; }
     float CollisionDistance() const { return collisionDistance; }
+    /// Moves the followed point onto the target at once, with nothing of the old place left to glide from; the
+    /// view keeps its direction. For a target put somewhere else.
+    void PutOnTarget();
 
 protected:
     static constexpr float Degrees = 57.29578f;
