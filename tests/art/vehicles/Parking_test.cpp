@@ -1,8 +1,8 @@
 // Where the city keeps its parked vehicles: every respawner under "Vehicles", and every car the city parks along
 // its kerbs, holds a vehicle of the list, on land, out of every building, off the street props and clear of every
 // other parked vehicle, so that what it brings back has room to stand and be walked round; and the cars at the
-// kerbs stand in their parking lanes, out of the traffic's lanes and the walkers' lines, facing the way the
-// traffic beside them goes.
+// kerbs stand in their parking lanes or their bays, out of the traffic's lanes and the walkers' lines, facing the
+// way the traffic beside them goes.
 
 #include "../city/IslandArt.h"
 
