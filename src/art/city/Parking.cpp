@@ -29,6 +29,7 @@ constexpr float BayShare = 0.6f;         ///< of the spots with room for a bay t
 constexpr float BayGap = 4;              ///< metres of whole pavement kept between two bays
 constexpr float BayStep = 0.5f;          ///< metres between the spots tried along a kerb
 constexpr float BayRunIn = 2.7f;         ///< metres over which the walkers' line steps out round a bay
+constexpr float BayWalkway = 1.2f;       ///< metres of pavement a bay leaves behind it for the walkers, at the least
 constexpr float LongestWalkLink = 45;    ///< metres: the longest link of the walkers' network
 
 float HeadingOf(Vec2 d) { return Engine::Math::NormalizeAngle360(std::atan2(d.x, d.y) * Engine::Math::Rad2Deg); }
@@ -264,6 +265,7 @@ void StepRoundBay(CityLayout& layout, const KerbBay& bay, std::pair<int, size_t>
 /// Cuts bays into the pavements of the districts that have them, where a car fits clear of the crossings, the
 /// corners, the doors, the furniture, the metro's pits and the named spots, and leaves the walkers a walkway.
 void PlaceBayCars(CityLayout& layout) {
+    if (layout.Description.PavementWidth + 0.01f < BayDepth + BayWalkway) return;
     const RoadGraph& g = layout.Roads;
     Engine::Random random(layout.Description.Seed * 6007 + 17);
     for (size_t e = 0; e < g.Edges.size(); ++e) {
