@@ -34,7 +34,8 @@ void DistrictDescription::Describe(Engine::Fields& fields) {
         .Add("Palette", &DistrictDescription::Palette)
         .Add("Landmark", &DistrictDescription::Landmark)
         .Add("LandmarkAt", &DistrictDescription::LandmarkAt)
-        .Add("Hills", &DistrictDescription::Hills);
+        .Add("Hills", &DistrictDescription::Hills)
+        .Add("KerbBays", &DistrictDescription::KerbBays);
 }
 
 void HillDescription::Describe(Engine::Fields& fields) {

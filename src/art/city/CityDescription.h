@@ -55,6 +55,7 @@ struct DistrictDescription {
     std::string Landmark;               ///< the generator's name for its landmark
     Engine::Vec2 LandmarkAt{0};
     std::vector<HillDescription> Hills; ///< the district's ground rises over these; elsewhere the island is level
+    bool KerbBays = false;              ///< its streets' pavements have bays cut into them for parked cars
     static void Describe(Engine::Fields& fields);
 };
 

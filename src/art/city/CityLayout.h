@@ -75,6 +75,14 @@ struct ParkedCar {
     float Heading = 0;        ///< degrees, 0 faces north (+z)
     uint32_t Look = 0;        ///< picks its model from the city's list of parked cars
     int Plot = -1;            ///< the building whose driveway it stands on; -1 at a kerb (the layout's only)
+    int Bay = -1;             ///< the kerbside bay it stands in; -1 in a parking lane or on a driveway (layout only)
+};
+
+/// A short bay cut into a pavement beside the carriageway, for one car; the walkers' line steps round it.
+struct KerbBay {
+    int Edge = -1;
+    float Side = 1;  ///< +1 on the left of the edge's A → B line, -1 on its right
+    float Along = 0; ///< metres from A to the middle of the bay
 };
 
 struct Place {
@@ -116,6 +124,7 @@ struct CityLayout {
     std::vector<Landmark> Landmarks;
     std::vector<StreetProp> Props;
     std::vector<ParkedCar> Parked;
+    std::vector<KerbBay> Bays;
     std::vector<Place> Places;
     std::vector<Quay> Quays;
     std::vector<Slipway> Slipways;

@@ -25,6 +25,12 @@ constexpr float DoorReach = 3;           ///< metres behind the pavement within 
 constexpr float DrivewayShare = 0.75f;   ///< of the houses with room for a driveway that have a car on it
 constexpr float DrivewayRoom = 1;        ///< metres kept clear round a car on a driveway: house, hedge, pavement
 constexpr float SteepestDriveway = 0.4f; ///< metres the ground may rise under a car on a driveway, end to end
+constexpr float BayShare = 0.6f;         ///< of the spots with room for a bay that have one
+constexpr float BayGap = 4;              ///< metres of whole pavement kept between two bays
+constexpr float BayStep = 0.5f;          ///< metres between the spots tried along a kerb
+constexpr float BayRunIn = 2.7f;         ///< metres over which the walkers' line steps out round a bay
+constexpr float BayWalkway = 1.2f;       ///< metres of pavement a bay leaves behind it for the walkers, at the least
+constexpr float LongestWalkLink = 45;    ///< metres: the longest link of the walkers' network
 
 float HeadingOf(Vec2 d) { return Engine::Math::NormalizeAngle360(std::atan2(d.x, d.y) * Engine::Math::Rad2Deg); }
 
@@ -156,6 +162,152 @@ std::optional<Vec2> DrivewayPlace(const CityLayout& layout, size_t house, float 
     return centre;
 }
 
+/// Metres from the edge's line to the car in a bay, and to the walkers' line where it steps round it: a metre
+/// clear of the car's flank, on what is left of the pavement.
+float BayCarOffset(const RoadEdge& edge) { return edge.HalfWidth + BayDepth * 0.5f; }
+float BayWalkOffset(const RoadEdge& edge) { return BayCarOffset(edge) + ParkedCarHalfSize.x + WalkClearance + 0.05f; }
+
+/// Metres from the middle of a bay to either end of the kerb it cuts back, tapers and all.
+constexpr float BayReach = BayLength * 0.5f + BayTaper;
+
+/// The walkers' link that runs along the pavement on `side` of edge `e` past the whole stretch from `from` to
+/// `to` metres, as (point, index of its link); nothing when no single link does. Where the pavement's line was
+/// split at a point inside the stretch, that point is moved out to its nearer end if neither link grows longer
+/// than the network's longest.
+std::optional<std::pair<int, size_t>> PavementLinkAlong(CityLayout& layout, int e, float side, float from, float to) {
+    const RoadGraph& g = layout.Roads;
+    const RoadEdge& edge = g.Edges[size_t(e)];
+    const Vec2 a = g.Nodes[size_t(edge.A)], d = Unit2(g.Nodes[size_t(edge.B)] - a);
+    const float line = edge.HalfWidth + layout.Description.PavementWidth * 0.5f;
+    auto on = [&](const Engine::Vec3& p, float& along) {
+        const Vec2 q = Vec2(p.x, p.z) - a;
+        along = glm::dot(q, d);
+        return std::abs(glm::dot(q, LeftOf(d)) * side - line) < 0.05f;
+    };
+    NodeNetwork& walk = layout.PedestrianNodes;
+    for (size_t p = 0; p < walk.Points.size(); ++p) {
+        float s = 0, t = 0;
+        if (!on(walk.Points[p].Position, s) || s > from) continue;
+        for (size_t l = 0; l < walk.Points[p].Links.size(); ++l) {
+            const int next = walk.Points[p].Links[l].Target;
+            if (!on(walk.Points[size_t(next)].Position, t) || t <= s) continue;
+            if (t >= to) return std::pair{int(p), l};
+            if (t <= from || walk.Points[size_t(next)].Links.size() != 2) continue;
+            // The point beyond the one inside the stretch.
+            const int beyond = walk.Points[size_t(next)].Links[0].Target == int(p)
+                                   ? walk.Points[size_t(next)].Links[1].Target
+                                   : walk.Points[size_t(next)].Links[0].Target;
+            float u = 0;
+            if (!on(walk.Points[size_t(beyond)].Position, u) || u < to) continue;
+            const float moved = t - from < to - t ? from - 0.1f : to + 0.1f;
+            if (moved - s > LongestWalkLink || u - moved > LongestWalkLink) continue;
+            const Vec2 q = a + d * moved + LeftOf(d) * (side * line);
+            walk.Points[size_t(next)].Position = {q.x, walk.Points[size_t(next)].Position.y, q.y};
+            if (moved < from) {
+                for (size_t k = 0; k < 2; ++k)
+                    if (walk.Points[size_t(next)].Links[k].Target == beyond) return std::pair{next, k};
+            }
+            return std::pair{int(p), l};
+        }
+    }
+    return std::nullopt;
+}
+
+/// Whether a walkers' line other than the pavement's own one along the kerb passes near the car in a bay.
+bool BayNearOtherWalkersLine(const CityLayout& layout, const RoadEdge& edge, Vec2 a, Vec2 d, float side, Vec2 centre) {
+    const float line = edge.HalfWidth + layout.Description.PavementWidth * 0.5f;
+    const NodeNetwork& walk = layout.PedestrianNodes;
+    auto alongThePavement = [&](const Engine::Vec3& p) {
+        return std::abs(glm::dot(Vec2(p.x, p.z) - a, LeftOf(d)) * side - line) < 0.05f;
+    };
+    for (const NodeNetwork::Point& point : walk.Points)
+        for (const NodeNetwork::Link& link : point.Links) {
+            const Engine::Vec3& end = walk.Points[size_t(link.Target)].Position;
+            if (alongThePavement(point.Position) && alongThePavement(end)) continue;
+            if (DistanceToSegment(centre, {point.Position.x, point.Position.z}, {end.x, end.z}) <
+                Length2(ParkedCarHalfSize) + WalkClearance + BayTaper)
+                return true;
+        }
+    return false;
+}
+
+/// Steps the walkers' link along the bay's pavement out round it, onto what the bay leaves of the pavement.
+void StepRoundBay(CityLayout& layout, const KerbBay& bay, std::pair<int, size_t> link) {
+    const RoadGraph& g = layout.Roads;
+    const RoadEdge& edge = g.Edges[size_t(bay.Edge)];
+    const Vec2 a = g.Nodes[size_t(edge.A)], d = Unit2(g.Nodes[size_t(edge.B)] - a);
+    const float line = edge.HalfWidth + layout.Description.PavementWidth * 0.5f, out = BayWalkOffset(edge);
+    const float inner = BayLength * 0.5f - 0.2f;
+    const std::pair<float, float> steps[] = {{bay.Along - inner - BayRunIn, line},
+                                             {bay.Along - inner, out},
+                                             {bay.Along + inner, out},
+                                             {bay.Along + inner + BayRunIn, line}};
+    NodeNetwork& walk = layout.PedestrianNodes;
+    const int from = link.first, to = walk.Points[size_t(from)].Links[link.second].Target;
+    const float spacer = walk.Points[size_t(from)].Links[link.second].SpacerLineWidth;
+    int previous = from;
+    for (auto [along, across] : steps) {
+        const Vec2 p = a + d * along + LeftOf(d) * (bay.Side * across);
+        const int point = walk.Add({p.x, 0, p.y}, 1, 3.4028235e38f);
+        if (previous == from) {
+            walk.Points[size_t(from)].Links[link.second].Target = point;
+            walk.Points[size_t(point)].Links.push_back({from, spacer});
+        } else {
+            walk.LinkBoth(previous, point, spacer);
+        }
+        previous = point;
+    }
+    for (NodeNetwork::Link& back : walk.Points[size_t(to)].Links)
+        if (back.Target == from) back.Target = previous;
+    walk.Points[size_t(previous)].Links.push_back({to, spacer});
+}
+
+/// Cuts bays into the pavements of the districts that have them, where a car fits clear of the crossings, the
+/// corners, the doors, the furniture, the metro's pits and the named spots, and leaves the walkers a walkway.
+void PlaceBayCars(CityLayout& layout) {
+    if (layout.Description.PavementWidth + 0.01f < BayDepth + BayWalkway) return;
+    const RoadGraph& g = layout.Roads;
+    Engine::Random random(layout.Description.Seed * 6007 + 17);
+    for (size_t e = 0; e < g.Edges.size(); ++e) {
+        const RoadEdge& edge = g.Edges[e];
+        if (edge.Parking > 0 || edge.Bridge) continue;
+        const Vec2 a = g.Nodes[size_t(edge.A)], b = g.Nodes[size_t(edge.B)], d = Unit2(b - a);
+        const int district = layout.DistrictAt((a + b) * 0.5f);
+        if (district < 0 || !layout.Description.Districts[size_t(district)].KerbBays) continue;
+        // A bend's mitred kerb takes more room than a straight one.
+        const float from = EndClearance(layout, edge.A, int(e)) + BayTaper + BendClearance;
+        const float to = g.Length(edge) - EndClearance(layout, edge.B, int(e)) - BayTaper - BendClearance;
+        for (float side : {1.0f, -1.0f}) {
+            const float heading = HeadingOf(side > 0 ? -d : d);
+            for (float t = from + BayReach; t + BayReach <= to;) {
+                const Vec2 centre = a + d * t + LeftOf(d) * (side * BayCarOffset(edge));
+                if (layout.DistrictAt(centre) != district || !OnLand(layout, centre, d) || NearPlace(layout, centre) ||
+                    FurnitureBeside(layout, a, d, side, t, edge.HalfWidth - 1, edge.HalfWidth + BayDepth) ||
+                    DoorBeside(layout, a, d, side, t, edge.HalfWidth) ||
+                    BayNearOtherWalkersLine(layout, edge, a, d, side, centre)) {
+                    t += BayStep;
+                    continue;
+                }
+                if (random.Chance(BayShare)) {
+                    const std::optional<std::pair<int, size_t>> link =
+                        PavementLinkAlong(layout, int(e), side, t - BayReach - BayRunIn, t + BayReach + BayRunIn);
+                    if (!link) {
+                        t += BayStep;
+                        continue;
+                    }
+                    const KerbBay bay{int(e), side, t};
+                    StepRoundBay(layout, bay, *link);
+                    layout.Parked.push_back(
+                        {{centre.x, 0, centre.y}, heading, random.Next(), -1, int(layout.Bays.size())});
+                    layout.Bays.push_back(bay);
+                }
+                // Passed over or taken, the next spot tried leaves whole pavement after this one's bay.
+                t += 2 * BayReach + BayGap;
+            }
+        }
+    }
+}
+
 } // namespace
 
 void PlaceDrivewayCars(CityLayout& layout) {
@@ -207,6 +359,7 @@ void PlaceParkedCars(CityLayout& layout) {
             }
         }
     }
+    PlaceBayCars(layout);
 }
 
 } // namespace Art::City

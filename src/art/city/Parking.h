@@ -13,7 +13,14 @@ inline constexpr float ParkingPlaceLength = 6.5f;
 /// The largest parked car's footprint, half across and half along: every model on the list fits inside it.
 inline constexpr Vec2 ParkedCarHalfSize{1.05f, 2.6f};
 
-/// Fills `layout.Parked`; needs the streets, both networks, the street furniture and the places laid out.
+/// A kerbside bay: metres deep into the pavement, metres of it at that depth, and metres over which its kerb
+/// slants back out to the pavement's at either end.
+inline constexpr float BayDepth = 2.3f;
+inline constexpr float BayLength = 5.8f;
+inline constexpr float BayTaper = 1.0f;
+
+/// Fills `layout.Parked`, and `layout.Bays` in the districts that have them; needs the streets, both networks, the
+/// street furniture and the places laid out. The walkers' lines step round each bay along what is left of its pavement.
 void PlaceParkedCars(CityLayout& layout);
 
 /// Parks a car on the driveway beside some of the houses, where the plot has room for one; sets each such

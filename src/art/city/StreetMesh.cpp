@@ -1,6 +1,7 @@
 #include "art/city/StreetMesh.h"
 
 #include "art/city/HillDrape.h"
+#include "art/city/Parking.h"
 #include "art/city/SurfaceBuilder.h"
 #include "art/kit/MeshOps.h"
 #include "art/kit/Paint.h"
@@ -252,6 +253,32 @@ void Junctions(const CityLayout& layout, const StreetFrame& frame, float lift, S
     }
 }
 
+/// A cross-section of a pavement along its edge: where it lies, how much of the kerb height it has (ramping down
+/// to a crossing) and how far a bay cuts its kerb back.
+struct PavementSection {
+    float Fraction = 0; ///< of the way from the pavement's start to its end
+    float Share = 1;    ///< of the kerb height
+    float Cut = 0;      ///< metres
+    float Along = -1;   ///< metres from A on the edge's line, in place of `Fraction`; <0 where not
+};
+
+/// Where each bay on `side` of edge `i` cuts the kerb back, tapers and all, in order along it.
+std::vector<PavementSection> BaySections(const CityLayout& layout, size_t i, float side) {
+    std::vector<const KerbBay*> bays;
+    for (const KerbBay& bay : layout.Bays)
+        if (size_t(bay.Edge) == i && bay.Side == side) bays.push_back(&bay);
+    std::sort(bays.begin(), bays.end(), [](const KerbBay* x, const KerbBay* y) { return x->Along < y->Along; });
+    std::vector<PavementSection> sections;
+    for (const KerbBay* bay : bays) {
+        const float half = BayLength * 0.5f;
+        sections.push_back({0, 1, 0, bay->Along - half - BayTaper});
+        sections.push_back({0, 1, BayDepth, bay->Along - half});
+        sections.push_back({0, 1, BayDepth, bay->Along + half});
+        sections.push_back({0, 1, 0, bay->Along + half + BayTaper});
+    }
+    return sections;
+}
+
 void Pavements(const CityLayout& layout, const StreetFrame& frame, float lift, SurfaceBuilder& out) {
     const RoadGraph& g = layout.Roads;
     float k = layout.Description.KerbHeight, pavement = frame.Pavement();
@@ -269,24 +296,38 @@ void Pavements(const CityLayout& layout, const StreetFrame& frame, float lift, S
         bool rampA = frame.Degree(e.A) != 2 && !g.HeadAt(e.A), rampB = frame.Degree(e.B) != 2 && !g.HeadAt(e.B);
         float length = g.Length(e) - ta - tb;
         if (length < RampLength * float(int(rampA) + int(rampB)) + 0.1f) continue;
-        // Sections along the edge: (fraction, share of the kerb height).
-        std::vector<std::pair<float, float>> along{{0.0f, rampA ? 0.0f : 1.0f}};
-        if (rampA) along.push_back({RampLength / length, 1});
-        if (rampB) along.push_back({1 - RampLength / length, 1});
-        along.push_back({1.0f, rampB ? 0.0f : 1.0f});
         Color top = PavementColour(layout, (g.Nodes[size_t(e.A)] + g.Nodes[size_t(e.B)]) * 0.5f);
+        const Vec2 nodeA = g.Nodes[size_t(e.A)], d = Unit2(g.Nodes[size_t(e.B)] - nodeA);
         for (float side : {1.0f, -1.0f}) {
-            auto point = [&](int across, size_t section) {
-                float w = offsets[across] * side, beyond = offsets[across] - e.HalfWidth;
-                Vec2 a = frame.EndPoint(int(i), e.A, w, ta + frame.HeadMitreAt(e.A) * beyond),
-                     b = frame.EndPoint(int(i), e.B, w, tb + frame.HeadMitreAt(e.B) * beyond);
-                float u = along[section].first;
-                return At(a + (b - a) * u, lift + k * heights[across] * along[section].second);
+            std::vector<PavementSection> along{{0.0f, rampA ? 0.0f : 1.0f}};
+            if (rampA) along.push_back({RampLength / length, 1});
+            const std::vector<PavementSection> bays = BaySections(layout, i, side);
+            along.insert(along.end(), bays.begin(), bays.end());
+            if (rampB) along.push_back({1 - RampLength / length, 1});
+            along.push_back({1.0f, rampB ? 0.0f : 1.0f});
+            // A point `w` metres out from the edge's line (the kerb's offsets cut back by a bay), at a section.
+            auto at = [&](float w, float beyond, size_t section, float height) {
+                Vec2 a = frame.EndPoint(int(i), e.A, w * side, ta + frame.HeadMitreAt(e.A) * beyond),
+                     b = frame.EndPoint(int(i), e.B, w * side, tb + frame.HeadMitreAt(e.B) * beyond);
+                const PavementSection& s = along[section];
+                float u = s.Along < 0 ? s.Fraction : (s.Along - glm::dot(a - nodeA, d)) / glm::dot(b - a, d);
+                return At(a + (b - a) * u, lift + height);
             };
-            for (size_t s = 0; s + 1 < along.size(); ++s)
+            auto point = [&](int across, size_t section) {
+                const PavementSection& s = along[section];
+                return at(offsets[across] + (across < 2 ? s.Cut : 0), offsets[across] - e.HalfWidth, section,
+                          k * heights[across] * s.Share);
+            };
+            for (size_t s = 0; s + 1 < along.size(); ++s) {
                 for (int across = 0; across < 3; ++across)
                     out.Quad(point(across, s), point(across, s + 1), point(across + 1, s + 1), point(across + 1, s),
                              across == 0 ? KerbStone : top);
+                // The bay's floor, level with the carriageway it opens off.
+                if (along[s].Cut > 0 || along[s + 1].Cut > 0)
+                    out.Quad(at(e.HalfWidth, 0, s, 0), at(e.HalfWidth, 0, s + 1, 0),
+                             at(e.HalfWidth + along[s + 1].Cut, 0, s + 1, 0), at(e.HalfWidth + along[s].Cut, 0, s, 0),
+                             Palette::Asphalt);
+            }
         }
     }
 }

@@ -1,14 +1,16 @@
 // Where the city keeps its parked vehicles: every respawner under "Vehicles", and every car the city parks along
 // its kerbs, holds a vehicle of the list, on land, out of every building, off the street props and clear of every
 // other parked vehicle, so that what it brings back has room to stand and be walked round; and the cars at the
-// kerbs stand in their parking lanes, out of the traffic's lanes and the walkers' lines, facing the way the
-// traffic beside them goes.
+// kerbs stand in their parking lanes or their bays, out of the traffic's lanes and the walkers' lines, facing the
+// way the traffic beside them goes.
 
 #include "../city/IslandArt.h"
 
 #include "art/city/BuildingMesh.h"
 #include "art/city/Parking.h"
 #include "art/city/PropMeshes.h"
+#include "art/city/StreetMesh.h"
+#include "art/kit/TriangleTree.h"
 #include "art/vehicles/VehicleList.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Templates.h"
@@ -35,6 +37,7 @@ struct Parked {
     Vec2 Doors[2]{};   ///< where the driver stands to get in on the left and on the right, in its own frame
     bool City = false; ///< one the city parks, at a kerb or on a driveway
     int Plot = -1;     ///< the building whose driveway it stands on
+    int Bay = -1;      ///< the kerbside bay it stands in
     float Height = 0;  ///< metres: the ground it stands on
     /// A point of the vehicle's own frame in the world.
     Vec2 World(Vec2 local) const {
@@ -137,6 +140,7 @@ std::vector<Parked> ParkedVehicles() {
         p.Yaw = car.Heading;
         p.City = true;
         p.Plot = car.Plot;
+        p.Bay = car.Bay;
         p.Height = car.Position.y;
         found.push_back(p);
     }
@@ -198,10 +202,15 @@ TEST(Parking, NothingStandsWhereTheDriverWaitsAtEitherDoor) {
     }
 }
 
-/// The cars the city parks along its kerbs, or on its houses' driveways, with their footprints.
-std::vector<Parked> CityCars(bool onDriveways) {
+enum class Standing { Lane, Bay, Driveway };
+
+/// The cars the city parks in its streets' parking lanes, in the bays cut into its pavements, or on its houses'
+/// driveways, with their footprints.
+std::vector<Parked> CityCars(Standing where) {
     std::vector<Parked> cars = ParkedVehicles();
-    std::erase_if(cars, [&](const Parked& p) { return !p.City || (p.Plot >= 0) != onDriveways; });
+    std::erase_if(cars, [&](const Parked& p) {
+        return !p.City || where != (p.Plot >= 0 ? Standing::Driveway : p.Bay >= 0 ? Standing::Bay : Standing::Lane);
+    });
     return cars;
 }
 
@@ -224,61 +233,118 @@ std::vector<Vec2> StreetDoors(const City::CityLayout& layout) {
     return doors;
 }
 
-// A parked car stands in its street's parking lane: on the carriageway, out of every lane the traffic drives, out
-// of every junction and turning head, clear of the walkers' lines (the crossings at the junctions among them), of
-// the metro's stairs and of the way out of every street door, and facing the way the traffic goes on its side, so
-// that it pulls out into its own lane.
+// A car at a kerb stands out of every lane the traffic drives, out of every junction and turning head, clear of
+// the walkers' lines (the crossings at the junctions among them), of the metro's stairs and of the way out of every
+// street door, and facing the way the traffic goes on its side, so that it pulls out into its own lane.
+void ExpectOutOfTheTrafficAndTheWalkersWay(const City::CityLayout& layout, const Parked& p) {
+    const City::RoadGraph& g = layout.Roads;
+    const float lane = layout.Description.RoadWidthPerLane;
+    const Vec2 axis = p.World({0, 1}) - p.World({0, 0});
+    for (Vec2 door : StreetDoors(layout)) {
+        const Vec2 q = door - p.Corner(0, 0);
+        // A door across the pavement from the car, on the car's kerb side.
+        if (std::abs(glm::dot(q, City::LeftOf(axis))) > 9) continue;
+        EXPECT_GT(std::abs(glm::dot(q, axis)), p.HalfSize.y + 1.0f)
+            << "it stands across the way out of the door at " << door.x << ", " << door.y;
+    }
+    for (float u = -1; u <= 1.01f; u += 0.25f)
+        for (float v = -1; v <= 1.01f; v += 0.125f) {
+            Vec2 q = p.Corner(u, v);
+            for (size_t n = 0; n < g.Nodes.size(); ++n) {
+                if (g.Incident[n].size() < 3) continue;
+                float widest = 0;
+                for (int e : g.Incident[n]) widest = std::max(widest, g.Edges[size_t(e)].HalfWidth);
+                ASSERT_GT(City::Length2(q - g.Nodes[n]), widest + layout.Description.PavementWidth)
+                    << q.x << ", " << q.y << " is in the junction at " << g.Nodes[n].x << ", " << g.Nodes[n].y;
+            }
+            for (const City::MetroEntrance& pit : layout.MetroEntrances)
+                ASSERT_GT(City::Length2(glm::clamp(q, pit.Min, pit.Max) - q), 2.0f)
+                    << q.x << ", " << q.y << " stands at the metro's stairs at " << pit.Place;
+            for (const City::RoadEdge& e : g.Edges) {
+                // Two lanes a way keep half a metre off the centre line.
+                const float lanes = float(e.Lanes) * lane + (e.Lanes > 1 ? 0.5f : 0.0f);
+                ASSERT_GE(City::DistanceToSegment(q, g.Nodes[size_t(e.A)], g.Nodes[size_t(e.B)]), lanes)
+                    << q.x << ", " << q.y << " is in a traffic lane";
+            }
+            for (const City::TurningHead& head : g.Heads)
+                ASSERT_GE(City::Length2(q - head.Centre), head.Radius) << q.x << ", " << q.y << " is in a turning head";
+            ExpectOffTheWalkersLines(layout, q);
+            if (testing::Test::HasFatalFailure()) return;
+        }
+    int edge = -1;
+    g.DistanceToRoad(p.At, &edge);
+    ASSERT_GE(edge, 0);
+    const City::RoadEdge& e = g.Edges[size_t(edge)];
+    Vec2 a = g.Nodes[size_t(e.A)], d = City::Unit2(g.Nodes[size_t(e.B)] - a);
+    // Traffic keeps right: on the left of the way from A to B it runs back toward A.
+    Vec2 traffic = glm::dot(p.At - a, City::LeftOf(d)) > 0 ? -d : d;
+    Vec2 facing{std::sin(p.Yaw * Math::Deg2Rad), std::cos(p.Yaw * Math::Deg2Rad)};
+    EXPECT_GT(glm::dot(facing, traffic), 0.99f) << "it faces against the traffic beside it";
+}
+
+// A car in a parking lane stands on the carriageway of a street that has one.
 TEST(Parking, KerbsideCarsStandInTheParkingLanesOutOfTheTrafficAndTheWalkersWay) {
     const City::CityLayout& layout = Testing::IslandLayout();
     const City::RoadGraph& g = layout.Roads;
-    const float lane = layout.Description.RoadWidthPerLane;
-    const std::vector<Vec2> doors = StreetDoors(layout);
-    for (const Parked& p : CityCars(false)) {
+    for (const Parked& p : CityCars(Standing::Lane)) {
         SCOPED_TRACE(p.Name);
-        const Vec2 axis = p.World({0, 1}) - p.World({0, 0});
-        for (Vec2 door : doors) {
-            const Vec2 q = door - p.Corner(0, 0);
-            // A door across the pavement from the car, on the car's kerb side.
-            if (std::abs(glm::dot(q, City::LeftOf(axis))) > 9) continue;
-            EXPECT_GT(std::abs(glm::dot(q, axis)), p.HalfSize.y + 1.0f)
-                << "it stands across the way out of the door at " << door.x << ", " << door.y;
-        }
         for (float u = -1; u <= 1.01f; u += 0.25f)
-            for (float v = -1; v <= 1.01f; v += 0.125f) {
-                Vec2 q = p.Corner(u, v);
-                ASSERT_TRUE(g.OnCarriageway(q)) << q.x << ", " << q.y << " is on the pavement";
-                for (size_t n = 0; n < g.Nodes.size(); ++n) {
-                    if (g.Incident[n].size() < 3) continue;
-                    float widest = 0;
-                    for (int e : g.Incident[n]) widest = std::max(widest, g.Edges[size_t(e)].HalfWidth);
-                    ASSERT_GT(City::Length2(q - g.Nodes[n]), widest + layout.Description.PavementWidth)
-                        << q.x << ", " << q.y << " is in the junction at " << g.Nodes[n].x << ", " << g.Nodes[n].y;
-                }
-                for (const City::MetroEntrance& pit : layout.MetroEntrances)
-                    ASSERT_GT(City::Length2(glm::clamp(q, pit.Min, pit.Max) - q), 2.0f)
-                        << q.x << ", " << q.y << " stands at the metro's stairs at " << pit.Place;
-                for (const City::RoadEdge& e : g.Edges) {
-                    // Two lanes a way keep half a metre off the centre line.
-                    const float lanes = float(e.Lanes) * lane + (e.Lanes > 1 ? 0.5f : 0.0f);
-                    ASSERT_GE(City::DistanceToSegment(q, g.Nodes[size_t(e.A)], g.Nodes[size_t(e.B)]), lanes)
-                        << q.x << ", " << q.y << " is in a traffic lane";
-                }
-                for (const City::TurningHead& head : g.Heads)
-                    ASSERT_GE(City::Length2(q - head.Centre), head.Radius)
-                        << q.x << ", " << q.y << " is in a turning head";
-                ExpectOffTheWalkersLines(layout, q);
-                if (HasFatalFailure()) return;
-            }
+            for (float v = -1; v <= 1.01f; v += 0.125f)
+                ASSERT_TRUE(g.OnCarriageway(p.Corner(u, v))) << "it stands on the pavement";
         int edge = -1;
         g.DistanceToRoad(p.At, &edge);
         ASSERT_GE(edge, 0);
-        const City::RoadEdge& e = g.Edges[size_t(edge)];
-        EXPECT_GT(e.Parking, 0.0f) << "the street has no parking lane";
-        Vec2 a = g.Nodes[size_t(e.A)], d = City::Unit2(g.Nodes[size_t(e.B)] - a);
-        // Traffic keeps right: on the left of the way from A to B it runs back toward A.
-        Vec2 traffic = glm::dot(p.At - a, City::LeftOf(d)) > 0 ? -d : d;
-        Vec2 facing{std::sin(p.Yaw * Math::Deg2Rad), std::cos(p.Yaw * Math::Deg2Rad)};
-        EXPECT_GT(glm::dot(facing, traffic), 0.99f) << "it faces against the traffic beside it";
+        EXPECT_GT(g.Edges[size_t(edge)].Parking, 0.0f) << "the street has no parking lane";
+        ExpectOutOfTheTrafficAndTheWalkersWay(layout, p);
+        if (HasFatalFailure()) return;
+    }
+}
+
+// A car in a bay stands wholly inside the bay, on its floor level with the carriageway, the kerb a hand's width
+// off its flank; what is left of the pavement beside it stays a walkway at the kerb's height, and the walkers'
+// line runs along it, or the pavement's back, the car's whole length.
+TEST(Parking, BayCarsStandInTheirBaysAndLeaveTheWalkersAWalkwayBeside) {
+    const City::CityLayout& layout = Testing::IslandLayout();
+    const City::RoadGraph& g = layout.Roads;
+    const Art::TriangleTree surfaces(City::StreetSurfaces(layout, City::StreetUse::Collider));
+    auto top = [&](Vec2 q) { return 20 - surfaces.Cast({q.x, 20, q.y}, Math::Down, 60); };
+    const float kerb = layout.Description.KerbHeight, pavement = layout.Description.PavementWidth;
+    const City::NodeNetwork& walk = layout.PedestrianNodes;
+    for (const Parked& p : CityCars(Standing::Bay)) {
+        SCOPED_TRACE(p.Name);
+        const City::KerbBay& bay = layout.Bays[size_t(p.Bay)];
+        const City::RoadEdge& e = g.Edges[size_t(bay.Edge)];
+        const Vec2 a = g.Nodes[size_t(e.A)], d = City::Unit2(g.Nodes[size_t(e.B)] - a),
+                   out = City::LeftOf(d) * bay.Side;
+        for (float u = -1; u <= 1.01f; u += 0.25f)
+            for (float v = -1; v <= 1.01f; v += 0.125f) {
+                const Vec2 q = p.Corner(u, v) - a;
+                const float across = glm::dot(q, out) - e.HalfWidth, along = glm::dot(q, d) - bay.Along;
+                ASSERT_TRUE(across > 0 && across < City::BayDepth - 0.1f && std::abs(along) < City::BayLength * 0.5f)
+                    << "it stands out of its bay, " << across << " m in from the kerb, " << along << " m along";
+                ASSERT_NEAR(top(p.Corner(u, v)), 0, 0.02f) << "the bay's floor is not level with the road";
+            }
+        for (float along = -p.HalfSize.y; along <= p.HalfSize.y; along += 0.5f) {
+            const Vec2 at = a + d * (bay.Along + along);
+            // The walkway: from the top of the bay's kerb to where the pavement slopes away behind.
+            const float from = e.HalfWidth + City::BayDepth + 0.3f, to = e.HalfWidth + pavement - 0.5f;
+            ASSERT_GE(to - from, 0.35f);
+            for (float across = from; across <= to; across += 0.1f)
+                ASSERT_NEAR(top(at + out * across), kerb, 0.02f) << "the walkway is not level at " << across << " m";
+            // The walkers' line crosses the strip from the walkway to the pavement's back.
+            bool walked = false;
+            const Vec2 p0 = at + out * from, p1 = at + out * (e.HalfWidth + pavement);
+            for (const City::NodeNetwork::Point& point : walk.Points)
+                for (const City::NodeNetwork::Link& link : point.Links) {
+                    const Vec3& end = walk.Points[size_t(link.Target)].Position;
+                    const Vec2 s0{point.Position.x, point.Position.z}, s1{end.x, end.z};
+                    walked |= City::Cross2(s1 - s0, p0 - s0) * City::Cross2(s1 - s0, p1 - s0) <= 0 &&
+                              City::Cross2(p1 - p0, s0 - p0) * City::Cross2(p1 - p0, s1 - p0) <= 0;
+                }
+            ASSERT_TRUE(walked) << "no walkers' line passes the car " << along << " m along";
+        }
+        ExpectOutOfTheTrafficAndTheWalkersWay(layout, p);
+        if (HasFatalFailure()) return;
     }
 }
 
@@ -288,7 +354,7 @@ TEST(Parking, KerbsideCarsStandInTheParkingLanesOutOfTheTrafficAndTheWalkersWay)
 // it, on a plot no steeper than a car can stand on.
 TEST(Parking, DrivewayCarsStandOnTheirPlotsClearOfTheHouseTheHedgeTheDoorsAndThePavement) {
     const City::CityLayout& layout = Testing::IslandLayout();
-    for (const Parked& p : CityCars(true)) {
+    for (const Parked& p : CityCars(Standing::Driveway)) {
         SCOPED_TRACE(p.Name);
         const City::Building& house = layout.Buildings[size_t(p.Plot)];
         ASSERT_NE(house.Driveway, 0.0f) << "its house has no driveway";
@@ -331,13 +397,16 @@ TEST(Parking, DrivewayCarsStandOnTheirPlotsClearOfTheHouseTheHedgeTheDoorsAndThe
 }
 
 // The parking lanes are lined with cars along each street that has one, the driveways of every district of
-// houses have cars on them, and not all of one make.
-TEST(Parking, TheParkingLanesOfEveryStreetAndTheDrivewaysOfEveryDistrictOfHousesHoldCarsOfSeveralModels) {
+// houses have cars on them, the bays of every district that has them are spread over its streets, and not all of
+// one make.
+TEST(Parking, TheParkingLanesDrivewaysAndBaysOfEveryStreetAndDistrictThatHasThemHoldCarsOfSeveralModels) {
     const City::CityLayout& layout = Testing::IslandLayout();
     const City::RoadGraph& g = layout.Roads;
     std::map<std::string, size_t> along, driveways;
+    std::map<std::string, std::set<int>> bayStreets;
+    std::map<std::string, size_t> bays;
     std::set<std::string> models;
-    for (const Parked& p : CityCars(false)) {
+    for (const Parked& p : CityCars(Standing::Lane)) {
         models.insert(p.Model);
         int edge = -1;
         g.DistanceToRoad(p.At, &edge);
@@ -346,8 +415,15 @@ TEST(Parking, TheParkingLanesOfEveryStreetAndTheDrivewaysOfEveryDistrictOfHouses
         ++along[e.Road >= 0 ? layout.Description.Roads[size_t(e.Road)].Name
                             : layout.Description.Districts[size_t(e.District)].Name];
     }
-    for (const Parked& p : CityCars(true))
+    for (const Parked& p : CityCars(Standing::Driveway))
         ++driveways[layout.Description.Districts[size_t(layout.Buildings[size_t(p.Plot)].District)].Name];
+    for (const Parked& p : CityCars(Standing::Bay)) {
+        const int district = layout.DistrictAt(p.At);
+        ASSERT_GE(district, 0);
+        const std::string& name = layout.Description.Districts[size_t(district)].Name;
+        ++bays[name];
+        bayStreets[name].insert(layout.Bays[size_t(p.Bay)].Edge);
+    }
     EXPECT_GE(models.size(), 5u);
     for (const City::RoadDescription& road : layout.Description.Roads) {
         if (road.Parking <= 0) continue;
@@ -356,6 +432,14 @@ TEST(Parking, TheParkingLanesOfEveryStreetAndTheDrivewaysOfEveryDistrictOfHouses
     for (const City::DistrictDescription& district : layout.Description.Districts) {
         if (district.Style != City::BuildingStyle::House) continue;
         EXPECT_GE(driveways[district.Name], 15u) << district.Name;
+    }
+    for (const City::DistrictDescription& district : layout.Description.Districts) {
+        if (district.KerbBays) {
+            EXPECT_GE(bays[district.Name], 30u) << district.Name;
+            EXPECT_GE(bayStreets[district.Name].size(), 20u) << district.Name;
+        } else {
+            EXPECT_EQ(bays[district.Name], 0u) << district.Name << " has no bays";
+        }
     }
 }
 
