@@ -451,6 +451,20 @@ bool TrafficDriver::BeyondItsWay(const Engine::Collider& other, const Engine::Sc
     return boxes > 0;
 }
 
+bool TrafficDriver::LeavingItsLight(const Engine::Collider& other) const {
+    if (other.Owner().Layer() != PseudoObstacleLayerNumber || !m_Map || fromPoint < 0 || toPoint < 0) return false;
+    // A stop box lies just before the crossing whose lanes it holds; on this link, the one nearer the crossing the
+    // car came out of is that crossing's, and the one nearer the crossing ahead holds the car itself.
+    const Engine::Vec3 box = other.WorldBounds().Center();
+    const auto flatDistance = [&box](Engine::Vec3 point) {
+        return Engine::Math::Length(Engine::Vec3(box.x - point.x, 0, box.z - point.z));
+    };
+    const RoadMapPoint& crossing = (*m_Map)[fromPoint];
+    const float fromCrossing = flatDistance(crossing.Point);
+    return crossing.links.size() > 2 && fromCrossing < CrossingLightReach &&
+           fromCrossing < flatDistance((*m_Map)[toPoint].Point);
+}
+
 void TrafficDriver::WatchWhatStands(float dt, float along, float laneLength) {
     if (GoingRound()) {
         passTime += dt;
@@ -660,7 +674,7 @@ void TrafficDriver::OnTriggerStay(Engine::Collider& other) {
     Engine::SceneObject& thing = body ? body->Owner() : other.Owner();
     // What it goes round is no longer in its way.
     if (Holds(passing, &thing)) return;
-    if (BeyondItsWay(other, thing)) return;
+    if (BeyondItsWay(other, thing) || LeavingItsLight(other)) return;
     if (!Holds(met.things, &thing)) met.things.emplace_back(&thing);
     stayTimeout = StayTimeout;
     roadBlocked = true;

@@ -69,6 +69,8 @@ public:
     static constexpr float WideTurn = 100;         ///< degrees of a right turn too sharp to take on its own side
     static constexpr float WideTurnReach = 8;      ///< metres of the far lane before the crossing such a turn sweeps
     static constexpr float WideTurnMargin = 1;     ///< metres before it takes the next link that it waits at
+    static constexpr float CrossingLightReach =
+        20; ///< metres from a crossing's middle its lights' stop boxes lie within
     static constexpr const char* PseudoObstaclesLayerName = "TrafficPseudoObstacles";
     static inline int PseudoObstacleLayerNumber = -1;
 
@@ -123,6 +125,10 @@ private:
     /// on the far side of the car's lane: its box reaches across the centre line on a bend, yet as long as it
     /// keeps to its lane what is there is not in its way.
     bool BeyondItsWay(const Engine::Collider& other, const Engine::SceneObject& thing) const;
+    /// True for a stop box of the lights at the crossing the car has gone into or is leaving: their red holds the
+    /// cars about to go in, and a car already in the crossing or on its way out of it goes on. Swinging wide out
+    /// of a turn, a car stopped in the far lane for such a box, nose to nose with the first car to come to it.
+    bool LeavingItsLight(const Engine::Collider& other) const;
     static bool Holds(const std::vector<Engine::Ref<Engine::SceneObject>>& list, const Engine::SceneObject* thing);
     /// True when nothing of `mask` but what it goes round lies beside its lane's line, `left` metres to the left,
     /// from `from` to `to` metres along the lane.
