@@ -64,7 +64,7 @@ void TrafficDriver::Init(const RoadMap& map, Engine::RigidBody* rb, Engine::Tran
     initPoint = map[from].Point;
     IsControlled = true;
     stayTimeout = 0;
-    stuckTime = reverseTime = 0;
+    stuckTime = reverseTime = noseToNose = 0;
     EndGoingRound();
     turn = {};
     turningWide = false;
@@ -302,6 +302,14 @@ void TrafficDriver::Drive(float dt) {
         slowingForTurn = false;
     }
     float gas = std::abs(desired - speed) > SpeedAccuracy ? Engine::Math::Sign(desired - speed) : 0;
+    // Two cars nose to nose, each waiting for the other, stood for good: the one out of its lane, as a car that
+    // swung wide out of a turn into the far lane, backs off on the other lock, which swings it on round toward
+    // its own lane, and tries again.
+    noseToNose = reverseTime <= 0 && roadBlocked && HeldNoseToNose() ? noseToNose + dt : 0;
+    if (noseToNose > NoseToNoseWait) {
+        noseToNose = 0;
+        reverseTime = ReverseTime;
+    }
     // A car that pushes on with nothing in its trigger and gets nowhere is held by what the trigger does not
     // meet: a post, a wall, the bank it ran onto turning at the end of a road. Pushing on for ever, it stood
     // there; it backs off a little with its wheels turned the other way and drives on.
@@ -647,17 +655,55 @@ bool TrafficDriver::FarLaneHeld() const {
     const int count =
         Engine::Physics::OverlapBox(center, Engine::Vec3(width / 2, 0.9f, reach / 2), Engine::Math::LookRotation(u),
                                     found, cars, Engine::TriggerInteraction::Ignore);
-    for (int k = 0; k < count; ++k) {
-        const Engine::Collider* collider = found[size_t(k)].Get();
+    const auto driven = [this](const Engine::Collider* collider) -> Vehicle::DrivableVehicle* {
         if (!collider || (drivableVehicle && collider->GetTransform().IsChildOf(drivableVehicle->GetTransform())))
-            continue;
+            return nullptr;
         // Only a car someone drives moves on; one left standing there is gone round by the cars behind it.
-        const auto* car = collider->Owner().GetInParent<Vehicle::DrivableVehicle>(true);
-        if (!car) continue;
+        auto* car = collider->Owner().GetInParent<Vehicle::DrivableVehicle>(true);
+        if (!car) return nullptr;
         const auto* driver = car->Owner().GetInChildren<TrafficDriver>(true);
-        if (car->Controller() || (driver && driver->drivableVehicle && driver->IsControlled)) return true;
+        return car->Controller() || (driver && driver->drivableVehicle && driver->IsControlled) ? car : nullptr;
+    };
+    for (int k = 0; k < count; ++k)
+        if (driven(found[size_t(k)].Get())) return true;
+    // A car coming along the far lane to the crossing is there before the swing is over: turning as it came, the
+    // car stood in the far lane nose to nose with it at the light, each waiting for the other.
+    const float approach = std::min(WideTurnApproach, length);
+    if (approach <= reach) return false;
+    center = farLaneEnd - u * ((approach + reach) / 2);
+    center.y = RootBody->Position().y + 1;
+    const int coming =
+        Engine::Physics::OverlapBox(center, Engine::Vec3(width / 2, 0.9f, (approach - reach) / 2),
+                                    Engine::Math::LookRotation(u), found, cars, Engine::TriggerInteraction::Ignore);
+    for (int k = 0; k < coming; ++k) {
+        Vehicle::DrivableVehicle* car = driven(found[size_t(k)].Get());
+        const Engine::RigidBody* body = car ? car->MainRigidbody() : nullptr;
+        if (!body) continue;
+        const float closing = Engine::Math::Dot(body->Velocity(), u);
+        const float gap = Engine::Math::Dot(farLaneEnd - body->Position(), u) - reach;
+        if (closing > StandingSpeed && gap < closing * WideTurnClear) return true;
     }
     return false;
+}
+
+bool TrafficDriver::HeldNoseToNose() const {
+    if (lastMet.things.empty() || !RootBody || !drivableVehicle) return false;
+    const Engine::Vec3 heading = RootBody->GetTransform().Forward();
+    const float mine = LeftOfLane(RootBody->Position());
+    for (const auto& thing : lastMet.things) {
+        const TrafficDriver* other = thing ? thing->GetInChildren<TrafficDriver>() : nullptr;
+        if (!other || other == this || !other->IsControlled || !other->roadBlocked || !other->RootBody ||
+            !Holds(other->lastMet.things, &CarObject()))
+            return false;
+        if (Engine::Math::Dot(other->RootBody->GetTransform().Forward(), heading) > -0.5f) return false;
+        if (mine <= other->LeftOfLane(other->RootBody->Position())) return false;
+    }
+    return true;
+}
+
+float TrafficDriver::LeftOfLane(Engine::Vec3 at) const {
+    const Engine::Vec3 way = Unit(Engine::Vec3(target.x - startLine.x, 0, target.z - startLine.z));
+    return Engine::Math::Dot(Engine::Vec3(at.x - startLine.x, 0, at.z - startLine.z), Engine::Vec3(-way.z, 0, way.x));
 }
 
 void TrafficDriver::EndGoingRound() {

@@ -69,8 +69,10 @@ public:
     static constexpr float WideTurn = 100;         ///< degrees of a right turn too sharp to take on its own side
     static constexpr float WideTurnReach = 8;      ///< metres of the far lane before the crossing such a turn sweeps
     static constexpr float WideTurnMargin = 1;     ///< metres before it takes the next link that it waits at
-    static constexpr float CrossingLightReach =
-        20; ///< metres from a crossing's middle its lights' stop boxes lie within
+    static constexpr float WideTurnApproach = 30; ///< metres of the far lane it watches for cars coming to the crossing
+    static constexpr float WideTurnClear = 5;     ///< seconds such a turn takes to clear the far lane
+    static constexpr float CrossingLightReach = 20; ///< metres from a crossing's middle to its lights' stop boxes
+    static constexpr float NoseToNoseWait = 2; ///< seconds two cars face each other, each held, before one gives way
     static constexpr const char* PseudoObstaclesLayerName = "TrafficPseudoObstacles";
     static inline int PseudoObstacleLayerNumber = -1;
 
@@ -138,8 +140,14 @@ private:
     /// Chooses the link after this one as the car starts this one, so that it slows in time for the turn.
     void ChooseNextLink();
     /// True while the car must wait at the end of its lane for a sharp right turn: a driven car stands or drives
-    /// in the end of the far lane of the street it turns into, where its swing would take it.
+    /// in the end of the far lane of the street it turns into, where its swing would take it, or comes along that
+    /// lane fast enough to get there before the swing is over.
     bool FarLaneHeld() const;
+    /// True when all that holds the car is cars that face it and wait for it in turn, and it is further to the left
+    /// of its lane than each of them is of theirs: it is the one in the way, and it backs off.
+    bool HeldNoseToNose() const;
+    /// Metres `at` lies to the left of the line of the car's lane.
+    float LeftOfLane(Engine::Vec3 at) const;
     /// m/s it takes a way through a crossing at.
     static float CurveSpeed(const CrossingTurn& way);
     Engine::SceneObject& CarObject() const;
@@ -151,6 +159,7 @@ private:
     float cruiseVel = 20;  ///< km/h
     float stuckTime = 0;   ///< seconds it has pushed on getting nowhere
     float reverseTime = 0; ///< seconds left of backing off
+    float noseToNose = 0;  ///< seconds it has stood held nose to nose
     Engine::Ref<Vehicle::DrivableVehicle> drivableVehicle;
     std::vector<Engine::Ref<Engine::PhysicsWheel>> wheels;
     Engine::Ref<Vehicle::SteeringWheels> steeringWheels;
