@@ -431,28 +431,50 @@ TEST_F(TrafficPlaytest, ACarDrivesOnPastACarStandingInTheOncomingLaneButWaitsFor
     }
 }
 
-// A car that drives into a dead end turns round in the head at its end and comes back out, on the asphalt all
-// the way: in a street six metres wide its turn took it over the far kerb.
+// A car that drives into a dead end turns round at its end and comes back out, on the asphalt all the way: in a
+// street six metres wide its turn took it over the far kerb. Where there is a turning head it turns in that; where
+// the street runs out onto the beach without one, it turns in steps within the street.
 TEST_F(TrafficPlaytest, ACarThatDrivesIntoADeadEndTurnsRoundInItsHeadAndKeepsToTheRoad) {
     Art::City::CityDescription description;
     ASSERT_TRUE(Art::City::CityDescription::Load("city/Island", description));
     const Art::City::CityLayout city = Art::City::BuildLayout(description);
     ASSERT_FALSE(city.Roads.Heads.empty());
+    // The round end of each dead end tried: two turning heads, and the bare end of the street by the beach.
+    struct End {
+        int node;
+        Vec2 centre, into;
+        float radius;
+    };
+    std::vector<End> ends;
+    for (const Art::City::TurningHead& head : {city.Roads.Heads.front(), city.Roads.Heads.back()})
+        ends.push_back({head.Node, head.Centre, head.Into, head.Radius});
+    {
+        int bare = -1;
+        for (size_t n = 0; n < city.Roads.Nodes.size(); ++n)
+            if (city.Roads.Incident[n].size() == 1 && !city.Roads.HeadAt(int(n)) &&
+                glm::length(city.Roads.Nodes[n] - Vec2(345, -90)) < 10)
+                bare = int(n);
+        ASSERT_GE(bare, 0) << "no dead end without a head by the beach";
+        const Art::City::RoadEdge& edge = city.Roads.Edges[size_t(city.Roads.Incident[size_t(bare)][0])];
+        const Vec2 at = city.Roads.Nodes[size_t(bare)];
+        ends.push_back(
+            {bare, at, glm::normalize(city.Roads.Nodes[size_t(city.Roads.Other(edge, bare))] - at), edge.HalfWidth});
+    }
     StartInWorld({1280, 720}, 0.5);
     TrafficManager& traffic = Traffic();
     ASSERT_TRUE(RunUntil([&] { return traffic.Awaked() && !Drivers().empty(); }, std::chrono::seconds(40)));
     const Game::RoadMap& roads = *traffic.m_RoadMapCars;
-    for (const Art::City::TurningHead& head : {city.Roads.Heads.front(), city.Roads.Heads.back()}) {
-        const Vec2 endAt = city.Roads.Nodes[size_t(head.Node)];
+    for (const End& head : ends) {
+        const Vec2 endAt = city.Roads.Nodes[size_t(head.node)];
         SCOPED_TRACE(::testing::Message() << "the dead end at " << endAt.x << ", " << endAt.y);
         const int end = traffic.FindClosestRoadPointFullSearch(Vec3(endAt.x, 0, endAt.y));
         ASSERT_EQ(roads[end].links.size(), 1u);
         const int before = roads[end].links[0].index;
-        // The hero on the pavement down the street, looking at the head.
-        const Vec2 into = head.Into, left(-into.y, into.x);
-        const Vec3 watch(head.Centre.x + into.x * 16 + left.x * 5, 0, head.Centre.y + into.y * 16 + left.y * 5);
+        // The hero on the pavement down the street, looking at the end.
+        const Vec2 into = head.into, left(-into.y, into.x);
+        const Vec3 watch(head.centre.x + into.x * 16 + left.x * 5, 0, head.centre.y + into.y * 16 + left.y * 5);
         PutHeroAt((*traffic.m_RoadMapPedestrian)[traffic.FindClosestPedestrianPointFullSearch(watch)].Point);
-        const Vec3 look = Vec3(head.Centre.x, 0, head.Centre.y) - player->GetTransform().Position();
+        const Vec3 look = Vec3(head.centre.x, 0, head.centre.y) - player->GetTransform().Position();
         player->GetTransform().SetRotation(Math::LookRotation(Math::Normalize(Vec3(look.x, 0, look.z))));
         Game::Character::CameraManager::Instance()->GetCurrentCameraMode()->Reset();
         Seconds(3); // the sectors round him come in
@@ -477,11 +499,11 @@ TEST_F(TrafficPlaytest, ACarThatDrivesIntoADeadEndTurnsRoundInItsHeadAndKeepsToT
                 ++frames;
                 off += !city.Roads.OnCarriageway({at.x, at.z});
                 turned = turned || driver->FromPoint() == end;
-                if (turned && !pictured && glm::length(Vec2(at.x, at.z) - head.Centre) < head.Radius * 0.5f) {
+                if (turned && !pictured && glm::length(Vec2(at.x, at.z) - head.centre) < head.radius * 0.5f) {
                     pictured = true;
-                    Screenshot("traffic_dead_end_turn_" + std::to_string(head.Node));
+                    Screenshot("traffic_dead_end_turn_" + std::to_string(head.node));
                 }
-                return turned && glm::length(Vec2(at.x, at.z) - head.Centre) > head.Radius + 6;
+                return turned && glm::length(Vec2(at.x, at.z) - head.centre) > head.radius + 6;
             },
             std::chrono::seconds(60)))
             << "the car never came back out of the dead end, " << (turned ? "though it turned" : "it never turned");

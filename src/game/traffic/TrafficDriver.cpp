@@ -65,6 +65,7 @@ void TrafficDriver::Init(const RoadMap& map, Engine::RigidBody* rb, Engine::Tran
     IsControlled = true;
     stayTimeout = 0;
     stuckTime = reverseTime = noseToNose = 0;
+    stepBack = false;
     EndGoingRound();
     turn = {};
     turningWide = false;
@@ -301,6 +302,8 @@ void TrafficDriver::Drive(float dt) {
     } else {
         slowingForTurn = false;
     }
+    const bool turningRound = TurningRound(car.Forward());
+    if (turningRound) desired = std::min(desired, StepTurnSpeed);
     float gas = std::abs(desired - speed) > SpeedAccuracy ? Engine::Math::Sign(desired - speed) : 0;
     // Two cars nose to nose, each waiting for the other, stood for good: the one out of its lane, as a car that
     // swung wide out of a turn into the far lane, backs off on the other lock, which swings it on round toward
@@ -321,7 +324,7 @@ void TrafficDriver::Drive(float dt) {
         gas = -1;
         backing -= std::abs(speed) * dt;
         if (passTime > 3) backing = 0;
-    } else if (!roadBlocked && desired > StuckSpeed && std::abs(speed) < StuckSpeed) {
+    } else if (!roadBlocked && !turningRound && desired > StuckSpeed && std::abs(speed) < StuckSpeed) {
         stuckTime += dt;
         if (stuckTime > StuckTimeout) {
             stuckTime = 0;
@@ -330,7 +333,20 @@ void TrafficDriver::Drive(float dt) {
     } else {
         stuckTime = 0;
     }
-    const bool reversing = reverseTime > 0;
+    // Turning round where the street is too narrow for its circle, it turns in steps: before its nose would
+    // leave the lanes it backs on the other lock, which swings it on round the same way, and before its tail
+    // would it drives on again. On full lock in one go it ran over the kerb at the end of a street.
+    if (!turningRound) {
+        stepBack = false;
+    } else {
+        // As far as it goes before it stands, and a little more to turn the wheels the other way.
+        const float stop = speed * speed / (2 * StepTurnBraking) + StepTurnGap;
+        // Already over the edge (come in too fast), it may still go the way that brings it back.
+        const float there = PastStreet(stepBack ? -stop : stop);
+        if (there > 0 && there > PastStreet(0)) stepBack = !stepBack;
+        if (stepBack) gas = speed > -StepTurnSpeed ? -1.0f : 0.0f;
+    }
+    const bool reversing = reverseTime > 0 || stepBack;
     const bool braking = !reversing && Engine::Math::Sign(gas) * Engine::Math::Sign(speed) < 0 && gas != 0;
     if (CalcCurrentCruiseVel() == 0)
         accelerationImitation = 0;
@@ -435,14 +451,9 @@ bool TrafficDriver::BeyondItsWay(const Engine::Collider& other, const Engine::Sc
     const float clear =
         std::max(0.0f, Engine::Math::Dot(RootBody->Position() - startLine, left)) + halfWidth + PassClearance;
     auto beyond = [&](const Engine::BoxCollider& box) {
-        const Engine::Vec3 half = box.Size() * 0.5f;
-        for (int k = 0; k < 8; ++k) {
-            const Engine::Vec3 corner = box.GetTransform().TransformPoint(
-                box.Center() +
-                Engine::Vec3(k & 1 ? half.x : -half.x, k & 2 ? half.y : -half.y, k & 4 ? half.z : -half.z));
+        for (const Engine::Vec3& corner : box.WorldCorners())
             if (Engine::Math::Dot(Engine::Vec3(corner.x - startLine.x, 0, corner.z - startLine.z), left) <= clear)
                 return false;
-        }
         return true;
     };
     if (stopBox) {
@@ -706,6 +717,43 @@ float TrafficDriver::LeftOfLane(Engine::Vec3 at) const {
     return Engine::Math::Dot(Engine::Vec3(at.x - startLine.x, 0, at.z - startLine.z), Engine::Vec3(-way.z, 0, way.x));
 }
 
+bool TrafficDriver::TurningRound(Engine::Vec3 heading) const {
+    if (!m_Map || !RootBody || fromPoint < 0 || toPoint < 0 || (*m_Map)[fromPoint].links.size() != 1) return false;
+    const Engine::Vec3 end = (*m_Map)[fromPoint].Point,
+                       way =
+                           Unit(Engine::Vec3((*m_Map)[toPoint].Point.x - end.x, 0, (*m_Map)[toPoint].Point.z - end.z));
+    const Engine::Vec3 off = RootBody->Position() - end;
+    return Engine::Math::Dot(Engine::Vec3(off.x, 0, off.z), way) < StepTurnReach &&
+           Engine::Math::Dot(Unit(Engine::Vec3(heading.x, 0, heading.z)), way) < JoinedHeading;
+}
+
+float TrafficDriver::PastStreet(float ahead) const {
+    if (!m_Map || !drivableVehicle || !RootBody) return -Engine::Math::Infinity;
+    const Engine::Vec3 end = (*m_Map)[fromPoint].Point, next = (*m_Map)[toPoint].Point;
+    const Engine::Vec3 street(next.x - end.x, 0, next.z - end.z);
+    const float length = Engine::Math::Length(street);
+    if (length <= 0) return -Engine::Math::Infinity;
+    const Engine::Vec3 way = street / length;
+    const TrafficManager* traffic = TrafficManager::Instance();
+    const float outer =
+        TrafficManager::CalculateSpacerLineWidth(*m_Map, fromPoint, toPoint) +
+        float(TrafficManager::LinkLanes(*m_Map, fromPoint, toPoint)) * (traffic ? traffic->RoadLineSize : 3) -
+        StepTurnMargin;
+    // The street is the band of its lanes about its line, round at the dead end.
+    const Engine::Vec3 forward = RootBody->GetTransform().Forward();
+    const Engine::Vec3 shift = Unit(Engine::Vec3(forward.x, 0, forward.z)) * ahead;
+    float past = -Engine::Math::Infinity;
+    for (const Engine::BoxCollider* box : drivableVehicle->Owner().GetAllInChildren<Engine::BoxCollider>()) {
+        if (box->IsTrigger()) continue;
+        for (const Engine::Vec3& corner : box->WorldCorners()) {
+            const Engine::Vec3 off(corner.x + shift.x - end.x, 0, corner.z + shift.z - end.z);
+            const float along = std::clamp(Engine::Math::Dot(off, way), 0.0f, length);
+            past = std::max(past, Engine::Math::Length(off - way * along) - outer);
+        }
+    }
+    return past;
+}
+
 void TrafficDriver::EndGoingRound() {
     passing.clear();
     standers.clear();
@@ -739,11 +787,7 @@ void TrafficDriver::OnTriggerStay(Engine::Collider& other) {
         if (shape->IsTrigger()) continue;
         // A box's own corners: the bounds of a car standing askew would seem to fill the street.
         if (const auto* box = dynamic_cast<const Engine::BoxCollider*>(shape)) {
-            const Engine::Vec3 half = box->Size() * 0.5f;
-            for (int k = 0; k < 8; ++k)
-                met.corners.push_back(shape->GetTransform().TransformPoint(
-                    box->Center() +
-                    Engine::Vec3(k & 1 ? half.x : -half.x, k & 2 ? half.y : -half.y, k & 4 ? half.z : -half.z)));
+            for (const Engine::Vec3& corner : box->WorldCorners()) met.corners.push_back(corner);
             continue;
         }
         const Engine::Bounds bounds = shape->WorldBounds();

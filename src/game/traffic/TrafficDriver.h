@@ -71,6 +71,11 @@ public:
     static constexpr float WideTurnMargin = 1;     ///< metres before it takes the next link that it waits at
     static constexpr float WideTurnApproach = 30; ///< metres of the far lane it watches for cars coming to the crossing
     static constexpr float WideTurnClear = 5;     ///< seconds such a turn takes to clear the far lane
+    static constexpr float StepTurnSpeed = 1.2f;  ///< m/s at most while turning round at a dead end
+    static constexpr float StepTurnMargin = 0.2f; ///< metres it keeps from the lanes' outer edges turning round
+    static constexpr float StepTurnGap = 0.05f;   ///< metres short of that margin at which it changes direction
+    static constexpr float StepTurnBraking = 3;   ///< m/s² it reckons to stop at, turning round
+    static constexpr float StepTurnReach = 15;    ///< metres from a dead end within which it turns round in steps
     static constexpr float CrossingLightReach = 20; ///< metres from a crossing's middle to its lights' stop boxes
     static constexpr float NoseToNoseWait = 2; ///< seconds two cars face each other, each held, before one gives way
     static constexpr const char* PseudoObstaclesLayerName = "TrafficPseudoObstacles";
@@ -148,6 +153,11 @@ private:
     bool HeldNoseToNose() const;
     /// Metres `at` lies to the left of the line of the car's lane.
     float LeftOfLane(Engine::Vec3 at) const;
+    /// True while the car turns round at the dead end its link starts from and does not yet head along its lane.
+    bool TurningRound(Engine::Vec3 heading) const;
+    /// Metres the car, moved `ahead` metres along its heading (back when negative), would reach past the outer
+    /// edges of the lanes of the dead end's street at its farthest corner; below 0 while it keeps inside.
+    float PastStreet(float ahead) const;
     /// m/s it takes a way through a crossing at.
     static float CurveSpeed(const CrossingTurn& way);
     Engine::SceneObject& CarObject() const;
@@ -160,6 +170,7 @@ private:
     float stuckTime = 0;   ///< seconds it has pushed on getting nowhere
     float reverseTime = 0; ///< seconds left of backing off
     float noseToNose = 0;  ///< seconds it has stood held nose to nose
+    bool stepBack = false; ///< turning round at a dead end, it backs on the other lock
     Engine::Ref<Vehicle::DrivableVehicle> drivableVehicle;
     std::vector<Engine::Ref<Engine::PhysicsWheel>> wheels;
     Engine::Ref<Vehicle::SteeringWheels> steeringWheels;
