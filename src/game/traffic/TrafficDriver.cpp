@@ -65,7 +65,7 @@ void TrafficDriver::Init(const RoadMap& map, Engine::RigidBody* rb, Engine::Tran
     IsControlled = true;
     stayTimeout = 0;
     stuckTime = reverseTime = noseToNose = 0;
-    stepBack = false;
+    stepBack = roundingDeadEnd = false;
     EndGoingRound();
     turn = {};
     turningWide = false;
@@ -303,6 +303,7 @@ void TrafficDriver::Drive(float dt) {
         slowingForTurn = false;
     }
     const bool turningRound = TurningRound(car.Forward());
+    roundingDeadEnd = turningRound;
     if (turningRound) desired = std::min(desired, StepTurnSpeed);
     float gas = std::abs(desired - speed) > SpeedAccuracy ? Engine::Math::Sign(desired - speed) : 0;
     // Two cars nose to nose, each waiting for the other, stood for good: the one out of its lane, as a car that
@@ -723,8 +724,11 @@ bool TrafficDriver::TurningRound(Engine::Vec3 heading) const {
                        way =
                            Unit(Engine::Vec3((*m_Map)[toPoint].Point.x - end.x, 0, (*m_Map)[toPoint].Point.z - end.z));
     const Engine::Vec3 off = RootBody->Position() - end;
+    // It starts turning round when it heads well away from its way out, and goes on until it heads along it: a
+    // car only a little askew of its lane, as one that has just come out of the turn, steers into it as anywhere.
+    const float along = Engine::Math::Dot(Unit(Engine::Vec3(heading.x, 0, heading.z)), way);
     return Engine::Math::Dot(Engine::Vec3(off.x, 0, off.z), way) < StepTurnReach &&
-           Engine::Math::Dot(Unit(Engine::Vec3(heading.x, 0, heading.z)), way) < JoinedHeading;
+           along < (roundingDeadEnd ? JoinedHeading : TurnRoundHeading);
 }
 
 float TrafficDriver::PastStreet(float ahead) const {
