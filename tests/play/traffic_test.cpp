@@ -439,7 +439,8 @@ TEST_F(TrafficPlaytest, ACarThatDrivesIntoADeadEndTurnsRoundInItsHeadAndKeepsToT
     ASSERT_TRUE(Art::City::CityDescription::Load("city/Island", description));
     const Art::City::CityLayout city = Art::City::BuildLayout(description);
     ASSERT_FALSE(city.Roads.Heads.empty());
-    // The round end of each dead end tried: two turning heads, and the bare end of the street by the beach.
+    // The round end of each dead end tried: two turning heads, the bare end of the street by the beach, and the
+    // short one off the crossing in Depot, where a car wedged itself stepping round.
     struct End {
         int node;
         Vec2 centre, into;
@@ -448,13 +449,13 @@ TEST_F(TrafficPlaytest, ACarThatDrivesIntoADeadEndTurnsRoundInItsHeadAndKeepsToT
     std::vector<End> ends;
     for (const Art::City::TurningHead& head : {city.Roads.Heads.front(), city.Roads.Heads.back()})
         ends.push_back({head.Node, head.Centre, head.Into, head.Radius});
-    {
+    for (const Vec2 near : {Vec2(345, -90), Vec2(-345, -150)}) {
         int bare = -1;
         for (size_t n = 0; n < city.Roads.Nodes.size(); ++n)
             if (city.Roads.Incident[n].size() == 1 && !city.Roads.HeadAt(int(n)) &&
-                glm::length(city.Roads.Nodes[n] - Vec2(345, -90)) < 10)
+                glm::length(city.Roads.Nodes[n] - near) < 10)
                 bare = int(n);
-        ASSERT_GE(bare, 0) << "no dead end without a head by the beach";
+        ASSERT_GE(bare, 0) << "no dead end without a head near " << near.x << ", " << near.y;
         const Art::City::RoadEdge& edge = city.Roads.Edges[size_t(city.Roads.Incident[size_t(bare)][0])];
         const Vec2 at = city.Roads.Nodes[size_t(bare)];
         ends.push_back(

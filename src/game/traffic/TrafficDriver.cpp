@@ -65,7 +65,8 @@ void TrafficDriver::Init(const RoadMap& map, Engine::RigidBody* rb, Engine::Tran
     IsControlled = true;
     stayTimeout = 0;
     stuckTime = reverseTime = noseToNose = 0;
-    stepBack = roundingDeadEnd = false;
+    stepBack = roundingDeadEnd = stepTurnGaveUp = false;
+    stepTurnStall = 0;
     EndGoingRound();
     turn = {};
     turningWide = false;
@@ -302,8 +303,19 @@ void TrafficDriver::Drive(float dt) {
     } else {
         slowingForTurn = false;
     }
-    const bool turningRound = TurningRound(car.Forward());
-    roundingDeadEnd = turningRound;
+    roundingDeadEnd = TurningRound(car.Forward());
+    // A car that gets no further round in steps, wedged where each way would take it over the edge, turns on
+    // full lock as it would without them: stepping on the spot, it stood at the end of a short street for good.
+    const Engine::Vec3 flatHeading = Unit(Engine::Vec3(car.Forward().x, 0, car.Forward().z));
+    if (!roundingDeadEnd || Engine::Math::Dot(flatHeading, stepTurnHeading) < StepTurnProgress) {
+        stepTurnHeading = flatHeading;
+        stepTurnStall = 0;
+        if (!roundingDeadEnd) stepTurnGaveUp = false;
+    } else {
+        stepTurnStall += dt;
+        if (stepTurnStall > StepTurnStall) stepTurnGaveUp = true;
+    }
+    const bool turningRound = roundingDeadEnd && !stepTurnGaveUp;
     if (turningRound) desired = std::min(desired, StepTurnSpeed);
     float gas = std::abs(desired - speed) > SpeedAccuracy ? Engine::Math::Sign(desired - speed) : 0;
     // Two cars nose to nose, each waiting for the other, stood for good: the one out of its lane, as a car that

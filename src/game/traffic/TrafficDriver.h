@@ -76,6 +76,8 @@ public:
     static constexpr float StepTurnGap = 0.05f;   ///< metres short of that margin at which it changes direction
     static constexpr float StepTurnBraking = 3;   ///< m/s² it reckons to stop at, turning round
     static constexpr float TurnRoundHeading = 0.5f; ///< cosine: heading over 60 degrees off its way out, it turns round
+    static constexpr float StepTurnProgress = 0.985f; ///< cosine: 10 degrees further round is headway, turning round
+    static constexpr float StepTurnStall = 6;       ///< seconds without headway after which it turns round on full lock
     static constexpr float StepTurnReach = 15;      ///< metres from a dead end within which it turns round in steps
     static constexpr float CrossingLightReach = 20; ///< metres from a crossing's middle to its lights' stop boxes
     static constexpr float NoseToNoseWait = 2; ///< seconds two cars face each other, each held, before one gives way
@@ -167,12 +169,15 @@ private:
     int fromPoint = -1, toPoint = -1;
     Engine::Vec3 target{0}, startLine{0};
     int line = 1;
-    float cruiseVel = 20;         ///< km/h
-    float stuckTime = 0;          ///< seconds it has pushed on getting nowhere
-    float reverseTime = 0;        ///< seconds left of backing off
-    float noseToNose = 0;         ///< seconds it has stood held nose to nose
-    bool stepBack = false;        ///< turning round at a dead end, it backs on the other lock
-    bool roundingDeadEnd = false; ///< it turns round at the dead end its link starts from
+    float cruiseVel = 20;            ///< km/h
+    float stuckTime = 0;             ///< seconds it has pushed on getting nowhere
+    float reverseTime = 0;           ///< seconds left of backing off
+    float noseToNose = 0;            ///< seconds it has stood held nose to nose
+    bool stepBack = false;           ///< turning round at a dead end, it backs on the other lock
+    bool roundingDeadEnd = false;    ///< it turns round at the dead end its link starts from
+    bool stepTurnGaveUp = false;     ///< it got no further round in steps and turns on full lock
+    float stepTurnStall = 0;         ///< seconds it has turned round in steps without headway
+    Engine::Vec3 stepTurnHeading{0}; ///< its heading when it last made headway
     Engine::Ref<Vehicle::DrivableVehicle> drivableVehicle;
     std::vector<Engine::Ref<Engine::PhysicsWheel>> wheels;
     Engine::Ref<Vehicle::SteeringWheels> steeringWheels;
