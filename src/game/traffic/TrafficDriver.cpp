@@ -64,7 +64,7 @@ void TrafficDriver::Init(const RoadMap& map, Engine::RigidBody* rb, Engine::Tran
     initPoint = map[from].Point;
     IsControlled = true;
     stayTimeout = 0;
-    stuckTime = reverseTime = noseToNose = 0;
+    stuckTime = reverseTime = waitedForEachOther = 0;
     stepBack = roundingDeadEnd = stepTurnGaveUp = false;
     stepTurnStall = 0;
     EndGoingRound();
@@ -318,12 +318,12 @@ void TrafficDriver::Drive(float dt) {
     const bool turningRound = roundingDeadEnd && !stepTurnGaveUp;
     if (turningRound) desired = std::min(desired, StepTurnSpeed);
     float gas = std::abs(desired - speed) > SpeedAccuracy ? Engine::Math::Sign(desired - speed) : 0;
-    // Two cars nose to nose, each waiting for the other, stood for good: the one out of its lane, as a car that
-    // swung wide out of a turn into the far lane, backs off on the other lock, which swings it on round toward
-    // its own lane, and tries again.
-    noseToNose = reverseTime <= 0 && roadBlocked && HeldNoseToNose() ? noseToNose + dt : 0;
-    if (noseToNose > NoseToNoseWait) {
-        noseToNose = 0;
+    // Two cars each waiting for the other stood for good: nose to nose when one had swung wide out of a turn into
+    // the far lane, or one askew across the other's way. The one further out of its lane backs off on the other
+    // lock, which swings it on round toward its lane, and tries again.
+    waitedForEachOther = reverseTime <= 0 && roadBlocked && WaitingForEachOther() ? waitedForEachOther + dt : 0;
+    if (waitedForEachOther > EachOtherWait) {
+        waitedForEachOther = 0;
         reverseTime = ReverseTime;
     }
     // A car that pushes on with nothing in its trigger and gets nowhere is held by what the trigger does not
@@ -710,16 +710,14 @@ bool TrafficDriver::FarLaneHeld() const {
     return false;
 }
 
-bool TrafficDriver::HeldNoseToNose() const {
+bool TrafficDriver::WaitingForEachOther() const {
     if (lastMet.things.empty() || !RootBody || !drivableVehicle) return false;
-    const Engine::Vec3 heading = RootBody->GetTransform().Forward();
     const float mine = LeftOfLane(RootBody->Position());
     for (const auto& thing : lastMet.things) {
         const TrafficDriver* other = thing ? thing->GetInChildren<TrafficDriver>() : nullptr;
         if (!other || other == this || !other->IsControlled || !other->roadBlocked || !other->RootBody ||
             !Holds(other->lastMet.things, &CarObject()))
             return false;
-        if (Engine::Math::Dot(other->RootBody->GetTransform().Forward(), heading) > -0.5f) return false;
         if (mine <= other->LeftOfLane(other->RootBody->Position())) return false;
     }
     return true;

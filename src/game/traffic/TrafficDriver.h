@@ -80,7 +80,7 @@ public:
     static constexpr float StepTurnStall = 6;       ///< seconds without headway after which it turns round on full lock
     static constexpr float StepTurnReach = 15;      ///< metres from a dead end within which it turns round in steps
     static constexpr float CrossingLightReach = 20; ///< metres from a crossing's middle to its lights' stop boxes
-    static constexpr float NoseToNoseWait = 2; ///< seconds two cars face each other, each held, before one gives way
+    static constexpr float EachOtherWait = 2;       ///< seconds two cars wait for each other before one gives way
     static constexpr const char* PseudoObstaclesLayerName = "TrafficPseudoObstacles";
     static inline int PseudoObstacleLayerNumber = -1;
 
@@ -151,9 +151,9 @@ private:
     /// in the end of the far lane of the street it turns into, where its swing would take it, or comes along that
     /// lane fast enough to get there before the swing is over.
     bool FarLaneHeld() const;
-    /// True when all that holds the car is cars that face it and wait for it in turn, and it is further to the left
-    /// of its lane than each of them is of theirs: it is the one in the way, and it backs off.
-    bool HeldNoseToNose() const;
+    /// True when all that holds the car is cars that wait for it in turn, and it is further to the left of its lane
+    /// than each of them is of theirs: it is the one in the way, and it backs off.
+    bool WaitingForEachOther() const;
     /// Metres `at` lies to the left of the line of the car's lane.
     float LeftOfLane(Engine::Vec3 at) const;
     /// True while the car turns round at the dead end its link starts from and does not yet head along its lane.
@@ -172,7 +172,7 @@ private:
     float cruiseVel = 20;            ///< km/h
     float stuckTime = 0;             ///< seconds it has pushed on getting nowhere
     float reverseTime = 0;           ///< seconds left of backing off
-    float noseToNose = 0;            ///< seconds it has stood held nose to nose
+    float waitedForEachOther = 0;    ///< seconds it and another car have waited for each other
     bool stepBack = false;           ///< turning round at a dead end, it backs on the other lock
     bool roundingDeadEnd = false;    ///< it turns round at the dead end its link starts from
     bool stepTurnGaveUp = false;     ///< it got no further round in steps and turns on full lock
