@@ -521,6 +521,26 @@ TEST_F(CameraPlaytest, WithNoRoomBetweenTheHeroAndAWallTheCameraLooksOverHisHead
     }
 }
 
+// What passes within a hand of the line from the look point to the camera without crossing it (a lamp post, the
+// edge of a parked car's roof just under the look point) leaves the camera where it was: only the camera's
+// own place has to be clear.
+TEST_F(CameraPlaytest, APostBesideTheBoomLeavesTheCameraAtItsDistance) {
+    Enter();
+    auto& mode = static_cast<Modes::FollowingCameraMode&>(Mode());
+    const Vec3 look = mode.cameraTarget;
+    const Vec3 back = -Math::Normalize(Vec3{View().Forward().x, 0, View().Forward().z});
+    const Vec3 right = Math::Normalize(Vec3{View().Right().x, 0, View().Right().z});
+    SceneObject& post = SceneObject::Create("Post");
+    const Vec3 at = look + back * 1.65f + right * 0.13f; // its side 0.08 m from the line
+    post.GetTransform().SetPosition(Vec3(at.x, hero->GetTransform().Position().y + 2, at.z));
+    post.Add<BoxCollider>().SetSize({0.1f, 4, 0.1f});
+    Seconds(1.5);
+    EXPECT_GT(Math::Distance(View().Position(), mode.cameraTarget), 3.2f) << "the post pulled the camera in";
+    LayerMask solid = Layers::Mask({"Default"});
+    EXPECT_FALSE(Physics::CheckSphere(View().Position(), 0.1f, solid, TriggerInteraction::Ignore))
+        << "the camera is inside the post";
+}
+
 } // namespace
 
 namespace {
