@@ -80,6 +80,25 @@ protected:
     static float AngleBetween(float a, float b) {
         return std::abs(Math::DeltaAngle(a * Math::Rad2Deg, b * Math::Rad2Deg)) * Math::Deg2Rad;
     }
+    /// The hero put down at `at`, facing `facing`, standing still, with the view held behind him.
+    void PutHero(Vec3 at, Vec3 facing) {
+        hero->SetActive(false);
+        hero->GetTransform().SetPosition(at);
+        hero->GetTransform().SetRotation(Math::LookRotation(facing));
+        hero->SetActive(true);
+        if (auto* body = hero->Get<RigidBody>()) body->SetVelocity(Vec3(0));
+        Mode().Reset();
+    }
+    /// The building nearest the start of the city's layout.
+    static const Art::City::Building* NearestBuilding(const Art::City::CityLayout& city, Vec2 start) {
+        const Art::City::Building* nearest = nullptr;
+        for (const Art::City::Building& b : city.Buildings)
+            if (!nearest || glm::length(b.Footprint.Center - start) < glm::length(nearest->Footprint.Center - start))
+                nearest = &b;
+        return nearest;
+    }
+    /// Which way a building's front faces, on the ground.
+    static Vec2 FrontOut(const Art::City::Building& b) { return Art::City::LeftOf(b.Footprint.Axis) * -b.FrontSide; }
 
     SceneObject* hero = nullptr;
     CameraManager* manager = nullptr;
@@ -348,12 +367,11 @@ TEST_F(CameraPlaytest, AtAWallInAnAlleyAndUnderABridgeTheCameraNeverGoesIntoTheC
     };
     std::vector<Spot> spots;
     // The building nearest the start, its back to its front face; and the nearest gap under 4 m between two.
-    const Art::City::Building* nearest = nullptr;
+    const Art::City::Building* nearest = NearestBuilding(city, Vec2(start.x, start.z));
     const Art::City::Building* alley = nullptr;
     Vec2 alleyAt{0}, alleyAlong{0};
     auto away = [&](Vec2 p) { return glm::length(p - Vec2(start.x, start.z)); };
     for (const Art::City::Building& b : city.Buildings) {
-        if (!nearest || away(b.Footprint.Center) < away(nearest->Footprint.Center)) nearest = &b;
         for (float side : {-1.0f, 1.0f}) {
             Vec2 gap = b.Footprint.Center + b.Footprint.Axis * side * (b.Footprint.Half.x + 1.2f);
             const Art::City::Building* other = city.BuildingAt(gap + b.Footprint.Axis * side * 2.5f);
@@ -366,7 +384,7 @@ TEST_F(CameraPlaytest, AtAWallInAnAlleyAndUnderABridgeTheCameraNeverGoesIntoTheC
         }
     }
     ASSERT_TRUE(nearest && alley);
-    Vec2 out = Art::City::LeftOf(nearest->Footprint.Axis) * -nearest->FrontSide;
+    Vec2 out = FrontOut(*nearest);
     Vec2 front = nearest->Footprint.Center + out * (nearest->Footprint.Half.y + 0.6f);
     spots.push_back({"wall", flat(front, nearest->Base + 0.2f), out});
     spots.push_back({"alley", flat(alleyAt, alley->Base + 0.2f), alleyAlong});
@@ -382,14 +400,8 @@ TEST_F(CameraPlaytest, AtAWallInAnAlleyAndUnderABridgeTheCameraNeverGoesIntoTheC
     ASSERT_EQ(spots.size(), 3u) << "a bridge over the water";
 
     LayerMask solid = Layers::Mask({"SimpleStaticObject", "ComplexStaticObject", "Terrain"});
-    auto* body = hero->Get<RigidBody>();
     for (const Spot& spot : spots) {
-        hero->SetActive(false);
-        hero->GetTransform().SetPosition(spot.At);
-        hero->GetTransform().SetRotation(Math::LookRotation(Vec3(spot.Facing.x, 0, spot.Facing.y)));
-        hero->SetActive(true);
-        if (body) body->SetVelocity(Vec3(0));
-        Mode().Reset();
+        PutHero(spot.At, Vec3(spot.Facing.x, 0, spot.Facing.y));
         Seconds(1.5);
         auto& mode = static_cast<Modes::FollowingCameraMode&>(Mode());
         int inside = 0, hidden = 0, frames = 0;
@@ -434,12 +446,7 @@ TEST_F(CameraPlaytest, AtAWallInAnAlleyAndUnderABridgeTheCameraNeverGoesIntoTheC
     const Spot& wall = spots[0];
     for (float way : {1.0f, -1.0f}) {
         Vec2 along = nearest->Footprint.Axis * way;
-        hero->SetActive(false);
-        hero->GetTransform().SetPosition(wall.At - flat(along, 0) * 6.0f - flat(out, 0) * 0.2f);
-        hero->GetTransform().SetRotation(Math::LookRotation(Vec3(along.x, 0, along.y)));
-        hero->SetActive(true);
-        if (body) body->SetVelocity(Vec3(0));
-        Mode().Reset();
+        PutHero(wall.At - flat(along, 0) * 6.0f - flat(out, 0) * 0.2f, Vec3(along.x, 0, along.y));
         Seconds(1);
         PressKey("W");
         Seconds(0.8); // up to speed
@@ -461,6 +468,77 @@ TEST_F(CameraPlaytest, AtAWallInAnAlleyAndUnderABridgeTheCameraNeverGoesIntoTheC
         EXPECT_GT(lastStep, 0.05f) << "the hero ran";
         Seconds(1);
     }
+}
+
+// Up against a facade with the view toward it: his back to the wall, or facing it with the view turned round
+// to look at him. There is no room for the camera behind him, and it rises to look on over his head rather
+// than fill the picture with his face or the back of his head; once he walks off it is back over his shoulder.
+TEST_F(CameraPlaytest, WithNoRoomBetweenTheHeroAndAWallTheCameraLooksOverHisHead) {
+    Enter();
+    Art::City::CityDescription description;
+    ASSERT_TRUE(Art::City::CityDescription::Load("city/Island", description));
+    Art::City::CityLayout city = Art::City::BuildLayout(description);
+    const Vec3 start = hero->GetTransform().Position();
+    const Art::City::Building* building = NearestBuilding(city, Vec2(start.x, start.z));
+    ASSERT_NE(building, nullptr);
+    const Vec2 out = FrontOut(*building);
+    const Vec2 front = building->Footprint.Center + out * (building->Footprint.Half.y + 0.45f);
+    const Vec3 at(front.x, building->Base + 0.1f, front.y), away(out.x, 0, out.y);
+    LayerMask solid = Layers::Mask({"SimpleStaticObject", "ComplexStaticObject", "Terrain"});
+    auto& mode = static_cast<Modes::FollowingCameraMode&>(Mode());
+
+    struct Case {
+        const char* Name;
+        float Facing; ///< 1 away from the wall
+        int TurnFrames;
+    };
+    for (const Case& c : {Case{"his back to the wall", 1, 0}, Case{"facing the wall, the view turned round", -1, 60}}) {
+        SCOPED_TRACE(c.Name);
+        PutHero(at, away * c.Facing);
+        Seconds(1.5);
+        Look({0.0065f, 0}, c.TurnFrames); // half a circle
+        Seconds(1);
+        const Vec3 standing = hero->GetTransform().Position();
+        const Vec3 head = manager->ViewCamera->WorldToViewportPoint(standing + Vec3(0, 1.7f, 0));
+        EXPECT_TRUE(head.z <= 0 || head.y < 0)
+            << "his head fills the picture, at " << head.x << ", " << head.y << ", " << head.z << " m";
+        EXPECT_GT(View().Position().y, standing.y + 1.9f) << "the camera stands above his head";
+        EXPECT_FALSE(Physics::CheckSphere(View().Position(), 0.1f, solid, TriggerInteraction::Ignore))
+            << "the camera is inside the wall";
+        Screenshot(std::string("camera-wall-close-") + (c.TurnFrames ? "facing" : "back"));
+
+        PressKey("W");
+        Seconds(1.5);
+        ReleaseKey("W");
+        Seconds(0.5);
+        EXPECT_GT(Math::Distance(View().Position(), mode.cameraTarget), 3.0f)
+            << "the boom is back at its length, not " << Math::Distance(View().Position(), mode.cameraTarget)
+            << " (allowed " << mode.CollisionDistance() << ")";
+        Screenshot(std::string("camera-wall-walked-off-") + (c.TurnFrames ? "facing" : "back"));
+        Vec3 chest = manager->ViewCamera->WorldToViewportPoint(hero->GetTransform().Position() + Vec3(0, 1.3f, 0));
+        EXPECT_TRUE(chest.x > 0.28f && chest.x < 0.42f && chest.y > 0.25f && chest.y < 0.6f)
+            << "over the shoulder again: his chest at " << chest.x << ", " << chest.y;
+    }
+}
+
+// What passes within a hand of the line from the look point to the camera without crossing it (a lamp post, the
+// edge of a parked car's roof just under the look point) leaves the camera where it was: only the camera's
+// own place has to be clear.
+TEST_F(CameraPlaytest, APostBesideTheBoomLeavesTheCameraAtItsDistance) {
+    Enter();
+    auto& mode = static_cast<Modes::FollowingCameraMode&>(Mode());
+    const Vec3 look = mode.cameraTarget;
+    const Vec3 back = -Math::Normalize(Vec3{View().Forward().x, 0, View().Forward().z});
+    const Vec3 right = Math::Normalize(Vec3{View().Right().x, 0, View().Right().z});
+    SceneObject& post = SceneObject::Create("Post");
+    const Vec3 at = look + back * 1.65f + right * 0.13f; // its side 0.08 m from the line
+    post.GetTransform().SetPosition(Vec3(at.x, hero->GetTransform().Position().y + 2, at.z));
+    post.Add<BoxCollider>().SetSize({0.1f, 4, 0.1f});
+    Seconds(1.5);
+    EXPECT_GT(Math::Distance(View().Position(), mode.cameraTarget), 3.2f) << "the post pulled the camera in";
+    LayerMask solid = Layers::Mask({"Default"});
+    EXPECT_FALSE(Physics::CheckSphere(View().Position(), 0.1f, solid, TriggerInteraction::Ignore))
+        << "the camera is inside the post";
 }
 
 } // namespace

@@ -236,6 +236,19 @@ protected:
         EXPECT_GT(chest.z, 0) << qwest.Name << ": the hero is behind the camera";
         EXPECT_TRUE(chest.x > 0.1f && chest.x < 0.9f && chest.y > 0.1f && chest.y < 0.9f)
             << qwest.Name << ": the hero is out of the picture at " << chest.x << ", " << chest.y;
+        // The card the lines are typed into leaves the whole man in view, from his shoes to his hair.
+        Frames(1); // laid out
+        Engine::SceneObject* card = World::Current().FindObject("GameMenu/Dialog/Card");
+        ASSERT_TRUE(card && card->Get<Engine::Ui::Widget>());
+        const Engine::PixelRect covered = card->Get<Engine::Ui::Widget>()->ScreenRect();
+        const Engine::Vec3 across = view.GetTransform().Right();
+        for (float height : {0.05f, 0.5f, 0.9f, 1.3f, 1.75f})
+            for (float side : {-0.3f, 0.3f}) {
+                Engine::Vec3 at = view.WorldToViewportPoint(hero + across * side + Engine::Vec3(0, height, 0));
+                const Engine::Vec2 pixel{at.x * 1280, at.y * 720}; // from the bottom left, as the canvas lays out
+                EXPECT_FALSE(covered.Contains(pixel)) << qwest.Name << ": the dialogue covers the hero " << height
+                                                      << " m up, at " << pixel.x << ", " << pixel.y;
+            }
         Screenshot("quest-start-" + qwest.Name);
     }
     /// Starts a quest at its mark, plays every task, answers its screens and checks what it paid.

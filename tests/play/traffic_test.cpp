@@ -52,6 +52,36 @@ protected:
         return drivers;
     }
     static float Speed(TrafficDriver& driver) { return Math::Length(driver.Vehicle()->MainRigidbody()->Velocity()); }
+    /// The T-junction in Depot where the side street from the east meets the avenue at 60 degrees, the avenue's
+    /// next point to the north, the light of the traffic coming down the avenue into the junction, and `cars`
+    /// cars of the traffic, the only ones left, with the hero on the pavement by the junction.
+    struct DepotJunction {
+        int junction = -1, north = -1;
+        Game::TrafficLight* light = nullptr;
+        std::vector<Ref<TrafficDriver>> drivers;
+    };
+    DepotJunction AtDepotJunction(int cars) {
+        StartInWorld({960, 540}, 0.5);
+        TrafficManager& traffic = Traffic();
+        PutHeroAt((*traffic.m_RoadMapPedestrian)[traffic.FindClosestPedestrianPointFullSearch({-352, 0, -25})].Point);
+        EXPECT_TRUE(RunUntil([&] { return int(Drivers().size()) >= cars; }, std::chrono::seconds(40)));
+        traffic.ChangeTrafficDensity(cars);
+        DepotJunction depot;
+        for (TrafficDriver* driver : Drivers())
+            if (int(depot.drivers.size()) < cars) depot.drivers.emplace_back(driver);
+        for (const auto& car : std::vector(traffic.SpawnedVehicles()))
+            if (car && std::none_of(depot.drivers.begin(), depot.drivers.end(),
+                                    [&](const auto& driver) { return driver->Vehicle() == car.Get(); }))
+                Game::PoolManager::Instance().ReturnToPool(&car->Owner());
+        depot.junction = traffic.FindClosestRoadPointFullSearch({-341.3f, 0, -40.7f});
+        depot.north = traffic.FindClosestRoadPointFullSearch({-341.5f, 0, -20});
+        EXPECT_EQ((*traffic.m_RoadMapCars)[depot.junction].links.size(), 3u);
+        // The light stands in the sectors round the hero, which are in by now.
+        for (auto* found : Game().GetWorld().FindAll<Game::TrafficLight>())
+            if (Math::Distance(found->GetTransform().Position(), Vec3(-345.1f, 0, -35.8f)) < 2) depot.light = found;
+        EXPECT_NE(depot.light, nullptr);
+        return depot;
+    }
 };
 
 TEST_F(TrafficPlaytest, TrafficWaitsTenSecondsThenFillsTheStreetsFarFromTheCameraWithinTheCaps) {
@@ -401,28 +431,51 @@ TEST_F(TrafficPlaytest, ACarDrivesOnPastACarStandingInTheOncomingLaneButWaitsFor
     }
 }
 
-// A car that drives into a dead end turns round in the head at its end and comes back out, on the asphalt all
-// the way: in a street six metres wide its turn took it over the far kerb.
+// A car that drives into a dead end turns round at its end and comes back out, on the asphalt all the way: in a
+// street six metres wide its turn took it over the far kerb. Where there is a turning head it turns in that; where
+// the street runs out onto the beach without one, it turns in steps within the street.
 TEST_F(TrafficPlaytest, ACarThatDrivesIntoADeadEndTurnsRoundInItsHeadAndKeepsToTheRoad) {
     Art::City::CityDescription description;
     ASSERT_TRUE(Art::City::CityDescription::Load("city/Island", description));
     const Art::City::CityLayout city = Art::City::BuildLayout(description);
     ASSERT_FALSE(city.Roads.Heads.empty());
+    // The round end of each dead end tried: two turning heads, the bare end of the street by the beach, and the
+    // short one off the crossing in Depot, where a car wedged itself stepping round.
+    struct End {
+        int node;
+        Vec2 centre, into;
+        float radius;
+    };
+    std::vector<End> ends;
+    for (const Art::City::TurningHead& head : {city.Roads.Heads.front(), city.Roads.Heads.back()})
+        ends.push_back({head.Node, head.Centre, head.Into, head.Radius});
+    for (const Vec2 near : {Vec2(345, -90), Vec2(-345, -150)}) {
+        int bare = -1;
+        for (size_t n = 0; n < city.Roads.Nodes.size(); ++n)
+            if (city.Roads.Incident[n].size() == 1 && !city.Roads.HeadAt(int(n)) &&
+                glm::length(city.Roads.Nodes[n] - near) < 10)
+                bare = int(n);
+        ASSERT_GE(bare, 0) << "no dead end without a head near " << near.x << ", " << near.y;
+        const Art::City::RoadEdge& edge = city.Roads.Edges[size_t(city.Roads.Incident[size_t(bare)][0])];
+        const Vec2 at = city.Roads.Nodes[size_t(bare)];
+        ends.push_back(
+            {bare, at, glm::normalize(city.Roads.Nodes[size_t(city.Roads.Other(edge, bare))] - at), edge.HalfWidth});
+    }
     StartInWorld({1280, 720}, 0.5);
     TrafficManager& traffic = Traffic();
     ASSERT_TRUE(RunUntil([&] { return traffic.Awaked() && !Drivers().empty(); }, std::chrono::seconds(40)));
     const Game::RoadMap& roads = *traffic.m_RoadMapCars;
-    for (const Art::City::TurningHead& head : {city.Roads.Heads.front(), city.Roads.Heads.back()}) {
-        const Vec2 endAt = city.Roads.Nodes[size_t(head.Node)];
+    for (const End& head : ends) {
+        const Vec2 endAt = city.Roads.Nodes[size_t(head.node)];
         SCOPED_TRACE(::testing::Message() << "the dead end at " << endAt.x << ", " << endAt.y);
         const int end = traffic.FindClosestRoadPointFullSearch(Vec3(endAt.x, 0, endAt.y));
         ASSERT_EQ(roads[end].links.size(), 1u);
         const int before = roads[end].links[0].index;
-        // The hero on the pavement down the street, looking at the head.
-        const Vec2 into = head.Into, left(-into.y, into.x);
-        const Vec3 watch(head.Centre.x + into.x * 16 + left.x * 5, 0, head.Centre.y + into.y * 16 + left.y * 5);
+        // The hero on the pavement down the street, looking at the end.
+        const Vec2 into = head.into, left(-into.y, into.x);
+        const Vec3 watch(head.centre.x + into.x * 16 + left.x * 5, 0, head.centre.y + into.y * 16 + left.y * 5);
         PutHeroAt((*traffic.m_RoadMapPedestrian)[traffic.FindClosestPedestrianPointFullSearch(watch)].Point);
-        const Vec3 look = Vec3(head.Centre.x, 0, head.Centre.y) - player->GetTransform().Position();
+        const Vec3 look = Vec3(head.centre.x, 0, head.centre.y) - player->GetTransform().Position();
         player->GetTransform().SetRotation(Math::LookRotation(Math::Normalize(Vec3(look.x, 0, look.z))));
         Game::Character::CameraManager::Instance()->GetCurrentCameraMode()->Reset();
         Seconds(3); // the sectors round him come in
@@ -447,11 +500,11 @@ TEST_F(TrafficPlaytest, ACarThatDrivesIntoADeadEndTurnsRoundInItsHeadAndKeepsToT
                 ++frames;
                 off += !city.Roads.OnCarriageway({at.x, at.z});
                 turned = turned || driver->FromPoint() == end;
-                if (turned && !pictured && glm::length(Vec2(at.x, at.z) - head.Centre) < head.Radius * 0.5f) {
+                if (turned && !pictured && glm::length(Vec2(at.x, at.z) - head.centre) < head.radius * 0.5f) {
                     pictured = true;
-                    Screenshot("traffic_dead_end_turn_" + std::to_string(head.Node));
+                    Screenshot("traffic_dead_end_turn_" + std::to_string(head.node));
                 }
-                return turned && glm::length(Vec2(at.x, at.z) - head.Centre) > head.Radius + 6;
+                return turned && glm::length(Vec2(at.x, at.z) - head.centre) > head.radius + 6;
             },
             std::chrono::seconds(60)))
             << "the car never came back out of the dead end, " << (turned ? "though it turned" : "it never turned");
@@ -782,80 +835,132 @@ TEST_F(TrafficPlaytest, CarsTurnAtNarrowCrossingsOnTheirOwnSideOfBothStreets) {
 namespace {
 
 // Where a side street comes in at a slant, a car turning sharp right out of it swings wide, its nose into the
-// far lane of the street it turns into. With a car standing there at the red light, each waited for the other
-// for good: one to turn, the other to go on green. Both go on.
+// far lane of the street it turns into. With a car standing there at the red light, or coming to it as the other
+// swung out, each waited for the other for good, nose to nose: one to turn, the other to go on green. Both go on.
 TEST_F(TrafficPlaytest, ACarTurningSharpRightAndTheCarAtTheLightInTheStreetItTurnsIntoBothGoOn) {
-    StartInWorld({960, 540}, 0.5);
+    const auto [junction, north, light, drivers] = AtDepotJunction(2);
+    ASSERT_TRUE(light && drivers.size() == 2);
     TrafficManager& traffic = Traffic();
     const Game::RoadMap& roads = *traffic.m_RoadMapCars;
-    // The T-junction in Depot where the side street from the east meets the avenue at 60 degrees.
-    const int junction = traffic.FindClosestRoadPointFullSearch({-341.3f, 0, -40.7f});
-    ASSERT_EQ(roads[junction].links.size(), 3u);
-    const int north = traffic.FindClosestRoadPointFullSearch({-341.5f, 0, -20});
-    PutHeroAt((*traffic.m_RoadMapPedestrian)[traffic.FindClosestPedestrianPointFullSearch({-352, 0, -25})].Point);
-    ASSERT_TRUE(RunUntil([&] { return Drivers().size() >= 2; }, std::chrono::seconds(40)));
-    traffic.ChangeTrafficDensity(2);
-    Ref<TrafficDriver> waiting(Drivers()[0]), turning(Drivers()[1]);
-    for (const auto& car : std::vector(traffic.SpawnedVehicles()))
-        if (car && car.Get() != waiting->Vehicle() && car.Get() != turning->Vehicle())
-            Game::PoolManager::Instance().ReturnToPool(&car->Owner());
-    // One car stands at the red light of the traffic coming down the avenue; the other comes down the side
-    // street from the east and turns right into the avenue, northward. Its way on is its own draw: it is put
-    // back until it takes that turn.
-    Game::TrafficLight* light = nullptr;
-    for (auto* found : Game().GetWorld().FindAll<Game::TrafficLight>())
-        if (Math::Distance(found->GetTransform().Position(), Vec3(-345.1f, 0, -35.8f)) < 2) light = found;
-    ASSERT_NE(light, nullptr);
-    const int east = traffic.FindClosestRoadPointFullSearch({-318.6f, 0, -29.9f});
-    auto place = [&](TrafficDriver& driver, int from, int to, float back) {
-        Vec3 start, end;
-        traffic.CalcTargetPoint(roads, from, to, 1, start, end);
-        const Vec3 way = Math::Normalize(Vec3(end.x - start.x, 0, end.z - start.z));
-        Game::Vehicle::DrivableVehicle& car = *driver.Vehicle();
-        car.GetTransform().SetPose(OnGround(end - way * back) + Vec3(0, 0.6f, 0), Math::LookRotation(way));
+    Ref<TrafficDriver> waiting(drivers[0]), turning(drivers[1]);
+    // Metres before the end of its lane the car down the avenue starts: standing at the light, or coming to it.
+    for (const float before : {5.0f, 18.0f, 28.0f}) {
+        SCOPED_TRACE(::testing::Message() << "the car down the avenue " << before << " m before its light");
+        // One car stands at the red light of the traffic coming down the avenue; the other comes down the side
+        // street from the east and turns right into the avenue, northward. Its way on is its own draw: it is put
+        // back until it takes that turn.
+        const int east = traffic.FindClosestRoadPointFullSearch({-318.6f, 0, -29.9f});
+        auto place = [&](TrafficDriver& driver, int from, int to, float back) {
+            Vec3 start, end;
+            traffic.CalcTargetPoint(roads, from, to, 1, start, end);
+            const Vec3 way = Math::Normalize(Vec3(end.x - start.x, 0, end.z - start.z));
+            Game::Vehicle::DrivableVehicle& car = *driver.Vehicle();
+            car.GetTransform().SetPose(OnGround(end - way * back) + Vec3(0, 0.6f, 0), Math::LookRotation(way));
+            car.MainRigidbody()->SetVelocity(Vec3(0));
+            car.MainRigidbody()->SetAngularVelocity(Vec3(0));
+            driver.Init(roads, car.MainRigidbody(), driver.InitialPoint.Get(), from, to, 1);
+        };
+        bool turned = false;
+        for (int attempt = 0; attempt < 8 && !turned; ++attempt) {
+            // At the start of its red, for the turning car to come while it lasts.
+            const auto red = [&] { return light->CurrentColor() == Game::TrafficLightColor::Red; };
+            ASSERT_TRUE(RunUntil([&] { return !red(); }, std::chrono::seconds(60)));
+            ASSERT_TRUE(RunUntil(red, std::chrono::seconds(60)));
+            place(*waiting, north, junction, before);
+            place(*turning, east, junction, 12);
+            // Once it stands at the end of its lane for the turn, the hero looks at the crossing.
+            const auto standing = [&] {
+                return red() && turning->Vehicle() &&
+                       Math::Length(turning->Vehicle()->MainRigidbody()->Velocity()) < 0.2f &&
+                       Math::Distance(turning->Vehicle()->GetTransform().Position(), roads[junction].Point) < 8;
+            };
+            ASSERT_TRUE(
+                RunUntil([&] { return turning->FromPoint() == junction || standing(); }, std::chrono::seconds(60)));
+            if (turning->FromPoint() != junction) {
+                Face(roads[junction].Point);
+                Frames(2);
+                Screenshot("traffic_sharp_right_waits");
+            }
+            ASSERT_TRUE(RunUntil([&] { return turning->FromPoint() == junction; }, std::chrono::seconds(60)));
+            turned = turning->ToPoint() == north;
+        }
+        ASSERT_TRUE(turned) << "the car from the side street never turned north";
+        // Both are driven on, the one down the avenue past the crossing, the other up it.
+        Ref<Game::Vehicle::DrivableVehicle> down(waiting->Vehicle()), up(turning->Vehicle());
+        const auto driven = [&] {
+            return down && up && waiting->Vehicle() == down.Get() && turning->Vehicle() == up.Get();
+        };
+        const auto where = [&](const Ref<Game::Vehicle::DrivableVehicle>& car) {
+            std::ostringstream text;
+            if (car) text << car->GetTransform().Position().x << ", " << car->GetTransform().Position().z;
+            return text.str();
+        };
+        EXPECT_TRUE(RunUntil(
+            [&] { return !driven() || (waiting->FromPoint() != north && up->GetTransform().Position().z > -20); },
+            std::chrono::seconds(40)))
+            << "the car at the light is at " << where(down) << ", the turning one at " << where(up);
+        ASSERT_TRUE(driven()) << "a car left the traffic";
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A red light holds the cars about to go into its crossing. A car already out of the crossing, even one that swung
+// wide into the far lane turning into the street, drives over the stop box of that street's arriving lane; it
+// stopped there nose to nose with the first car to come to the light, and the two stood for a minute.
+TEST_F(TrafficPlaytest, ARedLightHoldsTheCarsComingToItsCrossingButNotACarLeavingIt) {
+    const auto [junction, north, light, drivers] = AtDepotJunction(1);
+    ASSERT_TRUE(light && drivers.size() == 1);
+    const Game::RoadMap& roads = *Traffic().m_RoadMapCars;
+    Ref<TrafficDriver> driver(drivers[0]);
+    Ref<SceneObject> stopBox;
+    for (size_t k = 0; k < light->GetTransform().ChildCount(); ++k)
+        if (light->GetTransform().Child(k).Owner().Name() == "StopBox")
+            stopBox = &light->GetTransform().Child(k).Owner();
+    ASSERT_TRUE(stopBox);
+    const Vec3 box = stopBox->GetTransform().Position();
+    const Vec3 up = Math::Normalize(
+        Vec3(roads[north].Point.x - roads[junction].Point.x, 0, roads[north].Point.z - roads[junction].Point.z));
+    const struct {
+        const char* what;
+        int from, to;
+        Vec3 heading;
+        bool held;
+    } rows[] = {
+        {"coming down the avenue to the crossing", north, junction, -up, true},
+        {"leaving the crossing up the avenue in the far lane", junction, north, up, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_TRUE(
+            RunUntil([&] { return light->CurrentColor() != Game::TrafficLightColor::Red; }, std::chrono::seconds(60)));
+        ASSERT_TRUE(
+            RunUntil([&] { return light->CurrentColor() == Game::TrafficLightColor::Red; }, std::chrono::seconds(60)));
+        ASSERT_TRUE(driver && driver->Vehicle());
+        // Its nose a metre short of the stop box, standing.
+        Game::Vehicle::DrivableVehicle& car = *driver->Vehicle();
         car.MainRigidbody()->SetVelocity(Vec3(0));
         car.MainRigidbody()->SetAngularVelocity(Vec3(0));
-        driver.Init(roads, car.MainRigidbody(), driver.InitialPoint.Get(), from, to, 1);
-    };
-    bool turned = false;
-    for (int attempt = 0; attempt < 8 && !turned; ++attempt) {
-        // At the start of its red, for the turning car to come while it lasts.
-        const auto red = [&] { return light->CurrentColor() == Game::TrafficLightColor::Red; };
-        ASSERT_TRUE(RunUntil([&] { return !red(); }, std::chrono::seconds(60)));
-        ASSERT_TRUE(RunUntil(red, std::chrono::seconds(60)));
-        place(*waiting, north, junction, 5);
-        place(*turning, east, junction, 12);
-        // Once it stands at the end of its lane for the turn, the hero looks at the crossing.
-        const auto standing = [&] {
-            return red() && turning->Vehicle() &&
-                   Math::Length(turning->Vehicle()->MainRigidbody()->Velocity()) < 0.2f &&
-                   Math::Distance(turning->Vehicle()->GetTransform().Position(), roads[junction].Point) < 8;
-        };
-        ASSERT_TRUE(RunUntil([&] { return turning->FromPoint() == junction || standing(); }, std::chrono::seconds(60)));
-        if (turning->FromPoint() != junction) {
-            Face(roads[junction].Point);
-            Frames(2);
-            Screenshot("traffic_sharp_right_waits");
+        car.GetTransform().SetPose(OnGround(box - row.heading * 4.0f) + Vec3(0, 0.6f, 0),
+                                   Math::LookRotation(row.heading));
+        driver->Init(roads, car.MainRigidbody(), driver->InitialPoint.Get(), row.from, row.to, 1);
+        bool metTheBox = false;
+        for (int frame = 0; frame < 90 && driver && stopBox->ActiveInHierarchy(); ++frame) {
+            Frames(1);
+            if (driver)
+                for (const auto& thing : driver->Meeting()) metTheBox = metTheBox || thing.Get() == stopBox.Get();
         }
-        ASSERT_TRUE(RunUntil([&] { return turning->FromPoint() == junction; }, std::chrono::seconds(60)));
-        turned = turning->ToPoint() == north;
+        ASSERT_TRUE(driver && driver->Vehicle());
+        EXPECT_EQ(metTheBox, row.held);
+        const float gone =
+            Math::Dot(driver->Vehicle()->GetTransform().Position() - (box - row.heading * 4.0f), row.heading);
+        if (row.held)
+            EXPECT_LT(gone, 2.0f) << "it ran the red";
+        else
+            EXPECT_GT(gone, 3.0f) << "it stood at the red behind it";
     }
-    ASSERT_TRUE(turned) << "the car from the side street never turned north";
-    // Both are driven on, the one down the avenue past the crossing, the other up it.
-    Ref<Game::Vehicle::DrivableVehicle> down(waiting->Vehicle()), up(turning->Vehicle());
-    const auto driven = [&] {
-        return down && up && waiting->Vehicle() == down.Get() && turning->Vehicle() == up.Get();
-    };
-    const auto where = [&](const Ref<Game::Vehicle::DrivableVehicle>& car) {
-        std::ostringstream text;
-        if (car) text << car->GetTransform().Position().x << ", " << car->GetTransform().Position().z;
-        return text.str();
-    };
-    EXPECT_TRUE(
-        RunUntil([&] { return !driven() || (waiting->FromPoint() != north && up->GetTransform().Position().z > -20); },
-                 std::chrono::seconds(25)))
-        << "the car at the light is at " << where(down) << ", the turning one at " << where(up);
-    EXPECT_TRUE(driven()) << "a car left the traffic";
 }
 
 } // namespace

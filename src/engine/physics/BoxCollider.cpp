@@ -29,4 +29,13 @@ ColliderShape BoxCollider::Shape() const {
     return shape;
 }
 
+std::array<Vec3, 8> BoxCollider::WorldCorners() const {
+    const Vec3 half = size_ * 0.5f;
+    std::array<Vec3, 8> corners;
+    for (size_t k = 0; k < corners.size(); ++k)
+        corners[k] = GetTransform().TransformPoint(
+            center_ + Vec3(k & 1 ? half.x : -half.x, k & 2 ? half.y : -half.y, k & 4 ? half.z : -half.z));
+    return corners;
+}
+
 } // namespace Engine

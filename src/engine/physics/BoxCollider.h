@@ -3,6 +3,8 @@
 
 #include "engine/physics/Collider.h"
 
+#include <array>
+
 namespace Engine {
 
 class BoxCollider final : public Collider {
@@ -15,6 +17,8 @@ public:
     void SetSize(Vec3 size); ///< full edge lengths, metres, before the object's scale
 
     ColliderShape Shape() const override;
+    /// The box's eight corners in the world, through its object's transform (and so its scale).
+    std::array<Vec3, 8> WorldCorners() const;
 
 private:
     Vec3 center_{0};

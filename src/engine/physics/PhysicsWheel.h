@@ -62,6 +62,12 @@ public:
     float Rpm() const; ///< revolutions a minute, positive rolling forward
     /// Where the wheel's centre is and how it is turned, for the visible wheel.
     void GetWorldPose(Vec3& position, Quat& rotation) const;
+    /// What that pose is worked out from besides the transform: while these and the transform stay, so does it.
+    struct PoseInputs {
+        float Travel = 0, SpinAngle = 0, SteerAngle = 0;
+        bool operator==(const PoseInputs&) const = default;
+    };
+    PoseInputs GetPoseInputs() const { return {travel_, spinAngle_, SteerAngle}; }
 
 private:
     void OnEnable() override;

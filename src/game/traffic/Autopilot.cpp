@@ -149,11 +149,8 @@ void Autopilot::LayOutSensors() {
             if (box->IsTrigger() || box->AttachedBody() != rootBody.Get() ||
                 box->GetTransform().IsChildOf(GetTransform()))
                 continue;
-            const Engine::Vec3 half = box->Size() * 0.5f;
-            for (int k = 0; k < 8; ++k) {
-                const Engine::Vec3 corner = GetTransform().InverseTransformPoint(box->GetTransform().TransformPoint(
-                    box->Center() +
-                    Engine::Vec3(k & 1 ? half.x : -half.x, k & 2 ? half.y : -half.y, k & 4 ? half.z : -half.z)));
+            for (const Engine::Vec3& world : box->WorldCorners()) {
+                const Engine::Vec3 corner = GetTransform().InverseTransformPoint(world);
                 low = glm::min(low, corner);
                 high = glm::max(high, corner);
             }

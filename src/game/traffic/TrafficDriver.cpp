@@ -64,7 +64,9 @@ void TrafficDriver::Init(const RoadMap& map, Engine::RigidBody* rb, Engine::Tran
     initPoint = map[from].Point;
     IsControlled = true;
     stayTimeout = 0;
-    stuckTime = reverseTime = 0;
+    stuckTime = reverseTime = waitedForEachOther = 0;
+    stepBack = roundingDeadEnd = stepTurnGaveUp = false;
+    stepTurnStall = 0;
     EndGoingRound();
     turn = {};
     turningWide = false;
@@ -301,7 +303,29 @@ void TrafficDriver::Drive(float dt) {
     } else {
         slowingForTurn = false;
     }
+    roundingDeadEnd = TurningRound(car.Forward());
+    // A car that gets no further round in steps, wedged where each way would take it over the edge, turns on
+    // full lock as it would without them: stepping on the spot, it stood at the end of a short street for good.
+    const Engine::Vec3 flatHeading = Unit(Engine::Vec3(car.Forward().x, 0, car.Forward().z));
+    if (!roundingDeadEnd || Engine::Math::Dot(flatHeading, stepTurnHeading) < StepTurnProgress) {
+        stepTurnHeading = flatHeading;
+        stepTurnStall = 0;
+        if (!roundingDeadEnd) stepTurnGaveUp = false;
+    } else {
+        stepTurnStall += dt;
+        if (stepTurnStall > StepTurnStall) stepTurnGaveUp = true;
+    }
+    const bool turningRound = roundingDeadEnd && !stepTurnGaveUp;
+    if (turningRound) desired = std::min(desired, StepTurnSpeed);
     float gas = std::abs(desired - speed) > SpeedAccuracy ? Engine::Math::Sign(desired - speed) : 0;
+    // Two cars each waiting for the other stood for good: nose to nose when one had swung wide out of a turn into
+    // the far lane, or one askew across the other's way. The one further out of its lane backs off on the other
+    // lock, which swings it on round toward its lane, and tries again.
+    waitedForEachOther = reverseTime <= 0 && roadBlocked && WaitingForEachOther() ? waitedForEachOther + dt : 0;
+    if (waitedForEachOther > EachOtherWait) {
+        waitedForEachOther = 0;
+        reverseTime = ReverseTime;
+    }
     // A car that pushes on with nothing in its trigger and gets nowhere is held by what the trigger does not
     // meet: a post, a wall, the bank it ran onto turning at the end of a road. Pushing on for ever, it stood
     // there; it backs off a little with its wheels turned the other way and drives on.
@@ -313,7 +337,7 @@ void TrafficDriver::Drive(float dt) {
         gas = -1;
         backing -= std::abs(speed) * dt;
         if (passTime > 3) backing = 0;
-    } else if (!roadBlocked && desired > StuckSpeed && std::abs(speed) < StuckSpeed) {
+    } else if (!roadBlocked && !turningRound && desired > StuckSpeed && std::abs(speed) < StuckSpeed) {
         stuckTime += dt;
         if (stuckTime > StuckTimeout) {
             stuckTime = 0;
@@ -322,7 +346,20 @@ void TrafficDriver::Drive(float dt) {
     } else {
         stuckTime = 0;
     }
-    const bool reversing = reverseTime > 0;
+    // Turning round where the street is too narrow for its circle, it turns in steps: before its nose would
+    // leave the lanes it backs on the other lock, which swings it on round the same way, and before its tail
+    // would it drives on again. On full lock in one go it ran over the kerb at the end of a street.
+    if (!turningRound) {
+        stepBack = false;
+    } else {
+        // As far as it goes before it stands, and a little more to turn the wheels the other way.
+        const float stop = speed * speed / (2 * StepTurnBraking) + StepTurnGap;
+        // Already over the edge (come in too fast), it may still go the way that brings it back.
+        const float there = PastStreet(stepBack ? -stop : stop);
+        if (there > 0 && there > PastStreet(0)) stepBack = !stepBack;
+        if (stepBack) gas = speed > -StepTurnSpeed ? -1.0f : 0.0f;
+    }
+    const bool reversing = reverseTime > 0 || stepBack;
     const bool braking = !reversing && Engine::Math::Sign(gas) * Engine::Math::Sign(speed) < 0 && gas != 0;
     if (CalcCurrentCruiseVel() == 0)
         accelerationImitation = 0;
@@ -427,14 +464,9 @@ bool TrafficDriver::BeyondItsWay(const Engine::Collider& other, const Engine::Sc
     const float clear =
         std::max(0.0f, Engine::Math::Dot(RootBody->Position() - startLine, left)) + halfWidth + PassClearance;
     auto beyond = [&](const Engine::BoxCollider& box) {
-        const Engine::Vec3 half = box.Size() * 0.5f;
-        for (int k = 0; k < 8; ++k) {
-            const Engine::Vec3 corner = box.GetTransform().TransformPoint(
-                box.Center() +
-                Engine::Vec3(k & 1 ? half.x : -half.x, k & 2 ? half.y : -half.y, k & 4 ? half.z : -half.z));
+        for (const Engine::Vec3& corner : box.WorldCorners())
             if (Engine::Math::Dot(Engine::Vec3(corner.x - startLine.x, 0, corner.z - startLine.z), left) <= clear)
                 return false;
-        }
         return true;
     };
     if (stopBox) {
@@ -449,6 +481,20 @@ bool TrafficDriver::BeyondItsWay(const Engine::Collider& other, const Engine::Sc
         ++boxes;
     }
     return boxes > 0;
+}
+
+bool TrafficDriver::LeavingItsLight(const Engine::Collider& other) const {
+    if (other.Owner().Layer() != PseudoObstacleLayerNumber || !m_Map || fromPoint < 0 || toPoint < 0) return false;
+    // A stop box lies just before the crossing whose lanes it holds; on this link, the one nearer the crossing the
+    // car came out of is that crossing's, and the one nearer the crossing ahead holds the car itself.
+    const Engine::Vec3 box = other.WorldBounds().Center();
+    const auto flatDistance = [&box](Engine::Vec3 point) {
+        return Engine::Math::Length(Engine::Vec3(box.x - point.x, 0, box.z - point.z));
+    };
+    const RoadMapPoint& crossing = (*m_Map)[fromPoint];
+    const float fromCrossing = flatDistance(crossing.Point);
+    return crossing.links.size() > 2 && fromCrossing < CrossingLightReach &&
+           fromCrossing < flatDistance((*m_Map)[toPoint].Point);
 }
 
 void TrafficDriver::WatchWhatStands(float dt, float along, float laneLength) {
@@ -633,17 +679,93 @@ bool TrafficDriver::FarLaneHeld() const {
     const int count =
         Engine::Physics::OverlapBox(center, Engine::Vec3(width / 2, 0.9f, reach / 2), Engine::Math::LookRotation(u),
                                     found, cars, Engine::TriggerInteraction::Ignore);
-    for (int k = 0; k < count; ++k) {
-        const Engine::Collider* collider = found[size_t(k)].Get();
+    const auto driven = [this](const Engine::Collider* collider) -> Vehicle::DrivableVehicle* {
         if (!collider || (drivableVehicle && collider->GetTransform().IsChildOf(drivableVehicle->GetTransform())))
-            continue;
+            return nullptr;
         // Only a car someone drives moves on; one left standing there is gone round by the cars behind it.
-        const auto* car = collider->Owner().GetInParent<Vehicle::DrivableVehicle>(true);
-        if (!car) continue;
+        auto* car = collider->Owner().GetInParent<Vehicle::DrivableVehicle>(true);
+        if (!car) return nullptr;
         const auto* driver = car->Owner().GetInChildren<TrafficDriver>(true);
-        if (car->Controller() || (driver && driver->drivableVehicle && driver->IsControlled)) return true;
+        return car->Controller() || (driver && driver->drivableVehicle && driver->IsControlled) ? car : nullptr;
+    };
+    for (int k = 0; k < count; ++k)
+        if (driven(found[size_t(k)].Get())) return true;
+    // A car coming along the far lane to the crossing is there before the swing is over: turning as it came, the
+    // car stood in the far lane nose to nose with it at the light, each waiting for the other.
+    const float approach = std::min(WideTurnApproach, length);
+    if (approach <= reach) return false;
+    center = farLaneEnd - u * ((approach + reach) / 2);
+    center.y = RootBody->Position().y + 1;
+    const int coming =
+        Engine::Physics::OverlapBox(center, Engine::Vec3(width / 2, 0.9f, (approach - reach) / 2),
+                                    Engine::Math::LookRotation(u), found, cars, Engine::TriggerInteraction::Ignore);
+    for (int k = 0; k < coming; ++k) {
+        Vehicle::DrivableVehicle* car = driven(found[size_t(k)].Get());
+        const Engine::RigidBody* body = car ? car->MainRigidbody() : nullptr;
+        if (!body) continue;
+        const float closing = Engine::Math::Dot(body->Velocity(), u);
+        const float gap = Engine::Math::Dot(farLaneEnd - body->Position(), u) - reach;
+        if (closing > StandingSpeed && gap < closing * WideTurnClear) return true;
     }
     return false;
+}
+
+bool TrafficDriver::WaitingForEachOther() const {
+    if (lastMet.things.empty() || !RootBody || !drivableVehicle) return false;
+    const float mine = LeftOfLane(RootBody->Position());
+    for (const auto& thing : lastMet.things) {
+        const TrafficDriver* other = thing ? thing->GetInChildren<TrafficDriver>() : nullptr;
+        if (!other || other == this || !other->IsControlled || !other->roadBlocked || !other->RootBody ||
+            !Holds(other->lastMet.things, &CarObject()))
+            return false;
+        if (mine <= other->LeftOfLane(other->RootBody->Position())) return false;
+    }
+    return true;
+}
+
+float TrafficDriver::LeftOfLane(Engine::Vec3 at) const {
+    const Engine::Vec3 way = Unit(Engine::Vec3(target.x - startLine.x, 0, target.z - startLine.z));
+    return Engine::Math::Dot(Engine::Vec3(at.x - startLine.x, 0, at.z - startLine.z), Engine::Vec3(-way.z, 0, way.x));
+}
+
+bool TrafficDriver::TurningRound(Engine::Vec3 heading) const {
+    if (!m_Map || !RootBody || fromPoint < 0 || toPoint < 0 || (*m_Map)[fromPoint].links.size() != 1) return false;
+    const Engine::Vec3 end = (*m_Map)[fromPoint].Point,
+                       way =
+                           Unit(Engine::Vec3((*m_Map)[toPoint].Point.x - end.x, 0, (*m_Map)[toPoint].Point.z - end.z));
+    const Engine::Vec3 off = RootBody->Position() - end;
+    // It starts turning round when it heads well away from its way out, and goes on until it heads along it: a
+    // car only a little askew of its lane, as one that has just come out of the turn, steers into it as anywhere.
+    const float along = Engine::Math::Dot(Unit(Engine::Vec3(heading.x, 0, heading.z)), way);
+    return Engine::Math::Dot(Engine::Vec3(off.x, 0, off.z), way) < StepTurnReach &&
+           along < (roundingDeadEnd ? JoinedHeading : TurnRoundHeading);
+}
+
+float TrafficDriver::PastStreet(float ahead) const {
+    if (!m_Map || !drivableVehicle || !RootBody) return -Engine::Math::Infinity;
+    const Engine::Vec3 end = (*m_Map)[fromPoint].Point, next = (*m_Map)[toPoint].Point;
+    const Engine::Vec3 street(next.x - end.x, 0, next.z - end.z);
+    const float length = Engine::Math::Length(street);
+    if (length <= 0) return -Engine::Math::Infinity;
+    const Engine::Vec3 way = street / length;
+    const TrafficManager* traffic = TrafficManager::Instance();
+    const float outer =
+        TrafficManager::CalculateSpacerLineWidth(*m_Map, fromPoint, toPoint) +
+        float(TrafficManager::LinkLanes(*m_Map, fromPoint, toPoint)) * (traffic ? traffic->RoadLineSize : 3) -
+        StepTurnMargin;
+    // The street is the band of its lanes about its line, round at the dead end.
+    const Engine::Vec3 forward = RootBody->GetTransform().Forward();
+    const Engine::Vec3 shift = Unit(Engine::Vec3(forward.x, 0, forward.z)) * ahead;
+    float past = -Engine::Math::Infinity;
+    for (const Engine::BoxCollider* box : drivableVehicle->Owner().GetAllInChildren<Engine::BoxCollider>()) {
+        if (box->IsTrigger()) continue;
+        for (const Engine::Vec3& corner : box->WorldCorners()) {
+            const Engine::Vec3 off(corner.x + shift.x - end.x, 0, corner.z + shift.z - end.z);
+            const float along = std::clamp(Engine::Math::Dot(off, way), 0.0f, length);
+            past = std::max(past, Engine::Math::Length(off - way * along) - outer);
+        }
+    }
+    return past;
 }
 
 void TrafficDriver::EndGoingRound() {
@@ -660,7 +782,7 @@ void TrafficDriver::OnTriggerStay(Engine::Collider& other) {
     Engine::SceneObject& thing = body ? body->Owner() : other.Owner();
     // What it goes round is no longer in its way.
     if (Holds(passing, &thing)) return;
-    if (BeyondItsWay(other, thing)) return;
+    if (BeyondItsWay(other, thing) || LeavingItsLight(other)) return;
     if (!Holds(met.things, &thing)) met.things.emplace_back(&thing);
     stayTimeout = StayTimeout;
     roadBlocked = true;
@@ -679,11 +801,7 @@ void TrafficDriver::OnTriggerStay(Engine::Collider& other) {
         if (shape->IsTrigger()) continue;
         // A box's own corners: the bounds of a car standing askew would seem to fill the street.
         if (const auto* box = dynamic_cast<const Engine::BoxCollider*>(shape)) {
-            const Engine::Vec3 half = box->Size() * 0.5f;
-            for (int k = 0; k < 8; ++k)
-                met.corners.push_back(shape->GetTransform().TransformPoint(
-                    box->Center() +
-                    Engine::Vec3(k & 1 ? half.x : -half.x, k & 2 ? half.y : -half.y, k & 4 ? half.z : -half.z)));
+            for (const Engine::Vec3& corner : box->WorldCorners()) met.corners.push_back(corner);
             continue;
         }
         const Engine::Bounds bounds = shape->WorldBounds();

@@ -69,6 +69,18 @@ public:
     static constexpr float WideTurn = 100;         ///< degrees of a right turn too sharp to take on its own side
     static constexpr float WideTurnReach = 8;      ///< metres of the far lane before the crossing such a turn sweeps
     static constexpr float WideTurnMargin = 1;     ///< metres before it takes the next link that it waits at
+    static constexpr float WideTurnApproach = 30; ///< metres of the far lane it watches for cars coming to the crossing
+    static constexpr float WideTurnClear = 5;     ///< seconds such a turn takes to clear the far lane
+    static constexpr float StepTurnSpeed = 1.2f;  ///< m/s at most while turning round at a dead end
+    static constexpr float StepTurnMargin = 0.2f; ///< metres it keeps from the lanes' outer edges turning round
+    static constexpr float StepTurnGap = 0.05f;   ///< metres short of that margin at which it changes direction
+    static constexpr float StepTurnBraking = 3;   ///< m/s² it reckons to stop at, turning round
+    static constexpr float TurnRoundHeading = 0.5f; ///< cosine: heading over 60 degrees off its way out, it turns round
+    static constexpr float StepTurnProgress = 0.985f; ///< cosine: 10 degrees further round is headway, turning round
+    static constexpr float StepTurnStall = 6;       ///< seconds without headway after which it turns round on full lock
+    static constexpr float StepTurnReach = 15;      ///< metres from a dead end within which it turns round in steps
+    static constexpr float CrossingLightReach = 20; ///< metres from a crossing's middle to its lights' stop boxes
+    static constexpr float EachOtherWait = 2;       ///< seconds two cars wait for each other before one gives way
     static constexpr const char* PseudoObstaclesLayerName = "TrafficPseudoObstacles";
     static inline int PseudoObstacleLayerNumber = -1;
 
@@ -123,6 +135,10 @@ private:
     /// on the far side of the car's lane: its box reaches across the centre line on a bend, yet as long as it
     /// keeps to its lane what is there is not in its way.
     bool BeyondItsWay(const Engine::Collider& other, const Engine::SceneObject& thing) const;
+    /// True for a stop box of the lights at the crossing the car has gone into or is leaving: their red holds the
+    /// cars about to go in, and a car already in the crossing or on its way out of it goes on. Swinging wide out
+    /// of a turn, a car stopped in the far lane for such a box, nose to nose with the first car to come to it.
+    bool LeavingItsLight(const Engine::Collider& other) const;
     static bool Holds(const std::vector<Engine::Ref<Engine::SceneObject>>& list, const Engine::SceneObject* thing);
     /// True when nothing of `mask` but what it goes round lies beside its lane's line, `left` metres to the left,
     /// from `from` to `to` metres along the lane.
@@ -132,8 +148,19 @@ private:
     /// Chooses the link after this one as the car starts this one, so that it slows in time for the turn.
     void ChooseNextLink();
     /// True while the car must wait at the end of its lane for a sharp right turn: a driven car stands or drives
-    /// in the end of the far lane of the street it turns into, where its swing would take it.
+    /// in the end of the far lane of the street it turns into, where its swing would take it, or comes along that
+    /// lane fast enough to get there before the swing is over.
     bool FarLaneHeld() const;
+    /// True when all that holds the car is cars that wait for it in turn, and it is further to the left of its lane
+    /// than each of them is of theirs: it is the one in the way, and it backs off.
+    bool WaitingForEachOther() const;
+    /// Metres `at` lies to the left of the line of the car's lane.
+    float LeftOfLane(Engine::Vec3 at) const;
+    /// True while the car turns round at the dead end its link starts from and does not yet head along its lane.
+    bool TurningRound(Engine::Vec3 heading) const;
+    /// Metres the car, moved `ahead` metres along its heading (back when negative), would reach past the outer
+    /// edges of the lanes of the dead end's street at its farthest corner; below 0 while it keeps inside.
+    float PastStreet(float ahead) const;
     /// m/s it takes a way through a crossing at.
     static float CurveSpeed(const CrossingTurn& way);
     Engine::SceneObject& CarObject() const;
@@ -142,9 +169,15 @@ private:
     int fromPoint = -1, toPoint = -1;
     Engine::Vec3 target{0}, startLine{0};
     int line = 1;
-    float cruiseVel = 20;  ///< km/h
-    float stuckTime = 0;   ///< seconds it has pushed on getting nowhere
-    float reverseTime = 0; ///< seconds left of backing off
+    float cruiseVel = 20;            ///< km/h
+    float stuckTime = 0;             ///< seconds it has pushed on getting nowhere
+    float reverseTime = 0;           ///< seconds left of backing off
+    float waitedForEachOther = 0;    ///< seconds it and another car have waited for each other
+    bool stepBack = false;           ///< turning round at a dead end, it backs on the other lock
+    bool roundingDeadEnd = false;    ///< it turns round at the dead end its link starts from
+    bool stepTurnGaveUp = false;     ///< it got no further round in steps and turns on full lock
+    float stepTurnStall = 0;         ///< seconds it has turned round in steps without headway
+    Engine::Vec3 stepTurnHeading{0}; ///< its heading when it last made headway
     Engine::Ref<Vehicle::DrivableVehicle> drivableVehicle;
     std::vector<Engine::Ref<Engine::PhysicsWheel>> wheels;
     Engine::Ref<Vehicle::SteeringWheels> steeringWheels;

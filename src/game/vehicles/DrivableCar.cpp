@@ -129,15 +129,24 @@ void SimpleWheelController::ResetWheelCollider() {
 
 void SimpleWheelController::OnFrame() {
     if (!Wheel || !WheelModel) return;
+    const bool onPoint = IsBikeWheel && WheelPoint;
+    // A wheel that has not moved, turned or sprung since its model was posed, under a model nothing else has
+    // moved, keeps its model where it is: the cars parked along the streets and the traffic waiting at the lights.
+    ShownPose now{Wheel->GetTransform().Version(), WheelModel->Version(), onPoint ? WheelPoint->Version() : 0,
+                  Wheel->GetPoseInputs()};
+    if (now == shown_) return;
     Engine::Vec3 position;
     Engine::Quat rotation;
     Wheel->GetWorldPose(position, rotation);
-    if (IsBikeWheel && WheelPoint) {
+    if (onPoint) {
         Engine::Vec3 point = WheelPoint->Position();
         position = {point.x, position.y, point.z};
     }
-    WheelModel->SetPosition(position);
-    WheelModel->SetRotation(rotation);
+    WheelModel->SetPose(position, rotation);
+    now.Model = WheelModel->Version();
+    now.Wheel = Wheel->GetTransform().Version(); // the model may hang below the wheel
+    now.Point = onPoint ? WheelPoint->Version() : 0;
+    shown_ = now;
 }
 
 void SimpleWheelController::OnFixedStep() { slowUpdate.ProceedOnFixedUpdate(); }

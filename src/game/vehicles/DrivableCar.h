@@ -3,6 +3,7 @@
 // in corners with an anti-roll torque, and opens a door by borrowing its close-up part from the pool while the
 // player gets in or out.
 
+#include "engine/physics/PhysicsWheel.h"
 #include "game/vehicles/DrivableVehicle.h"
 
 namespace Game::Vehicle {
@@ -63,6 +64,13 @@ private:
 
     float maxWheelRadius = 0, startWheelRadius = 0;
     SlowUpdateProc slowUpdate;
+    /// What the model was last posed from, and the model's own version just after.
+    struct ShownPose {
+        uint64_t Wheel = 0, Model = 0, Point = 0;
+        Engine::PhysicsWheel::PoseInputs Inputs;
+        bool operator==(const ShownPose&) const = default;
+    };
+    ShownPose shown_;
 };
 
 } // namespace Game::Vehicle

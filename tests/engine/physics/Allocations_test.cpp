@@ -86,4 +86,48 @@ TEST_F(AllocationsTest, StepsOfMovingBodiesAllocateNothingOnceUnderWayNearTheOri
     }
 }
 
+TEST_F(AllocationsTest, BodiesOfSeveralCollidersComingIntoAndOutOfTouchAllocateNothingAfterTheFirstMeeting) {
+    // As cars and limbs brush past one another: their pair is made when their boxes meet and dropped when they
+    // part, each time with its own machinery for the colliders inside, and their boxes move between the
+    // broadphase's trees for moving and for still things.
+    Ground();
+    auto dumbbell = [&](std::string_view name, Vec3 at) -> RigidBody& {
+        SceneObject& bell = SceneObject::Create(name);
+        bell.GetTransform().SetPosition(at);
+        for (float side : {-0.4f, 0.4f}) {
+            SceneObject& end = SceneObject::Create("End", &bell.GetTransform());
+            end.GetTransform().SetLocalPosition({side, 0, 0});
+            end.Add<BoxCollider>().SetSize(Vec3(0.5f));
+        }
+        RigidBody& body = bell.Add<RigidBody>();
+        body.SetUseGravity(false);
+        return body;
+    };
+    std::vector<RigidBody*> still, swinging;
+    for (int i = 0; i < 6; ++i) {
+        still.push_back(&dumbbell("Still", {float(i) * 4, 1, 0}));
+        swinging.push_back(&dumbbell("Swinging", {float(i) * 4, 1, 3}));
+    }
+    size_t before = 0;
+    int meetings = 0;
+    for (int round = 0; round < 4; ++round) {
+        if (round == 1) before = allocations.load(); // the first meeting makes what later ones reuse
+        for (int i = 0; i < 6; ++i) {
+            swinging[size_t(i)]->GetTransform().SetPosition({float(i) * 4, 1, 0.3f});
+            swinging[size_t(i)]->SetVelocity(Vec3(0));
+        }
+        Frames(3);
+        for (RigidBody* b : swinging) meetings += PositionOf(*b).z > 0.31f; // pushed off the one it met
+        for (int i = 0; i < 6; ++i) {
+            swinging[size_t(i)]->GetTransform().SetPosition({float(i) * 4, 1, 3});
+            swinging[size_t(i)]->SetVelocity(Vec3(0));
+            still[size_t(i)]->GetTransform().SetPosition({float(i) * 4, 1, 0});
+            still[size_t(i)]->SetVelocity(Vec3(0));
+        }
+        Frames(3);
+    }
+    EXPECT_EQ(meetings, 4 * 6);
+    EXPECT_EQ(allocations.load() - before, 0u);
+}
+
 } // namespace

@@ -10,6 +10,8 @@
 #include "game/vehicles/DrivableCar.h"
 #include "game/vehicles/VehicleStatus.h"
 
+#include <functional>
+
 using namespace Engine;
 using namespace Game;
 using namespace Game::Vehicle;
@@ -95,6 +97,44 @@ TEST_F(VehicleTest, AWheelOffTheGroundGrowsToCatchItAndShrinksBackOnceDown) {
     car->MainRigidbody()->SetKinematic(false);
     Seconds(3);
     EXPECT_NEAR(wheel.Radius, start, 1e-4f) << "never below its start radius";
+}
+
+TEST_F(VehicleTest, AWheelsModelFollowsEachWayItsWheelMovesAndStaysPutWhileItRests) {
+    PhysicsWheel& wheel = *Wheels().front();
+    SceneObject& model = SceneObject::Create("Model", &wheel.GetTransform());
+    wheel.Get<SimpleWheelController>()->WheelModel = &model.GetTransform();
+    auto posedAsTheWheel = [&](const char* after) {
+        Vec3 position;
+        Quat rotation;
+        wheel.GetWorldPose(position, rotation);
+        EXPECT_LT(Math::Length(model.GetTransform().Position() - position), 1e-4f) << after;
+        EXPECT_LT(Math::Angle(model.GetTransform().Rotation(), rotation), 0.05f) << after;
+    };
+    Seconds(3); // settled on its springs
+    posedAsTheWheel("coming to rest");
+    car->MainRigidbody()->SetKinematic(true); // held still: nothing moves the car but the cases below
+    struct Case {
+        const char* change;
+        std::function<void()> make;
+    } cases[] = {
+        {"nothing", [] {}},
+        {"the car set down elsewhere",
+         [&] {
+             car->GetTransform().SetPosition({3, 0.6f, -2});
+         }},
+        {"steering", [&] { wheel.SteerAngle = 25; }},
+        {"the wheel driven round", [&] { wheel.MotorTorque = 200; }},
+        {"the wheel let go", [&] { wheel.MotorTorque = 0; }},
+        {"the model moved by something else",
+         [&] {
+             model.GetTransform().SetPosition({0, 9, 0});
+         }},
+    };
+    for (const Case& c : cases) {
+        c.make();
+        Frames(1);
+        posedAsTheWheel(c.change);
+    }
 }
 
 TEST_F(VehicleTest, ShootingAnOccupiedCarIsACrimeAgainstItsDriverAndWreckingItIsAnother) {

@@ -12,6 +12,8 @@
 #include <LinearMath/btAlignedAllocator.h>
 
 #include <algorithm>
+#include <array>
+#include <mutex>
 #include <new>
 
 namespace Engine {
@@ -29,9 +31,69 @@ RunStatic<Holder>& TheHolder() {
     return holder;
 }
 
-// Bullet's memory goes through the global allocator, so that the engine's allocation counts see it.
-void* AllocateForBullet(size_t size) { return ::operator new(size); }
-void FreeForBullet(void* memory) { ::operator delete(memory); }
+// Bullet makes and drops small blocks all through a step: the pair algorithms of bodies that come into and out of
+// touch with their hash tables, a broadphase tree's nodes as a box moves between its sets, contact manifolds. The
+// blocks it lets go are kept by size and handed out again, so that a busy step asks the heap for little. New
+// blocks come from the global allocator, so that the engine's allocation counts see them.
+class BulletBlocks {
+public:
+    void* Allocate(size_t size) {
+        size_t kind = std::max<size_t>(1, (size + Grain - 1) / Grain);
+        if (kind > Kinds) return Mark(::operator new(Header + size), 0);
+        {
+            std::lock_guard guard(lock_);
+            if (FreeBlock* block = kept_[kind]) {
+                kept_[kind] = block->Next;
+                --count_[kind];
+                return block;
+            }
+        }
+        return Mark(::operator new(Header + kind * Grain), kind);
+    }
+
+    void Release(void* memory) {
+        char* block = static_cast<char*>(memory) - Header;
+        size_t kind = *reinterpret_cast<size_t*>(block);
+        if (kind > 0) {
+            std::lock_guard guard(lock_);
+            // A burst (a sector let go at once) is not kept beyond a bound for each size.
+            if (count_[kind] * kind * Grain < KeptBytes) {
+                kept_[kind] = new (memory) FreeBlock{kept_[kind]};
+                ++count_[kind];
+                return;
+            }
+        }
+        ::operator delete(block);
+    }
+
+private:
+    static constexpr size_t Grain = 16;            ///< bytes between sizes kept apart
+    static constexpr size_t Kinds = 64;            ///< sizes kept: up to 1 KiB
+    static constexpr size_t Header = 16;           ///< before each block: its size's number; keeps the heap's alignment
+    static constexpr size_t KeptBytes = 64 * 1024; ///< at most this much kept of each size
+    struct FreeBlock {
+        FreeBlock* Next;
+    };
+    static void* Mark(void* block, size_t kind) {
+        *static_cast<size_t*>(block) = kind;
+        return static_cast<char*>(block) + Header;
+    }
+    std::mutex lock_; // meshes' shapes are also built on loading threads
+    std::array<FreeBlock*, Kinds + 1> kept_{};
+    std::array<size_t, Kinds + 1> count_{};
+};
+
+BulletBlocks& TheBulletBlocks() {
+    static BulletBlocks* blocks = new BulletBlocks; // never let go: Bullet frees blocks until the very end
+    return *blocks;
+}
+void* AllocateForBullet(size_t size) { return TheBulletBlocks().Allocate(size); }
+void FreeForBullet(void* memory) { TheBulletBlocks().Release(memory); }
+// Set before anything of Bullet's is made, so that every block it frees is one of these.
+const bool bulletBlocksInstalled = [] {
+    btAlignedAllocSetCustom(&AllocateForBullet, &FreeForBullet);
+    return true;
+}();
 
 bool LayersCollide(const LayerCollisionMatrix& matrix, uint32_t a, uint32_t b) {
     for (int layer = 0; a; ++layer, a >>= 1)
@@ -186,7 +248,7 @@ bool PhysicsScene::Passing(const BodyState* a, const BodyState* b) {
 }
 
 PhysicsScene::PhysicsScene(World& world) {
-    btAlignedAllocSetCustom(&AllocateForBullet, &FreeForBullet);
+    (void)bulletBlocksInstalled;
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<Dispatcher>(*configuration_, *this);
     broadphase_ = std::make_unique<btDbvtBroadphase>();

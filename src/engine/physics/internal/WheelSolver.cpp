@@ -252,12 +252,12 @@ void WheelSolver::Step(PhysicsScene& scene, const std::vector<PhysicsWheel*>& wh
             wheel->spin_ -= std::copysign(brake, wheel->spin_);
         }
 
-        const Transform& t = wheel->GetTransform();
-        Vec3 down = -t.Up();
-        float reach = wheel->SuspensionDistance + wheel->Radius;
         const WheelRay& ray = rays[order];
         // A sleeping body's wheels only note what they stand on, and that is as it was.
         if (ray.Kept) continue;
+        const Transform& t = wheel->GetTransform();
+        Vec3 down = -t.Up();
+        float reach = wheel->SuspensionDistance + wheel->Radius;
         GroundCast cast(ray.From, ray.To, body, wheel->Ground);
         CastAmong(candidates, groupStart[ray.Group], groupStart[ray.Group + 1], cast);
         wheel->castFrom_ = ToVec(ray.From);

@@ -76,30 +76,41 @@ void CameraCollision::ProcessCollision(Engine::Vec3 cameraTarget, Engine::Vec3 t
 
 float CameraCollision::ClearDistance(Engine::Vec3 cameraTarget, Engine::Vec3 dir, float distance) const {
     if (!Enabled || distance <= 0 || Engine::Math::LengthSquared(dir) <= 0) return distance;
+    Engine::LayerMask layers = CameraCastLayers();
+    // Nothing solid on the line from the look point to the camera, nor within the ball's reach beyond it.
     std::array<Engine::RaycastHit, 32> hits;
     float clear = distance;
-    auto nearest = [&](int count, float margin) {
-        for (int i = 0; i < count; ++i) {
-            const Engine::RaycastHit& hit = hits[size_t(i)];
-            // A ball that starts inside something tells nothing of where along the boom it is: the ray does.
-            if (hit.Collider && (margin > 0 || hit.Distance > 0) &&
-                GetCollisionClass(*hit.Collider) == CollisionClass::Collision)
-                clear = std::min(clear, hit.Distance - margin);
-        }
+    int count = Engine::Physics::RaycastAll(cameraTarget, -dir, hits, distance + Clearance, layers,
+                                            Engine::TriggerInteraction::Ignore);
+    for (int i = 0; i < count; ++i) {
+        const Engine::RaycastHit& hit = hits[size_t(i)];
+        if (hit.Collider && GetCollisionClass(*hit.Collider) == CollisionClass::Collision)
+            clear = std::min(clear, hit.Distance - Clearance);
+    }
+    clear = std::max(clear, 0.0f);
+    // Only the ball where the camera ends up has to be free: a post beside the line, or a car's roof just under
+    // the look point, is no reason to pull it in. Where something solid still reaches into the ball there (a
+    // wall the line grazes), it comes in along the line step by step until the ball is free.
+    std::array<Engine::Ref<Engine::Collider>, 8> touching;
+    auto ballIsFree = [&](float along) {
+        int found = Engine::Physics::OverlapSphere(cameraTarget - dir * along, Clearance, touching, layers,
+                                                   Engine::TriggerInteraction::Ignore);
+        for (int i = 0; i < found; ++i)
+            if (touching[size_t(i)] && GetCollisionClass(*touching[size_t(i)]) == CollisionClass::Collision)
+                return false;
+        return true;
     };
-    Engine::LayerMask layers = CameraCastLayers();
-    nearest(Engine::Physics::SphereCastAll(cameraTarget, Clearance, -dir, hits, distance, layers,
-                                           Engine::TriggerInteraction::Ignore),
-            0);
-    nearest(Engine::Physics::RaycastAll(cameraTarget, -dir, hits, distance + Clearance, layers,
-                                        Engine::TriggerInteraction::Ignore),
-            Clearance);
-    return std::max(clear, 0.0f);
+    for (int step = 0; step < ClearSteps; ++step) {
+        float along = clear * float(ClearSteps - step) / float(ClearSteps);
+        if (ballIsFree(along)) return along;
+    }
+    return 0;
 }
 
 Engine::Vec3 CameraCollision::KeepAboveWater(Engine::Vec3 camera, Engine::Vec3 lookPoint) const {
     const int water = Engine::Layers::FromName("Water");
-    if (!Enabled || water < 0 || camera.y >= lookPoint.y) return camera;
+    // Well above a swimmer's look point the camera is above the waves too.
+    if (!Enabled || water < 0 || camera.y >= lookPoint.y + WaterClearance) return camera;
     // Water volumes are triggers whose origin lies on the surface.
     std::array<Engine::Ref<Engine::Collider>, 4> volumes;
     int count = Engine::Physics::OverlapSphere(camera - Engine::Vec3(0, WaterClearance, 0), WaterClearance, volumes,

@@ -24,6 +24,7 @@ public:
     static constexpr float DistanceToSwitchNearClipPlanes = 2.0f; ///< metres
     static constexpr float LowDistanceNearClipPlanes = 0.07f;     ///< metres
     static constexpr float Clearance = 0.15f;                     ///< metres kept between the camera and anything solid
+    static constexpr int ClearSteps = 8;          ///< places tried along the boom, from its end in, for a free camera
     static constexpr float WaterClearance = 0.3f; ///< metres kept above a water surface: its waves and the near plane
 
     /// The registered collision, or null.
@@ -37,11 +38,12 @@ public:
     /// pulled to the head), collisionDistance the boom length allowed.
     void ProcessCollision(Engine::Vec3 cameraTarget, Engine::Vec3 targetHead, Engine::Vec3 dir, float distance,
                           float& collisionTarget, float& collisionDistance);
-    /// The boom length from the look point back along −dir, at most `distance`, that keeps a ball round the
-    /// camera (wider than the near plane) out of everything solid now. The smoothed boom lags a fast turn or
-    /// a wall that comes close at once; this is what keeps it from reaching into the wall meanwhile.
+    /// The boom length from the look point back along −dir, at most `distance`, with nothing solid on the line
+    /// to the camera and a ball round it (wider than the near plane) free of everything solid now. The smoothed
+    /// boom lags a fast turn or a wall that comes close at once; this is what keeps it from reaching into the
+    /// wall meanwhile.
     float ClearDistance(Engine::Vec3 cameraTarget, Engine::Vec3 dir, float distance) const;
-    /// The camera's place lifted clear of the waves where it would sink under a water surface that the look
+    /// The camera's place lifted clear of the waves where it would sink under or skim a water surface that the look
     /// point is above (a swimmer looking up): the water is a floor to the camera.
     Engine::Vec3 KeepAboveWater(Engine::Vec3 camera, Engine::Vec3 lookPoint) const;
     void SetCollisionConfig(std::string_view modeName);
