@@ -316,9 +316,9 @@ public:
         ++frame_;
     }
 
-    /// The pavements bring people only while their count is under the cap; a driver or officer who gets out of a
-    /// car takes a slot of his own, cap or no cap, so only such walkers may stand over it. Everyone leaves once
-    /// he is outside the active sectors.
+    /// The pavements bring people only while their count is under the cap, and a driver or officer who gets out
+    /// of a car at the cap takes the place of someone else, so no frame counts more people than the cap. Everyone
+    /// leaves once he is outside the active sectors.
     void WatchPeople() {
         const int cap = traffic_.MaxCountPedestrians;
         const Game::SectorManager* sectors = Game::SectorManager::Exists() ? &Game::SectorManager::Instance() : nullptr;
@@ -487,10 +487,13 @@ public:
                      "%.1f s\n",
                      mostOver_, walkersOut_, longestWalker, broughtOverCap_, overCapNotWalkers_,
                      longestOutside ? longestOutside->OutsideLongest : 0.0);
+        std::fprintf(stderr, "tour: %d people left to make room for walkers out of cars, %d of them in view\n",
+                     traffic_.PeopleMadeRoom(), traffic_.PeopleMadeRoomInView());
         if (!peopleOverWho_.empty())
             std::fprintf(stderr, "tour:   the longest time over the cap, at its end %s\n", peopleOverWho_.c_str());
         faults += broughtOverCap_ > 0;
         faults += overCapNotWalkers_ > 0;
+        faults += peopleOver_ > 0;
         if (longestOutside && longestOutside->OutsideLongest > OutsideLimit) {
             ++faults;
             std::fprintf(stderr, "tour:   %s%s was counted outside the active sectors, last at (%.0f, %.0f, %.0f)\n",

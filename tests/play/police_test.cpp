@@ -37,6 +37,7 @@
 #include "game/vehicles/VehicleSpecific.h"
 #include "game/vehicles/VehicleStatus.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -211,6 +212,8 @@ TEST_F(PolicePlaytest, EveryPoliceCarComesOutFacingAlongItsLane) {
     }
 }
 
+// The pavements are full when the hero takes the car: the driver on foot takes someone else's place, and the
+// city never counts more people than its cap.
 TEST_F(PolicePlaytest, TakingAnOccupiedCarPullsItsDriverOutWhoTakesOverOnFootAndTheHeroDrivesOff) {
     StartInWorld({960, 540}, 0.5);
     TrafficManager& traffic = *TrafficManager::Instance();
@@ -241,6 +244,16 @@ TEST_F(PolicePlaytest, TakingAnOccupiedCarPullsItsDriverOutWhoTakesOverOnFootAnd
     ASSERT_TRUE(RunUntil([&] { return car && Math::Length(car->MainRigidbody()->Velocity()) < 0.3f; },
                          std::chrono::seconds(6)));
     const float standing = Standing();
+    const int cap = traffic.MaxCountPedestrians;
+    // Every frame from the tap on: how many people the city counts, and how many it did just before the driver
+    // got out.
+    int peopleBefore = -1, mostPeople = 0;
+    auto countPeople = [&] {
+        const int people = int(traffic.SpawnedNpcs().size());
+        mostPeople = std::max(mostPeople, people);
+        if (seated && !seated->InitedStatusNPC()) peopleBefore = people;
+        return people;
+    };
 
     StandBeside(*car, 0.8f);
     Game::Character::CameraManager::Instance()->GetCurrentCameraMode()->Reset();
@@ -248,14 +261,17 @@ TEST_F(PolicePlaytest, TakingAnOccupiedCarPullsItsDriverOutWhoTakesOverOnFootAnd
     Screenshot("driver_seated");
     auto* hub = Game::Character::PlayerInteractionsManager::Instance();
     ASSERT_TRUE(RunUntil([&] { return hub->GetInVehicleButton->ActiveInHierarchy(); }, std::chrono::seconds(2)));
-    Frames(1);
+    ASSERT_TRUE(RunUntil([&] { return int(traffic.SpawnedNpcs().size()) == cap; }, std::chrono::seconds(20)))
+        << "the pavements never filled";
     Tap("GetInButton");
-    ASSERT_TRUE(RunUntil([&] { return SeatedIn(*car); }, std::chrono::seconds(10))) << "the hero never sat in";
+    ASSERT_TRUE(RunUntil([&] { return countPeople() >= 0 && SeatedIn(*car); }, std::chrono::seconds(10)))
+        << "the hero never sat in";
     EXPECT_EQ(car->Owner().GetInChildren<TrafficDriver>(true), nullptr) << "the city's driver still drives";
     // The hero swings the driver's door open as he takes the seat.
     float door = 0;
     RunUntil(
         [&] {
+            countPeople();
             door = std::max(door, DoorOpen(*car, "FrontLeftDoor"));
             return door > 40;
         },
@@ -267,17 +283,23 @@ TEST_F(PolicePlaytest, TakingAnOccupiedCarPullsItsDriverOutWhoTakesOverOnFootAnd
     Game::HumanoidStatusNPC* walker = nullptr;
     ASSERT_TRUE(RunUntil(
         [&] {
+            countPeople();
             walker = seated ? seated->InitedStatusNPC() : nullptr;
             return walker && !seated->HaveDriver();
         },
         std::chrono::seconds(2)))
         << "nobody was pulled out";
     Ref<Game::BaseNPC> person(walker->NPC());
-    Seconds(0.8);
+    ASSERT_EQ(peopleBefore, cap) << "the pavements were not full as he got out";
+    RunUntil([&] { return countPeople() < 0; }, std::chrono::duration<double>(0.8));
     Screenshot("carjacking");
     ASSERT_TRUE(person);
     EXPECT_TRUE(person->NPCRigidbody->IsKinematic()) << "the exit let go of the driver early";
-    Seconds(2.6);
+    const auto& counted = traffic.SpawnedNpcs();
+    EXPECT_TRUE(std::any_of(counted.begin(), counted.end(), [&](const auto& npc) { return npc.Get() == person.Get(); }))
+        << "the driver on foot is not counted among the people";
+    RunUntil([&] { return countPeople() < 0; }, std::chrono::duration<double>(2.6));
+    EXPECT_LE(mostPeople, cap) << "the driver on foot stood over the cap";
     ASSERT_TRUE(person);
     EXPECT_FALSE(person->NPCRigidbody->IsKinematic());
     EXPECT_EQ(person->GetTransform().Parent(), nullptr);
@@ -533,7 +555,7 @@ TEST_F(PolicePlaytest, AfterChasesCarjackingsAndExplosionsThePoliceStillCome) {
     Seconds(3.5);
     ASSERT_TRUE(car);
     keepAlive();
-    GetInto(*car);
+    GetInto(*car, 1.2f); // the other car of the pair stops close by
     ASSERT_TRUE(SeatedIn(*car));
     EXPECT_FALSE(second && second->IsWorking()) << "the police's driver still drives the hero's car";
     traffic.CalmDownCops();

@@ -1,5 +1,6 @@
 #include "art/city/MapPicture.h"
 
+#include "art/city/Parking.h"
 #include "engine/core/ThreadPool.h"
 
 #define STB_IMAGE_WRITE_STATIC
@@ -86,7 +87,23 @@ std::optional<MapImage> MapImage::ReadPng(const std::filesystem::path& path) {
 
 namespace {
 
-void DrawRow(const CityLayout& layout, MapImage& image, float world, int y) {
+/// A kerbside bay as the map draws it: its middle at the kerb, the way along its street and the way out of it.
+struct MapBay {
+    Vec2 Middle{0}, Along{0}, Out{0};
+};
+
+std::vector<MapBay> MapBays(const CityLayout& layout) {
+    std::vector<MapBay> bays;
+    for (const KerbBay& bay : layout.Bays) {
+        const RoadEdge& e = layout.Roads.Edges[size_t(bay.Edge)];
+        const Vec2 a = layout.Roads.Nodes[size_t(e.A)], d = Unit2(layout.Roads.Nodes[size_t(e.B)] - a);
+        const Vec2 out = LeftOf(d) * bay.Side;
+        bays.push_back({a + d * bay.Along + out * e.HalfWidth, d, out});
+    }
+    return bays;
+}
+
+void DrawRow(const CityLayout& layout, const std::vector<MapBay>& bays, MapImage& image, float world, int y) {
     const RoadGraph& roads = layout.Roads;
     for (int x = 0; x < image.Size; ++x) {
         Vec2 p = image.WorldAt(x, y, world);
@@ -100,6 +117,12 @@ void DrawRow(const CityLayout& layout, MapImage& image, float world, int y) {
                 c = (e.Lanes > 1 && d < 0.35f) ? Marking : Asphalt;
             else if (d < e.HalfWidth + layout.Description.PavementWidth)
                 c = Pavement;
+        }
+        // A bay is carriageway cut into the pavement.
+        for (const MapBay& bay : bays) {
+            const Vec2 q = p - bay.Middle;
+            const float across = glm::dot(q, bay.Out);
+            if (across >= 0 && across < BayDepth * BayShareAt(glm::dot(q, bay.Along))) c = Asphalt;
         }
         for (const TurningHead& head : roads.Heads) {
             float fromCentre = Length2(p - head.Centre);
@@ -127,9 +150,10 @@ MapImage DrawMap(const CityLayout& layout, int size, float span, Engine::ThreadP
     image.Pixels.assign(size_t(size * size) * 4, 0);
     float world = span > 0 ? span : layout.Description.WorldSize;
     constexpr int RowsPerTask = 16;
+    const std::vector<MapBay> bays = MapBays(layout);
     for (int first = 0; first < size; first += RowsPerTask) {
-        auto rows = [&layout, &image, world, first, size] {
-            for (int y = first; y < std::min(size, first + RowsPerTask); ++y) DrawRow(layout, image, world, y);
+        auto rows = [&layout, &bays, &image, world, first, size] {
+            for (int y = first; y < std::min(size, first + RowsPerTask); ++y) DrawRow(layout, bays, image, world, y);
         };
         if (pool)
             pool->Queue(rows);

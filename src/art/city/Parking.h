@@ -6,6 +6,9 @@
 
 #include "art/city/CityLayout.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace Art::City {
 
 /// Metres of kerb one parked car takes, with room to pull out between it and the next.
@@ -18,6 +21,13 @@ inline constexpr Vec2 ParkedCarHalfSize{1.05f, 2.6f};
 inline constexpr float BayDepth = 2.3f;
 inline constexpr float BayLength = 5.8f;
 inline constexpr float BayTaper = 1.0f;
+
+/// How much of its depth a bay cuts into the kerb `along` metres from the bay's middle: all of it over the bay's
+/// length, slanting to nothing over its tapers.
+inline float BayShareAt(float along) {
+    const float beyond = std::abs(along) - BayLength * 0.5f;
+    return beyond <= 0 ? 1.0f : std::max(0.0f, 1 - beyond / BayTaper);
+}
 
 /// Fills `layout.Parked`, and `layout.Bays` in the districts that have them; needs the streets, both networks, the
 /// street furniture and the places laid out. The walkers' lines step round each bay along what is left of its pavement.

@@ -38,6 +38,7 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <tuple>
 
 namespace Game {
 
@@ -446,6 +447,38 @@ void TrafficManager::TakePedestrianSlot(BaseNPC* npc) {
     spawnedNpcs.push_back(npcRef);
     PoolManager::Instance().AddBeforeReturnEvent(
         &npc->Owner(), *this, [this, npcRef](Engine::SceneObject&) { Erase(spawnedNpcs, npcRef.Get()); });
+    if (currentPedestrianCount > MaxCountPedestrians) MakeRoomForWalker(*npc);
+}
+
+void TrafficManager::MakeRoomForWalker(const BaseNPC& arrived) {
+    // A driver who gets out of his car takes a slot whether one is free or not, but the city never holds more
+    // people than its cap: someone else leaves in his place. Best an ordinary passer-by out of view, the
+    // farthest one; then anyone else out of view; and only when the camera sees everyone, the farthest of all.
+    // Nobody still climbing out of a car is sent back: his exit holds him under the car until it ends.
+    const Character::CameraManager* camera = Character::CameraManager::Instance();
+    const Engine::Vec3 center =
+        SectorManager::Exists() ? SectorManager::Instance().DynamicWorldCenter() : GetTransform().Position();
+    BaseNPC* leaving = nullptr;
+    std::tuple<bool, bool, float> best{true, true, 0};
+    for (const Engine::Ref<BaseNPC>& ref : spawnedNpcs) {
+        BaseNPC* npc = ref.Get();
+        if (!npc || npc == &arrived || !npc->IsActiveAndEnabled()) continue;
+        const Engine::Transform* parent = npc->GetTransform().Parent();
+        const bool fromPavement = parent == &GetTransform();
+        if (!fromPavement && parent) continue;
+        const Engine::Vec3 at = npc->GetTransform().Position();
+        const bool ordinary = fromPavement && npc->CurrentControllerType() == BaseNPC::NPCControllerType::Pedestrian;
+        const std::tuple<bool, bool, float> rank{camera && camera->IsInCameraFrustrum(at), !ordinary,
+                                                 -Engine::Math::Distance(at, center)};
+        if (!leaving || rank < best) {
+            leaving = npc;
+            best = rank;
+        }
+    }
+    if (!leaving || !PoolManager::Exists()) return;
+    ++peopleMadeRoom;
+    peopleMadeRoomInView += std::get<0>(best);
+    PoolManager::Instance().ReturnToPool(&leaving->Owner());
 }
 
 void TrafficManager::CalmDownCops() {

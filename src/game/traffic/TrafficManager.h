@@ -79,6 +79,7 @@ public:
     const std::vector<Engine::Ref<Vehicle::DrivableVehicle>>& SpawnedVehicles() const { return spawnedVehicle; }
     const std::vector<Engine::Ref<BaseNPC>>& SpawnedNpcs() const { return spawnedNpcs; }
 
+    /// Counts a walker who got out of a car among the people; over the cap, someone else leaves for him.
     void TakePedestrianSlot(BaseNPC* npc);
     void FreePedestrianSlot() { --currentPedestrianCount; }
     void TakeCopVehicleSlot() { ++currentCopsVehicleCount; }
@@ -92,6 +93,9 @@ public:
     void TrafficVehicleOutOfRange(Vehicle::DrivableVehicle& vehicle, TrafficDriver& driver);
     /// How many civilian cars have turned off out of sight to leave their slots to the police.
     int CarsGivenWayToPolice() const { return carsGivenWay; }
+    /// How many people have left to make room for walkers out of cars, and how many of them in the camera's view.
+    int PeopleMadeRoom() const { return peopleMadeRoom; }
+    int PeopleMadeRoomInView() const { return peopleMadeRoomInView; }
     bool CheckCopsSpawn();
     int SpawnTraffic(int count, const std::map<int, std::vector<int>>& buckets, const RoadMap* map,
                      const SpawnAtPoint& spawner);
@@ -134,7 +138,9 @@ private:
     /// Hands a driver slot to the driver object and frees it when the driver goes back.
     void HoldDriverSlot(Engine::SceneObject& driverObject, Autopilot* autopilot, bool robot);
     void GiveWayToPolice();
-    int carsGivenWay = 0;
+    /// Sends one walker back so that the one who just took a slot over the cap stays within it.
+    void MakeRoomForWalker(const BaseNPC& arrived);
+    int carsGivenWay = 0, peopleMadeRoom = 0, peopleMadeRoomInView = 0;
     static void LanePoints(const RoadMap& map, int from, int to, int line, float shift, float width,
                            Engine::Vec3& start, Engine::Vec3& end);
 

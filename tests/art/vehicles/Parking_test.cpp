@@ -7,6 +7,7 @@
 #include "../city/IslandArt.h"
 
 #include "art/city/BuildingMesh.h"
+#include "art/city/MapPicture.h"
 #include "art/city/Parking.h"
 #include "art/city/PropMeshes.h"
 #include "art/city/StreetMesh.h"
@@ -15,6 +16,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/assets/Templates.h"
 #include "engine/core/JsonFull.h"
+#include "engine/core/ThreadPool.h"
 
 #include <gtest/gtest.h>
 
@@ -302,7 +304,7 @@ TEST(Parking, KerbsideCarsStandInTheParkingLanesOutOfTheTrafficAndTheWalkersWay)
 
 // A car in a bay stands wholly inside the bay, on its floor level with the carriageway, the kerb a hand's width
 // off its flank; what is left of the pavement beside it stays a walkway at the kerb's height, and the walkers'
-// line runs along it, or the pavement's back, the car's whole length.
+// line runs along it, or the pavement's back, the car's whole length. The map draws the bay as carriageway.
 TEST(Parking, BayCarsStandInTheirBaysAndLeaveTheWalkersAWalkwayBeside) {
     const City::CityLayout& layout = Testing::IslandLayout();
     const City::RoadGraph& g = layout.Roads;
@@ -310,6 +312,16 @@ TEST(Parking, BayCarsStandInTheirBaysAndLeaveTheWalkersAWalkwayBeside) {
     auto top = [&](Vec2 q) { return 20 - surfaces.Cast({q.x, 20, q.y}, Math::Down, 60); };
     const float kerb = layout.Description.KerbHeight, pavement = layout.Description.PavementWidth;
     const City::NodeNetwork& walk = layout.PedestrianNodes;
+    // OldTown, at a pixel to half a metre.
+    constexpr float span = 720;
+    Engine::ThreadPool pool(3);
+    const City::MapImage map = City::DrawMap(layout, 1536, span, &pool);
+    auto mapAt = [&](Vec2 q) {
+        const float metres = span / float(map.Size);
+        const int x = int((q.x + span / 2) / metres), y = int((span / 2 - q.y) / metres);
+        const uint8_t* c = &map.Pixels[size_t(y * map.Size + x) * 4];
+        return Engine::Vec3(c[0], c[1], c[2]);
+    };
     for (const Parked& p : CityCars(Standing::Bay)) {
         SCOPED_TRACE(p.Name);
         const City::KerbBay& bay = layout.Bays[size_t(p.Bay)];
@@ -345,6 +357,11 @@ TEST(Parking, BayCarsStandInTheirBaysAndLeaveTheWalkersAWalkwayBeside) {
         }
         ExpectOutOfTheTrafficAndTheWalkersWay(layout, p);
         if (HasFatalFailure()) return;
+        // On the map, against the street's own carriageway.
+        const Vec2 middle = a + d * bay.Along;
+        EXPECT_EQ(mapAt(middle + out * (e.HalfWidth + City::BayDepth * 0.5f)),
+                  mapAt(middle + out * (e.HalfWidth - 1.5f)))
+            << "the map draws pavement over the bay";
     }
 }
 
