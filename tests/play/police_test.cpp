@@ -802,4 +802,49 @@ TEST_F(PolicePlaytest, FiveStarsBringAPoliceTankThatNobodyTakesFromItsOfficerAnd
     EXPECT_EQ(gun->Launcher(), nullptr);
 }
 
+// A new player's first crime on the start square: he kills an officer there, a car comes for him from wherever the
+// traffic has it by then, and it gets to him by the streets. Coming round the tip of the canal it ran wide into the
+// water; pressed by the cars parked at the kerb it was pushed in; and once off its way on the bank it headed
+// straight for the hero, across the water.
+class OfficerKillPlaytest : public PolicePlaytest, public testing::WithParamInterface<int> {};
+
+TEST_P(OfficerKillPlaytest, BringsAPoliceCarToTheHeroByTheStreets) {
+    StartInWorld({960, 540}, 0.5);
+    Seconds(GetParam());
+    Game::HitEntity* officer = nullptr;
+    float nearest = 40;
+    for (Game::BaseNPC* npc : World::Current().FindAll<Game::BaseNPC>()) {
+        Game::HitEntity* status = npc->StatusNpc.Get();
+        if (!status || status->Dead || !npc->Owner().ActiveInHierarchy() || status->Faction != Game::Faction::Police)
+            continue;
+        const float d = Flat(status->GetTransform().Position(), player->GetTransform().Position());
+        if (d < nearest) nearest = d, officer = status;
+    }
+    ASSERT_NE(officer, nullptr) << "no officer on the square";
+    officer->OnHit(Game::DamageType::Bullet, player.Get(), 1e5f, officer->GetTransform().Position(), Math::Forward, 0);
+    ASSERT_LE(Standing(), -1) << "the kill made the hero wanted";
+
+    Ref<Autopilot> chase;
+    bool drowned = false;
+    const bool came = RunUntil(
+        [&] {
+            if (!chase) chase = Chasing();
+            Game::Vehicle::DrivableVehicle* car = chase ? chase->Vehicle() : nullptr;
+            if (!car) return false;
+            drowned = drowned || car->DeepInWater;
+            return drowned || Flat(car->GetTransform().Position(), player->GetTransform().Position()) < 30;
+        },
+        std::chrono::seconds(45));
+    ASSERT_TRUE(chase) << "no police car was sent";
+    EXPECT_FALSE(drowned) << "the police car drove into the water";
+    EXPECT_TRUE(came && !drowned) << "the police car never reached the hero";
+}
+
+// A new player's first crime on the start square: he kills an officer there, and a car comes for him from wherever
+// the traffic has it by then (the seconds he waited first), west of the canal or just round the corner. Rounding
+// the tip of the canal it ran wide into the water; pressed by the cars parked at the kerb it was pushed in; and
+// once off its way on the bank it headed straight for the hero, across the water.
+INSTANTIATE_TEST_SUITE_P(AfterWaiting, OfficerKillPlaytest, testing::Values(5, 20, 50),
+                         [](const auto& wait) { return std::to_string(wait.param) + "s"; });
+
 } // namespace

@@ -1,6 +1,8 @@
 #include "art/city/CityBake.h"
 
+#include "art/city/Geometry2D.h"
 #include "art/city/MapPicture.h"
+#include "art/city/Parking.h"
 #include "art/kit/BakeStream.h"
 #include "art/kit/Primitives.h"
 #include "engine/assets/Assets.h"
@@ -176,6 +178,7 @@ CityAreas DefineCityAreas() {
     areas.Road = Engine::NavAreas::Define(RoadArea, RoadAreaCost);
     areas.Water = Engine::NavAreas::Define(WaterArea);
     areas.Waterside = Engine::NavAreas::Define(WatersideArea);
+    areas.Parked = Engine::NavAreas::Define(ParkedArea);
     return areas;
 }
 
@@ -287,6 +290,14 @@ Engine::NavMeshData BakeWalkingGround(const CityLayout& layout, const CityArt& c
             rim.push_back(head.At(2 * Engine::Math::Pi * float(k) / float(Corners), head.Radius));
         }
         prism(rim, -2, 1.0f, road);
+    }
+    for (const ParkedCar& car : layout.Parked) {
+        const float heading = car.Heading * Engine::Math::Deg2Rad;
+        OrientedRect place;
+        place.Center = {car.Position.x, car.Position.z};
+        place.Half = ParkedCarHalfSize + Vec2(ParkedClearance);
+        place.Axis = {std::cos(heading), -std::sin(heading)}; // across the car
+        prism(place.Corners(), car.Position.y - 2, car.Position.y + 2, areas.Parked);
     }
     // Later volumes win: the waterside over the streets along the water, the bridges over the waterside, and
     // the water over all of them, so that the beds under bridges are water; the decks stay above it.

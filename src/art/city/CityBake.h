@@ -13,7 +13,7 @@
 namespace Art::City {
 
 /// Goes up whenever the generator's output changes for the same description.
-inline constexpr uint32_t CityGeneratorVersion = 39;
+inline constexpr uint32_t CityGeneratorVersion = 40;
 
 /// The walking ground's file in the bake folder, and the navigation areas of carriageways, of ground under
 /// water (the sea bed, the canals' and the pond's beds) and of the waterside along it, which pursuit cars
@@ -25,9 +25,14 @@ inline constexpr const char* WaterArea = "Water";
 inline constexpr float WaterDepthForArea = 0.3f; ///< metres of water over the ground that make it water
 inline constexpr const char* WatersideArea = "Waterside";
 inline constexpr float WatersideWidth = 3; ///< metres of bank: half a car's width and the corner it cuts
+/// The ground under a parked car and a passing car's half width round it, which pursuit cars pay dearly to
+/// cross: their way would otherwise run along the kerb through the parked cars.
+inline constexpr const char* ParkedArea = "Parked";
+inline constexpr float ParkedClearance = 1.2f;
+inline constexpr float ParkedCarCost = 10; ///< what a metre of it costs a pursuit car; walkers pay the table's
 
 struct CityAreas {
-    int Road = -1, Water = -1, Waterside = -1;
+    int Road = -1, Water = -1, Waterside = -1, Parked = -1;
 };
 /// Defines the city's areas, in the same order wherever its walking ground is baked or loaded, so that the
 /// numbers in the mesh keep their names.

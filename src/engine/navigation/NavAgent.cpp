@@ -7,6 +7,8 @@
 
 #include <DetourCommon.h>
 
+#include <optional>
+
 namespace Engine {
 
 using namespace NavAgentDetail;
@@ -34,6 +36,9 @@ void NavAgent::Describe(Fields& fields) {
         .Add("Acceleration", &NavAgent::Acceleration)
         .Add("AngularSpeed", &NavAgent::AngularSpeed)
         .Add("StoppingDistance", &NavAgent::StoppingDistance)
+        .Add("OffMeshReach", &NavAgent::OffMeshReach)
+        .Add("CornerAcceleration", &NavAgent::CornerAcceleration)
+        .Add("CornerDrift", &NavAgent::CornerDrift)
         .Add("MovesObject", &NavAgent::MovesObject)
         .Add("TurnsObject", &NavAgent::TurnsObject)
         .Add("Avoidance", &NavAgent::Avoidance)
@@ -52,8 +57,13 @@ void NavAgent::OnDisable() {
     NavSystem::Remove(*this);
 }
 
+Vec3 NavAgent::PlaceExtents() const {
+    const float across = std::max(OffMeshReach, Navigation::SnapExtents.x);
+    return {across, Navigation::SnapExtents.y, across};
+}
+
 bool NavAgent::Attach(Vec3 position) {
-    auto placed = NavSystem::PlaceOn(position, Navigation::SnapExtents, AreaMask);
+    auto placed = NavSystem::PlaceOn(position, PlaceExtents(), AreaMask);
     if (!placed) return false;
     dtCrowdAgentParams params{};
     params.radius = Radius;
@@ -95,7 +105,7 @@ void NavAgent::ApplyParameters() {
     params.height = Height;
     params.maxAcceleration = Acceleration;
     bool arrived = StoppingDistance > 0 && HasPath() && DistanceToEnd(DT_CROWDAGENT_MAX_CORNERS) <= StoppingDistance;
-    params.maxSpeed = stopped_ || arrived ? 0.0f : Speed;
+    params.maxSpeed = stopped_ || arrived ? 0.0f : std::min(Speed, CornerSpeed());
     params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
     if (Avoidance != NavAvoidance::None) params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
     params.separationWeight = 2.0f;
@@ -105,7 +115,7 @@ void NavAgent::ApplyParameters() {
 }
 
 bool NavAgent::Warp(Vec3 position) {
-    auto placed = NavSystem::PlaceOn(position, Navigation::SnapExtents, AreaMask);
+    auto placed = NavSystem::PlaceOn(position, PlaceExtents(), AreaMask);
     if (!placed) return false;
     // A short warp slides the path's start, so that warping every step costs no new search.
     if (IsOnNavMesh())
@@ -137,17 +147,28 @@ void NavAgent::Follow(Vec3 position) {
     auto live = LiveOf(mesh_, crowdIndex_);
     if (!live) return;
     dtCrowdAgent& agent = *live->Agent;
-    float step = FlatDistance(position, NavDetour::ToVec3(agent.npos));
+    const Vec3 held = NavDetour::ToVec3(agent.npos);
+    float step = FlatDistance(position, held);
     if (step < UnmovedTolerance && std::fabs(position.y - agent.npos[1]) < Navigation::SnapExtents.y) return;
-    if (step < JumpDistance) {
-        agent.corridor.movePosition(NavDetour::Ptr(position), &live->Mesh->Query(), live->Filter);
+    // An object standing off the edge (a car pressed against a wall, or run wide onto a bank it may not plan
+    // over, whose middle is farther from the mesh than the agent keeps) has its nearest mesh point at or
+    // beside the one the agent holds. Placing it again there would lose its way at every step, so it slides
+    // along the edge with its path instead, however far off the object stands.
+    std::optional<NavSystem::Placement> placed;
+    bool offTheEdge = false;
+    if (step >= JumpDistance) {
+        placed = NavSystem::PlaceOn(position, PlaceExtents(), AreaMask);
+        offTheEdge = placed && placed->Mesh == live->Mesh &&
+                     FlatDistance(placed->Nearest.Point, position) > FollowTolerance &&
+                     FlatDistance(placed->Nearest.Point, held) < JumpDistance;
+    }
+    if (step < JumpDistance || offTheEdge) {
+        const Vec3 to = offTheEdge ? placed->Nearest.Point : position;
+        agent.corridor.movePosition(NavDetour::Ptr(to), &live->Mesh->Query(), live->Filter);
         dtVcopy(agent.npos, agent.corridor.getPos());
         const Vec3 followed = NavDetour::ToVec3(agent.npos);
-        if (FlatDistance(followed, position) <= FollowTolerance) return;
-        // An object standing off the edge (a car pressed against a wall, whose middle is farther from it than
-        // the mesh keeps) would be placed again at the very point the agent already holds, losing its way
-        // every step. It keeps its place and its path.
-        auto placed = NavSystem::PlaceOn(position, Navigation::SnapExtents, AreaMask);
+        if (FlatDistance(followed, to) <= FollowTolerance) return;
+        if (!placed) placed = NavSystem::PlaceOn(position, PlaceExtents(), AreaMask);
         if (placed && placed->Mesh == live->Mesh && FlatDistance(placed->Nearest.Point, followed) <= FollowTolerance)
             return;
     }

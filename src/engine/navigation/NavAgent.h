@@ -25,8 +25,16 @@ public:
     float Acceleration = 8.0f;   ///< metres per second squared
     float AngularSpeed = 360.0f; ///< degrees per second of turning toward the way it moves
     float StoppingDistance = 0;  ///< metres short of the destination where it stops
-    bool MovesObject = true;     ///< false: only plans, and follows the object's own position
-    bool TurnsObject = true;     ///< a moving agent turns its object to face the way it moves
+    /// Metres across: how far off its mesh the agent still finds its place, at the nearest mesh point. A car
+    /// that ran wide onto a kerb or a bank it may not plan over keeps its way back from there.
+    float OffMeshReach = Navigation::SnapExtents.x;
+    /// Sideways metres per second squared it can turn with; 0: it takes every corner at Speed. Otherwise it
+    /// slows before a corner, braking at Acceleration, to a speed that keeps it within CornerDrift of its
+    /// path as it comes round: a car that turns only so hard runs wide at speed.
+    float CornerAcceleration = 0;
+    float CornerDrift = 1.0f; ///< metres it may run wide of its path round a corner
+    bool MovesObject = true;  ///< false: only plans, and follows the object's own position
+    bool TurnsObject = true;  ///< a moving agent turns its object to face the way it moves
     NavAvoidance Avoidance = NavAvoidance::Medium;
     NavAreaMask AreaMask = NavAreas::All;
     NavAreaCosts AreaCosts{}; ///< its own costs of areas, where they differ from the table's
@@ -59,6 +67,10 @@ public:
     /// the end), and turned aside to give way when other agents are near.
     Vec3 DesiredVelocity() const;
     Vec3 Velocity() const;
+    /// The fastest it may go now and still take the corners ahead (CornerAcceleration); infinity when none
+    /// asks it to slow. Desired velocity never exceeds it. An object that goes `heading` (zero: no way yet)
+    /// turns onto its path where it stands, which is a corner too.
+    float CornerSpeed(Vec3 heading = Vec3(0)) const;
     /// The agent's position on the mesh: where it moves its object next, or below a planning agent's object.
     Vec3 NextPosition() const;
     /// Metres along the path to its end; infinity while there is no path.
@@ -82,6 +94,7 @@ private:
     void Follow(Vec3 position);
     void ApplyParameters();
     float DistanceToEnd(int maxCorners) const;
+    Vec3 PlaceExtents() const;
 
     NavMeshId mesh_ = 0;
     int crowdIndex_ = -1;

@@ -133,6 +133,34 @@ Vec3 NavAgent::Velocity() const {
     return live ? NavDetour::ToVec3(live->Agent->vel) : Vec3(0);
 }
 
+float NavAgent::CornerSpeed(Vec3 heading) const {
+    auto live = LiveOf(mesh_, crowdIndex_);
+    if (CornerAcceleration <= 0 || !live || !HasPath()) return Math::Infinity;
+    // Turning through an angle a on a circle of radius r puts it r (1 - cos a) wide of the way out of the
+    // corner, and it turns on a circle of v^2 / CornerAcceleration at speed v. Each corner asks that speed of
+    // it when it gets there, and the stretch before lets it brake down to it.
+    const dtCrowdAgent& agent = *live->Agent;
+    float fastest = Math::Infinity;
+    auto corner = [&](Vec2 in, Vec2 out, float along) {
+        if (glm::length(in) < Math::Epsilon || glm::length(out) < Math::Epsilon) return;
+        const float wide = 1 - glm::dot(glm::normalize(in), glm::normalize(out));
+        if (wide < 1e-4f) return;
+        const float atCorner = std::sqrt(CornerAcceleration * CornerDrift / wide);
+        fastest = std::min(fastest, std::sqrt(atCorner * atCorner + 2 * Acceleration * along));
+    };
+    auto cornerAt = [&](int i) { return Vec2(agent.cornerVerts[i * 3], agent.cornerVerts[i * 3 + 2]); };
+    Vec2 from(agent.npos[0], agent.npos[2]);
+    if (agent.ncorners > 0) corner(Vec2(heading.x, heading.z), cornerAt(0) - from, 0);
+    float along = 0;
+    for (int i = 0; i + 1 < agent.ncorners; ++i) {
+        const Vec2 in = cornerAt(i) - from;
+        along += glm::length(in);
+        corner(in, cornerAt(i + 1) - cornerAt(i), along);
+        from = cornerAt(i);
+    }
+    return fastest;
+}
+
 Vec3 NavAgent::NextPosition() const {
     auto live = LiveOf(mesh_, crowdIndex_);
     return live ? NavDetour::ToVec3(live->Agent->npos) : GetTransform().Position();

@@ -92,6 +92,9 @@ void Autopilot::OnWake() {
             NavMeshAgent->AreaCosts[size_t(road)] = 1;
             NavMeshAgent->AreaCosts[Engine::NavAreas::Walkable] = Art::City::RoadAreaCost;
         }
+        // Its way kept to the kerb, through the cars parked along it, which shoved it aside into the water.
+        if (const int parked = Engine::NavAreas::FromName(Art::City::ParkedArea); parked >= 0)
+            NavMeshAgent->AreaCosts[size_t(parked)] = Art::City::ParkedCarCost;
     }
     if (!NavMeshAgent && GameManager::ShowDebugs())
         Engine::Log::Warning("{}: the autopilot has no NavMeshAgent", Owner().Name());
@@ -222,6 +225,13 @@ void Autopilot::SetDestination(Engine::Vec3 destination) {
     if (!NavMeshAgent || now - lastTimeSetDestination < OneWayTime) return;
     lastTimeSetDestination = now;
     NavMeshAgent->SetDestination(destination);
+}
+
+float Autopilot::CornerKmh() const {
+    // At full speed the car turns too weakly for most corners: rounding the tip of a canal it ran wide into the
+    // water. It slows for the corners of its way as far as its agent says it must.
+    if (!NavMeshAgent || !rootBody) return Engine::Math::Infinity;
+    return NavMeshAgent->CornerSpeed(rootBody->GetTransform().Forward()) / KmhToMs;
 }
 
 void Autopilot::StopAgent() {
@@ -413,19 +423,21 @@ void Autopilot::Chase(float dt) {
     } else {
         const Engine::Vec3 destination = targetPosition + target->GetTransform().Forward() * TargetForwardShift;
         Engine::Vec3 heading;
+        float desired = cruiseVel;
         if (d > NavigatorToUseDistance && NavMeshAgent) {
             SetDestination(destination);
             heading = NavMeshAgent->DesiredVelocity();
             if (Engine::Math::LengthSquared(Flat(heading)) < 0.01f) heading = destination - from;
+            desired = std::min(desired, CornerKmh());
         } else {
             heading = destination - from;
         }
         const Engine::Vec3 local = car.InverseTransformDirection(Unit(Flat(heading)));
         steer = local.x;
-        float desired = cruiseVel;
         if (local.z < 0) {
+            // Turning round on full lock it keeps a tenth of its pace, whatever the corners beyond ask.
             steer = Engine::Math::Sign(local.x);
-            desired *= 0.1f;
+            desired = cruiseVel * 0.1f;
         }
         if (Engine::Math::Length(Flat(destination - from)) < CheckChaseDistance) desired = 0;
         ProceedSensors(desired, throttle, steer);
@@ -448,7 +460,7 @@ void Autopilot::Patrol(float dt) {
         heading = waypoints[size_t(waypointIndex)]->Position() - from;
     const Engine::Vec3 local = rootBody->GetTransform().InverseTransformDirection(Unit(Flat(heading)));
     float steer = local.x, throttle = 0;
-    ProceedSensors(cruiseVel, throttle, steer);
+    ProceedSensors(std::min(cruiseVel, CornerKmh()), throttle, steer);
     ProceedStack(throttle, steer, dt);
     Apply(throttle, steer, dt);
 }

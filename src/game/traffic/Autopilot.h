@@ -111,6 +111,7 @@ private:
     void SetDestination(Engine::Vec3 destination);
     void Apply(float throttle, float steer, float dt);
     bool PathLeadsIntoWater() const;
+    float CornerKmh() const;
     void StopAgent();
     void ZeroMotors();
     void WatchRecovery();

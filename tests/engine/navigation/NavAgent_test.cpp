@@ -80,6 +80,56 @@ TEST_F(NavAgentTest, APlanningAgentWhoseObjectStandsOffTheEdgeKeepsPointingTheWa
     EXPECT_TRUE(Math::Approximately(At(agent), Vec3(21.2f, 0, 0)));
 }
 
+TEST_F(NavAgentTest, APlanningAgentRunWideOffItsMeshFindsItsWayFromAsFarAsItReaches) {
+    OpenFloor();
+    // A car that ran wide onto a bank it may not plan over, four metres past the floor's edge.
+    NavAgent& near = Agent({24, 0, -6}, false);
+    NavAgent& wide = Agent({24, 0, -6}, false);
+    wide.OffMeshReach = 8;
+    near.SetDestination(West);
+    wide.SetDestination(West);
+    Frames(1);
+    EXPECT_FALSE(near.HasPath()) << "the usual reach finds no mesh there";
+    ASSERT_TRUE(wide.HasPath());
+    for (int i = 0; i < 40; ++i) {
+        // It slides along the edge, farther off than a jump in one step would be.
+        wide.GetTransform().SetPosition({24, 0, -6 + 0.3f * float(i)});
+        Frames(1);
+        ASSERT_TRUE(wide.HasPath()) << "lost its way at step " << i;
+        ASSERT_NEAR(Math::Length(wide.DesiredVelocity()), wide.Speed, 0.2f) << "stood still at step " << i;
+    }
+    EXPECT_NEAR(wide.NextPosition().z, 6, 0.6f) << "the agent kept abreast of its object";
+    EXPECT_GT(Math::Dot(Math::Normalize(Flat(wide.DesiredVelocity())), Vec3(-1, 0, 0)), 0.9f);
+}
+
+TEST_F(NavAgentTest, AnAgentThatTurnsOnlySoHardSlowsForTheCornersAheadAndWhereItTurnsOntoItsPath) {
+    // A wall across the middle with a gap at its south end: the way from west to east turns round its tip.
+    OpenFloor({Volume({-1, 0, -12}, {1, 0, 20}, NavAreas::NotWalkable)});
+    NavAgent& agent = Agent({-4, 0, -8}, false);
+    agent.Speed = 20;
+    ASSERT_TRUE(agent.SetDestination({4, 0, -8}));
+    Frames(1);
+    EXPECT_EQ(agent.CornerSpeed(), Math::Infinity) << "without a turning limit nothing asks it to slow";
+    EXPECT_NEAR(Math::Length(agent.DesiredVelocity()), 20, 0.2f);
+
+    agent.CornerAcceleration = 4;
+    agent.CornerDrift = 1;
+    agent.Acceleration = 6;
+    Frames(1);
+    const float ahead = agent.CornerSpeed();
+    EXPECT_LT(ahead, 12.0f) << "a sharp corner five metres on";
+    EXPECT_NEAR(Math::Length(agent.DesiredVelocity()), ahead, 0.3f) << "what it wants keeps to what it can take";
+    const Vec3 leg = Math::Normalize(Flat(agent.SteeringTarget() - agent.NextPosition()));
+    EXPECT_NEAR(agent.CornerSpeed(leg), ahead, 1e-3f) << "already heading along its way";
+    EXPECT_NEAR(agent.CornerSpeed(Vec3(-1, 0, 0)), std::sqrt(4 * 1 / (1 - Math::Dot(Vec3(-1, 0, 0), leg))), 0.05f)
+        << "heading away from its way it turns onto it where it stands";
+
+    agent.GetTransform().SetPosition({-18, 0, -18});
+    agent.SetDestination({18, 0, -18});
+    Frames(1);
+    EXPECT_EQ(agent.CornerSpeed(), Math::Infinity) << "a straight way";
+}
+
 TEST_F(NavAgentTest, WarpingAMovingAgentMovesItsObjectAndKeepsItsDestination) {
     OpenFloor();
     NavAgent& agent = Agent(West);
