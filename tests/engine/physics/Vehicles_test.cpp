@@ -222,6 +222,51 @@ TEST_F(VehiclesTest, AParkedCarsWheelsSeeWhatComesAndGoesUnderThemWhileItSleeps)
     EXPECT_TRUE(car.Body->IsSleeping()) << "nothing above touched the body";
 }
 
+// A parked car sleeps through what passes close by without touching it, wakes when something strikes it, and once
+// awake stands on its wheels where it stood.
+TEST_F(VehiclesTest, AParkedCarSleepsUntilSomethingMeetsItAndStandsOnItsWheelsWhenWoken) {
+    Ground(400);
+    Vehicle car = Car({0, 1, 0});
+    Set(car, 0, 100);
+    Seconds(4);
+    ASSERT_TRUE(car.Body->IsSleeping());
+    const Vec3 parked = car.Body->GetTransform().Position();
+    // A ball floating along past the car's top right edge: their boxes meet, the ball and the car never do.
+    RigidBody& passer = Ball("Passer", parked + Vec3(0.9f + 0.45f, 0.3f + 0.45f, -5), 0.5f, 30);
+    passer.SetUseGravity(false);
+    passer.SetVelocity({0, 0, 3});
+    bool woken = false;
+    for (int frame = 0; frame < 200; ++frame) {
+        Frames(1);
+        woken = woken || !car.Body->IsSleeping();
+    }
+    ASSERT_GT(passer.GetTransform().Position().z, parked.z + 4) << "it went by";
+    EXPECT_FALSE(woken) << "what passes without touching wakes a parked car";
+    Destroy(passer.Owner());
+
+    RigidBody& thrown = Ball("Thrown", parked + Vec3(-3, 0.1f, 0), 0.3f, 80);
+    thrown.SetUseGravity(false);
+    thrown.SetVelocity({6, 0, 0});
+    bool struck = false;
+    for (int frame = 0; frame < 60 && !struck; ++frame) {
+        Frames(1);
+        struck = !car.Body->IsSleeping();
+    }
+    EXPECT_TRUE(struck) << "struck, it sleeps on";
+    Frames(3);
+    EXPECT_GT(car.Body->Velocity().x, 0.05f) << "pushed along";
+    Destroy(thrown.Owner());
+    Seconds(2);
+    EXPECT_NEAR(car.Body->GetTransform().Position().y, parked.y, 0.02f) << "the wheels hold it up as before";
+    float load = 0;
+    for (PhysicsWheel* wheel : car.Wheels) {
+        WheelHit hit;
+        EXPECT_TRUE(wheel->GetGroundHit(hit));
+        load += hit.Force;
+    }
+    EXPECT_NEAR(load, 1200 * 9.81f, 1200 * 9.81f * 0.1f);
+}
+
 TEST_F(VehiclesTest, AWheelCarriesTheBodyAboveItWhereverItIsHungAndWhateverComesAboveIt) {
     Vehicle car = Car({0, 1, 0});
     Vehicle other = Car({10, 1, 0});

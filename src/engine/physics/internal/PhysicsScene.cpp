@@ -186,7 +186,17 @@ struct BodyIslands final : btSimulationIslandManager {
         });
         for (size_t i = 0; i < Moving.size(); ++i) Moving[i]->setIslandTag(int(i));
         initUnionFind(int(Moving.size()));
-        findUnions(dispatcher, world);
+        // Bodies share an island only where they touch. Bullet joins any two whose boxes overlap, so a car
+        // driving past a parked one, or a person walking by a body lying in the street, kept it awake for as
+        // long as their boxes met.
+        for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
+            const btPersistentManifold& touch = *dispatcher->getManifoldByIndexInternal(i);
+            const btCollisionObject& a = *touch.getBody0();
+            const btCollisionObject& b = *touch.getBody1();
+            if (touch.getNumContacts() > 0 && a.mergesSimulationIslands() && b.mergesSimulationIslands())
+                getUnionFind().unite(a.getIslandTag(), b.getIslandTag());
+        }
+        (void)world;
     }
     void storeIslandActivationState(btCollisionWorld*) override {
         for (const auto& state : *Bodies) {
