@@ -49,6 +49,14 @@ protected:
         return Make("Car", at, {1.8f, 0.6f, 4}, 1200,
                     {{-0.8f, -0.3f, 1.3f}, {0.8f, -0.3f, 1.3f}, {-0.8f, -0.3f, -1.3f}, {0.8f, -0.3f, -1.3f}});
     }
+    /// A car braked on the ground, left long enough to fall asleep.
+    Vehicle ParkedCar() {
+        Ground(400);
+        Vehicle car = Car({0, 1, 0});
+        Set(car, 0, 100);
+        Seconds(4);
+        return car;
+    }
     static void Set(const Vehicle& v, float motor, float brake, size_t from = 0, size_t to = 100) {
         for (size_t i = from; i < std::min(to, v.Wheels.size()); ++i) {
             v.Wheels[i]->MotorTorque = motor;
@@ -190,10 +198,7 @@ TEST_F(VehiclesTest, AWheelHangsUpToItsSuspensionBelowItsTransformAndSitsOnTheGr
 }
 
 TEST_F(VehiclesTest, AParkedCarsWheelsSeeWhatComesAndGoesUnderThemWhileItSleeps) {
-    Ground(400);
-    Vehicle car = Car({0, 1, 0});
-    Set(car, 0, 100);
-    Seconds(4);
+    Vehicle car = ParkedCar();
     ASSERT_TRUE(car.Body->IsSleeping());
     PhysicsWheel& wheel = *car.Wheels[0];
     Vec3 hub = wheel.GetTransform().Position();
@@ -225,10 +230,7 @@ TEST_F(VehiclesTest, AParkedCarsWheelsSeeWhatComesAndGoesUnderThemWhileItSleeps)
 // A parked car sleeps through what passes close by without touching it, wakes when something strikes it, and once
 // awake stands on its wheels where it stood.
 TEST_F(VehiclesTest, AParkedCarSleepsUntilSomethingMeetsItAndStandsOnItsWheelsWhenWoken) {
-    Ground(400);
-    Vehicle car = Car({0, 1, 0});
-    Set(car, 0, 100);
-    Seconds(4);
+    Vehicle car = ParkedCar();
     ASSERT_TRUE(car.Body->IsSleeping());
     const Vec3 parked = car.Body->GetTransform().Position();
     // A ball floating along past the car's top right edge: their boxes meet, the ball and the car never do.
