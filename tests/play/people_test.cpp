@@ -4,6 +4,8 @@
 
 #include "support/Playtest.h"
 
+#include <algorithm>
+
 #include "art/characters/BodyCatalogue.h"
 #include "art/city/CityDescription.h"
 #include "art/city/CityLayout.h"
@@ -94,6 +96,30 @@ TEST_F(PeoplePlaytest, AKnockedDownBodyFallsOntoTheStreetAndComesToRest) {
     };
     EXPECT_TRUE(RunUntil(asleep, std::chrono::seconds(10)))
         << "a body lying still goes on being tested against the street";
+}
+
+// Bodies of every build lie still and go to sleep soon after they come down, each on its own patch of street.
+// Some shake in their joints while lying still, one limb or another turning faster than a still limb may, and
+// went on being tested against the street for as long as they lay there.
+TEST_F(PeoplePlaytest, KnockedDownBodiesOfEveryBuildFallAsleepSoonAfterTheyLand) {
+    const std::vector<std::string> names = {"Civilian14", "Civilian9", "Police1", "Gang2", "Mafia1", "BossMafia"};
+    std::vector<SceneObject*> bodies;
+    for (size_t i = 0; i < names.size(); ++i) {
+        SceneObject& body = Place("people/ragdolls/" + names[i], start + Vec3(float(i) * 2.5f - 6, 1.2f, 6), 70);
+        for (RigidBody* part : body.GetAllInChildren<RigidBody>()) part->SetVelocity({0, 0, 1.5f});
+        bodies.push_back(&body);
+    }
+    auto asleep = [](const SceneObject* body) {
+        for (RigidBody* part : body->GetAllInChildren<RigidBody>())
+            if (!part->IsSleeping()) return false;
+        return true;
+    };
+    RunUntil([&] { return std::all_of(bodies.begin(), bodies.end(), asleep); }, std::chrono::seconds(7));
+    for (size_t i = 0; i < names.size(); ++i) {
+        EXPECT_TRUE(asleep(bodies[i])) << names[i] << " still awake 7 s after it was knocked down";
+        Vec3 hips = bodies[i]->Find("metarig/hips")->GetTransform().Position();
+        EXPECT_LT(hips.y, start.y + 0.6f) << names[i] << " lies down";
+    }
 }
 
 } // namespace

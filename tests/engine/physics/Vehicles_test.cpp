@@ -49,6 +49,14 @@ protected:
         return Make("Car", at, {1.8f, 0.6f, 4}, 1200,
                     {{-0.8f, -0.3f, 1.3f}, {0.8f, -0.3f, 1.3f}, {-0.8f, -0.3f, -1.3f}, {0.8f, -0.3f, -1.3f}});
     }
+    /// A car braked on the ground, left long enough to fall asleep.
+    Vehicle ParkedCar() {
+        Ground(400);
+        Vehicle car = Car({0, 1, 0});
+        Set(car, 0, 100);
+        Seconds(4);
+        return car;
+    }
     static void Set(const Vehicle& v, float motor, float brake, size_t from = 0, size_t to = 100) {
         for (size_t i = from; i < std::min(to, v.Wheels.size()); ++i) {
             v.Wheels[i]->MotorTorque = motor;
@@ -190,10 +198,7 @@ TEST_F(VehiclesTest, AWheelHangsUpToItsSuspensionBelowItsTransformAndSitsOnTheGr
 }
 
 TEST_F(VehiclesTest, AParkedCarsWheelsSeeWhatComesAndGoesUnderThemWhileItSleeps) {
-    Ground(400);
-    Vehicle car = Car({0, 1, 0});
-    Set(car, 0, 100);
-    Seconds(4);
+    Vehicle car = ParkedCar();
     ASSERT_TRUE(car.Body->IsSleeping());
     PhysicsWheel& wheel = *car.Wheels[0];
     Vec3 hub = wheel.GetTransform().Position();
@@ -220,6 +225,48 @@ TEST_F(VehiclesTest, AParkedCarsWheelsSeeWhatComesAndGoesUnderThemWhileItSleeps)
     Frames(2);
     EXPECT_EQ(standsOn(), "Ground");
     EXPECT_TRUE(car.Body->IsSleeping()) << "nothing above touched the body";
+}
+
+// A parked car sleeps through what passes close by without touching it, wakes when something strikes it, and once
+// awake stands on its wheels where it stood.
+TEST_F(VehiclesTest, AParkedCarSleepsUntilSomethingMeetsItAndStandsOnItsWheelsWhenWoken) {
+    Vehicle car = ParkedCar();
+    ASSERT_TRUE(car.Body->IsSleeping());
+    const Vec3 parked = car.Body->GetTransform().Position();
+    // A ball floating along past the car's top right edge: their boxes meet, the ball and the car never do.
+    RigidBody& passer = Ball("Passer", parked + Vec3(0.9f + 0.45f, 0.3f + 0.45f, -5), 0.5f, 30);
+    passer.SetUseGravity(false);
+    passer.SetVelocity({0, 0, 3});
+    bool woken = false;
+    for (int frame = 0; frame < 200; ++frame) {
+        Frames(1);
+        woken = woken || !car.Body->IsSleeping();
+    }
+    ASSERT_GT(passer.GetTransform().Position().z, parked.z + 4) << "it went by";
+    EXPECT_FALSE(woken) << "what passes without touching wakes a parked car";
+    Destroy(passer.Owner());
+
+    RigidBody& thrown = Ball("Thrown", parked + Vec3(-3, 0.1f, 0), 0.3f, 80);
+    thrown.SetUseGravity(false);
+    thrown.SetVelocity({6, 0, 0});
+    bool struck = false;
+    for (int frame = 0; frame < 60 && !struck; ++frame) {
+        Frames(1);
+        struck = !car.Body->IsSleeping();
+    }
+    EXPECT_TRUE(struck) << "struck, it sleeps on";
+    Frames(3);
+    EXPECT_GT(car.Body->Velocity().x, 0.05f) << "pushed along";
+    Destroy(thrown.Owner());
+    Seconds(2);
+    EXPECT_NEAR(car.Body->GetTransform().Position().y, parked.y, 0.02f) << "the wheels hold it up as before";
+    float load = 0;
+    for (PhysicsWheel* wheel : car.Wheels) {
+        WheelHit hit;
+        EXPECT_TRUE(wheel->GetGroundHit(hit));
+        load += hit.Force;
+    }
+    EXPECT_NEAR(load, 1200 * 9.81f, 1200 * 9.81f * 0.1f);
 }
 
 TEST_F(VehiclesTest, AWheelCarriesTheBodyAboveItWhereverItIsHungAndWhateverComesAboveIt) {

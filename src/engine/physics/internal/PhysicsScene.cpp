@@ -186,7 +186,17 @@ struct BodyIslands final : btSimulationIslandManager {
         });
         for (size_t i = 0; i < Moving.size(); ++i) Moving[i]->setIslandTag(int(i));
         initUnionFind(int(Moving.size()));
-        findUnions(dispatcher, world);
+        // Bodies share an island only where they touch. Bullet joins any two whose boxes overlap, so a car
+        // driving past a parked one, or a person walking by a body lying in the street, kept it awake for as
+        // long as their boxes met.
+        for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
+            const btPersistentManifold& touch = *dispatcher->getManifoldByIndexInternal(i);
+            const btCollisionObject& a = *touch.getBody0();
+            const btCollisionObject& b = *touch.getBody1();
+            if (touch.getNumContacts() > 0 && a.mergesSimulationIslands() && b.mergesSimulationIslands())
+                getUnionFind().unite(a.getIslandTag(), b.getIslandTag());
+        }
+        (void)world;
     }
     void storeIslandActivationState(btCollisionWorld*) override {
         for (const auto& state : *Bodies) {
@@ -223,6 +233,61 @@ struct DynamicsWorld final : btDiscreteDynamicsWorld {
     void updateAabbs() override {
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
             if (m_nonStaticRigidBodies[i]->isActive()) updateSingleAabb(m_nonStaticRigidBodies[i]);
+    }
+    /// Bullet counts a body's time at rest only while both its speeds stay under their thresholds, and an island
+    /// sleeps only once every body in it has rested long enough. The limbs of a body lying in the street shake in
+    /// their joints, one limb or another above the turn at rest in any step, while none of them goes anywhere:
+    /// the island never slept. Here a step in which a body moves fast still counts as rest while the body stays
+    /// near where it was in its last slow step, however fast it shakes.
+    void updateActivationState(btScalar timeStep) override {
+        // How far a body's centre, or any point of it, may shake away from that pose.
+        constexpr float RestDrift = 0.03f; // m
+        for (const auto& state : *Bodies) {
+            BodyState& body = *state;
+            btRigidBody& rb = *body.Body;
+            const int activation = rb.getActivationState();
+            if (activation == DISABLE_DEACTIVATION) continue;
+            if (activation == ISLAND_SLEEPING) {
+                if (!rb.isStaticOrKinematicObject()) {
+                    rb.setLinearVelocity(btVector3(0, 0, 0));
+                    rb.setAngularVelocity(btVector3(0, 0, 0));
+                }
+                continue;
+            }
+            const btTransform& frame = rb.getWorldTransform();
+            const btQuaternion rotation = frame.getRotation();
+            // Woken, or set moving: its time at rest begins here.
+            if (rb.getDeactivationTime() == 0) {
+                body.RestOrigin = frame.getOrigin();
+                body.RestRotation = rotation;
+            }
+            const float linear = rb.getLinearSleepingThreshold(), angular = rb.getAngularSleepingThreshold();
+            const bool slow = rb.getLinearVelocity().length2() < linear * linear &&
+                              rb.getAngularVelocity().length2() < angular * angular;
+            const bool near = frame.getOrigin().distance2(body.RestOrigin) < RestDrift * RestDrift &&
+                              rotation.angleShortestPath(body.RestRotation) * body.Reach < RestDrift;
+            if (slow) {
+                rb.setDeactivationTime(rb.getDeactivationTime() + timeStep);
+                body.RestOrigin = frame.getOrigin();
+                body.RestRotation = rotation;
+            } else if (near) {
+                rb.setDeactivationTime(rb.getDeactivationTime() + timeStep);
+            } else {
+                rb.setDeactivationTime(0);
+                rb.setActivationState(ACTIVE_TAG);
+                body.RestOrigin = frame.getOrigin();
+                body.RestRotation = rotation;
+            }
+            const bool wantsSleep =
+                !gDisableDeactivation && gDeactivationTime != 0 &&
+                (rb.getActivationState() == WANTS_DEACTIVATION || rb.getDeactivationTime() > gDeactivationTime);
+            if (!wantsSleep)
+                rb.setActivationState(ACTIVE_TAG);
+            else if (rb.isStaticOrKinematicObject())
+                rb.setActivationState(ISLAND_SLEEPING);
+            else if (rb.getActivationState() == ACTIVE_TAG)
+                rb.setActivationState(WANTS_DEACTIVATION);
+        }
     }
     void saveKinematicState(btScalar timeStep) override {
         for (const auto& state : *Bodies) {

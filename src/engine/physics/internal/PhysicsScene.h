@@ -109,6 +109,11 @@ struct BodyState {
     btTransform FrameBefore = btTransform::getIdentity();
     uint64_t MovedInStep = 0;
     uint64_t RetestRound = 0; ///< see ColliderState
+    // Where the body was in its last slow step, or when it was woken: a body that shakes in place without leaving
+    // this pose is at rest however fast it shakes.
+    btVector3 RestOrigin{0, 0, 0};
+    btQuaternion RestRotation = btQuaternion::getIdentity();
+    float Reach = 0; ///< m, the farthest a point of the body lies from its centre of mass
 
     btTransform FrameOf(const Transform& t) const; ///< the body frame for an object pose
 };

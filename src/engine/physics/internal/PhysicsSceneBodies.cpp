@@ -51,16 +51,20 @@ void PlaceSweptBalls(BodyState& body, const btCompoundShape& compound) {
 /// any moment, while none of it moved by more than millimetres: held to a big body's turn, it never had every
 /// limb still at once, so it never slept and its limbs were tested against the street in every step.
 /// A body without colliders has no size to go by and keeps the big bodies' turn.
-void SetRestThresholds(btRigidBody& rb, const btCompoundShape* shape) {
+void SetRestThresholds(BodyState& body, const btCompoundShape* shape) {
     float turn = RestTurn;
+    body.Reach = RestSpeed / RestTurn;
     if (shape) {
         btVector3 min, max;
         shape->getAabb(btTransform::getIdentity(), min, max);
         // The farthest a point of the body can lie from its centre of mass.
         btVector3 far(std::max(-min.x(), max.x()), std::max(-min.y(), max.y()), std::max(-min.z(), max.z()));
-        if (far.length() > 0) turn = std::max(RestTurn, RestSpeed / far.length());
+        if (far.length() > 0) {
+            turn = std::max(RestTurn, RestSpeed / far.length());
+            body.Reach = far.length();
+        }
     }
-    rb.setSleepingThresholds(RestSpeed, turn);
+    body.Body->setSleepingThresholds(RestSpeed, turn);
 }
 
 } // namespace
@@ -214,7 +218,7 @@ void PhysicsScene::Rebuild(BodyState& body) {
         body.Compound = std::move(compound);
         PlaceSweptBalls(body, *body.Compound);
     }
-    SetRestThresholds(rb, body.Compound.get());
+    SetRestThresholds(body, body.Compound.get());
 
     // Moving the centre of mass moves the point whose velocity Bullet keeps.
     btVector3 velocity =
