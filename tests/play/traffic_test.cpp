@@ -613,6 +613,7 @@ namespace {
 TEST_F(TrafficPlaytest, CarsGoRoundACarTheHeroLeftAcrossTheirLaneAndKeepToTheRoad) {
     StartInWorld({640, 360}, 0.5);
     TrafficManager& traffic = Traffic();
+    Game::QualityManager::SetCountVehicles(10);
     ASSERT_TRUE(RunUntil([&] { return traffic.Awaked() && Drivers().size() >= 3; }, std::chrono::seconds(40)));
     // The parked car nearest the hero is the one he left.
     Game::Vehicle::DrivableVehicle* parked = nullptr;
@@ -652,7 +653,11 @@ TEST_F(TrafficPlaytest, CarsGoRoundACarTheHeroLeftAcrossTheirLaneAndKeepToTheRoa
                 const float ahead = Math::Distance(at, driver->LaneEnd());
                 const Vec3 toEnd = driver->LaneEnd() - at;
                 const bool onLine = Math::Length(Math::Cross(Vec3(toEnd.x, 0, toEnd.z), lane)) < 0.5f;
-                if (Speed(*driver) > 3 && onLine && (ahead > 36 || (ahead > 20 && straightOn(*driver))) &&
+                // Heading along its lane: one still turning out of a crossing drove at the corner where the hero
+                // was set down, and never came to the car he left.
+                const Vec3 heading = driver->Vehicle()->GetTransform().Forward();
+                const bool headingOn = Math::Dot(Math::Normalize(Vec3(heading.x, 0, heading.z)), lane) > 0.97f;
+                if (Speed(*driver) > 3 && onLine && headingOn && (ahead > 36 || (ahead > 20 && straightOn(*driver))) &&
                     !driver->RoadBlocked() && !nearALight(at + lane * 14.0f)) {
                     found = driver;
                     return true;

@@ -83,6 +83,7 @@ struct KerbBay {
     int Edge = -1;
     float Side = 1;  ///< +1 on the left of the edge's A → B line, -1 on its right
     float Along = 0; ///< metres from A to the middle of the bay
+    float Widen = 0; ///< metres the pavement's back steps out behind it, onto the open ground there
 };
 
 struct Place {

@@ -90,6 +90,7 @@ namespace {
 /// A kerbside bay as the map draws it: its middle at the kerb, the way along its street and the way out of it.
 struct MapBay {
     Vec2 Middle{0}, Along{0}, Out{0};
+    float Widen = 0;
 };
 
 std::vector<MapBay> MapBays(const CityLayout& layout) {
@@ -98,13 +99,14 @@ std::vector<MapBay> MapBays(const CityLayout& layout) {
         const RoadEdge& e = layout.Roads.Edges[size_t(bay.Edge)];
         const Vec2 a = layout.Roads.Nodes[size_t(e.A)], d = Unit2(layout.Roads.Nodes[size_t(e.B)] - a);
         const Vec2 out = LeftOf(d) * bay.Side;
-        bays.push_back({a + d * bay.Along + out * e.HalfWidth, d, out});
+        bays.push_back({a + d * bay.Along + out * e.HalfWidth, d, out, bay.Widen});
     }
     return bays;
 }
 
 void DrawRow(const CityLayout& layout, const std::vector<MapBay>& bays, MapImage& image, float world, int y) {
     const RoadGraph& roads = layout.Roads;
+    const float pavement = layout.Description.PavementWidth;
     for (int x = 0; x < image.Size; ++x) {
         Vec2 p = image.WorldAt(x, y, world);
         Color c = GroundColor(layout, p);
@@ -115,14 +117,18 @@ void DrawRow(const CityLayout& layout, const std::vector<MapBay>& bays, MapImage
             const RoadEdge& e = roads.Edges[size_t(edge)];
             if (d < e.HalfWidth)
                 c = (e.Lanes > 1 && d < 0.35f) ? Marking : Asphalt;
-            else if (d < e.HalfWidth + layout.Description.PavementWidth)
+            else if (d < e.HalfWidth + pavement)
                 c = Pavement;
         }
-        // A bay is carriageway cut into the pavement.
+        // A bay is carriageway cut into the pavement, whose back steps out behind it.
         for (const MapBay& bay : bays) {
             const Vec2 q = p - bay.Middle;
-            const float across = glm::dot(q, bay.Out);
-            if (across >= 0 && across < BayDepth * BayShareAt(glm::dot(q, bay.Along))) c = Asphalt;
+            const float across = glm::dot(q, bay.Out), share = BayShareAt(glm::dot(q, bay.Along));
+            if (share <= 0 || across < 0 || across > pavement + bay.Widen) continue;
+            if (across < BayDepth * share)
+                c = Asphalt;
+            else if (across < pavement + bay.Widen * share)
+                c = Pavement;
         }
         for (const TurningHead& head : roads.Heads) {
             float fromCentre = Length2(p - head.Centre);

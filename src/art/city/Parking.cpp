@@ -29,7 +29,8 @@ constexpr float BayShare = 0.6f;         ///< of the spots with room for a bay t
 constexpr float BayGap = 4;              ///< metres of whole pavement kept between two bays
 constexpr float BayStep = 0.5f;          ///< metres between the spots tried along a kerb
 constexpr float BayRunIn = 2.7f;         ///< metres over which the walkers' line steps out round a bay
-constexpr float BayWalkway = 1.2f;       ///< metres of pavement a bay leaves behind it for the walkers, at the least
+constexpr float BayWalkway = 1.2f;       ///< metres of pavement a bay leaves behind it, before its back steps out
+constexpr float BayBackRoom = 0.3f;      ///< metres of open ground kept beyond the stepped-out back of a bay's pavement
 constexpr float LongestWalkLink = 45;    ///< metres: the longest link of the walkers' network
 
 float HeadingOf(Vec2 d) { return Engine::Math::NormalizeAngle360(std::atan2(d.x, d.y) * Engine::Math::Rad2Deg); }
@@ -162,10 +163,12 @@ std::optional<Vec2> DrivewayPlace(const CityLayout& layout, size_t house, float 
     return centre;
 }
 
-/// Metres from the edge's line to the car in a bay, and to the walkers' line where it steps round it: a metre
-/// clear of the car's flank, on what is left of the pavement.
+/// Metres from the edge's line to the car in a bay, and to the walkers' line where it steps round it: down the
+/// middle of what is left of the pavement, its back stepped out by `widen`, over a metre clear of the car's flank.
 float BayCarOffset(const RoadEdge& edge) { return edge.HalfWidth + BayDepth * 0.5f; }
-float BayWalkOffset(const RoadEdge& edge) { return BayCarOffset(edge) + ParkedCarHalfSize.x + WalkClearance + 0.05f; }
+float BayWalkOffset(const RoadEdge& edge, float pavement, float widen) {
+    return edge.HalfWidth + (BayDepth + pavement + widen) * 0.5f;
+}
 
 /// Metres from the middle of a bay to either end of the kerb it cuts back, tapers and all.
 constexpr float BayReach = BayLength * 0.5f + BayTaper;
@@ -236,7 +239,8 @@ void StepRoundBay(CityLayout& layout, const KerbBay& bay, std::pair<int, size_t>
     const RoadGraph& g = layout.Roads;
     const RoadEdge& edge = g.Edges[size_t(bay.Edge)];
     const Vec2 a = g.Nodes[size_t(edge.A)], d = Unit2(g.Nodes[size_t(edge.B)] - a);
-    const float line = edge.HalfWidth + layout.Description.PavementWidth * 0.5f, out = BayWalkOffset(edge);
+    const float line = edge.HalfWidth + layout.Description.PavementWidth * 0.5f,
+                out = BayWalkOffset(edge, layout.Description.PavementWidth, bay.Widen);
     const float inner = BayLength * 0.5f - 0.2f;
     const std::pair<float, float> steps[] = {{bay.Along - inner - BayRunIn, line},
                                              {bay.Along - inner, out},
@@ -262,8 +266,52 @@ void StepRoundBay(CityLayout& layout, const KerbBay& bay, std::pair<int, size_t>
     walk.Points[size_t(previous)].Links.push_back({to, spacer});
 }
 
+/// Whether the ground behind the pavement beside a bay is open, so that the pavement's back can step out onto it:
+/// on land and level with the street, out of the buildings and their plots, the open lots, the metro's pits, the
+/// other streets and their pavements, clear of the landmarks and of the furniture.
+bool RoomBehindBay(const CityLayout& layout, int e, float side, float along, float widen) {
+    const RoadGraph& g = layout.Roads;
+    const RoadEdge& edge = g.Edges[size_t(e)];
+    const Vec2 a = g.Nodes[size_t(edge.A)], d = Unit2(g.Nodes[size_t(edge.B)] - a), out = LeftOf(d) * side;
+    const float back = edge.HalfWidth + layout.Description.PavementWidth;
+    const float reach = BayLength * 0.5f + BayTaper + BayBackRoom;
+    const Vec2 middle = a + d * along + out * (back + (widen + BayBackRoom) * 0.5f);
+    const float street = layout.GroundHeight(a + d * along);
+    std::vector<OrientedRect> plots;
+    for (const Building& building : layout.Buildings)
+        if (Length2(building.Footprint.Center - middle) < reach + Length2(building.Footprint.Half) + 30)
+            plots.push_back(PlotOf(building));
+    for (float u = -reach; u <= reach + 0.01f; u += 0.5f)
+        for (float w = 0.1f; w <= widen + BayBackRoom + 0.01f; w += 0.3f) {
+            const Vec2 p = a + d * (along + u) + out * (back + w);
+            if (!layout.OnLand(p) || layout.InMetroPit(p) || std::abs(layout.GroundHeight(p) - street) > 0.1f)
+                return false;
+            for (const OrientedRect& plot : plots)
+                if (plot.Contains(p)) return false;
+            for (const OrientedRect& lot : layout.OpenLots)
+                if (lot.Contains(p)) return false;
+            int nearest = -1;
+            const float distance = g.DistanceToRoad(p, &nearest);
+            if (nearest != e && nearest >= 0 &&
+                distance < g.Edges[size_t(nearest)].HalfWidth + layout.Description.PavementWidth + BayBackRoom)
+                return false;
+        }
+    for (const Landmark& landmark : layout.Landmarks)
+        if (Length2(Vec2(landmark.Position.x, landmark.Position.z) - middle) < 20) return false;
+    for (const StreetProp& prop : layout.Props) {
+        const Vec2 q = Vec2(prop.Position.x, prop.Position.z) - a;
+        const float size = std::max(InfoOf(prop.Kind).Half.x, InfoOf(prop.Kind).Half.z);
+        const float across = glm::dot(q, out) - back;
+        if (across + size > -BayBackRoom && across - size < widen + BayBackRoom &&
+            std::abs(glm::dot(q, d) - along) < reach + size)
+            return false;
+    }
+    return true;
+}
+
 /// Cuts bays into the pavements of the districts that have them, where a car fits clear of the crossings, the
-/// corners, the doors, the furniture, the metro's pits and the named spots, and leaves the walkers a walkway.
+/// corners, the doors, the furniture, the metro's pits and the named spots, and where the open ground behind lets
+/// the pavement's back step out round the bay, so that the walkers keep a walkway for two beside the car.
 void PlaceBayCars(CityLayout& layout) {
     if (layout.Description.PavementWidth + 0.01f < BayDepth + BayWalkway) return;
     const RoadGraph& g = layout.Roads;
@@ -288,6 +336,14 @@ void PlaceBayCars(CityLayout& layout) {
                     t += BayStep;
                     continue;
                 }
+                // The pavement's back steps out as far as the ground behind allows, by tenths of a metre.
+                float widen = BayWidenMost;
+                for (int k = 1; widen >= BayWidenLeast - 0.01f && !RoomBehindBay(layout, int(e), side, t, widen); ++k)
+                    widen = BayWidenMost - 0.1f * float(k);
+                if (widen < BayWidenLeast - 0.01f) {
+                    t += BayStep;
+                    continue;
+                }
                 if (random.Chance(BayShare)) {
                     const std::optional<std::pair<int, size_t>> link =
                         PavementLinkAlong(layout, int(e), side, t - BayReach - BayRunIn, t + BayReach + BayRunIn);
@@ -295,7 +351,7 @@ void PlaceBayCars(CityLayout& layout) {
                         t += BayStep;
                         continue;
                     }
-                    const KerbBay bay{int(e), side, t};
+                    const KerbBay bay{int(e), side, t, widen};
                     StepRoundBay(layout, bay, *link);
                     layout.Parked.push_back(
                         {{centre.x, 0, centre.y}, heading, random.Next(), -1, int(layout.Bays.size())});

@@ -21,9 +21,14 @@ inline constexpr Vec2 ParkedCarHalfSize{1.05f, 2.6f};
 inline constexpr float BayDepth = 2.3f;
 inline constexpr float BayLength = 5.8f;
 inline constexpr float BayTaper = 1.0f;
+/// Metres by which the pavement's back steps out behind a bay, onto the open ground there, so that what the bay
+/// leaves of the pavement is a walkway for two walkers abreast, not one: as far as the ground allows, between
+/// these two. Where it allows less, there is no bay.
+inline constexpr float BayWidenMost = 1.1f;
+inline constexpr float BayWidenLeast = 0.6f;
 
-/// How much of its depth a bay cuts into the kerb `along` metres from the bay's middle: all of it over the bay's
-/// length, slanting to nothing over its tapers.
+/// How much of its depth a bay cuts into the kerb, and of its widening its pavement's back steps out, `along`
+/// metres from the bay's middle: all of it over the bay's length, slanting to nothing over its tapers.
 inline float BayShareAt(float along) {
     const float beyond = std::abs(along) - BayLength * 0.5f;
     return beyond <= 0 ? 1.0f : std::max(0.0f, 1 - beyond / BayTaper);

@@ -254,12 +254,14 @@ void Junctions(const CityLayout& layout, const StreetFrame& frame, float lift, S
 }
 
 /// A cross-section of a pavement along its edge: where it lies, how much of the kerb height it has (ramping down
-/// to a crossing) and how far a bay cuts its kerb back.
+/// to a crossing), how far a bay cuts its kerb back and how far its back steps out behind the bay.
 struct PavementSection {
     float Fraction = 0; ///< of the way from the pavement's start to its end
     float Share = 1;    ///< of the kerb height
     float Cut = 0;      ///< metres
     float Along = -1;   ///< metres from A on the edge's line, in place of `Fraction`; <0 where not
+    float Widen = 0;    ///< metres
+    float TopShift = 0; ///< metres along the edge that the kerb's top edge moves, so a slanted kerb is no steeper
 };
 
 /// Where each bay on `side` of edge `i` cuts the kerb back, tapers and all, in order along it.
@@ -269,12 +271,16 @@ std::vector<PavementSection> BaySections(const CityLayout& layout, size_t i, flo
         if (size_t(bay.Edge) == i && bay.Side == side) bays.push_back(&bay);
     std::sort(bays.begin(), bays.end(), [](const KerbBay* x, const KerbBay* y) { return x->Along < y->Along; });
     std::vector<PavementSection> sections;
+    // Where the kerb slants back into the bay its top edge runs parallel to its foot, a kerb's run away from it,
+    // not a kerb's run across the street's line: moved out along the street at both ends of the slant.
+    const float slant = std::sqrt(BayTaper * BayTaper + BayDepth * BayDepth);
+    const float shift = KerbRun * (slant - BayTaper) / BayDepth;
     for (const KerbBay* bay : bays) {
         const float half = BayLength * 0.5f;
-        sections.push_back({0, 1, 0, bay->Along - half - BayTaper});
-        sections.push_back({0, 1, BayDepth, bay->Along - half});
-        sections.push_back({0, 1, BayDepth, bay->Along + half});
-        sections.push_back({0, 1, 0, bay->Along + half + BayTaper});
+        sections.push_back({0, 1, 0, bay->Along - half - BayTaper, 0, -shift});
+        sections.push_back({0, 1, BayDepth, bay->Along - half, bay->Widen, -shift});
+        sections.push_back({0, 1, BayDepth, bay->Along + half, bay->Widen, shift});
+        sections.push_back({0, 1, 0, bay->Along + half + BayTaper, 0, shift});
     }
     return sections;
 }
@@ -306,17 +312,17 @@ void Pavements(const CityLayout& layout, const StreetFrame& frame, float lift, S
             if (rampB) along.push_back({1 - RampLength / length, 1});
             along.push_back({1.0f, rampB ? 0.0f : 1.0f});
             // A point `w` metres out from the edge's line (the kerb's offsets cut back by a bay), at a section.
-            auto at = [&](float w, float beyond, size_t section, float height) {
+            auto at = [&](float w, float beyond, size_t section, float height, float shift = 0) {
                 Vec2 a = frame.EndPoint(int(i), e.A, w * side, ta + frame.HeadMitreAt(e.A) * beyond),
                      b = frame.EndPoint(int(i), e.B, w * side, tb + frame.HeadMitreAt(e.B) * beyond);
                 const PavementSection& s = along[section];
-                float u = s.Along < 0 ? s.Fraction : (s.Along - glm::dot(a - nodeA, d)) / glm::dot(b - a, d);
+                float u = s.Along < 0 ? s.Fraction : (s.Along + shift - glm::dot(a - nodeA, d)) / glm::dot(b - a, d);
                 return At(a + (b - a) * u, lift + height);
             };
             auto point = [&](int across, size_t section) {
                 const PavementSection& s = along[section];
-                return at(offsets[across] + (across < 2 ? s.Cut : 0), offsets[across] - e.HalfWidth, section,
-                          k * heights[across] * s.Share);
+                return at(offsets[across] + (across < 2 ? s.Cut : s.Widen), offsets[across] - e.HalfWidth, section,
+                          k * heights[across] * s.Share, across == 1 ? s.TopShift : 0);
             };
             for (size_t s = 0; s + 1 < along.size(); ++s) {
                 for (int across = 0; across < 3; ++across)

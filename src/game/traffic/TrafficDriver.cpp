@@ -384,7 +384,10 @@ void TrafficDriver::Drive(float dt) {
     steer = local.z < 0 ? Engine::Math::Sign(local.x) : Engine::Math::Normalize(Engine::Vec3(local.x, 0, local.z)).x;
     if (turning) steer = std::clamp(steer * TurnSteer, -1.0f, 1.0f);
     if (reversing) steer = -steer;
-    if (backing > 0) steer = 0;
+    // Backing off to go round, it keeps its wheels straight until it rolls forward again: turned toward the
+    // way round while it still rolled back, it swung its nose the other way, toward the kerb, and a bin on the
+    // pavement there held it for good.
+    if (backing > 0 || (GoingRound() && !reversing && speed < 0)) steer = 0;
     RootBody->AddRelativeTorque(Engine::Vec3(0, Engine::Math::Sign(speed) * steer * float(rotateForce) * dt, 0));
     if (steeringWheels && drivableVehicle) {
         const float f = 1 - std::abs(speed) / (1.2f * drivableVehicle->MaxSpeed * KmhToMs);
@@ -536,7 +539,8 @@ Engine::LayerMask TrafficDriver::PassMask() {
     return mask;
 }
 
-bool TrafficDriver::LaneClear(float from, float to, float left, float halfWidth, Engine::LayerMask mask) const {
+bool TrafficDriver::LaneClear(float from, float to, float left, float halfWidth, Engine::LayerMask mask,
+                              bool vehiclesOnly) const {
     if (!RootBody || to <= from) return true;
     const Engine::Vec3 lane = target - startLine;
     const Engine::Vec3 u = Unit(Engine::Vec3(lane.x, 0, lane.z)), n(-u.z, 0, u.x);
@@ -552,6 +556,7 @@ bool TrafficDriver::LaneClear(float from, float to, float left, float halfWidth,
         const Engine::SceneObject* thing = body ? &body->Owner() : &collider->Owner();
         if (drivableVehicle && collider->GetTransform().IsChildOf(drivableVehicle->GetTransform())) continue;
         if (Holds(standers, thing)) continue;
+        if (vehiclesOnly && !collider->Owner().GetInParent<Vehicle::DrivableVehicle>(true)) continue;
         // Other cars' look-ahead boxes count: a car coming the other way is seen by the room it wants.
         if (collider->IsTrigger() && collider->Owner().Layer() != PseudoObstacleLayerNumber &&
             !collider->Owner().GetInParent<Vehicle::DrivableVehicle>(true))
@@ -599,13 +604,16 @@ bool TrafficDriver::PlanGoingRound(float along, float laneLength) {
             left = std::min(left, lMin - HalfCar - PassClearance);
         // Further out than a metre beyond the lane's line it would leave the carriageway.
         if (std::abs(left - way.left) > 1) continue;
-        const float from = along - (way.oncoming ? 3.0f : 10.0f);
-        const float to = back + (way.oncoming ? PassLookAhead : 3.0f);
+        const float from = along - (way.oncoming ? 3.0f : 10.0f), end = back + 3.0f;
         // The way must be clear from the car's side to the far edge of the lane it takes, and no further: a post
         // on the pavement is no reason to wait.
         const float sign = left > 0 ? 1.0f : -1.0f;
         const float outer = way.left + sign * (width / 2 - 0.2f), inner = left - sign * (HalfCar + 0.2f);
-        if (!LaneClear(from, to, (outer + inner) / 2, std::abs(outer - inner) / 2, PassMask())) continue;
+        const float middle = (outer + inner) / 2, half = std::abs(outer - inner) / 2;
+        if (!LaneClear(from, end, middle, half, PassMask())) continue;
+        // Up the oncoming lane beyond that, where the car is back on its own, only what drives can still come
+        // into its way: people standing far up the street at a corner are no reason to wait.
+        if (way.oncoming && !LaneClear(end, back + PassLookAhead, middle, half, PassMask(), true)) continue;
         // A red light just past what stands is waited for, not driven round.
         if (!LaneClear(along, back, 0, 1.2f, Engine::Layers::Mask({PseudoObstaclesLayerName}))) return false;
         // Room to pull out: with its nose close to what stands, it would run into its corner.

@@ -141,8 +141,9 @@ private:
     bool LeavingItsLight(const Engine::Collider& other) const;
     static bool Holds(const std::vector<Engine::Ref<Engine::SceneObject>>& list, const Engine::SceneObject* thing);
     /// True when nothing of `mask` but what it goes round lies beside its lane's line, `left` metres to the left,
-    /// from `from` to `to` metres along the lane.
-    bool LaneClear(float from, float to, float left, float halfWidth, Engine::LayerMask mask) const;
+    /// from `from` to `to` metres along the lane; with `vehiclesOnly`, nothing but vehicles counts.
+    bool LaneClear(float from, float to, float left, float halfWidth, Engine::LayerMask mask,
+                   bool vehiclesOnly = false) const;
     static Engine::LayerMask PassMask();
     void EndGoingRound();
     /// Chooses the link after this one as the car starts this one, so that it slows in time for the turn.

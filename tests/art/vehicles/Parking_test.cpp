@@ -184,6 +184,27 @@ TEST(Parking, EveryParkedVehicleHasRoomToStandAndBeWalkedRound) {
     }
 }
 
+// The people the population sets on the streets at the start stand clear of every parked car: one set down
+// inside a car's footprint is pushed out against its flank, where he stands facing it instead of walking.
+TEST(Parking, ThePopulationsPeopleStartClearOfEveryParkedCar) {
+    const Json* population = Engine::Assets::ReadJson("templates/npc/Population");
+    ASSERT_NE(population, nullptr);
+    const std::vector<Parked> parked = ParkedVehicles();
+    int marks = 0;
+    for (const auto& [name, child] : population->at("children").items()) {
+        const Vec2 q{child.at("position")[0].get<float>(), child.at("position")[2].get<float>()};
+        ++marks;
+        for (const Parked& p : parked) {
+            float s = std::sin(p.Yaw * Math::Deg2Rad), c = std::cos(p.Yaw * Math::Deg2Rad);
+            Vec2 d = q - p.At;
+            Vec2 local = Vec2(d.x * c - d.y * s, d.x * s + d.y * c) - p.Centre;
+            EXPECT_FALSE(std::abs(local.x) < p.HalfSize.x + HeroWidth && std::abs(local.y) < p.HalfSize.y + HeroWidth)
+                << name << " at " << q.x << ", " << q.y << " starts in " << p.Name;
+        }
+    }
+    EXPECT_GT(marks, 10);
+}
+
 // The hero walks to the door on his side and stands there while it opens: a bin or a lamp on that spot
 // leaves him pressed against it until his walk gives up and drops him into the seat.
 TEST(Parking, NothingStandsWhereTheDriverWaitsAtEitherDoor) {
@@ -303,8 +324,9 @@ TEST(Parking, KerbsideCarsStandInTheParkingLanesOutOfTheTrafficAndTheWalkersWay)
 }
 
 // A car in a bay stands wholly inside the bay, on its floor level with the carriageway, the kerb a hand's width
-// off its flank; what is left of the pavement beside it stays a walkway at the kerb's height, and the walkers'
-// line runs along it, or the pavement's back, the car's whole length. The map draws the bay as carriageway.
+// off its flank; the pavement's back steps out behind the bay, so that what is left of it beside the car stays a
+// walkway for two at the kerb's height, and the walkers' line runs along it the car's whole length. The map
+// draws the bay as carriageway and the pavement stepping out behind it.
 TEST(Parking, BayCarsStandInTheirBaysAndLeaveTheWalkersAWalkwayBeside) {
     const City::CityLayout& layout = Testing::IslandLayout();
     const City::RoadGraph& g = layout.Roads;
@@ -339,8 +361,8 @@ TEST(Parking, BayCarsStandInTheirBaysAndLeaveTheWalkersAWalkwayBeside) {
         for (float along = -p.HalfSize.y; along <= p.HalfSize.y; along += 0.5f) {
             const Vec2 at = a + d * (bay.Along + along);
             // The walkway: from the top of the bay's kerb to where the pavement slopes away behind.
-            const float from = e.HalfWidth + City::BayDepth + 0.3f, to = e.HalfWidth + pavement - 0.5f;
-            ASSERT_GE(to - from, 0.35f);
+            const float from = e.HalfWidth + City::BayDepth + 0.3f, to = e.HalfWidth + pavement + bay.Widen - 0.5f;
+            ASSERT_GE(to - from, 0.95f);
             for (float across = from; across <= to; across += 0.1f)
                 ASSERT_NEAR(top(at + out * across), kerb, 0.02f) << "the walkway is not level at " << across << " m";
             // The walkers' line crosses the strip from the walkway to the pavement's back.
@@ -357,11 +379,15 @@ TEST(Parking, BayCarsStandInTheirBaysAndLeaveTheWalkersAWalkwayBeside) {
         }
         ExpectOutOfTheTrafficAndTheWalkersWay(layout, p);
         if (HasFatalFailure()) return;
-        // On the map, against the street's own carriageway.
+        // On the map, against the street's own carriageway and its whole pavement clear of the bay.
         const Vec2 middle = a + d * bay.Along;
+        const Vec2 whole = middle + d * (City::BayLength * 0.5f + City::BayTaper + 1);
         EXPECT_EQ(mapAt(middle + out * (e.HalfWidth + City::BayDepth * 0.5f)),
                   mapAt(middle + out * (e.HalfWidth - 1.5f)))
             << "the map draws pavement over the bay";
+        EXPECT_EQ(mapAt(middle + out * (e.HalfWidth + pavement + bay.Widen * 0.5f - 0.05f)),
+                  mapAt(whole + out * (e.HalfWidth + pavement * 0.5f)))
+            << "the map leaves out the pavement behind the bay";
     }
 }
 
