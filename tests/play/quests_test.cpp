@@ -1,7 +1,9 @@
 #include "WorldPlaytest.h"
 
 #include "engine/assets/SceneLoading.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -644,3 +646,49 @@ INSTANTIATE_TEST_SUITE_P(Chains, QuestChainPlaytest, ::testing::Values("DockRumo
                          [](const ::testing::TestParamInfo<const char*>& chain) { return std::string(chain.param); });
 
 } // namespace
+
+TEST_F(QuestsPlaytest, AWalkedPointCountsWhenTheHeroReachesItsLightAndThePinReadsTwoMetresOrLess) {
+    StartInWorld({1280, 720}, 1);
+    Qwest& first = Quest("FirstSteps");
+    EnterStart(first);
+    TapThroughDialogue();
+    Engine::Transform* target = first.GetQwestTarget();
+    ASSERT_NE(target, nullptr);
+    const Engine::Vec3 point = target->Position();
+    // Nothing to walk round: no bench, post or bin where the light is drawn, nor a step beyond it.
+    std::vector<Engine::Ref<Engine::Collider>> near(32);
+    int count = Engine::Physics::OverlapSphere(point + Engine::Vec3(0, 1, 0), 3, near);
+    for (int i = 0; i < count; ++i)
+        if (near[i] && !near[i]->IsTrigger() && near[i]->Owner().Name() != "Ground")
+            ADD_FAILURE() << near[i]->Owner().DebugName() << " stands within 3 m of the point, at "
+                          << near[i]->WorldBounds().Center().x << ", " << near[i]->WorldBounds().Center().z;
+
+    Game::UIMarkManager* marks = Game::UIMarkManager::Instance();
+    auto* pin = dynamic_cast<Game::UIMarkView*>(marks->m_StaticMark.mark.Get());
+    ASSERT_TRUE(pin && pin->m_DistanceLabel);
+    // He walks in from the start's side, facing the point: the kick's reach ahead of him must not count early.
+    const auto glows = target->Owner().GetAllInChildren<Engine::ParticleSystem>();
+    ASSERT_FALSE(glows.empty());
+    Game::BaseTask* task = first.GetCurrentTask();
+    PutHeroAt(point + Engine::Math::Normalize(Engine::Vec3(1, 0, 1)) * 6.0f);
+    Face(point);
+    Frames(2);
+    float lastFlat = 6;
+    std::string lastPin;
+    PressKey("W");
+    for (int frame = 0; frame < 300 && first.GetCurrentTask() == task; ++frame) {
+        Engine::Vec3 hero = player->GetTransform().Position();
+        lastFlat = Engine::Math::Distance(Engine::Vec3(hero.x, 0, hero.z), Engine::Vec3(point.x, 0, point.z));
+        Frames(1);
+        if (first.GetCurrentTask() != task) break;
+        ASSERT_FALSE(pin->Hidden()) << "the pin went out " << lastFlat << " m from the point, before it counted";
+        lastPin = pin->m_DistanceLabel->Content;
+        if (lastFlat < 2.8f && lastFlat > 2.7f) Screenshot("quest-point-at-the-light");
+    }
+    ReleaseKey("W");
+    ASSERT_NE(first.GetCurrentTask(), task) << "he walked through the point and it never counted";
+    // His body, 0.32 m round, touching the light: drawn out to its edge, and counted there.
+    EXPECT_LT(lastFlat, 2.45f) << "it counted with him outside the light";
+    EXPECT_GT(lastFlat, glows.front()->Radius) << "it counted only well inside the light";
+    EXPECT_TRUE(lastPin == "2 M" || lastPin == "1 M") << "the pin read " << lastPin;
+}

@@ -27,8 +27,12 @@ void ReturnToPool(Engine::Component& trigger) {
 
 bool IsPlayerOnFoot(const Engine::Collider& collider) {
     // Seated, the player's own colliders still ride along in the vehicle; starts and points are walked into.
+    // Only his body counts: the kick's reach and his fists stick out ahead of him, and a light would count
+    // a metre and a half early when he faces it and not when he backs into it.
+    Character::PlayerManager* players = Character::PlayerManager::Instance();
+    Character::Player* player = players ? players->Player.Get() : nullptr;
     auto* hub = Character::PlayerInteractionsManager::Instance();
-    return IsPlayerCharacter(collider) && !(hub && hub->IsInVehicle());
+    return player && &collider.Owner() == &player->Owner() && !collider.IsTrigger() && !(hub && hub->IsInVehicle());
 }
 
 bool IsPlayerCharacter(const Engine::Collider& collider) {

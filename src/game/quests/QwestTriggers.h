@@ -43,7 +43,7 @@ private:
 
 /// The player's own character collider (not a passer-by's, not a bullet).
 bool IsPlayerCharacter(const Engine::Collider& collider);
-/// The player's own collider while he is out of every vehicle.
+/// The player's body collider while he is out of every vehicle.
 bool IsPlayerOnFoot(const Engine::Collider& collider);
 
 } // namespace Game
