@@ -116,9 +116,10 @@ protected:
         auto* hub = Game::Character::PlayerInteractionsManager::Instance();
         return hub && hub->IsInVehicle() && vehicle.Controller() && !hub->MovePlayerToVehicle;
     }
-    /// Steps up to the vehicle's door, taps the get-in button and waits until the hero sits in it.
-    void GetInto(Game::Vehicle::DrivableVehicle& vehicle) {
-        StandBeside(vehicle, 3);
+    /// Steps up to the vehicle's door, `metres` out from it, taps the get-in button and waits until the hero sits
+    /// in it. Closer in where another vehicle stands by, so that this one is the nearest.
+    void GetInto(Game::Vehicle::DrivableVehicle& vehicle, float metres = 3) {
+        StandBeside(vehicle, metres);
         auto* hub = Game::Character::PlayerInteractionsManager::Instance();
         ASSERT_TRUE(hub);
         ASSERT_TRUE(RunUntil([&] { return hub->GetInVehicleButton->ActiveInHierarchy(); }, std::chrono::seconds(2)))

@@ -9,6 +9,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/platform/EventQueue.h"
+#include "engine/platform/PlatformEvent.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -825,3 +827,46 @@ TEST_F(CameraInTheCityPlaytest, TheCameraGlidesAfterTheHeroRunningTheCarDrivingA
 }
 
 } // namespace
+
+// The mouse turns the view while the hero walks on: the turn holds as he keeps walking the way he goes, with
+// a gun in hand and sprinting, and when he stood still for the turn and walks off after it; at the steady
+// frame rate and at a slow device's uneven one.
+TEST_F(CameraInTheCityPlaytest, AMouseTurnHoldsWhileTheHeroWalksOn) {
+    StartInWorld({1280, 720}, 3.5);
+    EmptyStreets();
+    auto yaw = [&] { return std::atan2(View().GetTransform().Forward().x, View().GetTransform().Forward().z); };
+    auto turnedBy = [](float from, float to) { return Math::DeltaAngle(from * Math::Rad2Deg, to * Math::Rad2Deg); };
+    struct Walk {
+        const char* Name;
+        bool Gun, Sprint, TurnStanding;
+    };
+    for (Walk walk : {Walk{"walking", false, false, false}, Walk{"sprinting with a gun", true, true, false},
+                      Walk{"turned standing, then walking", false, false, true}}) {
+        if (walk.Gun) HoldWeapon("HeavyRevolver");
+        for (float frameTime : {1 / 60.0f, 1 / 20.0f}) {
+            SCOPED_TRACE(std::string(walk.Name) + " at " + std::to_string(int(1 / frameTime)) + " frames a second");
+            auto run = [&](double seconds) {
+                for (int i = 0; i < int(seconds / frameTime); ++i)
+                    Game().Frame(i % 3 == 2 ? frameTime * 1.8f : frameTime * 0.6f);
+            };
+            if (!walk.TurnStanding) PressKey("W");
+            if (walk.Sprint) PressKey("Left Shift");
+            run(1);
+            const float before = yaw();
+            Game().Events().Push(PlatformEvent::Motion({-100, 0})); // a flick of 100 pixels to the left
+            run(frameTime);
+            const float turned = yaw();
+            ASSERT_GT(std::abs(turnedBy(before, turned)), 20) << "the flick turned the view";
+            if (walk.TurnStanding) PressKey("W");
+            float drift = 0;
+            for (int i = 0; i < 10; ++i) {
+                run(0.25);
+                drift = std::max(drift, std::abs(turnedBy(turned, yaw())));
+            }
+            EXPECT_LT(drift, 1.0f) << "the view swings back by " << drift << " degrees of the turn";
+            ReleaseKey("W");
+            if (walk.Sprint) ReleaseKey("Left Shift");
+            run(1);
+        }
+    }
+}

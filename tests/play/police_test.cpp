@@ -555,7 +555,7 @@ TEST_F(PolicePlaytest, AfterChasesCarjackingsAndExplosionsThePoliceStillCome) {
     Seconds(3.5);
     ASSERT_TRUE(car);
     keepAlive();
-    GetInto(*car);
+    GetInto(*car, 1.2f); // the other car of the pair stops close by
     ASSERT_TRUE(SeatedIn(*car));
     EXPECT_FALSE(second && second->IsWorking()) << "the police's driver still drives the hero's car";
     traffic.CalmDownCops();

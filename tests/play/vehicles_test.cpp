@@ -455,6 +455,7 @@ protected:
             ADD_FAILURE() << "no get-in button";
             return nullptr;
         }
+        Frames(1); // the new button is laid out in the next frame
         Screenshot("ride-offered");
         Tap("GetInButton");
         if (!RunUntil([&] { return hub->IsInVehicle() && v->Controller() && !hub->MovePlayerToVehicle; }, 10s)) {

@@ -668,3 +668,74 @@ TEST_F(WeaponsPlaytest, APistolHitsTheManUnderTheCrosshairFromArmsLengthToAcross
         Seconds(0.5);
     }
 }
+
+// A man three metres off to the side of the crosshair, a taxi parked behind it: auto aim takes nobody while
+// the crosshair rests on the car, so the crosshair stays where the player's turn puts it. Turned onto the man,
+// auto aim takes him and the rounds go into him, not into the car behind.
+TEST_F(WeaponsPlaytest, AutoAimTakesTheManTheViewIsTurnedOntoAndNotTheCarBehindHim) {
+    Enter();
+    Hold("ServicePistol");
+    auto* aim = Game::Character::CharacterController::TargetManager::Instance();
+    Camera& view = *Game::Character::CameraManager::Instance()->ViewCamera;
+    const Vec3 ground = hero->GetTransform().Position();
+
+    SceneObject* taxi = Templates::Spawn("vehicles/Taxi");
+    ASSERT_NE(taxi, nullptr);
+    Vec3 behind = AlongCrosshair(12);
+    taxi->GetTransform().SetPosition({behind.x, ground.y + 0.3f, behind.z});
+    taxi->GetTransform().SetRotation(Math::LookRotation(view.GetTransform().Right()));
+    Seconds(1);
+    RaycastHit sighted;
+    Ray rest = aim->GetCameraScreenPointToRay();
+    ASSERT_TRUE(Physics::Raycast(rest.Origin, rest.Direction, sighted, 50, aim->ShootingLayerMask));
+    ASSERT_TRUE(sighted.Object()->GetTransform().IsChildOf(taxi->GetTransform())) << "the crosshair is on the taxi";
+
+    // 100 pixels left of the crosshair, three metres in front of the hero.
+    Vec2 centre = Vec2(view.WorldToScreenPoint(rest.GetPoint(12)));
+    Ray left = view.ScreenPointToRay(centre - Vec2(100, 0));
+    float along = (3 - Math::Dot(left.Origin - ground, hero->GetTransform().Forward())) /
+                  Math::Dot(left.Direction, hero->GetTransform().Forward());
+    SceneObject* man = Templates::Spawn("weapons/TargetDummy");
+    ASSERT_NE(man, nullptr);
+    man->Get<RigidBody>()->SetKinematic(true);
+    man->GetTransform().SetPosition(left.GetPoint(along) - Vec3(0, 1.2f, 0));
+    man->GetTransform().SetEuler({0, -90, 0});
+    auto& target = *man->Get<Game::HitEntity>();
+    target.Initialization(true, true);
+    target.Immortal = true;
+    Seconds(1.2);
+    EXPECT_FALSE(aim->AutoAimTarget) << "auto aim takes a man off the crosshair, or the car under it";
+
+    // The player turns the view left by small steps, as a mouse does, until the man is under the crosshair.
+    auto offCentre = [&] {
+        return view.WorldToScreenPoint(man->GetTransform().Position() + Vec3(0, 1.2f, 0)).x -
+               view.WorldToScreenPoint(aim->GetCameraScreenPointToRay().GetPoint(6)).x;
+    };
+    for (int i = 0; i < 120 && offCentre() < -4; ++i) {
+        InputRegistry::Current().SetAxis("Horizontal_R", -0.002f);
+        Frames(1);
+    }
+    InputRegistry::Current().SetAxis("Horizontal_R", 0);
+    ASSERT_GT(offCentre(), -12) << "the turn brought the man under the crosshair";
+    EXPECT_TRUE(RunUntil([&] { return aim->AutoAimTarget.Get() == &man->GetTransform(); }, std::chrono::seconds(1)))
+        << "auto aim takes the man under the crosshair";
+
+    auto* gun = dynamic_cast<Game::RangedWeapon*>(controller->currentWeapon.Get());
+    ASSERT_NE(gun, nullptr);
+    const int loaded = gun->AmmoInCartridgeCount();
+    int hits = 0;
+    target.LastDamage = 0;
+    Fire(true);
+    RunUntil(
+        [&] {
+            if (target.LastDamage > 0) ++hits;
+            target.LastDamage = 0;
+            return loaded - gun->AmmoInCartridgeCount() >= 3;
+        },
+        std::chrono::seconds(3));
+    Fire(false);
+    Seconds(0.2);
+    hits += target.LastDamage > 0;
+    EXPECT_EQ(hits, 3) << "every round goes into the man";
+    Screenshot("weapons-auto-aim-man-before-a-taxi");
+}
