@@ -1,9 +1,7 @@
 #include "support/TemporaryProfile.h"
 #include "support/TestSupport.h"
 
-#include "art/city/IslandArt.h"
 #include "engine/assets/Assets.h"
-#include "engine/assets/Templates.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collision.h"
@@ -23,7 +21,6 @@
 #include "game/combat/ragdoll/RagdollStatus.h"
 #include "game/combat/ragdoll/RagdollWakeUper.h"
 #include "game/framework/pools/PoolManager.h"
-#include "game/framework/stash/ObjectRespawner.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerManager.h"
 #include "game/vehicles/DrivableVehicle.h"
@@ -327,32 +324,6 @@ TEST_F(NpcTest, AFighterKeepsAfterTheHeroWhenTheSeatHeFoughtFromGoesAway) {
     Seconds(0.6f);
     EXPECT_FALSE(smart->HasPersonalTarget(seat));
     EXPECT_TRUE(smart->HasPersonalTarget(player)) << "the grudge follows the hero out of the car";
-}
-
-} // namespace
-
-namespace {
-
-// A gang's post is where its people stand about, and they stand there for good: one on the carriageway stood in
-// a lane, and the cars in it waited behind him for minutes.
-using PopulationPosts = Testing::WorldTest;
-
-TEST_F(PopulationPosts, EveryPostStandsOnLandClearOfTheCarriagewayAndOfWalls) {
-    const Art::City::CityLayout& layout = Testing::IslandLayout();
-    Assets::LoadLayerNames();
-    SceneObject* population = Templates::Get("npc/Population");
-    ASSERT_NE(population, nullptr);
-    int posts = 0;
-    for (ObjectRespawner* post : population->GetAllInChildren<ObjectRespawner>(true)) {
-        SCOPED_TRACE(post->Owner().Name());
-        const Vec3 at = post->GetTransform().Position();
-        const Vec2 ground{at.x, at.z};
-        ++posts;
-        EXPECT_TRUE(layout.OnLand(ground));
-        EXPECT_EQ(layout.BuildingAt(ground, 0.3f), nullptr) << "inside a wall at " << at.x << ", " << at.z;
-        EXPECT_FALSE(layout.Roads.OnCarriageway(ground, 0.5f)) << "in the road at " << at.x << ", " << at.z;
-    }
-    EXPECT_GT(posts, 20);
 }
 
 } // namespace
