@@ -608,14 +608,19 @@ TEST_F(TrafficPlaytest, AfterTheHeroCrossesTownCarsAndPeopleComeOutOnlyAroundHim
 
 namespace {
 
-// The hero leaves a car across a lane: the cars behind it wait a while, then go round it by a free lane or the
-// oncoming one, back onto their own lane after it, without leaving the road.
-TEST_F(TrafficPlaytest, CarsGoRoundACarTheHeroLeftAcrossTheirLaneAndKeepToTheRoad) {
+// Something stands across a lane: a car the hero left, or a man standing about, who stays where he is. The cars
+// behind it wait a while, then go round it by a free lane or the oncoming one, back onto their own lane after it,
+// without leaving the road or touching it.
+class GoingRoundPlaytest : public TrafficPlaytest, public testing::WithParamInterface<bool> {};
+
+TEST_P(GoingRoundPlaytest, CarsGoRoundWhatStandsAcrossTheirLaneAndKeepToTheRoad) {
+    const bool man = GetParam();
     StartInWorld({640, 360}, 0.5);
     TrafficManager& traffic = Traffic();
     Game::QualityManager::SetCountVehicles(10);
-    ASSERT_TRUE(RunUntil([&] { return traffic.Awaked() && Drivers().size() >= 3; }, std::chrono::seconds(40)));
-    // The parked car nearest the hero is the one he left.
+    ASSERT_TRUE(RunUntil([&] { return traffic.Awaked() && Drivers().size() >= 3 && !traffic.SpawnedNpcs().empty(); },
+                         std::chrono::seconds(40)));
+    // The parked car nearest the hero is the one he left; the man is a walker of the pavements who stops there.
     Game::Vehicle::DrivableVehicle* parked = nullptr;
     for (auto* vehicle : World::Current().FindAll<Game::Vehicle::DrivableVehicle>())
         if (vehicle->GetVehicleType() == Game::Vehicle::VehicleType::Car && vehicle->Owner().ActiveInHierarchy() &&
@@ -624,7 +629,12 @@ TEST_F(TrafficPlaytest, CarsGoRoundACarTheHeroLeftAcrossTheirLaneAndKeepToTheRoa
                             Math::Distance(parked->GetTransform().Position(), player->GetTransform().Position())))
             parked = vehicle;
     ASSERT_NE(parked, nullptr);
-    Ref<Game::Vehicle::DrivableVehicle> left(parked);
+    Ref<Game::Vehicle::DrivableVehicle> heroCar(parked);
+    Ref<Game::BaseNPC> standing;
+    for (const auto& npc : traffic.SpawnedNpcs())
+        if (npc && !standing) standing = npc;
+    ASSERT_TRUE(standing);
+    Transform& left = man ? standing->GetTransform() : heroCar->GetTransform();
 
     // A car with a long clear stretch of its lane ahead, far from any light.
     auto nearALight = [](Vec3 at) {
@@ -646,7 +656,7 @@ TEST_F(TrafficPlaytest, CarsGoRoundACarTheHeroLeftAcrossTheirLaneAndKeepToTheRoa
     ASSERT_TRUE(RunUntil(
         [&] {
             for (TrafficDriver* driver : Drivers()) {
-                if (driver->Vehicle() == left.Get()) continue;
+                if (driver->Vehicle() == heroCar.Get()) continue;
                 const Vec3 at = driver->Vehicle()->GetTransform().Position();
                 lane = driver->LaneEnd() - driver->LaneStart();
                 lane = Math::Normalize(Vec3(lane.x, 0, lane.z));
@@ -673,10 +683,13 @@ TEST_F(TrafficPlaytest, CarsGoRoundACarTheHeroLeftAcrossTheirLaneAndKeepToTheRoa
     const float along = Math::Dot(Vec3(at.x - start.x, 0, at.z - start.z), lane) + 14;
     const Vec3 right(lane.z, 0, -lane.x);
     // Across its lane, 14 m ahead of it, left there by the hero, who stands on the pavement.
-    const Vec3 across = OnGround(start + lane * along) + Vec3(0, 0.6f, 0);
-    left->MainRigidbody()->SetVelocity(Vec3(0));
-    left->MainRigidbody()->SetAngularVelocity(Vec3(0));
-    left->GetTransform().SetPose(across, Math::LookRotation(right));
+    const Vec3 across = OnGround(start + lane * along) + Vec3(0, man ? 0.05f : 0.6f, 0);
+    RigidBody* body = man ? standing->NPCRigidbody.Get() : heroCar->MainRigidbody();
+    ASSERT_NE(body, nullptr);
+    body->SetVelocity(Vec3(0));
+    body->SetAngularVelocity(Vec3(0));
+    left.SetPose(across, Math::LookRotation(right));
+    if (man) standing->ChangeController(Game::BaseNPC::NPCControllerType::Simple);
     PutHeroAt(
         (*traffic.m_RoadMapPedestrian)[traffic.FindClosestPedestrianPointFullSearch(across + right * 8.0f)].Point);
     const Vec3 look = across - player->GetTransform().Position();
@@ -722,8 +735,20 @@ TEST_F(TrafficPlaytest, CarsGoRoundACarTheHeroLeftAcrossTheirLaneAndKeepToTheRoa
     EXPECT_LT(widest, 0) << "it left the road going round, " << widest << " m beyond the kerb";
     // Back on its own lane after.
     EXPECT_TRUE(RunUntil([&] { return !driver || !driver->GoingRound(); }, std::chrono::seconds(10)));
-    EXPECT_TRUE(left) << "the hero's car was taken away";
+    if (!man) {
+        EXPECT_TRUE(heroCar) << "the hero's car was taken away";
+        return;
+    }
+    ASSERT_TRUE(standing) << "the man was taken away";
+    EXPECT_EQ(standing->CurrentControllerType(), Game::BaseNPC::NPCControllerType::Simple) << "he was run into";
+    EXPECT_LT(Math::Distance(Vec3(across.x, 0, across.z),
+                             Vec3(standing->GetTransform().Position().x, 0, standing->GetTransform().Position().z)),
+              0.5f)
+        << "he was pushed aside";
 }
+
+INSTANTIATE_TEST_SUITE_P(Traffic, GoingRoundPlaytest, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& which) { return which.param ? "Man" : "HerosCar"; });
 
 } // namespace
 

@@ -10,6 +10,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
 #include "game/camera/CameraManager.h"
+#include "game/combat/npc/BaseNPC.h"
 #include "game/framework/Registered.h"
 #include "game/framework/sectors/SectorManager.h"
 #include "game/framework/sound/PointSoundManager.h"
@@ -436,9 +437,16 @@ bool TrafficDriver::Holds(const std::vector<Engine::Ref<Engine::SceneObject>>& l
 }
 
 bool TrafficDriver::CanGoRound(const Engine::Collider& other, Engine::SceneObject& thing) const {
-    // Never round a red light or a person: they are waited for.
+    // Never round a red light, the hero or anyone who is going somewhere: they are waited for. Someone standing
+    // about stays where he is for good, out of a fight in the middle of the street as well as at his post, and is
+    // gone round like anything else standing.
     static const Engine::LayerMask standing = Engine::Layers::Mask({"BigDynamic", "SmallDynamic", "Vehicle"});
-    if (!standing.Contains(other.Owner().Layer())) return false;
+    static const int characterLayer = Engine::Layers::FromName("Character");
+    if (other.Owner().Layer() == characterLayer) {
+        const BaseNPC* npc = thing.GetInParent<BaseNPC>(true);
+        if (!npc || npc->CurrentControllerType() != BaseNPC::NPCControllerType::Simple) return false;
+    } else if (!standing.Contains(other.Owner().Layer()))
+        return false;
     if (const Engine::RigidBody* body = other.AttachedBody();
         body && Engine::Math::Length(body->Velocity()) > StandingSpeed)
         return false;
