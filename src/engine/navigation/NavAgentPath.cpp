@@ -150,7 +150,11 @@ float NavAgent::CornerSpeed(Vec3 heading) const {
     };
     auto cornerAt = [&](int i) { return Vec2(agent.cornerVerts[i * 3], agent.cornerVerts[i * 3 + 2]); };
     Vec2 from(agent.npos[0], agent.npos[2]);
-    if (agent.ncorners > 0) corner(Vec2(heading.x, heading.z), cornerAt(0) - from, 0);
+    // The object turns from its heading onto the way the crowd steers it. Near a corner that way already bends
+    // round it, so measured to the corner itself a car running straight where it was steered slowed for nothing.
+    const Vec2 steered(agent.dvel[0], agent.dvel[2]);
+    if (agent.ncorners > 0)
+        corner(Vec2(heading.x, heading.z), glm::length(steered) > Math::Epsilon ? steered : cornerAt(0) - from, 0);
     float along = 0;
     for (int i = 0; i + 1 < agent.ncorners; ++i) {
         const Vec2 in = cornerAt(i) - from;

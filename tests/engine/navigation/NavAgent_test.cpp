@@ -119,9 +119,10 @@ TEST_F(NavAgentTest, AnAgentThatTurnsOnlySoHardSlowsForTheCornersAheadAndWhereIt
     const float ahead = agent.CornerSpeed();
     EXPECT_LT(ahead, 12.0f) << "a sharp corner five metres on";
     EXPECT_NEAR(Math::Length(agent.DesiredVelocity()), ahead, 0.3f) << "what it wants keeps to what it can take";
-    const Vec3 leg = Math::Normalize(Flat(agent.SteeringTarget() - agent.NextPosition()));
-    EXPECT_NEAR(agent.CornerSpeed(leg), ahead, 1e-3f) << "already heading along its way";
-    EXPECT_NEAR(agent.CornerSpeed(Vec3(-1, 0, 0)), std::sqrt(4 * 1 / (1 - Math::Dot(Vec3(-1, 0, 0), leg))), 0.05f)
+    // Near a corner the crowd already steers partly round it, so the way it steers is not the leg to that corner.
+    const Vec3 steered = Math::Normalize(Flat(agent.DesiredVelocity()));
+    EXPECT_NEAR(agent.CornerSpeed(steered), ahead, 1e-3f) << "already heading where it is steered";
+    EXPECT_NEAR(agent.CornerSpeed(Vec3(-1, 0, 0)), std::sqrt(4 * 1 / (1 - Math::Dot(Vec3(-1, 0, 0), steered))), 0.05f)
         << "heading away from its way it turns onto it where it stands";
 
     agent.GetTransform().SetPosition({-18, 0, -18});
