@@ -15,6 +15,7 @@
 #include "game/camera/modes/CameraMode.h"
 #include "game/combat/npc/BaseNPC.h"
 #include "game/combat/npc/StatusNPC.h"
+#include "game/combat/npc/Walkers.h"
 #include "game/framework/quality/QualityManager.h"
 #include "game/framework/sectors/SectorManager.h"
 #include "game/traffic/TrafficDriver.h"
@@ -630,9 +631,13 @@ TEST_P(GoingRoundPlaytest, CarsGoRoundWhatStandsAcrossTheirLaneAndKeepToTheRoad)
             parked = vehicle;
     ASSERT_NE(parked, nullptr);
     Ref<Game::Vehicle::DrivableVehicle> heroCar(parked);
+    // A man standing about at his post: a walker of the pavements will not do, as his quiet controller walks on.
     Ref<Game::BaseNPC> standing;
-    for (const auto& npc : traffic.SpawnedNpcs())
-        if (npc && !standing) standing = npc;
+    for (Game::BaseNPC* npc : World::Current().FindAll<Game::BaseNPC>())
+        if (npc->Owner().ActiveInHierarchy() &&
+            npc->CurrentControllerType() == Game::BaseNPC::NPCControllerType::Simple &&
+            !dynamic_cast<Game::PedestrianHumanoidController*>(npc->ChangeController(npc->CurrentControllerType())))
+            standing = npc;
     ASSERT_TRUE(standing);
     Transform& left = man ? standing->GetTransform() : heroCar->GetTransform();
 
@@ -689,7 +694,11 @@ TEST_P(GoingRoundPlaytest, CarsGoRoundWhatStandsAcrossTheirLaneAndKeepToTheRoad)
     body->SetVelocity(Vec3(0));
     body->SetAngularVelocity(Vec3(0));
     left.SetPose(across, Math::LookRotation(right));
-    if (man) standing->ChangeController(Game::BaseNPC::NPCControllerType::Simple);
+    // His post moves with him: he is handed his quiet controller afresh where he now stands.
+    if (man) {
+        standing->DeInitCurrentController();
+        standing->ChangeController(Game::BaseNPC::NPCControllerType::Simple);
+    }
     PutHeroAt(
         (*traffic.m_RoadMapPedestrian)[traffic.FindClosestPedestrianPointFullSearch(across + right * 8.0f)].Point);
     const Vec3 look = across - player->GetTransform().Position();
