@@ -46,13 +46,22 @@ void PersonModel::Describe(Engine::Fields& fields) {
         .Add("SplitSlots", &PersonModel::SplitSlots);
 }
 
+const Skeleton* PersonModel::BodySkeleton() const {
+    if (!skeleton_ || skeletonBody_ != Body) {
+        std::optional<NamedBody> body = BodyNamed(Body);
+        if (!body) return nullptr;
+        skeleton_ = SkeletonOf(*body);
+        skeletonBody_ = Body;
+    }
+    return &*skeleton_;
+}
+
 Engine::Transform* PersonModel::Bone(std::string_view name) const {
-    std::optional<NamedBody> body = BodyNamed(Body);
-    if (!body) return nullptr;
-    Skeleton skeleton = SkeletonOf(*body);
-    std::optional<int> index = skeleton.Find(name);
+    const Skeleton* skeleton = BodySkeleton();
+    if (!skeleton) return nullptr;
+    std::optional<int> index = skeleton->Find(name);
     Engine::Transform& root = BoneRoot ? *BoneRoot : GetTransform();
-    return index ? root.Find(skeleton.Path(*index)) : nullptr;
+    return index ? root.Find(skeleton->Path(*index)) : nullptr;
 }
 
 void PersonModel::Build() {
@@ -71,7 +80,7 @@ void PersonModel::Build() {
 }
 
 void PersonModel::BuildBones() {
-    Skeleton skeleton = SkeletonOf(*BodyNamed(Body));
+    const Skeleton& skeleton = *BodySkeleton();
     std::vector<RestBone> rest = RestPoseOf(skeleton);
     std::vector<Engine::Transform*> bones;
     for (int b = 0; b < skeleton.Count(); ++b) {
@@ -99,7 +108,7 @@ void PersonModel::AttachRenderer() {
 }
 
 void PersonModel::BindRenderer(Engine::SceneObject& on, const std::string& mesh) {
-    Skeleton skeleton = SkeletonOf(*BodyNamed(Body));
+    const Skeleton& skeleton = *BodySkeleton();
     Engine::Transform& root = BoneRoot ? *BoneRoot : GetTransform();
     Engine::SkinnedMeshRenderer* renderer = on.Get<Engine::SkinnedMeshRenderer>();
     if (!renderer) renderer = &on.Add<Engine::SkinnedMeshRenderer>();
@@ -108,8 +117,11 @@ void PersonModel::BindRenderer(Engine::SceneObject& on, const std::string& mesh)
     renderer->SetMesh(shared && !shared->Data().Positions.empty() ? shared : nullptr);
     if (renderer->Materials.empty()) renderer->SetMaterial(Engine::MaterialLibrary::Get("People"));
     renderer->Bones.clear();
+    // Parents come before their children, so each bone is found below its parent's transform.
     for (int b = 0; b < skeleton.Count(); ++b) {
-        Engine::Transform* bone = root.Find(skeleton.Path(b));
+        const int parent = skeleton[b].Parent;
+        Engine::Transform* above = parent < 0 ? &root : renderer->Bones[size_t(parent)].Get();
+        Engine::Transform* bone = above ? above->Find(skeleton[b].Name) : nullptr;
         if (!bone) Engine::Log::Error("{}: the bone {} is missing", DebugName(), skeleton.Path(b));
         renderer->Bones.push_back(bone);
     }

@@ -6,9 +6,11 @@
 // the person's height. A part worn on another model's bones (the hero's wings) names that model's object as
 // BoneRoot.
 
+#include "art/characters/Skeleton.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
 
+#include <optional>
 #include <string>
 
 namespace Art::Characters {
@@ -31,7 +33,12 @@ private:
     void BuildBones();
     void AttachRenderer();
     void BindRenderer(Engine::SceneObject& on, const std::string& mesh);
+    /// The skeleton of the body, or null when there is no such body. Made once per body name: the bones of
+    /// a ragdoll are looked up one by one, and each look-up made the skeleton (and the crowd it came from) anew.
+    const Skeleton* BodySkeleton() const;
     bool built_ = false;
+    mutable std::optional<Skeleton> skeleton_;
+    mutable std::string skeletonBody_;
 };
 
 } // namespace Art::Characters
