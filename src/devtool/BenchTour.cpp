@@ -31,6 +31,7 @@
 #include "game/camera/modes/CameraMode.h"
 #include "game/combat/FactionsManager.h"
 #include "game/combat/npc/BaseNPC.h"
+#include "game/combat/npc/SmartHumanoidController.h"
 #include "game/combat/npc/StatusNPC.h"
 #include "game/combat/npc/Walkers.h"
 #include "game/framework/quality/QualityManager.h"
@@ -662,6 +663,17 @@ public:
                                 fmt::format(" {} to ({:.1f}, {:.1f}){}", walker->IsMoving() ? "on its way" : "stopped",
                                             walker->MovePoint.x, walker->MovePoint.z,
                                             walker->SensorAllowsMoving() ? "" : ", something in its way");
+                        if (const auto* armed =
+                                dynamic_cast<const Game::SmartHumanoidController*>(npc->CurrentController())) {
+                            const Game::HitEntity* enemy = armed->EnemyTarget();
+                            constexpr const char* States[] = {"idle", "on his round", "after", "running from"};
+                            chain += fmt::format(
+                                " {}{}{}", States[std::clamp(int(armed->CurrentActionState()), 0, 3)],
+                                enemy ? fmt::format(" {} {:.0f} m off", enemy->Owner().Name(),
+                                                    Engine::Math::Distance(enemy->GetTransform().Position(), p))
+                                      : std::string(" nobody"),
+                                armed->GoesBackToDummyLogic() ? ", going back to his quiet ways" : "");
+                        }
                     }
                     if (!next && thing->GetInChildren<Game::TrafficDriver>(true)) next = thing.Get();
                     if (!next) chain += Unattended(*thing);
