@@ -14,6 +14,7 @@
 
 #include "art/city/CityLayout.h"
 #include "engine/animation/Animator.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
@@ -30,6 +31,7 @@
 #include "game/camera/modes/CameraMode.h"
 #include "game/combat/FactionsManager.h"
 #include "game/combat/npc/BaseNPC.h"
+#include "game/combat/npc/SmartHumanoidController.h"
 #include "game/combat/npc/StatusNPC.h"
 #include "game/combat/npc/Walkers.h"
 #include "game/framework/quality/QualityManager.h"
@@ -51,6 +53,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -84,8 +87,9 @@ constexpr double QueueLimit = 120;     ///< seconds a car under its driver may w
 /// Seconds into a wait at which what holds the car is noted: early, so that any wait worth reporting has its
 /// note, and again as it drags on, as the head of the queue may change.
 constexpr std::array<double, 3> QueueNoteAt{5, 30, QueueLimit - 5};
-constexpr float EndReach = 15;      ///< metres round a dead end within which a car is turning round there
-constexpr float CrossingReach = 20; ///< metres round a junction within which a car is taking it
+constexpr float EndReach = 15;       ///< metres round a dead end within which a car is turning round there
+constexpr float CrossingReach = 20;  ///< metres round a junction within which a car is taking it
+constexpr float TouchMargin = 0.15f; ///< metres beyond the hero's car within which another car touches it
 
 /// One car the traffic put out, from its spawn until it went back.
 struct CarWatch {
@@ -107,6 +111,7 @@ struct CarWatch {
     bool Driven = false;       ///< a driver of the traffic was at its wheel when last watched
     std::string DriverLeft;    ///< when and where its driver left it, and how the car was then
     bool GoingRound = false;   ///< round something standing in its lane, when last watched
+    float Taken = -1;          ///< level time at which its traffic driver took it, or -1
 };
 
 /// One person the traffic counts, from the moment the slot was taken until it went back.
@@ -195,11 +200,22 @@ public:
     void Watch(int district) {
         const Game::RoadMap& roads = *traffic_.m_RoadMapCars;
         std::vector<const Engine::Object*> present;
+        const std::vector<const Engine::SceneObject*> pushed = PushedByHero();
         for (const auto& ref : traffic_.SpawnedVehicles()) {
             Game::Vehicle::DrivableVehicle* car = ref.Get();
             if (!car) continue;
             present.push_back(car);
+            auto* driver = car->Owner().GetInChildren<Game::TrafficDriver>(true);
+            // The pool hands the same car out again; frames of a carjacking or a stay in hospital go unwatched,
+            // so the car may have gone back and come out elsewhere in between. Its driver's start tells.
+            if (auto it = cars_.find(car);
+                it != cars_.end() && driver && driver->Vehicle() && driver->InitTime() != it->second.Taken) {
+                gone_.push_back(it->second);
+                cars_.erase(it);
+                offRoad_.erase(car);
+            }
             CarWatch& watch = cars_[car];
+            if (driver && driver->Vehicle()) watch.Taken = driver->InitTime();
             const Engine::Transform& body = car->GetTransform();
             if (watch.Name.empty()) {
                 watch.Name = car->Owner().Name();
@@ -216,7 +232,8 @@ public:
                 watch.Caused = true;
             if (car == heroCar_.Get()) watch.Caused = true;
             if (car->Owner().GetInChildren<Game::Autopilot>(true)) watch.Caused = true;
-            auto* driver = car->Owner().GetInChildren<Game::TrafficDriver>(true);
+            // Shoved by the hero's car, too softly to be hurt, it goes where it is shoved.
+            if (std::find(pushed.begin(), pushed.end(), &car->Owner()) != pushed.end()) watch.Caused = true;
             // How far it went, not the speed its body reports: a car held fast by a contact reports one.
             if (long(watch.Seen / Step + 0.5) % 60 == 0) {
                 watch.Moving = Engine::Math::Distance(body.Position(), watch.SecondAgo) > StandingSpeed;
@@ -587,6 +604,30 @@ public:
         return faults;
     }
 
+    /// The cars the hero's car touches while it moves.
+    std::vector<const Engine::SceneObject*> PushedByHero() const {
+        std::vector<const Engine::SceneObject*> touched;
+        Game::Vehicle::DrivableVehicle* mine = heroCar_.Get();
+        const Engine::RigidBody* body = mine ? mine->MainRigidbody() : nullptr;
+        if (!body || Engine::Math::Length(body->Velocity()) < StandingSpeed) return touched;
+        static const Engine::LayerMask cars = Engine::Layers::Mask({"BigDynamic", "Vehicle"});
+        std::array<Engine::Ref<Engine::Collider>, 32> found;
+        for (const Engine::BoxCollider* box : mine->Owner().GetAllInChildren<Engine::BoxCollider>()) {
+            if (box->IsTrigger()) continue;
+            const Engine::Transform& at = box->GetTransform();
+            const int count = Engine::Physics::OverlapBox(at.TransformPoint(box->Center()),
+                                                          box->Size() * 0.5f + Engine::Vec3(TouchMargin), at.Rotation(),
+                                                          found, cars, Engine::TriggerInteraction::Ignore);
+            for (int k = 0; k < count; ++k) {
+                const Engine::Collider* collider = found[size_t(k)].Get();
+                const auto* other =
+                    collider ? collider->Owner().GetInParent<Game::Vehicle::DrivableVehicle>(true) : nullptr;
+                if (other && other != mine) touched.push_back(&other->Owner());
+            }
+        }
+        return touched;
+    }
+
     /// What stands in the way of a queued car, and what holds that, down to the head of the queue.
     std::string HeldBy(const Game::Vehicle::DrivableVehicle& car) const {
         std::string chain = fmt::format("at {:.0f} s in", double(frame_) * double(Step));
@@ -622,6 +663,17 @@ public:
                                 fmt::format(" {} to ({:.1f}, {:.1f}){}", walker->IsMoving() ? "on its way" : "stopped",
                                             walker->MovePoint.x, walker->MovePoint.z,
                                             walker->SensorAllowsMoving() ? "" : ", something in its way");
+                        if (const auto* armed =
+                                dynamic_cast<const Game::SmartHumanoidController*>(npc->CurrentController())) {
+                            const Game::HitEntity* enemy = armed->EnemyTarget();
+                            constexpr const char* States[] = {"idle", "on his round", "after", "running from"};
+                            chain += fmt::format(
+                                " {}{}{}", States[std::clamp(int(armed->CurrentActionState()), 0, 3)],
+                                enemy ? fmt::format(" {} {:.0f} m off", enemy->Owner().Name(),
+                                                    Engine::Math::Distance(enemy->GetTransform().Position(), p))
+                                      : std::string(" nobody"),
+                                armed->GoesBackToDummyLogic() ? ", going back to his quiet ways" : "");
+                        }
                     }
                     if (!next && thing->GetInChildren<Game::TrafficDriver>(true)) next = thing.Get();
                     if (!next) chain += Unattended(*thing);

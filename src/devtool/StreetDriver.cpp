@@ -18,6 +18,8 @@ constexpr float TurnSpeed = 15;    ///< km/h through a turn
 constexpr float TurnError = 20;    ///< degrees of heading error that make a turn
 constexpr float SteerDeadZone = 4; ///< degrees of heading error left alone
 constexpr float PointReached = 9;  ///< metres from a road point at which the next one is aimed for
+constexpr float TurnProgress = 10; ///< degrees a turning car comes round within TurnStall, or it is wedged
+constexpr float TurnStall = 3;     ///< seconds
 } // namespace
 
 StreetDriver::StreetDriver(Engine::Runtime& runtime, const Game::RoadMap& map, int start, uint64_t seed)
@@ -42,6 +44,17 @@ void StreetDriver::Steer(const Engine::Transform& car, float speed) {
     // Stuck against something with the throttle open: back off for a moment, steering the other way.
     stuck_ = w_ && std::abs(speed) < 2 ? stuck_ + Engine::Time::FixedStep : 0;
     if (stuck_ > 2) reversing_ = 1.5f;
+    // Turning with its nose against a car that gives way sideways, it moves on but never comes round: it shoved
+    // a taxi across the beach into the sea. It backs off as when stuck.
+    const float heading = std::atan2(forward.x, forward.z) * Engine::Math::Rad2Deg;
+    if (w_ && std::abs(error) > TurnError && reversing_ <= 0) {
+        if (wedged_ == 0) wedgedHeading_ = heading;
+        wedged_ += Engine::Time::FixedStep;
+        if (std::abs(std::remainder(heading - wedgedHeading_, 360.0f)) > TurnProgress) wedged_ = 0;
+        if (wedged_ > TurnStall) reversing_ = 1.5f, wedged_ = 0;
+    } else {
+        wedged_ = 0;
+    }
     if (reversing_ > 0) {
         reversing_ -= Engine::Time::FixedStep;
         Set("W", false);

@@ -36,7 +36,8 @@ private:
     std::mt19937_64 random_;
     int from_, to_;
     bool w_ = false, s_ = false, a_ = false, d_ = false;
-    float stuck_ = 0, reversing_ = 0; ///< seconds
+    float stuck_ = 0, reversing_ = 0, wedged_ = 0; ///< seconds
+    float wedgedHeading_ = 0;                      ///< degrees, as it began to turn without coming round
 };
 
 } // namespace DevTool

@@ -118,6 +118,8 @@ public:
     Engine::Vec3 LaneStart() const { return startLine; }
     Engine::Vec3 LaneEnd() const { return target; }
     Vehicle::DrivableVehicle* Vehicle() const { return drivableVehicle.Get(); }
+    /// Level time at which it took this car: a pooled car handed out again gets a new one.
+    float InitTime() const { return initTime; }
 
 private:
     void OnWake() override;
