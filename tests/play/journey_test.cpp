@@ -87,6 +87,12 @@ protected:
         Frames(3);
         return dynamic_cast<Game::RangedWeapon*>(Weapons().CurrentWeapon());
     }
+    /// What a slot button of the weapon card reads under its icon.
+    std::string SlotCaption(const std::string& slot) {
+        Engine::Ui::Button* button = ButtonNamed(slot);
+        auto* caption = button ? button->Owner().GetInChildren<Engine::Ui::Text>() : nullptr;
+        return caption ? caption->Content : "";
+    }
     Engine::Ui::Button* ButtonNamed(const std::string& name) {
         for (auto* button : Game().GetWorld().FindAll<Engine::Ui::Button>())
             if (button->Owner().Name() == name && button->Owner().ActiveInHierarchy()) return button;
@@ -250,6 +256,11 @@ TEST_F(Journey, AStrangerPlaysTheFirstEveningByTouchAloneAndFindsItKeptAfterARel
     Tap("Choose");
     Seconds(0.3);
     Stage("weapon-choice");
+    // A filled slot names the weapon in it, so that two guns with one icon can be told apart; an empty one
+    // names the kind it takes.
+    EXPECT_EQ(SlotCaption("SlotPistol"), "Heavy Revolver");
+    EXPECT_EQ(SlotCaption("SlotMelee"), "Bat");
+    EXPECT_EQ(SlotCaption("SlotRifle"), "RIFLE");
     Tap("SlotPistol");
     Frames(3);
     auto* gun = dynamic_cast<Game::RangedWeapon*>(Weapons().CurrentWeapon());

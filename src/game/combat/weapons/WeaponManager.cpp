@@ -132,8 +132,12 @@ void UIWeaponHelper::Refresh() {
     // An empty slot is drawn faint, its name too, so that it does not read as a gun ready to take.
     const float alpha = locked || filled ? 1.0f : EmptySlotAlpha;
     if (icon) icon->Colour = Engine::Color{1, 1, 1, alpha};
-    if (auto* caption = GetInChildren<Engine::Ui::Text>())
+    // A filled slot is named by the weapon in it; an empty or locked one by the kind of weapon it takes.
+    if (auto* caption = GetInChildren<Engine::Ui::Text>()) {
+        if (!kindCaption_) kindCaption_ = caption->Content;
+        caption->SetText(filled && !locked ? ShopManager::NameOfWeapon(*slot->WeaponPrefab) : *kindCaption_);
         caption->Colour = alpha < 1 ? std::optional(Engine::Color{1, 1, 1, alpha}) : std::nullopt;
+    }
 }
 
 void UIWeaponHelper::OnClick() {

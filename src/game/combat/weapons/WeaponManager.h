@@ -7,6 +7,9 @@
 #include "engine/ui/IconCode.h"
 #include "game/combat/weapons/WeaponTypes.h"
 
+#include <optional>
+#include <string>
+
 namespace Engine {
 class Transform;
 namespace Ui {
@@ -71,6 +74,9 @@ protected:
     void OnStart() override;
     void OnEnable() override { Refresh(); }
     void OnDestroy() override;
+
+private:
+    std::optional<std::string> kindCaption_; ///< the caption as authored: the kind of weapon the slot takes
 };
 
 /// A super-power mode button: chooses the mode and shows whether it is the chosen one.

@@ -191,13 +191,6 @@ WeaponController* HeroWeapons() {
     return hero ? hero->Get<WeaponController>() : nullptr;
 }
 
-/// The shop's name of a weapon template: that of its catalogue item, else the template's own.
-std::string NameOfWeapon(const Weapon& weapon) {
-    ItemsManager* items = ItemsManager::Instance();
-    if (GameItemWeapon* item = items ? items->ItemOfWeapon(weapon) : nullptr) return item->ShopVariables.Name;
-    return weapon.Owner().Name();
-}
-
 } // namespace
 
 ShopManager* ShopManager::Instance() { return RegisteredOrFound<ShopManager>(); }
@@ -331,6 +324,12 @@ void ShopManager::ClearBI(bool coinsOnly) {
 bool ShopManager::BoughtAlredy(const GameItem& item) {
     const auto& map = item.ShopVariables.gemPrice ? LoadedBI().gems : LoadedBI().coins;
     return map.count(item.ID) > 0;
+}
+
+std::string ShopManager::NameOfWeapon(const Weapon& weapon) {
+    ItemsManager* items = ItemsManager::Instance();
+    if (GameItemWeapon* item = items ? items->ItemOfWeapon(weapon) : nullptr) return item->ShopVariables.Name;
+    return weapon.Owner().Name();
 }
 
 bool ShopManager::BoughtAlredy(int gameItemID) {
@@ -706,7 +705,7 @@ void ShopManager::OpenDialogPanel(GameItem* item) {
             bool locked = !slot.Available();
             std::string label = std::to_string(shown) + ". " +
                                 (locked              ? std::string("LOCKED")
-                                 : slot.WeaponPrefab ? NameOfWeapon(*slot.WeaponPrefab)
+                                 : slot.WeaponPrefab ? ShopManager::NameOfWeapon(*slot.WeaponPrefab)
                                                      : "EMPTY");
             Engine::IconCode icon = locked              ? Engine::IconCode{0xF33E} // the padlock of the weapon panel
                                     : slot.WeaponPrefab ? slot.WeaponPrefab->image

@@ -29,6 +29,7 @@ class Text;
 namespace Game {
 
 class GameItem;
+class Weapon;
 class ExtendedExchangeController;
 class ShopInfoPanelManager;
 class ShopInfoRequirementPanel;
@@ -122,6 +123,8 @@ public:
     static void SavePlayerInfo();
     static bool BoughtAlredy(const GameItem& item);
     static bool BoughtAlredy(int gameItemID);
+    /// The shop's name of a weapon template: that of its catalogue item, else the template's own.
+    static std::string NameOfWeapon(const Weapon& weapon);
 
     /// The price after today's sale.
     static int SalePrice(const GameItem& item);
