@@ -844,7 +844,7 @@ TEST_P(OfficerKillPlaytest, BringsAPoliceCarToTheHeroByTheStreets) {
 // the traffic has it by then (the seconds he waited first), west of the canal or just round the corner. Rounding
 // the tip of the canal it ran wide into the water; pressed by the cars parked at the kerb it was pushed in; and
 // once off its way on the bank it headed straight for the hero, across the water.
-INSTANTIATE_TEST_SUITE_P(AfterWaiting, OfficerKillPlaytest, testing::Values(20, 50),
+INSTANTIATE_TEST_SUITE_P(AfterWaiting, OfficerKillPlaytest, testing::Values(5, 20, 50),
                          [](const auto& wait) { return std::to_string(wait.param) + "s"; });
 
 } // namespace
