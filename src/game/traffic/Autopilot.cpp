@@ -450,10 +450,12 @@ void Autopilot::Chase(float dt) {
         // corner is behind its doors.
         if (leftBlockS && rightBlockS) desired = std::min(desired, SqueezeKmh);
         if (Engine::Math::Length(Flat(destination - from)) < CheckChaseDistance) desired = 0;
-        // Nosed up to a wall or a car with its way off to a side, it stood there until the stuck recovery came,
-        // and the recovery's fixed locks shuttled it about in the gap. It backs off on the lock that swings
-        // its nose toward its way, as a driver turns in a narrow street, and tries again.
-        if (backOffTimer <= 0 && !isStacked && frontS && std::abs(speed) < BackOffKmh * KmhToMs &&
+        // Nosed up to a wall or a car (at its bumper or either corner of it) with its way off to a side, it stood
+        // there until the stuck recovery came, and the recovery's fixed locks shuttled it about in the gap. It
+        // backs off on the lock that swings its nose toward its way, as a driver turns in a narrow street, and
+        // tries again.
+        const bool nosedUp = frontS || leftS || rightS;
+        if (backOffTimer <= 0 && !isStacked && nosedUp && std::abs(speed) < BackOffKmh * KmhToMs &&
             (local.z < 0.9f || (leftBlockS && rightBlockS))) {
             backOffTimer = BackOffTime;
             backOffSign = local.x < 0 ? 1 : -1;
