@@ -264,6 +264,7 @@ bool TrafficManager::SpawnVehicleAtPoint(int index) {
     if (driverPrefab && !(chased ? bool(driverPrefab->Get<Autopilot>()) : bool(driverPrefab->Get<TrafficDriver>())))
         driverPrefab = nullptr;
     if (!prefab || !driverPrefab) return false;
+    const int drawn = destination;
     if (chased) {
         const Character::PlayerManager* players = Character::PlayerManager::Instance();
         const Engine::Vec3 hero = players && players->Player ? players->Player->GetTransform().Position()
@@ -275,15 +276,21 @@ bool TrafficManager::SpawnVehicleAtPoint(int index) {
     const float radius = prefab->VehicleSpecificPrefab ? prefab->VehicleSpecificPrefab->MaxLength : 3;
     // A car put on the second lane of a crossroad of the avenue, heading into a street of one lane, drove along
     // its pavement.
-    const int lanes = LinkLanes(map, index, destination);
-    const int r = Engine::Random::Shared(Engine::RandomStream::Traffic).Range(0, lanes);
+    const int r = Engine::Random::Shared(Engine::RandomStream::Traffic).Range(0, LinkLanes(map, index, destination));
     int lane = -1;
     Engine::Vec3 start, end;
-    for (int k = 0; k < lanes && lane < 0; ++k) {
-        const int candidate = (r + k) % lanes + 1;
-        CalcTargetPoint(map, index, destination, candidate, start, end);
-        if (!Engine::Physics::CheckSphere(start, radius, CollisionDetectionLayes)) lane = candidate;
-    }
+    auto findClearLane = [&](int to) {
+        const int lanes = LinkLanes(map, index, to);
+        for (int k = 0; k < lanes && lane < 0; ++k) {
+            const int candidate = (r + k) % lanes + 1;
+            CalcTargetPoint(map, index, to, candidate, start, end);
+            if (!Engine::Physics::CheckSphere(start, radius, CollisionDetectionLayes)) lane = candidate;
+        }
+    };
+    findClearLane(destination);
+    // With the way toward the hero taken, a police car still comes out here, on the way it drew: it may have
+    // to turn round, but a wanted hero waiting on the next free spawn point waited seconds for it.
+    if (lane < 0 && destination != drawn) findClearLane(destination = drawn);
     if (lane < 0) return false;
 
     PoolManager& pool = PoolManager::Instance();
