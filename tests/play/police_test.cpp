@@ -40,6 +40,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <tuple>
 
 using namespace Engine;
 using namespace Testing;
@@ -726,6 +727,22 @@ TEST_F(PolicePlaytest, APoliceCarFeelsWhatIsJustAheadOfItsBumperAndBesideItsFron
         const std::set<Autopilot::Sensor> by = felt(row.at);
         EXPECT_TRUE(by.contains(row.by)) << "felt by " << by.size() << " sensors, not the one meant to";
     }
+
+    // Stopped, it still feels a wall a metre before its bumper, or before either corner of it. Grown with its
+    // speed alone, its front sensors were nothing long at a standstill: nosed up to a wall in a narrow street,
+    // it pushed at it on full throttle, blind to it.
+    pilot->Root()->SetVelocity(Vec3(0));
+    Frames(1);
+    ASSERT_TRUE(pilot && pilot->IsWorking());
+    const Vec3 ahead = nose->Position() + body.Up() * 0.5f + body.Forward() * 1.0f;
+    const Vec3 corner = body.Right() * (shape.MaxWidth * 3 / 8);
+    for (const auto& [where, at, sensor] :
+         {std::tuple{"a metre before the bumper", ahead, Autopilot::Sensor::Front},
+          std::tuple{"a metre before its right front corner", ahead + corner, Autopilot::Sensor::Right},
+          std::tuple{"a metre before its left front corner", ahead - corner, Autopilot::Sensor::Left}}) {
+        SCOPED_TRACE(where);
+        EXPECT_TRUE(felt(at).contains(sensor)) << "not felt standing still";
+    }
 }
 
 // At five stars the police send a tank. Nobody gets into it while its officer drives; with the hero near
@@ -844,7 +861,7 @@ TEST_P(OfficerKillPlaytest, BringsAPoliceCarToTheHeroByTheStreets) {
 // the traffic has it by then (the seconds he waited first), west of the canal or just round the corner. Rounding
 // the tip of the canal it ran wide into the water; pressed by the cars parked at the kerb it was pushed in; and
 // once off its way on the bank it headed straight for the hero, across the water.
-INSTANTIATE_TEST_SUITE_P(AfterWaiting, OfficerKillPlaytest, testing::Values(20, 50),
+INSTANTIATE_TEST_SUITE_P(AfterWaiting, OfficerKillPlaytest, testing::Values(5, 20, 50),
                          [](const auto& wait) { return std::to_string(wait.param) + "s"; });
 
 } // namespace

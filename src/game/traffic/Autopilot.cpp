@@ -185,7 +185,12 @@ void Autopilot::ResizeSensors() {
         if (!box) continue;
         const SensorShape shape = ShapeOf(sensor);
         Engine::Vec3 size = box->Size();
-        size.z = std::max(MinSensorSize, v * SensorSizeVelocityFactor * shape.Expander + shape.Shift);
+        // Grown with the speed alone, the front sensor was nothing long at a standstill: nosed up to a wall, the
+        // car pushed at it on full throttle, blind to it, until the stuck recovery came.
+        const float least = sensor == Sensor::Front || sensor == Sensor::Left || sensor == Sensor::Right
+                                ? StandingFrontReach
+                                : MinSensorSize;
+        size.z = std::max(least, v * SensorSizeVelocityFactor * shape.Expander + shape.Shift);
         box->SetSize(size);
         Engine::Vec3 center = box->Center();
         center.z = size.z / 2;
@@ -249,8 +254,8 @@ void Autopilot::ZeroMotors() {
 void Autopilot::DeInit() {
     isWorking = false;
     if (NavMeshAgent) NavMeshAgent->Owner().SetActive(false);
-    speed = stackTimer = exitBlockTime = 0;
-    stackSteerSign = 0;
+    speed = stackTimer = exitBlockTime = backOffTimer = 0;
+    stackSteerSign = backOffSign = 0;
     isStacked = wasStacked = doorBlocked = false;
     heldRecoveries = recoverySign = failedSign = 0;
     if (engineAudioSource) {
@@ -439,8 +444,31 @@ void Autopilot::Chase(float dt) {
             steer = Engine::Math::Sign(local.x);
             desired = cruiseVel * 0.1f;
         }
+        // With something at both flanks it has no side to swerve to, and its blocking sensors, reaching past its
+        // nose at speed, hold its wheels straight. Turning into a narrow street it ran on past the corner into
+        // the wall across the way; at a crawl they reach no further than its nose, and it turns once the
+        // corner is behind its doors.
+        if (leftBlockS && rightBlockS) desired = std::min(desired, SqueezeKmh);
         if (Engine::Math::Length(Flat(destination - from)) < CheckChaseDistance) desired = 0;
+        // Nosed up to a wall or a car (at its bumper or either corner of it) with its way off to a side, it stood
+        // there until the stuck recovery came, and the recovery's fixed locks shuttled it about in the gap. It
+        // backs off on the lock that swings its nose toward its way, as a driver turns in a narrow street, and
+        // tries again.
+        const bool nosedUp = frontS || leftS || rightS;
+        if (backOffTimer <= 0 && !isStacked && nosedUp && std::abs(speed) < BackOffKmh * KmhToMs &&
+            (local.z < 0.9f || (leftBlockS && rightBlockS))) {
+            backOffTimer = BackOffTime;
+            backOffSign = local.x < 0 ? 1 : -1;
+        }
         ProceedSensors(desired, throttle, steer);
+        if (backOffTimer > 0 && !isStacked) {
+            backOffTimer -= dt;
+            throttle = -1;
+            // Swinging its nose into what stands at that flank (a car parked round the corner) only pressed it
+            // harder there: it backs straight out until that side is clear.
+            const bool noseSideBlocked = backOffSign < 0 ? rightBlockS : leftBlockS;
+            steer = noseSideBlocked ? 0 : float(backOffSign);
+        }
         ProceedStack(throttle, steer, dt);
     }
     Apply(throttle, steer, dt);

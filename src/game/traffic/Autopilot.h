@@ -53,8 +53,12 @@ public:
                            MaxSensorVelocity = 50, MinSensorSize = 0, StackVelocity = 3, StackTimeToAction = 3,
                            OneWayTime = 1, MaxTargetVelocityToDrop = 5, ExitBlockedCheckFreq = 2,
                            DoorBlockedMove = 4, ///< metres it drives on from where its door would not open
-        HeldReach = 6;                          ///< metres, more than a car's length: a recovery that ends nearer
+        HeldReach = 6,                          ///< metres, more than a car's length: a recovery that ends nearer
                                                 ///< where the first of a row began did not free the car
+        StandingFrontReach = 1.5f,              ///< metres the front sensors still reach at a standstill
+        SqueezeKmh = 8,                         ///< its pace with something at both flanks
+        BackOffTime = 1.2f,                     ///< seconds it backs off what stands before its nose
+        BackOffKmh = 5;                         ///< below this, nosed up to something, it backs off
 
     float lastTimeSetDestination = 0;
     Engine::Ref<Engine::SceneObject> Triggers;
@@ -143,6 +147,8 @@ private:
     bool isWorking = false;
     float exitBlockTime = 0;
     int stackSteerSign = 0;
+    float backOffTimer = 0; ///< the time left of backing off what stood before its nose
+    int backOffSign = 0;    ///< the lock it backs off on, which swings its nose toward its way
     std::map<Sensor, Engine::Ref<Engine::BoxCollider>> sensors;
     bool slotHandedToDriver = false;
 };

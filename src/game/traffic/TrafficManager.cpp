@@ -38,6 +38,7 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <queue>
 #include <tuple>
 
 namespace Game {
@@ -235,7 +236,7 @@ bool TrafficManager::SpawnVehicleAtPoint(int index) {
     const RoadMap& map = *m_RoadMapCars;
     const RoadMapPoint& point = map[index];
     if (point.links.empty() || point.LineCount < 1) return false;
-    const int destination = BestDestinationPoint(map, index);
+    int destination = BestDestinationPoint(map, index);
 
     // A robot car on its turn while fewer than three are out; else a police car when the police are due, a
     // civilian car otherwise. Police and robot cars count against the same cap.
@@ -263,19 +264,33 @@ bool TrafficManager::SpawnVehicleAtPoint(int index) {
     if (driverPrefab && !(chased ? bool(driverPrefab->Get<Autopilot>()) : bool(driverPrefab->Get<TrafficDriver>())))
         driverPrefab = nullptr;
     if (!prefab || !driverPrefab) return false;
+    const int drawn = destination;
+    if (chased) {
+        const Character::PlayerManager* players = Character::PlayerManager::Instance();
+        const Engine::Vec3 hero = players && players->Player ? players->Player->GetTransform().Position()
+                                  : SectorManager::Exists()  ? SectorManager::Instance().DynamicWorldCenter()
+                                                             : map[index].Point;
+        destination = ChaseDestinationPoint(map, index, hero);
+    }
 
     const float radius = prefab->VehicleSpecificPrefab ? prefab->VehicleSpecificPrefab->MaxLength : 3;
     // A car put on the second lane of a crossroad of the avenue, heading into a street of one lane, drove along
     // its pavement.
-    const int lanes = LinkLanes(map, index, destination);
-    const int r = Engine::Random::Shared(Engine::RandomStream::Traffic).Range(0, lanes);
+    const int r = Engine::Random::Shared(Engine::RandomStream::Traffic).Range(0, LinkLanes(map, index, destination));
     int lane = -1;
     Engine::Vec3 start, end;
-    for (int k = 0; k < lanes && lane < 0; ++k) {
-        const int candidate = (r + k) % lanes + 1;
-        CalcTargetPoint(map, index, destination, candidate, start, end);
-        if (!Engine::Physics::CheckSphere(start, radius, CollisionDetectionLayes)) lane = candidate;
-    }
+    auto findClearLane = [&](int to) {
+        const int lanes = LinkLanes(map, index, to);
+        for (int k = 0; k < lanes && lane < 0; ++k) {
+            const int candidate = (r + k) % lanes + 1;
+            CalcTargetPoint(map, index, to, candidate, start, end);
+            if (!Engine::Physics::CheckSphere(start, radius, CollisionDetectionLayes)) lane = candidate;
+        }
+    };
+    findClearLane(destination);
+    // With the way toward the hero taken, a police car still comes out here, on the way it drew: it may have
+    // to turn round, but a wanted hero waiting on the next free spawn point waited seconds for it.
+    if (lane < 0 && destination != drawn) findClearLane(destination = drawn);
     if (lane < 0) return false;
 
     PoolManager& pool = PoolManager::Instance();
@@ -630,6 +645,46 @@ int TrafficManager::FindClosestRoadPointFullSearch(Engine::Vec3 position) const 
 int TrafficManager::BestDestinationPoint(const RoadMap& map, int point) {
     const std::vector<RoadMapLink>& links = map[point].links;
     return links[size_t(Engine::Random::Shared(Engine::RandomStream::Traffic).Range(0, int(links.size())))].index;
+}
+
+int TrafficManager::ChaseDestinationPoint(const RoadMap& map, int point, Engine::Vec3 toward) {
+    // Put on a link drawn at random, a police car came out facing away from the hero, 350 m off, and lost its
+    // first seconds braking and turning round in a narrow street. It takes the way out of the point that the
+    // streets lead to him by, reckoned back from him over the map's links taken both ways, since it keeps to no
+    // lane.
+    const int goal = ClosestOf(&map, toward);
+    const std::vector<RoadMapLink>& exits = map[point].links;
+    if (goal < 0 || exits.empty()) return BestDestinationPoint(map, point);
+    const int count = map.Count();
+    std::vector<std::vector<std::pair<int, float>>> ways(static_cast<size_t>(count));
+    for (int from = 0; from < count; ++from)
+        for (const RoadMapLink& link : map[from].links) {
+            if (link.index < 0 || link.index >= count) continue;
+            const float length = Engine::Math::Distance(map[from].Point, map[link.index].Point);
+            ways[size_t(from)].emplace_back(link.index, length);
+            ways[size_t(link.index)].emplace_back(from, length);
+        }
+    std::vector<float> left(size_t(count), Engine::Math::Infinity);
+    using Reached = std::pair<float, int>;
+    std::priority_queue<Reached, std::vector<Reached>, std::greater<>> open;
+    left[size_t(goal)] = 0;
+    open.emplace(0.0f, goal);
+    while (!open.empty()) {
+        const auto [far, at] = open.top();
+        open.pop();
+        if (far > left[size_t(at)]) continue;
+        if (at == point) break; // and with it the way out that reached it
+        for (const auto& [next, length] : ways[size_t(at)])
+            if (far + length < left[size_t(next)]) open.emplace(left[size_t(next)] = far + length, next);
+    }
+    int best = -1;
+    float shortest = Engine::Math::Infinity;
+    for (const RoadMapLink& link : exits) {
+        if (link.index < 0 || link.index >= count) continue;
+        const float way = Engine::Math::Distance(map[point].Point, map[link.index].Point) + left[size_t(link.index)];
+        if (way < shortest) shortest = way, best = link.index;
+    }
+    return best >= 0 ? best : BestDestinationPoint(map, point);
 }
 
 void TrafficManager::GetNextRoute(const RoadMap& map, int& from, int& to, int& line, Engine::Random* random) {

@@ -110,6 +110,9 @@ public:
     int FindClosestRoadPointFullSearch(Engine::Vec3 position) const;
     /// The target of a link of the point chosen at random; the point needs a link.
     static int BestDestinationPoint(const RoadMap& map, int point);
+    /// For a car that chases: the target of the point's link that starts the shortest way by the streets to the
+    /// road point nearest `toward`, either way along every link; the point needs a link.
+    static int ChaseDestinationPoint(const RoadMap& map, int point, Engine::Vec3 toward);
     /// At the end of a link: the next link and lane, turning back only at a dead end. Drawn from `random`, or
     /// from the traffic's stream when none is given.
     static void GetNextRoute(const RoadMap& map, int& from, int& to, int& line, Engine::Random* random = nullptr);

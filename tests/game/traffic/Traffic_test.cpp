@@ -162,6 +162,34 @@ TEST(Lanes, TwoLaneStraightRoadKeepsRightAndStopsShortOfTheCrossroad) {
     }
 }
 
+TEST(Lanes, AChasingCarSetsOffAlongTheStreetThatLeadsToTheHeroNotTheOneThatPointsAtHim) {
+    // A loop round a canal: the car starts at 0, facing east toward 1 or west toward 3. East is where the hero
+    // stands, beyond the canal; the streets reach him only round the west side (0 - 3 - 4 - 5 - 2), and the
+    // link between 4 and 5 is listed at 5 alone, as a car coming the other way would not take it.
+    //      4 ——————— 5
+    //      |         |
+    //      3 — 0 — 1 ~ 2 (hero)
+    RoadMap map;
+    map.Add({{0, 0, 0}, {{1, 0}, {3, 0}}, 1});
+    map.Add({{30, 0, 0}, {{0, 0}}, 1});
+    map.Add({{90, 0, 0}, {{5, 0}}, 1});
+    map.Add({{-30, 0, 0}, {{0, 0}, {4, 0}}, 1});
+    map.Add({{-30, 0, 60}, {{3, 0}}, 1});
+    map.Add({{90, 0, 60}, {{4, 0}, {2, 0}}, 1});
+    const struct {
+        const char* where;
+        Vec3 hero;
+        int from, toward;
+    } rows[] = {
+        {"beyond the canal, round the west", {95, 0, -5}, 0, 3},
+        {"on this side, just east", {28, 0, 2}, 0, 1},
+        {"round the corner ahead, up the west side", {-28, 0, 55}, 0, 3},
+        {"coming from the far side of the loop", {0, 0, 0}, 5, 4},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(TrafficManager::ChaseDestinationPoint(map, row.from, row.hero), row.toward) << row.where;
+}
+
 TEST(Lanes, TheWayThroughACrossingLeavesOneLaneAndJoinsTheNextAlongTheirLines) {
     // A crossing of one-lane streets, 3 m from line to kerb, at the origin: north, east, south and west arms.
     RoadMap map;
