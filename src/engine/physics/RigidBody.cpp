@@ -174,6 +174,10 @@ void RigidBody::WakeUp() {
     if (state_ && !kinematic_) state_->Body->activate(true);
 }
 
+void RigidBody::SetDownAsleep() {
+    if (state_ && !kinematic_) PhysicsScene::Current().SetDownAsleep(*state_);
+}
+
 Vec3 RigidBody::Position() const { return GetTransform().Position(); }
 Quat RigidBody::Rotation() const { return GetTransform().Rotation(); }
 void RigidBody::SetPosition(Vec3 position) { GetTransform().SetPosition(position); }
