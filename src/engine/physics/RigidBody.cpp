@@ -135,8 +135,14 @@ void RigidBody::SetVelocity(Vec3 velocity) {
         return;
     }
     if (kinematic_) return;
-    state_->Body->setLinearVelocity(ToBt(velocity));
-    state_->Body->activate();
+    // Controllers set a body's velocity at every step, mostly the one it already has: only a real change wakes the
+    // body and starts its rest over, so that a person standing still comes to rest like anything else.
+    constexpr float SameVelocity = 0.01f; // m/s
+    btRigidBody& rb = *state_->Body;
+    const btVector3 set = ToBt(velocity);
+    const bool changed = (set - rb.getLinearVelocity()).length2() > SameVelocity * SameVelocity;
+    rb.setLinearVelocity(set);
+    if (changed) rb.activate();
 }
 
 Vec3 RigidBody::AngularVelocity() const {
@@ -172,6 +178,10 @@ void RigidBody::Sleep() {
 
 void RigidBody::WakeUp() {
     if (state_ && !kinematic_) state_->Body->activate(true);
+}
+
+void RigidBody::SetDownAsleep() {
+    if (state_ && !kinematic_) PhysicsScene::Current().SetDownAsleep(*state_);
 }
 
 Vec3 RigidBody::Position() const { return GetTransform().Position(); }

@@ -75,6 +75,11 @@ public:
     bool IsSleeping() const;
     void Sleep();
     void WakeUp();
+    /// Puts a body that stands on wheels down where its springs carry its weight over what lies under them, and
+    /// lets it sleep there, as the next step begins: a car left at the kerb stands still from the first and
+    /// wakes only when something meets it or drives it. A body none of whose wheels finds ground within a metre
+    /// below its reach is left as it is, awake.
+    void SetDownAsleep();
 
     /// The object's pose, which the body follows: writing it teleports the body and keeps its velocity.
     Vec3 Position() const;

@@ -1,6 +1,7 @@
 #include "game/vehicles/ParkingPlace.h"
 
 #include "engine/core/Random.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/scene/ComponentType.h"
 
 #include <cmath>
@@ -19,6 +20,9 @@ void ParkingPlace::OnEnable() {
     Engine::Random own(SeedOf(GetTransform().Position()));
     Engine::RandomStandIn standIn(Engine::RandomStream::Traffic, own);
     ObjectRespawner::OnEnable();
+    // The car stands at the kerb from the first, asleep on its springs, until something meets it.
+    if (Engine::SceneObject* car = ControlledObject())
+        if (auto* body = car->Get<Engine::RigidBody>()) body->SetDownAsleep();
 }
 
 } // namespace Game::Vehicle

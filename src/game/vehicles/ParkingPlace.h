@@ -3,6 +3,7 @@
 // but whatever the car draws as it is put down (its paint) comes from a generator seeded by the place, not from
 // the traffic's stream: the car at a place keeps its colour each time its sector wakes, and however many cars
 // the city parks, the traffic and the police that follow them take the same course.
+// The car is set down asleep on its springs where it stands.
 
 #include "game/framework/stash/ObjectRespawner.h"
 

@@ -1,8 +1,10 @@
 #include "engine/physics/internal/Overlaps.h"
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
+#include <BulletCollision/CollisionShapes/btTriangleMesh.h>
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <gtest/gtest.h>
@@ -68,6 +70,44 @@ TEST(OverlapsTest, ABallMeetsABoxACapsuleABallOrATriangleJustWhereTheGeneralSear
             (found ? hits : misses)++;
         }
         // Both answers must have been put to the test.
+        EXPECT_GT(hits, 200) << c.Name;
+        EXPECT_GT(misses, 200) << c.Name;
+    }
+}
+
+// Against a mesh, a shape is first held against each triangle's plane, and only then searched: a wrong side, axis
+// or margin there would part shapes that touch, or a tilted one whose corner dips below the plane.
+TEST(OverlapsTest, ABoxOrACapsuleTouchingAMeshTriangleIsNeverPartedByItsPlane) {
+    const btVector3 corners[] = {{-1, 0, -0.5f}, {1.2f, 0.1f, -0.4f}, {0.1f, 0.2f, 1.3f}};
+    btTriangleMesh triangles;
+    triangles.addTriangle(corners[0], corners[1], corners[2]);
+    btBvhTriangleMeshShape mesh(&triangles, true);
+    btTriangleShape triangle(corners[0], corners[1], corners[2]);
+    triangle.setMargin(0);
+    btBoxShape box(btVector3(0.6f, 0.15f, 0.4f));
+    btCapsuleShape capsule(0.25f, 0.8f);
+    btCapsuleShapeX lying(0.2f, 0.6f);
+    struct Case {
+        const char* Name;
+        const btConvexShape* Shape;
+    } cases[] = {{"box", &box}, {"upright capsule", &capsule}, {"capsule along x", &lying}};
+    const btTransform meshPose(btQuaternion(btVector3(1, 0.3f, 0).normalized(), 0.7f), btVector3(0.2f, -0.1f, 0.3f));
+    std::mt19937 random(11);
+    for (const Case& c : cases) {
+        int hits = 0, misses = 0;
+        for (int i = 0; i < 3000; ++i) {
+            const btTransform inMesh = RandomPose(random, 0.9f);
+            SimplexAnswer gap = BySimplex(*c.Shape, inMesh, triangle, btTransform::getIdentity());
+            if (std::abs(gap.Gap) < 1e-3f && gap.Gap != 0) continue;
+            const bool expected = ShapesOverlap(*c.Shape, inMesh, triangle, btTransform::getIdentity());
+            const bool found = ShapesOverlap(*c.Shape, meshPose * inMesh, mesh, meshPose);
+            // The search itself may find a touch the plane would have parted (its answer wavers with the rounding
+            // of the poses on some placements); what the plane must never do is part a pair that touches.
+            if (expected) {
+                ASSERT_TRUE(found) << c.Name << " placement " << i << ", gap " << gap.Gap;
+            }
+            (expected ? hits : misses)++;
+        }
         EXPECT_GT(hits, 200) << c.Name;
         EXPECT_GT(misses, 200) << c.Name;
     }

@@ -418,6 +418,40 @@ TEST_F(RigidBodyTest, AForceOrWakeUpWakesASleepingBody) {
     EXPECT_GT(box.Velocity().y, 4);
 }
 
+// Controllers give their body a velocity at every step, mostly the one it already has: a body standing still so
+// comes to rest and sleeps, stays asleep while given nothing else, and wakes and moves at the first real change.
+TEST_F(RigidBodyTest, AVelocityGivenAgainAtEveryStepLetsABodyAtRestSleepAndANewOneWakesIt) {
+    Ground();
+    struct Case {
+        const char* What;
+        bool KeepsFall; ///< the walker's way: the body keeps its own vertical speed
+    };
+    const Case cases[] = {{"given a flat velocity", false}, {"given a flat velocity over its own fall", true}};
+    std::vector<RigidBody*> bodies;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        RigidBody& body = Box(cases[i].What, {4.0f * float(i), 0.5f, 0}, {0.6f, 1, 0.6f}, 70);
+        body.SetLocks({true, true, true});
+        bodies.push_back(&body);
+    }
+    auto give = [&](float speed, float seconds) {
+        for (int frame = 0; frame < int(seconds * 60); ++frame) {
+            for (size_t i = 0; i < std::size(cases); ++i)
+                bodies[i]->SetVelocity({speed, cases[i].KeepsFall ? bodies[i]->Velocity().y : 0, 0});
+            Frames(1);
+        }
+    };
+    give(0, 3);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_TRUE(bodies[i]->IsSleeping()) << cases[i].What << ": woken by the velocity it already had";
+    std::vector<float> from;
+    for (RigidBody* body : bodies) from.push_back(PositionOf(*body).x);
+    give(1.5f, 1);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_FALSE(bodies[i]->IsSleeping()) << cases[i].What;
+        EXPECT_NEAR(PositionOf(*bodies[i]).x - from[i], 1.5f, 0.1f) << cases[i].What;
+    }
+}
+
 TEST_F(RigidBodyTest, ABodyTurningInPlaceSleepsOnlyWhileNoPointOfItMovesFasterThanAtRest) {
     // Free in the air and never slowed, each keeps its turn: at rest is 0.1 m/s at the body's farthest point,
     // and never more than 0.15 rad/s for a body too big for that to be stricter.

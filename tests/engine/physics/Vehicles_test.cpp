@@ -227,6 +227,39 @@ TEST_F(VehiclesTest, AParkedCarsWheelsSeeWhatComesAndGoesUnderThemWhileItSleeps)
     EXPECT_TRUE(car.Body->IsSleeping()) << "nothing above touched the body";
 }
 
+// A car put down asleep stands where a car let fall onto its wheels comes to rest, on level ground and on a kerb,
+// and stays there on its springs once woken.
+TEST_F(VehiclesTest, ACarSetDownAsleepStandsOnItsSpringsWhereAFallenOneWouldRest) {
+    Ground(400);
+    StaticBox("Kerb", {20.8f, 0.075f, 15}, {1.2f, 0.15f, 40}); // under the right wheels of a car at x = 20
+    struct Row {
+        const char* What;
+        Vec3 At;
+    };
+    for (Row row : {Row{"level", {0, 1.2f, 0}}, Row{"one side on the kerb", {20, 1.2f, 0}}}) {
+        SCOPED_TRACE(row.What);
+        Vehicle fallen = Car(row.At + Vec3(0, 0, 30));
+        Set(fallen, 0, 100);
+        Seconds(5);
+        ASSERT_TRUE(fallen.Body->IsSleeping());
+        Vehicle car = Car(row.At);
+        Set(car, 0, 100);
+        car.Body->SetDownAsleep();
+        Frames(1);
+        EXPECT_TRUE(car.Body->IsSleeping());
+        const Vec3 rest = fallen.Body->GetTransform().Position() - Vec3(0, 0, 30);
+        EXPECT_NEAR(car.Body->GetTransform().Position().y, rest.y, 0.01f);
+        for (PhysicsWheel* wheel : car.Wheels) EXPECT_TRUE(wheel->IsGrounded());
+        car.Body->WakeUp();
+        Seconds(2);
+        EXPECT_NEAR(car.Body->GetTransform().Position().y, rest.y, 0.015f) << "woken, it stands where it was set";
+        EXPECT_LT(Math::Distance(car.Body->GetTransform().Position(), rest), 0.03f);
+        Destroy(car.Body->Owner());
+        Destroy(fallen.Body->Owner());
+        Frames(1);
+    }
+}
+
 // A parked car sleeps through what passes close by without touching it, wakes when something strikes it, and once
 // awake stands on its wheels where it stood.
 TEST_F(VehiclesTest, AParkedCarSleepsUntilSomethingMeetsItAndStandsOnItsWheelsWhenWoken) {

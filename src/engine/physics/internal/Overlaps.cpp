@@ -125,6 +125,18 @@ bool ConvexOverlap(const btConvexShape& a, const btTransform& ta, const btConvex
 }
 
 bool ConvexTriangleOverlap(const btConvexShape& convex, const btTransform& inMesh, const btVector3* corners) {
+    // Most triangles a trigger is tested against are the street's under it, and the trigger stands wholly above
+    // their plane: a shape on one side of a triangle's plane is apart from it, found from its two farthest points
+    // along the plane's normal, margin and all, before any simplex is walked.
+    btVector3 normal = (corners[1] - corners[0]).cross(corners[2] - corners[0]);
+    if (const float area = normal.length(); area > 1e-12f) {
+        constexpr float Apart = 1e-5f; // m, well clear of the search's own tolerance
+        normal /= area;
+        const btVector3 own = normal * inMesh.getBasis(); // the normal in the shape's own axes
+        const float plane = normal.dot(corners[0]);
+        if (normal.dot(inMesh(convex.localGetSupportingVertex(-own))) - plane > Apart) return false;
+        if (normal.dot(inMesh(convex.localGetSupportingVertex(own))) - plane < -Apart) return false;
+    }
     btTriangleShape shape(corners[0], corners[1], corners[2]);
     shape.setMargin(0);
     return ConvexOverlap(convex, inMesh, shape, btTransform::getIdentity());

@@ -476,8 +476,12 @@ void PhysicsScene::Bind(ColliderState& state) {
     if (state.Trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     state.Own->setCollisionFlags(flags);
     state.Own->setWorldTransform(state.WorldTransform());
+    // A trigger forms no pair (the pair filter refuses them all), so the broadphase is spared its search for pairs
+    // through the city's boxes, as when a trigger moves: the stop boxes of every traffic light come and go at once.
+    broadphase_->m_deferedcollide = state.Trigger;
     world_->addCollisionObject(state.Own.get(), -1, -1);
     world_->updateSingleAabb(state.Own.get()); // with the contact margin, as every later update gives it
+    broadphase_->m_deferedcollide = false;
     Retest(*state.Own);
     state.StillEpoch = 0;
     state.NearEpoch = 0;

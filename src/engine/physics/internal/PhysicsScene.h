@@ -143,6 +143,7 @@ public:
     void Add(RigidBody& body);
     void Remove(RigidBody& body);
     void MassChanged(RigidBody& body);
+    void SetDownAsleep(BodyState& body) { settingDown_.push_back(&body); }
     void KinematicChanged(RigidBody& body);
     void PassingChanged(RigidBody& body);
     void Add(PhysicsWheel& wheel) { wheels_.push_back(&wheel); }
@@ -257,6 +258,7 @@ private:
     std::vector<ColliderState*> triggers_;
     std::vector<ColliderState*> riders_;
     std::vector<PhysicsWheel*> wheels_;
+    std::vector<BodyState*> settingDown_; ///< to be set down on their wheels as the next step begins
     std::vector<BodyState*> moving_;
     std::vector<const btDbvtNode*> queryStack_;
     std::vector<MovingBox> movingBoxes_;

@@ -107,6 +107,7 @@ void PhysicsScene::Remove(RigidBody& owner) {
     owner.GetTransform().Unwatch();
     owner.state_ = nullptr;
     std::erase(moving_, body);
+    std::erase(settingDown_, body);
     std::erase_if(shown_, [body](const Shown& shown) { return shown.Body == body; });
     RebindBelow(owner);
     world_->removeRigidBody(body->Body.get());

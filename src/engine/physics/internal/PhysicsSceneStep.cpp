@@ -195,6 +195,8 @@ void PhysicsScene::Step() {
         SyncLayers();
     }
     Sync();
+    for (BodyState* body : settingDown_) WheelSolver::SetDown(*this, wheels_, *body);
+    settingDown_.clear();
     SyncJoints();
     PrepareBodies(dt);
     WheelSolver::Step(*this, wheels_, dt);

@@ -176,6 +176,58 @@ void SolveGrip(TyreContact& c, float dt) {
 
 } // namespace
 
+void WheelSolver::SetDown(PhysicsScene& scene, const std::vector<PhysicsWheel*>& wheels, BodyState& body) {
+    // How far below its lowest reach a wheel looks for the ground it is to be set down on.
+    constexpr float SetDownReach = 1.0f; // m
+    // Each wheel's spring, and how far its hub stands above the ground along its down.
+    struct Spring {
+        float Above, Stiffness, Travel, Radius;
+        float Load(float lowered) const {
+            return Stiffness * (Travel - std::clamp(Above - lowered - Radius, 0.0f, Travel));
+        }
+    };
+    static std::vector<Spring> springs; // scratch, reused
+    springs.clear();
+    for (PhysicsWheel* wheel : wheels) {
+        if (wheel->Body() != body.Owner) continue;
+        const Transform& t = wheel->GetTransform();
+        const float reach = wheel->SuspensionDistance + wheel->Radius + SetDownReach;
+        const btVector3 from = ToBt(t.Position()), to = ToBt(t.Position() - t.Up() * reach);
+        GroundCast cast(from, to, &body, wheel->Ground);
+        scene.Dynamics().rayTest(from, to, cast);
+        if (cast.hasHit())
+            springs.push_back(
+                {cast.m_closestHitFraction * reach, wheel->Spring, wheel->SuspensionDistance, wheel->Radius});
+    }
+    if (springs.empty()) return;
+    auto load = [&](float lowered) {
+        float sum = 0;
+        for (const Spring& spring : springs) sum += spring.Load(lowered);
+        return sum;
+    };
+    // The springs carry more the lower the body stands: from the first tyre touching to every spring pressed
+    // home, the height where they carry its weight is found by halving.
+    const float weight = body.Owner->Mass() * Math::Length(scene.Gravity());
+    float low = springs[0].Above - springs[0].Radius - springs[0].Travel, high = springs[0].Above - springs[0].Radius;
+    for (const Spring& spring : springs) {
+        low = std::min(low, spring.Above - spring.Radius - spring.Travel);
+        high = std::max(high, spring.Above - spring.Radius);
+    }
+    if (load(high) > weight)
+        for (int i = 0; i < 40; ++i) {
+            const float middle = (low + high) * 0.5f;
+            (load(middle) < weight ? low : high) = middle;
+        }
+    Transform& t = body.Owner->GetTransform();
+    t.SetPosition(t.Position() - t.Up() * high);
+    scene.Teleport(body, false);
+    scene.RecordVersions(body);
+    btRigidBody& rb = *body.Body;
+    rb.setLinearVelocity(btVector3(0, 0, 0));
+    rb.setAngularVelocity(btVector3(0, 0, 0));
+    rb.setActivationState(ISLAND_SLEEPING);
+}
+
 bool WheelSolver::CastKept(const PhysicsWheel& wheel, Vec3 from, Vec3 to, uint64_t epoch) {
     return wheel.castEpoch_ == epoch && wheel.castFrom_ == from && wheel.castTo_ == to &&
            wheel.castGround_ == wheel.Ground;
