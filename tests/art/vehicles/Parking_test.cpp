@@ -205,7 +205,7 @@ TEST(Parking, ThePopulationsPeopleStartClearOfEveryParkedCar) {
     EXPECT_GT(marks, 10);
 }
 
-// Everyone the population sets down stands about at his mark for good, so each mark lies on open ground off the
+// Everyone the population sets down is set to stand about at his mark, so each mark lies on open ground off the
 // carriageway, its bays included, and out of every wall: a man standing in a lane held the cars of that lane
 // behind him for as long as he stood there.
 TEST(Parking, EveryPopulationMarkStandsOffTheCarriagewayAndOutOfTheWalls) {
