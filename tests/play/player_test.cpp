@@ -1,5 +1,6 @@
 #include "WorldPlaytest.h"
 
+#include "art/city/BuildingMesh.h"
 #include "art/city/CityDescription.h"
 #include "art/city/CityLayout.h"
 
@@ -67,6 +68,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -440,6 +442,51 @@ TEST_F(PlayerPlaytest, TheKeysRunTheHeroThroughTheStreets) {
     float travelled = Math::Length(Vec3(to.x - from.x, 0, to.z - from.z));
     EXPECT_GT(travelled, 4.0f) << "three seconds of running";
     EXPECT_TRUE(player->AnimController()->AnimOnGround());
+}
+
+// A garden's hedge is walked into, not through: the hero sprinting at one from the open ground behind a house
+// stops at its face.
+TEST_F(PlayerPlaytest, TheHeroSprintingAtAGardenHedgeStopsAtIt) {
+    StartInWorld();
+    const Art::City::CityLayout& city = City();
+    const Vec3 start = player->GetTransform().Position();
+    // The house nearest the start with open, level ground behind its garden.
+    std::optional<std::pair<Vec2, Vec2>> best; // a point of the back hedge's outer face, and the way out through it
+    float nearest = 1e9f;
+    for (const Art::City::Building& b : city.Buildings) {
+        if (b.Style != Art::City::BuildingStyle::House || b.Plinth > 0.3f) continue;
+        const Art::City::OrientedRect plot = Art::City::PlotOf(b);
+        const Vec2 out = -Art::City::LeftOf(b.Footprint.Axis * -b.FrontSide); // from the garden out past the back
+        const Vec2 face = plot.Center + out * plot.Half.y;
+        bool open = true;
+        for (float metres = 0.5f; metres <= 4 && open; metres += 0.5f) {
+            const Vec2 q = face + out * metres;
+            open = city.OnLand(q) && !city.BuildingAt(q, 0.5f) && !city.Roads.OnCarriageway(q, 1) &&
+                   std::abs(city.HillHeight(q) - city.HillHeight(face - out)) < 0.2f;
+            for (const Art::City::Building& other : city.Buildings)
+                open = open && !Art::City::PlotOf(other).Contains(q, 0.5f);
+            for (const Art::City::StreetProp& prop : city.Props)
+                open = open && Art::City::Length2(Vec2(prop.Position.x, prop.Position.z) - q) > 1.5f;
+        }
+        const float away = Art::City::Length2(face - Vec2(start.x, start.z));
+        if (open && away < nearest) best = {{face, out}}, nearest = away;
+    }
+    ASSERT_TRUE(best) << "no house has open ground behind its garden";
+    const auto [face, out] = *best;
+    PutHeroAt(Vec3(face.x + out.x * 3, 0, face.y + out.y * 3));
+    Seconds(2); // the district round him comes into play
+    Face(Vec3(face.x - out.x * 5, player->GetTransform().Position().y, face.y - out.y * 5));
+    PressKey("W");
+    PressKey("Left Shift");
+    Seconds(3);
+    ReleaseKey("Left Shift");
+    ReleaseKey("W");
+    const Vec3 at = player->GetTransform().Position();
+    const float beyond = glm::dot(Vec2(at.x, at.z) - face, out);
+    std::printf("the hedge at (%.1f, %.1f): the hero stands %.2f m out from its face\n", face.x, face.y, beyond);
+    EXPECT_GT(beyond, 0.1f) << "he went through the hedge";
+    EXPECT_LT(beyond, 1.0f) << "he never reached it";
+    Screenshot("player-at-a-hedge");
 }
 
 // High over the plaza: someone 80 m east is seen past a wall 60 m off, for the look reaches 50 m only, and not

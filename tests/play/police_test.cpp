@@ -538,6 +538,7 @@ TEST_F(PolicePlaytest, AfterChasesCarjackingsAndExplosionsThePoliceStillCome) {
     };
 
     // Blown up while the officer is getting out.
+    const Vec3 square = player->GetTransform().Position();
     Wanted(-2);
     ASSERT_TRUE(comes(nullptr));
     Ref<Autopilot> first = stopsForHim();
@@ -546,6 +547,10 @@ TEST_F(PolicePlaytest, AfterChasesCarjackingsAndExplosionsThePoliceStillCome) {
     Seconds(1);
     ASSERT_TRUE(car);
     blowUp(*car);
+    // Where the blast left him depends on where the first car stopped, which the people about change: from some of
+    // those spots the next cars' way runs along the canal or through a tight corner, which is not what is tried
+    // here. He waits on the square where he started, where the police come as they come for a new hero.
+    PutHeroAt(square);
 
     // Taken by the hero once its officer is out; calming the police leaves the hero in it.
     Wanted(-4);

@@ -695,6 +695,9 @@ TEST_F(RideTest, AKerbsideCarStaysPutIsDrivenOffAndIsBackWhenItsStreetComesBack)
 // out: put down on the start square one after another and driven round it.
 TEST_F(RideTest, EveryCarTheShopSellsIsEnteredDrivenTurnedStoppedAndLeft) {
     WorldPlaytest::StartInWorld({1280, 720}, 3.5);
+    // What is tried is each car's handling, not the luck of the square: its officers took after the hero during
+    // the rides, a police car came, and where it stood decided whether a later car had room to turn.
+    EmptyStreets();
     std::vector<Game::GameItemVehicle*> sold;
     for (const auto& [id, item] : Game::ItemsManager::Instance()->Items())
         if (auto* car = dynamic_cast<Game::GameItemVehicle*>(item.Get());

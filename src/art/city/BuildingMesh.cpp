@@ -252,11 +252,11 @@ void Pitched(BuildingParts& parts, const Building& b, const StyleRow& row, Vec3 
         const float left = HedgeOutAt(b, -1), right = HedgeOutAt(b, 1), back = -size.z * 0.5f - HedgeBehind;
         // On a slope it reaches down to the ground falling away behind.
         float drop = b.Plinth;
-        parts.Block({(right - left) * 0.5f, 0.5f - drop * 0.5f, back}, {left + right, 1.0f + drop, HedgeThickness},
-                    hedge);
+        parts.LowBlock({(right - left) * 0.5f, 0.5f - drop * 0.5f, back}, {left + right, 1.0f + drop, HedgeThickness},
+                       hedge);
         for (float s : {-1.0f, 1.0f})
-            parts.Block({s * (s < 0 ? left : right), 0.5f - drop * 0.5f, (back + size.z * 0.5f) * 0.5f},
-                        {HedgeThickness, 1.0f + drop, size.z * 0.5f - back}, hedge);
+            parts.LowBlock({s * (s < 0 ? left : right), 0.5f - drop * 0.5f, (back + size.z * 0.5f) * 0.5f},
+                           {HedgeThickness, 1.0f + drop, size.z * 0.5f - back}, hedge);
     } else {
         // Roller doors along the front and a band of high windows.
         int doors = std::max(1, int(size.x / 14));

@@ -72,6 +72,11 @@ void BuildingParts::Block(Vec3 centre, Vec3 size, Color colour, bool solid, std:
     AddPart(std::move(box), OpaqueMaterial, solid, farColour);
 }
 
+void BuildingParts::LowBlock(Vec3 centre, Vec3 size, Color colour) {
+    Block(centre, size, colour);
+    art_.Boxes.push_back({World(centre), size * 0.5f, yaw_, Layers::Solid});
+}
+
 void BuildingParts::Skirt(Vec3 size, Color colour) {
     float x = size.x * 0.5f, z = size.z * 0.5f, y = -size.y;
     MeshData skirt = Polyhedron({{{-x, 0, z}, {x, 0, z}, {x, y, z}, {-x, y, z}},

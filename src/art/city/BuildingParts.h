@@ -32,6 +32,9 @@ public:
     /// A box; `solid` ones are collided with and kept in the far version, in `farColour` when given (a glass
     /// tower reads as glass from afar though its frame is stone).
     void Block(Vec3 centre, Vec3 size, Color colour, bool solid = false, std::optional<Color> farColour = {});
+    /// A box that is collided with but left out of the far version: too low to read on the skyline, like a
+    /// garden hedge, yet walked into and seen past like a wall.
+    void LowBlock(Vec3 centre, Vec3 size, Color colour);
     /// A flat panel on a wall, `x` metres along it and `y` up to its centre, standing `offset` proud of it.
     void Pane(const Wall& wall, float x, float y, float width, float height, float offset, Color colour, int material);
     /// A sloping canopy over a shop front whose top edge is `y` metres up.

@@ -205,6 +205,36 @@ TEST(Parking, ThePopulationsPeopleStartClearOfEveryParkedCar) {
     EXPECT_GT(marks, 10);
 }
 
+// Everyone the population sets down is set to stand about at his mark, so each mark lies on open ground off the
+// carriageway, its bays included, and out of every wall: a man standing in a lane held the cars of that lane
+// behind him for as long as he stood there.
+TEST(Parking, EveryPopulationMarkStandsOffTheCarriagewayAndOutOfTheWalls) {
+    const City::CityLayout& layout = Testing::IslandLayout();
+    const Json* population = Engine::Assets::ReadJson("templates/npc/Population");
+    ASSERT_NE(population, nullptr);
+    const auto inBay = [&](Vec2 q, float margin) {
+        for (const City::KerbBay& bay : layout.Bays) {
+            const City::RoadEdge& e = layout.Roads.Edges[size_t(bay.Edge)];
+            const Vec2 a = layout.Roads.Nodes[size_t(e.A)], d = City::Unit2(layout.Roads.Nodes[size_t(e.B)] - a);
+            const float along = glm::dot(q - a, d) - bay.Along, across = bay.Side * glm::dot(q - a, City::LeftOf(d));
+            if (std::abs(along) < City::BayLength * 0.5f + City::BayTaper + margin && across > 0 &&
+                across < e.HalfWidth + City::BayDepth + margin)
+                return true;
+        }
+        return false;
+    };
+    int marks = 0;
+    for (const auto& [name, child] : population->at("children").items()) {
+        const Vec2 q{child.at("position")[0].get<float>(), child.at("position")[2].get<float>()};
+        ++marks;
+        EXPECT_TRUE(layout.OnLand(q)) << name << " at " << q.x << ", " << q.y << " is in the water";
+        EXPECT_FALSE(layout.BuildingAt(q, HeroWidth / 2)) << name << " at " << q.x << ", " << q.y << " is in a wall";
+        EXPECT_FALSE(layout.Roads.OnCarriageway(q, HeroWidth) || inBay(q, HeroWidth))
+            << name << " at " << q.x << ", " << q.y << " stands in the road";
+    }
+    EXPECT_GT(marks, 10);
+}
+
 // The hero walks to the door on his side and stands there while it opens: a bin or a lamp on that spot
 // leaves him pressed against it until his walk gives up and drops him into the seat.
 TEST(Parking, NothingStandsWhereTheDriverWaitsAtEitherDoor) {

@@ -3,8 +3,10 @@
 #include "art/city/CityLayout.h"
 #include "art/city/IslandArt.h"
 #include "engine/assets/Assets.h"
+#include "engine/assets/Templates.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
+#include "game/framework/stash/ObjectRespawner.h"
 #include "game/traffic/Autopilot.h"
 #include "game/traffic/CrossingTurn.h"
 #include "game/traffic/DummyDriver.h"
@@ -617,6 +619,47 @@ TEST_F(IslandLanes, NoBuildingOrLandmarkStandsOnALane) {
                 }
             }
     EXPECT_GT(checked, 5000);
+}
+
+TEST_F(IslandLanes, NoVehicleLeftAboutTheCityStandsOnALane) {
+    // A car or bike that nobody rides, left in a lane by a crossing or a dead end, or across the lane, has the
+    // cars of that lane wait behind it: by the street's end there is no room to go round it before the turn, and
+    // going round one across the lane takes the whole oncoming lane. Each stands with all of its place, reckoned
+    // as a car's 4.8 m by 2 m, clear of every lane's 3 m, unless it stands along the street away from its ends.
+    constexpr float HalfLength = 2.4f, HalfWidth = 1, ByTheEnds = 12;
+    Assets::LoadLayerNames();
+    SceneObject* vehicles = Templates::Get("vehicles/Vehicles");
+    ASSERT_NE(vehicles, nullptr);
+    int posts = 0;
+    for (ObjectRespawner* post : vehicles->GetAllInChildren<ObjectRespawner>(true)) {
+        const Vec3 at = post->GetTransform().Position(), forward = post->GetTransform().Forward();
+        const Vec2 along = glm::normalize(Vec2{forward.x, forward.z}), side{-along.y, along.x};
+        ++posts;
+        EXPECT_EQ(layout.BuildingAt({at.x, at.z}, 0.3f), nullptr) << post->Owner().Name() << " is in a wall";
+        for (int from = 0; from < map->Count(); ++from)
+            for (const RoadMapLink& link : (*map)[from].links)
+                for (int line = 1; line <= std::min((*map)[from].LineCount, (*map)[link.index].LineCount); ++line) {
+                    Vec3 start, end;
+                    traffic.CalcTargetPoint(*map, from, link.index, line, start, end);
+                    const Vec2 a{start.x, start.z}, ab = Vec2{end.x, end.z} - a, p = Vec2{at.x, at.z} - a;
+                    const float t = std::clamp(glm::dot(p, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
+                    const Vec2 away = p - ab * t;
+                    const float off = glm::length(away);
+                    const Vec2 n = off > 0 ? away / off : side;
+                    // A car at the kerb along a street is gone round, away from crossings and dead ends.
+                    const float length = glm::length(ab);
+                    const auto plain = [&](int point) { return (*map)[point].links.size() == 2; };
+                    const float fromEnds =
+                        std::min(plain(from) ? 1e9f : t * length, plain(link.index) ? 1e9f : (1 - t) * length);
+                    if (fromEnds > ByTheEnds && std::abs(glm::dot(along, ab / length)) > 0.9f) continue;
+                    const float reach =
+                        std::abs(glm::dot(along, n)) * HalfLength + std::abs(glm::dot(side, n)) * HalfWidth;
+                    EXPECT_GT(off - reach, traffic.RoadLineSize / 2)
+                        << post->Owner().Name() << " at " << at.x << ", " << at.z << " reaches into lane " << line
+                        << " from " << from << " to " << link.index;
+                }
+    }
+    EXPECT_GT(posts, 10);
 }
 
 } // namespace
