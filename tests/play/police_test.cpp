@@ -419,8 +419,9 @@ TEST_F(PolicePlaytest, APoliceCarPlansItsWayClearOfTheCanalAndDrownsWhenItLandsI
 
 // A city driver sits with the health of the person he is: shot through the window he lives through the blows that
 // leave him some of it, and the one that takes the last of it kills him in his seat. He slumps there and his car
-// rolls to a stop.
-TEST_F(PolicePlaytest, ADriverShotDeadSlumpsInHisSeatAndHisCarRollsToAStop) {
+// rolls to a stop. The hero who gets in then pulls the body out by the door's corpse point, where it falls as a
+// ragdoll 1.7 s later; a dead man is not counted among the people in the streets.
+TEST_F(PolicePlaytest, ADriverShotDeadSlumpsInHisSeatHisCarRollsToAStopAndHeFallsOutWhenTheHeroGetsIn) {
     StartInWorld({960, 540}, 0.5);
     TrafficManager& traffic = Traffic();
     Ref<Game::Vehicle::DrivableVehicle> car;
@@ -478,6 +479,31 @@ TEST_F(PolicePlaytest, ADriverShotDeadSlumpsInHisSeatAndHisCarRollsToAStop) {
     Face(car->GetTransform().Position());
     Seconds(0.5);
     Screenshot("driver_shot_dead");
+
+    const int people = traffic.currentPedestrianCount;
+    StandBeside(*car, 0.8f);
+    auto* hub = Game::Character::PlayerInteractionsManager::Instance();
+    ASSERT_TRUE(RunUntil([&] { return hub->GetInVehicleButton->ActiveInHierarchy(); }, std::chrono::seconds(2)));
+    Frames(1);
+    Tap("GetInButton");
+    Game::HumanoidStatusNPC* pulled = nullptr;
+    ASSERT_TRUE(
+        RunUntil([&] { return seated && (pulled = seated->InitedStatusNPC()) != nullptr; }, std::chrono::seconds(10)))
+        << "the dead driver was not pulled out";
+    const double out = Time::LevelTime();
+    Ref<SceneObject> body(&pulled->NPC()->Owner());
+    Frames(2);
+    const auto& exits = car->VehiclePoints.EnterFromPositions;
+    ASSERT_GE(exits.size(), 5u);
+    ASSERT_TRUE(body);
+    EXPECT_LT(Math::Distance(body->GetTransform().Position(), exits[4]->Position()), 0.1f)
+        << "he left by another door point than the corpse's";
+    ASSERT_TRUE(RunUntil([&] { return !body || !body->ActiveInHierarchy(); }, std::chrono::seconds(4)))
+        << "the body never fell";
+    EXPECT_NEAR(Time::LevelTime() - out, DummyDriver::CorpseFallAnimationLength, 0.1);
+    EXPECT_EQ(traffic.currentPedestrianCount, people) << "a dead driver took or gave back a pedestrian's place";
+    Seconds(0.3);
+    Screenshot("dead_driver_falls_out");
 }
 
 // The police keep coming however their cars went: one blown up while its officer gets out, one the hero takes
