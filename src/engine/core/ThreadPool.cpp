@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace Engine {
@@ -26,14 +27,22 @@ ThreadPool::~ThreadPool() {
 void ThreadPool::Queue(std::function<void()> task) {
     {
         std::lock_guard guard(lock_);
-        tasks_.push_back(std::move(task));
+        if (queued_ == tasks_.size()) {
+            // Full: the waiting tasks move, oldest first, into a ring twice the size.
+            std::vector<std::function<void()>> grown(std::max<size_t>(16, tasks_.size() * 2));
+            for (size_t i = 0; i < queued_; ++i) grown[i] = std::move(tasks_[(first_ + i) % tasks_.size()]);
+            tasks_ = std::move(grown);
+            first_ = 0;
+        }
+        tasks_[(first_ + queued_) % tasks_.size()] = std::move(task);
+        ++queued_;
     }
     wake_.notify_one();
 }
 
 void ThreadPool::WaitIdle() {
     std::unique_lock guard(lock_);
-    idle_.wait(guard, [this] { return tasks_.empty() && busy_ == 0; });
+    idle_.wait(guard, [this] { return queued_ == 0 && busy_ == 0; });
 }
 
 void ThreadPool::Work() {
@@ -41,10 +50,9 @@ void ThreadPool::Work() {
         std::function<void()> task;
         {
             std::unique_lock guard(lock_);
-            wake_.wait(guard, [this] { return stopping_ || !tasks_.empty(); });
-            if (tasks_.empty()) return;
-            task = std::move(tasks_.front());
-            tasks_.pop_front();
+            wake_.wait(guard, [this] { return stopping_ || queued_ > 0; });
+            if (queued_ == 0) return;
+            task = TakeTask();
             ++busy_;
         }
         try {
@@ -55,9 +63,17 @@ void ThreadPool::Work() {
         {
             std::lock_guard guard(lock_);
             --busy_;
-            if (tasks_.empty() && busy_ == 0) idle_.notify_all();
+            if (queued_ == 0 && busy_ == 0) idle_.notify_all();
         }
     }
+}
+
+std::function<void()> ThreadPool::TakeTask() {
+    std::function<void()> task = std::move(tasks_[first_]);
+    tasks_[first_] = nullptr; // what the task holds goes with it, not when its place is next filled
+    first_ = (first_ + 1) % tasks_.size();
+    --queued_;
+    return task;
 }
 
 ThreadPool& ThreadPool::Shared() {

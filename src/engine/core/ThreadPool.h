@@ -3,7 +3,6 @@
 // joined when the pool is destroyed. Tasks must not touch scene objects: they work on copies.
 
 #include <condition_variable>
-#include <deque>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -29,8 +28,13 @@ public:
 
 private:
     void Work();
+    std::function<void()> TakeTask(); ///< the oldest queued, under the lock
     std::vector<std::thread> workers_;
-    std::deque<std::function<void()>> tasks_;
+    // The queue is a ring that keeps its memory: solvers queue their work in every frame, and a double-ended
+    // queue let go of a block and took a new one every few dozen tasks.
+    std::vector<std::function<void()>> tasks_;
+    size_t first_ = 0;  ///< the oldest task's place in the ring
+    size_t queued_ = 0; ///< how many are waiting
     std::mutex lock_;
     std::condition_variable wake_;
     std::condition_variable idle_;

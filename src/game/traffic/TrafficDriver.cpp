@@ -35,6 +35,17 @@ namespace {
 using Driving::KmhToMs;
 using Driving::Unit;
 float MoveToward(float from, float to, float t) { return from + (to - from) * std::clamp(t, 0.0f, 1.0f); }
+/// Every solid box of a car's live objects, the car's own first. A car turning round asks at every step, so
+/// nothing is listed on the heap.
+template <class Visit>
+void VisitCarSolidBoxes(const Engine::SceneObject& object, Visit&& visit) {
+    if (!object.ActiveInHierarchy()) return;
+    for (const auto& component : object.Components()) {
+        const auto* box = dynamic_cast<const Engine::BoxCollider*>(component.get());
+        if (box && !box->IsDestroying() && !box->IsTrigger()) visit(*box);
+    }
+    for (size_t i = 0; i < object.ChildCount(); ++i) VisitCarSolidBoxes(object.ChildObject(i), visit);
+}
 } // namespace
 
 void TrafficDriver::Describe(Engine::Fields& fields) {
@@ -773,14 +784,13 @@ float TrafficDriver::PastStreet(float ahead) const {
     const Engine::Vec3 forward = RootBody->GetTransform().Forward();
     const Engine::Vec3 shift = Unit(Engine::Vec3(forward.x, 0, forward.z)) * ahead;
     float past = -Engine::Math::Infinity;
-    for (const Engine::BoxCollider* box : drivableVehicle->Owner().GetAllInChildren<Engine::BoxCollider>()) {
-        if (box->IsTrigger()) continue;
-        for (const Engine::Vec3& corner : box->WorldCorners()) {
+    VisitCarSolidBoxes(drivableVehicle->Owner(), [&](const Engine::BoxCollider& box) {
+        for (const Engine::Vec3& corner : box.WorldCorners()) {
             const Engine::Vec3 off(corner.x + shift.x - end.x, 0, corner.z + shift.z - end.z);
             const float along = std::clamp(Engine::Math::Dot(off, way), 0.0f, length);
             past = std::max(past, Engine::Math::Length(off - way * along) - outer);
         }
-    }
+    });
     return past;
 }
 

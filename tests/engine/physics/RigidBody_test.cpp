@@ -5,6 +5,7 @@
 #include "engine/scene/Time.h"
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 using namespace Engine;
@@ -484,6 +485,41 @@ TEST_F(RigidBodyTest, ABodyTurningInPlaceSleepsOnlyWhileNoPointOfItMovesFasterTh
         if (!cases[i].Sleeps) {
             EXPECT_NEAR(bodies[i]->AngularVelocity().y, cases[i].Turn, 0.01f) << cases[i].What;
         }
+    }
+}
+
+TEST_F(RigidBodyTest, AStillColliderThatGoesWakesOnlyTheSleepingBodiesWhoseBoxesTouchIt) {
+    // A slab with a box asleep on top and one asleep on the ground a centimetre from its side: closer than the
+    // margins that the broadphase keeps round each box, so only the boxes themselves tell the two apart.
+    struct Case {
+        const char* What;
+        std::function<void(SceneObject&)> Take;
+    };
+    const std::vector<Case> cases = {
+        {"switched off", [](SceneObject& slab) { slab.Get<BoxCollider>()->SetEnabled(false); }},
+        {"destroyed", [](SceneObject& slab) { Destroy(slab); }},
+        {"moved away",
+         [](SceneObject& slab) {
+             slab.GetTransform().SetPosition({0, 0.25f, 40});
+         }},
+    };
+    for (const Case& c : cases) {
+        Ground();
+        SceneObject& slab = StaticBox("Slab", {0, 0.25f, 0}, {4, 0.5f, 4});
+        RigidBody& onTop = Box("OnTop", {0, 1, 0});
+        RigidBody& beside = Box("Beside", {2.51f, 0.5f, 0});
+        RigidBody& far = Box("Far", {12, 0.5f, 0});
+        Seconds(3);
+        ASSERT_TRUE(onTop.IsSleeping() && beside.IsSleeping() && far.IsSleeping()) << c.What;
+        c.Take(slab);
+        Frames(1);
+        EXPECT_FALSE(onTop.IsSleeping()) << c.What << ": left asleep in the air";
+        EXPECT_TRUE(beside.IsSleeping()) << c.What << ": woken by a box it never touched";
+        EXPECT_TRUE(far.IsSleeping()) << c.What;
+        Seconds(1);
+        EXPECT_NEAR(PositionOf(onTop).y, 0.5f, 0.05f) << c.What << ": fell to the ground";
+        world.reset();
+        world = std::make_unique<World>();
     }
 }
 

@@ -7,6 +7,7 @@
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace Engine {
 
@@ -15,12 +16,12 @@ namespace Engine {
 bool ShapesOverlap(const btCollisionShape& a, const btTransform& ta, const btCollisionShape& b, const btTransform& tb,
                    int* touched = nullptr);
 
-/// Every collision object whose box meets [min, max].
+/// Every collision object whose box in the broadphase meets [min, max], walked with the stack given.
 template <class Visit>
-void ForEachInBox(PhysicsScene& scene, const btVector3& min, const btVector3& max, Visit&& visit) {
+void ForEachInBox(btDbvtBroadphase& broadphase, std::vector<const btDbvtNode*>& stack, const btVector3& min,
+                  const btVector3& max, Visit&& visit) {
     btDbvtVolume box = btDbvtVolume::FromMM(min, max);
-    std::vector<const btDbvtNode*>& stack = scene.QueryStack();
-    for (btDbvt& tree : scene.Broadphase().m_sets) {
+    for (btDbvt& tree : broadphase.m_sets) {
         if (!tree.m_root) continue;
         stack.clear();
         stack.push_back(tree.m_root);
@@ -37,6 +38,12 @@ void ForEachInBox(PhysicsScene& scene, const btVector3& min, const btVector3& ma
             }
         }
     }
+}
+
+/// Every collision object whose box meets [min, max].
+template <class Visit>
+void ForEachInBox(PhysicsScene& scene, const btVector3& min, const btVector3& max, Visit&& visit) {
+    ForEachInBox(scene.Broadphase(), scene.QueryStack(), min, max, std::forward<Visit>(visit));
 }
 
 /// Every collision object that moves with a body (bodies, and the triggers and meshes that ride on one) whose

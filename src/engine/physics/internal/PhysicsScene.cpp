@@ -5,6 +5,7 @@
 #include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsWheel.h"
 #include "engine/physics/internal/JointState.h"
+#include "engine/physics/internal/Overlaps.h"
 #include "engine/scene/World.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
@@ -507,13 +508,19 @@ void PhysicsScene::Unbind(ColliderState& state) {
 }
 
 void PhysicsScene::WakeAround(const btCollisionObject& object) {
+    // Only the bodies whose boxes in the broadphase meet the object's are looked at: a ragdoll handed back takes a
+    // score of colliders out, each among hundreds of bodies. A sleeping body's box there holds where it lies (it
+    // was last set as the body stopped, with the contact margin round it); a moving one's is the step's before,
+    // and a moving body needs no waking. Of those found, a body wakes only if its own box meets the object's.
     btVector3 min, max;
     object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
-    for (auto& body : bodies_) {
+    ForEachInBox(*broadphase_, wakeStack_, min, max, [&](btCollisionObject& found) {
+        BodyState* body = BodyOf(&found);
+        if (!body) return;
         btVector3 bmin, bmax;
         body->Body->getAabb(bmin, bmax);
         if (TestAabbAgainstAabb2(min, max, bmin, bmax)) body->Body->activate();
-    }
+    });
 }
 
 void PhysicsScene::StillChanged(const btCollisionObject& object) {

@@ -261,6 +261,7 @@ private:
     std::vector<BodyState*> settingDown_; ///< to be set down on their wheels as the next step begins
     std::vector<BodyState*> moving_;
     std::vector<const btDbvtNode*> queryStack_;
+    std::vector<const btDbvtNode*> wakeStack_; ///< WakeAround's own, as it may come inside a query's search
     std::vector<MovingBox> movingBoxes_;
     float widestMoving_ = 0;
     uint64_t syncedChanges_ = ~0ull;
