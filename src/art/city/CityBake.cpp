@@ -274,12 +274,30 @@ Engine::NavMeshData BakeWalkingGround(const CityLayout& layout, const CityArt& c
     // A bridge's carriageway reaches this far onto each bank, through the waterside band, however slanted it
     // crosses; its railings go 4 m onto the bank.
     constexpr float BridgeLanding = 3 * WatersideWidth;
+    // A carriageway's marking reaches from below its lowest ground to above its highest, so that the streets
+    // climbing the hills are roads too; on a street marked up to the sea's level alone, a car's way up the
+    // hillside weighed the pavements the same as the road and ran along them.
+    auto groundSpan = [&](const std::vector<Vec2>& outline) {
+        float low = 0, high = 0;
+        for (size_t i = 0; i < outline.size(); ++i) {
+            Vec2 from = outline[i], to = outline[(i + 1) % outline.size()];
+            const int steps = std::max(1, int(std::ceil(Length2(to - from) / 2.0f)));
+            for (int k = 0; k < steps; ++k) {
+                const float height = layout.GroundHeight(from + (to - from) * (float(k) / float(steps)));
+                low = std::min(low, height);
+                high = std::max(high, height);
+            }
+        }
+        return std::pair(low - 2, high + 1);
+    };
     auto carriageway = [&](const RoadEdge& edge, float landing) {
         Vec2 a = layout.Roads.Nodes[size_t(edge.A)], b = layout.Roads.Nodes[size_t(edge.B)];
         Vec2 along = glm::normalize(b - a), side = Vec2(-along.y, along.x) * edge.HalfWidth;
         a -= along * landing;
         b += along * landing;
-        prism({a + side, b + side, b - side, a - side}, -2, edge.Bridge ? 12.0f : 1.0f, road);
+        std::vector<Vec2> outline{a + side, b + side, b - side, a - side};
+        auto [low, high] = groundSpan(outline);
+        prism(outline, low, edge.Bridge ? std::max(12.0f, high) : high, road);
     };
     for (const RoadEdge& edge : layout.Roads.Edges)
         if (!edge.Bridge) carriageway(edge, 0);
@@ -289,7 +307,8 @@ Engine::NavMeshData BakeWalkingGround(const CityLayout& layout, const CityArt& c
         for (int k = 0; k < Corners; ++k) {
             rim.push_back(head.At(2 * Engine::Math::Pi * float(k) / float(Corners), head.Radius));
         }
-        prism(rim, -2, 1.0f, road);
+        auto [low, high] = groundSpan(rim);
+        prism(rim, low, high, road);
     }
     for (const ParkedCar& car : layout.Parked) {
         const float heading = car.Heading * Engine::Math::Deg2Rad;

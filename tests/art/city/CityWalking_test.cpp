@@ -95,6 +95,16 @@ TEST_F(WalkingGroundTest, PavementsAreWalkableAndCarriagewaysAreRoads) {
     // Crossings put some walking nodes on the road, and lamp posts or kerb corners can crowd out a few.
     EXPECT_GT(pavements, checked * 8 / 10);
     EXPECT_GT(roads, int(layout.VehicleNodes.Points.size() / 7) * 8 / 10);
+    // The streets up the hills are roads as well as those at the sea's level: every driving node a metre or
+    // more above it, where a car planning its way would otherwise weigh the pavements the same as the road.
+    int high = 0;
+    for (const auto& point : layout.VehicleNodes.Points) {
+        if (point.Position.y < 1) continue;
+        ++high;
+        EXPECT_EQ(Engine::Navigation::AreaAt(point.Position), road)
+            << "a hill street unmarked at " << point.Position.x << ", " << point.Position.z;
+    }
+    EXPECT_GT(high, 5) << "the hills have streets";
 }
 
 } // namespace
