@@ -96,6 +96,22 @@ protected:
                 pilot = found;
         return pilot;
     }
+    /// Shoots dead the officer nearest the hero, within 40 m.
+    void KillTheNearestOfficer() {
+        Game::HitEntity* officer = nullptr;
+        float nearest = 40;
+        for (Game::BaseNPC* npc : World::Current().FindAll<Game::BaseNPC>()) {
+            Game::HitEntity* status = npc->StatusNpc.Get();
+            if (!status || status->Dead || !npc->Owner().ActiveInHierarchy() ||
+                status->Faction != Game::Faction::Police)
+                continue;
+            const float d = Flat(status->GetTransform().Position(), player->GetTransform().Position());
+            if (d < nearest) nearest = d, officer = status;
+        }
+        ASSERT_NE(officer, nullptr) << "no officer on the square";
+        officer->OnHit(Game::DamageType::Bullet, player.Get(), 1e5f, officer->GetTransform().Position(), Math::Forward,
+                       0);
+    }
     /// Once the coming car is within 28 m, the hero turns to watch it and the picture is taken, once.
     void PictureWhenNear(const Game::Vehicle::DrivableVehicle& car, bool& pictured, const char* name) {
         if (pictured || Flat(car.GetTransform().Position(), player->GetTransform().Position()) >= 28) return;
@@ -828,17 +844,7 @@ class OfficerKillPlaytest : public PolicePlaytest, public testing::WithParamInte
 TEST_P(OfficerKillPlaytest, BringsAPoliceCarToTheHeroByTheStreets) {
     StartInWorld({960, 540}, 0.5);
     Seconds(GetParam());
-    Game::HitEntity* officer = nullptr;
-    float nearest = 40;
-    for (Game::BaseNPC* npc : World::Current().FindAll<Game::BaseNPC>()) {
-        Game::HitEntity* status = npc->StatusNpc.Get();
-        if (!status || status->Dead || !npc->Owner().ActiveInHierarchy() || status->Faction != Game::Faction::Police)
-            continue;
-        const float d = Flat(status->GetTransform().Position(), player->GetTransform().Position());
-        if (d < nearest) nearest = d, officer = status;
-    }
-    ASSERT_NE(officer, nullptr) << "no officer on the square";
-    officer->OnHit(Game::DamageType::Bullet, player.Get(), 1e5f, officer->GetTransform().Position(), Math::Forward, 0);
+    ASSERT_NO_FATAL_FAILURE(KillTheNearestOfficer());
     ASSERT_LE(Standing(), -1) << "the kill made the hero wanted";
 
     Ref<Autopilot> chase;
@@ -863,5 +869,56 @@ TEST_P(OfficerKillPlaytest, BringsAPoliceCarToTheHeroByTheStreets) {
 // once off its way on the bank it headed straight for the hero, across the water.
 INSTANTIATE_TEST_SUITE_P(AfterWaiting, OfficerKillPlaytest, testing::Values(5, 20, 50),
                          [](const auto& wait) { return std::to_string(wait.param) + "s"; });
+
+// A police car dropped where its way runs through a gap too narrow for it, between two of a square's fittings, 105 m
+// from the hero: nosed up there, it backed off straight and came forward straight into the same gap, over and
+// over. And the car sent after the kill, put back where the traffic once put it (OldTown's far side, 350 m off,
+// facing away from the hero at full speed): six frames later than the traffic put it, it turns round onto a way
+// through that gap.
+struct PoliceDrop {
+    const char* name;
+    int frames;
+    Vec3 at, facing;
+    float speed, within;
+};
+
+class DroppedPoliceCarPlaytest : public PolicePlaytest, public testing::WithParamInterface<PoliceDrop> {};
+
+TEST_P(DroppedPoliceCarPlaytest, GetsToTheHeroAfterAnOfficerKill) {
+    const PoliceDrop& drop = GetParam();
+    StartInWorld({960, 540}, 0.5);
+    Seconds(5);
+    ASSERT_NO_FATAL_FAILURE(KillTheNearestOfficer());
+    Ref<Autopilot> chase;
+    ASSERT_TRUE(RunUntil([&] { return bool(chase = Chasing()); }, std::chrono::seconds(25))) << "no police car came";
+    Frames(drop.frames);
+    ASSERT_TRUE(chase && chase->Root());
+    RigidBody& body = *chase->Root();
+    const Vec3 facing = Math::Normalize(drop.facing);
+    body.GetTransform().SetPosition(OnGround(drop.at) + Vec3(0, 0.3f, 0));
+    body.GetTransform().SetRotation(Math::LookRotation(facing));
+    body.SetVelocity(facing * drop.speed);
+    body.SetAngularVelocity(Vec3(0));
+
+    bool drowned = false;
+    const bool came = RunUntil(
+        [&] {
+            Game::Vehicle::DrivableVehicle* car = chase ? chase->Vehicle() : nullptr;
+            if (!car) return false;
+            drowned = drowned || car->DeepInWater;
+            return drowned || Flat(car->GetTransform().Position(), player->GetTransform().Position()) < 30;
+        },
+        std::chrono::milliseconds(int(drop.within * 1000)));
+    ASSERT_TRUE(chase && chase->Root()) << "the police car went before it got to him";
+    const Vec3 at = chase->Root()->Position();
+    EXPECT_FALSE(drowned) << "the police car drove into the water";
+    EXPECT_TRUE(came && !drowned) << "the police car never reached the hero; it stands at " << at.x << ", " << at.z;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dropped, DroppedPoliceCarPlaytest,
+    testing::Values(PoliceDrop{"AtTheGapBetweenTwoFittingsOfASquare", 0, {-90.5f, 0, 120.4f}, {1, 0, -0.04f}, 3.0f, 28},
+                    PoliceDrop{"OnOldTownsFarSideFacingAway", 6, {-256.9f, 0, 294.0f}, {-0.64f, 0, -0.77f}, 27.8f, 60}),
+    [](const auto& drop) { return std::string(drop.param.name); });
 
 } // namespace
