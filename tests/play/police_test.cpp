@@ -873,7 +873,7 @@ INSTANTIATE_TEST_SUITE_P(AfterWaiting, OfficerKillPlaytest, testing::Values(5, 2
 // A police car dropped where its way runs through a gap too narrow for it, between two of a square's fittings, 105 m
 // from the hero: nosed up there, it backed off straight and came forward straight into the same gap, over and
 // over. And the car sent after the kill, put back where the traffic once put it (OldTown's far side, 350 m off,
-// facing away from the hero at full speed): six frames later than the traffic put it, it turns round onto a way
+// facing away from the hero at full speed): a frame later than the traffic put it, it turns round onto a way
 // through that gap.
 struct PoliceDrop {
     const char* name;
@@ -918,7 +918,7 @@ TEST_P(DroppedPoliceCarPlaytest, GetsToTheHeroAfterAnOfficerKill) {
 INSTANTIATE_TEST_SUITE_P(
     Dropped, DroppedPoliceCarPlaytest,
     testing::Values(PoliceDrop{"AtTheGapBetweenTwoFittingsOfASquare", 0, {-90.5f, 0, 120.4f}, {1, 0, -0.04f}, 3.0f, 28},
-                    PoliceDrop{"OnOldTownsFarSideFacingAway", 6, {-256.9f, 0, 294.0f}, {-0.64f, 0, -0.77f}, 27.8f, 60}),
+                    PoliceDrop{"OnOldTownsFarSideFacingAway", 1, {-256.9f, 0, 294.0f}, {-0.64f, 0, -0.77f}, 27.8f, 60}),
     [](const auto& drop) { return std::string(drop.param.name); });
 
 } // namespace
