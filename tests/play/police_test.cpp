@@ -696,6 +696,61 @@ TEST_F(PolicePlaytest, AWantedHeroStandingStillInAFullCityStillGetsThePoliceAtOn
     EXPECT_EQ(over, 0) << "cars over their cap";
 }
 
+// A wanted hero's police car comes out at a spawn point even where something stands on its lanes toward him:
+// on the way drawn for it. Giving such a point up, it left a hero waiting for the next free one, and in a chase
+// in the Harbour he was dead before any police car came.
+TEST_F(PolicePlaytest, APoliceCarComesOutOnAnotherWayWhereItsLanesTowardTheHeroAreTaken) {
+    StartInWorld({960, 540}, 0.5);
+    TrafficManager& traffic = Traffic();
+    const Game::RoadMap& roads = *traffic.m_RoadMapCars;
+    const Vec3 hero = player->GetTransform().Position();
+    // The nearest point of a straight street 40 m or more from him, its two links running opposite ways, where
+    // nothing stands on the first lane of either yet.
+    const float radius = 4.6f; // a police car's length, which the traffic keeps clear where it puts one out
+    auto clear = [&](int p, int to) {
+        Vec3 start, end;
+        traffic.CalcTargetPoint(roads, p, to, 1, start, end);
+        return !Physics::CheckSphere(start, radius, traffic.CollisionDetectionLayes);
+    };
+    int point = -1, toward = -1, other = -1;
+    float nearest = Math::Infinity;
+    for (int p = 0; p < int(roads.Count()); ++p) {
+        const std::vector<Game::RoadMapLink>& links = roads[p].links;
+        if (links.size() != 2 || roads[p].LineCount < 1) continue;
+        const Vec3 at = roads[p].Point, a = roads[links[0].index].Point, b = roads[links[1].index].Point;
+        const float d = Flat(at, hero);
+        if (d < 40 || d > nearest || Math::Dot(Math::Normalize(a - at), Math::Normalize(b - at)) > -0.95f ||
+            !clear(p, links[0].index) || !clear(p, links[1].index))
+            continue;
+        nearest = d, point = p;
+        toward = TrafficManager::ChaseDestinationPoint(roads, p, hero);
+        other = links[0].index == toward ? links[1].index : links[0].index;
+    }
+    ASSERT_GE(point, 0) << "no straight street near the hero";
+    const Vec3 from = roads[point].Point;
+    for (int lane = 1; lane <= TrafficManager::LinkLanes(roads, point, toward); ++lane) {
+        Vec3 start, end;
+        traffic.CalcTargetPoint(roads, point, toward, lane, start, end);
+        SceneObject& crate = SceneObject::Create("Crate");
+        crate.SetLayer(Layers::FromName("BigDynamic"));
+        crate.GetTransform().SetPosition(OnGround(start + Math::Normalize(end - start) * 4.3f) + Vec3(0, 0.5f, 0));
+        crate.Add<BoxCollider>().SetSize(Vec3(0.3f));
+    }
+    Frames(1);
+    ASSERT_FALSE(clear(point, toward));
+    ASSERT_TRUE(clear(point, other)) << "the crates took the other way too";
+    Wanted(-2);
+    Frames(1);
+    // The way it draws may be the one toward him, taken too; the next try draws again.
+    Game::Vehicle::DrivableVehicle* car = nullptr;
+    for (int tries = 0; tries < 12 && !car; ++tries)
+        if (traffic.SpawnVehicleAtPoint(point)) car = traffic.SpawnedVehicles().back().Get();
+    ASSERT_NE(car, nullptr) << "no car came out at the point";
+    EXPECT_NE(car->Owner().GetInChildren<Autopilot>(true), nullptr) << "a car came out, but not a police car";
+    const Vec3 away = Math::Normalize(Vec3(roads[other].Point.x - from.x, 0, roads[other].Point.z - from.z));
+    EXPECT_GT(Math::Dot(car->GetTransform().Forward(), away), 0.9f) << "it came out, but not on the other way";
+}
+
 // A police car feels what stands just ahead of its bumper with its front sensors, and a post beside either of its
 // front doors with the blocking sensor of that side, which keeps it from turning into the post. Laid out from its
 // bumper as if from its middle, the front sensors began two metres ahead of the car and the blocking pair only
