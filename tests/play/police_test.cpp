@@ -937,6 +937,8 @@ struct PoliceDrop {
     float speed, within;
 };
 
+void PrintTo(const PoliceDrop& drop, std::ostream* out) { *out << drop.name; }
+
 class DroppedPoliceCarPlaytest : public PolicePlaytest, public testing::WithParamInterface<PoliceDrop> {};
 
 TEST_P(DroppedPoliceCarPlaytest, GetsToTheHeroAfterAnOfficerKill) {
