@@ -96,6 +96,22 @@ protected:
                 pilot = found;
         return pilot;
     }
+    /// Shoots dead the officer nearest the hero, within 40 m.
+    void KillTheNearestOfficer() {
+        Game::HitEntity* officer = nullptr;
+        float nearest = 40;
+        for (Game::BaseNPC* npc : World::Current().FindAll<Game::BaseNPC>()) {
+            Game::HitEntity* status = npc->StatusNpc.Get();
+            if (!status || status->Dead || !npc->Owner().ActiveInHierarchy() ||
+                status->Faction != Game::Faction::Police)
+                continue;
+            const float d = Flat(status->GetTransform().Position(), player->GetTransform().Position());
+            if (d < nearest) nearest = d, officer = status;
+        }
+        ASSERT_NE(officer, nullptr) << "no officer on the square";
+        officer->OnHit(Game::DamageType::Bullet, player.Get(), 1e5f, officer->GetTransform().Position(), Math::Forward,
+                       0);
+    }
     /// Once the coming car is within 28 m, the hero turns to watch it and the picture is taken, once.
     void PictureWhenNear(const Game::Vehicle::DrivableVehicle& car, bool& pictured, const char* name) {
         if (pictured || Flat(car.GetTransform().Position(), player->GetTransform().Position()) >= 28) return;
@@ -711,6 +727,61 @@ TEST_F(PolicePlaytest, AWantedHeroStandingStillInAFullCityStillGetsThePoliceAtOn
     EXPECT_EQ(over, 0) << "cars over their cap";
 }
 
+// A wanted hero's police car comes out at a spawn point even where something stands on its lanes toward him:
+// on the way drawn for it. Giving such a point up, it left a hero waiting for the next free one, and in a chase
+// in the Harbour he was dead before any police car came.
+TEST_F(PolicePlaytest, APoliceCarComesOutOnAnotherWayWhereItsLanesTowardTheHeroAreTaken) {
+    StartInWorld({960, 540}, 0.5);
+    TrafficManager& traffic = Traffic();
+    const Game::RoadMap& roads = *traffic.m_RoadMapCars;
+    const Vec3 hero = player->GetTransform().Position();
+    // The nearest point of a straight street 40 m or more from him, its two links running opposite ways, where
+    // nothing stands on the first lane of either yet.
+    const float radius = 4.6f; // a police car's length, which the traffic keeps clear where it puts one out
+    auto clear = [&](int p, int to) {
+        Vec3 start, end;
+        traffic.CalcTargetPoint(roads, p, to, 1, start, end);
+        return !Physics::CheckSphere(start, radius, traffic.CollisionDetectionLayes);
+    };
+    int point = -1, toward = -1, other = -1;
+    float nearest = Math::Infinity;
+    for (int p = 0; p < int(roads.Count()); ++p) {
+        const std::vector<Game::RoadMapLink>& links = roads[p].links;
+        if (links.size() != 2 || roads[p].LineCount < 1) continue;
+        const Vec3 at = roads[p].Point, a = roads[links[0].index].Point, b = roads[links[1].index].Point;
+        const float d = Flat(at, hero);
+        if (d < 40 || d > nearest || Math::Dot(Math::Normalize(a - at), Math::Normalize(b - at)) > -0.95f ||
+            !clear(p, links[0].index) || !clear(p, links[1].index))
+            continue;
+        nearest = d, point = p;
+        toward = TrafficManager::ChaseDestinationPoint(roads, p, hero);
+        other = links[0].index == toward ? links[1].index : links[0].index;
+    }
+    ASSERT_GE(point, 0) << "no straight street near the hero";
+    const Vec3 from = roads[point].Point;
+    for (int lane = 1; lane <= TrafficManager::LinkLanes(roads, point, toward); ++lane) {
+        Vec3 start, end;
+        traffic.CalcTargetPoint(roads, point, toward, lane, start, end);
+        SceneObject& crate = SceneObject::Create("Crate");
+        crate.SetLayer(Layers::FromName("BigDynamic"));
+        crate.GetTransform().SetPosition(OnGround(start + Math::Normalize(end - start) * 4.3f) + Vec3(0, 0.5f, 0));
+        crate.Add<BoxCollider>().SetSize(Vec3(0.3f));
+    }
+    Frames(1);
+    ASSERT_FALSE(clear(point, toward));
+    ASSERT_TRUE(clear(point, other)) << "the crates took the other way too";
+    Wanted(-2);
+    Frames(1);
+    // The way it draws may be the one toward him, taken too; the next try draws again.
+    Game::Vehicle::DrivableVehicle* car = nullptr;
+    for (int tries = 0; tries < 12 && !car; ++tries)
+        if (traffic.SpawnVehicleAtPoint(point)) car = traffic.SpawnedVehicles().back().Get();
+    ASSERT_NE(car, nullptr) << "no car came out at the point";
+    EXPECT_NE(car->Owner().GetInChildren<Autopilot>(true), nullptr) << "a car came out, but not a police car";
+    const Vec3 away = Math::Normalize(Vec3(roads[other].Point.x - from.x, 0, roads[other].Point.z - from.z));
+    EXPECT_GT(Math::Dot(car->GetTransform().Forward(), away), 0.9f) << "it came out, but not on the other way";
+}
+
 // A police car feels what stands just ahead of its bumper with its front sensors, and a post beside either of its
 // front doors with the blocking sensor of that side, which keeps it from turning into the post. Laid out from its
 // bumper as if from its middle, the front sensors began two metres ahead of the car and the blocking pair only
@@ -859,17 +930,7 @@ class OfficerKillPlaytest : public PolicePlaytest, public testing::WithParamInte
 TEST_P(OfficerKillPlaytest, BringsAPoliceCarToTheHeroByTheStreets) {
     StartInWorld({960, 540}, 0.5);
     Seconds(GetParam());
-    Game::HitEntity* officer = nullptr;
-    float nearest = 40;
-    for (Game::BaseNPC* npc : World::Current().FindAll<Game::BaseNPC>()) {
-        Game::HitEntity* status = npc->StatusNpc.Get();
-        if (!status || status->Dead || !npc->Owner().ActiveInHierarchy() || status->Faction != Game::Faction::Police)
-            continue;
-        const float d = Flat(status->GetTransform().Position(), player->GetTransform().Position());
-        if (d < nearest) nearest = d, officer = status;
-    }
-    ASSERT_NE(officer, nullptr) << "no officer on the square";
-    officer->OnHit(Game::DamageType::Bullet, player.Get(), 1e5f, officer->GetTransform().Position(), Math::Forward, 0);
+    ASSERT_NO_FATAL_FAILURE(KillTheNearestOfficer());
     ASSERT_LE(Standing(), -1) << "the kill made the hero wanted";
 
     Ref<Autopilot> chase;
@@ -894,5 +955,58 @@ TEST_P(OfficerKillPlaytest, BringsAPoliceCarToTheHeroByTheStreets) {
 // once off its way on the bank it headed straight for the hero, across the water.
 INSTANTIATE_TEST_SUITE_P(AfterWaiting, OfficerKillPlaytest, testing::Values(5, 20, 50),
                          [](const auto& wait) { return std::to_string(wait.param) + "s"; });
+
+// A police car dropped where its way runs through a gap too narrow for it, between two of a square's fittings, 105 m
+// from the hero: nosed up there, it backed off straight and came forward straight into the same gap, over and
+// over. And the car sent after the kill, put back where the traffic once put it (OldTown's far side, 350 m off,
+// facing away from the hero at full speed): a frame later than the traffic put it, it turns round onto a way
+// through that gap.
+struct PoliceDrop {
+    const char* name;
+    int frames;
+    Vec3 at, facing;
+    float speed, within;
+};
+
+void PrintTo(const PoliceDrop& drop, std::ostream* out) { *out << drop.name; }
+
+class DroppedPoliceCarPlaytest : public PolicePlaytest, public testing::WithParamInterface<PoliceDrop> {};
+
+TEST_P(DroppedPoliceCarPlaytest, GetsToTheHeroAfterAnOfficerKill) {
+    const PoliceDrop& drop = GetParam();
+    StartInWorld({960, 540}, 0.5);
+    Seconds(5);
+    ASSERT_NO_FATAL_FAILURE(KillTheNearestOfficer());
+    Ref<Autopilot> chase;
+    ASSERT_TRUE(RunUntil([&] { return bool(chase = Chasing()); }, std::chrono::seconds(25))) << "no police car came";
+    Frames(drop.frames);
+    ASSERT_TRUE(chase && chase->Root());
+    RigidBody& body = *chase->Root();
+    const Vec3 facing = Math::Normalize(drop.facing);
+    body.GetTransform().SetPosition(OnGround(drop.at) + Vec3(0, 0.3f, 0));
+    body.GetTransform().SetRotation(Math::LookRotation(facing));
+    body.SetVelocity(facing * drop.speed);
+    body.SetAngularVelocity(Vec3(0));
+
+    bool drowned = false;
+    const bool came = RunUntil(
+        [&] {
+            Game::Vehicle::DrivableVehicle* car = chase ? chase->Vehicle() : nullptr;
+            if (!car) return false;
+            drowned = drowned || car->DeepInWater;
+            return drowned || Flat(car->GetTransform().Position(), player->GetTransform().Position()) < 30;
+        },
+        std::chrono::milliseconds(int(drop.within * 1000)));
+    ASSERT_TRUE(chase && chase->Root()) << "the police car went before it got to him";
+    const Vec3 at = chase->Root()->Position();
+    EXPECT_FALSE(drowned) << "the police car drove into the water";
+    EXPECT_TRUE(came && !drowned) << "the police car never reached the hero; it stands at " << at.x << ", " << at.z;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dropped, DroppedPoliceCarPlaytest,
+    testing::Values(PoliceDrop{"AtTheGapBetweenTwoFittingsOfASquare", 0, {-90.5f, 0, 120.4f}, {1, 0, -0.04f}, 3.0f, 28},
+                    PoliceDrop{"OnOldTownsFarSideFacingAway", 1, {-256.9f, 0, 294.0f}, {-0.64f, 0, -0.77f}, 27.8f, 60}),
+    [](const auto& drop) { return std::string(drop.param.name); });
 
 } // namespace

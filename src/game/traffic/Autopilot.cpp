@@ -256,6 +256,9 @@ void Autopilot::DeInit() {
     if (NavMeshAgent) NavMeshAgent->Owner().SetActive(false);
     speed = stackTimer = exitBlockTime = backOffTimer = 0;
     stackSteerSign = backOffSign = 0;
+    detourPending = false;
+    detourTimer = 0;
+    nosedUpAt = nosedUpHeading = Engine::Vec3(0);
     isStacked = wasStacked = doorBlocked = false;
     heldRecoveries = recoverySign = failedSign = 0;
     if (engineAudioSource) {
@@ -437,6 +440,14 @@ void Autopilot::Chase(float dt) {
         } else {
             heading = destination - from;
         }
+        if (detourTimer > 0 && !detourPending) {
+            // Going round what blocked its way, until it is beside or past the point it goes round by.
+            const Engine::Vec3 left = Flat(detourTo - from);
+            detourTimer -= dt;
+            if (Engine::Math::Length(left) < 2 || Engine::Math::Dot(left, detourAlong) < 0) detourTimer = 0;
+            heading = left;
+            desired = std::min(desired, DetourKmh);
+        }
         const Engine::Vec3 local = car.InverseTransformDirection(Unit(Flat(heading)));
         steer = local.x;
         if (local.z < 0) {
@@ -459,6 +470,18 @@ void Autopilot::Chase(float dt) {
             (local.z < 0.9f || (leftBlockS && rightBlockS))) {
             backOffTimer = BackOffTime;
             backOffSign = local.x < 0 ? 1 : -1;
+            // Nosed up again where it was last time, heading the same way, backing off has not freed its way: it
+            // stood shuttling between two of a square's fittings for half a minute, its way through the gap
+            // between them. It backs out a car's length and goes round them, on a side with room for it.
+            const Engine::Vec3 at = rootBody->Position(), facing = Unit(Flat(car.Forward()));
+            const bool again = Engine::Math::Length(Flat(at - nosedUpAt)) < PocketReach &&
+                               Engine::Math::Dot(facing, nosedUpHeading) > std::cos(PocketTurn * Engine::Math::Deg2Rad);
+            nosedUpAt = at, nosedUpHeading = facing;
+            detourTimer = 0;
+            if (again && ChooseDetour()) {
+                detourPending = true;
+                backOffTimer = DetourTime / 2;
+            }
         }
         ProceedSensors(desired, throttle, steer);
         if (backOffTimer > 0 && !isStacked) {
@@ -467,12 +490,53 @@ void Autopilot::Chase(float dt) {
             // Swinging its nose into what stands at that flank (a car parked round the corner) only pressed it
             // harder there: it backs straight out until that side is clear.
             const bool noseSideBlocked = backOffSign < 0 ? rightBlockS : leftBlockS;
-            steer = noseSideBlocked ? 0 : float(backOffSign);
+            steer = noseSideBlocked || detourPending ? 0 : float(backOffSign);
+            const Vehicle::VehicleSpecific* specific = drivableVehicle->VehicleSpecificPrefab.Get();
+            if (detourPending && (backOffTimer <= 0 || Engine::Math::Length(Flat(rootBody->Position() - nosedUpAt)) >
+                                                           (specific ? specific->MaxLength : 4.5f))) {
+                backOffTimer = 0;
+                detourPending = false;
+                detourTimer = DetourTime;
+            }
         }
         ProceedStack(throttle, steer, dt);
     }
     Apply(throttle, steer, dt);
     exitBlockTime -= dt;
+}
+
+bool Autopilot::ChooseDetour() {
+    // Beside what blocks its way, a car's length ahead and two of its widths aside: the side its way bends to
+    // first, else the other, whichever has room for the car all the way from a length behind it.
+    const Vehicle::VehicleSpecific* specific = drivableVehicle->VehicleSpecificPrefab.Get();
+    const float w = specific ? specific->MaxWidth : 2, length = specific ? specific->MaxLength : 4.5f,
+                h = specific ? specific->MaxHeight : 1.5f;
+    const Engine::Transform& car = rootBody->GetTransform();
+    const Engine::Vec3 along = Unit(Flat(car.Forward())), side = Unit(Flat(car.Right()));
+    const Engine::Vec3 way = NavMeshAgent ? Flat(NavMeshAgent->DesiredVelocity()) : Engine::Vec3(0);
+    const int first = Engine::Math::Dot(way, side) < 0 ? -1 : 1;
+    const Engine::Vec3 back = car.Position() - along * length;
+    for (const int sign : {first, -first}) {
+        const Engine::Vec3 to = car.Position() + along * length + side * (float(sign) * 2 * w);
+        const Engine::Vec3 run = Flat(to - back);
+        // From knee height up: the kerb it would climb is no wall.
+        const Engine::Vec3 centre = (back + to) / 2.0f + Engine::Vec3(0, (h + 0.5f) / 2, 0);
+        std::array<Engine::Ref<Engine::Collider>, 16> found;
+        const int count = Engine::Physics::OverlapBox(
+            centre, Engine::Vec3(w / 2, std::max(h - 0.5f, 0.2f) / 2, Engine::Math::Length(run) / 2),
+            Engine::Math::LookRotation(Unit(run)), found, DropPassengersBlockingLayer,
+            Engine::TriggerInteraction::Ignore);
+        bool clear = true;
+        for (int k = 0; k < count && k < int(found.size()); ++k)
+            if (found[size_t(k)] && !found[size_t(k)]->GetTransform().IsChildOf(drivableVehicle->GetTransform()))
+                clear = false;
+        if (clear) {
+            detourTo = to;
+            detourAlong = along;
+            return true;
+        }
+    }
+    return false;
 }
 
 void Autopilot::Patrol(float dt) {

@@ -58,7 +58,11 @@ public:
         StandingFrontReach = 1.5f,              ///< metres the front sensors still reach at a standstill
         SqueezeKmh = 8,                         ///< its pace with something at both flanks
         BackOffTime = 1.2f,                     ///< seconds it backs off what stands before its nose
-        BackOffKmh = 5;                         ///< below this, nosed up to something, it backs off
+        BackOffKmh = 5,                         ///< below this, nosed up to something, it backs off
+        PocketReach = 3, ///< metres: nosed up again this near where it last was, its way is still blocked there
+        PocketTurn = 15, ///< degrees it must have turned since then for the try to count as headway
+        DetourKmh = 12,  ///< its pace going round what blocks its way
+        DetourTime = 5;  ///< seconds at most it goes round, after backing off for half as long at most
 
     float lastTimeSetDestination = 0;
     Engine::Ref<Engine::SceneObject> Triggers;
@@ -119,6 +123,7 @@ private:
     void StopAgent();
     void ZeroMotors();
     void WatchRecovery();
+    bool ChooseDetour();
 
     std::vector<Engine::Ref<Engine::Transform>> waypoints;
     int waypointIndex = 0;
@@ -147,8 +152,13 @@ private:
     bool isWorking = false;
     float exitBlockTime = 0;
     int stackSteerSign = 0;
-    float backOffTimer = 0; ///< the time left of backing off what stood before its nose
-    int backOffSign = 0;    ///< the lock it backs off on, which swings its nose toward its way
+    float backOffTimer = 0;                       ///< the time left of backing off what stood before its nose
+    int backOffSign = 0;                          ///< the lock it backs off on, which swings its nose toward its way
+    Engine::Vec3 nosedUpAt{0}, nosedUpHeading{0}; ///< where it last nosed up to something, and its heading then
+    bool detourPending = false;                   ///< backing off before it goes round what blocks its way
+    float detourTimer = 0;                        ///< the time left of backing off and going round
+    Engine::Vec3 detourTo{0};                     ///< the point beside what blocks its way that it goes round by
+    Engine::Vec3 detourAlong{0};                  ///< its heading when it chose that point
     std::map<Sensor, Engine::Ref<Engine::BoxCollider>> sensors;
     bool slotHandedToDriver = false;
 };
