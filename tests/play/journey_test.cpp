@@ -26,6 +26,7 @@
 #include "game/framework/profile/BaseProfile.h"
 #include "game/interface/hud/WantedStars.h"
 #include "game/interface/map/MetroMarkForMiniMap.h"
+#include "game/interface/menus/UniversalYesNoPanel.h"
 #include "game/interface/shop/ItemsManager.h"
 #include "game/interface/shop/ShopManager.h"
 #include "game/player/PlayerDieManager.h"
@@ -239,6 +240,7 @@ TEST_F(Journey, AStrangerPlaysTheFirstEveningByTouchAloneAndFindsItKeptAfterARel
     Seconds(0.4);
     EXPECT_EQ(PlayerInfoManager::Money(), 1000 - price);
     EXPECT_TRUE(ShopManager::BoughtAlredy(Revolver));
+    EXPECT_EQ(ShopManager::Instance()->Links.DialogTitle->Content, "CHOOSE A SLOT FOR HEAVY REVOLVER");
     Tap("Slot1");
     Frames(2);
     // What he has carried from the start is his: worn, to be taken off, not sold to him again.
@@ -353,6 +355,10 @@ TEST_F(Journey, AStrangerPlaysTheFirstEveningByTouchAloneAndFindsItKeptAfterARel
     const int64_t before = PlayerInfoManager::Money();
     ASSERT_GE(before, deaths->HospitalRessurectCost / 2);
     ASSERT_TRUE(RunUntil([&] { return Shown("No"); }, 25s)) << "no offer to waive the hospital's fee";
+    // The question names the fee a "no" costs him.
+    const std::string question = Game::UI::UniversalYesNoPanel::Instance()->MessageText->Content;
+    EXPECT_NE(question.find("skip the $" + std::to_string(deaths->HospitalRessurectCost) + " fee"), std::string::npos)
+        << question;
     Stage("hospital-fee");
     Tap("No");
     EXPECT_EQ(PlayerInfoManager::Money(), std::max<int64_t>(0, before - deaths->HospitalRessurectCost));

@@ -106,6 +106,19 @@ protected:
         }
         return *city_;
     }
+    /// Takes off with V at `at`, turns toward `toward` hanging still, and sprints on with W and Shift held; false
+    /// when he never flew.
+    bool SprintFlyFrom(Vec3 at, Vec3 toward) {
+        TapKey("V");
+        if (!RunUntil([&] { return player->AnimController()->IsSuperFlying(); }, std::chrono::seconds(1))) return false;
+        Seconds(0.5);
+        player->GetTransform().SetPosition(at);
+        player->Get<RigidBody>()->SetVelocity(Vec3(0));
+        for (int i = 0; i < 30; ++i) SteerToward(toward);
+        PressKey("W");
+        PressKey("Left Shift");
+        return true;
+    }
     /// Turns the view a little toward `to`, as a thumb on the look pad does, for one frame.
     void SteerToward(Vec3 to) {
         Vec3 view = Game::Character::CameraManager::Instance()->ViewCamera->GetTransform().Forward();
@@ -634,15 +647,8 @@ TEST_F(PlayerPlaytest, ASprintingFlierWhoStrikesAWallAtASlantSlidesAlongItWithou
     // The west face of the Downtown Spire's base, 6 m high, at x = 83.1 from z = 12.9 to 34.9.
     const float wall = 83.1f;
     const float ground = PlaceAbove(wall - 1.5f, 14, 0);
-    TapKey("V");
-    ASSERT_TRUE(RunUntil([&] { return controller->IsSuperFlying(); }, std::chrono::seconds(1)));
-    Seconds(0.5);
     const float height = ground + 1.6f;
-    player->GetTransform().SetPosition({wall - 1.5f, height, 14});
-    player->Get<RigidBody>()->SetVelocity(Vec3(0));
-    for (int i = 0; i < 30; ++i) SteerToward({wall + 4, height, 22});
-    PressKey("W");
-    PressKey("Left Shift");
+    ASSERT_TRUE(SprintFlyFrom({wall - 1.5f, height, 14}, {wall + 4, height, 22}));
     std::vector<float> blows;
     float health = player->Health.Current;
     bool touched = false;
@@ -660,6 +666,27 @@ TEST_F(PlayerPlaytest, ASprintingFlierWhoStrikesAWallAtASlantSlidesAlongItWithou
     EXPECT_GT(blows[0], 10) << "a slanting strike at sprint speed hurts";
     EXPECT_GT(player->GetTransform().Position().z, 34) << "held up along the face";
     EXPECT_GT(player->GetTransform().Position().x, wall - 1) << "thrown off the wall";
+}
+
+// Without the crash shield a flier who sprints into a tower at roof height is knocked out of the air and lands
+// hard, but a blow and a fall from there leave him on his feet with health to spare.
+TEST_F(PlayerPlaytest, AFlierWhoSprintsIntoATowerAtRoofHeightFallsAndGetsUpHurtButAlive) {
+    StartInWorld();
+    // The Downtown Spire rises above its 6 m base, whose west face is at x = 83.1.
+    const float wall = 83.1f;
+    const float ground = PlaceAbove(wall - 12, 24, 0);
+    const float height = ground + 15;
+    player->Health.Current = player->Health.Max;
+    ASSERT_TRUE(SprintFlyFrom({wall - 12, height, 24}, {wall + 4, height, 24}));
+    const bool struck = RunUntil([&] { return player->CurrentRagdoll() != nullptr; }, std::chrono::seconds(2));
+    ReleaseKey("Left Shift");
+    ReleaseKey("W");
+    ASSERT_TRUE(struck) << "the crash knocks him out of the air";
+    EXPECT_GT(player->GetTransform().Position().y, ground + 10) << "struck high up";
+    ASSERT_TRUE(
+        RunUntil([&] { return player->CurrentRagdoll() == nullptr || bool(player->Dead); }, std::chrono::seconds(15)));
+    EXPECT_FALSE(player->Dead) << "killed by a crash and a fall from a roof's height";
+    EXPECT_LT(player->Health.Current, 80) << "the crash and the fall hurt";
 }
 
 TEST_F(PlayerPlaytest, AFallFromHighGlidesForwardUnderTheFlyCameraAndLands) {

@@ -2,6 +2,7 @@
 
 #include "engine/assets/SceneLoading.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/World.h"
@@ -646,6 +647,24 @@ INSTANTIATE_TEST_SUITE_P(Chains, QuestChainPlaytest, ::testing::Values("DockRumo
                          [](const ::testing::TestParamInfo<const char*>& chain) { return std::string(chain.param); });
 
 } // namespace
+
+// A golden light shows on the street how near the hero must come: a pool of light as wide as its start. Seen
+// from behind him the tall column alone looked to stand at his side while he was still metres short of it.
+TEST_F(QuestsPlaytest, EveryQuestLightLightsTheGroundAsFarAsItsStartReaches) {
+    StartInWorld({1280, 720}, 1);
+    int lights = 0;
+    for (Game::QwestStart* start : Game().GetWorld().FindAll<Game::QwestStart>()) {
+        if (!start->Owner().ActiveInHierarchy()) continue;
+        ++lights;
+        auto* sphere = start->Owner().Get<Engine::SphereCollider>();
+        Engine::SceneObject* pool = start->Owner().Find("Pool");
+        ASSERT_TRUE(sphere && pool) << start->Owner().DebugName();
+        const float reach = sphere->Radius() * start->GetTransform().LossyScale().x;
+        EXPECT_NEAR(pool->GetTransform().LossyScale().x * 0.5f, reach, 0.05f * reach) << start->Owner().DebugName();
+        EXPECT_NEAR(pool->GetTransform().Position().y, start->GetTransform().Position().y, 0.1f) << "on the ground";
+    }
+    EXPECT_GT(lights, 0);
+}
 
 TEST_F(QuestsPlaytest, AWalkedPointCountsWhenTheHeroReachesItsLightAndThePinReadsTwoMetresOrLess) {
     StartInWorld({1280, 720}, 1);

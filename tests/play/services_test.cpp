@@ -378,7 +378,7 @@ TEST_F(HelpInTheWorld, AfterADeathAWatchedPromotionWaivesTheHospitalFee) {
     ASSERT_TRUE(deaths && deaths->Links.DeadPanel);
     player->OnHit(Game::DamageType::Explosion, nullptr, 10000, player->GetTransform().Position(), Engine::Vec3(0), 0);
     ASSERT_TRUE(player->Dead);
-    const std::string question = "Watch a short video and skip the fee for getting you back on your feet?";
+    const std::string question = "Watch a short video and skip the $500 fee for getting you back on your feet?";
     ASSERT_TRUE(RunUntil([&] { return ScreenShows(question); }, std::chrono::seconds(20)))
         << "the offer comes once the dead message has gone";
     Seconds(0.5);
@@ -409,7 +409,7 @@ TEST_F(HelpInTheWorld, ADeathAsTheShopOpensClosesTheShopBeforeTheHospitalAsks) {
     ASSERT_TRUE(player->Dead);
     Frames(2);
     EXPECT_FALSE(shop->IsOpen()) << "the death takes the screen";
-    const std::string question = "Watch a short video and skip the fee for getting you back on your feet?";
+    const std::string question = "Watch a short video and skip the $500 fee for getting you back on your feet?";
     ASSERT_TRUE(RunUntil([&] { return ScreenShows(question); }, std::chrono::seconds(20)));
     Seconds(0.5);
     EXPECT_FALSE(shop->IsOpen()) << "the question is not asked over the shop";

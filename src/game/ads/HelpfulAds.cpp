@@ -8,6 +8,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/framework/MainThreadExecuter.h"
 #include "game/framework/Registered.h"
+#include "game/framework/tools/StringsUtility.h"
 #include "game/interface/InGameLogManager.h"
 #include "game/interface/menus/UniversalYesNoPanel.h"
 #include "game/player/Player.h"
@@ -109,6 +110,15 @@ void AmmoAds::HelpAccepted() {
 
 void RessurectAds::Describe(Engine::Fields& fields) { HelpfulAds::Describe(fields); }
 
+std::string RessurectAds::Question() const {
+    // The hospital and the police charge different fees; the player is asked about the one he would pay.
+    std::string text = Message;
+    const std::string mark = "{fee}";
+    if (size_t at = text.find(mark); at != std::string::npos)
+        text.replace(at, mark.size(), "$" + StringsUtility::FormatNumber(Fee));
+    return text;
+}
+
 void HelpfullAdsManager::Describe(Engine::Fields& fields) {
     fields.Add("HelpTimerLength", &HelpfullAdsManager::HelpTimerLength);
 }
@@ -156,7 +166,7 @@ void HelpfullAdsManager::OfferAssistance(HelpfullAdsType kind, HelpCallback call
     if (!panel) return;
     Engine::Ref<HelpfullAdsManager> self = this;
     panel->DisplayOffer(
-        "", help->Message,
+        "", help->Question(),
         [self] {
             if (self) self->Answered(true);
         },

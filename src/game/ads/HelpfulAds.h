@@ -36,6 +36,8 @@ public:
     static void Describe(Engine::Fields& fields);
     virtual HelpfullAdsType HelpType() const { return HelpfullAdsType::None; }
     virtual void HelpAccepted() {}
+    /// What the offer asks: the authored message, with what a help puts into it.
+    virtual std::string Question() const { return Message; }
 };
 
 class HealingAds : public HelpfulAds {
@@ -92,8 +94,11 @@ public:
 /// A second life; the death routine acts on the answer.
 class RessurectAds : public HelpfulAds {
 public:
+    /// The fee the answer settles, set by whoever asks; "{fee}" in the message stands for it.
+    int Fee = 0;
     static void Describe(Engine::Fields& fields);
     HelpfullAdsType HelpType() const override { return HelpfullAdsType::Ressurect; }
+    std::string Question() const override;
 };
 
 class HelpfullAdsManager : public Engine::Component {

@@ -179,6 +179,7 @@ Engine::Routine PlayerDieManager::DeadSequence() {
     HelpfullAdsManager* helps =
         cost > 0 && int64_t(PlayerInfoManager::Money()) >= cost / 2 ? HelpfullAdsManager::Instance() : nullptr;
     if (helps) {
+        if (auto* fee = dynamic_cast<RessurectAds*>(helps->GetAdsByType(HelpfullAdsType::Ressurect))) fee->Fee = cost;
         Engine::Ref<PlayerDieManager> self = this;
         helps->OfferAssistance(HelpfullAdsType::Ressurect, [self](bool answer) {
             if (self) self->PayRessurectCost(answer);

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cctype>
 #include <cmath>
 
 namespace Game {
@@ -26,6 +27,11 @@ std::string StringsUtility::FormatNumber(int n) {
     if (n >= 100000) return Short(n / 1000.0, 1) + "k";
     if (n >= 10000) return Short(n / 1000.0, 2) + "k";
     return std::to_string(n);
+}
+
+std::string StringsUtility::ToUpper(std::string text) {
+    for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return text;
 }
 
 } // namespace Game

@@ -693,7 +693,7 @@ void ShopManager::OpenDialogPanel(GameItem* item) {
         }
     };
     if (weapon) {
-        SetText(Links.DialogTitle, "CHOOSE A SLOT FOR " + item->ShopVariables.Name);
+        SetText(Links.DialogTitle, "CHOOSE A SLOT FOR " + StringsUtility::ToUpper(item->ShopVariables.Name));
         WeaponSlotTypes wanted = WeaponController::GetTargetSlot(*weapon->Weapon);
         const auto& slots = controller->WeaponSet.Slots;
         int shown = 0;
