@@ -683,10 +683,16 @@ TEST_F(PlayerPlaytest, AFlierWhoSprintsIntoATowerAtRoofHeightFallsAndGetsUpHurtB
     ReleaseKey("W");
     ASSERT_TRUE(struck) << "the crash knocks him out of the air";
     EXPECT_GT(player->GetTransform().Position().y, ground + 10) << "struck high up";
-    ASSERT_TRUE(
-        RunUntil([&] { return player->CurrentRagdoll() == nullptr || bool(player->Dead); }, std::chrono::seconds(15)));
+    float lowest = player->Health.Current; // what his health bar showed at its emptiest while he lay there
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            lowest = std::min(lowest, player->Health.Current);
+            return player->CurrentRagdoll() == nullptr || bool(player->Dead);
+        },
+        std::chrono::seconds(15)));
     EXPECT_FALSE(player->Dead) << "killed by a crash and a fall from a roof's height";
     EXPECT_LT(player->Health.Current, 80) << "the crash and the fall hurt";
+    EXPECT_GE(lowest, player->Health.Current) << "the bar emptied below what he got up with";
 }
 
 TEST_F(PlayerPlaytest, AFallFromHighGlidesForwardUnderTheFlyCameraAndLands) {

@@ -163,8 +163,11 @@ void RagdollStatus::OnHit(DamageType damageType, HitEntity* owner, float damage,
                           Engine::Vec3 hitVector, float defenceReduction) {
     if (HitEntity* character = wakeUper ? wakeUper->OriginHitEntity() : nullptr)
         character->KilledByAbillity = KilledByAbillity;
+    // The character is handed what the body really lost, after its defence: the player's bar then shows the
+    // health he will get up with, instead of the raw blows emptying it while he lies there.
+    const float before = Health.Current;
     HitEntity::OnHit(damageType, owner, damage, hitPos, hitVector, defenceReduction);
-    if (wakeUper) wakeUper->OnHealthChange(damage);
+    if (wakeUper) wakeUper->OnHealthChange(before - Health.Current);
 }
 
 void RagdollStatus::OnDie() {
