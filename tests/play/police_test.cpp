@@ -207,9 +207,9 @@ TEST_F(PolicePlaytest, TwoStarsBringAPoliceCarThatStopsBesideTheStandingHeroAndL
     EXPECT_TRUE(chase->SlotHeldByDriver());
 }
 
-// Police cars come out on a lane of the street and face along it, on their own side of the road, as the rest of
-// the traffic does: not across the street nor against its traffic.
-TEST_F(PolicePlaytest, EveryPoliceCarComesOutFacingAlongItsLane) {
+// Police cars come out on a lane of the street and face along it, as the rest of the traffic does, not across the
+// street; where their way turns back from the lane they face the other way along it.
+TEST_F(PolicePlaytest, EveryPoliceCarComesOutOnALaneFacingAlongItsStreet) {
     StartInWorld({960, 540}, 0.5);
     TrafficManager& traffic = Traffic();
     for (int spawn = 0; spawn < 6; ++spawn) {
@@ -222,7 +222,9 @@ TEST_F(PolicePlaytest, EveryPoliceCarComesOutFacingAlongItsLane) {
         const NearestLane lane = LaneAt(traffic, at);
         SCOPED_TRACE(::testing::Message() << "police car " << spawn + 1 << " at " << at.x << ", " << at.z);
         EXPECT_LT(lane.off, 1.5f) << "off its lane";
-        EXPECT_LT(Math::Angle(Math::Normalize(Vec3(facing.x, 0, facing.z)), lane.way), 20.0f)
+        // Along its street, either way: where its way turns back from the lane, it faces the other way.
+        const float angle = Math::Angle(Math::Normalize(Vec3(facing.x, 0, facing.z)), lane.way);
+        EXPECT_LT(std::min(angle, 180 - angle), 20.0f)
             << "facing " << facing.x << ", " << facing.z << " on the lane " << lane.from << " -> " << lane.to
             << " that runs " << lane.way.x << ", " << lane.way.z;
         Game::PoolManager::Instance().ReturnToPool(&car.Owner());
@@ -925,11 +927,15 @@ TEST_F(PolicePlaytest, FiveStarsBringAPoliceTankThatNobodyTakesFromItsOfficerAnd
 // traffic has it by then, and it gets to him by the streets. Coming round the tip of the canal it ran wide into the
 // water; pressed by the cars parked at the kerb it was pushed in; and once off its way on the bank it headed
 // straight for the hero, across the water.
-class OfficerKillPlaytest : public PolicePlaytest, public testing::WithParamInterface<int> {};
+// Each row: the seconds he waits before the kill, and the seconds the car has from the kill to come within 30 m.
+// Sent from the dead end of a street that goes on off the road map, it came out facing away at full speed and
+// lost twenty seconds turning round in the street's far end.
+class OfficerKillPlaytest : public PolicePlaytest, public testing::WithParamInterface<std::pair<int, int>> {};
 
 TEST_P(OfficerKillPlaytest, BringsAPoliceCarToTheHeroByTheStreets) {
     StartInWorld({960, 540}, 0.5);
-    Seconds(GetParam());
+    const auto [wait, within] = GetParam();
+    Seconds(wait);
     ASSERT_NO_FATAL_FAILURE(KillTheNearestOfficer());
     ASSERT_LE(Standing(), -1) << "the kill made the hero wanted";
 
@@ -943,7 +949,7 @@ TEST_P(OfficerKillPlaytest, BringsAPoliceCarToTheHeroByTheStreets) {
             drowned = drowned || car->DeepInWater;
             return drowned || Flat(car->GetTransform().Position(), player->GetTransform().Position()) < 30;
         },
-        std::chrono::seconds(45));
+        std::chrono::seconds(within));
     ASSERT_TRUE(chase) << "no police car was sent";
     EXPECT_FALSE(drowned) << "the police car drove into the water";
     EXPECT_TRUE(came && !drowned) << "the police car never reached the hero";
@@ -953,8 +959,9 @@ TEST_P(OfficerKillPlaytest, BringsAPoliceCarToTheHeroByTheStreets) {
 // the traffic has it by then (the seconds he waited first), west of the canal or just round the corner. Rounding
 // the tip of the canal it ran wide into the water; pressed by the cars parked at the kerb it was pushed in; and
 // once off its way on the bank it headed straight for the hero, across the water.
-INSTANTIATE_TEST_SUITE_P(AfterWaiting, OfficerKillPlaytest, testing::Values(5, 20, 50),
-                         [](const auto& wait) { return std::to_string(wait.param) + "s"; });
+INSTANTIATE_TEST_SUITE_P(AfterWaiting, OfficerKillPlaytest,
+                         testing::Values(std::pair{5, 30}, std::pair{20, 30}, std::pair{50, 45}),
+                         [](const auto& row) { return std::to_string(row.param.first) + "s"; });
 
 // A police car dropped where its way runs through a gap too narrow for it, between two of a square's fittings, 105 m
 // from the hero: nosed up there, it backed off straight and came forward straight into the same gap, over and

@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/RunState.h"
+#include "engine/navigation/NavAgent.h"
+#include "engine/navigation/Navigation.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/SceneObject.h"
@@ -265,13 +267,11 @@ bool TrafficManager::SpawnVehicleAtPoint(int index) {
         driverPrefab = nullptr;
     if (!prefab || !driverPrefab) return false;
     const int drawn = destination;
-    if (chased) {
-        const Character::PlayerManager* players = Character::PlayerManager::Instance();
-        const Engine::Vec3 hero = players && players->Player ? players->Player->GetTransform().Position()
-                                  : SectorManager::Exists()  ? SectorManager::Instance().DynamicWorldCenter()
-                                                             : map[index].Point;
-        destination = ChaseDestinationPoint(map, index, hero);
-    }
+    const Character::PlayerManager* players = Character::PlayerManager::Instance();
+    const Engine::Vec3 hero = players && players->Player ? players->Player->GetTransform().Position()
+                              : SectorManager::Exists()  ? SectorManager::Instance().DynamicWorldCenter()
+                                                         : map[index].Point;
+    if (chased) destination = ChaseDestinationPoint(map, index, hero);
 
     const float radius = prefab->VehicleSpecificPrefab ? prefab->VehicleSpecificPrefab->MaxLength : 3;
     // A car put on the second lane of a crossroad of the avenue, heading into a street of one lane, drove along
@@ -290,7 +290,8 @@ bool TrafficManager::SpawnVehicleAtPoint(int index) {
     findClearLane(destination);
     // With the way toward the hero taken, a police car still comes out here, on the way it drew: it may have
     // to turn round, but a wanted hero waiting on the next free spawn point waited seconds for it.
-    if (lane < 0 && destination != drawn) findClearLane(destination = drawn);
+    const bool tookDrawnWay = lane < 0 && destination != drawn;
+    if (tookDrawnWay) findClearLane(destination = drawn);
     if (lane < 0) return false;
 
     PoolManager& pool = PoolManager::Instance();
@@ -364,7 +365,22 @@ bool TrafficManager::SpawnVehicleAtPoint(int index) {
         if (driverObjectRef && driverObjectRef->GetTransform().Parent() == &car.GetTransform() && PoolManager::Exists())
             PoolManager::Instance().ReturnToPool(driverObjectRef.Get());
     });
-    vehicleObject.GetTransform().SetRotation(Engine::Math::LookRotation(Unit(end - start), {0, 1, 0}));
+    Engine::Vec3 facing = Unit(end - start);
+    if (autopilot && autopilot->NavMeshAgent && !tookDrawnWay) {
+        // At a dead end of the road map whose street goes on unmapped, or where its way on the ground leaves the
+        // streets, a chasing car came out at full speed facing away from the way it then drives, ran into the far
+        // end of the street and spent twenty seconds turning round there. Its first leg turning back from the
+        // lane, it comes out facing the other way along the street.
+        const Engine::NavAgent& agent = *autopilot->NavMeshAgent;
+        const Engine::NavPath way = Engine::Navigation::FindPath(start, hero, agent.AreaMask, agent.AreaCosts);
+        for (const Engine::Vec3& corner : way.Corners)
+            if (const Engine::Vec3 leg = Engine::Vec3(corner.x - start.x, 0, corner.z - start.z);
+                Engine::Math::Length(leg) > SpawnLegReach) {
+                if (Engine::Math::Dot(Unit(leg), facing) < -SpawnTurnBack) facing = -facing;
+                break;
+            }
+    }
+    vehicleObject.GetTransform().SetRotation(Engine::Math::LookRotation(facing, {0, 1, 0}));
     if (robotDriver) {
         if (Vehicle::VehicleStatus* status = vehicle->GetVehicleStatus())
             status->Faction = cops ? Faction::Police : Faction::Transformer;
