@@ -215,8 +215,8 @@ TEST_F(ContactsTest, EnablingATriggerInsideReportsEnterAndDeactivatingReportsNoE
 }
 
 TEST_F(ContactsTest, AStillTriggerSwitchedOffReportsNothingAndSwitchedOnReportsWhatLiesInItThenAtOnce) {
-    // Two crossing zones switched off and on together, as the stop boxes of a junction are; what happens while
-    // they are off must show in the first step after they are back.
+    // A zone switched off and on across another trigger that stays on; what happens while it is off must show in
+    // the first step after it is back.
     struct Row {
         const char* What;
         std::function<void(SceneObject& zone, SceneObject& post, BoxCollider& box)> WhileOff;
@@ -274,13 +274,10 @@ TEST_F(ContactsTest, AStillTriggerSwitchedOffReportsNothingAndSwitchedOnReportsW
             return names;
         };
         auto switchTo = [&](bool on) {
-            if (row.WholeObject) {
+            if (row.WholeObject)
                 zone.SetActive(on);
-                cross.SetActive(on);
-            } else {
+            else
                 box.SetEnabled(on);
-                cross.Get<BoxCollider>()->SetEnabled(on);
-            }
         };
         Frames(2);
         ASSERT_EQ(entered(0), (std::vector<std::string_view>{"Cross", "Ground", "Post"})) << row.What;
