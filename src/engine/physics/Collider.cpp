@@ -7,8 +7,12 @@
 namespace Engine {
 
 Collider::~Collider() {
-    if (state_)
-        if (PhysicsScene* scene = PhysicsScene::Existing()) scene->Remove(*this);
+    if (PhysicsScene* scene = PhysicsScene::Existing()) {
+        if (state_)
+            scene->Remove(*this);
+        else
+            scene->DropSwitchedOff(*this);
+    }
 }
 
 void Collider::Describe(Fields& fields) {
@@ -48,7 +52,10 @@ bool Collider::Accepts(bool finite, const char* what) const {
 }
 
 void Collider::ShapeChanged() {
-    if (state_) PhysicsScene::Current().ShapeChanged(*this);
+    if (state_)
+        PhysicsScene::Current().ShapeChanged(*this);
+    else if (PhysicsScene* scene = PhysicsScene::Existing())
+        scene->DropSwitchedOff(*this);
 }
 
 void Collider::OnEnable() { PhysicsScene::Current().Add(*this); }

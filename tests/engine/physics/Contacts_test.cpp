@@ -214,6 +214,93 @@ TEST_F(ContactsTest, EnablingATriggerInsideReportsEnterAndDeactivatingReportsNoE
     EXPECT_EQ(log.Count("TriggerEnter"), 3);
 }
 
+TEST_F(ContactsTest, AStillTriggerSwitchedOffReportsNothingAndSwitchedOnReportsWhatLiesInItThenAtOnce) {
+    // A zone switched off and on across another trigger that stays on; what happens while it is off must show in
+    // the first step after it is back.
+    struct Row {
+        const char* What;
+        std::function<void(SceneObject& zone, SceneObject& post, BoxCollider& box)> WhileOff;
+        std::vector<std::string_view> Enters; ///< the zone's, in the step it is back
+        bool WholeObject = false;             ///< switched as an object rather than as a component
+    };
+    std::vector<Ref<SceneObject>> made;
+    const Row rows[] = {
+        {"nothing changes", [](SceneObject&, SceneObject&, BoxCollider&) {}, {"Cross", "Ground", "Post"}},
+        {"nothing changes, the object switched",
+         [](SceneObject&, SceneObject&, BoxCollider&) {},
+         {"Cross", "Ground", "Post"},
+         true},
+        {"the post is moved away",
+         [](SceneObject&, SceneObject& post, BoxCollider&) {
+             post.GetTransform().SetPosition({30, 0, 0});
+         },
+         {"Cross", "Ground"}},
+        {"the post is destroyed",
+         [this](SceneObject&, SceneObject& post, BoxCollider&) { Destroy(post); },
+         {"Cross", "Ground"}},
+        {"a box is placed inside",
+         [this, &made](SceneObject&, SceneObject&, BoxCollider&) {
+             made.push_back(&StaticBox("Crate", {-1, 0.5f, 0}, Vec3(0.5f)));
+         },
+         {"Crate", "Cross", "Ground", "Post"}},
+        {"the zone is moved onto another post",
+         [](SceneObject& zone, SceneObject&, BoxCollider&) {
+             zone.GetTransform().SetPosition({20, 0.5f, 0});
+         },
+         {"Ground", "Other"}},
+        {"the zone is made smaller than the gap to the post",
+         [](SceneObject&, SceneObject&, BoxCollider& box) {
+             box.SetSize({0.4f, 2, 0.4f});
+         },
+         {"Cross", "Ground"}},
+    };
+    for (const Row& row : rows) {
+        SceneObject& ground = Ground(100);
+        SceneObject& post = StaticBox("Post", {1, 0.5f, 0}, Vec3(0.5f));
+        SceneObject& other = StaticBox("Other", {21, 0.5f, 0}, Vec3(0.5f));
+        SceneObject& zone = StaticBox("Zone", {0, 0.5f, 0}, {3, 2, 1});
+        SceneObject& cross = StaticBox("Cross", {0, 0.5f, 0}, {1, 2, 3});
+        auto& box = *zone.Get<BoxCollider>();
+        box.SetTrigger(true);
+        cross.Get<BoxCollider>()->SetTrigger(true);
+        auto& log = zone.Add<ContactLog>();
+        Ref<SceneObject> postLeft = &post;
+        auto entered = [&](size_t from) {
+            std::vector<std::string_view> names;
+            for (size_t i = from; i < log.Entries.size(); ++i)
+                if (log.Entries[i].What == "TriggerEnter" && log.Entries[i].Other)
+                    names.push_back(log.Entries[i].Other->Owner().Name());
+            std::ranges::sort(names);
+            return names;
+        };
+        auto switchTo = [&](bool on) {
+            if (row.WholeObject)
+                zone.SetActive(on);
+            else
+                box.SetEnabled(on);
+        };
+        Frames(2);
+        ASSERT_EQ(entered(0), (std::vector<std::string_view>{"Cross", "Ground", "Post"})) << row.What;
+        switchTo(false);
+        size_t before = log.Entries.size();
+        Frames(1);
+        row.WhileOff(zone, post, box);
+        Frames(1);
+        EXPECT_EQ(log.Entries.size(), before) << row.What << ": reported while off";
+        switchTo(true);
+        Frames(1);
+        EXPECT_EQ(entered(before), row.Enters) << row.What;
+        before = log.Entries.size();
+        Frames(1);
+        EXPECT_TRUE(entered(before).empty()) << row.What << ": entered twice";
+        for (SceneObject* object : {&zone, &cross, &other, &ground}) Destroy(*object);
+        if (postLeft) Destroy(*postLeft);
+        for (Ref<SceneObject>& object : made) Destroy(*object);
+        made.clear();
+        Frames(1);
+    }
+}
+
 TEST_F(ContactsTest, AStillTriggerFollowsEveryStillColliderThatMovesComesGoesOrChangesLayerAndTheBodiesAmongThem) {
     SceneObject& zone = StaticBox("Zone", {0, 0, 0}, Vec3(3));
     zone.Get<BoxCollider>()->SetTrigger(true);

@@ -38,11 +38,11 @@ bool ChangedIn(const PhysicsScene& scene, const btVector3& min, const btVector3&
 }
 
 /// The still changes since the last test that meet [min, max], each cut down to its part inside; false if none.
-bool ClipChanges(const PhysicsScene& scene, const btVector3& min, const btVector3& max,
+bool ClipChanges(const PhysicsScene& scene, const ColliderState& trigger, const btVector3& min, const btVector3& max,
                  std::vector<WorldBox>& clipped) {
     clipped.clear();
     for (const PhysicsScene::StillChange& change : scene.StillChanges()) {
-        if (!TestAabbAgainstAabb2(min, max, change.Min, change.Max)) continue;
+        if (change.Switched == &trigger || !TestAabbAgainstAabb2(min, max, change.Min, change.Max)) continue;
         WorldBox part = change;
         part.Min.setMax(min);
         part.Max.setMin(max);
@@ -267,7 +267,7 @@ void ContactEvents::GatherTriggers(PhysicsScene& scene) {
             ForEachMovingInBox(scene, min, max, [&](btCollisionObject& object) {
                 OverlapsWith(object, *trigger->Shape, pose, wanted, add);
             });
-            if (ClipChanges(scene, min, max, nearChanges_)) {
+            if (ClipChanges(scene, *trigger, min, max, nearChanges_)) {
                 // A collider that changed, came or went left its boxes before and after among the changes, so
                 // what meets none of them is as it was: kept if it overlapped, and still missing if it did not.
                 std::erase_if(trigger->StillOverlaps, [&](const ColliderState::KeptOverlap& kept) {

@@ -372,6 +372,7 @@ ColliderState* PhysicsScene::ColliderAt(const btCollisionObject* object, int chi
 // Colliders
 
 void PhysicsScene::Add(Collider& collider) {
+    if (SwitchBackOn(collider)) return;
     auto state = std::make_unique<ColliderState>();
     state->Owner = &collider;
     state->Object = &collider.Owner();
@@ -397,14 +398,79 @@ void PhysicsScene::Add(Collider& collider) {
 void PhysicsScene::Remove(Collider& collider) {
     ColliderState* state = collider.state_;
     if (!state) return;
-    Unbind(*state);
+    // A trigger without a body whose overlaps are up to date is kept whole while off; its pairs are forgotten as
+    // for any collider, so that switched on again it reports what lies in it as entering.
+    bool keep =
+        state->Trigger && state->Own && !state->Body && state->StillEpoch == stillEpoch_ && !collider.IsDestroying();
+    if (keep) {
+        StillChanged(*state->Own, state);
+        world_->removeCollisionObject(state->Own.get());
+        std::erase(triggers_, state);
+    } else {
+        Unbind(*state);
+    }
     std::erase(awaitingBody_, state);
     contacts_.Forget(collider);
     collider.GetTransform().Unwatch();
     collider.state_ = nullptr;
     posed_.Remove(state->Pose, state);
-    TakeOut(colliders_, *state);
+    if (keep) {
+        size_t slot = state->Slot;
+        switchedOff_[&collider] = std::move(colliders_[slot]);
+        colliders_[slot] = std::move(colliders_.back());
+        colliders_.pop_back();
+        if (slot < colliders_.size()) colliders_[slot]->Slot = slot;
+    } else {
+        TakeOut(colliders_, *state);
+    }
     structureChanged_ = true;
+}
+
+bool PhysicsScene::SwitchBackOn(Collider& collider) {
+    if (switchedOff_.empty()) return false;
+    auto found = switchedOff_.find(&collider);
+    if (found == switchedOff_.end()) return false;
+    std::unique_ptr<ColliderState> state = std::move(found->second);
+    switchedOff_.erase(found);
+    Transform& t = collider.GetTransform();
+    if (state->StillEpoch != stillEpoch_ || t.Version() != state->Version || LineageOf(t) != state->Lineage ||
+        !collider.IsTrigger() || collider.Owner().Layer() != state->Layer || NearestBody(collider) ||
+        BodyComing(collider))
+        return false;
+    ColliderState& back = *state;
+    collider.state_ = &back;
+    t.Watch();
+    back.Slot = colliders_.size();
+    colliders_.push_back(std::move(state));
+    posed_.Add(back.Pose, &back);
+    broadphase_->m_deferedcollide = true;
+    world_->addCollisionObject(back.Own.get(), -1, -1);
+    world_->updateSingleAabb(back.Own.get());
+    broadphase_->m_deferedcollide = false;
+    Retest(*back.Own);
+    StillChanged(*back.Own, &back);
+    triggers_.push_back(&back);
+    structureChanged_ = true;
+    return true;
+}
+
+void PhysicsScene::DropSwitchedOff(const Collider& collider) {
+    if (!switchedOff_.empty()) switchedOff_.erase(&collider);
+}
+
+void PhysicsScene::ForgetStillChanges() {
+    if (stillChanges_.empty()) return;
+    for (auto& [owner, state] : switchedOff_) {
+        if (state->StillEpoch != stillEpoch_) continue;
+        btVector3 min, max;
+        state->Shape->getAabb(state->Own->getWorldTransform(), min, max);
+        for (const StillChange& change : stillChanges_)
+            if (change.Switched != state.get() && TestAabbAgainstAabb2(min, max, change.Min, change.Max)) {
+                state->StillEpoch = 0;
+                break;
+            }
+    }
+    stillChanges_.clear();
 }
 
 void PhysicsScene::ShapeChanged(Collider& collider) {
@@ -523,12 +589,13 @@ void PhysicsScene::WakeAround(const btCollisionObject& object) {
     });
 }
 
-void PhysicsScene::StillChanged(const btCollisionObject& object) {
+void PhysicsScene::StillChanged(const btCollisionObject& object, const ColliderState* switched) {
     // Past this many, testing every trigger again costs less than looking through the boxes. A car blown up or a
     // person knocked down changes a hundred or two at once (parts and limbs coming and going); a sector streamed in
     // changes thousands.
     constexpr size_t MostChanges = 256;
     StillChange change;
+    change.Switched = switched;
     object.getCollisionShape()->getAabb(object.getWorldTransform(), change.Min, change.Max);
     if (wheelChanges_.size() >= MostChanges)
         ++wheelEpoch_;

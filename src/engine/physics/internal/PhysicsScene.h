@@ -15,6 +15,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace Engine {
@@ -185,10 +186,16 @@ public:
     /// Colliders without a body move only when written. Each that appears, goes, moves or changes layer leaves
     /// its box here until the triggers have been tested; overlaps among such colliders away from every box stand.
     /// The epoch grows when that is not enough to go by: a new layer matrix, or too many changes at once.
-    using StillChange = WorldBox;
+    struct StillChange : WorldBox {
+        /// A trigger switched off or on: its own box says nothing new of what lies in that trigger.
+        const ColliderState* Switched = nullptr;
+    };
     const std::vector<StillChange>& StillChanges() const { return stillChanges_; }
     uint64_t StillEpoch() const { return stillEpoch_; }
-    void ForgetStillChanges() { stillChanges_.clear(); }
+    /// Once the triggers have been tested: a switched-off trigger that a change meets will search afresh.
+    void ForgetStillChanges();
+    /// Lets go of what a switched-off trigger kept, as it is destroyed or reshaped.
+    void DropSwitchedOff(const Collider& collider);
     std::vector<const btDbvtNode*>& QueryStack() { return queryStack_; }
     /// Whether the object moves in this step's contact tests, or has been placed or had its pairs made afresh since
     /// the last: Bullet's pair tests of a sleeping body against a collider without one are left out otherwise.
@@ -227,7 +234,9 @@ private:
     void RebindBelow(RigidBody& body);
     void Teleport(BodyState& body, bool wake = true);
     void WakeAround(const btCollisionObject& object);
-    void StillChanged(const btCollisionObject& object);
+    void StillChanged(const btCollisionObject& object, const ColliderState* switched = nullptr);
+    /// Puts a switched-off trigger back where it was, with what it found, if nothing it depends on changed.
+    bool SwitchBackOn(Collider& collider);
     void SyncCollider(ColliderState& state);
     void SyncLayer(ColliderState& state);
     void SyncLayers();
@@ -256,6 +265,10 @@ private:
     std::vector<std::unique_ptr<BodyState>> bodies_;
     std::vector<std::unique_ptr<JointState>> joints_;
     std::vector<ColliderState*> triggers_;
+    /// Triggers without a body switched off, kept out of the world with their shapes and what they last found:
+    /// the stop boxes of the traffic lights come and go at every change of colour, and searching the street's
+    /// meshes afresh for each was the heaviest part of that frame.
+    std::unordered_map<const Collider*, std::unique_ptr<ColliderState>> switchedOff_;
     std::vector<ColliderState*> riders_;
     std::vector<PhysicsWheel*> wheels_;
     std::vector<BodyState*> settingDown_; ///< to be set down on their wheels as the next step begins
