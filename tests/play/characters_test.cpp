@@ -46,6 +46,7 @@
 #include "game/player/values/PlayerInfoManager.h"
 #include "game/quests/missions/MissionManager.h"
 #include "game/quests/missions/MissionViews.h"
+#include "game/traffic/TrafficManager.h"
 #include "game/traffic/metro/Metro.h"
 #include "game/traffic/metro/MetroManager.h"
 #include "game/vehicles/VehicleStatus.h"
@@ -138,10 +139,28 @@ protected:
     }
 };
 
-TEST_F(NpcPlaytest, PedestriansWalkThePavementsAroundTheStart) {
+// The passers-by the traffic brings walk their routes along the pavements; the people set at the start square's
+// marks stand about where they were put. Each person's controller is his own: with more people placed than the
+// controllers' pool holds, the pool took a controller back from one man and handed it to another, and the first
+// stood deaf to blows under a controller that steered someone else.
+TEST_F(NpcPlaytest, PassersByWalkThePavementsAndThePeopleAtTheMarksStandAbout) {
     StartInWorld();
-    std::vector<HumanoidStatusNPC*> walkers = People(Faction::Civilian);
-    ASSERT_GE(walkers.size(), 3u);
+    const std::vector<HumanoidStatusNPC*> standing = People(Faction::Civilian);
+    ASSERT_GE(standing.size(), 3u);
+    std::vector<Vec3> standingAt;
+    for (auto* person : standing) standingAt.push_back(person->GetTransform().Position());
+    const Game::TrafficManager& traffic = *Game::TrafficManager::Instance();
+    const auto passersBy = [&] {
+        std::vector<HumanoidStatusNPC*> found;
+        for (const auto& npc : traffic.SpawnedNpcs())
+            if (auto* person = npc ? npc->Get<HumanoidStatusNPC>() : nullptr;
+                person && person->Faction == Faction::Civilian && npc->Owner().ActiveInHierarchy())
+                found.push_back(person);
+        return found;
+    };
+    ASSERT_TRUE(RunUntil([&] { return passersBy().size() >= 3; }, std::chrono::seconds(40)))
+        << "the pavements bring nobody";
+    const std::vector<HumanoidStatusNPC*> walkers = passersBy();
     std::vector<Vec3> from;
     for (auto* walker : walkers) from.push_back(walker->GetTransform().Position());
     Seconds(6);
@@ -153,8 +172,20 @@ TEST_F(NpcPlaytest, PedestriansWalkThePavementsAroundTheStart) {
         if (Math::Distance(walkers[i]->GetTransform().Position(), from[i]) > 2) ++walked;
         EXPECT_GT(walkers[i]->GetTransform().Position().y, from[i].y - 1) << "still on the ground";
     }
-    EXPECT_GE(stayed, 3);
+    EXPECT_GE(stayed, 2);
     EXPECT_GE(walked, stayed - 1) << "the pedestrians walk their routes";
+    for (size_t i = 0; i < standing.size(); ++i) {
+        if (!standing[i]->Owner().ActiveInHierarchy() || standing[i]->Dead) continue;
+        EXPECT_EQ(dynamic_cast<Game::PedestrianHumanoidController*>(standing[i]->NPC()->CurrentController()), nullptr);
+        EXPECT_LT(Math::Distance(standing[i]->GetTransform().Position(), standingAt[i]), 1.0f)
+            << standing[i]->Owner().Name() << " walked off his mark";
+    }
+    for (HumanoidStatusNPC* person : People()) {
+        const Game::BaseControllerNPC* controller = person->NPC() ? person->NPC()->CurrentController() : nullptr;
+        ASSERT_NE(controller, nullptr) << person->Owner().Name() << " has no controller";
+        EXPECT_EQ(controller->CurrentControlledNpc.Get(), person->NPC())
+            << person->Owner().Name() << "'s controller steers someone else";
+    }
     FaceFrom(*walkers.front(), 5);
     Seconds(0.5);
     Screenshot("npc-pedestrians");

@@ -281,8 +281,10 @@ TEST_F(Journey, AStrangerPlaysTheFirstEveningByTouchAloneAndFindsItKeptAfterARel
     // Two passers-by in turn: the second is offered once the first kick's cooldown is over, though the first
     // kill has set the street running.
     for (int victim = 0; victim < 2; ++victim) {
-        Game::BaseNPC* person = NearestPedestrian();
-        ASSERT_NE(person, nullptr) << "nobody on the pavements";
+        // The people at the square's marks stand about; the passers-by come with the pavements' traffic.
+        Game::BaseNPC* person = nullptr;
+        ASSERT_TRUE(RunUntil([&] { return (person = NearestPedestrian()) != nullptr; }, 30s))
+            << "nobody on the pavements";
         // Up to the walker, until the kick is offered; one knocked off his feet meanwhile (the first victim
         // flies far) gives way to the next walker.
         ASSERT_TRUE(RunUntil(

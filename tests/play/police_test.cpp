@@ -498,7 +498,6 @@ TEST_F(PolicePlaytest, ADriverShotDeadSlumpsInHisSeatHisCarRollsToAStopAndHeFall
     Seconds(0.5);
     Screenshot("driver_shot_dead");
 
-    const int people = traffic.currentPedestrianCount;
     StandBeside(*car, 0.8f);
     auto* hub = Game::Character::PlayerInteractionsManager::Instance();
     ASSERT_TRUE(RunUntil([&] { return hub->GetInVehicleButton->ActiveInHierarchy(); }, std::chrono::seconds(2)));
@@ -510,6 +509,14 @@ TEST_F(PolicePlaytest, ADriverShotDeadSlumpsInHisSeatHisCarRollsToAStopAndHeFall
         << "the dead driver was not pulled out";
     const double out = Time::LevelTime();
     Ref<SceneObject> body(&pulled->NPC()->Owner());
+    // The pavements go on bringing people and taking them away meanwhile, so the count is checked against the
+    // people who hold its places: the dead driver holds none, and none was freed for him.
+    const auto holdsAPlace = [&] {
+        for (const auto& npc : traffic.SpawnedNpcs())
+            if (npc && &npc->Owner() == body.Get()) return true;
+        return false;
+    };
+    EXPECT_FALSE(holdsAPlace()) << "the dead driver took a pedestrian's place";
     Frames(2);
     const auto& exits = car->VehiclePoints.EnterFromPositions;
     ASSERT_GE(exits.size(), 5u);
@@ -519,7 +526,8 @@ TEST_F(PolicePlaytest, ADriverShotDeadSlumpsInHisSeatHisCarRollsToAStopAndHeFall
     ASSERT_TRUE(RunUntil([&] { return !body || !body->ActiveInHierarchy(); }, std::chrono::seconds(4)))
         << "the body never fell";
     EXPECT_NEAR(Time::LevelTime() - out, DummyDriver::CorpseFallAnimationLength, 0.1);
-    EXPECT_EQ(traffic.currentPedestrianCount, people) << "a dead driver took or gave back a pedestrian's place";
+    EXPECT_EQ(traffic.currentPedestrianCount, int(traffic.SpawnedNpcs().size()))
+        << "a dead driver took or gave back a pedestrian's place";
     Seconds(0.3);
     Screenshot("dead_driver_falls_out");
 }

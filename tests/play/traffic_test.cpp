@@ -65,6 +65,9 @@ protected:
         StartInWorld({960, 540}, 0.5);
         TrafficManager& traffic = Traffic();
         PutHeroAt((*traffic.m_RoadMapPedestrian)[traffic.FindClosestPedestrianPointFullSearch({-352, 0, -25})].Point);
+        // The hero only watches the crossing, for minutes. Set upon there and killed, he woke at the hospital, far
+        // off, and the crossing's sectors went to sleep with its light.
+        player->Immortal = true;
         EXPECT_TRUE(RunUntil([&] { return int(Drivers().size()) >= cars; }, std::chrono::seconds(40)));
         traffic.ChangeTrafficDensity(cars);
         DepotJunction depot;

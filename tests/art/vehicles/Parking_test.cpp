@@ -235,6 +235,43 @@ TEST(Parking, EveryPopulationMarkStandsOffTheCarriagewayAndOutOfTheWalls) {
     EXPECT_GT(marks, 10);
 }
 
+// Someone stands about along every street a player walks or drives: the pavements' walkers come out more than a
+// sector away and take their time to come round, so without the people at the marks a street could lie empty for
+// as long as he stayed in it. Every point of the walkers' lines in a district has a mark within sight of it, and
+// no mark stands on a walkers' line, where a walker meeting the man there turned back.
+TEST(Parking, EveryDistrictsPavementsHaveSomeoneStandingAboutWithinSight) {
+    const City::CityLayout& layout = Testing::IslandLayout();
+    const Json* population = Engine::Assets::ReadJson("templates/npc/Population");
+    ASSERT_NE(population, nullptr);
+    constexpr float Sight = 60; ///< metres
+    std::vector<Vec2> marks;
+    for (const auto& [name, child] : population->at("children").items())
+        marks.push_back({child.at("position")[0].get<float>(), child.at("position")[2].get<float>()});
+    const City::NodeNetwork& walk = layout.PedestrianNodes;
+    std::vector<int> alone(layout.Description.Districts.size()), points(alone.size());
+    for (const City::NodeNetwork::Point& point : walk.Points) {
+        const Vec2 p{point.Position.x, point.Position.z};
+        const int district = layout.DistrictAt(p);
+        if (district < 0) continue;
+        ++points[size_t(district)];
+        float nearest = 1e9f;
+        for (Vec2 mark : marks) nearest = std::min(nearest, City::Length2(mark - p));
+        if (nearest > Sight) {
+            ++alone[size_t(district)];
+            ADD_FAILURE() << layout.Description.Districts[size_t(district)].Name << ": nobody stands within " << Sight
+                          << " m of the pavement at " << p.x << ", " << p.y << " (the nearest " << nearest << " m)";
+        }
+        for (const City::NodeNetwork::Link& link : point.Links) {
+            const Vec3& to = walk.Points[size_t(link.Target)].Position;
+            for (Vec2 mark : marks)
+                EXPECT_GT(City::DistanceToSegment(mark, p, {to.x, to.z}), HeroWidth)
+                    << "the mark at " << mark.x << ", " << mark.y << " stands on the walkers' line to " << to.x << ", "
+                    << to.z;
+        }
+    }
+    for (size_t d = 0; d < points.size(); ++d) EXPECT_GT(points[d], 0) << layout.Description.Districts[d].Name;
+}
+
 // The hero walks to the door on his side and stands there while it opens: a bin or a lamp on that spot
 // leaves him pressed against it until his walk gives up and drops him into the seat.
 TEST(Parking, NothingStandsWhereTheDriverWaitsAtEitherDoor) {

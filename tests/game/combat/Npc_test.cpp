@@ -2,6 +2,7 @@
 #include "support/TestSupport.h"
 
 #include "engine/assets/Assets.h"
+#include "engine/assets/Templates.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collision.h"
@@ -324,6 +325,40 @@ TEST_F(NpcTest, AFighterKeepsAfterTheHeroWhenTheSeatHeFoughtFromGoesAway) {
     Seconds(0.6f);
     EXPECT_FALSE(smart->HasPersonalTarget(seat));
     EXPECT_TRUE(smart->HasPersonalTarget(player)) << "the grudge follows the hero out of the car";
+}
+
+// Each of a person's controller slots holds a controller of its own kind: a civilian whose quiet slot held the
+// pavement walker's controller walked off the spot he was set to stand at, and cars went round him as a man
+// standing there for good.
+TEST_F(NpcTest, EveryPersonsControllerSlotHoldsAControllerOfItsKind) {
+    int people = 0;
+    for (const std::string& path : Assets::List("templates/npc")) {
+        SceneObject* person = Templates::Get(std::string_view(path).substr(std::string_view("templates/").size()));
+        BaseNPC* npc = person ? person->Get<BaseNPC>() : nullptr;
+        if (!npc) continue;
+        SCOPED_TRACE(path);
+        ++people;
+        for (const BaseNPC::NPCControllerLink& link : npc->Controllers) {
+            ASSERT_TRUE(link.Controller);
+            const auto* controller = link.Controller->Get<BaseControllerNPC>();
+            const bool walksThePavements = dynamic_cast<const PedestrianHumanoidController*>(controller);
+            switch (link.ControllerType) {
+            case BaseNPC::NPCControllerType::Simple:
+                EXPECT_TRUE(dynamic_cast<const SimpleHumanoidController*>(controller) && !walksThePavements);
+                break;
+            case BaseNPC::NPCControllerType::Pedestrian:
+                EXPECT_TRUE(walksThePavements);
+                break;
+            case BaseNPC::NPCControllerType::Smart:
+                EXPECT_TRUE(dynamic_cast<const SmartHumanoidController*>(controller));
+                break;
+            case BaseNPC::NPCControllerType::None:
+                ADD_FAILURE() << "a slot of no kind";
+                break;
+            }
+        }
+    }
+    EXPECT_GT(people, 30);
 }
 
 } // namespace
