@@ -170,11 +170,12 @@ TEST_F(CameraPlaytest, AWallBehindPullsTheCameraInButASeeThroughOneFadesInstead)
     Vec3 look = mode.cameraTarget;
     Vec3 back = -Math::Normalize(Vec3{View().Forward().x, 0, View().Forward().z});
     SceneObject& wall = SceneObject::Create("Wall");
-    wall.GetTransform().SetPosition(look + back * 1.75f); // its near face 1.5 behind the look point
+    wall.GetTransform().SetPosition(look + back * 2.45f); // its near face 2.2 behind the look point
     wall.GetTransform().SetForward(back);
     wall.Add<BoxCollider>().SetSize({8, 8, 0.5f});
     Seconds(1.5);
-    EXPECT_NEAR(Math::Distance(View().Position(), mode.cameraTarget), 1.0f, 0.03f);
+    // 2.2 m along the ground is 2.23 m along the boom, which rises 10 degrees; it stops 0.5 m short of the wall.
+    EXPECT_NEAR(Math::Distance(View().Position(), mode.cameraTarget), 1.73f, 0.03f);
     EXPECT_FLOAT_EQ(manager->ViewCamera->NearClip, 0.07f);
     Screenshot("camera-against-a-wall");
 
@@ -473,9 +474,10 @@ TEST_F(CameraPlaytest, AtAWallInAnAlleyAndUnderABridgeTheCameraNeverGoesIntoTheC
 }
 
 // Up against a facade with the view toward it: his back to the wall, or facing it with the view turned round
-// to look at him. There is no room for the camera behind him, and it rises to look on over his head rather
-// than fill the picture with his face or the back of his head; once he walks off it is back over his shoulder.
-TEST_F(CameraPlaytest, WithNoRoomBetweenTheHeroAndAWallTheCameraLooksOverHisHead) {
+// to look at him. There is no room for the camera behind him, and it comes in over his right shoulder: his head
+// and shoulder at the left of the picture, the street ahead clear in the middle, rather than a view over his
+// hair or one filled with the back of his head. Once he walks off it is back at its distance.
+TEST_F(CameraPlaytest, WithNoRoomBetweenTheHeroAndAWallTheCameraComesInOverHisShoulder) {
     Enter();
     Art::City::CityDescription description;
     ASSERT_TRUE(Art::City::CityDescription::Load("city/Island", description));
@@ -501,10 +503,18 @@ TEST_F(CameraPlaytest, WithNoRoomBetweenTheHeroAndAWallTheCameraLooksOverHisHead
         Look({0.0065f, 0}, c.TurnFrames); // half a circle
         Seconds(1);
         const Vec3 standing = hero->GetTransform().Position();
-        const Vec3 head = manager->ViewCamera->WorldToViewportPoint(standing + Vec3(0, 1.7f, 0));
-        EXPECT_TRUE(head.z <= 0 || head.y < 0)
-            << "his head fills the picture, at " << head.x << ", " << head.y << ", " << head.z << " m";
-        EXPECT_GT(View().Position().y, standing.y + 1.9f) << "the camera stands above his head";
+        const Vec3 right = Math::Normalize(Vec3{View().Right().x, 0, View().Right().z});
+        const Camera& camera = *manager->ViewCamera;
+        // The side of his head toward the camera, and the top of his right shoulder.
+        const Vec3 head = camera.WorldToViewportPoint(standing + Vec3(0, 1.65f, 0) + right * 0.1f);
+        const Vec3 shoulder = camera.WorldToViewportPoint(standing + Vec3(0, 1.45f, 0) + right * 0.2f);
+        auto inPicture = [](Vec3 p) { return p.z > 0 && p.x > 0 && p.x < 1 && p.y > 0 && p.y < 1; };
+        EXPECT_TRUE(inPicture(head) || inPicture(shoulder))
+            << "he is out of the picture: head at " << head.x << ", " << head.y << ", " << head.z << "; shoulder at "
+            << shoulder.x << ", " << shoulder.y << ", " << shoulder.z;
+        EXPECT_TRUE(head.z <= 0 || head.x < 0.3f) << "his head covers the middle of the picture, at " << head.x;
+        EXPECT_LT(View().Position().y, standing.y + 1.9f) << "the camera looks over his hair";
+        EXPECT_GT(Math::Dot(View().Position() - standing, right), 0.2f) << "the camera is not over his shoulder";
         EXPECT_FALSE(Physics::CheckSphere(View().Position(), 0.1f, solid, TriggerInteraction::Ignore))
             << "the camera is inside the wall";
         Screenshot(std::string("camera-wall-close-") + (c.TurnFrames ? "facing" : "back"));
