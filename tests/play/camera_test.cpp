@@ -533,6 +533,53 @@ TEST_F(CameraPlaytest, WithNoRoomBetweenTheHeroAndAWallTheCameraComesInOverHisSh
     }
 }
 
+// Hovering with his back to a facade, in flight, where the look point is over his middle rather than his
+// shoulder: the camera rises over him to look on past him, rather than stop at the back of his neck.
+TEST_F(CameraPlaytest, FlyingWithHisBackToAWallTheCameraRisesOverHisHead) {
+    Enter();
+    Art::City::CityDescription description;
+    ASSERT_TRUE(Art::City::CityDescription::Load("city/Island", description));
+    Art::City::CityLayout city = Art::City::BuildLayout(description);
+    const Vec3 start = hero->GetTransform().Position();
+    const Art::City::Building* building = NearestBuilding(city, Vec2(start.x, start.z));
+    ASSERT_NE(building, nullptr);
+    const Vec2 out = FrontOut(*building);
+    const Vec2 front = building->Footprint.Center + out * (building->Footprint.Half.y + 0.45f);
+    const Vec3 at(front.x, building->Base + 2.5f, front.y);
+    PutHero(at - Vec3(0, 2.4f, 0), Vec3(out.x, 0, out.y));
+    Seconds(1.5);
+    TapKey("V");
+    Seconds(1);
+    for (int i = 0; i < 2; ++i) { // held there: the take-off lifts him on the first step
+        hero->GetTransform().SetPosition(at);
+        hero->Get<RigidBody>()->SetVelocity(Vec3(0));
+        Seconds(i ? 1.5 : 0.1);
+    }
+    ASSERT_TRUE(hero->Get<Game::Character::Player>()->IsFlying());
+    const Vec3 hovering = hero->GetTransform().Position();
+    // The middle of the picture is the street past him, not his back: the line up his back from his waist to his
+    // head does not cross it in front of the camera.
+    const Vec3 waist = manager->ViewCamera->WorldToViewportPoint(hovering + Vec3(0, 1.0f, 0));
+    const Vec3 head = manager->ViewCamera->WorldToViewportPoint(hovering + Vec3(0, 1.65f, 0));
+    EXPECT_FALSE(waist.z > 0 && head.z > 0 && (waist.y - 0.5f) * (head.y - 0.5f) < 0 && std::abs(head.x - 0.5f) < 0.2f)
+        << "his back fills the picture: waist at " << waist.y << ", head at " << head.y << " up, " << head.z
+        << " m in front";
+    LayerMask solid = Layers::Mask({"SimpleStaticObject", "ComplexStaticObject", "Terrain"});
+    EXPECT_FALSE(Physics::CheckSphere(View().Position(), 0.1f, solid, TriggerInteraction::Ignore))
+        << "the camera is inside the wall";
+    Screenshot("camera-wall-close-flying");
+
+    TapKey("V"); // down again and walking off: the camera is back at its distance over his shoulder
+    Seconds(2);
+    PressKey("W");
+    Seconds(1.5);
+    ReleaseKey("W");
+    Seconds(0.5);
+    Vec3 chest = manager->ViewCamera->WorldToViewportPoint(hero->GetTransform().Position() + Vec3(0, 1.3f, 0));
+    EXPECT_TRUE(chest.x > 0.28f && chest.x < 0.42f && chest.y > 0.25f && chest.y < 0.6f)
+        << "over the shoulder again: his chest at " << chest.x << ", " << chest.y;
+}
+
 // What passes within a hand of the line from the look point to the camera without crossing it (a lamp post, the
 // edge of a parked car's roof just under the look point) leaves the camera where it was: only the camera's
 // own place has to be clear.
