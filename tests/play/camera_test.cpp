@@ -101,6 +101,25 @@ protected:
     }
     /// Which way a building's front faces, on the ground.
     static Vec2 FrontOut(const Art::City::Building& b) { return Art::City::LeftOf(b.Footprint.Axis) * -b.FrontSide; }
+    struct Facade {
+        Vec3 At;  ///< on the ground in front of it
+        Vec3 Out; ///< the way its front faces
+    };
+    /// A spot `gap` in front of the front of the building nearest the hero.
+    Facade InFrontOfTheNearestFacade(float gap) const {
+        Art::City::CityDescription description;
+        EXPECT_TRUE(Art::City::CityDescription::Load("city/Island", description));
+        Art::City::CityLayout city = Art::City::BuildLayout(description);
+        const Vec3 start = hero->GetTransform().Position();
+        const Art::City::Building* building = NearestBuilding(city, Vec2(start.x, start.z));
+        if (!building) {
+            ADD_FAILURE() << "no building in the city";
+            return {start, Math::Forward};
+        }
+        const Vec2 out = FrontOut(*building);
+        const Vec2 front = building->Footprint.Center + out * (building->Footprint.Half.y + gap);
+        return {Vec3(front.x, building->Base, front.y), Vec3(out.x, 0, out.y)};
+    }
 
     SceneObject* hero = nullptr;
     CameraManager* manager = nullptr;
@@ -479,15 +498,8 @@ TEST_F(CameraPlaytest, AtAWallInAnAlleyAndUnderABridgeTheCameraNeverGoesIntoTheC
 // hair or one filled with the back of his head. Once he walks off it is back at its distance.
 TEST_F(CameraPlaytest, WithNoRoomBetweenTheHeroAndAWallTheCameraComesInOverHisShoulder) {
     Enter();
-    Art::City::CityDescription description;
-    ASSERT_TRUE(Art::City::CityDescription::Load("city/Island", description));
-    Art::City::CityLayout city = Art::City::BuildLayout(description);
-    const Vec3 start = hero->GetTransform().Position();
-    const Art::City::Building* building = NearestBuilding(city, Vec2(start.x, start.z));
-    ASSERT_NE(building, nullptr);
-    const Vec2 out = FrontOut(*building);
-    const Vec2 front = building->Footprint.Center + out * (building->Footprint.Half.y + 0.45f);
-    const Vec3 at(front.x, building->Base + 0.1f, front.y), away(out.x, 0, out.y);
+    const Facade facade = InFrontOfTheNearestFacade(0.45f);
+    const Vec3 at = facade.At + Vec3(0, 0.1f, 0), away = facade.Out;
     LayerMask solid = Layers::Mask({"SimpleStaticObject", "ComplexStaticObject", "Terrain"});
     auto& mode = static_cast<Modes::FollowingCameraMode&>(Mode());
 
@@ -537,16 +549,9 @@ TEST_F(CameraPlaytest, WithNoRoomBetweenTheHeroAndAWallTheCameraComesInOverHisSh
 // shoulder: the camera rises over him to look on past him, rather than stop at the back of his neck.
 TEST_F(CameraPlaytest, FlyingWithHisBackToAWallTheCameraRisesOverHisHead) {
     Enter();
-    Art::City::CityDescription description;
-    ASSERT_TRUE(Art::City::CityDescription::Load("city/Island", description));
-    Art::City::CityLayout city = Art::City::BuildLayout(description);
-    const Vec3 start = hero->GetTransform().Position();
-    const Art::City::Building* building = NearestBuilding(city, Vec2(start.x, start.z));
-    ASSERT_NE(building, nullptr);
-    const Vec2 out = FrontOut(*building);
-    const Vec2 front = building->Footprint.Center + out * (building->Footprint.Half.y + 0.45f);
-    const Vec3 at(front.x, building->Base + 2.5f, front.y);
-    PutHero(at - Vec3(0, 2.4f, 0), Vec3(out.x, 0, out.y));
+    const Facade facade = InFrontOfTheNearestFacade(0.45f);
+    const Vec3 at = facade.At + Vec3(0, 2.5f, 0);
+    PutHero(facade.At + Vec3(0, 0.1f, 0), facade.Out);
     Seconds(1.5);
     TapKey("V");
     Seconds(1);

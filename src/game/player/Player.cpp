@@ -15,8 +15,6 @@
 #include "engine/scene/Transform.h"
 #include "game/ads/HelpfulAds.h"
 #include "game/camera/CameraManager.h"
-#include "game/camera/collision/CameraCollision.h"
-#include "game/camera/config/Config.h"
 #include "game/camera/effects/EffectManager.h"
 #include "game/combat/EntityManager.h"
 #include "game/combat/weapons/RangedWeapon.h"
@@ -241,7 +239,6 @@ void Player::UpdateCameraSet(MoveState previous, const AttackState& snapshot) {
         flyNearWalls = nearWalls;
     }
     if (state == previous) return;
-    UpdateCollisionSet(previous);
     switch (state) {
     case MoveState::Default:
         mode->SetCameraConfigMode("Default");
@@ -263,23 +260,6 @@ void Player::UpdateCameraSet(MoveState previous, const AttackState& snapshot) {
         mode->SetCameraConfigMode("SuperFlySprint");
         break;
     }
-}
-
-// On foot the look point sits over his shoulder, and a wall close behind him brings the camera in beside his ear.
-// In flight it sits over his middle, and the same would leave the camera at the back of his neck: there the
-// camera's collision has its own set, with which the camera rises over his head instead.
-void Player::UpdateCollisionSet(MoveState previous) {
-    const auto flying = [](MoveState s) {
-        return s == MoveState::Fly || s == MoveState::FlySprint || s == MoveState::FlyAim;
-    };
-    CollisionSystem::CameraCollision* collision = CollisionSystem::CameraCollision::Instance();
-    if (flying(state) == flying(previous) || !collision || !collision->config) return;
-    // Only the hero's own body's set is swapped; another body's set (the robot's) stays as its set-up left it.
-    const std::string& current = collision->config->GetCurrentMode();
-    if (flying(state) && current == "Default")
-        collision->SetCollisionConfig("SuperFly");
-    else if (!flying(state) && current == "SuperFly")
-        collision->SetCollisionConfig("Default");
 }
 
 bool Player::WantsToAim() const {

@@ -160,7 +160,6 @@ private:
     bool WantsToAim() const;
     void ChooseMoveState(const AttackState& snapshot, bool aim);
     void UpdateCameraSet(MoveState previous, const AttackState& snapshot);
-    void UpdateCollisionSet(MoveState previous);
     void WaterEffectStep();
     void FlyWind();
     /// The walk to the door of the vehicle the player asked to enter.
