@@ -101,6 +101,25 @@ protected:
     }
     /// Which way a building's front faces, on the ground.
     static Vec2 FrontOut(const Art::City::Building& b) { return Art::City::LeftOf(b.Footprint.Axis) * -b.FrontSide; }
+    struct Facade {
+        Vec3 At;  ///< on the ground in front of it
+        Vec3 Out; ///< the way its front faces
+    };
+    /// A spot `gap` in front of the front of the building nearest the hero.
+    Facade InFrontOfTheNearestFacade(float gap) const {
+        Art::City::CityDescription description;
+        EXPECT_TRUE(Art::City::CityDescription::Load("city/Island", description));
+        Art::City::CityLayout city = Art::City::BuildLayout(description);
+        const Vec3 start = hero->GetTransform().Position();
+        const Art::City::Building* building = NearestBuilding(city, Vec2(start.x, start.z));
+        if (!building) {
+            ADD_FAILURE() << "no building in the city";
+            return {start, Math::Forward};
+        }
+        const Vec2 out = FrontOut(*building);
+        const Vec2 front = building->Footprint.Center + out * (building->Footprint.Half.y + gap);
+        return {Vec3(front.x, building->Base, front.y), Vec3(out.x, 0, out.y)};
+    }
 
     SceneObject* hero = nullptr;
     CameraManager* manager = nullptr;
@@ -170,11 +189,12 @@ TEST_F(CameraPlaytest, AWallBehindPullsTheCameraInButASeeThroughOneFadesInstead)
     Vec3 look = mode.cameraTarget;
     Vec3 back = -Math::Normalize(Vec3{View().Forward().x, 0, View().Forward().z});
     SceneObject& wall = SceneObject::Create("Wall");
-    wall.GetTransform().SetPosition(look + back * 1.75f); // its near face 1.5 behind the look point
+    wall.GetTransform().SetPosition(look + back * 2.45f); // its near face 2.2 behind the look point
     wall.GetTransform().SetForward(back);
     wall.Add<BoxCollider>().SetSize({8, 8, 0.5f});
     Seconds(1.5);
-    EXPECT_NEAR(Math::Distance(View().Position(), mode.cameraTarget), 1.0f, 0.03f);
+    // 2.2 m along the ground is 2.23 m along the boom, which rises 10 degrees; it stops 0.5 m short of the wall.
+    EXPECT_NEAR(Math::Distance(View().Position(), mode.cameraTarget), 1.73f, 0.03f);
     EXPECT_FLOAT_EQ(manager->ViewCamera->NearClip, 0.07f);
     Screenshot("camera-against-a-wall");
 
@@ -473,19 +493,13 @@ TEST_F(CameraPlaytest, AtAWallInAnAlleyAndUnderABridgeTheCameraNeverGoesIntoTheC
 }
 
 // Up against a facade with the view toward it: his back to the wall, or facing it with the view turned round
-// to look at him. There is no room for the camera behind him, and it rises to look on over his head rather
-// than fill the picture with his face or the back of his head; once he walks off it is back over his shoulder.
-TEST_F(CameraPlaytest, WithNoRoomBetweenTheHeroAndAWallTheCameraLooksOverHisHead) {
+// to look at him. There is no room for the camera behind him, and it comes in over his right shoulder: his head
+// and shoulder at the left of the picture, the street ahead clear in the middle, rather than a view over his
+// hair or one filled with the back of his head. Once he walks off it is back at its distance.
+TEST_F(CameraPlaytest, WithNoRoomBetweenTheHeroAndAWallTheCameraComesInOverHisShoulder) {
     Enter();
-    Art::City::CityDescription description;
-    ASSERT_TRUE(Art::City::CityDescription::Load("city/Island", description));
-    Art::City::CityLayout city = Art::City::BuildLayout(description);
-    const Vec3 start = hero->GetTransform().Position();
-    const Art::City::Building* building = NearestBuilding(city, Vec2(start.x, start.z));
-    ASSERT_NE(building, nullptr);
-    const Vec2 out = FrontOut(*building);
-    const Vec2 front = building->Footprint.Center + out * (building->Footprint.Half.y + 0.45f);
-    const Vec3 at(front.x, building->Base + 0.1f, front.y), away(out.x, 0, out.y);
+    const Facade facade = InFrontOfTheNearestFacade(0.45f);
+    const Vec3 at = facade.At + Vec3(0, 0.1f, 0), away = facade.Out;
     LayerMask solid = Layers::Mask({"SimpleStaticObject", "ComplexStaticObject", "Terrain"});
     auto& mode = static_cast<Modes::FollowingCameraMode&>(Mode());
 
@@ -501,10 +515,18 @@ TEST_F(CameraPlaytest, WithNoRoomBetweenTheHeroAndAWallTheCameraLooksOverHisHead
         Look({0.0065f, 0}, c.TurnFrames); // half a circle
         Seconds(1);
         const Vec3 standing = hero->GetTransform().Position();
-        const Vec3 head = manager->ViewCamera->WorldToViewportPoint(standing + Vec3(0, 1.7f, 0));
-        EXPECT_TRUE(head.z <= 0 || head.y < 0)
-            << "his head fills the picture, at " << head.x << ", " << head.y << ", " << head.z << " m";
-        EXPECT_GT(View().Position().y, standing.y + 1.9f) << "the camera stands above his head";
+        const Vec3 right = Math::Normalize(Vec3{View().Right().x, 0, View().Right().z});
+        const Camera& camera = *manager->ViewCamera;
+        // The side of his head toward the camera, and the top of his right shoulder.
+        const Vec3 head = camera.WorldToViewportPoint(standing + Vec3(0, 1.65f, 0) + right * 0.1f);
+        const Vec3 shoulder = camera.WorldToViewportPoint(standing + Vec3(0, 1.45f, 0) + right * 0.2f);
+        auto inPicture = [](Vec3 p) { return p.z > 0 && p.x > 0 && p.x < 1 && p.y > 0 && p.y < 1; };
+        EXPECT_TRUE(inPicture(head) || inPicture(shoulder))
+            << "he is out of the picture: head at " << head.x << ", " << head.y << ", " << head.z << "; shoulder at "
+            << shoulder.x << ", " << shoulder.y << ", " << shoulder.z;
+        EXPECT_TRUE(head.z <= 0 || head.x < 0.3f) << "his head covers the middle of the picture, at " << head.x;
+        EXPECT_LT(View().Position().y, standing.y + 1.9f) << "the camera looks over his hair";
+        EXPECT_GT(Math::Dot(View().Position() - standing, right), 0.2f) << "the camera is not over his shoulder";
         EXPECT_FALSE(Physics::CheckSphere(View().Position(), 0.1f, solid, TriggerInteraction::Ignore))
             << "the camera is inside the wall";
         Screenshot(std::string("camera-wall-close-") + (c.TurnFrames ? "facing" : "back"));
@@ -521,6 +543,46 @@ TEST_F(CameraPlaytest, WithNoRoomBetweenTheHeroAndAWallTheCameraLooksOverHisHead
         EXPECT_TRUE(chest.x > 0.28f && chest.x < 0.42f && chest.y > 0.25f && chest.y < 0.6f)
             << "over the shoulder again: his chest at " << chest.x << ", " << chest.y;
     }
+}
+
+// Hovering with his back to a facade, in flight, where the look point is over his middle rather than his
+// shoulder: the camera rises over him to look on past him, rather than stop at the back of his neck.
+TEST_F(CameraPlaytest, FlyingWithHisBackToAWallTheCameraRisesOverHisHead) {
+    Enter();
+    const Facade facade = InFrontOfTheNearestFacade(0.45f);
+    const Vec3 at = facade.At + Vec3(0, 2.5f, 0);
+    PutHero(facade.At + Vec3(0, 0.1f, 0), facade.Out);
+    Seconds(1.5);
+    TapKey("V");
+    Seconds(1);
+    for (int i = 0; i < 2; ++i) { // held there: the take-off lifts him on the first step
+        hero->GetTransform().SetPosition(at);
+        hero->Get<RigidBody>()->SetVelocity(Vec3(0));
+        Seconds(i ? 1.5 : 0.1);
+    }
+    ASSERT_TRUE(hero->Get<Game::Character::Player>()->IsFlying());
+    const Vec3 hovering = hero->GetTransform().Position();
+    // The middle of the picture is the street past him, not his back: the line up his back from his waist to his
+    // head does not cross it in front of the camera.
+    const Vec3 waist = manager->ViewCamera->WorldToViewportPoint(hovering + Vec3(0, 1.0f, 0));
+    const Vec3 head = manager->ViewCamera->WorldToViewportPoint(hovering + Vec3(0, 1.65f, 0));
+    EXPECT_FALSE(waist.z > 0 && head.z > 0 && (waist.y - 0.5f) * (head.y - 0.5f) < 0 && std::abs(head.x - 0.5f) < 0.2f)
+        << "his back fills the picture: waist at " << waist.y << ", head at " << head.y << " up, " << head.z
+        << " m in front";
+    LayerMask solid = Layers::Mask({"SimpleStaticObject", "ComplexStaticObject", "Terrain"});
+    EXPECT_FALSE(Physics::CheckSphere(View().Position(), 0.1f, solid, TriggerInteraction::Ignore))
+        << "the camera is inside the wall";
+    Screenshot("camera-wall-close-flying");
+
+    TapKey("V"); // down again and walking off: the camera is back at its distance over his shoulder
+    Seconds(2);
+    PressKey("W");
+    Seconds(1.5);
+    ReleaseKey("W");
+    Seconds(0.5);
+    Vec3 chest = manager->ViewCamera->WorldToViewportPoint(hero->GetTransform().Position() + Vec3(0, 1.3f, 0));
+    EXPECT_TRUE(chest.x > 0.28f && chest.x < 0.42f && chest.y > 0.25f && chest.y < 0.6f)
+        << "over the shoulder again: his chest at " << chest.x << ", " << chest.y;
 }
 
 // What passes within a hand of the line from the look point to the camera without crossing it (a lamp post, the

@@ -669,30 +669,40 @@ TEST_F(PlayerPlaytest, ASprintingFlierWhoStrikesAWallAtASlantSlidesAlongItWithou
 }
 
 // Without the crash shield a flier who sprints into a tower at roof height is knocked out of the air and lands
-// hard, but a blow and a fall from there leave him on his feet with health to spare.
-TEST_F(PlayerPlaytest, AFlierWhoSprintsIntoATowerAtRoofHeightFallsAndGetsUpHurtButAlive) {
+// hard, but a blow and a fall from there leave him on his feet with health to spare. The same crash costs the
+// same in every new game, whatever the game before it did: here after one that only started, and after itself.
+TEST_F(PlayerPlaytest, AFlierWhoSprintsIntoATowerAtRoofHeightFallsAndGetsUpHurtButAliveTheSameInEveryGame) {
     StartInWorld();
-    // The Downtown Spire rises above its 6 m base, whose west face is at x = 83.1.
-    const float wall = 83.1f;
-    const float ground = PlaceAbove(wall - 12, 24, 0);
-    const float height = ground + 15;
-    player->Health.Current = player->Health.Max;
-    ASSERT_TRUE(SprintFlyFrom({wall - 12, height, 24}, {wall + 4, height, 24}));
-    const bool struck = RunUntil([&] { return player->CurrentRagdoll() != nullptr; }, std::chrono::seconds(2));
-    ReleaseKey("Left Shift");
-    ReleaseKey("W");
-    ASSERT_TRUE(struck) << "the crash knocks him out of the air";
-    EXPECT_GT(player->GetTransform().Position().y, ground + 10) << "struck high up";
-    float lowest = player->Health.Current; // what his health bar showed at its emptiest while he lay there
-    ASSERT_TRUE(RunUntil(
-        [&] {
-            lowest = std::min(lowest, player->Health.Current);
-            return player->CurrentRagdoll() == nullptr || bool(player->Dead);
-        },
-        std::chrono::seconds(15)));
-    EXPECT_FALSE(player->Dead) << "killed by a crash and a fall from a roof's height";
-    EXPECT_LT(player->Health.Current, 80) << "the crash and the fall hurt";
-    EXPECT_GE(lowest, player->Health.Current) << "the bar emptied below what he got up with";
+    Seconds(3);
+    std::vector<float> gotUpWith;
+    for (int game = 0; game < 2; ++game) {
+        SCOPED_TRACE(game ? "the second crash" : "the first crash");
+        Relaunch();
+        WaitUntilInWorld();
+        // The Downtown Spire rises above its 6 m base, whose west face is at x = 83.1.
+        const float wall = 83.1f;
+        const float ground = PlaceAbove(wall - 12, 24, 0);
+        const float height = ground + 15;
+        player->Health.Current = player->Health.Max;
+        ASSERT_TRUE(SprintFlyFrom({wall - 12, height, 24}, {wall + 4, height, 24}));
+        const bool struck = RunUntil([&] { return player->CurrentRagdoll() != nullptr; }, std::chrono::seconds(2));
+        ReleaseKey("Left Shift");
+        ReleaseKey("W");
+        ASSERT_TRUE(struck) << "the crash knocks him out of the air";
+        EXPECT_GT(player->GetTransform().Position().y, ground + 10) << "struck high up";
+        float lowest = player->Health.Current; // what his health bar showed at its emptiest while he lay there
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                lowest = std::min(lowest, player->Health.Current);
+                return player->CurrentRagdoll() == nullptr || bool(player->Dead);
+            },
+            std::chrono::seconds(15)));
+        EXPECT_FALSE(player->Dead) << "killed by a crash and a fall from a roof's height";
+        EXPECT_LT(player->Health.Current, 80) << "the crash and the fall hurt";
+        EXPECT_GE(lowest, player->Health.Current) << "the bar emptied below what he got up with";
+        gotUpWith.push_back(player->Health.Current);
+    }
+    EXPECT_NEAR(gotUpWith[0], gotUpWith[1], 0.01f) << "the same crash hurt differently in two games";
 }
 
 TEST_F(PlayerPlaytest, AFallFromHighGlidesForwardUnderTheFlyCameraAndLands) {

@@ -123,7 +123,7 @@ void ContactEvents::AddPoint(ColliderState* a, ColliderState* b, ContactPoint po
         std::swap(ka, kb);
         point.Normal = -point.Normal;
     }
-    raw_.push_back({ka, kb, a, b, point, resting});
+    raw_.push_back({ka, kb, a, b, point, resting, uint32_t(raw_.size())});
 }
 
 void ContactEvents::Forget(const Collider& collider) { forgotten_.push_back(KeyOf(collider)); }
@@ -162,8 +162,12 @@ void ContactEvents::GatherCollisions(btDispatcher& dispatcher) {
 }
 
 void ContactEvents::GroupPoints() {
+    // A pair's points keep the order the solver found them in. Receivers read the first point as the contact (a
+    // ragdoll's bone takes its impact along its normal); sorted on the keys alone, which point came first followed
+    // the handles' numbering, and so what earlier games had made and freed.
     std::sort(raw_.begin(), raw_.end(), [](const RawPoint& x, const RawPoint& y) {
-        return x.KeyA != y.KeyA ? x.KeyA < y.KeyA : x.KeyB < y.KeyB;
+        if (x.KeyA != y.KeyA) return x.KeyA < y.KeyA;
+        return x.KeyB != y.KeyB ? x.KeyB < y.KeyB : x.Found < y.Found;
     });
     std::swap(contacts_, lastContacts_);
     contacts_.clear();

@@ -51,6 +51,7 @@ private:
         ColliderState *A, *B;
         ContactPoint Point;
         bool Resting;
+        uint32_t Found; ///< its place in the solver's own order
     };
     enum class Stage { Enter, Stay, Exit };
     struct Event {

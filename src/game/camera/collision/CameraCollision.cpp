@@ -129,6 +129,15 @@ void CameraCollision::SetCollisionConfig(std::string_view modeName) {
     if (config) config->SetCameraMode(modeName);
 }
 
+void CameraCollision::SuitLookPoint(bool overShoulder) {
+    if (!config) return;
+    const std::string& current = config->GetCurrentMode();
+    if (overShoulder && current == CentredSet)
+        SetCollisionConfig("Default");
+    else if (!overShoulder && current == "Default")
+        SetCollisionConfig(CentredSet);
+}
+
 ViewCollision* CameraCollision::GetCollisionAlgorithm(std::string_view algorithm) {
     if (algorithm == "Simple") return simpleCollision_.get();
     if (algorithm == "Spherical") return sphericalCollision_.get();

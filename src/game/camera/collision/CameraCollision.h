@@ -26,6 +26,7 @@ public:
     static constexpr float Clearance = 0.15f;                     ///< metres kept between the camera and anything solid
     static constexpr int ClearSteps = 8;          ///< places tried along the boom, from its end in, for a free camera
     static constexpr float WaterClearance = 0.3f; ///< metres kept above a water surface: its waves and the near plane
+    static constexpr std::string_view CentredSet = "Centred";
 
     /// The registered collision, or null.
     static CameraCollision* Instance();
@@ -47,6 +48,11 @@ public:
     /// point is above (a swimmer looking up): the water is a floor to the camera.
     Engine::Vec3 KeepAboveWater(Engine::Vec3 camera, Engine::Vec3 lookPoint) const;
     void SetCollisionConfig(std::string_view modeName);
+    /// Takes the set that suits where the mode's look point sits. Over the hero's shoulder, "Default": with a wall
+    /// close behind him the camera comes in beside his ear. Over his middle (flight, climbing, vehicles),
+    /// "Centred": the camera rises over him, since halfway it would stop at the back of his neck. Another body's
+    /// own set (the robot's) is left as its set-up chose it.
+    void SuitLookPoint(bool overShoulder);
     void Enable(bool status) { Enabled = status; }
     /// "Simple", "Spherical" or "Volumetric"; null for any other name.
     ViewCollision* GetCollisionAlgorithm(std::string_view algorithm);

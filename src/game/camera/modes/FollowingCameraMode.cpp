@@ -17,6 +17,7 @@ using Game::Character::Utils::Tiny;
 constexpr int FilterSamples = 10;
 constexpr int RingSegments = 50;
 constexpr float RingThickness = 0.1f;
+constexpr float ShoulderOffset = 0.3f; ///< metres to the side beyond which the look point is over a shoulder
 } // namespace
 
 void FollowingCameraMode::Describe(Engine::Fields& fields) {
@@ -92,6 +93,9 @@ void FollowingCameraMode::UpdateCollision(float distance) {
         currCollisionTargetDist = 1;
         return;
     }
+    const Engine::Vec3 offset =
+        config->IsVector3("TargetOffset") ? config->GetVector3("TargetOffset") : Engine::Vec3(0);
+    collision->SuitLookPoint(std::abs(offset.x) > ShoulderOffset);
     collision->ProcessCollision(c, h, CameraTransform().Forward(), distance, collisionTargetDist, collisionDistance);
     if (distance > 0 && collisionTargetDist > collisionDistance / distance)
         collisionTargetDist = collisionDistance / distance;

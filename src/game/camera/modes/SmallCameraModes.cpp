@@ -49,6 +49,9 @@ void DeadCameraMode::PostUpdate() {
     Engine::Transform& camera = CameraTransform();
     camera.SetForward(Utils::Math::ToCartesian(rotX, rotY));
     if (Target) cameraTarget = Target->Position() + GetOffsetPos();
+    // As behind the hero on foot: the boom never reaches into a wall beside the body, however short it is allowed.
+    if (config->GetBool("Collision") && collision)
+        targetDistance = collision->ClearDistance(cameraTarget, camera.Forward(), targetDistance);
     camera.SetPosition(cameraTarget - camera.Forward() * targetDistance);
 }
 
