@@ -16,6 +16,8 @@
 #include "game/combat/npc/BaseNPC.h"
 #include "game/combat/npc/StatusNPC.h"
 #include "game/combat/npc/Walkers.h"
+#include "game/framework/props/PdoConfiguration.h"
+#include "game/framework/props/PseudoDynamicObject.h"
 #include "game/framework/quality/QualityManager.h"
 #include "game/framework/sectors/SectorManager.h"
 #include "game/traffic/TrafficDriver.h"
@@ -758,6 +760,98 @@ TEST_P(GoingRoundPlaytest, CarsGoRoundWhatStandsAcrossTheirLaneAndKeepToTheRoad)
 
 INSTANTIATE_TEST_SUITE_P(Traffic, GoingRoundPlaytest, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& which) { return which.param ? "Man" : "HerosCar"; });
+
+} // namespace
+
+namespace {
+
+// A bin or a lamp post knocked loose into a lane just before a crossing, where a car cannot go round it and be back
+// on its lane before the crossing: it stopped there, honking, until something else moved the prop, 38-51 s in the
+// long drives through the city. It waits a moment, then creeps on into the prop and pushes it out of its way.
+class KnockedPropPlaytest : public TrafficPlaytest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(KnockedPropPlaytest, ACarPushesAKnockedPropOutOfItsLaneJustBeforeACrossing) {
+    const std::string kind = GetParam();
+    StartInWorld({640, 360}, 0.5);
+    TrafficManager& traffic = Traffic();
+    Game::QualityManager::SetCountVehicles(10);
+    const Game::RoadMap& roads = *traffic.m_RoadMapCars;
+    auto nearALight = [](Vec3 at) {
+        for (const Game::TrafficLight* light : World::Current().FindAll<Game::TrafficLight>())
+            if (Math::Distance(light->GetTransform().Position(), at) < 25) return true;
+        return false;
+    };
+    // A car on its line, heading along its lane, 30-60 m before a crossing without lights.
+    TrafficDriver* found = nullptr;
+    Vec3 lane;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            for (TrafficDriver* driver : Drivers()) {
+                const Vec3 at = driver->Vehicle()->GetTransform().Position();
+                lane = driver->LaneEnd() - driver->LaneStart();
+                lane = Math::Normalize(Vec3(lane.x, 0, lane.z));
+                const Vec3 toEnd = driver->LaneEnd() - at;
+                const float ahead = Math::Dot(Vec3(toEnd.x, 0, toEnd.z), lane);
+                const bool onLine = Math::Length(Math::Cross(Vec3(toEnd.x, 0, toEnd.z), lane)) < 0.5f;
+                const Vec3 heading = driver->Vehicle()->GetTransform().Forward();
+                const bool headingOn = Math::Dot(Math::Normalize(Vec3(heading.x, 0, heading.z)), lane) > 0.97f;
+                if (Speed(*driver) > 3 && onLine && headingOn && ahead > 30 && ahead < 60 && !driver->RoadBlocked() &&
+                    roads[driver->ToPoint()].links.size() > 2 && !nearALight(driver->LaneEnd())) {
+                    found = driver;
+                    return true;
+                }
+            }
+            return false;
+        },
+        std::chrono::seconds(60)))
+        << "no car came to a crossing without lights";
+    Ref<TrafficDriver> driver(found);
+    const int from = driver->FromPoint();
+
+    // The hero on the pavement by the crossing, watching the car come: looking away while the streets round him
+    // came into play, he let the car go back to the traffic.
+    const Vec3 right(lane.z, 0, -lane.x);
+    const Vec3 spot = driver->LaneEnd() - lane * 8.0f + right * 8.0f;
+    PutHeroAt((*traffic.m_RoadMapPedestrian)[traffic.FindClosestPedestrianPointFullSearch(spot)].Point);
+    const Vec3 look = driver->Vehicle()->GetTransform().Position() - player->GetTransform().Position();
+    player->GetTransform().SetRotation(Math::LookRotation(Math::Normalize(Vec3(look.x, 0, look.z))));
+    Game::Character::CameraManager::Instance()->GetCurrentCameraMode()->Reset();
+
+    // The prop of that kind nearest him, knocked loose where it stands on the lane's line, 5 m before the end of
+    // the lane.
+    Game::PseudoDynamicObject* nearest = nullptr;
+    for (auto* prop : World::Current().FindAll<Game::PseudoDynamicObject>())
+        if (prop->Owner().ActiveInHierarchy() && prop->Owner().Name().rfind(kind, 0) == 0 &&
+            (!nearest || Math::Distance(prop->GetTransform().Position(), player->GetTransform().Position()) <
+                             Math::Distance(nearest->GetTransform().Position(), player->GetTransform().Position())))
+            nearest = prop;
+    ASSERT_NE(nearest, nullptr) << "no " << kind << " in the streets round the hero";
+    Ref<Game::PseudoDynamicObject> prop(nearest);
+    prop->ReplaceOnDynamic(Vec3(0), Vec3(0));
+    ASSERT_NE(prop->OwnRigidbody(), nullptr);
+    const Vec3 at = OnGround(driver->LaneEnd() - lane * 5.0f);
+    prop->GetTransform().SetPose(at + Vec3(0, 0.05f, 0), Math::LookRotation(right));
+    prop->OwnRigidbody()->SetVelocity(Vec3(0));
+
+    // It stops for the prop, then gets on past it into the next link.
+    bool stopped = false;
+    double stoppedAt = 0;
+    const bool past = RunUntil(
+        [&] {
+            if (!driver || !driver->Vehicle()) return true;
+            if (!stopped && Speed(*driver) < 0.3f && driver->RoadBlocked())
+                stopped = true, stoppedAt = Time::LevelTime();
+            return driver->FromPoint() != from;
+        },
+        std::chrono::seconds(60));
+    ASSERT_TRUE(driver && driver->Vehicle()) << "the car was taken away";
+    EXPECT_TRUE(stopped) << "it never stopped for the " << kind;
+    EXPECT_TRUE(past) << "it never got past the " << kind << (driver->RoadBlocked() ? ", it stands blocked" : "");
+    EXPECT_LT(Time::LevelTime() - stoppedAt, 20) << "it waited too long";
+}
+
+INSTANTIATE_TEST_SUITE_P(Traffic, KnockedPropPlaytest, testing::Values("Bin", "Lamp"),
+                         [](const testing::TestParamInfo<const char*>& which) { return std::string(which.param); });
 
 } // namespace
 

@@ -12,6 +12,8 @@
 #include "game/camera/CameraManager.h"
 #include "game/combat/npc/BaseNPC.h"
 #include "game/framework/Registered.h"
+#include "game/framework/props/PdoConfiguration.h"
+#include "game/framework/props/PseudoDynamicObject.h"
 #include "game/framework/sectors/SectorManager.h"
 #include "game/framework/sound/PointSoundManager.h"
 #include "game/traffic/DrivingMaths.h"
@@ -80,6 +82,8 @@ void TrafficDriver::Init(const RoadMap& map, Engine::RigidBody* rb, Engine::Tran
     stepBack = roundingDeadEnd = stepTurnGaveUp = false;
     stepTurnStall = 0;
     EndGoingRound();
+    pushing.clear();
+    pushTime = 0;
     turn = {};
     turningWide = false;
     met = lastMet = {};
@@ -300,6 +304,7 @@ void TrafficDriver::Drive(float dt) {
     // its lane and with the little steering a target straight behind gives, the car ran into the end of the road.
     float desired = CalcCurrentCruiseVel() * std::max(align, MinSpeedValue);
     if (GoingRound()) desired = std::min(desired, PassSpeed);
+    if (Pushing()) desired = std::min(desired, PushSpeed);
     if (turning) desired = std::min(desired, CurveSpeed(turn));
     // Slowing in time for a sharp turn ahead, as hard as a driver brakes without a jolt.
     if (turnShare < 1) {
@@ -520,6 +525,16 @@ bool TrafficDriver::LeavingItsLight(const Engine::Collider& other) const {
 }
 
 void TrafficDriver::WatchWhatStands(float dt, float along, float laneLength) {
+    // Pushing a knocked prop on, it looks again after a while: the prop may lie aside by then, or somewhere it
+    // can be gone round.
+    if (Pushing()) {
+        pushTime += dt;
+        if (pushTime < PushTime) return;
+        pushing.clear();
+        standers.clear();
+        standTime = 0;
+        return;
+    }
     if (GoingRound()) {
         passTime += dt;
         if (detour != 0 && (along > passEnd || passTime > PassTimeout)) detour = 0;
@@ -548,7 +563,20 @@ void TrafficDriver::WatchWhatStands(float dt, float along, float laneLength) {
     }
     standTime += dt;
     if (standTime < StandWait) return;
-    if (!PlanGoingRound(along, laneLength)) standTime = StandWait - 1; // look again in a second
+    if (PlanGoingRound(along, laneLength)) return;
+    // A bin or a lamp post knocked into the lane where there is no going round it, just before a crossing, held
+    // the cars behind it for most of a minute: it is no car and no person, and a car creeps on into it and
+    // pushes it out of the way. Whatever else stands there is still waited for.
+    for (const auto& thing : standers)
+        if (LooseProp(thing.Get())) pushing.push_back(thing);
+    pushTime = 0;
+    if (!Pushing()) standTime = StandWait - 1; // look again in a second
+}
+
+bool TrafficDriver::LooseProp(const Engine::SceneObject* thing) {
+    const PseudoDynamicObject* prop = thing ? thing->Get<PseudoDynamicObject>() : nullptr;
+    const Engine::RigidBody* body = prop ? prop->OwnRigidbody() : nullptr;
+    return body && body->Mass() <= PushMass;
 }
 
 Engine::LayerMask TrafficDriver::PassMask() {
@@ -806,8 +834,8 @@ void TrafficDriver::OnTriggerStay(Engine::Collider& other) {
     if (drivableVehicle && other.GetTransform().IsChildOf(drivableVehicle->GetTransform())) return;
     Engine::RigidBody* body = other.AttachedBody();
     Engine::SceneObject& thing = body ? body->Owner() : other.Owner();
-    // What it goes round is no longer in its way.
-    if (Holds(passing, &thing)) return;
+    // What it goes round, or pushes out of its way, no longer holds it.
+    if (Holds(passing, &thing) || Holds(pushing, &thing)) return;
     if (BeyondItsWay(other, thing) || LeavingItsLight(other)) return;
     if (!Holds(met.things, &thing)) met.things.emplace_back(&thing);
     stayTimeout = StayTimeout;
