@@ -768,10 +768,21 @@ namespace {
 // A bin or a lamp post knocked loose into a lane just before a crossing, where a car cannot go round it and be back
 // on its lane before the crossing: it stopped there, honking, until something else moved the prop, 38-51 s in the
 // long drives through the city. It waits a moment, then creeps on into the prop and pushes it out of its way.
-class KnockedPropPlaytest : public TrafficPlaytest, public testing::WithParamInterface<const char*> {};
+// And a car that has strayed into the far lane toward a lamp post at its post on the far pavement: stopped by it,
+// it could neither go round it nor steer back to its lane, and stood there for good.
+struct PropInTheWay {
+    const char* name;
+    const char* kind;
+    bool loose;
+};
 
-TEST_P(KnockedPropPlaytest, ACarPushesAKnockedPropOutOfItsLaneJustBeforeACrossing) {
-    const std::string kind = GetParam();
+void PrintTo(const PropInTheWay& row, std::ostream* out) { *out << row.name; }
+
+class PropInTheWayPlaytest : public TrafficPlaytest, public testing::WithParamInterface<PropInTheWay> {};
+
+TEST_P(PropInTheWayPlaytest, ACarGetsOnPastAPropJustBeforeACrossing) {
+    const PropInTheWay& row = GetParam();
+    const std::string kind = row.kind;
     StartInWorld({640, 360}, 0.5);
     TrafficManager& traffic = Traffic();
     Game::QualityManager::SetCountVehicles(10);
@@ -796,7 +807,8 @@ TEST_P(KnockedPropPlaytest, ACarPushesAKnockedPropOutOfItsLaneJustBeforeACrossin
                 const Vec3 heading = driver->Vehicle()->GetTransform().Forward();
                 const bool headingOn = Math::Dot(Math::Normalize(Vec3(heading.x, 0, heading.z)), lane) > 0.97f;
                 if (Speed(*driver) > 3 && onLine && headingOn && ahead > 30 && ahead < 60 && !driver->RoadBlocked() &&
-                    roads[driver->ToPoint()].links.size() > 2 && !nearALight(driver->LaneEnd())) {
+                    roads[driver->ToPoint()].links.size() > 2 && roads[driver->FromPoint()].links.size() > 1 &&
+                    !nearALight(driver->LaneEnd())) {
                     found = driver;
                     return true;
                 }
@@ -818,7 +830,7 @@ TEST_P(KnockedPropPlaytest, ACarPushesAKnockedPropOutOfItsLaneJustBeforeACrossin
     Game::Character::CameraManager::Instance()->GetCurrentCameraMode()->Reset();
 
     // The prop of that kind nearest him, knocked loose where it stands on the lane's line, 5 m before the end of
-    // the lane.
+    // the lane; or at its post on the far pavement there, with the car put in the far lane heading for it.
     Game::PseudoDynamicObject* nearest = nullptr;
     for (auto* prop : World::Current().FindAll<Game::PseudoDynamicObject>())
         if (prop->Owner().ActiveInHierarchy() && prop->Owner().Name().rfind(kind, 0) == 0 &&
@@ -827,11 +839,27 @@ TEST_P(KnockedPropPlaytest, ACarPushesAKnockedPropOutOfItsLaneJustBeforeACrossin
             nearest = prop;
     ASSERT_NE(nearest, nullptr) << "no " << kind << " in the streets round the hero";
     Ref<Game::PseudoDynamicObject> prop(nearest);
-    prop->ReplaceOnDynamic(Vec3(0), Vec3(0));
-    ASSERT_NE(prop->OwnRigidbody(), nullptr);
-    const Vec3 at = OnGround(driver->LaneEnd() - lane * 5.0f);
-    prop->GetTransform().SetPose(at + Vec3(0, 0.05f, 0), Math::LookRotation(right));
-    prop->OwnRigidbody()->SetVelocity(Vec3(0));
+    if (row.loose) {
+        prop->ReplaceOnDynamic(Vec3(0), Vec3(0));
+        ASSERT_NE(prop->OwnRigidbody(), nullptr);
+        prop->GetTransform().SetPose(OnGround(driver->LaneEnd() - lane * 5.0f) + Vec3(0, 0.05f, 0),
+                                     Math::LookRotation(right));
+        prop->OwnRigidbody()->SetVelocity(Vec3(0));
+    } else {
+        const float width = traffic.RoadLineSize;
+        const float spacer = TrafficManager::CalculateSpacerLineWidth(roads, driver->FromPoint(), driver->ToPoint());
+        const int lanes = TrafficManager::LinkLanes(roads, driver->FromPoint(), driver->ToPoint());
+        const float farKerb = 2 * spacer + (float(lanes) + float(driver->Line()) - 0.5f) * width;
+        const Vec3 post = driver->LaneEnd() - lane * 8.0f - right * (farKerb + 0.6f);
+        prop->GetTransform().SetPosition(OnGround(post));
+        // Its nose 2 m short of the post, as close as a car's standing look-ahead reaches.
+        const float turn = 25 * Math::Deg2Rad;
+        const Vec3 heading = lane * std::cos(turn) - right * std::sin(turn);
+        RigidBody& car = *driver->Vehicle()->MainRigidbody();
+        car.GetTransform().SetPose(OnGround(post - heading * 4.3f) + Vec3(0, 0.3f, 0), Math::LookRotation(heading));
+        car.SetVelocity(heading * 1.5f);
+        car.SetAngularVelocity(Vec3(0));
+    }
 
     // It stops for the prop, then gets on past it into the next link.
     bool stopped = false;
@@ -845,13 +873,20 @@ TEST_P(KnockedPropPlaytest, ACarPushesAKnockedPropOutOfItsLaneJustBeforeACrossin
         },
         std::chrono::seconds(60));
     ASSERT_TRUE(driver && driver->Vehicle()) << "the car was taken away";
-    EXPECT_TRUE(stopped) << "it never stopped for the " << kind;
     EXPECT_TRUE(past) << "it never got past the " << kind << (driver->RoadBlocked() ? ", it stands blocked" : "");
-    EXPECT_LT(Time::LevelTime() - stoppedAt, 20) << "it waited too long";
+    if (row.loose) {
+        EXPECT_TRUE(stopped) << "it never stopped for the " << kind;
+        EXPECT_LT(Time::LevelTime() - stoppedAt, 20) << "it waited too long";
+    } else {
+        EXPECT_EQ(prop->OwnRigidbody(), nullptr) << "it knocked the post over";
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Traffic, KnockedPropPlaytest, testing::Values("Bin", "Lamp"),
-                         [](const testing::TestParamInfo<const char*>& which) { return std::string(which.param); });
+INSTANTIATE_TEST_SUITE_P(Traffic, PropInTheWayPlaytest,
+                         testing::Values(PropInTheWay{"KnockedBin", "Bin", true},
+                                         PropInTheWay{"KnockedLamp", "Lamp", true},
+                                         PropInTheWay{"LampAtItsPostOnTheFarPavement", "Lamp", false}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
 

@@ -510,6 +510,40 @@ bool TrafficDriver::BeyondItsWay(const Engine::Collider& other, const Engine::Sc
     return boxes > 0;
 }
 
+bool TrafficDriver::PostOffTheStreet(const Engine::SceneObject& thing) const {
+    // A lamp post or a bench at its post beyond the kerb is met only by a car that has strayed from its lane, as
+    // one swung wide into the far lane turning in: stopped by the lamp on the far pavement, it stood there for good,
+    // never moving back to its lane, as nothing could be gone round there.
+    const PseudoDynamicObject* prop = thing.Get<PseudoDynamicObject>();
+    if (!prop || prop->OwnRigidbody() || !m_Map || fromPoint < 0 || toPoint < 0) return false;
+    // On a street to or from a dead end it still stops for them: turning round there, its nose swings out over
+    // the kerbs.
+    if ((*m_Map)[fromPoint].links.size() < 2 || (*m_Map)[toPoint].links.size() < 2) return false;
+    const TrafficManager* traffic = TrafficManager::Instance();
+    const float width = traffic ? traffic->RoadLineSize : 3;
+    const float spacer = TrafficManager::CalculateSpacerLineWidth(*m_Map, fromPoint, toPoint);
+    const float half = spacer + float(TrafficManager::LinkLanes(*m_Map, fromPoint, toPoint)) * width;
+    const Engine::Vec3 way = Unit(Engine::Vec3(target.x - startLine.x, 0, target.z - startLine.z));
+    const Engine::Vec3 right(way.z, 0, -way.x);
+    // Across the street from its middle, to the right.
+    const auto across = [&](float x, float z) {
+        return Engine::Math::Dot(Engine::Vec3(x - startLine.x, 0, z - startLine.z), right) + spacer +
+               (float(line) - 0.5f) * width;
+    };
+    int beyondLeft = 0, beyondRight = 0, corners = 0;
+    for (const Engine::Collider* shape : thing.GetAllInChildren<Engine::Collider>()) {
+        if (shape->IsTrigger()) continue;
+        const Engine::Bounds bounds = shape->WorldBounds();
+        if (bounds.Empty()) continue;
+        for (int k = 0; k < 4; ++k, ++corners) {
+            const float x = across(k & 1 ? bounds.Max.x : bounds.Min.x, k & 2 ? bounds.Max.z : bounds.Min.z);
+            beyondLeft += x < -half;
+            beyondRight += x > half;
+        }
+    }
+    return corners > 0 && (beyondLeft == corners || beyondRight == corners);
+}
+
 bool TrafficDriver::LeavingItsLight(const Engine::Collider& other) const {
     if (other.Owner().Layer() != PseudoObstacleLayerNumber || !m_Map || fromPoint < 0 || toPoint < 0) return false;
     // A stop box lies just before the crossing whose lanes it holds; on this link, the one nearer the crossing the
@@ -836,7 +870,7 @@ void TrafficDriver::OnTriggerStay(Engine::Collider& other) {
     Engine::SceneObject& thing = body ? body->Owner() : other.Owner();
     // What it goes round, or pushes out of its way, no longer holds it.
     if (Holds(passing, &thing) || Holds(pushing, &thing)) return;
-    if (BeyondItsWay(other, thing) || LeavingItsLight(other)) return;
+    if (BeyondItsWay(other, thing) || LeavingItsLight(other) || PostOffTheStreet(thing)) return;
     if (!Holds(met.things, &thing)) met.things.emplace_back(&thing);
     stayTimeout = StayTimeout;
     roadBlocked = true;

@@ -152,6 +152,8 @@ private:
     bool LaneClear(float from, float to, float left, float halfWidth, Engine::LayerMask mask,
                    bool vehiclesOnly = false) const;
     static Engine::LayerMask PassMask();
+    /// A prop at its post wholly beyond the kerbs of the street it drives.
+    bool PostOffTheStreet(const Engine::SceneObject& thing) const;
     /// A prop knocked loose, light enough to push aside.
     static bool LooseProp(const Engine::SceneObject* thing);
     void EndGoingRound();
