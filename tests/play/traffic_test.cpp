@@ -55,6 +55,23 @@ protected:
         return drivers;
     }
     static float Speed(TrafficDriver& driver) { return Math::Length(driver.Vehicle()->MainRigidbody()->Velocity()); }
+    /// A car at speed on its lane's line and heading along it, not held; `lane` is its lane's way. One still
+    /// turning out of a crossing is not: such a car drove at the corner where a test set the hero down.
+    static bool DrivingOnItsLine(TrafficDriver& driver, Vec3& lane) {
+        lane = driver.LaneEnd() - driver.LaneStart();
+        lane = Math::Normalize(Vec3(lane.x, 0, lane.z));
+        const Vec3 toEnd = driver.LaneEnd() - driver.Vehicle()->GetTransform().Position();
+        const Vec3 heading = driver.Vehicle()->GetTransform().Forward();
+        return Speed(driver) > 3 && !driver.RoadBlocked() &&
+               Math::Length(Math::Cross(Vec3(toEnd.x, 0, toEnd.z), lane)) < 0.5f &&
+               Math::Dot(Math::Normalize(Vec3(heading.x, 0, heading.z)), lane) > 0.97f;
+    }
+    /// True when a traffic light stands within `reach` of the point.
+    static bool NearALight(Vec3 at, float reach) {
+        for (const Game::TrafficLight* light : World::Current().FindAll<Game::TrafficLight>())
+            if (Math::Distance(light->GetTransform().Position(), at) < reach) return true;
+        return false;
+    }
     /// The T-junction in Depot where the side street from the east meets the avenue at 60 degrees, the avenue's
     /// next point to the north, the light of the traffic coming down the avenue into the junction, and `cars`
     /// cars of the traffic, the only ones left, with the hero on the pavement by the junction.
@@ -210,11 +227,6 @@ TEST_F(TrafficPlaytest, CarsReachTheirCruiseAndWaitForTheHeroStandingInTheirLane
 
     // The hero steps into the lane of a car on its line with a long way ahead of it, where no traffic light
     // stands near him to stop it first.
-    auto nearALight = [](Vec3 at) {
-        for (const Game::TrafficLight* light : World::Current().FindAll<Game::TrafficLight>())
-            if (Math::Distance(light->GetTransform().Position(), at) < 15) return true;
-        return false;
-    };
     TrafficDriver* car = nullptr;
     Vec3 lane;
     ASSERT_TRUE(RunUntil(
@@ -226,7 +238,7 @@ TEST_F(TrafficPlaytest, CarsReachTheirCruiseAndWaitForTheHeroStandingInTheirLane
                 const Vec3 to = driver->LaneEnd() - at;
                 const float offLine = Math::Length(Math::Cross(Vec3(to.x, 0, to.z), Math::Normalize(lane)));
                 if (Speed(*driver) > 3 && Math::Distance(at, driver->LaneEnd()) > 24 && !driver->RoadBlocked() &&
-                    offLine < 0.5f && !nearALight(at + Math::Normalize(lane) * 12.0f)) {
+                    offLine < 0.5f && !NearALight(at + Math::Normalize(lane) * 12.0f, 15)) {
                     car = driver;
                     return true;
                 }
@@ -665,17 +677,9 @@ TEST_P(GoingRoundPlaytest, CarsGoRoundWhatStandsAcrossTheirLaneAndKeepToTheRoad)
             for (TrafficDriver* driver : Drivers()) {
                 if (driver->Vehicle() == heroCar.Get()) continue;
                 const Vec3 at = driver->Vehicle()->GetTransform().Position();
-                lane = driver->LaneEnd() - driver->LaneStart();
-                lane = Math::Normalize(Vec3(lane.x, 0, lane.z));
                 const float ahead = Math::Distance(at, driver->LaneEnd());
-                const Vec3 toEnd = driver->LaneEnd() - at;
-                const bool onLine = Math::Length(Math::Cross(Vec3(toEnd.x, 0, toEnd.z), lane)) < 0.5f;
-                // Heading along its lane: one still turning out of a crossing drove at the corner where the hero
-                // was set down, and never came to the car he left.
-                const Vec3 heading = driver->Vehicle()->GetTransform().Forward();
-                const bool headingOn = Math::Dot(Math::Normalize(Vec3(heading.x, 0, heading.z)), lane) > 0.97f;
-                if (Speed(*driver) > 3 && onLine && headingOn && (ahead > 36 || (ahead > 20 && straightOn(*driver))) &&
-                    !driver->RoadBlocked() && !nearALight(at + lane * 14.0f)) {
+                if (DrivingOnItsLine(*driver, lane) && (ahead > 36 || (ahead > 20 && straightOn(*driver))) &&
+                    !nearALight(at + lane * 14.0f)) {
                     found = driver;
                     return true;
                 }
@@ -787,28 +791,17 @@ TEST_P(PropInTheWayPlaytest, ACarGetsOnPastAPropJustBeforeACrossing) {
     TrafficManager& traffic = Traffic();
     Game::QualityManager::SetCountVehicles(10);
     const Game::RoadMap& roads = *traffic.m_RoadMapCars;
-    auto nearALight = [](Vec3 at) {
-        for (const Game::TrafficLight* light : World::Current().FindAll<Game::TrafficLight>())
-            if (Math::Distance(light->GetTransform().Position(), at) < 25) return true;
-        return false;
-    };
     // A car on its line, heading along its lane, 30-60 m before a crossing without lights.
     TrafficDriver* found = nullptr;
     Vec3 lane;
     ASSERT_TRUE(RunUntil(
         [&] {
             for (TrafficDriver* driver : Drivers()) {
-                const Vec3 at = driver->Vehicle()->GetTransform().Position();
-                lane = driver->LaneEnd() - driver->LaneStart();
-                lane = Math::Normalize(Vec3(lane.x, 0, lane.z));
-                const Vec3 toEnd = driver->LaneEnd() - at;
+                if (!DrivingOnItsLine(*driver, lane)) continue;
+                const Vec3 toEnd = driver->LaneEnd() - driver->Vehicle()->GetTransform().Position();
                 const float ahead = Math::Dot(Vec3(toEnd.x, 0, toEnd.z), lane);
-                const bool onLine = Math::Length(Math::Cross(Vec3(toEnd.x, 0, toEnd.z), lane)) < 0.5f;
-                const Vec3 heading = driver->Vehicle()->GetTransform().Forward();
-                const bool headingOn = Math::Dot(Math::Normalize(Vec3(heading.x, 0, heading.z)), lane) > 0.97f;
-                if (Speed(*driver) > 3 && onLine && headingOn && ahead > 30 && ahead < 60 && !driver->RoadBlocked() &&
-                    roads[driver->ToPoint()].links.size() > 2 && roads[driver->FromPoint()].links.size() > 1 &&
-                    !nearALight(driver->LaneEnd())) {
+                if (ahead > 30 && ahead < 60 && roads[driver->ToPoint()].links.size() > 2 &&
+                    roads[driver->FromPoint()].links.size() > 1 && !NearALight(driver->LaneEnd(), 25)) {
                     found = driver;
                     return true;
                 }
