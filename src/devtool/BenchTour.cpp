@@ -73,6 +73,7 @@ constexpr float Step = Engine::Time::FixedStep;
 constexpr double TrafficSettle = 14;   ///< seconds: traffic starts 10 s after loading, then fills in
 constexpr float WalkSpeed = 1.6f;      ///< m/s along the pavements
 constexpr float Reach = 45;            ///< metres around the hero in which cars blow up
+constexpr float BlastKeepOff = 10;     ///< metres from the hero inside which no car is blown up
 constexpr int ExplosionEvery = 60 * 4; ///< frames, during a chase
 constexpr float StandingSpeed = 0.5f;  ///< m/s below which a car stands
 constexpr double JamLimit = 25;        ///< seconds a car may stand on a clear road
@@ -869,9 +870,14 @@ int RunTourBench(const BenchOptions& options, BenchReport& report) {
                 ++tour.chases;
             }
             if (frame > onFoot && frame % ExplosionEvery == 0) {
+                // Not one beside him: the blast of the car next to him killed a hero the gang had hurt on his walk,
+                // before any police car could come.
+                const Engine::Vec3 heroAt = hero.GetTransform().Position();
                 auto* car =
-                    Nearest<Game::Vehicle::VehicleStatus>(world, hero.GetTransform().Position(), Reach,
-                                                          [](Game::Vehicle::VehicleStatus& v) { return !v.IsDead(); });
+                    Nearest<Game::Vehicle::VehicleStatus>(world, heroAt, Reach, [&](Game::Vehicle::VehicleStatus& v) {
+                        return !v.IsDead() &&
+                               Engine::Math::Distance(v.GetTransform().Position(), heroAt) > BlastKeepOff;
+                    });
                 if (car) {
                     car->OnHit(Game::DamageType::Explosion, nullptr, 1e6f, car->GetTransform().Position(),
                                Engine::Vec3(0), 0);
