@@ -34,6 +34,8 @@
 #include "game/combat/npc/SmartHumanoidController.h"
 #include "game/combat/npc/StatusNPC.h"
 #include "game/combat/npc/Walkers.h"
+#include "game/framework/props/PdoConfiguration.h"
+#include "game/framework/props/PseudoDynamicObject.h"
 #include "game/framework/quality/QualityManager.h"
 #include "game/framework/sectors/SectorManager.h"
 #include "game/interface/MenuPanelManager.h"
@@ -44,6 +46,7 @@
 #include "game/quests/QwestTriggers.h"
 #include "game/traffic/Autopilot.h"
 #include "game/traffic/DummyDriver.h"
+#include "game/traffic/FastSpawnArea.h"
 #include "game/traffic/RoadMap.h"
 #include "game/traffic/TrafficDriver.h"
 #include "game/traffic/TrafficManager.h"
@@ -70,6 +73,7 @@ constexpr float Step = Engine::Time::FixedStep;
 constexpr double TrafficSettle = 14;   ///< seconds: traffic starts 10 s after loading, then fills in
 constexpr float WalkSpeed = 1.6f;      ///< m/s along the pavements
 constexpr float Reach = 45;            ///< metres around the hero in which cars blow up
+constexpr float BlastKeepOff = 10;     ///< metres from the hero inside which no car is blown up
 constexpr int ExplosionEvery = 60 * 4; ///< frames, during a chase
 constexpr float StandingSpeed = 0.5f;  ///< m/s below which a car stands
 constexpr double JamLimit = 25;        ///< seconds a car may stand on a clear road
@@ -174,7 +178,14 @@ float DistanceToRoads(const Game::RoadMap& map, Engine::Vec3 at) {
 }
 
 /// The point of the map inside the district nearest to its middle, or -1.
-int DistrictPoint(const Game::RoadMap& map, const Art::City::CityLayout& layout, int district) {
+constexpr float RobotAreaKeepOff = 60; ///< metres the walk keeps its start from where robot cars come at once
+
+/// The road point nearest the middle of the district, and far enough from the areas where robot cars come at
+/// once that the walk from it stays out of them. Walking by the harbour's quay, the hero drew the three robot cars
+/// the game allows, which keep the police away while they are out, and the robots beat him to death, standing
+/// still through the chase, before any police car could come.
+int DistrictPoint(const Game::RoadMap& map, const Art::City::CityLayout& layout, int district,
+                  const std::vector<Engine::Bounds>& robotAreas) {
     Engine::Vec2 middle(0);
     const auto& area = layout.Description.Districts[size_t(district)].Area;
     for (Engine::Vec2 corner : area) middle += corner / float(area.size());
@@ -182,6 +193,12 @@ int DistrictPoint(const Game::RoadMap& map, const Art::City::CityLayout& layout,
     float bestDistance = 1e9f;
     for (int i = 0; i < map.Count(); ++i) {
         if (map[i].links.empty() || layout.DistrictAt(Flat(map[i].Point)) != district) continue;
+        const Engine::Vec3 p = map[i].Point;
+        if (std::any_of(robotAreas.begin(), robotAreas.end(), [&](const Engine::Bounds& robots) {
+                return p.x > robots.Min.x - RobotAreaKeepOff && p.x < robots.Max.x + RobotAreaKeepOff &&
+                       p.z > robots.Min.z - RobotAreaKeepOff && p.z < robots.Max.z + RobotAreaKeepOff;
+            }))
+            continue;
         float distance = glm::length(Flat(map[i].Point) - middle);
         if (distance < bestDistance) {
             bestDistance = distance;
@@ -655,6 +672,8 @@ public:
                     chain += fmt::format(" [{} on {} at ({:.1f}, {:.1f}, {:.1f}) {:.1f} m/s]", thing->Name(),
                                          Engine::Layers::Name(thing->Layer()), p.x, p.y, p.z,
                                          itsBody ? Engine::Math::Length(itsBody->Velocity()) : 0.0f);
+                    if (const auto* prop = thing->Get<Game::PseudoDynamicObject>())
+                        chain += prop->OwnRigidbody() ? " knocked loose" : " at its post";
                     if (const auto* npc = thing->GetInChildren<Game::BaseNPC>(true)) {
                         chain += fmt::format(" {}", ControllerName(*npc));
                         if (const auto* walker =
@@ -806,8 +825,12 @@ int RunTourBench(const BenchOptions& options, BenchReport& report) {
     const int leg = std::max(60 * 30, options.Frames / districts);
     for (int frame = 0; frame < int(TrafficSettle * 60); ++frame) runtime.Frame(Step);
     bool heroDead = false;
+    std::vector<Engine::Bounds> robotAreas;
+    for (const Game::FastSpawnArea* area : world.FindAll<Game::FastSpawnArea>())
+        for (const Engine::Collider* box : area->Owner().GetAllInChildren<Engine::Collider>())
+            robotAreas.push_back(box->WorldBounds());
     for (int district = 0; district < districts; ++district) {
-        const int at = DistrictPoint(roads, layout, district);
+        const int at = DistrictPoint(roads, layout, district, robotAreas);
         if (at < 0) {
             std::fprintf(stderr, "tour: %s has no road\n", tour.Name(district).c_str());
             continue;
@@ -847,9 +870,14 @@ int RunTourBench(const BenchOptions& options, BenchReport& report) {
                 ++tour.chases;
             }
             if (frame > onFoot && frame % ExplosionEvery == 0) {
+                // Not one beside him: the blast of the car next to him killed a hero the gang had hurt on his walk,
+                // before any police car could come.
+                const Engine::Vec3 heroAt = hero.GetTransform().Position();
                 auto* car =
-                    Nearest<Game::Vehicle::VehicleStatus>(world, hero.GetTransform().Position(), Reach,
-                                                          [](Game::Vehicle::VehicleStatus& v) { return !v.IsDead(); });
+                    Nearest<Game::Vehicle::VehicleStatus>(world, heroAt, Reach, [&](Game::Vehicle::VehicleStatus& v) {
+                        return !v.IsDead() &&
+                               Engine::Math::Distance(v.GetTransform().Position(), heroAt) > BlastKeepOff;
+                    });
                 if (car) {
                     car->OnHit(Game::DamageType::Explosion, nullptr, 1e6f, car->GetTransform().Position(),
                                Engine::Vec3(0), 0);
@@ -936,7 +964,7 @@ int RunTourBench(const BenchOptions& options, BenchReport& report) {
     // the call is made back in the first district, once they have left and freed their slots.
     run->GetOut();
     SetPoliceStanding(0);
-    if (const int first = DistrictPoint(roads, layout, 0); first >= 0)
+    if (const int first = DistrictPoint(roads, layout, 0, robotAreas); first >= 0)
         hero.GetTransform().SetPosition(
             pavements[traffic->FindClosestPedestrianPointFullSearch(roads[first].Point)].Point +
             Engine::Vec3(0, 0.1f, 0));

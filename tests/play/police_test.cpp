@@ -792,6 +792,50 @@ TEST_F(PolicePlaytest, APoliceCarComesOutOnAnotherWayWhereItsLanesTowardTheHeroA
     EXPECT_GT(Math::Dot(car->GetTransform().Forward(), away), 0.9f) << "it came out, but not on the other way";
 }
 
+// A police car that stops by the hero with its driver's door against a wall or a bench cannot let its officer out
+// there. It drives on a few metres and tries again. Where it had stopped by the point it makes for, just ahead of
+// him, it stood there with its officer shut in until its stuck recovery happened to move it, 11 s later.
+TEST_F(PolicePlaytest, APoliceCarStoppedWithItsDoorAgainstAWallDrivesOnAndLetsItsOfficerOut) {
+    StartInWorld({960, 540}, 0.5);
+    Wanted(-2);
+    Ref<Autopilot> chase;
+    ASSERT_TRUE(RunUntil([&] { return bool(chase = Chasing()); }, std::chrono::seconds(25))) << "no police car came";
+    ASSERT_TRUE(chase->Root() && chase->NavMeshAgent);
+    // Put its bumper, where it reckons from, on the point it makes for, five metres ahead of the hero, with the
+    // car across his way and a bench-long wall at its left side.
+    const Transform& hero = player->GetTransform();
+    const Vec3 ahead = Math::Normalize(Vec3(hero.Forward().x, 0, hero.Forward().z));
+    const Vec3 across(ahead.z, 0, -ahead.x);
+    const Vec3 point = OnGround(hero.Position() + ahead * float(Autopilot::TargetForwardShift));
+    RigidBody& body = *chase->Root();
+    body.GetTransform().SetRotation(Math::LookRotation(across));
+    body.GetTransform().SetPosition(point + Vec3(0, 0.3f, 0));
+    const Vec3 bumper = chase->NavMeshAgent->GetTransform().Position() - body.Position();
+    body.GetTransform().SetPosition(point + Vec3(0, 0.3f, 0) - Vec3(bumper.x, 0, bumper.z));
+    body.SetVelocity(Vec3(0));
+    body.SetAngularVelocity(Vec3(0));
+    const Game::Vehicle::VehicleSpecific* specific = chase->Vehicle()->VehicleSpecificPrefab.Get();
+    const float halfWidth = specific ? specific->MaxWidth / 2 : 1;
+    SceneObject& wall = SceneObject::Create("Wall");
+    wall.SetLayer(Layers::FromName("SimpleStaticObject"));
+    const Vec3 left = -Math::Normalize(Vec3(body.GetTransform().Right().x, 0, body.GetTransform().Right().z));
+    wall.GetTransform().SetPose(OnGround(body.Position() + left * (halfWidth + 0.45f)) + Vec3(0, 0.6f, 0),
+                                Math::LookRotation(across));
+    wall.Add<BoxCollider>().SetSize({0.3f, 1.2f, 2.5f});
+    Frames(1);
+    Vec3 offset(0);
+    ASSERT_TRUE(chase->Vehicle()->IsDoorBlockedOffset(chase->DropPassengersBlockingLayer, *player, offset, true))
+        << "the wall does not block the door";
+
+    // The door is tried every two seconds; driving on takes about as long.
+    EXPECT_TRUE(RunUntil([&] { return !chase || chase->DriverExit; }, std::chrono::seconds(6)))
+        << "the officer never got out; the car stands "
+        << (chase && chase->Root() ? Math::Distance(chase->Root()->Position(), point) : -1)
+        << " m from where it was put";
+    ASSERT_TRUE(chase);
+    EXPECT_LT(Flat(chase->NavMeshAgent->GetTransform().Position(), hero.Position()), chase->MaxDistanceToDrop);
+}
+
 // A police car feels what stands just ahead of its bumper with its front sensors, and a post beside either of its
 // front doors with the blocking sensor of that side, which keeps it from turning into the post. Laid out from its
 // bumper as if from its middle, the front sensors began two metres ahead of the car and the blocking pair only

@@ -16,6 +16,8 @@
 #include "game/combat/npc/BaseNPC.h"
 #include "game/combat/npc/StatusNPC.h"
 #include "game/combat/npc/Walkers.h"
+#include "game/framework/props/PdoConfiguration.h"
+#include "game/framework/props/PseudoDynamicObject.h"
 #include "game/framework/quality/QualityManager.h"
 #include "game/framework/sectors/SectorManager.h"
 #include "game/traffic/TrafficDriver.h"
@@ -53,6 +55,23 @@ protected:
         return drivers;
     }
     static float Speed(TrafficDriver& driver) { return Math::Length(driver.Vehicle()->MainRigidbody()->Velocity()); }
+    /// A car at speed on its lane's line and heading along it, not held; `lane` is its lane's way. One still
+    /// turning out of a crossing is not: such a car drove at the corner where a test set the hero down.
+    static bool DrivingOnItsLine(TrafficDriver& driver, Vec3& lane) {
+        lane = driver.LaneEnd() - driver.LaneStart();
+        lane = Math::Normalize(Vec3(lane.x, 0, lane.z));
+        const Vec3 toEnd = driver.LaneEnd() - driver.Vehicle()->GetTransform().Position();
+        const Vec3 heading = driver.Vehicle()->GetTransform().Forward();
+        return Speed(driver) > 3 && !driver.RoadBlocked() &&
+               Math::Length(Math::Cross(Vec3(toEnd.x, 0, toEnd.z), lane)) < 0.5f &&
+               Math::Dot(Math::Normalize(Vec3(heading.x, 0, heading.z)), lane) > 0.97f;
+    }
+    /// True when a traffic light stands within `reach` of the point.
+    static bool NearALight(Vec3 at, float reach) {
+        for (const Game::TrafficLight* light : World::Current().FindAll<Game::TrafficLight>())
+            if (Math::Distance(light->GetTransform().Position(), at) < reach) return true;
+        return false;
+    }
     /// The T-junction in Depot where the side street from the east meets the avenue at 60 degrees, the avenue's
     /// next point to the north, the light of the traffic coming down the avenue into the junction, and `cars`
     /// cars of the traffic, the only ones left, with the hero on the pavement by the junction.
@@ -211,11 +230,6 @@ TEST_F(TrafficPlaytest, CarsReachTheirCruiseAndWaitForTheHeroStandingInTheirLane
 
     // The hero steps into the lane of a car on its line with a long way ahead of it, where no traffic light
     // stands near him to stop it first.
-    auto nearALight = [](Vec3 at) {
-        for (const Game::TrafficLight* light : World::Current().FindAll<Game::TrafficLight>())
-            if (Math::Distance(light->GetTransform().Position(), at) < 15) return true;
-        return false;
-    };
     TrafficDriver* car = nullptr;
     Vec3 lane;
     ASSERT_TRUE(RunUntil(
@@ -227,7 +241,7 @@ TEST_F(TrafficPlaytest, CarsReachTheirCruiseAndWaitForTheHeroStandingInTheirLane
                 const Vec3 to = driver->LaneEnd() - at;
                 const float offLine = Math::Length(Math::Cross(Vec3(to.x, 0, to.z), Math::Normalize(lane)));
                 if (Speed(*driver) > 3 && Math::Distance(at, driver->LaneEnd()) > 24 && !driver->RoadBlocked() &&
-                    offLine < 0.5f && !nearALight(at + Math::Normalize(lane) * 12.0f)) {
+                    offLine < 0.5f && !NearALight(at + Math::Normalize(lane) * 12.0f, 15)) {
                     car = driver;
                     return true;
                 }
@@ -666,17 +680,9 @@ TEST_P(GoingRoundPlaytest, CarsGoRoundWhatStandsAcrossTheirLaneAndKeepToTheRoad)
             for (TrafficDriver* driver : Drivers()) {
                 if (driver->Vehicle() == heroCar.Get()) continue;
                 const Vec3 at = driver->Vehicle()->GetTransform().Position();
-                lane = driver->LaneEnd() - driver->LaneStart();
-                lane = Math::Normalize(Vec3(lane.x, 0, lane.z));
                 const float ahead = Math::Distance(at, driver->LaneEnd());
-                const Vec3 toEnd = driver->LaneEnd() - at;
-                const bool onLine = Math::Length(Math::Cross(Vec3(toEnd.x, 0, toEnd.z), lane)) < 0.5f;
-                // Heading along its lane: one still turning out of a crossing drove at the corner where the hero
-                // was set down, and never came to the car he left.
-                const Vec3 heading = driver->Vehicle()->GetTransform().Forward();
-                const bool headingOn = Math::Dot(Math::Normalize(Vec3(heading.x, 0, heading.z)), lane) > 0.97f;
-                if (Speed(*driver) > 3 && onLine && headingOn && (ahead > 36 || (ahead > 20 && straightOn(*driver))) &&
-                    !driver->RoadBlocked() && !nearALight(at + lane * 14.0f)) {
+                if (DrivingOnItsLine(*driver, lane) && (ahead > 36 || (ahead > 20 && straightOn(*driver))) &&
+                    !nearALight(at + lane * 14.0f)) {
                     found = driver;
                     return true;
                 }
@@ -761,6 +767,122 @@ TEST_P(GoingRoundPlaytest, CarsGoRoundWhatStandsAcrossTheirLaneAndKeepToTheRoad)
 
 INSTANTIATE_TEST_SUITE_P(Traffic, GoingRoundPlaytest, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& which) { return which.param ? "Man" : "HerosCar"; });
+
+} // namespace
+
+namespace {
+
+// A bin or a lamp post knocked loose into a lane just before a crossing, where a car cannot go round it and be back
+// on its lane before the crossing: it stopped there, honking, until something else moved the prop, 38-51 s in the
+// long drives through the city. It waits a moment, then creeps on into the prop and pushes it out of its way.
+// And a car that has strayed into the far lane toward a lamp post at its post on the far pavement: stopped by it,
+// it could neither go round it nor steer back to its lane, and stood there for good.
+struct PropInTheWay {
+    const char* name;
+    const char* kind;
+    bool loose;
+};
+
+void PrintTo(const PropInTheWay& row, std::ostream* out) { *out << row.name; }
+
+class PropInTheWayPlaytest : public TrafficPlaytest, public testing::WithParamInterface<PropInTheWay> {};
+
+TEST_P(PropInTheWayPlaytest, ACarGetsOnPastAPropJustBeforeACrossing) {
+    const PropInTheWay& row = GetParam();
+    const std::string kind = row.kind;
+    StartInWorld({640, 360}, 0.5);
+    TrafficManager& traffic = Traffic();
+    Game::QualityManager::SetCountVehicles(10);
+    const Game::RoadMap& roads = *traffic.m_RoadMapCars;
+    // A car on its line, heading along its lane, 30-60 m before a crossing without lights.
+    TrafficDriver* found = nullptr;
+    Vec3 lane;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            for (TrafficDriver* driver : Drivers()) {
+                if (!DrivingOnItsLine(*driver, lane)) continue;
+                const Vec3 toEnd = driver->LaneEnd() - driver->Vehicle()->GetTransform().Position();
+                const float ahead = Math::Dot(Vec3(toEnd.x, 0, toEnd.z), lane);
+                if (ahead > 30 && ahead < 60 && roads[driver->ToPoint()].links.size() > 2 &&
+                    roads[driver->FromPoint()].links.size() > 1 && !NearALight(driver->LaneEnd(), 25)) {
+                    found = driver;
+                    return true;
+                }
+            }
+            return false;
+        },
+        std::chrono::seconds(60)))
+        << "no car came to a crossing without lights";
+    Ref<TrafficDriver> driver(found);
+    const int from = driver->FromPoint();
+
+    // The hero on the pavement by the crossing, watching the car come: looking away while the streets round him
+    // came into play, he let the car go back to the traffic.
+    const Vec3 right(lane.z, 0, -lane.x);
+    const Vec3 spot = driver->LaneEnd() - lane * 8.0f + right * 8.0f;
+    PutHeroAt((*traffic.m_RoadMapPedestrian)[traffic.FindClosestPedestrianPointFullSearch(spot)].Point);
+    const Vec3 look = driver->Vehicle()->GetTransform().Position() - player->GetTransform().Position();
+    player->GetTransform().SetRotation(Math::LookRotation(Math::Normalize(Vec3(look.x, 0, look.z))));
+    Game::Character::CameraManager::Instance()->GetCurrentCameraMode()->Reset();
+
+    // The prop of that kind nearest him, knocked loose where it stands on the lane's line, 5 m before the end of
+    // the lane; or at its post on the far pavement there, with the car put in the far lane heading for it.
+    Game::PseudoDynamicObject* nearest = nullptr;
+    for (auto* prop : World::Current().FindAll<Game::PseudoDynamicObject>())
+        if (prop->Owner().ActiveInHierarchy() && prop->Owner().Name().rfind(kind, 0) == 0 &&
+            (!nearest || Math::Distance(prop->GetTransform().Position(), player->GetTransform().Position()) <
+                             Math::Distance(nearest->GetTransform().Position(), player->GetTransform().Position())))
+            nearest = prop;
+    ASSERT_NE(nearest, nullptr) << "no " << kind << " in the streets round the hero";
+    Ref<Game::PseudoDynamicObject> prop(nearest);
+    if (row.loose) {
+        prop->ReplaceOnDynamic(Vec3(0), Vec3(0));
+        ASSERT_NE(prop->OwnRigidbody(), nullptr);
+        prop->GetTransform().SetPose(OnGround(driver->LaneEnd() - lane * 5.0f) + Vec3(0, 0.05f, 0),
+                                     Math::LookRotation(right));
+        prop->OwnRigidbody()->SetVelocity(Vec3(0));
+    } else {
+        const float width = traffic.RoadLineSize;
+        const float spacer = TrafficManager::CalculateSpacerLineWidth(roads, driver->FromPoint(), driver->ToPoint());
+        const int lanes = TrafficManager::LinkLanes(roads, driver->FromPoint(), driver->ToPoint());
+        const float farKerb = 2 * spacer + (float(lanes) + float(driver->Line()) - 0.5f) * width;
+        const Vec3 post = driver->LaneEnd() - lane * 8.0f - right * (farKerb + 0.6f);
+        prop->GetTransform().SetPosition(OnGround(post));
+        // Its nose 2 m short of the post, as close as a car's standing look-ahead reaches.
+        const float turn = 25 * Math::Deg2Rad;
+        const Vec3 heading = lane * std::cos(turn) - right * std::sin(turn);
+        RigidBody& car = *driver->Vehicle()->MainRigidbody();
+        car.GetTransform().SetPose(OnGround(post - heading * 4.3f) + Vec3(0, 0.3f, 0), Math::LookRotation(heading));
+        car.SetVelocity(heading * 1.5f);
+        car.SetAngularVelocity(Vec3(0));
+    }
+
+    // It stops for the prop, then gets on past it into the next link.
+    bool stopped = false;
+    double stoppedAt = 0;
+    const bool past = RunUntil(
+        [&] {
+            if (!driver || !driver->Vehicle()) return true;
+            if (!stopped && Speed(*driver) < 0.3f && driver->RoadBlocked())
+                stopped = true, stoppedAt = Time::LevelTime();
+            return driver->FromPoint() != from;
+        },
+        std::chrono::seconds(60));
+    ASSERT_TRUE(driver && driver->Vehicle()) << "the car was taken away";
+    EXPECT_TRUE(past) << "it never got past the " << kind << (driver->RoadBlocked() ? ", it stands blocked" : "");
+    if (row.loose) {
+        EXPECT_TRUE(stopped) << "it never stopped for the " << kind;
+        EXPECT_LT(Time::LevelTime() - stoppedAt, 20) << "it waited too long";
+    } else {
+        EXPECT_EQ(prop->OwnRigidbody(), nullptr) << "it knocked the post over";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Traffic, PropInTheWayPlaytest,
+                         testing::Values(PropInTheWay{"KnockedBin", "Bin", true},
+                                         PropInTheWay{"KnockedLamp", "Lamp", true},
+                                         PropInTheWay{"LampAtItsPostOnTheFarPavement", "Lamp", false}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
 

@@ -12,6 +12,8 @@
 #include "game/camera/CameraManager.h"
 #include "game/combat/npc/BaseNPC.h"
 #include "game/framework/Registered.h"
+#include "game/framework/props/PdoConfiguration.h"
+#include "game/framework/props/PseudoDynamicObject.h"
 #include "game/framework/sectors/SectorManager.h"
 #include "game/framework/sound/PointSoundManager.h"
 #include "game/traffic/DrivingMaths.h"
@@ -80,6 +82,8 @@ void TrafficDriver::Init(const RoadMap& map, Engine::RigidBody* rb, Engine::Tran
     stepBack = roundingDeadEnd = stepTurnGaveUp = false;
     stepTurnStall = 0;
     EndGoingRound();
+    pushing.clear();
+    pushTime = 0;
     turn = {};
     turningWide = false;
     met = lastMet = {};
@@ -300,6 +304,7 @@ void TrafficDriver::Drive(float dt) {
     // its lane and with the little steering a target straight behind gives, the car ran into the end of the road.
     float desired = CalcCurrentCruiseVel() * std::max(align, MinSpeedValue);
     if (GoingRound()) desired = std::min(desired, PassSpeed);
+    if (Pushing()) desired = std::min(desired, PushSpeed);
     if (turning) desired = std::min(desired, CurveSpeed(turn));
     // Slowing in time for a sharp turn ahead, as hard as a driver brakes without a jolt.
     if (turnShare < 1) {
@@ -505,6 +510,40 @@ bool TrafficDriver::BeyondItsWay(const Engine::Collider& other, const Engine::Sc
     return boxes > 0;
 }
 
+bool TrafficDriver::PostOffTheStreet(const Engine::SceneObject& thing) const {
+    // A lamp post or a bench at its post beyond the kerb is met only by a car that has strayed from its lane, as
+    // one swung wide into the far lane turning in: stopped by the lamp on the far pavement, it stood there for good,
+    // never moving back to its lane, as nothing could be gone round there.
+    const PseudoDynamicObject* prop = thing.Get<PseudoDynamicObject>();
+    if (!prop || prop->OwnRigidbody() || !m_Map || fromPoint < 0 || toPoint < 0) return false;
+    // On a street to or from a dead end it still stops for them: turning round there, its nose swings out over
+    // the kerbs.
+    if ((*m_Map)[fromPoint].links.size() < 2 || (*m_Map)[toPoint].links.size() < 2) return false;
+    const TrafficManager* traffic = TrafficManager::Instance();
+    const float width = traffic ? traffic->RoadLineSize : 3;
+    const float spacer = TrafficManager::CalculateSpacerLineWidth(*m_Map, fromPoint, toPoint);
+    const float half = spacer + float(TrafficManager::LinkLanes(*m_Map, fromPoint, toPoint)) * width;
+    const Engine::Vec3 way = Unit(Engine::Vec3(target.x - startLine.x, 0, target.z - startLine.z));
+    const Engine::Vec3 right(way.z, 0, -way.x);
+    // Across the street from its middle, to the right.
+    const auto across = [&](float x, float z) {
+        return Engine::Math::Dot(Engine::Vec3(x - startLine.x, 0, z - startLine.z), right) + spacer +
+               (float(line) - 0.5f) * width;
+    };
+    int beyondLeft = 0, beyondRight = 0, corners = 0;
+    for (const Engine::Collider* shape : thing.GetAllInChildren<Engine::Collider>()) {
+        if (shape->IsTrigger()) continue;
+        const Engine::Bounds bounds = shape->WorldBounds();
+        if (bounds.Empty()) continue;
+        for (int k = 0; k < 4; ++k, ++corners) {
+            const float x = across(k & 1 ? bounds.Max.x : bounds.Min.x, k & 2 ? bounds.Max.z : bounds.Min.z);
+            beyondLeft += x < -half;
+            beyondRight += x > half;
+        }
+    }
+    return corners > 0 && (beyondLeft == corners || beyondRight == corners);
+}
+
 bool TrafficDriver::LeavingItsLight(const Engine::Collider& other) const {
     if (other.Owner().Layer() != PseudoObstacleLayerNumber || !m_Map || fromPoint < 0 || toPoint < 0) return false;
     // A stop box lies just before the crossing whose lanes it holds; on this link, the one nearer the crossing the
@@ -520,6 +559,16 @@ bool TrafficDriver::LeavingItsLight(const Engine::Collider& other) const {
 }
 
 void TrafficDriver::WatchWhatStands(float dt, float along, float laneLength) {
+    // Pushing a knocked prop on, it looks again after a while: the prop may lie aside by then, or somewhere it
+    // can be gone round.
+    if (Pushing()) {
+        pushTime += dt;
+        if (pushTime < PushTime) return;
+        pushing.clear();
+        standers.clear();
+        standTime = 0;
+        return;
+    }
     if (GoingRound()) {
         passTime += dt;
         if (detour != 0 && (along > passEnd || passTime > PassTimeout)) detour = 0;
@@ -548,7 +597,20 @@ void TrafficDriver::WatchWhatStands(float dt, float along, float laneLength) {
     }
     standTime += dt;
     if (standTime < StandWait) return;
-    if (!PlanGoingRound(along, laneLength)) standTime = StandWait - 1; // look again in a second
+    if (PlanGoingRound(along, laneLength)) return;
+    // A bin or a lamp post knocked into the lane where there is no going round it, just before a crossing, held
+    // the cars behind it for most of a minute: it is no car and no person, and a car creeps on into it and
+    // pushes it out of the way. Whatever else stands there is still waited for.
+    for (const auto& thing : standers)
+        if (LooseProp(thing.Get())) pushing.push_back(thing);
+    pushTime = 0;
+    if (!Pushing()) standTime = StandWait - 1; // look again in a second
+}
+
+bool TrafficDriver::LooseProp(const Engine::SceneObject* thing) {
+    const PseudoDynamicObject* prop = thing ? thing->Get<PseudoDynamicObject>() : nullptr;
+    const Engine::RigidBody* body = prop ? prop->OwnRigidbody() : nullptr;
+    return body && body->Mass() <= PushMass;
 }
 
 Engine::LayerMask TrafficDriver::PassMask() {
@@ -806,9 +868,9 @@ void TrafficDriver::OnTriggerStay(Engine::Collider& other) {
     if (drivableVehicle && other.GetTransform().IsChildOf(drivableVehicle->GetTransform())) return;
     Engine::RigidBody* body = other.AttachedBody();
     Engine::SceneObject& thing = body ? body->Owner() : other.Owner();
-    // What it goes round is no longer in its way.
-    if (Holds(passing, &thing)) return;
-    if (BeyondItsWay(other, thing) || LeavingItsLight(other)) return;
+    // What it goes round, or pushes out of its way, no longer holds it.
+    if (Holds(passing, &thing) || Holds(pushing, &thing)) return;
+    if (BeyondItsWay(other, thing) || LeavingItsLight(other) || PostOffTheStreet(thing)) return;
     if (!Holds(met.things, &thing)) met.things.emplace_back(&thing);
     stayTimeout = StayTimeout;
     roadBlocked = true;

@@ -53,6 +53,9 @@ public:
     static constexpr float PassLookAhead = 35;   ///< metres of the oncoming lane that must be clear
     static constexpr float PassTimeout = 20;     ///< seconds after which it gives up going round
     static constexpr float PassRoom = 4.5f;      ///< metres it wants before its nose to pull out round something
+    static constexpr float PushSpeed = 1.5f;     ///< m/s at most while it pushes a knocked prop out of its way
+    static constexpr float PushTime = 8;         ///< seconds it pushes before it judges what stands afresh
+    static constexpr float PushMass = 250;       ///< kg at most of a knocked prop it pushes rather than waits for
     static constexpr float PassEase = 6;         ///< metres ahead it aims at, crossing to the line round something
     static constexpr float MaxPassAngle = 30;    ///< degrees at most it crosses at
     static constexpr float TurnBraking = 4;      ///< m/s² it slows at for a turn ahead
@@ -111,6 +114,8 @@ public:
     const std::vector<Engine::Ref<Engine::SceneObject>>& Meeting() const { return lastMet.things; }
     /// True while it drives out of its lane round something that stands in it.
     bool GoingRound() const { return !passing.empty(); }
+    /// True while it creeps on into a knocked prop it cannot go round, pushing it out of its way.
+    bool Pushing() const { return !pushing.empty(); }
     /// True while a sharp turn ahead holds it below its cruise.
     bool SlowingForTurn() const { return slowingForTurn; }
     /// Metres to the left of its lane's line it aims at now (0 on its own lane).
@@ -147,6 +152,10 @@ private:
     bool LaneClear(float from, float to, float left, float halfWidth, Engine::LayerMask mask,
                    bool vehiclesOnly = false) const;
     static Engine::LayerMask PassMask();
+    /// A prop at its post wholly beyond the kerbs of the street it drives.
+    bool PostOffTheStreet(const Engine::SceneObject& thing) const;
+    /// A prop knocked loose, light enough to push aside.
+    static bool LooseProp(const Engine::SceneObject* thing);
     void EndGoingRound();
     /// Chooses the link after this one as the car starts this one, so that it slows in time for the turn.
     void ChooseNextLink();
@@ -223,7 +232,9 @@ private:
     float detour = 0;                                      ///< metres left of its lane's line it drives
     float passEnd = 0;                                     ///< metres along the lane after which it goes back
     float passTime = 0;
-    float backing = 0; ///< metres it still backs off before pulling out
+    float backing = 0;                                     ///< metres it still backs off before pulling out
+    std::vector<Engine::Ref<Engine::SceneObject>> pushing; ///< the knocked props it pushes on into now
+    float pushTime = 0;
     // Each car draws its own choices (its cruise, its ways on) from a generator of its own, seeded from the
     // traffic's stream as it comes out: when one car chooses early or late, every other car chooses as before.
     Engine::Random random;
