@@ -523,6 +523,34 @@ TEST_F(RigidBodyTest, AStillColliderThatGoesWakesOnlyTheSleepingBodiesWhoseBoxes
     }
 }
 
+TEST_F(RigidBodyTest, ABodySwitchedOffWithItsCollidersWakesWhatRestsOnIt) {
+    // As a ragdoll is put away its limbs' bodies go first and their colliders after them, in one sweep.
+    struct Case {
+        const char* What;
+        bool OnChild;
+    };
+    for (const Case& c : {Case{"collider beside the body", false}, Case{"collider on a child", true}}) {
+        Ground();
+        SceneObject& plank = SceneObject::Create("Plank");
+        plank.GetTransform().SetPosition({0, 0.25f, 0});
+        plank.Add<RigidBody>().SetMass(5);
+        SceneObject& board = c.OnChild ? SceneObject::Create("Board", &plank.GetTransform()) : plank;
+        board.Add<BoxCollider>().SetSize({4, 0.5f, 4});
+        RigidBody& onTop = Box("OnTop", {0, 1, 0});
+        RigidBody& far = Box("Far", {12, 0.5f, 0});
+        Seconds(3);
+        ASSERT_TRUE(plank.Get<RigidBody>()->IsSleeping() && onTop.IsSleeping()) << c.What;
+        plank.SetActive(false);
+        Frames(1);
+        EXPECT_FALSE(onTop.IsSleeping()) << c.What << ": left asleep in the air";
+        EXPECT_TRUE(far.IsSleeping()) << c.What;
+        Seconds(1);
+        EXPECT_NEAR(PositionOf(onTop).y, 0.5f, 0.05f) << c.What << ": fell to the ground";
+        world.reset();
+        world = std::make_unique<World>();
+    }
+}
+
 TEST_F(RigidBodyTest, BodiesRestingOnEachOtherSleepAndWakeTogetherAfterOthersHaveComeAndGone) {
     // Still colliders and bodies that come and go before and between the stacked ones shift where each body stands
     // among everything in the world; the stack must still be one island, and the loner one of its own.

@@ -231,10 +231,13 @@ private:
     bool ResizeTriggerBox(ColliderState& state);
     void PlaceOwn(ColliderState& state);
     void Rebuild(BodyState& body);
-    void RebindBelow(RigidBody& body);
+    /// Binds the colliders below a body that came or went (leaving: the state of the one going) to their nearest body.
+    void RebindBelow(RigidBody& body, const BodyState* leaving = nullptr);
     void Teleport(BodyState& body, bool wake = true);
     void WakeAround(const btCollisionObject& object);
+    void WakeAround(const btVector3& min, const btVector3& max);
     void StillChanged(const btCollisionObject& object, const ColliderState* switched = nullptr);
+    void StillChanged(const btVector3& min, const btVector3& max, const ColliderState* switched = nullptr);
     /// Puts a switched-off trigger back where it was, with what it found, if nothing it depends on changed.
     bool SwitchBackOn(Collider& collider);
     void SyncCollider(ColliderState& state);
