@@ -249,6 +249,8 @@ private:
     void ClampFastMotion(BodyState& body);
     void RecordVersions(BodyState& body);
     void RefreshPairs(btCollisionObject& object);
+    /// The broadphase's pairs of bodies made or unmade kinematic since the last sync, found again once there.
+    void RefreshKinematicPairs();
     /// Has the object's pairs tested in the next round of contact tests, even at rest.
     void Retest(btCollisionObject& object);
     /// Takes the body's joints out of the solver; they are built again at the next step.
@@ -285,6 +287,7 @@ private:
     /// Each collider under the transform it follows, to visit only those of the transforms that moved.
     PoseTable<Transform, ColliderState> posed_;
     std::vector<ColliderState*> awaitingBody_; ///< added while their body was on its way, bound at the next sync
+    std::vector<BodyState*> kinematicChanged_; ///< bodies whose pairs wait for the next sync
     std::vector<ColliderState*> rebinding_;    ///< RebindBelow's colliders, kept for their memory
     std::vector<const Transform*> rebindWalk_; ///< and its walk through the subtree
     bool scanAll_ = true; ///< look at every collider at the next sync: the list of moves says nothing yet

@@ -108,6 +108,7 @@ void PhysicsScene::Remove(RigidBody& owner) {
     owner.state_ = nullptr;
     std::erase(moving_, body);
     std::erase(settingDown_, body);
+    std::erase(kinematicChanged_, body);
     std::erase_if(shown_, [body](const Shown& shown) { return shown.Body == body; });
     RebindBelow(owner, body);
     world_->removeRigidBody(body->Body.get());
@@ -175,8 +176,17 @@ void PhysicsScene::KinematicChanged(RigidBody& owner) {
         body.activate(true);
     }
     owner.state_->Dirty = true;
-    RefreshPairs(body);
+    // The pairs the filter now allows or refuses are found at the next sync: a ragdoll handed back turns its limbs
+    // dynamic and puts them away at once, and a body that leaves meanwhile needs none.
+    Retest(body);
+    if (std::find(kinematicChanged_.begin(), kinematicChanged_.end(), owner.state_) == kinematicChanged_.end())
+        kinematicChanged_.push_back(owner.state_);
     structureChanged_ = true;
+}
+
+void PhysicsScene::RefreshKinematicPairs() {
+    for (BodyState* body : kinematicChanged_) RefreshPairs(*body->Body);
+    kinematicChanged_.clear();
 }
 
 void PhysicsScene::PassingChanged(RigidBody& owner) { RefreshPairs(*owner.state_->Body); }
