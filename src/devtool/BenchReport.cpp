@@ -31,6 +31,10 @@ double Percentile(std::vector<double> v, double p) {
     size_t index = std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5));
     return v[index];
 }
+
+// Kept out of line so a profiler can collect, or dump its counts after, the measured frames alone
+// (valgrind --tool=callgrind --toggle-collect=DevTool::RunMeasuredFrame*).
+[[gnu::noinline]] void RunMeasuredFrame(Engine::Runtime& runtime) { runtime.Frame(Engine::Time::FixedStep); }
 } // namespace
 
 double PeakRssMegabytes() {
@@ -86,7 +90,10 @@ void MeasureFrames(Engine::Runtime& runtime, BenchReport& report, bool draw, int
         if (before) before(frame);
         size_t allocationsBefore = AllocationCount();
         auto frameStart = Clock::now();
-        runtime.Frame(Engine::Time::FixedStep);
+        if (frame < 0)
+            runtime.Frame(Engine::Time::FixedStep);
+        else
+            RunMeasuredFrame(runtime);
         if (drawn) graphics->Finish();
         double ms = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
         size_t allocations = AllocationCount() - allocationsBefore;

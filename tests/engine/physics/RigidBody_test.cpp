@@ -491,10 +491,14 @@ TEST_F(RigidBodyTest, ABodyTurningInPlaceSleepsOnlyWhileNoPointOfItMovesFasterTh
 TEST_F(RigidBodyTest, AStillColliderThatGoesWakesOnlyTheSleepingBodiesWhoseBoxesTouchIt) {
     // A slab with a box asleep on top and one asleep on the ground a centimetre from its side: closer than the
     // margins that the broadphase keeps round each box, so only the boxes themselves tell the two apart.
+    // A slab with a body of its own, put away whole, loses its body first and its collider after it in one sweep,
+    // as a ragdoll's limbs do.
     struct Case {
         const char* What;
         std::function<void(SceneObject&)> Take;
+        enum { Still, BodyThenCollider, BodyAboveCollider } Slab = Still;
     };
+    auto putAway = [](SceneObject& slab) { slab.SetActive(false); };
     const std::vector<Case> cases = {
         {"switched off", [](SceneObject& slab) { slab.Get<BoxCollider>()->SetEnabled(false); }},
         {"destroyed", [](SceneObject& slab) { Destroy(slab); }},
@@ -502,10 +506,23 @@ TEST_F(RigidBodyTest, AStillColliderThatGoesWakesOnlyTheSleepingBodiesWhoseBoxes
          [](SceneObject& slab) {
              slab.GetTransform().SetPosition({0, 0.25f, 40});
          }},
+        {"put away with its body, collider beside it", putAway, Case::BodyThenCollider},
+        {"put away with its body, collider on a child", putAway, Case::BodyAboveCollider},
     };
     for (const Case& c : cases) {
         Ground();
-        SceneObject& slab = StaticBox("Slab", {0, 0.25f, 0}, {4, 0.5f, 4});
+        SceneObject* made = nullptr;
+        if (c.Slab == Case::Still) {
+            made = &StaticBox("Slab", {0, 0.25f, 0}, {4, 0.5f, 4});
+        } else {
+            made = &SceneObject::Create("Slab");
+            made->GetTransform().SetPosition({0, 0.25f, 0});
+            made->Add<RigidBody>().SetMass(5);
+            SceneObject& board =
+                c.Slab == Case::BodyAboveCollider ? SceneObject::Create("Board", &made->GetTransform()) : *made;
+            board.Add<BoxCollider>().SetSize({4, 0.5f, 4});
+        }
+        SceneObject& slab = *made;
         RigidBody& onTop = Box("OnTop", {0, 1, 0});
         RigidBody& beside = Box("Beside", {2.51f, 0.5f, 0});
         RigidBody& far = Box("Far", {12, 0.5f, 0});

@@ -580,6 +580,10 @@ void PhysicsScene::WakeAround(const btCollisionObject& object) {
     // and a moving body needs no waking. Of those found, a body wakes only if its own box meets the object's.
     btVector3 min, max;
     object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
+    WakeAround(min, max);
+}
+
+void PhysicsScene::WakeAround(const btVector3& min, const btVector3& max) {
     ForEachInBox(*broadphase_, wakeStack_, min, max, [&](btCollisionObject& found) {
         BodyState* body = BodyOf(&found);
         if (!body) return;
@@ -590,13 +594,20 @@ void PhysicsScene::WakeAround(const btCollisionObject& object) {
 }
 
 void PhysicsScene::StillChanged(const btCollisionObject& object, const ColliderState* switched) {
+    btVector3 min, max;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
+    StillChanged(min, max, switched);
+}
+
+void PhysicsScene::StillChanged(const btVector3& min, const btVector3& max, const ColliderState* switched) {
     // Past this many, testing every trigger again costs less than looking through the boxes. A car blown up or a
     // person knocked down changes a hundred or two at once (parts and limbs coming and going); a sector streamed in
     // changes thousands.
     constexpr size_t MostChanges = 256;
     StillChange change;
     change.Switched = switched;
-    object.getCollisionShape()->getAabb(object.getWorldTransform(), change.Min, change.Max);
+    change.Min = min;
+    change.Max = max;
     if (wheelChanges_.size() >= MostChanges)
         ++wheelEpoch_;
     else

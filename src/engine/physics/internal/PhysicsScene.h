@@ -231,10 +231,13 @@ private:
     bool ResizeTriggerBox(ColliderState& state);
     void PlaceOwn(ColliderState& state);
     void Rebuild(BodyState& body);
-    void RebindBelow(RigidBody& body);
+    /// Binds the colliders below a body that came or went (leaving: the state of the one going) to their nearest body.
+    void RebindBelow(RigidBody& body, const BodyState* leaving = nullptr);
     void Teleport(BodyState& body, bool wake = true);
     void WakeAround(const btCollisionObject& object);
+    void WakeAround(const btVector3& min, const btVector3& max);
     void StillChanged(const btCollisionObject& object, const ColliderState* switched = nullptr);
+    void StillChanged(const btVector3& min, const btVector3& max, const ColliderState* switched = nullptr);
     /// Puts a switched-off trigger back where it was, with what it found, if nothing it depends on changed.
     bool SwitchBackOn(Collider& collider);
     void SyncCollider(ColliderState& state);
@@ -246,6 +249,8 @@ private:
     void ClampFastMotion(BodyState& body);
     void RecordVersions(BodyState& body);
     void RefreshPairs(btCollisionObject& object);
+    /// The broadphase's pairs of bodies made or unmade kinematic since the last sync, found again once there.
+    void RefreshKinematicPairs();
     /// Has the object's pairs tested in the next round of contact tests, even at rest.
     void Retest(btCollisionObject& object);
     /// Takes the body's joints out of the solver; they are built again at the next step.
@@ -282,6 +287,7 @@ private:
     /// Each collider under the transform it follows, to visit only those of the transforms that moved.
     PoseTable<Transform, ColliderState> posed_;
     std::vector<ColliderState*> awaitingBody_; ///< added while their body was on its way, bound at the next sync
+    std::vector<BodyState*> kinematicChanged_; ///< bodies whose pairs wait for the next sync
     std::vector<ColliderState*> rebinding_;    ///< RebindBelow's colliders, kept for their memory
     std::vector<const Transform*> rebindWalk_; ///< and its walk through the subtree
     bool scanAll_ = true; ///< look at every collider at the next sync: the list of moves says nothing yet

@@ -108,14 +108,15 @@ void PhysicsScene::Remove(RigidBody& owner) {
     owner.state_ = nullptr;
     std::erase(moving_, body);
     std::erase(settingDown_, body);
+    std::erase(kinematicChanged_, body);
     std::erase_if(shown_, [body](const Shown& shown) { return shown.Body == body; });
-    RebindBelow(owner);
+    RebindBelow(owner, body);
     world_->removeRigidBody(body->Body.get());
     TakeOut(bodies_, *body);
     structureChanged_ = true;
 }
 
-void PhysicsScene::RebindBelow(RigidBody& owner) {
+void PhysicsScene::RebindBelow(RigidBody& owner, const BodyState* leaving) {
     // The colliders of the body's subtree, found through its transforms, in the scene's order of colliders.
     std::vector<ColliderState*>& below = rebinding_;
     below.clear();
@@ -129,6 +130,27 @@ void PhysicsScene::RebindBelow(RigidBody& owner) {
     }
     std::sort(below.begin(), below.end(), [](ColliderState* a, ColliderState* b) { return a->Slot < b->Slot; });
     for (ColliderState* state : below) {
+        // A collider whose object is being switched off with the body (a ragdoll handed back, a car put away) goes
+        // later in the same sweep. It keeps whatever body it has unless that is the one leaving; then it waits
+        // unbound instead of going into the world for that moment. What its short stay would have done is done
+        // here: with no body left above it, it wakes what it touches and tells the triggers as it comes and goes.
+        // Should the sweep be undone, it is bound at the next sync.
+        if (!state->Object->ActiveInHierarchy()) {
+            if (leaving && state->Body != leaving) continue;
+            Unbind(*state);
+            if (std::find(awaitingBody_.begin(), awaitingBody_.end(), state) == awaitingBody_.end())
+                awaitingBody_.push_back(state);
+            bool ownObject = state->Trigger || state->Owner->Shape().Type == ColliderShape::Kind::Mesh;
+            BodyState* next = NearestBody(*state->Owner);
+            if (!state->Shape || (next && !ownObject)) continue;
+            btVector3 min, max;
+            state->Shape->getAabb(state->WorldTransform(), min, max);
+            for (int comeAndGo = 0; comeAndGo < 2; ++comeAndGo) {
+                if (!state->Trigger) WakeAround(min, max);
+                if (!next) StillChanged(min, max);
+            }
+            continue;
+        }
         if (NearestBody(*state->Owner) == state->Body) continue;
         Unbind(*state);
         Bind(*state);
@@ -154,8 +176,17 @@ void PhysicsScene::KinematicChanged(RigidBody& owner) {
         body.activate(true);
     }
     owner.state_->Dirty = true;
-    RefreshPairs(body);
+    // The pairs the filter now allows or refuses are found at the next sync: a ragdoll handed back turns its limbs
+    // dynamic and puts them away at once, and a body that leaves meanwhile needs none.
+    Retest(body);
+    if (std::find(kinematicChanged_.begin(), kinematicChanged_.end(), owner.state_) == kinematicChanged_.end())
+        kinematicChanged_.push_back(owner.state_);
     structureChanged_ = true;
+}
+
+void PhysicsScene::RefreshKinematicPairs() {
+    for (BodyState* body : kinematicChanged_) RefreshPairs(*body->Body);
+    kinematicChanged_.clear();
 }
 
 void PhysicsScene::PassingChanged(RigidBody& owner) { RefreshPairs(*owner.state_->Body); }

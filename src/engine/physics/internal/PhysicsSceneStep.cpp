@@ -97,6 +97,7 @@ btTransform ColliderState::WorldTransform() const {
 
 void PhysicsScene::Sync() {
     if (!awaitingBody_.empty()) BindAwaiting();
+    if (!kinematicChanged_.empty()) RefreshKinematicPairs();
     if (!structureChanged_ && syncedChanges_ == Transform::WatchedChangeCount()) return;
     structureChanged_ = false;
     if (scanAll_ || WatchedMoves::Overflowed()) {
