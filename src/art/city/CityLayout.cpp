@@ -26,6 +26,7 @@ constexpr float MetroPitLength = 12;       ///< metres from the head of the stai
 constexpr float MetroMargin = 2.5f;        ///< metres of open ground kept round a pit
 constexpr float MetroHeadRoom = 1.5f;      ///< metres from the pit's edge to where its place stands
 constexpr float MetroSearchRadius = 44;    ///< metres from the described spot that a pit may be moved
+constexpr float MetroFrontReach = 5;       ///< metres of open ground at most from the head of the stairs to a pavement
 constexpr float PlazaInset = 6;            ///< metres from a square's edge to its ring of trees
 constexpr float PlazaTreeSpacing = 12;     ///< metres between the trees of that ring
 constexpr float GardenReach = 15;          ///< metres round a quest spot within which furniture counts
@@ -328,6 +329,41 @@ void ClearTurningHeads(CityLayout& layout) {
     }
 }
 
+/// Whether the stretch from a to b lies along one of the graph's streets: a street, or a piece of one that a join
+/// split.
+bool CityLayoutHasStreet(const RoadGraph& graph, Vec2 a, Vec2 b) {
+    for (const RoadEdge& e : graph.Edges) {
+        const Vec2 p = graph.Nodes[size_t(e.A)], q = graph.Nodes[size_t(e.B)];
+        if (DistanceToSegment(a, p, q) < 0.01f && DistanceToSegment(b, p, q) < 0.01f) return true;
+    }
+    return false;
+}
+
+// The buildings that stand where a street joined on after the lots were laid, or its pavement, goes make way for
+// it; their lots stay open.
+void ClearJoinedStreets(CityLayout& layout, const RoadGraph& unjoined) {
+    const RoadGraph& g = layout.Roads;
+    const float pavement = layout.Description.PavementWidth;
+    for (const RoadEdge& e : g.Edges) {
+        const Vec2 a = g.Nodes[size_t(e.A)], b = g.Nodes[size_t(e.B)];
+        if (CityLayoutHasStreet(unjoined, a, b)) continue;
+        const float clear = e.HalfWidth + pavement + 0.5f;
+        std::erase_if(layout.Buildings, [&](const Building& building) {
+            const OrientedRect& lot = building.Footprint;
+            bool crossed = lot.Contains(a, clear) || lot.Contains(b, clear);
+            const auto corners = lot.Corners();
+            for (size_t i = 0; i < 4 && !crossed; ++i) {
+                const Vec2 p = corners[i], q = corners[(i + 1) % 4];
+                crossed = DistanceToSegment(p, a, b) < clear || DistanceToSegment((p + q) * 0.5f, a, b) < clear ||
+                          SegmentIntersection(p, q, a, b);
+            }
+            for (float t = 0; t <= 1 && !crossed; t += 0.05f) crossed = lot.Contains(a + (b - a) * t, clear);
+            if (crossed) layout.OpenLots.push_back(lot);
+            return crossed;
+        });
+    }
+}
+
 struct WalkLine {
     Vec2 From, To;
 };
@@ -371,12 +407,12 @@ PoleShift ClearOfWalkers(const std::vector<WalkLine>& lines, Vec2 p, Vec2 d) {
     return best;
 }
 
-void PlaceProps(CityLayout& layout) {
+void PlaceProps(CityLayout& layout, const RoadGraph& unjoined) {
     const CityDescription& city = layout.Description;
     const RoadGraph& g = layout.Roads;
     Engine::Random random(city.Seed * 104729 + 3);
-    for (const RoadEdge& edge : g.Edges) {
-        Vec2 a = g.Nodes[size_t(edge.A)], b = g.Nodes[size_t(edge.B)];
+    auto furnish = [&](const RoadGraph& streets, const RoadEdge& edge, Engine::Random& stream) {
+        Vec2 a = streets.Nodes[size_t(edge.A)], b = streets.Nodes[size_t(edge.B)];
         Vec2 d = Unit2(b - a);
         float length = Length2(b - a);
         for (float side : {1.0f, -1.0f}) {
@@ -386,7 +422,7 @@ void PlaceProps(CityLayout& layout) {
                 Vec2 p = a + d * t;
                 int district = layout.DistrictAt(p);
                 layout.Props.push_back({PropKind::Lamp, On(p + kerb), Heading(-LeftOf(d) * side)});
-                float extra = random.Value();
+                float extra = stream.Value();
                 Vec2 q = a + d * (t + LampSpacing * 0.5f);
                 if (t + LampSpacing * 0.5f > length - 10) continue;
                 bool leafy = district >= 0 && (city.Districts[size_t(district)].Style == BuildingStyle::House ||
@@ -403,7 +439,13 @@ void PlaceProps(CityLayout& layout) {
                     {kind, On(q + (kind == PropKind::Bench ? inner : kerb)), Heading(LeftOf(d) * side)});
             }
         }
-    }
+    };
+    // Along the streets the lots were laid by, in their order; then along the streets joined on since, from a
+    // stream of their own, so that the furniture of the rest of the city stays as it was.
+    for (const RoadEdge& edge : unjoined.Edges) furnish(unjoined, edge, random);
+    Engine::Random joined(city.Seed * 104729 + 5);
+    for (const RoadEdge& edge : g.Edges)
+        if (!CityLayoutHasStreet(unjoined, g.Nodes[size_t(edge.A)], g.Nodes[size_t(edge.B)])) furnish(g, edge, joined);
     for (size_t n = 0; n < g.Nodes.size(); ++n) {
         if (g.Incident[n].size() < 3) continue;
         const std::vector<WalkLine> walks = WalkLinesNear(layout.PedestrianNodes, g.Nodes[n]);
@@ -581,7 +623,9 @@ void PlacePlaces(CityLayout& layout) {
 }
 
 // Each metro place gets its stairs down into the ground nearby, on open ground clear of streets, buildings and
-// other places, with room round the railing to walk; the place moves to the head of the stairs.
+// other places, with room round the railing to walk; the place moves to the head of the stairs. Stairs whose head
+// opens onto a pavement, going down away from its street, come first: a player walking along the street sees the
+// open end and the sign's face. A pit in the middle of a block, behind houses, is found by nobody.
 void PlaceMetroEntrances(CityLayout& layout) {
     for (Place& place : layout.Places) {
         if (!place.Name.starts_with("Metro")) continue;
@@ -601,6 +645,15 @@ void PlaceMetroEntrances(CityLayout& layout) {
                 }
         std::stable_sort(candidates.begin(), candidates.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
+        const float pavement = layout.Description.PavementWidth;
+        auto level = [&](Vec2 p) { return std::abs(layout.GroundHeight(p)) <= 0.01f; };
+        // Open ground where people may walk up to the stairs: a pavement will do, a carriageway will not.
+        auto walkable = [&](Vec2 p) {
+            if (!layout.OnLand(p) || layout.BuildingAt(p, 0.5f) || !level(p) || layout.Roads.OnCarriageway(p, 0.5f))
+                return false;
+            return std::none_of(layout.OpenLots.begin(), layout.OpenLots.end(),
+                                [&](const OrientedRect& lot) { return lot.Contains(p, 0.5f); });
+        };
         auto roomy = [&](const MetroEntrance& entrance) {
             for (const Place& other : layout.Places)
                 if (&other != &place && Length2(Vec2(other.Position.x, other.Position.z) -
@@ -611,11 +664,35 @@ void PlaceMetroEntrances(CityLayout& layout) {
                       entrance.Max.x + MetroMargin * 2 < other.Min.x ||
                       other.Max.y + MetroMargin * 2 < entrance.Min.y || entrance.Max.y + MetroMargin * 2 < other.Min.y))
                     return false;
+            // The pit and the ground round its railing keep off the pavements; in front of the head, the pavement
+            // is the way in.
+            const Vec2 head = entrance.Head();
             for (float v = entrance.Min.y - MetroMargin; v <= entrance.Max.y + MetroMargin; v += 1)
-                for (float u = entrance.Min.x - MetroMargin; u <= entrance.Max.x + MetroMargin; u += 1)
-                    if (!layout.Clear({u, v}, 0.5f) || std::abs(layout.GroundHeight({u, v})) > 0.01f) return false;
+                for (float u = entrance.Min.x - MetroMargin; u <= entrance.Max.x + MetroMargin; u += 1) {
+                    const Vec2 p{u, v};
+                    const bool beforeHead = Dot2(p - head, entrance.Down) < 0;
+                    if (beforeHead ? !walkable(p) : !layout.Clear(p, 0.5f) || !level(p)) return false;
+                }
             return true;
         };
+        // The head opens onto a pavement a few steps away, over open ground, with its street behind that.
+        auto facesAStreet = [&](const MetroEntrance& entrance) {
+            for (float s = 0; s <= MetroFrontReach; s += 0.5f) {
+                const Vec2 p = entrance.Head() - entrance.Down * s;
+                int edge = -1;
+                const float d = layout.Roads.DistanceToRoad(p, &edge);
+                if (edge >= 0 && d <= layout.Roads.Edges[size_t(edge)].HalfWidth + pavement) {
+                    const Vec2 a = layout.Roads.Nodes[size_t(layout.Roads.Edges[size_t(edge)].A)],
+                               b = layout.Roads.Nodes[size_t(layout.Roads.Edges[size_t(edge)].B)];
+                    // Square to the street, so the sign faces it.
+                    return std::abs(Dot2(Unit2(b - a), entrance.Down)) < 0.3f;
+                }
+                if (!walkable(p)) return false;
+            }
+            return false;
+        };
+        std::stable_partition(candidates.begin(), candidates.end(),
+                              [&](const auto& candidate) { return facesAStreet(candidate.second); });
         std::optional<MetroEntrance> best;
         for (const auto& [distance, entrance] : candidates)
             if (roomy(entrance)) {
@@ -764,14 +841,21 @@ const Place* CityLayout::FindPlace(std::string_view name) const {
 CityLayout BuildLayout(const CityDescription& description) {
     CityLayout layout;
     layout.Description = description;
-    layout.Roads = BuildRoadGraph(description);
+    RoadGraph unjoined;
+    layout.Roads = BuildRoadGraph(description, &unjoined);
     PlaceQuays(layout);
     BuildNetworks(layout);
+    // The lots are laid along the streets as they were before their loose ends were joined on; the joins then
+    // clear the lots they cross, so that the rest of the city stays as it is.
+    std::swap(layout.Roads, unjoined);
     PlaceBuildings(layout);
+    ClearTurningHeads(layout);
+    std::swap(layout.Roads, unjoined);
+    ClearJoinedStreets(layout, unjoined);
     ClearTurningHeads(layout);
     MoveLandmarksOffTheStreets(layout);
     StandBuildingsOnTheGround(layout);
-    PlaceProps(layout);
+    PlaceProps(layout, unjoined);
     PlacePlaces(layout);
     PlaceMetroEntrances(layout);
     PlaceParkedCars(layout);

@@ -11,6 +11,7 @@ namespace Art::City {
 using Engine::Vec2;
 
 inline float Cross2(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+inline float Dot2(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
 inline float Length2(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 inline Vec2 Unit2(Vec2 v) {
     float l = Length2(v);

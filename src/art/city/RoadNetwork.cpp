@@ -14,6 +14,8 @@ constexpr float MergeDistance = 9;      ///< metres: crossings closer than this 
 constexpr float SnapDistance = 14;      ///< metres: a street end this close to another street joins it
 constexpr float ParallelClearance = 24; ///< metres: district streets this close along an avenue are dropped
 constexpr float ShortestStub = 18;      ///< metres: dead ends shorter than this are removed
+constexpr float JoinReach = 60;         ///< metres: a loose street end is carried on to a street this near
+constexpr float JoinTurnCost = 2;       ///< a join square to the street counts as this much longer again
 
 struct Piece {
     Vec2 A, B;
@@ -244,6 +246,136 @@ void RemoveStubs(RoadGraph& graph) {
     }
 }
 
+// The turning head a dead end would get: the street carried on round the end's middle, its half width on.
+TurningHead RoadNetworkHeadAt(const RoadGraph& graph, int node) {
+    const int at = graph.Incident[size_t(node)][0];
+    const RoadEdge& edge = graph.Edges[size_t(at)];
+    TurningHead head;
+    head.Node = node;
+    head.Into = Unit2(graph.Nodes[size_t(graph.Other(edge, node))] - graph.Nodes[size_t(node)]);
+    head.Radius = std::max(TurningHeadRadius, edge.HalfWidth);
+    head.StreetHalfWidth = edge.HalfWidth;
+    head.Centre = graph.Nodes[size_t(node)] + head.Into * (head.Radius - edge.HalfWidth);
+    return head;
+}
+
+// Whether a dead end has room for its turning head with its pavement: clear of the other streets, the beach and the
+// water.
+bool RoadNetworkHasTurningRoom(const CityDescription& city, const RoadGraph& graph, int node) {
+    const int at = graph.Incident[size_t(node)][0];
+    const TurningHead head = RoadNetworkHeadAt(graph, node);
+    const float room = head.Radius + city.PavementWidth;
+    bool clear = PointInPolygon(head.Centre, city.Coast) &&
+                 DistanceToPolygonEdge(head.Centre, city.Coast) >= room + city.BeachWidth;
+    for (const auto& water : city.Water) clear &= DistanceToPolygonEdge(head.Centre, water) >= room + 2;
+    for (size_t e = 0; e < graph.Edges.size() && clear; ++e)
+        if (int(e) != at)
+            clear = DistanceToSegment(head.Centre, graph.Nodes[size_t(graph.Edges[e].A)],
+                                      graph.Nodes[size_t(graph.Edges[e].B)]) >= room + graph.Edges[e].HalfWidth;
+    return clear;
+}
+
+// Whether a new street from `from` to `to` lies on dry land clear of the beach, with its pavements out of the water,
+// and crosses no street on the way. Streets that do not share an end with `own` or `target` keep a whole street's
+// width off, so that the new one does not run alongside them.
+bool RoadNetworkOpenWay(const CityDescription& city, const RoadGraph& graph, Vec2 from, Vec2 to, float halfWidth,
+                        int own, int target) {
+    const float length = Length2(to - from);
+    const int samples = std::max(2, int(length));
+    for (int s = 0; s <= samples; ++s) {
+        Vec2 p = from + (to - from) * (float(s) / float(samples));
+        if (!PointInPolygon(p, city.Coast) || DistanceToPolygonEdge(p, city.Coast) < city.BeachWidth + 3) return false;
+        for (const auto& water : city.Water)
+            if (PointInPolygon(p, water) || DistanceToPolygonEdge(p, water) < halfWidth + city.PavementWidth)
+                return false;
+    }
+    auto touches = [&](const RoadEdge& e, int other) {
+        if (other < 0) return false;
+        const RoadEdge& o = graph.Edges[size_t(other)];
+        return e.A == o.A || e.A == o.B || e.B == o.A || e.B == o.B;
+    };
+    for (size_t e = 0; e < graph.Edges.size(); ++e) {
+        if (int(e) == own || int(e) == target) continue;
+        const RoadEdge& edge = graph.Edges[e];
+        const Vec2 a = graph.Nodes[size_t(edge.A)], b = graph.Nodes[size_t(edge.B)];
+        float t, u;
+        if (SegmentIntersection(from, to, a, b, &t, &u) && t > 1e-3f && t < 1 - 1e-3f) return false;
+        if (touches(edge, own) || touches(edge, target)) continue;
+        const float clear = halfWidth + edge.HalfWidth + city.PavementWidth * 2;
+        for (int s = 0; s <= samples; ++s)
+            if (DistanceToSegment(from + (to - from) * (float(s) / float(samples)), a, b) < clear) return false;
+    }
+    return true;
+}
+
+// A dead end with no room to turn in, where districts or the water cut a street short, is carried on to the nearest
+// street that open land leads to, ahead of it or round a corner: cars and walkers take that ground anyway, and a
+// street that stops in the open leaves the road map blind to a way that everyone can see.
+void JoinLooseEnds(const CityDescription& city, RoadGraph& graph) {
+    bool joined = true;
+    while (joined) {
+        joined = false;
+        Reindex(graph);
+        for (size_t n = 0; n < graph.Nodes.size() && !joined; ++n) {
+            if (graph.Incident[n].size() != 1) continue;
+            const int own = graph.Incident[n][0];
+            const RoadEdge street = graph.Edges[size_t(own)];
+            const Vec2 at = graph.Nodes[n], out = Unit2(at - graph.Nodes[size_t(graph.Other(street, int(n)))]);
+            if (street.Bridge || RoadNetworkHasTurningRoom(city, graph, int(n))) continue;
+            float best = JoinReach;
+            int target = -1;
+            Vec2 to{0};
+            for (size_t e = 0; e < graph.Edges.size(); ++e) {
+                if (int(e) == own) continue;
+                const RoadEdge& edge = graph.Edges[e];
+                const Vec2 a = graph.Nodes[size_t(edge.A)], b = graph.Nodes[size_t(edge.B)];
+                float along;
+                DistanceToSegment(at, a, b, &along);
+                // Where the nearest point lies close to an end of the street, the join meets that end.
+                Vec2 q = a + (b - a) * along;
+                if (Length2(q - a) < MergeDistance) q = a;
+                if (Length2(q - b) < MergeDistance) q = b;
+                const float length = Length2(q - at);
+                if (length < 1) continue;
+                const float ahead = Dot2((q - at) / length, out);
+                const float cost = length * (1 + JoinTurnCost * (1 - ahead));
+                if (ahead < -1e-3f || cost >= best) continue;
+                if (!RoadNetworkOpenWay(city, graph, at, q, street.HalfWidth, own, int(e))) continue;
+                best = cost;
+                target = int(e);
+                to = q;
+            }
+            if (target < 0) continue;
+            RoadEdge& edge = graph.Edges[size_t(target)];
+            int meet = Length2(to - graph.Nodes[size_t(edge.A)]) < 1e-3f   ? edge.A
+                       : Length2(to - graph.Nodes[size_t(edge.B)]) < 1e-3f ? edge.B
+                                                                           : -1;
+            if (meet < 0) {
+                graph.Nodes.push_back(to);
+                meet = int(graph.Nodes.size() - 1);
+                RoadEdge rest = edge;
+                rest.A = meet;
+                edge.B = meet;
+                graph.Edges.push_back(rest);
+            }
+            RoadEdge join = street;
+            join.A = int(n);
+            join.B = meet;
+            join.Road = -1;
+            // The new stretch keeps the limit of the district it runs through.
+            const Vec2 middle = (at + to) * 0.5f;
+            for (size_t d = 0; d < city.Districts.size(); ++d)
+                if (city.Districts[d].Streets.Spacing > 0 && PointInPolygon(middle, city.Districts[d].Area)) {
+                    join.District = int(d);
+                    join.SpeedLimit = city.Districts[d].Streets.SpeedLimit;
+                    break;
+                }
+            graph.Edges.push_back(join);
+            joined = true;
+        }
+    }
+}
+
 // Streets that meet at a sharp angle leave no room for a pavement corner between them: the lesser of the
 // two (a district street before an avenue, then the shorter) is removed.
 void RemoveSharpJunctions(RoadGraph& graph) {
@@ -270,30 +402,13 @@ void RemoveSharpJunctions(RoadGraph& graph) {
     }
 }
 
-// A turning head at each dead end that has room for one with its pavement: clear of the other streets, the
-// beach and the water. The head reaches no further beyond the street's end than the street's own half width, so
-// it keeps the room the street was laid out with; where there is none, cars turn on the street as best they can.
+// A turning head at each dead end that has room for one. The head reaches no further beyond the street's end than
+// the street's own half width, so it keeps the room the street was laid out with; where there is none, cars turn on
+// the street as best they can.
 void PlaceTurningHeads(const CityDescription& city, RoadGraph& graph) {
-    for (size_t n = 0; n < graph.Nodes.size(); ++n) {
-        if (graph.Incident[n].size() != 1) continue;
-        const int at = graph.Incident[n][0];
-        const RoadEdge& edge = graph.Edges[size_t(at)];
-        TurningHead head;
-        head.Node = int(n);
-        head.Into = Unit2(graph.Nodes[size_t(graph.Other(edge, int(n)))] - graph.Nodes[n]);
-        head.Radius = std::max(TurningHeadRadius, edge.HalfWidth);
-        head.StreetHalfWidth = edge.HalfWidth;
-        head.Centre = graph.Nodes[n] + head.Into * (head.Radius - edge.HalfWidth);
-        const float room = head.Radius + city.PavementWidth;
-        bool clear = PointInPolygon(head.Centre, city.Coast) &&
-                     DistanceToPolygonEdge(head.Centre, city.Coast) >= room + city.BeachWidth;
-        for (const auto& water : city.Water) clear &= DistanceToPolygonEdge(head.Centre, water) >= room + 2;
-        for (size_t e = 0; e < graph.Edges.size() && clear; ++e)
-            if (int(e) != at)
-                clear = DistanceToSegment(head.Centre, graph.Nodes[size_t(graph.Edges[e].A)],
-                                          graph.Nodes[size_t(graph.Edges[e].B)]) >= room + graph.Edges[e].HalfWidth;
-        if (clear) graph.Heads.push_back(head);
-    }
+    for (size_t n = 0; n < graph.Nodes.size(); ++n)
+        if (graph.Incident[n].size() == 1 && RoadNetworkHasTurningRoom(city, graph, int(n)))
+            graph.Heads.push_back(RoadNetworkHeadAt(graph, int(n)));
 }
 
 void KeepLargestComponent(RoadGraph& graph) {
@@ -387,7 +502,7 @@ bool RoadGraph::Connected() const {
     });
 }
 
-RoadGraph BuildRoadGraph(const CityDescription& city) {
+RoadGraph BuildRoadGraph(const CityDescription& city, RoadGraph* unjoined) {
     std::vector<Piece> avenues;
     for (size_t r = 0; r < city.Roads.size(); ++r) {
         const RoadDescription& road = city.Roads[r];
@@ -438,6 +553,11 @@ RoadGraph BuildRoadGraph(const CityDescription& city) {
     RemoveSharpJunctions(graph);
     RemoveStubs(graph);
     KeepLargestComponent(graph);
+    if (unjoined) {
+        *unjoined = graph;
+        PlaceTurningHeads(city, *unjoined);
+    }
+    JoinLooseEnds(city, graph);
     PlaceTurningHeads(city, graph);
     return graph;
 }

@@ -59,7 +59,10 @@ struct RoadGraph {
     bool Connected() const;
 };
 
-RoadGraph BuildRoadGraph(const CityDescription& city);
+/// The streets of the island. `unjoined`, when given, gets them as they were before the ends cut short in the open
+/// were carried on to the streets beyond: the building lots are laid along those, so that the joins only clear the
+/// lots they cross.
+RoadGraph BuildRoadGraph(const CityDescription& city, RoadGraph* unjoined = nullptr);
 
 /// Points of a polyline with each inner corner rounded over `curve` metres.
 std::vector<Vec2> RoundCorners(const std::vector<Vec2>& points, float curve);

@@ -4,6 +4,7 @@
 #include "art/city/MapPicture.h"
 #include "art/city/WaterVolumes.h"
 #include "engine/assets/Assets.h"
+#include "engine/core/JsonFull.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -247,6 +248,99 @@ TEST_F(IslandTest, DeadEndsWithRoomEndInATurningHeadThatCarsTurnInAndWalkersGoRo
             Vec2 rim = head.Centre + Vec2(std::cos(angle), std::sin(angle)) * (head.Radius + pavement);
             EXPECT_EQ(layout->BuildingAt(rim), nullptr) << "a building on the dead end " << end.x << ", " << end.y;
         }
+    }
+}
+
+// A driving point where the road map stops while open ground leads on to another street: cars sent from there turn
+// back while the way on the ground goes on. An end that runs into the water or the beach, or has its turning head,
+// is a real end.
+TEST_F(IslandTest, EveryRoadMapEndWhoseStreetGoesOnIsLinkedOn) {
+    const RoadGraph& roads = layout->Roads;
+    const auto& points = layout->VehicleNodes.Points;
+    auto open = [&](Vec2 p, int own, int target) {
+        if (!layout->OnLand(p) || layout->GroundHeight(p) - layout->HillHeight(p) < -0.05f || layout->BuildingAt(p))
+            return false;
+        // A street there would keep its pavements out of the water.
+        for (const auto& water : layout->Description.Water)
+            if (DistanceToPolygonEdge(p, water) <
+                roads.Edges[size_t(own)].HalfWidth + layout->Description.PavementWidth)
+                return false;
+        for (size_t e = 0; e < roads.Edges.size(); ++e)
+            if (int(e) != own && int(e) != target &&
+                DistanceToSegment(p, roads.Nodes[size_t(roads.Edges[e].A)], roads.Nodes[size_t(roads.Edges[e].B)]) <
+                    roads.Edges[e].HalfWidth)
+                return false;
+        return true;
+    };
+    int ends = 0;
+    for (const auto& point : points) {
+        if (point.Links.size() != 1) continue;
+        const Vec2 at{point.Position.x, point.Position.z};
+        const auto& next = points[size_t(point.Links[0].Target)].Position;
+        const Vec2 out = Unit2(at - Vec2(next.x, next.z));
+        bool head = false;
+        for (const TurningHead& h : roads.Heads) head |= Length2(roads.Nodes[size_t(h.Node)] - at) < 0.01f;
+        bool shore = false;
+        for (float s = 1; s <= 12 && !shore; s += 0.5f) {
+            const Vec2 p = at + out * s;
+            shore = !layout->OnLand(p) || layout->GroundHeight(p) - layout->HillHeight(p) < -0.05f;
+        }
+        if (head || shore) continue;
+        ++ends;
+        int own = -1;
+        roads.DistanceToRoad(at - out * 0.5f, &own);
+        for (size_t e = 0; e < roads.Edges.size(); ++e) {
+            if (int(e) == own) continue;
+            float along;
+            const Vec2 a = roads.Nodes[size_t(roads.Edges[e].A)], b = roads.Nodes[size_t(roads.Edges[e].B)];
+            const float d = DistanceToSegment(at, a, b, &along);
+            const Vec2 q = a + (b - a) * along;
+            if (d < 1 || d > 60 || Dot2((q - at) / d, out) < 0) continue;
+            bool goesOn = true;
+            for (float s = 1; s < d - roads.Edges[e].HalfWidth && goesOn; s += 0.5f)
+                goesOn = open(at + (q - at) * (s / d), own, int(e));
+            EXPECT_FALSE(goesOn) << "the road map stops at " << at.x << ", " << at.y << " while open ground leads " << d
+                                 << " m on to the street at " << q.x << ", " << q.y;
+        }
+    }
+    EXPECT_GT(ends, 5) << "the ends beside the water are looked at";
+}
+
+// A player walking along a street finds a metro station's stairs: their head opens onto the pavement a few steps
+// off, over open ground, the stairs going down away from the street so that the sign beside them faces it.
+TEST_F(IslandTest, EveryMetroStationsStairsOpenOntoAPavementFacingTheStreet) {
+    const RoadGraph& roads = layout->Roads;
+    ASSERT_EQ(layout->MetroEntrances.size(), 4u);
+    for (const MetroEntrance& pit : layout->MetroEntrances) {
+        float reached = -1;
+        Vec2 street{0};
+        for (float s = 0; s <= 5 && reached < 0; s += 0.25f) {
+            const Vec2 p = pit.Head() - pit.Down * s;
+            ASSERT_EQ(layout->BuildingAt(p), nullptr) << pit.Place << ": a building before the stairs";
+            int edge = -1;
+            if (roads.DistanceToRoad(p, &edge) <=
+                roads.Edges[size_t(edge)].HalfWidth + layout->Description.PavementWidth) {
+                reached = s;
+                street = Unit2(roads.Nodes[size_t(roads.Edges[size_t(edge)].B)] -
+                               roads.Nodes[size_t(roads.Edges[size_t(edge)].A)]);
+            }
+        }
+        ASSERT_GE(reached, 0) << pit.Place << ": the head of the stairs is over 5 m from a pavement";
+        EXPECT_LT(std::abs(Dot2(street, pit.Down)), 0.3f) << pit.Place << ": the stairs run along the street";
+        EXPECT_FALSE(roads.OnCarriageway(pit.Head() - pit.Down * (reached + 0.5f)))
+            << pit.Place << ": the stairs open onto the carriageway";
+        // The game's station stands at the head of these stairs, facing down them: its map mark and the walk down
+        // start there.
+        const Engine::Json* scene = Engine::Assets::ReadJson("scenes/Game");
+        const Engine::Json::json_pointer at("/objects/Metro/children/" + pit.Place);
+        ASSERT_TRUE(scene && scene->contains(at)) << pit.Place << ": no station in the game";
+        const Engine::Json& station = scene->at(at);
+        const Vec2 position{station.at("position")[0].get<float>(), station.at("position")[2].get<float>()};
+        EXPECT_LT(Length2(position - pit.Head()), 0.1f) << pit.Place << ": the station stands off its stairs";
+        const float yaw = std::atan2(pit.Down.x, pit.Down.y) * Engine::Math::Rad2Deg;
+        EXPECT_NEAR(Engine::Math::NormalizeAngle360(station.at("rotation")[1].get<float>()),
+                    Engine::Math::NormalizeAngle360(yaw), 0.5f)
+            << pit.Place << ": the station faces away from its stairs";
     }
 }
 
