@@ -545,44 +545,65 @@ TEST_F(CameraPlaytest, WithNoRoomBetweenTheHeroAndAWallTheCameraComesInOverHisSh
     }
 }
 
-// Hovering with his back to a facade, in flight, where the look point is over his middle rather than his
-// shoulder: the camera rises over him to look on past him, rather than stop at the back of his neck.
-TEST_F(CameraPlaytest, FlyingWithHisBackToAWallTheCameraRisesOverHisHead) {
+// Hovering close to a facade, in flight, his back to it or facing it with the view turned round: there is no
+// room behind him, and the camera comes in over his right shoulder as it does on foot, his head and shoulder at
+// the left of the picture and the street clear in the middle, rather than over his hair with him below the
+// picture or at the back of his neck.
+TEST_F(CameraPlaytest, FlyingCloseToAWallTheCameraComesInOverHisShoulder) {
     Enter();
     const Facade facade = InFrontOfTheNearestFacade(0.45f);
     const Vec3 at = facade.At + Vec3(0, 2.5f, 0);
-    PutHero(facade.At + Vec3(0, 0.1f, 0), facade.Out);
-    Seconds(1.5);
-    TapKey("V");
-    Seconds(1);
-    for (int i = 0; i < 2; ++i) { // held there: the take-off lifts him on the first step
+    LayerMask solid = Layers::Mask({"SimpleStaticObject", "ComplexStaticObject", "Terrain"});
+    struct Case {
+        const char* Name;
+        float Facing; ///< 1 away from the wall
+        int TurnFrames;
+    };
+    for (const Case& c : {Case{"his back to the wall", 1, 0}, Case{"facing the wall, the view turned round", -1, 60}}) {
+        SCOPED_TRACE(c.Name);
+        PutHero(facade.At + Vec3(0, 0.1f, 0), facade.Out * c.Facing);
+        Seconds(1.5);
+        TapKey("V");
+        Seconds(1);
+        for (int i = 0; i < 2; ++i) { // held there: the take-off lifts him on the first step
+            hero->GetTransform().SetPosition(at);
+            hero->Get<RigidBody>()->SetVelocity(Vec3(0));
+            Seconds(i ? 1.5 : 0.1);
+        }
+        Look({0.0065f, 0}, c.TurnFrames); // half a circle
         hero->GetTransform().SetPosition(at);
         hero->Get<RigidBody>()->SetVelocity(Vec3(0));
-        Seconds(i ? 1.5 : 0.1);
-    }
-    ASSERT_TRUE(hero->Get<Game::Character::Player>()->IsFlying());
-    const Vec3 hovering = hero->GetTransform().Position();
-    // The middle of the picture is the street past him, not his back: the line up his back from his waist to his
-    // head does not cross it in front of the camera.
-    const Vec3 waist = manager->ViewCamera->WorldToViewportPoint(hovering + Vec3(0, 1.0f, 0));
-    const Vec3 head = manager->ViewCamera->WorldToViewportPoint(hovering + Vec3(0, 1.65f, 0));
-    EXPECT_FALSE(waist.z > 0 && head.z > 0 && (waist.y - 0.5f) * (head.y - 0.5f) < 0 && std::abs(head.x - 0.5f) < 0.2f)
-        << "his back fills the picture: waist at " << waist.y << ", head at " << head.y << " up, " << head.z
-        << " m in front";
-    LayerMask solid = Layers::Mask({"SimpleStaticObject", "ComplexStaticObject", "Terrain"});
-    EXPECT_FALSE(Physics::CheckSphere(View().Position(), 0.1f, solid, TriggerInteraction::Ignore))
-        << "the camera is inside the wall";
-    Screenshot("camera-wall-close-flying");
+        Seconds(1);
+        ASSERT_TRUE(hero->Get<Game::Character::Player>()->IsFlying());
+        const Vec3 hovering = hero->GetTransform().Position();
+        const Vec3 right = Math::Normalize(Vec3{View().Right().x, 0, View().Right().z});
+        const Camera& camera = *manager->ViewCamera;
+        const Vec3 head = camera.WorldToViewportPoint(hovering + Vec3(0, 1.65f, 0) + right * 0.1f);
+        const Vec3 shoulder = camera.WorldToViewportPoint(hovering + Vec3(0, 1.45f, 0) + right * 0.2f);
+        auto inPicture = [](Vec3 p) { return p.z > 0 && p.x > 0 && p.x < 1 && p.y > 0 && p.y < 1; };
+        EXPECT_TRUE(inPicture(head) || inPicture(shoulder))
+            << "he is out of the picture: head at " << head.x << ", " << head.y << ", " << head.z << "; shoulder at "
+            << shoulder.x << ", " << shoulder.y << ", " << shoulder.z;
+        EXPECT_TRUE(head.z <= 0 || head.x < 0.3f) << "his head covers the middle of the picture, at " << head.x;
+        EXPECT_GT(Math::Dot(View().Position() - hovering, right), 0.2f) << "the camera is not over his shoulder";
+        EXPECT_FALSE(Physics::CheckSphere(View().Position(), 0.1f, solid, TriggerInteraction::Ignore))
+            << "the camera is inside the wall";
+        Screenshot(std::string("camera-wall-close-flying-") + (c.TurnFrames ? "facing" : "back"));
 
-    TapKey("V"); // down again and walking off: the camera is back at its distance over his shoulder
-    Seconds(2);
-    PressKey("W");
-    Seconds(1.5);
-    ReleaseKey("W");
-    Seconds(0.5);
-    Vec3 chest = manager->ViewCamera->WorldToViewportPoint(hero->GetTransform().Position() + Vec3(0, 1.3f, 0));
-    EXPECT_TRUE(chest.x > 0.28f && chest.x < 0.42f && chest.y > 0.25f && chest.y < 0.6f)
-        << "over the shoulder again: his chest at " << chest.x << ", " << chest.y;
+        // Out from the wall, down again and walking off: the camera is back at its distance over his shoulder.
+        hero->GetTransform().SetPosition(at + facade.Out * 2.0f);
+        hero->Get<RigidBody>()->SetVelocity(Vec3(0));
+        TapKey("V");
+        Seconds(2);
+        EXPECT_FALSE(hero->Get<Game::Character::Player>()->IsFlying());
+        PressKey("W");
+        Seconds(1.5);
+        ReleaseKey("W");
+        Seconds(0.5);
+        Vec3 chest = camera.WorldToViewportPoint(hero->GetTransform().Position() + Vec3(0, 1.3f, 0));
+        EXPECT_TRUE(chest.x > 0.28f && chest.x < 0.42f && chest.y > 0.25f && chest.y < 0.6f)
+            << "over the shoulder again: his chest at " << chest.x << ", " << chest.y;
+    }
 }
 
 // What passes within a hand of the line from the look point to the camera without crossing it (a lamp post, the
