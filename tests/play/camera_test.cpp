@@ -492,28 +492,48 @@ TEST_F(CameraPlaytest, AtAWallInAnAlleyAndUnderABridgeTheCameraNeverGoesIntoTheC
     }
 }
 
-// Up against a facade with the view toward it: his back to the wall, or facing it with the view turned round
-// to look at him. There is no room for the camera behind him, and it comes in over his right shoulder: his head
-// and shoulder at the left of the picture, the street ahead clear in the middle, rather than a view over his
-// hair or one filled with the back of his head. Once he walks off it is back at its distance.
+// Up against a facade with the view toward it, on foot or hovering in flight: his back to the wall, or facing it
+// with the view turned round to look at him. There is no room for the camera behind him, and it comes in over his
+// right shoulder: his head and shoulder at the left of the picture, the street ahead clear in the middle, rather
+// than a view over his hair (in flight, with him below the picture) or one filled with the back of his head. Once
+// he walks off it is back at its distance.
 TEST_F(CameraPlaytest, WithNoRoomBetweenTheHeroAndAWallTheCameraComesInOverHisShoulder) {
     Enter();
     const Facade facade = InFrontOfTheNearestFacade(0.45f);
     const Vec3 at = facade.At + Vec3(0, 0.1f, 0), away = facade.Out;
     LayerMask solid = Layers::Mask({"SimpleStaticObject", "ComplexStaticObject", "Terrain"});
     auto& mode = static_cast<Modes::FollowingCameraMode&>(Mode());
+    auto holdAt = [&](Vec3 place) {
+        hero->GetTransform().SetPosition(place);
+        hero->Get<RigidBody>()->SetVelocity(Vec3(0));
+    };
 
     struct Case {
         const char* Name;
         float Facing; ///< 1 away from the wall
         int TurnFrames;
+        bool Flying;
     };
-    for (const Case& c : {Case{"his back to the wall", 1, 0}, Case{"facing the wall, the view turned round", -1, 60}}) {
+    for (const Case& c :
+         {Case{"his back to the wall", 1, 0, false}, Case{"facing the wall, the view turned round", -1, 60, false},
+          Case{"flying, his back to the wall", 1, 0, true},
+          Case{"flying, facing the wall, the view turned round", -1, 60, true}}) {
         SCOPED_TRACE(c.Name);
+        const Vec3 hover = at + Vec3(0, 2.4f, 0);
         PutHero(at, away * c.Facing);
         Seconds(1.5);
+        if (c.Flying) {
+            TapKey("V");
+            Seconds(1);
+            holdAt(hover); // held there: the take-off lifts him on the first step
+            Seconds(0.1);
+            holdAt(hover);
+            Seconds(1.5);
+        }
         Look({0.0065f, 0}, c.TurnFrames); // half a circle
+        if (c.Flying) holdAt(hover);
         Seconds(1);
+        ASSERT_EQ(hero->Get<Game::Character::Player>()->IsFlying(), c.Flying);
         const Vec3 standing = hero->GetTransform().Position();
         const Vec3 right = Math::Normalize(Vec3{View().Right().x, 0, View().Right().z});
         const Camera& camera = *manager->ViewCamera;
@@ -529,8 +549,15 @@ TEST_F(CameraPlaytest, WithNoRoomBetweenTheHeroAndAWallTheCameraComesInOverHisSh
         EXPECT_GT(Math::Dot(View().Position() - standing, right), 0.2f) << "the camera is not over his shoulder";
         EXPECT_FALSE(Physics::CheckSphere(View().Position(), 0.1f, solid, TriggerInteraction::Ignore))
             << "the camera is inside the wall";
-        Screenshot(std::string("camera-wall-close-") + (c.TurnFrames ? "facing" : "back"));
+        const std::string shot = std::string(c.Flying ? "flying-" : "") + (c.TurnFrames ? "facing" : "back");
+        Screenshot("camera-wall-close-" + shot);
 
+        if (c.Flying) { // out from the wall and down again
+            holdAt(hover + away * 2.0f);
+            TapKey("V");
+            Seconds(2);
+            ASSERT_FALSE(hero->Get<Game::Character::Player>()->IsFlying());
+        }
         PressKey("W");
         Seconds(1.5);
         ReleaseKey("W");
@@ -538,69 +565,8 @@ TEST_F(CameraPlaytest, WithNoRoomBetweenTheHeroAndAWallTheCameraComesInOverHisSh
         EXPECT_GT(Math::Distance(View().Position(), mode.cameraTarget), 3.0f)
             << "the boom is back at its length, not " << Math::Distance(View().Position(), mode.cameraTarget)
             << " (allowed " << mode.CollisionDistance() << ")";
-        Screenshot(std::string("camera-wall-walked-off-") + (c.TurnFrames ? "facing" : "back"));
+        Screenshot("camera-wall-walked-off-" + shot);
         Vec3 chest = manager->ViewCamera->WorldToViewportPoint(hero->GetTransform().Position() + Vec3(0, 1.3f, 0));
-        EXPECT_TRUE(chest.x > 0.28f && chest.x < 0.42f && chest.y > 0.25f && chest.y < 0.6f)
-            << "over the shoulder again: his chest at " << chest.x << ", " << chest.y;
-    }
-}
-
-// Hovering close to a facade, in flight, his back to it or facing it with the view turned round: there is no
-// room behind him, and the camera comes in over his right shoulder as it does on foot, his head and shoulder at
-// the left of the picture and the street clear in the middle, rather than over his hair with him below the
-// picture or at the back of his neck.
-TEST_F(CameraPlaytest, FlyingCloseToAWallTheCameraComesInOverHisShoulder) {
-    Enter();
-    const Facade facade = InFrontOfTheNearestFacade(0.45f);
-    const Vec3 at = facade.At + Vec3(0, 2.5f, 0);
-    LayerMask solid = Layers::Mask({"SimpleStaticObject", "ComplexStaticObject", "Terrain"});
-    struct Case {
-        const char* Name;
-        float Facing; ///< 1 away from the wall
-        int TurnFrames;
-    };
-    for (const Case& c : {Case{"his back to the wall", 1, 0}, Case{"facing the wall, the view turned round", -1, 60}}) {
-        SCOPED_TRACE(c.Name);
-        PutHero(facade.At + Vec3(0, 0.1f, 0), facade.Out * c.Facing);
-        Seconds(1.5);
-        TapKey("V");
-        Seconds(1);
-        for (int i = 0; i < 2; ++i) { // held there: the take-off lifts him on the first step
-            hero->GetTransform().SetPosition(at);
-            hero->Get<RigidBody>()->SetVelocity(Vec3(0));
-            Seconds(i ? 1.5 : 0.1);
-        }
-        Look({0.0065f, 0}, c.TurnFrames); // half a circle
-        hero->GetTransform().SetPosition(at);
-        hero->Get<RigidBody>()->SetVelocity(Vec3(0));
-        Seconds(1);
-        ASSERT_TRUE(hero->Get<Game::Character::Player>()->IsFlying());
-        const Vec3 hovering = hero->GetTransform().Position();
-        const Vec3 right = Math::Normalize(Vec3{View().Right().x, 0, View().Right().z});
-        const Camera& camera = *manager->ViewCamera;
-        const Vec3 head = camera.WorldToViewportPoint(hovering + Vec3(0, 1.65f, 0) + right * 0.1f);
-        const Vec3 shoulder = camera.WorldToViewportPoint(hovering + Vec3(0, 1.45f, 0) + right * 0.2f);
-        auto inPicture = [](Vec3 p) { return p.z > 0 && p.x > 0 && p.x < 1 && p.y > 0 && p.y < 1; };
-        EXPECT_TRUE(inPicture(head) || inPicture(shoulder))
-            << "he is out of the picture: head at " << head.x << ", " << head.y << ", " << head.z << "; shoulder at "
-            << shoulder.x << ", " << shoulder.y << ", " << shoulder.z;
-        EXPECT_TRUE(head.z <= 0 || head.x < 0.3f) << "his head covers the middle of the picture, at " << head.x;
-        EXPECT_GT(Math::Dot(View().Position() - hovering, right), 0.2f) << "the camera is not over his shoulder";
-        EXPECT_FALSE(Physics::CheckSphere(View().Position(), 0.1f, solid, TriggerInteraction::Ignore))
-            << "the camera is inside the wall";
-        Screenshot(std::string("camera-wall-close-flying-") + (c.TurnFrames ? "facing" : "back"));
-
-        // Out from the wall, down again and walking off: the camera is back at its distance over his shoulder.
-        hero->GetTransform().SetPosition(at + facade.Out * 2.0f);
-        hero->Get<RigidBody>()->SetVelocity(Vec3(0));
-        TapKey("V");
-        Seconds(2);
-        EXPECT_FALSE(hero->Get<Game::Character::Player>()->IsFlying());
-        PressKey("W");
-        Seconds(1.5);
-        ReleaseKey("W");
-        Seconds(0.5);
-        Vec3 chest = camera.WorldToViewportPoint(hero->GetTransform().Position() + Vec3(0, 1.3f, 0));
         EXPECT_TRUE(chest.x > 0.28f && chest.x < 0.42f && chest.y > 0.25f && chest.y < 0.6f)
             << "over the shoulder again: his chest at " << chest.x << ", " << chest.y;
     }
