@@ -492,28 +492,48 @@ TEST_F(CameraPlaytest, AtAWallInAnAlleyAndUnderABridgeTheCameraNeverGoesIntoTheC
     }
 }
 
-// Up against a facade with the view toward it: his back to the wall, or facing it with the view turned round
-// to look at him. There is no room for the camera behind him, and it comes in over his right shoulder: his head
-// and shoulder at the left of the picture, the street ahead clear in the middle, rather than a view over his
-// hair or one filled with the back of his head. Once he walks off it is back at its distance.
+// Up against a facade with the view toward it, on foot or hovering in flight: his back to the wall, or facing it
+// with the view turned round to look at him. There is no room for the camera behind him, and it comes in over his
+// right shoulder: his head and shoulder at the left of the picture, the street ahead clear in the middle, rather
+// than a view over his hair (in flight, with him below the picture) or one filled with the back of his head. Once
+// he walks off it is back at its distance.
 TEST_F(CameraPlaytest, WithNoRoomBetweenTheHeroAndAWallTheCameraComesInOverHisShoulder) {
     Enter();
     const Facade facade = InFrontOfTheNearestFacade(0.45f);
     const Vec3 at = facade.At + Vec3(0, 0.1f, 0), away = facade.Out;
     LayerMask solid = Layers::Mask({"SimpleStaticObject", "ComplexStaticObject", "Terrain"});
     auto& mode = static_cast<Modes::FollowingCameraMode&>(Mode());
+    auto holdAt = [&](Vec3 place) {
+        hero->GetTransform().SetPosition(place);
+        hero->Get<RigidBody>()->SetVelocity(Vec3(0));
+    };
 
     struct Case {
         const char* Name;
         float Facing; ///< 1 away from the wall
         int TurnFrames;
+        bool Flying;
     };
-    for (const Case& c : {Case{"his back to the wall", 1, 0}, Case{"facing the wall, the view turned round", -1, 60}}) {
+    for (const Case& c :
+         {Case{"his back to the wall", 1, 0, false}, Case{"facing the wall, the view turned round", -1, 60, false},
+          Case{"flying, his back to the wall", 1, 0, true},
+          Case{"flying, facing the wall, the view turned round", -1, 60, true}}) {
         SCOPED_TRACE(c.Name);
+        const Vec3 hover = at + Vec3(0, 2.4f, 0);
         PutHero(at, away * c.Facing);
         Seconds(1.5);
+        if (c.Flying) {
+            TapKey("V");
+            Seconds(1);
+            holdAt(hover); // held there: the take-off lifts him on the first step
+            Seconds(0.1);
+            holdAt(hover);
+            Seconds(1.5);
+        }
         Look({0.0065f, 0}, c.TurnFrames); // half a circle
+        if (c.Flying) holdAt(hover);
         Seconds(1);
+        ASSERT_EQ(hero->Get<Game::Character::Player>()->IsFlying(), c.Flying);
         const Vec3 standing = hero->GetTransform().Position();
         const Vec3 right = Math::Normalize(Vec3{View().Right().x, 0, View().Right().z});
         const Camera& camera = *manager->ViewCamera;
@@ -529,8 +549,15 @@ TEST_F(CameraPlaytest, WithNoRoomBetweenTheHeroAndAWallTheCameraComesInOverHisSh
         EXPECT_GT(Math::Dot(View().Position() - standing, right), 0.2f) << "the camera is not over his shoulder";
         EXPECT_FALSE(Physics::CheckSphere(View().Position(), 0.1f, solid, TriggerInteraction::Ignore))
             << "the camera is inside the wall";
-        Screenshot(std::string("camera-wall-close-") + (c.TurnFrames ? "facing" : "back"));
+        const std::string shot = std::string(c.Flying ? "flying-" : "") + (c.TurnFrames ? "facing" : "back");
+        Screenshot("camera-wall-close-" + shot);
 
+        if (c.Flying) { // out from the wall and down again
+            holdAt(hover + away * 2.0f);
+            TapKey("V");
+            Seconds(2);
+            ASSERT_FALSE(hero->Get<Game::Character::Player>()->IsFlying());
+        }
         PressKey("W");
         Seconds(1.5);
         ReleaseKey("W");
@@ -538,51 +565,11 @@ TEST_F(CameraPlaytest, WithNoRoomBetweenTheHeroAndAWallTheCameraComesInOverHisSh
         EXPECT_GT(Math::Distance(View().Position(), mode.cameraTarget), 3.0f)
             << "the boom is back at its length, not " << Math::Distance(View().Position(), mode.cameraTarget)
             << " (allowed " << mode.CollisionDistance() << ")";
-        Screenshot(std::string("camera-wall-walked-off-") + (c.TurnFrames ? "facing" : "back"));
+        Screenshot("camera-wall-walked-off-" + shot);
         Vec3 chest = manager->ViewCamera->WorldToViewportPoint(hero->GetTransform().Position() + Vec3(0, 1.3f, 0));
         EXPECT_TRUE(chest.x > 0.28f && chest.x < 0.42f && chest.y > 0.25f && chest.y < 0.6f)
             << "over the shoulder again: his chest at " << chest.x << ", " << chest.y;
     }
-}
-
-// Hovering with his back to a facade, in flight, where the look point is over his middle rather than his
-// shoulder: the camera rises over him to look on past him, rather than stop at the back of his neck.
-TEST_F(CameraPlaytest, FlyingWithHisBackToAWallTheCameraRisesOverHisHead) {
-    Enter();
-    const Facade facade = InFrontOfTheNearestFacade(0.45f);
-    const Vec3 at = facade.At + Vec3(0, 2.5f, 0);
-    PutHero(facade.At + Vec3(0, 0.1f, 0), facade.Out);
-    Seconds(1.5);
-    TapKey("V");
-    Seconds(1);
-    for (int i = 0; i < 2; ++i) { // held there: the take-off lifts him on the first step
-        hero->GetTransform().SetPosition(at);
-        hero->Get<RigidBody>()->SetVelocity(Vec3(0));
-        Seconds(i ? 1.5 : 0.1);
-    }
-    ASSERT_TRUE(hero->Get<Game::Character::Player>()->IsFlying());
-    const Vec3 hovering = hero->GetTransform().Position();
-    // The middle of the picture is the street past him, not his back: the line up his back from his waist to his
-    // head does not cross it in front of the camera.
-    const Vec3 waist = manager->ViewCamera->WorldToViewportPoint(hovering + Vec3(0, 1.0f, 0));
-    const Vec3 head = manager->ViewCamera->WorldToViewportPoint(hovering + Vec3(0, 1.65f, 0));
-    EXPECT_FALSE(waist.z > 0 && head.z > 0 && (waist.y - 0.5f) * (head.y - 0.5f) < 0 && std::abs(head.x - 0.5f) < 0.2f)
-        << "his back fills the picture: waist at " << waist.y << ", head at " << head.y << " up, " << head.z
-        << " m in front";
-    LayerMask solid = Layers::Mask({"SimpleStaticObject", "ComplexStaticObject", "Terrain"});
-    EXPECT_FALSE(Physics::CheckSphere(View().Position(), 0.1f, solid, TriggerInteraction::Ignore))
-        << "the camera is inside the wall";
-    Screenshot("camera-wall-close-flying");
-
-    TapKey("V"); // down again and walking off: the camera is back at its distance over his shoulder
-    Seconds(2);
-    PressKey("W");
-    Seconds(1.5);
-    ReleaseKey("W");
-    Seconds(0.5);
-    Vec3 chest = manager->ViewCamera->WorldToViewportPoint(hero->GetTransform().Position() + Vec3(0, 1.3f, 0));
-    EXPECT_TRUE(chest.x > 0.28f && chest.x < 0.42f && chest.y > 0.25f && chest.y < 0.6f)
-        << "over the shoulder again: his chest at " << chest.x << ", " << chest.y;
 }
 
 // What passes within a hand of the line from the look point to the camera without crossing it (a lamp post, the

@@ -257,6 +257,10 @@ TEST_F(ClimbPlaytest, ARopeThrownAtATowerThirtyAwayPullsTheHeroUpAndTheClimbEnds
     Seconds(0.4);
     EXPECT_TRUE(RopeLineShown());
     EXPECT_EQ(HeldWeapon(), Game::WeaponNameList::Fists) << "both hands on the rope while it pulls";
+    // The camera follows him up from behind, his middle near the middle of the picture, not from inside him.
+    const Vec3 seen = CameraManager::Instance()->ViewCamera->WorldToViewportPoint(Feet() + Vec3(0, 1.2f, 0));
+    EXPECT_TRUE(seen.z > 2 && std::abs(seen.x - 0.5f) < 0.2f && std::abs(seen.y - 0.5f) < 0.2f)
+        << "his middle at " << seen.x << ", " << seen.y << ", " << seen.z << " m in front of the camera";
     Screenshot("rope-pull", 2);
     ASSERT_TRUE(RunUntil([&] { return Controller().IsWallClimbing(); }, std::chrono::seconds(5)))
         << "clinging; at " << Feet().x << " " << Feet().y << " " << Feet().z;

@@ -49,9 +49,9 @@ public:
     Engine::Vec3 KeepAboveWater(Engine::Vec3 camera, Engine::Vec3 lookPoint) const;
     void SetCollisionConfig(std::string_view modeName);
     /// Takes the set that suits where the mode's look point sits. Over the hero's shoulder, "Default": with a wall
-    /// close behind him the camera comes in beside his ear. Over his middle (flight, climbing, vehicles),
-    /// "Centred": the camera rises over him, since halfway it would stop at the back of his neck. Another body's
-    /// own set (the robot's) is left as its set-up chose it.
+    /// close behind him the camera comes in beside his ear (in flight too, whose look point is over his shoulder).
+    /// Over his middle (climbing, the rope, vehicles), "Centred": the camera rises over him, since halfway it would
+    /// stop at the back of his neck. Another body's own set (the robot's) is left as its set-up chose it.
     void SuitLookPoint(bool overShoulder);
     void Enable(bool status) { Enabled = status; }
     /// "Simple", "Spherical" or "Volumetric"; null for any other name.
