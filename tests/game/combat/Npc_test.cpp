@@ -27,6 +27,8 @@
 #include "game/vehicles/DrivableVehicle.h"
 #include "game/vehicles/VehicleStatus.h"
 
+#include <set>
+
 using namespace Engine;
 using namespace Game;
 
@@ -68,27 +70,37 @@ protected:
         helper.Add<Combat::RagdollWakeUper>();
         helper.Add<Combat::RagdollStatus>();
 
-        person = &world->CreateTemplateObject("Person");
-        person->SetLayer(Layers::FromName("Character"));
-        person->Add<RigidBody>();
-        person->Add<CapsuleCollider>();
-        auto& status = person->Add<HumanoidStatusNPC>();
-        status.Faction = Faction::Civilian;
-        status.Ragdoll = &body;
-        status.RagdollWakeUper = &helper;
-        auto& npc = person->Add<HumanoidNPC>();
-        npc.Controllers = {{BaseNPC::NPCControllerType::Simple, &walk}, {BaseNPC::NPCControllerType::Smart, &fight}};
-        npc.RootModel = person;
-        SceneObject& model = SceneObject::Create("metarig", &person->GetTransform());
-        SceneObject::Create("hips", &model.GetTransform());
+        walkTemplate = &walk;
+        fightTemplate = &fight;
+        bodyTemplate = &body;
+        helperTemplate = &helper;
+        person = &MakePerson("Person");
 
         hero = &SceneObject::Create("Hero").Add<HitEntity>();
         hero->Faction = Faction::Player;
         hero->Initialization(true, true);
         EntityManager::Instance().RegisterPlayer(*hero);
     }
-    HumanoidStatusNPC& Spawn(Vec3 at = Vec3(0)) {
-        SceneObject& copy = PoolManager::Instance().GetFromPool(*person, at, Math::Identity);
+    /// A kind of person; every kind shares the one walker and the one fighter.
+    SceneObject& MakePerson(std::string_view name) {
+        SceneObject& kind = world->CreateTemplateObject(name);
+        kind.SetLayer(Layers::FromName("Character"));
+        kind.Add<RigidBody>();
+        kind.Add<CapsuleCollider>();
+        auto& status = kind.Add<HumanoidStatusNPC>();
+        status.Faction = Faction::Civilian;
+        status.Ragdoll = bodyTemplate;
+        status.RagdollWakeUper = helperTemplate;
+        auto& npc = kind.Add<HumanoidNPC>();
+        npc.Controllers = {{BaseNPC::NPCControllerType::Simple, walkTemplate},
+                           {BaseNPC::NPCControllerType::Smart, fightTemplate}};
+        npc.RootModel = &kind;
+        SceneObject& model = SceneObject::Create("metarig", &kind.GetTransform());
+        SceneObject::Create("hips", &model.GetTransform());
+        return kind;
+    }
+    HumanoidStatusNPC& Spawn(Vec3 at = Vec3(0), SceneObject* kind = nullptr) {
+        SceneObject& copy = PoolManager::Instance().GetFromPool(kind ? *kind : *person, at, Math::Identity);
         copy.SetActive(true);
         return *copy.Get<HumanoidStatusNPC>();
     }
@@ -115,6 +127,10 @@ protected:
 
     Testing::TemporaryProfile profile;
     SceneObject* person = nullptr;
+    SceneObject* walkTemplate = nullptr;
+    SceneObject* fightTemplate = nullptr;
+    SceneObject* bodyTemplate = nullptr;
+    SceneObject* helperTemplate = nullptr;
     HitEntity* hero = nullptr;
 };
 
@@ -325,6 +341,51 @@ TEST_F(NpcTest, AFighterKeepsAfterTheHeroWhenTheSeatHeFoughtFromGoesAway) {
     Seconds(0.6f);
     EXPECT_FALSE(smart->HasPersonalTarget(seat));
     EXPECT_TRUE(smart->HasPersonalTarget(player)) << "the grudge follows the hero out of the car";
+}
+
+// The quiet controllers' pool runs dry when more people stand about than it holds: it takes back the controller
+// held longest for the newcomer. The man it came from must let it go, not keep steering through it (one man's
+// controller steered another, and the first stood deaf to blows), and takes one again once one is free.
+TEST_F(NpcTest, APersonWhoseControllerThePoolTakesBackLetsItGoAndTakesOneAgainWhenOneIsFree) {
+    PoolManager& pools = PoolManager::Instance();
+    SceneObject& otherKind = MakePerson("Stranger");
+    std::vector<BaseNPC*> people;
+    people.push_back(Spawn().NPC());
+    SceneObject& walk = *walkTemplate;
+    const int room = pools.GetConfig(walk)->MaximumCount;
+    // Two kinds of people, so that only the walkers' pool runs dry.
+    for (int i = 1; i <= room; ++i) people.push_back(Spawn({float(i), 0, 0}, i % 2 ? &otherKind : person).NPC());
+
+    auto expectEveryoneSteeredByHisOwnOrNone = [&] {
+        std::set<BaseControllerNPC*> held;
+        for (BaseNPC* npc : people) {
+            BaseControllerNPC* controller = npc->CurrentController();
+            if (!controller) continue;
+            EXPECT_EQ(controller->CurrentControlledNpc.Get(), npc) << npc->Owner().DebugName();
+            EXPECT_TRUE(pools.IsInUse(controller->Owner()));
+            EXPECT_TRUE(held.insert(controller).second) << "two people hold one controller";
+        }
+    };
+    expectEveryoneSteeredByHisOwnOrNone();
+    EXPECT_EQ(people[0]->CurrentController(), nullptr) << "the longest-held controller went to the newcomer";
+    EXPECT_EQ(people[0]->CurrentControllerType(), BaseNPC::NPCControllerType::None);
+    ASSERT_NE(people[room]->CurrentController(), nullptr);
+
+    // The first man's return takes nothing from the newcomer.
+    BaseControllerNPC* newcomers = people[room]->CurrentController();
+    pools.ReturnToPool(&people[1]->Owner());
+    people.erase(people.begin() + 1);
+    EXPECT_EQ(people.back()->CurrentController(), newcomers);
+
+    Seconds(BaseNPC::ToCheckSectorTime + 1.5f);
+    auto* again = dynamic_cast<SimpleHumanoidController*>(people[0]->CurrentController());
+    ASSERT_NE(again, nullptr) << "the freed controller goes to the man without one";
+    expectEveryoneSteeredByHisOwnOrNone();
+    EXPECT_EQ(pools.GetConfig(walk)->ItemsInUse, room);
+
+    pools.ReturnToPool(&people[0]->Owner());
+    EXPECT_EQ(people.back()->CurrentController(), newcomers);
+    EXPECT_FALSE(pools.IsInUse(again->Owner()));
 }
 
 // Each of a person's controller slots holds a controller of its own kind: a civilian whose quiet slot held the

@@ -116,6 +116,7 @@ BaseControllerNPC* BaseNPC::ChangeController(NPCControllerType type) {
         if (!controller) break;
         currentNpcController = controller;
         currentControllerType = type;
+        PoolManager::Instance().AddBeforeReturnEvent(&copy, this, &BaseNPC::LetControllerGo);
         controller->Init(*this);
         return controller;
     }
@@ -124,12 +125,35 @@ BaseControllerNPC* BaseNPC::ChangeController(NPCControllerType type) {
 }
 
 void BaseNPC::DeInitCurrentController() {
-    if (BaseControllerNPC* controller = currentNpcController.Get()) {
-        controller->DeInit();
-        if (PoolManager::Exists()) PoolManager::Instance().ReturnToPool(controller);
-    }
+    BaseControllerNPC* controller = currentNpcController.Get();
+    if (controller) controller->DeInit();
+    // Let go before the return, so that the controller's before-return callback finds it already given up.
     currentNpcController.Reset();
     currentControllerType = NPCControllerType::None;
+    if (controller && PoolManager::Exists()) PoolManager::Instance().ReturnToPool(controller);
+}
+
+// A pool with every copy in use takes back the one held longest to hand it to someone else. Its holder lets it
+// go here, rather than keep steering through a controller that now steers another man, and stands without one
+// until the sector check finds a controller free.
+void BaseNPC::LetControllerGo(Engine::SceneObject& controllerCopy) {
+    BaseControllerNPC* controller = currentNpcController.Get();
+    if (!controller || &controller->Owner() != &controllerCopy) return;
+    controller->DeInit();
+    currentNpcController.Reset();
+    currentControllerType = NPCControllerType::None;
+}
+
+void BaseNPC::RetakeQuietControllerWhenFree() {
+    if (currentNpcController || !PoolManager::Exists()) return;
+    for (const NPCControllerLink& link : Controllers) {
+        if (link.ControllerType != QuietControllerType || !link.Controller) continue;
+        // Only a copy the pool can hand out without taking one back from someone else.
+        const PoolManager::PoolConfig* pool = PoolManager::Instance().GetConfig(*link.Controller);
+        if (!pool || pool->ItemsInUse >= pool->MaximumCount) return;
+        ChangeController(QuietControllerType);
+        return;
+    }
 }
 
 void BaseNPC::OnAlarm(HitEntity* disturber) {
@@ -158,14 +182,15 @@ void BaseNPC::OnAnimatorIK(int) {
 void BaseNPC::SectorCheck() {
     if (toCheckSectorTimer > 0) {
         toCheckSectorTimer -= slowUpdateProc.DeltaTime();
-        return;
+    } else {
+        // Nobody is left standing about while the hero rides the metro.
+        auto* hub = Character::PlayerInteractionsManager::Instance();
+        const bool away = hub && hub->IsPlayerInMetro();
+        const bool outside =
+            SectorManager::Exists() && !SectorManager::Instance().IsInActiveSector(GetTransform().Position());
+        if ((away || outside) && PoolManager::Exists() && PoolManager::Instance().ReturnToPool(&Owner())) return;
     }
-    // Nobody is left standing about while the hero rides the metro.
-    auto* hub = Character::PlayerInteractionsManager::Instance();
-    const bool away = hub && hub->IsPlayerInMetro();
-    const bool outside =
-        SectorManager::Exists() && !SectorManager::Instance().IsInActiveSector(GetTransform().Position());
-    if ((away || outside) && PoolManager::Exists()) PoolManager::Instance().ReturnToPool(&Owner());
+    RetakeQuietControllerWhenFree();
 }
 
 void HumanoidNPC::Smash() {

@@ -68,6 +68,10 @@ protected:
     void OnAnimatorMove() override;
     void OnAnimatorIK(int layer) override;
     void SectorCheck();
+    /// Before-return callback of the controller in use: an exhausted pool may take it back for someone else.
+    void LetControllerGo(Engine::SceneObject& controllerCopy);
+    /// A character left without a controller takes his quiet one again once its pool has one free.
+    void RetakeQuietControllerWhenFree();
 
     NPCControllerType currentControllerType = NPCControllerType::None;
     Engine::Ref<BaseControllerNPC> currentNpcController;
