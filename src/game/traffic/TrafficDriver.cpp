@@ -11,7 +11,6 @@
 #include "engine/scene/Time.h"
 #include "game/camera/CameraManager.h"
 #include "game/combat/npc/BaseNPC.h"
-#include "game/damage/HitEntity.h"
 #include "game/framework/Registered.h"
 #include "game/framework/props/PdoConfiguration.h"
 #include "game/framework/props/PseudoDynamicObject.h"
@@ -618,7 +617,8 @@ bool TrafficDriver::LooseProp(const Engine::SceneObject* thing) {
 
 bool TrafficDriver::LeftEmpty(const Engine::SceneObject* thing) {
     const auto* car = thing ? thing->Get<Vehicle::DrivableVehicle>() : nullptr;
-    if (!car || car->CurrentDriver || car->DummyDriver || car->Controller()) return false;
+    // Its driver's status stays named on the car after he has got out, so it is who sits in it that counts.
+    if (!car || car->DummyDriver || car->Controller()) return false;
     if (const TrafficDriver* driver = thing->GetInChildren<TrafficDriver>(); driver && driver->IsControlled)
         return false;
     const Autopilot* pilot = thing->GetInChildren<Autopilot>();
