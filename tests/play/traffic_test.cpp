@@ -66,6 +66,18 @@ protected:
                Math::Length(Math::Cross(Vec3(toEnd.x, 0, toEnd.z), lane)) < 0.5f &&
                Math::Dot(Math::Normalize(Vec3(heading.x, 0, heading.z)), lane) > 0.97f;
     }
+    /// The car nearest the hero that no driver of the traffic drives: the one he came in, at the start.
+    Game::Vehicle::DrivableVehicle* NearestParkedCar() const {
+        Game::Vehicle::DrivableVehicle* parked = nullptr;
+        const Vec3 hero = player->GetTransform().Position();
+        for (auto* vehicle : World::Current().FindAll<Game::Vehicle::DrivableVehicle>())
+            if (vehicle->GetVehicleType() == Game::Vehicle::VehicleType::Car && vehicle->Owner().ActiveInHierarchy() &&
+                !vehicle->Owner().GetInChildren<TrafficDriver>(true) &&
+                (!parked || Math::Distance(vehicle->GetTransform().Position(), hero) <
+                                Math::Distance(parked->GetTransform().Position(), hero)))
+                parked = vehicle;
+        return parked;
+    }
     /// True when a traffic light stands within `reach` of the point.
     static bool NearALight(Vec3 at, float reach) {
         for (const Game::TrafficLight* light : World::Current().FindAll<Game::TrafficLight>())
@@ -639,13 +651,7 @@ TEST_P(GoingRoundPlaytest, CarsGoRoundWhatStandsAcrossTheirLaneAndKeepToTheRoad)
     ASSERT_TRUE(RunUntil([&] { return traffic.Awaked() && Drivers().size() >= 3 && !traffic.SpawnedNpcs().empty(); },
                          std::chrono::seconds(40)));
     // The parked car nearest the hero is the one he left; the man is a walker of the pavements who stops there.
-    Game::Vehicle::DrivableVehicle* parked = nullptr;
-    for (auto* vehicle : World::Current().FindAll<Game::Vehicle::DrivableVehicle>())
-        if (vehicle->GetVehicleType() == Game::Vehicle::VehicleType::Car && vehicle->Owner().ActiveInHierarchy() &&
-            !vehicle->Owner().GetInChildren<TrafficDriver>(true) &&
-            (!parked || Math::Distance(vehicle->GetTransform().Position(), player->GetTransform().Position()) <
-                            Math::Distance(parked->GetTransform().Position(), player->GetTransform().Position())))
-            parked = vehicle;
+    Game::Vehicle::DrivableVehicle* parked = NearestParkedCar();
     ASSERT_NE(parked, nullptr);
     Ref<Game::Vehicle::DrivableVehicle> heroCar(parked);
     // A man standing about at his post: a walker of the pavements will not do, as his quiet controller walks on.
@@ -847,13 +853,7 @@ TEST_P(PropInTheWayPlaytest, ACarGetsOnPastWhatStandsJustBeforeACrossing) {
     // The car left standing is the one nearest him that nobody drives, on the lane's line, its middle 7 m before
     // the end of the lane.
     if (leftCar) {
-        Game::Vehicle::DrivableVehicle* parked = nullptr;
-        for (auto* vehicle : World::Current().FindAll<Game::Vehicle::DrivableVehicle>())
-            if (vehicle->GetVehicleType() == Game::Vehicle::VehicleType::Car && vehicle->Owner().ActiveInHierarchy() &&
-                !vehicle->Owner().GetInChildren<TrafficDriver>(true) &&
-                (!parked || Math::Distance(vehicle->GetTransform().Position(), player->GetTransform().Position()) <
-                                Math::Distance(parked->GetTransform().Position(), player->GetTransform().Position())))
-                parked = vehicle;
+        Game::Vehicle::DrivableVehicle* parked = NearestParkedCar();
         ASSERT_NE(parked, nullptr);
         Ref<Game::Vehicle::DrivableVehicle> left(parked);
         RigidBody& body = *left->MainRigidbody();
