@@ -856,6 +856,10 @@ TEST_P(PropInTheWayPlaytest, ACarGetsOnPastWhatStandsJustBeforeACrossing) {
         Game::Vehicle::DrivableVehicle* parked = NearestParkedCar();
         ASSERT_NE(parked, nullptr);
         Ref<Game::Vehicle::DrivableVehicle> left(parked);
+        // As a police car its officer has left, it still names as its driver someone who is no longer in it.
+        for (const auto& npc : traffic.SpawnedNpcs())
+            if (npc && npc->StatusNpc) left->CurrentDriver = npc->StatusNpc.Get();
+        ASSERT_TRUE(left->CurrentDriver);
         RigidBody& body = *left->MainRigidbody();
         const Vec3 standsAt = OnGround(driver->LaneEnd() - lane * 7.0f);
         body.GetTransform().SetPose(standsAt + Vec3(0, 0.6f, 0), Math::LookRotation(lane));
