@@ -794,15 +794,25 @@ TEST_F(PolicePlaytest, APoliceCarComesOutOnAnotherWayWhereItsLanesTowardTheHeroA
 
 // A police car that stops by the hero with its driver's door against a wall or a bench cannot let its officer out
 // there. It drives on a few metres and tries again. Where it had stopped by the point it makes for, just ahead of
-// him, it stood there with its officer shut in until its stuck recovery happened to move it, 11 s later.
-TEST_F(PolicePlaytest, APoliceCarStoppedWithItsDoorAgainstAWallDrivesOnAndLetsItsOfficerOut) {
+// him, it stood there with its officer shut in until its stuck recovery happened to move it, 11 s later. Along a
+// wall longer than the car, a few metres on its door was still against the wall: it pulls away from it.
+struct DoorWall {
+    const char* name;
+    float length; ///< metres of wall along the car's side
+};
+
+void PrintTo(const DoorWall& row, std::ostream* out) { *out << row.name; }
+
+class DoorAgainstAWallPlaytest : public PolicePlaytest, public testing::WithParamInterface<DoorWall> {};
+
+TEST_P(DoorAgainstAWallPlaytest, APoliceCarStoppedWithItsDoorAgainstAWallDrivesOnAndLetsItsOfficerOut) {
     StartInWorld({960, 540}, 0.5);
     Wanted(-2);
     Ref<Autopilot> chase;
     ASSERT_TRUE(RunUntil([&] { return bool(chase = Chasing()); }, std::chrono::seconds(25))) << "no police car came";
     ASSERT_TRUE(chase->Root() && chase->NavMeshAgent);
     // Put its bumper, where it reckons from, on the point it makes for, five metres ahead of the hero, with the
-    // car across his way and a bench-long wall at its left side.
+    // car across his way and the wall at its left side.
     const Transform& hero = player->GetTransform();
     const Vec3 ahead = Math::Normalize(Vec3(hero.Forward().x, 0, hero.Forward().z));
     const Vec3 across(ahead.z, 0, -ahead.x);
@@ -819,9 +829,12 @@ TEST_F(PolicePlaytest, APoliceCarStoppedWithItsDoorAgainstAWallDrivesOnAndLetsIt
     SceneObject& wall = SceneObject::Create("Wall");
     wall.SetLayer(Layers::FromName("SimpleStaticObject"));
     const Vec3 left = -Math::Normalize(Vec3(body.GetTransform().Right().x, 0, body.GetTransform().Right().z));
-    wall.GetTransform().SetPose(OnGround(body.Position() + left * (halfWidth + 0.45f)) + Vec3(0, 0.6f, 0),
+    // One longer than the car runs on ahead of it from its tail.
+    const float onAhead = std::max(0.0f, GetParam().length / 2 - 2.5f);
+    wall.GetTransform().SetPose(OnGround(body.Position() + left * (halfWidth + 0.45f) + across * onAhead) +
+                                    Vec3(0, 0.6f, 0),
                                 Math::LookRotation(across));
-    wall.Add<BoxCollider>().SetSize({0.3f, 1.2f, 2.5f});
+    wall.Add<BoxCollider>().SetSize({0.3f, 1.2f, GetParam().length});
     Frames(1);
     Vec3 offset(0);
     ASSERT_TRUE(chase->Vehicle()->IsDoorBlockedOffset(chase->DropPassengersBlockingLayer, *player, offset, true))
@@ -835,6 +848,10 @@ TEST_F(PolicePlaytest, APoliceCarStoppedWithItsDoorAgainstAWallDrivesOnAndLetsIt
     ASSERT_TRUE(chase);
     EXPECT_LT(Flat(chase->NavMeshAgent->GetTransform().Position(), hero.Position()), chase->MaxDistanceToDrop);
 }
+
+INSTANTIATE_TEST_SUITE_P(Police, DoorAgainstAWallPlaytest,
+                         testing::Values(DoorWall{"BenchLongWall", 2.5f}, DoorWall{"LongWall", 20}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // A police car feels what stands just ahead of its bumper with its front sensors, and a post beside either of its
 // front doors with the blocking sensor of that side, which keeps it from turning into the post. Laid out from its

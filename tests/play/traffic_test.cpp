@@ -66,6 +66,18 @@ protected:
                Math::Length(Math::Cross(Vec3(toEnd.x, 0, toEnd.z), lane)) < 0.5f &&
                Math::Dot(Math::Normalize(Vec3(heading.x, 0, heading.z)), lane) > 0.97f;
     }
+    /// The car nearest the hero that no driver of the traffic drives: the one he came in, at the start.
+    Game::Vehicle::DrivableVehicle* NearestParkedCar() const {
+        Game::Vehicle::DrivableVehicle* parked = nullptr;
+        const Vec3 hero = player->GetTransform().Position();
+        for (auto* vehicle : World::Current().FindAll<Game::Vehicle::DrivableVehicle>())
+            if (vehicle->GetVehicleType() == Game::Vehicle::VehicleType::Car && vehicle->Owner().ActiveInHierarchy() &&
+                !vehicle->Owner().GetInChildren<TrafficDriver>(true) &&
+                (!parked || Math::Distance(vehicle->GetTransform().Position(), hero) <
+                                Math::Distance(parked->GetTransform().Position(), hero)))
+                parked = vehicle;
+        return parked;
+    }
     /// True when a traffic light stands within `reach` of the point.
     static bool NearALight(Vec3 at, float reach) {
         for (const Game::TrafficLight* light : World::Current().FindAll<Game::TrafficLight>())
@@ -639,13 +651,7 @@ TEST_P(GoingRoundPlaytest, CarsGoRoundWhatStandsAcrossTheirLaneAndKeepToTheRoad)
     ASSERT_TRUE(RunUntil([&] { return traffic.Awaked() && Drivers().size() >= 3 && !traffic.SpawnedNpcs().empty(); },
                          std::chrono::seconds(40)));
     // The parked car nearest the hero is the one he left; the man is a walker of the pavements who stops there.
-    Game::Vehicle::DrivableVehicle* parked = nullptr;
-    for (auto* vehicle : World::Current().FindAll<Game::Vehicle::DrivableVehicle>())
-        if (vehicle->GetVehicleType() == Game::Vehicle::VehicleType::Car && vehicle->Owner().ActiveInHierarchy() &&
-            !vehicle->Owner().GetInChildren<TrafficDriver>(true) &&
-            (!parked || Math::Distance(vehicle->GetTransform().Position(), player->GetTransform().Position()) <
-                            Math::Distance(parked->GetTransform().Position(), player->GetTransform().Position())))
-            parked = vehicle;
+    Game::Vehicle::DrivableVehicle* parked = NearestParkedCar();
     ASSERT_NE(parked, nullptr);
     Ref<Game::Vehicle::DrivableVehicle> heroCar(parked);
     // A man standing about at his post: a walker of the pavements will not do, as his quiet controller walks on.
@@ -776,20 +782,38 @@ namespace {
 // on its lane before the crossing: it stopped there, honking, until something else moved the prop, 38-51 s in the
 // long drives through the city. It waits a moment, then creeps on into the prop and pushes it out of its way.
 // And a car that has strayed into the far lane toward a lamp post at its post on the far pavement: stopped by it,
-// it could neither go round it nor steer back to its lane, and stood there for good.
+// it could neither go round it nor steer back to its lane, and stood there for good. And a car nobody drives,
+// left in the lane there as a police car is by its officer: it stays for as long as the hero is near, and the
+// cars behind it go round it into the crossing.
 struct PropInTheWay {
     const char* name;
-    const char* kind;
+    const char* kind; ///< the name of the prop, or "Car" for a car left standing
     bool loose;
 };
 
 void PrintTo(const PropInTheWay& row, std::ostream* out) { *out << row.name; }
 
-class PropInTheWayPlaytest : public TrafficPlaytest, public testing::WithParamInterface<PropInTheWay> {};
+class PropInTheWayPlaytest : public TrafficPlaytest, public testing::WithParamInterface<PropInTheWay> {
+protected:
+    /// True when a street runs on nearly straight from the crossing the car comes to: going on along it, the
+    /// car gets back to its lane past what stands there, as anywhere along a street.
+    static bool StraightOnAhead(const Game::RoadMap& roads, const TrafficDriver& driver) {
+        const Vec3 end = roads[driver.ToPoint()].Point, here = end - roads[driver.FromPoint()].Point;
+        for (const Game::RoadMapLink& link : roads[driver.ToPoint()].links) {
+            const Vec3 on = roads[link.index].Point - end;
+            if (link.index != driver.FromPoint() &&
+                Math::Dot(Math::Normalize(Vec3(here.x, 0, here.z)), Math::Normalize(Vec3(on.x, 0, on.z))) >
+                    std::cos(TrafficDriver::StraightOn * Math::Deg2Rad))
+                return true;
+        }
+        return false;
+    }
+};
 
-TEST_P(PropInTheWayPlaytest, ACarGetsOnPastAPropJustBeforeACrossing) {
+TEST_P(PropInTheWayPlaytest, ACarGetsOnPastWhatStandsJustBeforeACrossing) {
     const PropInTheWay& row = GetParam();
     const std::string kind = row.kind;
+    const bool leftCar = kind == "Car";
     StartInWorld({640, 360}, 0.5);
     TrafficManager& traffic = Traffic();
     Game::QualityManager::SetCountVehicles(10);
@@ -804,7 +828,8 @@ TEST_P(PropInTheWayPlaytest, ACarGetsOnPastAPropJustBeforeACrossing) {
                 const Vec3 toEnd = driver->LaneEnd() - driver->Vehicle()->GetTransform().Position();
                 const float ahead = Math::Dot(Vec3(toEnd.x, 0, toEnd.z), lane);
                 if (ahead > 30 && ahead < 60 && roads[driver->ToPoint()].links.size() > 2 &&
-                    roads[driver->FromPoint()].links.size() > 1 && !NearALight(driver->LaneEnd(), 25)) {
+                    roads[driver->FromPoint()].links.size() > 1 && !NearALight(driver->LaneEnd(), 25) &&
+                    (!leftCar || !StraightOnAhead(roads, *driver))) {
                     found = driver;
                     return true;
                 }
@@ -824,6 +849,43 @@ TEST_P(PropInTheWayPlaytest, ACarGetsOnPastAPropJustBeforeACrossing) {
     const Vec3 look = driver->Vehicle()->GetTransform().Position() - player->GetTransform().Position();
     player->GetTransform().SetRotation(Math::LookRotation(Math::Normalize(Vec3(look.x, 0, look.z))));
     Game::Character::CameraManager::Instance()->GetCurrentCameraMode()->Reset();
+
+    // The car left standing is the one nearest him that nobody drives, on the lane's line, its middle 7 m before
+    // the end of the lane.
+    if (leftCar) {
+        Game::Vehicle::DrivableVehicle* parked = NearestParkedCar();
+        ASSERT_NE(parked, nullptr);
+        Ref<Game::Vehicle::DrivableVehicle> left(parked);
+        // As a police car its officer has left, it still names as its driver someone who is no longer in it.
+        for (const auto& npc : traffic.SpawnedNpcs())
+            if (npc && npc->StatusNpc) left->CurrentDriver = npc->StatusNpc.Get();
+        ASSERT_TRUE(left->CurrentDriver);
+        RigidBody& body = *left->MainRigidbody();
+        const Vec3 standsAt = OnGround(driver->LaneEnd() - lane * 7.0f);
+        body.GetTransform().SetPose(standsAt + Vec3(0, 0.6f, 0), Math::LookRotation(lane));
+        body.SetVelocity(Vec3(0));
+        body.SetAngularVelocity(Vec3(0));
+        bool stopped = false, wentRound = false;
+        double stoppedAt = 0;
+        const bool past = RunUntil(
+            [&] {
+                if (!driver || !driver->Vehicle() || !left) return true;
+                if (!stopped && Speed(*driver) < 0.3f && driver->RoadBlocked())
+                    stopped = true, stoppedAt = Time::LevelTime();
+                wentRound = wentRound || driver->GoingRound();
+                return driver->FromPoint() != from;
+            },
+            std::chrono::seconds(60));
+        ASSERT_TRUE(driver && driver->Vehicle() && left) << "a car was taken away";
+        EXPECT_TRUE(past) << "it never got past the car left standing"
+                          << (driver->RoadBlocked() ? ", it stands blocked" : "");
+        EXPECT_TRUE(stopped) << "it never stopped for the car left standing";
+        EXPECT_TRUE(wentRound) << "it got past without going round";
+        EXPECT_LT(Time::LevelTime() - stoppedAt, 20) << "it waited too long";
+        const Vec3 shoved = left->GetTransform().Position() - standsAt;
+        EXPECT_LT(Math::Length(Vec3(shoved.x, 0, shoved.z)), 0.5f) << "it shoved the car aside";
+        return;
+    }
 
     // The prop of that kind nearest him, knocked loose where it stands on the lane's line, 5 m before the end of
     // the lane; or at its post on the far pavement there, with the car put in the far lane heading for it.
@@ -881,7 +943,8 @@ TEST_P(PropInTheWayPlaytest, ACarGetsOnPastAPropJustBeforeACrossing) {
 INSTANTIATE_TEST_SUITE_P(Traffic, PropInTheWayPlaytest,
                          testing::Values(PropInTheWay{"KnockedBin", "Bin", true},
                                          PropInTheWay{"KnockedLamp", "Lamp", true},
-                                         PropInTheWay{"LampAtItsPostOnTheFarPavement", "Lamp", false}),
+                                         PropInTheWay{"LampAtItsPostOnTheFarPavement", "Lamp", false},
+                                         PropInTheWay{"CarLeftInTheLane", "Car", false}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

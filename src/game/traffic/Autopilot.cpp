@@ -460,15 +460,13 @@ void Autopilot::Chase(float dt) {
         // the wall across the way; at a crawl they reach no further than its nose, and it turns once the
         // corner is behind its doors.
         if (leftBlockS && rightBlockS) desired = std::min(desired, SqueezeKmh);
-        // Its door blocked where it stopped by the point it makes for, it drives on past that point: stopping
-        // there, it never went the few metres to where the door opens, and its officer sat shut in while the hero
-        // stood still.
-        if (Engine::Math::Length(Flat(destination - from)) < CheckChaseDistance) {
-            if (doorBlocked)
-                steer = 0, desired = std::min(desired, SqueezeKmh);
-            else
-                desired = 0;
-        }
+        // Its door blocked where it stopped for the hero, it drives on past the point it makes for, pulling away
+        // from what stands at its driver's side: stopping at that point, it never went the few metres to where the
+        // door opens, and driving straight on along a wall, the door was still against it there.
+        if (doorBlocked)
+            steer = DoorPullAway, desired = std::min(desired, SqueezeKmh);
+        else if (Engine::Math::Length(Flat(destination - from)) < CheckChaseDistance)
+            desired = 0;
         // Nosed up to a wall or a car (at its bumper or either corner of it) with its way off to a side, it stood
         // there until the stuck recovery came, and the recovery's fixed locks shuttled it about in the gap. It
         // backs off on the lock that swings its nose toward its way, as a driver turns in a narrow street, and

@@ -53,12 +53,13 @@ public:
                            MaxSensorVelocity = 50, MinSensorSize = 0, StackVelocity = 3, StackTimeToAction = 3,
                            OneWayTime = 1, MaxTargetVelocityToDrop = 5, ExitBlockedCheckFreq = 2,
                            DoorBlockedMove = 4, ///< metres it drives on from where its door would not open
-        HeldReach = 6,                          ///< metres, more than a car's length: a recovery that ends nearer
-                                                ///< where the first of a row began did not free the car
-        StandingFrontReach = 1.5f,              ///< metres the front sensors still reach at a standstill
-        SqueezeKmh = 8,                         ///< its pace with something at both flanks
-        BackOffTime = 1.2f,                     ///< seconds it backs off what stands before its nose
-        BackOffKmh = 5,                         ///< below this, nosed up to something, it backs off
+        DoorPullAway = 0.5f, ///< steering away from its driver's door while it drives on from where it would not open
+        HeldReach = 6,       ///< metres, more than a car's length: a recovery that ends nearer
+                             ///< where the first of a row began did not free the car
+        StandingFrontReach = 1.5f, ///< metres the front sensors still reach at a standstill
+        SqueezeKmh = 8,            ///< its pace with something at both flanks
+        BackOffTime = 1.2f,        ///< seconds it backs off what stands before its nose
+        BackOffKmh = 5,            ///< below this, nosed up to something, it backs off
         PocketReach = 3, ///< metres: nosed up again this near where it last was, its way is still blocked there
         PocketTurn = 15, ///< degrees it must have turned since then for the try to count as headway
         DetourKmh = 12,  ///< its pace going round what blocks its way

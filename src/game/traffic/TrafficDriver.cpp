@@ -16,7 +16,9 @@
 #include "game/framework/props/PseudoDynamicObject.h"
 #include "game/framework/sectors/SectorManager.h"
 #include "game/framework/sound/PointSoundManager.h"
+#include "game/traffic/Autopilot.h"
 #include "game/traffic/DrivingMaths.h"
+#include "game/traffic/DummyDriver.h"
 #include "game/traffic/RoadMap.h"
 #include "game/traffic/TrafficManager.h"
 #include "game/vehicles/DrivableCar.h"
@@ -613,6 +615,16 @@ bool TrafficDriver::LooseProp(const Engine::SceneObject* thing) {
     return body && body->Mass() <= PushMass;
 }
 
+bool TrafficDriver::LeftEmpty(const Engine::SceneObject* thing) {
+    const auto* car = thing ? thing->Get<Vehicle::DrivableVehicle>() : nullptr;
+    // Its driver's status stays named on the car after he has got out, so it is who sits in it that counts.
+    if (!car || car->DummyDriver || car->Controller()) return false;
+    if (const TrafficDriver* driver = thing->GetInChildren<TrafficDriver>(); driver && driver->IsControlled)
+        return false;
+    const Autopilot* pilot = thing->GetInChildren<Autopilot>();
+    return !pilot || !pilot->IsWorking();
+}
+
 Engine::LayerMask TrafficDriver::PassMask() {
     static const Engine::LayerMask mask =
         Engine::Layers::Mask({"Player", "Character", "BigDynamic", "SmallDynamic", "Vehicle", "Ragdoll",
@@ -660,9 +672,16 @@ bool TrafficDriver::PlanGoingRound(float along, float laneLength) {
         lMin = std::min(lMin, Engine::Math::Dot(d, n));
         lMax = std::max(lMax, Engine::Math::Dot(d, n));
     }
-    // It goes round only where it is back on its lane before a turn.
+    // It goes round only where it is back on its lane before a turn. A car nobody drives stands there for good,
+    // though: a police car its officer left a few metres before a crossing held the cars behind it as long as the
+    // hero stayed near. Round such a car it keeps beside its lane up to the crossing and takes its next link from
+    // there.
     const float back = sMax + PassBeyond;
-    if (back > laneLength + onwardLength - NextPointDistance - 2) return false;
+    const bool intoCrossing = back > laneLength + onwardLength - NextPointDistance - 2;
+    if (intoCrossing &&
+        (sMax > laneLength - NextPointDistance - 1 ||
+         !std::all_of(standers.begin(), standers.end(), [](const auto& thing) { return LeftEmpty(thing.Get()); })))
+        return false;
     const TrafficManager* traffic = TrafficManager::Instance();
     const float width = traffic ? traffic->RoadLineSize : 3;
     const float spacer = TrafficManager::CalculateSpacerLineWidth(*m_Map, fromPoint, toPoint);
@@ -685,7 +704,10 @@ bool TrafficDriver::PlanGoingRound(float along, float laneLength) {
             left = std::min(left, lMin - HalfCar - PassClearance);
         // Further out than a metre beyond the lane's line it would leave the carriageway.
         if (std::abs(left - way.left) > 1) continue;
-        const float from = along - (way.oncoming ? 3.0f : 10.0f), end = back + 3.0f;
+        // Into the crossing, only its own street's part of the way is looked along: what crosses ahead holds it
+        // at its trigger as anywhere.
+        const float from = along - (way.oncoming ? 3.0f : 10.0f),
+                    end = intoCrossing ? laneLength + onwardLength : back + 3.0f;
         // The way must be clear from the car's side to the far edge of the lane it takes, and no further: a post
         // on the pavement is no reason to wait.
         const float sign = left > 0 ? 1.0f : -1.0f;

@@ -156,6 +156,8 @@ private:
     bool PostOffTheStreet(const Engine::SceneObject& thing) const;
     /// A prop knocked loose, light enough to push aside.
     static bool LooseProp(const Engine::SceneObject* thing);
+    /// A car nobody drives: left by the hero, or by a police officer who got out to fight on foot.
+    static bool LeftEmpty(const Engine::SceneObject* thing);
     void EndGoingRound();
     /// Chooses the link after this one as the car starts this one, so that it slows in time for the turn.
     void ChooseNextLink();
