@@ -93,6 +93,20 @@ TEST_F(Playtest, TheWorldSceneWakesItsManagersAndShowsTheIsland) {
     Frames(3);
     EXPECT_NE(Game().GetWorld().Find<Art::City::CityModel>(), nullptr);
     EXPECT_EQ(Game().GetWorld().Find<Art::City::CityModel>()->SectorsBuilt(), 100u);
+    // Each metro station stands at the head of the stairs the city dug for it, facing down them: its map mark, the
+    // metro's control and the walk down start there.
+    Art::City::CityDescription description;
+    ASSERT_TRUE(Art::City::CityDescription::Load("city/Island", description));
+    const Art::City::CityLayout layout = Art::City::BuildLayout(description);
+    ASSERT_EQ(layout.MetroEntrances.size(), 4u);
+    for (const Art::City::MetroEntrance& pit : layout.MetroEntrances) {
+        SceneObject* station = World::Current().FindObject("Metro/" + pit.Place);
+        ASSERT_NE(station, nullptr) << pit.Place;
+        const Vec3 at = station->GetTransform().Position(), forward = station->GetTransform().Forward();
+        EXPECT_LT(glm::distance(Vec2(at.x, at.z), pit.Head()), 0.05f) << pit.Place << ": off its stairs";
+        EXPECT_NEAR(at.y, pit.Top, 0.05f) << pit.Place << ": off the street";
+        EXPECT_GT(forward.x * pit.Down.x + forward.z * pit.Down.y, 0.999f) << pit.Place << ": facing off its stairs";
+    }
     EXPECT_TRUE(ScreenShows("Applying settings")) << "the stored quality settings apply behind the waiting panel";
     Screenshot("world-scene-waiting");
     Seconds(3.2);

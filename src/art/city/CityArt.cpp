@@ -186,6 +186,11 @@ CityArt BuildCityArt(const CityLayout& layout, Engine::ThreadPool& pool) {
     for (int i = 0; i < SectorsAcross * SectorsAcross; ++i)
         pool.Queue([&, i] { city.Sectors[size_t(i)] = BuildSector(layout, whole, SectorId::FromIndex(i)); });
     city.Water = WaterBodies(layout);
+    for (const MetroEntrance& pit : layout.MetroEntrances) {
+        const Vec2 head = pit.Head();
+        city.Stations.push_back(
+            {pit.Place, {head.x, pit.Top, head.y}, std::atan2(pit.Down.x, pit.Down.y) * Engine::Math::Rad2Deg});
+    }
     for (PropKind kind : AllPropKinds()) {
         city.PropMeshes.push_back(BuildPropMesh(kind));
         Optimize(city.PropMeshes.back());

@@ -120,6 +120,12 @@ void WriteShared(BakeWriter& w, const CityArt& city) {
         w.Int(water.Sea ? 1 : 0);
         w.Float(water.Shore);
     }
+    w.Count(city.Stations.size());
+    for (const StationSite& station : city.Stations) {
+        w.Text(station.Place);
+        w.Vector(station.Position);
+        w.Float(station.Yaw);
+    }
 }
 
 constexpr const char* RoadsFile = "roads.bin";
@@ -489,6 +495,12 @@ std::optional<CityArt> LoadShared(const std::filesystem::path& folder, uint64_t 
         water.Level = r->Float();
         water.Sea = r->Int() != 0;
         water.Shore = r->Float();
+    }
+    city.Stations.resize(r->Count());
+    for (StationSite& station : city.Stations) {
+        station.Place = r->Text();
+        station.Position = r->Vector();
+        station.Yaw = r->Float();
     }
     if (!r->Good()) return std::nullopt;
     return city;

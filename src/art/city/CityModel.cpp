@@ -289,6 +289,20 @@ void CityModel::OnFrame() {
     if (Engine::Quality::Level() != appliedLevel_) ApplyDetailDistance();
 }
 
+void CityModel::PlaceStations(const std::vector<StationSite>& sites) {
+    Engine::SceneObject* stations = MetroStations.Get();
+    if (!stations) return;
+    for (const StationSite& site : sites) {
+        Engine::SceneObject* station = stations->Find(site.Place);
+        if (!station) {
+            Engine::Log::Error("{}: no metro station {} under {}", DebugName(), site.Place, stations->Name());
+            continue;
+        }
+        station->GetTransform().SetPosition(site.Position);
+        station->GetTransform().SetEuler({0, site.Yaw, 0});
+    }
+}
+
 void CityModel::OnWake() {
     std::filesystem::path folder = CityCacheFolder();
     auto report = BakeCity(Description, folder);
@@ -298,6 +312,7 @@ void CityModel::OnWake() {
         Engine::Log::Error("{}: the baked city in {} cannot be read", DebugName(), folder.string());
         return;
     }
+    PlaceStations(shared->Stations);
     CityMaterials materials;
     std::vector<std::shared_ptr<Engine::Mesh>> props;
     for (const auto& mesh : shared->PropMeshes)

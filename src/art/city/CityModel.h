@@ -4,7 +4,10 @@
 // and the static colliders on their layers. A prop that breaks off when hit stands on a box of its own size,
 // and is a copy of its kind's template when one is named, so that the scene can say what hitting it does. Each
 // car parked along a kerb is a respawner of the scene's choosing, so the car comes and goes with its sector.
+// The scene's metro stations are stood at the heads of the stairs the city digs for them, so that a pit that
+// moves takes its station with it.
 
+#include "art/city/CityArt.h"
 #include "engine/core/Object.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Component.h"
@@ -30,6 +33,8 @@ public:
     std::vector<std::string> ParkedCars;
     /// Metres above the street at which a parked car is put down, so that it settles onto its wheels.
     float ParkedCarLift = 0.6f;
+    /// The object whose children are the metro stations, each named after the place of its stairs.
+    Engine::Ref<Engine::SceneObject> MetroStations;
 
     static void Describe(Engine::Fields& fields) {
         fields.Add("Description", &CityModel::Description)
@@ -37,7 +42,8 @@ public:
             .Add("NearShare", &CityModel::NearShare)
             .Add("BreakableTemplates", &CityModel::BreakableTemplates)
             .Add("ParkedCars", &CityModel::ParkedCars)
-            .Add("ParkedCarLift", &CityModel::ParkedCarLift);
+            .Add("ParkedCarLift", &CityModel::ParkedCarLift)
+            .Add("MetroStations", &CityModel::MetroStations);
     }
 
     size_t SectorsBuilt() const { return sectors_; }
@@ -48,6 +54,7 @@ private:
     void OnWake() override;
     void OnFrame() override;
     void ApplyDetailDistance();
+    void PlaceStations(const std::vector<StationSite>& sites);
 
     size_t sectors_ = 0;
     std::vector<Engine::Ref<Engine::MeshRenderer>> streets_, skylines_;
