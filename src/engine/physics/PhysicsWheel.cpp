@@ -39,21 +39,26 @@ void PhysicsWheel::Describe(Fields& fields) {
         .Add("Ground", &PhysicsWheel::Ground);
 }
 
-void PhysicsWheel::OnEnable() { PhysicsScene::Current().Add(*this); }
+void PhysicsWheel::OnEnable() {
+    PhysicsScene::Current().Add(*this);
+    stepped_ = true;
+    bodyFound_ = false;
+}
 
 void PhysicsWheel::OnDisable() {
     PhysicsScene::Current().Remove(*this);
+    stepped_ = false;
     grounded_ = false;
     hit_ = {};
 }
 
 RigidBody* PhysicsWheel::Body() const {
-    // Asked for in every step: looked for again only when the transforms above differ or a body came or went.
+    // Asked for in every step: looked for again only when the transforms above differ or a body above came or went.
     uint64_t lineage = PhysicsScene::LineageOf(GetTransform());
-    if (lineage != bodyLineage_ || PhysicsScene::BodiesComeAndGone() != bodiesSeen_) {
+    if (lineage != bodyLineage_ || !bodyFound_) {
         body_ = GetInParent<RigidBody>();
         bodyLineage_ = lineage;
-        bodiesSeen_ = PhysicsScene::BodiesComeAndGone();
+        bodyFound_ = stepped_;
     }
     return body_.Get();
 }

@@ -79,9 +79,12 @@ private:
     float slip_ = 0, sideSlip_ = 0; ///< m/s left after the last step's grip
     bool grounded_ = false;
     WheelHit hit_;
-    // The body found above it, with the transforms above and the count of bodies come and gone when it was found.
+    // The body found above it, with the transforms above when it was found. Looked for again when they differ,
+    // or when a body above comes or goes (the scene tells the wheels it steps), and always while not stepped.
     mutable Ref<RigidBody> body_;
-    mutable uint64_t bodyLineage_ = 0, bodiesSeen_ = 0;
+    mutable uint64_t bodyLineage_ = 0;
+    mutable bool bodyFound_ = false;
+    bool stepped_ = false;
     // The ray of the last cast down and the still world it was cast in: while the car rests and nothing near the
     // wheel changes, what it found stands.
     Vec3 castFrom_{0}, castTo_{0};
@@ -89,6 +92,7 @@ private:
     uint64_t castEpoch_ = 0; ///< 0 until the first cast, and after one that found a body
 
     friend struct WheelSolver;
+    friend class PhysicsScene;
 };
 
 } // namespace Engine

@@ -77,7 +77,17 @@ void TrafficLight::SetLightObjectsStatus(TrafficLightColor color, bool activate,
 }
 
 void TrafficLight::ActivateLight(TrafficLightColor color) {
-    if (currentTrafficLight != TrafficLightColor::None) SetLightObjectsStatus(currentTrafficLight, false);
+    // What both colours show stays as it is: the stop box, there through red and yellow, took its collider out of
+    // the world and put it back at every change between them, at every light of the city at once.
+    const LightObjects* lit = currentTrafficLight != TrafficLightColor::None ? Entry(currentTrafficLight) : nullptr;
+    const LightObjects* next = Entry(color);
+    const auto staysLit = [next](const Engine::SceneObject* object) {
+        return next && std::any_of(next->Objects.begin(), next->Objects.end(),
+                                   [object](const auto& other) { return other.Get() == object; });
+    };
+    if (lit)
+        for (const auto& object : lit->Objects)
+            if (object && !staysLit(object.Get())) object->SetActive(false);
     SetLightObjectsStatus(color, true, &currentSignalLength);
     currentTrafficLight = color;
     lastSignalChangeTime = float(Engine::Time::Now());

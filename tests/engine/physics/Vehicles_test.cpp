@@ -314,6 +314,23 @@ TEST_F(VehiclesTest, AWheelCarriesTheBodyAboveItWhereverItIsHungAndWhateverComes
     EXPECT_EQ(wheel.Body(), nullptr);
     auto& body = frame.Add<RigidBody>();
     EXPECT_EQ(wheel.Body(), &body);
+    // Bodies that come and go between the wheel and the one it hangs from, and beside them.
+    SceneObject& hub = SceneObject::Create("Hub");
+    hub.GetTransform().SetParent(&frame.GetTransform(), false);
+    wheel.GetTransform().SetParent(&hub.GetTransform(), false);
+    EXPECT_EQ(wheel.Body(), &body);
+    SceneObject& beside = SceneObject::Create("Beside");
+    beside.GetTransform().SetParent(&frame.GetTransform(), false);
+    beside.Add<RigidBody>();
+    EXPECT_EQ(wheel.Body(), &body) << "a body beside it is none of its";
+    auto& hubBody = hub.Add<RigidBody>();
+    EXPECT_EQ(wheel.Body(), &hubBody) << "a body come between";
+    hub.SetActive(false);
+    hub.SetActive(true);
+    EXPECT_EQ(wheel.Body(), &hubBody) << "switched off and on again with it";
+    Destroy(hubBody);
+    Frames(1);
+    EXPECT_EQ(wheel.Body(), &body) << "the body between gone again";
 }
 
 TEST_F(VehiclesTest, ATwoWheelerWithAStabilisingTorqueTurns) {

@@ -378,6 +378,37 @@ TEST_F(TrafficLightTest, ALightSwitchedOffAndOnAgainLightsOnlyItsPresentColour) 
         EXPECT_EQ(Lit(light, c), c == light.CurrentColor()) << int(c);
 }
 
+// The stop box stands through red and yellow: it comes and goes only at green, with its collider in the world
+// from the change to yellow until the change to green.
+class Switches : public Component {
+public:
+    int Offs = 0;
+
+private:
+    void OnDisable() override { ++Offs; }
+};
+
+TEST_F(TrafficLightTest, WhatTwoColoursShareStaysOnBetweenThem) {
+    TrafficLight& light = Light(true);
+    SceneObject& stop = SceneObject::Create("StopBox", &light.GetTransform());
+    stop.SetActive(false);
+    Switches& switches = stop.Add<Switches>();
+    for (LightObjects& entry : light.LightAndObjects)
+        if (entry.TrafficLight != TrafficLightColor::Green) entry.Objects.emplace_back(&stop);
+    light.Owner().SetActive(true);
+    int greens = 0;
+    TrafficLightColor last = light.CurrentColor();
+    for (int frame = 0; frame < 60 * 40; ++frame) {
+        Frames(1);
+        const TrafficLightColor now = light.CurrentColor();
+        if (now == TrafficLightColor::Green && last != now) ++greens;
+        last = now;
+        ASSERT_EQ(stop.ActiveSelf(), now != TrafficLightColor::Green) << "frame " << frame;
+    }
+    ASSERT_GE(greens, 2);
+    EXPECT_EQ(switches.Offs, greens) << "switched off only as green comes on";
+}
+
 TEST_F(TrafficLightTest, AnEndColourShowsItsHalfTimeAfterTheTurnEvenWhenTheLightCameOnLate) {
     // The light comes on with 1 s of its green, the end of the walk up (11 s into an even pass of 12 s), left.
     const auto redLeftOneSecond = [] {

@@ -127,9 +127,6 @@ public:
     static PhysicsScene* Existing();
     /// Whether either of two bodies passes through the other (RigidBody::SetPassesThrough).
     static bool Passing(const BodyState* a, const BodyState* b);
-    /// Counts the bodies that have come into or gone from any scene, so that what keeps the body found above it
-    /// knows when to look again.
-    static uint64_t BodiesComeAndGone() { return bodiesComeAndGone_; }
     /// The chain of transforms from one to the root, summed up: another parent anywhere above changes it.
     static uint64_t LineageOf(const Transform& t);
 
@@ -233,6 +230,8 @@ private:
     void Rebuild(BodyState& body);
     /// Binds the colliders below a body that came or went (leaving: the state of the one going) to their nearest body.
     void RebindBelow(RigidBody& body, const BodyState* leaving = nullptr);
+    /// A body came or went: the wheels below it look for theirs again.
+    void WheelsLookAgainBelow(const RigidBody& body);
     void Teleport(BodyState& body, bool wake = true);
     void WakeAround(const btCollisionObject& object);
     void WakeAround(const btVector3& min, const btVector3& max);
@@ -291,7 +290,6 @@ private:
     std::vector<ColliderState*> rebinding_;    ///< RebindBelow's colliders, kept for their memory
     std::vector<const Transform*> rebindWalk_; ///< and its walk through the subtree
     bool scanAll_ = true; ///< look at every collider at the next sync: the list of moves says nothing yet
-    static inline uint64_t bodiesComeAndGone_ = 1;
     uint64_t stillEpoch_ = 1;
     std::vector<StillChange> stillChanges_;
     /// The same changes since the wheels last cast, and a count that grows when there were too many to keep: the

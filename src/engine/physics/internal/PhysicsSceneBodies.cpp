@@ -2,6 +2,8 @@
 
 #include "engine/physics/internal/PhysicsScene.h"
 
+#include "engine/physics/PhysicsWheel.h"
+
 #include <algorithm>
 
 namespace Engine {
@@ -75,7 +77,7 @@ btTransform BodyState::FrameOf(const Transform& t) const {
 }
 
 void PhysicsScene::Add(RigidBody& owner) {
-    ++bodiesComeAndGone_;
+    WheelsLookAgainBelow(owner);
     auto state = std::make_unique<BodyState>();
     BodyState& body = *state;
     body.Owner = &owner;
@@ -102,7 +104,7 @@ void PhysicsScene::Add(RigidBody& owner) {
 void PhysicsScene::Remove(RigidBody& owner) {
     BodyState* body = owner.state_;
     if (!body) return;
-    ++bodiesComeAndGone_;
+    WheelsLookAgainBelow(owner);
     DetachJoints(*body);
     owner.GetTransform().Unwatch();
     owner.state_ = nullptr;
@@ -284,6 +286,16 @@ void PhysicsScene::Teleport(BodyState& body, bool wake) {
 void PhysicsScene::RecordVersions(BodyState& body) {
     body.Version = body.Owner->GetTransform().Version();
     for (ColliderState* member : body.Members) member->Version = member->Owner->GetTransform().Version();
+}
+
+void PhysicsScene::WheelsLookAgainBelow(const RigidBody& body) {
+    const Transform* top = &body.GetTransform();
+    for (PhysicsWheel* wheel : wheels_)
+        for (const Transform* t = &wheel->GetTransform(); t; t = t->Parent())
+            if (t == top) {
+                wheel->bodyFound_ = false;
+                break;
+            }
 }
 
 } // namespace Engine
