@@ -236,16 +236,23 @@ TEST_F(PolicePlaytest, EveryPoliceCarComesOutOnALaneFacingAlongItsStreet) {
 TEST_F(PolicePlaytest, TakingAnOccupiedCarPullsItsDriverOutWhoTakesOverOnFootAndTheHeroDrivesOff) {
     StartInWorld({960, 540}, 0.5);
     TrafficManager& traffic = *TrafficManager::Instance();
-    // A car with a long way ahead of it, stopped by the hero standing in its lane.
+    // A car with a long way ahead of it, stopped by the hero standing in its lane. One still coming round the
+    // corner onto its link heads across the lane, and drove past the hero put 12 m ahead of it; one just outside
+    // the sectors round the hero, kept only while the camera sees it, went back to the traffic as he came.
     Ref<TrafficDriver> driver;
+    auto wayOf = [](const TrafficDriver& found) {
+        const Vec3 way = found.LaneEnd() - found.LaneStart();
+        return Math::Normalize(Vec3(way.x, 0, way.z));
+    };
     ASSERT_TRUE(RunUntil(
         [&] {
             for (const auto& car : traffic.SpawnedVehicles()) {
                 auto* found = car ? car->Owner().GetInChildren<TrafficDriver>(true) : nullptr;
                 if (!found || !found->Vehicle() || !car->DummyDriver || !car->DummyDriver->HaveDriver()) continue;
-                const Vec3 at = car->GetTransform().Position();
+                const Vec3 at = car->GetTransform().Position(), heading = car->GetTransform().Forward();
                 if (Math::Length(car->MainRigidbody()->Velocity()) > 3 && Math::Distance(at, found->LaneEnd()) > 24 &&
-                    !found->RoadBlocked()) {
+                    !found->RoadBlocked() && Game::SectorManager::Instance().IsInActiveSector(at) &&
+                    Math::Dot(Math::Normalize(Vec3(heading.x, 0, heading.z)), wayOf(*found)) > 0.97f) {
                     driver = found;
                     return true;
                 }
@@ -256,9 +263,10 @@ TEST_F(PolicePlaytest, TakingAnOccupiedCarPullsItsDriverOutWhoTakesOverOnFootAnd
         << "no occupied car drove a long link";
     Ref<Game::Vehicle::DrivableVehicle> car(driver->Vehicle());
     Ref<DummyDriver> seated(car->DummyDriver.Get());
-    Vec3 lane = driver->LaneEnd() - driver->LaneStart();
-    lane = Math::Normalize(Vec3(lane.x, 0, lane.z));
-    player->GetTransform().SetPosition(OnGround(car->GetTransform().Position() + lane * 12.0f) + Vec3(0, 0.05f, 0));
+    // On the line of its lane, 12 m ahead of the car.
+    const Vec3 lane = wayOf(*driver), fromStart = car->GetTransform().Position() - driver->LaneStart();
+    const float along = Math::Dot(Vec3(fromStart.x, 0, fromStart.z), lane) + 12;
+    player->GetTransform().SetPosition(OnGround(driver->LaneStart() + lane * along) + Vec3(0, 0.05f, 0));
     player->GetTransform().SetRotation(Math::LookRotation(-lane));
     ASSERT_TRUE(RunUntil([&] { return car && Math::Length(car->MainRigidbody()->Velocity()) < 0.3f; },
                          std::chrono::seconds(6)));

@@ -664,10 +664,22 @@ TEST_P(GoingRoundPlaytest, CarsGoRoundWhatStandsAcrossTheirLaneAndKeepToTheRoad)
     ASSERT_TRUE(standing);
     Transform& left = man ? standing->GetTransform() : heroCar->GetTransform();
 
-    // A car with a long clear stretch of its lane ahead, far from any light.
+    // A car with a long clear stretch of its lane ahead, far from any light and from the cars parked at the kerbs,
+    // and that stretch in the sectors round the hero as he stands now: the man put there is handed back to his
+    // pool as soon as he finds himself outside them, before they have caught up with the hero put down beside him.
+    // A car parked at the far kerb beside the stretch leaves too narrow a way round: the car stood 50 s there.
+    const Game::SectorManager& sectors = Game::SectorManager::Instance();
     auto nearALight = [](Vec3 at) {
         for (const Game::TrafficLight* light : World::Current().FindAll<Game::TrafficLight>())
             if (Math::Distance(light->GetTransform().Position(), at) < 20) return true;
+        return false;
+    };
+    auto nearAParkedCar = [&](Vec3 at) {
+        for (auto* vehicle : World::Current().FindAll<Game::Vehicle::DrivableVehicle>())
+            if (vehicle != heroCar.Get() && vehicle->Owner().ActiveInHierarchy() &&
+                !vehicle->Owner().GetInChildren<TrafficDriver>(true) &&
+                Math::Distance(vehicle->GetTransform().Position(), at) < 15)
+                return true;
         return false;
     };
     // Or one whose street runs straight on past the end of its link.
@@ -688,7 +700,8 @@ TEST_P(GoingRoundPlaytest, CarsGoRoundWhatStandsAcrossTheirLaneAndKeepToTheRoad)
                 const Vec3 at = driver->Vehicle()->GetTransform().Position();
                 const float ahead = Math::Distance(at, driver->LaneEnd());
                 if (DrivingOnItsLine(*driver, lane) && (ahead > 36 || (ahead > 20 && straightOn(*driver))) &&
-                    !nearALight(at + lane * 14.0f)) {
+                    !nearALight(at + lane * 14.0f) && !nearAParkedCar(at + lane * 14.0f) &&
+                    sectors.IsInActiveSector(at + lane * 14.0f)) {
                     found = driver;
                     return true;
                 }

@@ -279,12 +279,17 @@ bool TrafficManager::SpawnVehicleAtPoint(int index) {
     const int r = Engine::Random::Shared(Engine::RandomStream::Traffic).Range(0, LinkLanes(map, index, destination));
     int lane = -1;
     Engine::Vec3 start, end;
+    // A point on the edge of the sectors round the hero has lanes that start just over it, and a chasing car put
+    // there was taken back at its first look round, before it had moved: the police sent after him never came.
+    const SectorManager* sectors = chased && SectorManager::Exists() ? &SectorManager::Instance() : nullptr;
     auto findClearLane = [&](int to) {
         const int lanes = LinkLanes(map, index, to);
         for (int k = 0; k < lanes && lane < 0; ++k) {
             const int candidate = (r + k) % lanes + 1;
             CalcTargetPoint(map, index, to, candidate, start, end);
-            if (!Engine::Physics::CheckSphere(start, radius, CollisionDetectionLayes)) lane = candidate;
+            if ((!sectors || sectors->IsInActiveSector(start)) &&
+                !Engine::Physics::CheckSphere(start, radius, CollisionDetectionLayes))
+                lane = candidate;
         }
     };
     findClearLane(destination);
