@@ -84,6 +84,12 @@ protected:
             if (Math::Distance(light->GetTransform().Position(), at) < reach) return true;
         return false;
     }
+    /// Puts out every light within `reach` of the point, those in sectors still asleep too: they would wake as
+    /// the hero comes near and hold the cars there at red.
+    static void PutOutLights(Vec3 at, float reach) {
+        for (Game::TrafficLight* light : World::Current().FindAll<Game::TrafficLight>(true))
+            if (Math::Distance(light->GetTransform().Position(), at) < reach) light->Owner().SetActive(false);
+    }
     /// The T-junction in Depot where the side street from the east meets the avenue at 60 degrees, the avenue's
     /// next point to the north, the light of the traffic coming down the avenue into the junction, and `cars`
     /// cars of the traffic, the only ones left, with the hero on the pavement by the junction.
@@ -818,7 +824,7 @@ TEST_P(PropInTheWayPlaytest, ACarGetsOnPastWhatStandsJustBeforeACrossing) {
     TrafficManager& traffic = Traffic();
     Game::QualityManager::SetCountVehicles(10);
     const Game::RoadMap& roads = *traffic.m_RoadMapCars;
-    // A car on its line, heading along its lane, 30-60 m before a crossing without lights.
+    // A car on its line, heading along its lane, 30-60 m before a crossing; the crossing's lights are put out.
     TrafficDriver* found = nullptr;
     Vec3 lane;
     ASSERT_TRUE(RunUntil(
@@ -828,8 +834,7 @@ TEST_P(PropInTheWayPlaytest, ACarGetsOnPastWhatStandsJustBeforeACrossing) {
                 const Vec3 toEnd = driver->LaneEnd() - driver->Vehicle()->GetTransform().Position();
                 const float ahead = Math::Dot(Vec3(toEnd.x, 0, toEnd.z), lane);
                 if (ahead > 30 && ahead < 60 && roads[driver->ToPoint()].links.size() > 2 &&
-                    roads[driver->FromPoint()].links.size() > 1 && !NearALight(driver->LaneEnd(), 25) &&
-                    (!leftCar || !StraightOnAhead(roads, *driver))) {
+                    roads[driver->FromPoint()].links.size() > 1 && (!leftCar || !StraightOnAhead(roads, *driver))) {
                     found = driver;
                     return true;
                 }
@@ -837,8 +842,9 @@ TEST_P(PropInTheWayPlaytest, ACarGetsOnPastWhatStandsJustBeforeACrossing) {
             return false;
         },
         std::chrono::seconds(60)))
-        << "no car came to a crossing without lights";
+        << "no car came to a crossing";
     Ref<TrafficDriver> driver(found);
+    PutOutLights(driver->LaneEnd(), 25);
     const int from = driver->FromPoint();
 
     // The hero on the pavement by the crossing, watching the car come: looking away while the streets round him
