@@ -32,6 +32,7 @@
 #include "game/framework/profile/BaseProfile.h"
 #include "game/player/Player.h"
 #include "game/player/controller/AnimationController.h"
+#include "game/traffic/TrafficManager.h"
 
 #include <cmath>
 #include <cstdio>
@@ -688,7 +689,18 @@ TEST_F(CameraInTheCityPlaytest, EveryKindOfVehicleIsFramedWholeFromBehind) {
         // The view stays on the hero while he climbs into the helicopter's cabin.
         ASSERT_TRUE(RunUntil([&] { return Mode().Target.Get() == &vehicle->GetTransform(); }, std::chrono::seconds(8)))
             << "the camera never followed the " << kind.Name;
-        Seconds(3.5); // a mech stands up, and the view settles behind
+        // A mech stands up, and the view settles behind. The people of the streets are sent back meanwhile: a gang
+        // member who came up to fight the hero at the Depot stood against the bicycle, and the view rose to the
+        // hero's head over him, which is another matter than framing the vehicle.
+        const double settled = Time::LevelTime() + 3.5;
+        RunUntil(
+            [&] {
+                for (const auto& npc : std::vector(Game::TrafficManager::Instance()->SpawnedNpcs()))
+                    if (npc && Math::Distance(npc->GetTransform().Position(), vehicle->GetTransform().Position()) < 8)
+                        Game::PoolManager::Instance().ReturnToPool(&npc->Owner());
+                return Time::LevelTime() >= settled;
+            },
+            std::chrono::seconds(5));
         OnScreen seen = Framing(*vehicle);
         Screenshot("camera-framing-" + std::string(kind.Name));
         auto& mode = static_cast<Modes::FollowingCameraMode&>(Mode());

@@ -84,6 +84,12 @@ protected:
             if (Math::Distance(light->GetTransform().Position(), at) < reach) return true;
         return false;
     }
+    /// Puts out every light within `reach` of the point, those in sectors still asleep too: they would wake as
+    /// the hero comes near and hold the cars there at red.
+    static void PutOutLights(Vec3 at, float reach) {
+        for (Game::TrafficLight* light : World::Current().FindAll<Game::TrafficLight>(true))
+            if (Math::Distance(light->GetTransform().Position(), at) < reach) light->Owner().SetActive(false);
+    }
     /// The T-junction in Depot where the side street from the east meets the avenue at 60 degrees, the avenue's
     /// next point to the north, the light of the traffic coming down the avenue into the junction, and `cars`
     /// cars of the traffic, the only ones left, with the hero on the pavement by the junction.
@@ -810,16 +816,49 @@ class PropInTheWayPlaytest : public TrafficPlaytest, public testing::WithParamIn
 protected:
     /// True when a street runs on nearly straight from the crossing the car comes to: going on along it, the
     /// car gets back to its lane past what stands there, as anywhere along a street.
-    static bool StraightOnAhead(const Game::RoadMap& roads, const TrafficDriver& driver) {
-        const Vec3 end = roads[driver.ToPoint()].Point, here = end - roads[driver.FromPoint()].Point;
-        for (const Game::RoadMapLink& link : roads[driver.ToPoint()].links) {
+    static bool StraightOnAhead(const Game::RoadMap& roads, int from, int to) {
+        const Vec3 end = roads[to].Point, here = end - roads[from].Point;
+        for (const Game::RoadMapLink& link : roads[to].links) {
             const Vec3 on = roads[link.index].Point - end;
-            if (link.index != driver.FromPoint() &&
+            if (link.index != from &&
                 Math::Dot(Math::Normalize(Vec3(here.x, 0, here.z)), Math::Normalize(Vec3(on.x, 0, on.z))) >
                     std::cos(TrafficDriver::StraightOn * Math::Deg2Rad))
                 return true;
         }
         return false;
+    }
+    /// Sends the car onto the link nearest the hero whose lane, in the active sectors all along, runs at least
+    /// 32 m into a crossing with no street straight on, and puts it on its lane 30 m before the end, driving.
+    static bool RouteToATurningCrossing(TrafficDriver& driver, Vec3 hero) {
+        TrafficManager& traffic = *TrafficManager::Instance();
+        const Game::RoadMap& roads = *traffic.m_RoadMapCars;
+        Game::SectorManager& sectors = Game::SectorManager::Instance();
+        int bestFrom = -1, bestTo = -1;
+        float best = Math::Infinity;
+        for (int from = 0; from < roads.Count(); ++from)
+            for (const Game::RoadMapLink& link : roads[from].links) {
+                const int to = link.index;
+                if (roads[from].links.size() < 2 || roads[to].links.size() < 3 || StraightOnAhead(roads, from, to))
+                    continue;
+                Vec3 start, end;
+                traffic.CalcTargetPoint(roads, from, to, 0, start, end);
+                const float length = Math::Distance(Vec3(start.x, 0, start.z), Vec3(end.x, 0, end.z));
+                const float near = Math::Distance(end, hero);
+                if (length < 32 || near >= best || !sectors.IsInActiveSector(start) || !sectors.IsInActiveSector(end) ||
+                    !sectors.IsInActiveSector((start + end) * 0.5f))
+                    continue;
+                best = near, bestFrom = from, bestTo = to;
+            }
+        if (bestFrom < 0) return false;
+        RigidBody& car = *driver.Vehicle()->MainRigidbody();
+        driver.Init(roads, &car, nullptr, bestFrom, bestTo, 0);
+        const Vec3 lane = Math::Normalize(
+            Vec3(driver.LaneEnd().x - driver.LaneStart().x, 0, driver.LaneEnd().z - driver.LaneStart().z));
+        car.GetTransform().SetPose(OnGround(driver.LaneEnd() - lane * 30.0f) + Vec3(0, 0.6f, 0),
+                                   Math::LookRotation(lane));
+        car.SetVelocity(lane * 8.0f);
+        car.SetAngularVelocity(Vec3(0));
+        return true;
     }
 };
 
@@ -831,7 +870,7 @@ TEST_P(PropInTheWayPlaytest, ACarGetsOnPastWhatStandsJustBeforeACrossing) {
     TrafficManager& traffic = Traffic();
     Game::QualityManager::SetCountVehicles(10);
     const Game::RoadMap& roads = *traffic.m_RoadMapCars;
-    // A car on its line, heading along its lane, 30-60 m before a crossing without lights.
+    // A car on its line, heading along its lane, 30-60 m before a crossing; the crossing's lights are put out.
     TrafficDriver* found = nullptr;
     Vec3 lane;
     ASSERT_TRUE(RunUntil(
@@ -841,8 +880,7 @@ TEST_P(PropInTheWayPlaytest, ACarGetsOnPastWhatStandsJustBeforeACrossing) {
                 const Vec3 toEnd = driver->LaneEnd() - driver->Vehicle()->GetTransform().Position();
                 const float ahead = Math::Dot(Vec3(toEnd.x, 0, toEnd.z), lane);
                 if (ahead > 30 && ahead < 60 && roads[driver->ToPoint()].links.size() > 2 &&
-                    roads[driver->FromPoint()].links.size() > 1 && !NearALight(driver->LaneEnd(), 25) &&
-                    (!leftCar || !StraightOnAhead(roads, *driver))) {
+                    roads[driver->FromPoint()].links.size() > 1) {
                     found = driver;
                     return true;
                 }
@@ -850,8 +888,17 @@ TEST_P(PropInTheWayPlaytest, ACarGetsOnPastWhatStandsJustBeforeACrossing) {
             return false;
         },
         std::chrono::seconds(60)))
-        << "no car came to a crossing without lights";
+        << "no car came to a crossing";
     Ref<TrafficDriver> driver(found);
+    // Where the car left standing is met, there is no street straight on past the crossing: the cars behind it
+    // have to go round it into their turn. Few cars come to such a crossing near the start, so one is sent.
+    if (leftCar) {
+        ASSERT_TRUE(RouteToATurningCrossing(*driver, player->GetTransform().Position()))
+            << "no crossing without a street straight on near the hero";
+        lane = Math::Normalize(
+            Vec3(driver->LaneEnd().x - driver->LaneStart().x, 0, driver->LaneEnd().z - driver->LaneStart().z));
+    }
+    PutOutLights(driver->LaneEnd(), 25);
     const int from = driver->FromPoint();
 
     // The hero on the pavement by the crossing, watching the car come: looking away while the streets round him
