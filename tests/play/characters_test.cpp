@@ -321,6 +321,29 @@ TEST_F(NpcPlaytest, AHitGangsterFightsBackWithHisFists) {
     Screenshot("npc-gangster-fights");
 }
 
+// A passer-by of a faction set against the hero comes out hunting him. In the district a new game starts in,
+// such a man came for the newcomer from behind before he had finished his first quest and beat him to death;
+// the gang there waits at its corner for the hero who comes to it.
+TEST_F(NpcPlaytest, NoPasserByOfTheStartingDistrictComesOutHuntingTheHero) {
+    StartInWorld();
+    Game::TrafficManager& traffic = *Game::TrafficManager::Instance();
+    ASSERT_TRUE(traffic.CiviliansWeightPoints);
+    Transform* downtown = traffic.CiviliansWeightPoints->GetTransform().Find("Downtown");
+    ASSERT_NE(downtown, nullptr);
+    auto* weights = downtown->Owner().Get<Game::CivilianWeightObject>();
+    ASSERT_NE(weights, nullptr);
+    int kinds = 0;
+    for (const Game::Chance& chance : weights->Distribution.Chances) {
+        if (chance.Percent <= 0 || !chance.Prefab) continue;
+        const auto* status = chance.Prefab->GetInChildren<Game::BaseStatusNPC>(true);
+        ASSERT_NE(status, nullptr) << chance.Prefab->Name();
+        ++kinds;
+        EXPECT_NE(Game::FactionsManager::Instance().GetPlayerRelations(status->Faction), Game::Relations::Hostile)
+            << chance.Prefab->Name() << " walks Downtown's pavements set against the hero";
+    }
+    EXPECT_GT(kinds, 0);
+}
+
 TEST_F(NpcPlaytest, AnOfficerWhoOpensFireFlashesAtHisMuzzle) {
     StartInWorld();
     std::vector<HumanoidStatusNPC*> police = People(Faction::Police);
