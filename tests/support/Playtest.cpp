@@ -14,6 +14,7 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <unistd.h>
@@ -24,8 +25,10 @@ void Playtest::SetUp() {
     // Drawing happens off screen on the software rasteriser unless a test asks for a display itself.
     if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-    dataDir_ = std::filesystem::temp_directory_path() /
-               ("meridian-play-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
+    // A parameterised test's names hold slashes; the folder is one level, so removing it leaves nothing behind.
+    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    dataDir_ = std::filesystem::temp_directory_path() / ("meridian-play-" + std::to_string(::getpid()) + "-" + name);
     std::filesystem::remove_all(dataDir_);
     errorsBefore_ = Engine::Log::ErrorCount();
 }

@@ -31,6 +31,10 @@ protected:
     static void TearDownTestSuite() {
         Engine::Navigation::Remove(mesh_);
         std::filesystem::remove_all(folder_);
+        // The bake leaves its swap lock beside the folder, as another bake may be waiting on it.
+        std::filesystem::path lock = folder_;
+        lock += ".lock";
+        std::filesystem::remove(lock);
     }
     static const Art::City::Place& PlaceNamed(const char* name) {
         const Place* place = Testing::IslandLayout().FindPlace(name);
