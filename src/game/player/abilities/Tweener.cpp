@@ -43,7 +43,7 @@ void Tweener::RotateTo(Engine::Transform& transform, Engine::Quat rot, float tim
 void Tweener::Tween::Step(float dt) {
     Timeout += dt;
     if (!Transform) return;
-    float t = Time > 0 ? Engine::Math::Clamp01(Timeout / Time) : 1.0f;
+    float t = Done() || Time <= 0 ? 1.0f : Engine::Math::Clamp01(Timeout / Time);
     if (What == Kind::Position)
         Transform->SetPosition(StartPos + (TargetPos - StartPos) * t);
     else
@@ -57,7 +57,7 @@ void Tweener::OnFixedStep() {
     std::vector<Tween> running;
     for (Tween& tween : walking) {
         tween.Step(Engine::Time::Delta());
-        if (tween.Timeout >= tween.Time) {
+        if (tween.Done()) {
             if (tween.callback) tween.callback();
         } else {
             running.push_back(std::move(tween));

@@ -42,6 +42,10 @@ private:
         Engine::Quat StartRot{1, 0, 0, 0}, TargetRot{1, 0, 0, 0};
 
         void Step(float dt);
+        /// Summed steps fall a hair short of the time they add up to (45 steps of 1/60 s come to 0.7499999 s),
+        /// so a tween that is within a small slack of its time has arrived.
+        bool Done() const { return Timeout >= Time - ArrivalSlack; }
+        static constexpr float ArrivalSlack = 1e-4f; ///< seconds, far below one step
     };
 
     void OnWake() override;

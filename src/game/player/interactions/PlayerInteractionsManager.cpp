@@ -208,19 +208,25 @@ void PlayerInteractionsManager::ChooseNearestVehicle() {
         return;
     }
     if (player->MoveToCar) return;
-    float first = DistanceTo(*player, *nearestVehicles.front());
+    // Of several, the nearest that can be entered is offered, whatever order the sensor found them in; those
+    // out of reach leave the list. With none to enter, the buttons stay as they are.
+    DrivableVehicle* nearest = nullptr;
+    float best = distanceForDisableGetIn;
     std::vector<DrivableVehicle*> far;
     for (const auto& vehicle : nearestVehicles) {
         float distance = DistanceTo(*player, *vehicle);
         if (distance >= distanceForDisableGetIn) {
             far.push_back(vehicle.Get());
-        } else if (distance <= first && vehicle->IsAbleToEnter()) {
-            LastDrivableVehicle = vehicle;
-            SwitchInOutVehicleButtons(true, false, false);
+        } else if (distance < best && vehicle->IsAbleToEnter()) {
+            best = distance;
+            nearest = vehicle.Get();
         }
     }
     std::erase_if(nearestVehicles,
                   [&](const auto& vehicle) { return std::find(far.begin(), far.end(), vehicle.Get()) != far.end(); });
+    if (!nearest) return;
+    LastDrivableVehicle = nearest;
+    SwitchInOutVehicleButtons(true, false, false);
 }
 
 void PlayerInteractionsManager::ShowButton(Engine::SceneObject* button, bool show) {

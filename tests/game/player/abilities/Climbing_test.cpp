@@ -101,6 +101,22 @@ TEST_F(TweenerTest, AMoveEndsExactlyAtItsTargetAndCallsBackOnce) {
     EXPECT_EQ(tweener.Running(), 0u);
 }
 
+TEST_F(TweenerTest, AMoveOfWholeStepsCallsBackInItsLastStepStandingOnTheTarget) {
+    // The summed steps of 0.75 s and 0.9 s come to a hair less than the time itself.
+    Tweener& tweener = Tweener::Instance();
+    for (int steps : {12, 45, 54}) {
+        Transform& moved = SceneObject::Create("Moved").GetTransform();
+        int finished = 0;
+        tweener.MoveTo(moved, {0, 2, 0}, float(steps) / 60.0f, [&] { ++finished; });
+        Frames(steps - 1);
+        EXPECT_EQ(finished, 0) << steps << " steps";
+        Frames(1);
+        EXPECT_EQ(finished, 1) << steps << " steps";
+        EXPECT_FLOAT_EQ(moved.Position().y, 2) << steps << " steps";
+        EXPECT_EQ(tweener.Running(), 0u);
+    }
+}
+
 TEST_F(TweenerTest, ATurnEndsOnItsRotationAndTheTweenerLivesUnderTheCameraRoot) {
     Transform& turned = SceneObject::Create("Turned").GetTransform();
     Tweener& tweener = Tweener::Instance();
