@@ -533,8 +533,8 @@ TEST_F(CameraPlaytest, WithNoRoomBetweenTheHeroAndAWallTheCameraComesInOverHisSh
     // In flight the boom is longer, so the look point slides further toward his head and the camera sits closer.
     for (const Case& c : {Case{"his back to the wall", 1, 0, false, 0.045f},
                           Case{"facing the wall, the view turned round", -1, 60, false, 0.045f},
-                          Case{"flying, his back to the wall", 1, 0, true, 0.1f},
-                          Case{"flying, facing the wall, the view turned round", -1, 60, true, 0.1f}}) {
+                          Case{"flying, his back to the wall", 1, 0, true, 0.03f},
+                          Case{"flying, facing the wall, the view turned round", -1, 60, true, 0.03f}}) {
         SCOPED_TRACE(c.Name);
         const Vec3 hover = at + Vec3(0, 2.4f, 0);
         PutHero(at, away * c.Facing);
