@@ -122,6 +122,20 @@ protected:
         return {Vec3(front.x, building->Base, front.y), Vec3(out.x, 0, out.y)};
     }
 
+    /// How much of the picture a ball (his head) hides: the share of a grid of rays through the view that meet it.
+    float ShareOfPictureCoveredBy(Vec3 centre, float radius) const {
+        const Camera& camera = *manager->ViewCamera;
+        int met = 0, rays = 0;
+        for (int y = 0; y < 36; ++y)
+            for (int x = 0; x < 64; ++x, ++rays) {
+                Ray ray = camera.ViewportPointToRay({(x + 0.5f) / 64, (y + 0.5f) / 36});
+                Vec3 to = centre - ray.Origin;
+                float along = Math::Dot(to, ray.Direction);
+                met += along > 0 && Math::LengthSquared(to - ray.Direction * along) < radius * radius;
+            }
+        return float(met) / float(rays);
+    }
+
     SceneObject* hero = nullptr;
     CameraManager* manager = nullptr;
 };
@@ -190,12 +204,12 @@ TEST_F(CameraPlaytest, AWallBehindPullsTheCameraInButASeeThroughOneFadesInstead)
     Vec3 look = mode.cameraTarget;
     Vec3 back = -Math::Normalize(Vec3{View().Forward().x, 0, View().Forward().z});
     SceneObject& wall = SceneObject::Create("Wall");
-    wall.GetTransform().SetPosition(look + back * 2.45f); // its near face 2.2 behind the look point
+    wall.GetTransform().SetPosition(look + back * 2.65f); // its near face 2.4 behind the look point
     wall.GetTransform().SetForward(back);
     wall.Add<BoxCollider>().SetSize({8, 8, 0.5f});
     Seconds(1.5);
-    // 2.2 m along the ground is 2.23 m along the boom, which rises 10 degrees; it stops 0.5 m short of the wall.
-    EXPECT_NEAR(Math::Distance(View().Position(), mode.cameraTarget), 1.73f, 0.03f);
+    // 2.4 m along the ground is 2.44 m along the boom, which rises 10 degrees; it stops 0.5 m short of the wall.
+    EXPECT_NEAR(Math::Distance(View().Position(), mode.cameraTarget), 1.94f, 0.03f);
     EXPECT_FLOAT_EQ(manager->ViewCamera->NearClip, 0.07f);
     Screenshot("camera-against-a-wall");
 
@@ -495,9 +509,9 @@ TEST_F(CameraPlaytest, AtAWallInAnAlleyAndUnderABridgeTheCameraNeverGoesIntoTheC
 
 // Up against a facade with the view toward it, on foot or hovering in flight: his back to the wall, or facing it
 // with the view turned round to look at him. There is no room for the camera behind him, and it comes in over his
-// right shoulder: his head and shoulder at the left of the picture, the street ahead clear in the middle, rather
-// than a view over his hair (in flight, with him below the picture) or one filled with the back of his head. Once
-// he walks off it is back at its distance.
+// right shoulder: the side of his head and his shoulder at the left edge of the picture, the street ahead clear,
+// rather than a view over his hair (in flight, with him below the picture) or one filled with the back of his head.
+// Once he walks off it is back at its distance.
 TEST_F(CameraPlaytest, WithNoRoomBetweenTheHeroAndAWallTheCameraComesInOverHisShoulder) {
     Enter();
     const Facade facade = InFrontOfTheNearestFacade(0.45f);
@@ -514,11 +528,13 @@ TEST_F(CameraPlaytest, WithNoRoomBetweenTheHeroAndAWallTheCameraComesInOverHisSh
         float Facing; ///< 1 away from the wall
         int TurnFrames;
         bool Flying;
+        float MostHead; ///< the largest share of the picture his head may hide
     };
-    for (const Case& c :
-         {Case{"his back to the wall", 1, 0, false}, Case{"facing the wall, the view turned round", -1, 60, false},
-          Case{"flying, his back to the wall", 1, 0, true},
-          Case{"flying, facing the wall, the view turned round", -1, 60, true}}) {
+    // In flight the boom is longer, so the look point slides further toward his head and the camera sits closer.
+    for (const Case& c : {Case{"his back to the wall", 1, 0, false, 0.045f},
+                          Case{"facing the wall, the view turned round", -1, 60, false, 0.045f},
+                          Case{"flying, his back to the wall", 1, 0, true, 0.03f},
+                          Case{"flying, facing the wall, the view turned round", -1, 60, true, 0.03f}}) {
         SCOPED_TRACE(c.Name);
         const Vec3 hover = at + Vec3(0, 2.4f, 0);
         PutHero(at, away * c.Facing);
@@ -537,14 +553,12 @@ TEST_F(CameraPlaytest, WithNoRoomBetweenTheHeroAndAWallTheCameraComesInOverHisSh
         ASSERT_EQ(hero->Get<Game::Character::Player>()->IsFlying(), c.Flying);
         const Vec3 standing = hero->GetTransform().Position();
         const Vec3 right = Math::Normalize(Vec3{View().Right().x, 0, View().Right().z});
-        const Camera& camera = *manager->ViewCamera;
-        // The side of his head toward the camera, and the top of his right shoulder.
-        const Vec3 head = camera.WorldToViewportPoint(standing + Vec3(0, 1.65f, 0) + right * 0.1f);
-        const Vec3 shoulder = camera.WorldToViewportPoint(standing + Vec3(0, 1.45f, 0) + right * 0.2f);
-        auto inPicture = [](Vec3 p) { return p.z > 0 && p.x > 0 && p.x < 1 && p.y > 0 && p.y < 1; };
-        EXPECT_TRUE(inPicture(head) || inPicture(shoulder))
-            << "he is out of the picture: head at " << head.x << ", " << head.y << ", " << head.z << "; shoulder at "
-            << shoulder.x << ", " << shoulder.y << ", " << shoulder.z;
+        // The side of his head toward the camera, and how much of the picture his head and right shoulder hide.
+        const Vec3 head = manager->ViewCamera->WorldToViewportPoint(standing + Vec3(0, 1.65f, 0) + right * 0.1f);
+        const float headShare = ShareOfPictureCoveredBy(standing + Vec3(0, 1.62f, 0), 0.13f);
+        const float shoulderShare = ShareOfPictureCoveredBy(standing + Vec3(0, 1.42f, 0) + right * 0.2f, 0.12f);
+        EXPECT_GT(headShare + shoulderShare, 0.005f) << "he is out of the picture";
+        EXPECT_LT(headShare, c.MostHead) << "his head hides that share of the picture";
         EXPECT_TRUE(head.z <= 0 || head.x < 0.3f) << "his head covers the middle of the picture, at " << head.x;
         EXPECT_LT(View().Position().y, standing.y + 1.9f) << "the camera looks over his hair";
         EXPECT_GT(Math::Dot(View().Position() - standing, right), 0.2f) << "the camera is not over his shoulder";

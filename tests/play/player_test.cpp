@@ -668,6 +668,31 @@ TEST_F(PlayerPlaytest, ASprintingFlierWhoStrikesAWallAtASlantSlidesAlongItWithou
     EXPECT_GT(player->GetTransform().Position().x, wall - 1) << "thrown off the wall";
 }
 
+// Flying low at a wall: at the flight's own speed the blow is under what knocks a body down, so he touches it and
+// hovers on unhurt; sprinting he strikes it at about 30 m/s, is hurt and knocked down.
+TEST_F(PlayerPlaytest, AFlierWhoFliesLowIntoAWallIsKnockedDownOnlyWhenSprinting) {
+    StartInWorld();
+    const float wall = 83.1f; // the west face of the Downtown Spire's base
+    for (bool sprint : {false, true}) {
+        SCOPED_TRACE(sprint ? "sprinting" : "at flight speed");
+        Relaunch();
+        WaitUntilInWorld();
+        const float height = PlaceAbove(wall - 12, 24, 0) + 1;
+        ASSERT_TRUE(SprintFlyFrom({wall - 12, height, 24}, {wall + 4, height, 24}));
+        if (!sprint) ReleaseKey("Left Shift");
+        const float health = player->Health.Current;
+        const bool down = RunUntil([&] { return player->CurrentRagdoll() != nullptr; }, std::chrono::seconds(3));
+        ReleaseKey("Left Shift");
+        ReleaseKey("W");
+        EXPECT_EQ(down, sprint);
+        EXPECT_GT(player->GetTransform().Position().x, wall - 2) << "he never reached the wall";
+        if (sprint)
+            EXPECT_LT(player->Health.Current, health - 10) << "a sprint into a wall hurts";
+        else
+            EXPECT_EQ(player->Health.Current, health) << "a touch at the flight's speed hurt";
+    }
+}
+
 // Without the crash shield a flier who sprints into a tower at roof height is knocked out of the air and lands
 // hard, but a blow and a fall from there leave him on his feet with health to spare. The same crash costs the
 // same in every new game, whatever the game before it did: here after one that only started, and after itself.
