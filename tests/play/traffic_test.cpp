@@ -24,6 +24,7 @@
 #include "game/traffic/TrafficLight.h"
 #include "game/traffic/TrafficManager.h"
 #include "game/vehicles/DrivableVehicle.h"
+#include "game/vehicles/VehicleSpecific.h"
 #include "game/vehicles/VehicleType.h"
 
 #include <algorithm>
@@ -89,6 +90,58 @@ protected:
     static void PutOutLights(Vec3 at, float reach) {
         for (Game::TrafficLight* light : World::Current().FindAll<Game::TrafficLight>(true))
             if (Math::Distance(light->GetTransform().Position(), at) < reach) light->Owner().SetActive(false);
+    }
+    /// A link of the road map and the way along lane 1 of it.
+    struct Link {
+        int from = -1, to = -1;
+        Vec3 start, end, way;
+        float length = 0;
+    };
+    /// The link nearest `near` whose lane 1 lies in the sectors round the hero all along and that `fits`. A test
+    /// that sends a car there drives it where it chose, not where the traffic happened to be.
+    template <class Fits>
+    static Link NearestLink(Vec3 near, Fits fits) {
+        TrafficManager& traffic = *TrafficManager::Instance();
+        const Game::RoadMap& roads = *traffic.m_RoadMapCars;
+        const Game::SectorManager& sectors = Game::SectorManager::Instance();
+        Link best;
+        float nearest = Math::Infinity;
+        for (int from = 0; from < roads.Count(); ++from)
+            for (const Game::RoadMapLink& next : roads[from].links) {
+                Link link{from, next.index};
+                traffic.CalcTargetPoint(roads, from, link.to, 1, link.start, link.end);
+                const Vec3 run(link.end.x - link.start.x, 0, link.end.z - link.start.z);
+                link.length = Math::Length(run);
+                if (link.length < 1) continue;
+                link.way = run / link.length;
+                const Vec3 middle = (link.start + link.end) * 0.5f;
+                const float d = Math::Distance(middle, near);
+                if (d >= nearest || !sectors.IsInActiveSector(link.start) || !sectors.IsInActiveSector(link.end) ||
+                    !sectors.IsInActiveSector(middle) || !fits(link))
+                    continue;
+                nearest = d, best = link;
+            }
+        return best;
+    }
+    /// Sends the car onto lane `line` of the link, `along` metres from the lane's start, driving at `speed`.
+    static void SendOnto(TrafficDriver& driver, const Link& link, int line, float along, float speed) {
+        RigidBody& car = *driver.Vehicle()->MainRigidbody();
+        driver.Init(*TrafficManager::Instance()->m_RoadMapCars, &car, nullptr, link.from, link.to, line);
+        const Vec3 lane = Math::Normalize(
+            Vec3(driver.LaneEnd().x - driver.LaneStart().x, 0, driver.LaneEnd().z - driver.LaneStart().z));
+        car.GetTransform().SetPose(OnGround(driver.LaneStart() + lane * along) + Vec3(0, 0.6f, 0),
+                                   Math::LookRotation(lane));
+        car.SetVelocity(lane * speed);
+        car.SetAngularVelocity(Vec3(0));
+    }
+    /// True when a car nobody drives, other than `but`, stands within `reach` of the point.
+    static bool NearAParkedCar(Vec3 at, float reach, const Game::Vehicle::DrivableVehicle* but = nullptr) {
+        for (auto* vehicle : World::Current().FindAll<Game::Vehicle::DrivableVehicle>())
+            if (vehicle != but && vehicle->Owner().ActiveInHierarchy() &&
+                !vehicle->Owner().GetInChildren<TrafficDriver>(true) &&
+                Math::Distance(vehicle->GetTransform().Position(), at) < reach)
+                return true;
+        return false;
     }
     /// The T-junction in Depot where the side street from the east meets the avenue at 60 degrees, the avenue's
     /// next point to the north, the light of the traffic coming down the avenue into the junction, and `cars`
@@ -687,92 +740,108 @@ namespace {
 
 // Something stands across a lane: a car the hero left, or a man standing about, who stays where he is. The cars
 // behind it wait a while, then go round it by a free lane or the oncoming one, back onto their own lane after it,
-// without leaving the road or touching it.
-class GoingRoundPlaytest : public TrafficPlaytest, public testing::WithParamInterface<bool> {};
+// without leaving the road or touching it. With a car parked at the far kerb beside it, where the way round would
+// have the car's far side over the parked one, it does not go round into that car.
+struct GoingRound {
+    const char* name;
+    bool man;        ///< a man stands across the lane, else the hero's car
+    bool farKerbCar; ///< a car stands parked at the far kerb beside it
+};
+
+void PrintTo(const GoingRound& row, std::ostream* out) { *out << row.name; }
+
+class GoingRoundPlaytest : public TrafficPlaytest, public testing::WithParamInterface<GoingRound> {};
 
 TEST_P(GoingRoundPlaytest, CarsGoRoundWhatStandsAcrossTheirLaneAndKeepToTheRoad) {
-    const bool man = GetParam();
+    const GoingRound& row = GetParam();
+    const bool man = row.man;
     StartInWorld({640, 360}, 0.5);
     TrafficManager& traffic = Traffic();
     Game::QualityManager::SetCountVehicles(10);
-    ASSERT_TRUE(RunUntil([&] { return traffic.Awaked() && Drivers().size() >= 3 && !traffic.SpawnedNpcs().empty(); },
-                         std::chrono::seconds(40)));
-    // The parked car nearest the hero is the one he left; the man is a walker of the pavements who stops there.
+    ASSERT_TRUE(RunUntil([&] { return traffic.Awaked() && !Drivers().empty(); }, std::chrono::seconds(40)));
+    // The parked car nearest the hero is the one he left.
     Game::Vehicle::DrivableVehicle* parked = NearestParkedCar();
     ASSERT_NE(parked, nullptr);
     Ref<Game::Vehicle::DrivableVehicle> heroCar(parked);
-    // A man standing about at his post: a walker of the pavements will not do, as his quiet controller walks on.
+    // A man standing about at his post, wherever that is: a walker of the pavements will not do, as his quiet
+    // controller walks on.
     Ref<Game::BaseNPC> standing;
-    for (Game::BaseNPC* npc : World::Current().FindAll<Game::BaseNPC>())
-        if (npc->Owner().ActiveInHierarchy() &&
-            npc->CurrentControllerType() == Game::BaseNPC::NPCControllerType::Simple &&
-            !dynamic_cast<Game::PedestrianHumanoidController*>(npc->ChangeController(npc->CurrentControllerType())))
-            standing = npc;
-    ASSERT_TRUE(standing);
-    Transform& left = man ? standing->GetTransform() : heroCar->GetTransform();
-
-    // A car with a long clear stretch of its lane ahead, far from any light and from the cars parked at the kerbs,
-    // and that stretch in the sectors round the hero as he stands now: the man put there is handed back to his
-    // pool as soon as he finds himself outside them, before they have caught up with the hero put down beside him.
-    // A car parked at the far kerb beside the stretch leaves too narrow a way round: the car stood 50 s there.
-    const Game::SectorManager& sectors = Game::SectorManager::Instance();
-    auto nearALight = [](Vec3 at) {
-        for (const Game::TrafficLight* light : World::Current().FindAll<Game::TrafficLight>())
-            if (Math::Distance(light->GetTransform().Position(), at) < 20) return true;
-        return false;
-    };
-    auto nearAParkedCar = [&](Vec3 at) {
+    if (man) {
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                for (Game::BaseNPC* npc : World::Current().FindAll<Game::BaseNPC>())
+                    if (npc->Owner().ActiveInHierarchy() &&
+                        npc->CurrentControllerType() == Game::BaseNPC::NPCControllerType::Simple &&
+                        !dynamic_cast<Game::PedestrianHumanoidController*>(
+                            npc->ChangeController(npc->CurrentControllerType())))
+                        standing = npc;
+                return bool(standing);
+            },
+            std::chrono::seconds(20)))
+            << "nobody stands about";
+    }
+    // Another car nobody drives, to stand at the far kerb.
+    Ref<Game::Vehicle::DrivableVehicle> kerbCar;
+    if (row.farKerbCar)
         for (auto* vehicle : World::Current().FindAll<Game::Vehicle::DrivableVehicle>())
-            if (vehicle != heroCar.Get() && vehicle->Owner().ActiveInHierarchy() &&
-                !vehicle->Owner().GetInChildren<TrafficDriver>(true) &&
-                Math::Distance(vehicle->GetTransform().Position(), at) < 15)
-                return true;
-        return false;
-    };
-    // Or one whose street runs straight on past the end of its link.
+            if (vehicle != heroCar.Get() && vehicle->GetVehicleType() == Game::Vehicle::VehicleType::Car &&
+                vehicle->Owner().ActiveInHierarchy() && !vehicle->Owner().GetInChildren<TrafficDriver>(true))
+                kerbCar = vehicle;
+    ASSERT_TRUE(!row.farKerbCar || kerbCar) << "no second parked car";
+
+    // A street of one lane each way, over 32 m between its crossings, away from the cars parked at its kerbs,
+    // its light ahead put out; a car of the traffic is sent onto it.
     const Game::RoadMap& roads = *traffic.m_RoadMapCars;
-    auto straightOn = [&](const TrafficDriver& driver) {
-        const Game::RoadMapPoint& end = roads[driver.ToPoint()];
-        if (end.links.size() != 2) return false;
-        const int next = end.links[0].index == driver.FromPoint() ? end.links[1].index : end.links[0].index;
-        const Vec3 here = end.Point - roads[driver.FromPoint()].Point, on = roads[next].Point - end.Point;
-        return Math::Dot(Math::Normalize(Vec3(here.x, 0, here.z)), Math::Normalize(Vec3(on.x, 0, on.z))) > 0.97f;
-    };
-    TrafficDriver* found = nullptr;
-    Vec3 lane;
-    ASSERT_TRUE(RunUntil(
-        [&] {
-            for (TrafficDriver* driver : Drivers()) {
-                if (driver->Vehicle() == heroCar.Get()) continue;
-                const Vec3 at = driver->Vehicle()->GetTransform().Position();
-                const float ahead = Math::Distance(at, driver->LaneEnd());
-                if (DrivingOnItsLine(*driver, lane) && (ahead > 36 || (ahead > 20 && straightOn(*driver))) &&
-                    !nearALight(at + lane * 14.0f) && !nearAParkedCar(at + lane * 14.0f) &&
-                    sectors.IsInActiveSector(at + lane * 14.0f)) {
-                    found = driver;
-                    return true;
-                }
-            }
-            return false;
-        },
-        std::chrono::seconds(60)))
-        << "no car drove a long link";
-    Ref<TrafficDriver> driver(found);
-    const Vec3 start = driver->LaneStart();
-    const Vec3 at = driver->Vehicle()->GetTransform().Position();
-    const float along = Math::Dot(Vec3(at.x - start.x, 0, at.z - start.z), lane) + 14;
+    constexpr float Spot = 18;
+    const Link link = NearestLink(player->GetTransform().Position(), [&](const Link& at) {
+        const Vec3 spot = at.start + at.way * Spot;
+        return at.length > 32 && TrafficManager::LinkLanes(roads, at.from, at.to) == 1 &&
+               TrafficManager::LinkLanes(roads, at.to, at.from) == 1 && !NearAParkedCar(spot, 15, heroCar.Get());
+    });
+    ASSERT_GE(link.from, 0) << "no street of one lane each way near the hero";
+    PutOutLights(link.end, 25);
+    Ref<TrafficDriver> driver(Drivers().front());
+    ASSERT_NE(driver->Vehicle(), heroCar.Get());
+    SendOnto(*driver, link, 1, 3, 6);
+    const Vec3 lane = link.way, start = driver->LaneStart();
     const Vec3 right(lane.z, 0, -lane.x);
-    // Across its lane, 14 m ahead of it, left there by the hero, who stands on the pavement.
-    const Vec3 across = OnGround(start + lane * along) + Vec3(0, man ? 0.05f : 0.6f, 0);
+    const float along = Spot;
+    // Across its lane, left there by the hero, who stands on the pavement. Beside a car at the far kerb the car
+    // stands further out, its end 2.65 m left of the lane's line, so that the way round it lies 0.9 m beyond the
+    // oncoming lane's line.
+    Vec3 across = OnGround(start + lane * along) + Vec3(0, man ? 0.05f : 0.6f, 0);
     RigidBody* body = man ? standing->NPCRigidbody.Get() : heroCar->MainRigidbody();
     ASSERT_NE(body, nullptr);
     body->SetVelocity(Vec3(0));
     body->SetAngularVelocity(Vec3(0));
+    Transform& left = man ? standing->GetTransform() : heroCar->GetTransform();
     left.SetPose(across, Math::LookRotation(right));
+    if (row.farKerbCar) {
+        float reach = -Math::Infinity;
+        for (const BoxCollider* box : heroCar->Owner().GetAllInChildren<BoxCollider>())
+            if (!box->IsTrigger())
+                for (const Vec3& corner : box->WorldCorners())
+                    reach = std::max(reach, Math::Dot(corner - start, -right));
+        across -= right * (2.65f - reach);
+        left.SetPose(across, Math::LookRotation(right));
+    }
     // His post moves with him: he is handed his quiet controller afresh where he now stands.
     if (man) {
         standing->DeInitCurrentController();
         standing->ChangeController(Game::BaseNPC::NPCControllerType::Simple);
+    }
+    // The car at the far kerb, beside what stands, facing the oncoming way, its near side 0.1 m inside the kerb.
+    Vec3 kerbAt;
+    if (kerbCar) {
+        const float spacer = TrafficManager::CalculateSpacerLineWidth(roads, link.from, link.to);
+        const float farKerb = 2 * spacer + 1.5f * traffic.RoadLineSize;
+        const Game::Vehicle::VehicleSpecific* its = kerbCar->VehicleSpecificPrefab.Get();
+        const float halfWidth = its ? its->MaxWidth / 2 : 0.95f;
+        kerbAt = OnGround(start + lane * along - right * (farKerb - 0.1f + halfWidth));
+        RigidBody& kerbBody = *kerbCar->MainRigidbody();
+        kerbBody.GetTransform().SetPose(kerbAt + Vec3(0, 0.6f, 0), Math::LookRotation(-lane));
+        kerbBody.SetVelocity(Vec3(0));
+        kerbBody.SetAngularVelocity(Vec3(0));
     }
     PutHeroAt(
         (*traffic.m_RoadMapPedestrian)[traffic.FindClosestPedestrianPointFullSearch(across + right * 8.0f)].Point);
@@ -780,7 +849,7 @@ TEST_P(GoingRoundPlaytest, CarsGoRoundWhatStandsAcrossTheirLaneAndKeepToTheRoad)
     player->GetTransform().SetRotation(Math::LookRotation(Math::Normalize(Vec3(look.x, 0, look.z))));
     Game::Character::CameraManager::Instance()->GetCurrentCameraMode()->Reset();
 
-    // It stops for the car, then goes round it within a fair time, the way round kept on the road: its centre
+    // It stops for what stands, then goes round it within a fair time, the way round kept on the road: its centre
     // never beyond the kerb of the street it is on.
     auto overKerb = [&](const TrafficDriver& car) {
         const float spacer = TrafficManager::CalculateSpacerLineWidth(roads, car.FromPoint(), car.ToPoint());
@@ -793,9 +862,9 @@ TEST_P(GoingRoundPlaytest, CarsGoRoundWhatStandsAcrossTheirLaneAndKeepToTheRoad)
         return std::abs(fromMiddle) - (spacer + float(lanes) * traffic.RoadLineSize);
     };
     bool stopped = false, wentRound = false, pictured = false;
-    float widest = -1e9f;
+    float widest = -1e9f, shoved = 0;
     double stoppedAt = 0;
-    ASSERT_TRUE(RunUntil(
+    const bool past = RunUntil(
         [&] {
             if (!driver || !driver->Vehicle()) return true;
             const Vec3 p = driver->Vehicle()->GetTransform().Position() - start;
@@ -807,13 +876,28 @@ TEST_P(GoingRoundPlaytest, CarsGoRoundWhatStandsAcrossTheirLaneAndKeepToTheRoad)
             if (!stopped && Speed(*driver) < 0.3f && driver->RoadBlocked())
                 stopped = true, stoppedAt = Time::LevelTime();
             wentRound = wentRound || driver->GoingRound();
+            if (kerbCar) {
+                const Vec3 moved = kerbCar->GetTransform().Position() - kerbAt;
+                shoved = std::max(shoved, Math::Length(Vec3(moved.x, 0, moved.z)));
+            }
+            // Beside the car at the far kerb there is no way round: it is watched for a while as it waits.
+            if (kerbCar && stopped && Time::LevelTime() - stoppedAt > 25) return true;
             return Math::Dot(Vec3(p.x, 0, p.z), lane) > along + 8;
         },
-        std::chrono::seconds(60)))
-        << "the car never got past the one left across its lane"
-        << (driver && driver->RoadBlocked() ? ", it stands blocked" : "");
-    ASSERT_TRUE(driver);
-    EXPECT_TRUE(stopped) << "it did not stop for the car across its lane";
+        std::chrono::seconds(60));
+    ASSERT_TRUE(driver && driver->Vehicle()) << "the car was taken away";
+    EXPECT_TRUE(stopped) << "it did not stop for what stands across its lane";
+    if (kerbCar) {
+        ASSERT_TRUE(kerbCar) << "the car at the far kerb was taken away";
+        EXPECT_LT(shoved, 0.2f) << "it drove into the car parked at the far kerb, " << shoved << " m";
+        // Pulled out into that gap, it met the parked car and stood half across the oncoming lane for good.
+        const Vec3 p = driver->Vehicle()->GetTransform().Position() - start;
+        EXPECT_FALSE(wentRound) << "it went round into a way too narrow for it, and stands "
+                                << Math::Dot(Vec3(p.x, 0, p.z), -right) << " m left of its lane's line";
+        return;
+    }
+    EXPECT_TRUE(past) << "the car never got past what stands across its lane"
+                      << (driver->RoadBlocked() ? ", it stands blocked" : "");
     EXPECT_TRUE(wentRound) << "it got past without going round";
     EXPECT_LT(Time::LevelTime() - stoppedAt, 40) << "it waited too long";
     EXPECT_LT(widest, 0) << "it left the road going round, " << widest << " m beyond the kerb";
@@ -831,8 +915,10 @@ TEST_P(GoingRoundPlaytest, CarsGoRoundWhatStandsAcrossTheirLaneAndKeepToTheRoad)
         << "he was pushed aside";
 }
 
-INSTANTIATE_TEST_SUITE_P(Traffic, GoingRoundPlaytest, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool>& which) { return which.param ? "Man" : "HerosCar"; });
+INSTANTIATE_TEST_SUITE_P(Traffic, GoingRoundPlaytest,
+                         testing::Values(GoingRound{"HerosCar", false, false}, GoingRound{"Man", true, false},
+                                         GoingRound{"HerosCarBesideACarAtTheFarKerb", false, true}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
 

@@ -709,9 +709,12 @@ bool TrafficDriver::PlanGoingRound(float along, float laneLength) {
         const float from = along - (way.oncoming ? 3.0f : 10.0f),
                     end = intoCrossing ? laneLength + onwardLength : back + 3.0f;
         // The way must be clear from the car's side to the far edge of the lane it takes, and no further: a post
-        // on the pavement is no reason to wait.
+        // on the pavement is no reason to wait. Pushed out beyond that lane's line by what it goes round, its
+        // far side reaches past the lane's edge, over a car parked at the far kerb: it drove into that car and
+        // stood wedged beside it for most of a minute.
         const float sign = left > 0 ? 1.0f : -1.0f;
-        const float outer = way.left + sign * (width / 2 - 0.2f), inner = left - sign * (HalfCar + 0.2f);
+        const float outer = sign * std::max(sign * way.left + (width / 2 - 0.2f), sign * left + HalfCar + 0.2f),
+                    inner = left - sign * (HalfCar + 0.2f);
         const float middle = (outer + inner) / 2, half = std::abs(outer - inner) / 2;
         if (!LaneClear(from, end, middle, half, PassMask())) continue;
         // Up the oncoming lane beyond that, where the car is back on its own, only what drives can still come
