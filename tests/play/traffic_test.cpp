@@ -935,6 +935,7 @@ struct PropInTheWay {
     const char* name;
     const char* kind; ///< the name of the prop, or "Car" for a car left standing
     bool loose;
+    float before = 7; ///< metres before the lane's end that a car left standing has its middle
 };
 
 void PrintTo(const PropInTheWay& row, std::ostream* out) { *out << row.name; }
@@ -1038,7 +1039,8 @@ TEST_P(PropInTheWayPlaytest, ACarGetsOnPastWhatStandsJustBeforeACrossing) {
     Game::Character::CameraManager::Instance()->GetCurrentCameraMode()->Reset();
 
     // The car left standing is the one nearest him that nobody drives, on the lane's line, its middle 7 m before
-    // the end of the lane.
+    // the end of the lane; or 1.5 m before it, its nose in the crossing, as a police car its officer left at the
+    // mouth of a short street held the cars behind it for most of a minute.
     if (leftCar) {
         Game::Vehicle::DrivableVehicle* parked = NearestParkedCar();
         ASSERT_NE(parked, nullptr);
@@ -1048,7 +1050,7 @@ TEST_P(PropInTheWayPlaytest, ACarGetsOnPastWhatStandsJustBeforeACrossing) {
             if (npc && npc->StatusNpc) left->CurrentDriver = npc->StatusNpc.Get();
         ASSERT_TRUE(left->CurrentDriver);
         RigidBody& body = *left->MainRigidbody();
-        const Vec3 standsAt = OnGround(driver->LaneEnd() - lane * 7.0f);
+        const Vec3 standsAt = OnGround(driver->LaneEnd() - lane * row.before);
         body.GetTransform().SetPose(standsAt + Vec3(0, 0.6f, 0), Math::LookRotation(lane));
         body.SetVelocity(Vec3(0));
         body.SetAngularVelocity(Vec3(0));
@@ -1131,7 +1133,8 @@ INSTANTIATE_TEST_SUITE_P(Traffic, PropInTheWayPlaytest,
                          testing::Values(PropInTheWay{"KnockedBin", "Bin", true},
                                          PropInTheWay{"KnockedLamp", "Lamp", true},
                                          PropInTheWay{"LampAtItsPostOnTheFarPavement", "Lamp", false},
-                                         PropInTheWay{"CarLeftInTheLane", "Car", false}),
+                                         PropInTheWay{"CarLeftInTheLane", "Car", false},
+                                         PropInTheWay{"CarLeftWithItsNoseInTheCrossing", "Car", false, 1.5f}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
