@@ -281,9 +281,7 @@ bool TrafficManager::SpawnVehicleAtPoint(int index) {
     Engine::Vec3 start, end;
     // A point on the edge of the sectors round the hero has lanes that start just over it, and a chasing car put
     // there was taken back at its first look round, before it had moved: the police sent after him never came.
-    // Any other car put there went back within its first two seconds unless the camera saw it, a car spent for
-    // nothing; seen, it drove on outside the sectors round him.
-    const SectorManager* sectors = SectorManager::Exists() ? &SectorManager::Instance() : nullptr;
+    const SectorManager* sectors = chased && SectorManager::Exists() ? &SectorManager::Instance() : nullptr;
     auto findClearLane = [&](int to) {
         const int lanes = LinkLanes(map, index, to);
         for (int k = 0; k < lanes && lane < 0; ++k) {
