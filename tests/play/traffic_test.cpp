@@ -134,6 +134,17 @@ protected:
         car.SetVelocity(lane * speed);
         car.SetAngularVelocity(Vec3(0));
     }
+    /// True when a car nobody drives stands on or beside lane 1 of the link, `from` metres from its start on.
+    static bool ParkedOnTheLane(const Link& link, float from) {
+        for (auto* vehicle : World::Current().FindAll<Game::Vehicle::DrivableVehicle>()) {
+            if (!vehicle->Owner().ActiveInHierarchy() || vehicle->Owner().GetInChildren<TrafficDriver>(true)) continue;
+            const Vec3 d = vehicle->GetTransform().Position() - link.start;
+            const float along = Math::Dot(Vec3(d.x, 0, d.z), link.way);
+            const float aside = std::abs(Math::Dot(Vec3(d.x, 0, d.z), Vec3(link.way.z, 0, -link.way.x)));
+            if (along > from - 3 && along < link.length + 3 && aside < 2.5f) return true;
+        }
+        return false;
+    }
     /// True when a car nobody drives, other than `but`, stands within `reach` of the point.
     static bool NearAParkedCar(Vec3 at, float reach, const Game::Vehicle::DrivableVehicle* but = nullptr) {
         for (auto* vehicle : World::Current().FindAll<Game::Vehicle::DrivableVehicle>())
@@ -299,35 +310,24 @@ TEST_F(TrafficPlaytest, CarsReachTheirCruiseAndWaitForTheHeroStandingInTheirLane
     for (const auto& [driver, ratio] : best) sum += ratio;
     EXPECT_GT(sum / float(best.size()), 0.9f) << "cars settle below their cruising speed";
 
-    // The hero steps into the lane of a car on its line with a long way ahead of it, where no traffic light
-    // stands near him to stop it first.
-    TrafficDriver* car = nullptr;
-    Vec3 lane;
-    ASSERT_TRUE(RunUntil(
-        [&] {
-            for (TrafficDriver* driver : Drivers()) {
-                const Vec3 at = driver->Vehicle()->GetTransform().Position();
-                lane = driver->LaneEnd() - driver->LaneStart();
-                lane.y = 0;
-                const Vec3 to = driver->LaneEnd() - at;
-                const float offLine = Math::Length(Math::Cross(Vec3(to.x, 0, to.z), Math::Normalize(lane)));
-                if (Speed(*driver) > 3 && Math::Distance(at, driver->LaneEnd()) > 24 && !driver->RoadBlocked() &&
-                    offLine < 0.5f && !NearALight(at + Math::Normalize(lane) * 12.0f, 15)) {
-                    car = driver;
-                    return true;
-                }
-            }
-            return false;
-        },
-        std::chrono::seconds(40)))
-        << "no car drove a long link";
-    Ref<TrafficDriver> watched(car);
-    lane = Math::Normalize(lane);
-    const Vec3 spot = OnGround(car->Vehicle()->GetTransform().Position() + lane * 12.0f);
+    // The hero steps into the lane of a car with a long way ahead of it: a car of the traffic sent at speed
+    // onto a long link near him, clear of parked cars, with no traffic light near him to stop it first.
+    const Link link = NearestLink(player->GetTransform().Position(), [](const Link& at) {
+        return at.length > 40 && !ParkedOnTheLane(at, 0) && !NearALight(at.start + at.way * 24.0f, 15);
+    });
+    ASSERT_GE(link.from, 0) << "no long link near the hero";
+    Ref<TrafficDriver> watched(Drivers().front());
+    SendOnto(*watched, link, 1, 3, 8);
+    // A second on the way, it looks as far ahead as a car at its speed does.
+    Seconds(1);
+    ASSERT_TRUE(watched->Vehicle()) << "the car was taken away";
+    const Vec3 lane = link.way;
+    const Vec3 spot = OnGround(watched->Vehicle()->GetTransform().Position() + lane * 12.0f);
     player->GetTransform().SetPosition(spot + Vec3(0, 0.05f, 0));
     player->GetTransform().SetRotation(Math::LookRotation(-lane));
-    ASSERT_TRUE(RunUntil([&] { return watched && Speed(*watched) < 0.3f; }, std::chrono::seconds(6)))
-        << "the car never stopped for the hero";
+    ASSERT_TRUE(RunUntil([&] { return !watched->Vehicle() || Speed(*watched) < 0.3f; }, std::chrono::seconds(6)));
+    ASSERT_TRUE(watched->Vehicle()) << "the car was taken away";
+    ASSERT_LT(Speed(*watched), 0.3f) << "the car never stopped for the hero";
     // Standing, its box shrinks to its shortest: it edges up to him, but stops short of him and stays. Kept
     // as long as it was at speed, the box held the car as far off as it had reached, and a walker the car had
     // stopped for on a crossing never left it.
@@ -338,11 +338,11 @@ TEST_F(TrafficPlaytest, CarsReachTheirCruiseAndWaitForTheHeroStandingInTheirLane
     float closest = 1e9f;
     RunUntil(
         [&] {
-            if (watched) closest = std::min(closest, gap());
+            if (watched->Vehicle()) closest = std::min(closest, gap());
             return false;
         },
         std::chrono::seconds(6));
-    ASSERT_TRUE(watched);
+    ASSERT_TRUE(watched->Vehicle()) << "the car was taken away";
     EXPECT_GT(closest, 0.8f) << "the car's nose came within " << closest << " m of the hero";
     EXPECT_LT(gap(), TrafficDriver::MinTriggerSize + 1) << "the car stood off as far as its box reached at speed";
     EXPECT_LT(Speed(*watched), 0.3f) << "the car did not stand for the hero";
@@ -350,7 +350,7 @@ TEST_F(TrafficPlaytest, CarsReachTheirCruiseAndWaitForTheHeroStandingInTheirLane
     // Stepping aside lets it go.
     const Vec3 side = Vec3(-lane.z, 0, lane.x);
     player->GetTransform().SetPosition(OnGround(spot + side * 8.0f) + Vec3(0, 0.05f, 0));
-    EXPECT_TRUE(RunUntil([&] { return watched && Speed(*watched) > 1; }, std::chrono::seconds(3)))
+    EXPECT_TRUE(RunUntil([&] { return watched->Vehicle() && Speed(*watched) > 1; }, std::chrono::seconds(3)))
         << "the car never pulled away";
 }
 
@@ -915,36 +915,16 @@ protected:
         return false;
     }
     /// Sends the car onto the link nearest the hero whose lane, in the active sectors all along, runs at least
-    /// 32 m into a crossing with no street straight on, and puts it on its lane 30 m before the end, driving.
-    static bool RouteToATurningCrossing(TrafficDriver& driver, Vec3 hero) {
-        TrafficManager& traffic = *TrafficManager::Instance();
-        const Game::RoadMap& roads = *traffic.m_RoadMapCars;
-        Game::SectorManager& sectors = Game::SectorManager::Instance();
-        int bestFrom = -1, bestTo = -1;
-        float best = Math::Infinity;
-        for (int from = 0; from < roads.Count(); ++from)
-            for (const Game::RoadMapLink& link : roads[from].links) {
-                const int to = link.index;
-                if (roads[from].links.size() < 2 || roads[to].links.size() < 3 || StraightOnAhead(roads, from, to))
-                    continue;
-                Vec3 start, end;
-                traffic.CalcTargetPoint(roads, from, to, 0, start, end);
-                const float length = Math::Distance(Vec3(start.x, 0, start.z), Vec3(end.x, 0, end.z));
-                const float near = Math::Distance(end, hero);
-                if (length < 32 || near >= best || !sectors.IsInActiveSector(start) || !sectors.IsInActiveSector(end) ||
-                    !sectors.IsInActiveSector((start + end) * 0.5f))
-                    continue;
-                best = near, bestFrom = from, bestTo = to;
-            }
-        if (bestFrom < 0) return false;
-        RigidBody& car = *driver.Vehicle()->MainRigidbody();
-        driver.Init(roads, &car, nullptr, bestFrom, bestTo, 0);
-        const Vec3 lane = Math::Normalize(
-            Vec3(driver.LaneEnd().x - driver.LaneStart().x, 0, driver.LaneEnd().z - driver.LaneStart().z));
-        car.GetTransform().SetPose(OnGround(driver.LaneEnd() - lane * 30.0f) + Vec3(0, 0.6f, 0),
-                                   Math::LookRotation(lane));
-        car.SetVelocity(lane * 8.0f);
-        car.SetAngularVelocity(Vec3(0));
+    /// 32 m into a crossing, one with no street straight on when `turning`, and puts it on its lane 30 m before
+    /// the end, driving.
+    static bool RouteToACrossing(TrafficDriver& driver, Vec3 hero, bool turning) {
+        const Game::RoadMap& roads = *TrafficManager::Instance()->m_RoadMapCars;
+        const Link link = NearestLink(hero, [&](const Link& at) {
+            return at.length >= 32 && roads[at.from].links.size() >= 2 && roads[at.to].links.size() >= 3 &&
+                   !(turning && StraightOnAhead(roads, at.from, at.to)) && !ParkedOnTheLane(at, at.length - 30);
+        });
+        if (link.from < 0) return false;
+        SendOnto(driver, link, 1, link.length - 30, 8);
         return true;
     }
 };
@@ -957,34 +937,14 @@ TEST_P(PropInTheWayPlaytest, ACarGetsOnPastWhatStandsJustBeforeACrossing) {
     TrafficManager& traffic = Traffic();
     Game::QualityManager::SetCountVehicles(10);
     const Game::RoadMap& roads = *traffic.m_RoadMapCars;
-    // A car on its line, heading along its lane, 30-60 m before a crossing; the crossing's lights are put out.
-    TrafficDriver* found = nullptr;
-    Vec3 lane;
-    ASSERT_TRUE(RunUntil(
-        [&] {
-            for (TrafficDriver* driver : Drivers()) {
-                if (!DrivingOnItsLine(*driver, lane)) continue;
-                const Vec3 toEnd = driver->LaneEnd() - driver->Vehicle()->GetTransform().Position();
-                const float ahead = Math::Dot(Vec3(toEnd.x, 0, toEnd.z), lane);
-                if (ahead > 30 && ahead < 60 && roads[driver->ToPoint()].links.size() > 2 &&
-                    roads[driver->FromPoint()].links.size() > 1) {
-                    found = driver;
-                    return true;
-                }
-            }
-            return false;
-        },
-        std::chrono::seconds(60)))
-        << "no car came to a crossing";
-    Ref<TrafficDriver> driver(found);
-    // Where the car left standing is met, there is no street straight on past the crossing: the cars behind it
-    // have to go round it into their turn. Few cars come to such a crossing near the start, so one is sent.
-    if (leftCar) {
-        ASSERT_TRUE(RouteToATurningCrossing(*driver, player->GetTransform().Position()))
-            << "no crossing without a street straight on near the hero";
-        lane = Math::Normalize(
-            Vec3(driver->LaneEnd().x - driver->LaneStart().x, 0, driver->LaneEnd().z - driver->LaneStart().z));
-    }
+    // A car of the traffic sent onto a lane 30 m before a crossing near the hero; the crossing's lights are put
+    // out. Where the car left standing is met, there is no street straight on past the crossing: the cars behind
+    // it have to go round it into their turn.
+    ASSERT_TRUE(RunUntil([&] { return !Drivers().empty(); }, std::chrono::seconds(60))) << "no traffic";
+    Ref<TrafficDriver> driver(Drivers().front());
+    ASSERT_TRUE(RouteToACrossing(*driver, player->GetTransform().Position(), leftCar)) << "no crossing near the hero";
+    const Vec3 lane = Math::Normalize(
+        Vec3(driver->LaneEnd().x - driver->LaneStart().x, 0, driver->LaneEnd().z - driver->LaneStart().z));
     PutOutLights(driver->LaneEnd(), 25);
     const int from = driver->FromPoint();
 
