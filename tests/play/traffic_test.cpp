@@ -24,6 +24,7 @@
 #include "game/traffic/TrafficLight.h"
 #include "game/traffic/TrafficManager.h"
 #include "game/vehicles/DrivableVehicle.h"
+#include "game/vehicles/VehicleSpecific.h"
 #include "game/vehicles/VehicleType.h"
 
 #include <algorithm>
@@ -89,6 +90,69 @@ protected:
     static void PutOutLights(Vec3 at, float reach) {
         for (Game::TrafficLight* light : World::Current().FindAll<Game::TrafficLight>(true))
             if (Math::Distance(light->GetTransform().Position(), at) < reach) light->Owner().SetActive(false);
+    }
+    /// A link of the road map and the way along lane 1 of it.
+    struct Link {
+        int from = -1, to = -1;
+        Vec3 start, end, way;
+        float length = 0;
+    };
+    /// The link nearest `near` whose lane 1 lies in the sectors round the hero all along and that `fits`. A test
+    /// that sends a car there drives it where it chose, not where the traffic happened to be.
+    template <class Fits>
+    static Link NearestLink(Vec3 near, Fits fits) {
+        TrafficManager& traffic = *TrafficManager::Instance();
+        const Game::RoadMap& roads = *traffic.m_RoadMapCars;
+        const Game::SectorManager& sectors = Game::SectorManager::Instance();
+        Link best;
+        float nearest = Math::Infinity;
+        for (int from = 0; from < roads.Count(); ++from)
+            for (const Game::RoadMapLink& next : roads[from].links) {
+                Link link{from, next.index};
+                traffic.CalcTargetPoint(roads, from, link.to, 1, link.start, link.end);
+                const Vec3 run(link.end.x - link.start.x, 0, link.end.z - link.start.z);
+                link.length = Math::Length(run);
+                if (link.length < 1) continue;
+                link.way = run / link.length;
+                const Vec3 middle = (link.start + link.end) * 0.5f;
+                const float d = Math::Distance(middle, near);
+                if (d >= nearest || !sectors.IsInActiveSector(link.start) || !sectors.IsInActiveSector(link.end) ||
+                    !sectors.IsInActiveSector(middle) || !fits(link))
+                    continue;
+                nearest = d, best = link;
+            }
+        return best;
+    }
+    /// Sends the car onto lane `line` of the link, `along` metres from the lane's start, driving at `speed`.
+    static void SendOnto(TrafficDriver& driver, const Link& link, int line, float along, float speed) {
+        RigidBody& car = *driver.Vehicle()->MainRigidbody();
+        driver.Init(*TrafficManager::Instance()->m_RoadMapCars, &car, nullptr, link.from, link.to, line);
+        const Vec3 lane = Math::Normalize(
+            Vec3(driver.LaneEnd().x - driver.LaneStart().x, 0, driver.LaneEnd().z - driver.LaneStart().z));
+        car.GetTransform().SetPose(OnGround(driver.LaneStart() + lane * along) + Vec3(0, 0.6f, 0),
+                                   Math::LookRotation(lane));
+        car.SetVelocity(lane * speed);
+        car.SetAngularVelocity(Vec3(0));
+    }
+    /// True when a car nobody drives stands on or beside lane 1 of the link, `from` metres from its start on.
+    static bool ParkedOnTheLane(const Link& link, float from) {
+        for (auto* vehicle : World::Current().FindAll<Game::Vehicle::DrivableVehicle>()) {
+            if (!vehicle->Owner().ActiveInHierarchy() || vehicle->Owner().GetInChildren<TrafficDriver>(true)) continue;
+            const Vec3 d = vehicle->GetTransform().Position() - link.start;
+            const float along = Math::Dot(Vec3(d.x, 0, d.z), link.way);
+            const float aside = std::abs(Math::Dot(Vec3(d.x, 0, d.z), Vec3(link.way.z, 0, -link.way.x)));
+            if (along > from - 3 && along < link.length + 3 && aside < 2.5f) return true;
+        }
+        return false;
+    }
+    /// True when a car nobody drives, other than `but`, stands within `reach` of the point.
+    static bool NearAParkedCar(Vec3 at, float reach, const Game::Vehicle::DrivableVehicle* but = nullptr) {
+        for (auto* vehicle : World::Current().FindAll<Game::Vehicle::DrivableVehicle>())
+            if (vehicle != but && vehicle->Owner().ActiveInHierarchy() &&
+                !vehicle->Owner().GetInChildren<TrafficDriver>(true) &&
+                Math::Distance(vehicle->GetTransform().Position(), at) < reach)
+                return true;
+        return false;
     }
     /// The T-junction in Depot where the side street from the east meets the avenue at 60 degrees, the avenue's
     /// next point to the north, the light of the traffic coming down the avenue into the junction, and `cars`
@@ -246,35 +310,24 @@ TEST_F(TrafficPlaytest, CarsReachTheirCruiseAndWaitForTheHeroStandingInTheirLane
     for (const auto& [driver, ratio] : best) sum += ratio;
     EXPECT_GT(sum / float(best.size()), 0.9f) << "cars settle below their cruising speed";
 
-    // The hero steps into the lane of a car on its line with a long way ahead of it, where no traffic light
-    // stands near him to stop it first.
-    TrafficDriver* car = nullptr;
-    Vec3 lane;
-    ASSERT_TRUE(RunUntil(
-        [&] {
-            for (TrafficDriver* driver : Drivers()) {
-                const Vec3 at = driver->Vehicle()->GetTransform().Position();
-                lane = driver->LaneEnd() - driver->LaneStart();
-                lane.y = 0;
-                const Vec3 to = driver->LaneEnd() - at;
-                const float offLine = Math::Length(Math::Cross(Vec3(to.x, 0, to.z), Math::Normalize(lane)));
-                if (Speed(*driver) > 3 && Math::Distance(at, driver->LaneEnd()) > 24 && !driver->RoadBlocked() &&
-                    offLine < 0.5f && !NearALight(at + Math::Normalize(lane) * 12.0f, 15)) {
-                    car = driver;
-                    return true;
-                }
-            }
-            return false;
-        },
-        std::chrono::seconds(40)))
-        << "no car drove a long link";
-    Ref<TrafficDriver> watched(car);
-    lane = Math::Normalize(lane);
-    const Vec3 spot = OnGround(car->Vehicle()->GetTransform().Position() + lane * 12.0f);
+    // The hero steps into the lane of a car with a long way ahead of it: a car of the traffic sent at speed
+    // onto a long link near him, clear of parked cars, with no traffic light near him to stop it first.
+    const Link link = NearestLink(player->GetTransform().Position(), [](const Link& at) {
+        return at.length > 40 && !ParkedOnTheLane(at, 0) && !NearALight(at.start + at.way * 24.0f, 15);
+    });
+    ASSERT_GE(link.from, 0) << "no long link near the hero";
+    Ref<TrafficDriver> watched(Drivers().front());
+    SendOnto(*watched, link, 1, 3, 8);
+    // A second on the way, it looks as far ahead as a car at its speed does.
+    Seconds(1);
+    ASSERT_TRUE(watched->Vehicle()) << "the car was taken away";
+    const Vec3 lane = link.way;
+    const Vec3 spot = OnGround(watched->Vehicle()->GetTransform().Position() + lane * 12.0f);
     player->GetTransform().SetPosition(spot + Vec3(0, 0.05f, 0));
     player->GetTransform().SetRotation(Math::LookRotation(-lane));
-    ASSERT_TRUE(RunUntil([&] { return watched && Speed(*watched) < 0.3f; }, std::chrono::seconds(6)))
-        << "the car never stopped for the hero";
+    ASSERT_TRUE(RunUntil([&] { return !watched->Vehicle() || Speed(*watched) < 0.3f; }, std::chrono::seconds(6)));
+    ASSERT_TRUE(watched->Vehicle()) << "the car was taken away";
+    ASSERT_LT(Speed(*watched), 0.3f) << "the car never stopped for the hero";
     // Standing, its box shrinks to its shortest: it edges up to him, but stops short of him and stays. Kept
     // as long as it was at speed, the box held the car as far off as it had reached, and a walker the car had
     // stopped for on a crossing never left it.
@@ -285,11 +338,11 @@ TEST_F(TrafficPlaytest, CarsReachTheirCruiseAndWaitForTheHeroStandingInTheirLane
     float closest = 1e9f;
     RunUntil(
         [&] {
-            if (watched) closest = std::min(closest, gap());
+            if (watched->Vehicle()) closest = std::min(closest, gap());
             return false;
         },
         std::chrono::seconds(6));
-    ASSERT_TRUE(watched);
+    ASSERT_TRUE(watched->Vehicle()) << "the car was taken away";
     EXPECT_GT(closest, 0.8f) << "the car's nose came within " << closest << " m of the hero";
     EXPECT_LT(gap(), TrafficDriver::MinTriggerSize + 1) << "the car stood off as far as its box reached at speed";
     EXPECT_LT(Speed(*watched), 0.3f) << "the car did not stand for the hero";
@@ -297,7 +350,7 @@ TEST_F(TrafficPlaytest, CarsReachTheirCruiseAndWaitForTheHeroStandingInTheirLane
     // Stepping aside lets it go.
     const Vec3 side = Vec3(-lane.z, 0, lane.x);
     player->GetTransform().SetPosition(OnGround(spot + side * 8.0f) + Vec3(0, 0.05f, 0));
-    EXPECT_TRUE(RunUntil([&] { return watched && Speed(*watched) > 1; }, std::chrono::seconds(3)))
+    EXPECT_TRUE(RunUntil([&] { return watched->Vehicle() && Speed(*watched) > 1; }, std::chrono::seconds(3)))
         << "the car never pulled away";
 }
 
@@ -646,92 +699,108 @@ namespace {
 
 // Something stands across a lane: a car the hero left, or a man standing about, who stays where he is. The cars
 // behind it wait a while, then go round it by a free lane or the oncoming one, back onto their own lane after it,
-// without leaving the road or touching it.
-class GoingRoundPlaytest : public TrafficPlaytest, public testing::WithParamInterface<bool> {};
+// without leaving the road or touching it. With a car parked at the far kerb beside it, where the way round would
+// have the car's far side over the parked one, it does not go round into that car.
+struct GoingRound {
+    const char* name;
+    bool man;        ///< a man stands across the lane, else the hero's car
+    bool farKerbCar; ///< a car stands parked at the far kerb beside it
+};
+
+void PrintTo(const GoingRound& row, std::ostream* out) { *out << row.name; }
+
+class GoingRoundPlaytest : public TrafficPlaytest, public testing::WithParamInterface<GoingRound> {};
 
 TEST_P(GoingRoundPlaytest, CarsGoRoundWhatStandsAcrossTheirLaneAndKeepToTheRoad) {
-    const bool man = GetParam();
+    const GoingRound& row = GetParam();
+    const bool man = row.man;
     StartInWorld({640, 360}, 0.5);
     TrafficManager& traffic = Traffic();
     Game::QualityManager::SetCountVehicles(10);
-    ASSERT_TRUE(RunUntil([&] { return traffic.Awaked() && Drivers().size() >= 3 && !traffic.SpawnedNpcs().empty(); },
-                         std::chrono::seconds(40)));
-    // The parked car nearest the hero is the one he left; the man is a walker of the pavements who stops there.
+    ASSERT_TRUE(RunUntil([&] { return traffic.Awaked() && !Drivers().empty(); }, std::chrono::seconds(40)));
+    // The parked car nearest the hero is the one he left.
     Game::Vehicle::DrivableVehicle* parked = NearestParkedCar();
     ASSERT_NE(parked, nullptr);
     Ref<Game::Vehicle::DrivableVehicle> heroCar(parked);
-    // A man standing about at his post: a walker of the pavements will not do, as his quiet controller walks on.
+    // A man standing about at his post, wherever that is: a walker of the pavements will not do, as his quiet
+    // controller walks on.
     Ref<Game::BaseNPC> standing;
-    for (Game::BaseNPC* npc : World::Current().FindAll<Game::BaseNPC>())
-        if (npc->Owner().ActiveInHierarchy() &&
-            npc->CurrentControllerType() == Game::BaseNPC::NPCControllerType::Simple &&
-            !dynamic_cast<Game::PedestrianHumanoidController*>(npc->ChangeController(npc->CurrentControllerType())))
-            standing = npc;
-    ASSERT_TRUE(standing);
-    Transform& left = man ? standing->GetTransform() : heroCar->GetTransform();
-
-    // A car with a long clear stretch of its lane ahead, far from any light and from the cars parked at the kerbs,
-    // and that stretch in the sectors round the hero as he stands now: the man put there is handed back to his
-    // pool as soon as he finds himself outside them, before they have caught up with the hero put down beside him.
-    // A car parked at the far kerb beside the stretch leaves too narrow a way round: the car stood 50 s there.
-    const Game::SectorManager& sectors = Game::SectorManager::Instance();
-    auto nearALight = [](Vec3 at) {
-        for (const Game::TrafficLight* light : World::Current().FindAll<Game::TrafficLight>())
-            if (Math::Distance(light->GetTransform().Position(), at) < 20) return true;
-        return false;
-    };
-    auto nearAParkedCar = [&](Vec3 at) {
+    if (man) {
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                for (Game::BaseNPC* npc : World::Current().FindAll<Game::BaseNPC>())
+                    if (npc->Owner().ActiveInHierarchy() &&
+                        npc->CurrentControllerType() == Game::BaseNPC::NPCControllerType::Simple &&
+                        !dynamic_cast<Game::PedestrianHumanoidController*>(
+                            npc->ChangeController(npc->CurrentControllerType())))
+                        standing = npc;
+                return bool(standing);
+            },
+            std::chrono::seconds(20)))
+            << "nobody stands about";
+    }
+    // Another car nobody drives, to stand at the far kerb.
+    Ref<Game::Vehicle::DrivableVehicle> kerbCar;
+    if (row.farKerbCar)
         for (auto* vehicle : World::Current().FindAll<Game::Vehicle::DrivableVehicle>())
-            if (vehicle != heroCar.Get() && vehicle->Owner().ActiveInHierarchy() &&
-                !vehicle->Owner().GetInChildren<TrafficDriver>(true) &&
-                Math::Distance(vehicle->GetTransform().Position(), at) < 15)
-                return true;
-        return false;
-    };
-    // Or one whose street runs straight on past the end of its link.
+            if (vehicle != heroCar.Get() && vehicle->GetVehicleType() == Game::Vehicle::VehicleType::Car &&
+                vehicle->Owner().ActiveInHierarchy() && !vehicle->Owner().GetInChildren<TrafficDriver>(true))
+                kerbCar = vehicle;
+    ASSERT_TRUE(!row.farKerbCar || kerbCar) << "no second parked car";
+
+    // A street of one lane each way, over 32 m between its crossings, away from the cars parked at its kerbs,
+    // its light ahead put out; a car of the traffic is sent onto it.
     const Game::RoadMap& roads = *traffic.m_RoadMapCars;
-    auto straightOn = [&](const TrafficDriver& driver) {
-        const Game::RoadMapPoint& end = roads[driver.ToPoint()];
-        if (end.links.size() != 2) return false;
-        const int next = end.links[0].index == driver.FromPoint() ? end.links[1].index : end.links[0].index;
-        const Vec3 here = end.Point - roads[driver.FromPoint()].Point, on = roads[next].Point - end.Point;
-        return Math::Dot(Math::Normalize(Vec3(here.x, 0, here.z)), Math::Normalize(Vec3(on.x, 0, on.z))) > 0.97f;
-    };
-    TrafficDriver* found = nullptr;
-    Vec3 lane;
-    ASSERT_TRUE(RunUntil(
-        [&] {
-            for (TrafficDriver* driver : Drivers()) {
-                if (driver->Vehicle() == heroCar.Get()) continue;
-                const Vec3 at = driver->Vehicle()->GetTransform().Position();
-                const float ahead = Math::Distance(at, driver->LaneEnd());
-                if (DrivingOnItsLine(*driver, lane) && (ahead > 36 || (ahead > 20 && straightOn(*driver))) &&
-                    !nearALight(at + lane * 14.0f) && !nearAParkedCar(at + lane * 14.0f) &&
-                    sectors.IsInActiveSector(at + lane * 14.0f)) {
-                    found = driver;
-                    return true;
-                }
-            }
-            return false;
-        },
-        std::chrono::seconds(60)))
-        << "no car drove a long link";
-    Ref<TrafficDriver> driver(found);
-    const Vec3 start = driver->LaneStart();
-    const Vec3 at = driver->Vehicle()->GetTransform().Position();
-    const float along = Math::Dot(Vec3(at.x - start.x, 0, at.z - start.z), lane) + 14;
+    constexpr float Spot = 18;
+    const Link link = NearestLink(player->GetTransform().Position(), [&](const Link& at) {
+        const Vec3 spot = at.start + at.way * Spot;
+        return at.length > 32 && TrafficManager::LinkLanes(roads, at.from, at.to) == 1 &&
+               TrafficManager::LinkLanes(roads, at.to, at.from) == 1 && !NearAParkedCar(spot, 15, heroCar.Get());
+    });
+    ASSERT_GE(link.from, 0) << "no street of one lane each way near the hero";
+    PutOutLights(link.end, 25);
+    Ref<TrafficDriver> driver(Drivers().front());
+    ASSERT_NE(driver->Vehicle(), heroCar.Get());
+    SendOnto(*driver, link, 1, 3, 6);
+    const Vec3 lane = link.way, start = driver->LaneStart();
     const Vec3 right(lane.z, 0, -lane.x);
-    // Across its lane, 14 m ahead of it, left there by the hero, who stands on the pavement.
-    const Vec3 across = OnGround(start + lane * along) + Vec3(0, man ? 0.05f : 0.6f, 0);
+    const float along = Spot;
+    // Across its lane, left there by the hero, who stands on the pavement. Beside a car at the far kerb the car
+    // stands further out, its end 2.65 m left of the lane's line, so that the way round it lies 0.9 m beyond the
+    // oncoming lane's line.
+    Vec3 across = OnGround(start + lane * along) + Vec3(0, man ? 0.05f : 0.6f, 0);
     RigidBody* body = man ? standing->NPCRigidbody.Get() : heroCar->MainRigidbody();
     ASSERT_NE(body, nullptr);
     body->SetVelocity(Vec3(0));
     body->SetAngularVelocity(Vec3(0));
+    Transform& left = man ? standing->GetTransform() : heroCar->GetTransform();
     left.SetPose(across, Math::LookRotation(right));
+    if (row.farKerbCar) {
+        float reach = -Math::Infinity;
+        for (const BoxCollider* box : heroCar->Owner().GetAllInChildren<BoxCollider>())
+            if (!box->IsTrigger())
+                for (const Vec3& corner : box->WorldCorners())
+                    reach = std::max(reach, Math::Dot(corner - start, -right));
+        across -= right * (2.65f - reach);
+        left.SetPose(across, Math::LookRotation(right));
+    }
     // His post moves with him: he is handed his quiet controller afresh where he now stands.
     if (man) {
         standing->DeInitCurrentController();
         standing->ChangeController(Game::BaseNPC::NPCControllerType::Simple);
+    }
+    // The car at the far kerb, beside what stands, facing the oncoming way, its near side 0.1 m inside the kerb.
+    Vec3 kerbAt;
+    if (kerbCar) {
+        const float spacer = TrafficManager::CalculateSpacerLineWidth(roads, link.from, link.to);
+        const float farKerb = 2 * spacer + 1.5f * traffic.RoadLineSize;
+        const Game::Vehicle::VehicleSpecific* its = kerbCar->VehicleSpecificPrefab.Get();
+        const float halfWidth = its ? its->MaxWidth / 2 : 0.95f;
+        kerbAt = OnGround(start + lane * along - right * (farKerb - 0.1f + halfWidth));
+        RigidBody& kerbBody = *kerbCar->MainRigidbody();
+        kerbBody.GetTransform().SetPose(kerbAt + Vec3(0, 0.6f, 0), Math::LookRotation(-lane));
+        kerbBody.SetVelocity(Vec3(0));
+        kerbBody.SetAngularVelocity(Vec3(0));
     }
     PutHeroAt(
         (*traffic.m_RoadMapPedestrian)[traffic.FindClosestPedestrianPointFullSearch(across + right * 8.0f)].Point);
@@ -739,7 +808,7 @@ TEST_P(GoingRoundPlaytest, CarsGoRoundWhatStandsAcrossTheirLaneAndKeepToTheRoad)
     player->GetTransform().SetRotation(Math::LookRotation(Math::Normalize(Vec3(look.x, 0, look.z))));
     Game::Character::CameraManager::Instance()->GetCurrentCameraMode()->Reset();
 
-    // It stops for the car, then goes round it within a fair time, the way round kept on the road: its centre
+    // It stops for what stands, then goes round it within a fair time, the way round kept on the road: its centre
     // never beyond the kerb of the street it is on.
     auto overKerb = [&](const TrafficDriver& car) {
         const float spacer = TrafficManager::CalculateSpacerLineWidth(roads, car.FromPoint(), car.ToPoint());
@@ -752,9 +821,9 @@ TEST_P(GoingRoundPlaytest, CarsGoRoundWhatStandsAcrossTheirLaneAndKeepToTheRoad)
         return std::abs(fromMiddle) - (spacer + float(lanes) * traffic.RoadLineSize);
     };
     bool stopped = false, wentRound = false, pictured = false;
-    float widest = -1e9f;
+    float widest = -1e9f, shoved = 0;
     double stoppedAt = 0;
-    ASSERT_TRUE(RunUntil(
+    const bool past = RunUntil(
         [&] {
             if (!driver || !driver->Vehicle()) return true;
             const Vec3 p = driver->Vehicle()->GetTransform().Position() - start;
@@ -766,13 +835,28 @@ TEST_P(GoingRoundPlaytest, CarsGoRoundWhatStandsAcrossTheirLaneAndKeepToTheRoad)
             if (!stopped && Speed(*driver) < 0.3f && driver->RoadBlocked())
                 stopped = true, stoppedAt = Time::LevelTime();
             wentRound = wentRound || driver->GoingRound();
+            if (kerbCar) {
+                const Vec3 moved = kerbCar->GetTransform().Position() - kerbAt;
+                shoved = std::max(shoved, Math::Length(Vec3(moved.x, 0, moved.z)));
+            }
+            // Beside the car at the far kerb there is no way round: it is watched for a while as it waits.
+            if (kerbCar && stopped && Time::LevelTime() - stoppedAt > 25) return true;
             return Math::Dot(Vec3(p.x, 0, p.z), lane) > along + 8;
         },
-        std::chrono::seconds(60)))
-        << "the car never got past the one left across its lane"
-        << (driver && driver->RoadBlocked() ? ", it stands blocked" : "");
-    ASSERT_TRUE(driver);
-    EXPECT_TRUE(stopped) << "it did not stop for the car across its lane";
+        std::chrono::seconds(60));
+    ASSERT_TRUE(driver && driver->Vehicle()) << "the car was taken away";
+    EXPECT_TRUE(stopped) << "it did not stop for what stands across its lane";
+    if (kerbCar) {
+        ASSERT_TRUE(kerbCar) << "the car at the far kerb was taken away";
+        EXPECT_LT(shoved, 0.2f) << "it drove into the car parked at the far kerb, " << shoved << " m";
+        // Pulled out into that gap, it met the parked car and stood half across the oncoming lane for good.
+        const Vec3 p = driver->Vehicle()->GetTransform().Position() - start;
+        EXPECT_FALSE(wentRound) << "it went round into a way too narrow for it, and stands "
+                                << Math::Dot(Vec3(p.x, 0, p.z), -right) << " m left of its lane's line";
+        return;
+    }
+    EXPECT_TRUE(past) << "the car never got past what stands across its lane"
+                      << (driver->RoadBlocked() ? ", it stands blocked" : "");
     EXPECT_TRUE(wentRound) << "it got past without going round";
     EXPECT_LT(Time::LevelTime() - stoppedAt, 40) << "it waited too long";
     EXPECT_LT(widest, 0) << "it left the road going round, " << widest << " m beyond the kerb";
@@ -790,8 +874,10 @@ TEST_P(GoingRoundPlaytest, CarsGoRoundWhatStandsAcrossTheirLaneAndKeepToTheRoad)
         << "he was pushed aside";
 }
 
-INSTANTIATE_TEST_SUITE_P(Traffic, GoingRoundPlaytest, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool>& which) { return which.param ? "Man" : "HerosCar"; });
+INSTANTIATE_TEST_SUITE_P(Traffic, GoingRoundPlaytest,
+                         testing::Values(GoingRound{"HerosCar", false, false}, GoingRound{"Man", true, false},
+                                         GoingRound{"HerosCarBesideACarAtTheFarKerb", false, true}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
 
@@ -808,6 +894,7 @@ struct PropInTheWay {
     const char* name;
     const char* kind; ///< the name of the prop, or "Car" for a car left standing
     bool loose;
+    float before = 7; ///< metres before the lane's end that a car left standing has its middle
 };
 
 void PrintTo(const PropInTheWay& row, std::ostream* out) { *out << row.name; }
@@ -828,36 +915,16 @@ protected:
         return false;
     }
     /// Sends the car onto the link nearest the hero whose lane, in the active sectors all along, runs at least
-    /// 32 m into a crossing with no street straight on, and puts it on its lane 30 m before the end, driving.
-    static bool RouteToATurningCrossing(TrafficDriver& driver, Vec3 hero) {
-        TrafficManager& traffic = *TrafficManager::Instance();
-        const Game::RoadMap& roads = *traffic.m_RoadMapCars;
-        Game::SectorManager& sectors = Game::SectorManager::Instance();
-        int bestFrom = -1, bestTo = -1;
-        float best = Math::Infinity;
-        for (int from = 0; from < roads.Count(); ++from)
-            for (const Game::RoadMapLink& link : roads[from].links) {
-                const int to = link.index;
-                if (roads[from].links.size() < 2 || roads[to].links.size() < 3 || StraightOnAhead(roads, from, to))
-                    continue;
-                Vec3 start, end;
-                traffic.CalcTargetPoint(roads, from, to, 0, start, end);
-                const float length = Math::Distance(Vec3(start.x, 0, start.z), Vec3(end.x, 0, end.z));
-                const float near = Math::Distance(end, hero);
-                if (length < 32 || near >= best || !sectors.IsInActiveSector(start) || !sectors.IsInActiveSector(end) ||
-                    !sectors.IsInActiveSector((start + end) * 0.5f))
-                    continue;
-                best = near, bestFrom = from, bestTo = to;
-            }
-        if (bestFrom < 0) return false;
-        RigidBody& car = *driver.Vehicle()->MainRigidbody();
-        driver.Init(roads, &car, nullptr, bestFrom, bestTo, 0);
-        const Vec3 lane = Math::Normalize(
-            Vec3(driver.LaneEnd().x - driver.LaneStart().x, 0, driver.LaneEnd().z - driver.LaneStart().z));
-        car.GetTransform().SetPose(OnGround(driver.LaneEnd() - lane * 30.0f) + Vec3(0, 0.6f, 0),
-                                   Math::LookRotation(lane));
-        car.SetVelocity(lane * 8.0f);
-        car.SetAngularVelocity(Vec3(0));
+    /// 32 m into a crossing, one with no street straight on when `turning`, and puts it on its lane 30 m before
+    /// the end, driving.
+    static bool RouteToACrossing(TrafficDriver& driver, Vec3 hero, bool turning) {
+        const Game::RoadMap& roads = *TrafficManager::Instance()->m_RoadMapCars;
+        const Link link = NearestLink(hero, [&](const Link& at) {
+            return at.length >= 32 && roads[at.from].links.size() >= 2 && roads[at.to].links.size() >= 3 &&
+                   !(turning && StraightOnAhead(roads, at.from, at.to)) && !ParkedOnTheLane(at, at.length - 30);
+        });
+        if (link.from < 0) return false;
+        SendOnto(driver, link, 1, link.length - 30, 8);
         return true;
     }
 };
@@ -870,34 +937,14 @@ TEST_P(PropInTheWayPlaytest, ACarGetsOnPastWhatStandsJustBeforeACrossing) {
     TrafficManager& traffic = Traffic();
     Game::QualityManager::SetCountVehicles(10);
     const Game::RoadMap& roads = *traffic.m_RoadMapCars;
-    // A car on its line, heading along its lane, 30-60 m before a crossing; the crossing's lights are put out.
-    TrafficDriver* found = nullptr;
-    Vec3 lane;
-    ASSERT_TRUE(RunUntil(
-        [&] {
-            for (TrafficDriver* driver : Drivers()) {
-                if (!DrivingOnItsLine(*driver, lane)) continue;
-                const Vec3 toEnd = driver->LaneEnd() - driver->Vehicle()->GetTransform().Position();
-                const float ahead = Math::Dot(Vec3(toEnd.x, 0, toEnd.z), lane);
-                if (ahead > 30 && ahead < 60 && roads[driver->ToPoint()].links.size() > 2 &&
-                    roads[driver->FromPoint()].links.size() > 1) {
-                    found = driver;
-                    return true;
-                }
-            }
-            return false;
-        },
-        std::chrono::seconds(60)))
-        << "no car came to a crossing";
-    Ref<TrafficDriver> driver(found);
-    // Where the car left standing is met, there is no street straight on past the crossing: the cars behind it
-    // have to go round it into their turn. Few cars come to such a crossing near the start, so one is sent.
-    if (leftCar) {
-        ASSERT_TRUE(RouteToATurningCrossing(*driver, player->GetTransform().Position()))
-            << "no crossing without a street straight on near the hero";
-        lane = Math::Normalize(
-            Vec3(driver->LaneEnd().x - driver->LaneStart().x, 0, driver->LaneEnd().z - driver->LaneStart().z));
-    }
+    // A car of the traffic sent onto a lane 30 m before a crossing near the hero; the crossing's lights are put
+    // out. Where the car left standing is met, there is no street straight on past the crossing: the cars behind
+    // it have to go round it into their turn.
+    ASSERT_TRUE(RunUntil([&] { return !Drivers().empty(); }, std::chrono::seconds(60))) << "no traffic";
+    Ref<TrafficDriver> driver(Drivers().front());
+    ASSERT_TRUE(RouteToACrossing(*driver, player->GetTransform().Position(), leftCar)) << "no crossing near the hero";
+    const Vec3 lane = Math::Normalize(
+        Vec3(driver->LaneEnd().x - driver->LaneStart().x, 0, driver->LaneEnd().z - driver->LaneStart().z));
     PutOutLights(driver->LaneEnd(), 25);
     const int from = driver->FromPoint();
 
@@ -911,7 +958,8 @@ TEST_P(PropInTheWayPlaytest, ACarGetsOnPastWhatStandsJustBeforeACrossing) {
     Game::Character::CameraManager::Instance()->GetCurrentCameraMode()->Reset();
 
     // The car left standing is the one nearest him that nobody drives, on the lane's line, its middle 7 m before
-    // the end of the lane.
+    // the end of the lane; or 1.5 m before it, its nose in the crossing, as a police car its officer left at the
+    // mouth of a short street held the cars behind it for most of a minute.
     if (leftCar) {
         Game::Vehicle::DrivableVehicle* parked = NearestParkedCar();
         ASSERT_NE(parked, nullptr);
@@ -921,7 +969,7 @@ TEST_P(PropInTheWayPlaytest, ACarGetsOnPastWhatStandsJustBeforeACrossing) {
             if (npc && npc->StatusNpc) left->CurrentDriver = npc->StatusNpc.Get();
         ASSERT_TRUE(left->CurrentDriver);
         RigidBody& body = *left->MainRigidbody();
-        const Vec3 standsAt = OnGround(driver->LaneEnd() - lane * 7.0f);
+        const Vec3 standsAt = OnGround(driver->LaneEnd() - lane * row.before);
         body.GetTransform().SetPose(standsAt + Vec3(0, 0.6f, 0), Math::LookRotation(lane));
         body.SetVelocity(Vec3(0));
         body.SetAngularVelocity(Vec3(0));
@@ -1004,7 +1052,8 @@ INSTANTIATE_TEST_SUITE_P(Traffic, PropInTheWayPlaytest,
                          testing::Values(PropInTheWay{"KnockedBin", "Bin", true},
                                          PropInTheWay{"KnockedLamp", "Lamp", true},
                                          PropInTheWay{"LampAtItsPostOnTheFarPavement", "Lamp", false},
-                                         PropInTheWay{"CarLeftInTheLane", "Car", false}),
+                                         PropInTheWay{"CarLeftInTheLane", "Car", false},
+                                         PropInTheWay{"CarLeftWithItsNoseInTheCrossing", "Car", false, 1.5f}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

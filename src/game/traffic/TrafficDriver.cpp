@@ -675,12 +675,11 @@ bool TrafficDriver::PlanGoingRound(float along, float laneLength) {
     // It goes round only where it is back on its lane before a turn. A car nobody drives stands there for good,
     // though: a police car its officer left a few metres before a crossing held the cars behind it as long as the
     // hero stayed near. Round such a car it keeps beside its lane up to the crossing and takes its next link from
-    // there.
+    // there, and so too round one left with its nose in the crossing, at the mouth of a short street.
     const float back = sMax + PassBeyond;
     const bool intoCrossing = back > laneLength + onwardLength - NextPointDistance - 2;
     if (intoCrossing &&
-        (sMax > laneLength - NextPointDistance - 1 ||
-         !std::all_of(standers.begin(), standers.end(), [](const auto& thing) { return LeftEmpty(thing.Get()); })))
+        !std::all_of(standers.begin(), standers.end(), [](const auto& thing) { return LeftEmpty(thing.Get()); }))
         return false;
     const TrafficManager* traffic = TrafficManager::Instance();
     const float width = traffic ? traffic->RoadLineSize : 3;
@@ -707,11 +706,14 @@ bool TrafficDriver::PlanGoingRound(float along, float laneLength) {
         // Into the crossing, only its own street's part of the way is looked along: what crosses ahead holds it
         // at its trigger as anywhere.
         const float from = along - (way.oncoming ? 3.0f : 10.0f),
-                    end = intoCrossing ? laneLength + onwardLength : back + 3.0f;
+                    end = intoCrossing ? std::max(laneLength + onwardLength, sMax + 1) : back + 3.0f;
         // The way must be clear from the car's side to the far edge of the lane it takes, and no further: a post
-        // on the pavement is no reason to wait.
+        // on the pavement is no reason to wait. Pushed out beyond that lane's line by what it goes round, its
+        // far side reaches past the lane's edge, over a car parked at the far kerb: it drove into that car and
+        // stood wedged beside it for most of a minute.
         const float sign = left > 0 ? 1.0f : -1.0f;
-        const float outer = way.left + sign * (width / 2 - 0.2f), inner = left - sign * (HalfCar + 0.2f);
+        const float outer = sign * std::max(sign * way.left + (width / 2 - 0.2f), sign * left + HalfCar + 0.2f),
+                    inner = left - sign * (HalfCar + 0.2f);
         const float middle = (outer + inner) / 2, half = std::abs(outer - inner) / 2;
         if (!LaneClear(from, end, middle, half, PassMask())) continue;
         // Up the oncoming lane beyond that, where the car is back on its own, only what drives can still come
