@@ -181,8 +181,8 @@ TEST_F(MapPlaytest, ANewGameShowsAStartMarkOnlyForEachQuestThatCanBeTaken) {
     Frames(3);
     int seen = 0;
     for (MarkForMiniMap* mark : hub->MapMarksListTransform->Owner().GetAllInChildren<MarkForMiniMap>(true)) {
-        const bool shown = mark->Owner().ActiveInHierarchy() && mark->Icon() && mark->Icon()->ActiveInHierarchy() &&
-                           mark->IconColor().a > 0;
+        // The icon lies on the map itself, so what counts is the icon, whatever the mark's own object does.
+        const bool shown = mark->Icon() && mark->Icon()->ActiveInHierarchy() && mark->IconColor().a > 0;
         const bool wanted = std::find(expected.begin(), expected.end(), mark) != expected.end();
         EXPECT_EQ(shown, wanted) << mark->Owner().Name() << " at " << mark->GetTransform().Position().x << ", "
                                  << mark->GetTransform().Position().z;
