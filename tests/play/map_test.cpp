@@ -16,6 +16,8 @@
 #include "game/interface/map/MarkForMiniMap.h"
 #include "game/interface/map/MetroMarkForMiniMap.h"
 #include "game/interface/map/MiniMap.h"
+#include "game/quests/GameEventManager.h"
+#include "game/quests/Qwest.h"
 #include "game/traffic/metro/Metro.h"
 #include "game/traffic/metro/MetroManager.h"
 #include "game/traffic/metro/MetroPanel.h"
@@ -159,6 +161,34 @@ TEST_F(MapPlaytest, TheFullMapOpensByTheCornerMapZoomsWithinItsLimitsAndDropsAWa
     EXPECT_FALSE(Map().PlayerMark->ActiveSelf());
     EXPECT_FALSE(Map().IsFullScreen);
     EXPECT_FLOAT_EQ(HalfHeight(), 120);
+}
+
+// On a new game the map shows one start mark for each quest a player can take, on its golden light, and
+// nothing else: the spare marks of the quest list stay out of sight until a quest takes one.
+TEST_F(MapPlaytest, ANewGameShowsAStartMarkOnlyForEachQuestThatCanBeTaken) {
+    StartInWorld();
+    Game::GameEventManager* hub = Game::GameEventManager::Instance();
+    ASSERT_TRUE(hub && hub->MapMarksListTransform);
+    ASSERT_FALSE(hub->availableQwests.empty());
+    std::vector<MarkForMiniMap*> expected;
+    for (Game::Qwest* qwest : hub->availableQwests) {
+        ASSERT_TRUE(qwest->MarkForMiniMap) << qwest->Name;
+        expected.push_back(qwest->MarkForMiniMap.Get());
+        EXPECT_LT(glm::distance(Flat(qwest->MarkForMiniMap->GetTransform().Position()), Flat(qwest->StartPosition)), 1)
+            << qwest->Name;
+    }
+    Map().ChangeMapSize(true);
+    Frames(3);
+    int seen = 0;
+    for (MarkForMiniMap* mark : hub->MapMarksListTransform->Owner().GetAllInChildren<MarkForMiniMap>(true)) {
+        // The icon lies on the map itself, so what counts is the icon, whatever the mark's own object does.
+        const bool shown = mark->Icon() && mark->Icon()->ActiveInHierarchy() && mark->IconColor().a > 0;
+        const bool wanted = std::find(expected.begin(), expected.end(), mark) != expected.end();
+        EXPECT_EQ(shown, wanted) << mark->Owner().Name() << " at " << mark->GetTransform().Position().x << ", "
+                                 << mark->GetTransform().Position().z;
+        seen += shown;
+    }
+    EXPECT_EQ(seen, int(expected.size()));
 }
 
 // The map's key works both ways, as the corner map's tap opens and the close button shuts: a player who opened

@@ -323,6 +323,12 @@ TEST_F(QuestsPlaytest, TheFirstChainTeachesWalkingFightingDrivingAndTheShopAndPa
     Game::DialogManager& dialogs = Game::DialogManager::Instance();
     ASSERT_TRUE(dialogs.Showing());
     EXPECT_TRUE(Game::GameplayUtils::OnPause()) << "a dialogue pauses the game";
+    // The feed belongs to play: the quest's start line waits under the dialogue and comes up as the quest begins,
+    // rather than sitting out the whole talk and lingering after it.
+    Game::InGameLogManager& feed = *Game::InGameLogManager::Instance();
+    ASSERT_TRUE(feed.Feed);
+    EXPECT_FALSE(feed.Feed->Owner().ActiveInHierarchy()) << "the feed is hidden under the dialogue";
+    EXPECT_TRUE(FeedShows("'First Steps' starting.")) << "the start line waits its turn";
     // One character a frame: a few frames in, the line is only begun.
     Frames(4);
     std::string line = dialogs.CurrentDialog()->Replics[0].Replica;
@@ -337,7 +343,10 @@ TEST_F(QuestsPlaytest, TheFirstChainTeachesWalkingFightingDrivingAndTheShopAndPa
     TapThroughDialogue();
     EXPECT_FALSE(Game::GameplayUtils::OnPause());
 
-    EXPECT_TRUE(FeedShows("'First Steps' starting."));
+    Frames(2);
+    EXPECT_TRUE(feed.Feed->Owner().ActiveInHierarchy());
+    EXPECT_NE(feed.Feed->Content.find("'First Steps' starting."), std::string::npos)
+        << "the start line comes up once the dialogue has ended";
     Seconds(0.6); // the badge asks its counter twice a second
     EXPECT_TRUE(QuestBadge().Showing());
     EXPECT_EQ(QuestBadge().m_CountLabel->Content, "1");
