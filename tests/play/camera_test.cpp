@@ -232,23 +232,51 @@ TEST_F(CameraPlaytest, AWallBehindPullsTheCameraInButASeeThroughOneFadesInstead)
 }
 
 // Someone standing at the hero's shoulder, as a street fighter does, is no wall: the look point stays over the
-// shoulder and the boom keeps its length, instead of both closing in on the hero's head.
-TEST_F(CameraPlaytest, APersonAtTheHerosShoulderLeavesTheCameraWhereItWas) {
+// shoulder and the boom keeps its length, instead of both closing in on the hero's head. So too for a boss at his
+// back and for a knocked-down body (held here as it fell, upright, on its way down), and the body's limbs with it.
+TEST_F(CameraPlaytest, SomeoneAtTheHerosShoulderLeavesTheCameraWhereItWas) {
     Enter();
+    struct Body {
+        const char* Name;
+        const char* Template;
+        bool Pooled;
+    };
+    const Body bodies[] = {{"a passer-by", "npc/Civilian1", true},
+                           {"a knocked-down passer-by", "people/ragdolls/Civilian1", false},
+                           {"the hero's own body, knocked down", "people/ragdolls/Hero", false},
+                           {"the mafia boss", "bosses/Don", false},
+                           {"the warlord", "bosses/Warlord", false},
+                           {"the robot boss", "bosses/Robot", false},
+                           {"the range's dummy", "weapons/TargetDummy", false}};
     auto& mode = static_cast<Modes::FollowingCameraMode&>(Mode());
     const Vec3 look = mode.cameraTarget;
+    const Vec3 lookFromHero = look - hero->GetTransform().Position();
     const float boom = Math::Distance(View().Position(), look);
     Vec3 back = -Math::Normalize(Vec3{View().Forward().x, 0, View().Forward().z});
-    const Vec3 spot = Vec3(look.x, hero->GetTransform().Position().y, look.z) + back * 0.3f;
-    SceneObject& person = Game::PoolManager::Instance().GetFromPool(*Templates::Get("npc/Civilian1"), spot,
-                                                                    hero->GetTransform().Rotation());
-    for (int frame = 0; frame < 90; ++frame) {
-        person.GetTransform().SetPosition(spot); // he stays put rather than walk on
-        Frames(1);
+    // 0.8 m behind the look point: on the boom, and clear of the hero, so that a broad boss does not shove him.
+    const Vec3 spot = Vec3(look.x, hero->GetTransform().Position().y, look.z) + back * 0.8f;
+    for (const Body& body : bodies) {
+        SCOPED_TRACE(body.Name);
+        SceneObject* template_ = Templates::Get(body.Template);
+        ASSERT_NE(template_, nullptr);
+        SceneObject& made =
+            body.Pooled ? Game::PoolManager::Instance().GetFromPool(*template_, spot, hero->GetTransform().Rotation())
+                        : Instantiate(*template_, spot, hero->GetTransform().Rotation());
+        for (RigidBody* part : made.GetAllInChildren<RigidBody>()) part->SetKinematic(true);
+        for (int frame = 0; frame < 90; ++frame) {
+            made.GetTransform().SetPosition(spot); // he stays put rather than walk on or fall
+            Frames(1);
+        }
+        Screenshot(std::string("camera-at-the-shoulder-") + body.Template[0] + std::to_string(&body - bodies));
+        EXPECT_LT(Math::Distance(mode.cameraTarget - hero->GetTransform().Position(), lookFromHero), 0.05f)
+            << "the look point stays over the shoulder";
+        EXPECT_NEAR(Math::Distance(View().Position(), mode.cameraTarget), boom, 0.05f) << "the boom keeps its length";
+        if (body.Pooled)
+            Game::PoolManager::Instance().ReturnToPool(&made);
+        else
+            Destroy(made);
+        Seconds(1);
     }
-    Screenshot("camera-person-at-the-shoulder");
-    EXPECT_LT(Math::Distance(mode.cameraTarget, look), 0.05f) << "the look point stays over the shoulder";
-    EXPECT_NEAR(Math::Distance(View().Position(), mode.cameraTarget), boom, 0.05f) << "the boom keeps its length";
 }
 
 TEST_F(CameraPlaytest, TheDrivingCameraPullsBackWithSpeedAndSwingsBehindTheTravel) {

@@ -40,10 +40,10 @@ CollisionClass ViewCollision::GetCollisionClass(const Engine::Collider& collider
     if (collider.IsTrigger()) return CollisionClass::Trigger;
     Engine::SceneObject& object = collider.Owner();
     // A marked object takes its children with it: a vehicle's body carries its further boxes (a helicopter's
-    // tail, a truck's load) as child objects.
+    // tail, a truck's load) as child objects, and a knocked-down person his limbs.
     auto* ignore = object.GetInParent<IgnoreCollision>(true);
     if ((ignore && ignore->IsWorkingForCurrentCamera()) || object.CompareTag(ignoreTag)) return CollisionClass::Ignore;
-    if (object.Get<TransparentCollision>() || object.CompareTag(transparentTag))
+    if (object.GetInParent<TransparentCollision>(true) || object.CompareTag(transparentTag))
         return CollisionClass::IgnoreTransparent;
     return CollisionClass::Collision;
 }
