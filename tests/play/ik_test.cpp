@@ -408,9 +408,9 @@ TEST_P(CarSeatTable, TheHeroHoldsTheWheelWithBothHandsAndRestsHisFeetOnThePedals
     ASSERT_NE(car, nullptr) << "no " << model << " parked in the city";
     const Game::Vehicle::PlayerIKTargets* seat = SitIn(*car);
     ASSERT_FALSE(HasFatalFailure());
-    LookAt(seat->RightHand->Position(), car->GetTransform(), {-0.3f, 0.35f, 1.1f}, "ik-seat-" + model + "-hands");
-    LookAt(seat->SkeletonHipsTarget->Position(), car->GetTransform(), {-1.8f, 0.4f, 0.3f},
-           "ik-seat-" + model + "-side");
+    LookAt(seat->RightHand->Position(), car->GetTransform(), {-0.3f, 0.35f, 0.6f}, "ik-seat-" + model + "-hands");
+    LookAt(seat->SkeletonHipsTarget->Position() + car->GetTransform().Up() * 0.35f, car->GetTransform(),
+           {-1.7f, 0.25f, 0.2f}, "ik-seat-" + model + "-side");
 }
 
 using Game::Vehicle::VehicleList;
