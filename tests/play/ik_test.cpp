@@ -383,28 +383,34 @@ TEST_F(SeatedIKPlaytest, APilotHoldsTheStickAndTheLeverOfTheHelicopterWithHisFee
     LookAt(seat->RightHand->Position(), frame, {-1.1f, 0.3f, 1.0f}, "ik-helicopter-hands");
 }
 
-// The parked cars of the city, high and low: each seats the hero at its wheel.
 struct ParkedModel {
     const char* Name;
     Game::Vehicle::VehicleList Model;
+    const char* Parking = nullptr; ///< where the city keeps the one to take, when it is not parked along a street
+    friend void PrintTo(const ParkedModel& row, std::ostream* out) { *out << row.Name; }
 };
 
 class CarSeatTable : public SeatedIKPlaytest, public ::testing::WithParamInterface<ParkedModel> {};
 
+// The parked cars of the city, from a hatchback to a lorry: each seats the hero at its wheel, seen through the
+// side window.
 TEST_P(CarSeatTable, TheHeroHoldsTheWheelWithBothHandsAndRestsHisFeetOnThePedals) {
     StartInWorld();
     const std::string model = GetParam().Name;
     Game::Vehicle::DrivableCar* car = nullptr;
-    RunUntil(
-        [&] {
-            for (auto* c : World::Current().FindAll<Game::Vehicle::DrivableCar>())
-                if (c->Owner().ActiveInHierarchy() && !c->DummyDriver && c->VehicleSpecificPrefab &&
-                    c->VehicleSpecificPrefab->Name == GetParam().Model &&
-                    Math::Length(c->MainRigidbody()->Velocity()) < 0.1f)
-                    car = c;
-            return car != nullptr;
-        },
-        std::chrono::seconds(5));
+    if (GetParam().Parking)
+        car = dynamic_cast<Game::Vehicle::DrivableCar*>(ParkedAt(GetParam().Parking));
+    else
+        RunUntil(
+            [&] {
+                for (auto* c : World::Current().FindAll<Game::Vehicle::DrivableCar>())
+                    if (c->Owner().ActiveInHierarchy() && !c->DummyDriver && c->VehicleSpecificPrefab &&
+                        c->VehicleSpecificPrefab->Name == GetParam().Model &&
+                        Math::Length(c->MainRigidbody()->Velocity()) < 0.1f)
+                        car = c;
+                return car != nullptr;
+            },
+            std::chrono::seconds(5));
     ASSERT_NE(car, nullptr) << "no " << model << " parked in the city";
     const Game::Vehicle::PlayerIKTargets* seat = SitIn(*car);
     ASSERT_FALSE(HasFatalFailure());
@@ -417,7 +423,8 @@ using Game::Vehicle::VehicleList;
 INSTANTIATE_TEST_SUITE_P(ParkedCars, CarSeatTable,
                          ::testing::Values(ParkedModel{"Van", VehicleList::Van},
                                            ParkedModel{"Hatchback", VehicleList::Hatchback},
-                                           ParkedModel{"Universal", VehicleList::Universal}),
+                                           ParkedModel{"Universal", VehicleList::Universal},
+                                           ParkedModel{"Hauler", VehicleList::Hauler, "DepotHauler"}),
                          [](const auto& row) { return std::string(row.param.Name); });
 
 } // namespace
