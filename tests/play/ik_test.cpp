@@ -22,6 +22,7 @@
 #include "game/player/PlayerManager.h"
 #include "game/player/aiming/AimIK.h"
 #include "game/player/controller/AnimationController.h"
+#include "game/traffic/DummyDriver.h"
 #include "game/vehicles/DrivableCar.h"
 #include "game/vehicles/VehicleController.h"
 #include "game/vehicles/VehicleSpecific.h"
@@ -282,8 +283,24 @@ protected:
         Seconds(2.5); // the get-in clip ends, then the limbs take hold over half a second
         const Game::Vehicle::PlayerIKTargets& seat = vehicle.Controller()->Specific()->ikTargets;
         ExpectOnTheControls(seat);
+        ExpectReachingForward(seat);
         EXPECT_TRUE(controller->SpineIK->Enabled()) << "the spine looks along the view once seated";
         return &seat;
+    }
+    /// Seated, with the controls at rest: the wheel, grips or sticks stand out before him above his lap, so that each
+    /// arm reaches forward to its grip rather than hanging at his side or dipping between his thighs.
+    void ExpectReachingForward(const Game::Vehicle::PlayerIKTargets& seat) const {
+        ASSERT_TRUE(seat.SkeletonHipsTarget && seat.SkeletonHipsTarget->Parent());
+        const Transform& frame = *seat.SkeletonHipsTarget->Parent();
+        for (const char* side : {"L", "R"}) {
+            const std::string arm = std::string("spine/chest/shoulder.") + side + "/upper_arm." + side;
+            const Vec3 shoulder = frame.InverseTransformPoint(Bone(arm).Position());
+            const Vec3 wrist = frame.InverseTransformPoint(Bone(arm + "/forearm." + side + "/hand." + side).Position());
+            const Vec3 knee =
+                frame.InverseTransformPoint(Bone(std::string("thigh.") + side + "/shin." + side).Position());
+            EXPECT_GT(wrist.z - shoulder.z, 0.15f) << side << ": the hand reaches forward";
+            EXPECT_GT(wrist.y, knee.y) << side << ": the hand is above the knee";
+        }
     }
     void ExpectOnTheControls(const Game::Vehicle::PlayerIKTargets& seat) const {
         const std::pair<ArmIKThreadedController*, Transform*> limbs[] = {
@@ -365,6 +382,50 @@ TEST_F(SeatedIKPlaytest, APilotHoldsTheStickAndTheLeverOfTheHelicopterWithHisFee
     LookAt(seat->SkeletonHipsTarget->Position() + frame.Up() * 0.1f, frame, {-2.0f, 0.3f, 0.6f}, "ik-helicopter");
     LookAt(seat->RightHand->Position(), frame, {-1.1f, 0.3f, 1.0f}, "ik-helicopter-hands");
 }
+
+struct ParkedModel {
+    const char* Name;
+    Game::Vehicle::VehicleList Model;
+    const char* Parking = nullptr; ///< where the city keeps the one to take, when it is not parked along a street
+    friend void PrintTo(const ParkedModel& row, std::ostream* out) { *out << row.Name; }
+};
+
+class CarSeatTable : public SeatedIKPlaytest, public ::testing::WithParamInterface<ParkedModel> {};
+
+// The parked cars of the city, from a hatchback to a lorry: each seats the hero at its wheel, seen through the
+// side window.
+TEST_P(CarSeatTable, TheHeroHoldsTheWheelWithBothHandsAndRestsHisFeetOnThePedals) {
+    StartInWorld();
+    const std::string model = GetParam().Name;
+    Game::Vehicle::DrivableCar* car = nullptr;
+    if (GetParam().Parking)
+        car = dynamic_cast<Game::Vehicle::DrivableCar*>(ParkedAt(GetParam().Parking));
+    else
+        RunUntil(
+            [&] {
+                for (auto* c : World::Current().FindAll<Game::Vehicle::DrivableCar>())
+                    if (c->Owner().ActiveInHierarchy() && !c->DummyDriver && c->VehicleSpecificPrefab &&
+                        c->VehicleSpecificPrefab->Name == GetParam().Model &&
+                        Math::Length(c->MainRigidbody()->Velocity()) < 0.1f)
+                        car = c;
+                return car != nullptr;
+            },
+            std::chrono::seconds(5));
+    ASSERT_NE(car, nullptr) << "no " << model << " parked in the city";
+    const Game::Vehicle::PlayerIKTargets* seat = SitIn(*car);
+    ASSERT_FALSE(HasFatalFailure());
+    LookAt(seat->RightHand->Position(), car->GetTransform(), {-0.3f, 0.35f, 0.6f}, "ik-seat-" + model + "-hands");
+    LookAt(seat->SkeletonHipsTarget->Position() + car->GetTransform().Up() * 0.35f, car->GetTransform(),
+           {-1.7f, 0.25f, 0.2f}, "ik-seat-" + model + "-side");
+}
+
+using Game::Vehicle::VehicleList;
+INSTANTIATE_TEST_SUITE_P(ParkedCars, CarSeatTable,
+                         ::testing::Values(ParkedModel{"Van", VehicleList::Van},
+                                           ParkedModel{"Hatchback", VehicleList::Hatchback},
+                                           ParkedModel{"Universal", VehicleList::Universal},
+                                           ParkedModel{"Hauler", VehicleList::Hauler, "DepotHauler"}),
+                         [](const auto& row) { return std::string(row.param.Name); });
 
 } // namespace
 

@@ -860,7 +860,8 @@ TEST_P(KerbTable, ACarClimbsAKerbOntoThePavementAndDrivesOffItAgain) {
 INSTANTIATE_TEST_SUITE_P(Vehicles, KerbTable, ::testing::Values("Taxi", "Roadster", "Compact", "Van"));
 
 // Driven into the sea or a canal, a car's or a tank's engine dies and the screen's edges pulse red, and a
-// motorbike's throttle does nothing; hauled back onto the land, the engine runs again and the warning goes.
+// motorbike's throttle does nothing; whoever sits on or in it drowns. Hauled back onto the land, the engine
+// runs again and the warning goes.
 struct Plunge {
     Ride Vehicle;
     Vec3 Water; ///< where it goes under
@@ -880,7 +881,6 @@ TEST_P(PlungeTable, UnderWaterTheEngineDiesUntilItIsOutAgain) {
     auto* danger = Game::UI::DangerIndicator::Instance();
     ASSERT_TRUE(danger);
     Vec3 land = v->GetTransform().Position();
-    player->Immortal = true; // the hero in the seat drowns with it; here only the vehicle matters
     auto moveTo = [&](Vec3 at) {
         v->MainRigidbody()->SetVelocity(Vec3(0));
         v->MainRigidbody()->SetPosition(at);
@@ -895,6 +895,10 @@ TEST_P(PlungeTable, UnderWaterTheEngineDiesUntilItIsOutAgain) {
         Frames(30); // sinking a tank is an achievement, whose panel holds the game until confirmed
         Tap("AchievementConfirm");
     }
+    // The hero in the seat drowns with it, a tenth of his health a second.
+    const float health = player->Health.Current;
+    Seconds(1);
+    EXPECT_NEAR(health - player->Health.Current, player->Health.Max / 10, 1.5f) << "the seated hero drowns";
     moveTo(land + Vec3(0, 0.5f, 0));
     ASSERT_TRUE(RunUntil([&] { return !v->DeepInWater && !dead(); }, 2s));
     EXPECT_FALSE(danger->IsActive());

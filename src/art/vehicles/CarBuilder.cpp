@@ -179,7 +179,10 @@ VehicleModel BuildCar(const CarDescription& car) {
     float seatZ = std::clamp(doorZ - 0.15f, car.Glass.x + 0.15f, car.Glass.y - 0.15f);
     float floor = SampleLine(underside, seatZ);
     Anchors& points = model.Points;
-    points.DriverSeat = {-halfWidth * 0.42f, std::min(floor + 0.25f, car.Waist - 0.25f), seatZ};
+    // A low car seats him just off its floor. A van's or a lorry's cab floor stands well above its underside, so
+    // there he sits high enough for the glass line to come at his shoulders, not at his eyes or over his head.
+    float hips = std::min(std::max(floor + 0.25f, car.Waist - 0.5f), car.Waist - 0.25f);
+    points.DriverSeat = {-halfWidth * 0.42f, hips, seatZ};
     float outside = halfWidth + 0.55f;
     points.EnterLeft = {-outside, 0, doorZ};
     points.EnterRight = {outside, 0, doorZ};

@@ -27,8 +27,8 @@ MeshData Blades(int count, float length, float chord, float thickness) {
 
 // The pilot sits on the left; the hips, and the controls in reach of the seated body.
 constexpr Vec3 PilotHips{-0.35f, 1.0f, 0.5f};
-constexpr Vec3 CyclicGrip{-0.3f, 1.12f, 0.84f};     ///< the stick between the knees, for the right hand
-constexpr Vec3 CollectiveGrip{-0.66f, 0.98f, 0.6f}; ///< the lever beside the seat, for the left hand
+constexpr Vec3 CyclicGrip{-0.35f, 1.28f, 0.84f};    ///< the stick between the knees, for the right hand
+constexpr Vec3 CollectiveGrip{-0.66f, 1.1f, 0.78f}; ///< the lever beside the seat, for the left hand
 constexpr float PedalY = 0.66f, PedalZ = 1.02f, PedalSpread = 0.12f;
 
 /// The pilot's seat, the stick, the lever and the two pedals.

@@ -178,6 +178,8 @@ TEST(VehicleModels, AnchorsLieWhereTheDriverNeedsThem) {
         EXPECT_LT(p.DriverSeat.y, SampleLine(car.Top, p.DriverSeat.z));
         EXPECT_GT(p.DriverSeat.z, car.Glass.x);
         EXPECT_LT(p.DriverSeat.z, car.Glass.y);
+        // Seen through the side window, the head of a seated driver, 0.6 m above his hips, clears the door.
+        EXPECT_GT(p.DriverSeat.y + 0.6f, car.Waist) << "the driver's head shows above the door";
         // Getting in and out happens outside the body, on the ground, beside the doors.
         for (Vec3 q : {p.EnterLeft, p.EnterRight, p.ExitLeft, p.ExitRight}) {
             EXPECT_GT(std::abs(q.x), body.Max.x + 0.2f);
