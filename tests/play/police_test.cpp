@@ -1044,7 +1044,9 @@ INSTANTIATE_TEST_SUITE_P(AfterWaiting, OfficerKillPlaytest,
 // from the hero: nosed up there, it backed off straight and came forward straight into the same gap, over and
 // over. And the car sent after the kill, put back where the traffic once put it (OldTown's far side, 350 m off,
 // facing away from the hero at full speed): a frame later than the traffic put it, it turns round onto a way
-// through that gap.
+// through that gap. And a car that has knocked into something on the bank by the canal's tip and stands facing
+// the water, its way behind it: turning round on full lock, held straight by what stood at its flank, it drove
+// on over the edge.
 struct PoliceDrop {
     const char* name;
     int frames;
@@ -1090,7 +1092,8 @@ TEST_P(DroppedPoliceCarPlaytest, GetsToTheHeroAfterAnOfficerKill) {
 INSTANTIATE_TEST_SUITE_P(
     Dropped, DroppedPoliceCarPlaytest,
     testing::Values(PoliceDrop{"AtTheGapBetweenTwoFittingsOfASquare", 0, {-90.5f, 0, 120.4f}, {1, 0, -0.04f}, 3.0f, 28},
-                    PoliceDrop{"OnOldTownsFarSideFacingAway", 1, {-256.9f, 0, 294.0f}, {-0.64f, 0, -0.77f}, 27.8f, 60}),
+                    PoliceDrop{"OnOldTownsFarSideFacingAway", 1, {-256.9f, 0, 294.0f}, {-0.64f, 0, -0.77f}, 27.8f, 60},
+                    PoliceDrop{"FacingTheCanalsTipItsWayBehindIt", 0, {-124.5f, 0, 123.6f}, {-1, 0, 0}, 2.5f, 35}),
     [](const auto& drop) { return std::string(drop.param.name); });
 
 } // namespace
