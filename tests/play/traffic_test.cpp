@@ -318,11 +318,14 @@ TEST_F(TrafficPlaytest, CarsReachTheirCruiseAndWaitForTheHeroStandingInTheirLane
     ASSERT_GE(link.from, 0) << "no long link near the hero";
     Ref<TrafficDriver> watched(Drivers().front());
     SendOnto(*watched, link, 1, 3, 8);
-    // A second on the way, it looks as far ahead as a car at its speed does.
+    // A second on the way, it looks as far ahead as a car at its speed does, and he steps in just where its look
+    // reaches: a car that had sped up to its cruise ran into him from a fixed 12 m, too near for it to stop.
     Seconds(1);
     ASSERT_TRUE(watched->Vehicle()) << "the car was taken away";
     const Vec3 lane = link.way;
-    const Vec3 spot = OnGround(watched->Vehicle()->GetTransform().Position() + lane * 12.0f);
+    const float reach =
+        std::max(Speed(*watched) * TrafficDriver::CollideTriggerSpeedCoef, TrafficDriver::MinTriggerSize);
+    const Vec3 spot = OnGround(watched->GetTransform().Position() + lane * (reach + 0.5f));
     player->GetTransform().SetPosition(spot + Vec3(0, 0.05f, 0));
     player->GetTransform().SetRotation(Math::LookRotation(-lane));
     ASSERT_TRUE(RunUntil([&] { return !watched->Vehicle() || Speed(*watched) < 0.3f; }, std::chrono::seconds(6)));
