@@ -2,7 +2,7 @@
 // stops beside him and lets its officer out; a hero who takes an occupied car pulls its driver out and drives
 // away while the driver takes over on foot.
 
-#include "WorldPlaytest.h"
+#include "StreetsPlaytest.h"
 
 #include "art/city/CityBake.h"
 #include "art/city/CityDescription.h"
@@ -78,7 +78,7 @@ NearestLane LaneAt(const TrafficManager& traffic, Vec3 at) {
     return best;
 }
 
-class PolicePlaytest : public WorldPlaytest {
+class PolicePlaytest : public StreetsPlaytest {
 protected:
     TrafficManager& Traffic() { return *TrafficManager::Instance(); }
     float Standing() { return Game::FactionsManager::Instance().GetPlayerRelationsValue(Game::Faction::Police); }
@@ -95,6 +95,26 @@ protected:
             if (auto* found = car ? car->Owner().GetInChildren<Autopilot>(true) : nullptr; found && found->IsWorking())
                 pilot = found;
         return pilot;
+    }
+    /// A car of the traffic with its driver in his seat, sent at 8 m/s onto the link nearest the hero that runs
+    /// over 40 m clear of parked cars and lights: the test drives it where it chose, not where the traffic
+    /// happened to have it.
+    void SendAnOccupiedCar(Ref<TrafficDriver>& driver, Link& link) {
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                for (const auto& car : Traffic().SpawnedVehicles())
+                    if (auto* found = car ? car->Owner().GetInChildren<TrafficDriver>(true) : nullptr;
+                        found && found->Vehicle() && car->DummyDriver && car->DummyDriver->HaveDriver())
+                        driver = found;
+                return bool(driver);
+            },
+            std::chrono::seconds(40)))
+            << "no occupied car came out";
+        link = NearestLink(player->GetTransform().Position(), [](const Link& at) {
+            return at.length > 40 && !ParkedOnTheLane(at, 0) && !NearALight(at.start + at.way * 24.0f, 15);
+        });
+        ASSERT_GE(link.from, 0) << "no long link near the hero";
+        SendOnto(*driver, link, 1, 3, 8);
     }
     /// Shoots dead the officer nearest the hero, within 40 m.
     void KillTheNearestOfficer() {
@@ -236,40 +256,21 @@ TEST_F(PolicePlaytest, EveryPoliceCarComesOutOnALaneFacingAlongItsStreet) {
 TEST_F(PolicePlaytest, TakingAnOccupiedCarPullsItsDriverOutWhoTakesOverOnFootAndTheHeroDrivesOff) {
     StartInWorld({960, 540}, 0.5);
     TrafficManager& traffic = *TrafficManager::Instance();
-    // A car with a long way ahead of it, stopped by the hero standing in its lane. One still coming round the
-    // corner onto its link heads across the lane, and drove past the hero put 12 m ahead of it; one just outside
-    // the sectors round the hero, kept only while the camera sees it, went back to the traffic as he came.
+    // A car of the traffic with its driver in his seat, sent onto a long link near the hero, clear of parked cars
+    // and lights, and stopped by the hero stepping into its lane. Waiting for the traffic to bring one, a car still
+    // coming round the corner onto its link headed across the lane and drove past him, and one just outside the
+    // sectors round him, kept only while the camera saw it, went back to the traffic as he came.
     Ref<TrafficDriver> driver;
-    auto wayOf = [](const TrafficDriver& found) {
-        const Vec3 way = found.LaneEnd() - found.LaneStart();
-        return Math::Normalize(Vec3(way.x, 0, way.z));
-    };
-    ASSERT_TRUE(RunUntil(
-        [&] {
-            for (const auto& car : traffic.SpawnedVehicles()) {
-                auto* found = car ? car->Owner().GetInChildren<TrafficDriver>(true) : nullptr;
-                if (!found || !found->Vehicle() || !car->DummyDriver || !car->DummyDriver->HaveDriver()) continue;
-                const Vec3 at = car->GetTransform().Position(), heading = car->GetTransform().Forward();
-                if (Math::Length(car->MainRigidbody()->Velocity()) > 3 && Math::Distance(at, found->LaneEnd()) > 24 &&
-                    !found->RoadBlocked() && Game::SectorManager::Instance().IsInActiveSector(at) &&
-                    Math::Dot(Math::Normalize(Vec3(heading.x, 0, heading.z)), wayOf(*found)) > 0.97f) {
-                    driver = found;
-                    return true;
-                }
-            }
-            return false;
-        },
-        std::chrono::seconds(60)))
-        << "no occupied car drove a long link";
+    Link link;
+    ASSERT_NO_FATAL_FAILURE(SendAnOccupiedCar(driver, link));
+    Seconds(1);
+    ASSERT_TRUE(driver && driver->Vehicle()) << "the car was taken away";
     Ref<Game::Vehicle::DrivableVehicle> car(driver->Vehicle());
     Ref<DummyDriver> seated(car->DummyDriver.Get());
-    // On the line of its lane, 12 m ahead of the car.
-    const Vec3 lane = wayOf(*driver), fromStart = car->GetTransform().Position() - driver->LaneStart();
-    const float along = Math::Dot(Vec3(fromStart.x, 0, fromStart.z), lane) + 12;
-    player->GetTransform().SetPosition(OnGround(driver->LaneStart() + lane * along) + Vec3(0, 0.05f, 0));
-    player->GetTransform().SetRotation(Math::LookRotation(-lane));
-    ASSERT_TRUE(RunUntil([&] { return car && Math::Length(car->MainRigidbody()->Velocity()) < 0.3f; },
-                         std::chrono::seconds(6)));
+    StepInFrontOf(*driver, link.way);
+    ASSERT_TRUE(
+        RunUntil([&] { return car && Math::Length(car->MainRigidbody()->Velocity()) < 0.3f; }, std::chrono::seconds(6)))
+        << "the car never stopped for the hero";
     const float standing = Standing();
     const int cap = traffic.MaxCountPedestrians;
     // Every frame from the tap on: how many people the city counts, and how many it did just before the driver
@@ -288,7 +289,15 @@ TEST_F(PolicePlaytest, TakingAnOccupiedCarPullsItsDriverOutWhoTakesOverOnFootAnd
     Screenshot("driver_seated");
     auto* hub = Game::Character::PlayerInteractionsManager::Instance();
     ASSERT_TRUE(RunUntil([&] { return hub->GetInVehicleButton->ActiveInHierarchy(); }, std::chrono::seconds(2)));
-    ASSERT_TRUE(RunUntil([&] { return int(traffic.SpawnedNpcs().size()) == cap; }, std::chrono::seconds(20)))
+    // Full round where he stands now: one counted outside the sectors round him goes back within seconds.
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            const auto& people = traffic.SpawnedNpcs();
+            return int(people.size()) == cap && std::all_of(people.begin(), people.end(), [](const auto& npc) {
+                       return npc && Game::SectorManager::Instance().IsInActiveSector(npc->GetTransform().Position());
+                   });
+        },
+        std::chrono::seconds(20)))
         << "the pavements never filled";
     Tap("GetInButton");
     ASSERT_TRUE(RunUntil([&] { return countPeople() >= 0 && SeatedIn(*car); }, std::chrono::seconds(10)))
@@ -450,18 +459,10 @@ TEST_F(PolicePlaytest, APoliceCarPlansItsWayClearOfTheCanalAndDrownsWhenItLandsI
 TEST_F(PolicePlaytest, ADriverShotDeadSlumpsInHisSeatHisCarRollsToAStopAndHeFallsOutWhenTheHeroGetsIn) {
     StartInWorld({960, 540}, 0.5);
     TrafficManager& traffic = Traffic();
-    Ref<Game::Vehicle::DrivableVehicle> car;
-    ASSERT_TRUE(RunUntil(
-        [&] {
-            for (const auto& found : traffic.SpawnedVehicles())
-                if (found && found->DummyDriver && found->DummyDriver->HaveDriver() &&
-                    found->Owner().GetInChildren<TrafficDriver>(true) &&
-                    Math::Length(found->MainRigidbody()->Velocity()) > 3)
-                    car = found;
-            return bool(car);
-        },
-        std::chrono::seconds(60)))
-        << "no occupied car drove by";
+    Ref<TrafficDriver> driver;
+    Link link;
+    ASSERT_NO_FATAL_FAILURE(SendAnOccupiedCar(driver, link));
+    Ref<Game::Vehicle::DrivableVehicle> car(driver->Vehicle());
     Ref<DummyDriver> seated(car->DummyDriver.Get());
     ASSERT_TRUE(seated->DriverStatus && seated->DriverNPC);
     Ref<Game::DriverStatus> status(seated->DriverStatus.Get());
@@ -1044,7 +1045,9 @@ INSTANTIATE_TEST_SUITE_P(AfterWaiting, OfficerKillPlaytest,
 // from the hero: nosed up there, it backed off straight and came forward straight into the same gap, over and
 // over. And the car sent after the kill, put back where the traffic once put it (OldTown's far side, 350 m off,
 // facing away from the hero at full speed): a frame later than the traffic put it, it turns round onto a way
-// through that gap.
+// through that gap. And a car that has knocked into something on the bank by the canal's tip and stands facing
+// the water, its way behind it: turning round on full lock, held straight by what stood at its flank, it drove
+// on over the edge.
 struct PoliceDrop {
     const char* name;
     int frames;
@@ -1090,7 +1093,8 @@ TEST_P(DroppedPoliceCarPlaytest, GetsToTheHeroAfterAnOfficerKill) {
 INSTANTIATE_TEST_SUITE_P(
     Dropped, DroppedPoliceCarPlaytest,
     testing::Values(PoliceDrop{"AtTheGapBetweenTwoFittingsOfASquare", 0, {-90.5f, 0, 120.4f}, {1, 0, -0.04f}, 3.0f, 28},
-                    PoliceDrop{"OnOldTownsFarSideFacingAway", 1, {-256.9f, 0, 294.0f}, {-0.64f, 0, -0.77f}, 27.8f, 60}),
+                    PoliceDrop{"OnOldTownsFarSideFacingAway", 1, {-256.9f, 0, 294.0f}, {-0.64f, 0, -0.77f}, 27.8f, 60},
+                    PoliceDrop{"FacingTheCanalsTipItsWayBehindIt", 0, {-124.5f, 0, 123.6f}, {-1, 0, 0}, 2.5f, 35}),
     [](const auto& drop) { return std::string(drop.param.name); });
 
 } // namespace

@@ -2,7 +2,7 @@
 // appear one at a time, far from the camera and within the density caps, and every car cruises at its own
 // share of its top speed.
 
-#include "WorldPlaytest.h"
+#include "StreetsPlaytest.h"
 
 #include "art/city/CityLayout.h"
 #include "engine/physics/BoxCollider.h"
@@ -40,7 +40,7 @@ using Game::TrafficManager;
 
 namespace {
 
-class TrafficPlaytest : public WorldPlaytest {
+class TrafficPlaytest : public StreetsPlaytest {
 protected:
     TrafficManager& Traffic() {
         TrafficManager* traffic = TrafficManager::Instance();
@@ -78,81 +78,6 @@ protected:
                                 Math::Distance(parked->GetTransform().Position(), hero)))
                 parked = vehicle;
         return parked;
-    }
-    /// True when a traffic light stands within `reach` of the point.
-    static bool NearALight(Vec3 at, float reach) {
-        for (const Game::TrafficLight* light : World::Current().FindAll<Game::TrafficLight>())
-            if (Math::Distance(light->GetTransform().Position(), at) < reach) return true;
-        return false;
-    }
-    /// Puts out every light within `reach` of the point, those in sectors still asleep too: they would wake as
-    /// the hero comes near and hold the cars there at red.
-    static void PutOutLights(Vec3 at, float reach) {
-        for (Game::TrafficLight* light : World::Current().FindAll<Game::TrafficLight>(true))
-            if (Math::Distance(light->GetTransform().Position(), at) < reach) light->Owner().SetActive(false);
-    }
-    /// A link of the road map and the way along lane 1 of it.
-    struct Link {
-        int from = -1, to = -1;
-        Vec3 start, end, way;
-        float length = 0;
-    };
-    /// The link nearest `near` whose lane 1 lies in the sectors round the hero all along and that `fits`. A test
-    /// that sends a car there drives it where it chose, not where the traffic happened to be.
-    template <class Fits>
-    static Link NearestLink(Vec3 near, Fits fits) {
-        TrafficManager& traffic = *TrafficManager::Instance();
-        const Game::RoadMap& roads = *traffic.m_RoadMapCars;
-        const Game::SectorManager& sectors = Game::SectorManager::Instance();
-        Link best;
-        float nearest = Math::Infinity;
-        for (int from = 0; from < roads.Count(); ++from)
-            for (const Game::RoadMapLink& next : roads[from].links) {
-                Link link{from, next.index};
-                traffic.CalcTargetPoint(roads, from, link.to, 1, link.start, link.end);
-                const Vec3 run(link.end.x - link.start.x, 0, link.end.z - link.start.z);
-                link.length = Math::Length(run);
-                if (link.length < 1) continue;
-                link.way = run / link.length;
-                const Vec3 middle = (link.start + link.end) * 0.5f;
-                const float d = Math::Distance(middle, near);
-                if (d >= nearest || !sectors.IsInActiveSector(link.start) || !sectors.IsInActiveSector(link.end) ||
-                    !sectors.IsInActiveSector(middle) || !fits(link))
-                    continue;
-                nearest = d, best = link;
-            }
-        return best;
-    }
-    /// Sends the car onto lane `line` of the link, `along` metres from the lane's start, driving at `speed`.
-    static void SendOnto(TrafficDriver& driver, const Link& link, int line, float along, float speed) {
-        RigidBody& car = *driver.Vehicle()->MainRigidbody();
-        driver.Init(*TrafficManager::Instance()->m_RoadMapCars, &car, nullptr, link.from, link.to, line);
-        const Vec3 lane = Math::Normalize(
-            Vec3(driver.LaneEnd().x - driver.LaneStart().x, 0, driver.LaneEnd().z - driver.LaneStart().z));
-        car.GetTransform().SetPose(OnGround(driver.LaneStart() + lane * along) + Vec3(0, 0.6f, 0),
-                                   Math::LookRotation(lane));
-        car.SetVelocity(lane * speed);
-        car.SetAngularVelocity(Vec3(0));
-    }
-    /// True when a car nobody drives stands on or beside lane 1 of the link, `from` metres from its start on.
-    static bool ParkedOnTheLane(const Link& link, float from) {
-        for (auto* vehicle : World::Current().FindAll<Game::Vehicle::DrivableVehicle>()) {
-            if (!vehicle->Owner().ActiveInHierarchy() || vehicle->Owner().GetInChildren<TrafficDriver>(true)) continue;
-            const Vec3 d = vehicle->GetTransform().Position() - link.start;
-            const float along = Math::Dot(Vec3(d.x, 0, d.z), link.way);
-            const float aside = std::abs(Math::Dot(Vec3(d.x, 0, d.z), Vec3(link.way.z, 0, -link.way.x)));
-            if (along > from - 3 && along < link.length + 3 && aside < 2.5f) return true;
-        }
-        return false;
-    }
-    /// True when a car nobody drives, other than `but`, stands within `reach` of the point.
-    static bool NearAParkedCar(Vec3 at, float reach, const Game::Vehicle::DrivableVehicle* but = nullptr) {
-        for (auto* vehicle : World::Current().FindAll<Game::Vehicle::DrivableVehicle>())
-            if (vehicle != but && vehicle->Owner().ActiveInHierarchy() &&
-                !vehicle->Owner().GetInChildren<TrafficDriver>(true) &&
-                Math::Distance(vehicle->GetTransform().Position(), at) < reach)
-                return true;
-        return false;
     }
     /// The T-junction in Depot where the side street from the east meets the avenue at 60 degrees, the avenue's
     /// next point to the north, the light of the traffic coming down the avenue into the junction, and `cars`
@@ -318,13 +243,13 @@ TEST_F(TrafficPlaytest, CarsReachTheirCruiseAndWaitForTheHeroStandingInTheirLane
     ASSERT_GE(link.from, 0) << "no long link near the hero";
     Ref<TrafficDriver> watched(Drivers().front());
     SendOnto(*watched, link, 1, 3, 8);
-    // A second on the way, it looks as far ahead as a car at its speed does.
+    // A second on the way, it looks as far ahead as a car at its speed does, and he steps in just where its look
+    // reaches: a car that had sped up to its cruise ran into him from a fixed 12 m, too near for it to stop.
     Seconds(1);
     ASSERT_TRUE(watched->Vehicle()) << "the car was taken away";
     const Vec3 lane = link.way;
-    const Vec3 spot = OnGround(watched->Vehicle()->GetTransform().Position() + lane * 12.0f);
-    player->GetTransform().SetPosition(spot + Vec3(0, 0.05f, 0));
-    player->GetTransform().SetRotation(Math::LookRotation(-lane));
+    StepInFrontOf(*watched, lane);
+    const Vec3 spot = player->GetTransform().Position();
     ASSERT_TRUE(RunUntil([&] { return !watched->Vehicle() || Speed(*watched) < 0.3f; }, std::chrono::seconds(6)));
     ASSERT_TRUE(watched->Vehicle()) << "the car was taken away";
     ASSERT_LT(Speed(*watched), 0.3f) << "the car never stopped for the hero";

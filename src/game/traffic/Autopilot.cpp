@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavAreas.h"
+#include "engine/navigation/Navigation.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWheel.h"
@@ -454,6 +455,15 @@ void Autopilot::Chase(float dt) {
             // Turning round on full lock it keeps a tenth of its pace, whatever the corners beyond ask.
             steer = Engine::Math::Sign(local.x);
             desired = cruiseVel * 0.1f;
+            // On a canal's bank the circle took it over the edge, and so did the straight run that its flank
+            // sensors held it to. With water before its nose it backs round on the other lock, as a driver turns
+            // in a narrow street, and tries again; with water behind it too, it turns as before.
+            if (backOffTimer <= 0 && !isStacked && WaterOnTheWay(1, steer) && !WaterOnTheWay(-1, -steer)) {
+                backOffTimer = BackOffTime;
+                backOffSign = steer < 0 ? 1 : -1;
+                detourTimer = 0;
+                detourPending = false;
+            }
         }
         // With something at both flanks it has no side to swerve to, and its blocking sensors, reaching past its
         // nose at speed, hold its wheels straight. Turning into a narrow street it ran on past the corner into
@@ -490,6 +500,7 @@ void Autopilot::Chase(float dt) {
             }
         }
         ProceedSensors(desired, throttle, steer);
+        if (backOffTimer > 0 && !isStacked && WaterOnTheWay(-1, float(backOffSign))) backOffTimer = 0;
         if (backOffTimer > 0 && !isStacked) {
             backOffTimer -= dt;
             throttle = -1;
@@ -506,9 +517,45 @@ void Autopilot::Chase(float dt) {
             }
         }
         ProceedStack(throttle, steer, dt);
+        // The stuck recovery's last second forward took it over a canal's edge it had stopped short of.
+        if (isStacked && throttle > 0 && WaterOnTheWay(1, steer)) throttle = 0;
     }
     Apply(throttle, steer, dt);
     exitBlockTime -= dt;
+}
+
+bool Autopilot::WaterOnTheWay(int direction, float steer) const {
+    // Points past the car's leading end and its corners, a step at a time along the way it would roll on this
+    // lock, and straight on since its sensors may hold its wheels straight: as far as it takes to stop, and a
+    // metre more. The bank slopes down before the water is deep enough to count as water, and the car that had
+    // its nose on the slope could not back up it, so it looks a margin beyond its end. The canal's bed lies
+    // deeper than a look round the road's level reaches, so each point is looked at twice.
+    if (!waterMask || !rootBody) return false;
+    const Vehicle::VehicleSpecific* specific = drivableVehicle->VehicleSpecificPrefab.Get();
+    const float halfLength = (specific ? specific->MaxLength : 4.5f) / 2,
+                halfWidth = (specific ? specific->MaxWidth : 2) / 2;
+    const float braking = std::min(speed * speed / (2 * WaterStopDeceleration), WaterLookBeyondStop);
+    const float reach = 1 + (float(direction) * speed > 0 ? braking : 0);
+    const auto isWater = [&](Engine::Vec3 at) {
+        for (const float down : {0.0f, WaterBedLook}) {
+            const int area = Engine::Navigation::AreaAt(at - Engine::Vec3(0, down, 0));
+            if (area >= 0 && (waterMask & (1 << area)) != 0) return true;
+        }
+        return false;
+    };
+    const Engine::Transform& car = rootBody->GetTransform();
+    const float sign = float(direction);
+    for (const float lock : {steer, 0.0f}) {
+        Engine::Vec3 at = car.Position(), facing = Unit(Flat(car.Forward()));
+        for (float rolled = 0; rolled <= reach; rolled += WaterLookStep) {
+            const Engine::Vec3 side(facing.z, 0, -facing.x);
+            const Engine::Vec3 end = at + facing * (sign * (halfLength + WaterMargin));
+            if (isWater(end) || isWater(end + side * halfWidth) || isWater(end - side * halfWidth)) return true;
+            at += facing * (sign * WaterLookStep);
+            facing = Unit(facing + side * (sign * lock * WaterLookStep / TurnRadius));
+        }
+    }
+    return false;
 }
 
 bool Autopilot::ChooseDetour() {

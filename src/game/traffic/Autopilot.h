@@ -63,7 +63,13 @@ public:
         PocketReach = 3, ///< metres: nosed up again this near where it last was, its way is still blocked there
         PocketTurn = 15, ///< degrees it must have turned since then for the try to count as headway
         DetourKmh = 12,  ///< its pace going round what blocks its way
-        DetourTime = 5;  ///< seconds at most it goes round, after backing off for half as long at most
+        DetourTime = 5,  ///< seconds at most it goes round, after backing off for half as long at most
+        TurnRadius = 5,  ///< metres: the circle it drives on full lock at a crawl
+        WaterStopDeceleration = 8, ///< metres a second each second it brakes at, reckoned low
+        WaterLookBeyondStop = 10,  ///< metres at most it looks for water on its way, whatever its speed
+        WaterLookStep = 0.5f,      ///< metres between the points it looks at
+        WaterMargin = 2.5f,        ///< metres beyond its end it keeps from the water
+        WaterBedLook = 3;          ///< metres below the road it looks for a canal's bed
 
     float lastTimeSetDestination = 0;
     Engine::Ref<Engine::SceneObject> Triggers;
@@ -125,6 +131,9 @@ private:
     void ZeroMotors();
     void WatchRecovery();
     bool ChooseDetour();
+    /// Water ahead (direction 1) or behind (-1) on the way the car would roll on this lock, or straight on,
+    /// before it could stop.
+    bool WaterOnTheWay(int direction, float steer) const;
 
     std::vector<Engine::Ref<Engine::Transform>> waypoints;
     int waypointIndex = 0;
