@@ -4,5 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source tools/setup.sh
 cmake --preset release >/dev/null
-cmake --build --preset release
+# MERIDIAN_JOBS caps the compiles run at once (on a shared machine); every core by default.
+cmake --build --preset release -j "${MERIDIAN_JOBS:-$(nproc)}"
 exec build/release/bin/meridian "$@"

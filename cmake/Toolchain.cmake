@@ -8,7 +8,9 @@ endif()
 
 find_program(MERIDIAN_MOLD mold)
 if(MERIDIAN_MOLD)
-  add_link_options(-fuse-ld=mold)
+  # Without its own forked helper: that helper can still hold a new program open for writing when the link has
+  # returned, and a bake step that runs the program at once then fails with "Text file busy".
+  add_link_options(-fuse-ld=mold -Wl,--no-fork)
 endif()
 
 # The game tests for NaN and relies on exact float behaviour: no fast maths, no contraction.

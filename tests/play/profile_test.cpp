@@ -71,6 +71,16 @@ const Entry Entries[] = {
     {"LvLPlayerInfo", Kind::Int32},
     {"VipLvLPlayerInfo", Kind::Int32},
     {"ExperiencePlayerInfo", Kind::Int32},
+    {"UpgradePointsPlayerInfo", Kind::Int32},
+    {"AllReceivedGemsPlayerInfo", Kind::Int32},
+    {"TotalReceivedMoneyPlayerInfo", Kind::Int32},
+    {"TotalSpentMoneyPlayerInfo", Kind::Int32},
+    {"TotalTimeInGamePlayerInfo", Kind::Int32},
+    {"Health", Kind::Int32},
+    {"SpecialStat1", Kind::Int32},
+    {"GemsBoughtItemsKeys", Kind::IntArray},
+    {"Local Legend", Kind::Record},
+    {"Grand CollectionCarsList", Kind::IntArray},
     {"AdsEnabled", Kind::Boolean},
     {"AdsNoFillBanner", Kind::Boolean},
     {"RetentionDateOfTheFirstGame", Kind::Int64},
@@ -104,6 +114,9 @@ const char* TypeName(Kind kind) {
     }
 }
 
+/// An achievement's progress is kept as one record of its own type.
+constexpr const char* RecordType = "Game.SaveLoadAchievmentStruct";
+
 /// The value beyond the range of the kind, at its low or high end.
 std::string Extreme(Kind kind, bool high) {
     switch (kind) {
@@ -116,6 +129,11 @@ std::string Extreme(Kind kind, bool high) {
     case Kind::Single:
     case Kind::Double:
         return Wrapped(high ? "1e300" : "-1e300", TypeName(kind));
+    case Kind::Record:
+        return high ? "{\"isDone\":2,\"achiveCounter\":2147483647,\"achiveTarget\":-1,\"$type\":\"" +
+                          std::string(RecordType) + "\"}"
+                    : "{\"isDone\":false,\"achiveCounter\":-1e300,\"achiveTarget\":-2147483648,\"$type\":\"" +
+                          std::string(RecordType) + "\"}";
     case Kind::Status:
         return Wrapped(high ? "[{\"Key\":\"NoSuchQuest\",\"Value\":true}]" : "[{\"Key\":5}]",
                        "System.Collections.Generic.Dictionary<System.String,System.Boolean>");
@@ -289,6 +307,11 @@ TEST_P(DamagedProfile, TheGameStartsPlaysAndKeepsEveryOtherEntry) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryEntry, DamagedProfile, testing::ValuesIn(Entries),
-                         [](const testing::TestParamInfo<Entry>& entry) { return std::string(entry.param.Key); });
+                         [](const testing::TestParamInfo<Entry>& entry) {
+                             // An achievement's key has spaces, which a test's name may not.
+                             std::string name = entry.param.Key;
+                             std::erase(name, ' ');
+                             return name;
+                         });
 
 } // namespace
