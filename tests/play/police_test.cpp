@@ -801,6 +801,71 @@ TEST_F(PolicePlaytest, APoliceCarComesOutOnAnotherWayWhereItsLanesTowardTheHeroA
     EXPECT_GT(Math::Dot(car->GetTransform().Forward(), away), 0.9f) << "it came out, but not on the other way";
 }
 
+// A police car comes out at its full 100 km/h. The traffic once put one down on the bank street 12 m before the
+// bend round the tip of the canal, on its way to the hero on the start square: it could not brake for the bend,
+// ran into the kerb at 83 km/h, stopped dead there and lost seconds backing round. Asked for police cars there,
+// the point gives none on that lane, and any car it gives drives off without knocking into anything.
+TEST_F(PolicePlaytest, APoliceCarComesOutOnlyWhereItCanBrakeForTheBendAhead) {
+    StartInWorld({960, 540}, 0.5);
+    TrafficManager& traffic = Traffic();
+    const Game::RoadMap& roads = *traffic.m_RoadMapCars;
+    const Vec3 hero = player->GetTransform().Position(), beforeTheBend(-125.5f, 0, 136), along(0, 0, -1);
+    int point = -1, toward = -1;
+    float nearest = 3;
+    for (int p = 0; p < int(roads.Count()); ++p)
+        for (const Game::RoadMapLink& link : roads[p].links)
+            for (int lane = 1; lane <= TrafficManager::LinkLanes(roads, p, link.index); ++lane) {
+                Vec3 start, end;
+                traffic.CalcTargetPoint(roads, p, link.index, lane, start, end);
+                if (Flat(start, beforeTheBend) < nearest &&
+                    Math::Dot(Math::Normalize(Vec3(end.x - start.x, 0, end.z - start.z)), along) > 0.95f)
+                    nearest = Flat(start, beforeTheBend), point = p, toward = link.index;
+            }
+    ASSERT_GE(point, 0) << "no lane starts on the bank street before the bend";
+    ASSERT_EQ(TrafficManager::ChaseDestinationPoint(roads, point, hero), toward)
+        << "the way to the hero no longer runs round the bend";
+
+    int cars = 0;
+    for (int tries = 0; tries < 12; ++tries) {
+        Wanted(-2);
+        Frames(1);
+        if (!traffic.SpawnVehicleAtPoint(point)) continue;
+        ++traffic.currentVehicleCount; // as the traffic counts what it puts out; handing it back counts it off
+        Game::Vehicle::DrivableVehicle* car = traffic.SpawnedVehicles().back().Get();
+        if (!car->Owner().GetInChildren<Autopilot>(true)) {
+            Game::PoolManager::Instance().ReturnToPool(&car->Owner());
+            continue;
+        }
+        ++cars;
+        const Vec3 at = car->GetTransform().Position(), facing = car->GetTransform().Forward();
+        SCOPED_TRACE(::testing::Message() << "police car " << cars << " out at " << at.x << ", " << at.z << " facing "
+                                          << facing.x << ", " << facing.z);
+        EXPECT_LT(Math::Dot(facing, along), 0.95f) << "it came out on the lane that runs into the bend";
+        // Braking hard takes off about 10 m/s each second, 25 at the most; knocking into the kerb at the bend took
+        // off 23 m/s in a single step.
+        Ref<Game::Vehicle::DrivableVehicle> watched(car);
+        float speed = Math::Length(car->MainRigidbody()->Velocity()), hardest = 0;
+        double then = Time::LevelTime();
+        RunUntil(
+            [&] {
+                if (!watched) return true;
+                const float now = Math::Length(watched->MainRigidbody()->Velocity());
+                const double time = Time::LevelTime();
+                if (time > then) hardest = std::max(hardest, float((speed - now) / (time - then)));
+                speed = now, then = time;
+                return false;
+            },
+            std::chrono::seconds(3));
+        EXPECT_LT(hardest, 100.0f) << "it knocked into something as it drove off";
+        if (watched) Game::PoolManager::Instance().ReturnToPool(&watched->Owner());
+    }
+    RecordProperty("police cars out at the point", cars);
+    // The traffic sends him one from elsewhere all the same.
+    Wanted(-2);
+    EXPECT_TRUE(RunUntil([&] { return Chasing() != nullptr; }, std::chrono::seconds(10)))
+        << "no police car came from elsewhere";
+}
+
 // A police car that stops by the hero with its driver's door against a wall or a bench cannot let its officer out
 // there. It drives on a few metres and tries again. Where it had stopped by the point it makes for, just ahead of
 // him, it stood there with its officer shut in until its stuck recovery happened to move it, 11 s later. Along a

@@ -71,6 +71,9 @@ public:
     /// asks it to slow. Desired velocity never exceeds it. An object that goes `heading` (zero: no way yet)
     /// turns onto its path where it stands, which is a corner too.
     float CornerSpeed(Vec3 heading = Vec3(0)) const;
+    /// The fastest it may go `along` metres before a corner where its way turns from `in` to `out` (flat
+    /// directions) and still brake in time to take it; infinity for a straight way or without CornerAcceleration.
+    float SpeedBeforeCorner(Vec3 in, Vec3 out, float along) const;
     /// The agent's position on the mesh: where it moves its object next, or below a planning agent's object.
     Vec3 NextPosition() const;
     /// Metres along the path to its end; infinity while there is no path.

@@ -142,11 +142,7 @@ float NavAgent::CornerSpeed(Vec3 heading) const {
     const dtCrowdAgent& agent = *live->Agent;
     float fastest = Math::Infinity;
     auto corner = [&](Vec2 in, Vec2 out, float along) {
-        if (glm::length(in) < Math::Epsilon || glm::length(out) < Math::Epsilon) return;
-        const float wide = 1 - glm::dot(glm::normalize(in), glm::normalize(out));
-        if (wide < 1e-4f) return;
-        const float atCorner = std::sqrt(CornerAcceleration * CornerDrift / wide);
-        fastest = std::min(fastest, std::sqrt(atCorner * atCorner + 2 * Acceleration * along));
+        fastest = std::min(fastest, SpeedBeforeCorner(Vec3(in.x, 0, in.y), Vec3(out.x, 0, out.y), along));
     };
     auto cornerAt = [&](int i) { return Vec2(agent.cornerVerts[i * 3], agent.cornerVerts[i * 3 + 2]); };
     Vec2 from(agent.npos[0], agent.npos[2]);
@@ -163,6 +159,16 @@ float NavAgent::CornerSpeed(Vec3 heading) const {
         from = cornerAt(i);
     }
     return fastest;
+}
+
+float NavAgent::SpeedBeforeCorner(Vec3 in, Vec3 out, float along) const {
+    const Vec2 flatIn(in.x, in.z), flatOut(out.x, out.z);
+    if (CornerAcceleration <= 0 || glm::length(flatIn) < Math::Epsilon || glm::length(flatOut) < Math::Epsilon)
+        return Math::Infinity;
+    const float wide = 1 - glm::dot(glm::normalize(flatIn), glm::normalize(flatOut));
+    if (wide < 1e-4f) return Math::Infinity;
+    const float atCorner = std::sqrt(CornerAcceleration * CornerDrift / wide);
+    return std::sqrt(atCorner * atCorner + 2 * Acceleration * std::max(along, 0.0f));
 }
 
 Vec3 NavAgent::NextPosition() const {

@@ -105,6 +105,36 @@ void Erase(std::vector<Engine::Ref<T>>& list, const T* item) {
     auto at = std::find_if(list.begin(), list.end(), [&](const Engine::Ref<T>& r) { return r.Get() == item; });
     if (at != list.end()) list.erase(at);
 }
+
+// Whether a chasing car that comes out at `speed` (m/s) on the lane from `start` toward point `to` can still brake
+// for the corners of the street ahead as its agent asks. It follows the straightest way on at each point, so
+// that only a street that bends, or ends, where every way on turns too hard for it holds it back.
+bool ChaseStartTakesTheCornersAhead(const RoadMap& map, int from, int to, Engine::Vec3 start, Engine::Vec3 end,
+                                    const Engine::NavAgent& agent, float speed) {
+    auto flat = [](Engine::Vec3 v) { return Engine::Vec3(v.x, 0, v.z); };
+    const float braking = agent.Acceleration > 0 ? speed * speed / (2 * agent.Acceleration) : 0;
+    Engine::Vec3 in = flat(end - start);
+    float along = Engine::Math::Length(in);
+    for (int step = 0; step < 8 && along < braking; ++step) {
+        const RoadMapPoint& at = map[size_t(to)];
+        int next = -1;
+        float straightest = -2;
+        for (const RoadMapLink& link : at.links) {
+            if (link.index == from || link.index == to) continue;
+            const float turn = Engine::Math::Dot(Unit(in), Unit(flat(map[size_t(link.index)].Point - at.Point)));
+            if (turn > straightest) straightest = turn, next = link.index;
+        }
+        // At a dead end it stops, which is a corner back the way it came.
+        const Engine::Vec3 out = next < 0 ? -in : flat(map[size_t(next)].Point - at.Point);
+        if (agent.SpeedBeforeCorner(in, out, along) < speed) return false;
+        if (next < 0) return true;
+        in = out;
+        along += Engine::Math::Length(out);
+        from = to;
+        to = next;
+    }
+    return true;
+}
 } // namespace
 
 void TrafficManager::Describe(Engine::Fields& fields) {
@@ -282,12 +312,19 @@ bool TrafficManager::SpawnVehicleAtPoint(int index) {
     // A point on the edge of the sectors round the hero has lanes that start just over it, and a chasing car put
     // there was taken back at its first look round, before it had moved: the police sent after him never came.
     const SectorManager* sectors = chased && SectorManager::Exists() ? &SectorManager::Instance() : nullptr;
+    // A chasing car comes out at full speed. Put down a few metres before the bend round the tip of the canal, it
+    // could not brake for it: it ran into the kerb there, stopped dead, and backed round. It comes out only where
+    // it can take the street ahead at that speed.
+    const Autopilot* chasePilot = chased ? driverPrefab->Get<Autopilot>() : nullptr;
+    const Engine::NavAgent* chaseAgent = chasePilot ? chasePilot->NavMeshAgent.Get() : nullptr;
+    const float chaseSpeed = std::min(prefab->MaxSpeed, Autopilot::SpeedLimit) * Driving::KmhToMs;
     auto findClearLane = [&](int to) {
         const int lanes = LinkLanes(map, index, to);
         for (int k = 0; k < lanes && lane < 0; ++k) {
             const int candidate = (r + k) % lanes + 1;
             CalcTargetPoint(map, index, to, candidate, start, end);
             if ((!sectors || sectors->IsInActiveSector(start)) &&
+                (!chaseAgent || ChaseStartTakesTheCornersAhead(map, index, to, start, end, *chaseAgent, chaseSpeed)) &&
                 !Engine::Physics::CheckSphere(start, radius, CollisionDetectionLayes))
                 lane = candidate;
         }
