@@ -95,6 +95,27 @@ TEST_F(StashTest, ObjectsFollowTheirSectorsAndRespawnersPlaceCopiesWhenTheyWake)
     EXPECT_EQ(stash.SectorObjects(sectors->GetSector({-350, 0, -350})).size(), 2u);
 }
 
+// The world wakes all at once, before the stash puts the sectors out of reach away: a respawner out there places
+// nothing at load, where its copy would go back a second later and stay in the pools for good, but only once its
+// sector wakes. One near the viewer places its copy as it wakes.
+TEST_F(StashTest, ARespawnerWakingOutOfReachBeforeTheStashStartsWaitsForItsSector) {
+    ObjectRespawner& nearGuard = Respawner(*guard, {60, 0, 40}, RespawnedObjectType::Entity);
+    ObjectRespawner& farGuard = Respawner(*guard, {-340, 0, -340}, RespawnedObjectType::Entity);
+    SceneObject& object = SceneObject::Create("Stash");
+    StashManager& stash = object.Add<StashManager>();
+    stash.ObjectsToManage = {&nearGuard.Owner(), &farGuard.Owner()};
+    nearGuard.Owner().SetActive(true);
+    farGuard.Owner().SetActive(true);
+    EXPECT_NE(nearGuard.ControlledObject(), nullptr) << "the one near the viewer placed nobody";
+    EXPECT_EQ(farGuard.ControlledObject(), nullptr) << "placed out of reach at load";
+    Frames(1);
+    ASSERT_TRUE(stash.Started());
+    EXPECT_FALSE(farGuard.Owner().ActiveSelf());
+    Travel({-350, 0, -350});
+    ASSERT_NE(farGuard.ControlledObject(), nullptr) << "nobody came when its sector woke";
+    EXPECT_LT(Math::Length(farGuard.ControlledObject()->GetTransform().Position() - Vec3(-340, 0, -340)), 0.01f);
+}
+
 // Nothing lists them: the stash finds the city's traffic lights and effect areas itself when it starts, but
 // not an area resting in its pool.
 TEST_F(StashTest, TrafficLightsAndEffectAreasAreFoundAtStartAndFollowTheirSectors) {

@@ -47,6 +47,7 @@ void StashManager::OnStart() {
     sectors.AddOnActivateListener(*this, [this](const std::vector<int>& list) { SectorsToUnstash(list); });
     sectors.AddOnDeactivateListener(*this, [this](const std::vector<int>& list) { SectorsToStash(list); });
     ObjectsToManage.clear();
+    started_ = true;
 }
 
 void StashManager::ToggleSectorsObjects(const std::vector<int>& sectors, bool active) {

@@ -31,6 +31,8 @@ public:
 
     /// The objects filed under a sector (−1: outside the grid).
     std::vector<Engine::SceneObject*> SectorObjects(int sector) const;
+    /// Whether it has filed its objects and switched them with their sectors.
+    bool Started() const { return started_; }
 
 private:
     void OnWake() override;
@@ -38,6 +40,7 @@ private:
     void OnDestroy() override;
 
     std::map<int, std::vector<Engine::Ref<Engine::SceneObject>>> objectsMap_;
+    bool started_ = false;
 };
 
 /// The tool beside the manager that rebuilds its list.
