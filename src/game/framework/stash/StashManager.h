@@ -10,6 +10,8 @@
 
 namespace Game {
 
+class SectorManager;
+
 /// Marks a static prop of the city that exists only while its sector is active.
 class CityObject : public Engine::Component {};
 
@@ -38,6 +40,7 @@ private:
     void OnWake() override;
     void OnStart() override;
     void OnDestroy() override;
+    void StockRespawnersPools(const SectorManager& sectors, const std::vector<int>& active);
 
     std::map<int, std::vector<Engine::Ref<Engine::SceneObject>>> objectsMap_;
     bool started_ = false;
