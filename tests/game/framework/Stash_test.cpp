@@ -15,8 +15,6 @@
 #include "game/quests/CollectionPickUpsManager.h"
 #include "game/traffic/TrafficLight.h"
 
-#include <algorithm>
-
 using namespace Engine;
 using namespace Game;
 
@@ -118,29 +116,27 @@ TEST_F(StashTest, ARespawnerWakingOutOfReachBeforeTheStashStartsWaitsForItsSecto
     EXPECT_LT(Math::Length(farGuard.ControlledObject()->GetTransform().Position() - Vec3(-340, 0, -340)), 0.01f);
 }
 
-// The pools are stocked at load for the sectors one step away, so that walking into the next block takes its
-// people from copies made while the city loaded; nothing is made for respawners further off.
-TEST_F(StashTest, AtStartThePoolsHoldCopiesForTheRespawnersOneStepAway) {
-    std::vector<SceneObject*> managed{&Respawner(*coin, {60, 0, 40}).Owner()};
-    std::vector<ObjectRespawner*> nextBlock;
-    for (float z : {20.f, 40.f, 60.f, 80.f}) {
-        nextBlock.push_back(&Respawner(*coin, {250, 0, z}));
-        managed.push_back(&nextBlock.back()->Owner());
+// Two coins in reach empty their pool as the city wakes, which asks the background refill for more; four guards
+// stand in the next block. The stash stocks both pools at load, so that the refill makes nothing while the game
+// runs and the step into the next block finds its men made; nothing is made for a guard further off.
+TEST_F(StashTest, AtStartThePoolsHoldCopiesForTheRespawnersInReachAndOneStepAway) {
+    std::vector<SceneObject*> managed;
+    for (Vec3 at : {Vec3(60, 0, 40), Vec3(40, 0, 60)}) {
+        managed.push_back(&Respawner(*coin, at).Owner());
+        managed.back()->SetActive(true);
     }
+    for (float z : {20.f, 40.f, 60.f, 80.f})
+        managed.push_back(&Respawner(*guard, {250, 0, z}, RespawnedObjectType::Entity).Owner());
     managed.push_back(&Respawner(*guard, {-340, 0, -340}, RespawnedObjectType::Entity).Owner());
-    Stash(managed);
     PoolManager& pools = PoolManager::Instance();
-    EXPECT_EQ(pools.VacantCount("Coin"), nextBlock.size()) << "one spare for each respawner a step away";
-    EXPECT_EQ(pools.GetConfig(*guard), nullptr) << "copies made for a respawner far out of reach";
-    int made = pools.TotalItemsCount;
-    camera->GetTransform().SetPosition({250, 0, 50});
-    auto allPlaced = [&] {
-        return std::all_of(nextBlock.begin(), nextBlock.end(),
-                           [](ObjectRespawner* respawner) { return respawner->ControlledObject() != nullptr; });
-    };
-    for (int frame = 0; frame < 300 && !allPlaced(); ++frame) Frames(1);
-    ASSERT_TRUE(allPlaced()) << "the next block's respawners never woke";
-    EXPECT_EQ(pools.TotalItemsCount, made) << "the step made its copies while the game ran";
+    ASSERT_EQ(pools.VacantCount("Coin"), 0u);
+    ASSERT_GT(pools.PendingFillRequests(), 0u);
+    Stash(managed);
+    EXPECT_EQ(pools.VacantCount("Coin"), size_t(PoolManager::RefillSize));
+    EXPECT_EQ(pools.VacantCount("Guard"), 4u) << "one for each man a step away, none for the one further off";
+    const int made = pools.TotalItemsCount;
+    Seconds(3);
+    EXPECT_EQ(pools.TotalItemsCount, made) << "the refill asked for at load made copies while the game ran";
 }
 
 // Nothing lists them: the stash finds the city's traffic lights and effect areas itself when it starts, but

@@ -55,9 +55,10 @@ void StashManager::OnStart() {
 // The respawners out of reach placed nobody at load, so their pools hold only what the first copies left: the
 // first step into a new block would make its people while the game runs, and the refills queued as the block
 // round the player took its people would follow, a copy every 0.6 s for the first half minute of play. The
-// pools are stocked now instead, while the city loads: each template of a respawner in reach or in the ring of
-// sectors a step wakes, with as many copies as that ring has respawners of it and never fewer than a refill
-// makes (so that the refills already queued find their pools stocked and make nothing).
+// pools are stocked now instead, while the city loads: each template of a respawner in reach, and of a man's
+// respawner in the ring of sectors a step wakes, with as many copies as that ring has men of it and never fewer
+// than a refill makes (so that the refills already queued find their pools stocked and make nothing). The
+// ring's pick-ups are left to be made as they come: they are cheap beside a man, and would only hold memory.
 void StashManager::StockRespawnersPools(const SectorManager& sectors, const std::vector<int>& active) {
     if (!PoolManager::Exists()) return;
     std::vector<int> ring;
@@ -73,7 +74,8 @@ void StashManager::StockRespawnersPools(const SectorManager& sectors, const std:
             if (auto found = objectsMap_.find(sector); found != objectsMap_.end())
                 for (auto& object : found->second)
                     if (ObjectRespawner* respawner = object ? object->Get<ObjectRespawner>() : nullptr)
-                        if (Engine::SceneObject* prefab = respawner->ObjectPrefab.Get()) {
+                        if (Engine::SceneObject* prefab = respawner->ObjectPrefab.Get();
+                            prefab && (each == 0 || respawner->ObjectType == RespawnedObjectType::Entity)) {
                             auto same = std::find_if(wanted.begin(), wanted.end(),
                                                      [&](const auto& entry) { return entry.first == prefab; });
                             if (same == wanted.end()) same = wanted.insert(wanted.end(), {prefab, 0});
