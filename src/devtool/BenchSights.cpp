@@ -6,7 +6,8 @@
 // counts the traffic cars, the parked cars (every other car in the street that nobody drives) and the live people
 // inside the camera's picture, within 120 m and not behind the ground or a building, and those within 120 m
 // whichever way the camera looks; of these, how many lay outside the picture, how many behind the ground and how
-// many behind a building, how many of the traffic cars stood still, and each spot's own share. Drawn, it writes
+// many behind a building, how many of the traffic cars stood still, and each spot's own share; and how often
+// someone was seen within 40 m, near enough to be seen along the street he walks. Drawn, it writes
 // screenshots/sights_<District>.png halfway through the counts of the one spot it then walks in each district.
 
 #include "devtool/Bench.h"
@@ -50,13 +51,14 @@ constexpr float JogSpeed = 3;        ///< m/s along the pavements
 constexpr double SectorWait = 90;    ///< seconds a spot may take to walk into another sector
 constexpr double ComeRound = 20;     ///< seconds the traffic gets to fill the sectors round him there
 constexpr float ViewRange = 120;     ///< metres within which a car or person counts as in view
+constexpr float StreetRange = 40;    ///< metres within which a person in view is seen in the street he walks
 constexpr int ViewEvery = 15;        ///< frames between counts
 constexpr int SpotsPerDistrict = 5;
 constexpr float Standing = 1;     ///< m/s below which a car counts as standing (at a light, in a queue)
 constexpr float CameraReach = 15; ///< metres: a camera farther from the hero is not looking over his shoulder
 
 struct Sights {
-    int Samples = 0, WithCar = 0, WithParked = 0, WithEither = 0, WithPerson = 0;
+    int Samples = 0, WithCar = 0, WithParked = 0, WithEither = 0, WithPerson = 0, WithPersonClose = 0;
     int Astray = 0; ///< counts left out because the camera was not with the hero
     double Cars = 0, Parked = 0, People = 0, CarsNear = 0, ParkedNear = 0, PeopleNear = 0;
     /// Of the bodies within range, how many stood in each relation to the camera (by `Sight`).
@@ -181,7 +183,7 @@ int RunSightsBench(const BenchOptions& options, BenchReport& report) {
                     ++seen.Astray;
                     continue;
                 }
-                int cars = 0, people = 0;
+                int cars = 0, people = 0, close = 0;
                 for (const auto& car : traffic->SpawnedVehicles()) {
                     if (!car) continue;
                     const Engine::Vec3 at = car->GetTransform().Position();
@@ -208,6 +210,7 @@ int RunSightsBench(const BenchOptions& options, BenchReport& report) {
                     const Sight sight = SightOf(at, ViewRange);
                     ++seen.PersonSights[int(sight)];
                     people += sight == Sight::Seen;
+                    close += sight == Sight::Seen && Engine::Math::Distance(at, eye) < StreetRange;
                     seen.PeopleNear += Engine::Math::Distance(at, eye) < ViewRange;
                 }
                 ++seen.Samples;
@@ -218,37 +221,40 @@ int RunSightsBench(const BenchOptions& options, BenchReport& report) {
                 seen.WithParked += parked > 0;
                 seen.WithEither += cars + parked > 0;
                 seen.WithPerson += people > 0;
+                seen.WithPersonClose += close > 0;
             }
             // Each spot's own share, to tell a district's weak streets from its spread.
             const int samples = seen.Samples - before.Samples;
             if (samples > 0)
                 std::fprintf(stderr,
                              "sights: %-10s spot (%.0f, %.0f): traffic %3.0f%%, parked %3.0f%%, either %3.0f%%, "
-                             "people %3.0f%%\n",
+                             "people %3.0f%%, within %.0f m %3.0f%%\n",
                              layout.Description.Districts[district].Name.c_str(), pavements[spot].Point.x,
                              pavements[spot].Point.z, 100.0 * (seen.WithCar - before.WithCar) / samples,
                              100.0 * (seen.WithParked - before.WithParked) / samples,
                              100.0 * (seen.WithEither - before.WithEither) / samples,
-                             100.0 * (seen.WithPerson - before.WithPerson) / samples);
+                             100.0 * (seen.WithPerson - before.WithPerson) / samples, StreetRange,
+                             100.0 * (seen.WithPersonClose - before.WithPersonClose) / samples);
         }
     }
 
     std::fprintf(stderr, "sights: density %d, %d spots a district, %.0f s counted at each\n", density, spotsPerDistrict,
                  options.Frames * double(Step));
-    std::fprintf(stderr, "sights: %-10s %26s | %24s | %10s | %20s | %s\n", "", "traffic cars in view: mean, some",
-                 "parked cars: mean, some", "either: some", "people: mean, some",
+    std::fprintf(stderr, "sights: %-10s %26s | %24s | %10s | %30s | %s\n", "", "traffic cars in view: mean, some",
+                 "parked cars: mean, some", "either: some", "people: mean, some, within 40 m",
                  "within 120 m: traffic, parked, people");
     for (size_t district = 0; district < districts; ++district) {
         const Sights& seen = sights[district];
         auto mean = [&](double sum) { return seen.Samples > 0 ? sum / seen.Samples : 0.0; };
         auto share = [&](int part) { return seen.Samples > 0 ? 100.0 * part / seen.Samples : 0.0; };
-        std::fprintf(
-            stderr,
-            "sights: %-10s %26.1f %4.0f%% | %18.1f %4.0f%% | %11.0f%% | %14.1f %4.0f%% | %21.1f %6.1f %6.1f%s\n",
-            layout.Description.Districts[district].Name.c_str(), mean(seen.Cars), share(seen.WithCar),
-            mean(seen.Parked), share(seen.WithParked), share(seen.WithEither), mean(seen.People),
-            share(seen.WithPerson), mean(seen.CarsNear), mean(seen.ParkedNear), mean(seen.PeopleNear),
-            unsettled[district] > 0 ? " (a spot left out: he never walked into another sector)" : "");
+        std::fprintf(stderr,
+                     "sights: %-10s %26.1f %4.0f%% | %18.1f %4.0f%% | %11.0f%% | %14.1f %4.0f%% %9.0f%% | %21.1f %6.1f "
+                     "%6.1f%s\n",
+                     layout.Description.Districts[district].Name.c_str(), mean(seen.Cars), share(seen.WithCar),
+                     mean(seen.Parked), share(seen.WithParked), share(seen.WithEither), mean(seen.People),
+                     share(seen.WithPerson), share(seen.WithPersonClose), mean(seen.CarsNear), mean(seen.ParkedNear),
+                     mean(seen.PeopleNear),
+                     unsettled[district] > 0 ? " (a spot left out: he never walked into another sector)" : "");
         if (seen.Astray > 0)
             std::fprintf(stderr, "sights: %-10s %d counts left out: the camera was more than %.0f m from the hero\n",
                          layout.Description.Districts[district].Name.c_str(), seen.Astray, CameraReach);

@@ -53,6 +53,23 @@ namespace {
 
 float Flat(Vec3 a, Vec3 b) { return Math::Length(Vec3(a.x - b.x, 0, a.z - b.z)); }
 
+// Fills every pavement slot with walkers on the points 15-60 m from `at`, in place of the traffic's own: those
+// come out a sector or more away, and one walking out of the sectors round the hero frees his slot at any moment.
+void FillThePavementsNear(TrafficManager& traffic, Vec3 at) {
+    for (const Ref<Game::BaseNPC>& npc : std::vector(traffic.SpawnedNpcs()))
+        if (npc) Game::PoolManager::Instance().ReturnToPool(&npc->Owner());
+    const Game::RoadMap& pavements = *traffic.m_RoadMapPedestrian;
+    std::vector<std::pair<float, int>> near;
+    for (int point = 0; point < pavements.Count(); ++point)
+        if (const float d = Flat(pavements[point].Point, at); d > 15 && d < 60) near.emplace_back(d, point);
+    std::sort(near.begin(), near.end());
+    for (const auto& [d, point] : near) {
+        if (int(traffic.SpawnedNpcs().size()) >= traffic.MaxCountPedestrians) break;
+        // The tick counts what it spawns; a walker put out here is counted the same way.
+        if (traffic.SpawnPedestrtianAtPoint(point)) traffic.TakePedestrianSlot(nullptr);
+    }
+}
+
 // The lane whose centre line runs nearest the point, among every lane of every link of the road map: its way.
 struct NearestLane {
     Vec3 way{0};
@@ -289,16 +306,8 @@ TEST_F(PolicePlaytest, TakingAnOccupiedCarPullsItsDriverOutWhoTakesOverOnFootAnd
     Screenshot("driver_seated");
     auto* hub = Game::Character::PlayerInteractionsManager::Instance();
     ASSERT_TRUE(RunUntil([&] { return hub->GetInVehicleButton->ActiveInHierarchy(); }, std::chrono::seconds(2)));
-    // Full round where he stands now: one counted outside the sectors round him goes back within seconds.
-    ASSERT_TRUE(RunUntil(
-        [&] {
-            const auto& people = traffic.SpawnedNpcs();
-            return int(people.size()) == cap && std::all_of(people.begin(), people.end(), [](const auto& npc) {
-                       return npc && Game::SectorManager::Instance().IsInActiveSector(npc->GetTransform().Position());
-                   });
-        },
-        std::chrono::seconds(20)))
-        << "the pavements never filled";
+    FillThePavementsNear(traffic, player->GetTransform().Position());
+    ASSERT_EQ(int(traffic.SpawnedNpcs().size()), cap) << "the pavements near him did not fill";
     Tap("GetInButton");
     ASSERT_TRUE(RunUntil([&] { return countPeople() >= 0 && SeatedIn(*car); }, std::chrono::seconds(10)))
         << "the hero never sat in";

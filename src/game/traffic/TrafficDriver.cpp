@@ -204,7 +204,9 @@ Engine::Routine TrafficDriver::CalculateStartSpeed(float budget) {
         budget -= Engine::Time::Delta();
         co_await Engine::EndOfFrame();
     }
-    if (RootBody) RootBody->SetVelocity(Unit(target - startLine) * cruiseVel * KmhToMs);
+    // One that has found its road blocked within that second is braking for what stands ahead: it is not thrown
+    // into it at its cruising speed.
+    if (RootBody && !roadBlocked) RootBody->SetVelocity(Unit(target - startLine) * cruiseVel * KmhToMs);
     calculateStartSpeed = false;
 }
 

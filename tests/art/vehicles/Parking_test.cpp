@@ -235,18 +235,44 @@ TEST(Parking, EveryPopulationMarkStandsOffTheCarriagewayAndOutOfTheWalls) {
     EXPECT_GT(marks, 10);
 }
 
-// Someone stands about along every street a player walks or drives: the pavements' walkers come out more than a
+/// The street doors that open onto a pavement, where nobody parks across the way out.
+std::vector<Vec2> StreetDoors(const City::CityLayout& layout) {
+    std::vector<Vec2> doors;
+    for (const City::Building& building : layout.Buildings)
+        if (std::optional<Vec2> door = City::StreetDoorOf(building)) doors.push_back(*door);
+    return doors;
+}
+
+// Someone stands about along every block a player walks or drives: the pavements' walkers come out more than a
 // sector away and take their time to come round, so without the people at the marks a street could lie empty for
-// as long as he stayed in it. Every point of the walkers' lines in a district has a mark within sight of it, and
-// no mark stands on a walkers' line, where a walker meeting the man there turned back.
+// as long as he stayed in it. Every point of the walkers' lines in a district has a mark within sight of it
+// (nearer in Downtown, whose towers hide the next street), and no mark stands on a walkers' line, where a walker
+// meeting the man there turned back, nor in the way into a building or down the metro's stairs.
 TEST(Parking, EveryDistrictsPavementsHaveSomeoneStandingAboutWithinSight) {
     const City::CityLayout& layout = Testing::IslandLayout();
     const Json* population = Engine::Assets::ReadJson("templates/npc/Population");
     ASSERT_NE(population, nullptr);
-    constexpr float Sight = 60; ///< metres
+    constexpr float Sight = 45, DowntownSight = 30; ///< metres
+    constexpr float DoorClear = 3;                  ///< metres from a street door's middle
     std::vector<Vec2> marks;
     for (const auto& [name, child] : population->at("children").items())
         marks.push_back({child.at("position")[0].get<float>(), child.at("position")[2].get<float>()});
+    const std::vector<Vec2> doors = StreetDoors(layout);
+    for (Vec2 mark : marks) {
+        for (Vec2 door : doors)
+            EXPECT_GT(City::Length2(mark - door), DoorClear)
+                << "the mark at " << mark.x << ", " << mark.y << " stands in the doorway at " << door.x << ", "
+                << door.y;
+        // The stairs' mouth: the pavement before their head, as wide as the stairs and a step to either side.
+        for (const City::MetroEntrance& stairs : layout.MetroEntrances) {
+            const Vec2 from = mark - stairs.Head(), across = City::LeftOf(stairs.Down);
+            const float halfWidth = std::abs(glm::dot((stairs.Max - stairs.Min) * 0.5f, across));
+            const float out = -glm::dot(from, stairs.Down);
+            EXPECT_FALSE(out > -0.5f && out < 4 && std::abs(glm::dot(from, across)) < halfWidth + 1.5f)
+                << "the mark at " << mark.x << ", " << mark.y << " stands in the mouth of the stairs at "
+                << stairs.Place;
+        }
+    }
     const City::NodeNetwork& walk = layout.PedestrianNodes;
     std::vector<int> alone(layout.Description.Districts.size()), points(alone.size());
     for (const City::NodeNetwork::Point& point : walk.Points) {
@@ -256,10 +282,12 @@ TEST(Parking, EveryDistrictsPavementsHaveSomeoneStandingAboutWithinSight) {
         ++points[size_t(district)];
         float nearest = 1e9f;
         for (Vec2 mark : marks) nearest = std::min(nearest, City::Length2(mark - p));
-        if (nearest > Sight) {
+        const std::string& name = layout.Description.Districts[size_t(district)].Name;
+        const float sight = name == "Downtown" ? DowntownSight : Sight;
+        if (nearest > sight) {
             ++alone[size_t(district)];
-            ADD_FAILURE() << layout.Description.Districts[size_t(district)].Name << ": nobody stands within " << Sight
-                          << " m of the pavement at " << p.x << ", " << p.y << " (the nearest " << nearest << " m)";
+            ADD_FAILURE() << name << ": nobody stands within " << sight << " m of the pavement at " << p.x << ", "
+                          << p.y << " (the nearest " << nearest << " m)";
         }
         for (const City::NodeNetwork::Link& link : point.Links) {
             const Vec3& to = walk.Points[size_t(link.Target)].Position;
@@ -313,14 +341,6 @@ void ExpectOffTheWalkersLines(const City::CityLayout& layout, Vec2 q) {
             ASSERT_GT(City::DistanceToSegment(q, {point.Position.x, point.Position.z}, {to.x, to.z}), HeroWidth)
                 << q.x << ", " << q.y << " stands on a walkers' line to " << to.x << ", " << to.z;
         }
-}
-
-/// The street doors that open onto a pavement, where nobody parks across the way out.
-std::vector<Vec2> StreetDoors(const City::CityLayout& layout) {
-    std::vector<Vec2> doors;
-    for (const City::Building& building : layout.Buildings)
-        if (std::optional<Vec2> door = City::StreetDoorOf(building)) doors.push_back(*door);
-    return doors;
 }
 
 // A car at a kerb stands out of every lane the traffic drives, out of every junction and turning head, clear of

@@ -95,6 +95,50 @@ TEST_F(StashTest, ObjectsFollowTheirSectorsAndRespawnersPlaceCopiesWhenTheyWake)
     EXPECT_EQ(stash.SectorObjects(sectors->GetSector({-350, 0, -350})).size(), 2u);
 }
 
+// The world wakes all at once, before the stash puts the sectors out of reach away: a respawner out there places
+// nothing at load, where its copy would go back a second later and stay in the pools for good, but only once its
+// sector wakes. One near the viewer places its copy as it wakes.
+TEST_F(StashTest, ARespawnerWakingOutOfReachBeforeTheStashStartsWaitsForItsSector) {
+    ObjectRespawner& nearGuard = Respawner(*guard, {60, 0, 40}, RespawnedObjectType::Entity);
+    ObjectRespawner& farGuard = Respawner(*guard, {-340, 0, -340}, RespawnedObjectType::Entity);
+    SceneObject& object = SceneObject::Create("Stash");
+    StashManager& stash = object.Add<StashManager>();
+    stash.ObjectsToManage = {&nearGuard.Owner(), &farGuard.Owner()};
+    nearGuard.Owner().SetActive(true);
+    farGuard.Owner().SetActive(true);
+    EXPECT_NE(nearGuard.ControlledObject(), nullptr) << "the one near the viewer placed nobody";
+    EXPECT_EQ(farGuard.ControlledObject(), nullptr) << "placed out of reach at load";
+    Frames(1);
+    ASSERT_TRUE(stash.Started());
+    EXPECT_FALSE(farGuard.Owner().ActiveSelf());
+    Travel({-350, 0, -350});
+    ASSERT_NE(farGuard.ControlledObject(), nullptr) << "nobody came when its sector woke";
+    EXPECT_LT(Math::Length(farGuard.ControlledObject()->GetTransform().Position() - Vec3(-340, 0, -340)), 0.01f);
+}
+
+// Two coins in reach empty their pool as the city wakes, which asks the background refill for more; four guards
+// stand in the next block. The stash stocks both pools at load, so that the refill makes nothing while the game
+// runs and the step into the next block finds its men made; nothing is made for a guard further off.
+TEST_F(StashTest, AtStartThePoolsHoldCopiesForTheRespawnersInReachAndOneStepAway) {
+    std::vector<SceneObject*> managed;
+    for (Vec3 at : {Vec3(60, 0, 40), Vec3(40, 0, 60)}) {
+        managed.push_back(&Respawner(*coin, at).Owner());
+        managed.back()->SetActive(true);
+    }
+    for (float z : {20.f, 40.f, 60.f, 80.f})
+        managed.push_back(&Respawner(*guard, {250, 0, z}, RespawnedObjectType::Entity).Owner());
+    managed.push_back(&Respawner(*guard, {-340, 0, -340}, RespawnedObjectType::Entity).Owner());
+    PoolManager& pools = PoolManager::Instance();
+    ASSERT_EQ(pools.VacantCount("Coin"), 0u);
+    ASSERT_GT(pools.PendingFillRequests(), 0u);
+    Stash(managed);
+    EXPECT_EQ(pools.VacantCount("Coin"), size_t(PoolManager::RefillSize));
+    EXPECT_EQ(pools.VacantCount("Guard"), 4u) << "one for each man a step away, none for the one further off";
+    const int made = pools.TotalItemsCount;
+    Seconds(3);
+    EXPECT_EQ(pools.TotalItemsCount, made) << "the refill asked for at load made copies while the game ran";
+}
+
 // Nothing lists them: the stash finds the city's traffic lights and effect areas itself when it starts, but
 // not an area resting in its pool.
 TEST_F(StashTest, TrafficLightsAndEffectAreasAreFoundAtStartAndFollowTheirSectors) {

@@ -15,8 +15,7 @@ namespace Game {
 namespace {
 constexpr float DebugPeriod = 10.0f;   ///< seconds between listings of the copies in use
 constexpr float AutoFillPeriod = 0.6f; ///< seconds between two background copies
-constexpr int RefillCount = 3;
-constexpr long MaxWaitingRefills = 2; ///< of one pool
+constexpr long MaxWaitingRefills = 2;  ///< of one pool
 } // namespace
 
 static const bool poolManagerRegistered = Engine::Register<PoolManager>({.WakeOrder = -100});
@@ -87,6 +86,18 @@ void PoolManager::InitObject(PoolConfig& config, std::vector<Engine::Ref<Engine:
     vacant.emplace_back(&copy);
 }
 
+void PoolManager::StockVacant(Engine::SceneObject& prefab, int vacantCount) {
+    InitPoolingPrefab(prefab, 2);
+    PoolConfig& config = poolConfigsByName_[prefab.Name()];
+    auto& vacant = storage_[prefab.Name()];
+    DropDestroyed();
+    while (int(vacant.size()) < vacantCount && config.ItemsInUse + int(vacant.size()) < config.MaximumCount) {
+        size_t before = vacant.size();
+        InitObject(config, vacant);
+        if (vacant.size() == before) break;
+    }
+}
+
 Engine::SceneObject& PoolManager::GetFromPoolNotInitable(const std::string& name, Engine::Vec3 position,
                                                          Engine::Quat rotation) {
     auto configFound = poolConfigsByName_.find(name);
@@ -118,7 +129,7 @@ Engine::SceneObject& PoolManager::GetFromPoolNotInitable(const std::string& name
     if (vacant.empty() && config.ItemsInUse + 1 < config.MaximumCount &&
         std::count_if(fillRequests_.begin(), fillRequests_.end(),
                       [&](const PoolFillRequest& request) { return request.Pool == name; }) < MaxWaitingRefills)
-        fillRequests_.push_back({name, RefillCount});
+        fillRequests_.push_back({name, RefillSize});
     ++config.ItemsInUse;
     copy.SetActive(true);
     CallInit(copy, config, true);
@@ -255,7 +266,7 @@ void PoolManager::AutoFillSlowUpdate() {
         PoolFillRequest& request = fillRequests_.front();
         // Copies handed back since the pool ran dry stand in for the ones a refill would make: the parked cars
         // placed all over the city at load go back as their streets are put away.
-        bool stocked = storage_[request.Pool].size() >= size_t(RefillCount);
+        bool stocked = storage_[request.Pool].size() >= size_t(RefillSize);
         int made = stocked ? 0 : CompleteRequest(request.Pool);
         request.ToFillCount -= made;
         if (request.ToFillCount <= 0 || made == 0) fillRequests_.pop_front();

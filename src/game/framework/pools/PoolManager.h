@@ -30,6 +30,9 @@ public:
         int ItemsInUse = 0;
     };
 
+    /// Copies a pool that has run dry asks the background refill for.
+    static constexpr int RefillSize = 3;
+
     bool IsDebug = false;
     int TotalItemsCount = 0;
     int ItemInUseCount = 0;
@@ -60,6 +63,10 @@ public:
     }
     /// Registers a template once; a second registration of the same name changes nothing.
     void InitPoolingPrefab(Engine::SceneObject& prefab, int initialCount);
+
+    /// Makes copies of a template ahead of need, now, until its pool holds this many vacant ones (within its
+    /// maximum); registers the pool first when there is none.
+    void StockVacant(Engine::SceneObject& prefab, int vacantCount);
 
     /// Gives a copy back. False for nothing, and for an object that no pool owns.
     bool ReturnToPool(Engine::SceneObject* object);

@@ -8,6 +8,8 @@
 #include "game/combat/pickups/PickUp.h"
 #include "game/damage/HitEntity.h"
 #include "game/framework/pools/PoolManager.h"
+#include "game/framework/sectors/SectorManager.h"
+#include "game/framework/stash/StashManager.h"
 #include "game/quests/CollectionPickUpsManager.h"
 
 namespace Game {
@@ -26,7 +28,18 @@ void ObjectRespawner::Describe(Engine::Fields& fields) {
 
 void ObjectRespawner::OnEnable() {
     if (!awaked_) FirstEnable();
+    if (WaitsForItsSector()) return;
     Respawn();
+}
+
+// The city wakes all at once, before the stash has put the sectors out of reach away. A respawner there would
+// place its copy only for it to go back a second later, and the pools keep every copy they ever made: with the
+// people of every mark in the city placed at load, they held far more than the streets round the player ever
+// need. It places its copy when the stash switches its sector on.
+bool ObjectRespawner::WaitsForItsSector() const {
+    const StashManager* stash = StashManager::Instance();
+    if (!stash || stash->Started() || !SectorManager::Exists()) return false;
+    return !SectorManager::Instance().IsInActiveSector(GetTransform().Position());
 }
 
 void ObjectRespawner::FirstEnable() {

@@ -38,6 +38,7 @@ protected:
 
 private:
     void FirstEnable();
+    bool WaitsForItsSector() const;
     void SetUpCharacter(Engine::SceneObject& copy);
     void BeforeReturn(Engine::SceneObject& copy);
 

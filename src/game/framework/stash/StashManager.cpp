@@ -4,6 +4,7 @@
 #include "engine/scene/World.h"
 #include "game/combat/areas/EffectArea.h"
 #include "game/framework/Registered.h"
+#include "game/framework/pools/PoolManager.h"
 #include "game/framework/props/PdoConfiguration.h"
 #include "game/framework/props/PseudoDynamicObject.h"
 #include "game/framework/sectors/SectorManager.h"
@@ -47,6 +48,44 @@ void StashManager::OnStart() {
     sectors.AddOnActivateListener(*this, [this](const std::vector<int>& list) { SectorsToUnstash(list); });
     sectors.AddOnDeactivateListener(*this, [this](const std::vector<int>& list) { SectorsToStash(list); });
     ObjectsToManage.clear();
+    started_ = true;
+    StockRespawnersPools(sectors, active);
+}
+
+// The respawners out of reach placed nobody at load, so their pools hold only what the first copies left: the
+// first step into a new block would make its people while the game runs, and the refills queued as the block
+// round the player took its people would follow, a copy every 0.6 s for the first half minute of play. The
+// pools are stocked now instead, while the city loads: each template of a respawner in reach, and of a man's
+// respawner in the ring of sectors a step wakes, with as many copies as that ring has men of it and never fewer
+// than a refill makes (so that the refills already queued find their pools stocked and make nothing). The
+// ring's pick-ups are left to be made as they come: they are cheap beside a man, and would only hold memory.
+void StashManager::StockRespawnersPools(const SectorManager& sectors, const std::vector<int>& active) {
+    if (!PoolManager::Exists()) return;
+    std::vector<int> ring;
+    for (int sector : active)
+        for (int around : sectors.GetAroundSectors(sector))
+            if (std::find(active.begin(), active.end(), around) == active.end() &&
+                std::find(ring.begin(), ring.end(), around) == ring.end())
+                ring.push_back(around);
+    // In the order the stash filed them, so that a load makes its copies in the same order every time.
+    std::vector<std::pair<Engine::SceneObject*, int>> wanted;
+    auto gather = [&](const std::vector<int>& list, int each) {
+        for (int sector : list)
+            if (auto found = objectsMap_.find(sector); found != objectsMap_.end())
+                for (auto& object : found->second)
+                    if (ObjectRespawner* respawner = object ? object->Get<ObjectRespawner>() : nullptr)
+                        if (Engine::SceneObject* prefab = respawner->ObjectPrefab.Get();
+                            prefab && (each == 0 || respawner->ObjectType == RespawnedObjectType::Entity)) {
+                            auto same = std::find_if(wanted.begin(), wanted.end(),
+                                                     [&](const auto& entry) { return entry.first == prefab; });
+                            if (same == wanted.end()) same = wanted.insert(wanted.end(), {prefab, 0});
+                            same->second += each;
+                        }
+    };
+    gather(active, 0);
+    gather(ring, 1);
+    PoolManager& pools = PoolManager::Instance();
+    for (auto& [prefab, count] : wanted) pools.StockVacant(*prefab, std::max(count, PoolManager::RefillSize));
 }
 
 void StashManager::ToggleSectorsObjects(const std::vector<int>& sectors, bool active) {

@@ -10,6 +10,8 @@
 
 namespace Game {
 
+class SectorManager;
+
 /// Marks a static prop of the city that exists only while its sector is active.
 class CityObject : public Engine::Component {};
 
@@ -31,13 +33,17 @@ public:
 
     /// The objects filed under a sector (−1: outside the grid).
     std::vector<Engine::SceneObject*> SectorObjects(int sector) const;
+    /// Whether it has filed its objects and switched them with their sectors.
+    bool Started() const { return started_; }
 
 private:
     void OnWake() override;
     void OnStart() override;
     void OnDestroy() override;
+    void StockRespawnersPools(const SectorManager& sectors, const std::vector<int>& active);
 
     std::map<int, std::vector<Engine::Ref<Engine::SceneObject>>> objectsMap_;
+    bool started_ = false;
 };
 
 /// The tool beside the manager that rebuilds its list.
