@@ -17,6 +17,9 @@ namespace {
 /// Animators on the fixed step pose the bodies before physics steps them.
 constexpr int FixedStepOrder = -100;
 
+/// Whether the player may see a body; kept across runs, as the runtime gives it once as it starts.
+Animator::SightTest sightTest = nullptr;
+
 /// Runs every enabled animator in the frame phase its update mode asks for.
 struct AnimatorSystem {
     World* world = nullptr;
@@ -39,7 +42,9 @@ struct AnimatorSystem {
             float seconds = fixedStep                                                  ? Time::FixedDelta()
                             : animator->UpdateMode == AnimatorUpdateMode::UnscaledTime ? Time::UnscaledDelta()
                                                                                        : Time::Delta();
-            animator->Evaluate(seconds);
+            // Only an animator that may leave its bones alone asks whether it is seen.
+            bool seen = animator->UnseenPoseEvery <= 1 || !sightTest || sightTest(animator->GetTransform().Position());
+            animator->Evaluate(seconds, seen);
         }
         iterating = false;
         std::erase(live, nullptr);
@@ -69,12 +74,16 @@ void Animator::Describe(Fields& fields) {
         .Add("UpdateMode", &Animator::UpdateMode)
         .Add("RootMotion", &Animator::RootMotion)
         .Add("ApplyRootMotion", &Animator::ApplyRootMotion)
-        .Add("Speed", &Animator::Speed);
+        .Add("Speed", &Animator::Speed)
+        .Add("UnseenPoseEvery", &Animator::UnseenPoseEvery);
 }
+
+void Animator::SetSightTest(SightTest test) { sightTest = test; }
 
 void Animator::OnEnable() {
     System().Install();
     System().live.push_back(this);
+    poseDue_ = true; // a body that comes out unseen is posed at once all the same
     if (Controller && !bound_) Bind();
 }
 
@@ -107,22 +116,28 @@ void Animator::Rebind() {
     Bind();
 }
 
-void Animator::Evaluate(float seconds) {
+void Animator::Evaluate(float seconds, bool seen) {
     if (Controller.Get() != bound_) Rebind();
     if (!bound_) return;
+    bool bones = seen || poseDue_ || ++unposedEvaluations_ >= UnseenPoseEvery;
+    if (bones) {
+        unposedEvaluations_ = 0;
+        poseDue_ = false;
+    }
     // Game code called from here may rebind this animator; what follows then waits for the next evaluation.
     uint32_t binding = binding_;
     if (!entered_) EnterFirstStates();
     for (int i = 0; i < LayerCount(); ++i) UpdateLayer(i, seconds * Speed);
     for (int i = 0; i < LayerCount() && binding == binding_; ++i) RunBehaviours(i);
     if (binding != binding_) return;
-    SamplePose();
-    ApplyPose();
+    SamplePose(bones);
+    ApplyPose(bones);
     DispatchEvents();
     if (binding != binding_) return;
     MoveRoot(seconds);
     if (binding != binding_) return;
-    RunIK();
+    // The IK pass bends posed bones; its callbacks only set this pass's goals.
+    if (bones) RunIK();
 }
 
 void Animator::EnterFirstStates() {

@@ -2,7 +2,8 @@
 // Plays a controller on a body. Root motion alone moves people, and clip events and state behaviours fire
 // shots and blows, so this is gameplay. Each evaluation runs the state machines, blends the clips into the
 // bones (ordinary transforms), fires clip events, hands on or applies root motion, then runs the IK pass.
-// An enabled animator rewrites its bones every frame, also off screen; a disabled one leaves them as they are.
+// An enabled animator rewrites its bones every frame, also off screen, unless it is told to pose them only now
+// and then while the player cannot see the body; a disabled one leaves them as they are.
 
 #include "engine/animation/AnimatorController.h"
 #include "engine/animation/AnimatorState.h"
@@ -35,6 +36,15 @@ public:
     RootMotionMode RootMotion = RootMotionMode::Automatic;
     bool ApplyRootMotion = true;
     float Speed = 1;
+    /// While the player cannot see the body its bones are posed only every this many evaluations; the states,
+    /// clip events, animated properties and root motion still run in every one, so what the body does is the
+    /// same. 1 poses the bones in every evaluation.
+    int UnseenPoseEvery = 1;
+
+    /// Whether the player may see a body standing at a point. The game's runtime gives one that asks the main
+    /// camera; without one every body counts as seen.
+    using SightTest = bool (*)(Vec3 position);
+    static void SetSightTest(SightTest test);
 
     /// Swaps the controller; all state, parameters and behaviours start afresh.
     void SetController(AnimatorController* controller);
@@ -45,8 +55,11 @@ public:
     /// Puts the bones back to their rest pose and starts every layer afresh at its default state.
     void Rebind();
     bool IsInitialised() const { return bound_ != nullptr; }
-    /// Advances by `seconds` and evaluates; the engine calls it in the frame phase the update mode picks.
-    void Evaluate(float seconds);
+    /// Advances by `seconds` and evaluates; the engine calls it in the frame phase the update mode picks, saying
+    /// whether the body may be seen. An unseen evaluation leaves the bones as they are unless it is the
+    /// UnseenPoseEvery-th since they were last posed; the pose depends on the states alone, so the next posed
+    /// evaluation puts the bones where they would have been.
+    void Evaluate(float seconds, bool seen = true);
 
     // Parameters, by name or by a hash computed once with NameHash().
     void SetFloat(int hash, float value);
@@ -150,10 +163,11 @@ private:
     void ClipWeights(int layer, int state) const;
 
     // Pose (AnimatorPose.cpp)
-    void SamplePose();
-    void SampleState(int layer, const StateRun& run, float weight);
+    /// Without `bones` only the root motion, the events and the animated properties are gathered.
+    void SamplePose(bool bones);
+    void SampleState(int layer, const StateRun& run, float weight, bool bones);
     void CollectEvents(int layer, const StateRun& run);
-    void ApplyPose();
+    void ApplyPose(bool bones);
 
     // IK (AnimatorIK.cpp)
     void RunIK();
@@ -171,6 +185,8 @@ private:
     uint32_t binding_ = 0; ///< grows with each bind, so callbacks that rebind are noticed
     std::vector<std::unique_ptr<StateBehaviour>> retired_; ///< unbound while one of them may still be running
     bool entered_ = false;                                 ///< the default states' enter has run
+    int unposedEvaluations_ = 0;                           ///< unseen evaluations since the bones were posed
+    bool poseDue_ = true;                                  ///< the next evaluation poses the bones, seen or not
     std::vector<ParameterRun> parameters_;
     std::vector<LayerRun> layers_;
     std::vector<StateBinding> states_; ///< every state of every layer, layer by layer

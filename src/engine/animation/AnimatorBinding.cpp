@@ -30,6 +30,7 @@ void Animator::Bind() {
     bound_ = controller;
     ++binding_;
     entered_ = false;
+    poseDue_ = true; // bones back at rest are posed in the first evaluation, seen or not
     parameters_.clear();
     for (auto& p : controller->Parameters()) parameters_.push_back({p.Hash, p.Kind, p.Default, 0});
     layers_.clear();

@@ -8,22 +8,26 @@
 
 namespace Engine {
 
-void Animator::SamplePose() {
-    std::fill(pose_.Rotation.begin(), pose_.Rotation.end(), Math::Identity);
-    std::fill(pose_.Position.begin(), pose_.Position.end(), Math::Zero);
+void Animator::SamplePose(bool bones) {
+    if (bones) {
+        std::fill(pose_.Rotation.begin(), pose_.Rotation.end(), Math::Identity);
+        std::fill(pose_.Position.begin(), pose_.Position.end(), Math::Zero);
+    }
     for (auto& p : pose_.Properties) p.Sum = p.Weight = 0;
     rootDelta_ = Math::Zero;
     rootYaw_ = 0;
     for (int layer = 0; layer < LayerCount(); ++layer) {
         LayerRun& run = layers_[size_t(layer)];
         float layerWeight = layer == 0 ? 1.0f : run.Weight; // the base layer always counts fully
-        std::fill(pose_.LayerRotation.begin(), pose_.LayerRotation.end(), Math::Identity);
-        std::fill(pose_.LayerPosition.begin(), pose_.LayerPosition.end(), Math::Zero);
-        std::fill(pose_.LayerWeight.begin(), pose_.LayerWeight.end(), 0.0f);
+        if (bones) {
+            std::fill(pose_.LayerRotation.begin(), pose_.LayerRotation.end(), Math::Identity);
+            std::fill(pose_.LayerPosition.begin(), pose_.LayerPosition.end(), Math::Zero);
+            std::fill(pose_.LayerWeight.begin(), pose_.LayerWeight.end(), 0.0f);
+        }
         float nextWeight = run.InTransition() ? run.Progress : 0.0f;
-        SampleState(layer, run.Current, 1 - nextWeight);
-        if (run.InTransition()) SampleState(layer, run.Next, nextWeight);
-        if (layerWeight <= 0) continue;
+        SampleState(layer, run.Current, 1 - nextWeight, bones);
+        if (run.InTransition()) SampleState(layer, run.Next, nextWeight, bones);
+        if (layerWeight <= 0 || !bones) continue;
         const std::vector<bool>& mask = pose_.LayerMasks[size_t(layer)];
         bool additive = bound_->Layers[size_t(layer)].Blending == LayerBlending::Additive;
         for (size_t s = 0; s < pose_.Slots.size(); ++s) {
@@ -46,7 +50,7 @@ void Animator::SamplePose() {
     }
 }
 
-void Animator::SampleState(int layer, const StateRun& run, float weight) {
+void Animator::SampleState(int layer, const StateRun& run, float weight, bool bones) {
     if (run.State < 0 || weight <= 0) return;
     const StateBinding& binding = StateOf(layer, run.State);
     ClipWeights(layer, run.State);
@@ -59,7 +63,7 @@ void Animator::SampleState(int layer, const StateRun& run, float weight) {
         if (!clip || w <= 0) continue;
         float time = clip->ClipTime(run.Time);
         auto& tracks = clip->Tracks();
-        for (size_t k = 0; k < tracks.size(); ++k) {
+        for (size_t k = 0; bones && k < tracks.size(); ++k) {
             int s = clipBinding.TrackSlots[k];
             if (s < 0) continue;
             float& had = pose_.LayerWeight[size_t(s)];
@@ -99,8 +103,8 @@ void Animator::CollectEvents(int layer, const StateRun& run) {
         clip->ForEachEventBetween(run.Previous, run.Time, [&](const ClipEvent& e) { pendingEvents_.push_back(&e); });
 }
 
-void Animator::ApplyPose() {
-    for (size_t s = 0; s < pose_.Slots.size(); ++s) {
+void Animator::ApplyPose(bool bones) {
+    for (size_t s = 0; bones && s < pose_.Slots.size(); ++s) {
         PoseSlot& slot = pose_.Slots[s];
         if (Transform* bone = slot.Target.Get())
             bone->SetLocalPose(slot.RestPosition + pose_.Position[s], slot.RestRotation * pose_.Rotation[s]);

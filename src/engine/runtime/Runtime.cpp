@@ -1,5 +1,6 @@
 #include "engine/runtime/Runtime.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/SceneLoading.h"
 #include "engine/audio/AudioDevice.h"
@@ -7,6 +8,7 @@
 #include "engine/core/JsonFull.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/RunState.h"
 #include "engine/core/ThreadPool.h"
 #include "engine/input/Bindings.h"
 #include "engine/input/InputFrame.h"
@@ -17,9 +19,12 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Layers.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Ui.h"
 
@@ -39,6 +44,36 @@ Bindings LoadBindings() {
 }
 
 constexpr double FrameCap = 1.0 / 60.0; ///< seconds: frames are capped at 60 a second
+
+/// The main camera's view, taken once a frame, for the animators that pose unseen bodies less often. A body
+/// near the eye counts as seen whichever way the camera looks (its shadow may fall in view, and a quick turn
+/// brings it in before the next frame's test); farther off, a box round it with room for its shadow must
+/// touch the view.
+struct RuntimeSight {
+    static constexpr float NearMetres = 20;
+    static constexpr float ShadowRoom = 3; ///< metres round the body's middle
+    uint64_t Frame = ~uint64_t(0);
+    bool Known = false;
+    Frustum View;
+    Vec3 Eye{0, 0, 0};
+};
+
+bool RuntimeMaySee(Vec3 position) {
+    static RunStatic<RuntimeSight> sight;
+    RuntimeSight& s = *sight;
+    if (s.Frame != Time::FrameCount()) {
+        s.Frame = Time::FrameCount();
+        Camera* camera = Camera::Main();
+        s.Known = camera != nullptr;
+        if (camera) {
+            s.View = camera->GetFrustum();
+            s.Eye = camera->GetTransform().Position();
+        }
+    }
+    if (!s.Known || Math::LengthSquared(position - s.Eye) < RuntimeSight::NearMetres * RuntimeSight::NearMetres)
+        return true;
+    return s.View.Intersects(Bounds::FromCenter(position + Vec3{0, 1, 0}, Vec3(2 * RuntimeSight::ShadowRoom)));
+}
 } // namespace
 
 Opened<Runtime> Runtime::Start(const RuntimeOptions& options) {
@@ -98,6 +133,7 @@ bool Runtime::Boot(const RuntimeOptions& options, std::string& error) {
     Random::SeedStreams(options.Seed);
     Assets::LoadLayerNames();
     SceneLoading::Install(*world_);
+    Animator::SetSightTest(RuntimeMaySee);
     input_ = std::make_unique<InputFrame>(*events_, pump_.get(), LoadBindings());
     input_->Attach(*world_);
     input_->WindowEvent.Add([this](const PlatformEvent& event) {

@@ -60,6 +60,39 @@ TEST_F(RootMotionTest, RootMotionGoesToOnAnimatorMoveInsteadWhenAsked) {
     EXPECT_TRUE(Math::Approximately(animator.RootRotation(), body->GetTransform().Rotation()));
 }
 
+TEST_F(RootMotionTest, AnUnseenWalkerGoesJustAsFarButIsPosedOnlyEveryFewEvaluationsAndThenAsASeenOne) {
+    // Bodies behind z = -50 are out of sight here.
+    Animator::SetSightTest([](Vec3 at) { return at.z > -50; });
+    Animator& seen = Walker(RootMotionMode::Automatic);
+    SceneObject& seenBody = *body;
+    Animator& unseen = Walker(RootMotionMode::Automatic);
+    SceneObject& unseenBody = *body;
+    unseenBody.GetTransform().SetPosition({0, 0, -100});
+    seen.UnseenPoseEvery = unseen.UnseenPoseEvery = 4;
+    const Vec3 start = unseenBody.GetTransform().Position();
+    Transform& seenLeg = seenBody.Find("Hips/LeftUpperLeg")->GetTransform();
+    Transform& unseenLeg = unseenBody.Find("Hips/LeftUpperLeg")->GetTransform();
+    int posed = 0, seenMoved = 0;
+    for (int frame = 0; frame < 24; ++frame) {
+        Quat seenWas = seenLeg.LocalRotation(), unseenWas = unseenLeg.LocalRotation();
+        Frames(1);
+        seenMoved += Math::Angle(seenWas, seenLeg.LocalRotation()) > 0.01f;
+        bool moved = Math::Angle(unseenWas, unseenLeg.LocalRotation()) > 0.01f;
+        if (moved) {
+            ++posed;
+            EXPECT_LT(Math::Angle(unseenLeg.LocalRotation(), seenLeg.LocalRotation()), 0.01f)
+                << "frame " << frame << ": a posed evaluation puts the leg where the seen one's is";
+        }
+        Vec3 gone = unseenBody.GetTransform().Position() - start;
+        EXPECT_NEAR(Math::Distance(gone, seenBody.GetTransform().Position()), 0, 1e-4f)
+            << "frame " << frame << ": the root moves in every evaluation";
+    }
+    Animator::SetSightTest(nullptr);
+    EXPECT_EQ(seenMoved, 24);
+    EXPECT_EQ(posed, 6) << "the first evaluation and every fourth after it";
+    EXPECT_EQ(seen.GetCurrentStateInfo(0).NormalizedTime, unseen.GetCurrentStateInfo(0).NormalizedTime);
+}
+
 TEST_F(RootMotionTest, AuthoredRootKeysAndHipsTravelBothMoveTheRoot) {
     Write("clips/Hop", R"({ "type": "AnimationClip", "Length": 1, "Poses": [
         { "Time": 0, "Ease": "Linear", "Root": [0, 0, 0, 0] }, { "Time": 1, "Ease": "Linear", "Root": [0, 0, 1, 90] } ] })");

@@ -209,6 +209,10 @@ void BaseControllerNPC::Init(BaseNPC& npc) {
     if (AnimatorWithController && npc.NPCAnimator && AnimatorWithController->Controller &&
         npc.NPCAnimator->Controller.Get() != AnimatorWithController->Controller.Get())
         npc.NPCAnimator->SetController(AnimatorWithController->Controller.Get());
+    // The body is posed out of view as often as this controller's animator says (quiet people seldom), and in
+    // every evaluation under a controller that says nothing.
+    if (npc.NPCAnimator)
+        npc.NPCAnimator->UnseenPoseEvery = AnimatorWithController ? AnimatorWithController->UnseenPoseEvery : 1;
 }
 
 void BaseControllerNPC::DeInit() {
