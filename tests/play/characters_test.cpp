@@ -235,6 +235,49 @@ TEST_F(NpcPlaytest, AHitCivilianFleesAndThePoliceTakeItsSide) {
         << "one star for the car the traffic sends, half a one for the rest; shown " << stars->Shown();
 }
 
+// An officer who took a civilian's side fires at the hero only while the police want him. After one blow at a
+// passer-by an officer out of the newcomer's view kept shooting him long after the half star had faded, until
+// he was dead.
+TEST_F(NpcPlaytest, AnOfficerWhoTookACiviliansSideLetsTheHeroGoOnceTheStarHasFaded) {
+    StartInWorld();
+    std::vector<HumanoidStatusNPC*> police = People(Faction::Police);
+    ASSERT_FALSE(police.empty());
+    HumanoidStatusNPC& officer = *police.front();
+    player->Immortal = true;
+    FaceFrom(officer, 8);
+    // What a blow at a passer-by within the officer's sight brings: one crime, and the cry that alarms him.
+    Game::FactionsManager::Instance().CommitedACrime();
+    officer.OnStatusAlarm(player.Get());
+    SmartHumanoidController* fighter = Smart(officer);
+    ASSERT_TRUE(fighter && fighter->WeaponController);
+    const double since = Time::Now();
+    Game::RangedWeapon* gun = nullptr;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            gun = dynamic_cast<Game::RangedWeapon*>(fighter->WeaponController->CurrentWeapon());
+            return gun && gun->lastAttackTime > since;
+        },
+        std::chrono::seconds(15)))
+        << "the officer opens fire while the hero is wanted";
+    ASSERT_TRUE(RunUntil([&] { return Police() >= 0; }, std::chrono::seconds(30))) << "the offence fades";
+    Seconds(1.5);
+    EXPECT_FALSE(fighter->HasPersonalTarget(*player)) << "he still holds the hero with no star left";
+    const double lastRound = gun->lastAttackTime;
+    player->LastDamage = 0;
+    int hits = 0;
+    RunUntil(
+        [&] {
+            StandBefore(officer.GetTransform(), 8);
+            if (player->LastDamage > 0 && player->LastHitOwner.Get() == &officer) ++hits;
+            player->LastDamage = 0;
+            return false;
+        },
+        std::chrono::seconds(20)); // his search runs out slowly before he walks on
+    EXPECT_EQ(gun->lastAttackTime, lastRound) << "he fires on after the star has faded";
+    EXPECT_EQ(hits, 0);
+    EXPECT_EQ(Smart(officer), nullptr) << "he goes back about his business";
+}
+
 // Shot dead by an officer, the hero wakes at the police station and owes the police's fee, though the dead
 // screen has cleared the officers round the body first; he wakes looking out, not into the wall beside him.
 TEST_F(NpcPlaytest, AHeroShotDeadByAnOfficerWakesAtThePolicePointAndOwesThePolicesFee) {
