@@ -102,10 +102,14 @@ protected:
     SmartHumanoidController* Smart(Game::BaseStatusNPC& person) const {
         return person.NPC() ? dynamic_cast<SmartHumanoidController*>(person.NPC()->CurrentController()) : nullptr;
     }
-    /// Provokes an officer from 8 m away until he has fired his first round at the hero; his gun, or null.
-    Game::RangedWeapon* OpenFire(HumanoidStatusNPC& officer) {
+    /// Provokes an officer from 8 m away until he has fired his first round at the hero; his gun, or null. Struck,
+    /// the officer is the hero's victim; otherwise he answers a crime against someone else in his sight.
+    Game::RangedWeapon* OpenFire(HumanoidStatusNPC& officer, bool struck = true) {
         FaceFrom(officer, 8);
-        Punch(officer, 1);
+        if (struck)
+            Punch(officer, 1);
+        else
+            Game::FactionsManager::Instance().CommitedACrime();
         officer.OnStatusAlarm(player.Get());
         SmartHumanoidController* fighter = Smart(officer);
         if (!fighter || !fighter->WeaponController) return nullptr;
@@ -244,21 +248,10 @@ TEST_F(NpcPlaytest, AnOfficerWhoTookACiviliansSideLetsTheHeroGoOnceTheStarHasFad
     ASSERT_FALSE(police.empty());
     HumanoidStatusNPC& officer = *police.front();
     player->Immortal = true;
-    FaceFrom(officer, 8);
     // What a blow at a passer-by within the officer's sight brings: one crime, and the cry that alarms him.
-    Game::FactionsManager::Instance().CommitedACrime();
-    officer.OnStatusAlarm(player.Get());
+    Game::RangedWeapon* gun = OpenFire(officer, false);
+    ASSERT_NE(gun, nullptr) << "the officer opens fire while the hero is wanted";
     SmartHumanoidController* fighter = Smart(officer);
-    ASSERT_TRUE(fighter && fighter->WeaponController);
-    const double since = Time::Now();
-    Game::RangedWeapon* gun = nullptr;
-    ASSERT_TRUE(RunUntil(
-        [&] {
-            gun = dynamic_cast<Game::RangedWeapon*>(fighter->WeaponController->CurrentWeapon());
-            return gun && gun->lastAttackTime > since;
-        },
-        std::chrono::seconds(15)))
-        << "the officer opens fire while the hero is wanted";
     ASSERT_TRUE(RunUntil([&] { return Police() >= 0; }, std::chrono::seconds(30))) << "the offence fades";
     Seconds(1.5);
     EXPECT_FALSE(fighter->HasPersonalTarget(*player)) << "he still holds the hero with no star left";
