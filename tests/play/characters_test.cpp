@@ -102,10 +102,14 @@ protected:
     SmartHumanoidController* Smart(Game::BaseStatusNPC& person) const {
         return person.NPC() ? dynamic_cast<SmartHumanoidController*>(person.NPC()->CurrentController()) : nullptr;
     }
-    /// Provokes an officer from 8 m away until he has fired his first round at the hero; his gun, or null.
-    Game::RangedWeapon* OpenFire(HumanoidStatusNPC& officer) {
+    /// Provokes an officer from 8 m away until he has fired his first round at the hero; his gun, or null. Struck,
+    /// the officer is the hero's victim; otherwise he answers a crime against someone else in his sight.
+    Game::RangedWeapon* OpenFire(HumanoidStatusNPC& officer, bool struck = true) {
         FaceFrom(officer, 8);
-        Punch(officer, 1);
+        if (struck)
+            Punch(officer, 1);
+        else
+            Game::FactionsManager::Instance().CommitedACrime();
         officer.OnStatusAlarm(player.Get());
         SmartHumanoidController* fighter = Smart(officer);
         if (!fighter || !fighter->WeaponController) return nullptr;
@@ -233,6 +237,38 @@ TEST_F(NpcPlaytest, AHitCivilianFleesAndThePoliceTakeItsSide) {
     Game::FactionsManager::Instance().ChangePlayerRelations(Faction::Police, -2.0f);
     EXPECT_TRUE(RunUntil([&] { return stars->Shown() == 1.5f; }, std::chrono::seconds(12))) // once traffic runs
         << "one star for the car the traffic sends, half a one for the rest; shown " << stars->Shown();
+}
+
+// An officer who took a civilian's side fires at the hero only while the police want him. After one blow at a
+// passer-by an officer out of the newcomer's view kept shooting him long after the half star had faded, until
+// he was dead.
+TEST_F(NpcPlaytest, AnOfficerWhoTookACiviliansSideLetsTheHeroGoOnceTheStarHasFaded) {
+    StartInWorld();
+    std::vector<HumanoidStatusNPC*> police = People(Faction::Police);
+    ASSERT_FALSE(police.empty());
+    HumanoidStatusNPC& officer = *police.front();
+    player->Immortal = true;
+    // What a blow at a passer-by within the officer's sight brings: one crime, and the cry that alarms him.
+    Game::RangedWeapon* gun = OpenFire(officer, false);
+    ASSERT_NE(gun, nullptr) << "the officer opens fire while the hero is wanted";
+    SmartHumanoidController* fighter = Smart(officer);
+    ASSERT_TRUE(RunUntil([&] { return Police() >= 0; }, std::chrono::seconds(30))) << "the offence fades";
+    Seconds(1.5);
+    EXPECT_FALSE(fighter->HasPersonalTarget(*player)) << "he still holds the hero with no star left";
+    const double lastRound = gun->lastAttackTime;
+    player->LastDamage = 0;
+    int hits = 0;
+    RunUntil(
+        [&] {
+            StandBefore(officer.GetTransform(), 8);
+            if (player->LastDamage > 0 && player->LastHitOwner.Get() == &officer) ++hits;
+            player->LastDamage = 0;
+            return false;
+        },
+        std::chrono::seconds(20)); // his search runs out slowly before he walks on
+    EXPECT_EQ(gun->lastAttackTime, lastRound) << "he fires on after the star has faded";
+    EXPECT_EQ(hits, 0);
+    EXPECT_EQ(Smart(officer), nullptr) << "he goes back about his business";
 }
 
 // Shot dead by an officer, the hero wakes at the police station and owes the police's fee, though the dead

@@ -657,9 +657,11 @@ INSTANTIATE_TEST_SUITE_P(Chains, QuestChainPlaytest, ::testing::Values("DockRumo
 
 } // namespace
 
-// A golden light shows on the street how near the hero must come: a pool of light as wide as its start. Seen
-// from behind him the tall column alone looked to stand at his side while he was still metres short of it.
-TEST_F(QuestsPlaytest, EveryQuestLightLightsTheGroundAsFarAsItsStartReaches) {
+// A golden light shows on the street where the hero must come: a pool of light inside its start, so that where
+// it looks reached, it is. Seen from behind him the tall column alone looked to stand at his side while he was
+// still metres short of it; and with the pool as wide as the start, his shins hid its near rim from the camera a
+// metre before his body touched the start, and he stood in the light with nothing happening.
+TEST_F(QuestsPlaytest, EveryQuestLightLightsTheGroundWithinItsStart) {
     StartInWorld({1280, 720}, 1);
     int lights = 0;
     for (Game::QwestStart* start : Game().GetWorld().FindAll<Game::QwestStart>()) {
@@ -669,10 +671,48 @@ TEST_F(QuestsPlaytest, EveryQuestLightLightsTheGroundAsFarAsItsStartReaches) {
         Engine::SceneObject* pool = start->Owner().Find("Pool");
         ASSERT_TRUE(sphere && pool) << start->Owner().DebugName();
         const float reach = sphere->Radius() * start->GetTransform().LossyScale().x;
-        EXPECT_NEAR(pool->GetTransform().LossyScale().x * 0.5f, reach, 0.05f * reach) << start->Owner().DebugName();
+        EXPECT_LE(pool->GetTransform().LossyScale().x * 0.5f, reach - 1) << start->Owner().DebugName();
         EXPECT_NEAR(pool->GetTransform().Position().y, start->GetTransform().Position().y, 0.1f) << "on the ground";
     }
     EXPECT_GT(lights, 0);
+}
+
+// Walking up the street to the first light with the camera behind him, the hero stops as soon as the pool's near
+// rim has gone under his knees on the screen: there the quest starts.
+TEST_F(QuestsPlaytest, AHeroWhoStopsOnceTheLightsRimIsUnderHimStartsTheQuest) {
+    StartInWorld({1280, 720}, 1);
+    Qwest& first = Quest("FirstSteps");
+    Game::QwestStart* start = nullptr;
+    for (Game::QwestStart* found : Game().GetWorld().FindAll<Game::QwestStart>())
+        if (found->Owner().ActiveInHierarchy() && found->Qwest.lock().get() == &first) start = found;
+    ASSERT_NE(start, nullptr);
+    const Engine::Vec3 centre = start->GetTransform().Position();
+    const float pool = start->Owner().Find("Pool")->GetTransform().LossyScale().x * 0.5f;
+    const Engine::Vec3 spawn = player->GetTransform().Position();
+    PutHeroAt(centre + Engine::Math::Normalize(Engine::Vec3(spawn.x - centre.x, 0, spawn.z - centre.z)) * 8.0f);
+    Face(centre);
+    Frames(30);
+    Engine::Camera* camera = Engine::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    PressKey("W");
+    bool under = false, shot = false;
+    float flat = 8;
+    for (int frame = 0; frame < 400 && !under && !Hub().IsActive(first); ++frame) {
+        Frames(1);
+        const Engine::Vec3 hero = player->GetTransform().Position();
+        const Engine::Vec3 out(hero.x - centre.x, 0, hero.z - centre.z);
+        flat = Engine::Math::Length(out);
+        const Engine::Vec3 rim = centre + out / flat * pool;
+        under = camera->WorldToScreenPoint(rim).y <= camera->WorldToScreenPoint(hero + Engine::Vec3(0, 0.5f, 0)).y;
+        if (!shot && flat < 4) {
+            Screenshot("quest-light-ahead-of-the-hero");
+            shot = true;
+        }
+    }
+    ReleaseKey("W");
+    ASSERT_TRUE(under || Hub().IsActive(first)) << "he never came to the light";
+    EXPECT_TRUE(RunUntil([&] { return Hub().IsActive(first); }, std::chrono::seconds(2)))
+        << "he stopped " << flat << " m from the light's centre, its rim under him, and nothing started";
 }
 
 TEST_F(QuestsPlaytest, AWalkedPointCountsWhenTheHeroReachesItsLightAndThePinReadsTwoMetresOrLess) {

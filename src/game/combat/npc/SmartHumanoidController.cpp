@@ -129,6 +129,7 @@ void SmartHumanoidController::DeInit() {
     secondaryTargetInSightSensor.clear();
     // A pooled controller's next character starts without this one's grudges.
     personalTargets.clear();
+    heroProvokedAt_ = -1;
     IsFCKingManiac = templateManiac_;
     enemyTarget.Reset();
     attackEnemy = moveToDestination = false;
@@ -152,6 +153,19 @@ void SmartHumanoidController::OnNpcAnimatorMove() {
     if (AnimationController) AnimationController->ApplyRootMotion();
 }
 
+void SmartHumanoidController::OnStatusHit(HitEntity* attacker) {
+    if (dynamic_cast<Character::Player*>(attacker)) heroProvokedAt_ = Engine::Time::LevelTime();
+}
+
+// An officer's grudge against the hero is the law's, not his own: it lasts while the police want the hero, and
+// for a while after the officer took him on or was last hurt by him. Once the stars have faded he lets him go.
+bool SmartHumanoidController::LetsGoOfHero(const HitEntity& target) const {
+    if (!currentStatus || currentStatus->Faction != Faction::Police || target.Faction != Faction::Player) return false;
+    if (!FactionsManager::Exists()) return false;
+    if (FactionsManager::Instance().GetPlayerRelationsValue(Faction::Police) < 0) return false;
+    return Engine::Time::LevelTime() - heroProvokedAt_ > FactionsManager::PolliceAttentionTime;
+}
+
 bool SmartHumanoidController::PersonalFilter(const HitEntity* target) const {
     return target && target != currentStatus.Get() &&
            RelationOf(currentStatus ? currentStatus->Faction : Faction::NoneFaction, target->Faction) !=
@@ -167,7 +181,10 @@ bool SmartHumanoidController::SensedFilter(const HitEntity* target) const {
 void SmartHumanoidController::AddPersonalTarget(HitEntity* target) {
     if (!IsInited || !target || !currentStatus) return;
     if (RelationOf(currentStatus->Faction, target->Faction) == Relations::Friendly) return;
-    if (!Has(personalTargets, target)) personalTargets.emplace_back(target);
+    if (!Has(personalTargets, target)) {
+        personalTargets.emplace_back(target);
+        if (target->Faction == Faction::Player) heroProvokedAt_ = Engine::Time::LevelTime();
+    }
     AddTarget(target, false);
 }
 
@@ -411,6 +428,7 @@ void SmartHumanoidController::Scan(Targets& copy, int list, HitEntity*& best, fl
 }
 
 HitEntity* SmartHumanoidController::FindNearesEnemyTarget() {
+    std::erase_if(personalTargets, [&](const auto& e) { return e && LetsGoOfHero(*e); });
     if (personalTargets.empty() && targetInSightSensor.empty() && secondaryTargetInSightSensor.empty()) return nullptr;
     auto filtered = [&](const Targets& from, bool personal) {
         Targets copy;

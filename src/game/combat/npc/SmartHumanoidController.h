@@ -98,7 +98,8 @@ private:
     void UpdateEnemyLostState();
     bool SearchForTarget();
     void DropGunOnDeath();
-    void OnStatusHit(HitEntity*) {}
+    void OnStatusHit(HitEntity* attacker);
+    bool LetsGoOfHero(const HitEntity& target) const;
     bool PersonalFilter(const HitEntity* target) const;
     bool SensedFilter(const HitEntity* target) const;
     Engine::Vec3 TargetPoint(const HitEntity& target) const;
@@ -133,6 +134,7 @@ private:
     Engine::NavPath path;
     bool hasPath_ = false;
     bool templateManiac_ = false; ///< the authored flag, given back when the controller is put away
+    double heroProvokedAt_ = -1;  ///< level time the hero last hurt this character or was first taken on; -1 never
     SlowUpdateProc slowUpdateProc;
 };
 
