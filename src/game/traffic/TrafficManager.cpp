@@ -350,7 +350,7 @@ bool TrafficManager::SpawnVehicleAtPoint(int index) {
             if (const Engine::Vec3 leg = Engine::Vec3(corner.x - start.x, 0, corner.z - start.z);
                 Engine::Math::Length(leg) > SpawnLegReach) {
                 const float ahead = Engine::Math::Dot(Unit(leg), facing);
-                if (ahead >= SpawnLegAhead) break;
+                if (ahead >= SpawnLegAlong) break;
                 int along = -1;
                 float straightest = -2;
                 for (const RoadMapLink& exit : point.links)
@@ -358,6 +358,12 @@ bool TrafficManager::SpawnVehicleAtPoint(int index) {
                             Engine::Math::Dot(Unit(leg), Unit(map[size_t(exit.index)].Point - point.Point));
                         turn > straightest)
                         straightest = turn, along = exit.index;
+                // Where the way leaves the streets at a slant that no street here runs along, a car coming out at
+                // full speed overran the turn by thirty metres onto the canal's bank and stood there by the water.
+                if (ahead >= SpawnLegAhead) {
+                    if (straightest < SpawnLegAlong) return false;
+                    break;
+                }
                 const int chosen = lane;
                 const Engine::Vec3 chosenStart = start, chosenEnd = end;
                 lane = -1;
