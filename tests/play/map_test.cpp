@@ -191,6 +191,42 @@ TEST_F(MapPlaytest, ANewGameShowsAStartMarkOnlyForEachQuestThatCanBeTaken) {
     EXPECT_EQ(seen, int(expected.size()));
 }
 
+// A station's M never hides where the player is sent: a quest's start mark lying on a station's on the full
+// map is drawn over it, and so is a waypoint dropped on the station.
+TEST_F(MapPlaytest, AQuestsStartMarkAndAWaypointShowOverAStationTheyLieOn) {
+    StartInWorld({1280, 720}, 3);
+    Game::GameEventManager* hub = Game::GameEventManager::Instance();
+    ASSERT_TRUE(hub);
+    const auto& stations = Game::Metro::MetroManager::Instance().Metros;
+    Tap("MiniMapButton");
+    Frames(3);
+    // Both shapes fill about 0.85 of their square.
+    auto overlap = [](SceneObject& a, SceneObject& b) {
+        float reach = 0.85f * 0.5f * (a.GetTransform().LocalScale().x + b.GetTransform().LocalScale().x);
+        return glm::distance(Flat(a.GetTransform().Position()), Flat(b.GetTransform().Position())) < reach;
+    };
+    int covered = 0;
+    for (Game::Qwest* qwest : hub->availableQwests)
+        for (const auto& station : stations) {
+            SceneObject* start = qwest->MarkForMiniMap->Icon();
+            SceneObject* letter = station->MetroMark->Icon();
+            ASSERT_TRUE(start && letter);
+            if (!overlap(*start, *letter)) continue;
+            ++covered;
+            EXPECT_GT(start->GetTransform().Position().y, letter->GetTransform().Position().y)
+                << qwest->Name << " lies under " << station->Owner().Name();
+        }
+    ASSERT_GT(covered, 0) << "some quest starts beside a station";
+
+    Game::Metro::Metro& station = *stations[0];
+    TapAt(MapPointOf(station.GetTransform().Position()));
+    ASSERT_TRUE(Map().UserMark->ActiveSelf());
+    SceneObject* waypoint = Map().UserMark->Get<MarkForMiniMap>()->Icon();
+    ASSERT_TRUE(waypoint && overlap(*waypoint, *station.MetroMark->Icon())) << "the waypoint lies on the station";
+    EXPECT_GT(waypoint->GetTransform().Position().y, station.MetroMark->Icon()->GetTransform().Position().y);
+    Screenshot("map_full_quest_by_station");
+}
+
 // The map's key works both ways, as the corner map's tap opens and the close button shuts: a player who opened
 // the map with M closes it with M, and it does not open again in the same press.
 TEST_F(MapPlaytest, TheMapKeyOpensTheFullMapAndClosesItAgain) {
