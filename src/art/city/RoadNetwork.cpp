@@ -293,26 +293,33 @@ bool RoadNetworkHasTurningRoom(const CityDescription& city, const RoadGraph& gra
     return RoadNetworkTurningHead(city, graph, node).has_value();
 }
 
+// Offers each dead end in turn to `change`, which tells whether it changed the graph; after a change the ends are
+// looked at again from the first, until a round changes nothing.
+template <typename Change>
+void RoadNetworkChangeDeadEnds(RoadGraph& graph, Change change) {
+    bool changed = true;
+    while (changed) {
+        changed = false;
+        Reindex(graph);
+        for (size_t n = 0; n < graph.Nodes.size() && !changed; ++n)
+            if (graph.Incident[n].size() == 1) changed = change(n);
+    }
+}
+
 // An avenue that runs on a few metres past its last corner to an end with no room to turn, where the coast cuts it,
 // leaves a stub that cars drive into only to turn back in the lane: the avenue turns into the cross street there.
 void RemoveAvenueStubsPastACorner(const CityDescription& city, RoadGraph& graph) {
     constexpr float LongestAvenueStub = 20; ///< metres
-    bool removed = true;
-    while (removed) {
-        removed = false;
-        Reindex(graph);
-        for (size_t n = 0; n < graph.Nodes.size() && !removed; ++n) {
-            if (graph.Incident[n].size() != 1) continue;
-            const int e = graph.Incident[n][0];
-            const RoadEdge& edge = graph.Edges[size_t(e)];
-            const int corner = graph.Other(edge, int(n));
-            if (edge.Road < 0 || graph.Length(edge) >= LongestAvenueStub ||
-                graph.Incident[size_t(corner)].size() != 3 || RoadNetworkHasTurningRoom(city, graph, int(n)))
-                continue;
-            graph.Edges.erase(graph.Edges.begin() + std::ptrdiff_t(e));
-            removed = true;
-        }
-    }
+    RoadNetworkChangeDeadEnds(graph, [&](size_t n) {
+        const int e = graph.Incident[n][0];
+        const RoadEdge& edge = graph.Edges[size_t(e)];
+        const int corner = graph.Other(edge, int(n));
+        if (edge.Road < 0 || graph.Length(edge) >= LongestAvenueStub || graph.Incident[size_t(corner)].size() != 3 ||
+            RoadNetworkHasTurningRoom(city, graph, int(n)))
+            return false;
+        graph.Edges.erase(graph.Edges.begin() + std::ptrdiff_t(e));
+        return true;
+    });
 }
 
 // Whether a new street from `from` to `to` lies on dry land clear of the beach, with its pavements out of the water,
@@ -378,69 +385,63 @@ void RoadNetworkRoundTheJoin(RoadGraph& graph, int end, Vec2 streetFrom, Vec2 to
 // street that open land leads to, ahead of it or round a corner: cars and walkers take that ground anyway, and a
 // street that stops in the open leaves the road map blind to a way that everyone can see.
 void JoinLooseEnds(const CityDescription& city, RoadGraph& graph) {
-    bool joined = true;
-    while (joined) {
-        joined = false;
-        Reindex(graph);
-        for (size_t n = 0; n < graph.Nodes.size() && !joined; ++n) {
-            if (graph.Incident[n].size() != 1) continue;
-            const int own = graph.Incident[n][0];
-            const RoadEdge street = graph.Edges[size_t(own)];
-            const Vec2 at = graph.Nodes[n], out = Unit2(at - graph.Nodes[size_t(graph.Other(street, int(n)))]);
-            if (street.Bridge || RoadNetworkHasTurningRoom(city, graph, int(n))) continue;
-            float best = JoinReach;
-            int target = -1;
-            Vec2 to{0};
-            for (size_t e = 0; e < graph.Edges.size(); ++e) {
-                if (int(e) == own) continue;
-                const RoadEdge& edge = graph.Edges[e];
-                const Vec2 a = graph.Nodes[size_t(edge.A)], b = graph.Nodes[size_t(edge.B)];
-                float along;
-                DistanceToSegment(at, a, b, &along);
-                // Where the nearest point lies close to an end of the street, the join meets that end.
-                Vec2 q = a + (b - a) * along;
-                if (Length2(q - a) < MergeDistance) q = a;
-                if (Length2(q - b) < MergeDistance) q = b;
-                const float length = Length2(q - at);
-                if (length < 1) continue;
-                const float ahead = Dot2((q - at) / length, out);
-                const float cost = length * (1 + JoinTurnCost * (1 - ahead));
-                if (ahead < -1e-3f || cost >= best) continue;
-                if (!RoadNetworkOpenWay(city, graph, at, q, street.HalfWidth, own, int(e))) continue;
-                best = cost;
-                target = int(e);
-                to = q;
-            }
-            if (target < 0) continue;
-            RoadEdge& edge = graph.Edges[size_t(target)];
-            int meet = Length2(to - graph.Nodes[size_t(edge.A)]) < 1e-3f   ? edge.A
-                       : Length2(to - graph.Nodes[size_t(edge.B)]) < 1e-3f ? edge.B
-                                                                           : -1;
-            if (meet < 0) {
-                graph.Nodes.push_back(to);
-                meet = int(graph.Nodes.size() - 1);
-                RoadEdge rest = edge;
-                rest.A = meet;
-                edge.B = meet;
-                graph.Edges.push_back(rest);
-            }
-            RoadEdge join = street;
-            join.A = int(n);
-            join.B = meet;
-            join.Road = -1;
-            // The new stretch keeps the limit of the district it runs through.
-            const Vec2 middle = (at + to) * 0.5f;
-            for (size_t d = 0; d < city.Districts.size(); ++d)
-                if (city.Districts[d].Streets.Spacing > 0 && PointInPolygon(middle, city.Districts[d].Area)) {
-                    join.District = int(d);
-                    join.SpeedLimit = city.Districts[d].Streets.SpeedLimit;
-                    break;
-                }
-            RoadNetworkRoundTheJoin(graph, int(n), graph.Nodes[size_t(graph.Other(street, int(n)))], to, join);
-            graph.Edges.push_back(join);
-            joined = true;
+    RoadNetworkChangeDeadEnds(graph, [&](size_t n) {
+        const int own = graph.Incident[n][0];
+        const RoadEdge street = graph.Edges[size_t(own)];
+        const Vec2 at = graph.Nodes[n], out = Unit2(at - graph.Nodes[size_t(graph.Other(street, int(n)))]);
+        if (street.Bridge || RoadNetworkHasTurningRoom(city, graph, int(n))) return false;
+        float best = JoinReach;
+        int target = -1;
+        Vec2 to{0};
+        for (size_t e = 0; e < graph.Edges.size(); ++e) {
+            if (int(e) == own) continue;
+            const RoadEdge& edge = graph.Edges[e];
+            const Vec2 a = graph.Nodes[size_t(edge.A)], b = graph.Nodes[size_t(edge.B)];
+            float along;
+            DistanceToSegment(at, a, b, &along);
+            // Where the nearest point lies close to an end of the street, the join meets that end.
+            Vec2 q = a + (b - a) * along;
+            if (Length2(q - a) < MergeDistance) q = a;
+            if (Length2(q - b) < MergeDistance) q = b;
+            const float length = Length2(q - at);
+            if (length < 1) continue;
+            const float ahead = Dot2((q - at) / length, out);
+            const float cost = length * (1 + JoinTurnCost * (1 - ahead));
+            if (ahead < -1e-3f || cost >= best) continue;
+            if (!RoadNetworkOpenWay(city, graph, at, q, street.HalfWidth, own, int(e))) continue;
+            best = cost;
+            target = int(e);
+            to = q;
         }
-    }
+        if (target < 0) return false;
+        RoadEdge& edge = graph.Edges[size_t(target)];
+        int meet = Length2(to - graph.Nodes[size_t(edge.A)]) < 1e-3f   ? edge.A
+                   : Length2(to - graph.Nodes[size_t(edge.B)]) < 1e-3f ? edge.B
+                                                                       : -1;
+        if (meet < 0) {
+            graph.Nodes.push_back(to);
+            meet = int(graph.Nodes.size() - 1);
+            RoadEdge rest = edge;
+            rest.A = meet;
+            edge.B = meet;
+            graph.Edges.push_back(rest);
+        }
+        RoadEdge join = street;
+        join.A = int(n);
+        join.B = meet;
+        join.Road = -1;
+        // The new stretch keeps the limit of the district it runs through.
+        const Vec2 middle = (at + to) * 0.5f;
+        for (size_t d = 0; d < city.Districts.size(); ++d)
+            if (city.Districts[d].Streets.Spacing > 0 && PointInPolygon(middle, city.Districts[d].Area)) {
+                join.District = int(d);
+                join.SpeedLimit = city.Districts[d].Streets.SpeedLimit;
+                break;
+            }
+        RoadNetworkRoundTheJoin(graph, int(n), graph.Nodes[size_t(graph.Other(street, int(n)))], to, join);
+        graph.Edges.push_back(join);
+        return true;
+    });
 }
 
 // Streets that meet at a sharp angle leave no room for a pavement corner between them: the lesser of the
