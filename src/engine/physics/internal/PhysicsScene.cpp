@@ -9,7 +9,9 @@
 #include "engine/scene/World.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+#include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <LinearMath/btAlignedAllocator.h>
 
 #include <algorithm>
@@ -154,9 +156,54 @@ bool ChildPairCollides(const btCollisionShape* a, const btCollisionShape* b) {
     return scene->Matrix.Collide(stateA->Layer, stateB->Layer);
 }
 
+/// A floor triangle (its front facing up) that a body has sunk into past its middle pushes it further down, out
+/// of its back face: a limb pressed into the street by its joint went through and swung under it for good. The
+/// street has nothing under it to stand on, so a floor's contact always pushes up, by as deep as the body has
+/// sunk below it.
+void KeepAboveFloors(btManifoldPoint& point, const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b) {
+    const bool floorIsB = b->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE;
+    if (!floorIsB && a->getCollisionShape()->getShapeType() != TRIANGLE_SHAPE_PROXYTYPE) return;
+    const btCollisionObjectWrapper& floor = floorIsB ? *b : *a;
+    const btCollisionObjectWrapper& other = floorIsB ? *a : *b;
+    if (!other.getCollisionShape()->isConvex()) return;
+    const auto& triangle = *static_cast<const btTriangleShape*>(floor.getCollisionShape());
+    const btVector3* corners = triangle.m_vertices1;
+    btVector3 up = floor.getWorldTransform().getBasis() * (corners[1] - corners[0]).cross(corners[2] - corners[0]);
+    if (up.length2() < 1e-12f) return;
+    up.normalize();
+    constexpr float FloorUp = 0.7f; // the least upward part of a floor's front
+    if (up.y() < FloorUp) return;
+    const btVector3 wanted = floorIsB ? up : -up; // the normal points from B to A
+    if (point.m_normalWorldOnB.dot(wanted) >= 0) return;
+    point.m_normalWorldOnB = wanted;
+    // The body's lowest point below the floor's plane, and the spot on the plane above it.
+    const btTransform& pose = other.getWorldTransform();
+    const auto& convex = *static_cast<const btConvexShape*>(other.getCollisionShape());
+    const btVector3 lowest = pose * convex.localGetSupportingVertex(pose.getBasis().transpose() * -up);
+    const float depth = (lowest - floor.getWorldTransform() * corners[0]).dot(up);
+    constexpr float DeepestKept = 0.5f; // m; deeper than this, the body is below the floor, not in it
+    if (depth >= 0 || depth < -DeepestKept) return;
+    const btVector3 onFloor = lowest - up * depth;
+    const btVector3& onA = floorIsB ? lowest : onFloor;
+    const btVector3& onB = floorIsB ? onFloor : lowest;
+    point.m_positionWorldOnA = onA;
+    point.m_positionWorldOnB = onB;
+    point.m_localPointA = a->getCollisionObject()->getWorldTransform().invXform(onA);
+    point.m_localPointB = b->getCollisionObject()->getWorldTransform().invXform(onB);
+    point.m_distance1 = depth;
+}
+
 /// Gives each new or refreshed contact point the materials of the two colliders that touch.
-bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
-                      const btCollisionObjectWrapper* b, int, int) {
+/// A body lying across the seam of two triangles in one plane met the edge between them as a ridge, its contact
+/// tilted off the plane, and its limbs went on being knocked about while it lay still: a point on a triangle
+/// takes the plane's normal unless the mesh really bends there.
+bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* a, int partA, int indexA,
+                      const btCollisionObjectWrapper* b, int partB, int indexB) {
+    KeepAboveFloors(point, a, b);
+    if (b->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE)
+        btAdjustInternalEdgeContacts(point, b, a, partB, indexB);
+    else if (a->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE)
+        btAdjustInternalEdgeContacts(point, a, b, partA, indexA);
     ColliderState* stateA = PhysicsScene::ColliderOfShape(a->getCollisionShape());
     ColliderState* stateB = PhysicsScene::ColliderOfShape(b->getCollisionShape());
     const PhysicsMaterial& ma = stateA ? stateA->Owner->EffectiveMaterial() : PhysicsMaterial::Default();
@@ -187,6 +234,7 @@ struct BodyIslands final : btSimulationIslandManager {
         });
         for (size_t i = 0; i < Moving.size(); ++i) Moving[i]->setIslandTag(int(i));
         initUnionFind(int(Moving.size()));
+        SortTouches(*dispatcher);
         // Bodies share an island only where they touch. Bullet joins any two whose boxes overlap, so a car
         // driving past a parked one, or a person walking by a body lying in the street, kept it awake for as
         // long as their boxes met.
@@ -198,6 +246,28 @@ struct BodyIslands final : btSimulationIslandManager {
                 getUnionFind().unite(a.getIslandTag(), b.getIslandTag());
         }
         (void)world;
+    }
+    /// The touches are solved in the dispatcher's order, which follows how the broadphase came upon each pair: it
+    /// changes with every collider in the world, so how a body settled turned on streets a sector away. They are
+    /// put in the order of the two objects' places in the world's list instead, which the broadphase leaves be.
+    /// By insertion, which keeps the touches of the same two objects (a compound's parts on one mesh) in the
+    /// order they came and allocates nothing; the list is in order from the last step but for new touches at
+    /// its end and the last one moved into a released one's place, so a step moves few of them.
+    static void SortTouches(btDispatcher& dispatcher) {
+        const int count = dispatcher.getNumManifolds();
+        btPersistentManifold** touches = dispatcher.getInternalManifoldPointer();
+        auto objects = [](const btPersistentManifold* touch) {
+            const int a = touch->getBody0()->getWorldArrayIndex(), b = touch->getBody1()->getWorldArrayIndex();
+            return std::pair(std::min(a, b), std::max(a, b));
+        };
+        for (int i = 1; i < count; ++i) {
+            btPersistentManifold* touch = touches[i];
+            const auto key = objects(touch);
+            int j = i;
+            for (; j > 0 && key < objects(touches[j - 1]); --j) touches[j] = touches[j - 1];
+            touches[j] = touch;
+        }
+        for (int i = 0; i < count; ++i) touches[i]->m_index1a = i; // where the dispatcher looks to release it
     }
     void storeIslandActivationState(btCollisionWorld*) override {
         for (const auto& state : *Bodies) {
