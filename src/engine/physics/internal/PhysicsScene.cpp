@@ -156,36 +156,52 @@ bool ChildPairCollides(const btCollisionShape* a, const btCollisionShape* b) {
     return scene->Matrix.Collide(stateA->Layer, stateB->Layer);
 }
 
-/// A floor triangle (its front facing up) that a body has sunk into past its middle pushes it further down, out
-/// of its back face: a limb pressed into the street by its joint went through and swung under it for good. The
-/// street has nothing under it to stand on, so a floor's contact always pushes up, by as deep as the body has
-/// sunk below it.
-void KeepAboveFloors(btManifoldPoint& point, const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b) {
-    const bool floorIsB = b->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE;
-    if (!floorIsB && a->getCollisionShape()->getShapeType() != TRIANGLE_SHAPE_PROXYTYPE) return;
-    const btCollisionObjectWrapper& floor = floorIsB ? *b : *a;
-    const btCollisionObjectWrapper& other = floorIsB ? *a : *b;
-    if (!other.getCollisionShape()->isConvex()) return;
-    const auto& triangle = *static_cast<const btTriangleShape*>(floor.getCollisionShape());
-    const btVector3* corners = triangle.m_vertices1;
-    btVector3 up = floor.getWorldTransform().getBasis() * (corners[1] - corners[0]).cross(corners[2] - corners[0]);
-    if (up.length2() < 1e-12f) return;
-    up.normalize();
+/// A triangle of a floor (its front facing up) touched by a convex collider.
+struct FloorTouch {
+    const btCollisionObjectWrapper* Floor = nullptr;
+    const btCollisionObjectWrapper* Other = nullptr;
+    bool FloorIsB = false;
+    btVector3 Up{0, 1, 0};
+    int Part = 0, Index = 0;
+};
+
+bool FindFloorTouch(const btCollisionObjectWrapper* a, int partA, int indexA, const btCollisionObjectWrapper* b,
+                    int partB, int indexB, FloorTouch& touch) {
+    touch.FloorIsB = b->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE;
+    if (!touch.FloorIsB && a->getCollisionShape()->getShapeType() != TRIANGLE_SHAPE_PROXYTYPE) return false;
+    touch.Floor = touch.FloorIsB ? b : a;
+    touch.Other = touch.FloorIsB ? a : b;
+    touch.Part = touch.FloorIsB ? partB : partA;
+    touch.Index = touch.FloorIsB ? indexB : indexA;
+    if (!touch.Other->getCollisionShape()->isConvex()) return false;
+    const btVector3* corners = static_cast<const btTriangleShape*>(touch.Floor->getCollisionShape())->m_vertices1;
+    touch.Up = touch.Floor->getWorldTransform().getBasis() * (corners[1] - corners[0]).cross(corners[2] - corners[0]);
+    if (touch.Up.length2() < 1e-12f) return false;
+    touch.Up.normalize();
     constexpr float FloorUp = 0.7f; // the least upward part of a floor's front
-    if (up.y() < FloorUp) return;
-    const btVector3 wanted = floorIsB ? up : -up; // the normal points from B to A
+    return touch.Up.y() >= FloorUp;
+}
+
+/// A floor that a body has sunk into past its middle pushes it further down, out of its back face: a limb
+/// pressed into the street by its joint went through and swung under it for good. The street has nothing under
+/// it to stand on, so a floor's contact always pushes up, by as deep as the body has sunk below it.
+void KeepAboveTheFloor(btManifoldPoint& point, const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                       const FloorTouch& touch) {
+    const btVector3& up = touch.Up;
+    const btVector3 wanted = touch.FloorIsB ? up : -up; // the normal points from B to A
     if (point.m_normalWorldOnB.dot(wanted) >= 0) return;
     point.m_normalWorldOnB = wanted;
     // The body's lowest point below the floor's plane, and the spot on the plane above it.
-    const btTransform& pose = other.getWorldTransform();
-    const auto& convex = *static_cast<const btConvexShape*>(other.getCollisionShape());
+    const btTransform& pose = touch.Other->getWorldTransform();
+    const auto& convex = *static_cast<const btConvexShape*>(touch.Other->getCollisionShape());
     const btVector3 lowest = pose * convex.localGetSupportingVertex(pose.getBasis().transpose() * -up);
-    const float depth = (lowest - floor.getWorldTransform() * corners[0]).dot(up);
+    const btVector3& corner = static_cast<const btTriangleShape*>(touch.Floor->getCollisionShape())->m_vertices1[0];
+    const float depth = (lowest - touch.Floor->getWorldTransform() * corner).dot(up);
     constexpr float DeepestKept = 0.5f; // m; deeper than this, the body is below the floor, not in it
     if (depth >= 0 || depth < -DeepestKept) return;
     const btVector3 onFloor = lowest - up * depth;
-    const btVector3& onA = floorIsB ? lowest : onFloor;
-    const btVector3& onB = floorIsB ? onFloor : lowest;
+    const btVector3& onA = touch.FloorIsB ? lowest : onFloor;
+    const btVector3& onB = touch.FloorIsB ? onFloor : lowest;
     point.m_positionWorldOnA = onA;
     point.m_positionWorldOnB = onB;
     point.m_localPointA = a->getCollisionObject()->getWorldTransform().invXform(onA);
@@ -194,16 +210,17 @@ void KeepAboveFloors(btManifoldPoint& point, const btCollisionObjectWrapper* a, 
 }
 
 /// Gives each new or refreshed contact point the materials of the two colliders that touch.
-/// A body lying across the seam of two triangles in one plane met the edge between them as a ridge, its contact
-/// tilted off the plane, and its limbs went on being knocked about while it lay still: a point on a triangle
-/// takes the plane's normal unless the mesh really bends there.
 bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* a, int partA, int indexA,
                       const btCollisionObjectWrapper* b, int partB, int indexB) {
-    KeepAboveFloors(point, a, b);
-    if (b->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE)
-        btAdjustInternalEdgeContacts(point, b, a, partB, indexB);
-    else if (a->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE)
-        btAdjustInternalEdgeContacts(point, a, b, partA, indexA);
+    if (FloorTouch floor; FindFloorTouch(a, partA, indexA, b, partB, indexB, floor)) {
+        KeepAboveTheFloor(point, a, b, floor);
+        // A body lying across the seam of two floor triangles in one plane met the edge between them as a
+        // ridge, its contact tilted off the plane, and its limbs went on being knocked about while it lay still.
+        // A body kept upright (the hero, a walker) stands on its own contacts and is left as it was.
+        const BodyState* body = PhysicsScene::BodyOf(floor.Other->getCollisionObject());
+        if (body && body->Owner->Locks() == RotationLocks{})
+            btAdjustInternalEdgeContacts(point, floor.Floor, floor.Other, floor.Part, floor.Index);
+    }
     ColliderState* stateA = PhysicsScene::ColliderOfShape(a->getCollisionShape());
     ColliderState* stateB = PhysicsScene::ColliderOfShape(b->getCollisionShape());
     const PhysicsMaterial& ma = stateA ? stateA->Owner->EffectiveMaterial() : PhysicsMaterial::Default();
