@@ -280,7 +280,8 @@ protected:
     /// looking along the view.
     const Game::Vehicle::PlayerIKTargets* SitIn(Game::Vehicle::DrivableVehicle& vehicle) {
         GetInto(vehicle);
-        Seconds(2.5); // the get-in clip ends, then the limbs take hold over half a second
+        if (HasFatalFailure()) return nullptr; // never seated: there are no controls to look at
+        Seconds(2.5);                          // the get-in clip ends, then the limbs take hold over half a second
         const Game::Vehicle::PlayerIKTargets& seat = vehicle.Controller()->Specific()->ikTargets;
         ExpectOnTheControls(seat);
         ExpectReachingForward(seat);
