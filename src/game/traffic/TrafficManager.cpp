@@ -335,6 +335,49 @@ bool TrafficManager::SpawnVehicleAtPoint(int index) {
     const bool tookDrawnWay = lane < 0 && destination != drawn;
     if (tookDrawnWay) findClearLane(destination = drawn);
     if (lane < 0) return false;
+    Engine::Vec3 facing = Unit(end - start);
+    if (chaseAgent && !tookDrawnWay) {
+        // At a dead end of the road map whose street goes on unmapped, or where its way on the ground leaves the
+        // streets, a chasing car came out at full speed facing away from the way it then drives, ran into the far
+        // end of the street and spent twenty seconds turning round there; and turned round at a crossroad whose
+        // way ran down the side street, it shot across the crossing at full speed and lost ten seconds coming
+        // back. Its first leg running off the lane, it comes out on the lane of the exit that leg runs along; with
+        // that lane not clear, or at a dead end, a leg turning back turns it round along the street. The way is
+        // found before the car is put down, so that it does not lead round the car itself.
+        const Engine::NavPath way =
+            Engine::Navigation::FindPath(start, hero, chaseAgent->AreaMask, chaseAgent->AreaCosts);
+        for (const Engine::Vec3& corner : way.Corners)
+            if (const Engine::Vec3 leg = Engine::Vec3(corner.x - start.x, 0, corner.z - start.z);
+                Engine::Math::Length(leg) > SpawnLegReach) {
+                const float ahead = Engine::Math::Dot(Unit(leg), facing);
+                if (ahead >= SpawnLegAlong) break;
+                int along = -1;
+                float straightest = -2;
+                for (const RoadMapLink& exit : point.links)
+                    if (const float turn =
+                            Engine::Math::Dot(Unit(leg), Unit(map[size_t(exit.index)].Point - point.Point));
+                        turn > straightest)
+                        straightest = turn, along = exit.index;
+                // Where the way leaves the streets at a slant that no street here runs along, a car coming out at
+                // full speed overran the turn by thirty metres onto the canal's bank and stood there by the water.
+                if (ahead >= SpawnLegAhead) {
+                    if (straightest < SpawnLegAlong) return false;
+                    break;
+                }
+                const int chosen = lane;
+                const Engine::Vec3 chosenStart = start, chosenEnd = end;
+                lane = -1;
+                if (along >= 0 && along != destination) findClearLane(along);
+                if (lane >= 0) {
+                    destination = along;
+                    facing = Unit(end - start);
+                } else {
+                    lane = chosen, start = chosenStart, end = chosenEnd;
+                    if (ahead < -SpawnTurnBack) facing = -facing;
+                }
+                break;
+            }
+    }
 
     PoolManager& pool = PoolManager::Instance();
     Engine::SceneObject& vehicleObject = pool.GetFromPool(prefab->Owner(), start, Engine::Math::Identity);
@@ -407,21 +450,6 @@ bool TrafficManager::SpawnVehicleAtPoint(int index) {
         if (driverObjectRef && driverObjectRef->GetTransform().Parent() == &car.GetTransform() && PoolManager::Exists())
             PoolManager::Instance().ReturnToPool(driverObjectRef.Get());
     });
-    Engine::Vec3 facing = Unit(end - start);
-    if (autopilot && autopilot->NavMeshAgent && !tookDrawnWay) {
-        // At a dead end of the road map whose street goes on unmapped, or where its way on the ground leaves the
-        // streets, a chasing car came out at full speed facing away from the way it then drives, ran into the far
-        // end of the street and spent twenty seconds turning round there. Its first leg turning back from the
-        // lane, it comes out facing the other way along the street.
-        const Engine::NavAgent& agent = *autopilot->NavMeshAgent;
-        const Engine::NavPath way = Engine::Navigation::FindPath(start, hero, agent.AreaMask, agent.AreaCosts);
-        for (const Engine::Vec3& corner : way.Corners)
-            if (const Engine::Vec3 leg = Engine::Vec3(corner.x - start.x, 0, corner.z - start.z);
-                Engine::Math::Length(leg) > SpawnLegReach) {
-                if (Engine::Math::Dot(Unit(leg), facing) < -SpawnTurnBack) facing = -facing;
-                break;
-            }
-    }
     vehicleObject.GetTransform().SetRotation(Engine::Math::LookRotation(facing, {0, 1, 0}));
     if (robotDriver) {
         if (Vehicle::VehicleStatus* status = vehicle->GetVehicleStatus())

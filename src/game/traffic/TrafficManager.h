@@ -41,8 +41,10 @@ public:
     static constexpr float StartDelay = 10;   ///< seconds after loading before traffic starts
     static constexpr float TickPeriod = 0.5f; ///< seconds between spawn tries
     static constexpr int TransformersCap = 3;
-    static constexpr float SpawnLegReach = 3;    ///< metres to the first corner of a chasing car's way counted
+    static constexpr float SpawnLegReach = 10;   ///< metres to the first corner of a chasing car's way counted
     static constexpr float SpawnTurnBack = 0.1f; ///< cosine: a first leg further back than about 95° from the lane
+    static constexpr float SpawnLegAhead = 0.2f; ///< cosine: a first leg more than about 80° off the lane leaves it
+    static constexpr float SpawnLegAlong = 0.7f; ///< cosine: a first leg within about 45° of a street runs along it
 
     Engine::LayerMask CollisionDetectionLayes;
     float RoadLineSize = 3;                                      ///< metres, one vehicle lane
