@@ -278,9 +278,10 @@ protected:
     }
     /// Gets in and waits until the limbs have taken hold: each hand and foot on its control, and the spine
     /// looking along the view.
-    const Game::Vehicle::PlayerIKTargets* SitIn(Game::Vehicle::DrivableVehicle& vehicle) {
-        GetInto(vehicle);
-        Seconds(2.5); // the get-in clip ends, then the limbs take hold over half a second
+    const Game::Vehicle::PlayerIKTargets* SitIn(Game::Vehicle::DrivableVehicle& vehicle, float metres = 3) {
+        GetInto(vehicle, metres);
+        if (HasFatalFailure()) return nullptr; // never seated: there are no controls to look at
+        Seconds(2.5);                          // the get-in clip ends, then the limbs take hold over half a second
         const Game::Vehicle::PlayerIKTargets& seat = vehicle.Controller()->Specific()->ikTargets;
         ExpectOnTheControls(seat);
         ExpectReachingForward(seat);
@@ -412,7 +413,9 @@ TEST_P(CarSeatTable, TheHeroHoldsTheWheelWithBothHandsAndRestsHisFeetOnThePedals
             },
             std::chrono::seconds(5));
     ASSERT_NE(car, nullptr) << "no " << model << " parked in the city";
-    const Game::Vehicle::PlayerIKTargets* seat = SitIn(*car);
+    // Close by the door: three metres out into a narrow street, the middle of a car parked across it can lie
+    // nearer than a wide van's own, and that car is the one offered.
+    const Game::Vehicle::PlayerIKTargets* seat = SitIn(*car, 1.5f);
     ASSERT_FALSE(HasFatalFailure());
     LookAt(seat->RightHand->Position(), car->GetTransform(), {-0.3f, 0.35f, 0.6f}, "ik-seat-" + model + "-hands");
     LookAt(seat->SkeletonHipsTarget->Position() + car->GetTransform().Up() * 0.35f, car->GetTransform(),

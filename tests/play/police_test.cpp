@@ -1104,7 +1104,8 @@ TEST_P(OfficerKillPlaytest, BringsAPoliceCarToTheHeroByTheStreets) {
         std::chrono::seconds(within));
     ASSERT_TRUE(chase) << "no police car was sent";
     EXPECT_FALSE(drowned) << "the police car drove into the water";
-    EXPECT_TRUE(came && !drowned) << "the police car never reached the hero";
+    const Vec3 at = chase && chase->Vehicle() ? chase->Vehicle()->GetTransform().Position() : Vec3(0);
+    EXPECT_TRUE(came && !drowned) << "the police car never reached the hero; it stands at " << at.x << ", " << at.z;
 }
 
 // A new player's first crime on the start square: he kills an officer there, and a car comes for him from wherever

@@ -453,8 +453,8 @@ TEST_F(TrafficPlaytest, ACarThatDrivesIntoADeadEndTurnsRoundInItsHeadAndKeepsToT
     ASSERT_TRUE(Art::City::CityDescription::Load("city/Island", description));
     const Art::City::CityLayout city = Art::City::BuildLayout(description);
     ASSERT_FALSE(city.Roads.Heads.empty());
-    // The round end of each dead end tried: two turning heads, the bare end of the street by the beach, and the
-    // short one off the crossing in Depot, where a car wedged itself stepping round.
+    // The round end of each dead end tried: two turning heads, and of the ends by the beach that have none the
+    // longest street and the shortest, a stub off a crossing, where a car wedged itself stepping round.
     struct End {
         int node;
         Vec2 centre, into;
@@ -463,17 +463,21 @@ TEST_F(TrafficPlaytest, ACarThatDrivesIntoADeadEndTurnsRoundInItsHeadAndKeepsToT
     std::vector<End> ends;
     for (const Art::City::TurningHead& head : {city.Roads.Heads.front(), city.Roads.Heads.back()})
         ends.push_back({head.Node, head.Centre, head.Into, head.Radius});
-    for (const Vec2 near : {Vec2(345, -90), Vec2(-345, -150)}) {
-        int bare = -1;
-        for (size_t n = 0; n < city.Roads.Nodes.size(); ++n)
-            if (city.Roads.Incident[n].size() == 1 && !city.Roads.HeadAt(int(n)) &&
-                glm::length(city.Roads.Nodes[n] - near) < 10)
-                bare = int(n);
-        ASSERT_GE(bare, 0) << "no dead end without a head near " << near.x << ", " << near.y;
-        const Art::City::RoadEdge& edge = city.Roads.Edges[size_t(city.Roads.Incident[size_t(bare)][0])];
-        const Vec2 at = city.Roads.Nodes[size_t(bare)];
+    std::vector<std::pair<float, int>> bare;
+    for (size_t n = 0; n < city.Roads.Nodes.size(); ++n) {
+        if (city.Roads.Incident[n].size() != 1 || city.Roads.HeadAt(int(n)) ||
+            Art::City::DistanceToPolygonEdge(city.Roads.Nodes[n], description.Coast) > description.BeachWidth + 12)
+            continue;
+        const Art::City::RoadEdge& edge = city.Roads.Edges[size_t(city.Roads.Incident[n][0])];
+        if (!edge.Bridge) bare.emplace_back(city.Roads.Length(edge), int(n));
+    }
+    ASSERT_GE(bare.size(), 2u) << "no dead ends without a head by the beach";
+    std::sort(bare.begin(), bare.end());
+    for (const int end : {bare.back().second, bare.front().second}) {
+        const Art::City::RoadEdge& edge = city.Roads.Edges[size_t(city.Roads.Incident[size_t(end)][0])];
+        const Vec2 at = city.Roads.Nodes[size_t(end)];
         ends.push_back(
-            {bare, at, glm::normalize(city.Roads.Nodes[size_t(city.Roads.Other(edge, bare))] - at), edge.HalfWidth});
+            {end, at, glm::normalize(city.Roads.Nodes[size_t(city.Roads.Other(edge, end))] - at), edge.HalfWidth});
     }
     StartInWorld({1280, 720}, 0.5);
     TrafficManager& traffic = Traffic();
@@ -512,7 +516,8 @@ TEST_F(TrafficPlaytest, ACarThatDrivesIntoADeadEndTurnsRoundInItsHeadAndKeepsToT
                 if (!driver || !held) return true;
                 const Vec3 at = car.GetTransform().Position();
                 ++frames;
-                off += !city.Roads.OnCarriageway({at.x, at.z});
+                // Where the street into the end leaves a bend, the car is set down off the kerb 2 m before its lane.
+                off += glm::length(Vec2(at.x, at.z) - head.centre) < 30 && !city.Roads.OnCarriageway({at.x, at.z});
                 turned = turned || driver->FromPoint() == end;
                 if (turned && !pictured && glm::length(Vec2(at.x, at.z) - head.centre) < head.radius * 0.5f) {
                     pictured = true;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <numeric>
+#include <optional>
 
 namespace Art::City {
 
@@ -246,8 +247,8 @@ void RemoveStubs(RoadGraph& graph) {
     }
 }
 
-// The turning head a dead end would get: the street carried on round the end's middle, its half width on.
-TurningHead RoadNetworkHeadAt(const RoadGraph& graph, int node) {
+// The turning head a dead end would get: round a centre `setBack` metres into the street from its end.
+TurningHead RoadNetworkHeadAt(const RoadGraph& graph, int node, float setBack) {
     const int at = graph.Incident[size_t(node)][0];
     const RoadEdge& edge = graph.Edges[size_t(at)];
     TurningHead head;
@@ -255,24 +256,70 @@ TurningHead RoadNetworkHeadAt(const RoadGraph& graph, int node) {
     head.Into = Unit2(graph.Nodes[size_t(graph.Other(edge, node))] - graph.Nodes[size_t(node)]);
     head.Radius = std::max(TurningHeadRadius, edge.HalfWidth);
     head.StreetHalfWidth = edge.HalfWidth;
-    head.Centre = graph.Nodes[size_t(node)] + head.Into * (head.Radius - edge.HalfWidth);
+    head.Centre = graph.Nodes[size_t(node)] + head.Into * setBack;
     return head;
 }
 
-// Whether a dead end has room for its turning head with its pavement: clear of the other streets, the beach and the
-// water.
-bool RoadNetworkHasTurningRoom(const CityDescription& city, const RoadGraph& graph, int node) {
+// The turning head a dead end has room for, with its pavement: clear of the other streets and the water, and off
+// the beach but for the top metre of the sand, which lies within a couple of centimetres of the street; its
+// pavement may run on over the sand's top there. The head carries the street on round the end's middle, its half
+// width on, and on a wide street it is set back to four metres in from the end, where a car turning back swings
+// over some six metres. The end stays three metres inside the rim: a car turning in a head set back further ran
+// out over the rim.
+std::optional<TurningHead> RoadNetworkTurningHead(const CityDescription& city, const RoadGraph& graph, int node) {
+    constexpr float Step = 0.5f;       ///< metres the head is tried further back each time
+    constexpr float NearestCentre = 4; ///< metres from the end of the street
+    constexpr float EndWithinRim = 3;  ///< metres
+    constexpr float OnTheSand = 1;     ///< metres the carriageway may reach over the sand's top
     const int at = graph.Incident[size_t(node)][0];
-    const TurningHead head = RoadNetworkHeadAt(graph, node);
-    const float room = head.Radius + city.PavementWidth;
-    bool clear = PointInPolygon(head.Centre, city.Coast) &&
-                 DistanceToPolygonEdge(head.Centre, city.Coast) >= room + city.BeachWidth;
-    for (const auto& water : city.Water) clear &= DistanceToPolygonEdge(head.Centre, water) >= room + 2;
-    for (size_t e = 0; e < graph.Edges.size() && clear; ++e)
-        if (int(e) != at)
-            clear = DistanceToSegment(head.Centre, graph.Nodes[size_t(graph.Edges[e].A)],
-                                      graph.Nodes[size_t(graph.Edges[e].B)]) >= room + graph.Edges[e].HalfWidth;
-    return clear;
+    const RoadEdge& street = graph.Edges[size_t(at)];
+    const float radius = std::max(TurningHeadRadius, street.HalfWidth), room = radius + city.PavementWidth;
+    for (float setBack = std::max(radius - street.HalfWidth, NearestCentre); setBack <= radius - EndWithinRim + 1e-3f;
+         setBack += Step) {
+        const TurningHead head = RoadNetworkHeadAt(graph, node, setBack);
+        bool clear = PointInPolygon(head.Centre, city.Coast) &&
+                     DistanceToPolygonEdge(head.Centre, city.Coast) >= head.Radius + city.BeachWidth - OnTheSand;
+        for (const auto& water : city.Water) clear &= DistanceToPolygonEdge(head.Centre, water) >= room + 2;
+        for (size_t e = 0; e < graph.Edges.size() && clear; ++e)
+            if (int(e) != at)
+                clear = DistanceToSegment(head.Centre, graph.Nodes[size_t(graph.Edges[e].A)],
+                                          graph.Nodes[size_t(graph.Edges[e].B)]) >= room + graph.Edges[e].HalfWidth;
+        if (clear) return head;
+    }
+    return std::nullopt;
+}
+
+bool RoadNetworkHasTurningRoom(const CityDescription& city, const RoadGraph& graph, int node) {
+    return RoadNetworkTurningHead(city, graph, node).has_value();
+}
+
+// Offers each dead end in turn to `change`, which tells whether it changed the graph; after a change the ends are
+// looked at again from the first, until a round changes nothing.
+template <typename Change>
+void RoadNetworkChangeDeadEnds(RoadGraph& graph, Change change) {
+    bool changed = true;
+    while (changed) {
+        changed = false;
+        Reindex(graph);
+        for (size_t n = 0; n < graph.Nodes.size() && !changed; ++n)
+            if (graph.Incident[n].size() == 1) changed = change(n);
+    }
+}
+
+// An avenue that runs on a few metres past its last corner to an end with no room to turn, where the coast cuts it,
+// leaves a stub that cars drive into only to turn back in the lane: the avenue turns into the cross street there.
+void RemoveAvenueStubsPastACorner(const CityDescription& city, RoadGraph& graph) {
+    constexpr float LongestAvenueStub = 20; ///< metres
+    RoadNetworkChangeDeadEnds(graph, [&](size_t n) {
+        const int e = graph.Incident[n][0];
+        const RoadEdge& edge = graph.Edges[size_t(e)];
+        const int corner = graph.Other(edge, int(n));
+        if (edge.Road < 0 || graph.Length(edge) >= LongestAvenueStub || graph.Incident[size_t(corner)].size() != 3 ||
+            RoadNetworkHasTurningRoom(city, graph, int(n)))
+            return false;
+        graph.Edges.erase(graph.Edges.begin() + std::ptrdiff_t(e));
+        return true;
+    });
 }
 
 // Whether a new street from `from` to `to` lies on dry land clear of the beach, with its pavements out of the water,
@@ -308,72 +355,93 @@ bool RoadNetworkOpenWay(const CityDescription& city, const RoadGraph& graph, Vec
     return true;
 }
 
+// Where a join turns off the line of its street, the street's end moves back and the corner is driven round in a
+// curve, as the avenues' bends are: on a square corner cars cut across the pavement or braked to a crawl for it.
+// The join then starts where the curve ends.
+void RoadNetworkRoundTheJoin(RoadGraph& graph, int end, Vec2 streetFrom, Vec2 to, RoadEdge& join) {
+    constexpr float Gentlest = 15 * Engine::Math::Deg2Rad; ///< a turn less than this is left straight
+    constexpr float Curve = 12;                            ///< metres of each leg the curve takes, at most
+    constexpr int Steps = 4;
+    const Vec2 at = graph.Nodes[size_t(end)];
+    const Vec2 in = Unit2(at - streetFrom), out = Unit2(to - at);
+    if (std::acos(std::clamp(Dot2(in, out), -1.0f, 1.0f)) < Gentlest) return;
+    const float c = std::min({Curve, Length2(at - streetFrom) * 0.45f, Length2(to - at) * 0.45f});
+    const Vec2 from = at - in * c, onto = at + out * c;
+    graph.Nodes[size_t(end)] = from;
+    int previous = end;
+    for (int s = 1; s <= Steps; ++s) {
+        const float t = float(s) / Steps;
+        graph.Nodes.push_back(from * (1 - t) * (1 - t) + at * 2.0f * t * (1 - t) + onto * t * t);
+        RoadEdge piece = join;
+        piece.A = previous;
+        piece.B = int(graph.Nodes.size() - 1);
+        graph.Edges.push_back(piece);
+        previous = piece.B;
+    }
+    join.A = previous;
+}
+
 // A dead end with no room to turn in, where districts or the water cut a street short, is carried on to the nearest
 // street that open land leads to, ahead of it or round a corner: cars and walkers take that ground anyway, and a
 // street that stops in the open leaves the road map blind to a way that everyone can see.
 void JoinLooseEnds(const CityDescription& city, RoadGraph& graph) {
-    bool joined = true;
-    while (joined) {
-        joined = false;
-        Reindex(graph);
-        for (size_t n = 0; n < graph.Nodes.size() && !joined; ++n) {
-            if (graph.Incident[n].size() != 1) continue;
-            const int own = graph.Incident[n][0];
-            const RoadEdge street = graph.Edges[size_t(own)];
-            const Vec2 at = graph.Nodes[n], out = Unit2(at - graph.Nodes[size_t(graph.Other(street, int(n)))]);
-            if (street.Bridge || RoadNetworkHasTurningRoom(city, graph, int(n))) continue;
-            float best = JoinReach;
-            int target = -1;
-            Vec2 to{0};
-            for (size_t e = 0; e < graph.Edges.size(); ++e) {
-                if (int(e) == own) continue;
-                const RoadEdge& edge = graph.Edges[e];
-                const Vec2 a = graph.Nodes[size_t(edge.A)], b = graph.Nodes[size_t(edge.B)];
-                float along;
-                DistanceToSegment(at, a, b, &along);
-                // Where the nearest point lies close to an end of the street, the join meets that end.
-                Vec2 q = a + (b - a) * along;
-                if (Length2(q - a) < MergeDistance) q = a;
-                if (Length2(q - b) < MergeDistance) q = b;
-                const float length = Length2(q - at);
-                if (length < 1) continue;
-                const float ahead = Dot2((q - at) / length, out);
-                const float cost = length * (1 + JoinTurnCost * (1 - ahead));
-                if (ahead < -1e-3f || cost >= best) continue;
-                if (!RoadNetworkOpenWay(city, graph, at, q, street.HalfWidth, own, int(e))) continue;
-                best = cost;
-                target = int(e);
-                to = q;
-            }
-            if (target < 0) continue;
-            RoadEdge& edge = graph.Edges[size_t(target)];
-            int meet = Length2(to - graph.Nodes[size_t(edge.A)]) < 1e-3f   ? edge.A
-                       : Length2(to - graph.Nodes[size_t(edge.B)]) < 1e-3f ? edge.B
-                                                                           : -1;
-            if (meet < 0) {
-                graph.Nodes.push_back(to);
-                meet = int(graph.Nodes.size() - 1);
-                RoadEdge rest = edge;
-                rest.A = meet;
-                edge.B = meet;
-                graph.Edges.push_back(rest);
-            }
-            RoadEdge join = street;
-            join.A = int(n);
-            join.B = meet;
-            join.Road = -1;
-            // The new stretch keeps the limit of the district it runs through.
-            const Vec2 middle = (at + to) * 0.5f;
-            for (size_t d = 0; d < city.Districts.size(); ++d)
-                if (city.Districts[d].Streets.Spacing > 0 && PointInPolygon(middle, city.Districts[d].Area)) {
-                    join.District = int(d);
-                    join.SpeedLimit = city.Districts[d].Streets.SpeedLimit;
-                    break;
-                }
-            graph.Edges.push_back(join);
-            joined = true;
+    RoadNetworkChangeDeadEnds(graph, [&](size_t n) {
+        const int own = graph.Incident[n][0];
+        const RoadEdge street = graph.Edges[size_t(own)];
+        const Vec2 at = graph.Nodes[n], out = Unit2(at - graph.Nodes[size_t(graph.Other(street, int(n)))]);
+        if (street.Bridge || RoadNetworkHasTurningRoom(city, graph, int(n))) return false;
+        float best = JoinReach;
+        int target = -1;
+        Vec2 to{0};
+        for (size_t e = 0; e < graph.Edges.size(); ++e) {
+            if (int(e) == own) continue;
+            const RoadEdge& edge = graph.Edges[e];
+            const Vec2 a = graph.Nodes[size_t(edge.A)], b = graph.Nodes[size_t(edge.B)];
+            float along;
+            DistanceToSegment(at, a, b, &along);
+            // Where the nearest point lies close to an end of the street, the join meets that end.
+            Vec2 q = a + (b - a) * along;
+            if (Length2(q - a) < MergeDistance) q = a;
+            if (Length2(q - b) < MergeDistance) q = b;
+            const float length = Length2(q - at);
+            if (length < 1) continue;
+            const float ahead = Dot2((q - at) / length, out);
+            const float cost = length * (1 + JoinTurnCost * (1 - ahead));
+            if (ahead < -1e-3f || cost >= best) continue;
+            if (!RoadNetworkOpenWay(city, graph, at, q, street.HalfWidth, own, int(e))) continue;
+            best = cost;
+            target = int(e);
+            to = q;
         }
-    }
+        if (target < 0) return false;
+        RoadEdge& edge = graph.Edges[size_t(target)];
+        int meet = Length2(to - graph.Nodes[size_t(edge.A)]) < 1e-3f   ? edge.A
+                   : Length2(to - graph.Nodes[size_t(edge.B)]) < 1e-3f ? edge.B
+                                                                       : -1;
+        if (meet < 0) {
+            graph.Nodes.push_back(to);
+            meet = int(graph.Nodes.size() - 1);
+            RoadEdge rest = edge;
+            rest.A = meet;
+            edge.B = meet;
+            graph.Edges.push_back(rest);
+        }
+        RoadEdge join = street;
+        join.A = int(n);
+        join.B = meet;
+        join.Road = -1;
+        // The new stretch keeps the limit of the district it runs through.
+        const Vec2 middle = (at + to) * 0.5f;
+        for (size_t d = 0; d < city.Districts.size(); ++d)
+            if (city.Districts[d].Streets.Spacing > 0 && PointInPolygon(middle, city.Districts[d].Area)) {
+                join.District = int(d);
+                join.SpeedLimit = city.Districts[d].Streets.SpeedLimit;
+                break;
+            }
+        RoadNetworkRoundTheJoin(graph, int(n), graph.Nodes[size_t(graph.Other(street, int(n)))], to, join);
+        graph.Edges.push_back(join);
+        return true;
+    });
 }
 
 // Streets that meet at a sharp angle leave no room for a pavement corner between them: the lesser of the
@@ -407,8 +475,8 @@ void RemoveSharpJunctions(RoadGraph& graph) {
 // the street as best they can.
 void PlaceTurningHeads(const CityDescription& city, RoadGraph& graph) {
     for (size_t n = 0; n < graph.Nodes.size(); ++n)
-        if (graph.Incident[n].size() == 1 && RoadNetworkHasTurningRoom(city, graph, int(n)))
-            graph.Heads.push_back(RoadNetworkHeadAt(graph, int(n)));
+        if (graph.Incident[n].size() == 1)
+            if (auto head = RoadNetworkTurningHead(city, graph, int(n))) graph.Heads.push_back(*head);
 }
 
 void KeepLargestComponent(RoadGraph& graph) {
@@ -473,8 +541,14 @@ float RoadGraph::DistanceToRoad(Vec2 p, int* edge) const {
 }
 
 bool RoadGraph::OnCarriageway(Vec2 p, float margin) const {
-    for (const RoadEdge& e : Edges)
-        if (DistanceToSegment(p, Nodes[size_t(e.A)], Nodes[size_t(e.B)]) < e.HalfWidth + margin) return true;
+    for (const RoadEdge& e : Edges) {
+        float along;
+        if (DistanceToSegment(p, Nodes[size_t(e.A)], Nodes[size_t(e.B)], &along) >= e.HalfWidth + margin) continue;
+        // Beyond a dead end the street's asphalt is its turning head's, whose rim comes nearer the end where the
+        // head is set back into the street.
+        const int beyond = along <= 0 ? e.A : along >= 1 ? e.B : -1;
+        if (beyond < 0 || !HeadAt(beyond)) return true;
+    }
     for (const TurningHead& head : Heads)
         if (Length2(p - head.Centre) < head.Radius + margin) return true;
     return false;
@@ -552,6 +626,7 @@ RoadGraph BuildRoadGraph(const CityDescription& city, RoadGraph* unjoined) {
     MergeCloseNodes(graph);
     RemoveSharpJunctions(graph);
     RemoveStubs(graph);
+    RemoveAvenueStubsPastACorner(city, graph);
     KeepLargestComponent(graph);
     if (unjoined) {
         *unjoined = graph;

@@ -230,6 +230,11 @@ void Autopilot::SetDestination(Engine::Vec3 destination) {
     const float now = float(Engine::Time::LevelTime());
     if (!NavMeshAgent || now - lastTimeSetDestination < OneWayTime) return;
     lastTimeSetDestination = now;
+    // Each request is a new search from where the car is. Asked for the same place again, the agent only slides
+    // the ends of the way it has: a car that came out at full speed facing away, ran on and turned round kept for
+    // good the way it had planned where it came out, thirty metres longer than the one from where it then stood
+    // and run along the very edge of the sectors round the hero, over which it was taken back.
+    NavMeshAgent->ResetPath();
     NavMeshAgent->SetDestination(destination);
 }
 

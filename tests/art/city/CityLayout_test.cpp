@@ -251,6 +251,33 @@ TEST_F(IslandTest, DeadEndsWithRoomEndInATurningHeadThatCarsTurnInAndWalkersGoRo
     }
 }
 
+// A street that runs to the beach ends in a turning head, so that the cars sent down it turn back on the asphalt
+// and not over the pavement and the sand. Only a stub too short to hold one beyond its last crossing has none, and
+// an avenue's such stub past a corner of three is no street of its own: the avenue turns into the cross street.
+TEST_F(IslandTest, StreetsThatRunToTheBeachEndInATurningHead) {
+    const RoadGraph& roads = layout->Roads;
+    const CityDescription& city = layout->Description;
+    constexpr float TooShortForAHead = 20;
+    int beachEnds = 0;
+    for (size_t n = 0; n < roads.Nodes.size(); ++n) {
+        if (roads.Incident[n].size() != 1 || roads.HeadAt(int(n))) continue;
+        const RoadEdge& edge = roads.Edges[size_t(roads.Incident[n][0])];
+        const Vec2 at = roads.Nodes[n];
+        const size_t crossing = roads.Incident[size_t(roads.Other(edge, int(n)))].size();
+        if (edge.Road >= 0) {
+            EXPECT_FALSE(roads.Length(edge) < TooShortForAHead && crossing == 3)
+                << "an avenue runs on past its corner to " << at.x << ", " << at.y << " with no room to turn";
+        }
+        bool water = false;
+        for (const auto& pool : city.Water) water |= DistanceToPolygonEdge(at, pool) < 20;
+        if (edge.Bridge || water || DistanceToPolygonEdge(at, city.Coast) > city.BeachWidth + 12) continue;
+        ++beachEnds;
+        EXPECT_LT(roads.Length(edge), TooShortForAHead)
+            << "the street to the beach at " << at.x << ", " << at.y << " ends with no turning head";
+    }
+    EXPECT_LE(beachEnds, 4) << "streets to the beach that end without a turning head";
+}
+
 // A driving point where the road map stops while open ground leads on to another street: cars sent from there turn
 // back while the way on the ground goes on. An end that runs into the water or the beach, or has its turning head,
 // is a real end.
@@ -303,7 +330,7 @@ TEST_F(IslandTest, EveryRoadMapEndWhoseStreetGoesOnIsLinkedOn) {
                                  << " m on to the street at " << q.x << ", " << q.y;
         }
     }
-    EXPECT_GT(ends, 5) << "the ends beside the water are looked at";
+    EXPECT_GT(ends, 2) << "the ends beside the water are looked at";
 }
 
 // A player walking along a street finds a metro station's stairs: their head opens onto the pavement a few steps

@@ -162,4 +162,35 @@ TEST_F(CollidersTest, CapsulesLieAlongTheirAxisAndMeshesCollideWithBodies) {
     EXPECT_NEAR(PositionOf(body).y, 0.25f, 0.03f) << "rests on the mesh, lying down";
 }
 
+// A limb pushed into a street of one sheet of triangles past its middle comes back up onto it, however it lies
+// across the seam; the back face would push it on through, to hang under the street.
+TEST_F(CollidersTest, ABodySunkIntoAFloorPastItsMiddleComesBackUpOntoIt) {
+    auto mesh = std::make_shared<MeshData>();
+    mesh->Positions = {{-10, 0, -10}, {-10, 0, 10}, {10, 0, 10}, {10, 0, -10}};
+    mesh->Indices = {0, 1, 2, 0, 2, 3};
+    SceneObject::Create("Street").Add<MeshCollider>().SetMesh(mesh);
+    struct Row {
+        float Below; ///< how far the limb's middle starts under the street
+        float Yaw;   ///< degrees; at 45 it lies along the seam between the two triangles
+    };
+    const Row rows[] = {{0.03f, 0}, {0.08f, 0}, {0.05f, 45}, {0.05f, 90}};
+    std::vector<SceneObject*> limbs;
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SceneObject& limb = SceneObject::Create("Forearm" + std::to_string(i));
+        limb.GetTransform().SetPose({float(i) * 3 - 4.5f, -rows[i].Below, 2}, Math::Euler(0, rows[i].Yaw, 0));
+        auto& capsule = limb.Add<CapsuleCollider>();
+        capsule.SetDirection(CapsuleAxis::X);
+        capsule.SetRadius(0.1f);
+        capsule.SetHeight(0.8f);
+        limb.Add<RigidBody>().SetMass(2);
+        limbs.push_back(&limb);
+    }
+    Seconds(1.5f);
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Vec3 at = limbs[i]->GetTransform().Position();
+        EXPECT_NEAR(at.y, 0.1f, 0.03f) << "the limb " << rows[i].Below << " m under at " << rows[i].Yaw
+                                       << " degrees lies on the street";
+    }
+}
+
 } // namespace

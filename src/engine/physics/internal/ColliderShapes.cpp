@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/RunState.h"
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 
 #include <algorithm>
@@ -63,6 +64,7 @@ std::shared_ptr<MeshShape> MeshShape::For(const std::shared_ptr<const MeshData>&
     part.m_vertexType = PHY_FLOAT;
     shape->Triangles.addIndexedMesh(part, PHY_INTEGER);
     shape->Tree = std::make_unique<btBvhTriangleMeshShape>(&shape->Triangles, true);
+    btGenerateInternalEdgeInfo(shape->Tree.get(), &shape->Edges);
     shared[mesh.get()] = shape;
     return shape;
 }

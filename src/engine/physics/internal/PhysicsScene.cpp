@@ -9,7 +9,9 @@
 #include "engine/scene/World.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+#include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <LinearMath/btAlignedAllocator.h>
 
 #include <algorithm>
@@ -154,9 +156,71 @@ bool ChildPairCollides(const btCollisionShape* a, const btCollisionShape* b) {
     return scene->Matrix.Collide(stateA->Layer, stateB->Layer);
 }
 
+/// A triangle of a floor (its front facing up) touched by a convex collider.
+struct FloorTouch {
+    const btCollisionObjectWrapper* Floor = nullptr;
+    const btCollisionObjectWrapper* Other = nullptr;
+    bool FloorIsB = false;
+    btVector3 Up{0, 1, 0};
+    int Part = 0, Index = 0;
+};
+
+bool FindFloorTouch(const btCollisionObjectWrapper* a, int partA, int indexA, const btCollisionObjectWrapper* b,
+                    int partB, int indexB, FloorTouch& touch) {
+    touch.FloorIsB = b->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE;
+    if (!touch.FloorIsB && a->getCollisionShape()->getShapeType() != TRIANGLE_SHAPE_PROXYTYPE) return false;
+    touch.Floor = touch.FloorIsB ? b : a;
+    touch.Other = touch.FloorIsB ? a : b;
+    touch.Part = touch.FloorIsB ? partB : partA;
+    touch.Index = touch.FloorIsB ? indexB : indexA;
+    if (!touch.Other->getCollisionShape()->isConvex()) return false;
+    const btVector3* corners = static_cast<const btTriangleShape*>(touch.Floor->getCollisionShape())->m_vertices1;
+    touch.Up = touch.Floor->getWorldTransform().getBasis() * (corners[1] - corners[0]).cross(corners[2] - corners[0]);
+    if (touch.Up.length2() < 1e-12f) return false;
+    touch.Up.normalize();
+    constexpr float FloorUp = 0.7f; // the least upward part of a floor's front
+    return touch.Up.y() >= FloorUp;
+}
+
+/// A floor that a body has sunk into past its middle pushes it further down, out of its back face: a limb
+/// pressed into the street by its joint went through and swung under it for good. The street has nothing under
+/// it to stand on, so a floor's contact always pushes up, by as deep as the body has sunk below it.
+void KeepAboveTheFloor(btManifoldPoint& point, const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                       const FloorTouch& touch) {
+    const btVector3& up = touch.Up;
+    const btVector3 wanted = touch.FloorIsB ? up : -up; // the normal points from B to A
+    if (point.m_normalWorldOnB.dot(wanted) >= 0) return;
+    point.m_normalWorldOnB = wanted;
+    // The body's lowest point below the floor's plane, and the spot on the plane above it.
+    const btTransform& pose = touch.Other->getWorldTransform();
+    const auto& convex = *static_cast<const btConvexShape*>(touch.Other->getCollisionShape());
+    const btVector3 lowest = pose * convex.localGetSupportingVertex(pose.getBasis().transpose() * -up);
+    const btVector3& corner = static_cast<const btTriangleShape*>(touch.Floor->getCollisionShape())->m_vertices1[0];
+    const float depth = (lowest - touch.Floor->getWorldTransform() * corner).dot(up);
+    constexpr float DeepestKept = 0.5f; // m; deeper than this, the body is below the floor, not in it
+    if (depth >= 0 || depth < -DeepestKept) return;
+    const btVector3 onFloor = lowest - up * depth;
+    const btVector3& onA = touch.FloorIsB ? lowest : onFloor;
+    const btVector3& onB = touch.FloorIsB ? onFloor : lowest;
+    point.m_positionWorldOnA = onA;
+    point.m_positionWorldOnB = onB;
+    point.m_localPointA = a->getCollisionObject()->getWorldTransform().invXform(onA);
+    point.m_localPointB = b->getCollisionObject()->getWorldTransform().invXform(onB);
+    point.m_distance1 = depth;
+}
+
 /// Gives each new or refreshed contact point the materials of the two colliders that touch.
-bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
-                      const btCollisionObjectWrapper* b, int, int) {
+bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* a, int partA, int indexA,
+                      const btCollisionObjectWrapper* b, int partB, int indexB) {
+    if (FloorTouch floor; FindFloorTouch(a, partA, indexA, b, partB, indexB, floor)) {
+        KeepAboveTheFloor(point, a, b, floor);
+        // A body lying across the seam of two floor triangles in one plane met the edge between them as a
+        // ridge, its contact tilted off the plane, and its limbs went on being knocked about while it lay still.
+        // A body kept upright (the hero, a walker) stands on its own contacts and is left as it was.
+        const BodyState* body = PhysicsScene::BodyOf(floor.Other->getCollisionObject());
+        if (body && body->Owner->Locks() == RotationLocks{})
+            btAdjustInternalEdgeContacts(point, floor.Floor, floor.Other, floor.Part, floor.Index);
+    }
     ColliderState* stateA = PhysicsScene::ColliderOfShape(a->getCollisionShape());
     ColliderState* stateB = PhysicsScene::ColliderOfShape(b->getCollisionShape());
     const PhysicsMaterial& ma = stateA ? stateA->Owner->EffectiveMaterial() : PhysicsMaterial::Default();
@@ -187,6 +251,7 @@ struct BodyIslands final : btSimulationIslandManager {
         });
         for (size_t i = 0; i < Moving.size(); ++i) Moving[i]->setIslandTag(int(i));
         initUnionFind(int(Moving.size()));
+        SortTouches(*dispatcher);
         // Bodies share an island only where they touch. Bullet joins any two whose boxes overlap, so a car
         // driving past a parked one, or a person walking by a body lying in the street, kept it awake for as
         // long as their boxes met.
@@ -198,6 +263,28 @@ struct BodyIslands final : btSimulationIslandManager {
                 getUnionFind().unite(a.getIslandTag(), b.getIslandTag());
         }
         (void)world;
+    }
+    /// The touches are solved in the dispatcher's order, which follows how the broadphase came upon each pair: it
+    /// changes with every collider in the world, so how a body settled turned on streets a sector away. They are
+    /// put in the order of the two objects' places in the world's list instead, which the broadphase leaves be.
+    /// By insertion, which keeps the touches of the same two objects (a compound's parts on one mesh) in the
+    /// order they came and allocates nothing; the list is in order from the last step but for new touches at
+    /// its end and the last one moved into a released one's place, so a step moves few of them.
+    static void SortTouches(btDispatcher& dispatcher) {
+        const int count = dispatcher.getNumManifolds();
+        btPersistentManifold** touches = dispatcher.getInternalManifoldPointer();
+        auto objects = [](const btPersistentManifold* touch) {
+            const int a = touch->getBody0()->getWorldArrayIndex(), b = touch->getBody1()->getWorldArrayIndex();
+            return std::pair(std::min(a, b), std::max(a, b));
+        };
+        for (int i = 1; i < count; ++i) {
+            btPersistentManifold* touch = touches[i];
+            const auto key = objects(touch);
+            int j = i;
+            for (; j > 0 && key < objects(touches[j - 1]); --j) touches[j] = touches[j - 1];
+            touches[j] = touch;
+        }
+        for (int i = 0; i < count; ++i) touches[i]->m_index1a = i; // where the dispatcher looks to release it
     }
     void storeIslandActivationState(btCollisionWorld*) override {
         for (const auto& state : *Bodies) {
