@@ -766,6 +766,90 @@ TEST_F(CameraInTheCityPlaytest, EveryKindOfVehicleIsFramedWholeFromBehind) {
     }
 }
 
+// Beside a tall vehicle on his right (a van, an ambulance, an off-roader, a lorry) the camera crosses over to
+// his left shoulder: while he stands there, walks to the door and sits in, and once he has got out again, he
+// and the door are in the picture and the vehicle keeps to its right side, off the middle.
+TEST_F(CameraInTheCityPlaytest, BesideATallVehicleTheCameraKeepsItOffTheMiddleOfThePicture) {
+    StartInWorld({1280, 720}, 3.5);
+    EmptyStreets();
+    auto* hub = Game::Character::PlayerInteractionsManager::Instance();
+    ASSERT_TRUE(hub);
+    Transform& hero = player->GetTransform();
+    const Vec3 home = hero.Position();
+    const Vec3 ahead = Math::Normalize(Vec3{hero.Forward().x, 0, hero.Forward().z});
+    const Vec3 right = Math::Cross(Math::Up, ahead);
+    for (const char* model : {"Van", "Ambulance", "Offroader", "Hauler"}) {
+        SCOPED_TRACE(model);
+        hero.SetPose(home, Math::LookRotation(ahead));
+        player->Get<RigidBody>()->SetVelocity(Vec3(0));
+        SceneObject* prefab = Templates::Get(std::string("vehicles/") + model);
+        ASSERT_TRUE(prefab && prefab->Get<DrivableVehicle>());
+        // Its rear half beside him, its side a step to his right.
+        Ref<DrivableVehicle> v = Game::PoolManager::Instance().GetFromPool(
+            *prefab->Get<DrivableVehicle>(), home + ahead * 1.5f + right * 2.0f + Vec3(0, 0.6f, 0),
+            Math::LookRotation(ahead));
+        ASSERT_TRUE(v);
+        Mode().Reset();
+        Seconds(1.5);
+        // The share of the middle of the picture (a fifth across, under a third up) that the vehicle covers, and
+        // whether his head is hidden behind it or out of the picture.
+        float worstMiddle = 0;
+        int headHidden = 0;
+        auto look = [&] {
+            if (Mode().Type() != Modes::Type::ThirdPerson) return; // the driving camera shows the car itself
+            int covered = 0, rays = 0;
+            for (int y = 0; y < 12; ++y)
+                for (int x = 0; x < 12; ++x, ++rays) {
+                    Ray ray = View().ViewportPointToRay({0.4f + (x + 0.5f) / 60, 0.35f + (y + 0.5f) / 40});
+                    RaycastHit hit;
+                    covered += Physics::Raycast(ray.Origin, ray.Direction, hit, 60, LayerMask::All(),
+                                                TriggerInteraction::Ignore) &&
+                               hit.Collider && hit.Collider->GetTransform().IsChildOf(v->GetTransform());
+                }
+            worstMiddle = std::max(worstMiddle, float(covered) / float(rays));
+            const Vec3 head = hero.Position() + Vec3(0, 1.6f, 0), from = View().GetTransform().Position();
+            const Vec3 seen = View().WorldToViewportPoint(head);
+            RaycastHit hit;
+            bool behindTheCar = Physics::Linecast(from, head, hit, LayerMask::All(), TriggerInteraction::Ignore) &&
+                                hit.Collider && hit.Collider->GetTransform().IsChildOf(v->GetTransform());
+            headHidden += behindTheCar || seen.z <= 0 || seen.x < 0.1f || seen.x > 0.9f;
+        };
+        for (int i = 0; i < 30; ++i, Frames(1)) look();
+        ASSERT_TRUE(RunUntil([&] { return hub->GetInVehicleButton->ActiveInHierarchy(); }, std::chrono::seconds(2)))
+            << "no get-in button beside the " << model;
+        Frames(1);
+        Tap("GetInButton");
+        const double tapped = Time::LevelTime();
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                look();
+                if (Time::LevelTime() - tapped > 0.6 && Time::LevelTime() - tapped < 0.62)
+                    Screenshot(std::string("camera-tall-walking-") + model);
+                return SeatedIn(*v);
+            },
+            std::chrono::seconds(10)))
+            << "the hero never sat in the " << model;
+        const float walking = worstMiddle;
+        Seconds(Game::Character::PlayerInteractionsManager::waitingTimeForVehicleButtons);
+        TapKey("F");
+        Seconds(1); // the switch's blend: the view comes down from behind the vehicle
+        worstMiddle = 0;
+        for (int i = 0; i < 90; ++i, Frames(1)) look();
+        Screenshot(std::string("camera-tall-got-out-") + model);
+        const Vec3 door = View().WorldToViewportPoint(v->VehiclePoints.EnterPoint(0)->Position());
+        std::printf("%s: the middle covered %.2f walking to the door, %.2f after getting out; his head hidden in %d "
+                    "frames; the door at %.2f, %.2f\n",
+                    model, walking, worstMiddle, headHidden, door.x, door.y);
+        EXPECT_FALSE(hub->IsInVehicle()) << "the hero got out";
+        EXPECT_LT(walking, 0.15f) << "walking to the door the " << model << " covers the middle of the picture";
+        EXPECT_LT(worstMiddle, 0.15f) << "after getting out the " << model << " covers the middle of the picture";
+        EXPECT_EQ(headHidden, 0) << "his head was hidden behind the " << model << " or out of the picture";
+        EXPECT_TRUE(door.z > 0 && door.x > 0 && door.x < 1 && door.y > 0 && door.y < 1) << "the door is out of view";
+        Game::PoolManager::Instance().ReturnToPool(&v->Owner());
+        Seconds(1);
+    }
+}
+
 /// How unevenly a path moves from frame to frame: the largest second difference of its points.
 template <class V>
 float Unevenness(const std::vector<V>& path) {

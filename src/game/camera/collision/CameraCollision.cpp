@@ -74,6 +74,23 @@ void CameraCollision::ProcessCollision(Engine::Vec3 cameraTarget, Engine::Vec3 t
     ControllCameraNearClipPlanes(collisionDistance);
 }
 
+float CameraCollision::ShoulderRoom(Engine::Vec3 targetHead, Engine::Vec3 lookPoint) const {
+    const float span = Engine::Math::Distance(targetHead, lookPoint);
+    if (!Enabled || !config || span <= 0) return 1;
+    const float radius = config->GetFloat("TargetSphereRadius");
+    std::array<Engine::RaycastHit, 16> hits;
+    int count = Engine::Physics::RaycastAll(targetHead, (lookPoint - targetHead) / span, hits, radius + 1,
+                                            CameraCastLayers(), Engine::TriggerInteraction::Ignore);
+    float room = 1;
+    for (int i = 0; i < count; ++i) {
+        const Engine::RaycastHit& hit = hits[size_t(i)];
+        CollisionClass kind = hit.Collider ? GetCollisionClass(*hit.Collider) : CollisionClass::Ignore;
+        if (kind == CollisionClass::Collision || kind == CollisionClass::IgnoreTransparent)
+            room = std::min(room, Engine::Math::Clamp01((hit.Distance - radius) / span));
+    }
+    return room;
+}
+
 float CameraCollision::ClearDistance(Engine::Vec3 cameraTarget, Engine::Vec3 dir, float distance) const {
     if (!Enabled || distance <= 0 || Engine::Math::LengthSquared(dir) <= 0) return distance;
     Engine::LayerMask layers = CameraCastLayers();

@@ -44,6 +44,10 @@ public:
     /// boom lags a fast turn or a wall that comes close at once; this is what keeps it from reaching into the
     /// wall meanwhile.
     float ClearDistance(Engine::Vec3 cameraTarget, Engine::Vec3 dir, float distance) const;
+    /// How far the look point may stand out from the head toward `lookPoint`, as the look point's own check
+    /// measures it (1 free, toward 0 at the head), with see-through bodies counted too: a lorry's box lets
+    /// the camera through, but a camera beside it still sees nothing else.
+    float ShoulderRoom(Engine::Vec3 targetHead, Engine::Vec3 lookPoint) const;
     /// The camera's place lifted clear of the waves where it would sink under or skim a water surface that the look
     /// point is above (a swimmer looking up): the water is a floor to the camera.
     Engine::Vec3 KeepAboveWater(Engine::Vec3 camera, Engine::Vec3 lookPoint) const;
