@@ -146,13 +146,14 @@ void CameraCollision::SetCollisionConfig(std::string_view modeName) {
     if (config) config->SetCameraMode(modeName);
 }
 
-void CameraCollision::SuitLookPoint(bool overShoulder) {
+void CameraCollision::SuitLookPoint(bool overShoulder, std::string_view named) {
     if (!config) return;
     const std::string& current = config->GetCurrentMode();
-    if (overShoulder && current == CentredSet)
-        SetCollisionConfig("Default");
-    else if (!overShoulder && current == "Default")
-        SetCollisionConfig(CentredSet);
+    if (current != "Default" && current != CentredSet && current != namedSet_) return;
+    std::string_view wanted = overShoulder ? std::string_view("Default") : CentredSet;
+    if (!named.empty() && config->Params.Contains(named)) wanted = named;
+    namedSet_ = std::string(named);
+    if (wanted != current) SetCollisionConfig(wanted);
 }
 
 ViewCollision* CameraCollision::GetCollisionAlgorithm(std::string_view algorithm) {

@@ -56,7 +56,9 @@ public:
     /// close behind him the camera comes in beside his ear (in flight too, whose look point is over his shoulder).
     /// Over his middle (climbing, the rope, vehicles), "Centred": the camera rises over him, since halfway it would
     /// stop at the back of his neck. Another body's own set (the robot's) is left as its set-up chose it.
-    void SuitLookPoint(bool overShoulder);
+    /// A mode's set may name a set of its own instead ("Flight": hemmed in at a wall, the camera rises over his
+    /// spread wings); `named` is that name, empty when the mode's set names none.
+    void SuitLookPoint(bool overShoulder, std::string_view named = {});
     void Enable(bool status) { Enabled = status; }
     /// "Simple", "Spherical" or "Volumetric"; null for any other name.
     ViewCollision* GetCollisionAlgorithm(std::string_view algorithm);
@@ -71,6 +73,7 @@ public:
     void ControllCameraNearClipPlanes(float collisionDistance);
 
 private:
+    std::string namedSet_; ///< the set a mode's set named last, which SuitLookPoint may leave again
     void OnWake() override;
     void OnStart() override;
     void OnDestroy() override;

@@ -131,7 +131,7 @@ void FollowingCameraMode::UpdateCollision(float distance) {
     }
     const Engine::Vec3 offset =
         config->IsVector3("TargetOffset") ? config->GetVector3("TargetOffset") : Engine::Vec3(0);
-    collision->SuitLookPoint(std::abs(offset.x) > ShoulderOffset);
+    collision->SuitLookPoint(std::abs(offset.x) > ShoulderOffset, config->GetString("CollisionSet").value_or(""));
     ChooseShoulder(offset, FrameTime());
     Engine::Vec3 c = targetPos + LookOffset();
     collision->ProcessCollision(c, h, CameraTransform().Forward(), distance, collisionTargetDist, collisionDistance);
