@@ -4,6 +4,7 @@
 #include "art/city/CityLayout.h"
 #include "engine/assets/SceneLoading.h"
 #include "engine/assets/Templates.h"
+#include "engine/core/MeshData.h"
 #include "engine/input/InputRegistry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
@@ -134,6 +135,48 @@ protected:
                 met += along > 0 && Math::LengthSquared(to - ray.Direction * along) < radius * radius;
             }
         return float(met) / float(rays);
+    }
+
+    /// The share of the picture, and of its middle (a third across and up), that his wings hide: the skinned
+    /// triangles as this frame poses them, met by a grid of rays through the view.
+    std::pair<float, float> ShareOfPictureHiddenByTheWings() const {
+        std::vector<Vec3> corners;
+        if (Transform* wings = hero->GetTransform().Find("Wings"); wings && wings->Owner().ActiveInHierarchy())
+            for (SkinnedMeshRenderer* skin : wings->Owner().GetAllInChildren<SkinnedMeshRenderer>()) {
+                if (!skin->SharedMesh) continue;
+                const MeshData& mesh = skin->SharedMesh->Data();
+                const std::vector<Mat4> bones = skin->SkinMatrices();
+                auto posed = [&](uint32_t i) {
+                    Vec4 p(mesh.Positions[i], 1), at(0);
+                    for (int k = 0; k < 4; ++k)
+                        if (size_t b = mesh.Bones[i][k]; b < bones.size()) at += mesh.Weights[i][k] * (bones[b] * p);
+                    return Vec3(at);
+                };
+                for (uint32_t index : mesh.Indices) corners.push_back(posed(index));
+            }
+        const Camera& camera = *manager->ViewCamera;
+        int met = 0, middle = 0, rays = 0, middleRays = 0;
+        for (int y = 0; y < 36; ++y)
+            for (int x = 0; x < 64; ++x, ++rays) {
+                Ray ray = camera.ViewportPointToRay({(x + 0.5f) / 64, (y + 0.5f) / 36});
+                bool hit = false;
+                for (size_t t = 0; t + 2 < corners.size() && !hit; t += 3) { // a ray through a triangle
+                    Vec3 e1 = corners[t + 1] - corners[t], e2 = corners[t + 2] - corners[t];
+                    Vec3 p = Math::Cross(ray.Direction, e2);
+                    float det = Math::Dot(e1, p);
+                    if (std::abs(det) < 1e-9f) continue;
+                    Vec3 o = ray.Origin - corners[t];
+                    float u = Math::Dot(o, p) / det;
+                    Vec3 q = Math::Cross(o, e1);
+                    float v = Math::Dot(ray.Direction, q) / det;
+                    hit = u >= 0 && v >= 0 && u + v <= 1 && Math::Dot(e2, q) / det > camera.NearClip;
+                }
+                const bool inMiddle = x >= 21 && x < 43 && y >= 12 && y < 24;
+                met += hit;
+                middleRays += inMiddle;
+                middle += hit && inMiddle;
+            }
+        return {float(met) / float(rays), float(middle) / float(middleRays)};
     }
 
     SceneObject* hero = nullptr;
@@ -558,7 +601,8 @@ TEST_F(CameraPlaytest, WithNoRoomBetweenTheHeroAndAWallTheCameraComesInOverHisSh
         bool Flying;
         float MostHead; ///< the largest share of the picture his head may hide
     };
-    // In flight the boom is longer, so the look point slides further toward his head and the camera sits closer.
+    // In flight the boom is longer, so the look point slides further toward his head and the camera sits closer;
+    // there it rises over his spread wings, which would otherwise fill the picture, and looks out over his head.
     for (const Case& c : {Case{"his back to the wall", 1, 0, false, 0.045f},
                           Case{"facing the wall, the view turned round", -1, 60, false, 0.045f},
                           Case{"flying, his back to the wall", 1, 0, true, 0.03f},
@@ -585,10 +629,19 @@ TEST_F(CameraPlaytest, WithNoRoomBetweenTheHeroAndAWallTheCameraComesInOverHisSh
         const Vec3 head = manager->ViewCamera->WorldToViewportPoint(standing + Vec3(0, 1.65f, 0) + right * 0.1f);
         const float headShare = ShareOfPictureCoveredBy(standing + Vec3(0, 1.62f, 0), 0.13f);
         const float shoulderShare = ShareOfPictureCoveredBy(standing + Vec3(0, 1.42f, 0) + right * 0.2f, 0.12f);
-        EXPECT_GT(headShare + shoulderShare, 0.005f) << "he is out of the picture";
+        const auto [wings, wingsInTheMiddle] = ShareOfPictureHiddenByTheWings();
+        std::printf("%s: head %.3f shoulder %.3f wings %.3f, of the middle %.3f; camera %.2f m right, %.2f m up, "
+                    "%.2f m from his head\n",
+                    c.Name, headShare, shoulderShare, wings, wingsInTheMiddle,
+                    Math::Dot(View().Position() - standing, right), View().Position().y - standing.y,
+                    Math::Distance(View().Position(), standing + Vec3(0, 1.62f, 0)));
+        if (!c.Flying) {
+            EXPECT_GT(headShare + shoulderShare, 0.005f) << "he is out of the picture";
+            EXPECT_LT(View().Position().y, standing.y + 1.9f) << "the camera looks over his hair";
+        }
         EXPECT_LT(headShare, c.MostHead) << "his head hides that share of the picture";
+        EXPECT_LT(wingsInTheMiddle, 0.05f) << "his wings hide that share of the middle of the picture";
         EXPECT_TRUE(head.z <= 0 || head.x < 0.3f) << "his head covers the middle of the picture, at " << head.x;
-        EXPECT_LT(View().Position().y, standing.y + 1.9f) << "the camera looks over his hair";
         EXPECT_GT(Math::Dot(View().Position() - standing, right), 0.2f) << "the camera is not over his shoulder";
         EXPECT_FALSE(Physics::CheckSphere(View().Position(), 0.1f, solid, TriggerInteraction::Ignore))
             << "the camera is inside the wall";
@@ -763,6 +816,90 @@ TEST_F(CameraInTheCityPlaytest, EveryKindOfVehicleIsFramedWholeFromBehind) {
             << "the hero never got out";
         Seconds(
             Game::Character::PlayerInteractionsManager::waitingTimeForVehicleButtons); // before the next get-in button
+    }
+}
+
+// Beside a tall vehicle on his right (a van, an ambulance, an off-roader, a lorry) the camera crosses over to
+// his left shoulder: while he stands there, walks to the door and sits in, and once he has got out again, he
+// and the door are in the picture and the vehicle keeps to its right side, off the middle.
+TEST_F(CameraInTheCityPlaytest, BesideATallVehicleTheCameraKeepsItOffTheMiddleOfThePicture) {
+    StartInWorld({1280, 720}, 3.5);
+    EmptyStreets();
+    auto* hub = Game::Character::PlayerInteractionsManager::Instance();
+    ASSERT_TRUE(hub);
+    Transform& hero = player->GetTransform();
+    const Vec3 home = hero.Position();
+    const Vec3 ahead = Math::Normalize(Vec3{hero.Forward().x, 0, hero.Forward().z});
+    const Vec3 right = Math::Cross(Math::Up, ahead);
+    for (const char* model : {"Van", "Ambulance", "Offroader", "Hauler"}) {
+        SCOPED_TRACE(model);
+        hero.SetPose(home, Math::LookRotation(ahead));
+        player->Get<RigidBody>()->SetVelocity(Vec3(0));
+        SceneObject* prefab = Templates::Get(std::string("vehicles/") + model);
+        ASSERT_TRUE(prefab && prefab->Get<DrivableVehicle>());
+        // Its rear half beside him, its side a step to his right.
+        Ref<DrivableVehicle> v = Game::PoolManager::Instance().GetFromPool(
+            *prefab->Get<DrivableVehicle>(), home + ahead * 1.5f + right * 2.0f + Vec3(0, 0.6f, 0),
+            Math::LookRotation(ahead));
+        ASSERT_TRUE(v);
+        Mode().Reset();
+        Seconds(1.5);
+        // The share of the middle of the picture (a fifth across, under a third up) that the vehicle covers, and
+        // whether his head is hidden behind it or out of the picture.
+        float worstMiddle = 0;
+        int headHidden = 0;
+        auto look = [&] {
+            if (Mode().Type() != Modes::Type::ThirdPerson) return; // the driving camera shows the car itself
+            int covered = 0, rays = 0;
+            for (int y = 0; y < 12; ++y)
+                for (int x = 0; x < 12; ++x, ++rays) {
+                    Ray ray = View().ViewportPointToRay({0.4f + (x + 0.5f) / 60, 0.35f + (y + 0.5f) / 40});
+                    RaycastHit hit;
+                    covered += Physics::Raycast(ray.Origin, ray.Direction, hit, 60, LayerMask::All(),
+                                                TriggerInteraction::Ignore) &&
+                               hit.Collider && hit.Collider->GetTransform().IsChildOf(v->GetTransform());
+                }
+            worstMiddle = std::max(worstMiddle, float(covered) / float(rays));
+            const Vec3 head = hero.Position() + Vec3(0, 1.6f, 0), from = View().GetTransform().Position();
+            const Vec3 seen = View().WorldToViewportPoint(head);
+            RaycastHit hit;
+            bool behindTheCar = Physics::Linecast(from, head, hit, LayerMask::All(), TriggerInteraction::Ignore) &&
+                                hit.Collider && hit.Collider->GetTransform().IsChildOf(v->GetTransform());
+            headHidden += behindTheCar || seen.z <= 0 || seen.x < 0.1f || seen.x > 0.9f;
+        };
+        for (int i = 0; i < 30; ++i, Frames(1)) look();
+        ASSERT_TRUE(RunUntil([&] { return hub->GetInVehicleButton->ActiveInHierarchy(); }, std::chrono::seconds(2)))
+            << "no get-in button beside the " << model;
+        Frames(1);
+        Tap("GetInButton");
+        const double tapped = Time::LevelTime();
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                look();
+                if (Time::LevelTime() - tapped > 0.6 && Time::LevelTime() - tapped < 0.62)
+                    Screenshot(std::string("camera-tall-walking-") + model);
+                return SeatedIn(*v);
+            },
+            std::chrono::seconds(10)))
+            << "the hero never sat in the " << model;
+        const float walking = worstMiddle;
+        Seconds(Game::Character::PlayerInteractionsManager::waitingTimeForVehicleButtons);
+        TapKey("F");
+        Seconds(1); // the switch's blend: the view comes down from behind the vehicle
+        worstMiddle = 0;
+        for (int i = 0; i < 90; ++i, Frames(1)) look();
+        Screenshot(std::string("camera-tall-got-out-") + model);
+        const Vec3 door = View().WorldToViewportPoint(v->VehiclePoints.EnterPoint(0)->Position());
+        std::printf("%s: the middle covered %.2f walking to the door, %.2f after getting out; his head hidden in %d "
+                    "frames; the door at %.2f, %.2f\n",
+                    model, walking, worstMiddle, headHidden, door.x, door.y);
+        EXPECT_FALSE(hub->IsInVehicle()) << "the hero got out";
+        EXPECT_LT(walking, 0.15f) << "walking to the door the " << model << " covers the middle of the picture";
+        EXPECT_LT(worstMiddle, 0.15f) << "after getting out the " << model << " covers the middle of the picture";
+        EXPECT_EQ(headHidden, 0) << "his head was hidden behind the " << model << " or out of the picture";
+        EXPECT_TRUE(door.z > 0 && door.x > 0 && door.x < 1 && door.y > 0 && door.y < 1) << "the door is out of view";
+        Game::PoolManager::Instance().ReturnToPool(&v->Owner());
+        Seconds(1);
     }
 }
 

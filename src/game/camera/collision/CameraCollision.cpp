@@ -74,6 +74,23 @@ void CameraCollision::ProcessCollision(Engine::Vec3 cameraTarget, Engine::Vec3 t
     ControllCameraNearClipPlanes(collisionDistance);
 }
 
+float CameraCollision::ShoulderRoom(Engine::Vec3 targetHead, Engine::Vec3 lookPoint) const {
+    const float span = Engine::Math::Distance(targetHead, lookPoint);
+    if (!Enabled || !config || span <= 0) return 1;
+    const float radius = config->GetFloat("TargetSphereRadius");
+    std::array<Engine::RaycastHit, 16> hits;
+    int count = Engine::Physics::RaycastAll(targetHead, (lookPoint - targetHead) / span, hits, radius + 1,
+                                            CameraCastLayers(), Engine::TriggerInteraction::Ignore);
+    float room = 1;
+    for (int i = 0; i < count; ++i) {
+        const Engine::RaycastHit& hit = hits[size_t(i)];
+        CollisionClass kind = hit.Collider ? GetCollisionClass(*hit.Collider) : CollisionClass::Ignore;
+        if (kind == CollisionClass::Collision || kind == CollisionClass::IgnoreTransparent)
+            room = std::min(room, Engine::Math::Clamp01((hit.Distance - radius) / span));
+    }
+    return room;
+}
+
 float CameraCollision::ClearDistance(Engine::Vec3 cameraTarget, Engine::Vec3 dir, float distance) const {
     if (!Enabled || distance <= 0 || Engine::Math::LengthSquared(dir) <= 0) return distance;
     Engine::LayerMask layers = CameraCastLayers();
@@ -129,13 +146,14 @@ void CameraCollision::SetCollisionConfig(std::string_view modeName) {
     if (config) config->SetCameraMode(modeName);
 }
 
-void CameraCollision::SuitLookPoint(bool overShoulder) {
+void CameraCollision::SuitLookPoint(bool overShoulder, std::string_view named) {
     if (!config) return;
     const std::string& current = config->GetCurrentMode();
-    if (overShoulder && current == CentredSet)
-        SetCollisionConfig("Default");
-    else if (!overShoulder && current == "Default")
-        SetCollisionConfig(CentredSet);
+    if (current != "Default" && current != CentredSet && current != namedSet_) return;
+    std::string_view wanted = overShoulder ? std::string_view("Default") : CentredSet;
+    if (!named.empty() && config->Params.Contains(named)) wanted = named;
+    namedSet_ = std::string(named);
+    if (wanted != current) SetCollisionConfig(wanted);
 }
 
 ViewCollision* CameraCollision::GetCollisionAlgorithm(std::string_view algorithm) {

@@ -44,6 +44,10 @@ public:
     /// boom lags a fast turn or a wall that comes close at once; this is what keeps it from reaching into the
     /// wall meanwhile.
     float ClearDistance(Engine::Vec3 cameraTarget, Engine::Vec3 dir, float distance) const;
+    /// How far the look point may stand out from the head toward `lookPoint`, as the look point's own check
+    /// measures it (1 free, toward 0 at the head), with see-through bodies counted too: a lorry's box lets
+    /// the camera through, but a camera beside it still sees nothing else.
+    float ShoulderRoom(Engine::Vec3 targetHead, Engine::Vec3 lookPoint) const;
     /// The camera's place lifted clear of the waves where it would sink under or skim a water surface that the look
     /// point is above (a swimmer looking up): the water is a floor to the camera.
     Engine::Vec3 KeepAboveWater(Engine::Vec3 camera, Engine::Vec3 lookPoint) const;
@@ -52,7 +56,9 @@ public:
     /// close behind him the camera comes in beside his ear (in flight too, whose look point is over his shoulder).
     /// Over his middle (climbing, the rope, vehicles), "Centred": the camera rises over him, since halfway it would
     /// stop at the back of his neck. Another body's own set (the robot's) is left as its set-up chose it.
-    void SuitLookPoint(bool overShoulder);
+    /// A mode's set may name a set of its own instead ("Flight": hemmed in at a wall, the camera rises over his
+    /// spread wings); `named` is that name, empty when the mode's set names none.
+    void SuitLookPoint(bool overShoulder, std::string_view named = {});
     void Enable(bool status) { Enabled = status; }
     /// "Simple", "Spherical" or "Volumetric"; null for any other name.
     ViewCollision* GetCollisionAlgorithm(std::string_view algorithm);
@@ -67,6 +73,7 @@ public:
     void ControllCameraNearClipPlanes(float collisionDistance);
 
 private:
+    std::string namedSet_; ///< the set a mode's set named last, which SuitLookPoint may leave again
     void OnWake() override;
     void OnStart() override;
     void OnDestroy() override;

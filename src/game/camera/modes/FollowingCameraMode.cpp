@@ -17,7 +17,10 @@ using Game::Character::Utils::Tiny;
 constexpr int FilterSamples = 10;
 constexpr int RingSegments = 50;
 constexpr float RingThickness = 0.1f;
-constexpr float ShoulderOffset = 0.3f; ///< metres to the side beyond which the look point is over a shoulder
+constexpr float ShoulderOffset = 0.3f;      ///< metres to the side beyond which the look point is over a shoulder
+constexpr float ShoulderBlocked = 0.9f;     ///< below this room at the right shoulder the camera crosses over
+constexpr float ShoulderReturnDelay = 0.6f; ///< seconds the right must stay open before the camera goes back
+constexpr float ShoulderSwapTime = 0.25f;   ///< smoothing time of the crossing
 } // namespace
 
 void FollowingCameraMode::Describe(Engine::Fields& fields) {
@@ -42,6 +45,8 @@ void FollowingCameraMode::InitFollow(Config::Config* modeConfig) {
     if (debugRing) debugRing->SetActive(dbgRing);
     Utils::DebugDraw::Enabled = true;
     resetTimeout = 0;
+    shoulder = wantedShoulder = 1;
+    shoulderVelocity = rightOpenFor = 0;
 }
 
 void FollowingCameraMode::PutOnTarget() {
@@ -83,8 +88,39 @@ bool FollowingCameraMode::PullInsideDeadZone(Engine::Vec3 goal, float dt) {
     return true;
 }
 
+Engine::Vec3 FollowingCameraMode::LookOffset() const {
+    Engine::Vec3 offset = GetOffsetPos();
+    if (shoulder == 1 || !config || !ViewCamera || !config->IsVector3("TargetOffset")) return offset;
+    Engine::Vec3 right = Utils::Math::VectorXZ(CameraTransform().Right());
+    return offset + right * (config->GetVector3("TargetOffset").x * (shoulder - 1));
+}
+
+void FollowingCameraMode::ChooseShoulder(Engine::Vec3 offset, float dt) {
+    if (std::abs(offset.x) <= ShoulderOffset) {
+        wantedShoulder = 1;
+    } else {
+        // The room at either shoulder, measured from the head.
+        Engine::Vec3 h = GetTargetHeadPos();
+        Engine::Vec3 side = Utils::Math::VectorXZ(CameraTransform().Right()) * offset.x;
+        Engine::Vec3 rest = GetOffsetPos() - side;
+        float right = collision->ShoulderRoom(h, targetPos + rest + side);
+        if (wantedShoulder > 0) {
+            if (right < ShoulderBlocked && collision->ShoulderRoom(h, targetPos + rest - side) >= 1)
+                wantedShoulder = -1;
+        } else {
+            rightOpenFor = right >= 1 ? rightOpenFor + dt : 0;
+            if (rightOpenFor >= ShoulderReturnDelay) wantedShoulder = 1;
+        }
+    }
+    if (wantedShoulder > 0) rightOpenFor = 0;
+    shoulder = EM::SmoothDamp(shoulder, wantedShoulder, shoulderVelocity, ShoulderSwapTime, dt);
+    if (std::abs(shoulder - wantedShoulder) < 0.001f) {
+        shoulder = wantedShoulder;
+        shoulderVelocity = 0;
+    }
+}
+
 void FollowingCameraMode::UpdateCollision(float distance) {
-    Engine::Vec3 c = targetPos + GetOffsetPos();
     Engine::Vec3 h = GetTargetHeadPos();
     if (!collision || !ViewCamera) {
         collisionTargetDist = 1;
@@ -95,7 +131,9 @@ void FollowingCameraMode::UpdateCollision(float distance) {
     }
     const Engine::Vec3 offset =
         config->IsVector3("TargetOffset") ? config->GetVector3("TargetOffset") : Engine::Vec3(0);
-    collision->SuitLookPoint(std::abs(offset.x) > ShoulderOffset);
+    collision->SuitLookPoint(std::abs(offset.x) > ShoulderOffset, config->GetString("CollisionSet").value_or(""));
+    ChooseShoulder(offset, FrameTime());
+    Engine::Vec3 c = targetPos + LookOffset();
     collision->ProcessCollision(c, h, CameraTransform().Forward(), distance, collisionTargetDist, collisionDistance);
     if (distance > 0 && collisionTargetDist > collisionDistance / distance)
         collisionTargetDist = collisionDistance / distance;
@@ -108,7 +146,7 @@ void FollowingCameraMode::UpdateCollision(float distance) {
 }
 
 void FollowingCameraMode::UpdateDistance() {
-    Engine::Vec3 c = targetPos + GetOffsetPos();
+    Engine::Vec3 c = targetPos + LookOffset();
     Engine::Vec3 h = GetTargetHeadPos();
     cameraTarget = c + (h - c) * EM::Clamp01(1 - currCollisionTargetDist);
 }

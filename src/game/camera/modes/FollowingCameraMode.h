@@ -40,6 +40,11 @@ protected:
     void UpdateCollision(float distance);
     /// The look point, between the offset point and the head by the collision's factor.
     void UpdateDistance();
+    /// The offset of the look point from the followed point, over the shoulder the camera is on now.
+    Engine::Vec3 LookOffset() const;
+    /// Over his right shoulder as a rule; over the left one while something tall and solid stands close at his
+    /// right (a van's side, a wall he walks along) and the left is open, so that it does not fill the picture.
+    void ChooseShoulder(Engine::Vec3 offset, float dt);
     /// Turns the orbit by the look input from the camera's present direction, stopping at the pitch limits.
     void RotateOrbit(Engine::Vec2 input);
     /// Yaw of the target's facing.
@@ -54,6 +59,9 @@ protected:
     Engine::Vec3 targetPos{0};
     Engine::Vec3 lastTargetPos{0};
     Engine::Vec3 springVelocity{0};
+    float shoulder = 1, shoulderVelocity = 0; ///< 1 over the right shoulder, -1 over the left, eased between
+    float wantedShoulder = 1;
+    float rightOpenFor = 0;    ///< seconds the right shoulder has been open while the camera is over the left
     float activateTimeout = 0; ///< seconds the view stays forced behind the target
     float resetTimeout = 0;
     std::optional<PositionFilter> targetFilter;
