@@ -18,7 +18,7 @@ constexpr float ShortestStub = 18;      ///< metres: dead ends shorter than this
 constexpr float JoinReach = 60;         ///< metres: a loose street end is carried on to a street this near
 constexpr float JoinTurnCost = 2;       ///< a join square to the street counts as this much longer again
 constexpr float JoinCurve = 12;         ///< metres of each leg a join's curve round its corner takes, at most
-constexpr float AvenueTurnCurve = 30;   ///< metres of each leg the curve takes where an avenue turns into a road
+constexpr float AvenueTurnCurve = 30;   ///< metres of each leg the curve takes where an avenue turns into another
 
 struct Piece {
     Vec2 A, B;
