@@ -310,7 +310,7 @@ TEST_F(Journey, AStrangerPlaysTheFirstEveningByTouchAloneAndFindsItKeptAfterARel
     Game::Vehicle::DrivableCar& car = *parked;
     StandBeside(car, 3);
     if (RunUntil([&] { return Shown("GetInButton"); }, 2s)) Screenshot("journey-beside-a-car");
-    GetInto(car);
+    GetInto(car, 1.5f); // from 3 m out a car parked close by can be nearer than this one
     Seconds(1);
     EXPECT_FALSE(WeaponCardShown()) << "no weapon card while driving";
     EXPECT_TRUE(Shown("PauseButton")) << "the radio's banner leaves the buttons of play free";

@@ -454,7 +454,7 @@ TEST_F(TrafficPlaytest, ACarThatDrivesIntoADeadEndTurnsRoundInItsHeadAndKeepsToT
     const Art::City::CityLayout city = Art::City::BuildLayout(description);
     ASSERT_FALSE(city.Roads.Heads.empty());
     // The round end of each dead end tried: two turning heads, and of the ends by the beach that have none the
-    // longest street and the shortest, a stub off a crossing, where a car wedged itself stepping round.
+    // longest street and the shortest (where a car once wedged itself stepping round a stub off a crossing).
     struct End {
         int node;
         Vec2 centre, into;
@@ -471,9 +471,11 @@ TEST_F(TrafficPlaytest, ACarThatDrivesIntoADeadEndTurnsRoundInItsHeadAndKeepsToT
         const Art::City::RoadEdge& edge = city.Roads.Edges[size_t(city.Roads.Incident[n][0])];
         if (!edge.Bridge) bare.emplace_back(city.Roads.Length(edge), int(n));
     }
-    ASSERT_GE(bare.size(), 2u) << "no dead ends without a head by the beach";
+    ASSERT_FALSE(bare.empty()) << "no dead ends without a head by the beach";
     std::sort(bare.begin(), bare.end());
-    for (const int end : {bare.back().second, bare.front().second}) {
+    std::vector<int> tried{bare.back().second};
+    if (bare.size() > 1) tried.push_back(bare.front().second);
+    for (const int end : tried) {
         const Art::City::RoadEdge& edge = city.Roads.Edges[size_t(city.Roads.Incident[size_t(end)][0])];
         const Vec2 at = city.Roads.Nodes[size_t(end)];
         ends.push_back(

@@ -17,6 +17,8 @@ constexpr float ParallelClearance = 24; ///< metres: district streets this close
 constexpr float ShortestStub = 18;      ///< metres: dead ends shorter than this are removed
 constexpr float JoinReach = 60;         ///< metres: a loose street end is carried on to a street this near
 constexpr float JoinTurnCost = 2;       ///< a join square to the street counts as this much longer again
+constexpr float JoinCurve = 12;         ///< metres of each leg a join's curve round its corner takes, at most
+constexpr float AvenueTurnCurve = 30;   ///< metres of each leg the curve takes where an avenue turns into another
 
 struct Piece {
     Vec2 A, B;
@@ -306,15 +308,20 @@ void RoadNetworkChangeDeadEnds(RoadGraph& graph, Change change) {
     }
 }
 
-// An avenue that runs on a few metres past its last corner to an end with no room to turn, where the coast cuts it,
-// leaves a stub that cars drive into only to turn back in the lane: the avenue turns into the cross street there.
-void RemoveAvenueStubsPastACorner(const CityDescription& city, RoadGraph& graph) {
-    constexpr float LongestAvenueStub = 20; ///< metres
+// A street that runs on a few metres past its last crossing to an end with no room to turn, where the coast cuts
+// it, leaves a stub that cars drive into only to turn back in the lane: the street stops at the crossing, which
+// becomes a corner of three, and an avenue past a corner of three turns into the cross street. `avenueCorners`
+// keeps to the avenues' corners of three, whose stubs go before the lots are laid.
+void RemoveStubsPastACrossing(const CityDescription& city, RoadGraph& graph, bool avenueCorners) {
+    constexpr float LongestStub = 20;    ///< metres
+    constexpr float BeyondTheBeach = 12; ///< metres: how far inland of the beach an end counts as cut by the coast
     RoadNetworkChangeDeadEnds(graph, [&](size_t n) {
         const int e = graph.Incident[n][0];
         const RoadEdge& edge = graph.Edges[size_t(e)];
-        const int corner = graph.Other(edge, int(n));
-        if (edge.Road < 0 || graph.Length(edge) >= LongestAvenueStub || graph.Incident[size_t(corner)].size() != 3 ||
+        const size_t meeting = graph.Incident[size_t(graph.Other(edge, int(n)))].size();
+        const bool stub = (meeting == 3 && edge.Road >= 0) || (meeting > 3 && !avenueCorners);
+        if (!stub || graph.Length(edge) >= LongestStub || edge.Bridge ||
+            DistanceToPolygonEdge(graph.Nodes[n], city.Coast) > city.BeachWidth + BeyondTheBeach ||
             RoadNetworkHasTurningRoom(city, graph, int(n)))
             return false;
         graph.Edges.erase(graph.Edges.begin() + std::ptrdiff_t(e));
@@ -355,30 +362,32 @@ bool RoadNetworkOpenWay(const CityDescription& city, const RoadGraph& graph, Vec
     return true;
 }
 
-// Where a join turns off the line of its street, the street's end moves back and the corner is driven round in a
-// curve, as the avenues' bends are: on a square corner cars cut across the pavement or braked to a crawl for it.
-// The join then starts where the curve ends.
-void RoadNetworkRoundTheJoin(RoadGraph& graph, int end, Vec2 streetFrom, Vec2 to, RoadEdge& join) {
+// Where a street turns at a node of two, the node moves back along the street it comes in by and the corner is
+// driven round in a curve, as the avenues' bends are: on a square corner cars cut across the pavement or braked to
+// a crawl for it. The curve's pieces are `onward`'s, narrowing step by step from the width of the street it leaves
+// where the two differ; `onward` then starts where the curve ends. It is a copy, as the pieces are added to the graph.
+void RoadNetworkRoundTheCorner(RoadGraph& graph, int corner, Vec2 from, float fromHalfWidth, Vec2 to, RoadEdge& onward,
+                               float curve) {
     constexpr float Gentlest = 15 * Engine::Math::Deg2Rad; ///< a turn less than this is left straight
-    constexpr float Curve = 12;                            ///< metres of each leg the curve takes, at most
     constexpr int Steps = 4;
-    const Vec2 at = graph.Nodes[size_t(end)];
-    const Vec2 in = Unit2(at - streetFrom), out = Unit2(to - at);
+    const Vec2 at = graph.Nodes[size_t(corner)];
+    const Vec2 in = Unit2(at - from), out = Unit2(to - at);
     if (std::acos(std::clamp(Dot2(in, out), -1.0f, 1.0f)) < Gentlest) return;
-    const float c = std::min({Curve, Length2(at - streetFrom) * 0.45f, Length2(to - at) * 0.45f});
-    const Vec2 from = at - in * c, onto = at + out * c;
-    graph.Nodes[size_t(end)] = from;
-    int previous = end;
+    const float c = std::min({curve, Length2(at - from) * 0.45f, Length2(to - at) * 0.45f});
+    const Vec2 start = at - in * c, onto = at + out * c;
+    graph.Nodes[size_t(corner)] = start;
+    int previous = corner;
     for (int s = 1; s <= Steps; ++s) {
         const float t = float(s) / Steps;
-        graph.Nodes.push_back(from * (1 - t) * (1 - t) + at * 2.0f * t * (1 - t) + onto * t * t);
-        RoadEdge piece = join;
+        graph.Nodes.push_back(start * (1 - t) * (1 - t) + at * 2.0f * t * (1 - t) + onto * t * t);
+        RoadEdge piece = onward;
+        piece.HalfWidth += (fromHalfWidth - onward.HalfWidth) * float(Steps - s) / Steps;
         piece.A = previous;
         piece.B = int(graph.Nodes.size() - 1);
         graph.Edges.push_back(piece);
         previous = piece.B;
     }
-    join.A = previous;
+    (onward.A == corner ? onward.A : onward.B) = previous;
 }
 
 // A dead end with no room to turn in, where districts or the water cut a street short, is carried on to the nearest
@@ -438,10 +447,44 @@ void JoinLooseEnds(const CityDescription& city, RoadGraph& graph) {
                 join.SpeedLimit = city.Districts[d].Streets.SpeedLimit;
                 break;
             }
-        RoadNetworkRoundTheJoin(graph, int(n), graph.Nodes[size_t(graph.Other(street, int(n)))], to, join);
+        RoadNetworkRoundTheCorner(graph, int(n), graph.Nodes[size_t(graph.Other(street, int(n)))], street.HalfWidth, to,
+                                  join, JoinCurve);
+        // Where the join meets the end of another street, it turns onto that street round a curve too.
+        if (size_t(meet) < graph.Incident.size() && graph.Incident[size_t(meet)].size() == 1) {
+            const size_t on = size_t(graph.Incident[size_t(meet)][0]);
+            RoadEdge onward = graph.Edges[on];
+            RoadNetworkRoundTheCorner(graph, meet, graph.Nodes[size_t(join.A)], join.HalfWidth,
+                                      graph.Nodes[size_t(graph.Other(onward, meet))], onward, JoinCurve);
+            graph.Edges[on] = onward;
+        }
         graph.Edges.push_back(join);
         return true;
     });
+}
+
+// Where an avenue turns into another avenue at a corner of two, as where the coast cut it short, the corner is
+// driven round in a wide curve, so that a car keeps its speed round it as on the avenues' own bends. The curve
+// narrows from the wider street to the narrower, whose lanes it carries: the wider one's parking ends where it starts.
+void RoundAvenueTurns(RoadGraph& graph) {
+    constexpr float Sharpest = 45 * Engine::Math::Deg2Rad; ///< a gentler turn is left to the roads' own bends
+    Reindex(graph);
+    const size_t nodes = graph.Nodes.size();
+    for (size_t n = 0; n < nodes; ++n) {
+        if (graph.Incident[n].size() != 2) continue;
+        size_t in = size_t(graph.Incident[n][0]), on = size_t(graph.Incident[n][1]);
+        if (graph.Edges[in].HalfWidth < graph.Edges[on].HalfWidth) std::swap(in, on);
+        const RoadEdge& wider = graph.Edges[in];
+        RoadEdge onward = graph.Edges[on];
+        if (wider.Road == onward.Road || std::min(wider.Road, onward.Road) < 0) continue;
+        const Vec2 from = graph.Nodes[size_t(graph.Other(wider, int(n)))];
+        const Vec2 to = graph.Nodes[size_t(graph.Other(onward, int(n)))];
+        if (std::acos(std::clamp(Dot2(Unit2(graph.Nodes[n] - from), Unit2(to - graph.Nodes[n])), -1.0f, 1.0f)) <
+            Sharpest)
+            continue;
+        RoadNetworkRoundTheCorner(graph, int(n), from, wider.HalfWidth, to, onward, AvenueTurnCurve);
+        graph.Edges[on] = onward;
+    }
+    Reindex(graph);
 }
 
 // Streets that meet at a sharp angle leave no room for a pavement corner between them: the lesser of the
@@ -543,11 +586,19 @@ float RoadGraph::DistanceToRoad(Vec2 p, int* edge) const {
 bool RoadGraph::OnCarriageway(Vec2 p, float margin) const {
     for (const RoadEdge& e : Edges) {
         float along;
-        if (DistanceToSegment(p, Nodes[size_t(e.A)], Nodes[size_t(e.B)], &along) >= e.HalfWidth + margin) continue;
+        const float d = DistanceToSegment(p, Nodes[size_t(e.A)], Nodes[size_t(e.B)], &along);
+        if (d >= e.HalfWidth + margin) continue;
         // Beyond a dead end the street's asphalt is its turning head's, whose rim comes nearer the end where the
-        // head is set back into the street.
+        // head is set back into the street. Beyond a crossing it is the crossing's, no wider than the streets that
+        // go on from it: a wide avenue that stops at a narrow road does not reach over the road's far kerb.
         const int beyond = along <= 0 ? e.A : along >= 1 ? e.B : -1;
-        if (beyond < 0 || !HeadAt(beyond)) return true;
+        if (beyond < 0) return true;
+        if (HeadAt(beyond)) continue;
+        if (size_t(beyond) >= Incident.size() || Incident[size_t(beyond)].size() < 2) return true;
+        float widest = 0;
+        for (int other : Incident[size_t(beyond)])
+            if (&Edges[size_t(other)] != &e) widest = std::max(widest, Edges[size_t(other)].HalfWidth);
+        if (d < widest + margin) return true;
     }
     for (const TurningHead& head : Heads)
         if (Length2(p - head.Centre) < head.Radius + margin) return true;
@@ -626,12 +677,15 @@ RoadGraph BuildRoadGraph(const CityDescription& city, RoadGraph* unjoined) {
     MergeCloseNodes(graph);
     RemoveSharpJunctions(graph);
     RemoveStubs(graph);
-    RemoveAvenueStubsPastACorner(city, graph);
+    RemoveStubsPastACrossing(city, graph, true);
     KeepLargestComponent(graph);
     if (unjoined) {
         *unjoined = graph;
         PlaceTurningHeads(city, *unjoined);
     }
+    RemoveStubsPastACrossing(city, graph, false);
+    KeepLargestComponent(graph);
+    RoundAvenueTurns(graph);
     JoinLooseEnds(city, graph);
     PlaceTurningHeads(city, graph);
     return graph;

@@ -115,6 +115,10 @@ public:
             Vec2 out = node == e.B ? Unit2(beyond - n) : t;
             Vec2 mitre = Unit2(LeftOf(in) + LeftOf(out));
             float c = std::max(SharpestMitre, Math::Dot(Vec3(mitre, 0), Vec3(LeftOf(in), 0)));
+            // Where the street narrows, both sides of the mitre take the mean width, so that the kerb runs on
+            // in a slant instead of stepping across.
+            const float own = e.HalfWidth, shared = (own + g_.Edges[size_t(other)].HalfWidth) * 0.5f;
+            offset += (offset < 0 ? -1.0f : 1.0f) * (shared - own);
             return n + mitre * (offset / c);
         }
         return n + t * (node == e.A ? trim : -trim) + LeftOf(t) * offset;

@@ -252,30 +252,43 @@ TEST_F(IslandTest, DeadEndsWithRoomEndInATurningHeadThatCarsTurnInAndWalkersGoRo
 }
 
 // A street that runs to the beach ends in a turning head, so that the cars sent down it turn back on the asphalt
-// and not over the pavement and the sand. Only a stub too short to hold one beyond its last crossing has none, and
-// an avenue's such stub past a corner of three is no street of its own: the avenue turns into the cross street.
+// and not over the pavement and the sand. A stub too short to hold one beyond its last crossing is no street of its
+// own: the street stops at the crossing, and an avenue past a corner of three turns into the cross street.
 TEST_F(IslandTest, StreetsThatRunToTheBeachEndInATurningHead) {
     const RoadGraph& roads = layout->Roads;
     const CityDescription& city = layout->Description;
-    constexpr float TooShortForAHead = 20;
     int beachEnds = 0;
     for (size_t n = 0; n < roads.Nodes.size(); ++n) {
         if (roads.Incident[n].size() != 1 || roads.HeadAt(int(n))) continue;
         const RoadEdge& edge = roads.Edges[size_t(roads.Incident[n][0])];
         const Vec2 at = roads.Nodes[n];
-        const size_t crossing = roads.Incident[size_t(roads.Other(edge, int(n)))].size();
-        if (edge.Road >= 0) {
-            EXPECT_FALSE(roads.Length(edge) < TooShortForAHead && crossing == 3)
-                << "an avenue runs on past its corner to " << at.x << ", " << at.y << " with no room to turn";
-        }
         bool water = false;
         for (const auto& pool : city.Water) water |= DistanceToPolygonEdge(at, pool) < 20;
         if (edge.Bridge || water || DistanceToPolygonEdge(at, city.Coast) > city.BeachWidth + 12) continue;
         ++beachEnds;
-        EXPECT_LT(roads.Length(edge), TooShortForAHead)
-            << "the street to the beach at " << at.x << ", " << at.y << " ends with no turning head";
+        const size_t crossing = roads.Incident[size_t(roads.Other(edge, int(n)))].size();
+        EXPECT_FALSE(crossing > 3 || (crossing == 3 && edge.Road >= 0))
+            << "the street to the beach at " << at.x << ", " << at.y << " runs on past its crossing with no head";
+        EXPECT_GE(roads.Length(edge), 20) << "a stub to the beach at " << at.x << ", " << at.y;
     }
-    EXPECT_LE(beachEnds, 4) << "streets to the beach that end without a turning head";
+    EXPECT_LE(beachEnds, 1) << "streets to the beach that end without a turning head";
+}
+
+// Where a street turns a corner with no crossing, and has the room on both sides, it turns in a curve that a car
+// takes at speed: an avenue turning into another, or a join turning onto the end of a street.
+TEST_F(IslandTest, StreetsTurnTheirCornersInCurves) {
+    const RoadGraph& roads = layout->Roads;
+    constexpr float Room = 20; // metres of street each way
+    for (size_t n = 0; n < roads.Nodes.size(); ++n) {
+        if (roads.Incident[n].size() != 2) continue;
+        const RoadEdge& a = roads.Edges[size_t(roads.Incident[n][0])];
+        const RoadEdge& b = roads.Edges[size_t(roads.Incident[n][1])];
+        const Vec2 at = roads.Nodes[n], from = roads.Nodes[size_t(roads.Other(a, int(n)))],
+                   to = roads.Nodes[size_t(roads.Other(b, int(n)))];
+        if (roads.Length(a) < Room || roads.Length(b) < Room) continue;
+        EXPECT_GT(Dot2(Unit2(at - from), Unit2(to - at)), std::cos(45 * Engine::Math::Deg2Rad))
+            << "a square corner at " << at.x << ", " << at.y;
+    }
 }
 
 // A driving point where the road map stops while open ground leads on to another street: cars sent from there turn
