@@ -92,18 +92,20 @@ void AnimationController::CheckClimbSensors() {
         // Under a ledge the lift ends on top of it, found from above; a ledge with no top within reach (a deep
         // overhang, a ceiling) is no edge, and the climb goes on below it.
         Engine::RaycastHit ledgeTop;
-        if (underLedge &&
-            !(Engine::Physics::Raycast(target + Engine::Math::Up * LedgeClimb, Engine::Math::Down, ledgeTop, LedgeClimb,
-                                       climbingSensors->HookLayerMask, Engine::TriggerInteraction::Ignore) &&
-              ledgeTop.Distance > 0))
+        const bool edge =
+            !underLedge ||
+            (Engine::Physics::Raycast(target + Engine::Math::Up * LedgeClimb, Engine::Math::Down, ledgeTop, LedgeClimb,
+                                      climbingSensors->HookLayerMask, Engine::TriggerInteraction::Ignore) &&
+             ledgeTop.Distance > 0);
+        if (edge) {
+            if (underLedge) target = ledgeTop.Point;
+            tweening = true;
+            Engine::Ref<AnimationController> self = this;
+            Tweener::Instance().MoveTo(body, target, TopOutTime, [self] {
+                if (self) self->tweening = false;
+            });
             return;
-        if (underLedge) target = ledgeTop.Point;
-        tweening = true;
-        Engine::Ref<AnimationController> self = this;
-        Tweener::Instance().MoveTo(body, target, TopOutTime, [self] {
-            if (self) self->tweening = false;
-        });
-        return;
+        }
     }
     if (_hasWall && !animOnGround && !tweening && !input.jump && ropeState != RopeShootState::FlyStarting) {
         // The wall takes over from a rope throw that was still under way.
