@@ -1,4 +1,6 @@
 #include "WorldPlaytest.h"
+#include "art/city/CityDescription.h"
+#include "art/city/CityLayout.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/input/InputRegistry.h"
@@ -212,6 +214,48 @@ TEST_F(ClimbPlaytest, ARunningJumpAtAWallClimbsItAndTheTopEdgeLiftsTheHeroOntoTh
     Seconds(0.5); // the hands come down from the wall
     Screenshot("climb-roof", 2);
     ExpectFreeOnTheGround();
+}
+
+// A house's side wall, run at and climbed: its roof's eaves jut out over the wall, and the climber's head met
+// them with the high sensor still on the wall, so he hung under the gutter with the key held for good. The
+// eaves end the climb as the upper edge does, and the lift puts him on the roof.
+TEST_F(ClimbPlaytest, AHouseWallClimbedUpToItsEavesLiftsTheHeroOntoItsRoof) {
+    StartInWorld();
+    Art::City::CityDescription description;
+    ASSERT_TRUE(Art::City::CityDescription::Load("city/Island", description));
+    const Art::City::CityLayout city = Art::City::BuildLayout(description);
+    int climbed = 0;
+    bool shown = false;
+    for (const Art::City::Building& house : city.Buildings) {
+        if (house.Style != Art::City::BuildingStyle::House || house.Driveway != 0) continue;
+        // Three metres out from the middle of a side wall, which has no door, facing it.
+        const Vec2 side = house.Footprint.Axis;
+        const Vec2 at = house.Footprint.Center + side * (house.Footprint.Half.x + 3);
+        StandAt(at.x, at.y, std::atan2(-side.x, -side.y) * Math::Rad2Deg);
+        PressKey("W");
+        Seconds(0.6);
+        TapKey("Space");
+        if (!RunUntil([&] { return Controller().IsWallClimbing(); }, std::chrono::seconds(3))) {
+            ReleaseKey("W"); // a hedge or a neighbour's wall in the way: the next house
+            continue;
+        }
+        SCOPED_TRACE(testing::Message() << "the house at " << house.Footprint.Center.x << " "
+                                        << house.Footprint.Center.y << ", " << house.Height << " m high");
+        const auto inside = [&] {
+            const Vec2 off = Vec2{Feet().x, Feet().z} - house.Footprint.Center;
+            return std::abs(off.x * side.x + off.y * side.y) < house.Footprint.Half.x - 0.1f;
+        };
+        EXPECT_TRUE(RunUntil([&] { return !Controller().IsWallClimbing() && Controller().AnimOnGround() && inside(); },
+                             std::chrono::seconds(10)))
+            << "over the eaves; feet at " << Feet().x << " " << Feet().y << " " << Feet().z;
+        ReleaseKey("W");
+        EXPECT_GT(Feet().y, house.Base + house.Height - 0.2f) << "up on the roof";
+        if (house.Height > 5 && !shown) shown = true, Screenshot("climb-house-roof", 2); // a storey up
+        if (++climbed == 4) break;
+        TapKey("Space");
+        Seconds(3);
+    }
+    EXPECT_EQ(climbed, 4) << "four houses' walls climbed";
 }
 
 // The same wall, jumped at with Space held and the pistol drawn: the hands are freed for the wall at once, and

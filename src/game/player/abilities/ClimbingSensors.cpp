@@ -33,7 +33,10 @@ ClimbingSensors::Answer ClimbingSensors::CheckWall() {
     };
     const bool top = ray(TopPoint);
     const bool bottom = ray(BottomPoint);
-    Answer answer{top && bottom, bottom && !top};
+    const bool ledge = bottom && TopPoint &&
+                       Engine::Physics::Raycast(TopPoint->Position() + forward * LedgeInset, Engine::Math::Up,
+                                                LedgeReach, HookLayerMask, Engine::TriggerInteraction::Ignore);
+    Answer answer{top && bottom, bottom && (!top || ledge), ledge};
     // The forgiven misses are counted over the whole climb, not reset when the wall is seen again.
     if (!answer.hasWall && prevHasWall) {
         if (timer < maxNoWallTick) {

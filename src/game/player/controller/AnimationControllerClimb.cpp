@@ -20,6 +20,7 @@ namespace {
 constexpr float TopOutReach = 1 / 1.5f; ///< metres past the high sensor that the lift over the edge ends
 constexpr float TopOutTime = 0.2f;      ///< seconds
 constexpr float CornerDot = 0.8f;       ///< contact normals further apart than this mean a corner
+constexpr float LedgeClimb = 2.5f;      ///< metres above the lift's end that the top of a ledge is looked for
 } // namespace
 
 void AnimationController::DescribeClimbAndRope(Engine::Fields& fields) {
@@ -72,11 +73,12 @@ void AnimationController::WallClimbCheck() {
 }
 
 void AnimationController::CheckClimbSensors() {
-    bool toTop = false;
+    bool toTop = false, underLedge = false;
     if (climbingSensors) {
         ClimbingSensors::Answer answer = climbingSensors->CheckWall();
         SetHasWall(answer.hasWall);
         toTop = answer.shouldClimbToTop;
+        underLedge = answer.underLedge;
     }
     if (input.jump && _hasWall && rbody && rbody->Velocity().y > 0) {
         // Jumping up against a wall frees the hands for it; the climb starts once the button is let go.
@@ -84,14 +86,26 @@ void AnimationController::CheckClimbSensors() {
         return;
     }
     if (toTop && animState == AnimState::WallClimb && !tweening && rbody && climbingSensors->TopPoint) {
-        tweening = true;
         Engine::Transform& body = rbody->GetTransform();
         Engine::Vec3 local = climbingSensors->TopPoint->LocalPosition() + Engine::Vec3(0, 0, TopOutReach);
-        Engine::Ref<AnimationController> self = this;
-        Tweener::Instance().MoveTo(body, body.TransformPoint(local), TopOutTime, [self] {
-            if (self) self->tweening = false;
-        });
-        return;
+        Engine::Vec3 target = body.TransformPoint(local);
+        // Under a ledge the lift ends on top of it, found from above; a ledge with no top within reach (a deep
+        // overhang, a ceiling) is no edge, and the climb goes on below it.
+        Engine::RaycastHit ledgeTop;
+        const bool edge =
+            !underLedge ||
+            (Engine::Physics::Raycast(target + Engine::Math::Up * LedgeClimb, Engine::Math::Down, ledgeTop, LedgeClimb,
+                                      climbingSensors->HookLayerMask, Engine::TriggerInteraction::Ignore) &&
+             ledgeTop.Distance > 0);
+        if (edge) {
+            if (underLedge) target = ledgeTop.Point;
+            tweening = true;
+            Engine::Ref<AnimationController> self = this;
+            Tweener::Instance().MoveTo(body, target, TopOutTime, [self] {
+                if (self) self->tweening = false;
+            });
+            return;
+        }
     }
     if (_hasWall && !animOnGround && !tweening && !input.jump && ropeState != RopeShootState::FlyStarting) {
         // The wall takes over from a rope throw that was still under way.
