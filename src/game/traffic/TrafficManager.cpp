@@ -311,7 +311,9 @@ bool TrafficManager::SpawnVehicleAtPoint(int index) {
     Engine::Vec3 start, end;
     // A point on the edge of the sectors round the hero has lanes that start just over it, and a chasing car put
     // there was taken back at its first look round, before it had moved: the police sent after him never came.
-    const SectorManager* sectors = chased && SectorManager::Exists() ? &SectorManager::Instance() : nullptr;
+    // Any other car put there went back within its first two seconds unless the camera saw it, a car spent for
+    // nothing; seen, it drove on outside the sectors round him.
+    const SectorManager* sectors = SectorManager::Exists() ? &SectorManager::Instance() : nullptr;
     // A chasing car comes out at full speed. Put down a few metres before the bend round the tip of the canal, it
     // could not brake for it: it ran into the kerb there, stopped dead, and backed round. It comes out only where
     // it can take the street ahead at that speed.
