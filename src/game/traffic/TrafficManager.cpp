@@ -135,6 +135,17 @@ bool ChaseStartTakesTheCornersAhead(const RoadMap& map, int from, int to, Engine
     }
     return true;
 }
+
+// Whether a chasing car `length` metres long, put down at `start` facing `facing` at `speed` (m/s), meets water
+// straight ahead before it could stop, at its middle or either side (a quarter of its length out, reckoned wide).
+bool ChaseStartRunsIntoWater(Engine::Vec3 start, Engine::Vec3 facing, float length, float speed) {
+    const float reach = speed * speed / (2 * Autopilot::WaterStopDeceleration) + length / 2 + Autopilot::WaterMargin;
+    const Engine::Vec3 side(facing.z, 0, -facing.x);
+    for (float along = 0; along <= reach; along += Autopilot::WaterLookStep)
+        for (const float across : {-0.5f, 0.0f, 0.5f})
+            if (Autopilot::IsWaterAt(start + facing * along + side * (across * length / 2))) return true;
+    return false;
+}
 } // namespace
 
 void TrafficManager::Describe(Engine::Fields& fields) {
@@ -375,7 +386,14 @@ bool TrafficManager::SpawnVehicleAtPoint(int index) {
                     facing = Unit(end - start);
                 } else {
                     lane = chosen, start = chosenStart, end = chosenEnd;
-                    if (ahead < -SpawnTurnBack) facing = -facing;
+                    if (ahead < -SpawnTurnBack) {
+                        facing = -facing;
+                        // Turned round at the end of a street that runs on unmapped to a quay, it came out at
+                        // full speed with the canal twenty metres ahead and was in it within a second. Turned
+                        // round, nothing on the road map says what lies ahead: it comes out so only where it can
+                        // stop before any water there.
+                        if (ChaseStartRunsIntoWater(start, facing, radius, chaseSpeed)) return false;
+                    }
                 }
                 break;
             }
