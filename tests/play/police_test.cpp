@@ -1081,7 +1081,8 @@ TEST_F(PolicePlaytest, FiveStarsBringAPoliceTankThatNobodyTakesFromItsOfficerAnd
 // straight for the hero, across the water.
 // Each row: the seconds he waits before the kill, and the seconds the car has from the kill to come within 30 m.
 // Sent from the dead end of a street that goes on off the road map, it came out facing away at full speed and
-// lost twenty seconds turning round in the street's far end.
+// lost twenty seconds turning round in the street's far end; turned round at the end of a street that runs on to a
+// quay, it came out at full speed toward the canal and was in it a second later.
 class OfficerKillPlaytest : public PolicePlaytest, public testing::WithParamInterface<std::pair<int, int>> {};
 
 TEST_P(OfficerKillPlaytest, BringsAPoliceCarToTheHeroByTheStreets) {
@@ -1113,7 +1114,8 @@ TEST_P(OfficerKillPlaytest, BringsAPoliceCarToTheHeroByTheStreets) {
 // the tip of the canal it ran wide into the water; pressed by the cars parked at the kerb it was pushed in; and
 // once off its way on the bank it headed straight for the hero, across the water.
 INSTANTIATE_TEST_SUITE_P(AfterWaiting, OfficerKillPlaytest,
-                         testing::Values(std::pair{5, 30}, std::pair{20, 30}, std::pair{50, 45}),
+                         testing::Values(std::pair{5, 30}, std::pair{20, 30}, std::pair{45, 45}, std::pair{50, 45},
+                                         std::pair{70, 45}),
                          [](const auto& row) { return std::to_string(row.param.first) + "s"; });
 
 // A police car dropped where its way runs through a gap too narrow for it, between two of a square's fittings, 105 m

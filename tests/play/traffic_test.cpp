@@ -625,6 +625,47 @@ TEST_F(TrafficPlaytest, AfterTheHeroCrossesTownCarsAndPeopleComeOutOnlyAroundHim
     EXPECT_EQ(farAway, 0) << farAway << " of " << cameOut << " came out outside the sectors round the hero";
 }
 
+// A road point just inside the sectors round the hero can have lanes that start just outside them. A car put at
+// such a lane's start was taken back within its first two seconds unless the camera saw it, and one that was
+// seen drove on out there; every car comes out on a lane that starts inside the sectors.
+TEST_F(TrafficPlaytest, CarsComeOutOnlyOnLanesThatStartInsideTheSectorsRoundTheHero) {
+    StartInWorld({640, 360}, 0.5);
+    TrafficManager& traffic = Traffic();
+    ASSERT_TRUE(RunUntil([&] { return traffic.Awaked(); }, std::chrono::seconds(15)));
+    Seconds(1);
+    const Game::RoadMap& roads = *traffic.m_RoadMapCars;
+    const Game::SectorManager& sectors = Game::SectorManager::Instance();
+    // The points inside the sectors with a lane that starts outside them.
+    std::vector<int> edge;
+    for (int p = 0; p < roads.Count(); ++p) {
+        if (!sectors.IsInActiveSector(roads[p].Point)) continue;
+        bool over = false;
+        for (const Game::RoadMapLink& link : roads[p].links)
+            for (int line = 1; line <= TrafficManager::LinkLanes(roads, p, link.index); ++line) {
+                Vec3 start, end;
+                traffic.CalcTargetPoint(roads, p, link.index, line, start, end);
+                over = over || !sectors.IsInActiveSector(start);
+            }
+        if (over) edge.push_back(p);
+    }
+    ASSERT_FALSE(edge.empty()) << "no point on the sectors' edge";
+    // Each is asked for a car many times over, as the traffic draws a lane and a way at random each time; every
+    // car it gives is looked at where it comes out and handed back at once, so that the caps stay free.
+    int cameOut = 0, outside = 0;
+    for (const int p : edge)
+        for (int k = 0; k < 12; ++k) {
+            if (!traffic.SpawnVehicleAtPoint(p)) continue;
+            ++traffic.currentVehicleCount;
+            ++cameOut;
+            Game::Vehicle::DrivableVehicle* car = traffic.SpawnedVehicles().back().Get();
+            ASSERT_NE(car, nullptr);
+            outside += !sectors.IsInActiveSector(car->GetTransform().Position());
+            Game::PoolManager::Instance().ReturnToPool(&car->Owner());
+        }
+    EXPECT_GT(cameOut, 0) << "no car came out at the " << edge.size() << " points on the edge";
+    EXPECT_EQ(outside, 0) << outside << " of " << cameOut << " cars came out outside the sectors round the hero";
+}
+
 } // namespace
 
 namespace {

@@ -529,6 +529,14 @@ void Autopilot::Chase(float dt) {
     exitBlockTime -= dt;
 }
 
+bool Autopilot::IsWaterAt(Engine::Vec3 at) {
+    const int water = Engine::NavAreas::FromName(WaterAreaName);
+    if (water < 0) return false;
+    for (const float down : {0.0f, WaterBedLook})
+        if (Engine::Navigation::AreaAt(at - Engine::Vec3(0, down, 0)) == water) return true;
+    return false;
+}
+
 bool Autopilot::WaterOnTheWay(int direction, float steer) const {
     // Points past the car's leading end and its corners, a step at a time along the way it would roll on this
     // lock, and straight on since its sensors may hold its wheels straight: as far as it takes to stop, and a
@@ -541,13 +549,6 @@ bool Autopilot::WaterOnTheWay(int direction, float steer) const {
                 halfWidth = (specific ? specific->MaxWidth : 2) / 2;
     const float braking = std::min(speed * speed / (2 * WaterStopDeceleration), WaterLookBeyondStop);
     const float reach = 1 + (float(direction) * speed > 0 ? braking : 0);
-    const auto isWater = [&](Engine::Vec3 at) {
-        for (const float down : {0.0f, WaterBedLook}) {
-            const int area = Engine::Navigation::AreaAt(at - Engine::Vec3(0, down, 0));
-            if (area >= 0 && (waterMask & (1 << area)) != 0) return true;
-        }
-        return false;
-    };
     const Engine::Transform& car = rootBody->GetTransform();
     const float sign = float(direction);
     for (const float lock : {steer, 0.0f}) {
@@ -555,7 +556,7 @@ bool Autopilot::WaterOnTheWay(int direction, float steer) const {
         for (float rolled = 0; rolled <= reach; rolled += WaterLookStep) {
             const Engine::Vec3 side(facing.z, 0, -facing.x);
             const Engine::Vec3 end = at + facing * (sign * (halfLength + WaterMargin));
-            if (isWater(end) || isWater(end + side * halfWidth) || isWater(end - side * halfWidth)) return true;
+            if (IsWaterAt(end) || IsWaterAt(end + side * halfWidth) || IsWaterAt(end - side * halfWidth)) return true;
             at += facing * (sign * WaterLookStep);
             facing = Unit(facing + side * (sign * lock * WaterLookStep / TurnRadius));
         }

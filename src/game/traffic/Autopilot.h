@@ -100,6 +100,8 @@ public:
     HitEntity* InstanceDriver() const;
     /// The officer who got out holds the police slot now, not the car.
     bool SlotHeldByDriver() const { return slotHandedToDriver; }
+    /// Whether the ground at this point, or a canal's bed below it, is water on the navigation mesh.
+    static bool IsWaterAt(Engine::Vec3 at);
 
     /// The steering and throttle that the sensors leave of a wish to drive at `desired` km/h.
     void ProceedSensors(float desired, float& throttle, float& steer) const;

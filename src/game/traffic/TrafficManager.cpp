@@ -135,6 +135,17 @@ bool ChaseStartTakesTheCornersAhead(const RoadMap& map, int from, int to, Engine
     }
     return true;
 }
+
+// Whether a chasing car `length` metres long, put down at `start` facing `facing` at `speed` (m/s), meets water
+// straight ahead before it could stop, at its middle or either side (a quarter of its length out, reckoned wide).
+bool ChaseStartRunsIntoWater(Engine::Vec3 start, Engine::Vec3 facing, float length, float speed) {
+    const float reach = speed * speed / (2 * Autopilot::WaterStopDeceleration) + length / 2 + Autopilot::WaterMargin;
+    const Engine::Vec3 side(facing.z, 0, -facing.x);
+    for (float along = 0; along <= reach; along += Autopilot::WaterLookStep)
+        for (const float across : {-0.5f, 0.0f, 0.5f})
+            if (Autopilot::IsWaterAt(start + facing * along + side * (across * length / 2))) return true;
+    return false;
+}
 } // namespace
 
 void TrafficManager::Describe(Engine::Fields& fields) {
@@ -311,7 +322,9 @@ bool TrafficManager::SpawnVehicleAtPoint(int index) {
     Engine::Vec3 start, end;
     // A point on the edge of the sectors round the hero has lanes that start just over it, and a chasing car put
     // there was taken back at its first look round, before it had moved: the police sent after him never came.
-    const SectorManager* sectors = chased && SectorManager::Exists() ? &SectorManager::Instance() : nullptr;
+    // Any other car put there went back within its first two seconds unless the camera saw it, a car spent for
+    // nothing; seen, it drove on outside the sectors round him.
+    const SectorManager* sectors = SectorManager::Exists() ? &SectorManager::Instance() : nullptr;
     // A chasing car comes out at full speed. Put down a few metres before the bend round the tip of the canal, it
     // could not brake for it: it ran into the kerb there, stopped dead, and backed round. It comes out only where
     // it can take the street ahead at that speed.
@@ -373,7 +386,14 @@ bool TrafficManager::SpawnVehicleAtPoint(int index) {
                     facing = Unit(end - start);
                 } else {
                     lane = chosen, start = chosenStart, end = chosenEnd;
-                    if (ahead < -SpawnTurnBack) facing = -facing;
+                    if (ahead < -SpawnTurnBack) {
+                        facing = -facing;
+                        // Turned round at the end of a street that runs on unmapped to a quay, it came out at
+                        // full speed with the canal twenty metres ahead and was in it within a second. Turned
+                        // round, nothing on the road map says what lies ahead: it comes out so only where it can
+                        // stop before any water there.
+                        if (ChaseStartRunsIntoWater(start, facing, radius, chaseSpeed)) return false;
+                    }
                 }
                 break;
             }
