@@ -8,6 +8,7 @@
 #include "art/city/CityDescription.h"
 #include "art/city/Geometry2D.h"
 
+#include "engine/input/InputRegistry.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
@@ -1170,5 +1171,34 @@ INSTANTIATE_TEST_SUITE_P(
                     PoliceDrop{"OnOldTownsFarSideFacingAway", 1, {-256.9f, 0, 294.0f}, {-0.64f, 0, -0.77f}, 27.8f, 60},
                     PoliceDrop{"FacingTheCanalsTipItsWayBehindIt", 0, {-124.5f, 0, 123.6f}, {-1, 0, 0}, 2.5f, 35}),
     [](const auto& drop) { return std::string(drop.param.name); });
+
+} // namespace
+
+namespace {
+
+// A passer-by the hero knocks flying and who dies of the fall is his kill: the police count the blow and the
+// death, one star. The fall's own hurts come from the ground, which nobody deals unless the thrower is named.
+TEST_F(PolicePlaytest, APasserByKnockedFlyingWhoDiesOfTheFallCountsAsTheHerosKill) {
+    StartInWorld();
+    EmptyStreets();
+    const Transform& hero = player->GetTransform();
+    SceneObject& person = Game::PoolManager::Instance().GetFromPool(
+        *Templates::Get("npc/Civilian1"), OnGround(hero.Position() + hero.Forward() * 6.0f), Math::Identity);
+    auto* walker = person.Get<Game::HumanoidStatusNPC>();
+    ASSERT_NE(walker, nullptr);
+    Seconds(0.5);
+    ASSERT_FLOAT_EQ(Standing(), 0);
+    walker->OnHit(Game::DamageType::MeleeHit, player.Get(), 1, walker->GetTransform().Position(), hero.Forward(), 0);
+    EXPECT_FLOAT_EQ(Standing(), -1) << "the blow is a crime";
+    walker->Health.Current = 3; // the blow left him weak: the landing kills him
+    SceneObject* ragdoll = nullptr;
+    walker->ReplaceOnRagdoll(true, ragdoll);
+    ASSERT_NE(ragdoll, nullptr);
+    for (RigidBody* body : ragdoll->GetAllInChildren<RigidBody>())
+        body->SetVelocity(hero.Forward() * 4.0f + Vec3(0, 10, 0));
+    ASSERT_TRUE(RunUntil([&] { return walker->Dead; }, std::chrono::seconds(6))) << "the fall did not kill him";
+    EXPECT_EQ(walker->LastHitOwner.Get(), player.Get()) << "the hero killed him";
+    EXPECT_FLOAT_EQ(Standing(), -2) << "the police count the kill as well as the blow";
+}
 
 } // namespace
