@@ -463,9 +463,10 @@ TEST_F(PolicePlaytest, APoliceCarPlansItsWayClearOfTheCanalAndDrownsWhenItLandsI
 }
 
 // A city driver sits with the health of the person he is: shot through the window he lives through the blows that
-// leave him some of it, and the one that takes the last of it kills him in his seat. He slumps there and his car
-// rolls to a stop. The hero who gets in then pulls the body out by the door's corpse point, where it falls as a
-// ragdoll 1.7 s later; a dead man is not counted among the people in the streets.
+// leave him some of it, and the one that takes the last of it kills him in his seat. The police count the blows
+// as one crime and the kill as another. He slumps there and his car rolls to a stop. The hero who gets in then
+// pulls the body out by the door's corpse point, where it falls as a ragdoll 1.7 s later; a dead man is not
+// counted among the people in the streets.
 TEST_F(PolicePlaytest, ADriverShotDeadSlumpsInHisSeatHisCarRollsToAStopAndHeFallsOutWhenTheHeroGetsIn) {
     StartInWorld({960, 540}, 0.5);
     TrafficManager& traffic = Traffic();
@@ -489,12 +490,16 @@ TEST_F(PolicePlaytest, ADriverShotDeadSlumpsInHisSeatHisCarRollsToAStopAndHeFall
         status->OnHit(Game::DamageType::Bullet, player.Get(), blow, at, Vec3(0), 0);
         ASSERT_TRUE(status && !status->Dead) << "killed by blow " << hit;
         EXPECT_FALSE(seated->DriverDead);
+        EXPECT_FLOAT_EQ(Standing(), -1) << "the blows on one man are one crime";
     }
     EXPECT_NEAR(status->Health.Current, health * 0.1f, 0.01f);
     EXPECT_TRUE(car->Owner().GetInChildren<TrafficDriver>(true)) << "a wounded driver drives on";
     status->OnHit(Game::DamageType::Bullet, player.Get(), blow, at, Vec3(0), 0);
     ASSERT_TRUE(seated && car);
     EXPECT_TRUE(seated->DriverDead);
+    EXPECT_FLOAT_EQ(Standing(), -2) << "the police count the kill as well";
+    // Calm again, so that no police car comes to the rest of the scene.
+    Game::FactionsManager::Instance().ChangePlayerRelations(Game::Faction::Police, Game::Relations::Neutral);
     EXPECT_TRUE(seated->HaveDriver()) << "the dead driver stays in his seat";
     EXPECT_EQ(car->Owner().GetInChildren<TrafficDriver>(true), nullptr) << "nobody drives the car any more";
     // Nobody drives it: no torque is left on its wheels and it rolls to a stop on its brakes.
