@@ -328,9 +328,20 @@ TEST_F(MapPlaytest, TheMetroTakesTheHeroDownAtOneStationAndUpAtTheChosenOneCalmi
     EXPECT_TRUE(!car || !car->ActiveInHierarchy()) << "the car in the station's exit box is gone";
     Seconds(0.5);
     Screenshot("metro_walk_up");
-    ASSERT_TRUE(RunUntil([&] { return !metro.InMetro; }, std::chrono::seconds(12))) << "the hero never came up";
-    Vec3 at = player->GetTransform().Position();
+    // The walk gives the hero back to the player as he tops the stairs, not a stretch along the street later:
+    // there he is out, and keys that do nothing read as a hang.
     Vec3 street = to->GetTransform().Position();
+    double topped = -1;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (topped < 0 && player->GetTransform().Position().y > street.y - 0.05f) topped = Time::LevelTime();
+            return !metro.InMetro;
+        },
+        std::chrono::seconds(12)))
+        << "the hero never came up";
+    ASSERT_GE(topped, 0);
+    EXPECT_LT(Time::LevelTime() - topped, 0.6) << "walked on by himself after reaching the street";
+    Vec3 at = player->GetTransform().Position();
     EXPECT_LT(Math::Distance(Vec3(at.x, 0, at.z), Vec3(street.x, 0, street.z)), 6) << "up at the chosen station";
     EXPECT_GT(at.y, street.y - 0.5f) << "on the street";
     EXPECT_FALSE(Map().IsFullScreen);

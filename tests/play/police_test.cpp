@@ -8,6 +8,7 @@
 #include "art/city/CityDescription.h"
 #include "art/city/Geometry2D.h"
 
+#include "engine/input/InputRegistry.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
@@ -462,9 +463,10 @@ TEST_F(PolicePlaytest, APoliceCarPlansItsWayClearOfTheCanalAndDrownsWhenItLandsI
 }
 
 // A city driver sits with the health of the person he is: shot through the window he lives through the blows that
-// leave him some of it, and the one that takes the last of it kills him in his seat. He slumps there and his car
-// rolls to a stop. The hero who gets in then pulls the body out by the door's corpse point, where it falls as a
-// ragdoll 1.7 s later; a dead man is not counted among the people in the streets.
+// leave him some of it, and the one that takes the last of it kills him in his seat. The police count the blows
+// as one crime and the kill as another. He slumps there and his car rolls to a stop. The hero who gets in then
+// pulls the body out by the door's corpse point, where it falls as a ragdoll 1.7 s later; a dead man is not
+// counted among the people in the streets.
 TEST_F(PolicePlaytest, ADriverShotDeadSlumpsInHisSeatHisCarRollsToAStopAndHeFallsOutWhenTheHeroGetsIn) {
     StartInWorld({960, 540}, 0.5);
     TrafficManager& traffic = Traffic();
@@ -488,12 +490,16 @@ TEST_F(PolicePlaytest, ADriverShotDeadSlumpsInHisSeatHisCarRollsToAStopAndHeFall
         status->OnHit(Game::DamageType::Bullet, player.Get(), blow, at, Vec3(0), 0);
         ASSERT_TRUE(status && !status->Dead) << "killed by blow " << hit;
         EXPECT_FALSE(seated->DriverDead);
+        EXPECT_FLOAT_EQ(Standing(), -1) << "the blows on one man are one crime";
     }
     EXPECT_NEAR(status->Health.Current, health * 0.1f, 0.01f);
     EXPECT_TRUE(car->Owner().GetInChildren<TrafficDriver>(true)) << "a wounded driver drives on";
     status->OnHit(Game::DamageType::Bullet, player.Get(), blow, at, Vec3(0), 0);
     ASSERT_TRUE(seated && car);
     EXPECT_TRUE(seated->DriverDead);
+    EXPECT_FLOAT_EQ(Standing(), -2) << "the police count the kill as well";
+    // Calm again, so that no police car comes to the rest of the scene.
+    Game::FactionsManager::Instance().ChangePlayerRelations(Game::Faction::Police, Game::Relations::Neutral);
     EXPECT_TRUE(seated->HaveDriver()) << "the dead driver stays in his seat";
     EXPECT_EQ(car->Owner().GetInChildren<TrafficDriver>(true), nullptr) << "nobody drives the car any more";
     // Nobody drives it: no torque is left on its wheels and it rolls to a stop on its brakes.
@@ -1173,5 +1179,34 @@ INSTANTIATE_TEST_SUITE_P(
                     PoliceDrop{"OnOldTownsFarSideFacingAway", 1, {-256.9f, 0, 294.0f}, {-0.64f, 0, -0.77f}, 27.8f, 60},
                     PoliceDrop{"FacingTheCanalsTipItsWayBehindIt", 0, {-124.5f, 0, 123.6f}, {-1, 0, 0}, 2.5f, 35}),
     [](const auto& drop) { return std::string(drop.param.name); });
+
+} // namespace
+
+namespace {
+
+// A passer-by the hero knocks flying and who dies of the fall is his kill: the police count the blow and the
+// death, one star. The fall's own hurts come from the ground, which nobody deals unless the thrower is named.
+TEST_F(PolicePlaytest, APasserByKnockedFlyingWhoDiesOfTheFallCountsAsTheHerosKill) {
+    StartInWorld();
+    EmptyStreets();
+    const Transform& hero = player->GetTransform();
+    SceneObject& person = Game::PoolManager::Instance().GetFromPool(
+        *Templates::Get("npc/Civilian1"), OnGround(hero.Position() + hero.Forward() * 6.0f), Math::Identity);
+    auto* walker = person.Get<Game::HumanoidStatusNPC>();
+    ASSERT_NE(walker, nullptr);
+    Seconds(0.5);
+    ASSERT_FLOAT_EQ(Standing(), 0);
+    walker->OnHit(Game::DamageType::MeleeHit, player.Get(), 1, walker->GetTransform().Position(), hero.Forward(), 0);
+    EXPECT_FLOAT_EQ(Standing(), -1) << "the blow is a crime";
+    walker->Health.Current = 3; // the blow left him weak: the landing kills him
+    SceneObject* ragdoll = nullptr;
+    walker->ReplaceOnRagdoll(true, ragdoll);
+    ASSERT_NE(ragdoll, nullptr);
+    for (RigidBody* body : ragdoll->GetAllInChildren<RigidBody>())
+        body->SetVelocity(hero.Forward() * 4.0f + Vec3(0, 10, 0));
+    ASSERT_TRUE(RunUntil([&] { return walker->Dead; }, std::chrono::seconds(6))) << "the fall did not kill him";
+    EXPECT_EQ(walker->LastHitOwner.Get(), player.Get()) << "the hero killed him";
+    EXPECT_FLOAT_EQ(Standing(), -2) << "the police count the kill as well as the blow";
+}
 
 } // namespace

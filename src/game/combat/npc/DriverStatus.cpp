@@ -79,6 +79,11 @@ void DriverStatus::OnDie() {
     if (IsPlayer) {
         if (auto* interactions = Character::PlayerInteractionsManager::Instance()) interactions->DieInCar();
     } else if (dummyDriver) {
+        // A driver shot dead at his wheel is a kill the police hear of, as one in the street is. One who goes
+        // with his car is put to death by it (an instant blow), and the wrecked car counts that crime itself.
+        if (LastDamageType != DamageType::Instant && LastHitOwner && LastHitOwner->Faction == Faction::Player &&
+            FactionsManager::Exists())
+            FactionsManager::Instance().CommitedACrime();
         dummyDriver->DriverDie();
     }
     if (PoolManager::Exists()) PoolManager::Instance().ReturnToPool(&Owner());

@@ -239,8 +239,17 @@ void RagdollDamageReciever::OnCollisionEnter(const Engine::Collision& collision)
     float impact = Engine::Math::Dot(collision.RelativeVelocity, contact.Normal);
     if (std::abs(impact) < OnCollisionKnockingTreshold) return;
     if (RdStatus->Faction == Game::Faction::Player && layer == PlayerIgnoredLayer) return;
-    RdStatus->OnHit(DamageType::Collision, nullptr, std::abs(impact), contact.Point,
+    RdStatus->OnHit(DamageType::Collision, Thrower(), std::abs(impact), contact.Point,
                     Engine::Math::Normalize(contact.Normal), 0);
+}
+
+// A body laid down by a blow hurts itself on what it lands on, and whoever struck that blow deals those hurts
+// too: a passer-by the hero knocks flying who dies of the fall is his kill, seen by the police as one. The
+// last hit the character took before going limp is the one that laid him down. The hero's own falls stay his.
+HitEntity* RagdollDamageReciever::Thrower() const {
+    RagdollWakeUper* wakeUper = RdStatus ? RdStatus->WakeUper() : nullptr;
+    HitEntity* character = wakeUper ? wakeUper->OriginHitEntity() : nullptr;
+    return character && !IsThePlayer(character) ? character->LastHitOwner.Get() : nullptr;
 }
 
 void RagdollDamageReciever::DeInit() {

@@ -93,6 +93,8 @@ public:
 private:
     void OnWake() override;
     void OnCollisionEnter(const Engine::Collision& collision) override;
+    /// Who the impacts of the fall are dealt by: whoever laid the body down, unless it is the hero's.
+    HitEntity* Thrower() const;
 
     Engine::Ref<Engine::RigidBody> rigidBody;
     bool looked_ = false;
