@@ -6,6 +6,7 @@
 
 #include <DetourCommon.h>
 
+#include <algorithm>
 #include <vector>
 
 // Planning an agent's way, and reading it back.
@@ -73,6 +74,30 @@ bool NavAgent::Plan(Vec3 destination) {
     agent.partial = partial;
     agent.ncorners = agent.corridor.findCorners(agent.cornerVerts, agent.cornerFlags, agent.cornerPolys,
                                                 DT_CROWDAGENT_MAX_CORNERS, &query, filter);
+    // The crowd steers an agent only in its next step, and forgets its wish when its way is reset. Planned
+    // afresh, the agent wished for nothing in the step that asked, and a car steering by that wish took the
+    // straight line to where it was going, through the houses and often behind it, for that step: it backed
+    // off from the kerb it had just turned along, every time it asked again. Until the crowd steers it, it
+    // wishes what the crowd will: toward its next corner, bent toward the one after, slowing near the end.
+    if (agent.ncorners > 0 && dtVlenSqr(agent.dvel) < 1e-8f) {
+        float toFirst[3], toSecond[3], direction[3];
+        dtVsub(toFirst, agent.cornerVerts, agent.npos);
+        dtVsub(toSecond, &agent.cornerVerts[std::min(1, agent.ncorners - 1) * 3], agent.npos);
+        toFirst[1] = toSecond[1] = 0;
+        const float first = dtVlen(toFirst), second = dtVlen(toSecond);
+        if (second > 1e-3f) dtVscale(toSecond, toSecond, 1 / second);
+        dtVmad(direction, toFirst, toSecond, -first * 0.5f);
+        if (dtVlen(direction) > 1e-4f) {
+            dtVnormalize(direction);
+            ApplyParameters();
+            float speed = agent.params.maxSpeed;
+            const int last = agent.ncorners - 1;
+            const float slowDown = agent.params.radius * 2;
+            if ((agent.cornerFlags[last] & DT_STRAIGHTPATH_END) && slowDown > 0)
+                speed *= std::min(dtVdist2D(agent.npos, &agent.cornerVerts[last * 3]) / slowDown, 1.0f);
+            dtVscale(agent.dvel, direction, speed);
+        }
+    }
     return true;
 }
 

@@ -47,6 +47,24 @@ TEST_F(NavAgentTest, APlanningAgentPointsAtItsNextCornerWithoutMovingAndArrivesO
     EXPECT_LT(agent.RemainingDistance(), 0.2f);
 }
 
+// A car asks for its way afresh every second, reading the wish in the same step. Reset and planned again, the
+// agent wished for nothing until the crowd's next step, and the car took the straight line to its goal instead.
+TEST_F(NavAgentTest, AnAgentPlannedAfreshWishesItsWayInTheStepThatAsked) {
+    OpenFloor({Volume({-1, 0, -3}, {1, 0, 3}, NavAreas::NotWalkable)});
+    NavAgent& agent = Agent(West, false);
+    ASSERT_TRUE(agent.SetDestination(East));
+    Frames(1);
+    agent.ResetPath();
+    ASSERT_TRUE(agent.SetDestination(East));
+    const Vec3 asked = agent.DesiredVelocity();
+    EXPECT_NEAR(Math::Length(asked), agent.Speed, 0.2f) << "no wish in the step that asked";
+    Frames(1);
+    const Vec3 steered = agent.DesiredVelocity();
+    ASSERT_GT(Math::Length(steered), 0.1f);
+    EXPECT_GT(Math::Dot(Math::Normalize(Flat(asked)), Math::Normalize(Flat(steered))), 0.99f)
+        << "the wish it was planned with is not the one the crowd then steers it by";
+}
+
 TEST_F(NavAgentTest, APlanningAgentFollowsItsObjectWhereverSomethingElseMovesIt) {
     OpenFloor();
     NavAgent& agent = Agent(West, false);
