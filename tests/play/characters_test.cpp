@@ -18,6 +18,7 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "game/camera/CameraManager.h"
 #include "game/combat/EntityManager.h"
 #include "game/combat/Explosions.h"
 #include "game/combat/FactionsManager.h"
@@ -42,6 +43,7 @@
 #include "game/player/PlayerDieManager.h"
 #include "game/player/PlayerManager.h"
 #include "game/player/abilities/superkick/SuperKick.h"
+#include "game/player/aiming/TargetManager.h"
 #include "game/player/controller/AnimationController.h"
 #include "game/player/values/PlayerInfoManager.h"
 #include "game/quests/missions/MissionManager.h"
@@ -870,3 +872,84 @@ TEST_F(NpcPlaytest, AnOfficerHitsTheHeroWithEveryRoundFromArmsLengthToAcrossTheR
         EXPECT_GE(hits, rounds - 1) << "his rounds land";
     }
 }
+
+namespace {
+
+struct KeptInSightCase {
+    const char* name;
+    const char* weapon;
+    const char* person;
+    float ahead, aside; ///< metres from the hero where he stands at first
+    bool fleeing;       ///< struck first, he runs from the hero
+};
+
+class KeptInSightPlaytest : public NpcPlaytest, public testing::WithParamInterface<KeptInSightCase> {};
+
+// The player keeps the crosshair on a person, turning the view after him as he runs, and holds the trigger: with
+// auto aim on, every round lands, from beside the hero to a runner drawing away at a run.
+TEST_P(KeptInSightPlaytest, EveryRoundLandsOnAPersonTheCrosshairIsKeptOn) {
+    const KeptInSightCase& c = GetParam();
+    StartInWorld();
+    EmptyStreets();
+    auto* aim = Game::Character::CharacterController::TargetManager::Instance();
+    ASSERT_NE(aim, nullptr);
+    ASSERT_TRUE(aim->UseAutoAim);
+    Camera& view = *Game::Character::CameraManager::Instance()->ViewCamera;
+    HoldWeapon(c.weapon);
+    Seconds(1);
+    auto* gun = dynamic_cast<Game::RangedWeapon*>(player->Get<Game::WeaponController>()->CurrentWeapon());
+    ASSERT_NE(gun, nullptr);
+    const Transform& hero = player->GetTransform();
+    SceneObject& body = Game::PoolManager::Instance().GetFromPool(
+        *Templates::Get(c.person), OnGround(hero.Position() + hero.Forward() * c.ahead + hero.Right() * c.aside),
+        Math::LookRotation(-hero.Forward()));
+    auto* person = body.Get<HumanoidStatusNPC>();
+    ASSERT_NE(person, nullptr);
+    person->Immortal = true;
+    Seconds(0.5);
+    if (c.fleeing) Punch(*person, 1);
+    // A mouse turning the view by what the player sees: the crosshair's rest point onto the person's chest.
+    auto follow = [&] {
+        Vec2 off = Vec2(view.WorldToScreenPoint(person->GetTransform().Position() + person->NPCShootVectorOffset())) -
+                   aim->CrosshairStart->ScreenRect().Center();
+        InputRegistry::Current().SetAxis("Horizontal_R", std::clamp(off.x * 0.0003f, -0.05f, 0.05f));
+        InputRegistry::Current().SetAxis("Vertical_R", std::clamp(off.y * 0.0003f, -0.05f, 0.05f));
+    };
+    RunUntil([&] { return follow(), false; }, std::chrono::milliseconds(1500));
+    EXPECT_EQ(aim->AutoAimTarget.Get(), &person->GetTransform()) << "auto aim takes him";
+
+    person->LastDamage = 0; // the blow that set him running
+    double last = gun->lastAttackTime;
+    int rounds = 0, hits = 0;
+    float farthest = 0;
+    InputRegistry::Current().SetButton("Fire", true);
+    RunUntil(
+        [&] {
+            follow();
+            if (person->LastDamage > 0) ++hits;
+            person->LastDamage = 0;
+            if (gun->lastAttackTime != last) last = gun->lastAttackTime, ++rounds;
+            farthest = std::max(farthest, Math::Distance(hero.Position(), person->GetTransform().Position()));
+            return rounds >= 5;
+        },
+        std::chrono::seconds(4));
+    InputRegistry::Current().SetButton("Fire", false);
+    InputRegistry::Current().SetAxis("Horizontal_R", 0);
+    InputRegistry::Current().SetAxis("Vertical_R", 0);
+    Frames(2);
+    hits += person->LastDamage > 0;
+    EXPECT_EQ(rounds, 5) << "the trigger held fires on";
+    EXPECT_EQ(hits, rounds) << "every round lands; he got as far as " << farthest << " m";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Aiming, KeptInSightPlaytest,
+    testing::Values(KeptInSightCase{"PistolAtAPasserByAhead", "ServicePistol", "npc/Civilian1", 10, 0, false},
+                    KeptInSightCase{"PistolAtARunner", "ServicePistol", "npc/Civilian1", 8, 0, true},
+                    KeptInSightCase{"PistolAtAnOfficerBeside", "ServicePistol", "npc/Police1", 0.3f, 1, false},
+                    KeptInSightCase{"RifleAtAnOfficerAhead", "CombatRifle", "npc/Police1", 12, 0, false},
+                    KeptInSightCase{"RifleAtARunner", "CombatRifle", "npc/Civilian1", 8, 0, true},
+                    KeptInSightCase{"RifleAtAnOfficerBeside", "CombatRifle", "npc/Police1", 0.3f, 1, false}),
+    [](const auto& kept) { return std::string(kept.param.name); });
+
+} // namespace
