@@ -7,9 +7,12 @@
 #include "engine/input/InputRegistry.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/platform/EventQueue.h"
+#include "engine/platform/PlatformEvent.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
@@ -738,4 +741,33 @@ TEST_F(WeaponsPlaytest, AutoAimTakesTheManTheViewIsTurnedOntoAndNotTheCarBehindH
     hits += target.LastDamage > 0;
     EXPECT_EQ(hits, 3) << "every round goes into the man";
     Screenshot("weapons-auto-aim-man-before-a-taxi");
+}
+
+// A new player clicks rather than holds: each click of the mouse is one round, whether the click comes and goes
+// within one frame or lasts a tenth of a second, on a slow screen or a fast one (where most frames run no
+// fixed step at all).
+TEST_F(WeaponsPlaytest, EachClickOfTheMouseFiresOneRound) {
+    Enter();
+    Hold("ServicePistol");
+    auto* gun = dynamic_cast<Game::RangedWeapon*>(controller->currentWeapon.Get());
+    ASSERT_NE(gun, nullptr);
+    auto run = [&](float frame, double seconds) {
+        for (int i = 0; i < int(seconds / frame); ++i) Game().Frame(frame);
+    };
+    for (float frame : {1 / 30.f, 1 / 60.f, 1 / 240.f}) {
+        for (double click : {0.0, 0.1}) { // seconds the button is down
+            gun->RechargeFinish();
+            run(frame, 1);
+            const int loaded = gun->AmmoInCartridgeCount();
+            for (int i = 0; i < 2; ++i) { // two clicks, just further apart than the pistol's rate
+                Game().Events().Push(PlatformEvent::Button(MouseButton::Left, true));
+                run(frame, click);
+                Game().Events().Push(PlatformEvent::Button(MouseButton::Left, false));
+                run(frame, gun->AttackDelay + 0.2 - click);
+            }
+            run(frame, 0.5);
+            EXPECT_EQ(loaded - gun->AmmoInCartridgeCount(), 2)
+                << "two clicks of " << click << " s at " << 1 / frame << " frames a second";
+        }
+    }
 }

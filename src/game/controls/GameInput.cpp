@@ -2,6 +2,7 @@
 
 #include "engine/core/RunState.h"
 #include "engine/input/Pointers.h"
+#include "engine/scene/Time.h"
 #include "game/controls/Controls.h"
 #include "game/controls/InputManager.h"
 #include "game/controls/utils/CursorLocking.h"
@@ -55,8 +56,17 @@ void ThirdPersonInput::UpdateInput(std::span<Input> inputs) {
         {"Fly", InputType::Fly},      {"Action", InputType::Action},
     };
     // A press that came and went within one frame (a quick click, a key struck, a light tap) still reads as
-    // held for that frame: read only as held, once a frame, it would be lost.
-    for (auto [name, type] : held) SetInput(inputs, type, Controls::GetButton(name) || Controls::GetButtonDown(name));
+    // held, and goes on reading so until a fixed step has run: the player's step reads the table there, and a
+    // fast frame runs none, so a click read as held for its own frame only would be lost.
+    const double fixedNow = Engine::Time::FixedNow();
+    for (auto [name, type] : held) {
+        double& pressAt = shortPressAt_[size_t(type)];
+        if (Controls::GetButtonDown(name))
+            pressAt = fixedNow;
+        else if (pressAt != fixedNow)
+            pressAt = -1;
+        SetInput(inputs, type, Controls::GetButton(name) || pressAt >= 0);
+    }
 }
 
 void CustomInput::OnWake() {

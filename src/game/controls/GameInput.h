@@ -7,6 +7,7 @@
 #include "game/controls/InputFilter.h"
 #include "game/controls/InputTypes.h"
 
+#include <array>
 #include <span>
 
 namespace Game::Character {
@@ -43,6 +44,16 @@ public:
     static void Describe(Engine::Fields&) {}
     Character::InputPreset PresetType() const override { return Character::InputPreset::ThirdPerson; }
     void UpdateInput(std::span<Input> inputs) override;
+
+private:
+    /// Per held button: the fixed clock when a press that has already let go came in, kept until a fixed step
+    /// has run since (below 0: none waiting).
+    std::array<double, InputSlotCount> shortPressAt_ = MakeNoShortPresses();
+    static std::array<double, InputSlotCount> MakeNoShortPresses() {
+        std::array<double, InputSlotCount> none;
+        none.fill(-1);
+        return none;
+    }
 };
 
 /// Filled by other code: each operation writes its slot directly and the table keeps it until rewritten.

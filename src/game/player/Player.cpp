@@ -38,6 +38,9 @@ static const bool playerRegistered = Engine::Register<Player>();
 namespace {
 constexpr float LookDistance = 100;       ///< metres ahead of the look point
 constexpr float FlyToggleCooldown = 0.3f; ///< seconds between two fly toggles
+/// Longest that a click of a gun's trigger waits for the arm to come up and fire it: the arm's fade between
+/// carrying and aiming and the shot's own fade in, with the weapon's rate, stay well within it.
+constexpr double ClickWaitLimit = 0.6;
 constexpr float WalkFactor = 0.5f;
 constexpr float StaminaWarningShare = 0.15f; ///< of the maximum below which the warning sounds
 constexpr float StaminaRunThreshold = 0.5f;  ///< forward amount above which stamina does not refill
@@ -184,7 +187,7 @@ void Player::OnFixedStep() {
     if (Dead)
         if (CameraManager* cameras = CameraManager::Instance()) cameras->SetMode(Modes::Type::Dead, false);
     if (inputs.reset) Resurrect(true);
-    bool fire = table && table->GetInput<bool>(InputType::Fire, false);
+    bool fire = TriggerPulled(table && table->GetInput<bool>(InputType::Fire, false));
     bool attack = fire && !Dead && animController->CanShootInCurrentState();
     // Auto-aim draws the crosshair onto a target while the trigger is free; once firing, the aim is the
     // player's own again and the crosshair eases back to its mark.
@@ -222,6 +225,26 @@ void Player::OnFixedStep() {
     request.fly = IsFlying();
     request.AttackState = &snapshot;
     animController->Move(request);
+}
+
+// A click can be over before the arm can shoot: the animator takes no new shot while the arm is still fading
+// between carrying and aiming. A click of a gun's trigger therefore holds it until that click's round is out.
+bool Player::TriggerPulled(bool fire) {
+    const double now = Engine::Time::Now();
+    const bool pressed = fire && !fireWasDown;
+    fireWasDown = fire;
+    WeaponController* weapons = Weapons();
+    const Weapon* weapon = weapons ? weapons->currentWeapon.Get() : nullptr;
+    if (!dynamic_cast<const RangedWeapon*>(weapon)) {
+        clickAt = -1;
+        return fire;
+    }
+    if (pressed) {
+        clickAt = now;
+        shotBeforeClick = weapon->lastAttackTime;
+    }
+    if (clickAt >= 0 && (weapon->lastAttackTime != shotBeforeClick || now - clickAt > ClickWaitLimit)) clickAt = -1;
+    return fire || clickAt >= 0;
 }
 
 // The camera frames each move state with its own set; a flight along a wall pulls the view in closer.

@@ -160,6 +160,8 @@ private:
     bool WantsToAim() const;
     void ChooseMoveState(const AttackState& snapshot, bool aim);
     void UpdateCameraSet(MoveState previous, const AttackState& snapshot);
+    /// The fire input with a click's trigger kept pulled until the click's round is out.
+    bool TriggerPulled(bool fire);
     void WaterEffectStep();
     void FlyWind();
     /// The walk to the door of the vehicle the player asked to enter.
@@ -174,6 +176,9 @@ private:
     MoveState defMoveState = MoveState::Default;
     Inputs inputs;
     double moveStateSwitchTime = -1000;
+    bool fireWasDown = false;
+    double clickAt = -1;        ///< game time of a click of a gun's trigger whose round is not out yet; below 0: none
+    double shotBeforeClick = 0; ///< the gun's last round when that click came
     bool needToSwitchDefMoveState = false;
     bool FlyingSound = false;
     bool flyNearWalls = false; ///< as the camera set last showed it

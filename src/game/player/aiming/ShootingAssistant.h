@@ -1,6 +1,7 @@
 #pragma once
 // On the player's shooting animator states: sets the state's speed from the weapon's rate and fires the weapon
-// on the state's first update and again each time the state comes round (the weapon's cooldown keeps the rate).
+// on the state's first update and again each time the state comes round while the shot is still asked for (the
+// weapon's cooldown keeps the rate).
 
 #include "engine/animation/StateBehaviour.h"
 #include "engine/core/Object.h"
@@ -18,6 +19,7 @@ public:
 
     Engine::Ref<WeaponController> weaponController;
     bool shooted = false;
+    bool refiring = false; ///< the state's first shot is out
 
     void OnStateEnter(Engine::Animator& animator, const Engine::AnimatorStateInfo& info, int layer) override;
     void OnStateUpdate(Engine::Animator& animator, const Engine::AnimatorStateInfo& info, int layer) override;
