@@ -31,7 +31,9 @@
 #include "game/camera/modes/ThirdPersonCameraMode.h"
 #include "game/framework/pools/PoolManager.h"
 #include "game/framework/profile/BaseProfile.h"
+#include "game/ik/IKAim.h"
 #include "game/player/Player.h"
+#include "game/player/aiming/TargetManager.h"
 #include "game/player/controller/AnimationController.h"
 #include "game/traffic/TrafficManager.h"
 
@@ -1109,4 +1111,57 @@ TEST_F(CameraInTheCityPlaytest, AMouseTurnHoldsWhileTheHeroWalksOn) {
             run(1);
         }
     }
+}
+
+// Aiming a pistol over either shoulder, he stands square to what the crosshair is on, and the barrel lies on the
+// line to it: seen from the camera it points at the crosshair, not off past it with his chest turned away.
+TEST_F(CameraInTheCityPlaytest, AimingOverEitherShoulderHeSquaresUpToTheCrosshairWithTheBarrelOnItsRay) {
+    StartInWorld({1280, 720}, 3.5);
+    EmptyStreets();
+    auto* arm = player->AnimController()->AimRightArm.Get();
+    ASSERT_NE(arm, nullptr);
+    auto* crosshair = Game::Character::CharacterController::TargetManager::Instance();
+    ASSERT_NE(crosshair, nullptr);
+    auto shoulder = [&](const char* side) {
+        return player->Owner()
+            .Find(std::string("metarig/hips/spine/chest/shoulder.") + side + "/upper_arm." + side)
+            ->GetTransform()
+            .Position();
+    };
+    auto level = [](Vec3 v) { return Math::Normalize(Vec3(v.x, 0, v.z)); };
+    for (const char* gun : {"ServicePistol", "HeavyRevolver"})
+        for (bool overLeft : {false, true}) {
+            SCOPED_TRACE(std::string(gun) + (overLeft ? " over his left shoulder" : " over his right shoulder"));
+            HoldWeapon(gun);
+            Seconds(1);
+            SceneObject* wall = nullptr;
+            if (overLeft) { // a wall close at his right sends the camera over his left shoulder
+                const Transform& hero = player->GetTransform();
+                wall = &SceneObject::Create("WallAtHisRight");
+                wall->GetTransform().SetPose(hero.Position() + hero.Right() * 0.9f + Vec3(0, 1.5f, 0), hero.Rotation());
+                wall->Add<BoxCollider>().SetSize({0.4f, 3, 6});
+            }
+            int hold = World::Current().AddPhaseHook(Phase::BeginFrame, 1000,
+                                                     [] { InputRegistry::Current().SetButton("Aim", true); });
+            Seconds(1.5);
+            const Vec3 camera = View().GetTransform().Position();
+            const float side = Math::Dot(camera - player->GetTransform().Position(), player->GetTransform().Right());
+            EXPECT_LT(overLeft ? side : -side, -0.3f) << "the camera is over the shoulder asked for";
+            const Ray ray = View().ScreenPointToRay(crosshair->CurrCrosshairPosition());
+            const Vec3 aimed = arm->GetTarget()->Position();
+            const Vec3 chest = (shoulder("L") + shoulder("R")) * 0.5f;
+            const float squareBy =
+                Math::Angle(level(shoulder("R") - shoulder("L")), level(Math::Cross(Math::Up, aimed - chest)));
+            EXPECT_LT(squareBy, 8.0f) << "his shoulders are turned away from the crosshair";
+            const Vec3 muzzle = arm->Muzzle->Position();
+            const Vec3 barrel = Math::Normalize(muzzle - arm->Pole->Position());
+            EXPECT_LT(Math::Angle(barrel, aimed - muzzle), 2.0f) << "the barrel points at what the crosshair is on";
+            const Vec3 across = Math::Normalize(Math::Cross(barrel, ray.Direction));
+            EXPECT_LT(std::abs(Math::Dot(muzzle - ray.Origin, across)), 0.15f) << "the barrel's line meets the ray";
+            Screenshot(std::string("camera-aim-") + gun + (overLeft ? "-left" : "-right"));
+            World::Current().RemovePhaseHook(hold);
+            InputRegistry::Current().SetButton("Aim", false);
+            if (wall) Engine::Destroy(*wall);
+            Seconds(1);
+        }
 }
