@@ -1129,8 +1129,8 @@ TEST_F(CameraInTheCityPlaytest, AimingOverEitherShoulderHeSquaresUpToTheCrosshai
             .Position();
     };
     auto level = [](Vec3 v) { return Math::Normalize(Vec3(v.x, 0, v.z)); };
-    for (const char* gun : {"ServicePistol", "HeavyRevolver"})
-        for (bool overLeft : {false, true}) {
+    for (bool overLeft : {false, true}) // the right first: once over the left, the camera stays a while
+        for (const char* gun : {"ServicePistol", "HeavyRevolver"}) {
             SCOPED_TRACE(std::string(gun) + (overLeft ? " over his left shoulder" : " over his right shoulder"));
             HoldWeapon(gun);
             Seconds(1);
@@ -1143,7 +1143,7 @@ TEST_F(CameraInTheCityPlaytest, AimingOverEitherShoulderHeSquaresUpToTheCrosshai
             }
             int hold = World::Current().AddPhaseHook(Phase::BeginFrame, 1000,
                                                      [] { InputRegistry::Current().SetButton("Aim", true); });
-            Seconds(1.5);
+            Seconds(2.5); // the view narrows, and beside the wall crosses over
             const Vec3 camera = View().GetTransform().Position();
             const float side = Math::Dot(camera - player->GetTransform().Position(), player->GetTransform().Right());
             EXPECT_LT(overLeft ? side : -side, -0.3f) << "the camera is over the shoulder asked for";
@@ -1164,4 +1164,56 @@ TEST_F(CameraInTheCityPlaytest, AimingOverEitherShoulderHeSquaresUpToTheCrosshai
             if (wall) Engine::Destroy(*wall);
             Seconds(1);
         }
+}
+
+// Down a street with vans and cars parked at his right, then past lamp posts and trees, at a run and at a walk:
+// the camera crosses over his left shoulder once along the row and does not flip back at each gap or post.
+TEST_F(CameraInTheCityPlaytest, DownAParkedStreetTheCameraCrossesToHisLeftShoulderOnceAndStays) {
+    StartInWorld({1280, 720}, 3.5);
+    EmptyStreets();
+    Transform& hero = player->GetTransform();
+    const Vec3 home = hero.Position();
+    const Vec3 ahead = Math::Normalize(Vec3{hero.Forward().x, 0, hero.Forward().z});
+    const Vec3 right = Math::Cross(Math::Up, ahead);
+    float along = 3;
+    for (const char* model : {"Van", "Offroader", "Van", "Ambulance", "Van", "Offroader"}) {
+        SceneObject* prefab = Templates::Get(std::string("vehicles/") + model);
+        ASSERT_TRUE(prefab && prefab->Get<DrivableVehicle>()) << model;
+        Game::PoolManager::Instance().GetFromPool(*prefab->Get<DrivableVehicle>(),
+                                                  home + ahead * (along + 2.5f) + right * 2.0f + Vec3(0, 0.6f, 0),
+                                                  Math::LookRotation(ahead));
+        along += 7;
+    }
+    for (int i = 0; i < 5; ++i) {
+        auto stand = [&](const char* name, float at, float aside, Vec3 size) {
+            SceneObject& thing = SceneObject::Create(name);
+            thing.GetTransform().SetPosition(home + ahead * at + right * aside + Vec3(0, size.y / 2, 0));
+            thing.Add<BoxCollider>().SetSize(size);
+        };
+        stand("LampPost", along + 4 + i * 7.0f, 1.2f, {0.15f, 5, 0.15f});
+        stand("TreeTrunk", along + 7.5f + i * 7.0f, 1.4f, {0.35f, 3, 0.35f});
+    }
+    for (bool walking : {false, true}) {
+        SCOPED_TRACE(walking ? "walking" : "running");
+        hero.SetPose(home, Math::LookRotation(ahead));
+        player->Get<RigidBody>()->SetVelocity(Vec3(0));
+        Mode().Reset();
+        Seconds(1.5);
+        PressKey("W");
+        if (walking) PressKey("Left Ctrl");
+        int crossings = 0;
+        float last = 1;
+        for (int i = 0; i < 60 * (walking ? 22 : 14); ++i) {
+            Frames(1);
+            float side = Math::Dot(View().GetTransform().Position() - hero.Position(), hero.Right());
+            float now = side > 0.1f ? 1 : side < -0.1f ? -1 : last;
+            crossings += now != last;
+            last = now;
+        }
+        ReleaseKey("W");
+        if (walking) ReleaseKey("Left Ctrl");
+        EXPECT_GT(Math::Dot(hero.Position() - home, ahead), 25) << "he went down the street";
+        EXPECT_EQ(crossings, 1) << "the camera flipped from shoulder to shoulder";
+        Seconds(1);
+    }
 }
