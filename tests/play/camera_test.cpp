@@ -31,7 +31,9 @@
 #include "game/camera/modes/ThirdPersonCameraMode.h"
 #include "game/framework/pools/PoolManager.h"
 #include "game/framework/profile/BaseProfile.h"
+#include "game/ik/IKAim.h"
 #include "game/player/Player.h"
+#include "game/player/aiming/TargetManager.h"
 #include "game/player/controller/AnimationController.h"
 #include "game/traffic/TrafficManager.h"
 
@@ -1108,5 +1110,110 @@ TEST_F(CameraInTheCityPlaytest, AMouseTurnHoldsWhileTheHeroWalksOn) {
             if (walk.Sprint) ReleaseKey("Left Shift");
             run(1);
         }
+    }
+}
+
+// Aiming a pistol over either shoulder, he stands square to what the crosshair is on, and the barrel lies on the
+// line to it: seen from the camera it points at the crosshair, not off past it with his chest turned away.
+TEST_F(CameraInTheCityPlaytest, AimingOverEitherShoulderHeSquaresUpToTheCrosshairWithTheBarrelOnItsRay) {
+    StartInWorld({1280, 720}, 3.5);
+    EmptyStreets();
+    auto* arm = player->AnimController()->AimRightArm.Get();
+    ASSERT_NE(arm, nullptr);
+    auto* crosshair = Game::Character::CharacterController::TargetManager::Instance();
+    ASSERT_NE(crosshair, nullptr);
+    auto shoulder = [&](const char* side) {
+        return player->Owner()
+            .Find(std::string("metarig/hips/spine/chest/shoulder.") + side + "/upper_arm." + side)
+            ->GetTransform()
+            .Position();
+    };
+    auto level = [](Vec3 v) { return Math::Normalize(Vec3(v.x, 0, v.z)); };
+    for (bool overLeft : {false, true}) // the right first: once over the left, the camera stays a while
+        for (const char* gun : {"ServicePistol", "HeavyRevolver"}) {
+            SCOPED_TRACE(std::string(gun) + (overLeft ? " over his left shoulder" : " over his right shoulder"));
+            HoldWeapon(gun);
+            Seconds(1);
+            SceneObject* wall = nullptr;
+            if (overLeft) { // a wall close at his right sends the camera over his left shoulder
+                const Transform& hero = player->GetTransform();
+                wall = &SceneObject::Create("WallAtHisRight");
+                wall->GetTransform().SetPose(hero.Position() + hero.Right() * 0.9f + Vec3(0, 1.5f, 0), hero.Rotation());
+                wall->Add<BoxCollider>().SetSize({0.4f, 3, 6});
+            }
+            int hold = World::Current().AddPhaseHook(Phase::BeginFrame, 1000,
+                                                     [] { InputRegistry::Current().SetButton("Aim", true); });
+            Seconds(2.5); // the view narrows, and beside the wall crosses over
+            const Vec3 camera = View().GetTransform().Position();
+            const float side = Math::Dot(camera - player->GetTransform().Position(), player->GetTransform().Right());
+            EXPECT_LT(overLeft ? side : -side, -0.3f) << "the camera is over the shoulder asked for";
+            const Ray ray = View().ScreenPointToRay(crosshair->CurrCrosshairPosition());
+            const Vec3 aimed = arm->GetTarget()->Position();
+            const Vec3 chest = (shoulder("L") + shoulder("R")) * 0.5f;
+            const float squareBy =
+                Math::Angle(level(shoulder("R") - shoulder("L")), level(Math::Cross(Math::Up, aimed - chest)));
+            EXPECT_LT(squareBy, 8.0f) << "his shoulders are turned away from the crosshair";
+            const Vec3 muzzle = arm->Muzzle->Position();
+            const Vec3 barrel = Math::Normalize(muzzle - arm->Pole->Position());
+            EXPECT_LT(Math::Angle(barrel, aimed - muzzle), 2.0f) << "the barrel points at what the crosshair is on";
+            const Vec3 across = Math::Normalize(Math::Cross(barrel, ray.Direction));
+            EXPECT_LT(std::abs(Math::Dot(muzzle - ray.Origin, across)), 0.15f) << "the barrel's line meets the ray";
+            Screenshot(std::string("camera-aim-") + gun + (overLeft ? "-left" : "-right"));
+            World::Current().RemovePhaseHook(hold);
+            InputRegistry::Current().SetButton("Aim", false);
+            if (wall) Engine::Destroy(*wall);
+            Seconds(1);
+        }
+}
+
+// Down a street with vans and cars parked at his right, then past lamp posts and trees, at a run and at a walk:
+// the camera crosses over his left shoulder once along the row and does not flip back at each gap or post.
+TEST_F(CameraInTheCityPlaytest, DownAParkedStreetTheCameraCrossesToHisLeftShoulderOnceAndStays) {
+    StartInWorld({1280, 720}, 3.5);
+    EmptyStreets();
+    Transform& hero = player->GetTransform();
+    const Vec3 home = hero.Position();
+    const Vec3 ahead = Math::Normalize(Vec3{hero.Forward().x, 0, hero.Forward().z});
+    const Vec3 right = Math::Cross(Math::Up, ahead);
+    float along = 3;
+    for (const char* model : {"Van", "Offroader", "Van", "Ambulance", "Van", "Offroader"}) {
+        SceneObject* prefab = Templates::Get(std::string("vehicles/") + model);
+        ASSERT_TRUE(prefab && prefab->Get<DrivableVehicle>()) << model;
+        Game::PoolManager::Instance().GetFromPool(*prefab->Get<DrivableVehicle>(),
+                                                  home + ahead * (along + 2.5f) + right * 2.0f + Vec3(0, 0.6f, 0),
+                                                  Math::LookRotation(ahead));
+        along += 7;
+    }
+    for (int i = 0; i < 5; ++i) {
+        auto stand = [&](const char* name, float at, float aside, Vec3 size) {
+            SceneObject& thing = SceneObject::Create(name);
+            thing.GetTransform().SetPosition(home + ahead * at + right * aside + Vec3(0, size.y / 2, 0));
+            thing.Add<BoxCollider>().SetSize(size);
+        };
+        stand("LampPost", along + 4 + i * 7.0f, 1.2f, {0.15f, 5, 0.15f});
+        stand("TreeTrunk", along + 7.5f + i * 7.0f, 1.4f, {0.35f, 3, 0.35f});
+    }
+    for (bool walking : {false, true}) {
+        SCOPED_TRACE(walking ? "walking" : "running");
+        hero.SetPose(home, Math::LookRotation(ahead));
+        player->Get<RigidBody>()->SetVelocity(Vec3(0));
+        Mode().Reset();
+        Seconds(1.5);
+        PressKey("W");
+        if (walking) PressKey("Left Ctrl");
+        int crossings = 0;
+        float last = 1;
+        for (int i = 0; i < 60 * (walking ? 22 : 14); ++i) {
+            Frames(1);
+            float side = Math::Dot(View().GetTransform().Position() - hero.Position(), hero.Right());
+            float now = side > 0.1f ? 1 : side < -0.1f ? -1 : last;
+            crossings += now != last;
+            last = now;
+        }
+        ReleaseKey("W");
+        if (walking) ReleaseKey("Left Ctrl");
+        EXPECT_GT(Math::Dot(hero.Position() - home, ahead), 25) << "he went down the street";
+        EXPECT_EQ(crossings, 1) << "the camera flipped from shoulder to shoulder";
+        Seconds(1);
     }
 }

@@ -17,10 +17,16 @@ using Game::Character::Utils::Tiny;
 constexpr int FilterSamples = 10;
 constexpr int RingSegments = 50;
 constexpr float RingThickness = 0.1f;
-constexpr float ShoulderOffset = 0.3f;      ///< metres to the side beyond which the look point is over a shoulder
-constexpr float ShoulderBlocked = 0.9f;     ///< below this room at the right shoulder the camera crosses over
-constexpr float ShoulderReturnDelay = 0.6f; ///< seconds the right must stay open before the camera goes back
-constexpr float ShoulderSwapTime = 0.25f;   ///< smoothing time of the crossing
+constexpr float ShoulderOffset = 0.3f;  ///< metres to the side beyond which the look point is over a shoulder
+constexpr float ShoulderBlocked = 0.9f; ///< below this room at the right shoulder the camera crosses over
+// How long the right must stay blocked before the camera crosses, and open before it goes back, is counted in
+// metres walked, so that a lamp post or a tree passed is not worth a crossing, nor a low car or a gap between
+// two parked vans a crossing back, at a walk or a run alike. Slower than a walk, time counts at the given pace.
+constexpr float ShoulderCrossAfter = 1.2f; ///< metres along something at his right before the camera crosses
+constexpr float ShoulderCrossPace = 1.5f;  ///< metres a second at the least: standing, he crosses in 0.8 s
+constexpr float ShoulderReturnAfter = 8;   ///< metres with the right open before the camera goes back
+constexpr float ShoulderReturnPace = 1.5f; ///< metres a second at the least: standing, back after 5.3 s
+constexpr float ShoulderSwapTime = 0.25f;  ///< smoothing time of the crossing
 } // namespace
 
 void FollowingCameraMode::Describe(Engine::Fields& fields) {
@@ -46,7 +52,8 @@ void FollowingCameraMode::InitFollow(Config::Config* modeConfig) {
     Utils::DebugDraw::Enabled = true;
     resetTimeout = 0;
     shoulder = wantedShoulder = 1;
-    shoulderVelocity = rightOpenFor = 0;
+    shoulderVelocity = rightOpenFor = rightBlockedFor = 0;
+    shoulderCheckedAt = targetPos;
 }
 
 void FollowingCameraMode::PutOnTarget() {
@@ -104,15 +111,20 @@ void FollowingCameraMode::ChooseShoulder(Engine::Vec3 offset, float dt) {
         Engine::Vec3 side = Utils::Math::VectorXZ(CameraTransform().Right()) * offset.x;
         Engine::Vec3 rest = GetOffsetPos() - side;
         float right = collision->ShoulderRoom(h, targetPos + rest + side);
+        const Engine::Vec3 step = targetPos - shoulderCheckedAt;
+        const float walked = std::sqrt(step.x * step.x + step.z * step.z);
         if (wantedShoulder > 0) {
-            if (right < ShoulderBlocked && collision->ShoulderRoom(h, targetPos + rest - side) >= 1)
-                wantedShoulder = -1;
+            bool blocked = right < ShoulderBlocked && collision->ShoulderRoom(h, targetPos + rest - side) >= 1;
+            rightBlockedFor = blocked ? rightBlockedFor + std::max(walked, dt * ShoulderCrossPace) : 0;
+            if (rightBlockedFor >= ShoulderCrossAfter) wantedShoulder = -1;
         } else {
-            rightOpenFor = right >= 1 ? rightOpenFor + dt : 0;
-            if (rightOpenFor >= ShoulderReturnDelay) wantedShoulder = 1;
+            rightOpenFor = right >= 1 ? rightOpenFor + std::max(walked, dt * ShoulderReturnPace) : 0;
+            if (rightOpenFor >= ShoulderReturnAfter) wantedShoulder = 1;
         }
     }
+    shoulderCheckedAt = targetPos;
     if (wantedShoulder > 0) rightOpenFor = 0;
+    if (wantedShoulder < 0) rightBlockedFor = 0;
     shoulder = EM::SmoothDamp(shoulder, wantedShoulder, shoulderVelocity, ShoulderSwapTime, dt);
     if (std::abs(shoulder - wantedShoulder) < 0.001f) {
         shoulder = wantedShoulder;

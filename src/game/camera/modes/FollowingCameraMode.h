@@ -61,8 +61,10 @@ protected:
     Engine::Vec3 springVelocity{0};
     float shoulder = 1, shoulderVelocity = 0; ///< 1 over the right shoulder, -1 over the left, eased between
     float wantedShoulder = 1;
-    float rightOpenFor = 0;    ///< seconds the right shoulder has been open while the camera is over the left
-    float activateTimeout = 0; ///< seconds the view stays forced behind the target
+    float rightOpenFor = 0;            ///< metres (or time at a pace) the right has been open, the camera over the left
+    float rightBlockedFor = 0;         ///< and blocked, the camera over the right
+    Engine::Vec3 shoulderCheckedAt{0}; ///< where the followed point was at the last shoulder check
+    float activateTimeout = 0;         ///< seconds the view stays forced behind the target
     float resetTimeout = 0;
     std::optional<PositionFilter> targetFilter;
     Engine::Ref<Engine::SceneObject> debugRing; ///< the dead zone drawn for developers, while dbgRing is set
