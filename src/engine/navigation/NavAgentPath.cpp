@@ -45,7 +45,9 @@ bool NavAgent::Plan(Vec3 destination) {
     agent.params.queryFilterType = static_cast<unsigned char>(live->Mesh->FilterSlot(AreaMask, AreaCosts));
     const dtQueryFilter* filter = live->Mesh->Crowd().getFilter(agent.params.queryFilterType);
     auto end = live->Mesh->Nearest(destination, Navigation::SnapExtents, *filter);
-    std::vector<dtPolyRef> polys(MaxSearchPolys);
+    // The search's polygons go into one buffer kept for every plan: a chasing car plans afresh each second, and
+    // a new buffer for each plan was a heap allocation in those frames.
+    static thread_local std::vector<dtPolyRef> polys(MaxSearchPolys);
     int count = 0;
     dtStatus status = DT_FAILURE;
     if (end)
