@@ -1216,6 +1216,69 @@ TEST_F(TrafficPlaytest, ACarTurningSharpRightAndTheCarAtTheLightInTheStreetItTur
 
 namespace {
 
+// Three cars in a crossing, each with its nose at the side of the next, each waiting for the one ahead: no two
+// of them wait for each other, and they stood so for most of a minute. One of them backs off and all get away.
+TEST_F(TrafficPlaytest, ThreeCarsInACrossingEachWaitingForTheNextAllGetAway) {
+    const auto [junction, north, light, drivers] = AtDepotJunction(3);
+    ASSERT_EQ(drivers.size(), 3u);
+    TrafficManager& traffic = Traffic();
+    const Game::RoadMap& roads = *traffic.m_RoadMapCars;
+    const Vec3 middle = roads[junction].Point;
+    // A pinwheel about the middle of the crossing, for cars of an ordinary size: each car's nose is 0.7 m from
+    // the side of the next, beside its middle.
+    std::array<Vec3, 3> at, heading;
+    for (int i = 0; i < 3; ++i) {
+        const float turn = -float(i) * 120 * Math::Deg2Rad;
+        const Vec3 x(std::cos(turn), 0, std::sin(turn)), z(-std::sin(turn), 0, std::cos(turn));
+        at[size_t(i)] = middle + x * -1.6f + z * 1.5f;
+        heading[size_t(i)] = x;
+    }
+    for (size_t i = 0; i < 3; ++i) {
+        Game::Vehicle::DrivableVehicle& car = *drivers[i]->Vehicle();
+        const Game::Vehicle::VehicleSpecific* size = car.VehicleSpecificPrefab.Get();
+        ASSERT_TRUE(size && size->MaxLength <= 4.8f && size->MaxWidth <= 2.0f) << car.Owner().Name();
+        // Each leaves the crossing by the street its nose is nearest to.
+        int out = -1;
+        float best = -2;
+        for (const Game::RoadMapLink& link : roads[junction].links) {
+            const Vec3 way =
+                Math::Normalize(Vec3(roads[link.index].Point.x - middle.x, 0, roads[link.index].Point.z - middle.z));
+            if (Math::Dot(way, heading[i]) > best) best = Math::Dot(way, heading[i]), out = link.index;
+        }
+        car.GetTransform().SetPose(OnGround(at[i]) + Vec3(0, 0.6f, 0), Math::LookRotation(heading[i]));
+        car.MainRigidbody()->SetVelocity(Vec3(0));
+        car.MainRigidbody()->SetAngularVelocity(Vec3(0));
+        drivers[i]->Init(roads, car.MainRigidbody(), drivers[i]->InitialPoint.Get(), junction, out, 1);
+    }
+    const auto ringStands = [&] {
+        for (size_t i = 0; i < 3; ++i) {
+            const auto& met = drivers[i]->Meeting();
+            const Game::Vehicle::DrivableVehicle* next = drivers[(i + 1) % 3]->Vehicle();
+            if (!drivers[i]->RoadBlocked() || !next ||
+                std::none_of(met.begin(), met.end(), [&](const auto& thing) { return thing.Get() == &next->Owner(); }))
+                return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(RunUntil(ringStands, std::chrono::seconds(3))) << "the three never stood waiting each for the next";
+    Face(middle);
+    Frames(2);
+    Screenshot("traffic_ring_of_three");
+    const auto away = [&] {
+        for (size_t i = 0; i < 3; ++i)
+            if (!drivers[i]->Vehicle() || Math::Distance(drivers[i]->Vehicle()->GetTransform().Position(), at[i]) < 8)
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(RunUntil([&] { return away() || !drivers[0] || !drivers[1] || !drivers[2]; }, std::chrono::seconds(30)))
+        << "the three still wait for each other in the crossing";
+    for (size_t i = 0; i < 3; ++i) ASSERT_TRUE(drivers[i] && drivers[i]->Vehicle()) << "a car left the traffic";
+}
+
+} // namespace
+
+namespace {
+
 // A red light holds the cars about to go into its crossing. A car already out of the crossing, even one that swung
 // wide into the far lane turning into the street, drives over the stop box of that street's arriving lane; it
 // stopped there nose to nose with the first car to come to the light, and the two stood for a minute.
