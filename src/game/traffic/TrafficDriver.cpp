@@ -348,8 +348,9 @@ void TrafficDriver::Drive(float dt) {
     if (turningRound) desired = std::min(desired, StepTurnSpeed);
     float gas = std::abs(desired - speed) > SpeedAccuracy ? Engine::Math::Sign(desired - speed) : 0;
     // Two cars each waiting for the other stood for good: nose to nose when one had swung wide out of a turn into
-    // the far lane, or one askew across the other's way. The one further out of its lane backs off on the other
-    // lock, which swings it on round toward its lane, and tries again.
+    // the far lane, or one askew across the other's way; and so did three in a crossing, each with its nose at the
+    // side of the next. The one of the ring further out of its lane backs off on the other lock, which swings it
+    // on round toward its lane, and tries again.
     waitedForEachOther = reverseTime <= 0 && roadBlocked && WaitingForEachOther() ? waitedForEachOther + dt : 0;
     if (waitedForEachOther > EachOtherWait) {
         waitedForEachOther = 0;
