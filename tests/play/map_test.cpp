@@ -21,6 +21,7 @@
 #include "game/traffic/metro/Metro.h"
 #include "game/traffic/metro/MetroManager.h"
 #include "game/traffic/metro/MetroPanel.h"
+#include "game/vehicles/DrivableVehicle.h"
 
 #include <algorithm>
 #include <string>
@@ -397,6 +398,42 @@ TEST_F(MapPlaytest, WalkingDownAStationsStairsTakesTheHeroInOnlyOnceHeIsTwoMetre
         Seconds(0.5);
         EXPECT_EQ(metro.InMetro, c.In) << c.Along << " m down the stairs";
     }
+}
+
+// The station at the west end of the city, whose stairs go down from a pavement by a street.
+Game::Metro::Metro& WestStation() {
+    auto& stations = Game::Metro::MetroManager::Instance().Metros;
+    auto west = std::min_element(stations.begin(), stations.end(), [](const auto& a, const auto& b) {
+        return a->GetTransform().Position().x < b->GetTransform().Position().x;
+    });
+    return **west;
+}
+
+// A car driven at the head of a station's stairs stops there: it cannot go down them into the stairwell.
+TEST_F(MapPlaytest, ACarDrivenAtAStationsStairsStopsAtTheirHead) {
+    StartInWorld({1280, 720}, 3);
+    EmptyStreets();
+    Transform& station = WestStation().GetTransform();
+    SceneObject* spawned = Templates::Spawn("vehicles/Universal");
+    ASSERT_NE(spawned, nullptr);
+    auto* car = spawned->Get<Game::Vehicle::DrivableVehicle>();
+    ASSERT_NE(car, nullptr);
+    spawned->GetTransform().SetPose(station.TransformPoint({0, 0.6f, -7}), station.Rotation());
+    Seconds(1);
+    GetInto(*car);
+    float lowest = car->GetTransform().Position().y;
+    PressKey("W");
+    RunUntil(
+        [&] {
+            lowest = std::min(lowest, car->GetTransform().Position().y);
+            return false;
+        },
+        std::chrono::seconds(5));
+    ReleaseKey("W");
+    Screenshot("metro_car_at_stairs");
+    EXPECT_GT(lowest, station.Position().y - 0.6f) << "the car went down the stairs";
+    Vec3 local = station.InverseTransformPoint(car->GetTransform().Position());
+    EXPECT_LT(local.z, 1.5f) << "the car is past the head of the stairs";
 }
 
 } // namespace
