@@ -6,6 +6,8 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/input/InputRegistry.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
@@ -407,6 +409,53 @@ Game::Metro::Metro& WestStation() {
         return a->GetTransform().Position().x < b->GetTransform().Position().x;
     });
     return **west;
+}
+
+// Whatever stands on a station's landing never holds the hero on its stairs: a car there is cleared away as the
+// station walks him in, and a walk that still cannot get through hands him his controls back and leaves him be
+// until he has been up out of the stairwell, rather than taking him in again at once, for good.
+TEST_F(MapPlaytest, NothingOnAStationsLandingHoldsTheHeroOnItsStairs) {
+    StartInWorld({1280, 720}, 3);
+    EmptyStreets();
+    Game::Metro::MetroManager& metro = Game::Metro::MetroManager::Instance();
+    Transform& station = WestStation().GetTransform();
+    struct Case {
+        const char* Name;
+        bool Car; ///< else a block the station cannot clear
+    };
+    for (const Case& c : {Case{"a car on the landing", true}, Case{"a block on the landing", false}}) {
+        SCOPED_TRACE(c.Name);
+        Ref<SceneObject> thing = c.Car ? Templates::Spawn("vehicles/Universal") : &SceneObject::Create("Block");
+        ASSERT_TRUE(thing);
+        if (!c.Car) thing->Add<BoxCollider>().SetSize({3.8f, 2.4f, 3.6f});
+        thing->GetTransform().SetPose(station.TransformPoint({0, c.Car ? -3.2f : -2.8f, 11.6f}), station.Rotation());
+        // Beside it on the stairs, as if just out of it: in the station's reach, two metres down and more.
+        player->GetTransform().SetPose(station.TransformPoint({0.6f, -2.2f, 6.5f}), station.Rotation());
+        player->Get<RigidBody>()->SetVelocity(Vec3(0));
+        ASSERT_TRUE(RunUntil([&] { return metro.InMetro; }, std::chrono::seconds(2))) << "not taken in";
+        if (c.Car) {
+            EXPECT_TRUE(RunUntil([&] { return Map().IsFullScreen; }, std::chrono::seconds(35)))
+                << "the car kept him from the way in";
+            EXPECT_TRUE(!thing || !thing->ActiveInHierarchy()) << "the car is still there";
+            Screenshot("metro_landing_cleared");
+            if (Map().IsFullScreen) Tap("Leave");
+            ASSERT_TRUE(RunUntil([&] { return !metro.InMetro; }, std::chrono::seconds(15)));
+        } else {
+            ASSERT_TRUE(RunUntil([&] { return !metro.InMetro; }, std::chrono::seconds(35))) << "the walk never ended";
+            EXPECT_FALSE(Map().IsFullScreen);
+            Seconds(3);
+            EXPECT_FALSE(metro.InMetro) << "taken in again where he stood";
+            EXPECT_TRUE(player->IsActiveAndEnabled()) << "the hero is not the player's";
+            Screenshot("metro_landing_blocked");
+            // Up near the street and down again, he is taken in as ever.
+            if (thing) Engine::Destroy(*thing);
+            player->GetTransform().SetPose(station.TransformPoint({0, -0.3f, 2.5f}), station.Rotation());
+            Seconds(1);
+            player->GetTransform().SetPose(station.TransformPoint({0, -2.2f, 6.5f}), station.Rotation());
+            EXPECT_TRUE(RunUntil([&] { return metro.InMetro; }, std::chrono::seconds(2))) << "never taken in again";
+        }
+        Seconds(1);
+    }
 }
 
 // A car driven at the head of a station's stairs stops there: it cannot go down them into the stairwell.
