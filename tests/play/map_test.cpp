@@ -458,7 +458,8 @@ TEST_F(MapPlaytest, NothingOnAStationsLandingHoldsTheHeroOnItsStairs) {
     }
 }
 
-// A car driven at the head of a station's stairs stops there: it cannot go down them into the stairwell.
+// A car driven at the head of a station's stairs stops there, from a standing start or at speed: it cannot go down
+// them into the stairwell.
 TEST_F(MapPlaytest, ACarDrivenAtAStationsStairsStopsAtTheirHead) {
     StartInWorld({1280, 720}, 3);
     EmptyStreets();
@@ -467,22 +468,32 @@ TEST_F(MapPlaytest, ACarDrivenAtAStationsStairsStopsAtTheirHead) {
     ASSERT_NE(spawned, nullptr);
     auto* car = spawned->Get<Game::Vehicle::DrivableVehicle>();
     ASSERT_NE(car, nullptr);
-    spawned->GetTransform().SetPose(station.TransformPoint({0, 0.6f, -7}), station.Rotation());
+    auto* body = spawned->Get<RigidBody>();
+    const Vec3 start = station.TransformPoint({0, 0.6f, -7});
+    spawned->GetTransform().SetPose(start, station.Rotation());
     Seconds(1);
     GetInto(*car);
-    float lowest = car->GetTransform().Position().y;
-    PressKey("W");
-    RunUntil(
-        [&] {
-            lowest = std::min(lowest, car->GetTransform().Position().y);
-            return false;
-        },
-        std::chrono::seconds(5));
-    ReleaseKey("W");
-    Screenshot("metro_car_at_stairs");
-    EXPECT_GT(lowest, station.Position().y - 0.6f) << "the car went down the stairs";
-    Vec3 local = station.InverseTransformPoint(car->GetTransform().Position());
-    EXPECT_LT(local.z, 1.5f) << "the car is past the head of the stairs";
+    for (float speed : {0.0f, 26.0f}) {
+        SCOPED_TRACE(testing::Message() << "at " << speed << " m/s");
+        spawned->GetTransform().SetPose(start, station.Rotation());
+        body->SetAngularVelocity(Vec3(0));
+        body->SetVelocity(Vec3(0));
+        Seconds(1); // down on its wheels
+        body->SetVelocity(station.Forward() * speed);
+        float lowest = start.y;
+        PressKey("W");
+        RunUntil(
+            [&] {
+                lowest = std::min(lowest, car->GetTransform().Position().y);
+                return false;
+            },
+            std::chrono::seconds(5));
+        ReleaseKey("W");
+        Screenshot(speed > 0 ? "metro_car_at_stairs_fast" : "metro_car_at_stairs");
+        EXPECT_GT(lowest, station.Position().y - 0.6f) << "the car went down the stairs";
+        Vec3 local = station.InverseTransformPoint(car->GetTransform().Position());
+        EXPECT_LT(local.z, 1.5f) << "the car is past the head of the stairs";
+    }
 }
 
 } // namespace
