@@ -428,9 +428,9 @@ TEST_F(MapPlaytest, NothingOnAStationsLandingHoldsTheHeroOnItsStairs) {
         Ref<SceneObject> thing = c.Car ? Templates::Spawn("vehicles/Universal") : &SceneObject::Create("Block");
         ASSERT_TRUE(thing);
         if (!c.Car) thing->Add<BoxCollider>().SetSize({3.8f, 2.4f, 3.6f});
-        thing->GetTransform().SetPose(station.TransformPoint({0, c.Car ? -3.2f : -2.8f, 11.6f}), station.Rotation());
+        thing->GetTransform().SetPose(station.TransformPoint({0, c.Car ? -3.2f : -2.8f, 10.2f}), station.Rotation());
         // Beside it on the stairs, as if just out of it: in the station's reach, two metres down and more.
-        player->GetTransform().SetPose(station.TransformPoint({0.6f, -2.2f, 6.5f}), station.Rotation());
+        player->GetTransform().SetPose(station.TransformPoint({0.6f, -3.1f, 6.5f}), station.Rotation());
         player->Get<RigidBody>()->SetVelocity(Vec3(0));
         ASSERT_TRUE(RunUntil([&] { return metro.InMetro; }, std::chrono::seconds(2))) << "not taken in";
         if (c.Car) {
@@ -449,9 +449,9 @@ TEST_F(MapPlaytest, NothingOnAStationsLandingHoldsTheHeroOnItsStairs) {
             Screenshot("metro_landing_blocked");
             // Up near the street and down again, he is taken in as ever.
             if (thing) Engine::Destroy(*thing);
-            player->GetTransform().SetPose(station.TransformPoint({0, -0.3f, 2.5f}), station.Rotation());
+            player->GetTransform().SetPose(station.TransformPoint({0, -1.1f, 2.5f}), station.Rotation());
             Seconds(1);
-            player->GetTransform().SetPose(station.TransformPoint({0, -2.2f, 6.5f}), station.Rotation());
+            player->GetTransform().SetPose(station.TransformPoint({0, -3.1f, 6.5f}), station.Rotation());
             EXPECT_TRUE(RunUntil([&] { return metro.InMetro; }, std::chrono::seconds(2))) << "never taken in again";
         }
         Seconds(1);
@@ -492,7 +492,7 @@ TEST_F(MapPlaytest, ACarDrivenAtAStationsStairsStopsAtTheirHead) {
         Screenshot(speed > 0 ? "metro_car_at_stairs_fast" : "metro_car_at_stairs");
         EXPECT_GT(lowest, station.Position().y - 0.6f) << "the car went down the stairs";
         Vec3 local = station.InverseTransformPoint(car->GetTransform().Position());
-        EXPECT_LT(local.z, 1.5f) << "the car is past the head of the stairs";
+        EXPECT_LT(local.z, 0) << "the car's middle is past the head of the stairs";
     }
 }
 
