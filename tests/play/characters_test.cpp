@@ -953,3 +953,33 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& kept) { return std::string(kept.param.name); });
 
 } // namespace
+
+// An officer who has drawn on the hero points his pistol at him, not at the sky or past his shoulder: the barrel's
+// line, from its back end through the muzzle, runs at the hero's chest near and far.
+TEST_F(NpcPlaytest, AnOfficerAimingAtTheHeroPointsHisBarrelAtHim) {
+    StartInWorld();
+    std::vector<HumanoidStatusNPC*> police = People(Faction::Police);
+    ASSERT_FALSE(police.empty());
+    HumanoidStatusNPC& officer = *police.front();
+    player->Immortal = true;
+    Game::RangedWeapon* gun = OpenFire(officer);
+    ASSERT_NE(gun, nullptr) << "the officer draws and fires";
+    SceneObject* back = gun->Owner().Find("Pole");
+    ASSERT_TRUE(back && gun->Muzzle);
+    for (float distance : {3.0f, 6.0f, 12.0f}) { // metres between the two
+        SCOPED_TRACE(distance);
+        float off = 0;
+        int frames = 0;
+        RunUntil(
+            [&] {
+                StandBefore(officer.GetTransform(), distance);
+                if (++frames <= 30) return false; // he turns onto the hero first
+                const Vec3 muzzle = gun->Muzzle->Position();
+                const Vec3 chest = player->GetTransform().Position() + Vec3(0, 1.2f, 0);
+                off += Math::Angle(muzzle - back->GetTransform().Position(), chest - muzzle);
+                return frames >= 90;
+            },
+            std::chrono::seconds(5));
+        EXPECT_LT(off / 60, 8.0f) << "his barrel points off the hero";
+    }
+}
