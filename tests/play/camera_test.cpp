@@ -1113,8 +1113,11 @@ TEST_F(CameraInTheCityPlaytest, AMouseTurnHoldsWhileTheHeroWalksOn) {
     }
 }
 
-// Aiming a pistol over either shoulder, he stands square to what the crosshair is on, and the barrel lies on the
-// line to it: seen from the camera it points at the crosshair, not off past it with his chest turned away.
+// Aiming over either shoulder, he stands square to what the crosshair is on with a pistol, and the barrel lies on
+// the line to it: seen from the camera it points at the crosshair, not off past it with his chest turned away. A
+// long gun blades him with the support shoulder forward, so that the left hand reaches its grip, but never so far
+// that he reads as aiming elsewhere; the kick of a shot does not swing him off either. The crosshair's ray passes
+// clear of his body and arms.
 TEST_F(CameraInTheCityPlaytest, AimingOverEitherShoulderHeSquaresUpToTheCrosshairWithTheBarrelOnItsRay) {
     StartInWorld({1280, 720}, 3.5);
     EmptyStreets();
@@ -1122,17 +1125,33 @@ TEST_F(CameraInTheCityPlaytest, AimingOverEitherShoulderHeSquaresUpToTheCrosshai
     ASSERT_NE(arm, nullptr);
     auto* crosshair = Game::Character::CharacterController::TargetManager::Instance();
     ASSERT_NE(crosshair, nullptr);
-    auto shoulder = [&](const char* side) {
-        return player->Owner()
-            .Find(std::string("metarig/hips/spine/chest/shoulder.") + side + "/upper_arm." + side)
-            ->GetTransform()
-            .Position();
+    auto bone = [&](const std::string& path) {
+        return player->Owner().Find("metarig/hips/spine/" + path)->GetTransform().Position();
     };
     auto level = [](Vec3 v) { return Math::Normalize(Vec3(v.x, 0, v.z)); };
+    auto squareBy = [&] {
+        const Vec3 left = bone("chest/shoulder.L/upper_arm.L"), right = bone("chest/shoulder.R/upper_arm.R");
+        const Vec3 across = Math::Cross(Math::Up, arm->GetTarget()->Position() - (left + right) * 0.5f);
+        return Math::Angle(level(right - left), level(across));
+    };
+    // How near the ray comes to a limb drawn from `from` to `to` (sampled along the limb).
+    auto clearance = [](const Ray& ray, Vec3 from, Vec3 to) {
+        float nearest = Math::Infinity;
+        for (int i = 0; i <= 20; ++i) {
+            const Vec3 d = from + (to - from) * (i / 20.0f) - ray.Origin;
+            nearest = std::min(nearest, Math::Length(d - ray.Direction * std::max(0.0f, Math::Dot(d, ray.Direction))));
+        }
+        return nearest;
+    };
+    struct Gun {
+        const char* Name;
+        float Blade; ///< degrees his shoulders may stand off square
+    };
     for (bool overLeft : {false, true}) // the right first: once over the left, the camera stays a while
-        for (const char* gun : {"ServicePistol", "HeavyRevolver"}) {
-            SCOPED_TRACE(std::string(gun) + (overLeft ? " over his left shoulder" : " over his right shoulder"));
-            HoldWeapon(gun);
+        for (Gun gun : {Gun{"ServicePistol", 8}, Gun{"HeavyRevolver", 8}, Gun{"CombatRifle", 30}, Gun{"Shotgun", 30},
+                        Gun{"Minigun", 30}, Gun{"RPG", 30}}) {
+            SCOPED_TRACE(std::string(gun.Name) + (overLeft ? " over his left shoulder" : " over his right shoulder"));
+            HoldWeapon(gun.Name);
             Seconds(1);
             SceneObject* wall = nullptr;
             if (overLeft) { // a wall close at his right sends the camera over his left shoulder
@@ -1149,17 +1168,38 @@ TEST_F(CameraInTheCityPlaytest, AimingOverEitherShoulderHeSquaresUpToTheCrosshai
             EXPECT_LT(overLeft ? side : -side, -0.3f) << "the camera is over the shoulder asked for";
             const Ray ray = View().ScreenPointToRay(crosshair->CurrCrosshairPosition());
             const Vec3 aimed = arm->GetTarget()->Position();
-            const Vec3 chest = (shoulder("L") + shoulder("R")) * 0.5f;
-            const float squareBy =
-                Math::Angle(level(shoulder("R") - shoulder("L")), level(Math::Cross(Math::Up, aimed - chest)));
-            EXPECT_LT(squareBy, 8.0f) << "his shoulders are turned away from the crosshair";
+            EXPECT_LT(squareBy(), gun.Blade) << "his shoulders are turned away from the crosshair";
+            const Vec3 left = bone("chest/shoulder.L/upper_arm.L"), right = bone("chest/shoulder.R/upper_arm.R");
+            EXPECT_GT(Math::Dot(left - right, level(aimed - (left + right) * 0.5f)), -0.05f)
+                << "bladed with his gun shoulder forward, the support hand cannot reach a long gun's grip";
             const Vec3 muzzle = arm->Muzzle->Position();
             const Vec3 barrel = Math::Normalize(muzzle - arm->Pole->Position());
             EXPECT_LT(Math::Angle(barrel, aimed - muzzle), 2.0f) << "the barrel points at what the crosshair is on";
             const Vec3 across = Math::Normalize(Math::Cross(barrel, ray.Direction));
             EXPECT_LT(std::abs(Math::Dot(muzzle - ray.Origin, across)), 0.15f) << "the barrel's line meets the ray";
-            Screenshot(std::string("camera-aim-") + gun + (overLeft ? "-left" : "-right"));
+            // Radii a little over the ragdoll's: chest box half width, head, upper arm and forearm.
+            EXPECT_GT(clearance(ray, bone(""), bone("chest/neck")), 0.25f) << "the crosshair lies on his chest";
+            EXPECT_GT(clearance(ray, bone("chest/neck/head"), bone("chest/neck/head") + Vec3(0, 0.2f, 0)), 0.15f)
+                << "the crosshair lies on his head";
+            for (const std::string lr : {"L", "R"}) {
+                const std::string upper = "chest/shoulder." + lr + "/upper_arm." + lr;
+                const std::string fore = upper + "/forearm." + lr, hand = fore + "/hand." + lr;
+                EXPECT_GT(std::min(clearance(ray, bone(upper), bone(fore)), clearance(ray, bone(fore), bone(hand))),
+                          0.08f)
+                    << "the crosshair lies on his arm " << lr;
+            }
+            Screenshot(std::string("camera-aim-") + gun.Name + (overLeft ? "-left" : "-right"));
+            int fire = World::Current().AddPhaseHook(Phase::BeginFrame, 1001,
+                                                     [] { InputRegistry::Current().SetButton("Fire", true); });
+            float kicked = 0;
+            for (int frame = 0; frame < 30; ++frame) {
+                Frames(1);
+                kicked = std::max(kicked, squareBy());
+            }
+            EXPECT_LT(kicked, gun.Blade) << "a shot's kick swings his shoulders away from the crosshair";
+            World::Current().RemovePhaseHook(fire);
             World::Current().RemovePhaseHook(hold);
+            InputRegistry::Current().SetButton("Fire", false);
             InputRegistry::Current().SetButton("Aim", false);
             if (wall) Engine::Destroy(*wall);
             Seconds(1);
