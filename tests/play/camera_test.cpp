@@ -713,6 +713,29 @@ TEST_F(CameraPlaytest, ClimbingAWallTheCrosshairLiesOnTheWallBesideHimNotOnHisBa
     EXPECT_GT(aside, 0.4f) << "the crosshair's ray passes over his middle";
 }
 
+// Standing still facing a wall a step or two off, with the view turned round so that the wall is behind the
+// camera, the camera holds still where it is free: it does not ease out into the wall and jump back, over and over.
+TEST_F(CameraPlaytest, WithAWallBehindTheCameraItHoldsStill) {
+    Enter();
+    for (float gap : {1.0f, 1.7f}) {
+        SCOPED_TRACE(gap);
+        const Facade facade = InFrontOfTheNearestFacade(gap);
+        PutHero(facade.At + Vec3(0, 0.1f, 0), -facade.Out);
+        Seconds(1.5);
+        Look({0.0065f, 0}, 60); // half a circle
+        Seconds(1);
+        float most = 0;
+        Vec3 was = View().Position();
+        for (int i = 0; i < 30; ++i, was = View().Position()) {
+            Frames(1);
+            most = std::max(most, Math::Distance(View().Position(), was));
+        }
+        std::printf("a wall %.1f m ahead of him, behind the camera: the camera moves %.3f m in a frame at most\n", gap,
+                    most);
+        EXPECT_LT(most, 0.01f) << "the camera shakes";
+    }
+}
+
 // What passes within a hand of the line from the look point to the camera without crossing it (a lamp post, the
 // edge of a parked car's roof just under the look point) leaves the camera where it was: only the camera's
 // own place has to be clear.
