@@ -139,28 +139,27 @@ protected:
         return float(met) / float(rays);
     }
 
-    /// The share of the picture, and of its middle (a third across and up), that his wings hide: the skinned
-    /// triangles as this frame poses them, met by a grid of rays through the view.
-    std::pair<float, float> ShareOfPictureHiddenByTheWings() const {
+    /// The share of a patch of the picture (viewport corners `from` and `to`, sampled by a grid of `across` by
+    /// `up` rays) that the skinned meshes under `root` hide, their triangles as this frame poses them.
+    float ShareHiddenBySkin(const Transform& root, Vec2 from, Vec2 to, int across, int up) const {
         std::vector<Vec3> corners;
-        if (Transform* wings = hero->GetTransform().Find("Wings"); wings && wings->Owner().ActiveInHierarchy())
-            for (SkinnedMeshRenderer* skin : wings->Owner().GetAllInChildren<SkinnedMeshRenderer>()) {
-                if (!skin->SharedMesh) continue;
-                const MeshData& mesh = skin->SharedMesh->Data();
-                const std::vector<Mat4> bones = skin->SkinMatrices();
-                auto posed = [&](uint32_t i) {
-                    Vec4 p(mesh.Positions[i], 1), at(0);
-                    for (int k = 0; k < 4; ++k)
-                        if (size_t b = mesh.Bones[i][k]; b < bones.size()) at += mesh.Weights[i][k] * (bones[b] * p);
-                    return Vec3(at);
-                };
-                for (uint32_t index : mesh.Indices) corners.push_back(posed(index));
-            }
+        for (SkinnedMeshRenderer* skin : root.Owner().GetAllInChildren<SkinnedMeshRenderer>()) {
+            if (!skin->SharedMesh || !skin->Owner().ActiveInHierarchy()) continue;
+            const MeshData& mesh = skin->SharedMesh->Data();
+            const std::vector<Mat4> bones = skin->SkinMatrices();
+            auto posed = [&](uint32_t i) {
+                Vec4 p(mesh.Positions[i], 1), at(0);
+                for (int k = 0; k < 4; ++k)
+                    if (size_t b = mesh.Bones[i][k]; b < bones.size()) at += mesh.Weights[i][k] * (bones[b] * p);
+                return Vec3(at);
+            };
+            for (uint32_t index : mesh.Indices) corners.push_back(posed(index));
+        }
         const Camera& camera = *manager->ViewCamera;
-        int met = 0, middle = 0, rays = 0, middleRays = 0;
-        for (int y = 0; y < 36; ++y)
-            for (int x = 0; x < 64; ++x, ++rays) {
-                Ray ray = camera.ViewportPointToRay({(x + 0.5f) / 64, (y + 0.5f) / 36});
+        int met = 0;
+        for (int y = 0; y < up; ++y)
+            for (int x = 0; x < across; ++x) {
+                Ray ray = camera.ViewportPointToRay(from + (to - from) * Vec2((x + 0.5f) / across, (y + 0.5f) / up));
                 bool hit = false;
                 for (size_t t = 0; t + 2 < corners.size() && !hit; t += 3) { // a ray through a triangle
                     Vec3 e1 = corners[t + 1] - corners[t], e2 = corners[t + 2] - corners[t];
@@ -173,12 +172,16 @@ protected:
                     float v = Math::Dot(ray.Direction, q) / det;
                     hit = u >= 0 && v >= 0 && u + v <= 1 && Math::Dot(e2, q) / det > camera.NearClip;
                 }
-                const bool inMiddle = x >= 21 && x < 43 && y >= 12 && y < 24;
                 met += hit;
-                middleRays += inMiddle;
-                middle += hit && inMiddle;
             }
-        return {float(met) / float(rays), float(middle) / float(middleRays)};
+        return float(met) / float(across * up);
+    }
+    /// The share of the picture, and of its middle (a third across and up), that his wings hide.
+    std::pair<float, float> ShareOfPictureHiddenByTheWings() const {
+        Transform* wings = hero->GetTransform().Find("Wings");
+        if (!wings || !wings->Owner().ActiveInHierarchy()) return {0, 0};
+        return {ShareHiddenBySkin(*wings, {0, 0}, {1, 1}, 64, 36),
+                ShareHiddenBySkin(*wings, {21 / 64.0f, 1 / 3.0f}, {43 / 64.0f, 2 / 3.0f}, 22, 12)};
     }
 
     SceneObject* hero = nullptr;
@@ -667,6 +670,69 @@ TEST_F(CameraPlaytest, WithNoRoomBetweenTheHeroAndAWallTheCameraComesInOverHisSh
         Vec3 chest = manager->ViewCamera->WorldToViewportPoint(hero->GetTransform().Position() + Vec3(0, 1.3f, 0));
         EXPECT_TRUE(chest.x > 0.28f && chest.x < 0.42f && chest.y > 0.25f && chest.y < 0.6f)
             << "over the shoulder again: his chest at " << chest.x << ", " << chest.y;
+    }
+}
+
+// Climbing a wall, the crosshair lies on the wall beside him, over his shoulder as on foot, not on his back: a
+// rope thrown from the wall goes where the player can see it aim.
+TEST_F(CameraPlaytest, ClimbingAWallTheCrosshairLiesOnTheWallBesideHimNotOnHisBack) {
+    Enter();
+    // The Downtown Spire's base, 6 m high, from the open ground west of it.
+    RaycastHit ground;
+    ASSERT_TRUE(Physics::Raycast({78.1f, 100, 23.9f}, Math::Down, ground, 200, Layers::Mask({"Terrain"}),
+                                 TriggerInteraction::Ignore));
+    PutHero(ground.Point + Vec3(0, 0.05f, 0), Math::Right);
+    Seconds(1);
+    RaycastHit face;
+    ASSERT_TRUE(Physics::Raycast(ground.Point + Vec3(0, 1, 0), Math::Right, face, 10,
+                                 Layers::Mask({"SimpleStaticObject"}), TriggerInteraction::Ignore));
+    auto* controller = hero->Get<Game::Character::Player>()->AnimController();
+    auto* crosshair = Game::Character::CharacterController::TargetManager::Instance();
+    ASSERT_NE(crosshair, nullptr);
+    PressKey("W");
+    ASSERT_TRUE(
+        RunUntil([&] { return hero->GetTransform().Position().x > face.Point.x - 2; }, std::chrono::seconds(3)));
+    TapKey("Space");
+    ASSERT_TRUE(RunUntil([&] { return controller->IsWallClimbing(); }, std::chrono::seconds(2))) << "climbing";
+    Seconds(0.5); // the view eases into the climb's framing
+    // The share of a patch round the crosshair that his body hides, and how far to his side its ray passes.
+    float worst = 0, aside = Math::Infinity;
+    for (int frame = 0; frame < 30 && controller->IsWallClimbing(); frame += 3, Frames(3)) {
+        const Ray ray = manager->ViewCamera->ScreenPointToRay(crosshair->CurrCrosshairPosition());
+        const Vec3 at = manager->ViewCamera->WorldToViewportPoint(ray.GetPoint(10));
+        worst = std::max(worst, ShareHiddenBySkin(hero->GetTransform(), Vec2(at) - Vec2(0.02f, 0.035f),
+                                                  Vec2(at) + Vec2(0.02f, 0.035f), 8, 8));
+        const Vec3 toHim = hero->GetTransform().Position() - ray.Origin;
+        const Vec3 beside = toHim - ray.Direction * Math::Dot(toHim, ray.Direction);
+        aside = std::min(aside, std::abs(beside.z));
+    }
+    ReleaseKey("W");
+    Screenshot("camera-climb");
+    std::printf("climbing: his body hides %.2f round the crosshair; its ray passes %.2f m beside him\n", worst, aside);
+    EXPECT_LT(worst, 0.05f) << "the crosshair is on his back";
+    EXPECT_GT(aside, 0.4f) << "the crosshair's ray passes over his middle";
+}
+
+// Standing still facing a wall a step or two off, with the view turned round so that the wall is behind the
+// camera, the camera holds still where it is free: it does not ease out into the wall and jump back, over and over.
+TEST_F(CameraPlaytest, WithAWallBehindTheCameraItHoldsStill) {
+    Enter();
+    for (float gap : {1.0f, 1.7f}) {
+        SCOPED_TRACE(gap);
+        const Facade facade = InFrontOfTheNearestFacade(gap);
+        PutHero(facade.At + Vec3(0, 0.1f, 0), -facade.Out);
+        Seconds(1.5);
+        Look({0.0065f, 0}, 60); // half a circle
+        Seconds(1);
+        float most = 0;
+        Vec3 was = View().Position();
+        for (int i = 0; i < 30; ++i, was = View().Position()) {
+            Frames(1);
+            most = std::max(most, Math::Distance(View().Position(), was));
+        }
+        std::printf("a wall %.1f m ahead of him, behind the camera: the camera moves %.3f m in a frame at most\n", gap,
+                    most);
+        EXPECT_LT(most, 0.01f) << "the camera shakes";
     }
 }
 
