@@ -10,6 +10,8 @@
 
 #include "engine/input/InputRegistry.h"
 #include "engine/navigation/NavAgent.h"
+#include "engine/navigation/NavAreas.h"
+#include "engine/navigation/Navigation.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWheel.h"
@@ -22,6 +24,7 @@
 #include "game/combat/FactionsManager.h"
 #include "game/combat/npc/BaseNPC.h"
 #include "game/combat/npc/DriverStatus.h"
+#include "game/combat/npc/SmartHumanoidController.h"
 #include "game/combat/npc/StatusNPC.h"
 #include "game/combat/weapons/RangeWeaponProjectile.h"
 #include "game/framework/pools/PoolManager.h"
@@ -1216,6 +1219,56 @@ TEST_F(PolicePlaytest, APasserByKnockedFlyingWhoDiesOfTheFallCountsAsTheHerosKil
     ASSERT_TRUE(RunUntil([&] { return walker->Dead; }, std::chrono::seconds(6))) << "the fall did not kill him";
     EXPECT_EQ(walker->LastHitOwner.Get(), player.Get()) << "the hero killed him";
     EXPECT_FLOAT_EQ(Standing(), -2) << "the police count the kill as well as the blow";
+}
+
+// Someone armed with nobody to fight stands where he is until he calms down, twelve seconds and more: a passer-by
+// who fled into the street, or an officer whose hero drove off. In a lane he held up the cars behind him all that
+// time; he walks onto the pavement to wait there, still armed, and the car he held up drives on.
+TEST_F(PolicePlaytest, SomeoneArmedWithNobodyToFightStepsOutOfTheLaneAndTheCarHeHeldUpDrivesOn) {
+    StartInWorld({640, 360}, 0.5);
+    Ref<TrafficDriver> driver;
+    Link link;
+    SendAnOccupiedCar(driver, link);
+    if (HasFatalFailure()) return;
+    const Vec3 spot = OnGround(link.start + link.way * 30.0f);
+    const int road = NavAreas::FromName(Art::City::RoadArea);
+    ASSERT_EQ(Navigation::AreaAt(spot), road) << "the spot is not on the carriageway";
+    SceneObject& body =
+        Game::PoolManager::Instance().GetFromPool(*Templates::Get("npc/Civilian1"), spot, Math::LookRotation(link.way));
+    Ref<Game::BaseNPC> person(body.Get<Game::BaseNPC>());
+    ASSERT_TRUE(person);
+
+    // He stands there quietly; the car comes up and waits for him.
+    const auto along = [&](Vec3 at) { return Math::Dot(at - spot, link.way); };
+    ASSERT_TRUE(RunUntil([&] { return !driver || !person || driver->RoadBlocked(); }, std::chrono::seconds(6)))
+        << "the car never came up to him: it is " << (driver ? along(driver->Vehicle()->GetTransform().Position()) : 0)
+        << " m along, he " << (person ? Flat(person->GetTransform().Position(), spot) : 0) << " m from where he stood";
+    ASSERT_TRUE(driver && person);
+    EXPECT_LT(along(driver->Vehicle()->GetTransform().Position()), 0.0f) << "the car went through him";
+
+    // Now something frightens him, nobody he could fight: he takes up arms and looks about him.
+    auto* armed =
+        dynamic_cast<Game::SmartHumanoidController*>(person->ChangeController(Game::BaseNPC::NPCControllerType::Smart));
+    ASSERT_NE(armed, nullptr);
+    armed->InitBackToDummyLogic();
+    Seconds(1);
+    Face(spot);
+    Frames(2);
+    Screenshot("police_armed_in_the_lane");
+
+    // Well before he calms down he is off the carriageway and the car is past where he stood.
+    const bool cleared = RunUntil(
+        [&] {
+            return !driver || !person || !driver->Vehicle() ||
+                   (along(driver->Vehicle()->GetTransform().Position()) > 6 &&
+                    Navigation::AreaAt(person->GetTransform().Position()) != road);
+        },
+        std::chrono::seconds(10));
+    ASSERT_TRUE(driver && person && driver->Vehicle()) << "the car or the person left the street";
+    EXPECT_TRUE(cleared) << "he stands " << Flat(person->GetTransform().Position(), spot)
+                         << " m from where he stood, the car " << along(driver->Vehicle()->GetTransform().Position())
+                         << " m past it";
+    EXPECT_EQ(person->CurrentController(), armed) << "he calmed down first: he was to step aside armed";
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "game/combat/npc/SmartHumanoidController.h"
+#include "art/city/CityBake.h"
 
 #include "engine/core/Random.h"
 #include "engine/navigation/NavAgent.h"
@@ -38,6 +39,9 @@ namespace {
 constexpr float SearchRadius = 1;    ///< metres round the character that a search tries
 constexpr float ArrivedDistance = 1; ///< metres between the steering point and the destination
 constexpr float TurnInPlaceSpeed = 0.01f;
+constexpr float PavementReach = 8;    ///< metres round a character in a carriageway in which a pavement is looked for
+constexpr float PavementRise = 1.5f;  ///< metres up or down to it: a roof or a quay below is no pavement
+constexpr float KerbClearance = 1.0f; ///< metres beyond the kerb that he steps
 
 using Targets = std::vector<Engine::Ref<HitEntity>>;
 
@@ -373,6 +377,7 @@ void SmartHumanoidController::SlowUpdate() {
         UpdateEnemyLostState();
     else
         currentActionState = ActionState::None;
+    if (!moveToDestination) StepOffTheCarriageway();
 }
 
 Engine::Vec3 SmartHumanoidController::TargetPoint(const HitEntity& target) const {
@@ -501,6 +506,7 @@ void SmartHumanoidController::UpdateEnemyState(float squaredRange) {
     } else if (npc) {
         npc->TryTalk(PhraseType::Alarm);
     }
+    if (!moveToDestination && !attackEnemy) StepOffTheCarriageway();
     currentActionState = ActionState::Enemy;
 }
 
@@ -582,6 +588,26 @@ bool SmartHumanoidController::SearchForTarget() {
                                                                   random.Range(-SearchRadius, SearchRadius));
     TakePath(point);
     return false;
+}
+
+// Someone with nobody to fight, or whose enemy is beyond his reach, stands where he is until he calms down or
+// the enemy comes back: in a carriageway that holds up the traffic the whole time, behind him and beside a
+// police car he got out of. He walks onto the pavement beside it and waits there.
+void SmartHumanoidController::StepOffTheCarriageway() {
+    if (!rootTransform) return;
+    const int road = Engine::NavAreas::FromName(Art::City::RoadArea);
+    if (road < 0) return;
+    const Engine::Vec3 at = rootTransform->Position();
+    if (Engine::Navigation::AreaAt(at) != road) return;
+    const auto kerb =
+        Engine::Navigation::SamplePosition(at, PavementReach, Engine::NavAreas::All & ~Engine::NavAreas::Bit(road));
+    if (!kerb || std::abs(kerb->Position.y - at.y) > PavementRise) return;
+    // The nearest ground off the carriageway is its very edge: he goes a step beyond it, clear of the kerb.
+    const Engine::Vec3 beyond = kerb->Position + FlatNormal(kerb->Position - at) * KerbClearance;
+    const bool clear = Engine::Navigation::AreaAt(beyond) >= 0 && Engine::Navigation::AreaAt(beyond) != road;
+    if (!TakePath(clear ? beyond : kerb->Position)) return;
+    moveToDestination = true;
+    moveSpeed = WalkSpeed;
 }
 
 void SmartHumanoidController::DropGunOnDeath() {

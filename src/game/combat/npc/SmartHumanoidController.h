@@ -97,6 +97,7 @@ private:
     void RunAwayFromTarget();
     void UpdateEnemyLostState();
     bool SearchForTarget();
+    void StepOffTheCarriageway();
     void DropGunOnDeath();
     void OnStatusHit(HitEntity* attacker);
     bool LetsGoOfHero(const HitEntity& target) const;
