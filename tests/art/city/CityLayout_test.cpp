@@ -275,7 +275,7 @@ TEST_F(IslandTest, StreetsThatRunToTheBeachEndInATurningHead) {
             << "the street to the beach at " << at.x << ", " << at.y << " runs on past its crossing with no head";
         EXPECT_GE(roads.Length(edge), 20) << "a stub to the beach at " << at.x << ", " << at.y;
     }
-    EXPECT_LE(beachEnds, 1) << "streets to the beach that end without a turning head";
+    EXPECT_EQ(beachEnds, 0) << "streets to the beach that end without a turning head";
 }
 
 // Where a street turns a corner with no crossing, and has the room on both sides, it turns in a curve that a car
