@@ -119,11 +119,11 @@ namespace {
 
 using PropsPlaytest = WorldPlaytest;
 
-/// The lamp post nearest to `at`.
-Game::PseudoDynamicObject* NearestLamp(Vec3 at) {
+/// The breakable prop whose name starts with `kind` nearest to `at`.
+Game::PseudoDynamicObject* NearestProp(const std::string& kind, Vec3 at) {
     Game::PseudoDynamicObject* best = nullptr;
     for (auto* prop : World::Current().FindAll<Game::PseudoDynamicObject>())
-        if (prop->Owner().Name().starts_with("Lamp") &&
+        if (prop->Owner().Name().starts_with(kind) &&
             (!best ||
              Math::Distance(prop->GetTransform().Position(), at) < Math::Distance(best->GetTransform().Position(), at)))
             best = prop;
@@ -132,7 +132,7 @@ Game::PseudoDynamicObject* NearestLamp(Vec3 at) {
 
 TEST_F(PropsPlaytest, ALampPostStandsAWalkerButFallsToAFastCarAndStandsAgainAfterTheHeroWasAway) {
     StartInWorld();
-    Game::PseudoDynamicObject* lamp = NearestLamp(player->GetTransform().Position());
+    Game::PseudoDynamicObject* lamp = NearestProp("Lamp", player->GetTransform().Position());
     ASSERT_NE(lamp, nullptr) << "the streets' lamp posts are props that can be knocked over";
     const Vec3 base = lamp->GetTransform().Position();
     // Walk into it.
@@ -159,10 +159,46 @@ TEST_F(PropsPlaytest, ALampPostStandsAWalkerButFallsToAFastCarAndStandsAgainAfte
     Seconds(3);
     player->GetTransform().SetPosition(base + Vec3(2, 0.1f, 0));
     Seconds(3);
-    lamp = NearestLamp(base);
+    lamp = NearestProp("Lamp", base);
     ASSERT_NE(lamp, nullptr);
     EXPECT_FALSE(lamp->AlreadyDynamic());
     EXPECT_LT(Math::Distance(lamp->GetTransform().Position(), base), 0.01f);
+}
+
+// A runner along the pavement who meets a bench end on slides round it and runs on, walking or sprinting, a little
+// to either side of its middle line; a car still knocks it loose at its end.
+TEST_F(PropsPlaytest, ARunnerAlongThePavementSlidesRoundABenchsEndAndACarStillKnocksItLoose) {
+    StartInWorld();
+    EmptyStreets();
+    Game::PseudoDynamicObject* bench = NearestProp("Bench", player->GetTransform().Position());
+    ASSERT_NE(bench, nullptr) << "the pavements' benches are props that can be knocked loose";
+    const Vec3 middle = bench->GetTransform().Position(), along = bench->GetTransform().Right(),
+               across = bench->GetTransform().Forward();
+    struct Run {
+        float Off; ///< metres off the bench's middle line
+        bool Sprint;
+    };
+    for (const Run run : {Run{0.1f, false}, Run{-0.2f, false}, Run{0.15f, true}, Run{-0.1f, true}}) {
+        SCOPED_TRACE(testing::Message() << run.Off << " m off its middle line, "
+                                        << (run.Sprint ? "sprinting" : "walking"));
+        PutHeroAt(middle - along * 4.0f + across * run.Off);
+        Face(middle - along * 4.0f + across * run.Off + along);
+        if (run.Sprint) PressKey("Left Shift");
+        HoldKey("W", run.Sprint ? 2.0 : 4.5);
+        if (run.Sprint) ReleaseKey("Left Shift");
+        const float reached = Math::Dot(player->GetTransform().Position() - middle, along);
+        EXPECT_GT(reached, 0.9f) << "he stopped " << -reached << " m before the bench's middle";
+        EXPECT_FALSE(bench->AlreadyDynamic()) << "a runner leaves it standing";
+    }
+    // A car at 50 km/h along the pavement into its end.
+    auto cars = World::Current().FindAll<Game::Vehicle::DrivableCar>();
+    ASSERT_FALSE(cars.empty());
+    Game::Vehicle::DrivableCar& car = *cars.front();
+    PutHeroAt(middle + across * 8.0f);
+    car.GetTransform().SetPose(middle - along * 8.0f + Vec3(0, 0.8f, 0), Math::LookRotation(along));
+    car.MainRigidbody()->SetVelocity(along * 14.0f);
+    EXPECT_TRUE(RunUntil([&] { return bench->AlreadyDynamic(); }, std::chrono::seconds(2)))
+        << "the car knocks it loose";
 }
 
 } // namespace

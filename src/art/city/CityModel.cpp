@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -163,6 +164,23 @@ struct SectorDrawing {
     std::vector<Engine::MeshRenderer*> Streets, Skylines;
 };
 
+/// A breakable prop's collider on its own object, where its hits reach the prop: a box standing on the ground, or,
+/// for a prop with round ends, a box shortened by its half depth at each end with an upright capsule closing each.
+void AddPropCollider(Engine::SceneObject& object, const PropInfo& info) {
+    const Engine::Vec3 half = info.Half;
+    const float cap = info.RoundEnds ? std::min(half.z, half.x) : 0;
+    auto& box = object.Add<Engine::BoxCollider>();
+    box.SetSize({(half.x - cap) * 2, half.y * 2, half.z * 2});
+    box.SetCenter({0, half.y, 0});
+    if (cap <= 0) return;
+    for (float end : {-1.0f, 1.0f}) {
+        auto& round = object.Add<Engine::CapsuleCollider>();
+        round.SetRadius(cap);
+        round.SetHeight(std::max(half.y * 2, cap * 2));
+        round.SetCenter({end * (half.x - cap), half.y, 0});
+    }
+}
+
 /// Lays out one loaded sector; its meshes are moved into the scene, so `art` is used up.
 void BuildSector(Engine::SceneObject& city, SectorArt& art, const CityMaterials& materials,
                  const std::vector<std::shared_ptr<Engine::Mesh>>& props, const BreakableRoots& breakables,
@@ -221,12 +239,7 @@ void BuildSector(Engine::SceneObject& city, SectorArt& art, const CityMaterials&
         if (!root) object.GetTransform().SetPose(prop.Position, heading);
         // A knocked prop moves, so it is not batched with the sector.
         if (!object.Get<Engine::MeshRenderer>()) drawProp(object, prop.Kind);
-        if (!object.Get<Engine::BoxCollider>()) {
-            const Engine::Vec3 half = InfoOf(prop.Kind).Half;
-            auto& box = object.Add<Engine::BoxCollider>();
-            box.SetSize(half * 2.0f);
-            box.SetCenter({0, half.y, 0});
-        }
+        if (!object.Get<Engine::Collider>()) AddPropCollider(object, InfoOf(prop.Kind));
     }
     for (const StreetProp& prop : art.Props)
         if (prop.Kind == PropKind::TrafficLight) PlaceTrafficLight(sector, prop);

@@ -35,6 +35,19 @@ constexpr float LongestWalkLink = 45;    ///< metres: the longest link of the wa
 
 float HeadingOf(Vec2 d) { return Engine::Math::NormalizeAngle360(std::atan2(d.x, d.y) * Engine::Math::Rad2Deg); }
 
+/// The random stream of the cars along one street, seeded from the places of its two ends (to the decimetre,
+/// either way round) and the city's seed: a change to one street moves its own cars and leaves the others'.
+Engine::Random ParkingStreamOf(const CityLayout& layout, const RoadEdge& edge, uint64_t salt) {
+    auto key = [&](int node) {
+        const Vec2 p = layout.Roads.Nodes[size_t(node)];
+        return uint64_t(uint32_t(int32_t(std::lround(p.x * 10)))) << 32 | uint32_t(int32_t(std::lround(p.y * 10)));
+    };
+    const uint64_t a = key(edge.A), b = key(edge.B);
+    uint64_t seed = layout.Description.Seed * 0x9E3779B97F4A7C15ull + salt;
+    for (uint64_t end : {std::min(a, b), std::max(a, b)}) seed = (seed ^ end) * 0xBF58476D1CE4E5B9ull + 1;
+    return Engine::Random(seed);
+}
+
 /// Metres kept free of parked cars from the node along a street that leaves it.
 float EndClearance(const CityLayout& layout, int node, int edge) {
     const RoadGraph& g = layout.Roads;
@@ -315,10 +328,10 @@ bool RoomBehindBay(const CityLayout& layout, int e, float side, float along, flo
 void PlaceBayCars(CityLayout& layout) {
     if (layout.Description.PavementWidth + 0.01f < BayDepth + BayWalkway) return;
     const RoadGraph& g = layout.Roads;
-    Engine::Random random(layout.Description.Seed * 6007 + 17);
     for (size_t e = 0; e < g.Edges.size(); ++e) {
         const RoadEdge& edge = g.Edges[e];
         if (edge.Parking > 0 || edge.Bridge) continue;
+        Engine::Random random = ParkingStreamOf(layout, edge, 17);
         const Vec2 a = g.Nodes[size_t(edge.A)], b = g.Nodes[size_t(edge.B)], d = Unit2(b - a);
         const int district = layout.DistrictAt((a + b) * 0.5f);
         if (district < 0 || !layout.Description.Districts[size_t(district)].KerbBays) continue;
@@ -393,10 +406,10 @@ void PlaceDrivewayCars(CityLayout& layout) {
 
 void PlaceParkedCars(CityLayout& layout) {
     const RoadGraph& g = layout.Roads;
-    Engine::Random random(layout.Description.Seed * 7919 + 11);
     for (size_t e = 0; e < g.Edges.size(); ++e) {
         const RoadEdge& edge = g.Edges[e];
         if (edge.Parking <= 0) continue;
+        Engine::Random random = ParkingStreamOf(layout, edge, 11);
         Vec2 a = g.Nodes[size_t(edge.A)], b = g.Nodes[size_t(edge.B)], d = Unit2(b - a);
         float from = EndClearance(layout, edge.A, int(e)), to = g.Length(edge) - EndClearance(layout, edge.B, int(e));
         const float lanesEdge = edge.HalfWidth - edge.Parking, middle = edge.HalfWidth - edge.Parking * 0.5f;

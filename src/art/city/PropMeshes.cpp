@@ -13,7 +13,7 @@ namespace {
 
 const PropInfo Props[] = {
     {PropKind::Lamp, "Lamp", true, {0.15f, 3.0f, 0.15f}},
-    {PropKind::Bench, "Bench", true, {0.9f, 0.45f, 0.3f}},
+    {PropKind::Bench, "Bench", true, {0.9f, 0.45f, 0.3f}, true},
     {PropKind::Bin, "Bin", true, {0.3f, 0.5f, 0.3f}},
     {PropKind::Hydrant, "Hydrant", false, {0.2f, 0.4f, 0.2f}},
     {PropKind::Tree, "Tree", false, {0.25f, 2.5f, 0.25f}},

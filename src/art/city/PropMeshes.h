@@ -12,6 +12,9 @@ struct PropInfo {
     const char* Name;
     bool Breaks; ///< knocked loose by a car or a blow; otherwise a fixed collider
     Vec3 Half;   ///< metres, half size of its collider box, which stands on the ground
+    /// Its collider's two ends along x are rounded, upright half-cylinders as deep as it is, so that someone
+    /// running into an end slides off round it instead of stopping dead against a flat face.
+    bool RoundEnds = false;
 };
 
 const PropInfo& InfoOf(PropKind kind);

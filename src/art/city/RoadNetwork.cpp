@@ -487,6 +487,63 @@ void RoundAvenueTurns(RoadGraph& graph) {
     Reindex(graph);
 }
 
+// A dead end by the beach with no room to turn in, that no join carried on, stops a few metres sooner where a
+// turning head then fits, so that the cars sent down it turn on the asphalt, not in the lane. One that has no room
+// for a head anywhere along its street, as one running down beside the water, turns aside at its end, round a
+// corner, onto the open land by the beach, and its head stands there.
+void PullBackEndsForAHead(const CityDescription& city, RoadGraph& graph) {
+    constexpr float Furthest = 12;       ///< metres the end may come back
+    constexpr float Step = 0.5f;         ///< metres
+    constexpr float LeastLeft = 30;      ///< metres of street kept
+    constexpr float BeyondTheBeach = 12; ///< metres: how far inland of the beach an end counts as by it
+    constexpr float ShortestAside = 20, LongestAside = 40, AsideStep = 2; ///< metres of the way aside
+    Reindex(graph);
+    for (size_t n = 0; n < graph.Nodes.size(); ++n) {
+        if (graph.Incident[n].size() != 1) continue;
+        const int own = graph.Incident[n][0];
+        const RoadEdge street = graph.Edges[size_t(own)];
+        if (street.Bridge || DistanceToPolygonEdge(graph.Nodes[n], city.Coast) > city.BeachWidth + BeyondTheBeach ||
+            RoadNetworkHasTurningRoom(city, graph, int(n)))
+            continue;
+        const Vec2 end = graph.Nodes[n], back = Unit2(graph.Nodes[size_t(graph.Other(street, int(n)))] - end);
+        bool fits = false;
+        for (float by = Step; by <= Furthest + 1e-3f && graph.Length(street) - Step >= LeastLeft && !fits; by += Step) {
+            graph.Nodes[n] = end + back * by;
+            fits = RoadNetworkHasTurningRoom(city, graph, int(n));
+        }
+        if (fits) continue;
+        graph.Nodes[n] = end;
+        // The shortest way aside, from the end or a little before it, whose head has room once its corner is rounded.
+        std::optional<RoadGraph> turned;
+        for (float length = ShortestAside; length <= LongestAside && !turned; length += AsideStep)
+            for (float by = 0; by <= Furthest && !turned; by += 2 * AsideStep)
+                for (float side : {1.0f, -1.0f}) {
+                    const Vec2 corner = end + back * by, to = corner + LeftOf(back) * (side * length);
+                    const float pavement = street.HalfWidth + city.PavementWidth;
+                    if (!RoadNetworkOpenWay(city, graph, corner + LeftOf(back) * (side * pavement), to,
+                                            street.HalfWidth, own, -1))
+                        continue;
+                    RoadGraph trial = graph;
+                    trial.Nodes[n] = corner;
+                    trial.Nodes.push_back(to);
+                    RoadEdge aside = street;
+                    aside.A = int(n);
+                    aside.B = int(trial.Nodes.size() - 1);
+                    RoadNetworkRoundTheCorner(trial, int(n), trial.Nodes[size_t(trial.Other(street, int(n)))],
+                                              street.HalfWidth, to, aside, JoinCurve);
+                    trial.Edges.push_back(aside);
+                    Reindex(trial);
+                    if (!RoadNetworkHasTurningRoom(city, trial, aside.B)) continue;
+                    turned = std::move(trial);
+                    break;
+                }
+        if (turned) {
+            graph = std::move(*turned);
+            Reindex(graph);
+        }
+    }
+}
+
 // Streets that meet at a sharp angle leave no room for a pavement corner between them: the lesser of the
 // two (a district street before an avenue, then the shorter) is removed.
 void RemoveSharpJunctions(RoadGraph& graph) {
@@ -687,6 +744,7 @@ RoadGraph BuildRoadGraph(const CityDescription& city, RoadGraph* unjoined) {
     KeepLargestComponent(graph);
     RoundAvenueTurns(graph);
     JoinLooseEnds(city, graph);
+    PullBackEndsForAHead(city, graph);
     PlaceTurningHeads(city, graph);
     return graph;
 }

@@ -231,10 +231,18 @@ void Autopilot::SetDestination(Engine::Vec3 destination) {
     const float now = float(Engine::Time::LevelTime());
     if (!NavMeshAgent || now - lastTimeSetDestination < OneWayTime) return;
     lastTimeSetDestination = now;
-    // Each request is a new search from where the car is. Asked for the same place again, the agent only slides
-    // the ends of the way it has: a car that came out at full speed facing away, ran on and turned round kept for
-    // good the way it had planned where it came out, thirty metres longer than the one from where it then stood
-    // and run along the very edge of the sectors round the hero, over which it was taken back.
+    // Each request also searches afresh from where the car is. Asked for the same place again, the agent only
+    // slides the ends of the way it has: a car that came out at full speed facing away, ran on and turned round
+    // kept for good the way it had planned where it came out, thirty metres longer than the one from where it
+    // then stood. But the search from one spot does not always find the way that the search from a few metres
+    // back found: taking every fresh answer, a car with two ways to the hero swapped between them from one
+    // second to the next, turning round on full lock each time, and lost half a minute on the way. It changes
+    // its way only for a complete one that is shorter than what is left of the way it has.
+    NavMeshAgent->SetDestination(destination);
+    const bool complete = NavMeshAgent->PathStatus() == Engine::NavPathStatus::Complete;
+    const float kept = NavMeshAgent->HasPath() ? NavMeshAgent->RemainingDistance() : Engine::Math::Infinity;
+    const Engine::NavPath fresh = NavMeshAgent->CalculatePath(destination);
+    if (fresh.Status != Engine::NavPathStatus::Complete || (complete && fresh.Length() + WayChangeGain >= kept)) return;
     NavMeshAgent->ResetPath();
     NavMeshAgent->SetDestination(destination);
 }

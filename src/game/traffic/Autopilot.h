@@ -69,7 +69,8 @@ public:
         WaterLookBeyondStop = 10,  ///< metres at most it looks for water on its way, whatever its speed
         WaterLookStep = 0.5f,      ///< metres between the points it looks at
         WaterMargin = 2.5f,        ///< metres beyond its end it keeps from the water
-        WaterBedLook = 3;          ///< metres below the road it looks for a canal's bed
+        WaterBedLook = 3,          ///< metres below the road it looks for a canal's bed
+        WayChangeGain = 2;         ///< metres a fresh way must save before the car takes it
 
     float lastTimeSetDestination = 0;
     Engine::Ref<Engine::SceneObject> Triggers;

@@ -2,13 +2,17 @@
 
 #include "art/city/CityLayout.h"
 #include "art/city/MapPicture.h"
+#include "art/city/Parking.h"
 #include "art/city/WaterVolumes.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/JsonFull.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <set>
+#include <tuple>
 #include <vector>
 
 using namespace Art::City;
@@ -271,7 +275,7 @@ TEST_F(IslandTest, StreetsThatRunToTheBeachEndInATurningHead) {
             << "the street to the beach at " << at.x << ", " << at.y << " runs on past its crossing with no head";
         EXPECT_GE(roads.Length(edge), 20) << "a stub to the beach at " << at.x << ", " << at.y;
     }
-    EXPECT_LE(beachEnds, 1) << "streets to the beach that end without a turning head";
+    EXPECT_EQ(beachEnds, 0) << "streets to the beach that end without a turning head";
 }
 
 // Where a street turns a corner with no crossing, and has the room on both sides, it turns in a curve that a car
@@ -289,6 +293,32 @@ TEST_F(IslandTest, StreetsTurnTheirCornersInCurves) {
         EXPECT_GT(Dot2(Unit2(at - from), Unit2(to - at)), std::cos(45 * Engine::Math::Deg2Rad))
             << "a square corner at " << at.x << ", " << at.y;
     }
+}
+
+// Each street draws its own parked cars: the order the streets come in, which any change to one street upsets,
+// moves no car at a kerb.
+TEST_F(IslandTest, EachStreetsParkedCarsStayPutWhateverTheOtherStreetsDo) {
+    auto kerbside = [](const CityLayout& city) {
+        std::set<std::tuple<long, long, uint32_t>> cars;
+        for (const ParkedCar& car : city.Parked)
+            if (car.Plot < 0 && car.Bay < 0)
+                cars.insert({std::lround(car.Position.x * 100), std::lround(car.Position.z * 100), car.Look});
+        return cars;
+    };
+    CityLayout turned = *layout;
+    RoadGraph& roads = turned.Roads;
+    std::reverse(roads.Edges.begin(), roads.Edges.end());
+    roads.Incident.assign(roads.Nodes.size(), {});
+    for (size_t e = 0; e < roads.Edges.size(); ++e)
+        for (int node : {roads.Edges[e].A, roads.Edges[e].B}) roads.Incident[size_t(node)].push_back(int(e));
+    turned.Parked.clear();
+    turned.Bays.clear();
+    PlaceParkedCars(turned);
+    const auto before = kerbside(*layout), after = kerbside(turned);
+    EXPECT_GT(before.size(), 20u);
+    std::vector<std::tuple<long, long, uint32_t>> moved;
+    std::set_symmetric_difference(before.begin(), before.end(), after.begin(), after.end(), std::back_inserter(moved));
+    EXPECT_TRUE(moved.empty()) << moved.size() << " of " << before.size() << " kerbside cars moved";
 }
 
 // A driving point where the road map stops while open ground leads on to another street: cars sent from there turn
