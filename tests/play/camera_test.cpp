@@ -736,6 +736,59 @@ TEST_F(CameraPlaytest, WithAWallBehindTheCameraItHoldsStill) {
     }
 }
 
+// With the view turned round so that the camera comes between the hero and a wall close behind it, alone or in a
+// corner or a doorway, the camera stays clear of his head: never in it nor pressed to it while the view turns, fast
+// or slow, and once still his head fills little of the picture and stays out of its middle.
+TEST_F(CameraPlaytest, TurnedRoundAtAWallOrInACornerTheCameraStaysOffHisHead) {
+    Enter();
+    const Vec3 at = hero->GetTransform().Position();
+    const Vec3 ahead = Math::Normalize(Vec3{hero->GetTransform().Forward().x, 0, hero->GetTransform().Forward().z});
+    const Vec3 right = Math::Cross(Math::Up, ahead);
+    const Vec3 head = at + Vec3(0, 1.62f, 0);
+    struct Case {
+        const char* Name;
+        float Side; ///< a wall this far at his right (a corner, a door's frame), or none
+        float Turn; ///< look input a frame, for half a circle
+        int Frames;
+    };
+    for (const Case& c : {Case{"a wall, turned fast", 0, 0.039f, 10}, Case{"a wall, turned slowly", 0, 0.0013f, 300},
+                          Case{"a corner", 0.4f, 0.039f, 10}, Case{"a doorway", 0.25f, 0.039f, 10}}) {
+        SCOPED_TRACE(c.Name);
+        std::vector<SceneObject*> walls;
+        auto wall = [&](Vec3 centre, Vec3 size) {
+            SceneObject& made = SceneObject::Create("Wall");
+            made.GetTransform().SetPosition(centre + Vec3(0, 2, 0));
+            made.GetTransform().SetRotation(Math::LookRotation(ahead));
+            made.Add<BoxCollider>().SetSize(size);
+            walls.push_back(&made);
+        };
+        wall(at + ahead * 0.85f, {8, 4, 0.3f}); // its face 0.7 m ahead of him
+        if (c.Side > 0) wall(at + right * (c.Side + 0.15f) - ahead * 2.0f, {0.3f, 4, 8});
+        PutHero(at, ahead);
+        Seconds(1.5); // beside a wall at his right the camera has crossed to his left shoulder
+        float nearest = Math::Infinity;
+        for (int frame = 0; frame < c.Frames + 60; ++frame) {
+            InputRegistry::Current().SetAxis("Horizontal_R", frame < c.Frames ? c.Turn : 0);
+            Frames(1);
+            nearest = std::min(nearest, Math::Distance(View().Position(), head));
+        }
+        Seconds(0.5);
+        const float share = ShareOfPictureCoveredBy(head, 0.13f);
+        const Vec3 onPicture = manager->ViewCamera->WorldToViewportPoint(head);
+        std::printf("%s: the camera %.2f m from his head at the nearest; still, his head hides %.3f of the picture, "
+                    "at %.2f across\n",
+                    c.Name, nearest, share, onPicture.x);
+        Screenshot(std::string("camera-turned-at-") + (c.Side > 0 ? (c.Side < 0.3f ? "doorway" : "corner") : "wall") +
+                   (c.Turn < 0.01f ? "-slowly" : ""));
+        EXPECT_GT(nearest, 0.3f) << "the camera was pressed to his head";
+        EXPECT_LT(share, 0.06f) << "his head fills the picture";
+        EXPECT_TRUE(onPicture.z <= 0 || onPicture.x < 0.3f || onPicture.x > 0.7f)
+            << "his head is in the middle of the picture, at " << onPicture.x;
+        for (SceneObject* made : walls) Engine::Destroy(*made);
+        Frames(2);
+    }
+}
+
 // What passes within a hand of the line from the look point to the camera without crossing it (a lamp post, the
 // edge of a parked car's roof just under the look point) leaves the camera where it was: only the camera's
 // own place has to be clear.

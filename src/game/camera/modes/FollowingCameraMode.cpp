@@ -18,16 +18,20 @@ using Game::Character::Utils::Tiny;
 constexpr int FilterSamples = 10;
 constexpr int RingSegments = 50;
 constexpr float RingThickness = 0.1f;
-constexpr float ShoulderOffset = 0.3f;  ///< metres to the side beyond which the look point is over a shoulder
-constexpr float ShoulderBlocked = 0.9f; ///< below this room at the right shoulder the camera crosses over
+constexpr float ShoulderOffset = 0.3f;       ///< metres to the side beyond which the look point is over a shoulder
+constexpr float ShoulderBlocked = 0.9f;      ///< below this room at the right shoulder the camera crosses over
+constexpr float ShoulderPressed = 0.3f;      ///< below this room at the left shoulder the camera is pressed to his head
+constexpr float ShoulderStandingPace = 0.5f; ///< metres a second below which he is taken to stand
 // How long the right must stay blocked before the camera crosses, and open before it goes back, is counted in
 // metres walked, so that a lamp post or a tree passed is not worth a crossing, nor a low car or a gap between
 // two parked vans a crossing back, at a walk or a run alike. Slower than a walk, time counts at the given pace.
-constexpr float ShoulderCrossAfter = 1.2f; ///< metres along something at his right before the camera crosses
-constexpr float ShoulderCrossPace = 1.5f;  ///< metres a second at the least: standing, he crosses in 0.8 s
-constexpr float ShoulderReturnAfter = 8;   ///< metres with the right open before the camera goes back
-constexpr float ShoulderReturnPace = 1.5f; ///< metres a second at the least: standing, back after 5.3 s
-constexpr float ShoulderSwapTime = 0.25f;  ///< smoothing time of the crossing
+constexpr float ShoulderCrossAfter = 1.2f;  ///< metres along something at his right before the camera crosses
+constexpr float ShoulderCrossPace = 1.5f;   ///< metres a second at the least: standing, he crosses in 0.8 s
+constexpr float ShoulderReturnAfter = 8;    ///< metres with the right open before the camera goes back
+constexpr float ShoulderReturnPace = 1.5f;  ///< metres a second at the least: standing, back after 5.3 s
+constexpr float ShoulderSwapTime = 0.25f;   ///< smoothing time of the crossing
+constexpr float HeadBelowHeadPoint = 0.25f; ///< the middle of his head under the head point, which is over his hair
+constexpr float HeadRoomAtLeast = 0.35f;    ///< metres from his head nearer than which he may leave the picture
 } // namespace
 
 void FollowingCameraMode::Describe(Engine::Fields& fields) {
@@ -121,7 +125,12 @@ void FollowingCameraMode::ChooseShoulder(Engine::Vec3 offset, float dt) {
             if (rightBlockedFor >= ShoulderCrossAfter) wantedShoulder = -1;
         } else {
             rightOpenFor = right >= 1 ? rightOpenFor + std::max(walked, dt * ShoulderReturnPace) : 0;
-            if (rightOpenFor >= ShoulderReturnAfter) wantedShoulder = 1;
+            // Standing over the left shoulder with a wall now right at the left one (the view turned round beside
+            // it) and the right open, the camera goes back at once: else it stays pressed to his head. On the move,
+            // the walked metres above decide, so that a car's corner passed at his left is no reason to cross.
+            bool pressed = walked < dt * ShoulderStandingPace && right >= 1 &&
+                           collision->ShoulderRoom(h, targetPos + rest - side) < ShoulderPressed;
+            if (rightOpenFor >= ShoulderReturnAfter || pressed) wantedShoulder = 1;
         }
     }
     shoulderCheckedAt = targetPos;
@@ -184,7 +193,37 @@ float FollowingCameraMode::TargetYaw() const {
     return std::atan2(forward.x, forward.z);
 }
 
-void FollowingCameraMode::PlaceCamera(Engine::Vec3 dir) {
+Engine::Vec3 FollowingCameraMode::KeepOffHead(Engine::Vec3 camera, Engine::Vec3 forward, float room) const {
+    const Engine::Vec3 head = GetTargetHeadPos() - EM::Up * HeadBelowHeadPoint;
+    const Engine::Vec3 fromHead = camera - head;
+    if (EM::LengthSquared(fromHead) >= room * room || !ViewCamera) return camera;
+    // Out sideways, away from his head, or over the shoulder the look point is on when right behind it.
+    const Engine::Vec3 right = Utils::Math::VectorXZ(CameraTransform().Right());
+    const float aside = EM::Dot(fromHead, right);
+    const float sideOfHead = std::abs(aside) > 0.01f ? aside : shoulder;
+    const Engine::Vec3 way = sideOfHead >= 0 ? right : -right;
+    const float ahead = -EM::Dot(fromHead, forward);
+    const Engine::Vec3 rest = fromHead - right * aside;
+    float wanted = std::sqrt(std::max(room * room - EM::LengthSquared(rest), 0.0f));
+    // No further than keeps the middle of his head in the picture, at its side; unless that leaves the camera
+    // pressed to his head (right beside it, the boom all but gone), when he had better leave the picture.
+    const float edge = std::tan(ViewCamera->FieldOfView * 0.5f * EM::Deg2Rad) * ViewCamera->Aspect();
+    const float inPicture = std::max(ahead, 0.0f) * edge;
+    if (EM::LengthSquared(rest) + inPicture * inPicture >= HeadRoomAtLeast * HeadRoomAtLeast)
+        wanted = std::min(wanted, inPicture);
+    const float shift = wanted - std::abs(aside);
+    if (shift <= 0 || !collision) return camera;
+    const float free = collision->ClearDistance(camera, -way, shift);
+    if (free >= shift - 0.01f || EM::LengthSquared(fromHead) >= HeadRoomAtLeast * HeadRoomAtLeast)
+        return camera + way * free;
+    // Pressed between his head and a wall at the side (the view just turned in a corner): past his head to
+    // the open side, where the crossing to that shoulder is taking the look point anyway.
+    const float across = wanted + std::abs(aside);
+    if (collision->ClearDistance(camera, way, across) >= across - 0.01f) return camera - way * across;
+    return camera + way * free;
+}
+
+void FollowingCameraMode::PlaceCamera(Engine::Vec3 dir, float headRoom) {
     Engine::Transform& camera = CameraTransform();
     camera.SetForward(dir);
     // Pulled in at once where the smoothed boom would reach into a wall. The free reach is also sought out to the
@@ -197,6 +236,7 @@ void FollowingCameraMode::PlaceCamera(Engine::Vec3 dir) {
         targetDistance = collision->ClearDistance(cameraTarget, forward, std::min(targetDistance, freeReach));
     }
     Engine::Vec3 at = cameraTarget - camera.Forward() * targetDistance;
+    if (headRoom > 0) at = KeepOffHead(at, camera.Forward(), headRoom);
     camera.SetPosition(collision ? collision->KeepAboveWater(at, cameraTarget) : at);
 }
 

@@ -49,7 +49,14 @@ protected:
     void RotateOrbit(Engine::Vec2 input);
     /// Yaw of the target's facing.
     float TargetYaw() const;
-    void PlaceCamera(Engine::Vec3 dir);
+    /// The camera behind the look point along `dir`, as far as the boom is free. With `headRoom` above 0 it also keeps
+    /// that far from the target's head (see KeepOffHead).
+    void PlaceCamera(Engine::Vec3 dir, float headRoom = 0);
+    /// A camera closer than `room` to the target's head, moved sideways across the view (not back, where the wall
+    /// behind it is) until it is that far, as far as it is free there and the middle of his head stays in the
+    /// picture. A wall close behind the camera leaves the boom short and pulls the look point toward his head; with
+    /// another at his side, the camera would sit at the back of his head or in it.
+    Engine::Vec3 KeepOffHead(Engine::Vec3 camera, Engine::Vec3 forward, float room) const;
 
     bool rotationInput = false;
     float rotationInputTimeout = 0; ///< seconds since the last look input

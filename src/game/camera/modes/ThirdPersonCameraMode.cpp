@@ -17,7 +17,9 @@ static const bool thirdPersonCameraModeRegistered =
 
 namespace {
 using Game::Character::Utils::Tiny;
-}
+/// Metres the camera keeps from the middle of his head: nearer, his head fills a tenth of the picture or more.
+constexpr float HeadRoom = 0.8f;
+} // namespace
 
 void ThirdPersonCameraMode::Describe(Engine::Fields& fields) {
     FollowingCameraMode::Describe(fields);
@@ -108,7 +110,7 @@ void ThirdPersonCameraMode::UpdateDir() {
     }
     Engine::Vec3 dir = Utils::Math::ToCartesian(rotX, rotY);
     UpdateAutoReset(dir);
-    PlaceCamera(dir);
+    PlaceCamera(dir, HeadRoom);
     lastTargetPos = targetPos;
 }
 
