@@ -506,6 +506,58 @@ TEST_F(ContactsTest, ATriggerRidingABodySeesStillCollidersComeMoveGoAndChangeLay
     EXPECT_EQ(count("TriggerStay", wall), stays);
 }
 
+TEST_F(ContactsTest, ATriggerSwungFromAWalkingBodyMeetsABodyStandingStillAwakeOrAsleepNotOnlyItsSensor) {
+    // A fist on a walking hero's hand, swung through someone who stands still with a wide sensor of her own.
+    struct Row {
+        const char* Name;
+        bool Asleep;
+        bool Walking; // the hero's body moves along as well as the hand
+    };
+    Ground();
+    float z = 0; // each row stands apart from the others
+    for (const Row& row :
+         {Row{"awake", false, false}, Row{"asleep", true, false}, Row{"asleep, hero walking", true, true}}) {
+        SCOPED_TRACE(row.Name);
+        z += 12;
+        RigidBody& person = Box("Person", {0, 0.9f, z}, {0.6f, 1.8f, 0.4f}, 60);
+        SceneObject& sensor = SceneObject::Create("Sensor", &person.GetTransform());
+        sensor.Add<SphereCollider>().SetRadius(4);
+        sensor.Get<SphereCollider>()->SetTrigger(true);
+        RigidBody& hero = Box("Hero", {-1.6f, 0.9f, z}, {0.6f, 1.8f, 0.4f}, 80);
+        hero.SetLocks({true, true, true});
+        SceneObject& fist = SceneObject::Create("Fist", &hero.GetTransform());
+        fist.GetTransform().SetLocalPosition({0.3f, 0.5f, 0});
+        auto& ball = fist.Add<SphereCollider>();
+        ball.SetRadius(0.2f);
+        ball.SetTrigger(true);
+        auto& log = fist.Add<ContactLog>();
+        Seconds(1);
+        if (row.Asleep) person.Sleep();
+        Frames(2);
+        auto count = [&](std::string_view what, const SceneObject& other) {
+            int n = 0;
+            for (auto& e : log.Entries) n += e.What == what && e.Other && &e.Other->Owner() == &other;
+            return n;
+        };
+        ASSERT_EQ(count("TriggerEnter", sensor), 1);
+        ASSERT_EQ(count("TriggerEnter", person.Owner()), 0);
+
+        // The swing reaches out and back, a few centimetres a frame, as the animation carries the hand.
+        for (int i = 1; i <= 30; ++i) {
+            float reach = i <= 15 ? float(i) * 0.1f : float(30 - i) * 0.1f;
+            fist.GetTransform().SetLocalPosition({0.3f + reach, 0.5f, 0});
+            if (row.Walking) hero.SetVelocity({0.5f, 0, 0});
+            Frames(1);
+        }
+        EXPECT_EQ(count("TriggerEnter", person.Owner()), 1) << "the swing passed through her";
+        EXPECT_EQ(count("TriggerExit", person.Owner()), 1) << "and out again";
+        EXPECT_EQ(count("TriggerExit", sensor), 0);
+        if (!row.Walking) {
+            EXPECT_EQ(person.IsSleeping(), row.Asleep) << "looking does not wake her";
+        }
+    }
+}
+
 } // namespace
 
 // A rocket leaves from inside the vehicle that fires it. Either body may name the other; the pass covers the
