@@ -984,3 +984,56 @@ TEST_F(NpcPlaytest, AnOfficerAimingAtTheHeroPointsHisBarrelAtHim) {
         EXPECT_LT(off / 60, 8.0f) << "his barrel points off the hero";
     }
 }
+
+namespace {
+
+struct AtAMarkCase {
+    const char* name;
+    float ahead; ///< metres from her middle to his
+    bool turnedAway;
+};
+
+class AtAMarkPlaytest : public NpcPlaytest, public testing::WithParamInterface<AtAMarkCase> {};
+
+// Someone the city placed at a mark stands there without a walk of her own. The hero steps up to her, the view
+// along the line between them, and holds the fire button: a swing lands, facing him or turned away, at arm's
+// length and a step further off. One person a world: the first blow sends everyone who saw it running.
+TEST_P(AtAMarkPlaytest, AFistSwingLandsOnSomeoneStandingAtAMark) {
+    const AtAMarkCase& c = GetParam();
+    StartInWorld();
+    HumanoidStatusNPC* person = nullptr;
+    for (Game::ObjectRespawner* mark : World::Current().FindAll<Game::ObjectRespawner>())
+        if (SceneObject* placed = mark->ControlledObject(); placed && placed->ActiveInHierarchy() && !person)
+            if (auto* found = placed->Get<HumanoidStatusNPC>();
+                found && found->Faction == Faction::Civilian &&
+                Math::Distance(found->GetTransform().Position(), mark->GetTransform().Position()) < 1.5f)
+                person = found;
+    ASSERT_NE(person, nullptr) << "nobody stands at a mark";
+    HoldWeapon("Fists");
+    Vec3 view = Camera::Main()->GetTransform().Forward();
+    view = Math::Normalize(Vec3(view.x, 0, view.z));
+    person->GetTransform().SetRotation(Math::LookRotation(c.turnedAway ? view : -view));
+    player->GetTransform().SetPose(person->GetTransform().Position() - view * c.ahead + Vec3(0, 0.05f, 0),
+                                   Math::LookRotation(view));
+    player->Get<RigidBody>()->SetVelocity(Vec3(0));
+    Seconds(1);
+    const Vec3 stood = person->GetTransform().Position();
+    ASSERT_NEAR(Math::Distance(stood, player->GetTransform().Position()), c.ahead, 0.1f) << "she or he moved";
+    person->LastDamage = 0;
+    int fire = World::Current().AddPhaseHook(Phase::BeginFrame, 1000,
+                                             [] { InputRegistry::Current().SetButton("Fire", true); });
+    EXPECT_TRUE(RunUntil([&] { return person->LastDamage > 0 && person->LastHitOwner.Get() == player.Get(); },
+                         std::chrono::seconds(2)))
+        << "no swing landed; she is " << Math::Distance(person->GetTransform().Position(), stood)
+        << " m from where she stood";
+    World::Current().RemovePhaseHook(fire);
+    InputRegistry::Current().SetButton("Fire", false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fists, AtAMarkPlaytest,
+                         testing::Values(AtAMarkCase{"FacingAtArmsLength", 0.6f, false},
+                                         AtAMarkCase{"FacingAStepOff", 1.2f, false},
+                                         AtAMarkCase{"TurnedAwayAStepOff", 1.2f, true}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+} // namespace

@@ -1,7 +1,9 @@
 #include "WorldPlaytest.h"
 
 #include "engine/assets/SceneLoading.h"
+#include "engine/input/InputRegistry.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
@@ -602,6 +604,58 @@ TEST_F(QuestsPlaytest, AFistFightAtTheGangCornerBringsNoOfficerOfTheSquareOntoTh
             << officer->Owner().Name() << " went for the hero, "
             << Engine::Math::Distance(officer->GetTransform().Position(), corner->PointPosition)
             << " m from the corner";
+    }
+}
+
+TEST_F(QuestsPlaytest, AtTheGangCornerTheHerosFistsLandOnEachThugFacingOrTurnedAway) {
+    // The first fight a new hero meets: he walks up to each of the three in red jackets and swings until a blow
+    // lands, at arm's length and a step further off, with the thug facing him or turned away.
+    StartInWorld({1280, 720}, 3.5);
+    Game::TrafficManager& traffic = *Game::TrafficManager::Instance();
+    traffic.ChangeTrafficDensity(0);
+    for (const Engine::Ref<Game::BaseNPC>& npc : std::vector(traffic.SpawnedNpcs()))
+        if (npc) Game::PoolManager::Instance().ReturnToPool(&npc->Owner());
+    auto* corner = dynamic_cast<Game::ReachPointTask*>(Quest("HoldYourGround").TasksList.front().get());
+    ASSERT_NE(corner, nullptr);
+    PutHeroAt(corner->PointPosition);
+    player->Immortal = true; // the thugs hit back
+    HoldWeapon("Fists");
+    std::vector<Game::HumanoidStatusNPC*> thugs;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            thugs.clear();
+            for (auto* person : World::Current().FindAll<Game::HumanoidStatusNPC>())
+                if (person->Owner().ActiveInHierarchy() && person->Faction == Game::Faction::Gang &&
+                    Engine::Math::Distance(person->GetTransform().Position(), corner->PointPosition) < 40)
+                    thugs.push_back(person);
+            return thugs.size() >= 3;
+        },
+        10s))
+        << "fewer than three at the corner";
+    const struct {
+        float Metres;
+        bool TurnedAway;
+    } rows[] = {{0.9f, false}, {1.2f, true}, {0.9f, true}};
+    for (size_t i = 0; i < 3; ++i) {
+        Game::HumanoidStatusNPC& thug = *thugs[i];
+        SCOPED_TRACE(thug.Owner().Name() + (rows[i].TurnedAway ? " turned away " : " facing him ") +
+                     std::to_string(rows[i].Metres) + " m off");
+        Engine::Vec3 view = Engine::Math::Normalize(thug.GetTransform().Position() - player->GetTransform().Position());
+        view = Engine::Math::Normalize(Engine::Vec3(view.x, 0, view.z));
+        thug.GetTransform().SetRotation(Engine::Math::LookRotation(rows[i].TurnedAway ? view : -view));
+        player->GetTransform().SetPosition(thug.GetTransform().Position() - view * rows[i].Metres +
+                                           Engine::Vec3(0, 0.05f, 0));
+        player->Get<Engine::RigidBody>()->SetVelocity(Engine::Vec3(0));
+        Face(thug.GetTransform().Position());
+        Frames(3);
+        thug.LastDamage = 0;
+        int fire = World::Current().AddPhaseHook(Engine::Phase::BeginFrame, 1000,
+                                                 [] { Engine::InputRegistry::Current().SetButton("Fire", true); });
+        EXPECT_TRUE(RunUntil([&] { return thug.LastDamage > 0 && thug.LastHitOwner.Get() == player.Get(); }, 2s))
+            << "no blow landed";
+        World::Current().RemovePhaseHook(fire);
+        Engine::InputRegistry::Current().SetButton("Fire", false);
+        Seconds(0.8); // the last swing ends before the hero moves on
     }
 }
 

@@ -12,7 +12,18 @@ using Testing::PhysicsTest;
 
 namespace {
 
-class ContactsTest : public PhysicsTest {};
+class ContactsTest : public PhysicsTest {
+protected:
+    /// A fist: a small ball trigger on a child of `hand`, whose callbacks it writes down.
+    static ContactLog& Fist(Transform& hand, Vec3 local) {
+        SceneObject& fist = SceneObject::Create("Fist", &hand);
+        fist.GetTransform().SetLocalPosition(local);
+        auto& ball = fist.Add<SphereCollider>();
+        ball.SetRadius(0.2f);
+        ball.SetTrigger(true);
+        return fist.Add<ContactLog>();
+    }
+};
 
 TEST_F(ContactsTest, ContactsReachBothPartiesWithTheNormalTowardEachReceiver) {
     SceneObject& ground = Ground();
@@ -435,12 +446,7 @@ TEST_F(ContactsTest, ATriggerOnAMovingKinematicBoneReportsWhatItSweepsThrough) {
     SceneObject& arm = SceneObject::Create("Arm");
     arm.GetTransform().SetPosition({0, 1, 0});
     arm.Add<RigidBody>().SetKinematic(true);
-    SceneObject& fist = SceneObject::Create("Fist", &arm.GetTransform());
-    fist.GetTransform().SetLocalPosition({0, 0, 1});
-    auto& fistBall = fist.Add<SphereCollider>();
-    fistBall.SetRadius(0.2f);
-    fistBall.SetTrigger(true);
-    auto& fistLog = fist.Add<ContactLog>();
+    ContactLog& fistLog = Fist(arm.GetTransform(), {0, 0, 1});
     Frames(1);
     // Animation swings the arm round: the fist passes through the target.
     for (int i = 1; i <= 18; ++i) {
@@ -504,6 +510,54 @@ TEST_F(ContactsTest, ATriggerRidingABodySeesStillCollidersComeMoveGoAndChangeLay
     int stays = count("TriggerStay", wall);
     Frames(2);
     EXPECT_EQ(count("TriggerStay", wall), stays);
+}
+
+TEST_F(ContactsTest, ATriggerSwungFromAWalkingBodyMeetsABodyStandingStillAwakeOrAsleepNotOnlyItsSensor) {
+    // A fist on a walking hero's hand, swung through someone who stands still with a wide sensor of her own.
+    struct Row {
+        const char* Name;
+        bool Asleep;
+        bool Walking; // the hero's body moves along as well as the hand
+    };
+    Ground();
+    float z = 0; // each row stands apart from the others
+    for (const Row& row :
+         {Row{"awake", false, false}, Row{"asleep", true, false}, Row{"asleep, hero walking", true, true}}) {
+        SCOPED_TRACE(row.Name);
+        z += 12;
+        RigidBody& person = Box("Person", {0, 0.9f, z}, {0.6f, 1.8f, 0.4f}, 60);
+        SceneObject& sensor = SceneObject::Create("Sensor", &person.GetTransform());
+        sensor.Add<SphereCollider>().SetRadius(4);
+        sensor.Get<SphereCollider>()->SetTrigger(true);
+        RigidBody& hero = Box("Hero", {-1.6f, 0.9f, z}, {0.6f, 1.8f, 0.4f}, 80);
+        hero.SetLocks({true, true, true});
+        ContactLog& log = Fist(hero.GetTransform(), {0.3f, 0.5f, 0});
+        Transform& fist = log.GetTransform();
+        Seconds(1);
+        if (row.Asleep) person.Sleep();
+        Frames(2);
+        auto count = [&](std::string_view what, const SceneObject& other) {
+            int n = 0;
+            for (auto& e : log.Entries) n += e.What == what && e.Other && &e.Other->Owner() == &other;
+            return n;
+        };
+        ASSERT_EQ(count("TriggerEnter", sensor), 1);
+        ASSERT_EQ(count("TriggerEnter", person.Owner()), 0);
+
+        // The swing reaches out and back, a few centimetres a frame, as the animation carries the hand.
+        for (int i = 1; i <= 30; ++i) {
+            float reach = i <= 15 ? float(i) * 0.1f : float(30 - i) * 0.1f;
+            fist.SetLocalPosition({0.3f + reach, 0.5f, 0});
+            if (row.Walking) hero.SetVelocity({0.5f, 0, 0});
+            Frames(1);
+        }
+        EXPECT_EQ(count("TriggerEnter", person.Owner()), 1) << "the swing passed through her";
+        EXPECT_EQ(count("TriggerExit", person.Owner()), 1) << "and out again";
+        EXPECT_EQ(count("TriggerExit", sensor), 0);
+        if (!row.Walking) {
+            EXPECT_EQ(person.IsSleeping(), row.Asleep) << "looking does not wake her";
+        }
+    }
 }
 
 } // namespace
