@@ -12,6 +12,8 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Widget.h"
 #include "game/combat/bosses/BossManager.h"
 #include "game/combat/bosses/StateController.h"
 #include "game/framework/GameplayUtils.h"
@@ -98,6 +100,23 @@ TEST_F(MissionPlaytest, BeatingTheBossPaysAndBringsTheHeroBack) {
     EXPECT_NEAR(WaitForTheFight(), 3, 0.1) << "the bar shows 3 s into the arena";
     EXPECT_FALSE(Shown(screens->m_WaitPanel));
     EXPECT_TRUE(ScreenShows("THE DON OF THE DOCKS"));
+    // The boss's bar leaves the pause and offer buttons, the money and the hero's own bars in sight.
+    SceneObject* bar = World::Current().FindObject("MissionScreens/BossBar/Holder/Back");
+    ASSERT_TRUE(bar && bar->Get<Ui::Widget>());
+    const PixelRect barDrawn = bar->Get<Ui::Widget>()->ScreenRect();
+    for (const char* path : {"UI/Canvas", "GameMenu", "WeaponHud", "PlayerHud"}) {
+        SceneObject* object = World::Current().FindObject(path);
+        ASSERT_TRUE(object && object->Get<Ui::Canvas>()) << path;
+        for (const Ui::HitEntry& button : object->Get<Ui::Canvas>()->Hits())
+            EXPECT_FALSE(button.Control && barDrawn.Overlaps(button.Visible))
+                << "a button of " << path << " is covered";
+    }
+    for (const char* path :
+         {"PlayerHud/Wallet", "PlayerHud/Status/HealthBar/Back", "PlayerHud/Status/StaminaBar/Back"}) {
+        SceneObject* panel = World::Current().FindObject(path);
+        ASSERT_TRUE(panel && panel->Get<Ui::Widget>()) << path;
+        EXPECT_FALSE(barDrawn.Overlaps(panel->Get<Ui::Widget>()->VisibleRect())) << path << " is covered";
+    }
     Scene* arena = World::Current().FindScene(mission.sceneName);
     ASSERT_TRUE(arena && arena->IsLoaded()) << "the arena is loaded beside the city";
     EXPECT_LT(FromHero(mission.teleportPosition.position), 1.5f) << "the hero stands in the arena";
