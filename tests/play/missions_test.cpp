@@ -265,6 +265,44 @@ TEST_F(MissionPlaytest, DyingInTheFightShowsTheDefeatWindow) {
     EXPECT_EQ(variables->m_CurrentMission->CompleteCount, 0);
 }
 
+// Beaten by the Don with one of his rockets still in the air, the hero wakes in the city; TRY AGAIN and FIGHT
+// put him back in the arena, alive, and the new fight begins.
+TEST_F(MissionPlaytest, TryingAgainAfterADefeatBringsTheHeroBackIntoANewFight) {
+    ConfirmMission(0);
+    WaitForTheFight();
+    ASSERT_TRUE(RunUntil([&] { return manager->State() == MissionState::Playing; }, std::chrono::seconds(2)));
+    auto rocketInTheAir = [] {
+        auto rockets = World::Current().FindAll<RocketShot>();
+        return std::ranges::any_of(rockets, [](const RocketShot* rocket) { return rocket->active; });
+    };
+    ASSERT_TRUE(RunUntil(rocketInTheAir, std::chrono::seconds(10))) << "the Don fires no rocket";
+    player->Immortal = false;
+    player->OnHit(DamageType::Bullet, nullptr, 1e6f, player->GetTransform().Position(), Vec3(0), 0);
+    ASSERT_TRUE(RunUntil([&] { return Shown(screens->m_DefeatMissionView.Get()); }, std::chrono::seconds(1)));
+    ASSERT_TRUE(RunUntil([&] { return !player->Dead; }, std::chrono::seconds(10))) << "the hero never woke";
+    const Vec3 arena = variables->m_CurrentMission->teleportPosition.position;
+    EXPECT_GT(FromHero(arena), 100) << "the hero wakes in the city";
+    Frames(20); // the window's card pops in
+    Tap("Retry");
+    ASSERT_TRUE(RunUntil([&] { return Shown(screens->m_StartMissionView.Get()); }, std::chrono::seconds(2)));
+    Frames(30);
+    Tap("Confirm");
+    const double confirmed = Time::Now();
+    float farthest = 0;
+    bool died = false;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (Time::Now() - confirmed > 0.5) farthest = std::max(farthest, FromHero(arena));
+            died = died || player->Dead;
+            return manager->State() == MissionState::Playing;
+        },
+        std::chrono::seconds(6)));
+    EXPECT_LT(farthest, 1.5f) << "the hero was put back in the city";
+    EXPECT_FALSE(died) << "the last fight's rocket met him on his way back in";
+    EXPECT_TRUE(Shown(screens->m_BossHpBar.Get()));
+    EXPECT_FLOAT_EQ(variables->m_CurrentBoss->GetHpStatus(), 1);
+}
+
 TEST_F(MissionPlaytest, TheThirdBossWonPaysWhatItsWindowPromisedAndTheHeroComesBack) {
     ConfirmMission(2);
     WaitForTheFight();
