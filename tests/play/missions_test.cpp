@@ -109,8 +109,14 @@ TEST_F(MissionPlaytest, BeatingTheBossPaysAndBringsTheHeroBack) {
         ASSERT_TRUE(object && object->Get<Ui::Canvas>()) << path;
         for (const Ui::HitEntry& button : object->Get<Ui::Canvas>()->Hits())
             EXPECT_FALSE(button.Control && barDrawn.Overlaps(button.Visible))
-                << "a button of " << path << " is covered";
+                << "a button of " << path << " (" << (button.Target ? button.Target->Owner().Name() : "?") << ") at "
+                << button.Visible.Min.x << ", " << button.Visible.Min.y << " - " << button.Visible.Max.x << ", "
+                << button.Visible.Max.y << " is covered";
     }
+    // The hint to a new player's first quest, where the bar stands, makes way for the fight.
+    SceneObject* hint = World::Current().FindObject("GameMenu/Playing/QuestHint");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_FALSE(hint->ActiveInHierarchy());
     for (const char* path :
          {"PlayerHud/Wallet", "PlayerHud/Status/HealthBar/Back", "PlayerHud/Status/StaminaBar/Back"}) {
         SceneObject* panel = World::Current().FindObject(path);
@@ -188,6 +194,7 @@ TEST_F(MissionPlaytest, BeatingTheBossPaysAndBringsTheHeroBack) {
     EXPECT_FALSE(variables->m_CurrentBoss);
     EXPECT_FALSE(Shown(screens->m_BossHpBar.Get()));
     EXPECT_TRUE(Shown(screens->m_CompletePanel)) << "the complete window waits for its button";
+    EXPECT_TRUE(hint->ActiveSelf()) << "the hint comes back for a hero with no quest yet";
 }
 
 TEST_F(MissionPlaytest, TheHeroComesBackToTheCityAtSixSeconds) {
