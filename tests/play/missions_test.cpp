@@ -12,6 +12,8 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Widget.h"
 #include "game/combat/bosses/BossManager.h"
 #include "game/combat/bosses/StateController.h"
 #include "game/framework/GameplayUtils.h"
@@ -98,6 +100,29 @@ TEST_F(MissionPlaytest, BeatingTheBossPaysAndBringsTheHeroBack) {
     EXPECT_NEAR(WaitForTheFight(), 3, 0.1) << "the bar shows 3 s into the arena";
     EXPECT_FALSE(Shown(screens->m_WaitPanel));
     EXPECT_TRUE(ScreenShows("THE DON OF THE DOCKS"));
+    // The boss's bar leaves the pause and offer buttons, the money and the hero's own bars in sight.
+    SceneObject* bar = World::Current().FindObject("MissionScreens/BossBar/Holder/Back");
+    ASSERT_TRUE(bar && bar->Get<Ui::Widget>());
+    const PixelRect barDrawn = bar->Get<Ui::Widget>()->ScreenRect();
+    for (const char* path : {"UI/Canvas", "GameMenu", "WeaponHud", "PlayerHud"}) {
+        SceneObject* object = World::Current().FindObject(path);
+        ASSERT_TRUE(object && object->Get<Ui::Canvas>()) << path;
+        for (const Ui::HitEntry& button : object->Get<Ui::Canvas>()->Hits())
+            EXPECT_FALSE(button.Control && barDrawn.Overlaps(button.Visible))
+                << "a button of " << path << " (" << (button.Target ? button.Target->Owner().Name() : "?") << ") at "
+                << button.Visible.Min.x << ", " << button.Visible.Min.y << " - " << button.Visible.Max.x << ", "
+                << button.Visible.Max.y << " is covered";
+    }
+    // The hint to a new player's first quest, where the bar stands, makes way for the fight.
+    SceneObject* hint = World::Current().FindObject("GameMenu/Playing/QuestHint");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_FALSE(hint->ActiveInHierarchy());
+    for (const char* path :
+         {"PlayerHud/Wallet", "PlayerHud/Status/HealthBar/Back", "PlayerHud/Status/StaminaBar/Back"}) {
+        SceneObject* panel = World::Current().FindObject(path);
+        ASSERT_TRUE(panel && panel->Get<Ui::Widget>()) << path;
+        EXPECT_FALSE(barDrawn.Overlaps(panel->Get<Ui::Widget>()->VisibleRect())) << path << " is covered";
+    }
     Scene* arena = World::Current().FindScene(mission.sceneName);
     ASSERT_TRUE(arena && arena->IsLoaded()) << "the arena is loaded beside the city";
     EXPECT_LT(FromHero(mission.teleportPosition.position), 1.5f) << "the hero stands in the arena";
@@ -169,6 +194,7 @@ TEST_F(MissionPlaytest, BeatingTheBossPaysAndBringsTheHeroBack) {
     EXPECT_FALSE(variables->m_CurrentBoss);
     EXPECT_FALSE(Shown(screens->m_BossHpBar.Get()));
     EXPECT_TRUE(Shown(screens->m_CompletePanel)) << "the complete window waits for its button";
+    EXPECT_TRUE(hint->ActiveSelf()) << "the hint comes back for a hero with no quest yet";
 }
 
 TEST_F(MissionPlaytest, TheHeroComesBackToTheCityAtSixSeconds) {
@@ -244,6 +270,44 @@ TEST_F(MissionPlaytest, DyingInTheFightShowsTheDefeatWindow) {
     EXPECT_FALSE(Shown(screens->m_DefeatMissionView.Get()));
     EXPECT_FALSE(GameplayUtils::OnPause());
     EXPECT_EQ(variables->m_CurrentMission->CompleteCount, 0);
+}
+
+// Beaten by the Don with one of his rockets still in the air, the hero wakes in the city; TRY AGAIN and FIGHT
+// put him back in the arena, alive, and the new fight begins.
+TEST_F(MissionPlaytest, TryingAgainAfterADefeatBringsTheHeroBackIntoANewFight) {
+    ConfirmMission(0);
+    WaitForTheFight();
+    ASSERT_TRUE(RunUntil([&] { return manager->State() == MissionState::Playing; }, std::chrono::seconds(2)));
+    auto rocketInTheAir = [] {
+        auto rockets = World::Current().FindAll<RocketShot>();
+        return std::ranges::any_of(rockets, [](const RocketShot* rocket) { return rocket->active; });
+    };
+    ASSERT_TRUE(RunUntil(rocketInTheAir, std::chrono::seconds(10))) << "the Don fires no rocket";
+    player->Immortal = false;
+    player->OnHit(DamageType::Bullet, nullptr, 1e6f, player->GetTransform().Position(), Vec3(0), 0);
+    ASSERT_TRUE(RunUntil([&] { return Shown(screens->m_DefeatMissionView.Get()); }, std::chrono::seconds(1)));
+    ASSERT_TRUE(RunUntil([&] { return !player->Dead; }, std::chrono::seconds(10))) << "the hero never woke";
+    const Vec3 arena = variables->m_CurrentMission->teleportPosition.position;
+    EXPECT_GT(FromHero(arena), 100) << "the hero wakes in the city";
+    Frames(20); // the window's card pops in
+    Tap("Retry");
+    ASSERT_TRUE(RunUntil([&] { return Shown(screens->m_StartMissionView.Get()); }, std::chrono::seconds(2)));
+    Frames(30);
+    Tap("Confirm");
+    const double confirmed = Time::Now();
+    float farthest = 0;
+    bool died = false;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (Time::Now() - confirmed > 0.5) farthest = std::max(farthest, FromHero(arena));
+            died = died || player->Dead;
+            return manager->State() == MissionState::Playing;
+        },
+        std::chrono::seconds(6)));
+    EXPECT_LT(farthest, 1.5f) << "the hero was put back in the city";
+    EXPECT_FALSE(died) << "the last fight's rocket met him on his way back in";
+    EXPECT_TRUE(Shown(screens->m_BossHpBar.Get()));
+    EXPECT_FLOAT_EQ(variables->m_CurrentBoss->GetHpStatus(), 1);
 }
 
 TEST_F(MissionPlaytest, TheThirdBossWonPaysWhatItsWindowPromisedAndTheHeroComesBack) {

@@ -526,17 +526,25 @@ TEST_F(QuestsPlaytest, AQuestPointsMarkKeepsToItsSideOfTheBorderAndClearOfTheBut
             ASSERT_FALSE(mark->Hidden());
             const Engine::PixelRect drawn = mark->m_Image->ScreenRect();
             expectClear(drawn);
-            if (degrees > 80) continue;
-            ASSERT_LT(Engine::Math::Dot(eye.Forward(), toPoint), 0.0f) << "the point lies behind the camera";
+            // Out of sight to one side, in front of the camera or behind it, the point's mark stays on the
+            // border on its side: where the buttons fill that corner, brought in towards the middle it would
+            // stand ahead of the hero while the arrow over him points off to the side.
+            Engine::Vec3 seen = camera->WorldToViewportPoint(target->Position() + marks->m_StaticMark.offset);
+            const bool inSight = seen.z >= 0 && seen.x >= view.x && seen.x <= view.x + view.z && seen.y >= view.y &&
+                                 seen.y <= view.y + view.w;
+            if (inSight) continue;
             Engine::Vec2 at = drawn.Center();
             float offBorder = std::min(
                 {std::abs(at.x - left), std::abs(at.x - right), std::abs(at.y - bottom), std::abs(at.y - top)});
             EXPECT_LE(offBorder, drawn.Size().x) << "the mark left the border at " << at.x << ", " << at.y;
-            EXPECT_LT(at.y, 720 / 2) << "the mark is in the upper half";
             if (degrees >= 20) {
                 bool onRight = Engine::Math::Dot(eye.Right(), toPoint) > 0;
                 EXPECT_EQ(at.x > 1280 / 2, onRight) << "the mark is on the other side";
             }
+            if (degrees == 90 && side > 0) Screenshot("quest-mark-beside-right");
+            if (degrees > 80) continue;
+            ASSERT_LT(Engine::Math::Dot(eye.Forward(), toPoint), 0.0f) << "the point lies behind the camera";
+            EXPECT_LT(at.y, 720 / 2) << "the mark is in the upper half";
             if (degrees == 40) Screenshot(side > 0 ? "quest-mark-behind-right" : "quest-mark-behind-left");
         }
 

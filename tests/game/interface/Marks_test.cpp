@@ -57,23 +57,39 @@ TEST_F(MarkTest, AMarkOnAButtonSlidesTowardsTheMiddleUntilItCoversNoButton) {
     }
 }
 
-TEST_F(MarkTest, AMarkInACornerWhoseBorderIsAllPanelsComesInAlongItsLineClearOfThem) {
+TEST_F(MarkTest, AMarkInACornerFullOfPanelsTakesTheOtherCornerOfItsSideOrComesInAlongItsLineWhenBothAreFull) {
     // The HUD's bars along the top and a panel down the right side cover the whole upper right quarter of the
     // border (the view rectangle's right edge is at 1728, its top at 972). They take no touches.
     SceneObject& hud = SceneObject::Create("Hud");
     hud.Add<Ui::Canvas>();
-    for (auto [at, size] : {std::pair{Vec2(900, 900), Vec2(1020, 140)}, std::pair{Vec2(1650, 480), Vec2(270, 440)}}) {
+    auto addPanel = [&](Vec2 at, Vec2 size) {
         SceneObject& panel = SceneObject::Create("Panel", &hud.GetTransform());
         panel.Add<Ui::RectTransform>().Pin({0, 0}, at, size);
         auto& image = panel.Add<Ui::Image>();
         image.RaycastTarget = false;
         marks->m_KeepClearOfPanels.emplace_back(&image);
-    }
+    };
+    addPanel({900, 900}, {1020, 140});
+    addPanel({1650, 480}, {270, 440});
     Frames(1);
     const Vec2 corner{1728, 972};
+    auto expectClear = [&](Vec2 placed) {
+        for (const auto& panel : marks->m_KeepClearOfPanels) EXPECT_FALSE(Covers(placed, half, panel->VisibleRect()));
+        for (const Ui::HitEntry& hit : canvas->Hits()) EXPECT_FALSE(Covers(placed, half, hit.Visible));
+    };
+    // The lower right quarter is open below the jump button: the mark stays on the right edge, still saying
+    // that the target lies to the right, rather than come in towards the middle as if it lay ahead.
     Vec2 placed = marks->ClearAlongBorder(corner, half, corner, middle);
-    for (const auto& panel : marks->m_KeepClearOfPanels) EXPECT_FALSE(Covers(placed, half, panel->VisibleRect()));
-    for (const Ui::HitEntry& hit : canvas->Hits()) EXPECT_FALSE(Covers(placed, half, hit.Visible));
+    expectClear(placed);
+    EXPECT_NEAR(placed.x, 1728, 0.5f) << "the mark left the right edge";
+    EXPECT_LT(placed.y, middle.y) << "the mark is not in the other quarter";
+
+    // With that quarter full as well, along the bottom and up the right edge, it comes in along its line.
+    addPanel({900, 40}, {1020, 140});
+    addPanel({1650, 160}, {270, 330});
+    Frames(1);
+    placed = marks->ClearAlongBorder(corner, half, corner, middle);
+    expectClear(placed);
     Vec2 way = glm::normalize(corner - middle), moved = placed - middle;
     EXPECT_NEAR(way.x * moved.y - way.y * moved.x, 0.0f, 0.5f) << "the mark points the way it did";
 }

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace Game {
 
@@ -293,23 +294,31 @@ Engine::Vec2 UIMarkManager::ClearAlongBorder(Engine::Vec2 at, Engine::Vec2 halfS
     // Which quarter of the border a mark is on says where its target lies: low on a side edge or to that side
     // on the bottom one is behind and to that side. So the mark keeps to its quarter, the path from the middle
     // of its own edge round the corner to the middle of the next, and takes the nearest clear spot on it.
-    bool onSide = std::abs(at.x - corner.x) <= std::abs(at.y - corner.y);
-    Engine::Vec2 edgeMiddle = onSide ? Engine::Vec2(corner.x, middle.y) : Engine::Vec2(middle.x, corner.y);
-    Engine::Vec2 nextMiddle = onSide ? Engine::Vec2(middle.x, corner.y) : Engine::Vec2(corner.x, middle.y);
-    float ownLeg = Engine::Math::Length(Engine::Vec3(corner - edgeMiddle, 0));
-    float nextLeg = Engine::Math::Length(Engine::Vec3(nextMiddle - corner, 0));
-    auto pointAt = [&](float along) {
-        if (along <= ownLeg) return edgeMiddle + (corner - edgeMiddle) * (ownLeg > 0 ? along / ownLeg : 1.0f);
-        return corner + (nextMiddle - corner) * ((along - ownLeg) / nextLeg);
+    auto searchQuarter = [&](Engine::Vec2 from, Engine::Vec2 turn) -> std::optional<Engine::Vec2> {
+        bool onSide = std::abs(from.x - turn.x) <= std::abs(from.y - turn.y);
+        Engine::Vec2 edgeMiddle = onSide ? Engine::Vec2(turn.x, middle.y) : Engine::Vec2(middle.x, turn.y);
+        Engine::Vec2 nextMiddle = onSide ? Engine::Vec2(middle.x, turn.y) : Engine::Vec2(turn.x, middle.y);
+        float ownLeg = Engine::Math::Length(Engine::Vec3(turn - edgeMiddle, 0));
+        float nextLeg = Engine::Math::Length(Engine::Vec3(nextMiddle - turn, 0));
+        auto pointAt = [&](float along) {
+            if (along <= ownLeg) return edgeMiddle + (turn - edgeMiddle) * (ownLeg > 0 ? along / ownLeg : 1.0f);
+            return turn + (nextMiddle - turn) * ((along - ownLeg) / nextLeg);
+        };
+        float start = Engine::Math::Length(Engine::Vec3(from - edgeMiddle, 0)), length = ownLeg + nextLeg;
+        constexpr float Step = 4; // pixels
+        for (float shift = 0; shift <= length; shift += Step) {
+            if (start + shift <= length && clear(pointAt(start + shift))) return pointAt(start + shift);
+            if (start - shift >= 0 && clear(pointAt(start - shift))) return pointAt(start - shift);
+        }
+        return std::nullopt;
     };
-    float start = Engine::Math::Length(Engine::Vec3(at - edgeMiddle, 0)), length = ownLeg + nextLeg;
-    constexpr float Step = 4; // pixels
-    for (float shift = Step; shift <= length; shift += Step) {
-        if (start + shift <= length && clear(pointAt(start + shift))) return pointAt(start + shift);
-        if (start - shift >= 0 && clear(pointAt(start - shift))) return pointAt(start - shift);
-    }
-    // A quarter can be full of buttons and panels: the mark then comes in along its line from the middle, which
-    // still points the same way, rather than lie on one of them.
+    if (std::optional<Engine::Vec2> spot = searchQuarter(at, corner)) return *spot;
+    // A quarter can be full of buttons and panels, as the upper right one is beside the money, the bars and the
+    // jump and fire buttons. The mark then takes the other quarter on the same side: it still says which way to
+    // turn, where brought in along its line from the middle it would stand as if the target lay ahead.
+    Engine::Vec2 mirrored(at.x, 2 * middle.y - at.y), otherCorner(corner.x, 2 * middle.y - corner.y);
+    if (std::optional<Engine::Vec2> spot = searchQuarter(mirrored, otherCorner)) return *spot;
+    // Both quarters of a side full: the mark comes in along its line rather than lie on a button.
     return ClearOfControls(at, halfSize, middle);
 }
 

@@ -20,6 +20,7 @@
 #include "game/framework/props/PdoConfiguration.h"
 #include "game/framework/props/PseudoDynamicObject.h"
 #include "game/interface/InGameLogManager.h"
+#include "game/player/DontGoThroughThings.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerDieManager.h"
 #include "game/player/PlayerManager.h"
@@ -718,6 +719,9 @@ Engine::Routine PlayerInteractionsManager::Teleport(Engine::Ref<PlayerInteractio
     player->GetTransform().SetPosition(position);
     player->GetTransform().SetRotation(rotation);
     player->Owner().SetActive(true);
+    // The jump is no move through the world: measured from where he stood, the guard against passing through
+    // walls would find the houses between and put him back beside the first of them.
+    if (auto* guard = player->Get<DontGoThroughThings>()) guard->SetPrevPostion(position);
 }
 
 void PlayerInteractionsManager::ThrownOutByExplosion(DrivableVehicle& vehicle) {

@@ -262,6 +262,9 @@ void MissionManager::UnloadBoss() {
     if (!m_Variables) return;
     if (BossManager* boss = m_Variables->m_CurrentBoss.Get()) Engine::Destroy(boss->Owner());
     m_Variables->m_CurrentBoss = nullptr;
+    // Shots still in the air go with the fight: a rocket left flying at the spot where the hero fell would meet
+    // him there as he comes back to try again, and kill him before the next fight has begun.
+    for (ShotWeapon* shot : Engine::World::Current().FindAll<ShotWeapon>()) Engine::Destroy(shot->Owner());
 }
 
 // The end of a fight.
