@@ -6,6 +6,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/navigation/NavObstacle.h"
 
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWheel.h"
@@ -55,6 +56,7 @@
 #include "game/vehicles/Motorcycle.h"
 #include "game/vehicles/PlantedFeet.h"
 #include "game/vehicles/Tank.h"
+#include "game/vehicles/VehicleParts.h"
 #include "game/vehicles/VehicleSpecific.h"
 #include "game/vehicles/VehicleStatus.h"
 
@@ -270,6 +272,112 @@ TEST_F(VehiclesPlaytest, LeavingASlowCarStepsOutAndAFastOneIsAJumpThatEndsInARag
     Screenshot("vehicle-jumped-out");
     EXPECT_TRUE(RunUntil([&] { return Speed() < 0.5f; }, 20s)) << "the empty car rolls to rest";
 }
+
+// Left against what stands at its door (another car, one on each side, a street lamp, a car it drove up to), the
+// car lets the hero out beside it or onto its roof, and neither he nor the cars are thrown.
+struct Neighbour {
+    enum Where { DoorSide, FarSide, BothSides, Lamp, DrivenInto } At;
+    float Gap; ///< metres between the sides; below zero the bodies are pressed together
+    float Yaw; ///< degrees the other car is turned from this one's heading
+    std::string Name;
+    friend void PrintTo(const Neighbour& n, std::ostream* out) { *out << n.Name; }
+};
+
+class NeighbourTable : public VehiclesPlaytest, public ::testing::WithParamInterface<Neighbour> {
+protected:
+    float HalfWidth(const Game::Vehicle::DrivableVehicle& v) const {
+        return v.GetVehicleSource()->SourceCollider()->Size().x * 0.5f;
+    }
+    /// Stands `other` beside the taxi, `side` 1 to its right, -1 to its left (the driver's door), at rest.
+    void Beside(DrivableCar& other, float side, float gap, float yaw) {
+        Transform& t = car->GetTransform();
+        Vec3 at = t.Position() + t.Right() * (side * (HalfWidth(*car) + HalfWidth(other) + gap));
+        other.GetTransform().SetPose(at, t.Rotation() * Math::Euler(Vec3(0, yaw, 0)));
+        other.MainRigidbody()->SetVelocity(Vec3(0));
+    }
+};
+
+TEST_P(NeighbourTable, GettingOutAgainstItThrowsNeitherTheHeroNorTheCars) {
+    const Neighbour& n = GetParam();
+    StartInWorld();
+    EmptyStreets();
+    GetIn();
+    Seconds(PlayerInteractionsManager::waitingTimeForVehicleButtons + 0.2);
+    std::vector<DrivableCar*> others;
+    for (DrivableCar* found : World::Current().FindAll<DrivableCar>())
+        if (found != car.Get() && found->Owner().ActiveInHierarchy()) others.push_back(found);
+    ASSERT_GE(others.size(), 2u) << "no other cars in play";
+    Ref<DrivableCar> near = others[0], far = others[1];
+    Transform& t = car->GetTransform();
+    switch (n.At) {
+    case Neighbour::DoorSide:
+        Beside(*near, -1, n.Gap, n.Yaw);
+        break;
+    case Neighbour::FarSide:
+        Beside(*near, 1, n.Gap, n.Yaw);
+        break;
+    case Neighbour::BothSides:
+        Beside(*near, -1, n.Gap, n.Yaw);
+        Beside(*far, 1, n.Gap, n.Yaw);
+        break;
+    case Neighbour::Lamp: {
+        Game::PseudoDynamicObject* lamp = nullptr;
+        for (auto* prop : World::Current().FindAll<Game::PseudoDynamicObject>())
+            if (prop->Owner().Name().find("Lamp") != std::string::npos &&
+                (!lamp || Math::Distance(prop->GetTransform().Position(), t.Position()) <
+                              Math::Distance(lamp->GetTransform().Position(), t.Position())))
+                lamp = prop;
+        ASSERT_TRUE(lamp) << "no street lamp in play";
+        Vec3 at = lamp->GetTransform().Position() + t.Right() * (HalfWidth(*car) + n.Gap);
+        t.SetPosition({at.x, t.Position().y, at.z});
+        car->MainRigidbody()->SetVelocity(Vec3(0));
+        break;
+    }
+    case Neighbour::DrivenInto: {
+        // Across the road ahead; the taxi drives into it and stops there, its wheels still turning.
+        Vec3 at = t.Position() + t.Forward() * 10.0f;
+        near->GetTransform().SetPose(at, t.Rotation() * Math::Euler(Vec3(0, n.Yaw, 0)));
+        near->MainRigidbody()->SetVelocity(Vec3(0));
+        Seconds(0.5);
+        HoldKey("W", 4);
+        break;
+    }
+    }
+    Seconds(0.5);
+    ASSERT_LT(Speed(), 2.0f) << "the taxi should stand before the hero gets out";
+    TapKey("F");
+    float hero = 0, mine = 0, theirs = 0;
+    Vec3 was = player->GetTransform().Position();
+    for (int frame = 0; frame < 180; ++frame) {
+        Frames(1);
+        Vec3 now = player->GetTransform().Position();
+        hero = std::max(hero, Math::Length(now - was) / float(Time::Delta()));
+        was = now;
+        mine = std::max(mine, Speed());
+        for (DrivableCar* other : {near.Get(), far.Get()})
+            theirs = std::max(theirs, Math::Length(other->MainRigidbody()->Velocity()));
+    }
+    std::printf("%s: at most hero %.1f m/s, taxi %.1f m/s, the others %.1f m/s; the hero %.2f m from the taxi\n",
+                n.Name.c_str(), hero, mine, theirs, Math::Distance(player->GetTransform().Position(), t.Position()));
+    Screenshot("vehicle-out-beside-" + n.Name);
+    EXPECT_TRUE(OnFoot());
+    EXPECT_FALSE(player->CurrentRagdoll());
+    // A drop from the roof is the fastest way out: a few metres a second.
+    EXPECT_LT(hero, 10.0f) << "the hero was thrown";
+    EXPECT_LT(mine, 2.0f) << "the taxi was thrown";
+    EXPECT_LT(theirs, 2.0f) << "a car beside it was thrown";
+    EXPECT_LT(Math::Distance(player->GetTransform().Position(), t.Position()), 4.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Vehicles, NeighbourTable,
+                         ::testing::Values(Neighbour{Neighbour::DoorSide, 0.3f, 0, "DoorSide"},
+                                           Neighbour{Neighbour::DoorSide, -0.1f, 0, "DoorSidePressed"},
+                                           Neighbour{Neighbour::DoorSide, 0.2f, 30, "DoorSideAngled"},
+                                           Neighbour{Neighbour::FarSide, 0.02f, 0, "FarSide"},
+                                           Neighbour{Neighbour::BothSides, -0.1f, 0, "BothSides"},
+                                           Neighbour{Neighbour::Lamp, -0.05f, 0, "Lamp"},
+                                           Neighbour{Neighbour::DrivenInto, 0, 60, "DrivenInto"}),
+                         [](const ::testing::TestParamInfo<Neighbour>& row) { return row.param.Name; });
 
 // Seated, the hero's own collider is off: a hit box at the wheel takes what is meant for him and hands it on, his
 // blows through the car count as his, and the box leaves the car with him.
