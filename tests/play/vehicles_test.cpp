@@ -362,8 +362,8 @@ TEST_P(NeighbourTable, GettingOutAgainstItThrowsNeitherTheHeroNorTheCars) {
     Screenshot("vehicle-out-beside-" + n.Name);
     EXPECT_TRUE(OnFoot());
     EXPECT_FALSE(player->CurrentRagdoll());
-    // A drop from the roof is the fastest way out: a few metres a second.
-    EXPECT_LT(hero, 10.0f) << "the hero was thrown";
+    // A drop onto the roof is the fastest way out: some 6 m/s.
+    EXPECT_LT(hero, 8.0f) << "the hero was thrown";
     EXPECT_LT(mine, 2.0f) << "the taxi was thrown";
     EXPECT_LT(theirs, 2.0f) << "a car beside it was thrown";
     EXPECT_LT(Math::Distance(player->GetTransform().Position(), t.Position()), 4.0f);
@@ -660,6 +660,70 @@ INSTANTIATE_TEST_SUITE_P(
                       Ride{Game::Vehicle::VehicleList::MotoCrosser, "HarbourMotorbike", 2.5, 40, 15, -1,
                            "ride-motocrosser"}),
     RowName);
+
+// Every kind of vehicle left standing between two cars lets the hero out, beside it or over it, and throws
+// nobody: neither him, nor the vehicle, nor the cars.
+struct Hemmed {
+    Game::Vehicle::VehicleList Model;
+    std::string Parking;
+    friend void PrintTo(const Hemmed& row, std::ostream* out) { *out << row.Parking; }
+};
+
+class HemmedTable : public RideTest, public ::testing::WithParamInterface<Hemmed> {};
+
+TEST_P(HemmedTable, GettingOffBetweenTwoCarsThrowsNobody) {
+    const Hemmed& row = GetParam();
+    Ref<Game::Vehicle::DrivableVehicle> v = GetOn(row.Model, row.Parking);
+    ASSERT_TRUE(v);
+    EmptyStreets();
+    std::vector<Ref<DrivableCar>> cars;
+    for (DrivableCar* found : World::Current().FindAll<DrivableCar>())
+        if (found != v.Get() && found->Owner().ActiveInHierarchy() && cars.size() < 2) cars.push_back(found);
+    ASSERT_EQ(cars.size(), 2u) << "no two cars in play";
+    Transform& t = v->GetTransform();
+    auto halfWidth = [](const Game::Vehicle::DrivableVehicle& of) {
+        if (Game::Vehicle::VehicleSource* source = of.GetVehicleSource())
+            if (BoxCollider* box = source->SourceCollider()) return box->Size().x * 0.5f;
+        return of.VehicleSpecificPrefab ? of.VehicleSpecificPrefab->MaxWidth * 0.5f : 1.0f;
+    };
+    for (int i = 0; i < 2; ++i) {
+        float side = i == 0 ? -1.0f : 1.0f;
+        Vec3 at = t.Position() + t.Right() * (side * (halfWidth(*v) + halfWidth(*cars[size_t(i)]) + 0.3f));
+        cars[size_t(i)]->GetTransform().SetPose({at.x, t.Position().y + 0.1f, at.z}, t.Rotation());
+        cars[size_t(i)]->MainRigidbody()->SetVelocity(Vec3(0));
+    }
+    Seconds(1);
+    LeaveWhenOffered();
+    float hero = 0, own = 0, theirs = 0;
+    Vec3 was = player->GetTransform().Position();
+    for (int frame = 0; frame < 180; ++frame) {
+        Frames(1);
+        Vec3 now = player->GetTransform().Position();
+        hero = std::max(hero, Math::Length(now - was) / float(Time::Delta()));
+        was = now;
+        own = std::max(own, Math::Length(v->MainRigidbody()->Velocity()));
+        for (const Ref<DrivableCar>& other : cars)
+            theirs = std::max(theirs, Math::Length(other->MainRigidbody()->Velocity()));
+    }
+    std::printf("%s: at most hero %.1f m/s, vehicle %.1f m/s, the cars %.1f m/s; the hero %.2f m from it\n",
+                row.Parking.c_str(), hero, own, theirs,
+                Math::Distance(player->GetTransform().Position(), t.Position()));
+    Screenshot("off-between-cars-" + row.Parking);
+    EXPECT_FALSE(hub->IsInVehicle());
+    EXPECT_FALSE(player->CurrentRagdoll());
+    EXPECT_LT(hero, 8.0f) << "the hero was thrown"; // a drop onto the roof is some 6 m/s
+    EXPECT_LT(own, 2.0f) << "the vehicle was thrown";
+    EXPECT_LT(theirs, 2.0f) << "a car beside it was thrown";
+    EXPECT_LT(Math::Distance(player->GetTransform().Position(), t.Position()), 6.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Vehicles, HemmedTable,
+                         ::testing::Values(Hemmed{Game::Vehicle::VehicleList::SteelSnake, "DepotTank"},
+                                           Hemmed{Game::Vehicle::VehicleList::Van, "SeafrontVan"},
+                                           Hemmed{Game::Vehicle::VehicleList::Hauler, "DepotHauler"},
+                                           Hemmed{Game::Vehicle::VehicleList::Bigfoot, "DepotYardMech"},
+                                           Hemmed{Game::Vehicle::VehicleList::Helicopter, "HelipadHelicopter"}),
+                         [](const ::testing::TestParamInfo<Hemmed>& row) { return row.param.Parking; });
 
 /// The name of a vehicle template's model, as the feed and the quests know it.
 Game::Vehicle::VehicleList ModelOf(const SceneObject& prefab) {
