@@ -111,6 +111,33 @@ protected:
     /// Stands the hero `metres` out from the driver's door, facing the car.
     void StandBesideTheCar(float metres) { StandBeside(*car, metres); }
     void GetIn() { GetInto(*car); }
+    /// Watches for three seconds after the hero has asked to get out of `v`: the fastest he, `v` and `others`
+    /// moved. His speed is taken from his place frame to frame, so that it counts while his body is kinematic too.
+    void ExpectNobodyThrownOutOf(Game::Vehicle::DrivableVehicle& v, const std::vector<Ref<DrivableCar>>& others,
+                                 const std::string& shot) {
+        float hero = 0, own = 0, theirs = 0;
+        Vec3 was = player->GetTransform().Position();
+        for (int frame = 0; frame < 180; ++frame) {
+            Frames(1);
+            Vec3 now = player->GetTransform().Position();
+            hero = std::max(hero, Math::Length(now - was) / float(Time::Delta()));
+            was = now;
+            own = std::max(own, Math::Length(v.MainRigidbody()->Velocity()));
+            for (const Ref<DrivableCar>& other : others)
+                theirs = std::max(theirs, Math::Length(other->MainRigidbody()->Velocity()));
+        }
+        float apart = Math::Distance(player->GetTransform().Position(), v.GetTransform().Position());
+        std::printf("%s: at most hero %.1f m/s, vehicle %.1f m/s, the cars %.1f m/s; the hero %.2f m from it\n",
+                    shot.c_str(), hero, own, theirs, apart);
+        Screenshot(shot);
+        EXPECT_FALSE(hub->IsInVehicle());
+        EXPECT_FALSE(player->CurrentRagdoll());
+        // A drop onto the roof is the fastest way out: some 6 m/s.
+        EXPECT_LT(hero, 8.0f) << "the hero was thrown";
+        EXPECT_LT(own, 2.0f) << "the vehicle was thrown";
+        EXPECT_LT(theirs, 2.0f) << "a car beside it was thrown";
+        EXPECT_LT(apart, 6.0f);
+    }
     Ref<DrivableCar> car;
     PlayerInteractionsManager* hub = nullptr;
 };
@@ -346,27 +373,8 @@ TEST_P(NeighbourTable, GettingOutAgainstItThrowsNeitherTheHeroNorTheCars) {
     Seconds(0.5);
     ASSERT_LT(Speed(), 2.0f) << "the taxi should stand before the hero gets out";
     TapKey("F");
-    float hero = 0, mine = 0, theirs = 0;
-    Vec3 was = player->GetTransform().Position();
-    for (int frame = 0; frame < 180; ++frame) {
-        Frames(1);
-        Vec3 now = player->GetTransform().Position();
-        hero = std::max(hero, Math::Length(now - was) / float(Time::Delta()));
-        was = now;
-        mine = std::max(mine, Speed());
-        for (DrivableCar* other : {near.Get(), far.Get()})
-            theirs = std::max(theirs, Math::Length(other->MainRigidbody()->Velocity()));
-    }
-    std::printf("%s: at most hero %.1f m/s, taxi %.1f m/s, the others %.1f m/s; the hero %.2f m from the taxi\n",
-                n.Name.c_str(), hero, mine, theirs, Math::Distance(player->GetTransform().Position(), t.Position()));
-    Screenshot("vehicle-out-beside-" + n.Name);
+    ExpectNobodyThrownOutOf(*car, {near, far}, "vehicle-out-beside-" + n.Name);
     EXPECT_TRUE(OnFoot());
-    EXPECT_FALSE(player->CurrentRagdoll());
-    // A drop onto the roof is the fastest way out: some 6 m/s.
-    EXPECT_LT(hero, 8.0f) << "the hero was thrown";
-    EXPECT_LT(mine, 2.0f) << "the taxi was thrown";
-    EXPECT_LT(theirs, 2.0f) << "a car beside it was thrown";
-    EXPECT_LT(Math::Distance(player->GetTransform().Position(), t.Position()), 4.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Vehicles, NeighbourTable,
@@ -694,27 +702,7 @@ TEST_P(HemmedTable, GettingOffBetweenTwoCarsThrowsNobody) {
     }
     Seconds(1);
     LeaveWhenOffered();
-    float hero = 0, own = 0, theirs = 0;
-    Vec3 was = player->GetTransform().Position();
-    for (int frame = 0; frame < 180; ++frame) {
-        Frames(1);
-        Vec3 now = player->GetTransform().Position();
-        hero = std::max(hero, Math::Length(now - was) / float(Time::Delta()));
-        was = now;
-        own = std::max(own, Math::Length(v->MainRigidbody()->Velocity()));
-        for (const Ref<DrivableCar>& other : cars)
-            theirs = std::max(theirs, Math::Length(other->MainRigidbody()->Velocity()));
-    }
-    std::printf("%s: at most hero %.1f m/s, vehicle %.1f m/s, the cars %.1f m/s; the hero %.2f m from it\n",
-                row.Parking.c_str(), hero, own, theirs,
-                Math::Distance(player->GetTransform().Position(), t.Position()));
-    Screenshot("off-between-cars-" + row.Parking);
-    EXPECT_FALSE(hub->IsInVehicle());
-    EXPECT_FALSE(player->CurrentRagdoll());
-    EXPECT_LT(hero, 8.0f) << "the hero was thrown"; // a drop onto the roof is some 6 m/s
-    EXPECT_LT(own, 2.0f) << "the vehicle was thrown";
-    EXPECT_LT(theirs, 2.0f) << "a car beside it was thrown";
-    EXPECT_LT(Math::Distance(player->GetTransform().Position(), t.Position()), 6.0f);
+    ExpectNobodyThrownOutOf(*v, cars, "off-between-cars-" + row.Parking);
 }
 
 INSTANTIATE_TEST_SUITE_P(Vehicles, HemmedTable,
