@@ -6,6 +6,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/navigation/NavObstacle.h"
 
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWheel.h"
@@ -55,6 +56,7 @@
 #include "game/vehicles/Motorcycle.h"
 #include "game/vehicles/PlantedFeet.h"
 #include "game/vehicles/Tank.h"
+#include "game/vehicles/VehicleParts.h"
 #include "game/vehicles/VehicleSpecific.h"
 #include "game/vehicles/VehicleStatus.h"
 
@@ -109,6 +111,33 @@ protected:
     /// Stands the hero `metres` out from the driver's door, facing the car.
     void StandBesideTheCar(float metres) { StandBeside(*car, metres); }
     void GetIn() { GetInto(*car); }
+    /// Watches for three seconds after the hero has asked to get out of `v`: the fastest he, `v` and `others`
+    /// moved. His speed is taken from his place frame to frame, so that it counts while his body is kinematic too.
+    void ExpectNobodyThrownOutOf(Game::Vehicle::DrivableVehicle& v, const std::vector<Ref<DrivableCar>>& others,
+                                 const std::string& shot) {
+        float hero = 0, own = 0, theirs = 0;
+        Vec3 was = player->GetTransform().Position();
+        for (int frame = 0; frame < 180; ++frame) {
+            Frames(1);
+            Vec3 now = player->GetTransform().Position();
+            hero = std::max(hero, Math::Length(now - was) / float(Time::Delta()));
+            was = now;
+            own = std::max(own, Math::Length(v.MainRigidbody()->Velocity()));
+            for (const Ref<DrivableCar>& other : others)
+                theirs = std::max(theirs, Math::Length(other->MainRigidbody()->Velocity()));
+        }
+        float apart = Math::Distance(player->GetTransform().Position(), v.GetTransform().Position());
+        std::printf("%s: at most hero %.1f m/s, vehicle %.1f m/s, the cars %.1f m/s; the hero %.2f m from it\n",
+                    shot.c_str(), hero, own, theirs, apart);
+        Screenshot(shot);
+        EXPECT_FALSE(hub->IsInVehicle());
+        EXPECT_FALSE(player->CurrentRagdoll());
+        // A drop onto the roof is the fastest way out: some 6 m/s.
+        EXPECT_LT(hero, 8.0f) << "the hero was thrown";
+        EXPECT_LT(own, 2.0f) << "the vehicle was thrown";
+        EXPECT_LT(theirs, 2.0f) << "a car beside it was thrown";
+        EXPECT_LT(apart, 6.0f);
+    }
     Ref<DrivableCar> car;
     PlayerInteractionsManager* hub = nullptr;
 };
@@ -270,6 +299,93 @@ TEST_F(VehiclesPlaytest, LeavingASlowCarStepsOutAndAFastOneIsAJumpThatEndsInARag
     Screenshot("vehicle-jumped-out");
     EXPECT_TRUE(RunUntil([&] { return Speed() < 0.5f; }, 20s)) << "the empty car rolls to rest";
 }
+
+// Left against what stands at its door (another car, one on each side, a street lamp, a car it drove up to), the
+// car lets the hero out beside it or onto its roof, and neither he nor the cars are thrown.
+struct Neighbour {
+    enum Where { DoorSide, FarSide, BothSides, Lamp, DrivenInto } At;
+    float Gap; ///< metres between the sides; below zero the bodies are pressed together
+    float Yaw; ///< degrees the other car is turned from this one's heading
+    std::string Name;
+    friend void PrintTo(const Neighbour& n, std::ostream* out) { *out << n.Name; }
+};
+
+class NeighbourTable : public VehiclesPlaytest, public ::testing::WithParamInterface<Neighbour> {
+protected:
+    float HalfWidth(const Game::Vehicle::DrivableVehicle& v) const {
+        return v.GetVehicleSource()->SourceCollider()->Size().x * 0.5f;
+    }
+    /// Stands `other` beside the taxi, `side` 1 to its right, -1 to its left (the driver's door), at rest.
+    void Beside(DrivableCar& other, float side, float gap, float yaw) {
+        Transform& t = car->GetTransform();
+        Vec3 at = t.Position() + t.Right() * (side * (HalfWidth(*car) + HalfWidth(other) + gap));
+        other.GetTransform().SetPose(at, t.Rotation() * Math::Euler(Vec3(0, yaw, 0)));
+        other.MainRigidbody()->SetVelocity(Vec3(0));
+    }
+};
+
+TEST_P(NeighbourTable, GettingOutAgainstItThrowsNeitherTheHeroNorTheCars) {
+    const Neighbour& n = GetParam();
+    StartInWorld();
+    EmptyStreets();
+    GetIn();
+    Seconds(PlayerInteractionsManager::waitingTimeForVehicleButtons + 0.2);
+    std::vector<DrivableCar*> others;
+    for (DrivableCar* found : World::Current().FindAll<DrivableCar>())
+        if (found != car.Get() && found->Owner().ActiveInHierarchy()) others.push_back(found);
+    ASSERT_GE(others.size(), 2u) << "no other cars in play";
+    Ref<DrivableCar> near = others[0], far = others[1];
+    Transform& t = car->GetTransform();
+    switch (n.At) {
+    case Neighbour::DoorSide:
+        Beside(*near, -1, n.Gap, n.Yaw);
+        break;
+    case Neighbour::FarSide:
+        Beside(*near, 1, n.Gap, n.Yaw);
+        break;
+    case Neighbour::BothSides:
+        Beside(*near, -1, n.Gap, n.Yaw);
+        Beside(*far, 1, n.Gap, n.Yaw);
+        break;
+    case Neighbour::Lamp: {
+        Game::PseudoDynamicObject* lamp = nullptr;
+        for (auto* prop : World::Current().FindAll<Game::PseudoDynamicObject>())
+            if (prop->Owner().Name().find("Lamp") != std::string::npos &&
+                (!lamp || Math::Distance(prop->GetTransform().Position(), t.Position()) <
+                              Math::Distance(lamp->GetTransform().Position(), t.Position())))
+                lamp = prop;
+        ASSERT_TRUE(lamp) << "no street lamp in play";
+        Vec3 at = lamp->GetTransform().Position() + t.Right() * (HalfWidth(*car) + n.Gap);
+        t.SetPosition({at.x, t.Position().y, at.z});
+        car->MainRigidbody()->SetVelocity(Vec3(0));
+        break;
+    }
+    case Neighbour::DrivenInto: {
+        // Across the road ahead; the taxi drives into it and stops there, its wheels still turning.
+        Vec3 at = t.Position() + t.Forward() * 10.0f;
+        near->GetTransform().SetPose(at, t.Rotation() * Math::Euler(Vec3(0, n.Yaw, 0)));
+        near->MainRigidbody()->SetVelocity(Vec3(0));
+        Seconds(0.5);
+        HoldKey("W", 4);
+        break;
+    }
+    }
+    Seconds(0.5);
+    ASSERT_LT(Speed(), 2.0f) << "the taxi should stand before the hero gets out";
+    TapKey("F");
+    ExpectNobodyThrownOutOf(*car, {near, far}, "vehicle-out-beside-" + n.Name);
+    EXPECT_TRUE(OnFoot());
+}
+
+INSTANTIATE_TEST_SUITE_P(Vehicles, NeighbourTable,
+                         ::testing::Values(Neighbour{Neighbour::DoorSide, 0.3f, 0, "DoorSide"},
+                                           Neighbour{Neighbour::DoorSide, -0.1f, 0, "DoorSidePressed"},
+                                           Neighbour{Neighbour::DoorSide, 0.2f, 30, "DoorSideAngled"},
+                                           Neighbour{Neighbour::FarSide, 0.02f, 0, "FarSide"},
+                                           Neighbour{Neighbour::BothSides, -0.1f, 0, "BothSides"},
+                                           Neighbour{Neighbour::Lamp, -0.05f, 0, "Lamp"},
+                                           Neighbour{Neighbour::DrivenInto, 0, 60, "DrivenInto"}),
+                         [](const ::testing::TestParamInfo<Neighbour>& row) { return row.param.Name; });
 
 // Seated, the hero's own collider is off: a hit box at the wheel takes what is meant for him and hands it on, his
 // blows through the car count as his, and the box leaves the car with him.
@@ -552,6 +668,50 @@ INSTANTIATE_TEST_SUITE_P(
                       Ride{Game::Vehicle::VehicleList::MotoCrosser, "HarbourMotorbike", 2.5, 40, 15, -1,
                            "ride-motocrosser"}),
     RowName);
+
+// Every kind of vehicle left standing between two cars lets the hero out, beside it or over it, and throws
+// nobody: neither him, nor the vehicle, nor the cars.
+struct Hemmed {
+    Game::Vehicle::VehicleList Model;
+    std::string Parking;
+    friend void PrintTo(const Hemmed& row, std::ostream* out) { *out << row.Parking; }
+};
+
+class HemmedTable : public RideTest, public ::testing::WithParamInterface<Hemmed> {};
+
+TEST_P(HemmedTable, GettingOffBetweenTwoCarsThrowsNobody) {
+    const Hemmed& row = GetParam();
+    Ref<Game::Vehicle::DrivableVehicle> v = GetOn(row.Model, row.Parking);
+    ASSERT_TRUE(v);
+    EmptyStreets();
+    std::vector<Ref<DrivableCar>> cars;
+    for (DrivableCar* found : World::Current().FindAll<DrivableCar>())
+        if (found != v.Get() && found->Owner().ActiveInHierarchy() && cars.size() < 2) cars.push_back(found);
+    ASSERT_EQ(cars.size(), 2u) << "no two cars in play";
+    Transform& t = v->GetTransform();
+    auto halfWidth = [](const Game::Vehicle::DrivableVehicle& of) {
+        if (Game::Vehicle::VehicleSource* source = of.GetVehicleSource())
+            if (BoxCollider* box = source->SourceCollider()) return box->Size().x * 0.5f;
+        return of.VehicleSpecificPrefab ? of.VehicleSpecificPrefab->MaxWidth * 0.5f : 1.0f;
+    };
+    for (int i = 0; i < 2; ++i) {
+        float side = i == 0 ? -1.0f : 1.0f;
+        Vec3 at = t.Position() + t.Right() * (side * (halfWidth(*v) + halfWidth(*cars[size_t(i)]) + 0.3f));
+        cars[size_t(i)]->GetTransform().SetPose({at.x, t.Position().y + 0.1f, at.z}, t.Rotation());
+        cars[size_t(i)]->MainRigidbody()->SetVelocity(Vec3(0));
+    }
+    Seconds(1);
+    LeaveWhenOffered();
+    ExpectNobodyThrownOutOf(*v, cars, "off-between-cars-" + row.Parking);
+}
+
+INSTANTIATE_TEST_SUITE_P(Vehicles, HemmedTable,
+                         ::testing::Values(Hemmed{Game::Vehicle::VehicleList::SteelSnake, "DepotTank"},
+                                           Hemmed{Game::Vehicle::VehicleList::Van, "SeafrontVan"},
+                                           Hemmed{Game::Vehicle::VehicleList::Hauler, "DepotHauler"},
+                                           Hemmed{Game::Vehicle::VehicleList::Bigfoot, "DepotYardMech"},
+                                           Hemmed{Game::Vehicle::VehicleList::Helicopter, "HelipadHelicopter"}),
+                         [](const ::testing::TestParamInfo<Hemmed>& row) { return row.param.Parking; });
 
 /// The name of a vehicle template's model, as the feed and the quests know it.
 Game::Vehicle::VehicleList ModelOf(const SceneObject& prefab) {

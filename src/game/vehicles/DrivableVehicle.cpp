@@ -29,6 +29,8 @@
 #include "game/vehicles/VehicleStatus.h"
 #include "game/vehicles/robot/Transformer.h"
 
+#include <algorithm>
+
 namespace Game::Vehicle {
 
 namespace {
@@ -214,11 +216,17 @@ bool DrivableVehicle::IsDoorBlockedOffset(Engine::LayerMask blockedLayerMask, co
     const Engine::Transform& t = GetTransform();
     float maxHeight = VehicleSpecificPrefab ? VehicleSpecificPrefab->MaxHeight : 2;
     Engine::Vec3 middle = t.Position() + t.Up() * (maxHeight * 0.5f);
+    // The hero is let out standing beside the vehicle's base, so a side is looked along at his waist as well: the
+    // middle of a tall vehicle passes over a car parked against it, which would let him out inside that car.
+    Engine::Vec3 waist = t.Position() + t.Up() * std::min(maxHeight * 0.5f, ExitWaistHeight);
     auto blocked = [&](Engine::Vec3 from, Engine::Vec3 direction, float length) {
         return length > 0 &&
                Engine::Physics::Raycast(from, direction, length, blockedLayerMask, Engine::TriggerInteraction::Ignore);
     };
-    bool leftBlocked = blocked(middle, -t.Right(), ExitLeftMinDistance);
+    auto sideBlocked = [&](Engine::Vec3 direction, float length) {
+        return blocked(middle, direction, length) || blocked(waist, direction, length);
+    };
+    bool leftBlocked = sideBlocked(-t.Right(), ExitLeftMinDistance);
     bool standingRoom = horizontalCheckOnly;
     if (!standingRoom) {
         const auto* capsule = driver.Get<Engine::CapsuleCollider>();
@@ -232,7 +240,7 @@ bool DrivableVehicle::IsDoorBlockedOffset(Engine::LayerMask blockedLayerMask, co
         offset = -t.Right() * ExitLeftMinDistance;
         return false;
     }
-    if (blocked(middle, t.Right(), ExitRightMinDistance))
+    if (sideBlocked(t.Right(), ExitRightMinDistance))
         offset = Engine::Math::Up * ExitUpMinDistance;
     else
         offset = t.Right() * ExitRightMinDistance;

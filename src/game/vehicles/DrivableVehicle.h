@@ -46,6 +46,7 @@ public:
     static constexpr float SoftHitSpeed = 2, HardHitSpeed = 7, StrongHitSpeed = 30; ///< m/s of impact
     static constexpr float WaterCheckPeriod = 0.5f, DespawnCheckPeriod = 10;        ///< seconds
     static constexpr float ControllerReturnDelay = 0.5f;                            ///< seconds
+    static constexpr float ExitWaistHeight = 1; ///< metres above the base at which a side is looked along for room
 
     static void Describe(Engine::Fields& fields);
 
