@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version", "Port Meridian " MERIDIAN_VERSION);
     std::string dataDir, size;
     bool fullscreen = false;
-    app.add_option("--data-dir", dataDir, "folder for the profile, the log and screenshots");
+    app.add_option("--data-dir", dataDir, "folder for the profile, the log and the usage records");
     app.add_option("--size", size, "window size in points, e.g. 1280x720")->type_name("WxH");
     app.add_flag("--fullscreen", fullscreen, "fill the screen");
     try {

@@ -230,6 +230,33 @@ TEST_F(MapPlaytest, AQuestsStartMarkAndAWaypointShowOverAStationTheyLieOn) {
     Screenshot("map_full_quest_by_station");
 }
 
+// A new game starts the hero beside the first quest's light, and the full map finds him there: his arrow is
+// drawn over the start's mark and over every other mark.
+TEST_F(MapPlaytest, TheHerosArrowShowsOverTheQuestStartHeStandsBeside) {
+    StartInWorld({1280, 720}, 3);
+    Game::GameEventManager* hub = Game::GameEventManager::Instance();
+    ASSERT_TRUE(hub);
+    Tap("MiniMapButton");
+    Frames(3);
+    SceneObject* arrow = Map().PlayerMark->Get<MarkForMiniMap>()->Icon();
+    ASSERT_TRUE(arrow && arrow->ActiveInHierarchy());
+    int under = 0;
+    for (Game::Qwest* qwest : hub->availableQwests) {
+        SceneObject* start = qwest->MarkForMiniMap->Icon();
+        ASSERT_TRUE(start);
+        if (glm::distance(Flat(arrow->GetTransform().Position()), Flat(start->GetTransform().Position())) <
+            0.4f * start->GetTransform().LocalScale().x)
+            ++under;
+    }
+    ASSERT_GT(under, 0) << "the hero starts on a quest's start mark";
+    for (MarkForMiniMap* mark : Game().GetWorld().FindAll<MarkForMiniMap>()) {
+        if (!mark->Icon() || mark->Icon() == arrow) continue;
+        EXPECT_GT(arrow->GetTransform().Position().y, mark->Icon()->GetTransform().Position().y)
+            << mark->Owner().Name() << "'s mark lies over the hero's arrow";
+    }
+    Screenshot("map_full_hero_at_quest_start");
+}
+
 // The map's key works both ways, as the corner map's tap opens and the close button shuts: a player who opened
 // the map with M closes it with M, and it does not open again in the same press.
 TEST_F(MapPlaytest, TheMapKeyOpensTheFullMapAndClosesItAgain) {
@@ -307,10 +334,9 @@ TEST_F(MapPlaytest, TheMetroTakesTheHeroDownAtOneStationAndUpAtTheChosenOneCalmi
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->Owner().ActiveInHierarchy());
     EXPECT_EQ(Time::Scale(), 0) << "the game waits while the player chooses";
-    // The hero's arrow stands on his own station: the station's mark lies over it, so its letter stays readable.
-    SceneObject* arrow = Map().PlayerMark->Get<MarkForMiniMap>()->Icon();
-    ASSERT_NE(arrow, nullptr);
-    EXPECT_GT(from->MetroMark->Icon()->GetTransform().Position().y, arrow->GetTransform().Position().y);
+    // Down in the metro the hero is at the station coloured as the current one: his arrow, which lies over every
+    // other mark, is not shown, so that the station's letter stays readable.
+    EXPECT_FALSE(Map().PlayerMark->ActiveInHierarchy());
 
     // The first tap on a station chooses it, the second rides there.
     Frames(3);

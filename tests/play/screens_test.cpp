@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
+#include "engine/ui/Widget.h"
 #include "game/ads/HelpfulAds.h"
 #include "game/controls/panels/ControlsPanelManager.h"
 #include "game/framework/profile/BaseProfile.h"
@@ -211,6 +212,17 @@ protected:
         TapThroughDialogue();
         ReachTarget(first);
         ReachTarget(first);
+        // The end dialogue opens with the quest-complete panel, and its card leaves the panel's card in sight.
+        Seconds(0.6); // both ease in
+        auto rectOf = [&](const char* path) {
+            Engine::SceneObject* object = Game().GetWorld().FindObject(path);
+            return object ? object->Get<Engine::Ui::Widget>()->ScreenRect() : Engine::PixelRect{};
+        };
+        const Engine::PixelRect line = rectOf("GameMenu/Dialog/Card"),
+                                card = rectOf("GameMenu/QuestComplete/View/Card");
+        ASSERT_FALSE(line.Empty() || card.Empty()) << "the dialogue and the panel show together";
+        EXPECT_FALSE(line.Overlaps(card)) << "the dialogue covers the quest-complete panel";
+        Look("quest-complete-dialogue");
         TapThroughDialogue();
         Look("quest-complete");
         ConfirmCompletePanel();

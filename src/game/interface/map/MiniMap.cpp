@@ -23,6 +23,8 @@
 #include "game/player/PlayerManager.h"
 #include "game/player/interactions/PlayerInteractionsManager.h"
 #include "game/traffic/TrafficManager.h"
+#include "game/traffic/metro/Metro.h"
+#include "game/traffic/metro/MetroManager.h"
 
 #include <algorithm>
 #include <array>
@@ -178,11 +180,14 @@ void MiniMap::BuildPlane() {
 
 void MiniMap::ChangeMapSize(bool fullScreen) {
     IsFullScreen = fullScreen;
+    // The hero's arrow lies over every other mark, so that he finds himself at a quest's start. Down in the
+    // metro he is at the station coloured as the current one, and the arrow would hide its letter.
+    const bool underground = Metro::MetroManager::InstanceExists() && Metro::MetroManager::Instance().InMetro;
     if (fullScreen) {
         if (MiniMapCamera) MiniMapCamera->OrthographicSize = FullMapOrthographicSize;
         KeepViewInsideMap();
         // Shown first, so that a mark waking now has its icon to turn.
-        if (PlayerMark) PlayerMark->SetActive(true);
+        if (PlayerMark) PlayerMark->SetActive(!underground);
         if (PlayerMark && Target) {
             PlayerMark->GetTransform().SetPosition(Target->GetTransform().Position());
             if (auto* mark = PlayerMark->Get<MarkForMiniMap>()) mark->RotateIcon(Target->GetTransform().Euler());
@@ -190,7 +195,7 @@ void MiniMap::ChangeMapSize(bool fullScreen) {
     } else if (MiniMapCamera) {
         MiniMapCamera->OrthographicSize = MiniMapOrthographicSize;
     }
-    if (PlayerMark) PlayerMark->SetActive(IsFullScreen);
+    if (PlayerMark) PlayerMark->SetActive(IsFullScreen && !underground);
 }
 
 void MiniMap::ResetTarget() {
