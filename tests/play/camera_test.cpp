@@ -1376,3 +1376,70 @@ TEST_F(CameraInTheCityPlaytest, DownAParkedStreetTheCameraCrossesToHisLeftShould
         Seconds(1);
     }
 }
+
+// Getting into a van beside him, the driving camera's switch carries the view up and back behind it: the van never
+// fills more of the picture than it did from his shoulder, and within 0.2 s it is down to the driving framing.
+TEST_F(CameraInTheCityPlaytest, GettingIntoAVanTheViewRisesBehindItWithoutClosingOnItsRear) {
+    StartInWorld({1280, 720}, 3.5);
+    EmptyStreets();
+    auto* hub = Game::Character::PlayerInteractionsManager::Instance();
+    ASSERT_TRUE(hub);
+    Transform& hero = player->GetTransform();
+    const Vec3 home = hero.Position();
+    const Vec3 ahead = Math::Normalize(Vec3{hero.Forward().x, 0, hero.Forward().z});
+    const Vec3 right = Math::Cross(Math::Up, ahead);
+    for (const char* model : {"Van", "Ambulance"}) {
+        SCOPED_TRACE(model);
+        hero.SetPose(home, Math::LookRotation(ahead));
+        player->Get<RigidBody>()->SetVelocity(Vec3(0));
+        SceneObject* prefab = Templates::Get(std::string("vehicles/") + model);
+        ASSERT_TRUE(prefab && prefab->Get<DrivableVehicle>());
+        Ref<DrivableVehicle> v = Game::PoolManager::Instance().GetFromPool(
+            *prefab->Get<DrivableVehicle>(), home + ahead * 1.5f + right * 2.0f + Vec3(0, 0.6f, 0),
+            Math::LookRotation(ahead));
+        ASSERT_TRUE(v);
+        Mode().Reset();
+        Seconds(1.5);
+        ASSERT_TRUE(RunUntil([&] { return hub->GetInVehicleButton->ActiveInHierarchy(); }, std::chrono::seconds(2)));
+        Frames(1);
+        Tap("GetInButton");
+        ASSERT_TRUE(
+            RunUntil([&] { return Mode().Type() == Modes::Type::ThirdPersonVehicle; }, std::chrono::seconds(10)))
+            << "the driving camera never took over";
+        // The share of a grid of rays over the whole picture that meets the van.
+        auto covered = [&] {
+            int met = 0;
+            for (int y = 0; y < 18; ++y)
+                for (int x = 0; x < 32; ++x) {
+                    Ray ray = View().ViewportPointToRay({(x + 0.5f) / 32, (y + 0.5f) / 18});
+                    RaycastHit hit;
+                    met += Physics::Raycast(ray.Origin, ray.Direction, hit, 60, LayerMask::All(),
+                                            TriggerInteraction::Ignore) &&
+                           hit.Collider && hit.Collider->GetTransform().IsChildOf(v->GetTransform());
+                }
+            return float(met) / (32 * 18);
+        };
+        const double switched = Time::LevelTime();
+        const float atTheSwitch = covered();
+        float most = atTheSwitch, after = 0;
+        while (Time::LevelTime() - switched < 0.4) {
+            Frames(1);
+            const float now = covered();
+            most = std::max(most, now);
+            if (Time::LevelTime() - switched >= 0.2) after = std::max(after, now);
+            if (std::abs(Time::LevelTime() - switched - 0.1) < 0.009)
+                Screenshot(std::string("camera-getting-in-") + model);
+        }
+        std::printf("%s: the picture covered %.3f at the switch, %.3f at the most, %.3f at the most from 0.2 s\n",
+                    model, atTheSwitch, most, after);
+        EXPECT_LT(most, atTheSwitch + 0.02f) << "the view closed in on the " << model;
+        EXPECT_LT(after, 0.10f) << "0.2 s after the switch the view is not yet behind the " << model;
+        Seconds(1 + Game::Character::PlayerInteractionsManager::waitingTimeForVehicleButtons);
+        TapKey("F");
+        ASSERT_TRUE(RunUntil([&] { return !hub->IsInVehicle() && !player->AnimController()->IsGettingInOrOut(); },
+                             std::chrono::seconds(5)));
+        Seconds(1);
+        Game::PoolManager::Instance().ReturnToPool(&v->Owner());
+        Seconds(1);
+    }
+}
