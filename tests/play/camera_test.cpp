@@ -1377,6 +1377,29 @@ TEST_F(CameraInTheCityPlaytest, DownAParkedStreetTheCameraCrossesToHisLeftShould
     }
 }
 
+// Taking off, his wings spread at once: the camera pulls back to the flight's framing within a third of a second,
+// so that for no longer than that do his back and wings loom over the lower middle of the picture.
+TEST_F(CameraPlaytest, TakingOffTheCameraPullsBackAsHisWingsSpread) {
+    Enter();
+    PutHero(hero->GetTransform().Position(), hero->GetTransform().Forward());
+    Seconds(1.5);
+    auto hidden = [&] { return ShareHiddenBySkin(hero->GetTransform(), {0, 0}, {1, 1}, 48, 27); };
+    TapKey("V");
+    ASSERT_TRUE(RunUntil([&] { return hero->Get<Game::Character::Player>()->IsFlying(); }, std::chrono::seconds(1)));
+    const double tookOff = Time::LevelTime();
+    float looming = 0;
+    while (Time::LevelTime() - tookOff < 1) {
+        Frames(1);
+        if (Time::LevelTime() - tookOff > 0.35) looming = std::max(looming, hidden());
+    }
+    Seconds(1.5);
+    const float settled = hidden();
+    Screenshot("camera-take-off-settled");
+    std::printf("taking off: from 0.35 s to 1 s he hides %.3f of the picture at the most, settled %.3f\n", looming,
+                settled);
+    EXPECT_LT(looming, settled * 1.25f) << "the camera is still close behind his spread wings";
+}
+
 // Getting into a van beside him, the driving camera's switch carries the view up and back behind it: the van never
 // fills more of the picture than it did from his shoulder, and within 0.2 s it is down to the driving framing.
 TEST_F(CameraInTheCityPlaytest, GettingIntoAVanTheViewRisesBehindItWithoutClosingOnItsRear) {
