@@ -854,6 +854,22 @@ protected:
         return seen;
     }
 
+    /// A vehicle of `model` with its rear half beside him and its side a step to his right, the hero put back at
+    /// `home` facing `ahead` and the view settled behind him. None when there is no such vehicle.
+    DrivableVehicle* BesideHisRight(const char* model, Vec3 home, Vec3 ahead) {
+        player->GetTransform().SetPose(home, Math::LookRotation(ahead));
+        player->Get<RigidBody>()->SetVelocity(Vec3(0));
+        SceneObject* prefab = Templates::Get(std::string("vehicles/") + model);
+        if (!prefab || !prefab->Get<DrivableVehicle>()) return nullptr;
+        const Vec3 right = Math::Cross(Math::Up, ahead);
+        DrivableVehicle* v = Game::PoolManager::Instance().GetFromPool(
+            *prefab->Get<DrivableVehicle>(), home + ahead * 1.5f + right * 2.0f + Vec3(0, 0.6f, 0),
+            Math::LookRotation(ahead));
+        Mode().Reset();
+        Seconds(1.5);
+        return v;
+    }
+
     /// The vehicle of `type` that the city parks at `parking`, once it is in play and at rest.
     DrivableVehicle* Parked(const std::string& parking, Game::Vehicle::VehicleType type) {
         SceneObject* spot = World::Current().FindObject("Vehicles/" + parking);
@@ -951,20 +967,10 @@ TEST_F(CameraInTheCityPlaytest, BesideATallVehicleTheCameraKeepsItOffTheMiddleOf
     Transform& hero = player->GetTransform();
     const Vec3 home = hero.Position();
     const Vec3 ahead = Math::Normalize(Vec3{hero.Forward().x, 0, hero.Forward().z});
-    const Vec3 right = Math::Cross(Math::Up, ahead);
     for (const char* model : {"Van", "Ambulance", "Offroader", "Hauler"}) {
         SCOPED_TRACE(model);
-        hero.SetPose(home, Math::LookRotation(ahead));
-        player->Get<RigidBody>()->SetVelocity(Vec3(0));
-        SceneObject* prefab = Templates::Get(std::string("vehicles/") + model);
-        ASSERT_TRUE(prefab && prefab->Get<DrivableVehicle>());
-        // Its rear half beside him, its side a step to his right.
-        Ref<DrivableVehicle> v = Game::PoolManager::Instance().GetFromPool(
-            *prefab->Get<DrivableVehicle>(), home + ahead * 1.5f + right * 2.0f + Vec3(0, 0.6f, 0),
-            Math::LookRotation(ahead));
+        Ref<DrivableVehicle> v = BesideHisRight(model, home, ahead);
         ASSERT_TRUE(v);
-        Mode().Reset();
-        Seconds(1.5);
         // The share of the middle of the picture (a fifth across, under a third up) that the vehicle covers, and
         // whether his head is hidden behind it or out of the picture.
         float worstMiddle = 0;
@@ -1407,22 +1413,13 @@ TEST_F(CameraInTheCityPlaytest, GettingIntoAVanTheViewRisesBehindItWithoutClosin
     EmptyStreets();
     auto* hub = Game::Character::PlayerInteractionsManager::Instance();
     ASSERT_TRUE(hub);
-    Transform& hero = player->GetTransform();
+    const Transform& hero = player->GetTransform();
     const Vec3 home = hero.Position();
     const Vec3 ahead = Math::Normalize(Vec3{hero.Forward().x, 0, hero.Forward().z});
-    const Vec3 right = Math::Cross(Math::Up, ahead);
     for (const char* model : {"Van", "Ambulance"}) {
         SCOPED_TRACE(model);
-        hero.SetPose(home, Math::LookRotation(ahead));
-        player->Get<RigidBody>()->SetVelocity(Vec3(0));
-        SceneObject* prefab = Templates::Get(std::string("vehicles/") + model);
-        ASSERT_TRUE(prefab && prefab->Get<DrivableVehicle>());
-        Ref<DrivableVehicle> v = Game::PoolManager::Instance().GetFromPool(
-            *prefab->Get<DrivableVehicle>(), home + ahead * 1.5f + right * 2.0f + Vec3(0, 0.6f, 0),
-            Math::LookRotation(ahead));
+        Ref<DrivableVehicle> v = BesideHisRight(model, home, ahead);
         ASSERT_TRUE(v);
-        Mode().Reset();
-        Seconds(1.5);
         ASSERT_TRUE(RunUntil([&] { return hub->GetInVehicleButton->ActiveInHierarchy(); }, std::chrono::seconds(2)));
         Frames(1);
         Tap("GetInButton");
