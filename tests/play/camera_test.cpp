@@ -854,6 +854,22 @@ protected:
         return seen;
     }
 
+    /// A vehicle of `model` with its rear half beside him and its side a step to his right, the hero put back at
+    /// `home` facing `ahead` and the view settled behind him. None when there is no such vehicle.
+    DrivableVehicle* BesideHisRight(const char* model, Vec3 home, Vec3 ahead) {
+        player->GetTransform().SetPose(home, Math::LookRotation(ahead));
+        player->Get<RigidBody>()->SetVelocity(Vec3(0));
+        SceneObject* prefab = Templates::Get(std::string("vehicles/") + model);
+        if (!prefab || !prefab->Get<DrivableVehicle>()) return nullptr;
+        const Vec3 right = Math::Cross(Math::Up, ahead);
+        DrivableVehicle* v = Game::PoolManager::Instance().GetFromPool(
+            *prefab->Get<DrivableVehicle>(), home + ahead * 1.5f + right * 2.0f + Vec3(0, 0.6f, 0),
+            Math::LookRotation(ahead));
+        Mode().Reset();
+        Seconds(1.5);
+        return v;
+    }
+
     /// The vehicle of `type` that the city parks at `parking`, once it is in play and at rest.
     DrivableVehicle* Parked(const std::string& parking, Game::Vehicle::VehicleType type) {
         SceneObject* spot = World::Current().FindObject("Vehicles/" + parking);
@@ -951,20 +967,10 @@ TEST_F(CameraInTheCityPlaytest, BesideATallVehicleTheCameraKeepsItOffTheMiddleOf
     Transform& hero = player->GetTransform();
     const Vec3 home = hero.Position();
     const Vec3 ahead = Math::Normalize(Vec3{hero.Forward().x, 0, hero.Forward().z});
-    const Vec3 right = Math::Cross(Math::Up, ahead);
     for (const char* model : {"Van", "Ambulance", "Offroader", "Hauler"}) {
         SCOPED_TRACE(model);
-        hero.SetPose(home, Math::LookRotation(ahead));
-        player->Get<RigidBody>()->SetVelocity(Vec3(0));
-        SceneObject* prefab = Templates::Get(std::string("vehicles/") + model);
-        ASSERT_TRUE(prefab && prefab->Get<DrivableVehicle>());
-        // Its rear half beside him, its side a step to his right.
-        Ref<DrivableVehicle> v = Game::PoolManager::Instance().GetFromPool(
-            *prefab->Get<DrivableVehicle>(), home + ahead * 1.5f + right * 2.0f + Vec3(0, 0.6f, 0),
-            Math::LookRotation(ahead));
+        Ref<DrivableVehicle> v = BesideHisRight(model, home, ahead);
         ASSERT_TRUE(v);
-        Mode().Reset();
-        Seconds(1.5);
         // The share of the middle of the picture (a fifth across, under a third up) that the vehicle covers, and
         // whether his head is hidden behind it or out of the picture.
         float worstMiddle = 0;
@@ -1373,6 +1379,87 @@ TEST_F(CameraInTheCityPlaytest, DownAParkedStreetTheCameraCrossesToHisLeftShould
         if (walking) ReleaseKey("Left Ctrl");
         EXPECT_GT(Math::Dot(hero.Position() - home, ahead), 25) << "he went down the street";
         EXPECT_EQ(crossings, 1) << "the camera flipped from shoulder to shoulder";
+        Seconds(1);
+    }
+}
+
+// Taking off, his wings spread at once: the camera pulls back to the flight's framing within a third of a second,
+// so that for no longer than that do his back and wings loom over the lower middle of the picture.
+TEST_F(CameraPlaytest, TakingOffTheCameraPullsBackAsHisWingsSpread) {
+    Enter();
+    PutHero(hero->GetTransform().Position(), hero->GetTransform().Forward());
+    Seconds(1.5);
+    auto hidden = [&] { return ShareHiddenBySkin(hero->GetTransform(), {0, 0}, {1, 1}, 48, 27); };
+    TapKey("V");
+    ASSERT_TRUE(RunUntil([&] { return hero->Get<Game::Character::Player>()->IsFlying(); }, std::chrono::seconds(1)));
+    const double tookOff = Time::LevelTime();
+    float looming = 0;
+    while (Time::LevelTime() - tookOff < 1) {
+        Frames(1);
+        if (Time::LevelTime() - tookOff > 0.35) looming = std::max(looming, hidden());
+    }
+    Seconds(1.5);
+    const float settled = hidden();
+    Screenshot("camera-take-off-settled");
+    std::printf("taking off: from 0.35 s to 1 s he hides %.3f of the picture at the most, settled %.3f\n", looming,
+                settled);
+    EXPECT_LT(looming, settled * 1.25f) << "the camera is still close behind his spread wings";
+}
+
+// Getting into a van beside him, the driving camera's switch carries the view up and back behind it: the van never
+// fills more of the picture than it did from his shoulder, and within 0.2 s it is down to the driving framing.
+TEST_F(CameraInTheCityPlaytest, GettingIntoAVanTheViewRisesBehindItWithoutClosingOnItsRear) {
+    StartInWorld({1280, 720}, 3.5);
+    EmptyStreets();
+    auto* hub = Game::Character::PlayerInteractionsManager::Instance();
+    ASSERT_TRUE(hub);
+    const Transform& hero = player->GetTransform();
+    const Vec3 home = hero.Position();
+    const Vec3 ahead = Math::Normalize(Vec3{hero.Forward().x, 0, hero.Forward().z});
+    for (const char* model : {"Van", "Ambulance"}) {
+        SCOPED_TRACE(model);
+        Ref<DrivableVehicle> v = BesideHisRight(model, home, ahead);
+        ASSERT_TRUE(v);
+        ASSERT_TRUE(RunUntil([&] { return hub->GetInVehicleButton->ActiveInHierarchy(); }, std::chrono::seconds(2)));
+        Frames(1);
+        Tap("GetInButton");
+        ASSERT_TRUE(
+            RunUntil([&] { return Mode().Type() == Modes::Type::ThirdPersonVehicle; }, std::chrono::seconds(10)))
+            << "the driving camera never took over";
+        // The share of a grid of rays over the whole picture that meets the van.
+        auto covered = [&] {
+            int met = 0;
+            for (int y = 0; y < 18; ++y)
+                for (int x = 0; x < 32; ++x) {
+                    Ray ray = View().ViewportPointToRay({(x + 0.5f) / 32, (y + 0.5f) / 18});
+                    RaycastHit hit;
+                    met += Physics::Raycast(ray.Origin, ray.Direction, hit, 60, LayerMask::All(),
+                                            TriggerInteraction::Ignore) &&
+                           hit.Collider && hit.Collider->GetTransform().IsChildOf(v->GetTransform());
+                }
+            return float(met) / (32 * 18);
+        };
+        const double switched = Time::LevelTime();
+        const float atTheSwitch = covered();
+        float most = atTheSwitch, after = 0;
+        while (Time::LevelTime() - switched < 0.4) {
+            Frames(1);
+            const float now = covered();
+            most = std::max(most, now);
+            if (Time::LevelTime() - switched >= 0.2) after = std::max(after, now);
+            if (std::abs(Time::LevelTime() - switched - 0.1) < 0.009)
+                Screenshot(std::string("camera-getting-in-") + model);
+        }
+        std::printf("%s: the picture covered %.3f at the switch, %.3f at the most, %.3f at the most from 0.2 s\n",
+                    model, atTheSwitch, most, after);
+        EXPECT_LT(most, atTheSwitch + 0.02f) << "the view closed in on the " << model;
+        EXPECT_LT(after, 0.10f) << "0.2 s after the switch the view is not yet behind the " << model;
+        Seconds(1 + Game::Character::PlayerInteractionsManager::waitingTimeForVehicleButtons);
+        TapKey("F");
+        ASSERT_TRUE(RunUntil([&] { return !hub->IsInVehicle() && !player->AnimController()->IsGettingInOrOut(); },
+                             std::chrono::seconds(5)));
+        Seconds(1);
+        Game::PoolManager::Instance().ReturnToPool(&v->Owner());
         Seconds(1);
     }
 }

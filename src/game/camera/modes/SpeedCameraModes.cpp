@@ -5,6 +5,7 @@
 #include "game/controls/Controls.h"
 
 #include <cmath>
+#include <utility>
 
 namespace Game::GlobalComponent {
 
@@ -54,6 +55,7 @@ void SpeedCameraMode::OnActivate() {
     if (config) config->SetCameraMode(DefaultConfiguration);
     targetVelocity = Engine::Vec3(0);
     activateTimeout = 1.0f;
+    boomToPutOut = !IsFly();
 }
 
 void FlyCameraMode::GameUpdate() {
@@ -72,6 +74,10 @@ void SpeedCameraMode::FixedStepUpdate() {
     if (!config || !Target || !ViewCamera) return;
     targetFilter->AddSample(Target->Position());
     UpdateCollision(config->GetFloat("Distance") + rollbackDistance);
+    // Getting in, the boom starts at the on-foot camera's distance, which for a long vehicle is just behind its
+    // rear. Eased out from there, the switch's blend would carry the view down onto the roof and the back doors.
+    // It is put out at once instead, as far as it is free, and the blend takes the view straight up behind.
+    if (std::exchange(boomToPutOut, false)) targetDistance = collisionDistance;
     float dt = FrameTime();
     if (!IsFly()) {
         UpdateTargetDummy();

@@ -39,6 +39,8 @@ private:
     float rollbackDistance = 0;
     bool autoCameraVelocityTurn = false;
     float autoRotSpeed = 0; ///< degrees per second
+    /// The driving camera's boom still to be put out at its full length, on the first frame after the switch.
+    bool boomToPutOut = false;
 };
 
 /// Behind any driven vehicle.
