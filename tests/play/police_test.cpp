@@ -30,6 +30,7 @@
 #include "game/framework/pools/PoolManager.h"
 #include "game/framework/quality/QualityManager.h"
 #include "game/framework/sectors/SectorManager.h"
+#include "game/player/PlayerManager.h"
 #include "game/player/interactions/PlayerInteractionsManager.h"
 #include "game/traffic/AutoPilotGunController.h"
 #include "game/traffic/Autopilot.h"
@@ -1307,3 +1308,59 @@ TEST_F(PolicePlaytest, APoliceCarThatCatchesUpWithAHeroWhoGotAwayLetsItsOfficerO
     EXPECT_TRUE(RunUntil([&] { return !chase || chase->DriverExit; }, std::chrono::seconds(5)))
         << "the officer stayed in his seat beside a wanted hero";
 }
+
+// An officer who got out of his car just before the hero's stars faded lets him go with them, on foot or in a
+// car: the hero who got away is not shot at under a map with no star on it. Three stars' cars came one after
+// another, the last letting its officer out at half a star; he went on shooting the hero in his seat for 15 s
+// with no star left, from 40 health to 10.
+class OfficerAtTheEndPlaytest : public PolicePlaytest, public testing::WithParamInterface<bool> {};
+
+TEST_P(OfficerAtTheEndPlaytest, LetsTheHeroGoWithHisStars) {
+    StartInWorld({960, 540}, 0.5);
+    if (GetParam()) {
+        Game::Vehicle::DrivableVehicle* parked = nullptr;
+        float nearest = 60;
+        for (auto* car : World::Current().FindAll<Game::Vehicle::DrivableVehicle>())
+            if (car->Owner().ActiveInHierarchy() && !car->DummyDriver.Get() &&
+                !car->Owner().GetInChildren<TrafficDriver>(true))
+                if (const float d = Flat(car->GetTransform().Position(), player->GetTransform().Position());
+                    d < nearest)
+                    nearest = d, parked = car;
+        ASSERT_NE(parked, nullptr) << "no parked car near the start";
+        ASSERT_NO_FATAL_FAILURE(GetInto(*parked));
+    }
+    Wanted(-2);
+    Autopilot* pilot = nullptr;
+    ASSERT_TRUE(RunUntil([&] { return (pilot = Chasing()) != nullptr; }, std::chrono::seconds(25)))
+        << "no police car came";
+    Ref<Autopilot> chase(pilot);
+    auto* players = Game::Character::PlayerManager::Instance();
+    // Wanted all the way, until the officer is out and after the hero.
+    Game::SmartHumanoidController* fighter = nullptr;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            StayWanted();
+            if (!chase) return true;
+            auto* officer = dynamic_cast<Game::HumanoidStatusNPC*>(chase->InstanceDriver());
+            fighter = officer && officer->NPC()
+                          ? dynamic_cast<Game::SmartHumanoidController*>(officer->NPC()->CurrentController())
+                          : nullptr;
+            return fighter && fighter->HasPersonalTarget(*players->PlayerAsTarget());
+        },
+        std::chrono::seconds(100)))
+        << "no officer got out after the hero";
+    ASSERT_TRUE(chase && fighter);
+    Ref<Game::SmartHumanoidController> held(fighter);
+
+    // The stars fade.
+    Game::FactionsManager::Instance().ChangePlayerRelations(Game::Faction::Police, Game::Relations::Neutral);
+    Seconds(1.5);
+    ASSERT_TRUE(held);
+    EXPECT_FALSE(held->HasPersonalTarget(*players->PlayerAsTarget())) << "the officer still holds the hero";
+    const float health = player->Health.Current;
+    Seconds(10);
+    EXPECT_FLOAT_EQ(player->Health.Current, health) << "he was shot at with no star left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Police, OfficerAtTheEndPlaytest, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& row) { return row.param ? "InACar" : "OnFoot"; });

@@ -133,7 +133,7 @@ void SmartHumanoidController::DeInit() {
     secondaryTargetInSightSensor.clear();
     // A pooled controller's next character starts without this one's grudges.
     personalTargets.clear();
-    heroProvokedAt_ = -1;
+    heroHurtAt_ = -1;
     IsFCKingManiac = templateManiac_;
     enemyTarget.Reset();
     attackEnemy = moveToDestination = false;
@@ -158,16 +158,17 @@ void SmartHumanoidController::OnNpcAnimatorMove() {
 }
 
 void SmartHumanoidController::OnStatusHit(HitEntity* attacker) {
-    if (dynamic_cast<Character::Player*>(attacker)) heroProvokedAt_ = Engine::Time::LevelTime();
+    if (dynamic_cast<Character::Player*>(attacker)) heroHurtAt_ = Engine::Time::LevelTime();
 }
 
 // An officer's grudge against the hero is the law's, not his own: it lasts while the police want the hero, and
-// for a while after the officer took him on or was last hurt by him. Once the stars have faded he lets him go.
+// for a while after the hero last hurt this officer. Once the stars have faded he lets him go, even one who got
+// out of his car a moment before they did: the hero who got away is not shot at with no star on his map.
 bool SmartHumanoidController::LetsGoOfHero(const HitEntity& target) const {
     if (!currentStatus || currentStatus->Faction != Faction::Police || target.Faction != Faction::Player) return false;
     if (!FactionsManager::Exists()) return false;
     if (FactionsManager::Instance().GetPlayerRelationsValue(Faction::Police) < 0) return false;
-    return Engine::Time::LevelTime() - heroProvokedAt_ > FactionsManager::PolliceAttentionTime;
+    return Engine::Time::LevelTime() - heroHurtAt_ > FactionsManager::PolliceAttentionTime;
 }
 
 bool SmartHumanoidController::PersonalFilter(const HitEntity* target) const {
@@ -185,10 +186,7 @@ bool SmartHumanoidController::SensedFilter(const HitEntity* target) const {
 void SmartHumanoidController::AddPersonalTarget(HitEntity* target) {
     if (!IsInited || !target || !currentStatus) return;
     if (RelationOf(currentStatus->Faction, target->Faction) == Relations::Friendly) return;
-    if (!Has(personalTargets, target)) {
-        personalTargets.emplace_back(target);
-        if (target->Faction == Faction::Player) heroProvokedAt_ = Engine::Time::LevelTime();
-    }
+    if (!Has(personalTargets, target)) personalTargets.emplace_back(target);
     AddTarget(target, false);
 }
 

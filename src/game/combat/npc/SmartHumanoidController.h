@@ -135,7 +135,7 @@ private:
     Engine::NavPath path;
     bool hasPath_ = false;
     bool templateManiac_ = false; ///< the authored flag, given back when the controller is put away
-    double heroProvokedAt_ = -1;  ///< level time the hero last hurt this character or was first taken on; -1 never
+    double heroHurtAt_ = -1;      ///< level time the hero last hurt this character; -1 never
     SlowUpdateProc slowUpdateProc;
 };
 
