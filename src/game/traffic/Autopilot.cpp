@@ -95,8 +95,10 @@ void Autopilot::OnWake() {
             NavMeshAgent->AreaCosts[Engine::NavAreas::Walkable] = Art::City::RoadAreaCost;
         }
         // Its way kept to the kerb, through the cars parked along it, which shoved it aside into the water.
-        if (const int parked = Engine::NavAreas::FromName(Art::City::ParkedArea); parked >= 0)
+        if (const int parked = Engine::NavAreas::FromName(Art::City::ParkedArea); parked >= 0) {
             NavMeshAgent->AreaCosts[size_t(parked)] = Art::City::ParkedCarCost;
+            parkedMask = Engine::NavAreas::Bit(parked);
+        }
     }
     if (!NavMeshAgent && GameManager::ShowDebugs())
         Engine::Log::Warning("{}: the autopilot has no NavMeshAgent", Owner().Name());
@@ -231,6 +233,17 @@ void Autopilot::SetDestination(Engine::Vec3 destination) {
     const float now = float(Engine::Time::LevelTime());
     if (!NavMeshAgent || now - lastTimeSetDestination < OneWayTime) return;
     lastTimeSetDestination = now;
+    // The ground round the parked cars is dear, but the search weighs it over big polygons: round the inside of
+    // a bend its way still cut across the cars at the kerb, and the car nosed up to one of them, backed off and
+    // drove into it again, twenty seconds lost each time. It plans clear of them wherever a whole way is, and
+    // over them only where none is (a hero among them, a street that they fill).
+    const Engine::NavAreaMask areas = NavMeshAgent->AreaMask | parkedMask;
+    NavMeshAgent->AreaMask = areas & ~parkedMask;
+    if (TakeWay(destination) || !parkedMask) return;
+    NavMeshAgent->AreaMask = areas;
+    TakeWay(destination);
+}
+bool Autopilot::TakeWay(Engine::Vec3 destination) {
     // Each request also searches afresh from where the car is. Asked for the same place again, the agent only
     // slides the ends of the way it has: a car that came out at full speed facing away, ran on and turned round
     // kept for good the way it had planned where it came out, thirty metres longer than the one from where it
@@ -242,9 +255,11 @@ void Autopilot::SetDestination(Engine::Vec3 destination) {
     const bool complete = NavMeshAgent->PathStatus() == Engine::NavPathStatus::Complete;
     const float kept = NavMeshAgent->HasPath() ? NavMeshAgent->RemainingDistance() : Engine::Math::Infinity;
     const Engine::NavPath fresh = NavMeshAgent->CalculatePath(destination);
-    if (fresh.Status != Engine::NavPathStatus::Complete || (complete && fresh.Length() + WayChangeGain >= kept)) return;
+    if (fresh.Status != Engine::NavPathStatus::Complete || (complete && fresh.Length() + WayChangeGain >= kept))
+        return complete;
     NavMeshAgent->ResetPath();
     NavMeshAgent->SetDestination(destination);
+    return NavMeshAgent->PathStatus() == Engine::NavPathStatus::Complete;
 }
 
 float Autopilot::CornerKmh() const {
@@ -309,6 +324,9 @@ void Autopilot::OnSensorStay(Engine::Collider& other, Sensor sensor) {
     static const Engine::Layers::Named terrain{"Terrain"};
     if (other.Owner().Layer() == terrain.Number()) return;
     if (drivableVehicle && other.GetTransform().IsChildOf(drivableVehicle->GetTransform())) return;
+    // A lamp post it had knocked down at a corner lay before its nose, and it eased off for it and pushed it along
+    // at a crawl for half a minute. What it has knocked loose it shoves aside.
+    if (auto* prop = other.Owner().GetInParent<PseudoDynamicObject>(); prop && prop->AlreadyDynamic()) return;
     if (Engine::RigidBody* body = other.AttachedBody()) {
         const Engine::Vec3 closing = body->Velocity() - rootBody->Velocity();
         const float distance = Engine::Math::Distance(body->Position(), rootBody->Position());

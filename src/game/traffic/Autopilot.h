@@ -6,6 +6,7 @@
 // while its officer sits in it.
 
 #include "engine/core/Math.h"
+#include "engine/navigation/NavAreas.h"
 #include "engine/scene/CallList.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Layers.h"
@@ -130,6 +131,8 @@ private:
     void Chase(float dt);
     void Patrol(float dt);
     void SetDestination(Engine::Vec3 destination);
+    /// Asks the agent for the place with its present areas; whether it then has a whole way there.
+    bool TakeWay(Engine::Vec3 destination);
     void Apply(float throttle, float steer, float dt);
     bool PathLeadsIntoWater() const;
     float CornerKmh() const;
@@ -146,6 +149,7 @@ private:
     Tactic tactic = Tactic::Chase;
     Engine::Ref<Engine::RigidBody> target;
     int waterMask = 0;
+    Engine::NavAreaMask parkedMask = 0; ///< the ground round the parked cars, which it plans over only at need
     Engine::Ref<Vehicle::DrivableVehicle> drivableVehicle;
     std::vector<Engine::Ref<Engine::PhysicsWheel>> wheels;
     Engine::Ref<Vehicle::SteeringWheels> steeringWheels;
