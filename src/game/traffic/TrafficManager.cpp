@@ -762,13 +762,25 @@ int TrafficManager::ChaseDestinationPoint(const RoadMap& map, int point, Engine:
     const std::vector<RoadMapLink>& exits = map[point].links;
     if (goal < 0 || exits.empty()) return BestDestinationPoint(map, point);
     const int count = map.Count();
-    std::vector<std::vector<std::pair<int, float>>> ways(static_cast<size_t>(count));
+    // Each point's ways in one flat list, its own run starting at firstWay[point], each run in the order the
+    // links are met: a list of its own for each of the map's points made the search's frame one of the chase's
+    // heaviest, most of it in the heap.
+    std::vector<int> firstWay(size_t(count) + 1, 0);
+    for (int from = 0; from < count; ++from)
+        for (const RoadMapLink& link : map[from].links) {
+            if (link.index < 0 || link.index >= count) continue;
+            ++firstWay[size_t(from) + 1];
+            ++firstWay[size_t(link.index) + 1];
+        }
+    for (size_t i = 1; i < firstWay.size(); ++i) firstWay[i] += firstWay[i - 1];
+    std::vector<std::pair<int, float>> ways(size_t(firstWay.back()));
+    std::vector<int> filled(firstWay.begin(), firstWay.end() - 1);
     for (int from = 0; from < count; ++from)
         for (const RoadMapLink& link : map[from].links) {
             if (link.index < 0 || link.index >= count) continue;
             const float length = Engine::Math::Distance(map[from].Point, map[link.index].Point);
-            ways[size_t(from)].emplace_back(link.index, length);
-            ways[size_t(link.index)].emplace_back(from, length);
+            ways[size_t(filled[size_t(from)]++)] = {link.index, length};
+            ways[size_t(filled[size_t(link.index)]++)] = {from, length};
         }
     std::vector<float> left(size_t(count), Engine::Math::Infinity);
     using Reached = std::pair<float, int>;
@@ -780,8 +792,10 @@ int TrafficManager::ChaseDestinationPoint(const RoadMap& map, int point, Engine:
         open.pop();
         if (far > left[size_t(at)]) continue;
         if (at == point) break; // and with it the way out that reached it
-        for (const auto& [next, length] : ways[size_t(at)])
+        for (int w = firstWay[size_t(at)]; w < firstWay[size_t(at) + 1]; ++w) {
+            const auto [next, length] = ways[size_t(w)];
             if (far + length < left[size_t(next)]) open.emplace(left[size_t(next)] = far + length, next);
+        }
     }
     int best = -1;
     float shortest = Engine::Math::Infinity;

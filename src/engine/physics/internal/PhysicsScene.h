@@ -246,6 +246,9 @@ private:
     void PrepareBodies(float dt);
     void FinishBodies();
     void ClampFastMotion(BodyState& body);
+    /// The earliest touch of a ball swept from one pose to another, as the world's own sweep would report it.
+    void SweepBall(const btSphereShape& ball, const btTransform& from, const btTransform& to,
+                   btCollisionWorld::ConvexResultCallback& result);
     void RecordVersions(BodyState& body);
     void RefreshPairs(btCollisionObject& object);
     /// The broadphase's pairs of bodies made or unmade kinematic since the last sync, found again once there.

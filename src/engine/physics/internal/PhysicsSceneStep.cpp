@@ -3,6 +3,7 @@
 #include "engine/physics/internal/PhysicsScene.h"
 
 #include "engine/core/Log.h"
+#include "engine/physics/internal/Overlaps.h"
 #include "engine/physics/internal/WheelSolver.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/WatchedMoves.h"
@@ -265,7 +266,7 @@ void PhysicsScene::ClampFastMotion(BodyState& body) {
         btTransform from(frame.getRotation(), body.OriginBefore + center),
             to(frame.getRotation(), body.OriginBefore + motion * first + center);
         SweptMotion sweep(from.getOrigin(), motion, first, swept.Radius * 0.5f, body, swept.LayerBit, Matrix);
-        world_->convexSweepTest(&ball, from, to, sweep);
+        SweepBall(ball, from, to, sweep);
         if (sweep.hasHit() && sweep.m_closestHitFraction < 1) {
             first *= sweep.m_closestHitFraction;
             normal = sweep.m_hitNormalWorld;
@@ -294,6 +295,25 @@ void PhysicsScene::ClampFastMotion(BodyState& body) {
         rb.setLinearVelocity(v - normal * (into * (1 + bounce)));
     }
     world_->updateSingleAabb(&rb);
+}
+
+void PhysicsScene::SweepBall(const btSphereShape& ball, const btTransform& from, const btTransform& to,
+                             btCollisionWorld::ConvexResultCallback& result) {
+    // What the world's own sweep does, but with the broadphase searched by the box round the whole sweep
+    // instead of walked along the ball's path: the same leaves in the same order, and the few more that the box
+    // takes in are turned away by their exact sweep. A short sweep's box is small, and testing a box against the
+    // broadphase's nodes costs about half of clipping a path against each of them.
+    btVector3 fromMin, fromMax, toMin, toMax;
+    ball.getAabb(from, fromMin, fromMax);
+    ball.getAabb(to, toMin, toMax);
+    fromMin.setMin(toMin);
+    fromMax.setMax(toMax);
+    ForEachInBox(*this, fromMin, fromMax, [&](btCollisionObject& object) {
+        // Touching at the very start, nothing can come sooner.
+        if (result.m_closestHitFraction == 0 || !result.needsCollision(object.getBroadphaseHandle())) return;
+        btCollisionWorld::objectQuerySingle(&ball, from, to, &object, object.getCollisionShape(),
+                                            object.getWorldTransform(), result, 0);
+    });
 }
 
 void PhysicsScene::FinishBodies() {
