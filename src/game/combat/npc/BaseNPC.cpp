@@ -99,6 +99,7 @@ void BaseNPC::Init() {
     if (SpecificNPCLinks* links = SpecificNpcLinks.Get(); links && NPCAnimator) links->FindMissingBones(*NPCAnimator);
     ChangeController(QuietControllerType);
     toCheckSectorTimer = ToCheckSectorTime;
+    seenSectorChanges = SectorManager::Exists() ? SectorManager::Instance().ActiveSetChanges() : 0;
 }
 
 void BaseNPC::DeInit() { DeInitCurrentController(); }
@@ -144,16 +145,19 @@ void BaseNPC::LetControllerGo(Engine::SceneObject& controllerCopy) {
     currentControllerType = NPCControllerType::None;
 }
 
-void BaseNPC::RetakeQuietControllerWhenFree() {
-    if (currentNpcController || !PoolManager::Exists()) return;
+bool BaseNPC::ControllerIsFree(NPCControllerType type) const {
+    if (!PoolManager::Exists()) return true;
     for (const NPCControllerLink& link : Controllers) {
-        if (link.ControllerType != QuietControllerType || !link.Controller) continue;
-        // Only a copy the pool can hand out without taking one back from someone else.
+        if (link.ControllerType != type || !link.Controller) continue;
         const PoolManager::PoolConfig* pool = PoolManager::Instance().GetConfig(*link.Controller);
-        if (!pool || pool->ItemsInUse >= pool->MaximumCount) return;
-        ChangeController(QuietControllerType);
-        return;
+        return !pool || pool->ItemsInUse < pool->MaximumCount;
     }
+    return true;
+}
+
+void BaseNPC::RetakeQuietControllerWhenFree() {
+    if (currentNpcController || !PoolManager::Exists() || !ControllerIsFree(QuietControllerType)) return;
+    ChangeController(QuietControllerType);
 }
 
 void BaseNPC::OnAlarm(HitEntity* disturber) {
@@ -169,7 +173,17 @@ void BaseNPC::TryTalk(PhraseType type) {
     if (TalkingObject* voice = NPCPhrases.Get()) voice->TalkPhraseOfType(type);
 }
 
-void BaseNPC::OnFixedStep() { slowUpdateProc.ProceedOnFixedUpdate(); }
+// When the viewer jumps, the block he left must empty before the one he arrives in fills: its people hold the
+// quiet controllers the newcomers need. So a change of the active set sends them back at once, not at their own
+// second, and the respawners of the new block place their men as the controllers come free.
+void BaseNPC::OnFixedStep() {
+    slowUpdateProc.ProceedOnFixedUpdate();
+    if (!SectorManager::Exists() || !Owner().ActiveInHierarchy()) return;
+    const int changes = SectorManager::Instance().ActiveSetChanges();
+    if (changes == seenSectorChanges) return;
+    seenSectorChanges = changes;
+    if (toCheckSectorTimer <= 0) GoBackWhenAway();
+}
 
 void BaseNPC::OnAnimatorMove() {
     if (BaseControllerNPC* controller = currentNpcController.Get()) controller->OnNpcAnimatorMove();
@@ -182,15 +196,19 @@ void BaseNPC::OnAnimatorIK(int) {
 void BaseNPC::SectorCheck() {
     if (toCheckSectorTimer > 0) {
         toCheckSectorTimer -= slowUpdateProc.DeltaTime();
-    } else {
-        // Nobody is left standing about while the hero rides the metro.
-        auto* hub = Character::PlayerInteractionsManager::Instance();
-        const bool away = hub && hub->IsPlayerInMetro();
-        const bool outside =
-            SectorManager::Exists() && !SectorManager::Instance().IsInActiveSector(GetTransform().Position());
-        if ((away || outside) && PoolManager::Exists() && PoolManager::Instance().ReturnToPool(&Owner())) return;
+    } else if (GoBackWhenAway()) {
+        return;
     }
     RetakeQuietControllerWhenFree();
+}
+
+bool BaseNPC::GoBackWhenAway() {
+    // Nobody is left standing about while the hero rides the metro.
+    auto* hub = Character::PlayerInteractionsManager::Instance();
+    const bool away = hub && hub->IsPlayerInMetro();
+    const bool outside =
+        SectorManager::Exists() && !SectorManager::Instance().IsInActiveSector(GetTransform().Position());
+    return (away || outside) && PoolManager::Exists() && PoolManager::Instance().ReturnToPool(&Owner());
 }
 
 void HumanoidNPC::Smash() {

@@ -199,6 +199,7 @@ void SectorManager::SectorStatusUpdate() {
         deactivateSectors_(deactivated);
         activeSectors_ = std::move(next);
         viewerSector_ = sector;
+        ++activeSetChanges_;
     }
     dynamicWorldCenterOld_ = DynamicWorldCenter();
 }

@@ -54,6 +54,8 @@ public:
     void ResetDynamicWorldCenter();
 
     int ViewerSector() const { return viewerSector_; }
+    /// How many times the active set has changed: whoever follows it sees a change without listening.
+    int ActiveSetChanges() const { return activeSetChanges_; }
     float UpdatePeriod() const { return sectorUpdateProc_.UpdateTime(); }
     const std::vector<int>& DebugActiveSectors() const { return debugActiveSectors_; }
     const std::vector<int>& DebugDeactiveSectors() const { return debugDeactiveSectors_; }
@@ -69,6 +71,7 @@ private:
     SlowUpdateProc sectorUpdateProc_;
     Engine::Ref<Engine::Transform> dynamicWorldCenter_;
     int viewerSector_ = -1;
+    int activeSetChanges_ = 0;
     std::vector<int> activeSectors_;
     std::vector<int> debugActiveSectors_, debugDeactiveSectors_;
     Engine::Vec3 dynamicCenterVelocity_{0};

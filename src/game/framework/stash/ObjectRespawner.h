@@ -30,6 +30,7 @@ public:
 
 protected:
     void OnEnable() override;
+    void OnFixedStep() override;
     /// Puts a copy out when there is none and the wait is over; keeps a held copy beside the respawner.
     void Respawn();
 
@@ -39,6 +40,7 @@ protected:
 private:
     void FirstEnable();
     bool WaitsForItsSector() const;
+    bool WaitsForAController() const;
     void SetUpCharacter(Engine::SceneObject& copy);
     void BeforeReturn(Engine::SceneObject& copy);
 
@@ -46,6 +48,7 @@ private:
     Engine::Ref<PickUp> pickup_;
     bool isTaken_ = false;
     bool awaked_ = false;
+    bool waitsForController_ = false; ///< a man to place as soon as his controller is free
 };
 
 /// A respawner whose template other code swaps while the game runs (the garage's vehicle).
