@@ -145,19 +145,23 @@ void BaseNPC::LetControllerGo(Engine::SceneObject& controllerCopy) {
     currentControllerType = NPCControllerType::None;
 }
 
+const PoolManager::PoolConfig* BaseNPC::ControllerPool(NPCControllerType type) const {
+    if (!PoolManager::Exists()) return nullptr;
+    for (const NPCControllerLink& link : Controllers)
+        if (link.ControllerType == type && link.Controller) return PoolManager::Instance().GetConfig(*link.Controller);
+    return nullptr;
+}
+
 bool BaseNPC::ControllerIsFree(NPCControllerType type) const {
-    if (!PoolManager::Exists()) return true;
-    for (const NPCControllerLink& link : Controllers) {
-        if (link.ControllerType != type || !link.Controller) continue;
-        const PoolManager::PoolConfig* pool = PoolManager::Instance().GetConfig(*link.Controller);
-        return !pool || pool->ItemsInUse < pool->MaximumCount;
-    }
-    return true;
+    const PoolManager::PoolConfig* pool = ControllerPool(type);
+    return !pool || pool->ItemsInUse < pool->MaximumCount;
 }
 
 void BaseNPC::RetakeQuietControllerWhenFree() {
-    if (currentNpcController || !PoolManager::Exists() || !ControllerIsFree(QuietControllerType)) return;
-    ChangeController(QuietControllerType);
+    if (currentNpcController) return;
+    // Only a copy the pool can hand out without taking one back from someone else.
+    const PoolManager::PoolConfig* pool = ControllerPool(QuietControllerType);
+    if (pool && pool->ItemsInUse < pool->MaximumCount) ChangeController(QuietControllerType);
 }
 
 void BaseNPC::OnAlarm(HitEntity* disturber) {

@@ -6,6 +6,7 @@
 #include "engine/scene/Component.h"
 #include "game/framework/SlowUpdateProc.h"
 #include "game/framework/pools/IInitable.h"
+#include "game/framework/pools/PoolManager.h"
 
 #include <string>
 #include <vector>
@@ -77,6 +78,8 @@ protected:
     void LetControllerGo(Engine::SceneObject& controllerCopy);
     /// A character left without a controller takes his quiet one again once its pool has one free.
     void RetakeQuietControllerWhenFree();
+    /// The pool of his controller of this kind: none without a link for it or before its first copy is made.
+    const PoolManager::PoolConfig* ControllerPool(NPCControllerType type) const;
 
     NPCControllerType currentControllerType = NPCControllerType::None;
     Engine::Ref<BaseControllerNPC> currentNpcController;
