@@ -245,25 +245,6 @@ float Autopilot::CornerKmh() const {
     return NavMeshAgent->CornerSpeed(rootBody->GetTransform().Forward()) / KmhToMs;
 }
 
-Engine::Vec3 Autopilot::HeadingPastCornersBehind(Engine::Vec3 from, Engine::Vec3 heading) const {
-    // Its way is planned from its nose. Run a little past a corner of it, or cutting one, the car found that
-    // corner behind its nose and turned round on full lock at a crawl to make for it, circling in the street
-    // it should have turned into and losing seconds at every turn. As a driver does, it makes for the first
-    // corner ahead instead; only a corner more than its own length behind turns it round.
-    const Engine::Vec3 facing = Unit(Flat(rootBody->GetTransform().Forward()));
-    if (!NavMeshAgent || speed <= 0 || Engine::Math::Dot(Flat(heading), facing) >= 0) return heading;
-    const Vehicle::VehicleSpecific* specific = drivableVehicle->VehicleSpecificPrefab.Get();
-    const float length = specific ? specific->MaxLength : 4.5f;
-    const Engine::NavPath path = NavMeshAgent->Path();
-    for (size_t i = 1; i < path.Corners.size(); ++i) {
-        const Engine::Vec3 to = Flat(path.Corners[i] - from);
-        const float along = Engine::Math::Dot(to, facing);
-        if (along > 0) return to;
-        if (along < -length) break;
-    }
-    return heading;
-}
-
 void Autopilot::StopAgent() {
     if (NavMeshAgent && NavMeshAgent->Owner().ActiveInHierarchy()) {
         NavMeshAgent->SetStopped(true);
@@ -461,7 +442,6 @@ void Autopilot::Chase(float dt) {
             SetDestination(destination);
             heading = NavMeshAgent->DesiredVelocity();
             if (Engine::Math::LengthSquared(Flat(heading)) < 0.01f) heading = destination - from;
-            heading = HeadingPastCornersBehind(from, heading);
             desired = std::min(desired, CornerKmh());
         } else {
             heading = destination - from;

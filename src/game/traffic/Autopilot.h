@@ -129,7 +129,6 @@ private:
     void Apply(float throttle, float steer, float dt);
     bool PathLeadsIntoWater() const;
     float CornerKmh() const;
-    Engine::Vec3 HeadingPastCornersBehind(Engine::Vec3 from, Engine::Vec3 heading) const;
     void StopAgent();
     void ZeroMotors();
     void WatchRecovery();
