@@ -180,9 +180,9 @@ Vec3 BusiestBlockAway(const Game::SectorManager& sectors, Vec3 from) {
 } // namespace
 
 // The launch (the loading camera to the world's), waking at the hospital and leaving the metro each move the
-// viewer across the city in one step. The people of the block he
-// left hold the quiet controllers that the people of the block he arrives in need, so they must go back first: no pool
-// may run out, and every man of the new block must be standing at his mark as it wakes, not a second later.
+// viewer across the city in one step. The people of the block he left hold the quiet controllers that the people
+// of the block he arrives in need, so they must go back first: no pool may run out, and every man of the new
+// block must be standing at his mark as it wakes, not a second later.
 TEST_F(PeopleInTheCity, AJumpAcrossTheCityEmptiesTheOldBlockBeforeTheNewOneFills) {
     CountPoolsRunningOut();
     StartInWorld();
@@ -193,10 +193,9 @@ TEST_F(PeopleInTheCity, AJumpAcrossTheCityEmptiesTheOldBlockBeforeTheNewOneFills
     const size_t oldBlock = MensRespawnersAwake().size();
     ASSERT_GT(oldBlock, 20u) << "the start's block has its men out";
 
-    const int changes = sectors.ActiveSetChanges();
     player->GetTransform().SetPosition(to + Vec3(0, 0.1f, 0));
     player->Get<RigidBody>()->SetVelocity(Vec3(0));
-    ASSERT_TRUE(RunUntil([&] { return sectors.ActiveSetChanges() != changes; }, std::chrono::seconds(4)))
+    ASSERT_TRUE(RunUntil([&] { return sectors.ViewerSector() == sectors.GetSector(to); }, std::chrono::seconds(4)))
         << "the sectors never followed the jump";
     Seconds(0.1);
     std::vector<std::string> waiting;

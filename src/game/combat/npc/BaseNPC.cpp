@@ -15,6 +15,8 @@
 #include "game/player/interactions/PlayerInteractionsManager.h"
 #include "game/player/sensors/WaterSensor.h"
 
+#include <algorithm>
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -99,7 +101,6 @@ void BaseNPC::Init() {
     if (SpecificNPCLinks* links = SpecificNpcLinks.Get(); links && NPCAnimator) links->FindMissingBones(*NPCAnimator);
     ChangeController(QuietControllerType);
     toCheckSectorTimer = ToCheckSectorTime;
-    seenSectorChanges = SectorManager::Exists() ? SectorManager::Instance().ActiveSetChanges() : 0;
 }
 
 void BaseNPC::DeInit() { DeInitCurrentController(); }
@@ -145,23 +146,16 @@ void BaseNPC::LetControllerGo(Engine::SceneObject& controllerCopy) {
     currentControllerType = NPCControllerType::None;
 }
 
-const PoolManager::PoolConfig* BaseNPC::ControllerPool(NPCControllerType type) const {
-    if (!PoolManager::Exists()) return nullptr;
-    for (const NPCControllerLink& link : Controllers)
-        if (link.ControllerType == type && link.Controller) return PoolManager::Instance().GetConfig(*link.Controller);
-    return nullptr;
-}
-
-bool BaseNPC::ControllerIsFree(NPCControllerType type) const {
-    const PoolManager::PoolConfig* pool = ControllerPool(type);
-    return !pool || pool->ItemsInUse < pool->MaximumCount;
-}
-
 void BaseNPC::RetakeQuietControllerWhenFree() {
-    if (currentNpcController) return;
-    // Only a copy the pool can hand out without taking one back from someone else.
-    const PoolManager::PoolConfig* pool = ControllerPool(QuietControllerType);
-    if (pool && pool->ItemsInUse < pool->MaximumCount) ChangeController(QuietControllerType);
+    if (currentNpcController || !PoolManager::Exists()) return;
+    for (const NPCControllerLink& link : Controllers) {
+        if (link.ControllerType != QuietControllerType || !link.Controller) continue;
+        // Only a copy the pool can hand out without taking one back from someone else.
+        const PoolManager::PoolConfig* pool = PoolManager::Instance().GetConfig(*link.Controller);
+        if (!pool || pool->ItemsInUse >= pool->MaximumCount) return;
+        ChangeController(QuietControllerType);
+        return;
+    }
 }
 
 void BaseNPC::OnAlarm(HitEntity* disturber) {
@@ -177,17 +171,7 @@ void BaseNPC::TryTalk(PhraseType type) {
     if (TalkingObject* voice = NPCPhrases.Get()) voice->TalkPhraseOfType(type);
 }
 
-// When the viewer jumps, the block he left must empty before the one he arrives in fills: its people hold the
-// quiet controllers the newcomers need. So a change of the active set sends them back at once, not at their own
-// second, and the respawners of the new block place their men as the controllers come free.
-void BaseNPC::OnFixedStep() {
-    slowUpdateProc.ProceedOnFixedUpdate();
-    if (!SectorManager::Exists() || !Owner().ActiveInHierarchy()) return;
-    const int changes = SectorManager::Instance().ActiveSetChanges();
-    if (changes == seenSectorChanges) return;
-    seenSectorChanges = changes;
-    if (toCheckSectorTimer <= 0) GoBackWhenAway();
-}
+void BaseNPC::OnFixedStep() { slowUpdateProc.ProceedOnFixedUpdate(); }
 
 void BaseNPC::OnAnimatorMove() {
     if (BaseControllerNPC* controller = currentNpcController.Get()) controller->OnNpcAnimatorMove();
@@ -200,19 +184,32 @@ void BaseNPC::OnAnimatorIK(int) {
 void BaseNPC::SectorCheck() {
     if (toCheckSectorTimer > 0) {
         toCheckSectorTimer -= slowUpdateProc.DeltaTime();
-    } else if (GoBackWhenAway()) {
-        return;
+    } else {
+        // Nobody is left standing about while the hero rides the metro.
+        auto* hub = Character::PlayerInteractionsManager::Instance();
+        const bool away = hub && hub->IsPlayerInMetro();
+        const bool outside =
+            SectorManager::Exists() && !SectorManager::Instance().IsInActiveSector(GetTransform().Position());
+        if ((away || outside) && PoolManager::Exists() && PoolManager::Instance().ReturnToPool(&Owner())) return;
     }
     RetakeQuietControllerWhenFree();
 }
 
-bool BaseNPC::GoBackWhenAway() {
-    // Nobody is left standing about while the hero rides the metro.
-    auto* hub = Character::PlayerInteractionsManager::Instance();
-    const bool away = hub && hub->IsPlayerInMetro();
-    const bool outside =
-        SectorManager::Exists() && !SectorManager::Instance().IsInActiveSector(GetTransform().Position());
-    return (away || outside) && PoolManager::Exists() && PoolManager::Instance().ReturnToPool(&Owner());
+// When the viewer jumps, the block he arrives in places its men before the people of the block he left have
+// reached their own sector checks; those hold the quiet controllers the newcomers need, and the pool would take
+// them back from whoever has held one longest. They go as the old sectors are left, before the new ones fill.
+void BaseNPC::SendBackFromSectors(const std::vector<int>& sectors) {
+    if (sectors.empty() || !PoolManager::Exists() || !SectorManager::Exists()) return;
+    PoolManager& pools = PoolManager::Instance();
+    const SectorManager& grid = SectorManager::Instance();
+    static std::vector<BaseNPC*> people;
+    people.resize(size_t(std::max(pools.ItemInUseCount, 0)));
+    people.resize(size_t(pools.GetItemInUse<BaseNPC>(std::span<BaseNPC*>(people))));
+    for (BaseNPC* npc : people) {
+        if (npc->toCheckSectorTimer > 0 || !npc->Owner().ActiveInHierarchy()) continue;
+        const int sector = grid.GetSector(npc->GetTransform().Position());
+        if (std::find(sectors.begin(), sectors.end(), sector) != sectors.end()) pools.ReturnToPool(&npc->Owner());
+    }
 }
 
 void HumanoidNPC::Smash() {

@@ -6,7 +6,6 @@
 #include "engine/scene/Component.h"
 #include "game/framework/SlowUpdateProc.h"
 #include "game/framework/pools/IInitable.h"
-#include "game/framework/pools/PoolManager.h"
 
 #include <string>
 #include <vector>
@@ -62,9 +61,9 @@ public:
 
     BaseControllerNPC* CurrentController() const { return currentNpcController.Get(); }
     NPCControllerType CurrentControllerType() const { return currentControllerType; }
-    /// Whether a controller of this kind can be taken now without an exhausted pool taking one back from
-    /// someone else (true too when the kind has no pool yet: its first copies are made on taking).
-    bool ControllerIsFree(NPCControllerType type) const;
+
+    /// Sends back to the pools, at once, everyone past his first-second grace who stands in one of these sectors.
+    static void SendBackFromSectors(const std::vector<int>& sectors);
 
 protected:
     void OnWake() override;
@@ -72,20 +71,15 @@ protected:
     void OnAnimatorMove() override;
     void OnAnimatorIK(int layer) override;
     void SectorCheck();
-    /// Back to the pool when he stands out of reach or the hero rides the metro; true when he went.
-    bool GoBackWhenAway();
     /// Before-return callback of the controller in use: an exhausted pool may take it back for someone else.
     void LetControllerGo(Engine::SceneObject& controllerCopy);
     /// A character left without a controller takes his quiet one again once its pool has one free.
     void RetakeQuietControllerWhenFree();
-    /// The pool of his controller of this kind: none without a link for it or before its first copy is made.
-    const PoolManager::PoolConfig* ControllerPool(NPCControllerType type) const;
 
     NPCControllerType currentControllerType = NPCControllerType::None;
     Engine::Ref<BaseControllerNPC> currentNpcController;
     SlowUpdateProc slowUpdateProc;
     float toCheckSectorTimer = 0;
-    int seenSectorChanges = 0; ///< the sector manager's count of changes of the active set when last looked at
 };
 
 /// A person: the root of every humanoid character, which also lands the ground smash of a robot's clip.

@@ -40,6 +40,9 @@ public:
     void GetAllActiveSectorsNonAlloc(std::vector<int>& into) const;
     void AddOnActivateListener(const Engine::Object& owner, std::function<void(const std::vector<int>&)> listener);
     void AddOnDeactivateListener(const Engine::Object& owner, std::function<void(const std::vector<int>&)> listener);
+    /// Told of the sectors about to go out of reach before the newly active ones are switched on, so that what
+    /// stands in the old ones can make room for what the new ones place.
+    void AddOnLeaveListener(const Engine::Object& owner, std::function<void(const std::vector<int>&)> listener);
     int SectorByCoords(int x, int z) const;
     void GetSectorCoords(int index, int& x, int& z) const;
     float DistanceInSectors(int a, int b) const;
@@ -54,8 +57,6 @@ public:
     void ResetDynamicWorldCenter();
 
     int ViewerSector() const { return viewerSector_; }
-    /// How many times the active set has changed: whoever follows it sees a change without listening.
-    int ActiveSetChanges() const { return activeSetChanges_; }
     float UpdatePeriod() const { return sectorUpdateProc_.UpdateTime(); }
     const std::vector<int>& DebugActiveSectors() const { return debugActiveSectors_; }
     const std::vector<int>& DebugDeactiveSectors() const { return debugDeactiveSectors_; }
@@ -68,10 +69,10 @@ private:
 
     SectorStatusChange activateSectors_;
     SectorStatusChange deactivateSectors_;
+    SectorStatusChange leaveSectors_;
     SlowUpdateProc sectorUpdateProc_;
     Engine::Ref<Engine::Transform> dynamicWorldCenter_;
     int viewerSector_ = -1;
-    int activeSetChanges_ = 0;
     std::vector<int> activeSectors_;
     std::vector<int> debugActiveSectors_, debugDeactiveSectors_;
     Engine::Vec3 dynamicCenterVelocity_{0};

@@ -42,21 +42,6 @@ bool ObjectRespawner::WaitsForItsSector() const {
     return !SectorManager::Instance().IsInActiveSector(GetTransform().Position());
 }
 
-// A man placed while every quiet controller is held would take one back from someone else. After a jump of the
-// viewer those are the people of the block he left, on their way back to the pools; the man waits the step or
-// two it takes them to go.
-bool ObjectRespawner::WaitsForAController() const {
-    if (ObjectType != RespawnedObjectType::Entity || !ObjectPrefab) return false;
-    const BaseNPC* npc = ObjectPrefab->Get<BaseNPC>();
-    if (!npc) return false;
-    const auto type = SpawnGuardNpc ? BaseNPC::NPCControllerType::Smart : BaseNPC::NPCControllerType::Simple;
-    return !npc->ControllerIsFree(npc->QuietControllerType) || !npc->ControllerIsFree(type);
-}
-
-void ObjectRespawner::OnFixedStep() {
-    if (waitsForController_) Respawn();
-}
-
 void ObjectRespawner::FirstEnable() {
     awaked_ = true;
     if (!ObjectPrefab) return;
@@ -70,8 +55,6 @@ void ObjectRespawner::Respawn() {
     if (!ObjectPrefab) return;
     if (!controlledObject_ && Engine::Time::Now() >= lostControllTime_) {
         if (ObjectType == RespawnedObjectType::CollectionItem && isTaken_) return;
-        waitsForController_ = WaitsForAController();
-        if (waitsForController_) return;
         if (!PoolManager::Exists()) {
             Engine::Log::Error("{}: there are no pools to take a copy from", DebugName());
             return;

@@ -30,7 +30,6 @@ public:
 
 protected:
     void OnEnable() override;
-    void OnFixedStep() override;
     /// Puts a copy out when there is none and the wait is over; keeps a held copy beside the respawner.
     void Respawn();
 
@@ -40,7 +39,6 @@ protected:
 private:
     void FirstEnable();
     bool WaitsForItsSector() const;
-    bool WaitsForAController() const;
     void SetUpCharacter(Engine::SceneObject& copy);
     void BeforeReturn(Engine::SceneObject& copy);
 
@@ -48,7 +46,6 @@ private:
     Engine::Ref<PickUp> pickup_;
     bool isTaken_ = false;
     bool awaked_ = false;
-    bool waitsForController_ = false; ///< a man to place as soon as his controller is free
 };
 
 /// A respawner whose template other code swaps while the game runs (the garage's vehicle).
