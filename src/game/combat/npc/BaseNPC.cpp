@@ -206,7 +206,7 @@ void BaseNPC::SendBackFromSectors(const std::vector<int>& sectors) {
     people.resize(size_t(std::max(pools.ItemInUseCount, 0)));
     people.resize(size_t(pools.GetItemInUse<BaseNPC>(std::span<BaseNPC*>(people))));
     for (BaseNPC* npc : people) {
-        if (npc->toCheckSectorTimer > 0 || !npc->Owner().ActiveInHierarchy()) continue;
+        if (npc->toCheckSectorTimer > 0 || !npc->IsActiveAndEnabled()) continue;
         const int sector = grid.GetSector(npc->GetTransform().Position());
         if (std::find(sectors.begin(), sectors.end(), sector) != sectors.end()) pools.ReturnToPool(&npc->Owner());
     }
