@@ -139,28 +139,27 @@ protected:
         return float(met) / float(rays);
     }
 
-    /// The share of the picture, and of its middle (a third across and up), that his wings hide: the skinned
-    /// triangles as this frame poses them, met by a grid of rays through the view.
-    std::pair<float, float> ShareOfPictureHiddenByTheWings() const {
+    /// The share of a patch of the picture (viewport corners `from` and `to`, sampled by a grid of `across` by
+    /// `up` rays) that the skinned meshes under `root` hide, their triangles as this frame poses them.
+    float ShareHiddenBySkin(const Transform& root, Vec2 from, Vec2 to, int across, int up) const {
         std::vector<Vec3> corners;
-        if (Transform* wings = hero->GetTransform().Find("Wings"); wings && wings->Owner().ActiveInHierarchy())
-            for (SkinnedMeshRenderer* skin : wings->Owner().GetAllInChildren<SkinnedMeshRenderer>()) {
-                if (!skin->SharedMesh) continue;
-                const MeshData& mesh = skin->SharedMesh->Data();
-                const std::vector<Mat4> bones = skin->SkinMatrices();
-                auto posed = [&](uint32_t i) {
-                    Vec4 p(mesh.Positions[i], 1), at(0);
-                    for (int k = 0; k < 4; ++k)
-                        if (size_t b = mesh.Bones[i][k]; b < bones.size()) at += mesh.Weights[i][k] * (bones[b] * p);
-                    return Vec3(at);
-                };
-                for (uint32_t index : mesh.Indices) corners.push_back(posed(index));
-            }
+        for (SkinnedMeshRenderer* skin : root.Owner().GetAllInChildren<SkinnedMeshRenderer>()) {
+            if (!skin->SharedMesh || !skin->Owner().ActiveInHierarchy()) continue;
+            const MeshData& mesh = skin->SharedMesh->Data();
+            const std::vector<Mat4> bones = skin->SkinMatrices();
+            auto posed = [&](uint32_t i) {
+                Vec4 p(mesh.Positions[i], 1), at(0);
+                for (int k = 0; k < 4; ++k)
+                    if (size_t b = mesh.Bones[i][k]; b < bones.size()) at += mesh.Weights[i][k] * (bones[b] * p);
+                return Vec3(at);
+            };
+            for (uint32_t index : mesh.Indices) corners.push_back(posed(index));
+        }
         const Camera& camera = *manager->ViewCamera;
-        int met = 0, middle = 0, rays = 0, middleRays = 0;
-        for (int y = 0; y < 36; ++y)
-            for (int x = 0; x < 64; ++x, ++rays) {
-                Ray ray = camera.ViewportPointToRay({(x + 0.5f) / 64, (y + 0.5f) / 36});
+        int met = 0;
+        for (int y = 0; y < up; ++y)
+            for (int x = 0; x < across; ++x) {
+                Ray ray = camera.ViewportPointToRay(from + (to - from) * Vec2((x + 0.5f) / across, (y + 0.5f) / up));
                 bool hit = false;
                 for (size_t t = 0; t + 2 < corners.size() && !hit; t += 3) { // a ray through a triangle
                     Vec3 e1 = corners[t + 1] - corners[t], e2 = corners[t + 2] - corners[t];
@@ -173,12 +172,16 @@ protected:
                     float v = Math::Dot(ray.Direction, q) / det;
                     hit = u >= 0 && v >= 0 && u + v <= 1 && Math::Dot(e2, q) / det > camera.NearClip;
                 }
-                const bool inMiddle = x >= 21 && x < 43 && y >= 12 && y < 24;
                 met += hit;
-                middleRays += inMiddle;
-                middle += hit && inMiddle;
             }
-        return {float(met) / float(rays), float(middle) / float(middleRays)};
+        return float(met) / float(across * up);
+    }
+    /// The share of the picture, and of its middle (a third across and up), that his wings hide.
+    std::pair<float, float> ShareOfPictureHiddenByTheWings() const {
+        Transform* wings = hero->GetTransform().Find("Wings");
+        if (!wings || !wings->Owner().ActiveInHierarchy()) return {0, 0};
+        return {ShareHiddenBySkin(*wings, {0, 0}, {1, 1}, 64, 36),
+                ShareHiddenBySkin(*wings, {21 / 64.0f, 1 / 3.0f}, {43 / 64.0f, 2 / 3.0f}, 22, 12)};
     }
 
     SceneObject* hero = nullptr;
@@ -670,6 +673,69 @@ TEST_F(CameraPlaytest, WithNoRoomBetweenTheHeroAndAWallTheCameraComesInOverHisSh
     }
 }
 
+// Climbing a wall, the crosshair lies on the wall beside him, over his shoulder as on foot, not on his back: a
+// rope thrown from the wall goes where the player can see it aim.
+TEST_F(CameraPlaytest, ClimbingAWallTheCrosshairLiesOnTheWallBesideHimNotOnHisBack) {
+    Enter();
+    // The Downtown Spire's base, 6 m high, from the open ground west of it.
+    RaycastHit ground;
+    ASSERT_TRUE(Physics::Raycast({78.1f, 100, 23.9f}, Math::Down, ground, 200, Layers::Mask({"Terrain"}),
+                                 TriggerInteraction::Ignore));
+    PutHero(ground.Point + Vec3(0, 0.05f, 0), Math::Right);
+    Seconds(1);
+    RaycastHit face;
+    ASSERT_TRUE(Physics::Raycast(ground.Point + Vec3(0, 1, 0), Math::Right, face, 10,
+                                 Layers::Mask({"SimpleStaticObject"}), TriggerInteraction::Ignore));
+    auto* controller = hero->Get<Game::Character::Player>()->AnimController();
+    auto* crosshair = Game::Character::CharacterController::TargetManager::Instance();
+    ASSERT_NE(crosshair, nullptr);
+    PressKey("W");
+    ASSERT_TRUE(
+        RunUntil([&] { return hero->GetTransform().Position().x > face.Point.x - 2; }, std::chrono::seconds(3)));
+    TapKey("Space");
+    ASSERT_TRUE(RunUntil([&] { return controller->IsWallClimbing(); }, std::chrono::seconds(2))) << "climbing";
+    Seconds(0.5); // the view eases into the climb's framing
+    // The share of a patch round the crosshair that his body hides, and how far to his side its ray passes.
+    float worst = 0, aside = Math::Infinity;
+    for (int frame = 0; frame < 30 && controller->IsWallClimbing(); frame += 3, Frames(3)) {
+        const Ray ray = manager->ViewCamera->ScreenPointToRay(crosshair->CurrCrosshairPosition());
+        const Vec3 at = manager->ViewCamera->WorldToViewportPoint(ray.GetPoint(10));
+        worst = std::max(worst, ShareHiddenBySkin(hero->GetTransform(), Vec2(at) - Vec2(0.02f, 0.035f),
+                                                  Vec2(at) + Vec2(0.02f, 0.035f), 8, 8));
+        const Vec3 toHim = hero->GetTransform().Position() - ray.Origin;
+        const Vec3 beside = toHim - ray.Direction * Math::Dot(toHim, ray.Direction);
+        aside = std::min(aside, std::abs(beside.z));
+    }
+    ReleaseKey("W");
+    Screenshot("camera-climb");
+    std::printf("climbing: his body hides %.2f round the crosshair; its ray passes %.2f m beside him\n", worst, aside);
+    EXPECT_LT(worst, 0.05f) << "the crosshair is on his back";
+    EXPECT_GT(aside, 0.4f) << "the crosshair's ray passes over his middle";
+}
+
+// Standing still facing a wall a step or two off, with the view turned round so that the wall is behind the
+// camera, the camera holds still where it is free: it does not ease out into the wall and jump back, over and over.
+TEST_F(CameraPlaytest, WithAWallBehindTheCameraItHoldsStill) {
+    Enter();
+    for (float gap : {1.0f, 1.7f}) {
+        SCOPED_TRACE(gap);
+        const Facade facade = InFrontOfTheNearestFacade(gap);
+        PutHero(facade.At + Vec3(0, 0.1f, 0), -facade.Out);
+        Seconds(1.5);
+        Look({0.0065f, 0}, 60); // half a circle
+        Seconds(1);
+        float most = 0;
+        Vec3 was = View().Position();
+        for (int i = 0; i < 30; ++i, was = View().Position()) {
+            Frames(1);
+            most = std::max(most, Math::Distance(View().Position(), was));
+        }
+        std::printf("a wall %.1f m ahead of him, behind the camera: the camera moves %.3f m in a frame at most\n", gap,
+                    most);
+        EXPECT_LT(most, 0.01f) << "the camera shakes";
+    }
+}
+
 // What passes within a hand of the line from the look point to the camera without crossing it (a lamp post, the
 // edge of a parked car's roof just under the look point) leaves the camera where it was: only the camera's
 // own place has to be clear.
@@ -1113,8 +1179,11 @@ TEST_F(CameraInTheCityPlaytest, AMouseTurnHoldsWhileTheHeroWalksOn) {
     }
 }
 
-// Aiming a pistol over either shoulder, he stands square to what the crosshair is on, and the barrel lies on the
-// line to it: seen from the camera it points at the crosshair, not off past it with his chest turned away.
+// Aiming over either shoulder, he stands square to what the crosshair is on with a pistol, and the barrel lies on
+// the line to it: seen from the camera it points at the crosshair, not off past it with his chest turned away. A
+// long gun blades him with the support shoulder forward, so that the left hand reaches its grip, but never so far
+// that he reads as aiming elsewhere; the kick of a shot does not swing him off either. The crosshair's ray passes
+// clear of his body and arms.
 TEST_F(CameraInTheCityPlaytest, AimingOverEitherShoulderHeSquaresUpToTheCrosshairWithTheBarrelOnItsRay) {
     StartInWorld({1280, 720}, 3.5);
     EmptyStreets();
@@ -1122,17 +1191,33 @@ TEST_F(CameraInTheCityPlaytest, AimingOverEitherShoulderHeSquaresUpToTheCrosshai
     ASSERT_NE(arm, nullptr);
     auto* crosshair = Game::Character::CharacterController::TargetManager::Instance();
     ASSERT_NE(crosshair, nullptr);
-    auto shoulder = [&](const char* side) {
-        return player->Owner()
-            .Find(std::string("metarig/hips/spine/chest/shoulder.") + side + "/upper_arm." + side)
-            ->GetTransform()
-            .Position();
+    auto bone = [&](const std::string& path) {
+        return player->Owner().Find("metarig/hips/spine/" + path)->GetTransform().Position();
     };
     auto level = [](Vec3 v) { return Math::Normalize(Vec3(v.x, 0, v.z)); };
+    auto squareBy = [&] {
+        const Vec3 left = bone("chest/shoulder.L/upper_arm.L"), right = bone("chest/shoulder.R/upper_arm.R");
+        const Vec3 across = Math::Cross(Math::Up, arm->GetTarget()->Position() - (left + right) * 0.5f);
+        return Math::Angle(level(right - left), level(across));
+    };
+    // How near the ray comes to a limb drawn from `from` to `to` (sampled along the limb).
+    auto clearance = [](const Ray& ray, Vec3 from, Vec3 to) {
+        float nearest = Math::Infinity;
+        for (int i = 0; i <= 20; ++i) {
+            const Vec3 d = from + (to - from) * (i / 20.0f) - ray.Origin;
+            nearest = std::min(nearest, Math::Length(d - ray.Direction * std::max(0.0f, Math::Dot(d, ray.Direction))));
+        }
+        return nearest;
+    };
+    struct Gun {
+        const char* Name;
+        float Blade; ///< degrees his shoulders may stand off square
+    };
     for (bool overLeft : {false, true}) // the right first: once over the left, the camera stays a while
-        for (const char* gun : {"ServicePistol", "HeavyRevolver"}) {
-            SCOPED_TRACE(std::string(gun) + (overLeft ? " over his left shoulder" : " over his right shoulder"));
-            HoldWeapon(gun);
+        for (Gun gun : {Gun{"ServicePistol", 8}, Gun{"HeavyRevolver", 8}, Gun{"CombatRifle", 30}, Gun{"Shotgun", 30},
+                        Gun{"Minigun", 30}, Gun{"RPG", 30}}) {
+            SCOPED_TRACE(std::string(gun.Name) + (overLeft ? " over his left shoulder" : " over his right shoulder"));
+            HoldWeapon(gun.Name);
             Seconds(1);
             SceneObject* wall = nullptr;
             if (overLeft) { // a wall close at his right sends the camera over his left shoulder
@@ -1149,17 +1234,38 @@ TEST_F(CameraInTheCityPlaytest, AimingOverEitherShoulderHeSquaresUpToTheCrosshai
             EXPECT_LT(overLeft ? side : -side, -0.3f) << "the camera is over the shoulder asked for";
             const Ray ray = View().ScreenPointToRay(crosshair->CurrCrosshairPosition());
             const Vec3 aimed = arm->GetTarget()->Position();
-            const Vec3 chest = (shoulder("L") + shoulder("R")) * 0.5f;
-            const float squareBy =
-                Math::Angle(level(shoulder("R") - shoulder("L")), level(Math::Cross(Math::Up, aimed - chest)));
-            EXPECT_LT(squareBy, 8.0f) << "his shoulders are turned away from the crosshair";
+            EXPECT_LT(squareBy(), gun.Blade) << "his shoulders are turned away from the crosshair";
+            const Vec3 left = bone("chest/shoulder.L/upper_arm.L"), right = bone("chest/shoulder.R/upper_arm.R");
+            EXPECT_GT(Math::Dot(left - right, level(aimed - (left + right) * 0.5f)), -0.05f)
+                << "bladed with his gun shoulder forward, the support hand cannot reach a long gun's grip";
             const Vec3 muzzle = arm->Muzzle->Position();
             const Vec3 barrel = Math::Normalize(muzzle - arm->Pole->Position());
             EXPECT_LT(Math::Angle(barrel, aimed - muzzle), 2.0f) << "the barrel points at what the crosshair is on";
             const Vec3 across = Math::Normalize(Math::Cross(barrel, ray.Direction));
             EXPECT_LT(std::abs(Math::Dot(muzzle - ray.Origin, across)), 0.15f) << "the barrel's line meets the ray";
-            Screenshot(std::string("camera-aim-") + gun + (overLeft ? "-left" : "-right"));
+            // Radii a little over the ragdoll's: chest box half width, head, upper arm and forearm.
+            EXPECT_GT(clearance(ray, bone(""), bone("chest/neck")), 0.25f) << "the crosshair lies on his chest";
+            EXPECT_GT(clearance(ray, bone("chest/neck/head"), bone("chest/neck/head") + Vec3(0, 0.2f, 0)), 0.15f)
+                << "the crosshair lies on his head";
+            for (const std::string lr : {"L", "R"}) {
+                const std::string upper = "chest/shoulder." + lr + "/upper_arm." + lr;
+                const std::string fore = upper + "/forearm." + lr, hand = fore + "/hand." + lr;
+                EXPECT_GT(std::min(clearance(ray, bone(upper), bone(fore)), clearance(ray, bone(fore), bone(hand))),
+                          0.08f)
+                    << "the crosshair lies on his arm " << lr;
+            }
+            Screenshot(std::string("camera-aim-") + gun.Name + (overLeft ? "-left" : "-right"));
+            int fire = World::Current().AddPhaseHook(Phase::BeginFrame, 1001,
+                                                     [] { InputRegistry::Current().SetButton("Fire", true); });
+            float kicked = 0;
+            for (int frame = 0; frame < 30; ++frame) {
+                Frames(1);
+                kicked = std::max(kicked, squareBy());
+            }
+            EXPECT_LT(kicked, gun.Blade) << "a shot's kick swings his shoulders away from the crosshair";
+            World::Current().RemovePhaseHook(fire);
             World::Current().RemovePhaseHook(hold);
+            InputRegistry::Current().SetButton("Fire", false);
             InputRegistry::Current().SetButton("Aim", false);
             if (wall) Engine::Destroy(*wall);
             Seconds(1);

@@ -125,6 +125,13 @@ protected:
             std::chrono::seconds(15));
         return fired ? gun : nullptr;
     }
+    /// The nearest officer, provoked until he fires at the hero, who cannot die of it; no gun when nobody fires.
+    std::pair<HumanoidStatusNPC*, Game::RangedWeapon*> OfficerFiringAtAnImmortalHero() {
+        std::vector<HumanoidStatusNPC*> police = People(Faction::Police);
+        if (police.empty()) return {};
+        player->Immortal = true;
+        return {police.front(), OpenFire(*police.front())};
+    }
     float Police() const { return Game::FactionsManager::Instance().GetPlayerRelationsValue(Faction::Police); }
     /// Walks up to a person until the kick is offered, kicks, and waits for the death.
     void KickDead(HitEntity& person) {
@@ -847,12 +854,9 @@ INSTANTIATE_TEST_SUITE_P(Arenas, BossPlaytest, testing::ValuesIn(Bosses),
 // barrel then reaches into the hero or past him.
 TEST_F(NpcPlaytest, AnOfficerHitsTheHeroWithEveryRoundFromArmsLengthToAcrossTheRoad) {
     StartInWorld();
-    std::vector<HumanoidStatusNPC*> police = People(Faction::Police);
-    ASSERT_FALSE(police.empty());
-    HumanoidStatusNPC& officer = *police.front();
-    player->Immortal = true;
-    Game::RangedWeapon* gun = OpenFire(officer);
-    ASSERT_NE(gun, nullptr) << "the officer draws and fires";
+    auto [found, gun] = OfficerFiringAtAnImmortalHero();
+    ASSERT_NE(gun, nullptr) << "an officer draws and fires";
+    HumanoidStatusNPC& officer = *found;
     for (float distance : {0.4f, 0.6f, 1.1f, 3.0f}) { // metres between the two
         SCOPED_TRACE(distance);
         int rounds = 0, hits = 0;
@@ -953,3 +957,30 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& kept) { return std::string(kept.param.name); });
 
 } // namespace
+
+// An officer who has drawn on the hero points his pistol at him, not at the sky or past his shoulder: the barrel's
+// line, from its back end through the muzzle, runs at the hero's chest near and far.
+TEST_F(NpcPlaytest, AnOfficerAimingAtTheHeroPointsHisBarrelAtHim) {
+    StartInWorld();
+    auto [found, gun] = OfficerFiringAtAnImmortalHero();
+    ASSERT_NE(gun, nullptr) << "an officer draws and fires";
+    HumanoidStatusNPC& officer = *found;
+    SceneObject* back = gun->Owner().Find("Pole");
+    ASSERT_TRUE(back && gun->Muzzle);
+    for (float distance : {3.0f, 6.0f, 12.0f}) { // metres between the two
+        SCOPED_TRACE(distance);
+        float off = 0;
+        int frames = 0;
+        RunUntil(
+            [&] {
+                StandBefore(officer.GetTransform(), distance);
+                if (++frames <= 30) return false; // he turns onto the hero first
+                const Vec3 muzzle = gun->Muzzle->Position();
+                const Vec3 chest = player->GetTransform().Position() + Vec3(0, 1.2f, 0);
+                off += Math::Angle(muzzle - back->GetTransform().Position(), chest - muzzle);
+                return frames >= 90;
+            },
+            std::chrono::seconds(5));
+        EXPECT_LT(off / 60, 8.0f) << "his barrel points off the hero";
+    }
+}

@@ -6,6 +6,8 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/input/InputRegistry.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
@@ -21,6 +23,7 @@
 #include "game/traffic/metro/Metro.h"
 #include "game/traffic/metro/MetroManager.h"
 #include "game/traffic/metro/MetroPanel.h"
+#include "game/vehicles/DrivableVehicle.h"
 
 #include <algorithm>
 #include <string>
@@ -396,6 +399,100 @@ TEST_F(MapPlaytest, WalkingDownAStationsStairsTakesTheHeroInOnlyOnceHeIsTwoMetre
         player->GetTransform().SetRotation(station.Rotation());
         Seconds(0.5);
         EXPECT_EQ(metro.InMetro, c.In) << c.Along << " m down the stairs";
+    }
+}
+
+// The station at the west end of the city, whose stairs go down from a pavement by a street.
+Game::Metro::Metro& WestStation() {
+    auto& stations = Game::Metro::MetroManager::Instance().Metros;
+    auto west = std::min_element(stations.begin(), stations.end(), [](const auto& a, const auto& b) {
+        return a->GetTransform().Position().x < b->GetTransform().Position().x;
+    });
+    return **west;
+}
+
+// Whatever stands on a station's landing never holds the hero on its stairs: a car there is cleared away as the
+// station walks him in, and a walk that still cannot get through hands him his controls back and leaves him be
+// until he has been up out of the stairwell, rather than taking him in again at once, for good.
+TEST_F(MapPlaytest, NothingOnAStationsLandingHoldsTheHeroOnItsStairs) {
+    StartInWorld({1280, 720}, 3);
+    EmptyStreets();
+    Game::Metro::MetroManager& metro = Game::Metro::MetroManager::Instance();
+    Transform& station = WestStation().GetTransform();
+    struct Case {
+        const char* Name;
+        bool Car; ///< else a block the station cannot clear
+    };
+    for (const Case& c : {Case{"a car on the landing", true}, Case{"a block on the landing", false}}) {
+        SCOPED_TRACE(c.Name);
+        Ref<SceneObject> thing = c.Car ? Templates::Spawn("vehicles/Universal") : &SceneObject::Create("Block");
+        ASSERT_TRUE(thing);
+        if (!c.Car) thing->Add<BoxCollider>().SetSize({3.8f, 2.4f, 3.6f});
+        thing->GetTransform().SetPose(station.TransformPoint({0, c.Car ? -3.2f : -2.8f, 10.2f}), station.Rotation());
+        // Beside it on the stairs, as if just out of it: in the station's reach, two metres down and more.
+        player->GetTransform().SetPose(station.TransformPoint({0.6f, -3.1f, 6.5f}), station.Rotation());
+        player->Get<RigidBody>()->SetVelocity(Vec3(0));
+        ASSERT_TRUE(RunUntil([&] { return metro.InMetro; }, std::chrono::seconds(2))) << "not taken in";
+        if (c.Car) {
+            EXPECT_TRUE(RunUntil([&] { return Map().IsFullScreen; }, std::chrono::seconds(35)))
+                << "the car kept him from the way in";
+            EXPECT_TRUE(!thing || !thing->ActiveInHierarchy()) << "the car is still there";
+            Screenshot("metro_landing_cleared");
+            if (Map().IsFullScreen) Tap("Leave");
+            ASSERT_TRUE(RunUntil([&] { return !metro.InMetro; }, std::chrono::seconds(15)));
+        } else {
+            ASSERT_TRUE(RunUntil([&] { return !metro.InMetro; }, std::chrono::seconds(35))) << "the walk never ended";
+            EXPECT_FALSE(Map().IsFullScreen);
+            Seconds(3);
+            EXPECT_FALSE(metro.InMetro) << "taken in again where he stood";
+            EXPECT_TRUE(player->IsActiveAndEnabled()) << "the hero is not the player's";
+            Screenshot("metro_landing_blocked");
+            // Up near the street and down again, he is taken in as ever.
+            if (thing) Engine::Destroy(*thing);
+            player->GetTransform().SetPose(station.TransformPoint({0, -1.1f, 2.5f}), station.Rotation());
+            Seconds(1);
+            player->GetTransform().SetPose(station.TransformPoint({0, -3.1f, 6.5f}), station.Rotation());
+            EXPECT_TRUE(RunUntil([&] { return metro.InMetro; }, std::chrono::seconds(2))) << "never taken in again";
+        }
+        Seconds(1);
+    }
+}
+
+// A car driven at the head of a station's stairs stops there, from a standing start or at speed: it cannot go down
+// them into the stairwell.
+TEST_F(MapPlaytest, ACarDrivenAtAStationsStairsStopsAtTheirHead) {
+    StartInWorld({1280, 720}, 3);
+    EmptyStreets();
+    Transform& station = WestStation().GetTransform();
+    SceneObject* spawned = Templates::Spawn("vehicles/Universal");
+    ASSERT_NE(spawned, nullptr);
+    auto* car = spawned->Get<Game::Vehicle::DrivableVehicle>();
+    ASSERT_NE(car, nullptr);
+    auto* body = spawned->Get<RigidBody>();
+    const Vec3 start = station.TransformPoint({0, 0.6f, -7});
+    spawned->GetTransform().SetPose(start, station.Rotation());
+    Seconds(1);
+    GetInto(*car);
+    for (float speed : {0.0f, 26.0f}) {
+        SCOPED_TRACE(testing::Message() << "at " << speed << " m/s");
+        spawned->GetTransform().SetPose(start, station.Rotation());
+        body->SetAngularVelocity(Vec3(0));
+        body->SetVelocity(Vec3(0));
+        Seconds(1); // down on its wheels
+        body->SetVelocity(station.Forward() * speed);
+        float lowest = start.y;
+        PressKey("W");
+        RunUntil(
+            [&] {
+                lowest = std::min(lowest, car->GetTransform().Position().y);
+                return false;
+            },
+            std::chrono::seconds(5));
+        ReleaseKey("W");
+        Screenshot(speed > 0 ? "metro_car_at_stairs_fast" : "metro_car_at_stairs");
+        EXPECT_GT(lowest, station.Position().y - 0.6f) << "the car went down the stairs";
+        Vec3 local = station.InverseTransformPoint(car->GetTransform().Position());
+        EXPECT_LT(local.z, 0) << "the car's middle is past the head of the stairs";
     }
 }
 

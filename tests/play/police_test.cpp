@@ -106,6 +106,12 @@ protected:
         factions.ChangePlayerRelations(Game::Faction::Police, standing + 1 - Standing());
         factions.CommitedACrime();
     }
+    /// Keeps the hero wanted while a test waits for the police, as a hero on a spree does: a crime whenever his
+    /// grudge has worn down below a star. Left alone it wears off in 25 s, before most police cars get to him,
+    /// and a police car leaves a hero who got away alone.
+    void StayWanted() {
+        if (Standing() > -Game::PlayerRelations::OneStarWeight) Wanted(-Game::PlayerRelations::OneStarWeight);
+    }
     /// The autopilot of a police car now chasing the hero, if one is.
     Autopilot* Chasing() {
         Autopilot* pilot = nullptr;
@@ -207,6 +213,7 @@ TEST_F(PolicePlaytest, TwoStarsBringAPoliceCarThatStopsBesideTheStandingHeroAndL
     ASSERT_TRUE(RunUntil(
         [&] {
             if (!chase || !car) return true;
+            StayWanted();
             PictureWhenNear(*car, pictured, "police_chase");
             return chase->DriverExit;
         },
@@ -584,14 +591,15 @@ TEST_F(PolicePlaytest, AfterChasesCarjackingsAndExplosionsThePoliceStillCome) {
             << "no police car came";
         return found;
     };
-    // The hero stands still until a police car has come and stopped beside him to let its officer out. With two
-    // called, the one that set out first need not be the first there.
+    // The hero stands still, wanted, until a police car has come and stopped beside him to let its officer out.
+    // With two called, the one that set out first need not be the first there.
     auto stopsForHim = [&] {
         std::vector<Ref<Autopilot>> chasing;
         Ref<Autopilot> stopped;
         RunUntil(
             [&] {
                 keepAlive();
+                StayWanted();
                 for (const auto& car : traffic.SpawnedVehicles())
                     if (auto* pilot = car ? car->Owner().GetInChildren<Autopilot>(true) : nullptr;
                         pilot && pilot->IsWorking() && car->GetVehicleStatus()->Faction == Game::Faction::Police &&
@@ -759,6 +767,7 @@ TEST_F(PolicePlaytest, AWantedHeroStandingStillInAFullCityStillGetsThePoliceAtOn
         [&] {
             look();
             if (!chase || !car) return true;
+            StayWanted();
             PictureWhenNear(*car, pictured, "police_in_a_full_city");
             return chase->DriverExit;
         },
@@ -1217,3 +1226,38 @@ TEST_F(PolicePlaytest, APasserByKnockedFlyingWhoDiesOfTheFallCountsAsTheHerosKil
 }
 
 } // namespace
+
+// A police car still on its way when the hero gets away (his stars gone) catches up with him all the same. It
+// stops beside him, but its officer stays in his seat: the hero is not wanted. The next crime, which earns him a
+// star again, lets the officer out at once.
+TEST_F(PolicePlaytest, APoliceCarThatCatchesUpWithAHeroWhoGotAwayLetsItsOfficerOutOnlyOnceHeIsWantedAgain) {
+    StartInWorld({960, 540}, 0.5);
+    Wanted(-2);
+    Autopilot* pilot = nullptr;
+    ASSERT_TRUE(RunUntil([&] { return (pilot = Chasing()) != nullptr; }, std::chrono::seconds(25)))
+        << "no police car came";
+    Ref<Autopilot> chase(pilot);
+    Ref<Game::Vehicle::DrivableVehicle> car(pilot->Vehicle());
+    auto distance = [&] { return Flat(car->GetTransform().Position(), player->GetTransform().Position()); };
+    ASSERT_TRUE(RunUntil([&] { return !chase || !car || distance() < 60; }, std::chrono::seconds(100)))
+        << "the police car never came near";
+    ASSERT_TRUE(chase && car);
+    Game::FactionsManager::Instance().ChangePlayerRelations(Game::Faction::Police, Game::Relations::Neutral);
+
+    float nearest = distance();
+    RunUntil(
+        [&] {
+            if (chase && car) nearest = std::min(nearest, distance());
+            return !chase || !car || chase->DriverExit;
+        },
+        std::chrono::seconds(25));
+    ASSERT_TRUE(chase && car);
+    EXPECT_FALSE(chase->DriverExit) << "its officer got out on a hero the police no longer want";
+    EXPECT_LT(nearest, chase->MaxDistanceToDrop + 5) << "the police car never caught up";
+    EXPECT_NE(car->DummyDriver.Get(), nullptr);
+    EXPECT_FLOAT_EQ(player->Health.Current, player->Health.Max);
+
+    Wanted(-2);
+    EXPECT_TRUE(RunUntil([&] { return !chase || chase->DriverExit; }, std::chrono::seconds(5)))
+        << "the officer stayed in his seat beside a wanted hero";
+}

@@ -67,6 +67,33 @@ protected:
                Math::Length(Math::Cross(Vec3(toEnd.x, 0, toEnd.z), lane)) < 0.5f &&
                Math::Dot(Math::Normalize(Vec3(heading.x, 0, heading.z)), lane) > 0.97f;
     }
+    /// A long link with a lane each way, away from the lights, in the sectors round the hero: its two points, or
+    /// -1 and -1.
+    std::pair<int, int> LongTwoWayLinkNearHero() {
+        TrafficManager& traffic = Traffic();
+        const Game::RoadMap& roads = *traffic.m_RoadMapCars;
+        auto nearALight = [](Vec3 at) {
+            for (const Game::TrafficLight* light : World::Current().FindAll<Game::TrafficLight>())
+                if (Math::Distance(light->GetTransform().Position(), at) < 25) return true;
+            return false;
+        };
+        const Vec3 hero = player->GetTransform().Position();
+        int from = -1, to = -1;
+        float best = Math::Infinity;
+        for (int a = 0; a < int(roads.Count()); ++a)
+            for (const Game::RoadMapLink& link : roads[a].links) {
+                const int b = link.index;
+                if (TrafficManager::LinkLanes(roads, a, b) != 1 || TrafficManager::LinkLanes(roads, b, a) != 1)
+                    continue;
+                Vec3 start, end;
+                traffic.CalcTargetPoint(roads, a, b, 1, start, end);
+                const Vec3 middle = (start + end) * 0.5f;
+                const float away = Math::Distance(Vec3(middle.x, 0, middle.z), Vec3(hero.x, 0, hero.z));
+                if (Math::Distance(start, end) > 30 && away > 25 && away < best && !nearALight(middle))
+                    best = away, from = a, to = b;
+            }
+        return {from, to};
+    }
     /// The car nearest the hero that no driver of the traffic drives: the one he came in, at the start.
     Game::Vehicle::DrivableVehicle* NearestParkedCar() const {
         Game::Vehicle::DrivableVehicle* parked = nullptr;
@@ -365,26 +392,7 @@ TEST_F(TrafficPlaytest, ACarDrivesOnPastACarStandingInTheOncomingLaneButWaitsFor
     TrafficManager& traffic = Traffic();
     ASSERT_TRUE(RunUntil([&] { return traffic.Awaked() && Drivers().size() >= 2; }, std::chrono::seconds(40)));
     const Game::RoadMap& roads = *traffic.m_RoadMapCars;
-    // A long link with a lane each way, away from the lights, in the sectors round the hero.
-    auto nearALight = [](Vec3 at) {
-        for (const Game::TrafficLight* light : World::Current().FindAll<Game::TrafficLight>())
-            if (Math::Distance(light->GetTransform().Position(), at) < 25) return true;
-        return false;
-    };
-    const Vec3 hero = player->GetTransform().Position();
-    int from = -1, to = -1;
-    float best = Math::Infinity;
-    for (int a = 0; a < int(roads.Count()); ++a)
-        for (const Game::RoadMapLink& link : roads[a].links) {
-            const int b = link.index;
-            if (TrafficManager::LinkLanes(roads, a, b) != 1 || TrafficManager::LinkLanes(roads, b, a) != 1) continue;
-            Vec3 start, end;
-            traffic.CalcTargetPoint(roads, a, b, 1, start, end);
-            const Vec3 middle = (start + end) * 0.5f;
-            const float away = Math::Distance(Vec3(middle.x, 0, middle.z), Vec3(hero.x, 0, hero.z));
-            if (Math::Distance(start, end) > 30 && away > 25 && away < best && !nearALight(middle))
-                best = away, from = a, to = b;
-        }
+    const auto [from, to] = LongTwoWayLinkNearHero();
     ASSERT_GE(from, 0) << "no long two-way link near the hero";
     Vec3 start, end, oncomingStart, oncomingEnd;
     traffic.CalcTargetPoint(roads, from, to, 1, start, end);
@@ -1210,6 +1218,151 @@ TEST_F(TrafficPlaytest, ACarTurningSharpRightAndTheCarAtTheLightInTheStreetItTur
             << "the car at the light is at " << where(down) << ", the turning one at " << where(up);
         ASSERT_TRUE(driven()) << "a car left the traffic";
     }
+}
+
+} // namespace
+
+namespace {
+
+// Three cars in a crossing, each with its nose at the side of the next, each waiting for the one ahead: no two
+// of them wait for each other, and they stood so for most of a minute. One of them backs off and all get away.
+TEST_F(TrafficPlaytest, ThreeCarsInACrossingEachWaitingForTheNextAllGetAway) {
+    const auto [junction, north, light, drivers] = AtDepotJunction(3);
+    ASSERT_EQ(drivers.size(), 3u);
+    TrafficManager& traffic = Traffic();
+    const Game::RoadMap& roads = *traffic.m_RoadMapCars;
+    const Vec3 middle = roads[junction].Point;
+    // A pinwheel about the middle of the crossing, for cars of an ordinary size: each car's nose is 0.7 m from
+    // the side of the next, beside its middle.
+    std::array<Vec3, 3> at, heading;
+    for (int i = 0; i < 3; ++i) {
+        const float turn = -float(i) * 120 * Math::Deg2Rad;
+        const Vec3 x(std::cos(turn), 0, std::sin(turn)), z(-std::sin(turn), 0, std::cos(turn));
+        at[size_t(i)] = middle + x * -1.6f + z * 1.5f;
+        heading[size_t(i)] = x;
+    }
+    for (size_t i = 0; i < 3; ++i) {
+        Game::Vehicle::DrivableVehicle& car = *drivers[i]->Vehicle();
+        const Game::Vehicle::VehicleSpecific* size = car.VehicleSpecificPrefab.Get();
+        ASSERT_TRUE(size && size->MaxLength <= 4.8f && size->MaxWidth <= 2.0f) << car.Owner().Name();
+        // Each leaves the crossing by the street its nose is nearest to.
+        int out = -1;
+        float best = -2;
+        for (const Game::RoadMapLink& link : roads[junction].links) {
+            const Vec3 way =
+                Math::Normalize(Vec3(roads[link.index].Point.x - middle.x, 0, roads[link.index].Point.z - middle.z));
+            if (Math::Dot(way, heading[i]) > best) best = Math::Dot(way, heading[i]), out = link.index;
+        }
+        car.GetTransform().SetPose(OnGround(at[i]) + Vec3(0, 0.6f, 0), Math::LookRotation(heading[i]));
+        car.MainRigidbody()->SetVelocity(Vec3(0));
+        car.MainRigidbody()->SetAngularVelocity(Vec3(0));
+        drivers[i]->Init(roads, car.MainRigidbody(), drivers[i]->InitialPoint.Get(), junction, out, 1);
+    }
+    const auto ringStands = [&] {
+        for (size_t i = 0; i < 3; ++i) {
+            const auto& met = drivers[i]->Meeting();
+            const Game::Vehicle::DrivableVehicle* next = drivers[(i + 1) % 3]->Vehicle();
+            if (!drivers[i]->RoadBlocked() || !next ||
+                std::none_of(met.begin(), met.end(), [&](const auto& thing) { return thing.Get() == &next->Owner(); }))
+                return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(RunUntil(ringStands, std::chrono::seconds(3))) << "the three never stood waiting each for the next";
+    Face(middle);
+    Frames(2);
+    Screenshot("traffic_ring_of_three");
+    const auto away = [&] {
+        for (size_t i = 0; i < 3; ++i)
+            if (!drivers[i]->Vehicle() || Math::Distance(drivers[i]->Vehicle()->GetTransform().Position(), at[i]) < 8)
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(RunUntil([&] { return away() || !drivers[0] || !drivers[1] || !drivers[2]; }, std::chrono::seconds(30)))
+        << "the three still wait for each other in the crossing";
+    for (size_t i = 0; i < 3; ++i) ASSERT_TRUE(drivers[i] && drivers[i]->Vehicle()) << "a car left the traffic";
+}
+
+} // namespace
+
+namespace {
+
+// A car waited for a walker stopped in its lane, the walker for a second car standing across his way, and that
+// car for the first, which does not meet it: none of them moved for good. One car backs off, the walker goes on
+// and so do both cars.
+TEST_F(TrafficPlaytest, ACarAWalkerStoppedForAnotherCarAndThatCarWaitingForTheFirstAllGetOn) {
+    StartInWorld({640, 360}, 0.5);
+    Game::QualityManager::SetCountVehicles(10);
+    TrafficManager& traffic = Traffic();
+    const auto walkers = [] {
+        std::vector<Game::PedestrianHumanoidController*> found;
+        for (auto* walker : World::Current().FindAll<Game::PedestrianHumanoidController>())
+            if (walker->CurrentControlledNpc) found.push_back(walker);
+        return found;
+    };
+    ASSERT_TRUE(RunUntil([&] { return traffic.Awaked() && Drivers().size() >= 2 && !walkers().empty(); },
+                         std::chrono::seconds(40)));
+    const Game::RoadMap& roads = *traffic.m_RoadMapCars;
+    const auto [from, to] = LongTwoWayLinkNearHero();
+    ASSERT_GE(from, 0) << "no long two-way link near the hero";
+    Vec3 start, end;
+    traffic.CalcTargetPoint(roads, from, to, 1, start, end);
+    const Vec3 way = Math::Normalize(Vec3(end.x - start.x, 0, end.z - start.z)), left(-way.z, 0, way.x);
+    const std::vector<TrafficDriver*> drivers = Drivers();
+    Ref<TrafficDriver> first(drivers[0]), second(drivers[1]);
+    Ref<Game::PedestrianHumanoidController> walker(walkers().front());
+    Ref<Game::BaseNPC> person(walker->CurrentControlledNpc.Get());
+    // The first car on its lane; the walker just before its nose, by its left corner, stepping across the street;
+    // the second car pulling out square across the street toward the first car's side, its nose there and its
+    // side in the walker's way.
+    const Vec3 at = start + way * 10.0f, walking = at + way * 2.9f + left * 0.8f;
+    const Vec3 across = -left, secondAt = at + way * 2.0f + left * 3.75f;
+    const auto pose = [&](Game::Vehicle::DrivableVehicle& car, Vec3 where, Vec3 heading) {
+        car.GetTransform().SetPose(OnGround(where) + Vec3(0, 0.6f, 0), Math::LookRotation(heading));
+        car.MainRigidbody()->SetVelocity(Vec3(0));
+        car.MainRigidbody()->SetAngularVelocity(Vec3(0));
+    };
+    pose(*first->Vehicle(), at, way);
+    pose(*second->Vehicle(), secondAt, across);
+    first->Init(roads, first->Vehicle()->MainRigidbody(), first->InitialPoint.Get(), from, to, 1);
+    second->Init(roads, second->Vehicle()->MainRigidbody(), second->InitialPoint.Get(), from, to, 1);
+    person->GetTransform().SetPose(OnGround(walking), Math::LookRotation(left));
+    if (auto* body = person->NPCRigidbody.Get()) body->SetVelocity(Vec3(0));
+    const auto meets = [](const TrafficDriver& driver, const SceneObject* thing) {
+        const auto& met = driver.Meeting();
+        return std::any_of(met.begin(), met.end(), [&](const auto& it) { return it.Get() == thing; });
+    };
+    const auto ringStands = [&] {
+        if (walker) walker->SetMovePoint(walking + left * 8.0f);
+        return first && second && walker && person && meets(*first, &person->Owner()) &&
+               !meets(*first, &second->Vehicle()->Owner()) && meets(*second, &first->Vehicle()->Owner()) &&
+               !walker->IsMoving() && !walker->SensorAllowsMoving();
+    };
+    const bool stood = RunUntil(ringStands, std::chrono::seconds(3));
+    const auto what = [&](const TrafficDriver* driver) {
+        std::ostringstream text;
+        if (driver)
+            for (const auto& thing : driver->Meeting())
+                if (thing) text << thing->Name() << " ";
+        return text.str();
+    };
+    ASSERT_TRUE(stood) << "the ring never stood: the first car meets " << what(first.Get()) << ", the second "
+                       << what(second.Get())
+                       << (walker && walker->SensorAllowsMoving() ? ", the walker's way is clear" : "");
+    Face(walking);
+    Frames(2);
+    Screenshot("traffic_ring_with_walker");
+    // He keeps to crossing the street: sent back along a way of the pavements from elsewhere in the town, he
+    // would walk off for a reason of the test's making.
+    const Vec3 walkerFrom = person->GetTransform().Position();
+    const auto away = [&] {
+        if (walker) walker->SetMovePoint(walking + left * 8.0f);
+        return !first || !second || !person ||
+               (Math::Distance(first->Vehicle()->GetTransform().Position(), at) > 10 &&
+                Math::Distance(person->GetTransform().Position(), walkerFrom) > 2);
+    };
+    EXPECT_TRUE(RunUntil(away, std::chrono::seconds(30))) << "the cars and the walker still wait for each other";
+    ASSERT_TRUE(first && second && first->Vehicle() && second->Vehicle()) << "a car left the traffic";
 }
 
 } // namespace

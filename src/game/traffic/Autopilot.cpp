@@ -15,6 +15,7 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
+#include "game/combat/FactionsManager.h"
 #include "game/combat/npc/BaseNPC.h"
 #include "game/combat/npc/StatusNPC.h"
 #include "game/framework/GameManager.h"
@@ -428,7 +429,7 @@ void Autopilot::Chase(float dt) {
                 doorBlockedAt = rootBody->Position();
             }
             if (!blocked && !drivableVehicle->DeepInWater && !PathLeadsIntoWater() &&
-                !dynamic_cast<Vehicle::DrivableTank*>(drivableVehicle.Get())) {
+                !dynamic_cast<Vehicle::DrivableTank*>(drivableVehicle.Get()) && CrewGoesForTheHero()) {
                 isWorking = false;
                 DropPassangers();
                 return;
@@ -663,6 +664,13 @@ void Autopilot::Apply(float throttle, float steer, float dt) {
         for (const auto& wheel : steeringWheels->Wheels)
             if (wheel) wheel->SteerAngle = steer * SteerMaxAngle * f;
     }
+}
+
+bool Autopilot::CrewGoesForTheHero() const {
+    // A hero who got away, his last half star gone while the car was still on its way, saw it pull up beside him
+    // all the same and its officer get out shooting. The car waits beside him with its officer in his seat, and
+    // he gets out the moment a new crime puts a star, or half of one, back over the map.
+    return !FactionsManager::Exists() || FactionsManager::Instance().GetPlayerRelationsValue(Faction::Police) < 0;
 }
 
 void Autopilot::DropPassangers() {

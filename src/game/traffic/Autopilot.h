@@ -92,6 +92,9 @@ public:
     virtual void DropPassangers();
     virtual void DropedCopKillEvent() { DriverWasKilled = true; }
     virtual void ChangeDropedCopKillEvent();
+    /// Whether the crew gets out on the hero once the car has caught up with him: a police crew only while the
+    /// police hold any grudge against him, half a star or more.
+    virtual bool CrewGoesForTheHero() const;
 
     Vehicle::DrivableVehicle* Vehicle() const;
     Engine::RigidBody* Root() const;
@@ -185,6 +188,7 @@ public:
     void DropPassangers() override;
     void DropedCopKillEvent() override {}
     void ChangeDropedCopKillEvent() override {}
+    bool CrewGoesForTheHero() const override { return true; }
     /// The robot the car became; null before.
     Engine::SceneObject* Transformer() const { return transformer.Get(); }
 

@@ -11,6 +11,7 @@
 #include "engine/scene/Time.h"
 #include "game/camera/CameraManager.h"
 #include "game/combat/npc/BaseNPC.h"
+#include "game/combat/npc/Walkers.h"
 #include "game/framework/Registered.h"
 #include "game/framework/props/PdoConfiguration.h"
 #include "game/framework/props/PseudoDynamicObject.h"
@@ -89,6 +90,7 @@ void TrafficDriver::Init(const RoadMap& map, Engine::RigidBody* rb, Engine::Tran
     turn = {};
     turningWide = false;
     met = lastMet = {};
+    heldBy.clear();
     initTime = float(Engine::Time::LevelTime());
     {
         Engine::Random& traffic = Engine::Random::Shared(Engine::RandomStream::Traffic);
@@ -227,6 +229,12 @@ void TrafficDriver::OnFixedStep() {
     // The physics step after the drivers' runs told what stood in the trigger.
     std::swap(lastMet, met);
     met.Clear();
+    // A trigger does not report what stands in it at every step; what held the car lasts as long as its
+    // blocking does, or a ring of cars waiting for each other was seen whole only now and then.
+    if (!lastMet.things.empty())
+        heldBy = lastMet.things;
+    else if (!roadBlocked)
+        heldBy.clear();
     if (!IsControlled || !drivableVehicle || !drivableVehicle->OnGround || !m_Map) return;
     Drive(Engine::Time::Delta());
 }
@@ -340,8 +348,9 @@ void TrafficDriver::Drive(float dt) {
     if (turningRound) desired = std::min(desired, StepTurnSpeed);
     float gas = std::abs(desired - speed) > SpeedAccuracy ? Engine::Math::Sign(desired - speed) : 0;
     // Two cars each waiting for the other stood for good: nose to nose when one had swung wide out of a turn into
-    // the far lane, or one askew across the other's way. The one further out of its lane backs off on the other
-    // lock, which swings it on round toward its lane, and tries again.
+    // the far lane, or one askew across the other's way; and so did three in a crossing, each with its nose at the
+    // side of the next. The one of the ring further out of its lane backs off on the other lock, which swings it
+    // on round toward its lane, and tries again.
     waitedForEachOther = reverseTime <= 0 && roadBlocked && WaitingForEachOther() ? waitedForEachOther + dt : 0;
     if (waitedForEachOther > EachOtherWait) {
         waitedForEachOther = 0;
@@ -826,16 +835,67 @@ bool TrafficDriver::FarLaneHeld() const {
 }
 
 bool TrafficDriver::WaitingForEachOther() const {
-    if (lastMet.things.empty() || !RootBody || !drivableVehicle) return false;
+    if (heldBy.empty() || !RootBody || !drivableVehicle) return false;
     const float mine = LeftOfLane(RootBody->Position());
-    for (const auto& thing : lastMet.things) {
-        const TrafficDriver* other = thing ? thing->GetInChildren<TrafficDriver>() : nullptr;
-        if (!other || other == this || !other->IsControlled || !other->roadBlocked || !other->RootBody ||
-            !Holds(other->lastMet.things, &CarObject()))
-            return false;
-        if (mine <= other->LeftOfLane(other->RootBody->Position())) return false;
+    std::vector<const TrafficDriver*> ring;
+    for (const auto& thing : heldBy) {
+        ring.clear();
+        if (!WaitsBackFor(thing.Get(), MaxRing - 1, ring)) return false;
+        for (const TrafficDriver* other : ring)
+            if (mine <= other->LeftOfLane(other->RootBody->Position())) return false;
     }
     return true;
+}
+
+const TrafficDriver* TrafficDriver::HeldDriver(const Engine::SceneObject* thing) {
+    const TrafficDriver* driver = thing ? thing->GetInChildren<TrafficDriver>() : nullptr;
+    return driver && driver->IsControlled && driver->roadBlocked && driver->RootBody && driver->drivableVehicle
+               ? driver
+               : nullptr;
+}
+
+bool TrafficDriver::WaitsBackFor(const Engine::SceneObject* thing, int depth,
+                                 std::vector<const TrafficDriver*>& ring) const {
+    if (!thing) return false;
+    if (thing == &CarObject()) return true;
+    if (depth <= 0) return false;
+    if (const TrafficDriver* driver = HeldDriver(thing)) {
+        if (driver == this || std::find(ring.begin(), ring.end(), driver) != ring.end()) return false;
+        ring.push_back(driver);
+        for (const auto& next : driver->heldBy)
+            if (WaitsBackFor(next.Get(), depth - 1, ring)) return true;
+        ring.pop_back();
+        return false;
+    }
+    // A walker stopped in the road for a car in his way waits for that car as a car would: a car waited for him,
+    // he for a second car, and that car for the first, each for good.
+    for (const Engine::SceneObject* car : CarsHoldingWalker(*thing))
+        if (WaitsBackFor(car, depth - 1, ring)) return true;
+    return false;
+}
+
+std::vector<const Engine::SceneObject*> TrafficDriver::CarsHoldingWalker(const Engine::SceneObject& thing) {
+    std::vector<const Engine::SceneObject*> cars;
+    const BaseNPC* npc = thing.GetInChildren<BaseNPC>();
+    const auto* walker = npc ? dynamic_cast<const SimpleHumanoidController*>(npc->CurrentController()) : nullptr;
+    const TrafficManager* traffic = TrafficManager::Instance();
+    if (!walker || walker->IsMoving() || walker->SensorAllowsMoving() || !walker->ObstacleSensor || !traffic)
+        return cars;
+    for (const Engine::Collider* sensor : walker->ObstacleSensor->Owner().GetAllInChildren<Engine::Collider>()) {
+        if (!sensor->IsTrigger()) continue;
+        const Engine::Bounds reach = sensor->WorldBounds();
+        for (const auto& vehicle : traffic->SpawnedVehicles()) {
+            if (!vehicle || !HeldDriver(&vehicle->Owner()) ||
+                std::find(cars.begin(), cars.end(), &vehicle->Owner()) != cars.end())
+                continue;
+            bool inReach = false;
+            VisitCarSolidBoxes(vehicle->Owner(), [&](const Engine::BoxCollider& box) {
+                inReach = inReach || box.WorldBounds().Intersects(reach);
+            });
+            if (inReach) cars.push_back(&vehicle->Owner());
+        }
+    }
+    return cars;
 }
 
 float TrafficDriver::LeftOfLane(Engine::Vec3 at) const {

@@ -83,7 +83,8 @@ public:
     static constexpr float StepTurnStall = 6;       ///< seconds without headway after which it turns round on full lock
     static constexpr float StepTurnReach = 15;      ///< metres from a dead end within which it turns round in steps
     static constexpr float CrossingLightReach = 20; ///< metres from a crossing's middle to its lights' stop boxes
-    static constexpr float EachOtherWait = 2;       ///< seconds two cars wait for each other before one gives way
+    static constexpr float EachOtherWait = 2;       ///< seconds cars wait for each other before one gives way
+    static constexpr int MaxRing = 4;               ///< cars and walkers at most in a ring of waits it looks for
     static constexpr const char* PseudoObstaclesLayerName = "TrafficPseudoObstacles";
     static inline int PseudoObstacleLayerNumber = -1;
 
@@ -165,9 +166,17 @@ private:
     /// in the end of the far lane of the street it turns into, where its swing would take it, or comes along that
     /// lane fast enough to get there before the swing is over.
     bool FarLaneHeld() const;
-    /// True when all that holds the car is cars that wait for it in turn, and it is further to the left of its lane
-    /// than each of them is of theirs: it is the one in the way, and it backs off.
+    /// True when all that holds the car is a ring of waits that comes back to it: cars, and walkers stopped for
+    /// cars, each waiting for the next. It backs off when it is further to the left of its lane than each other
+    /// car of the ring is of theirs: it is the one in the way.
     bool WaitingForEachOther() const;
+    /// The driver of the traffic at the wheel of `thing` while something holds it up, or none.
+    static const TrafficDriver* HeldDriver(const Engine::SceneObject* thing);
+    /// True when `thing` waits, through at most `depth` links of the ring, for this car; the cars on the way are
+    /// left in `ring`.
+    bool WaitsBackFor(const Engine::SceneObject* thing, int depth, std::vector<const TrafficDriver*>& ring) const;
+    /// Held cars of the traffic that stand in the way of a walker who has stopped for them.
+    static std::vector<const Engine::SceneObject*> CarsHoldingWalker(const Engine::SceneObject& thing);
     /// Metres `at` lies to the left of the line of the car's lane.
     float LeftOfLane(Engine::Vec3 at) const;
     /// True while the car turns round at the dead end its link starts from and does not yet head along its lane.
@@ -228,6 +237,7 @@ private:
         }
     };
     Met met, lastMet;
+    std::vector<Engine::Ref<Engine::SceneObject>> heldBy;   ///< what held it in the last step that met anything
     std::vector<Engine::Ref<Engine::SceneObject>> standers; ///< what has held it up, and for how long
     float standTime = 0;
     std::vector<Engine::Ref<Engine::SceneObject>> passing; ///< what it goes round now

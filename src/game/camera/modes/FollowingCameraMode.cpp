@@ -5,6 +5,7 @@
 #include "game/camera/utils/Interpolation.h"
 #include "game/camera/utils/RingPrimitive.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Game::Character::Modes {
@@ -54,6 +55,7 @@ void FollowingCameraMode::InitFollow(Config::Config* modeConfig) {
     shoulder = wantedShoulder = 1;
     shoulderVelocity = rightOpenFor = rightBlockedFor = 0;
     shoulderCheckedAt = targetPos;
+    freeReach = EM::Infinity;
 }
 
 void FollowingCameraMode::PutOnTarget() {
@@ -149,8 +151,9 @@ void FollowingCameraMode::UpdateCollision(float distance) {
     collision->ProcessCollision(c, h, CameraTransform().Forward(), distance, collisionTargetDist, collisionDistance);
     if (distance > 0 && collisionTargetDist > collisionDistance / distance)
         collisionTargetDist = collisionDistance / distance;
-    float s = targetDistance > collisionDistance ? collision->GetClipSpeed() : collision->GetReturnSpeed();
-    targetDistance = Interpolation::Lerp(targetDistance, collisionDistance, s);
+    const float reach = std::min(collisionDistance, freeReach);
+    float s = targetDistance > reach ? collision->GetClipSpeed() : collision->GetReturnSpeed();
+    targetDistance = Interpolation::Lerp(targetDistance, reach, s);
     float smooth = currCollisionTargetDist > collisionTargetDist ? collision->GetTargetClipSpeed()
                                                                  : collision->GetReturnTargetSpeed();
     currCollisionTargetDist =
@@ -184,8 +187,15 @@ float FollowingCameraMode::TargetYaw() const {
 void FollowingCameraMode::PlaceCamera(Engine::Vec3 dir) {
     Engine::Transform& camera = CameraTransform();
     camera.SetForward(dir);
-    // Pulled in at once where the smoothed boom would reach into a wall; it eases out again from there.
-    if (collision) targetDistance = collision->ClearDistance(cameraTarget, camera.Forward(), targetDistance);
+    // Pulled in at once where the smoothed boom would reach into a wall. The free reach is also sought out to the
+    // length the collision allows, so that the boom eases out again only as far as it is free. The camera's own
+    // place is tested as well: a look point inside a bank sees no ground on the line, and the far end may be free
+    // where the camera is not.
+    if (collision) {
+        const Engine::Vec3 forward = camera.Forward();
+        freeReach = collision->ClearDistance(cameraTarget, forward, std::max(collisionDistance, targetDistance));
+        targetDistance = collision->ClearDistance(cameraTarget, forward, std::min(targetDistance, freeReach));
+    }
     Engine::Vec3 at = cameraTarget - camera.Forward() * targetDistance;
     camera.SetPosition(collision ? collision->KeepAboveWater(at, cameraTarget) : at);
 }

@@ -55,6 +55,9 @@ protected:
     float rotationInputTimeout = 0; ///< seconds since the last look input
     float rotX = 0, rotY = 0;       ///< yaw and elevation, radians
     float collisionDistance = 0;
+    /// How far out along the boom the camera was last found free of anything solid; the boom eases out no further,
+    /// or it would reach into the wall behind again and be pulled in at once, step after step.
+    float freeReach = Engine::Math::Infinity;
     float currCollisionTargetDist = 1, collisionTargetDist = 1, collisionTargetVelocity = 0;
     Engine::Vec3 targetPos{0};
     Engine::Vec3 lastTargetPos{0};

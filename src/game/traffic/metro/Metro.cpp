@@ -21,7 +21,7 @@ namespace Game::Metro {
 static const bool metroRegistered = Engine::Register<Metro>();
 
 namespace {
-constexpr size_t MostObstructive = 32; ///< colliders looked at in the exit box
+constexpr size_t MostObstructive = 64; ///< colliders looked at in the box: the stairwell's own, and the vehicles'
 }
 
 void Metro::Describe(Engine::Fields& fields) {
@@ -43,7 +43,12 @@ void Metro::OnTriggerStay(Engine::Collider& other) {
     if (!player) return;
     auto* hub = Character::PlayerInteractionsManager::Instance();
     if (player->IsFlying() || (hub && hub->IsInVehicle())) return;
-    if (player->GetTransform().Position().y - GetTransform().Position().y >= MetroHight) return;
+    if (player->GetTransform().Position().y - GetTransform().Position().y >= MetroHight) {
+        m_WaitForStreet = false;
+        return;
+    }
+    // Taken in again where the last walk gave up, he would be walked at the same obstacle for good.
+    if (m_WaitForStreet) return;
     MetroManager::Instance().GetInMetro();
 }
 
@@ -54,11 +59,16 @@ void Metro::EnterInMetro(std::function<void()> callback) {
         return;
     }
     MainEnterCutsceneManager->Init(std::move(callback), [station = Engine::Ref<Metro>(this)] {
-        if (station) station->ExitMetroCallback();
+        if (station) station->GaveUpWalk();
     });
 }
 
 void Metro::ExitMetroCallback() { MetroManager::Instance().InMetro = false; }
+
+void Metro::GaveUpWalk() {
+    ExitMetroCallback();
+    m_WaitForStreet = true;
+}
 
 void Metro::ExitFromMetro() {
     AdsManager::ShowFullscreenAd([](AdsResult) {});
@@ -71,7 +81,9 @@ void Metro::ExitFromMetro() {
         if (station) station->ExitMetroCallback();
     };
     if (MainExitCutsceneManager)
-        MainExitCutsceneManager->Init(out, out);
+        MainExitCutsceneManager->Init(out, [station = Engine::Ref<Metro>(this)] {
+            if (station) station->GaveUpWalk();
+        });
     else
         out();
 }

@@ -1,7 +1,9 @@
 #pragma once
-// One metro station: where the player comes up, its two cutscenes, its mark on the map, and the box in front
-// of its stairs that is cleared of vehicles while the player walks out. Its trigger reaches down the stairs:
-// a player on foot who goes more than MetroHight below the street there goes in.
+// One metro station: where the player comes up, its two cutscenes, its mark on the map, and the box over the
+// street in front of its stairs and over its stairwell that is cleared of vehicles while the player is walked in
+// or out. Its trigger reaches down the stairs: a player on foot who goes more than MetroHight below the street
+// there goes in. A walk that gave up leaves him in control where he stands; the trigger takes him in again only
+// once he has been back up near the street, or he would be walked at the same obstacle again and again.
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
@@ -45,6 +47,8 @@ public:
     void EnterInMetro(std::function<void()> callback);
     void ExitFromMetro();
     void ExitMetroCallback();
+    /// A walk of this station's gave up: out of the metro, and not taken in again until he has come up.
+    void GaveUpWalk();
     /// Destroys the vehicles standing in DeathBox.
     void RemoveObstructive();
 
@@ -52,6 +56,8 @@ private:
     void OnWake() override;
     void OnStart() override;
     void OnTriggerStay(Engine::Collider& other) override;
+
+    bool m_WaitForStreet = false; ///< the last walk gave up with the player in the stairwell
 
     std::vector<Engine::Ref<Engine::RigidBody>> m_ObstructiveRigids;
 };
