@@ -15,6 +15,8 @@
 #include "game/player/interactions/PlayerInteractionsManager.h"
 #include "game/player/sensors/WaterSensor.h"
 
+#include <algorithm>
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -191,6 +193,23 @@ void BaseNPC::SectorCheck() {
         if ((away || outside) && PoolManager::Exists() && PoolManager::Instance().ReturnToPool(&Owner())) return;
     }
     RetakeQuietControllerWhenFree();
+}
+
+// When the viewer jumps, the block he arrives in places its men before the people of the block he left have
+// reached their own sector checks; those hold the quiet controllers the newcomers need, and the pool would take
+// them back from whoever has held one longest. They go as the old sectors are left, before the new ones fill.
+void BaseNPC::SendBackFromSectors(const std::vector<int>& sectors) {
+    if (sectors.empty() || !PoolManager::Exists() || !SectorManager::Exists()) return;
+    PoolManager& pools = PoolManager::Instance();
+    const SectorManager& grid = SectorManager::Instance();
+    static std::vector<BaseNPC*> people;
+    people.resize(size_t(std::max(pools.ItemInUseCount, 0)));
+    people.resize(size_t(pools.GetItemInUse<BaseNPC>(std::span<BaseNPC*>(people))));
+    for (BaseNPC* npc : people) {
+        if (npc->toCheckSectorTimer > 0 || !npc->IsActiveAndEnabled()) continue;
+        const int sector = grid.GetSector(npc->GetTransform().Position());
+        if (std::find(sectors.begin(), sectors.end(), sector) != sectors.end()) pools.ReturnToPool(&npc->Owner());
+    }
 }
 
 void HumanoidNPC::Smash() {

@@ -62,6 +62,9 @@ public:
     BaseControllerNPC* CurrentController() const { return currentNpcController.Get(); }
     NPCControllerType CurrentControllerType() const { return currentControllerType; }
 
+    /// Sends back to the pools, at once, everyone past his first-second grace who stands in one of these sectors.
+    static void SendBackFromSectors(const std::vector<int>& sectors);
+
 protected:
     void OnWake() override;
     void OnFixedStep() override;
