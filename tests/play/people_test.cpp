@@ -210,3 +210,28 @@ TEST_F(PeopleInTheCity, AJumpAcrossTheCityEmptiesTheOldBlockBeforeTheNewOneFills
         if (npc->Owner().ActiveInHierarchy() && !sectors.IsInActiveSector(npc->GetTransform().Position())) ++leftBehind;
     EXPECT_EQ(leftBehind, 0) << "nobody stays behind in the block he left";
 }
+
+// A respawner's man stands about on a quiet controller of his own; handed back and taken again by someone who
+// asks for nothing else, he is the template's person again, a walker, and not the respawner's idler.
+TEST_F(PeopleInTheCity, APersonTakenFromThePoolAgainStartsAsHisTemplateMadeHim) {
+    StartInWorld();
+    EmptyStreets();
+    Game::PoolManager& pools = Game::PoolManager::Instance();
+    SceneObject& civilian = *Templates::Get("npc/Civilian1");
+    const Vec3 at = OnGround(player->GetTransform().Position() + player->GetTransform().Forward() * 6.0f);
+    SceneObject& first = pools.GetFromPool(civilian, at, Math::Identity);
+    auto* npc = first.Get<Game::BaseNPC>();
+    ASSERT_NE(npc, nullptr);
+    ASSERT_EQ(npc->CurrentControllerType(), Game::BaseNPC::NPCControllerType::Pedestrian) << "the template's walker";
+    npc->QuietControllerType = Game::BaseNPC::NPCControllerType::Simple; // as a respawner takes him
+    npc->ChangeController(Game::BaseNPC::NPCControllerType::Simple);
+    Frames(2);
+    pools.ReturnToPool(&first);
+    Frames(2);
+
+    SceneObject& again = pools.GetFromPool(civilian, at, Math::Identity);
+    ASSERT_EQ(&again, &first) << "the pool hands the same copy out again";
+    EXPECT_EQ(npc->QuietControllerType, Game::BaseNPC::NPCControllerType::Pedestrian);
+    EXPECT_EQ(npc->CurrentControllerType(), Game::BaseNPC::NPCControllerType::Pedestrian);
+    pools.ReturnToPool(&again);
+}

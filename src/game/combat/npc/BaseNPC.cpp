@@ -85,6 +85,7 @@ void SpecificNPCLinks::FindMissingBones(const Engine::Animator& animator) {
 }
 
 void BaseNPC::OnWake() {
+    authoredQuietControllerType = QuietControllerType;
     slowUpdateProc = SlowUpdateProc([this] { SectorCheck(); }, 1);
     if (!WaterSensor) WaterSensor = GetInChildren<Character::WaterSensor>(true);
     if (!StatusNpc) StatusNpc = Get<BaseStatusNPC>();
@@ -99,6 +100,9 @@ void BaseNPC::OnWake() {
 
 void BaseNPC::Init() {
     if (SpecificNPCLinks* links = SpecificNpcLinks.Get(); links && NPCAnimator) links->FindMissingBones(*NPCAnimator);
+    // A copy out of the pool starts as his template made him, not as his last taker (a respawner's man, a
+    // pedestrian of the traffic) left him; the new taker sets his own after this.
+    QuietControllerType = authoredQuietControllerType;
     ChangeController(QuietControllerType);
     toCheckSectorTimer = ToCheckSectorTime;
 }

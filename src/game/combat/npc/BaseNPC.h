@@ -80,6 +80,9 @@ protected:
     Engine::Ref<BaseControllerNPC> currentNpcController;
     SlowUpdateProc slowUpdateProc;
     float toCheckSectorTimer = 0;
+    /// The template's quiet controller: whoever takes a pooled person may set his own, and the next taker
+    /// must not inherit it.
+    NPCControllerType authoredQuietControllerType = NPCControllerType::Simple;
 };
 
 /// A person: the root of every humanoid character, which also lands the ground smash of a robot's clip.
