@@ -910,6 +910,12 @@ TEST_P(KeptInSightPlaytest, EveryRoundLandsOnAPersonTheCrosshairIsKeptOn) {
     auto* person = body.Get<HumanoidStatusNPC>();
     ASSERT_NE(person, nullptr);
     person->Immortal = true;
+    // He stands about as a respawner's man does until he is struck, rather than walk off as a pedestrian
+    // without a path.
+    if (auto* npc = body.Get<Game::BaseNPC>()) {
+        npc->QuietControllerType = Game::BaseNPC::NPCControllerType::Simple;
+        npc->ChangeController(Game::BaseNPC::NPCControllerType::Simple);
+    }
     Seconds(0.5);
     if (c.fleeing) Punch(*person, 1);
     // A mouse turning the view by what the player sees: the crosshair's rest point onto the person's chest.

@@ -2,9 +2,11 @@
 // street, walkers striding with their own root motion, and a knocked-down body that falls onto the street and
 // comes to rest there and falls asleep.
 
-#include "support/Playtest.h"
+#include "WorldPlaytest.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "art/characters/BodyCatalogue.h"
 #include "art/city/CityDescription.h"
@@ -12,11 +14,14 @@
 #include "art/city/CityModel.h"
 #include "engine/animation/Animator.h"
 #include "engine/assets/Templates.h"
+#include "engine/core/Log.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sun.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "game/framework/sectors/SectorManager.h"
+#include "game/framework/stash/ObjectRespawner.h"
 
 using namespace Engine;
 using namespace Testing;
@@ -122,4 +127,111 @@ TEST_F(PeoplePlaytest, KnockedDownBodiesOfEveryBuildFallAsleepSoonAfterTheyLand)
     }
 }
 
+// Every warning of a quiet controllers' pool that ran out, while the fixture lives.
+class PeopleInTheCity : public WorldPlaytest {
+protected:
+    void TearDown() override {
+        Log::SetSink(nullptr, nullptr);
+        WorldPlaytest::TearDown();
+    }
+    void CountPoolsRunningOut() { Log::SetSink(&PeopleInTheCity::Heard, &ranOut); }
+    static void Heard(LogLevel level, std::string_view line, void* context) {
+        if (level == LogLevel::Warning && line.find("exceed maximum object count") != std::string_view::npos)
+            static_cast<std::vector<std::string>*>(context)->emplace_back(line);
+    }
+    std::vector<std::string> ranOut;
+};
+
+std::vector<Game::ObjectRespawner*> MensRespawnersAwake() {
+    std::vector<Game::ObjectRespawner*> found;
+    for (Game::ObjectRespawner* respawner : World::Current().FindAll<Game::ObjectRespawner>())
+        if (respawner->IsActiveAndEnabled() && respawner->ObjectType == Game::RespawnedObjectType::Entity &&
+            respawner->ObjectPrefab)
+            found.push_back(respawner);
+    return found;
+}
+
+// The pavement point at the middle of the block that holds the most men's marks, at least three sectors from
+// where the hero stands, so that the jump leaves his whole block behind.
+Vec3 BusiestBlockAway(const Game::SectorManager& sectors, Vec3 from) {
+    const int count = int(sectors.SectorCount());
+    std::vector<int> marks(static_cast<size_t>(count), 0);
+    for (Game::ObjectRespawner* respawner : World::Current().FindAll<Game::ObjectRespawner>(true))
+        if (respawner->ObjectType == Game::RespawnedObjectType::Entity && respawner->ObjectPrefab)
+            if (int sector = sectors.GetSector(respawner->GetTransform().Position()); sector >= 0)
+                ++marks[size_t(sector)];
+    const int here = sectors.GetSector(from);
+    int best = -1, most = 0;
+    for (int sector = 0; sector < count; ++sector) {
+        if (sectors.DistanceInSectors(sector, here) < 3) continue;
+        int block = 0;
+        for (int around : sectors.GetAroundSectors(sector)) block += marks[size_t(around)];
+        if (block > most) best = sector, most = block;
+    }
+    const Vec3 centre = sectors.GetSectorCenter(best);
+    const Game::RoadMap& pavements = *Game::TrafficManager::Instance()->m_RoadMapPedestrian;
+    Vec3 nearest = centre;
+    for (int i = 0; i < pavements.Count(); ++i)
+        if (Math::Distance(pavements[i].Point, centre) < Math::Distance(nearest, centre) || nearest == centre)
+            nearest = pavements[i].Point;
+    return nearest;
+}
+
 } // namespace
+
+// The launch (the loading camera to the world's), waking at the hospital and leaving the metro each move the
+// viewer across the city in one step. The people of the block he left hold the quiet controllers that the people
+// of the block he arrives in need, so they must go back first: no pool may run out, and every man of the new
+// block must be standing at his mark as it wakes, not a second later.
+TEST_F(PeopleInTheCity, AJumpAcrossTheCityEmptiesTheOldBlockBeforeTheNewOneFills) {
+    CountPoolsRunningOut();
+    StartInWorld();
+    Seconds(3);
+    Game::SectorManager& sectors = Game::SectorManager::Instance();
+    const Vec3 from = player->GetTransform().Position();
+    const Vec3 to = BusiestBlockAway(sectors, from);
+    const size_t oldBlock = MensRespawnersAwake().size();
+    ASSERT_GT(oldBlock, 20u) << "the start's block has its men out";
+
+    player->GetTransform().SetPosition(to + Vec3(0, 0.1f, 0));
+    player->Get<RigidBody>()->SetVelocity(Vec3(0));
+    ASSERT_TRUE(RunUntil([&] { return sectors.ViewerSector() == sectors.GetSector(to); }, std::chrono::seconds(4)))
+        << "the sectors never followed the jump";
+    Seconds(0.1);
+    std::vector<std::string> waiting;
+    for (Game::ObjectRespawner* respawner : MensRespawnersAwake())
+        if (!respawner->ControlledObject()) waiting.push_back(respawner->Owner().Name());
+    EXPECT_TRUE(waiting.empty()) << waiting.size() << " marks of the new block still empty, first "
+                                 << (waiting.empty() ? "" : waiting.front());
+    Seconds(1.5);
+    EXPECT_TRUE(ranOut.empty()) << ranOut.size() << " times a pool ran out: " << (ranOut.empty() ? "" : ranOut.front());
+    int leftBehind = 0;
+    for (Game::BaseNPC* npc : World::Current().FindAll<Game::BaseNPC>())
+        if (npc->Owner().ActiveInHierarchy() && !sectors.IsInActiveSector(npc->GetTransform().Position())) ++leftBehind;
+    EXPECT_EQ(leftBehind, 0) << "nobody stays behind in the block he left";
+}
+
+// A respawner's man stands about on a quiet controller of his own; handed back and taken again by someone who
+// asks for nothing else, he is the template's person again, a walker, and not the respawner's idler.
+TEST_F(PeopleInTheCity, APersonTakenFromThePoolAgainStartsAsHisTemplateMadeHim) {
+    StartInWorld();
+    EmptyStreets();
+    Game::PoolManager& pools = Game::PoolManager::Instance();
+    SceneObject& civilian = *Templates::Get("npc/Civilian1");
+    const Vec3 at = OnGround(player->GetTransform().Position() + player->GetTransform().Forward() * 6.0f);
+    SceneObject& first = pools.GetFromPool(civilian, at, Math::Identity);
+    auto* npc = first.Get<Game::BaseNPC>();
+    ASSERT_NE(npc, nullptr);
+    ASSERT_EQ(npc->CurrentControllerType(), Game::BaseNPC::NPCControllerType::Pedestrian) << "the template's walker";
+    npc->QuietControllerType = Game::BaseNPC::NPCControllerType::Simple; // as a respawner takes him
+    npc->ChangeController(Game::BaseNPC::NPCControllerType::Simple);
+    Frames(2);
+    pools.ReturnToPool(&first);
+    Frames(2);
+
+    SceneObject& again = pools.GetFromPool(civilian, at, Math::Identity);
+    ASSERT_EQ(&again, &first) << "the pool hands the same copy out again";
+    EXPECT_EQ(npc->QuietControllerType, Game::BaseNPC::NPCControllerType::Pedestrian);
+    EXPECT_EQ(npc->CurrentControllerType(), Game::BaseNPC::NPCControllerType::Pedestrian);
+    pools.ReturnToPool(&again);
+}

@@ -649,6 +649,13 @@ TEST_F(PolicePlaytest, AfterChasesCarjackingsAndExplosionsThePoliceStillCome) {
     Seconds(3.5);
     ASSERT_TRUE(car);
     keepAlive();
+    // Where it stopped beside a car parked at the kerb, that one can lie nearer the hero at its door: it goes,
+    // so that the hero steps into the police car and not the parked one.
+    const auto& driven = traffic.SpawnedVehicles();
+    for (auto* parked : World::Current().FindAll<Game::Vehicle::DrivableVehicle>())
+        if (parked != car.Get() && std::find(driven.begin(), driven.end(), Ref(parked)) == driven.end() &&
+            Math::Distance(parked->GetTransform().Position(), car->GetTransform().Position()) < 8)
+            Game::PoolManager::Instance().ReturnToPool(&parked->Owner());
     GetInto(*car, 1.2f); // the other car of the pair stops close by
     ASSERT_TRUE(SeatedIn(*car));
     EXPECT_FALSE(second && second->IsWorking()) << "the police's driver still drives the hero's car";

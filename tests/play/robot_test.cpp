@@ -9,6 +9,7 @@
 #include "game/combat/npc/SmartHumanoidController.h"
 #include "game/controls/panels/ControlsPanelManager.h"
 #include "game/framework/pools/PoolManager.h"
+#include "game/framework/sectors/SectorManager.h"
 #include "game/framework/sound/PointSoundManager.h"
 #include "game/interface/shop/ItemsManager.h"
 #include "game/interface/shop/ShopManager.h"
@@ -273,7 +274,9 @@ TEST_F(RobotPlaytest, RobotCarsComeToTheFastSpawnAreaAndTheOneThatCatchesTheHero
             EXPECT_FALSE(found->Vehicle()->IsAbleToEnter()) << "a robot car lets nobody in";
         }
     };
-    // One on its way, truly moving.
+    // One on its way, truly moving, and already inside the blocks round the hero, as a car that catches him up
+    // always is: one dropped further off, before the blocks have followed the hero to it, goes back with its robot.
+    const Game::SectorManager& sectors = Game::SectorManager::Instance();
     Ref<Game::TransformerAutopilot> pilot;
     for (int look = 0; look < 120 && !pilot; ++look) {
         std::vector<std::pair<Ref<Game::TransformerAutopilot>, Vec3>> seen;
@@ -282,7 +285,8 @@ TEST_F(RobotPlaytest, RobotCarsComeToTheFastSpawnAreaAndTheOneThatCatchesTheHero
         Seconds(0.5);
         watchCount();
         for (auto& [found, at] : seen)
-            if (found && found->IsWorking() && Math::Distance(found->Vehicle()->GetTransform().Position(), at) > 5)
+            if (found && found->IsWorking() && Math::Distance(found->Vehicle()->GetTransform().Position(), at) > 5 &&
+                sectors.IsInActiveSector(found->Vehicle()->GetTransform().Position()))
                 pilot = found;
     }
     ASSERT_TRUE(pilot) << "no robot car came to the fast spawn area";

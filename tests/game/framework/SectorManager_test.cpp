@@ -2,6 +2,10 @@
 
 #include "game/framework/sectors/SectorManager.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 using namespace Engine;
 using namespace Game;
 
@@ -57,6 +61,30 @@ TEST_F(SectorTest, AFastCentreWakesTheSectorsAheadAndShortensThePeriod) {
     EXPECT_EQ(activated, expected);
     EXPECT_TRUE(sectors->IsInActiveSector(sectors->GetSectorCenter(58)));
     EXPECT_FALSE(sectors->IsInActiveSector(sectors->GetSectorCenter(0)));
+}
+
+// What stands in the sectors being left hears of them before the new ones are switched on, and only of those.
+TEST_F(SectorTest, TheSectorsLeftAreToldBeforeTheNewOnesWake) {
+    std::vector<std::string> calls;
+    std::vector<int> left;
+    sectors->AddOnActivateListener(*sectors, [&](const std::vector<int>&) { calls.push_back("activate"); });
+    sectors->AddOnDeactivateListener(*sectors, [&](const std::vector<int>&) { calls.push_back("deactivate"); });
+    sectors->AddOnLeaveListener(*sectors, [&](const std::vector<int>& s) {
+        calls.push_back("leave");
+        left = s;
+    });
+    Frames(1);
+    camera->GetTransform().SetPosition(sectors->GetSectorCenter(57)); // a jump two sectors along +x
+    for (int i = 0; i < 400 && sectors->ViewerSector() == 55; ++i) Frames(1);
+    ASSERT_EQ(sectors->ViewerSector(), 57);
+    EXPECT_EQ(calls, (std::vector<std::string>{"leave", "activate", "deactivate"}));
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<int>{44, 45, 54, 55, 64, 65}));
+
+    calls.clear();
+    camera->GetTransform().SetPosition(sectors->GetSectorCenter(57) + Vec3(1, 0, 1)); // no change of sector
+    Frames(200);
+    EXPECT_TRUE(calls.empty());
 }
 
 } // namespace

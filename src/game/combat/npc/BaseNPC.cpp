@@ -15,6 +15,8 @@
 #include "game/player/interactions/PlayerInteractionsManager.h"
 #include "game/player/sensors/WaterSensor.h"
 
+#include <algorithm>
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -83,6 +85,7 @@ void SpecificNPCLinks::FindMissingBones(const Engine::Animator& animator) {
 }
 
 void BaseNPC::OnWake() {
+    authoredQuietControllerType = QuietControllerType;
     slowUpdateProc = SlowUpdateProc([this] { SectorCheck(); }, 1);
     if (!WaterSensor) WaterSensor = GetInChildren<Character::WaterSensor>(true);
     if (!StatusNpc) StatusNpc = Get<BaseStatusNPC>();
@@ -97,6 +100,9 @@ void BaseNPC::OnWake() {
 
 void BaseNPC::Init() {
     if (SpecificNPCLinks* links = SpecificNpcLinks.Get(); links && NPCAnimator) links->FindMissingBones(*NPCAnimator);
+    // A copy out of the pool starts as his template made him, not as his last taker (a respawner's man, a
+    // pedestrian of the traffic) left him; the new taker sets his own after this.
+    QuietControllerType = authoredQuietControllerType;
     ChangeController(QuietControllerType);
     toCheckSectorTimer = ToCheckSectorTime;
 }
@@ -191,6 +197,23 @@ void BaseNPC::SectorCheck() {
         if ((away || outside) && PoolManager::Exists() && PoolManager::Instance().ReturnToPool(&Owner())) return;
     }
     RetakeQuietControllerWhenFree();
+}
+
+// When the viewer jumps, the block he arrives in places its men before the people of the block he left have
+// reached their own sector checks; those hold the quiet controllers the newcomers need, and the pool would take
+// them back from whoever has held one longest. They go as the old sectors are left, before the new ones fill.
+void BaseNPC::SendBackFromSectors(const std::vector<int>& sectors) {
+    if (sectors.empty() || !PoolManager::Exists() || !SectorManager::Exists()) return;
+    PoolManager& pools = PoolManager::Instance();
+    const SectorManager& grid = SectorManager::Instance();
+    static std::vector<BaseNPC*> people;
+    people.resize(size_t(std::max(pools.ItemInUseCount, 0)));
+    people.resize(size_t(pools.GetItemInUse<BaseNPC>(std::span<BaseNPC*>(people))));
+    for (BaseNPC* npc : people) {
+        if (npc->toCheckSectorTimer > 0 || !npc->IsActiveAndEnabled()) continue;
+        const int sector = grid.GetSector(npc->GetTransform().Position());
+        if (std::find(sectors.begin(), sectors.end(), sector) != sectors.end()) pools.ReturnToPool(&npc->Owner());
+    }
 }
 
 void HumanoidNPC::Smash() {

@@ -62,6 +62,9 @@ public:
     BaseControllerNPC* CurrentController() const { return currentNpcController.Get(); }
     NPCControllerType CurrentControllerType() const { return currentControllerType; }
 
+    /// Sends back to the pools, at once, everyone past his first-second grace who stands in one of these sectors.
+    static void SendBackFromSectors(const std::vector<int>& sectors);
+
 protected:
     void OnWake() override;
     void OnFixedStep() override;
@@ -77,6 +80,9 @@ protected:
     Engine::Ref<BaseControllerNPC> currentNpcController;
     SlowUpdateProc slowUpdateProc;
     float toCheckSectorTimer = 0;
+    /// The template's quiet controller: whoever takes a pooled person may set his own, and the next taker
+    /// must not inherit it.
+    NPCControllerType authoredQuietControllerType = NPCControllerType::Simple;
 };
 
 /// A person: the root of every humanoid character, which also lands the ground smash of a robot's clip.

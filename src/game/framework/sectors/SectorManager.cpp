@@ -136,6 +136,11 @@ void SectorManager::AddOnDeactivateListener(const Engine::Object& owner,
     deactivateSectors_.Add(owner, std::move(listener));
 }
 
+void SectorManager::AddOnLeaveListener(const Engine::Object& owner,
+                                       std::function<void(const std::vector<int>&)> listener) {
+    leaveSectors_.Add(owner, std::move(listener));
+}
+
 float SectorManager::DistanceInSectors(int a, int b) const {
     int x1, z1, x2, z2;
     GetSectorCoords(a, x1, z1);
@@ -195,6 +200,7 @@ void SectorManager::SectorStatusUpdate() {
                 activated.push_back(s);
         for (int s : activeSectors_)
             if (std::find(next.begin(), next.end(), s) == next.end()) deactivated.push_back(s);
+        if (!deactivated.empty()) leaveSectors_(deactivated);
         activateSectors_(activated);
         deactivateSectors_(deactivated);
         activeSectors_ = std::move(next);

@@ -40,6 +40,9 @@ public:
     void GetAllActiveSectorsNonAlloc(std::vector<int>& into) const;
     void AddOnActivateListener(const Engine::Object& owner, std::function<void(const std::vector<int>&)> listener);
     void AddOnDeactivateListener(const Engine::Object& owner, std::function<void(const std::vector<int>&)> listener);
+    /// Told of the sectors about to go out of reach before the newly active ones are switched on, so that what
+    /// stands in the old ones can make room for what the new ones place.
+    void AddOnLeaveListener(const Engine::Object& owner, std::function<void(const std::vector<int>&)> listener);
     int SectorByCoords(int x, int z) const;
     void GetSectorCoords(int index, int& x, int& z) const;
     float DistanceInSectors(int a, int b) const;
@@ -66,6 +69,7 @@ private:
 
     SectorStatusChange activateSectors_;
     SectorStatusChange deactivateSectors_;
+    SectorStatusChange leaveSectors_;
     SlowUpdateProc sectorUpdateProc_;
     Engine::Ref<Engine::Transform> dynamicWorldCenter_;
     int viewerSector_ = -1;

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "game/combat/areas/EffectArea.h"
+#include "game/combat/npc/BaseNPC.h"
 #include "game/framework/Registered.h"
 #include "game/framework/pools/PoolManager.h"
 #include "game/framework/props/PdoConfiguration.h"
@@ -45,6 +46,7 @@ void StashManager::OnStart() {
         objectsMap_[sector].push_back(object);
         object->SetActive(std::find(active.begin(), active.end(), sector) != active.end());
     }
+    sectors.AddOnLeaveListener(*this, [](const std::vector<int>& list) { BaseNPC::SendBackFromSectors(list); });
     sectors.AddOnActivateListener(*this, [this](const std::vector<int>& list) { SectorsToUnstash(list); });
     sectors.AddOnDeactivateListener(*this, [this](const std::vector<int>& list) { SectorsToStash(list); });
     ObjectsToManage.clear();
