@@ -493,6 +493,63 @@ TEST_F(DrawingTest, MeshesOfSeveralMaterialsAreInstancedWhenAllTheirMaterialsMat
     EXPECT_TRUE(Near(PixelOf(image, camera, {2, 0, 0}), {0, 1, 0, 1}));
 }
 
+// A car's lights, rubber and trim are separate materials that draw alike: parts of a mesh whose materials bind
+// the same shader and values, and whose ranges follow each other in its indices, go in one call. In the sun's
+// pass, which writes only depth, every part that casts joins.
+TEST_F(DrawingTest, PartsOfAMeshWhoseMaterialsDrawAlikeGoInOneCall) {
+    Quality::SetLevel(6);
+    Camera& camera = PlainCamera({0, 0, -12}, {0, 0, 0});
+    MeshData strip = MeshShapes::Quad({1, 1}); // three quads along x: indices 0-5, 6-11, 12-17
+    strip.Append(MeshShapes::Quad({1, 1}), glm::translate(Mat4(1), Vec3(1, 0, 0)));
+    strip.Append(MeshShapes::Quad({1, 1}), glm::translate(Mat4(1), Vec3(2, 0, 0)));
+    const Color grey{0.5f, 0.5f, 0.5f, 1}, red{1, 0, 0, 1}, green{0, 1, 0, 1};
+    auto lights = Flat(grey), trim = Flat(grey), paint = Flat(red);
+    struct Case {
+        const char* What;
+        std::vector<MeshData::SubMesh> Parts;
+        size_t Calls;
+        Color Colours[3]; // of the quads, left to right
+    };
+    const Case cases[] = {
+        {"alike parts in order", {{0, 6, 0}, {6, 6, 1}, {12, 6, 2}}, 2, {grey, grey, red}},
+        {"alike parts apart in the indices", {{0, 6, 0}, {12, 6, 1}, {6, 6, 2}}, 3, {grey, red, grey}},
+        {"one material twice", {{0, 6, 0}, {6, 6, 0}, {12, 6, 2}}, 2, {grey, grey, red}},
+    };
+    for (const Case& c : cases) {
+        MeshData data = strip;
+        data.SubMeshes = c.Parts;
+        auto mesh = Mesh::Make(data);
+        std::vector<SceneObject*> made;
+        for (float x : {-5.0f, 1.0f}) { // alone, then instanced with a second
+            MeshRenderer& renderer = AddMesh("Part", mesh, lights, {x, 0, 0});
+            renderer.Materials = {lights, trim, paint};
+            made.push_back(&renderer.Owner());
+            Image image = Shot();
+            EXPECT_EQ(graphics->Stats().DrawCalls, c.Calls) << c.What << ", " << made.size();
+            for (int q = 0; q < 3; ++q)
+                EXPECT_TRUE(Near(PixelOf(image, camera, {x + float(q), 0, 0}), c.Colours[q])) << c.What << " " << q;
+        }
+        for (SceneObject* object : made) object->SetActive(false);
+    }
+
+    // A material recoloured in play draws apart from then on.
+    MeshData data = strip;
+    data.SubMeshes = cases[0].Parts;
+    MeshRenderer& renderer = AddMesh("Part", Mesh::Make(data), lights);
+    renderer.Materials = {lights, trim, paint};
+    trim->MainColor = green;
+    Image image = Shot();
+    EXPECT_EQ(graphics->Stats().DrawCalls, 3u);
+    EXPECT_TRUE(Near(PixelOf(image, camera, {1, 0, 0}), green));
+
+    // With the sun's map, the three parts cast in one call.
+    Quality::SetLevel(9);
+    AddSun();
+    Shot();
+    EXPECT_GT(graphics->Stats().ShadowCasters, 0u);
+    EXPECT_EQ(graphics->Stats().DrawCalls, 3u + 1u);
+}
+
 // Parked cars of one model: a body whose list names the glass it leaves to a renderer of its own, paint tinted
 // per car and glass. Each part of all four goes in one call, and every car still shows its own paint; glass is
 // held apart only where something see-through between it and the others covers it.
