@@ -4,6 +4,7 @@
 #include "RenderTest.h"
 
 #include "engine/render/DynamicGeometry.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/ScreenFilter.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Water.h"
@@ -201,6 +202,45 @@ TEST_F(DrawingTest, SpritesOfOneMaterialGoInOneCallUnlessAnotherBetweenThemOverl
     sprites[4]->SetMaterial(greenSprite);
     image = Shot();
     EXPECT_TRUE(Near(colourAt(image, 5), red)) << "the top one, not the last of its material";
+}
+
+// The glows over pick-ups are particle systems of one material: apart on the screen they go in one call with
+// sprites of it, and where one covers another they keep their order.
+TEST_F(DrawingTest, ParticlesOfOneMaterialJoinLikeSprites) {
+    Quality::SetLevel(6);
+    Camera& camera = PlainCamera({0, 0, -10}, {0, 0, 0}, {0, 0, 0, 1});
+    const Color red{1, 0, 0, 1}, green{0, 1, 0, 1};
+    auto redGlow = Flat(red), greenGlow = Flat(green);
+    auto glow = [&](Vec3 at, std::shared_ptr<Material> material) -> ParticleSystem& {
+        SceneObject& object = SceneObject::Create("Glow");
+        object.GetTransform().SetPosition(at);
+        auto& system = object.Add<ParticleSystem>();
+        system.Rate = 0;
+        system.StartSpeed = {0, 0};
+        system.StartSize = {1, 1};
+        system.StartLifetime = {100, 100};
+        system.SetMaterial(std::move(material));
+        system.Emit(1);
+        return system;
+    };
+    // Far to near, red and green by turns, and a red sprite last.
+    const Vec3 spots[] = {{-6, 0, 3}, {-3, 0, 2}, {0, 0, 1}, {3, 0, 0}};
+    for (int i = 0; i < 4; ++i) glow(spots[i], i % 2 ? greenGlow : redGlow);
+    auto& sprite = SceneObject::Create("Icon").Add<SpriteRenderer>();
+    sprite.GetTransform().SetPosition({5.5f, 0, -1});
+    sprite.SetMaterial(redGlow);
+    Image image = Shot();
+    EXPECT_EQ(graphics->Stats().DrawCalls, 2u);
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(Near(PixelOf(image, camera, spots[i]), i % 2 ? green : red)) << i;
+    EXPECT_TRUE(Near(PixelOf(image, camera, {5.5f, 0, -1}), red));
+
+    // A green glow over the first red one and a red one over that, each nearer the eye: the top red one cannot
+    // be drawn with the red ones before the green.
+    glow({-6, 0, 2.5f}, greenGlow);
+    glow({-6, 0, 2}, redGlow);
+    image = Shot();
+    EXPECT_TRUE(Near(PixelOf(image, camera, {-6, 0, 2}), red));
+    EXPECT_GT(graphics->Stats().DrawCalls, 2u);
 }
 
 TEST_F(DrawingTest, UnderAnOrthographicViewTheHigherOfTwoOverlappingIconsCoversTheLowerWhereverTheyLie) {
