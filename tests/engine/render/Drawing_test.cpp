@@ -100,6 +100,25 @@ TEST_F(DrawingTest, AStaticMeshMovedAfterItWasBatchedIsDrawnWhereItNowStands) {
     EXPECT_TRUE(Near(PixelOf(image, camera, {-1, 0, 0}), camera.Background));
 }
 
+// A sector's batches are all held until they first draw, so each takes only the vertices of its own triangles.
+TEST_F(DrawingTest, ABatchHoldsOnlyTheVerticesOfItsOwnMaterial) {
+    MeshData sign = MeshShapes::Quad({1, 1});
+    sign.Append(MeshShapes::Quad({1, 1}), glm::translate(Mat4(1), Vec3(2, 0, 0)));
+    sign.SubMeshes = {{0, 6, 0}, {6, 6, 1}};
+    MeshRenderer& renderer = AddMesh("Sign", Mesh::Make(sign), Flat({1, 0, 0, 1}), {10, 0, 0});
+    renderer.Materials = {Flat({1, 0, 0, 1}), Flat({0, 1, 0, 1})};
+    renderer.Static = true;
+    StaticBatches batches;
+    batches.Update();
+    ASSERT_EQ(batches.Batches().size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        const StaticBatches::Batch& batch = batches.Batches()[i];
+        EXPECT_EQ(batch.Merged->Data().VertexCount(), 4u) << i;
+        EXPECT_EQ(batch.Merged->Data().TriangleCount(), 2u) << i;
+        EXPECT_NEAR(batch.WorldBounds.Center().x, 10 + 2 * float(i), 1e-4f) << "its own quad, in the world";
+    }
+}
+
 TEST_F(DrawingTest, AMeshKeptOnTheDeviceOnlyLetsItsGeometryGoOnceDrawnAndStillDraws) {
     Camera& camera = PlainCamera({0, 0, -5}, {0, 0, 0});
     auto quad = Mesh::Make(MeshShapes::Quad({1, 1}));
