@@ -1074,12 +1074,13 @@ TEST_F(PolicePlaytest, FiveStarsBringAPoliceTankThatNobodyTakesFromItsOfficerAnd
     Seconds(2);
     ASSERT_TRUE(tank && gun->Launcher());
     EXPECT_FALSE(launcher->IsRecharging) << "the tank fired at a hero the police do not want";
-    stepIntoItsPath(); // it has come on meanwhile
     bool fired = false;
     ASSERT_TRUE(RunUntil(
         [&] {
             if (!tank || !gun->Launcher()) return true;
             Wanted(-10); // the police's attention keeps up
+            // It was driving off from the hero nobody wanted: he keeps before it until it has pulled up.
+            if (Math::Length(tank->MainRigidbody()->Velocity()) > 1) stepIntoItsPath();
             if (!fired && launcher->IsRecharging) {
                 fired = true;
                 // It fired at a hero near and ahead of it.
@@ -1122,6 +1123,7 @@ TEST_P(OfficerKillPlaytest, BringsAPoliceCarToTheHeroByTheStreets) {
     bool drowned = false;
     const bool came = RunUntil(
         [&] {
+            StayWanted(); // the way is measured, not the grudge, which wears off before the longer rows end
             if (!chase) chase = Chasing();
             Game::Vehicle::DrivableVehicle* car = chase ? chase->Vehicle() : nullptr;
             if (!car) return false;
@@ -1181,6 +1183,7 @@ TEST_P(DroppedPoliceCarPlaytest, GetsToTheHeroAfterAnOfficerKill) {
     bool drowned = false;
     const bool came = RunUntil(
         [&] {
+            StayWanted();
             Game::Vehicle::DrivableVehicle* car = chase ? chase->Vehicle() : nullptr;
             if (!car) return false;
             drowned = drowned || car->DeepInWater;
@@ -1281,10 +1284,11 @@ TEST_F(PolicePlaytest, SomeoneArmedWithNobodyToFightStepsOutOfTheLaneAndTheCarHe
 
 } // namespace
 
-// A police car still on its way when the hero gets away (his stars gone) catches up with him all the same. It
-// stops beside him, but its officer stays in his seat: the hero is not wanted. The next crime, which earns him a
-// star again, lets the officer out at once.
-TEST_F(PolicePlaytest, APoliceCarThatCatchesUpWithAHeroWhoGotAwayLetsItsOfficerOutOnlyOnceHeIsWantedAgain) {
+// A police car still on its way when the hero gets away (his stars gone) does not follow him about, siren going,
+// nor stand beside him: its lights and siren go out, it drives off with its officer in his seat, and the city
+// takes it off the map far away. The next crime, which earns him a star again, turns it back to him, siren
+// going, and it lets its officer out on him.
+TEST_F(PolicePlaytest, APoliceCarWhoseHeroGotAwayDrivesOffSilentAndTurnsBackAtHisNextCrime) {
     StartInWorld({960, 540}, 0.5);
     Wanted(-2);
     Autopilot* pilot = nullptr;
@@ -1292,28 +1296,49 @@ TEST_F(PolicePlaytest, APoliceCarThatCatchesUpWithAHeroWhoGotAwayLetsItsOfficerO
         << "no police car came";
     Ref<Autopilot> chase(pilot);
     Ref<Game::Vehicle::DrivableVehicle> car(pilot->Vehicle());
+    Ref<Game::PoliceSiren> siren(car->Owner().Get<Game::PoliceSiren>());
+    ASSERT_TRUE(siren);
     auto distance = [&] { return Flat(car->GetTransform().Position(), player->GetTransform().Position()); };
-    ASSERT_TRUE(RunUntil([&] { return !chase || !car || distance() < 60; }, std::chrono::seconds(100)))
-        << "the police car never came near";
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            StayWanted();
+            return !chase || !car || (distance() < 60 && siren->Working());
+        },
+        std::chrono::seconds(100)))
+        << "the police car never came near, siren going";
     ASSERT_TRUE(chase && car);
     Game::FactionsManager::Instance().ChangePlayerRelations(Game::Faction::Police, Game::Relations::Neutral);
 
-    float nearest = distance();
+    Seconds(1);
+    ASSERT_TRUE(chase && car);
+    EXPECT_FALSE(siren->Working()) << "its lights and siren go on for a hero the police no longer want";
+    EXPECT_TRUE(chase->Leaving());
+    const float from = distance();
+    float nearest = from;
     RunUntil(
         [&] {
             if (chase && car) nearest = std::min(nearest, distance());
-            return !chase || !car || chase->DriverExit;
+            return !chase || !car || chase->DriverExit || distance() > from + 40;
         },
         std::chrono::seconds(25));
-    ASSERT_TRUE(chase && car);
+    ASSERT_TRUE(chase && car) << "it was taken off the map in sight of the hero";
     EXPECT_FALSE(chase->DriverExit) << "its officer got out on a hero the police no longer want";
-    EXPECT_LT(nearest, chase->MaxDistanceToDrop + 5) << "the police car never caught up";
-    EXPECT_NE(car->DummyDriver.Get(), nullptr);
+    EXPECT_GT(distance(), from + 40) << "it did not drive off";
+    EXPECT_GT(nearest, chase->MaxDistanceToDrop) << "it came up to the hero first";
     EXPECT_FLOAT_EQ(player->Health.Current, player->Health.Max);
 
     Wanted(-2);
-    EXPECT_TRUE(RunUntil([&] { return !chase || chase->DriverExit; }, std::chrono::seconds(5)))
-        << "the officer stayed in his seat beside a wanted hero";
+    Seconds(1);
+    ASSERT_TRUE(chase && car);
+    EXPECT_TRUE(siren->Working()) << "it turned back to a wanted hero with its lights out";
+    EXPECT_FALSE(chase->Leaving());
+    RunUntil(
+        [&] {
+            StayWanted();
+            return !chase || chase->DriverExit;
+        },
+        std::chrono::seconds(60));
+    EXPECT_TRUE(chase && chase->DriverExit) << "it never came back to let its officer out on the wanted hero";
 }
 
 // An officer who got out of his car just before the hero's stars faded lets him go with them, on foot or in a

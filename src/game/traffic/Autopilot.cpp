@@ -281,6 +281,13 @@ float Autopilot::CornerKmh() const {
     return NavMeshAgent->CornerSpeed(rootBody->GetTransform().Forward()) / KmhToMs;
 }
 
+void Autopilot::ForgetTheWay() {
+    // Turning back to the hero, or off from him, the way to where it was going is no use, and the next
+    // request plans at once.
+    if (NavMeshAgent && NavMeshAgent->Owner().ActiveInHierarchy()) NavMeshAgent->ResetPath();
+    lastTimeSetDestination = -OneWayTime;
+}
+
 void Autopilot::StopAgent() {
     if (NavMeshAgent && NavMeshAgent->Owner().ActiveInHierarchy()) {
         NavMeshAgent->SetStopped(true);
@@ -298,7 +305,7 @@ void Autopilot::DeInit() {
     if (NavMeshAgent) NavMeshAgent->Owner().SetActive(false);
     speed = stackTimer = exitBlockTime = backOffTimer = 0;
     stackSteerSign = backOffSign = 0;
-    detourPending = false;
+    detourPending = leaving = false;
     detourTimer = 0;
     nosedUpAt = nosedUpHeading = Engine::Vec3(0);
     isStacked = wasStacked = doorBlocked = false;
@@ -386,10 +393,12 @@ void Autopilot::OnFixedStep() {
     }
     WatchRecovery();
     ResizeSensors();
-    if (tactic == Tactic::Chase)
-        Chase(dt);
-    else
+    if (tactic == Tactic::WaypointTour)
         Patrol(dt);
+    else if (!CrewGoesForTheHero())
+        DriveOff(dt);
+    else
+        Chase(dt);
     if (drivableVehicle) drivableVehicle->ApplyStabilization(dt * StabilizationForce);
     SetSensorFlags(false, false, false, false, false);
 }
@@ -442,6 +451,7 @@ void Autopilot::Chase(float dt) {
     else if (players && players->Player)
         target = players->Player->Get<Engine::RigidBody>();
     if (!target) return;
+    if (leaving) leaving = false, ForgetTheWay();
     const Engine::Vec3 from = NavMeshAgent ? NavMeshAgent->GetTransform().Position() : rootBody->Position();
     const Engine::Vec3 targetPosition = target->Position();
     const float d = Engine::Math::Length(Flat(targetPosition - from));
@@ -655,6 +665,33 @@ void Autopilot::Patrol(float dt) {
     Apply(throttle, steer, dt);
 }
 
+void Autopilot::DriveOff(float dt) {
+    // A police car that came for a hero who then got away followed him about, siren going, under a map with no
+    // star on it, or stood beside him for good. It drives off away from him, as a patrol goes back to its round,
+    // and the city takes it off the map once it is out of the sectors round him. A new crime turns it back.
+    const Engine::Vec3 from = NavMeshAgent ? NavMeshAgent->GetTransform().Position() : rootBody->Position();
+    const Engine::Transform& car = rootBody->GetTransform();
+    if (!leaving || Engine::Math::Length(Flat(leaveTo - from)) < CheckDistance) {
+        const Character::PlayerManager* players = Character::PlayerManager::Instance();
+        Engine::Vec3 away =
+            players && players->Player ? Flat(from - players->Player->GetTransform().Position()) : Engine::Vec3(0);
+        if (Engine::Math::LengthSquared(away) < 1) away = Flat(car.Forward());
+        leaveTo = from + Unit(away) * LeaveReach;
+        leaving = true;
+        ForgetTheWay();
+    }
+    SetDestination(leaveTo);
+    Engine::Vec3 heading = NavMeshAgent ? NavMeshAgent->DesiredVelocity() : Engine::Vec3(0);
+    if (Engine::Math::LengthSquared(Flat(heading)) < 0.01f) heading = leaveTo - from;
+    const Engine::Vec3 local = car.InverseTransformDirection(Unit(Flat(heading)));
+    float steer = local.x, throttle = 0;
+    float desired = std::min({cruiseVel, LeaveKmh, CornerKmh()});
+    if (local.z < 0) steer = Engine::Math::Sign(local.x), desired = cruiseVel * 0.1f;
+    ProceedSensors(desired, throttle, steer);
+    ProceedStack(throttle, steer, dt);
+    Apply(throttle, steer, dt);
+}
+
 void Autopilot::ProceedSensors(float desired, float& throttle, float& steer) const {
     throttle = 0;
     if (isStacked) return;
@@ -706,8 +743,12 @@ void Autopilot::Apply(float throttle, float steer, float dt) {
 
 bool Autopilot::CrewGoesForTheHero() const {
     // A hero who got away, his last half star gone while the car was still on its way, saw it pull up beside him
-    // all the same and its officer get out shooting. The car waits beside him with its officer in his seat, and
-    // he gets out the moment a new crime puts a star, or half of one, back over the map.
+    // all the same and its officer get out shooting. The car drives off with its officer in his seat instead, and
+    // turns back the moment a new crime puts a star, or half of one, back over the map.
+    return PoliceWantTheHero();
+}
+
+bool Autopilot::PoliceWantTheHero() {
     return !FactionsManager::Exists() || FactionsManager::Instance().GetPlayerRelationsValue(Faction::Police) < 0;
 }
 
@@ -843,6 +884,10 @@ void PoliceSiren::FindDriver() {
     if (!driver || !driver->OnVehicle()) return;
     currentDummyDriver = driver;
     driver->DummyExitEvent.Add(this, &PoliceSiren::DeInit);
+    if (Autopilot::PoliceWantTheHero()) Go();
+}
+
+void PoliceSiren::Go() {
     if (SirenAudioSource && SirenAudioSource->Clip) SirenAudioSource->Play();
     StopRoutine(blinker);
     blinker = StartRoutine(Blink());
@@ -850,6 +895,14 @@ void PoliceSiren::FindDriver() {
 }
 
 void PoliceSiren::OnFixedStep() {
+    // A car whose hero got away drives off with its lights out and its siren silent: flashing on under a map with
+    // no star on it, it told him he was still hunted. A new crime sets them going again.
+    if (currentDummyDriver) {
+        if (const bool wanted = Autopilot::PoliceWantTheHero(); wanted && !working)
+            Go();
+        else if (!wanted && working)
+            Hush();
+    }
     if (working) slowUpdateProc.ProceedOnFixedUpdate();
 }
 
@@ -862,17 +915,19 @@ Engine::Routine PoliceSiren::Blink() {
     }
 }
 
-void PoliceSiren::DeInit() {
-    if (SirenAudioSource) {
-        SirenAudioSource->Stop();
-        SirenAudioSource->Clip.Reset();
-    }
+void PoliceSiren::Hush() {
+    if (SirenAudioSource) SirenAudioSource->Stop();
     for (const auto& part : {BlueLight, RedLight, BlueMark, RedMark})
         if (part) part->SetActive(false);
-    if (currentDummyDriver) currentDummyDriver->DummyExitEvent.Remove(this, &PoliceSiren::DeInit);
-    currentDummyDriver.Reset();
     working = false;
     StopRoutine(blinker);
+}
+
+void PoliceSiren::DeInit() {
+    Hush();
+    if (SirenAudioSource) SirenAudioSource->Clip.Reset();
+    if (currentDummyDriver) currentDummyDriver->DummyExitEvent.Remove(this, &PoliceSiren::DeInit);
+    currentDummyDriver.Reset();
 }
 
 } // namespace Game

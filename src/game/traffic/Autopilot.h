@@ -72,7 +72,9 @@ public:
         WaterLookStep = 0.5f,      ///< metres between the points it looks at
         WaterMargin = 2.5f,        ///< metres beyond its end it keeps from the water
         WaterBedLook = 3,          ///< metres below the road it looks for a canal's bed
-        WayChangeGain = 2;         ///< metres a fresh way must save before the car takes it
+        WayChangeGain = 2,         ///< metres a fresh way must save before the car takes it
+        LeaveReach = 150,          ///< metres away from the hero it makes for once he is no longer wanted
+        LeaveKmh = 40;             ///< its pace driving off
 
     float lastTimeSetDestination = 0;
     Engine::Ref<Engine::SceneObject> Triggers;
@@ -98,6 +100,10 @@ public:
     /// Whether the crew gets out on the hero once the car has caught up with him: a police crew only while the
     /// police hold any grudge against him, half a star or more.
     virtual bool CrewGoesForTheHero() const;
+    /// Whether the police hold any grudge against the hero, half a star or more.
+    static bool PoliceWantTheHero();
+    /// Driving off with its siren off: the hero it came for is no longer wanted.
+    bool Leaving() const { return leaving; }
 
     Vehicle::DrivableVehicle* Vehicle() const;
     Engine::RigidBody* Root() const;
@@ -131,6 +137,7 @@ private:
     void ResizeSensors();
     void Chase(float dt);
     void Patrol(float dt);
+    void DriveOff(float dt);
     void SetDestination(Engine::Vec3 destination);
     /// Asks the agent for the place with its present areas, and takes `fresh` (searched with them) instead of
     /// the way it has when that is whole and shorter.
@@ -139,6 +146,7 @@ private:
     bool PathLeadsIntoWater() const;
     float CornerKmh() const;
     void StopAgent();
+    void ForgetTheWay();
     void ZeroMotors();
     void WatchRecovery();
     bool ChooseDetour();
@@ -183,6 +191,8 @@ private:
     Engine::Vec3 detourAlong{0};                  ///< its heading when it chose that point
     std::map<Sensor, Engine::Ref<Engine::BoxCollider>> sensors;
     bool slotHandedToDriver = false;
+    bool leaving = false;    ///< driving off from a hero who got away
+    Engine::Vec3 leaveTo{0}; ///< the point it drives off to
 };
 
 /// The driver of robot cars. It chases like a police car; once it has caught up with a hero who stands still
@@ -218,7 +228,8 @@ private:
     Engine::Ref<Autopilot> autopilot;
 };
 
-/// The lights, map marks and siren of a police car.
+/// The lights, map marks and siren of a police car. They go while its officer sits in it and the police want
+/// the hero, and fall silent, lights and marks out, while they do not.
 class PoliceSiren : public Engine::Component, public IInitable {
 public:
     static void Describe(Engine::Fields& fields);
@@ -231,6 +242,7 @@ public:
 
     void Init() override;
     void DeInit() override;
+    /// Lights, marks and siren going: its officer sits in it and the police want the hero.
     bool Working() const { return working; }
     bool RedLightOn() const { return activeRedLight; }
 
@@ -238,6 +250,8 @@ private:
     void OnWake() override;
     void OnFixedStep() override;
     void FindDriver();
+    void Go();
+    void Hush();
     Engine::Routine Blink();
 
     bool working = false, activeRedLight = false, activeRedMark = false;
