@@ -29,6 +29,7 @@
 #include "game/camera/modes/FollowingCameraMode.h"
 #include "game/camera/modes/SpeedCameraModes.h"
 #include "game/camera/modes/ThirdPersonCameraMode.h"
+#include "game/combat/weapons/WeaponController.h"
 #include "game/framework/pools/PoolManager.h"
 #include "game/framework/profile/BaseProfile.h"
 #include "game/ik/IKAim.h"
@@ -48,6 +49,43 @@ using Game::Character::CameraManager;
 namespace Modes = Game::Character::Modes;
 
 namespace {
+
+/// The triangles (three corners each) of the skinned meshes under `root`, as this frame poses them.
+std::vector<Vec3> PosedSkin(const Transform& root) {
+    std::vector<Vec3> corners;
+    for (SkinnedMeshRenderer* skin : root.Owner().GetAllInChildren<SkinnedMeshRenderer>()) {
+        if (!skin->SharedMesh || !skin->Owner().ActiveInHierarchy()) continue;
+        const MeshData& mesh = skin->SharedMesh->Data();
+        const std::vector<Mat4> bones = skin->SkinMatrices();
+        auto posed = [&](uint32_t i) {
+            Vec4 p(mesh.Positions[i], 1), at(0);
+            for (int k = 0; k < 4; ++k)
+                if (size_t b = mesh.Bones[i][k]; b < bones.size()) at += mesh.Weights[i][k] * (bones[b] * p);
+            return Vec3(at);
+        };
+        for (uint32_t index : mesh.Indices) corners.push_back(posed(index));
+    }
+    return corners;
+}
+
+/// How far along the ray from `origin` (unit `direction`) it first passes through one of `triangles`, beyond
+/// `nearest`; infinity when it passes through none.
+float NearestTriangleAlong(const std::vector<Vec3>& triangles, Vec3 origin, Vec3 direction, float nearest) {
+    float first = Math::Infinity;
+    for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
+        Vec3 e1 = triangles[t + 1] - triangles[t], e2 = triangles[t + 2] - triangles[t];
+        Vec3 p = Math::Cross(direction, e2);
+        float det = Math::Dot(e1, p);
+        if (std::abs(det) < 1e-9f) continue;
+        Vec3 o = origin - triangles[t];
+        float u = Math::Dot(o, p) / det;
+        Vec3 q = Math::Cross(o, e1);
+        float v = Math::Dot(direction, q) / det;
+        float along = Math::Dot(e2, q) / det;
+        if (u >= 0 && v >= 0 && u + v <= 1 && along > nearest) first = std::min(first, along);
+    }
+    return first;
+}
 
 /// The world scene with its hero, tagged "Player", standing at the start; the camera follows the hero.
 class CameraPlaytest : public Playtest {
@@ -142,37 +180,13 @@ protected:
     /// The share of a patch of the picture (viewport corners `from` and `to`, sampled by a grid of `across` by
     /// `up` rays) that the skinned meshes under `root` hide, their triangles as this frame poses them.
     float ShareHiddenBySkin(const Transform& root, Vec2 from, Vec2 to, int across, int up) const {
-        std::vector<Vec3> corners;
-        for (SkinnedMeshRenderer* skin : root.Owner().GetAllInChildren<SkinnedMeshRenderer>()) {
-            if (!skin->SharedMesh || !skin->Owner().ActiveInHierarchy()) continue;
-            const MeshData& mesh = skin->SharedMesh->Data();
-            const std::vector<Mat4> bones = skin->SkinMatrices();
-            auto posed = [&](uint32_t i) {
-                Vec4 p(mesh.Positions[i], 1), at(0);
-                for (int k = 0; k < 4; ++k)
-                    if (size_t b = mesh.Bones[i][k]; b < bones.size()) at += mesh.Weights[i][k] * (bones[b] * p);
-                return Vec3(at);
-            };
-            for (uint32_t index : mesh.Indices) corners.push_back(posed(index));
-        }
+        const std::vector<Vec3> triangles = PosedSkin(root);
         const Camera& camera = *manager->ViewCamera;
         int met = 0;
         for (int y = 0; y < up; ++y)
             for (int x = 0; x < across; ++x) {
                 Ray ray = camera.ViewportPointToRay(from + (to - from) * Vec2((x + 0.5f) / across, (y + 0.5f) / up));
-                bool hit = false;
-                for (size_t t = 0; t + 2 < corners.size() && !hit; t += 3) { // a ray through a triangle
-                    Vec3 e1 = corners[t + 1] - corners[t], e2 = corners[t + 2] - corners[t];
-                    Vec3 p = Math::Cross(ray.Direction, e2);
-                    float det = Math::Dot(e1, p);
-                    if (std::abs(det) < 1e-9f) continue;
-                    Vec3 o = ray.Origin - corners[t];
-                    float u = Math::Dot(o, p) / det;
-                    Vec3 q = Math::Cross(o, e1);
-                    float v = Math::Dot(ray.Direction, q) / det;
-                    hit = u >= 0 && v >= 0 && u + v <= 1 && Math::Dot(e2, q) / det > camera.NearClip;
-                }
-                met += hit;
+                met += NearestTriangleAlong(triangles, ray.Origin, ray.Direction, camera.NearClip) < Math::Infinity;
             }
         return float(met) / float(across * up);
     }
@@ -1271,10 +1285,11 @@ TEST_F(CameraInTheCityPlaytest, AimingOverEitherShoulderHeSquaresUpToTheCrosshai
     struct Gun {
         const char* Name;
         float Blade; ///< degrees his shoulders may stand off square
+        bool OneHanded = false;
     };
     for (bool overLeft : {false, true}) // the right first: once over the left, the camera stays a while
-        for (Gun gun : {Gun{"ServicePistol", 8}, Gun{"HeavyRevolver", 8}, Gun{"CombatRifle", 30}, Gun{"Shotgun", 30},
-                        Gun{"Minigun", 30}, Gun{"RPG", 30}}) {
+        for (Gun gun : {Gun{"ServicePistol", 8, true}, Gun{"HeavyRevolver", 8, true}, Gun{"CombatRifle", 30},
+                        Gun{"Shotgun", 30}, Gun{"Minigun", 30}, Gun{"RPG", 30}}) {
             SCOPED_TRACE(std::string(gun.Name) + (overLeft ? " over his left shoulder" : " over his right shoulder"));
             HoldWeapon(gun.Name);
             Seconds(1);
@@ -1312,6 +1327,30 @@ TEST_F(CameraInTheCityPlaytest, AimingOverEitherShoulderHeSquaresUpToTheCrosshai
                 EXPECT_GT(std::min(clearance(ray, bone(upper), bone(fore)), clearance(ray, bone(fore), bone(hand))),
                           0.08f)
                     << "the crosshair lies on his arm " << lr;
+            }
+            // A pistol shows over either shoulder: of its mesh's corners his body hides about what his hand round
+            // the grip does, not the whole gun behind his neck.
+            int hiddenCorners = 0, corners = 0;
+            const std::vector<Vec3> skin = PosedSkin(player->GetTransform());
+            Game::Weapon* held = player->Get<Game::WeaponController>()->CurrentWeapon();
+            ASSERT_TRUE(held);
+            for (MeshRenderer* r : held->Owner().GetAllInChildren<MeshRenderer>()) {
+                if (!r->SharedMesh || !r->Owner().ActiveInHierarchy()) continue;
+                const Mat4 toWorld = r->GetTransform().LocalToWorld();
+                for (const Vec3& local : r->SharedMesh->Data().Positions) {
+                    const Vec3 corner = Vec3(toWorld * Vec4(local, 1)), eye = View().GetTransform().Position();
+                    const float far = Math::Distance(corner, eye);
+                    hiddenCorners +=
+                        NearestTriangleAlong(skin, eye, (corner - eye) / far, View().NearClip) < far - 0.02f;
+                    ++corners;
+                }
+            }
+            ASSERT_GT(corners, 0);
+            const float gunHidden = float(hiddenCorners) / float(corners);
+            std::printf("%s over his %s shoulder: his body hides %.2f of the gun\n", gun.Name,
+                        overLeft ? "left" : "right", gunHidden);
+            if (gun.OneHanded) {
+                EXPECT_LT(gunHidden, 0.5f) << "the gun is hidden behind him";
             }
             Screenshot(std::string("camera-aim-") + gun.Name + (overLeft ? "-left" : "-right"));
             int fire = World::Current().AddPhaseHook(Phase::BeginFrame, 1001,

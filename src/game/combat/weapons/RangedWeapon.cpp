@@ -84,7 +84,9 @@ void RangedWeapon::Init() {
             // Taken in hand before its first start, the gun may not have looked its muzzle up yet.
             Engine::Transform* muzzle =
                 Muzzle ? Muzzle.Get() : Tools::Extensions::FindRecurse(GetTransform(), MuzzleName);
-            body->AimAlong(Pole.Get(), muzzle);
+            const bool oneHanded = RangedWeaponType == Game::RangedWeaponType::Pistol ||
+                                   RangedWeaponType == Game::RangedWeaponType::Revolver;
+            body->AimAlong(Pole.Get(), muzzle, oneHanded);
         }
     }
     if (AmmoInCartridgeCount() <= 0) RechargeFinish();

@@ -91,7 +91,8 @@ void AnimationController::Describe(Engine::Fields& fields) {
         .Add("LeftLeg", &C::LeftLeg)
         .Add("RightLeg", &C::RightLeg)
         .Add("SpineIK", &C::SpineIK)
-        .Add("AimRightArm", &C::AimRightArm);
+        .Add("AimRightArm", &C::AimRightArm)
+        .Add("OneHandedAimFrom", &C::OneHandedAimFrom);
     DescribeClimbAndRope(fields);
     fields.Operation("Smash", &C::Smash).Operation("ClimbEnd", &C::ClimbEnd);
     fields.Operation("StartTweak", &C::StartTweak)
@@ -99,20 +100,26 @@ void AnimationController::Describe(Engine::Fields& fields) {
         .Operation("ExitAnimEnd", &C::ExitAnimEnd);
 }
 
-void AnimationController::AimAlong(Engine::Transform* pole, Engine::Transform* muzzle) {
+void AnimationController::AimAlong(Engine::Transform* pole, Engine::Transform* muzzle, bool oneHanded) {
     TessavarIK::IKAim* aim = AimRightArm.Get();
     if (!aim) return;
+    TessavarIK::AimSolver& solver = *aim->solver.Get();
     if (!handPointsTaken) {
         handPole = aim->Pole;
         handMuzzle = aim->Muzzle;
+        shoulderAimFrom = solver.PoleTarget;
         handPointsTaken = true;
     }
     const bool barrel = pole && muzzle;
     Engine::Ref<Engine::Transform> newPole = barrel ? Engine::Ref<Engine::Transform>(pole) : handPole;
     Engine::Ref<Engine::Transform> newMuzzle = barrel ? Engine::Ref<Engine::Transform>(muzzle) : handMuzzle;
-    if (newPole == aim->Pole && newMuzzle == aim->Muzzle) return;
+    // From the shoulder the hand would lie right of his neck, and over his left shoulder the camera would see
+    // nothing of the gun: a one-handed gun is held out before his chest.
+    Engine::Ref<Engine::Transform> newFrom = oneHanded && OneHandedAimFrom ? OneHandedAimFrom : shoulderAimFrom;
+    if (newPole == aim->Pole && newMuzzle == aim->Muzzle && newFrom == solver.PoleTarget) return;
     aim->Pole = newPole;
     aim->Muzzle = newMuzzle;
+    solver.PoleTarget = newFrom;
     // A gun changed while the arm aims: set the chain up again for the new barrel, or it keeps the old one's.
     if (aim->IsActiveAndEnabled()) aim->EnableAction();
 }

@@ -134,6 +134,8 @@ public:
     Engine::Ref<OstravelinIK::ArmIKThreadedController> LeftArm, RightArm, LeftLeg, RightLeg;
     Engine::Ref<OstravelinIK::LookController> SpineIK;
     Engine::Ref<TessavarIK::IKAim> AimRightArm;
+    /// Where a one-handed gun's aim line starts: before his chest, between his shoulders.
+    Engine::Ref<Engine::Transform> OneHandedAimFrom;
 
     // Switches of the abilities, set by their items.
     bool UseSuperFly = false;
@@ -277,8 +279,10 @@ public:
     void SetTweakStart(bool tweak) { tweakStart = tweak; }
     /// The aiming arm lines up the barrel of the weapon in hand: the line from `pole` (behind the grip, as
     /// far from the hand as the hand is to be held from the shoulder) to `muzzle`. Without them it uses the
-    /// hand's own pair of points. An aim under way is set up again for them.
-    void AimAlong(Engine::Transform* pole, Engine::Transform* muzzle);
+    /// hand's own pair of points. A one-handed gun is held out from `OneHandedAimFrom` in front of his chest
+    /// instead of from the shoulder, so that it shows over either of his shoulders. An aim under way is set
+    /// up again for them.
+    void AimAlong(Engine::Transform* pole, Engine::Transform* muzzle, bool oneHanded = false);
 
 private:
     void OnStart() override { DisableLimbIK(); }
@@ -372,6 +376,7 @@ private:
     bool meleePerformed = false;
     bool isGetinOutState = false;
     Engine::Ref<Engine::Transform> handPole, handMuzzle; ///< the aiming arm's own points, for a weapon without any
+    Engine::Ref<Engine::Transform> shoulderAimFrom;      ///< where a two-handed gun's aim line starts
     bool handPointsTaken = false;
     bool tweakStart = false;
     float meleeWeaponAttackSpeedMultipler = 1;
