@@ -13,7 +13,6 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/EventQueue.h"
 #include "engine/platform/PlatformEvent.h"
-#include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
@@ -159,18 +158,31 @@ TEST_F(VehiclesPlaytest, TheGetInButtonIsOfferedWithinSixMetresAndSeatsTheHero) 
     EXPECT_TRUE(RunUntil([&] { return !gun->IsRecharging && hub->GetInVehicleButton->ActiveInHierarchy(); }, 2s))
         << "offered again once loaded";
     GetIn();
+    const double seated = Time::Now();
     EXPECT_EQ(player->GetTransform().Parent(), &car->GetTransform());
     EXPECT_FALSE(player->IsActiveAndEnabled()) << "the avatar's own step rests while seated";
     EXPECT_TRUE(car->MainRigidbody()->Mass() > 0);
-    Seconds(2);
+    // The way out is offered from the frame the hero can take it: never a button that does nothing, never a
+    // wait at the wheel with no way out shown.
+    double offered = -1, possible = -1;
+    for (int frame = 0; frame < 360 && offered < 0; ++frame) {
+        Frames(1);
+        if (possible < 0 && hub->IsPossibleGetOut()) possible = Time::Now();
+        if (hub->GetOutVehicleButton->ActiveInHierarchy()) offered = Time::Now();
+        if (offered >= 0) {
+            EXPECT_TRUE(hub->IsPossibleGetOut()) << "a get-out button that cannot get him out";
+        }
+    }
+    ASSERT_GE(offered, 0) << "no get-out button in six seconds at the wheel";
+    EXPECT_EQ(offered, possible) << "he could get out " << possible - seated << " s after sitting down, offered at "
+                                 << offered - seated << " s";
+    std::printf("get-out offered %.2f s after sitting down\n", offered - seated);
+    Seconds(std::max(0.0, 2 - (Time::Now() - seated)));
     Transform* hips = player->GetHips();
     ASSERT_TRUE(hips);
     EXPECT_LT(Math::Distance(hips->Position(), car->VehiclePoints.DriverPosition->Position()), 0.15f)
         << "the hips sit on the seat";
-    EXPECT_FALSE(hub->GetOutVehicleButton->ActiveInHierarchy()) << "get-out shows only after the wait";
     Screenshot("vehicle-seated");
-    Seconds(3.2);
-    EXPECT_TRUE(hub->GetOutVehicleButton->ActiveInHierarchy());
 }
 
 // The taxi stands at the kerb of the start street: from the pavement the hero walks to the door on that side,
