@@ -13,6 +13,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/EventQueue.h"
 #include "engine/platform/PlatformEvent.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
@@ -183,6 +184,46 @@ TEST_F(VehiclesPlaytest, TheGetInButtonIsOfferedWithinSixMetresAndSeatsTheHero) 
     EXPECT_LT(Math::Distance(hips->Position(), car->VehiclePoints.DriverPosition->Position()), 0.15f)
         << "the hips sit on the seat";
     Screenshot("vehicle-seated");
+}
+
+// Asked to get in, the hero walks to the door by himself. A push of the stick toward the door, as from a
+// player still walking him up to it, lets him go on and sit in; a push the other way takes the walk back.
+TEST_F(VehiclesPlaytest, APushTowardTheDoorKeepsTheWalkThereAndAPushAwayEndsIt) {
+    StartInWorld();
+    EmptyStreets();
+    // The stick pushes the way the camera looks: the key of the four that leads nearest to the door, or
+    // farthest from it.
+    auto keyFor = [&](bool toward) {
+        const Transform& view = Engine::Camera::Main()->GetTransform();
+        Vec3 toDoor = player->CarToMove->Position() - player->GetTransform().Position();
+        toDoor.y = 0;
+        const std::pair<const char*, Vec3> keys[] = {
+            {"W", view.Forward()}, {"S", -view.Forward()}, {"D", view.Right()}, {"A", -view.Right()}};
+        const char* best = "W";
+        float bestAlong = toward ? -2.0f : 2.0f;
+        for (const auto& [key, way] : keys) {
+            float along = Math::Dot(Math::Normalize(Vec3(way.x, 0, way.z)), Math::Normalize(toDoor));
+            if (toward ? along > bestAlong : along < bestAlong) best = key, bestAlong = along;
+        }
+        return best;
+    };
+    for (bool toward : {false, true}) {
+        SCOPED_TRACE(toward ? "toward the door" : "away from it");
+        StandBesideTheCar(3);
+        ASSERT_TRUE(RunUntil([&] { return hub->GetInVehicleButton->ActiveInHierarchy(); }, 2s));
+        Frames(1);
+        Tap("GetInButton");
+        Frames(5);
+        ASSERT_TRUE(player->MoveToCar) << "no walk to the door";
+        const char* key = keyFor(toward);
+        PressKey(key);
+        const bool seated = RunUntil([&] { return SeatedIn(*car); }, 7s);
+        ReleaseKey(key);
+        EXPECT_EQ(seated, toward);
+        if (!toward) {
+            EXPECT_FALSE(player->MoveToCar) << "the walk went on against the stick";
+        }
+    }
 }
 
 // The taxi stands at the kerb of the start street: from the pavement the hero walks to the door on that side,
