@@ -6,6 +6,7 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/Widget.h"
@@ -13,6 +14,9 @@
 #include "game/framework/quality/QualityControls.h"
 #include "game/framework/quality/QualityManager.h"
 #include "game/framework/sound/SoundToggles.h"
+#include "game/interface/menus/UniversalYesNoPanel.h"
+#include "game/interface/shop/ItemsManager.h"
+#include "game/interface/shop/ShopManager.h"
 #include "game/player/PlayerDieManager.h"
 #include "game/player/values/LevelManager.h"
 #include "game/player/values/PlayerInfoManager.h"
@@ -211,6 +215,38 @@ TEST_F(Menus, EscapeOnTheDeadScreenDoesNotPause) {
     TapKey("Escape");
     Seconds(0.4);
     EXPECT_TRUE(ScreenShows("Paused")) << "back in play, Escape pauses again";
+}
+
+// Every question puts its colours the same way round, so a glance reads them alike: yes, the answer that
+// does what the question offers, on green and no on grey. Leaving for the menu and a slot for sale here; the
+// hospital's fee in the journey.
+TEST_F(Menus, EveryQuestionPutsItsYesOnGreenAndItsNoOnGrey) {
+    StartPlaying();
+    auto* panel = Game::UI::UniversalYesNoPanel::Instance();
+    ASSERT_NE(panel, nullptr);
+    auto expectYesOnGreen = [&](const char* question) {
+        ASSERT_TRUE(panel->IsShown()) << question << ": not asked";
+        EXPECT_EQ(panel->m_MasterBackground->Colour, panel->m_MasterColor) << question << ": yes is not green";
+        EXPECT_EQ(panel->m_SlaveBackground->Colour, panel->m_SlaveColor) << question << ": no is not grey";
+        Tap("No");
+        Frames(2);
+        EXPECT_FALSE(panel->IsShown()) << question;
+    };
+
+    TapKey("Escape");
+    Seconds(0.4);
+    Tap("Exit");
+    Frames(2);
+    expectYesOnGreen("leaving for the menu");
+    TapKey("Escape");
+    Frames(2);
+    ASSERT_FALSE(Paused());
+
+    Game::GameItem* slot = Game::ItemsManager::Instance()->GetItem(731); // the second heavy weapon slot
+    ASSERT_NE(slot, nullptr);
+    Game::ShopManager::Instance()->BuyWeaponSlot(*slot);
+    Frames(2);
+    expectYesOnGreen("a weapon slot for sale");
 }
 
 TEST_F(Menus, SettingsChosenWhilePausedHoldAfterARelaunch) {

@@ -12,6 +12,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
@@ -361,6 +362,9 @@ TEST_F(Journey, AStrangerPlaysTheFirstEveningByTouchAloneAndFindsItKeptAfterARel
     const std::string question = Game::UI::UniversalYesNoPanel::Instance()->MessageText->Content;
     EXPECT_NE(question.find("skip the $" + std::to_string(deaths->HospitalRessurectCost) + " fee"), std::string::npos)
         << question;
+    auto* fee = Game::UI::UniversalYesNoPanel::Instance();
+    EXPECT_EQ(fee->m_MasterBackground->Colour, fee->m_MasterColor) << "yes, skipping the fee, is on green";
+    EXPECT_EQ(fee->m_SlaveBackground->Colour, fee->m_SlaveColor);
     Stage("hospital-fee");
     Tap("No");
     EXPECT_EQ(PlayerInfoManager::Money(), std::max<int64_t>(0, before - deaths->HospitalRessurectCost));

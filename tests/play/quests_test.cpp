@@ -6,7 +6,9 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -461,6 +463,57 @@ TEST_F(QuestsPlaytest, TheFirstChainTeachesWalkingFightingDrivingAndTheShopAndPa
     EXPECT_FALSE(Hub().IsAvailable(Quest("FirstSteps")));
     EXPECT_FALSE(Hub().IsAvailable(Quest("ShopTalk")));
     EXPECT_TRUE(Hub().IsAvailable(Quest("DockRumours")));
+}
+
+// The quest's arrow floats over the hero to show the way. When the camera closes in over his shoulder to aim,
+// the arrow is as near the lens as the hero's head: it must keep the size it shows from the walking camera,
+// not fill the corner.
+TEST_F(QuestsPlaytest, TheQuestArrowKeepsItsSizeWhenTheCameraClosesInToAim) {
+    StartInWorld({1280, 720}, 3.5);
+    EmptyStreets();
+    EnterStart(Quest("FirstSteps"));
+    TapThroughDialogue();
+    auto* arrow = World::Current().Find<Game::DirectionArrow>();
+    ASSERT_NE(arrow, nullptr);
+    auto* model = arrow->Owner().GetInChildren<Engine::MeshRenderer>(true);
+    ASSERT_NE(model, nullptr);
+    // The share of the view the arrow's box takes, the most of it over `seconds` of its swing; a box reaching
+    // behind the lens takes all of it.
+    auto largest = [&](double seconds) {
+        float most = 0;
+        for (double until = Engine::Time::Now() + seconds; Engine::Time::Now() < until;) {
+            Frames(1);
+            if (!model->Owner().ActiveInHierarchy()) continue;
+            const Engine::Camera* view = Engine::Camera::Main();
+            if (!view) continue;
+            const Engine::Bounds box = model->WorldBounds();
+            Engine::Vec2 low(1e9f), high(-1e9f);
+            bool behind = false;
+            for (int corner = 0; corner < 8; ++corner) {
+                Engine::Vec3 at(corner & 1 ? box.Max.x : box.Min.x, corner & 2 ? box.Max.y : box.Min.y,
+                                corner & 4 ? box.Max.z : box.Min.z);
+                Engine::Vec3 v = view->WorldToViewportPoint(at);
+                behind = behind || v.z <= 0;
+                low = glm::min(low, Engine::Vec2(v)), high = glm::max(high, Engine::Vec2(v));
+            }
+            low = glm::clamp(low, Engine::Vec2(0), Engine::Vec2(1));
+            high = glm::clamp(high, Engine::Vec2(0), Engine::Vec2(1));
+            most = std::max(most, behind ? 1.0f : (high.x - low.x) * (high.y - low.y));
+        }
+        return most;
+    };
+    HoldWeapon("ServicePistol");
+    const float walking = largest(1.5);
+    int hold = World::Current().AddPhaseHook(Engine::Phase::BeginFrame, 1000,
+                                             [] { Engine::InputRegistry::Current().SetButton("Aim", true); });
+    const float aiming = largest(2.5);
+    Screenshot("quest-arrow-aiming");
+    World::Current().RemovePhaseHook(hold);
+    Engine::InputRegistry::Current().SetButton("Aim", false);
+    std::printf("the arrow takes at most %.2f %% of the view walking, %.2f %% aiming\n", walking * 100, aiming * 100);
+    EXPECT_GT(walking, 0.0f) << "no arrow over the hero";
+    // Its box still grows somewhat: nearer the lens, the arrow's near end looms over its far one.
+    EXPECT_LE(aiming, walking * 1.5f) << "the arrow fills the corner as the camera closes in to aim";
 }
 
 TEST_F(QuestsPlaytest, AQuestPointsMarkKeepsToItsSideOfTheBorderAndClearOfTheButtonsAndTheHudPanels) {

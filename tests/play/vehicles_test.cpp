@@ -159,18 +159,71 @@ TEST_F(VehiclesPlaytest, TheGetInButtonIsOfferedWithinSixMetresAndSeatsTheHero) 
     EXPECT_TRUE(RunUntil([&] { return !gun->IsRecharging && hub->GetInVehicleButton->ActiveInHierarchy(); }, 2s))
         << "offered again once loaded";
     GetIn();
+    const double seated = Time::Now();
     EXPECT_EQ(player->GetTransform().Parent(), &car->GetTransform());
     EXPECT_FALSE(player->IsActiveAndEnabled()) << "the avatar's own step rests while seated";
     EXPECT_TRUE(car->MainRigidbody()->Mass() > 0);
-    Seconds(2);
+    // The way out is offered from the frame the hero can take it: never a button that does nothing, never a
+    // wait at the wheel with no way out shown.
+    double offered = -1, possible = -1;
+    for (int frame = 0; frame < 360 && offered < 0; ++frame) {
+        Frames(1);
+        if (possible < 0 && hub->IsPossibleGetOut()) possible = Time::Now();
+        if (hub->GetOutVehicleButton->ActiveInHierarchy()) offered = Time::Now();
+        if (offered >= 0) {
+            EXPECT_TRUE(hub->IsPossibleGetOut()) << "a get-out button that cannot get him out";
+        }
+    }
+    ASSERT_GE(offered, 0) << "no get-out button in six seconds at the wheel";
+    EXPECT_EQ(offered, possible) << "he could get out " << possible - seated << " s after sitting down, offered at "
+                                 << offered - seated << " s";
+    std::printf("get-out offered %.2f s after sitting down\n", offered - seated);
+    Seconds(std::max(0.0, 2 - (Time::Now() - seated)));
     Transform* hips = player->GetHips();
     ASSERT_TRUE(hips);
     EXPECT_LT(Math::Distance(hips->Position(), car->VehiclePoints.DriverPosition->Position()), 0.15f)
         << "the hips sit on the seat";
-    EXPECT_FALSE(hub->GetOutVehicleButton->ActiveInHierarchy()) << "get-out shows only after the wait";
     Screenshot("vehicle-seated");
-    Seconds(3.2);
-    EXPECT_TRUE(hub->GetOutVehicleButton->ActiveInHierarchy());
+}
+
+// Asked to get in, the hero walks to the door by himself. A push of the stick toward the door, as from a
+// player still walking him up to it, lets him go on and sit in; a push the other way takes the walk back.
+TEST_F(VehiclesPlaytest, APushTowardTheDoorKeepsTheWalkThereAndAPushAwayEndsIt) {
+    StartInWorld();
+    EmptyStreets();
+    // The stick pushes the way the camera looks: the key of the four that leads nearest to the door, or
+    // farthest from it.
+    auto keyFor = [&](bool toward) {
+        const Transform& view = Engine::Camera::Main()->GetTransform();
+        Vec3 toDoor = player->CarToMove->Position() - player->GetTransform().Position();
+        toDoor.y = 0;
+        const std::pair<const char*, Vec3> keys[] = {
+            {"W", view.Forward()}, {"S", -view.Forward()}, {"D", view.Right()}, {"A", -view.Right()}};
+        const char* best = "W";
+        float bestAlong = toward ? -2.0f : 2.0f;
+        for (const auto& [key, way] : keys) {
+            float along = Math::Dot(Math::Normalize(Vec3(way.x, 0, way.z)), Math::Normalize(toDoor));
+            if (toward ? along > bestAlong : along < bestAlong) best = key, bestAlong = along;
+        }
+        return best;
+    };
+    for (bool toward : {false, true}) {
+        SCOPED_TRACE(toward ? "toward the door" : "away from it");
+        StandBesideTheCar(3);
+        ASSERT_TRUE(RunUntil([&] { return hub->GetInVehicleButton->ActiveInHierarchy(); }, 2s));
+        Frames(1);
+        Tap("GetInButton");
+        Frames(5);
+        ASSERT_TRUE(player->MoveToCar) << "no walk to the door";
+        const char* key = keyFor(toward);
+        PressKey(key);
+        const bool seated = RunUntil([&] { return SeatedIn(*car); }, 7s);
+        ReleaseKey(key);
+        EXPECT_EQ(seated, toward);
+        if (!toward) {
+            EXPECT_FALSE(player->MoveToCar) << "the walk went on against the stick";
+        }
+    }
 }
 
 // The taxi stands at the kerb of the start street: from the pavement the hero walks to the door on that side,

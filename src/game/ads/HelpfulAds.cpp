@@ -170,7 +170,6 @@ void HelpfullAdsManager::OfferAssistance(HelpfullAdsType kind, HelpCallback call
         [self] {
             if (self) self->Answered(true);
         },
-        true,
         [self] {
             if (self) self->Answered(false);
         },

@@ -111,8 +111,10 @@ public:
     // Getting into and out of vehicles (interactions/PlayerVehicles.cpp)
     static constexpr float MoveToCarTimeout = 10;     ///< seconds of walking before the player gets in from where he is
     static constexpr float BlocketMoveToCarSpeed = 7; ///< km/h of the vehicle that restarts the walk's clock
-    static constexpr float RangeToStop = 15;          ///< metres from the vehicle at which the walk gives up
-    static constexpr float DistanceForDoor = 0.5f;    ///< squared metres from the door that count as there
+    /// The least cosine between a push of the stick and the way to the door that lets the walk there go on.
+    static constexpr float PushTowardTheDoor = 0.5f;
+    static constexpr float RangeToStop = 15;       ///< metres from the vehicle at which the walk gives up
+    static constexpr float DistanceForDoor = 0.5f; ///< squared metres from the door that count as there
     Engine::Ref<Engine::Transform> CarToMove;
     Engine::LayerMask BlockedLayerMask = Engine::LayerMask::All();
     void GetInOutVehicle(bool isInOut, bool force, Vehicle::DrivableVehicle& vehicle, bool crash);

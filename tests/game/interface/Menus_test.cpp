@@ -136,7 +136,7 @@ TEST_F(MenusTest, AQuestionPausesOnlyAGameThatRunsAndShowsItsHeaderInCapitals) {
     UniversalYesNoPanel& panel = YesNo();
     int yes = 0, no = 0;
     panel.DisplayOffer(
-        "Exit game", "Are you sure?", [&] { ++yes; }, false, [&] { ++no; });
+        "Exit game", "Are you sure?", [&] { ++yes; }, [&] { ++no; });
     EXPECT_TRUE(panel.IsShown());
     EXPECT_TRUE(panel.HeaderContent->ActiveSelf());
     EXPECT_EQ(panel.HeaderText->Content, "EXIT GAME");

@@ -43,9 +43,9 @@ void UniversalYesNoPanel::OnDestroy() {
 }
 
 void UniversalYesNoPanel::DisplayOffer(const std::string& header, const std::string& message, Action onYesAction,
-                                       bool revertButtonsColor, Action onNoAction, bool disableYesBitton) {
-    if (m_MasterBackground) m_MasterBackground->Colour = revertButtonsColor ? m_SlaveColor : m_MasterColor;
-    if (m_SlaveBackground) m_SlaveBackground->Colour = revertButtonsColor ? m_MasterColor : m_SlaveColor;
+                                       Action onNoAction, bool disableYesBitton) {
+    if (m_MasterBackground) m_MasterBackground->Colour = m_MasterColor;
+    if (m_SlaveBackground) m_SlaveBackground->Colour = m_SlaveColor;
     if (Content) Content->SetActive(true);
     if (HeaderContent) HeaderContent->SetActive(!header.empty());
     if (HeaderText) {

@@ -41,7 +41,9 @@ void SearchProcessing::OnDestroy() {
 }
 
 void DirectionArrow::Describe(Engine::Fields& fields) {
-    fields.Add("Shift", &DirectionArrow::Shift).Add("AnimSpeed", &DirectionArrow::AnimSpeed);
+    fields.Add("Shift", &DirectionArrow::Shift)
+        .Add("AnimSpeed", &DirectionArrow::AnimSpeed)
+        .Add("FullSizeView", &DirectionArrow::FullSizeView);
 }
 
 void DirectionArrow::OnStart() {
@@ -49,7 +51,10 @@ void DirectionArrow::OnStart() {
     if (auto* hub = Character::PlayerInteractionsManager::Instance())
         if (Character::Player* player = hub->Player()) aim = player->NPCShootVectorOffset();
     currShift = Shift + aim;
-    if (Owner().ChildCount() > 0) body = &Owner().ChildObject(0).GetTransform();
+    if (Owner().ChildCount() > 0) {
+        body = &Owner().ChildObject(0).GetTransform();
+        bodyScale = body->LocalScale();
+    }
 }
 
 bool DirectionArrow::Follow() {
@@ -75,8 +80,14 @@ bool DirectionArrow::Follow() {
     // so that it shows its outline rather than its edge whichever way it points.
     Engine::Vec3 look = target->Position() - self.Position();
     Engine::Vec3 faceTo = Engine::Math::Up;
-    if (Engine::Camera* camera = Engine::Camera::Main()) faceTo = camera->GetTransform().Position() - self.Position();
+    float size = 1;
+    if (Engine::Camera* camera = Engine::Camera::Main()) {
+        faceTo = camera->GetTransform().Position() - self.Position();
+        const float view = Engine::Math::Length(faceTo) * std::tan(camera->FieldOfView * Engine::Math::Deg2Rad * 0.5f);
+        if (FullSizeView > 0) size = Engine::Math::Clamp(view / FullSizeView, 0.0f, 1.0f);
+    }
     if (glm::dot(look, look) > 1e-6f) self.SetRotation(Engine::Math::LookRotation(look, faceTo));
+    if (body) body->SetLocalScale(bodyScale * size);
     animValue += AnimSpeed;
     if (animValue > Engine::Math::Pi) animValue = -Engine::Math::Pi;
     return true;

@@ -122,6 +122,10 @@ public:
     static constexpr float AmpValue = 0.3f; ///< metres of swing
     Engine::Vec3 Shift{0, 2.4f, 0};         ///< above the player
     float AnimSpeed = 0.4f;                 ///< swing phase in radians per physics step
+    /// Half the height of the view, in metres where the arrow floats, below which the arrow shrinks to keep
+    /// the share of the view it has there: a camera closing in over the hero's shoulder, or narrowing its view
+    /// to aim, sees a mark rather than a wall.
+    float FullSizeView = 1.8f;
 
     static void Describe(Engine::Fields& fields);
     void RefreshShift(Engine::Vec3 offset) { currShift = Shift + offset; }
@@ -134,6 +138,7 @@ private:
     float animValue = 0;
     Engine::Vec3 currShift{0};
     Engine::Ref<Engine::Transform> body; ///< the visible arrow, a child kept active while this one looks
+    Engine::Vec3 bodyScale{1};
 };
 
 } // namespace Game

@@ -755,7 +755,7 @@ void ShopManager::BuyWeaponSlot(GameItem& weaponSlot, std::function<void()> addi
             UpdateWallet();
             if (additionalAction) additionalAction();
         },
-        true, {}, !can);
+        {}, !can);
 }
 
 void ShopManager::CloseDialogPanel() {

@@ -245,7 +245,8 @@ void PlayerInteractionsManager::SwitchInOutVehicleButtons(bool vehicleIn, bool v
     if (LastDrivableVehicle) SwitchSpriteOnGetInButton(LastDrivableVehicle->GetVehicleType());
     if (wait || outFromCar) {
         StartRoutine(ShowButtonLater(this, true, vehicleIn));
-        StartRoutine(ShowButtonLater(this, false, vehicleOut));
+        // The way out is offered the moment the hero can take it, not after a fixed wait at the wheel.
+        StartRoutine(vehicleOut ? ShowGetOutWhenSeated(this) : ShowButtonLater(this, false, false));
         return;
     }
     ShowButton(GetInVehicleButton.Get(), vehicleIn);
@@ -259,9 +260,21 @@ Engine::Routine PlayerInteractionsManager::ShowButtonLater(Engine::Ref<PlayerInt
     if (getIn) {
         hub->ShowButton(hub->GetInVehicleButton.Get(), hub->currentStateForGetInButton);
     } else {
-        hub->ShowButton(hub->GetOutVehicleButton.Get(), show);
+        // Every look for a vehicle on the way out asks for this again; one that comes due after the hero
+        // has sat down once more leaves his way out alone.
+        if (!hub->inVehicle) hub->ShowButton(hub->GetOutVehicleButton.Get(), show);
         hub->outFromCar = false;
     }
+}
+
+Engine::Routine PlayerInteractionsManager::ShowGetOutWhenSeated(Engine::Ref<PlayerInteractionsManager> hub) {
+    // Seating marks him in the vehicle only once this has been asked for: look from the next frame on.
+    do {
+        co_await Engine::NextFrame();
+        if (!hub) co_return;
+    } while (hub->inVehicle && !hub->IsPossibleGetOut());
+    hub->outFromCar = false;
+    if (hub->inVehicle) hub->ShowButton(hub->GetOutVehicleButton.Get(), true);
 }
 
 void PlayerInteractionsManager::ResetGetInOutButtons() {

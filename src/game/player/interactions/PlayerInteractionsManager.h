@@ -123,6 +123,7 @@ private:
     void OnFootAgain();
     void ShowButton(Engine::SceneObject* button, bool show);
     static Engine::Routine ShowButtonLater(Engine::Ref<PlayerInteractionsManager> hub, bool getIn, bool show);
+    static Engine::Routine ShowGetOutWhenSeated(Engine::Ref<PlayerInteractionsManager> hub);
     static Engine::Routine Teleport(Engine::Ref<PlayerInteractionsManager> hub, Engine::Vec3 position,
                                     Engine::Quat rotation);
 

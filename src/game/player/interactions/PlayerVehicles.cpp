@@ -214,14 +214,27 @@ void Player::WalkToCar(Engine::Vec2 moveInput) {
     }
     if (Engine::Math::Distance(GetTransform().Position(), vehicle->GetTransform().Position()) > RangeToStop)
         return stop();
-    if (moveInput != Engine::Vec2(0)) return stop();
     Engine::Vec3 door = CarToMove->Position();
-    if (agent && !agent->Enabled()) agent->SetEnabled(true);
-    if (agent) agent->SetDestination(door);
     // Arrival is judged on the ground plane: a door point above or below the walker's feet (a kerb, a high
     // floor) still counts as reached.
     Engine::Vec3 toDoor = door - GetTransform().Position();
     toDoor.y = 0;
+    // A push of the stick takes the walk back, unless it leads to the door anyway: a player who steers
+    // the hero there, or still holds the way he came, wants him to get in.
+    if (moveInput != Engine::Vec2(0)) {
+        Engine::Transform* cam = CameraTransform();
+        Engine::Vec3 forward = cam ? cam->Forward() : GetTransform().Forward();
+        Engine::Vec3 right = cam ? cam->Right() : GetTransform().Right();
+        forward.y = right.y = 0;
+        Engine::Vec3 pushed = forward * moveInput.y + right * moveInput.x;
+        const bool towardTheDoor =
+            Engine::Math::Dot(toDoor, toDoor) <= DistanceForDoor ||
+            (Engine::Math::Dot(pushed, pushed) > 1e-6f &&
+             Engine::Math::Dot(Engine::Math::Normalize(pushed), Engine::Math::Normalize(toDoor)) >= PushTowardTheDoor);
+        if (!towardTheDoor) return stop();
+    }
+    if (agent && !agent->Enabled()) agent->SetEnabled(true);
+    if (agent) agent->SetDestination(door);
     Engine::Vec3 offset;
     if (Engine::Math::Dot(toDoor, toDoor) <= DistanceForDoor && hub->IsAbleToInteractWithVehicle() &&
         !vehicle->IsDoorBlockedOffset(BlockedLayerMask, *this, offset, true)) {
