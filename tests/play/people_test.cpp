@@ -177,6 +177,13 @@ Vec3 BusiestBlockAway(const Game::SectorManager& sectors, Vec3 from) {
     return nearest;
 }
 
+int PeopleOutOfReach(const Game::SectorManager& sectors) {
+    int outside = 0;
+    for (Game::BaseNPC* npc : World::Current().FindAll<Game::BaseNPC>())
+        if (npc->Owner().ActiveInHierarchy() && !sectors.IsInActiveSector(npc->GetTransform().Position())) ++outside;
+    return outside;
+}
+
 } // namespace
 
 // The launch (the loading camera to the world's), waking at the hospital and leaving the metro each move the
@@ -205,10 +212,30 @@ TEST_F(PeopleInTheCity, AJumpAcrossTheCityEmptiesTheOldBlockBeforeTheNewOneFills
                                  << (waiting.empty() ? "" : waiting.front());
     Seconds(1.5);
     EXPECT_TRUE(ranOut.empty()) << ranOut.size() << " times a pool ran out: " << (ranOut.empty() ? "" : ranOut.front());
-    int leftBehind = 0;
-    for (Game::BaseNPC* npc : World::Current().FindAll<Game::BaseNPC>())
-        if (npc->Owner().ActiveInHierarchy() && !sectors.IsInActiveSector(npc->GetTransform().Position())) ++leftBehind;
-    EXPECT_EQ(leftBehind, 0) << "nobody stays behind in the block he left";
+    EXPECT_EQ(PeopleOutOfReach(sectors), 0) << "nobody stays behind in the block he left";
+}
+
+// Jumping on again before a second has passed: the men the last jump placed are still in their first second out
+// of the pool, and they too go back as their block is left. Left standing there, they would hold the quiet
+// controllers the next block needs.
+TEST_F(PeopleInTheCity, AJumpOnWithinASecondSendsBackTheMenTheLastJumpPlaced) {
+    CountPoolsRunningOut();
+    StartInWorld();
+    Seconds(3);
+    Game::SectorManager& sectors = Game::SectorManager::Instance();
+    const Vec3 from = player->GetTransform().Position();
+    const Vec3 to = BusiestBlockAway(sectors, from);
+    auto jumpTo = [&](Vec3 point) {
+        player->GetTransform().SetPosition(point + Vec3(0, 0.1f, 0));
+        player->Get<RigidBody>()->SetVelocity(Vec3(0));
+        return RunUntil([&] { return sectors.ViewerSector() == sectors.GetSector(point); }, std::chrono::seconds(4));
+    };
+    ASSERT_TRUE(jumpTo(to)) << "the sectors never followed the first jump";
+    ASSERT_GT(MensRespawnersAwake().size(), 20u) << "the busy block has its men out";
+    ASSERT_TRUE(jumpTo(from)) << "the sectors never followed the jump back";
+    EXPECT_EQ(PeopleOutOfReach(sectors), 0) << "the men placed a moment ago stay behind in the block he left";
+    Seconds(1.5);
+    EXPECT_TRUE(ranOut.empty()) << ranOut.size() << " times a pool ran out: " << (ranOut.empty() ? "" : ranOut.front());
 }
 
 // A respawner's man stands about on a quiet controller of his own; handed back and taken again by someone who

@@ -201,7 +201,9 @@ void BaseNPC::SectorCheck() {
 
 // When the viewer jumps, the block he arrives in places its men before the people of the block he left have
 // reached their own sector checks; those hold the quiet controllers the newcomers need, and the pool would take
-// them back from whoever has held one longest. They go as the old sectors are left, before the new ones fill.
+// them back from whoever has held one longest. They go as the old sectors are left, before the new ones fill: the
+// men placed there less than a second ago too, since a jump measured as speed wakes the block beyond the one he
+// lands in, and his next step leaves it again at once.
 void BaseNPC::SendBackFromSectors(const std::vector<int>& sectors) {
     if (sectors.empty() || !PoolManager::Exists() || !SectorManager::Exists()) return;
     PoolManager& pools = PoolManager::Instance();
@@ -210,7 +212,7 @@ void BaseNPC::SendBackFromSectors(const std::vector<int>& sectors) {
     people.resize(size_t(std::max(pools.ItemInUseCount, 0)));
     people.resize(size_t(pools.GetItemInUse<BaseNPC>(std::span<BaseNPC*>(people))));
     for (BaseNPC* npc : people) {
-        if (npc->toCheckSectorTimer > 0 || !npc->IsActiveAndEnabled()) continue;
+        if (!npc->IsActiveAndEnabled()) continue;
         const int sector = grid.GetSector(npc->GetTransform().Position());
         if (std::find(sectors.begin(), sectors.end(), sector) != sectors.end()) pools.ReturnToPool(&npc->Owner());
     }
