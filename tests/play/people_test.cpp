@@ -22,6 +22,8 @@
 #include "engine/scene/Transform.h"
 #include "game/framework/sectors/SectorManager.h"
 #include "game/framework/stash/ObjectRespawner.h"
+#include "game/traffic/metro/Metro.h"
+#include "game/traffic/metro/MetroManager.h"
 
 using namespace Engine;
 using namespace Testing;
@@ -261,4 +263,24 @@ TEST_F(PeopleInTheCity, APersonTakenFromThePoolAgainStartsAsHisTemplateMadeHim) 
     EXPECT_EQ(npc->QuietControllerType, Game::BaseNPC::NPCControllerType::Pedestrian);
     EXPECT_EQ(npc->CurrentControllerType(), Game::BaseNPC::NPCControllerType::Pedestrian);
     pools.ReturnToPool(&again);
+}
+
+// Up from the metro: the block at the exit wakes while he walks up the stairs, and its men stay at their marks
+// for him to find in the street, not sent back because the ride's cutscene is still running.
+TEST_F(PeopleInTheCity, TheStreetAtTheMetroExitHasItsPeopleWhenTheHeroComesUp) {
+    StartInWorld();
+    Seconds(3);
+    Game::Metro::MetroManager& metro = Game::Metro::MetroManager::Instance();
+    metro.InMetro = true; // down at the station he stands at
+    Seconds(3);
+    metro.Metros[2]->ExitFromMetro();
+    ASSERT_TRUE(RunUntil([&] { return !metro.InMetro; }, std::chrono::seconds(15))) << "the hero never came up";
+    std::vector<std::string> empty;
+    const std::vector<Game::ObjectRespawner*> marks = MensRespawnersAwake();
+    for (Game::ObjectRespawner* mark : marks)
+        if (mark->ObjectPrefab->Get<Game::BaseNPC>() && !mark->ControlledObject())
+            empty.push_back(mark->Owner().Name());
+    ASSERT_GT(marks.size(), 10u) << "the exit's block has men's marks";
+    EXPECT_TRUE(empty.empty()) << empty.size() << " of " << marks.size() << " marks at the exit empty, first "
+                               << (empty.empty() ? "" : empty.front());
 }

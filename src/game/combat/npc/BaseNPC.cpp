@@ -14,6 +14,8 @@
 #include "game/framework/sectors/SectorManager.h"
 #include "game/player/interactions/PlayerInteractionsManager.h"
 #include "game/player/sensors/WaterSensor.h"
+#include "game/traffic/metro/Metro.h"
+#include "game/traffic/metro/MetroManager.h"
 
 #include <algorithm>
 #include <span>
@@ -189,9 +191,10 @@ void BaseNPC::SectorCheck() {
     if (toCheckSectorTimer > 0) {
         toCheckSectorTimer -= slowUpdateProc.DeltaTime();
     } else {
-        // Nobody is left standing about while the hero rides the metro.
+        // Nobody is left standing about while the hero rides the metro. Once he is out at his station the
+        // street he walks up into is his again: the men placed there as its sectors woke stay.
         auto* hub = Character::PlayerInteractionsManager::Instance();
-        const bool away = hub && hub->IsPlayerInMetro();
+        const bool away = hub && hub->IsPlayerInMetro() && !Metro::MetroManager::Instance().ComingUp;
         const bool outside =
             SectorManager::Exists() && !SectorManager::Instance().IsInActiveSector(GetTransform().Position());
         if ((away || outside) && PoolManager::Exists() && PoolManager::Instance().ReturnToPool(&Owner())) return;
