@@ -141,6 +141,13 @@ protected:
         if (level == LogLevel::Warning && line.find("exceed maximum object count") != std::string_view::npos)
             static_cast<std::vector<std::string>*>(context)->emplace_back(line);
     }
+    /// Puts the hero at `point` in one step, as the game's own moves do, and runs until the sectors follow.
+    bool JumpTo(Vec3 point) {
+        const Game::SectorManager& sectors = Game::SectorManager::Instance();
+        player->GetTransform().SetPosition(point + Vec3(0, 0.1f, 0));
+        player->Get<RigidBody>()->SetVelocity(Vec3(0));
+        return RunUntil([&] { return sectors.ViewerSector() == sectors.GetSector(point); }, std::chrono::seconds(4));
+    }
     std::vector<std::string> ranOut;
 };
 
@@ -199,13 +206,8 @@ TEST_F(PeopleInTheCity, AJumpAcrossTheCityEmptiesTheOldBlockBeforeTheNewOneFills
     Game::SectorManager& sectors = Game::SectorManager::Instance();
     const Vec3 from = player->GetTransform().Position();
     const Vec3 to = BusiestBlockAway(sectors, from);
-    const size_t oldBlock = MensRespawnersAwake().size();
-    ASSERT_GT(oldBlock, 20u) << "the start's block has its men out";
-
-    player->GetTransform().SetPosition(to + Vec3(0, 0.1f, 0));
-    player->Get<RigidBody>()->SetVelocity(Vec3(0));
-    ASSERT_TRUE(RunUntil([&] { return sectors.ViewerSector() == sectors.GetSector(to); }, std::chrono::seconds(4)))
-        << "the sectors never followed the jump";
+    ASSERT_GT(MensRespawnersAwake().size(), 20u) << "the start's block has its men out";
+    ASSERT_TRUE(JumpTo(to)) << "the sectors never followed the jump";
     Seconds(0.1);
     std::vector<std::string> waiting;
     for (Game::ObjectRespawner* respawner : MensRespawnersAwake())
@@ -224,17 +226,11 @@ TEST_F(PeopleInTheCity, AJumpOnWithinASecondSendsBackTheMenTheLastJumpPlaced) {
     CountPoolsRunningOut();
     StartInWorld();
     Seconds(3);
-    Game::SectorManager& sectors = Game::SectorManager::Instance();
-    const Vec3 from = player->GetTransform().Position();
-    const Vec3 to = BusiestBlockAway(sectors, from);
-    auto jumpTo = [&](Vec3 point) {
-        player->GetTransform().SetPosition(point + Vec3(0, 0.1f, 0));
-        player->Get<RigidBody>()->SetVelocity(Vec3(0));
-        return RunUntil([&] { return sectors.ViewerSector() == sectors.GetSector(point); }, std::chrono::seconds(4));
-    };
-    ASSERT_TRUE(jumpTo(to)) << "the sectors never followed the first jump";
+    const Game::SectorManager& sectors = Game::SectorManager::Instance();
+    const Vec3 start = player->GetTransform().Position();
+    ASSERT_TRUE(JumpTo(BusiestBlockAway(sectors, start))) << "the sectors never followed the first jump";
     ASSERT_GT(MensRespawnersAwake().size(), 20u) << "the busy block has its men out";
-    ASSERT_TRUE(jumpTo(from)) << "the sectors never followed the jump back";
+    ASSERT_TRUE(JumpTo(start)) << "the sectors never followed the jump back";
     EXPECT_EQ(PeopleOutOfReach(sectors), 0) << "the men placed a moment ago stay behind in the block he left";
     Seconds(1.5);
     EXPECT_TRUE(ranOut.empty()) << ranOut.size() << " times a pool ran out: " << (ranOut.empty() ? "" : ranOut.front());
