@@ -22,6 +22,8 @@
 #include "engine/scene/Transform.h"
 #include "game/framework/sectors/SectorManager.h"
 #include "game/framework/stash/ObjectRespawner.h"
+#include "game/traffic/metro/Metro.h"
+#include "game/traffic/metro/MetroManager.h"
 
 using namespace Engine;
 using namespace Testing;
@@ -139,6 +141,13 @@ protected:
         if (level == LogLevel::Warning && line.find("exceed maximum object count") != std::string_view::npos)
             static_cast<std::vector<std::string>*>(context)->emplace_back(line);
     }
+    /// Puts the hero at `point` in one step, as the game's own moves do, and runs until the sectors follow.
+    bool JumpTo(Vec3 point) {
+        const Game::SectorManager& sectors = Game::SectorManager::Instance();
+        player->GetTransform().SetPosition(point + Vec3(0, 0.1f, 0));
+        player->Get<RigidBody>()->SetVelocity(Vec3(0));
+        return RunUntil([&] { return sectors.ViewerSector() == sectors.GetSector(point); }, std::chrono::seconds(4));
+    }
     std::vector<std::string> ranOut;
 };
 
@@ -177,6 +186,13 @@ Vec3 BusiestBlockAway(const Game::SectorManager& sectors, Vec3 from) {
     return nearest;
 }
 
+int PeopleOutOfReach(const Game::SectorManager& sectors) {
+    int outside = 0;
+    for (Game::BaseNPC* npc : World::Current().FindAll<Game::BaseNPC>())
+        if (npc->Owner().ActiveInHierarchy() && !sectors.IsInActiveSector(npc->GetTransform().Position())) ++outside;
+    return outside;
+}
+
 } // namespace
 
 // The launch (the loading camera to the world's), waking at the hospital and leaving the metro each move the
@@ -190,13 +206,8 @@ TEST_F(PeopleInTheCity, AJumpAcrossTheCityEmptiesTheOldBlockBeforeTheNewOneFills
     Game::SectorManager& sectors = Game::SectorManager::Instance();
     const Vec3 from = player->GetTransform().Position();
     const Vec3 to = BusiestBlockAway(sectors, from);
-    const size_t oldBlock = MensRespawnersAwake().size();
-    ASSERT_GT(oldBlock, 20u) << "the start's block has its men out";
-
-    player->GetTransform().SetPosition(to + Vec3(0, 0.1f, 0));
-    player->Get<RigidBody>()->SetVelocity(Vec3(0));
-    ASSERT_TRUE(RunUntil([&] { return sectors.ViewerSector() == sectors.GetSector(to); }, std::chrono::seconds(4)))
-        << "the sectors never followed the jump";
+    ASSERT_GT(MensRespawnersAwake().size(), 20u) << "the start's block has its men out";
+    ASSERT_TRUE(JumpTo(to)) << "the sectors never followed the jump";
     Seconds(0.1);
     std::vector<std::string> waiting;
     for (Game::ObjectRespawner* respawner : MensRespawnersAwake())
@@ -205,10 +216,24 @@ TEST_F(PeopleInTheCity, AJumpAcrossTheCityEmptiesTheOldBlockBeforeTheNewOneFills
                                  << (waiting.empty() ? "" : waiting.front());
     Seconds(1.5);
     EXPECT_TRUE(ranOut.empty()) << ranOut.size() << " times a pool ran out: " << (ranOut.empty() ? "" : ranOut.front());
-    int leftBehind = 0;
-    for (Game::BaseNPC* npc : World::Current().FindAll<Game::BaseNPC>())
-        if (npc->Owner().ActiveInHierarchy() && !sectors.IsInActiveSector(npc->GetTransform().Position())) ++leftBehind;
-    EXPECT_EQ(leftBehind, 0) << "nobody stays behind in the block he left";
+    EXPECT_EQ(PeopleOutOfReach(sectors), 0) << "nobody stays behind in the block he left";
+}
+
+// Jumping on again before a second has passed: the men the last jump placed are still in their first second out
+// of the pool, and they too go back as their block is left. Left standing there, they would hold the quiet
+// controllers the next block needs.
+TEST_F(PeopleInTheCity, AJumpOnWithinASecondSendsBackTheMenTheLastJumpPlaced) {
+    CountPoolsRunningOut();
+    StartInWorld();
+    Seconds(3);
+    const Game::SectorManager& sectors = Game::SectorManager::Instance();
+    const Vec3 start = player->GetTransform().Position();
+    ASSERT_TRUE(JumpTo(BusiestBlockAway(sectors, start))) << "the sectors never followed the first jump";
+    ASSERT_GT(MensRespawnersAwake().size(), 20u) << "the busy block has its men out";
+    ASSERT_TRUE(JumpTo(start)) << "the sectors never followed the jump back";
+    EXPECT_EQ(PeopleOutOfReach(sectors), 0) << "the men placed a moment ago stay behind in the block he left";
+    Seconds(1.5);
+    EXPECT_TRUE(ranOut.empty()) << ranOut.size() << " times a pool ran out: " << (ranOut.empty() ? "" : ranOut.front());
 }
 
 // A respawner's man stands about on a quiet controller of his own; handed back and taken again by someone who
@@ -234,4 +259,24 @@ TEST_F(PeopleInTheCity, APersonTakenFromThePoolAgainStartsAsHisTemplateMadeHim) 
     EXPECT_EQ(npc->QuietControllerType, Game::BaseNPC::NPCControllerType::Pedestrian);
     EXPECT_EQ(npc->CurrentControllerType(), Game::BaseNPC::NPCControllerType::Pedestrian);
     pools.ReturnToPool(&again);
+}
+
+// Up from the metro: the block at the exit wakes while he walks up the stairs, and its men stay at their marks
+// for him to find in the street, not sent back because the ride's cutscene is still running.
+TEST_F(PeopleInTheCity, TheStreetAtTheMetroExitHasItsPeopleWhenTheHeroComesUp) {
+    StartInWorld();
+    Seconds(3);
+    Game::Metro::MetroManager& metro = Game::Metro::MetroManager::Instance();
+    metro.InMetro = true; // down at the station he stands at
+    Seconds(3);
+    metro.Metros[2]->ExitFromMetro();
+    ASSERT_TRUE(RunUntil([&] { return !metro.InMetro; }, std::chrono::seconds(15))) << "the hero never came up";
+    std::vector<std::string> empty;
+    const std::vector<Game::ObjectRespawner*> marks = MensRespawnersAwake();
+    for (Game::ObjectRespawner* mark : marks)
+        if (mark->ObjectPrefab->Get<Game::BaseNPC>() && !mark->ControlledObject())
+            empty.push_back(mark->Owner().Name());
+    ASSERT_GT(marks.size(), 10u) << "the exit's block has men's marks";
+    EXPECT_TRUE(empty.empty()) << empty.size() << " of " << marks.size() << " marks at the exit empty, first "
+                               << (empty.empty() ? "" : empty.front());
 }

@@ -14,6 +14,8 @@
 #include "game/framework/sectors/SectorManager.h"
 #include "game/player/interactions/PlayerInteractionsManager.h"
 #include "game/player/sensors/WaterSensor.h"
+#include "game/traffic/metro/Metro.h"
+#include "game/traffic/metro/MetroManager.h"
 
 #include <algorithm>
 #include <span>
@@ -189,9 +191,10 @@ void BaseNPC::SectorCheck() {
     if (toCheckSectorTimer > 0) {
         toCheckSectorTimer -= slowUpdateProc.DeltaTime();
     } else {
-        // Nobody is left standing about while the hero rides the metro.
+        // Nobody is left standing about while the hero rides the metro. Once he is out at his station the
+        // street he walks up into is his again: the men placed there as its sectors woke stay.
         auto* hub = Character::PlayerInteractionsManager::Instance();
-        const bool away = hub && hub->IsPlayerInMetro();
+        const bool away = hub && hub->IsPlayerInMetro() && !Metro::MetroManager::Instance().ComingUp;
         const bool outside =
             SectorManager::Exists() && !SectorManager::Instance().IsInActiveSector(GetTransform().Position());
         if ((away || outside) && PoolManager::Exists() && PoolManager::Instance().ReturnToPool(&Owner())) return;
@@ -201,7 +204,9 @@ void BaseNPC::SectorCheck() {
 
 // When the viewer jumps, the block he arrives in places its men before the people of the block he left have
 // reached their own sector checks; those hold the quiet controllers the newcomers need, and the pool would take
-// them back from whoever has held one longest. They go as the old sectors are left, before the new ones fill.
+// them back from whoever has held one longest. They go as the old sectors are left, before the new ones fill: the
+// men placed there less than a second ago too, since a jump measured as speed wakes the block beyond the one he
+// lands in, and his next step leaves it again at once.
 void BaseNPC::SendBackFromSectors(const std::vector<int>& sectors) {
     if (sectors.empty() || !PoolManager::Exists() || !SectorManager::Exists()) return;
     PoolManager& pools = PoolManager::Instance();
@@ -210,7 +215,7 @@ void BaseNPC::SendBackFromSectors(const std::vector<int>& sectors) {
     people.resize(size_t(std::max(pools.ItemInUseCount, 0)));
     people.resize(size_t(pools.GetItemInUse<BaseNPC>(std::span<BaseNPC*>(people))));
     for (BaseNPC* npc : people) {
-        if (npc->toCheckSectorTimer > 0 || !npc->IsActiveAndEnabled()) continue;
+        if (!npc->IsActiveAndEnabled()) continue;
         const int sector = grid.GetSector(npc->GetTransform().Position());
         if (std::find(sectors.begin(), sectors.end(), sector) != sectors.end()) pools.ReturnToPool(&npc->Owner());
     }

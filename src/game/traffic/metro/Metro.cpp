@@ -63,7 +63,11 @@ void Metro::EnterInMetro(std::function<void()> callback) {
     });
 }
 
-void Metro::ExitMetroCallback() { MetroManager::Instance().InMetro = false; }
+void Metro::ExitMetroCallback() {
+    MetroManager& manager = MetroManager::Instance();
+    manager.InMetro = false;
+    manager.ComingUp = false;
+}
 
 void Metro::GaveUpWalk() {
     ExitMetroCallback();
@@ -75,6 +79,7 @@ void Metro::ExitFromMetro() {
     MetroManager& manager = MetroManager::Instance();
     manager.CurrentMetro = this;
     manager.TerminusMetro = nullptr;
+    manager.ComingUp = true;
     if (auto* hub = Character::PlayerInteractionsManager::Instance(); hub && EnterPoint)
         hub->TeleportPlayerToPosition(*EnterPoint);
     auto out = [station = Engine::Ref<Metro>(this)] {

@@ -23,7 +23,8 @@ public:
 
     static void Describe(Engine::Fields& fields);
 
-    bool InMetro = false; ///< from the start of the entry until the exit cutscene is over
+    bool InMetro = false;  ///< from the start of the entry until the exit cutscene is over
+    bool ComingUp = false; ///< the hero is out at his station and walking up the exit, back in the street
     Engine::Ref<Metro> CurrentMetro;
     Engine::Ref<::Game::Metro::MetroPanel> MetroPanel;
     std::vector<Engine::Ref<Metro>> Metros;
