@@ -80,6 +80,17 @@ std::optional<NearestPoly> LoadedNavMesh::Nearest(Vec3 point, Vec3 halfExtents, 
 dtStatus LoadedNavMesh::FindCorridor(const NearestPoly& from, const NearestPoly& to, const dtQueryFilter& filter,
                                      dtPolyRef* polys, int* count, int maxPolys) {
     *count = 0;
+    CorridorSearch& last = lastSearch_;
+    bool same = last.Valid && last.From.Poly == from.Poly && last.From.Point == from.Point && last.To.Poly == to.Poly &&
+                last.To.Point == to.Point && last.Include == filter.getIncludeFlags() &&
+                last.Exclude == filter.getExcludeFlags() && last.MaxPolys == maxPolys;
+    for (int area = 0; same && area < DT_MAX_AREAS; ++area) same = last.Costs[size_t(area)] == filter.getAreaCost(area);
+    if (same) {
+        std::copy(last.Polys.begin(), last.Polys.end(), polys);
+        *count = int(last.Polys.size());
+        return last.Status;
+    }
+
     dtStatus status = query_->initSlicedFindPath(from.Poly, to.Poly, NavDetour::Ptr(from.Point),
                                                  NavDetour::Ptr(to.Point), &filter, DT_FINDPATH_ANY_ANGLE);
     // The node pool runs out long before this many rounds; the bound only guards against a stuck search.
@@ -87,8 +98,21 @@ dtStatus LoadedNavMesh::FindCorridor(const NearestPoly& from, const NearestPoly&
         int done = 0;
         status = query_->updateSlicedFindPath(QueryNodes, &done);
     }
-    if (dtStatusFailed(status) || dtStatusInProgress(status)) return DT_FAILURE;
-    return query_->finalizeSlicedFindPath(polys, count, maxPolys);
+    if (dtStatusFailed(status) || dtStatusInProgress(status))
+        status = DT_FAILURE;
+    else
+        status = query_->finalizeSlicedFindPath(polys, count, maxPolys);
+
+    last.Valid = true;
+    last.From = from;
+    last.To = to;
+    last.Include = filter.getIncludeFlags();
+    last.Exclude = filter.getExcludeFlags();
+    for (int area = 0; area < DT_MAX_AREAS; ++area) last.Costs[size_t(area)] = filter.getAreaCost(area);
+    last.MaxPolys = maxPolys;
+    last.Status = status;
+    last.Polys.assign(polys, polys + *count);
+    return status;
 }
 
 int LoadedNavMesh::FilterSlot(NavAreaMask mask, const NavAreaCosts& costs) {
@@ -127,6 +151,8 @@ void LoadedNavMesh::RemoveBox(dtObstacleRef obstacle) {
 }
 
 void LoadedNavMesh::UpdateCarving(float deltaTime) {
+    // Rebuilt tiles may open or close a way the last search took or passed by.
+    lastSearch_.Valid = false;
     std::vector<dtObstacleRef> waiting;
     waiting.swap(removalsLeft_);
     for (dtObstacleRef obstacle : waiting) RemoveBox(obstacle);

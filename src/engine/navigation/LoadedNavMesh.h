@@ -41,6 +41,7 @@ public:
 
     /// The polygons from one point to another, cheapest first. Shortcuts by line of sight as it searches,
     /// so that a way over a few large polygons comes out straight rather than through their corners.
+    /// The same search asked again before the mesh changes is answered from the last one.
     dtStatus FindCorridor(const NearestPoly& from, const NearestPoly& to, const dtQueryFilter& filter, dtPolyRef* polys,
                           int* count, int maxPolys);
     std::optional<NearestPoly> Nearest(Vec3 point, Vec3 halfExtents, const dtQueryFilter& filter) const;
@@ -70,6 +71,19 @@ private:
     std::array<NavAreaCosts, DT_CROWD_MAX_QUERY_FILTER_TYPE> slotCosts_{};
     int slotsUsed_ = 1; // slot 0 lets every area through
     std::vector<dtObstacleRef> removalsLeft_;
+    // The last corridor search and its answer. An agent that plans a fresh way and then weighs it against a
+    // search from the same spot, or takes a way it has just been shown, asks for the same search twice or
+    // three times in one step, and the search (its line-of-sight rays above all) is the costliest query.
+    struct CorridorSearch {
+        bool Valid = false;
+        NearestPoly From, To;
+        unsigned short Include = 0, Exclude = 0;
+        std::array<float, DT_MAX_AREAS> Costs{};
+        int MaxPolys = 0;
+        dtStatus Status = DT_FAILURE;
+        std::vector<dtPolyRef> Polys;
+    };
+    CorridorSearch lastSearch_;
     bool warnedFull_ = false;
 };
 

@@ -4,6 +4,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DynamicGeometry.h"
 #include "engine/render/FrameStats.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/gl/Gl.h"
 #include "engine/render/gl/Shader.h"
 
@@ -22,6 +24,23 @@ BlendMode EffectiveBlend(const Material& material, const MaterialOverrides* over
 }
 
 } // namespace
+
+size_t DrawContext::SubMeshRun(const Mesh& mesh, const Renderer& renderer, size_t first,
+                               const MaterialOverrides* overrides) const {
+    const Material* lead = renderer.SlotMaterial(mesh.SubMesh(first).Material);
+    size_t end = first + 1;
+    if (!lead) return end;
+    auto casts = [&](const Material& material) {
+        return EffectiveBlend(material, overrides) == BlendMode::Opaque && material.Shader != ShaderKind::Water;
+    };
+    for (; end < mesh.SubMeshCount() && mesh.Follows(end); ++end) {
+        const Material* next = renderer.SlotMaterial(mesh.SubMesh(end).Material);
+        if (!next) break;
+        bool alike = Pass == DrawPass::Shadow ? casts(*lead) && casts(*next) : next == lead || lead->DrawsLike(*next);
+        if (!alike) break;
+    }
+    return end;
+}
 
 void DrawContext::Counted(size_t triangles, int instances) const {
     if (!Stats) return;

@@ -12,6 +12,8 @@
 namespace Engine {
 
 class Camera;
+class Mesh;
+class Renderer;
 class Shader;
 class ShaderLibrary;
 class DynamicGeometry;
@@ -66,6 +68,12 @@ public:
     Shader* Bind(const Material& material, ShaderVariant variant = {}, const MaterialOverrides* overrides = nullptr);
     /// Frame uniforms are set again on each shader's next bind (after SceneDepth or the shadow map changed).
     void Refresh() { prepared_.clear(); }
+    /// The sub-mesh after the run from `first` that one call can draw for `renderer`: sub-meshes that follow
+    /// each other in the mesh's indices and whose materials draw alike in this pass (a car's lights, rubber and
+    /// trim; in the sun's pass any that cast, since only depth is written). The same triangles in the same order
+    /// with the same state leave the same picture.
+    size_t SubMeshRun(const Mesh& mesh, const Renderer& renderer, size_t first,
+                      const MaterialOverrides* overrides) const;
     /// Counts a draw call for the bench.
     void Counted(size_t triangles, int instances = 1) const;
     /// Draws the dynamic geometry built this pass, already in world space, two-sided in `material`.

@@ -2,7 +2,7 @@
 
 #include "engine/render/DynamicGeometry.h"
 #include "engine/render/FrameStats.h"
-#include "engine/render/SpriteRenderer.h"
+#include "engine/render/QuadRenderer.h"
 #include "engine/render/gl/Shader.h"
 #include "engine/scene/SceneObject.h"
 
@@ -41,9 +41,9 @@ void DrawBatch(DrawContext& context, const StaticBatches::Batch& batch) {
     if (context.Stats) ++context.Stats->StaticBatches;
 }
 
-/// The sprite an item draws on its own, if it is one.
-SpriteRenderer* SpriteOf(const DrawItem& item) {
-    return item.Single && !item.Batch && item.Group.empty() ? dynamic_cast<SpriteRenderer*>(item.Single) : nullptr;
+/// The sprite or particle system an item draws on its own, if it is one.
+QuadRenderer* QuadsOf(const DrawItem& item) {
+    return item.Single && !item.Batch && item.Group.empty() ? dynamic_cast<QuadRenderer*>(item.Single) : nullptr;
 }
 
 /// Where a sprite may cover the screen, in clip space (x0, y0, x1, y1); all of it when it reaches behind the eye.
@@ -71,9 +71,9 @@ MeshRenderer* SeeThroughMeshOf(const DrawItem& item) {
 /// Whether `later` can be drawn in one call with `earlier`: sprites of one material, or see-through meshes
 /// that one instanced call draws.
 bool Joins(const DrawItem& earlier, const DrawItem& later) {
-    if (SpriteRenderer* sprite = SpriteOf(later)) {
-        SpriteRenderer* before = SpriteOf(earlier);
-        return before && before->DrawsWith(*sprite);
+    if (QuadRenderer* quads = QuadsOf(later)) {
+        QuadRenderer* before = QuadsOf(earlier);
+        return before && before->DrawsWith(*quads);
     }
     MeshRenderer* mesh = SeeThroughMeshOf(later);
     MeshRenderer* before = mesh ? SeeThroughMeshOf(earlier) : nullptr;
@@ -96,7 +96,7 @@ Vec4 Union(Vec4 a, Vec4 b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std
 /// matters only where pictures overlap. A group keeps its members far to near.
 void JoinSeeThrough(const DrawContext& context, std::vector<DrawItem>& items) {
     if (std::none_of(items.begin(), items.end(),
-                     [](const DrawItem& item) { return SpriteOf(item) || SeeThroughMeshOf(item); }))
+                     [](const DrawItem& item) { return QuadsOf(item) || SeeThroughMeshOf(item); }))
         return;
     static std::vector<DrawItem> joined;
     static std::vector<Vec4> rects; // where each item of `joined` may cover the screen
@@ -105,7 +105,7 @@ void JoinSeeThrough(const DrawContext& context, std::vector<DrawItem>& items) {
     for (DrawItem& item : items) {
         Vec4 rect = ScreenRect(context.ViewProjection, ItemBounds(item));
         size_t match = joined.size(); // the item it goes with; none when it stays where it is
-        if (SpriteOf(item) || SeeThroughMeshOf(item))
+        if (QuadsOf(item) || SeeThroughMeshOf(item))
             for (size_t k = joined.size(); k > 0; --k) {
                 if (Joins(joined[k - 1], item)) {
                     match = k - 1;
@@ -128,20 +128,20 @@ void JoinSeeThrough(const DrawContext& context, std::vector<DrawItem>& items) {
     items.assign(std::make_move_iterator(joined.begin()), std::make_move_iterator(joined.end()));
 }
 
-/// Sprites next to each other in the order and of one material go in one call: the same quads, blended in the
-/// same order. Returns the item after the run.
-size_t DrawSprites(DrawContext& context, const std::vector<DrawItem>& items, size_t first) {
-    SpriteRenderer& lead = *SpriteOf(items[first]);
+/// Sprites and particles next to each other in the order and of one material go in one call: the same quads,
+/// blended in the same order. Returns the item after the run.
+size_t DrawQuadRuns(DrawContext& context, const std::vector<DrawItem>& items, size_t first) {
+    QuadRenderer& lead = *QuadsOf(items[first]);
     size_t end = first + 1;
     if (context.Pass != DrawPass::Color || !lead.DrawsWith(lead)) {
         lead.Draw(context);
         return end;
     }
     context.Dynamic->Clear();
-    lead.AddQuad(context);
-    for (SpriteRenderer* next; end < items.size() && (next = SpriteOf(items[end])) && lead.DrawsWith(*next); ++end)
-        next->AddQuad(context);
-    context.DrawDynamic(*lead.Materials[0], nullptr);
+    lead.AddQuads(context);
+    for (QuadRenderer* next; end < items.size() && (next = QuadsOf(items[end])) && lead.DrawsWith(*next); ++end)
+        next->AddQuads(context);
+    if (context.Dynamic->TriangleCount() > 0) context.DrawDynamic(*lead.Materials[0], nullptr);
     return end;
 }
 
@@ -156,8 +156,8 @@ void DrawItems(DrawContext& context, std::vector<DrawItem>& items) {
             DrawBatch(context, *item.Batch);
         else if (!item.Group.empty())
             MeshRenderer::DrawInstanced(context, item.Group);
-        else if (SpriteOf(item))
-            next = DrawSprites(context, items, i);
+        else if (QuadsOf(item))
+            next = DrawQuadRuns(context, items, i);
         else
             item.Single->Draw(context);
         i = next;

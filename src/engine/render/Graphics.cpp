@@ -44,7 +44,7 @@ Graphics::Graphics(World& world) : world_(world) {
     if (depthBits == 24 && stencilBits == 8)
         windowDepth_ = FrameBuffer::Kind::DepthAndStencil;
     else if (depthBits == 24 && stencilBits == 0)
-        windowDepth_ = FrameBuffer::Kind::ColorAndDepth;
+        windowDepth_ = FrameBuffer::Kind::Depth;
     hook_ = world_.AddPhaseHook(Phase::Draw, 0, [this] { RenderFrame(); });
 }
 

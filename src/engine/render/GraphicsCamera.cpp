@@ -161,8 +161,9 @@ void Graphics::DrawSky(const DrawContext& context) {
 }
 
 void Graphics::CopyDepth(FrameBuffer& from) {
-    // A depth copy needs the same format on both sides: the window's own when drawing straight into it.
-    FrameBuffer::Kind kind = from.IsWindow() && windowDepth_ ? *windowDepth_ : FrameBuffer::Kind::ColorAndDepth;
+    // A depth copy needs the same format on both sides: the window's own when drawing straight into it. Only
+    // its depth is read, so it has no colour of its own.
+    FrameBuffer::Kind kind = from.IsWindow() && windowDepth_ ? *windowDepth_ : FrameBuffer::Kind::Depth;
     if (!depthCopy_ || depthCopy_->Width() != from.Width() || depthCopy_->Height() != from.Height() ||
         depthKind_ != kind) {
         depthCopy_ = std::make_unique<FrameBuffer>(from.Width(), from.Height(), kind);

@@ -71,6 +71,14 @@ public:
         return found == Properties.end() ? fallback : found->second;
     }
 
+    /// Binds the same shader and state with the same values as `other`: surfaces of the two can go to the device
+    /// in one call. Lights, rubber and trim of a car are separate materials that draw alike.
+    bool DrawsLike(const Material& other) const {
+        return Shader == other.Shader && MainColor == other.MainColor && MainTexture == other.MainTexture &&
+               TextureOffset == other.TextureOffset && TextureScale == other.TextureScale && Blend == other.Blend &&
+               VertexColors == other.VertexColors && ReceiveShadows == other.ReceiveShadows &&
+               TwoSided == other.TwoSided && Properties == other.Properties;
+    }
     /// Drawn in the transparent pass, with blending.
     bool Transparent() const { return Blend != BlendMode::Opaque || MainColor.a < 1.0f; }
     float Alpha() const { return MainColor.a; }

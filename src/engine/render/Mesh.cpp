@@ -118,13 +118,20 @@ void Mesh::BindInstances(unsigned buffer) const {
     attribute(InstanceTint, offsetof(Instance, Tint));
 }
 
-void Mesh::DrawSubMesh(size_t index, int instances) const {
-    const MeshData::SubMesh& sub = subMeshes_[index];
+void Mesh::DrawSubMeshes(size_t first, size_t end, int instances) const {
+    const MeshData::SubMesh& sub = subMeshes_[first];
     const void* offset = reinterpret_cast<const void*>(size_t(sub.FirstIndex) * sizeof(uint32_t));
+    GLsizei count = GLsizei(3 * SubMeshTriangles(first, end));
     if (instances == 1)
-        glDrawElements(GL_TRIANGLES, GLsizei(sub.IndexCount), GL_UNSIGNED_INT, offset);
+        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, offset);
     else
-        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(sub.IndexCount), GL_UNSIGNED_INT, offset, instances);
+        glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, offset, instances);
+}
+
+size_t Mesh::SubMeshTriangles(size_t first, size_t end) const {
+    size_t triangles = 0;
+    for (size_t i = first; i < end; ++i) triangles += subMeshes_[i].IndexCount / 3;
+    return triangles;
 }
 
 } // namespace Engine

@@ -38,7 +38,17 @@ public:
     };
     /// Points the per-instance attributes at a buffer of Instance.
     void BindInstances(unsigned buffer) const;
-    void DrawSubMesh(size_t index, int instances = 1) const;
+    void DrawSubMesh(size_t index, int instances = 1) const { DrawSubMeshes(index, index + 1, instances); }
+    /// Draws the sub-meshes from `first` up to `end` in one call; each must follow the one before it in the
+    /// indices (see Follows).
+    void DrawSubMeshes(size_t first, size_t end, int instances = 1) const;
+    /// The sub-mesh's indices start where the one before it ends.
+    bool Follows(size_t index) const {
+        return index > 0 &&
+               subMeshes_[index].FirstIndex == subMeshes_[index - 1].FirstIndex + subMeshes_[index - 1].IndexCount;
+    }
+    /// Triangles of the sub-meshes from `first` up to `end`.
+    size_t SubMeshTriangles(size_t first, size_t end) const;
 
     /// Attribute slots shared with the shaders.
     enum Slot {

@@ -24,8 +24,7 @@ Bounds MeshRenderer::WorldBounds() const {
 }
 
 const Material* MeshRenderer::SubMeshMaterial(size_t index) const {
-    int slot = SharedMesh->SubMesh(index).Material;
-    return Materials[std::min(size_t(std::max(slot, 0)), Materials.size() - 1)].get();
+    return SlotMaterial(SharedMesh->SubMesh(index).Material);
 }
 
 bool MeshRenderer::Transparent() const {
@@ -49,14 +48,15 @@ void MeshRenderer::Draw(DrawContext& context) {
     if (!SharedMesh || Materials.empty() || !SharedMesh->Bind()) return;
     if (context.Pass == DrawPass::Shadow && !CastShadows) return;
     const Mat4& model = GetTransform().LocalToWorld();
-    for (size_t i = 0; i < SharedMesh->SubMeshCount(); ++i) {
+    for (size_t i = 0, end; i < SharedMesh->SubMeshCount(); i = end) {
+        end = context.SubMeshRun(*SharedMesh, *this, i, &Overrides());
         const Material* material = SubMeshMaterial(i);
         if (!material) continue;
         Shader* shader = context.Bind(*material, {}, &Overrides());
         if (!shader) continue;
         shader->Set("uModel", model);
-        SharedMesh->DrawSubMesh(i);
-        context.Counted(SharedMesh->SubMesh(i).IndexCount / 3);
+        SharedMesh->DrawSubMeshes(i, end);
+        context.Counted(SharedMesh->SubMeshTriangles(i, end));
     }
 }
 
@@ -78,13 +78,15 @@ void MeshRenderer::DrawInstanced(DrawContext& context, std::span<MeshRenderer* c
     // Tinted instances draw their own colour in place of the material's, which the white tint leaves alone.
     static const MaterialOverrides untinted{.Tint = Color{}}; // white
     const MaterialOverrides* overrides = first.Overrides().Tint ? &untinted : nullptr;
-    for (size_t i = 0; i < first.SharedMesh->SubMeshCount(); ++i) {
+    const Mesh& mesh = *first.SharedMesh;
+    for (size_t i = 0, end; i < mesh.SubMeshCount(); i = end) {
+        end = context.SubMeshRun(mesh, first, i, overrides);
         const Material* material = first.SubMeshMaterial(i);
         if (!material) continue;
         Shader* shader = context.Bind(*material, {.Instanced = true}, overrides);
         if (!shader) continue;
-        first.SharedMesh->DrawSubMesh(i, int(instances.size()));
-        context.Counted(first.SharedMesh->SubMesh(i).IndexCount / 3, int(instances.size()));
+        mesh.DrawSubMeshes(i, end, int(instances.size()));
+        context.Counted(mesh.SubMeshTriangles(i, end), int(instances.size()));
     }
 }
 

@@ -139,27 +139,27 @@ float ParticleSystem::SizeAt(float age) const { return SizeOverLife.Empty() ? 1.
 Bounds ParticleSystem::WorldBounds() const {
     Bounds bounds;
     float largest = 0;
+    // A quad reaches 0.71 of its drawn size from its centre, at any turn; the drawn size follows the curve.
     for (const Particle& p : particles_) {
         bounds.Encapsulate(ToWorld(p.Position));
-        largest = std::max(largest, p.Size);
+        largest = std::max(largest, p.Size * SizeAt(p.Age / p.Lifetime));
     }
     if (!bounds.Empty()) bounds.Expand(largest);
     return bounds;
 }
 
-void ParticleSystem::Draw(DrawContext& context) {
-    if (context.Pass != DrawPass::Color || particles_.empty() || Materials.empty() || !Materials[0]) return;
+void ParticleSystem::AddQuads(const DrawContext& context) const {
+    if (particles_.empty()) return;
     std::vector<const Particle*> order;
     order.reserve(particles_.size());
     for (const Particle& p : particles_) order.push_back(&p);
-    if (Materials[0]->Blend == BlendMode::Fade) {
+    if (Materials[0]->Blend == BlendMode::Fade) { // far to near within the system
         Vec3 eye = context.CameraPosition;
         std::sort(order.begin(), order.end(), [&](const Particle* a, const Particle* b) {
             return Math::LengthSquared(ToWorld(a->Position) - eye) > Math::LengthSquared(ToWorld(b->Position) - eye);
         });
     }
     DynamicGeometry& geometry = *context.Dynamic;
-    geometry.Clear();
     for (const Particle* p : order) {
         float age = p->Age / p->Lifetime;
         float half = 0.5f * p->Size * SizeAt(age);
@@ -170,7 +170,6 @@ void ParticleSystem::Draw(DrawContext& context) {
         const Vec3 corners[4] = {c - right - up, c - right + up, c + right + up, c + right - up};
         geometry.AddQuad(corners, {0, 0, 1, 1}, ColorAt(age));
     }
-    context.DrawDynamic(*Materials[0], &Overrides());
 }
 
 } // namespace Engine

@@ -6,7 +6,7 @@
 
 #include "engine/core/Curve.h"
 #include "engine/core/Random.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/QuadRenderer.h"
 
 #include <span>
 #include <vector>
@@ -28,7 +28,7 @@ struct Particle {
     float Rotation = 0; ///< degrees about the view axis
 };
 
-class ParticleSystem : public Renderer {
+class ParticleSystem : public QuadRenderer {
 public:
     static void Describe(Fields& fields);
 
@@ -68,8 +68,7 @@ public:
     float SizeAt(float normalisedAge) const;
 
     Bounds WorldBounds() const override;
-    bool Transparent() const override { return true; }
-    void Draw(DrawContext& context) override;
+    void AddQuads(const DrawContext& context) const override;
 
 private:
     void OnWake() override;

@@ -8,6 +8,7 @@
 #include "engine/render/Material.h"
 #include "engine/scene/Component.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,11 @@ public:
 
     bool InDrawDistance(float metres) const { return metres >= DrawDistance.x && metres < DrawDistance.y; }
 
+    /// The material a sub-mesh's slot names: the last one for a slot past the end; null when there is none.
+    const Material* SlotMaterial(int slot) const {
+        if (Materials.empty()) return nullptr;
+        return Materials[std::min(size_t(std::max(slot, 0)), Materials.size() - 1)].get();
+    }
     /// The first material, shared with every renderer that uses it; null when there is none.
     Material* SharedMaterial() const { return Materials.empty() ? nullptr : Materials.front().get(); }
     void SetMaterial(std::shared_ptr<Material> material) { Materials = {std::move(material)}; }

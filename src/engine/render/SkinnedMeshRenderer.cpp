@@ -56,16 +56,16 @@ void SkinnedMeshRenderer::Draw(DrawContext& context) {
         rows.push_back(t[2]);
     }
     if (rows.empty()) rows = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
-    for (size_t i = 0; i < SharedMesh->SubMeshCount(); ++i) {
-        const MeshData::SubMesh& sub = SharedMesh->SubMesh(i);
-        const auto& material = Materials[std::min(size_t(std::max(sub.Material, 0)), Materials.size() - 1)];
+    for (size_t i = 0, end; i < SharedMesh->SubMeshCount(); i = end) {
+        end = context.SubMeshRun(*SharedMesh, *this, i, &Overrides());
+        const Material* material = SlotMaterial(SharedMesh->SubMesh(i).Material);
         if (!material) continue;
         Shader* shader = context.Bind(*material, {.Skinned = true}, &Overrides());
         if (!shader) continue;
         shader->SetArray("uBoneRows", rows);
         shader->Set("uModel", Mat4(1.0f));
-        SharedMesh->DrawSubMesh(i);
-        context.Counted(sub.IndexCount / 3);
+        SharedMesh->DrawSubMeshes(i, end);
+        context.Counted(SharedMesh->SubMeshTriangles(i, end));
     }
 }
 

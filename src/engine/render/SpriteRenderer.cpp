@@ -33,12 +33,7 @@ Bounds SpriteRenderer::WorldBounds() const {
     return Bounds::FromCenter(GetTransform().Position(), Vec3(2 * radius));
 }
 
-bool SpriteRenderer::DrawsWith(const SpriteRenderer& other) const {
-    return !Materials.empty() && Materials[0] && other.Materials.size() == 1 && other.Materials[0] == Materials[0] &&
-           Overrides().Empty() && other.Overrides().Empty() && other.Queue() == Queue();
-}
-
-void SpriteRenderer::AddQuad(const DrawContext& context) const {
+void SpriteRenderer::AddQuads(const DrawContext& context) const {
     const Transform& t = GetTransform();
     Vec3 scale = t.LossyScale();
     Vec3 right, up;
@@ -55,13 +50,6 @@ void SpriteRenderer::AddQuad(const DrawContext& context) const {
     Vec3 c = t.Position();
     const Vec3 corners[4] = {c - right - up, c - right + up, c + right + up, c + right - up};
     context.Dynamic->AddQuad(corners, Frame, Tint);
-}
-
-void SpriteRenderer::Draw(DrawContext& context) {
-    if (context.Pass != DrawPass::Color || Materials.empty() || !Materials[0]) return;
-    context.Dynamic->Clear();
-    AddQuad(context);
-    context.DrawDynamic(*Materials[0], &Overrides());
 }
 
 } // namespace Engine

@@ -2,11 +2,11 @@
 // A flat picture in the world: a billboard that turns to the camera (map icons, glows, distant trees) or a
 // quad fixed to its object (signs, decals). A cell of a sprite sheet is picked with Frame.
 
-#include "engine/render/Renderer.h"
+#include "engine/render/QuadRenderer.h"
 
 namespace Engine {
 
-class SpriteRenderer : public Renderer {
+class SpriteRenderer : public QuadRenderer {
 public:
     static void Describe(Fields& fields);
 
@@ -20,13 +20,7 @@ public:
     void SetSheetCell(int columns, int rows, int index);
 
     Bounds WorldBounds() const override;
-    bool Transparent() const override { return true; }
-    void Draw(DrawContext& context) override;
-
-    /// Whether `other` can be drawn in one call with this sprite: the same material and nothing laid over it.
-    bool DrawsWith(const SpriteRenderer& other) const;
-    /// Adds this sprite's quad, as seen in `context`, to the pass's dynamic geometry.
-    void AddQuad(const DrawContext& context) const;
+    void AddQuads(const DrawContext& context) const override;
 };
 
 } // namespace Engine

@@ -3,6 +3,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Transform.h"
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -34,6 +35,44 @@ void StaticBatches::Update() {
     }
 }
 
+namespace {
+
+/// Numbers the vertices the sub-mesh's triangles use in the order they are first used: `remap` gives each
+/// vertex its new number, `used` lists the vertices by their new number.
+void NumberUsedVertices(const MeshData& mesh, const MeshData::SubMesh& sub, std::vector<uint32_t>& remap,
+                        std::vector<uint32_t>& used) {
+    constexpr uint32_t Unused = ~0u;
+    remap.assign(mesh.Positions.size(), Unused);
+    used.clear();
+    for (size_t i = sub.FirstIndex; i < size_t(sub.FirstIndex) + sub.IndexCount; ++i) {
+        uint32_t& number = remap[mesh.Indices[i]];
+        if (number != Unused) continue;
+        number = uint32_t(used.size());
+        used.push_back(mesh.Indices[i]);
+    }
+}
+
+/// The sub-mesh's triangles with only the vertices they use, after NumberUsedVertices.
+MeshData SubMeshAlone(const MeshData& mesh, const MeshData::SubMesh& sub, const std::vector<uint32_t>& remap,
+                      const std::vector<uint32_t>& used) {
+    MeshData part;
+    auto pick = [&](const auto& from, auto& to) {
+        if (from.empty()) return;
+        to.reserve(used.size());
+        for (uint32_t vertex : used) to.push_back(from[vertex]);
+    };
+    pick(mesh.Positions, part.Positions);
+    pick(mesh.Normals, part.Normals);
+    pick(mesh.UVs, part.UVs);
+    pick(mesh.Colors, part.Colors);
+    part.Indices.reserve(sub.IndexCount);
+    for (size_t i = sub.FirstIndex; i < size_t(sub.FirstIndex) + sub.IndexCount; ++i)
+        part.Indices.push_back(remap[mesh.Indices[i]]);
+    return part;
+}
+
+} // namespace
+
 void StaticBatches::Rebuild(const std::vector<MeshRenderer*>& renderers) {
     lastSet_ = renderers;
     ++rebuilds_;
@@ -43,15 +82,17 @@ void StaticBatches::Rebuild(const std::vector<MeshRenderer*>& renderers) {
     // renderer.
     using Key = std::tuple<int, int, const Material*, bool, int, float, float>;
     std::map<Key, size_t> index;
-    std::vector<MeshData> merged;
+    struct Part {
+        const MeshRenderer* Renderer;
+        size_t SubMesh;
+    };
+    std::vector<std::vector<Part>> parts; // of each batch, in the order they come
     for (MeshRenderer* renderer : renderers) {
         const Mesh& mesh = *renderer->SharedMesh;
         IVec2 sector = SectorOf(renderer->WorldBounds().Center());
-        const Mat4& toWorld = renderer->GetTransform().LocalToWorld();
         for (size_t s = 0; s < mesh.SubMeshCount(); ++s) {
-            const MeshData::SubMesh& sub = mesh.SubMesh(s);
-            const auto& material =
-                renderer->Materials[std::min(size_t(std::max(sub.Material, 0)), renderer->Materials.size() - 1)];
+            const auto& material = renderer->Materials[std::min(size_t(std::max(mesh.SubMesh(s).Material, 0)),
+                                                                renderer->Materials.size() - 1)];
             if (!material) continue;
             Vec2 range = renderer->DrawDistance;
             Key key{sector.x, sector.y, material.get(), renderer->CastShadows, renderer->Owner().Layer(),
@@ -60,23 +101,45 @@ void StaticBatches::Rebuild(const std::vector<MeshRenderer*>& renderers) {
             if (added) {
                 batches_.push_back(
                     {sector, material, nullptr, {}, renderer->CastShadows, renderer->Owner().Layer(), range});
-                merged.emplace_back().Name = "Sector";
+                parts.emplace_back();
             }
-            // Only this sub-mesh's triangles, so that each batch holds one material.
-            MeshData part = mesh.Data();
-            part.Indices.assign(mesh.Data().Indices.begin() + sub.FirstIndex,
-                                mesh.Data().Indices.begin() + sub.FirstIndex + sub.IndexCount);
-            part.SubMeshes.clear();
-            part.Bones.clear();
-            part.Weights.clear();
-            merged[at->second].Append(part, toWorld);
+            parts[at->second].push_back({renderer, s});
         }
         members_.insert(renderer);
     }
+    // Every batch is held on the CPU until it first draws, so each is merged into room made for it at once, from
+    // only the vertices its own triangles use: a mesh's vertices of its other materials, and the slack of
+    // growing by doubling, used to make the peak of memory at the start.
+    std::vector<uint32_t> remap, used;
     for (size_t i = 0; i < batches_.size(); ++i) {
-        merged[i].SubMeshes.clear();
-        batches_[i].WorldBounds = merged[i].ComputeBounds();
-        batches_[i].Merged = Mesh::Make(std::move(merged[i]));
+        size_t vertices = 0, indices = 0;
+        bool normals = false, uvs = false, colours = false;
+        for (const Part& part : parts[i]) {
+            const MeshData& data = part.Renderer->SharedMesh->Data();
+            const MeshData::SubMesh& sub = part.Renderer->SharedMesh->SubMesh(part.SubMesh);
+            NumberUsedVertices(data, sub, remap, used);
+            vertices += used.size();
+            indices += sub.IndexCount;
+            normals |= !data.Normals.empty();
+            uvs |= !data.UVs.empty();
+            colours |= !data.Colors.empty();
+        }
+        MeshData merged;
+        merged.Name = "Sector";
+        merged.Positions.reserve(vertices);
+        if (normals) merged.Normals.reserve(vertices);
+        if (uvs) merged.UVs.reserve(vertices);
+        if (colours) merged.Colors.reserve(vertices);
+        merged.Indices.reserve(indices);
+        for (const Part& part : parts[i]) {
+            const MeshData& data = part.Renderer->SharedMesh->Data();
+            const MeshData::SubMesh& sub = part.Renderer->SharedMesh->SubMesh(part.SubMesh);
+            NumberUsedVertices(data, sub, remap, used);
+            merged.Append(SubMeshAlone(data, sub, remap, used), part.Renderer->GetTransform().LocalToWorld());
+        }
+        merged.SubMeshes.clear();
+        batches_[i].WorldBounds = merged.ComputeBounds();
+        batches_[i].Merged = Mesh::Make(std::move(merged));
         // Only ever drawn, and made again by the next graphics: its copy on the CPU would only take room.
         batches_[i].Merged->KeepOnDeviceOnly();
     }

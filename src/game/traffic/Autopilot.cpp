@@ -236,14 +236,29 @@ void Autopilot::SetDestination(Engine::Vec3 destination) {
     // The ground round the parked cars is dear, but the search weighs it over big polygons: round the inside of
     // a bend its way still cut across the cars at the kerb, and the car nosed up to one of them, backed off and
     // drove into it again, twenty seconds lost each time. It plans clear of them wherever a whole way is, and
-    // over them only where none is (a hero among them, a street that they fill).
-    const Engine::NavAreaMask areas = NavMeshAgent->AreaMask | parkedMask;
-    NavMeshAgent->AreaMask = areas & ~parkedMask;
-    if (TakeWay(destination) || !parkedMask) return;
+    // over them only where none is (a hero among them, a street that they fill). The agent's mask says which
+    // ground its way was planned over: asked again with that mask it only slides the way's end, and with the
+    // other it searches afresh, so each request searches once for the clear way and once more only when that
+    // finds none.
+    const Engine::NavAreaMask areas = NavMeshAgent->AreaMask | parkedMask, clear = areas & ~parkedMask;
+    const bool wayIsClear = NavMeshAgent->AreaMask == clear;
+    NavMeshAgent->AreaMask = clear;
+    Engine::NavPath fresh = NavMeshAgent->CalculatePath(destination);
+    if (fresh.Status == Engine::NavPathStatus::Complete || !parkedMask) {
+        TakeWay(destination, fresh);
+        return;
+    }
+    // No whole clear way from here; a clear way it has that still reaches the hero stands.
+    if (wayIsClear) {
+        NavMeshAgent->SetDestination(destination);
+        if (NavMeshAgent->PathStatus() == Engine::NavPathStatus::Complete) return;
+    }
     NavMeshAgent->AreaMask = areas;
-    TakeWay(destination);
+    fresh = NavMeshAgent->CalculatePath(destination);
+    TakeWay(destination, fresh);
 }
-bool Autopilot::TakeWay(Engine::Vec3 destination) {
+
+void Autopilot::TakeWay(Engine::Vec3 destination, const Engine::NavPath& fresh) {
     // Each request also searches afresh from where the car is. Asked for the same place again, the agent only
     // slides the ends of the way it has: a car that came out at full speed facing away, ran on and turned round
     // kept for good the way it had planned where it came out, thirty metres longer than the one from where it
@@ -254,12 +269,9 @@ bool Autopilot::TakeWay(Engine::Vec3 destination) {
     NavMeshAgent->SetDestination(destination);
     const bool complete = NavMeshAgent->PathStatus() == Engine::NavPathStatus::Complete;
     const float kept = NavMeshAgent->HasPath() ? NavMeshAgent->RemainingDistance() : Engine::Math::Infinity;
-    const Engine::NavPath fresh = NavMeshAgent->CalculatePath(destination);
-    if (fresh.Status != Engine::NavPathStatus::Complete || (complete && fresh.Length() + WayChangeGain >= kept))
-        return complete;
+    if (fresh.Status != Engine::NavPathStatus::Complete || (complete && fresh.Length() + WayChangeGain >= kept)) return;
     NavMeshAgent->ResetPath();
     NavMeshAgent->SetDestination(destination);
-    return NavMeshAgent->PathStatus() == Engine::NavPathStatus::Complete;
 }
 
 float Autopilot::CornerKmh() const {

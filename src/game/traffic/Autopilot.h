@@ -23,6 +23,7 @@ class AudioSource;
 class BoxCollider;
 class Collider;
 class NavAgent;
+struct NavPath;
 class PhysicsWheel;
 class RigidBody;
 class Transform;
@@ -138,8 +139,9 @@ private:
     void Patrol(float dt);
     void DriveOff(float dt);
     void SetDestination(Engine::Vec3 destination);
-    /// Asks the agent for the place with its present areas; whether it then has a whole way there.
-    bool TakeWay(Engine::Vec3 destination);
+    /// Asks the agent for the place with its present areas, and takes `fresh` (searched with them) instead of
+    /// the way it has when that is whole and shorter.
+    void TakeWay(Engine::Vec3 destination, const Engine::NavPath& fresh);
     void Apply(float throttle, float steer, float dt);
     bool PathLeadsIntoWater() const;
     float CornerKmh() const;

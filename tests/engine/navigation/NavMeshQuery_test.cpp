@@ -111,6 +111,10 @@ TEST_F(NavMeshQueryTest, AMaskThatShutsOutAnAreaGivesAPartialPathToItsShore) {
     NavPath path = Navigation::FindPath(West, East, NavAreas::All & ~NavAreas::Bit(water));
     ASSERT_EQ(path.Status, NavPathStatus::Partial);
     EXPECT_NEAR(path.Corners.back().x, -2.0f, 0.25f);
+    // The same two points asked again at once, as a car asks without some ground and then with it, are
+    // searched by each mask in turn.
+    EXPECT_EQ(Navigation::FindPath(West, East).Status, NavPathStatus::Complete);
+    EXPECT_EQ(Navigation::FindPath(West, East, NavAreas::All & ~NavAreas::Bit(water)).Status, NavPathStatus::Partial);
 }
 
 TEST_F(NavMeshQueryTest, ASavedMeshLoadsBackAndGivesTheSamePath) {

@@ -4,6 +4,7 @@
 #include "RenderTest.h"
 
 #include "engine/render/DynamicGeometry.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/ScreenFilter.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Water.h"
@@ -97,6 +98,25 @@ TEST_F(DrawingTest, AStaticMeshMovedAfterItWasBatchedIsDrawnWhereItNowStands) {
     Image image = Shot();
     EXPECT_TRUE(Near(PixelOf(image, camera, {1, 0, 0}), {1, 1, 0, 1}));
     EXPECT_TRUE(Near(PixelOf(image, camera, {-1, 0, 0}), camera.Background));
+}
+
+// A sector's batches are all held until they first draw, so each takes only the vertices of its own triangles.
+TEST_F(DrawingTest, ABatchHoldsOnlyTheVerticesOfItsOwnMaterial) {
+    MeshData sign = MeshShapes::Quad({1, 1});
+    sign.Append(MeshShapes::Quad({1, 1}), glm::translate(Mat4(1), Vec3(2, 0, 0)));
+    sign.SubMeshes = {{0, 6, 0}, {6, 6, 1}};
+    MeshRenderer& renderer = AddMesh("Sign", Mesh::Make(sign), Flat({1, 0, 0, 1}), {10, 0, 0});
+    renderer.Materials = {Flat({1, 0, 0, 1}), Flat({0, 1, 0, 1})};
+    renderer.Static = true;
+    StaticBatches batches;
+    batches.Update();
+    ASSERT_EQ(batches.Batches().size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        const StaticBatches::Batch& batch = batches.Batches()[i];
+        EXPECT_EQ(batch.Merged->Data().VertexCount(), 4u) << i;
+        EXPECT_EQ(batch.Merged->Data().TriangleCount(), 2u) << i;
+        EXPECT_NEAR(batch.WorldBounds.Center().x, 10 + 2 * float(i), 1e-4f) << "its own quad, in the world";
+    }
 }
 
 TEST_F(DrawingTest, AMeshKeptOnTheDeviceOnlyLetsItsGeometryGoOnceDrawnAndStillDraws) {
@@ -201,6 +221,45 @@ TEST_F(DrawingTest, SpritesOfOneMaterialGoInOneCallUnlessAnotherBetweenThemOverl
     sprites[4]->SetMaterial(greenSprite);
     image = Shot();
     EXPECT_TRUE(Near(colourAt(image, 5), red)) << "the top one, not the last of its material";
+}
+
+// The glows over pick-ups are particle systems of one material: apart on the screen they go in one call with
+// sprites of it, and where one covers another they keep their order.
+TEST_F(DrawingTest, ParticlesOfOneMaterialJoinLikeSprites) {
+    Quality::SetLevel(6);
+    Camera& camera = PlainCamera({0, 0, -10}, {0, 0, 0}, {0, 0, 0, 1});
+    const Color red{1, 0, 0, 1}, green{0, 1, 0, 1};
+    auto redGlow = Flat(red), greenGlow = Flat(green);
+    auto glow = [&](Vec3 at, std::shared_ptr<Material> material) -> ParticleSystem& {
+        SceneObject& object = SceneObject::Create("Glow");
+        object.GetTransform().SetPosition(at);
+        auto& system = object.Add<ParticleSystem>();
+        system.Rate = 0;
+        system.StartSpeed = {0, 0};
+        system.StartSize = {1, 1};
+        system.StartLifetime = {100, 100};
+        system.SetMaterial(std::move(material));
+        system.Emit(1);
+        return system;
+    };
+    // Far to near, red and green by turns, and a red sprite last.
+    const Vec3 spots[] = {{-6, 0, 3}, {-3, 0, 2}, {0, 0, 1}, {3, 0, 0}};
+    for (int i = 0; i < 4; ++i) glow(spots[i], i % 2 ? greenGlow : redGlow);
+    auto& sprite = SceneObject::Create("Icon").Add<SpriteRenderer>();
+    sprite.GetTransform().SetPosition({5.5f, 0, -1});
+    sprite.SetMaterial(redGlow);
+    Image image = Shot();
+    EXPECT_EQ(graphics->Stats().DrawCalls, 2u);
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(Near(PixelOf(image, camera, spots[i]), i % 2 ? green : red)) << i;
+    EXPECT_TRUE(Near(PixelOf(image, camera, {5.5f, 0, -1}), red));
+
+    // A green glow over the first red one and a red one over that, each nearer the eye: the top red one cannot
+    // be drawn with the red ones before the green.
+    glow({-6, 0, 2.5f}, greenGlow);
+    glow({-6, 0, 2}, redGlow);
+    image = Shot();
+    EXPECT_TRUE(Near(PixelOf(image, camera, {-6, 0, 2}), red));
+    EXPECT_GT(graphics->Stats().DrawCalls, 2u);
 }
 
 TEST_F(DrawingTest, UnderAnOrthographicViewTheHigherOfTwoOverlappingIconsCoversTheLowerWhereverTheyLie) {
@@ -491,6 +550,63 @@ TEST_F(DrawingTest, MeshesOfSeveralMaterialsAreInstancedWhenAllTheirMaterialsMat
     EXPECT_EQ(graphics->Stats().DrawCalls, 4u);
     EXPECT_TRUE(Near(PixelOf(image, camera, {5, 0, 0}), {1, 1, 0, 1}));
     EXPECT_TRUE(Near(PixelOf(image, camera, {2, 0, 0}), {0, 1, 0, 1}));
+}
+
+// A car's lights, rubber and trim are separate materials that draw alike: parts of a mesh whose materials bind
+// the same shader and values, and whose ranges follow each other in its indices, go in one call. In the sun's
+// pass, which writes only depth, every part that casts joins.
+TEST_F(DrawingTest, PartsOfAMeshWhoseMaterialsDrawAlikeGoInOneCall) {
+    Quality::SetLevel(6);
+    Camera& camera = PlainCamera({0, 0, -12}, {0, 0, 0});
+    MeshData strip = MeshShapes::Quad({1, 1}); // three quads along x: indices 0-5, 6-11, 12-17
+    strip.Append(MeshShapes::Quad({1, 1}), glm::translate(Mat4(1), Vec3(1, 0, 0)));
+    strip.Append(MeshShapes::Quad({1, 1}), glm::translate(Mat4(1), Vec3(2, 0, 0)));
+    const Color grey{0.5f, 0.5f, 0.5f, 1}, red{1, 0, 0, 1}, green{0, 1, 0, 1};
+    auto lights = Flat(grey), trim = Flat(grey), paint = Flat(red);
+    struct Case {
+        const char* What;
+        std::vector<MeshData::SubMesh> Parts;
+        size_t Calls;
+        Color Colours[3]; // of the quads, left to right
+    };
+    const Case cases[] = {
+        {"alike parts in order", {{0, 6, 0}, {6, 6, 1}, {12, 6, 2}}, 2, {grey, grey, red}},
+        {"alike parts apart in the indices", {{0, 6, 0}, {12, 6, 1}, {6, 6, 2}}, 3, {grey, red, grey}},
+        {"one material twice", {{0, 6, 0}, {6, 6, 0}, {12, 6, 2}}, 2, {grey, grey, red}},
+    };
+    for (const Case& c : cases) {
+        MeshData data = strip;
+        data.SubMeshes = c.Parts;
+        auto mesh = Mesh::Make(data);
+        std::vector<SceneObject*> made;
+        for (float x : {-5.0f, 1.0f}) { // alone, then instanced with a second
+            MeshRenderer& renderer = AddMesh("Part", mesh, lights, {x, 0, 0});
+            renderer.Materials = {lights, trim, paint};
+            made.push_back(&renderer.Owner());
+            Image image = Shot();
+            EXPECT_EQ(graphics->Stats().DrawCalls, c.Calls) << c.What << ", " << made.size();
+            for (int q = 0; q < 3; ++q)
+                EXPECT_TRUE(Near(PixelOf(image, camera, {x + float(q), 0, 0}), c.Colours[q])) << c.What << " " << q;
+        }
+        for (SceneObject* object : made) object->SetActive(false);
+    }
+
+    // A material recoloured in play draws apart from then on.
+    MeshData data = strip;
+    data.SubMeshes = cases[0].Parts;
+    MeshRenderer& renderer = AddMesh("Part", Mesh::Make(data), lights);
+    renderer.Materials = {lights, trim, paint};
+    trim->MainColor = green;
+    Image image = Shot();
+    EXPECT_EQ(graphics->Stats().DrawCalls, 3u);
+    EXPECT_TRUE(Near(PixelOf(image, camera, {1, 0, 0}), green));
+
+    // With the sun's map, the three parts cast in one call.
+    Quality::SetLevel(9);
+    AddSun();
+    Shot();
+    EXPECT_GT(graphics->Stats().ShadowCasters, 0u);
+    EXPECT_EQ(graphics->Stats().DrawCalls, 3u + 1u);
 }
 
 // Parked cars of one model: a body whose list names the glass it leaves to a renderer of its own, paint tinted

@@ -98,6 +98,18 @@ TEST_F(ParticlesTest, ColourAndSizeFollowTheirCurvesOverLife) {
     }
 }
 
+// The bounds decide what is culled and which glows may be drawn together, so they must hold the drawn quad
+// at its grown size, whichever way it is turned.
+TEST_F(ParticlesTest, BoundsHoldAGrownParticlesQuad) {
+    ParticleSystem& system = Make();
+    system.StartSpeed = {0, 0};
+    system.StartSize = {1, 1};
+    system.SizeOverLife = Curve::Constant(3);
+    system.Emit(1);
+    Vec3 size = system.WorldBounds().Size();
+    EXPECT_GE(std::min(size.x, size.y), 3 * std::sqrt(2.0f)) << "a 3 m quad turned by 45 degrees";
+}
+
 TEST_F(ParticlesTest, ConeEmissionStaysInsideItsAngle) {
     ParticleSystem& system = Make();
     system.GetTransform().SetForward(Math::Up);

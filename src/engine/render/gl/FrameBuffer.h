@@ -11,9 +11,10 @@ namespace Engine {
 
 class FrameBuffer {
 public:
-    /// DepthAndStencil holds depth as the window does, with stencil beside it, so that the window's depth can be
-    /// copied into it; only its depth is sampled.
-    enum class Kind { ColorAndDepth, DepthOnly, DepthAndStencil };
+    /// DepthOnly is the sun's shadow map, sampled with a compare. Depth holds a copy of a picture's depth and
+    /// nothing else, read back as plain values; DepthAndStencil does the same for a window that keeps stencil
+    /// beside its depth, so that the window's depth can be copied into it.
+    enum class Kind { ColorAndDepth, DepthOnly, Depth, DepthAndStencil };
     FrameBuffer(int width, int height, Kind kind = Kind::ColorAndDepth);
     /// The window's picture, `width` x `height` pixels from its bottom left.
     static std::unique_ptr<FrameBuffer> Window(int width, int height);
