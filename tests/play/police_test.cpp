@@ -275,6 +275,21 @@ TEST_F(PolicePlaytest, TwoStarsBringAPoliceCarThatStopsBesideTheStandingHeroAndL
     EXPECT_LT(nearest, apart - 5) << "the officer stood still " << apart << " m from the hero";
 }
 
+// Officers who get out beside a hero standing on the square shoot him, not the cars they got out of: out of his
+// reach, or with their car between him and their pistol, they walk to where they can hit him.
+TEST_F(PolicePlaytest, OfficersOutOfTheirCarsOnTheSquareShootTheHeroAndNotTheirCars) {
+    StartInWorld({960, 540}, 0.5);
+    Wanted(-6);
+    const float health = player->Health.Current;
+    RunUntil(
+        [&] {
+            if (Standing() > -6) Wanted(-6);
+            return false;
+        },
+        std::chrono::seconds(60));
+    EXPECT_GT(health - player->Health.Current, 20.0f) << "a minute of the police barely hurt him";
+}
+
 // Police cars come out on a lane of the street and face along it, as the rest of the traffic does, not across the
 // street; where their way turns back from the lane they face the other way along it.
 TEST_F(PolicePlaytest, EveryPoliceCarComesOutOnALaneFacingAlongItsStreet) {
