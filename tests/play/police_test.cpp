@@ -254,6 +254,40 @@ TEST_F(PolicePlaytest, TwoStarsBringAPoliceCarThatStopsBesideTheStandingHeroAndL
     // The officer on foot holds the police slot now; the car no longer does, so its return frees nothing.
     EXPECT_EQ(Traffic().currentCopsVehicleCount, 1);
     EXPECT_TRUE(chase->SlotHeldByDriver());
+
+    // On his feet, he goes after a hero out of his pistol's reach: the hero steps 25 m back along the street the
+    // car came by, and the officer walks at least 5 m of the way towards him.
+    Ref<Game::BaseNPC> walker(officer->NPC());
+    ASSERT_TRUE(walker && walker->NPCAnimator);
+    EXPECT_TRUE(walker->NPCAnimator->GetCurrentStateInfo(0).IsTag("Grounded")) << "he is still in his seat's pose";
+    PutHeroAt(car->GetTransform().Position() - car->GetTransform().Forward() * 25.0f);
+    const float apart = Flat(walker->GetTransform().Position(), player->GetTransform().Position());
+    EXPECT_GT(apart, 16.0f);
+    float nearest = apart;
+    RunUntil(
+        [&] {
+            if (!walker) return true;
+            StayWanted();
+            nearest = std::min(nearest, Flat(walker->GetTransform().Position(), player->GetTransform().Position()));
+            return nearest < apart - 5;
+        },
+        std::chrono::seconds(15));
+    EXPECT_LT(nearest, apart - 5) << "the officer stood still " << apart << " m from the hero";
+}
+
+// Officers who get out beside a hero standing on the square shoot him, not the cars they got out of: out of his
+// reach, or with their car between him and their pistol, they walk to where they can hit him.
+TEST_F(PolicePlaytest, OfficersOutOfTheirCarsOnTheSquareShootTheHeroAndNotTheirCars) {
+    StartInWorld({960, 540}, 0.5);
+    Wanted(-6);
+    const float health = player->Health.Current;
+    RunUntil(
+        [&] {
+            if (Standing() > -6) Wanted(-6);
+            return false;
+        },
+        std::chrono::seconds(60));
+    EXPECT_GT(health - player->Health.Current, 20.0f) << "a minute of the police barely hurt him";
 }
 
 // Police cars come out on a lane of the street and face along it, as the rest of the traffic does, not across the
