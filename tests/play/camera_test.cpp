@@ -33,10 +33,13 @@
 #include "game/framework/pools/PoolManager.h"
 #include "game/framework/profile/BaseProfile.h"
 #include "game/ik/IKAim.h"
+#include "game/interface/map/MiniMap.h"
 #include "game/player/Player.h"
 #include "game/player/aiming/TargetManager.h"
 #include "game/player/controller/AnimationController.h"
 #include "game/traffic/TrafficManager.h"
+#include "game/traffic/metro/Metro.h"
+#include "game/traffic/metro/MetroManager.h"
 
 #include <cmath>
 #include <cstdio>
@@ -1500,5 +1503,52 @@ TEST_F(CameraInTheCityPlaytest, GettingIntoAVanTheViewRisesBehindItWithoutClosin
         Seconds(1);
         Game::PoolManager::Instance().ReturnToPool(&v->Owner());
         Seconds(1);
+    }
+}
+
+// Down a station's stairs from the street, and up them to it, past the bollards at their head: the camera stays
+// its length behind him, never coming up close behind his head.
+TEST_F(CameraInTheCityPlaytest, OnAStationsStairsTheCameraStaysItsLengthBehindHim) {
+    StartInWorld({1280, 720}, 3);
+    EmptyStreets();
+    Game::Metro::MetroManager& metro = Game::Metro::MetroManager::Instance();
+    ASSERT_FALSE(metro.Metros.empty());
+    const Transform& station = metro.Metros[1]->GetTransform();
+    struct Case {
+        const char* Name;
+        Vec3 From;    ///< from the head of the stairs, which go down along +z, half a metre a metre
+        float Facing; ///< 1 down the stairs
+        float Walk;   ///< seconds of W
+    };
+    for (const Case& c : {Case{"down", {0, 0.1f, -3}, 1, 2.6f}, Case{"up", {0, -0.9f, 1.8f}, -1, 1.6f}}) {
+        SCOPED_TRACE(c.Name);
+        player->GetTransform().SetPose(station.TransformPoint(c.From),
+                                       Math::LookRotation(station.Forward() * c.Facing));
+        player->Get<RigidBody>()->SetVelocity(Vec3(0));
+        Mode().Reset();
+        Seconds(1.5);
+        PressKey("W");
+        float nearest = Math::Infinity;
+        Vec3 closest{0};
+        for (double until = Time::LevelTime() + c.Walk; Time::LevelTime() < until && !metro.InMetro;) {
+            Frames(1);
+            const float d =
+                Math::Distance(View().GetTransform().Position(), player->GetTransform().Position() + Vec3(0, 1.6f, 0));
+            if (d < nearest && station.InverseTransformPoint(player->GetTransform().Position()).z > 0) {
+                nearest = d;
+                closest = station.InverseTransformPoint(player->GetTransform().Position());
+            }
+        }
+        ReleaseKey("W");
+        std::printf("%s the stairs: the camera %.2f m from his head at the nearest, with him at %.1f m along\n", c.Name,
+                    nearest, closest.z);
+        Screenshot(std::string("camera-stairs-") + c.Name);
+        EXPECT_GT(nearest, 3.0f) << "the camera came up behind his head " << closest.z << " m along the stairs";
+        if (metro.InMetro) { // taken in two metres down: out again where he went in
+            auto* map = Game::MiniMap::Instance();
+            ASSERT_TRUE(RunUntil([&] { return map && map->IsFullScreen; }, std::chrono::seconds(20)));
+            Tap("Leave");
+            ASSERT_TRUE(RunUntil([&] { return !metro.InMetro; }, std::chrono::seconds(20)));
+        }
     }
 }
