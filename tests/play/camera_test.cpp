@@ -1288,11 +1288,10 @@ TEST_F(CameraInTheCityPlaytest, AimingOverEitherShoulderHeSquaresUpToTheCrosshai
     struct Gun {
         const char* Name;
         float Blade; ///< degrees his shoulders may stand off square
-        bool OneHanded = false;
     };
     for (bool overLeft : {false, true}) // the right first: once over the left, the camera stays a while
-        for (Gun gun : {Gun{"ServicePistol", 8, true}, Gun{"HeavyRevolver", 8, true}, Gun{"CombatRifle", 30},
-                        Gun{"Shotgun", 30}, Gun{"Minigun", 30}, Gun{"RPG", 30}}) {
+        for (Gun gun : {Gun{"ServicePistol", 8}, Gun{"HeavyRevolver", 8}, Gun{"CombatRifle", 30}, Gun{"Shotgun", 30},
+                        Gun{"Minigun", 30}, Gun{"RPG", 30}}) {
             SCOPED_TRACE(std::string(gun.Name) + (overLeft ? " over his left shoulder" : " over his right shoulder"));
             HoldWeapon(gun.Name);
             Seconds(1);
@@ -1331,8 +1330,8 @@ TEST_F(CameraInTheCityPlaytest, AimingOverEitherShoulderHeSquaresUpToTheCrosshai
                           0.08f)
                     << "the crosshair lies on his arm " << lr;
             }
-            // A pistol shows over either shoulder: of its mesh's corners his body hides about what his hand round
-            // the grip does, not the whole gun behind his neck.
+            // Every gun shows over either shoulder: of its mesh's corners his body hides about what his hands
+            // round it do, not the whole gun behind his neck.
             int hiddenCorners = 0, corners = 0;
             const std::vector<Vec3> skin = PosedSkin(player->GetTransform());
             Game::Weapon* held = player->Get<Game::WeaponController>()->CurrentWeapon();
@@ -1352,9 +1351,7 @@ TEST_F(CameraInTheCityPlaytest, AimingOverEitherShoulderHeSquaresUpToTheCrosshai
             const float gunHidden = float(hiddenCorners) / float(corners);
             std::printf("%s over his %s shoulder: his body hides %.2f of the gun\n", gun.Name,
                         overLeft ? "left" : "right", gunHidden);
-            if (gun.OneHanded) {
-                EXPECT_LT(gunHidden, 0.5f) << "the gun is hidden behind him";
-            }
+            EXPECT_LT(gunHidden, 0.5f) << "the gun is hidden behind him";
             Screenshot(std::string("camera-aim-") + gun.Name + (overLeft ? "-left" : "-right"));
             int fire = World::Current().AddPhaseHook(Phase::BeginFrame, 1001,
                                                      [] { InputRegistry::Current().SetButton("Fire", true); });
