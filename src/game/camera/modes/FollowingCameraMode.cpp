@@ -234,7 +234,7 @@ Engine::Vec3 FollowingCameraMode::KeepOffHead(Engine::Vec3 camera, Engine::Vec3 
     return camera + way * free;
 }
 
-void FollowingCameraMode::PlaceCamera(Engine::Vec3 dir, float headRoom) {
+void FollowingCameraMode::PlaceCamera(Engine::Vec3 dir, float headRoom, bool riseToShow) {
     Engine::Transform& camera = CameraTransform();
     camera.SetForward(dir);
     // Pulled in at once where the smoothed boom would reach into a wall. The free reach is also sought out to the
@@ -253,7 +253,7 @@ void FollowingCameraMode::PlaceCamera(Engine::Vec3 dir, float headRoom) {
         // Pressed against a wall with the view turned toward the open side, the camera can be no further back
         // than the wall and he is beside it, out of the picture: it rises up the wall instead, looking down past
         // him the way the player turned, as little as shows him, and eases there and back.
-        const float wanted = Shows(at, forward, InPicture) ? 0.0f : LiftThatShows(forward, headRoom);
+        const float wanted = !riseToShow || Shows(at, forward, InPicture) ? 0.0f : LiftThatShows(forward, headRoom);
         if (wanted > 0) liftFull = wanted;
         lift = EM::SmoothDamp(lift, wanted, liftVelocity, LiftTime, FrameTime());
         if (wanted == 0 && lift < 0.001f) lift = liftVelocity = 0;
