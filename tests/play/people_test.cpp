@@ -291,6 +291,14 @@ TEST_F(PeopleInTheCity, TheStreetAtTheMetroExitHasItsPeopleWhenTheHeroComesUp) {
         Seconds(3);
         (*station)->ExitFromMetro();
         ASSERT_TRUE(RunUntil([&] { return !metro.InMetro; }, std::chrono::seconds(15))) << "the hero never came up";
+        // The ride is no motion through the city: the block round him at the exit wakes, not the one beyond it.
+        ASSERT_LT(sectors.DistanceInSectors(sectors.ViewerSector(), exit), 1.5f) << "up at the exit";
+        std::vector<int> awake = sectors.GetAllActiveSectors(),
+                         block = sectors.GetAroundSectors(sectors.ViewerSector());
+        std::sort(awake.begin(), awake.end());
+        awake.erase(std::unique(awake.begin(), awake.end()), awake.end());
+        std::sort(block.begin(), block.end());
+        EXPECT_EQ(awake, block) << "awake round his sector " << sectors.ViewerSector();
         std::vector<std::string> empty;
         const std::vector<Game::ObjectRespawner*> marks = MensRespawnersAwake();
         for (Game::ObjectRespawner* mark : marks)
