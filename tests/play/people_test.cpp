@@ -307,5 +307,7 @@ TEST_F(PeopleInTheCity, TheStreetAtTheMetroExitHasItsPeopleWhenTheHeroComesUp) {
         ASSERT_GT(marks.size(), 10u) << "the exit's block has men's marks";
         EXPECT_TRUE(empty.empty()) << empty.size() << " of " << marks.size() << " marks at the exit empty, first "
                                    << (empty.empty() ? "" : empty.front());
+        Seconds(1);
+        Screenshot(std::string("people-at-the-metro-exit-") + ride.to);
     }
 }
