@@ -1,8 +1,8 @@
 // The "sights" bench: what a player on foot sees of the city's life, district by district. The hero walks the
 // pavements of each district from a few spots in turn, with the camera behind him, at the density given by
-// --count (3 to 10; the highest unless given). Arriving at a spot is a jump, and after a jump the sectors ahead
-// stay awake until the viewer changes sector, so a spot's counts begin only once he has walked into another
-// sector and the traffic has had time to come round him there. Then, every 15 frames for --frames frames, it
+// --count (3 to 10; the highest unless given). Arriving at a spot is a jump, so a spot's counts begin only once
+// he has walked into another sector and the traffic has had time to come round him there, as it would round
+// someone who walked there. Then, every 15 frames for --frames frames, it
 // counts the traffic cars, the parked cars (every other car in the street that nobody drives) and the live people
 // inside the camera's picture, within 120 m and not behind the ground or a building, and those within 120 m
 // whichever way the camera looks; of these, how many lay outside the picture, how many behind the ground and how
@@ -138,10 +138,11 @@ int RunSightsBench(const BenchOptions& options, BenchReport& report) {
             hero.GetTransform().SetPosition(pavements[spot].Point + Engine::Vec3(0, 0.1f, 0));
             if (auto* body = hero.Get<Engine::RigidBody>()) body->SetVelocity(Engine::Vec3(0));
             // The guard against bodies passing through walls put a hero who had been off his feet on a hillside
-            // back before the first hill or wall on the way, at the last spot; it is told of the jump, as the
-            // game's own moves of the hero tell it.
+            // back before the first hill or wall on the way, at the last spot; it and the sectors are told of
+            // the jump, as the game's own moves of the hero tell them.
             if (auto* guard = hero.Get<Game::Character::DontGoThroughThings>())
                 guard->SetPrevPostion(hero.GetTransform().Position());
+            sectors.CentreJumpedTo(hero.GetTransform().Position());
             PavementWalk walk(pavements, spot, random(), JogSpeed);
             // A couple of sector updates for the jump to be seen, then on until he walks into another sector.
             const int arrived = [&] {

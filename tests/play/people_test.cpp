@@ -262,21 +262,52 @@ TEST_F(PeopleInTheCity, APersonTakenFromThePoolAgainStartsAsHisTemplateMadeHim) 
 }
 
 // Up from the metro: the block at the exit wakes while he walks up the stairs, and its men stay at their marks
-// for him to find in the street, not sent back because the ride's cutscene is still running.
+// for him to find in the street, not sent back because the ride's cutscene is still running. Coming up near
+// where he went down, the sectors both blocks share never wake again; their men went back while he was below
+// and are placed again for him all the same.
 TEST_F(PeopleInTheCity, TheStreetAtTheMetroExitHasItsPeopleWhenTheHeroComesUp) {
     StartInWorld();
     Seconds(3);
     Game::Metro::MetroManager& metro = Game::Metro::MetroManager::Instance();
-    metro.InMetro = true; // down at the station he stands at
-    Seconds(3);
-    metro.Metros[2]->ExitFromMetro();
-    ASSERT_TRUE(RunUntil([&] { return !metro.InMetro; }, std::chrono::seconds(15))) << "the hero never came up";
-    std::vector<std::string> empty;
-    const std::vector<Game::ObjectRespawner*> marks = MensRespawnersAwake();
-    for (Game::ObjectRespawner* mark : marks)
-        if (mark->ObjectPrefab->Get<Game::BaseNPC>() && !mark->ControlledObject())
-            empty.push_back(mark->Owner().Name());
-    ASSERT_GT(marks.size(), 10u) << "the exit's block has men's marks";
-    EXPECT_TRUE(empty.empty()) << empty.size() << " of " << marks.size() << " marks at the exit empty, first "
-                               << (empty.empty() ? "" : empty.front());
+    const Game::SectorManager& sectors = Game::SectorManager::Instance();
+    const Vec3 start = player->GetTransform().Position();
+    struct Ride {
+        const char* to;
+        bool sharesSectors;
+    };
+    for (const Ride& ride : {Ride{"Metro3", false}, Ride{"Metro1", true}}) {
+        SCOPED_TRACE(ride.to);
+        auto station = std::find_if(metro.Metros.begin(), metro.Metros.end(),
+                                    [&](const auto& m) { return m && m->Owner().Name() == ride.to; });
+        ASSERT_NE(station, metro.Metros.end());
+        ASSERT_TRUE(JumpTo(start)) << "the sectors never came back to the start";
+        const int exit = sectors.GetSector((*station)->EnterPoint->Position());
+        const std::vector<int> there = sectors.GetAroundSectors(exit);
+        const std::vector<int> here = sectors.GetAllActiveSectors();
+        ASSERT_EQ(std::any_of(there.begin(), there.end(),
+                              [&](int s) { return std::find(here.begin(), here.end(), s) != here.end(); }),
+                  ride.sharesSectors);
+        metro.InMetro = true; // down at the station he stands at
+        Seconds(3);
+        (*station)->ExitFromMetro();
+        ASSERT_TRUE(RunUntil([&] { return !metro.InMetro; }, std::chrono::seconds(15))) << "the hero never came up";
+        // The ride is no motion through the city: the block round him at the exit wakes, not the one beyond it.
+        ASSERT_LT(sectors.DistanceInSectors(sectors.ViewerSector(), exit), 1.5f) << "up at the exit";
+        std::vector<int> awake = sectors.GetAllActiveSectors(),
+                         block = sectors.GetAroundSectors(sectors.ViewerSector());
+        std::sort(awake.begin(), awake.end());
+        awake.erase(std::unique(awake.begin(), awake.end()), awake.end());
+        std::sort(block.begin(), block.end());
+        EXPECT_EQ(awake, block) << "awake round his sector " << sectors.ViewerSector();
+        std::vector<std::string> empty;
+        const std::vector<Game::ObjectRespawner*> marks = MensRespawnersAwake();
+        for (Game::ObjectRespawner* mark : marks)
+            if (mark->ObjectPrefab->Get<Game::BaseNPC>() && !mark->ControlledObject())
+                empty.push_back(mark->Owner().Name());
+        ASSERT_GT(marks.size(), 10u) << "the exit's block has men's marks";
+        EXPECT_TRUE(empty.empty()) << empty.size() << " of " << marks.size() << " marks at the exit empty, first "
+                                   << (empty.empty() ? "" : empty.front());
+        Seconds(1);
+        Screenshot(std::string("people-at-the-metro-exit-") + ride.to);
+    }
 }

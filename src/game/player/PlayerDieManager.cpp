@@ -15,6 +15,7 @@
 #include "game/controls/panels/ControlsPanelManager.h"
 #include "game/framework/Registered.h"
 #include "game/framework/pools/PoolManager.h"
+#include "game/framework/sectors/SectorManager.h"
 #include "game/interface/InGameLogManager.h"
 #include "game/interface/MenuPanelManager.h"
 #include "game/interface/shop/GameItem.h"
@@ -281,6 +282,7 @@ void PlayerDieManager::RessurectPlayer() {
         const Engine::Transform& point = info.RessurectTransform->GetTransform();
         if (auto* guard = player->Get<DontGoThroughThings>()) guard->SetPrevPostion(point.Position());
         player->GetTransform().SetPose(point.Position(), point.Rotation());
+        if (SectorManager::Exists()) SectorManager::Instance().CentreJumpedTo(point.Position());
     }
     info.RessurectTransform = {};
     if (PlayerResurrectEvent) PlayerResurrectEvent(float(Engine::Time::Now()));

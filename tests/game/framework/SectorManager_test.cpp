@@ -87,4 +87,31 @@ TEST_F(SectorTest, TheSectorsLeftAreToldBeforeTheNewOnesWake) {
     EXPECT_TRUE(calls.empty());
 }
 
+// Told of a jump, the sectors take the move to the landing as a standstill, even when the camera gets there
+// a few updates later: the landing's block wakes and not the block beyond it.
+TEST_F(SectorTest, ATeleportWakesTheLandingsBlockAndNotTheOneBeyond) {
+    std::vector<int> awake;
+    auto settled = [&] {
+        awake = sectors->GetAllActiveSectors();
+        std::sort(awake.begin(), awake.end());
+        awake.erase(std::unique(awake.begin(), awake.end()), awake.end());
+        return awake;
+    };
+    Frames(1);
+    const Vec3 landing = sectors->GetSectorCenter(57);
+    sectors->CentreJumpedTo(landing);
+    Frames(130); // an update with the camera not there yet
+    camera->GetTransform().SetPosition(landing + Vec3(-3, 0, 2));
+    for (int i = 0; i < 400 && sectors->ViewerSector() == 55; ++i) Frames(1);
+    ASSERT_EQ(sectors->ViewerSector(), 57);
+    EXPECT_EQ(settled(), (std::vector<int>{46, 47, 48, 56, 57, 58, 66, 67, 68}));
+    EXPECT_FLOAT_EQ(sectors->UpdatePeriod(), 2.0f) << "at rest after the jump";
+
+    // The next jump, untold, is motion: the block ahead of it wakes too.
+    camera->GetTransform().SetPosition(sectors->GetSectorCenter(55));
+    for (int i = 0; i < 400 && sectors->ViewerSector() == 57; ++i) Frames(1);
+    ASSERT_EQ(sectors->ViewerSector(), 55);
+    EXPECT_EQ(settled().size(), 12u) << "the blocks round 55 and 54";
+}
+
 } // namespace

@@ -169,10 +169,22 @@ void SectorManager::ResetDynamicWorldCenter() {
     if (Engine::Transform* camera = MainCameraTransform()) dynamicWorldCenter_ = camera;
 }
 
+void SectorManager::CentreJumpedTo(Engine::Vec3 landing) {
+    jumpLanding_ = landing;
+    jumped_ = true;
+}
+
 void SectorManager::SectorStatusUpdate() {
     Engine::Vec3 center = DynamicWorldCenter();
     float elapsed = sectorUpdateProc_.DeltaTime();
     Engine::Vec3 displacement = center - dynamicWorldCenterOld_;
+    // The camera follows the hero to his landing in its own time; the update that finds it there takes the
+    // jump as a standstill.
+    if (jumped_ &&
+        Engine::Math::Length(Engine::Vec3(center.x - jumpLanding_.x, 0, center.z - jumpLanding_.z)) < SectorSize) {
+        displacement = Engine::Vec3(0);
+        jumped_ = false;
+    }
     dynamicCenterVelocity_ =
         elapsed > 0 ? Engine::Vec3(displacement.x / elapsed, 0, displacement.z / elapsed) : Engine::Vec3(0);
     float speed = Engine::Math::Length(dynamicCenterVelocity_);

@@ -55,6 +55,9 @@ public:
     bool IsExtraSectors() const { return Engine::Math::Length(dynamicCenterVelocity_) > ExtraSectorsAtVelocity; }
     /// Follows the main camera from now on (the scene flow calls it once the world's camera exists).
     void ResetDynamicWorldCenter();
+    /// The hero was put down at `landing` in one step (a teleport, waking at the hospital). The centre's way
+    /// there is no motion: the block he lands in wakes, and not the one beyond it as ahead of a fast centre.
+    void CentreJumpedTo(Engine::Vec3 landing);
 
     int ViewerSector() const { return viewerSector_; }
     float UpdatePeriod() const { return sectorUpdateProc_.UpdateTime(); }
@@ -77,6 +80,8 @@ private:
     std::vector<int> debugActiveSectors_, debugDeactiveSectors_;
     Engine::Vec3 dynamicCenterVelocity_{0};
     Engine::Vec3 dynamicWorldCenterOld_{0};
+    Engine::Vec3 jumpLanding_{0};
+    bool jumped_ = false;
     bool registered_ = false;
 };
 

@@ -82,6 +82,10 @@ void ObjectRespawner::Respawn() {
     }
 }
 
+void ObjectRespawner::PlaceManAgain() {
+    if (ObjectType == RespawnedObjectType::Entity && !controlledObject_ && IsActiveAndEnabled()) Respawn();
+}
+
 void ObjectRespawner::SetUpCharacter(Engine::SceneObject& copy) {
     entity_ = copy.Get<HitEntity>() ? copy.Get<HitEntity>() : copy.GetInChildren<HitEntity>(true);
     BaseNPC* npc = copy.Get<BaseNPC>();

@@ -27,6 +27,9 @@ public:
     void SetIsTaken(bool taken) { isTaken_ = taken; }
     bool IsTaken() const { return isTaken_; }
     Engine::SceneObject* ControlledObject() const { return controlledObject_.Get(); }
+    /// Places a man again at a mark whose sector stayed awake while its man went back (the hero rode the metro
+    /// and came up in the same streets), as though the sector had just woken.
+    void PlaceManAgain();
 
 protected:
     void OnEnable() override;

@@ -99,6 +99,14 @@ void StashManager::ToggleSectorsObjects(const std::vector<int>& sectors, bool ac
     }
 }
 
+void StashManager::PlaceMenAgain(const std::vector<int>& sectors) {
+    for (int sector : sectors)
+        if (auto found = objectsMap_.find(sector); found != objectsMap_.end())
+            for (auto& object : found->second)
+                if (ObjectRespawner* respawner = object ? object->Get<ObjectRespawner>() : nullptr)
+                    respawner->PlaceManAgain();
+}
+
 std::vector<Engine::SceneObject*> StashManager::SectorObjects(int sector) const {
     std::vector<Engine::SceneObject*> objects;
     if (auto found = objectsMap_.find(sector); found != objectsMap_.end())

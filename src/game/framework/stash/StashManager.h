@@ -28,6 +28,8 @@ public:
     void SectorsToUnstash(const std::vector<int>& sectors) { ToggleSectorsObjects(sectors, true); }
     void SectorsToStash(const std::vector<int>& sectors) { ToggleSectorsObjects(sectors, false); }
     void ToggleSectorsObjects(const std::vector<int>& sectors, bool active);
+    /// The men's marks of these awake sectors whose men went back get them again.
+    void PlaceMenAgain(const std::vector<int>& sectors);
     /// Gathers what the scene has to manage into ObjectsToManage, keeping what is listed already.
     void UpdateObjects();
 

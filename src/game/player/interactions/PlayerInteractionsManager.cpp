@@ -19,6 +19,7 @@
 #include "game/framework/ambience/RadioManager.h"
 #include "game/framework/props/PdoConfiguration.h"
 #include "game/framework/props/PseudoDynamicObject.h"
+#include "game/framework/sectors/SectorManager.h"
 #include "game/interface/InGameLogManager.h"
 #include "game/player/DontGoThroughThings.h"
 #include "game/player/Player.h"
@@ -735,6 +736,7 @@ Engine::Routine PlayerInteractionsManager::Teleport(Engine::Ref<PlayerInteractio
     // The jump is no move through the world: measured from where he stood, the guard against passing through
     // walls would find the houses between and put him back beside the first of them.
     if (auto* guard = player->Get<DontGoThroughThings>()) guard->SetPrevPostion(position);
+    if (SectorManager::Exists()) SectorManager::Instance().CentreJumpedTo(position);
 }
 
 void PlayerInteractionsManager::ThrownOutByExplosion(DrivableVehicle& vehicle) {

@@ -6,6 +6,8 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "game/ads/AdsManager.h"
+#include "game/framework/sectors/SectorManager.h"
+#include "game/framework/stash/StashManager.h"
 #include "game/interface/map/MetroMarkForMiniMap.h"
 #include "game/player/Player.h"
 #include "game/player/interactions/PlayerInteractionsManager.h"
@@ -82,6 +84,7 @@ void Metro::ExitFromMetro() {
     manager.ComingUp = true;
     if (auto* hub = Character::PlayerInteractionsManager::Instance(); hub && EnterPoint)
         hub->TeleportPlayerToPosition(*EnterPoint);
+    RepeopleStreetsStillAwake();
     auto out = [station = Engine::Ref<Metro>(this)] {
         if (station) station->ExitMetroCallback();
     };
@@ -91,6 +94,21 @@ void Metro::ExitFromMetro() {
         });
     else
         out();
+}
+
+// Underground, the men of the awake sectors went back to the pools, but the sectors stayed awake, and a mark
+// places its man only as its sector wakes. The sectors round this exit that the sector manager will not wake
+// again, being awake already, get their men back now, before he walks up into them; the others wake as the
+// sector manager follows him here.
+void Metro::RepeopleStreetsStillAwake() {
+    StashManager* stash = StashManager::Instance();
+    if (!stash || !stash->Started() || !SectorManager::Exists() || !EnterPoint) return;
+    const SectorManager& sectors = SectorManager::Instance();
+    const std::vector<int> active = sectors.GetAllActiveSectors();
+    std::vector<int> awake;
+    for (int sector : sectors.GetAroundSectors(sectors.GetSector(EnterPoint->Position())))
+        if (std::find(active.begin(), active.end(), sector) != active.end()) awake.push_back(sector);
+    stash->PlaceMenAgain(awake);
 }
 
 void Metro::RemoveObstructive() {

@@ -56,6 +56,7 @@ private:
     void OnWake() override;
     void OnStart() override;
     void OnTriggerStay(Engine::Collider& other) override;
+    void RepeopleStreetsStillAwake();
 
     bool m_WaitForStreet = false; ///< the last walk gave up with the player in the stairwell
 
