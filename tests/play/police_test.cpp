@@ -124,6 +124,12 @@ protected:
                 pilot = found;
         return pilot;
     }
+    /// Two stars on the hero, and the first police car set out for him.
+    void WantedUntilAPoliceCarComes(Autopilot*& pilot) {
+        Wanted(-2);
+        ASSERT_TRUE(RunUntil([&] { return (pilot = Chasing()) != nullptr; }, std::chrono::seconds(25)))
+            << "no police car came";
+    }
     /// A car of the traffic with its driver in his seat, sent at 8 m/s onto the link nearest the hero that runs
     /// over 40 m clear of parked cars and lights: the test drives it where it chose, not where the traffic
     /// happened to have it.
@@ -299,10 +305,8 @@ bool CrossesFootprint(Vec3 a, Vec3 b, const BoxCollider& box, float inset) {
 // reach on the car's far side, and the officer's way and walk go round the car to him.
 TEST_F(PolicePlaytest, AnOfficerOnFootGoesRoundTheCarHeGotOutOfToAHeroBeyondIt) {
     StartInWorld({960, 540}, 0.5);
-    Wanted(-2);
     Autopilot* pilot = nullptr;
-    ASSERT_TRUE(RunUntil([&] { return (pilot = Chasing()) != nullptr; }, std::chrono::seconds(25)))
-        << "no police car came";
+    ASSERT_NO_FATAL_FAILURE(WantedUntilAPoliceCarComes(pilot));
     Ref<Autopilot> chase(pilot);
     Ref<Game::Vehicle::DrivableVehicle> car(pilot->Vehicle());
     ASSERT_TRUE(RunUntil(
@@ -1414,10 +1418,8 @@ TEST_F(PolicePlaytest, SomeoneArmedWithNobodyToFightStepsOutOfTheLaneAndTheCarHe
 // going, and it lets its officer out on him.
 TEST_F(PolicePlaytest, APoliceCarWhoseHeroGotAwayDrivesOffSilentAndTurnsBackAtHisNextCrime) {
     StartInWorld({960, 540}, 0.5);
-    Wanted(-2);
     Autopilot* pilot = nullptr;
-    ASSERT_TRUE(RunUntil([&] { return (pilot = Chasing()) != nullptr; }, std::chrono::seconds(25)))
-        << "no police car came";
+    ASSERT_NO_FATAL_FAILURE(WantedUntilAPoliceCarComes(pilot));
     Ref<Autopilot> chase(pilot);
     Ref<Game::Vehicle::DrivableVehicle> car(pilot->Vehicle());
     Ref<Game::PoliceSiren> siren(car->Owner().Get<Game::PoliceSiren>());
@@ -1485,10 +1487,8 @@ TEST_P(OfficerAtTheEndPlaytest, LetsTheHeroGoWithHisStars) {
         ASSERT_NE(parked, nullptr) << "no parked car near the start";
         ASSERT_NO_FATAL_FAILURE(GetInto(*parked));
     }
-    Wanted(-2);
     Autopilot* pilot = nullptr;
-    ASSERT_TRUE(RunUntil([&] { return (pilot = Chasing()) != nullptr; }, std::chrono::seconds(25)))
-        << "no police car came";
+    ASSERT_NO_FATAL_FAILURE(WantedUntilAPoliceCarComes(pilot));
     Ref<Autopilot> chase(pilot);
     auto* players = Game::Character::PlayerManager::Instance();
     // Wanted all the way, until the officer is out and after the hero.

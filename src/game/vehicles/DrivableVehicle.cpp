@@ -343,18 +343,22 @@ void DrivableVehicle::ResetDriver() {
     if (VehicleStatus* status = GetVehicleStatus()) status->Faction = Faction::NoneFaction;
 }
 
-bool DrivableVehicle::AddObstacle() {
-    if (obstacle) return false;
+Engine::NavObstacle& DrivableVehicle::AddBodyObstacle(bool onlyStanding) {
     auto& made = Owner().Add<Engine::NavObstacle>();
     if (boxSource) {
         made.Center = boxSource->Center();
         made.Size = boxSource->Size();
     }
+    made.Carve = true;
+    made.CarveOnlyStationary = onlyStanding;
+    return made;
+}
+
+bool DrivableVehicle::AddObstacle() {
+    if (obstacle) return false;
     // Cut out at once, so that the hero's first plan to the door already goes round the car, and moving with a
     // car that rolls while he walks.
-    made.Carve = true;
-    made.CarveOnlyStationary = false;
-    obstacle = &made;
+    obstacle = &AddBodyObstacle(false);
     return true;
 }
 
@@ -389,14 +393,7 @@ void DrivableVehicle::KeepStandingObstacle() {
     // A car still parked where the city put it cuts nothing: there are dozens along the kerbs round the hero, and
     // a hole for each would rebuild the walking ground wherever he goes. One driven and left is few and new.
     if (standingObstacle || !beenDriven) return;
-    auto& made = Owner().Add<Engine::NavObstacle>();
-    if (boxSource) {
-        made.Center = boxSource->Center();
-        made.Size = boxSource->Size();
-    }
-    made.Carve = true;
-    made.CarveOnlyStationary = true;
-    standingObstacle = &made;
+    standingObstacle = &AddBodyObstacle(true);
 }
 
 std::vector<Engine::PhysicsWheel*> DrivableVehicle::AllWheels() const {

@@ -153,6 +153,8 @@ private:
     void FinishGetOut();
     void ReturnControllerNow();
     void KeepStandingObstacle();
+    /// A carving box the size of the body; `onlyStanding` keeps it from carving while the vehicle moves.
+    Engine::NavObstacle& AddBodyObstacle(bool onlyStanding);
 
     Engine::Ref<Engine::NavObstacle> obstacle;
     /// Put up once its driver has left it; it carves while the vehicle stands still, so that people on foot plan
