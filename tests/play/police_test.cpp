@@ -124,6 +124,12 @@ protected:
                 pilot = found;
         return pilot;
     }
+    /// Two stars on the hero, and the first police car set out for him.
+    void WantedUntilAPoliceCarComes(Autopilot*& pilot) {
+        Wanted(-2);
+        ASSERT_TRUE(RunUntil([&] { return (pilot = Chasing()) != nullptr; }, std::chrono::seconds(25)))
+            << "no police car came";
+    }
     /// A car of the traffic with its driver in his seat, sent at 8 m/s onto the link nearest the hero that runs
     /// over 40 m clear of parked cars and lights: the test drives it where it chose, not where the traffic
     /// happened to have it.
@@ -273,6 +279,94 @@ TEST_F(PolicePlaytest, TwoStarsBringAPoliceCarThatStopsBesideTheStandingHeroAndL
         },
         std::chrono::seconds(15));
     EXPECT_LT(nearest, apart - 5) << "the officer stood still " << apart << " m from the hero";
+}
+
+// Whether the flat segment a-b runs through the footprint of a box collider, its sides drawn in by `inset`.
+bool CrossesFootprint(Vec3 a, Vec3 b, const BoxCollider& box, float inset) {
+    const Transform& frame = box.GetTransform();
+    const Vec3 from = frame.InverseTransformPoint(a) - box.Center(), to = frame.InverseTransformPoint(b) - box.Center();
+    const Vec2 half = Vec2(box.Size().x, box.Size().z) * 0.5f - inset;
+    float enter = 0, leave = 1;
+    for (int axis : {0, 2}) {
+        const float start = from[axis], step = to[axis] - from[axis], extent = half[axis / 2];
+        if (std::fabs(step) < 1e-6f) {
+            if (std::fabs(start) > extent) return false;
+            continue;
+        }
+        float t0 = (-extent - start) / step, t1 = (extent - start) / step;
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0), leave = std::min(leave, t1);
+        if (enter > leave) return false;
+    }
+    return true;
+}
+
+// An officer out of his car plans his way on foot round it, not through it: the hero steps out of his pistol's
+// reach on the car's far side, and the officer's way and walk go round the car to him.
+TEST_F(PolicePlaytest, AnOfficerOnFootGoesRoundTheCarHeGotOutOfToAHeroBeyondIt) {
+    StartInWorld({960, 540}, 0.5);
+    Autopilot* pilot = nullptr;
+    ASSERT_NO_FATAL_FAILURE(WantedUntilAPoliceCarComes(pilot));
+    Ref<Autopilot> chase(pilot);
+    Ref<Game::Vehicle::DrivableVehicle> car(pilot->Vehicle());
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            StayWanted();
+            return !chase || !car || chase->DriverExit;
+        },
+        std::chrono::seconds(100)))
+        << "the police car never caught up";
+    ASSERT_TRUE(chase && car);
+    Seconds(4);
+    ASSERT_TRUE(chase && car);
+    auto* officer = dynamic_cast<Game::HumanoidStatusNPC*>(chase->InstanceDriver());
+    ASSERT_NE(officer, nullptr) << "nobody got out";
+    Ref<Game::BaseNPC> walker(officer->NPC());
+    ASSERT_TRUE(walker && car->GetVehicleSource() && car->GetVehicleSource()->SourceCollider());
+    const BoxCollider& box = *car->GetVehicleSource()->SourceCollider();
+
+    // Straight across the car from him, 18-24 m off, on ground a person can walk.
+    const Vec3 from = walker->GetTransform().Position(), centre = box.GetTransform().TransformPoint(box.Center());
+    Vec3 across = centre - from;
+    across = Math::Normalize(Vec3(across.x, 0, across.z));
+    std::optional<Vec3> beyond;
+    for (float turn : {0.0f, 10.0f, -10.0f, 20.0f, -20.0f})
+        for (float reach : {18.0f, 21.0f, 24.0f}) {
+            const Vec3 way = Math::AngleAxis(turn, Math::Up) * across, spot = centre + way * reach;
+            const auto ground = Navigation::SamplePosition(spot, 1.0f);
+            if (!beyond && ground && Flat(ground->Position, spot) < 0.5f && CrossesFootprint(from, spot, box, 0.2f))
+                beyond = ground->Position;
+        }
+    ASSERT_TRUE(beyond) << "no walkable ground across the car from the officer";
+    PutHeroAt(*beyond);
+    Face(centre);
+
+    const float apart = Flat(walker->GetTransform().Position(), player->GetTransform().Position());
+    float nearest = apart;
+    int ways = 0;
+    std::string through;
+    RunUntil(
+        [&] {
+            if (!walker || !car) return true;
+            StayWanted();
+            nearest = std::min(nearest, Flat(walker->GetTransform().Position(), player->GetTransform().Position()));
+            auto* fighter = dynamic_cast<Game::SmartHumanoidController*>(walker->CurrentController());
+            if (fighter && fighter->Agent && fighter->Agent->HasPath()) {
+                ++ways;
+                const std::vector<Vec3> corners = fighter->Agent->Path().Corners;
+                for (size_t i = 1; i < corners.size() && through.empty(); ++i)
+                    if (CrossesFootprint(corners[i - 1], corners[i], box, 0.2f))
+                        through = "corner " + std::to_string(i) + " of " + std::to_string(corners.size());
+            }
+            return nearest < apart - 8;
+        },
+        std::chrono::seconds(25));
+    EXPECT_GT(ways, 0) << "the officer planned no way to the hero";
+    EXPECT_EQ(through, "") << "the officer's way runs through his car";
+    EXPECT_LT(nearest, apart - 8) << "the officer got no nearer than " << nearest << " m of " << apart << " m";
+    Face(walker ? walker->GetTransform().Position() : centre);
+    Frames(2);
+    Screenshot("police_officer_round_his_car");
 }
 
 // Officers who get out beside a hero standing on the square shoot him, not the cars they got out of: out of his
@@ -1324,10 +1418,8 @@ TEST_F(PolicePlaytest, SomeoneArmedWithNobodyToFightStepsOutOfTheLaneAndTheCarHe
 // going, and it lets its officer out on him.
 TEST_F(PolicePlaytest, APoliceCarWhoseHeroGotAwayDrivesOffSilentAndTurnsBackAtHisNextCrime) {
     StartInWorld({960, 540}, 0.5);
-    Wanted(-2);
     Autopilot* pilot = nullptr;
-    ASSERT_TRUE(RunUntil([&] { return (pilot = Chasing()) != nullptr; }, std::chrono::seconds(25)))
-        << "no police car came";
+    ASSERT_NO_FATAL_FAILURE(WantedUntilAPoliceCarComes(pilot));
     Ref<Autopilot> chase(pilot);
     Ref<Game::Vehicle::DrivableVehicle> car(pilot->Vehicle());
     Ref<Game::PoliceSiren> siren(car->Owner().Get<Game::PoliceSiren>());
@@ -1395,10 +1487,8 @@ TEST_P(OfficerAtTheEndPlaytest, LetsTheHeroGoWithHisStars) {
         ASSERT_NE(parked, nullptr) << "no parked car near the start";
         ASSERT_NO_FATAL_FAILURE(GetInto(*parked));
     }
-    Wanted(-2);
     Autopilot* pilot = nullptr;
-    ASSERT_TRUE(RunUntil([&] { return (pilot = Chasing()) != nullptr; }, std::chrono::seconds(25)))
-        << "no police car came";
+    ASSERT_NO_FATAL_FAILURE(WantedUntilAPoliceCarComes(pilot));
     Ref<Autopilot> chase(pilot);
     auto* players = Game::Character::PlayerManager::Instance();
     // Wanted all the way, until the officer is out and after the hero.

@@ -122,6 +122,10 @@ void DrivableVehicle::DeInit() {
     FinishGetOut();
     if (controller) ReturnControllerNow();
     RemoveObstacle();
+    if (standingObstacle) Engine::Destroy(*standingObstacle.Get());
+    standingObstacle.Reset();
+    standingCheckIn = 0;
+    beenDriven = false;
     if (WaterSensor) WaterSensor->Reset();
 }
 
@@ -339,18 +343,22 @@ void DrivableVehicle::ResetDriver() {
     if (VehicleStatus* status = GetVehicleStatus()) status->Faction = Faction::NoneFaction;
 }
 
-bool DrivableVehicle::AddObstacle() {
-    if (obstacle) return false;
+Engine::NavObstacle& DrivableVehicle::AddBodyObstacle(bool onlyStanding) {
     auto& made = Owner().Add<Engine::NavObstacle>();
     if (boxSource) {
         made.Center = boxSource->Center();
         made.Size = boxSource->Size();
     }
+    made.Carve = true;
+    made.CarveOnlyStationary = onlyStanding;
+    return made;
+}
+
+bool DrivableVehicle::AddObstacle() {
+    if (obstacle) return false;
     // Cut out at once, so that the hero's first plan to the door already goes round the car, and moving with a
     // car that rolls while he walks.
-    made.Carve = true;
-    made.CarveOnlyStationary = false;
-    obstacle = &made;
+    obstacle = &AddBodyObstacle(false);
     return true;
 }
 
@@ -358,6 +366,34 @@ void DrivableVehicle::RemoveObstacle() {
     if (!obstacle) return;
     Engine::Destroy(*obstacle.Get());
     obstacle.Reset();
+}
+
+bool DrivableVehicle::CarvesWalkingGround() const {
+    return (obstacle && obstacle->IsCarving()) || (standingObstacle && standingObstacle->IsCarving());
+}
+
+void DrivableVehicle::KeepStandingObstacle() {
+    standingCheckIn -= Engine::Time::Delta();
+    if (standingCheckIn > 0) return;
+    standingCheckIn = StandingCheckPeriod;
+    // Whoever holds the wheel (the hero, a driver of the city, a robot car's own robot, a police car's autopilot
+    // on its way) keeps it moving: that is traffic, which walkers wait for rather than plan round.
+    const auto autopilotAtWork = [this] {
+        const Autopilot* autopilot = GetInChildren<Autopilot>(true);
+        return autopilot && autopilot->IsWorking();
+    };
+    const bool attended =
+        controller || (DummyDriver && DummyDriver->HaveDriver()) || isTransformer || autopilotAtWork();
+    if (attended) {
+        beenDriven = true;
+        if (standingObstacle) Engine::Destroy(*standingObstacle.Get());
+        standingObstacle.Reset();
+        return;
+    }
+    // A car still parked where the city put it cuts nothing: there are dozens along the kerbs round the hero, and
+    // a hole for each would rebuild the walking ground wherever he goes. One driven and left is few and new.
+    if (standingObstacle || !beenDriven) return;
+    standingObstacle = &AddBodyObstacle(true);
 }
 
 std::vector<Engine::PhysicsWheel*> DrivableVehicle::AllWheels() const {
@@ -384,6 +420,7 @@ void DrivableVehicle::BaseFixedStep() {
     }
     DrowningDummyDriver();
     CheckLocationOnGround();
+    KeepStandingObstacle();
 }
 
 void DrivableVehicle::VerySlowUpdate() {

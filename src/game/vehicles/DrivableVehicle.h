@@ -47,8 +47,12 @@ public:
     static constexpr float WaterCheckPeriod = 0.5f, DespawnCheckPeriod = 10;        ///< seconds
     static constexpr float ControllerReturnDelay = 0.5f;                            ///< seconds
     static constexpr float ExitWaistHeight = 1; ///< metres above the base at which a side is looked along for room
+    static constexpr float StandingCheckPeriod = 0.25f; ///< seconds between looks at whether anybody is at the wheel
 
     static void Describe(Engine::Fields& fields);
+
+    /// True while one of its boxes is cut out of the walking ground, so people on foot plan round it.
+    bool CarvesWalkingGround() const;
 
     bool DebugLog = false;
     Engine::Ref<Engine::SceneObject> VehicleSubstrateColider;
@@ -148,8 +152,16 @@ private:
     Engine::Routine WaterCheck();
     void FinishGetOut();
     void ReturnControllerNow();
+    void KeepStandingObstacle();
+    /// A carving box the size of the body; `onlyStanding` keeps it from carving while the vehicle moves.
+    Engine::NavObstacle& AddBodyObstacle(bool onlyStanding);
 
     Engine::Ref<Engine::NavObstacle> obstacle;
+    /// Put up once its driver has left it; it carves while the vehicle stands still, so that people on foot plan
+    /// their way round a car left in the street (an officer round the police car he got out of), not through it.
+    Engine::Ref<Engine::NavObstacle> standingObstacle;
+    float standingCheckIn = 0;
+    bool beenDriven = false; ///< somebody has held its wheel since it came out of its pool
     Engine::Ref<VehicleStatus> vehStatus;
     Engine::Ref<Engine::RigidBody> mainRigidbody;
     SlowUpdateProc verySlowUpdateProc;

@@ -27,6 +27,7 @@
 #include "game/vehicles/VehicleStatus.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 namespace Game {
@@ -36,8 +37,9 @@ static const bool smartHumanoidControllerRegistered = Engine::Register<SmartHuma
                                                       Engine::Register<SmartHumanoidCollisionTrigger>();
 
 namespace {
-constexpr float SearchRadius = 1;    ///< metres round the character that a search tries
-constexpr float ArrivedDistance = 1; ///< metres between the steering point and the destination
+constexpr float SearchRadius = 1;                  ///< metres round the character that a search tries
+constexpr float ArrivedDistance = 1;               ///< metres between the steering point and the destination
+constexpr float StandingVehicleCornerSlack = 0.3f; ///< metres more round a way's corner in which a car's body is sought
 constexpr float TurnInPlaceSpeed = 0.01f;
 constexpr float PavementReach = 8;    ///< metres round a character in a carriageway in which a pavement is looked for
 constexpr float PavementRise = 1.5f;  ///< metres up or down to it: a roof or a quay below is no pavement
@@ -494,10 +496,12 @@ void SmartHumanoidController::UpdateEnemyState(float squaredRange) {
     BaseNPC* npc = CurrentControlledNpc.Get();
     if (attackDistance * attackDistance > squaredRange && TargetInSightLine()) {
         // A target with no way to it on the mesh is fought from where the character stands.
+        // A way that only bends round a standing car's hole is as good as straight for a target in plain sight:
+        // the hole is the car's body widened by a walker's girth, and a pistol reaches past it.
         attackEnemy =
             flying ||
             (Agent && Engine::Math::Distance(Agent->SteeringTarget(), enemyTargetPosition) <= ArrivedDistance) ||
-            !moveToDestination;
+            !moveToDestination || NextCornerSkirtsAStandingVehicle();
         const float follow = attackDistance - 2;
         if (follow * follow > squaredRange && attackEnemy) moveToDestination = false;
         if (npc) npc->TryTalk(PhraseType::Attack);
@@ -521,6 +525,22 @@ bool SmartHumanoidController::TargetInSightLine() const {
     const Engine::Vec3 to = target->GetTransform().Position() + target->NPCShootVectorOffset();
     Engine::RaycastHit hit;
     return !Engine::Physics::Linecast(from, to, hit, mask, Engine::TriggerInteraction::Ignore);
+}
+
+bool SmartHumanoidController::NextCornerSkirtsAStandingVehicle() const {
+    if (!Agent || !hasPath_) return false;
+    // A car's hole is its body widened by a walker's girth and rounded out to whole cells, so the corners a way
+    // turns at lie diagonally off the body's own corners.
+    const float reach = Agent->Radius * 2 + StandingVehicleCornerSlack;
+    std::array<Engine::Ref<Engine::Collider>, 8> found;
+    const int count = Engine::Physics::OverlapSphere(Agent->SteeringTarget(), reach, found, bigDynamicMask,
+                                                     Engine::TriggerInteraction::Ignore);
+    for (int i = 0; i < count; ++i)
+        if (found[i])
+            if (auto* vehicle = found[i]->GetInParent<Vehicle::DrivableVehicle>(true);
+                vehicle && vehicle->CarvesWalkingGround())
+                return true;
+    return false;
 }
 
 void SmartHumanoidController::SwitchOnComfortWeapon(float range) {

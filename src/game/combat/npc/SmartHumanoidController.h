@@ -92,6 +92,7 @@ private:
     void RemoveEverywhere(HitEntity* target);
     void UpdateEnemyState(float squaredRange);
     bool TargetInSightLine() const;
+    bool NextCornerSkirtsAStandingVehicle() const;
     void SwitchOnComfortWeapon(float range);
     void ChangeWeaponType(WeaponArchetype archetype);
     void RunAwayFromTarget();
