@@ -311,21 +311,45 @@ TEST_F(MissionPlaytest, TryingAgainAfterADefeatBringsTheHeroBackIntoANewFight) {
     EXPECT_FLOAT_EQ(variables->m_CurrentBoss->GetHpStatus(), 1);
 }
 
-// The hero can neither see nor move while the arena's wait panel covers the screen, so the Don stands still
-// until the fight begins; then each of his blows is one rocket or one slam, whatever the frame rate, so that a
-// hero who dodged it is not met by a second one as the Don turns to walk.
-TEST_F(MissionPlaytest, TheDonWaitsForTheFightAndStrikesOnceEachTime) {
-    ConfirmMission(0);
+} // namespace
+
+namespace {
+
+// One of a boss's attacks: the state of his graph that makes it, and how near the hero stands for it.
+struct BossBlow {
+    const char* state;
+    float heroAt; ///< metres ahead of the boss the hero is put when the blow is awaited; 0 leaves him where he is
+};
+struct BossFight {
+    int mission;
+    const char* boss;
+    std::vector<BossBlow> blows;
+};
+void PrintTo(const BossFight& fight, std::ostream* out) { *out << fight.boss; }
+
+class BossFightPlaytest : public MissionPlaytest, public ::testing::WithParamInterface<BossFight> {};
+
+// The hero can neither see nor move while the arena's wait panel covers the screen, so the boss stands still
+// until the fight begins; then each of his blows is one shot, whatever the frame rate, so that a hero who
+// dodged it is not met by a second one as the boss turns away.
+TEST_P(BossFightPlaytest, TheBossWaitsForTheFightAndStrikesOnceEachTime) {
+    const BossFight& fight = GetParam();
+    ConfirmMission(fight.mission);
     ASSERT_TRUE(RunUntil([&] { return bool(variables->m_CurrentBoss); }, std::chrono::seconds(1)));
     BossManager& boss = *variables->m_CurrentBoss;
     const Vec3 made = boss.GetTransform().Position();
-    World& world = World::Current();
-    std::set<const Component*> shots, earlier; // a spent rocket or slam lingers a while
+    // Each shot a weapon makes sets the time it is ready again.
+    std::vector<std::pair<const Smash*, float>> readyAt;
+    for (const Ref<BossWeapon>& weapon : boss.m_Shooting->weapons)
+        if (auto* smash = dynamic_cast<const Smash*>(weapon.Get())) readyAt.emplace_back(smash, smash->lastShotTime);
+    ASSERT_FALSE(readyAt.empty());
+    size_t shots = 0;
     auto countShots = [&] {
-        for (const RocketShot* rocket : world.FindAll<RocketShot>())
-            if (!earlier.contains(rocket)) shots.insert(rocket);
-        for (const SmashShot* slam : world.FindAll<SmashShot>())
-            if (!earlier.contains(slam)) shots.insert(slam);
+        for (auto& [weapon, ready] : readyAt)
+            if (weapon->lastShotTime != ready) {
+                ready = weapon->lastShotTime;
+                ++shots;
+            }
     };
     ASSERT_TRUE(RunUntil(
         [&] {
@@ -334,36 +358,40 @@ TEST_F(MissionPlaytest, TheDonWaitsForTheFightAndStrikesOnceEachTime) {
         },
         std::chrono::seconds(6)));
     EXPECT_LT(Math::Distance(boss.GetTransform().Position(), made), 0.3f)
-        << "the Don came for a hero who could not move";
-    EXPECT_TRUE(shots.empty()) << "the Don fired before the fight began";
+        << fight.boss << " came for a hero who could not move";
+    EXPECT_EQ(shots, 0u) << fight.boss << " fired before the fight began";
 
-    // A blow is counted from the Don's attack state until the next time he takes it.
+    // A blow is counted from the boss's attack state until a second after he leaves it.
     StateController& mind = *boss.m_StateController;
-    auto blow = [&](const std::string& attack, double within) {
-        EXPECT_TRUE(RunUntil([&] { return mind.CurrentState() && mind.CurrentState()->name == attack; },
-                             std::chrono::duration<double>(within)))
-            << "no " << attack;
-        earlier.insert(shots.begin(), shots.end());
-        shots.clear();
+    auto in = [&](const char* state) { return mind.CurrentState() && mind.CurrentState()->name == state; };
+    for (const BossBlow& blow : fight.blows) {
+        if (blow.heroAt > 0) { // ahead of him, in his sight
+            Vec3 ahead = boss.GetTransform().Forward();
+            ahead = Math::Normalize(Vec3(ahead.x, 0, ahead.z));
+            player->GetTransform().SetPose(boss.GetTransform().Position() + ahead * blow.heroAt + Vec3(0, 0.1f, 0),
+                                           Math::LookRotation(-ahead));
+        }
+        RunUntil([&] { return !in(blow.state); }, std::chrono::seconds(3)); // a fresh attack, not one under way
+        EXPECT_TRUE(RunUntil([&] { return in(blow.state); }, std::chrono::seconds(8)))
+            << fight.boss << ": no " << blow.state;
+        shots = 0;
         RunUntil(
             [&] {
                 countShots();
-                return mind.CurrentState() && mind.CurrentState()->name != attack;
+                return !in(blow.state);
             },
             std::chrono::seconds(3));
         Seconds(1); // a second attack started as he leaves the state lands after it
         countShots();
-        return shots.size();
-    };
-    EXPECT_EQ(blow("Rocket", 4.5), 1u) << "rockets in one volley";
-    EXPECT_EQ(blow("Rocket", 5), 1u) << "rockets in the next volley";
-    // Close up he slams.
-    Vec3 look = Camera::Main()->GetTransform().Forward();
-    look = Math::Normalize(Vec3(look.x, 0, look.z));
-    player->GetTransform().SetPose(boss.GetTransform().Position() - look * 3.0f + Vec3(0, 0.1f, 0),
-                                   Math::LookRotation(look));
-    EXPECT_EQ(blow("Slam", 3), 1u) << "slams in one blow";
+        EXPECT_EQ(shots, 1u) << fight.boss << ": shots in one " << blow.state;
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Bosses, BossFightPlaytest,
+                         ::testing::Values(BossFight{0, "Don", {{"Rocket", 0}, {"Rocket", 0}, {"Slam", 3}}},
+                                           BossFight{1, "Robot", {{"Ring", 20}, {"Ring", 20}, {"Smash", 3}}},
+                                           BossFight{2, "Warlord", {{"Rocket", 0}, {"Rocket", 0}, {"Smash", 3}}}),
+                         [](const ::testing::TestParamInfo<BossFight>& row) { return std::string(row.param.boss); });
 
 TEST_F(MissionPlaytest, TheThirdBossWonPaysWhatItsWindowPromisedAndTheHeroComesBack) {
     ConfirmMission(2);
