@@ -85,6 +85,26 @@ TEST_F(NavAgentTest, APlanningAgentFollowsItsObjectWhereverSomethingElseMovesIt)
     EXPECT_GT(Math::Dot(Math::Normalize(Flat(agent.DesiredVelocity())), toGoal), 0.99f);
 }
 
+// Round a strip of dear ground, with a clear line across it: the crowd's shortcut took the line, and its search
+// of the way's start by the costs put the way back round the strip every half second, so that the next corner
+// of an agent that only plans jumped between the two with nothing asked and nothing moved.
+TEST_F(NavAgentTest, APlanningAgentsNextCornerStaysPutWhileNothingMovesAndNothingIsAsked) {
+    const int dear = NavAreas::Define("Verge", 10.0f);
+    OpenFloor({Volume({-2, 0, -20}, {2, 0, 4}, dear)});
+    NavAgent& agent = Agent({-6, 0, 0}, false);
+    agent.Avoidance = NavAvoidance::None;
+    Frames(1); // the crowd takes up the new area's cost
+    ASSERT_TRUE(agent.SetDestination({6, 0, 0}));
+    Frames(2);
+    const Vec3 first = agent.SteeringTarget();
+    int jumps = 0;
+    for (int i = 0; i < 120; ++i) {
+        Frames(1);
+        if (Math::Distance(agent.SteeringTarget(), first) > 0.1f) ++jumps;
+    }
+    EXPECT_EQ(jumps, 0) << "its next corner moved in " << jumps << " of 120 steps";
+}
+
 TEST_F(NavAgentTest, APlanningAgentWhoseObjectStandsOffTheEdgeKeepsPointingTheWay) {
     OpenFloor();
     // A car's middle, pressed against the wall beyond the floor's edge: farther off the mesh than it follows.
