@@ -105,6 +105,25 @@ TEST_F(NavAgentTest, APlanningAgentsNextCornerStaysPutWhileNothingMovesAndNothin
     EXPECT_EQ(jumps, 0) << "its next corner moved in " << jumps << " of 120 steps";
 }
 
+// The shortcut a planning agent keeps can cut straight over the inside of a turn that its object, kept off that
+// dear ground, still drives round: a police car saw no corner on its cut line, came into a right angle too fast and
+// ran wide into what stood there. It slows for the turns of the way the ground's costs take as well.
+TEST_F(NavAgentTest, APlanningAgentSlowsForTheTurnsOfTheWayRoundDearGroundItsShortcutCrosses) {
+    const int dear = NavAreas::Define("Verge", 10.0f);
+    OpenFloor({Volume({-2, 0, -20}, {2, 0, 4}, dear)});
+    NavAgent& agent = Agent({-6, 0, 0}, false);
+    agent.Avoidance = NavAvoidance::None;
+    agent.Speed = 20;
+    agent.CornerAcceleration = 4;
+    agent.Acceleration = 6;
+    Frames(1); // the crowd takes up the new area's cost
+    ASSERT_TRUE(agent.SetDestination({6, 0, 0}));
+    EXPECT_GT(agent.SteeringTarget().z, 3.0f) << "planned round the strip's end";
+    Frames(2);
+    ASSERT_LT(std::fabs(agent.SteeringTarget().z), 0.5f) << "the crowd's shortcut runs straight over the strip";
+    EXPECT_LT(agent.CornerSpeed(Vec3(1, 0, 0)), 12.0f) << "the turns round the strip's end, five metres on";
+}
+
 TEST_F(NavAgentTest, APlanningAgentWhoseObjectStandsOffTheEdgeKeepsPointingTheWay) {
     OpenFloor();
     // A car's middle, pressed against the wall beyond the floor's edge: farther off the mesh than it follows.
