@@ -198,6 +198,14 @@ int CornersOfCheapWayStart(const Live& live, CornerBuffer& corners, int maxCorne
 
 } // namespace
 
+Vec3 NavAgent::SteeringTargetByCosts() const {
+    auto live = LiveOf(mesh_, crowdIndex_);
+    if (!live || !HasPath()) return SteeringTarget();
+    CornerBuffer cheap;
+    if (CornersOfCheapWayStart(*live, cheap, 2) == 0) return SteeringTarget();
+    return NavDetour::ToVec3(cheap.Points.data());
+}
+
 float NavAgent::CornerSpeed(Vec3 heading) const {
     auto live = LiveOf(mesh_, crowdIndex_);
     if (CornerAcceleration <= 0 || !live || !HasPath()) return Math::Infinity;

@@ -107,7 +107,8 @@ TEST_F(NavAgentTest, APlanningAgentsNextCornerStaysPutWhileNothingMovesAndNothin
 
 // The shortcut a planning agent keeps can cut straight over the inside of a turn that its object, kept off that
 // dear ground, still drives round: a police car saw no corner on its cut line, came into a right angle too fast and
-// ran wide into what stood there. It slows for the turns of the way the ground's costs take as well.
+// ran wide into what stood there. It slows for the turns of the way the ground's costs take as well, and tells
+// where that way heads.
 TEST_F(NavAgentTest, APlanningAgentSlowsForTheTurnsOfTheWayRoundDearGroundItsShortcutCrosses) {
     const int dear = NavAreas::Define("Verge", 10.0f);
     OpenFloor({Volume({-2, 0, -20}, {2, 0, 4}, dear)});
@@ -122,6 +123,7 @@ TEST_F(NavAgentTest, APlanningAgentSlowsForTheTurnsOfTheWayRoundDearGroundItsSho
     Frames(2);
     ASSERT_LT(std::fabs(agent.SteeringTarget().z), 0.5f) << "the crowd's shortcut runs straight over the strip";
     EXPECT_LT(agent.CornerSpeed(Vec3(1, 0, 0)), 12.0f) << "the turns round the strip's end, five metres on";
+    EXPECT_GT(agent.SteeringTargetByCosts().z, 3.0f) << "the way by the costs still rounds the strip's end";
 }
 
 TEST_F(NavAgentTest, APlanningAgentWhoseObjectStandsOffTheEdgeKeepsPointingTheWay) {
