@@ -187,6 +187,15 @@ protected:
 TEST_F(PolicePlaytest, TwoStarsBringAPoliceCarThatStopsBesideTheStandingHeroAndLetsItsOfficerOut) {
     StartInWorld({960, 540}, 0.5);
     ASSERT_NE(TrafficManager::Instance(), nullptr);
+    // Every police car and its driver wait in their pools from the load on, so the step that puts the first one
+    // down makes no copies.
+    Game::PoolManager& pools = Game::PoolManager::Instance();
+    for (const Game::SpawnVehicleList& list : Traffic().m_CopsSpawnList.m_Details) {
+        ASSERT_TRUE(list.m_AutoPilotPrefab);
+        EXPECT_EQ(pools.VacantCount(list.m_AutoPilotPrefab->Name()), 2u) << list.m_AutoPilotPrefab->Name();
+        for (const auto& car : list.m_VehicleList.m_Details)
+            EXPECT_EQ(pools.VacantCount(car->Owner().Name()), 2u) << car->Owner().Name();
+    }
     // Wanted before the traffic starts, so the first car to come is the police's.
     Wanted(-2);
     ASSERT_FLOAT_EQ(Standing(), -2);

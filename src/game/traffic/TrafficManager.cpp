@@ -183,8 +183,23 @@ void TrafficManager::OnWake() {
     Invoke([this] { AwakeDeferred(); }, StartDelay);
 }
 
+void TrafficManager::OnStart() { StockPolicePools(); }
+
 void TrafficManager::OnDestroy() {
     if (Registered<TrafficManager>().Get() == this) Registered<TrafficManager>().Reset();
+}
+
+// The first police car of a chase made its pool's first copies in the step that put it down, each woken and its
+// rig built there: 4.3 M instructions in one frame of play. The police lists' cars and their autopilots are
+// registered while the city loads instead, with the two copies their first use would have made.
+void TrafficManager::StockPolicePools() {
+    if (!PoolManager::Exists()) return;
+    PoolManager& pools = PoolManager::Instance();
+    for (const SpawnVehicleList& list : m_CopsSpawnList.m_Details) {
+        for (const Engine::Ref<Vehicle::DrivableVehicle>& car : list.m_VehicleList.m_Details)
+            if (car) pools.InitPoolingPrefab(car->Owner(), 2);
+        if (list.m_AutoPilotPrefab) pools.InitPoolingPrefab(*list.m_AutoPilotPrefab, 2);
+    }
 }
 
 void TrafficManager::AwakeDeferred() {

@@ -138,8 +138,10 @@ public:
 
 private:
     void OnWake() override;
+    void OnStart() override;
     void OnFixedStep() override;
     void OnDestroy() override;
+    void StockPolicePools();
     void AwakeDeferred();
     bool TransformerTurnDue() const;
     /// Hands a driver slot to the driver object and frees it when the driver goes back.
