@@ -33,10 +33,13 @@
 #include "game/framework/pools/PoolManager.h"
 #include "game/framework/profile/BaseProfile.h"
 #include "game/ik/IKAim.h"
+#include "game/interface/map/MiniMap.h"
 #include "game/player/Player.h"
 #include "game/player/aiming/TargetManager.h"
 #include "game/player/controller/AnimationController.h"
 #include "game/traffic/TrafficManager.h"
+#include "game/traffic/metro/Metro.h"
+#include "game/traffic/metro/MetroManager.h"
 
 #include <cmath>
 #include <cstdio>
@@ -803,6 +806,47 @@ TEST_F(CameraPlaytest, TurnedRoundAtAWallOrInACornerTheCameraStaysOffHisHead) {
     }
 }
 
+// Pressed against a wall he faces, with the view turned round so that the wall is right behind the camera, no place
+// for the camera at his height shows him: it rises up the wall and looks down on him, the way the player turned
+// kept, and comes down behind him again once he has walked away from the wall.
+TEST_F(CameraPlaytest, PressedToAWallAndTurnedRoundTheCameraRisesUpItToShowHim) {
+    Enter();
+    const Vec3 at = hero->GetTransform().Position();
+    const Vec3 ahead = Math::Normalize(Vec3{hero->GetTransform().Forward().x, 0, hero->GetTransform().Forward().z});
+    LayerMask solid = Layers::Mask({"Default"});
+    for (float gap : {0.15f, 0.25f}) {
+        SCOPED_TRACE(gap);
+        SceneObject& wall = SceneObject::Create("Wall"); // a building's, too high to look over
+        wall.GetTransform().SetPosition(at + ahead * (gap + 0.15f) + Vec3(0, 10, 0));
+        wall.GetTransform().SetRotation(Math::LookRotation(ahead));
+        wall.Add<BoxCollider>().SetSize({8, 20, 0.3f});
+        PutHero(at, ahead);
+        Seconds(1.5);
+        Look({0.039f, 0}, 10); // half a circle
+        Seconds(1);
+        const float body = ShareHiddenBySkin(hero->GetTransform(), {0, 0}, {1, 1}, 48, 27);
+        const Vec3 head = manager->ViewCamera->WorldToViewportPoint(at + Vec3(0, 1.6f, 0));
+        const float turnedBy = AngleBetween(ViewYaw(), HeroYaw()) * Math::Rad2Deg;
+        std::printf("a wall %.2f m ahead of him, the view turned %.0f degrees: his body %.3f of the picture, the "
+                    "view %.0f degrees down, the camera %.2f m above his feet\n",
+                    gap, turnedBy, body, ViewPitchBelowHorizon(), View().Position().y - at.y);
+        Screenshot("camera-pressed-to-a-wall-" + std::to_string(int(gap * 100)));
+        EXPECT_GT(body, 0.004f) << "he is out of the picture";
+        EXPECT_TRUE(head.z > 0 && head.x > 0.05f && head.x < 0.95f && head.y > 0.05f && head.y < 0.95f)
+            << "his head is out of the picture, at " << head.x << ", " << head.y;
+        EXPECT_GT(turnedBy, 170.0f) << "the view is not the way the player turned it";
+        EXPECT_FALSE(Physics::CheckSphere(View().Position(), 0.1f, solid, TriggerInteraction::Ignore))
+            << "the camera is inside the wall";
+        PressKey("W");
+        Seconds(1);
+        ReleaseKey("W");
+        Seconds(1);
+        EXPECT_LT(ViewPitchBelowHorizon(), 20.0f) << "walked away, the view still looks down on him";
+        Engine::Destroy(wall);
+        Frames(2);
+    }
+}
+
 // What passes within a hand of the line from the look point to the camera without crossing it (a lamp post, the
 // edge of a parked car's roof just under the look point) leaves the camera where it was: only the camera's
 // own place has to be clear.
@@ -1285,11 +1329,10 @@ TEST_F(CameraInTheCityPlaytest, AimingOverEitherShoulderHeSquaresUpToTheCrosshai
     struct Gun {
         const char* Name;
         float Blade; ///< degrees his shoulders may stand off square
-        bool OneHanded = false;
     };
     for (bool overLeft : {false, true}) // the right first: once over the left, the camera stays a while
-        for (Gun gun : {Gun{"ServicePistol", 8, true}, Gun{"HeavyRevolver", 8, true}, Gun{"CombatRifle", 30},
-                        Gun{"Shotgun", 30}, Gun{"Minigun", 30}, Gun{"RPG", 30}}) {
+        for (Gun gun : {Gun{"ServicePistol", 8}, Gun{"HeavyRevolver", 8}, Gun{"CombatRifle", 30}, Gun{"Shotgun", 30},
+                        Gun{"Minigun", 30}, Gun{"RPG", 30}}) {
             SCOPED_TRACE(std::string(gun.Name) + (overLeft ? " over his left shoulder" : " over his right shoulder"));
             HoldWeapon(gun.Name);
             Seconds(1);
@@ -1328,8 +1371,8 @@ TEST_F(CameraInTheCityPlaytest, AimingOverEitherShoulderHeSquaresUpToTheCrosshai
                           0.08f)
                     << "the crosshair lies on his arm " << lr;
             }
-            // A pistol shows over either shoulder: of its mesh's corners his body hides about what his hand round
-            // the grip does, not the whole gun behind his neck.
+            // Every gun shows over either shoulder: of its mesh's corners his body hides about what his hands
+            // round it do, not the whole gun behind his neck.
             int hiddenCorners = 0, corners = 0;
             const std::vector<Vec3> skin = PosedSkin(player->GetTransform());
             Game::Weapon* held = player->Get<Game::WeaponController>()->CurrentWeapon();
@@ -1349,9 +1392,7 @@ TEST_F(CameraInTheCityPlaytest, AimingOverEitherShoulderHeSquaresUpToTheCrosshai
             const float gunHidden = float(hiddenCorners) / float(corners);
             std::printf("%s over his %s shoulder: his body hides %.2f of the gun\n", gun.Name,
                         overLeft ? "left" : "right", gunHidden);
-            if (gun.OneHanded) {
-                EXPECT_LT(gunHidden, 0.5f) << "the gun is hidden behind him";
-            }
+            EXPECT_LT(gunHidden, 0.5f) << "the gun is hidden behind him";
             Screenshot(std::string("camera-aim-") + gun.Name + (overLeft ? "-left" : "-right"));
             int fire = World::Current().AddPhaseHook(Phase::BeginFrame, 1001,
                                                      [] { InputRegistry::Current().SetButton("Fire", true); });
@@ -1500,5 +1541,52 @@ TEST_F(CameraInTheCityPlaytest, GettingIntoAVanTheViewRisesBehindItWithoutClosin
         Seconds(1);
         Game::PoolManager::Instance().ReturnToPool(&v->Owner());
         Seconds(1);
+    }
+}
+
+// Down a station's stairs from the street, and up them to it, past the bollards at their head: the camera stays
+// its length behind him, never coming up close behind his head.
+TEST_F(CameraInTheCityPlaytest, OnAStationsStairsTheCameraStaysItsLengthBehindHim) {
+    StartInWorld({1280, 720}, 3);
+    EmptyStreets();
+    Game::Metro::MetroManager& metro = Game::Metro::MetroManager::Instance();
+    ASSERT_FALSE(metro.Metros.empty());
+    const Transform& station = metro.Metros[1]->GetTransform();
+    struct Case {
+        const char* Name;
+        Vec3 From;    ///< from the head of the stairs, which go down along +z, half a metre a metre
+        float Facing; ///< 1 down the stairs
+        float Walk;   ///< seconds of W
+    };
+    for (const Case& c : {Case{"down", {0, 0.1f, -3}, 1, 2.6f}, Case{"up", {0, -0.9f, 1.8f}, -1, 1.6f}}) {
+        SCOPED_TRACE(c.Name);
+        player->GetTransform().SetPose(station.TransformPoint(c.From),
+                                       Math::LookRotation(station.Forward() * c.Facing));
+        player->Get<RigidBody>()->SetVelocity(Vec3(0));
+        Mode().Reset();
+        Seconds(1.5);
+        PressKey("W");
+        float nearest = Math::Infinity;
+        Vec3 closest{0};
+        for (double until = Time::LevelTime() + c.Walk; Time::LevelTime() < until && !metro.InMetro;) {
+            Frames(1);
+            const float d =
+                Math::Distance(View().GetTransform().Position(), player->GetTransform().Position() + Vec3(0, 1.6f, 0));
+            if (d < nearest && station.InverseTransformPoint(player->GetTransform().Position()).z > 0) {
+                nearest = d;
+                closest = station.InverseTransformPoint(player->GetTransform().Position());
+            }
+        }
+        ReleaseKey("W");
+        std::printf("%s the stairs: the camera %.2f m from his head at the nearest, with him at %.1f m along\n", c.Name,
+                    nearest, closest.z);
+        Screenshot(std::string("camera-stairs-") + c.Name);
+        EXPECT_GT(nearest, 3.0f) << "the camera came up behind his head " << closest.z << " m along the stairs";
+        if (metro.InMetro) { // taken in two metres down: out again where he went in
+            auto* map = Game::MiniMap::Instance();
+            ASSERT_TRUE(RunUntil([&] { return map && map->IsFullScreen; }, std::chrono::seconds(20)));
+            Tap("Leave");
+            ASSERT_TRUE(RunUntil([&] { return !metro.InMetro; }, std::chrono::seconds(20)));
+        }
     }
 }

@@ -312,6 +312,18 @@ TEST_F(MapPlaytest, TheMetroTakesTheHeroDownAtOneStationAndUpAtTheChosenOneCalmi
     Game::Metro::Metro* to = metro.Metros[3].Get();
     Game::FactionsManager& factions = Game::FactionsManager::Instance();
     factions.ChangePlayerRelations(Game::Faction::Police, -3 - factions.GetPlayerRelationsValue(Game::Faction::Police));
+    // A waypoint dropped on the station he goes down at, as a player heading for it does.
+    Tap("MiniMapButton");
+    Frames(3);
+    TapAt(MapPointOf(from->GetTransform().Position()));
+    ASSERT_TRUE(Map().UserMark->ActiveSelf());
+    MarkForMiniMap& waypoint = *Map().UserMark->Get<MarkForMiniMap>();
+    auto above = [](const MarkForMiniMap& mark, const MarkForMiniMap& under) {
+        return mark.Icon()->GetTransform().Position().y > under.Icon()->GetTransform().Position().y;
+    };
+    EXPECT_TRUE(above(waypoint, *from->MetroMark)) << "on the city map the waypoint shows over the station";
+    Tap("Close");
+    Frames(2);
 
     // On the street at the head of the stairs the metro's control shows.
     Transform& station = from->GetTransform();
@@ -337,6 +349,11 @@ TEST_F(MapPlaytest, TheMetroTakesTheHeroDownAtOneStationAndUpAtTheChosenOneCalmi
     // Down in the metro the hero is at the station coloured as the current one: his arrow, which lies over every
     // other mark, is not shown, so that the station's letter stays readable.
     EXPECT_FALSE(Map().PlayerMark->ActiveInHierarchy());
+    // Nor does the waypoint on it hide the current station's colour: on the metro's map it lies underneath.
+    Frames(2);
+    EXPECT_TRUE(waypoint.Drawing()) << "the waypoint is kept";
+    for (const auto& stop : metro.Metros)
+        EXPECT_TRUE(above(*stop->MetroMark, waypoint)) << stop->Owner().Name() << " lies under the waypoint";
 
     // The first tap on a station chooses it, the second rides there.
     Frames(3);
@@ -375,6 +392,8 @@ TEST_F(MapPlaytest, TheMetroTakesTheHeroDownAtOneStationAndUpAtTheChosenOneCalmi
     EXPECT_GT(at.y, street.y - 0.5f) << "on the street";
     EXPECT_FALSE(Map().IsFullScreen);
     EXPECT_TRUE(player->IsActiveAndEnabled()) << "the hero is the player's again";
+    Frames(2);
+    EXPECT_TRUE(above(waypoint, *from->MetroMark)) << "back in the street the waypoint shows over the station again";
     Screenshot("metro_arrival");
 }
 

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 using namespace Engine;
 using namespace Game;
@@ -308,6 +309,60 @@ TEST_F(MissionPlaytest, TryingAgainAfterADefeatBringsTheHeroBackIntoANewFight) {
     EXPECT_FALSE(died) << "the last fight's rocket met him on his way back in";
     EXPECT_TRUE(Shown(screens->m_BossHpBar.Get()));
     EXPECT_FLOAT_EQ(variables->m_CurrentBoss->GetHpStatus(), 1);
+}
+
+// The hero can neither see nor move while the arena's wait panel covers the screen, so the Don stands still
+// until the fight begins; then each of his blows is one rocket or one slam, whatever the frame rate, so that a
+// hero who dodged it is not met by a second one as the Don turns to walk.
+TEST_F(MissionPlaytest, TheDonWaitsForTheFightAndStrikesOnceEachTime) {
+    ConfirmMission(0);
+    ASSERT_TRUE(RunUntil([&] { return bool(variables->m_CurrentBoss); }, std::chrono::seconds(1)));
+    BossManager& boss = *variables->m_CurrentBoss;
+    const Vec3 made = boss.GetTransform().Position();
+    World& world = World::Current();
+    std::set<const Component*> shots, earlier; // a spent rocket or slam lingers a while
+    auto countShots = [&] {
+        for (const RocketShot* rocket : world.FindAll<RocketShot>())
+            if (!earlier.contains(rocket)) shots.insert(rocket);
+        for (const SmashShot* slam : world.FindAll<SmashShot>())
+            if (!earlier.contains(slam)) shots.insert(slam);
+    };
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            countShots();
+            return manager->State() == MissionState::Playing;
+        },
+        std::chrono::seconds(6)));
+    EXPECT_LT(Math::Distance(boss.GetTransform().Position(), made), 0.3f)
+        << "the Don came for a hero who could not move";
+    EXPECT_TRUE(shots.empty()) << "the Don fired before the fight began";
+
+    // A blow is counted from the Don's attack state until the next time he takes it.
+    StateController& mind = *boss.m_StateController;
+    auto blow = [&](const std::string& attack, double within) {
+        EXPECT_TRUE(RunUntil([&] { return mind.CurrentState() && mind.CurrentState()->name == attack; },
+                             std::chrono::duration<double>(within)))
+            << "no " << attack;
+        earlier.insert(shots.begin(), shots.end());
+        shots.clear();
+        RunUntil(
+            [&] {
+                countShots();
+                return mind.CurrentState() && mind.CurrentState()->name != attack;
+            },
+            std::chrono::seconds(3));
+        Seconds(1); // a second attack started as he leaves the state lands after it
+        countShots();
+        return shots.size();
+    };
+    EXPECT_EQ(blow("Rocket", 4.5), 1u) << "rockets in one volley";
+    EXPECT_EQ(blow("Rocket", 5), 1u) << "rockets in the next volley";
+    // Close up he slams.
+    Vec3 look = Camera::Main()->GetTransform().Forward();
+    look = Math::Normalize(Vec3(look.x, 0, look.z));
+    player->GetTransform().SetPose(boss.GetTransform().Position() - look * 3.0f + Vec3(0, 0.1f, 0),
+                                   Math::LookRotation(look));
+    EXPECT_EQ(blow("Slam", 3), 1u) << "slams in one blow";
 }
 
 TEST_F(MissionPlaytest, TheThirdBossWonPaysWhatItsWindowPromisedAndTheHeroComesBack) {

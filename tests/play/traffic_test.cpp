@@ -1287,6 +1287,111 @@ TEST_F(TrafficPlaytest, ThreeCarsInACrossingEachWaitingForTheNextAllGetAway) {
 
 namespace {
 
+// A car the hero left in the oncoming lane at the mouth of a street, a wheel over the middle line: a car turning
+// into the street met its corner as it swung round and, with no room for it beyond that car, waited there for
+// half a minute. It gets past within its own lane, without touching it.
+TEST_F(TrafficPlaytest, ACarTurningIntoAStreetGetsPastACarLeftOverItsMiddleLine) {
+    StartInWorld({640, 360}, 0.5);
+    Game::QualityManager::SetCountVehicles(10);
+    TrafficManager& traffic = Traffic();
+    ASSERT_TRUE(RunUntil([&] { return traffic.Awaked() && !Drivers().empty(); }, std::chrono::seconds(40)));
+    Game::Vehicle::DrivableVehicle* parked = NearestParkedCar();
+    ASSERT_NE(parked, nullptr);
+    Ref<Game::Vehicle::DrivableVehicle> left(parked);
+    const Game::RoadMap& roads = *traffic.m_RoadMapCars;
+    const auto lanes = [&](int a, int b) { return TrafficManager::LinkLanes(roads, a, b); };
+    // A T-junction of streets of one lane each way, its stem at least 30 m long and turned into to the right from
+    // its bar; the junction's lights put out.
+    int in = -1;
+    const Link street = NearestLink(player->GetTransform().Position(), [&](const Link& at) {
+        const auto& links = roads[at.from].links;
+        if (links.size() != 3 || at.length < 30 || lanes(at.from, at.to) != 1 || lanes(at.to, at.from) != 1 ||
+            NearAParkedCar(at.start, 20, left.Get()))
+            return false;
+        for (const Game::RoadMapLink& link : links) {
+            const Vec3 coming = roads[at.from].Point - roads[link.index].Point;
+            const Vec3 flat(coming.x, 0, coming.z);
+            if (link.index == at.to || lanes(link.index, at.from) != 1 || Math::Length(flat) < 30 ||
+                !Game::SectorManager::Instance().IsInActiveSector(roads[link.index].Point) ||
+                Math::Dot(Math::Normalize(flat), Vec3(-at.way.z, 0, at.way.x)) < 0.95f)
+                continue;
+            in = link.index;
+            return true;
+        }
+        return false;
+    });
+    ASSERT_GE(street.from, 0) << "no T-junction of streets of one lane each way near the hero";
+    PutOutLights(roads[street.from].Point, 40);
+    Link coming{in, street.from};
+    traffic.CalcTargetPoint(roads, in, street.from, 1, coming.start, coming.end);
+    coming.length = Math::Length(Vec3(coming.end.x - coming.start.x, 0, coming.end.z - coming.start.z));
+    coming.way = Math::Normalize(Vec3(coming.end.x - coming.start.x, 0, coming.end.z - coming.start.z));
+
+    // The car left parallel to the street in the oncoming lane just inside it, its near side 0.4 m over the middle
+    // line into the lane of the cars turning in.
+    const Vec3 way = street.way, leftOfWay(-way.z, 0, way.x);
+    const Game::Vehicle::VehicleSpecific* size = left->VehicleSpecificPrefab.Get();
+    const float halfWidth = size ? size->MaxWidth / 2 : 0.95f, halfLength = size ? size->MaxLength / 2 : 2.3f;
+    const float middleLine =
+        TrafficManager::CalculateSpacerLineWidth(roads, street.from, street.to) + traffic.RoadLineSize / 2;
+    const Vec3 standsAt =
+        OnGround(street.start + way * (halfLength + 0.2f) + leftOfWay * (middleLine - 0.4f + halfWidth));
+    RigidBody& body = *left->MainRigidbody();
+    body.GetTransform().SetPose(standsAt + Vec3(0, 0.6f, 0), Math::LookRotation(-way));
+    body.SetVelocity(Vec3(0));
+    body.SetAngularVelocity(Vec3(0));
+    // A car of the traffic coming along the bar to the junction, sent again until it chooses to turn into the
+    // stem; the hero watches from the far pavement.
+    Ref<TrafficDriver> driver;
+    for (TrafficDriver* each : Drivers())
+        if (each->Vehicle() != left.Get()) driver = each;
+    ASSERT_TRUE(driver);
+    PutHeroAt((*traffic.m_RoadMapPedestrian)[traffic.FindClosestPedestrianPointFullSearch(standsAt + leftOfWay * 8.0f +
+                                                                                          way * 6.0f)]
+                  .Point);
+    Face(standsAt);
+    bool turnsIn = false;
+    for (int attempt = 0; attempt < 8 && !turnsIn; ++attempt) {
+        ASSERT_TRUE(driver && left) << "a car was taken away";
+        SendOnto(*driver, coming, 1, std::max(coming.length - 25, 0.0f), 6);
+        ASSERT_TRUE(RunUntil([&] { return !driver || driver->FromPoint() == street.from; }, std::chrono::seconds(20)))
+            << "it never came to the junction";
+        turnsIn = driver && driver->ToPoint() == street.to;
+    }
+    ASSERT_TRUE(turnsIn) << "it never turned into the street";
+
+    bool stopped = false, wentRound = false, pictured = false;
+    double stoppedAt = 0;
+    float shoved = 0;
+    const bool past = RunUntil(
+        [&] {
+            if (!driver || !driver->Vehicle() || !left) return true;
+            const Vec3 moved = left->GetTransform().Position() - standsAt;
+            shoved = std::max(shoved, Math::Length(Vec3(moved.x, 0, moved.z)));
+            if (!stopped && Speed(*driver) < 0.3f && driver->RoadBlocked())
+                stopped = true, stoppedAt = Time::LevelTime();
+            if (!pictured && stopped && Time::LevelTime() - stoppedAt > 1) {
+                pictured = true;
+                Screenshot("traffic_past_a_car_over_the_middle_line");
+            }
+            wentRound = wentRound || driver->GoingRound();
+            const Vec3 p = driver->Vehicle()->GetTransform().Position() - street.start;
+            return driver->FromPoint() == street.from && Math::Dot(Vec3(p.x, 0, p.z), way) > 12;
+        },
+        std::chrono::seconds(60));
+    ASSERT_TRUE(driver && driver->Vehicle() && left) << "a car was taken away";
+    EXPECT_TRUE(stopped) << "it never stopped for the car left over the middle line";
+    EXPECT_TRUE(past) << "it never got past the car left over the middle line"
+                      << (driver->RoadBlocked() ? ", it stands blocked" : "");
+    EXPECT_TRUE(wentRound) << "it got past without going round";
+    EXPECT_LT(Time::LevelTime() - stoppedAt, 20) << "it waited too long";
+    EXPECT_LT(shoved, 0.3f) << "it shoved the car left standing " << shoved << " m";
+}
+
+} // namespace
+
+namespace {
+
 // A car waited for a walker stopped in its lane, the walker for a second car standing across his way, and that
 // car for the first, which does not meet it: none of them moved for good. One car backs off, the walker goes on
 // and so do both cars.

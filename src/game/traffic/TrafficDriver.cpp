@@ -697,26 +697,39 @@ bool TrafficDriver::PlanGoingRound(float along, float laneLength) {
     const float spacer = TrafficManager::CalculateSpacerLineWidth(*m_Map, fromPoint, toPoint);
     const int lanes = TrafficManager::LinkLanes(*m_Map, fromPoint, toPoint);
     constexpr float HalfCar = 0.95f, HalfLength = 2.3f;
-    // A free lane its own way first, then the oncoming one from the inner lane.
+    // Past it within its own lane first, then a free lane its own way, then the oncoming one from the inner lane.
     struct Way {
         float left;
         bool oncoming;
+        bool own = false;
     };
-    std::vector<Way> ways;
+    std::vector<Way> ways{{0, false, true}};
     for (int other = 1; other <= lanes; ++other)
         if (other != line) ways.push_back({float(line - other) * width, false});
     if (line == 1) ways.push_back({2 * spacer + width, true});
     for (const Way& way : ways) {
         float left = way.left;
-        if (left > 0)
+        if (way.own) {
+            // What reaches into its lane from one side only is passed on the other, as long as the car keeps
+            // within its lane: a car left in the oncoming lane with a wheel over the middle line, met by a car
+            // turning in at the mouth of the street, held it there for half a minute. Its line is moved aside
+            // at least a little, or it would be done going round before it had begun.
+            const bool onTheLeft = lMin + lMax > 0;
+            left = onTheLeft ? std::min(-OwnLaneLeast, lMin - HalfCar - PassClearance)
+                             : std::max(OwnLaneLeast, lMax + HalfCar + PassClearance);
+            if (std::abs(left) > width / 2 - HalfCar - OwnLaneMargin) continue;
+        } else if (left > 0) {
             left = std::max(left, lMax + HalfCar + PassClearance);
-        else
+        } else {
             left = std::min(left, lMin - HalfCar - PassClearance);
+        }
         // Further out than a metre beyond the lane's line it would leave the carriageway.
         if (std::abs(left - way.left) > 1) continue;
-        // Into the crossing, only its own street's part of the way is looked along: what crosses ahead holds it
-        // at its trigger as anywhere.
-        const float from = along - (way.oncoming ? 3.0f : 10.0f),
+        // Along another lane its own way, what comes up behind it counts; in its own lane that is only the
+        // queue behind it. Into the crossing, only its own street's part of the way is looked along: what crosses
+        // ahead holds it at its trigger as anywhere.
+        const float behind = way.own ? 0.0f : way.oncoming ? 3.0f : 10.0f;
+        const float from = along - behind,
                     end = intoCrossing ? std::max(laneLength + onwardLength, sMax + 1) : back + 3.0f;
         // The way must be clear from the car's side to the far edge of the lane it takes, and no further: a post
         // on the pavement is no reason to wait. Pushed out beyond that lane's line by what it goes round, its

@@ -53,6 +53,8 @@ public:
     static constexpr float PassLookAhead = 35;   ///< metres of the oncoming lane that must be clear
     static constexpr float PassTimeout = 20;     ///< seconds after which it gives up going round
     static constexpr float PassRoom = 4.5f;      ///< metres it wants before its nose to pull out round something
+    static constexpr float OwnLaneLeast = 0.1f;  ///< metres at least it moves aside going past within its lane
+    static constexpr float OwnLaneMargin = 0.1f; ///< metres it keeps inside its lane's edges going past within it
     static constexpr float PushSpeed = 1.5f;     ///< m/s at most while it pushes a knocked prop out of its way
     static constexpr float PushTime = 8;         ///< seconds it pushes before it judges what stands afresh
     static constexpr float PushMass = 250;       ///< kg at most of a knocked prop it pushes rather than waits for

@@ -15,10 +15,9 @@
 
 namespace Game::Character::CollisionSystem {
 
-static const bool cameraCollisionRegistered =
-    Engine::Register<CameraCollision>({.WakeOrder = -20}) &&
-    Engine::Register<IgnoreCollision>({.PlacedBy = Engine::Placement::Code}) &&
-    Engine::Register<TransparentCollision>();
+static const bool cameraCollisionRegistered = Engine::Register<CameraCollision>({.WakeOrder = -20}) &&
+                                              Engine::Register<IgnoreCollision>() &&
+                                              Engine::Register<TransparentCollision>();
 
 CameraCollision* CameraCollision::Instance() { return Registered<CameraCollision>().Get(); }
 

@@ -32,6 +32,14 @@ constexpr float ShoulderReturnPace = 1.5f;  ///< metres a second at the least: s
 constexpr float ShoulderSwapTime = 0.25f;   ///< smoothing time of the crossing
 constexpr float HeadBelowHeadPoint = 0.25f; ///< the middle of his head under the head point, which is over his hair
 constexpr float HeadRoomAtLeast = 0.35f;    ///< metres from his head nearer than which he may leave the picture
+constexpr float LiftStep = 10;              ///< degrees between the steeper views tried for one that shows him
+constexpr float LiftTime = 0.15f;           ///< smoothing time of the rise up a wall and back down
+constexpr float ShownFrom = 0.1f;           ///< metres before the camera at the least for a part of him to count
+constexpr float InPicture = 1.05f;          ///< share of the picture's half width and height that counts as in it
+constexpr float WellInPicture = 0.6f;       ///< and where a rise up a wall is to put him
+constexpr float ShouldersBelowHead = 0.2f;  ///< metres from the middle of his head down to his shoulders
+constexpr float ShoulderHalfWidth = 0.2f;   ///< metres from his middle out to either shoulder
+constexpr float PartRadius = 0.12f;         ///< metres round each of those points that is him
 } // namespace
 
 void FollowingCameraMode::Describe(Engine::Fields& fields) {
@@ -60,6 +68,7 @@ void FollowingCameraMode::InitFollow(Config::Config* modeConfig) {
     shoulderVelocity = rightOpenFor = rightBlockedFor = 0;
     shoulderCheckedAt = targetPos;
     freeReach = EM::Infinity;
+    lift = liftVelocity = liftFull = 0;
 }
 
 void FollowingCameraMode::PutOnTarget() {
@@ -144,6 +153,7 @@ void FollowingCameraMode::ChooseShoulder(Engine::Vec3 offset, float dt) {
 }
 
 void FollowingCameraMode::UpdateCollision(float distance) {
+    wantedDistance = distance;
     Engine::Vec3 h = GetTargetHeadPos();
     if (!collision || !ViewCamera) {
         collisionTargetDist = 1;
@@ -177,6 +187,7 @@ void FollowingCameraMode::UpdateDistance() {
 
 void FollowingCameraMode::RotateOrbit(Engine::Vec2 input) {
     Utils::Math::ToSpherical(CameraTransform().Forward(), rotX, rotY);
+    rotY += lift; // the player's own pitch, without the rise up a wall
     rotY += config->GetFloat("RotationSpeedY") * input.y;
     rotX += config->GetFloat("RotationSpeedX") * input.x;
     float p = -rotY * Degrees;
@@ -223,7 +234,7 @@ Engine::Vec3 FollowingCameraMode::KeepOffHead(Engine::Vec3 camera, Engine::Vec3 
     return camera + way * free;
 }
 
-void FollowingCameraMode::PlaceCamera(Engine::Vec3 dir, float headRoom) {
+void FollowingCameraMode::PlaceCamera(Engine::Vec3 dir, float headRoom, bool riseToShow) {
     Engine::Transform& camera = CameraTransform();
     camera.SetForward(dir);
     // Pulled in at once where the smoothed boom would reach into a wall. The free reach is also sought out to the
@@ -236,8 +247,75 @@ void FollowingCameraMode::PlaceCamera(Engine::Vec3 dir, float headRoom) {
         targetDistance = collision->ClearDistance(cameraTarget, forward, std::min(targetDistance, freeReach));
     }
     Engine::Vec3 at = cameraTarget - camera.Forward() * targetDistance;
-    if (headRoom > 0) at = KeepOffHead(at, camera.Forward(), headRoom);
+    if (headRoom > 0) {
+        const Engine::Vec3 forward = camera.Forward();
+        at = KeepOffHead(at, forward, headRoom);
+        // Pressed against a wall with the view turned toward the open side, the camera can be no further back
+        // than the wall and he is beside it, out of the picture: it rises up the wall instead, looking down past
+        // him the way the player turned, as little as shows him, and eases there and back.
+        const float wanted = !riseToShow || Shows(at, forward, InPicture) ? 0.0f : LiftThatShows(forward, headRoom);
+        if (wanted > 0) liftFull = wanted;
+        lift = EM::SmoothDamp(lift, wanted, liftVelocity, LiftTime, FrameTime());
+        if (wanted == 0 && lift < 0.001f) lift = liftVelocity = 0;
+        if (lift > 0 && liftFull > 0) {
+            const Engine::Vec3 risen = PlaceSteeper(Lifted(forward, liftFull), headRoom);
+            at = EM::Lerp(at, risen, EM::Clamp01(lift / liftFull));
+            camera.SetForward(Lifted(forward, lift));
+        }
+    }
     camera.SetPosition(collision ? collision->KeepAboveWater(at, cameraTarget) : at);
+}
+
+Engine::Vec3 FollowingCameraMode::Lifted(Engine::Vec3 forward, float by) const {
+    float yaw = 0, pitch = 0;
+    Utils::Math::ToSpherical(forward, yaw, pitch);
+    float lowest = -EM::Pi * 0.5f + 0.01f;
+    if (config && config->IsFloat("RotationYMax")) lowest = -config->GetFloat("RotationYMax") * Radians;
+    return Utils::Math::ToCartesian(yaw, std::max(pitch - by, lowest));
+}
+
+Engine::Vec3 FollowingCameraMode::PlaceSteeper(Engine::Vec3 forward, float headRoom) const {
+    // Up over the look point as far as the boom would rise and it is free, then back toward the wall as far as
+    // that is free: with the wall right behind, the camera stands over him.
+    const Engine::Vec3 level = Utils::Math::VectorXZ(forward);
+    const float rise = wantedDistance * std::max(-forward.y, 0.0f), reach = wantedDistance * EM::Length(level);
+    const float up = collision ? collision->ClearDistance(cameraTarget, -EM::Up, rise) : rise;
+    const Engine::Vec3 over = cameraTarget + EM::Up * up;
+    const Engine::Vec3 ahead = EM::LengthSquared(level) > Tiny ? EM::Normalize(level) : EM::Forward;
+    const float back = collision ? collision->ClearDistance(over, ahead, reach) : reach;
+    return KeepOffHead(over - ahead * back, forward, headRoom);
+}
+
+bool FollowingCameraMode::Shows(Engine::Vec3 camera, Engine::Vec3 forward, float within) const {
+    if (!Target || !ViewCamera) return true;
+    const Engine::Vec3 right = EM::Normalize(EM::Cross(EM::Up, forward));
+    const Engine::Vec3 up = EM::Cross(forward, right);
+    const float high = std::tan(ViewCamera->FieldOfView * 0.5f * EM::Deg2Rad) * within;
+    const float wide = high * ViewCamera->Aspect();
+    const Engine::Vec3 head = GetTargetHeadPos() - EM::Up * HeadBelowHeadPoint;
+    const Engine::Vec3 shoulders = head - EM::Up * ShouldersBelowHead;
+    const Engine::Vec3 across = Utils::Math::VectorXZ(right) * ShoulderHalfWidth;
+    // His head, either shoulder, or his middle halfway down to his feet.
+    for (Engine::Vec3 part : {head, shoulders + across, shoulders - across, (head + Target->Position()) * 0.5f}) {
+        const Engine::Vec3 to = part - camera;
+        const float ahead = EM::Dot(to, forward);
+        if (ahead > ShownFrom && std::abs(EM::Dot(to, right)) - PartRadius < ahead * wide &&
+            std::abs(EM::Dot(to, up)) - PartRadius < ahead * high)
+            return true;
+    }
+    return false;
+}
+
+float FollowingCameraMode::LiftThatShows(Engine::Vec3 forward, float headRoom) const {
+    if (!collision) return 0;
+    Engine::Vec3 tried = forward;
+    for (float by = LiftStep; by < 90; by += LiftStep) {
+        const Engine::Vec3 steeper = Lifted(forward, by * Radians);
+        if (EM::Dot(steeper, tried) > 0.99999f) break; // already at the lowest pitch the set allows
+        if (Shows(PlaceSteeper(steeper, headRoom), steeper, WellInPicture)) return by * Radians;
+        tried = steeper;
+    }
+    return 0;
 }
 
 } // namespace Game::Character::Modes

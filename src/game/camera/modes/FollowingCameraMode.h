@@ -50,13 +50,24 @@ protected:
     /// Yaw of the target's facing.
     float TargetYaw() const;
     /// The camera behind the look point along `dir`, as far as the boom is free. With `headRoom` above 0 it also keeps
-    /// that far from the target's head (see KeepOffHead).
-    void PlaceCamera(Engine::Vec3 dir, float headRoom = 0);
+    /// that far from the target's head (see KeepOffHead), and with `riseToShow` it rises and looks down on him where
+    /// no place along `dir` shows him.
+    void PlaceCamera(Engine::Vec3 dir, float headRoom = 0, bool riseToShow = false);
     /// A camera closer than `room` to the target's head, moved sideways across the view (not back, where the wall
     /// behind it is) until it is that far, as far as it is free there and the middle of his head stays in the
     /// picture. A wall close behind the camera leaves the boom short and pulls the look point toward his head; with
     /// another at his side, the camera would sit at the back of his head or in it.
     Engine::Vec3 KeepOffHead(Engine::Vec3 camera, Engine::Vec3 forward, float room) const;
+    /// `forward` turned down by `by` radians, no further than the lowest pitch the set allows.
+    Engine::Vec3 Lifted(Engine::Vec3 forward, float by) const;
+    /// The camera for a steeper `forward`: over the look point as high as the boom would rise, and back as far
+    /// as it would reach, as far as each is free; off his head.
+    Engine::Vec3 PlaceSteeper(Engine::Vec3 forward, float headRoom) const;
+    /// Whether his head, a shoulder or his middle lies in the picture of a camera at `camera` looking along `forward`,
+    /// within that share of its half width and height from its middle.
+    bool Shows(Engine::Vec3 camera, Engine::Vec3 forward, float within) const;
+    /// The least turn down, in steps, that puts him in the picture; 0 when none does.
+    float LiftThatShows(Engine::Vec3 forward, float headRoom) const;
 
     bool rotationInput = false;
     float rotationInputTimeout = 0; ///< seconds since the last look input
@@ -65,6 +76,9 @@ protected:
     /// How far out along the boom the camera was last found free of anything solid; the boom eases out no further,
     /// or it would reach into the wall behind again and be pulled in at once, step after step.
     float freeReach = Engine::Math::Infinity;
+    float wantedDistance = 0;         ///< the boom the set asks for, metres
+    float lift = 0, liftVelocity = 0; ///< radians the view is turned down beyond the player's pitch, to show him
+    float liftFull = 0;               ///< the turn down last found to show him, where the camera rises to
     float currCollisionTargetDist = 1, collisionTargetDist = 1, collisionTargetVelocity = 0;
     Engine::Vec3 targetPos{0};
     Engine::Vec3 lastTargetPos{0};

@@ -110,7 +110,8 @@ void ThirdPersonCameraMode::UpdateDir() {
     }
     Engine::Vec3 dir = Utils::Math::ToCartesian(rotX, rotY);
     UpdateAutoReset(dir);
-    PlaceCamera(dir, HeadRoom);
+    // Only the hero on foot is followed so close that a wall can leave no place that shows him.
+    PlaceCamera(dir, HeadRoom, Type() == Modes::Type::ThirdPerson);
     lastTargetPos = targetPos;
 }
 

@@ -98,6 +98,11 @@ void MarkForMiniMap::HideIcon() {
     ApplyAlpha(0);
 }
 
+void MarkForMiniMap::SetSortLayer(float layer) {
+    SortLayer = layer;
+    if (miniMap) iconY = miniMap->PlaneHeight() + 1 + SortLayer;
+}
+
 void MarkForMiniMap::ApplyAlpha(float alpha) {
     Engine::Color tint = Color;
     tint.a = alpha;

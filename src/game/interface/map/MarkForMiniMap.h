@@ -62,6 +62,8 @@ public:
     void ShowIcon();
     void HideIcon();
     bool Drawing() const { return drawing; }
+    /// Lifts or lowers the icon and arrow to another height among the marks (see SortLayer).
+    void SetSortLayer(float layer);
     /// Turns the icon about the map's vertical to the heading (degrees) of the given angles' y.
     void RotateIcon(Engine::Vec3 eulerDegrees);
 

@@ -196,6 +196,12 @@ void MiniMap::ChangeMapSize(bool fullScreen) {
         MiniMapCamera->OrthographicSize = MiniMapOrthographicSize;
     }
     if (PlayerMark) PlayerMark->SetActive(IsFullScreen && !underground);
+    // Down in the metro the map is for choosing a station, and a waypoint dropped on one would hide whether it
+    // is the current or the chosen station: on that map it lies under every mark, elsewhere over them.
+    if (auto* waypoint = UserMark ? UserMark->Get<MarkForMiniMap>() : nullptr) {
+        if (!waypointLayer_) waypointLayer_ = waypoint->SortLayer;
+        waypoint->SetSortLayer(IsFullScreen && underground ? 0 : *waypointLayer_);
+    }
 }
 
 void MiniMap::ResetTarget() {

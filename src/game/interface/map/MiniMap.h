@@ -9,6 +9,7 @@
 #include "engine/scene/Component.h"
 
 #include <memory>
+#include <optional>
 
 namespace Engine {
 class Camera;
@@ -94,6 +95,7 @@ private:
     void KeepViewInsideMap();
     bool CastDown(Engine::Vec3 from, struct MapHit& hit) const;
 
+    std::optional<float> waypointLayer_; ///< the waypoint's own height among the marks, above the ground
     Engine::Ref<Engine::SceneObject> plane_;
     std::shared_ptr<Engine::Material> planeMaterial_;
     uint64_t pictureFrame_ = 0; ///< the frame whose pictures pictureSide_ is the largest of

@@ -8,6 +8,7 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
+#include "game/camera/CameraManager.h"
 #include "game/combat/Explosions.h"
 #include "game/combat/weapons/WeaponController.h"
 #include "game/framework/pools/PoolManager.h"
@@ -92,7 +93,9 @@ void AnimationController::Describe(Engine::Fields& fields) {
         .Add("RightLeg", &C::RightLeg)
         .Add("SpineIK", &C::SpineIK)
         .Add("AimRightArm", &C::AimRightArm)
-        .Add("OneHandedAimFrom", &C::OneHandedAimFrom);
+        .Add("OneHandedAimFrom", &C::OneHandedAimFrom)
+        .Add("LongGunAimFrom", &C::LongGunAimFrom)
+        .Add("LeftShoulderAimFrom", &C::LeftShoulderAimFrom);
     DescribeClimbAndRope(fields);
     fields.Operation("Smash", &C::Smash).Operation("ClimbEnd", &C::ClimbEnd);
     fields.Operation("StartTweak", &C::StartTweak)
@@ -114,14 +117,32 @@ void AnimationController::AimAlong(Engine::Transform* pole, Engine::Transform* m
     Engine::Ref<Engine::Transform> newPole = barrel ? Engine::Ref<Engine::Transform>(pole) : handPole;
     Engine::Ref<Engine::Transform> newMuzzle = barrel ? Engine::Ref<Engine::Transform>(muzzle) : handMuzzle;
     // From the shoulder the hand would lie right of his neck, and over his left shoulder the camera would see
-    // nothing of the gun: a one-handed gun is held out before his chest.
-    Engine::Ref<Engine::Transform> newFrom = oneHanded && OneHandedAimFrom ? OneHandedAimFrom : shoulderAimFrom;
+    // nothing of the gun: a one-handed gun is held out before his chest, a long gun put to the shoulder the
+    // camera looks over.
+    Engine::Ref<Engine::Transform> newFrom = shoulderAimFrom;
+    if (oneHanded && OneHandedAimFrom)
+        newFrom = OneHandedAimFrom;
+    else if (!oneHanded && barrel && LongGunAimFrom && LeftShoulderAimFrom)
+        newFrom = LongGunAimFrom;
     if (newPole == aim->Pole && newMuzzle == aim->Muzzle && newFrom == solver.PoleTarget) return;
     aim->Pole = newPole;
     aim->Muzzle = newMuzzle;
     solver.PoleTarget = newFrom;
     // A gun changed while the arm aims: set the chain up again for the new barrel, or it keeps the old one's.
     if (aim->IsActiveAndEnabled()) aim->EnableAction();
+}
+
+void AnimationController::PutLongGunToTheCamerasShoulder(float dt) {
+    Engine::Transform* from = LongGunAimFrom.Get();
+    CameraManager* cameras = CameraManager::Instance();
+    if (!from || !LeftShoulderAimFrom || !shoulderAimFrom || !cameras || !cameras->ViewCamera) return;
+    const Engine::Transform& body = GetTransform();
+    const Engine::Vec3 camera = cameras->ViewCamera->GetTransform().Position();
+    const bool overLeft = Engine::Math::Dot(camera - body.Position(), body.Right()) < 0;
+    longGunOnTheLeft =
+        Engine::Math::SmoothDamp(longGunOnTheLeft, overLeft ? 1.0f : 0.0f, longGunSwapVelocity, LongGunSwapTime, dt);
+    from->SetPosition(shoulderAimFrom->Position() +
+                      (LeftShoulderAimFrom->Position() - shoulderAimFrom->Position()) * longGunOnTheLeft);
 }
 
 void AnimationController::Initialization() {
@@ -202,6 +223,7 @@ void AnimationController::Move(const Input& request) {
             EndRopeStage(); // the ability went away in mid-throw
     }
     UpdateAnimator();
+    if (isPlayer) PutLongGunToTheCamerasShoulder(Engine::Time::Delta());
     if (rbody) rbody->SetVelocity(velocity);
 }
 

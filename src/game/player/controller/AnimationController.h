@@ -136,6 +136,10 @@ public:
     Engine::Ref<TessavarIK::IKAim> AimRightArm;
     /// Where a one-handed gun's aim line starts: before his chest, between his shoulders.
     Engine::Ref<Engine::Transform> OneHandedAimFrom;
+    /// Where a long gun's aim line starts, moved each step to the shoulder the camera looks over: his right
+    /// shoulder's own aim point or `LeftShoulderAimFrom`, its mirror. Over his left shoulder a long gun at his
+    /// right would lie behind his neck.
+    Engine::Ref<Engine::Transform> LongGunAimFrom, LeftShoulderAimFrom;
 
     // Switches of the abilities, set by their items.
     bool UseSuperFly = false;
@@ -286,6 +290,7 @@ public:
 
 private:
     void OnStart() override { DisableLimbIK(); }
+    void PutLongGunToTheCamerasShoulder(float dt);
     void OnFixedStep() override;
     /// The limbs take hold only in a seat.
     void DisableLimbIK();
@@ -378,6 +383,8 @@ private:
     Engine::Ref<Engine::Transform> handPole, handMuzzle; ///< the aiming arm's own points, for a weapon without any
     Engine::Ref<Engine::Transform> shoulderAimFrom;      ///< where a two-handed gun's aim line starts
     bool handPointsTaken = false;
+    float longGunOnTheLeft = 0, longGunSwapVelocity = 0; ///< 0 at his right shoulder, 1 at his left
+    static constexpr float LongGunSwapTime = 0.1f;       ///< smoothing time of a long gun's move across
     bool tweakStart = false;
     float meleeWeaponAttackSpeedMultipler = 1;
     float defaultDrag = 1;
