@@ -712,6 +712,13 @@ void PlaceMetroEntrances(CityLayout& layout) {
                     const bool beforeHead = Dot2(p - head, entrance.Down) < 0;
                     if (beforeHead ? !walkable(p) : !layout.Clear(p, 0.5f) || !level(p)) return false;
                 }
+            // The ground the station clears of vehicles keeps off the carriageway, or it would destroy the traffic
+            // passing as the hero comes up.
+            for (float v = -exit.Half.y; v <= exit.Half.y; v += 0.5f)
+                for (float u = -exit.Half.x; u <= exit.Half.x; u += 0.5f)
+                    if (layout.Roads.OnCarriageway(
+                            head + right * (exit.Centre.x + u) + entrance.Down * (exit.Centre.y + v), 0.3f))
+                        return false;
             return true;
         };
         // The head opens onto a pavement a few steps away, over open ground, with its street behind that.

@@ -21,6 +21,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -404,6 +405,36 @@ TEST_F(IslandArtTest, EveryVehicleLeftAboutTheCityStandsClearOfTheSolidsAndOfEve
         }
     }
     EXPECT_GT(marks, 10);
+}
+
+// A station clears of vehicles the ground where one would stand in the hero's way as he comes up its stairs: the
+// stairwell and the pavement in front of its head. Traffic passing in the street, and cars parked at its kerb, are
+// no obstacle to him and keep going.
+TEST_F(IslandArtTest, AMetroExitClearsTheWayOutOfItsStairsAndNoneOfTheStreet) {
+    const Engine::Json* station = Engine::Assets::ReadJson(MetroStationAsset);
+    ASSERT_NE(station, nullptr);
+    const Engine::Json& clearing = station->at("components").at("Metro").at("DeathBox");
+    const Vec2 centre{clearing.at("Center")[0].get<float>(), clearing.at("Center")[2].get<float>()},
+        half{clearing.at("Extents")[0].get<float>(), clearing.at("Extents")[2].get<float>()};
+    auto point = [](const Engine::Json& at) { return Vec2(at[0].get<float>(), at[2].get<float>()); };
+    const Vec2 bottom = point(station->at("children").at("EnterPoint").at("position")),
+               out = point(station->at("children").at("Exit").at("children").at("WayOut").at("position"));
+    for (Vec2 at : {bottom, out})
+        EXPECT_TRUE(std::abs(at.x - centre.x) <= half.x && std::abs(at.y - centre.y) <= half.y)
+            << "the cleared ground leaves out " << at.x << ", " << at.y << " of the hero's way up";
+    ASSERT_EQ(art.Stations.size(), 4u);
+    for (const StationSite& site : art.Stations) {
+        const float yaw = site.Yaw * Engine::Math::Deg2Rad;
+        const Vec2 down{std::sin(yaw), std::cos(yaw)}, right{down.y, -down.x};
+        const Vec2 origin{site.Position.x, site.Position.z};
+        std::optional<Vec2> onStreet;
+        for (float v = -half.y; !onStreet && v <= half.y; v += 0.25f)
+            for (float u = -half.x; !onStreet && u <= half.x; u += 0.25f) {
+                const Vec2 p = origin + right * (centre.x + u) + down * (centre.y + v);
+                if (layout.Roads.OnCarriageway(p, 0.3f)) onStreet = p;
+            }
+        EXPECT_FALSE(onStreet) << site.Place << "'s exit clears the street at " << onStreet->x << ", " << onStreet->y;
+    }
 }
 
 TEST(IslandBake, AFullBakeIsQuickTheSameEachTimeAndReadsBack) {
