@@ -224,8 +224,11 @@ void MergeCloseNodes(RoadGraph& graph) {
             if (found == seen.end()) {
                 seen[key] = unique.size();
                 unique.push_back(e);
-            } else if (e.HalfWidth > unique[found->second].HalfWidth) {
-                unique[found->second] = e;
+            } else {
+                // Either one over the water keeps its deck.
+                const bool bridge = e.Bridge || unique[found->second].Bridge;
+                if (e.HalfWidth > unique[found->second].HalfWidth) unique[found->second] = e;
+                unique[found->second].Bridge = bridge;
             }
         }
         graph.Edges = std::move(unique);

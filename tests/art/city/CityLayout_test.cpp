@@ -283,6 +283,22 @@ TEST_F(IslandTest, StreetsThatRunToTheBeachEndInATurningHead) {
     EXPECT_EQ(beachEnds, 0) << "streets to the beach that end without a turning head";
 }
 
+// A street over the canal is a bridge all the way across: its deck is built, and cars plan their way over it. Half
+// a crossing left as a plain street had no landing through the bank, and police cars went round the canal's tip.
+TEST_F(IslandTest, EveryStreetOverInlandWaterIsABridge) {
+    const RoadGraph& roads = layout->Roads;
+    int bridges = 0;
+    for (const RoadEdge& edge : roads.Edges) {
+        const Vec2 a = roads.Nodes[size_t(edge.A)], b = roads.Nodes[size_t(edge.B)];
+        bool over = false;
+        for (const auto& water : layout->Description.Water) over |= PointInPolygon((a + b) * 0.5f, water);
+        bridges += edge.Bridge;
+        EXPECT_TRUE(!over || edge.Bridge)
+            << "the street " << a.x << ", " << a.y << " - " << b.x << ", " << b.y << " crosses the water with no deck";
+    }
+    EXPECT_GT(bridges, 1);
+}
+
 // Where a street turns a corner with no crossing, it turns in a curve that a car takes at speed: an avenue turning
 // into another, or a join turning onto the end of a street. A corner too near the next crossing for a curve is not
 // left square: the street runs straight across it, or the short cut goes.
