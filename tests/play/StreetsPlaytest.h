@@ -37,6 +37,11 @@ protected:
         Engine::Vec3 start, end, way;
         float length = 0;
     };
+    /// The run of link a car sent onto it needs to be stopped by the hero stepping into its lane: set down 3 m in
+    /// at 8 m/s, a second later it has come some 10 m, at no more than 11 m/s, and the hero steps in where its look
+    /// reaches at that speed, up to 14 m further on. That is some 27 m in, and 34 m leaves the car's length and more
+    /// before the link's end, where it would turn away from him.
+    static constexpr float RunToStopForTheHero = 34;
     /// The link nearest `near` whose lane 1 lies in the sectors round the hero all along and that `fits`. A test
     /// that sends a car there drives it where it chose, not where the traffic happened to be.
     template <class Fits>

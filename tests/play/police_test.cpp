@@ -131,8 +131,8 @@ protected:
             << "no police car came";
     }
     /// A car of the traffic with its driver in his seat, sent at 8 m/s onto the link nearest the hero that runs
-    /// over 40 m clear of parked cars and lights: the test drives it where it chose, not where the traffic
-    /// happened to have it.
+    /// long enough for him to stop it, clear of parked cars and lights: the test drives it where it chose, not where
+    /// the traffic happened to have it.
     void SendAnOccupiedCar(Ref<TrafficDriver>& driver, Link& link) {
         ASSERT_TRUE(RunUntil(
             [&] {
@@ -145,7 +145,8 @@ protected:
             std::chrono::seconds(40)))
             << "no occupied car came out";
         link = NearestLink(player->GetTransform().Position(), [](const Link& at) {
-            return at.length > 40 && !ParkedOnTheLane(at, 0) && !NearALight(at.start + at.way * 24.0f, 15);
+            return at.length > RunToStopForTheHero && !ParkedOnTheLane(at, 0) &&
+                   !NearALight(at.start + at.way * 24.0f, 15);
         });
         ASSERT_GE(link.from, 0) << "no long link near the hero";
         SendOnto(*driver, link, 1, 3, 8);

@@ -265,7 +265,7 @@ TEST_F(TrafficPlaytest, CarsReachTheirCruiseAndWaitForTheHeroStandingInTheirLane
     // The hero steps into the lane of a car with a long way ahead of it: a car of the traffic sent at speed
     // onto a long link near him, clear of parked cars, with no traffic light near him to stop it first.
     const Link link = NearestLink(player->GetTransform().Position(), [](const Link& at) {
-        return at.length > 40 && !ParkedOnTheLane(at, 0) && !NearALight(at.start + at.way * 24.0f, 15);
+        return at.length > RunToStopForTheHero && !ParkedOnTheLane(at, 0) && !NearALight(at.start + at.way * 24.0f, 15);
     });
     ASSERT_GE(link.from, 0) << "no long link near the hero";
     Ref<TrafficDriver> watched(Drivers().front());

@@ -175,6 +175,8 @@ uint64_t CityFingerprint(std::string_view text) {
         h *= 1099511628211ull;
     };
     for (char c : text) mix(uint8_t(c));
+    for (const char* asset : {VehicleMarksAsset, MetroStationAsset})
+        for (char c : Engine::Assets::ReadText(asset).value_or("")) mix(uint8_t(c));
     for (int k = 0; k < 4; ++k) mix(uint8_t(CityGeneratorVersion >> (8 * k)));
     return h;
 }

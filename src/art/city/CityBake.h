@@ -13,7 +13,7 @@
 namespace Art::City {
 
 /// Goes up whenever the generator's output changes for the same description.
-inline constexpr uint32_t CityGeneratorVersion = 48;
+inline constexpr uint32_t CityGeneratorVersion = 51;
 
 /// The walking ground's file in the bake folder, and the navigation areas of carriageways, of ground under
 /// water (the sea bed, the canals' and the pond's beds) and of the waterside along it, which pursuit cars
@@ -38,7 +38,7 @@ struct CityAreas {
 /// numbers in the mesh keep their names.
 CityAreas DefineCityAreas();
 
-/// Of the description's text and the generator version.
+/// Of the description's text, the assets the layout keeps room for, and the generator version.
 uint64_t CityFingerprint(std::string_view descriptionText);
 
 struct BakeReport {

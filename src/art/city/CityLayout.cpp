@@ -2,6 +2,8 @@
 
 #include "art/city/Parking.h"
 
+#include "engine/assets/Assets.h"
+#include "engine/core/JsonFull.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 
@@ -27,10 +29,11 @@ constexpr float MetroMargin = 2.5f;        ///< metres of open ground kept round
 constexpr float MetroHeadRoom = 1.5f;      ///< metres from the pit's edge to where its place stands
 constexpr float MetroSearchRadius = 44;    ///< metres from the described spot that a pit may be moved
 constexpr float MetroFrontReach = 5;       ///< metres of open ground at most from the head of the stairs to a pavement
-constexpr float PlazaInset = 6;            ///< metres from a square's edge to its ring of trees
-constexpr float PlazaTreeSpacing = 12;     ///< metres between the trees of that ring
-constexpr float GardenReach = 15;          ///< metres round a quest spot within which furniture counts
-constexpr float SeaBedSlope = 0.06f;       ///< metres down per metre out to sea
+constexpr float VehicleReach = 3; ///< metres from a vehicle's mark to the furthest of its body, a mech's or a car's
+constexpr float PlazaInset = 6;   ///< metres from a square's edge to its ring of trees
+constexpr float PlazaTreeSpacing = 12; ///< metres between the trees of that ring
+constexpr float GardenReach = 15;      ///< metres round a quest spot within which furniture counts
+constexpr float SeaBedSlope = 0.06f;   ///< metres down per metre out to sea
 constexpr float DeepestSea = -30;
 constexpr float QuayDepth = -6;       ///< metres: the sea bed at the foot of a quay wall
 constexpr float SlipwayAlong = 0.25f; ///< where on each quay its slipway is, as a fraction of its length
@@ -622,11 +625,42 @@ void PlacePlaces(CityLayout& layout) {
         }
 }
 
+// The ground, a rectangle in a station's own frame (x to the right of the way down, y down the stairs from
+// their head), that the station clears of vehicles as the hero comes up; empty when the station asset has none.
+struct MetroExitClearing {
+    Vec2 Centre{0}, Half{0};
+};
+
+MetroExitClearing ReadMetroExitClearing() {
+    MetroExitClearing clearing;
+    const Engine::Json* station = Engine::Assets::ReadJson(MetroStationAsset);
+    if (!station) return clearing;
+    const Engine::Json* box = nullptr;
+    if (auto components = station->find("components"); components != station->end())
+        if (auto metro = components->find("Metro"); metro != components->end())
+            if (auto found = metro->find("DeathBox"); found != metro->end()) box = &*found;
+    if (!box || !box->contains("Center") || !box->contains("Extents")) return clearing;
+    clearing.Centre = {(*box)["Center"][0].get<float>(), (*box)["Center"][2].get<float>()};
+    clearing.Half = {(*box)["Extents"][0].get<float>(), (*box)["Extents"][2].get<float>()};
+    return clearing;
+}
+
+std::vector<Vec2> ReadVehicleMarks() {
+    std::vector<Vec2> marks;
+    const Engine::Json* vehicles = Engine::Assets::ReadJson(VehicleMarksAsset);
+    if (!vehicles || !vehicles->contains("children")) return marks;
+    for (const auto& [name, child] : (*vehicles)["children"].items())
+        if (child.contains("position"))
+            marks.push_back({child["position"][0].get<float>(), child["position"][2].get<float>()});
+    return marks;
+}
+
 // Each metro place gets its stairs down into the ground nearby, on open ground clear of streets, buildings and
 // other places, with room round the railing to walk; the place moves to the head of the stairs. Stairs whose head
 // opens onto a pavement, going down away from its street, come first: a player walking along the street sees the
 // open end and the sign's face. A pit in the middle of a block, behind houses, is found by nobody.
 void PlaceMetroEntrances(CityLayout& layout) {
+    const MetroExitClearing exit = ReadMetroExitClearing();
     for (Place& place : layout.Places) {
         if (!place.Name.starts_with("Metro")) continue;
         Vec2 wanted{place.Position.x, place.Position.z};
@@ -655,6 +689,12 @@ void PlaceMetroEntrances(CityLayout& layout) {
                                 [&](const OrientedRect& lot) { return lot.Contains(p, 0.5f); });
         };
         auto roomy = [&](const MetroEntrance& entrance) {
+            const Vec2 head = entrance.Head(), right{entrance.Down.y, -entrance.Down.x};
+            for (Vec2 mark : layout.VehicleMarks) {
+                const Vec2 local = Vec2(Dot2(mark - head, right), Dot2(mark - head, entrance.Down)) - exit.Centre;
+                if (std::abs(local.x) < exit.Half.x + VehicleReach && std::abs(local.y) < exit.Half.y + VehicleReach)
+                    return false;
+            }
             for (const Place& other : layout.Places)
                 if (&other != &place && Length2(Vec2(other.Position.x, other.Position.z) -
                                                 (entrance.Min + entrance.Max) * 0.5f) < MetroPitLength)
@@ -666,13 +706,19 @@ void PlaceMetroEntrances(CityLayout& layout) {
                     return false;
             // The pit and the ground round its railing keep off the pavements; in front of the head, the pavement
             // is the way in.
-            const Vec2 head = entrance.Head();
             for (float v = entrance.Min.y - MetroMargin; v <= entrance.Max.y + MetroMargin; v += 1)
                 for (float u = entrance.Min.x - MetroMargin; u <= entrance.Max.x + MetroMargin; u += 1) {
                     const Vec2 p{u, v};
                     const bool beforeHead = Dot2(p - head, entrance.Down) < 0;
                     if (beforeHead ? !walkable(p) : !layout.Clear(p, 0.5f) || !level(p)) return false;
                 }
+            // The ground the station clears of vehicles keeps off the carriageway, or it would destroy the traffic
+            // passing as the hero comes up.
+            for (float v = -exit.Half.y; v <= exit.Half.y; v += 0.5f)
+                for (float u = -exit.Half.x; u <= exit.Half.x; u += 0.5f)
+                    if (layout.Roads.OnCarriageway(
+                            head + right * (exit.Centre.x + u) + entrance.Down * (exit.Centre.y + v), 0.3f))
+                        return false;
             return true;
         };
         // The head opens onto a pavement a few steps away, over open ground, with its street behind that.
@@ -841,6 +887,7 @@ const Place* CityLayout::FindPlace(std::string_view name) const {
 CityLayout BuildLayout(const CityDescription& description) {
     CityLayout layout;
     layout.Description = description;
+    layout.VehicleMarks = ReadVehicleMarks();
     RoadGraph unjoined;
     layout.Roads = BuildRoadGraph(description, &unjoined);
     PlaceQuays(layout);

@@ -130,6 +130,9 @@ struct CityLayout {
     std::vector<Quay> Quays;
     std::vector<Slipway> Slipways;
     std::vector<MetroEntrance> MetroEntrances;
+    /// Where the game leaves its vehicles about the city: no yard's goods stand on them, and no metro station's
+    /// exit, which clears its ground of vehicles as the hero comes up the stairs, takes them in.
+    std::vector<Vec2> VehicleMarks;
 
     /// Height of the ground (or sea bed) in metres; the level streets are at 0, and streets over the hills at
     /// HillHeight. Pavements stand a kerb above it.
@@ -145,6 +148,11 @@ struct CityLayout {
     bool InMetroPit(Vec2 p) const;
     const Place* FindPlace(std::string_view name) const;
 };
+
+/// The assets besides the description that the layout keeps room for: the vehicles left about the city, and the
+/// metro station with the ground its exit clears. A change to either makes the city anew.
+inline constexpr const char* VehicleMarksAsset = "templates/vehicles/Vehicles.json";
+inline constexpr const char* MetroStationAsset = "templates/metro/Station.json";
 
 /// Lays the island out. Faults in the description (a place in the sea, a place that cannot be moved out of a
 /// building) are logged as errors.

@@ -14,6 +14,7 @@ namespace {
 
 constexpr float ModuleLength = 17, ModuleWidth = 10; ///< metres: one yard bay, along and across its street
 constexpr float ModuleClearance = 2.5f;              ///< metres kept from streets' pavements and buildings
+constexpr float VehicleRoom = 4; ///< metres from a vehicle's mark to a yard's goods: its body, and a step round it
 constexpr float ContainerLong = 6.1f, ContainerWide = 2.45f, ContainerHigh = 2.6f;
 constexpr float BollardSpacing = 12; ///< metres along a quay
 constexpr float PaintLift = 0.03f;   ///< metres: painted lines above the yard's ground
@@ -167,6 +168,8 @@ bool BayIsFree(const CityLayout& layout, const Parts& p, const Bay& bay, const s
     }
     for (const OrientedRect& other : taken)
         if (other.Overlaps(Footprint(bay), 1.0f)) return false;
+    for (Vec2 mark : layout.VehicleMarks)
+        if (Footprint(bay).Contains(mark, VehicleRoom)) return false;
     for (const BoxCollider& box : p.art.Boxes)
         if (Length2(Vec2(box.Center.x, box.Center.z) - bay.Centre) <
             ModuleLength * 0.5f + std::max(box.Half.x, box.Half.z))

@@ -224,8 +224,11 @@ void MergeCloseNodes(RoadGraph& graph) {
             if (found == seen.end()) {
                 seen[key] = unique.size();
                 unique.push_back(e);
-            } else if (e.HalfWidth > unique[found->second].HalfWidth) {
-                unique[found->second] = e;
+            } else {
+                // Either one over the water keeps its deck.
+                const bool bridge = e.Bridge || unique[found->second].Bridge;
+                if (e.HalfWidth > unique[found->second].HalfWidth) unique[found->second] = e;
+                unique[found->second].Bridge = bridge;
             }
         }
         graph.Edges = std::move(unique);
@@ -487,24 +490,92 @@ void RoundAvenueTurns(RoadGraph& graph) {
     Reindex(graph);
 }
 
-// A dead end by the beach with no room to turn in, that no join carried on, stops a few metres sooner where a
-// turning head then fits, so that the cars sent down it turn on the asphalt, not in the lane. One that has no room
-// for a head anywhere along its street, as one running down beside the water, turns aside at its end, round a
-// corner, onto the open land by the beach, and its head stands there.
+// Whether the graph still joins every node that has a street once the edges `gone` are taken out.
+bool RoadNetworkConnectedWithout(const RoadGraph& graph, const std::vector<int>& gone) {
+    RoadGraph rest = graph;
+    for (int e : gone) rest.Edges[size_t(e)].B = rest.Edges[size_t(e)].A; // a loop on one node joins nothing
+    std::erase_if(rest.Edges, [](const RoadEdge& edge) { return edge.A == edge.B; });
+    Reindex(rest);
+    size_t start = 0;
+    while (start < rest.Nodes.size() && rest.Incident[start].empty()) ++start;
+    if (start == rest.Nodes.size()) return true;
+    std::vector<int> component(rest.Nodes.size(), -1);
+    FloodFill(start, 0, component, [&](size_t n, auto visit) {
+        for (int e : rest.Incident[n]) visit(size_t(rest.Other(rest.Edges[size_t(e)], int(n))));
+    });
+    for (size_t n = 0; n < rest.Nodes.size(); ++n)
+        if (!rest.Incident[n].empty() && component[n] < 0) return false;
+    return true;
+}
+
+// A corner of two whose leg to the next crossing is too short to turn round in a curve (the inner pavement of so
+// tight a curve folds back over the carriageway) leaves a square corner that no car follows smoothly. Its two legs
+// become one straight street across the corner where that meets the streets at its ends at a fair angle and crosses
+// nothing on the way; else the corner is a short cut between two streets that join anyway, and it goes.
+void CutShortCorners(const CityDescription& city, RoadGraph& graph) {
+    constexpr float Square = 45 * Engine::Math::Deg2Rad;    ///< a sharper turn is a corner
+    constexpr float ShortLeg = 20;                          ///< metres: a leg this long takes a join's curve
+    constexpr float FairAngle = 45 * Engine::Math::Deg2Rad; ///< the least angle the cut meets another street at
+    auto turn = [](Vec2 from, Vec2 at, Vec2 to) {
+        return std::acos(std::clamp(Dot2(Unit2(at - from), Unit2(to - at)), -1.0f, 1.0f));
+    };
+    // Whether a street from `node` toward `to` meets each of the node's other streets, but `skip`, at a fair angle.
+    auto fair = [&](int node, Vec2 to, int skip) {
+        const Vec2 at = graph.Nodes[size_t(node)], way = Unit2(to - at);
+        for (int e : graph.Incident[size_t(node)]) {
+            if (e == skip) continue;
+            const Vec2 other = Unit2(graph.Nodes[size_t(graph.Other(graph.Edges[size_t(e)], node))] - at);
+            if (std::acos(std::clamp(Dot2(way, other), -1.0f, 1.0f)) < FairAngle) return false;
+        }
+        return true;
+    };
+    bool changed = true;
+    while (changed) {
+        changed = false;
+        Reindex(graph);
+        for (size_t n = 0; n < graph.Nodes.size() && !changed; ++n) {
+            if (graph.Incident[n].size() != 2) continue;
+            const int first = graph.Incident[n][0], second = graph.Incident[n][1];
+            const RoadEdge &a = graph.Edges[size_t(first)], &b = graph.Edges[size_t(second)];
+            if (a.Bridge || b.Bridge || std::min(graph.Length(a), graph.Length(b)) >= ShortLeg) continue;
+            const int x = graph.Other(a, int(n)), y = graph.Other(b, int(n));
+            const Vec2 at = graph.Nodes[n], from = graph.Nodes[size_t(x)], to = graph.Nodes[size_t(y)];
+            if (turn(from, at, to) < Square) continue;
+            RoadEdge cut = a.HalfWidth >= b.HalfWidth ? a : b;
+            cut.A = x;
+            cut.B = y;
+            if (fair(x, to, first) && fair(y, from, second) &&
+                RoadNetworkOpenWay(city, graph, from, to, cut.HalfWidth, first, second)) {
+                graph.Edges[size_t(first)] = cut;
+                graph.Edges.erase(graph.Edges.begin() + std::ptrdiff_t(second));
+                changed = true;
+            } else if (graph.Incident[size_t(x)].size() > 1 && graph.Incident[size_t(y)].size() > 1 &&
+                       RoadNetworkConnectedWithout(graph, {first, second})) {
+                graph.Edges.erase(graph.Edges.begin() + std::ptrdiff_t(std::max(first, second)));
+                graph.Edges.erase(graph.Edges.begin() + std::ptrdiff_t(std::min(first, second)));
+                changed = true;
+            }
+        }
+    }
+    Reindex(graph);
+}
+
+// A dead end with no room to turn in, that no join carried on, stops a few metres sooner where a turning head then
+// fits, so that the cars sent down it turn on the asphalt, not in the lane. One that has no room for a head anywhere
+// along its street, as one running down beside the water, turns aside at its end, round a corner, onto the open
+// land there, and its head stands there; a short stub that can do neither goes.
 void PullBackEndsForAHead(const CityDescription& city, RoadGraph& graph) {
-    constexpr float Furthest = 12;       ///< metres the end may come back
-    constexpr float Step = 0.5f;         ///< metres
-    constexpr float LeastLeft = 30;      ///< metres of street kept
-    constexpr float BeyondTheBeach = 12; ///< metres: how far inland of the beach an end counts as by it
+    constexpr float Furthest = 12;                                        ///< metres the end may come back
+    constexpr float Step = 0.5f;                                          ///< metres
+    constexpr float LeastLeft = 30;                                       ///< metres of street kept
     constexpr float ShortestAside = 20, LongestAside = 40, AsideStep = 2; ///< metres of the way aside
+    constexpr float Straight = 30 * Engine::Math::Deg2Rad; ///< the most a street left running on may turn
     Reindex(graph);
     for (size_t n = 0; n < graph.Nodes.size(); ++n) {
         if (graph.Incident[n].size() != 1) continue;
         const int own = graph.Incident[n][0];
         const RoadEdge street = graph.Edges[size_t(own)];
-        if (street.Bridge || DistanceToPolygonEdge(graph.Nodes[n], city.Coast) > city.BeachWidth + BeyondTheBeach ||
-            RoadNetworkHasTurningRoom(city, graph, int(n)))
-            continue;
+        if (street.Bridge || RoadNetworkHasTurningRoom(city, graph, int(n))) continue;
         const Vec2 end = graph.Nodes[n], back = Unit2(graph.Nodes[size_t(graph.Other(street, int(n)))] - end);
         bool fits = false;
         for (float by = Step; by <= Furthest + 1e-3f && graph.Length(street) - Step >= LeastLeft && !fits; by += Step) {
@@ -539,6 +610,25 @@ void PullBackEndsForAHead(const CityDescription& city, RoadGraph& graph) {
                 }
         if (turned) {
             graph = std::move(*turned);
+            Reindex(graph);
+            continue;
+        }
+        // A short stub with no room anywhere leads only to a turn in the lane: it goes, where the streets at its
+        // other end still run straight on or cross there.
+        const int far = graph.Other(street, int(n));
+        const std::vector<int>& rest = graph.Incident[size_t(far)];
+        bool straightOn = rest.size() > 3;
+        if (rest.size() == 3) {
+            Vec2 ways[2];
+            int k = 0;
+            for (int e : rest)
+                if (e != own)
+                    ways[k++] =
+                        Unit2(graph.Nodes[size_t(graph.Other(graph.Edges[size_t(e)], far))] - graph.Nodes[size_t(far)]);
+            straightOn = Dot2(ways[0], ways[1]) < -std::cos(Straight);
+        }
+        if (graph.Length(street) < LeastLeft && straightOn) {
+            graph.Edges.erase(graph.Edges.begin() + std::ptrdiff_t(own));
             Reindex(graph);
         }
     }
@@ -744,7 +834,10 @@ RoadGraph BuildRoadGraph(const CityDescription& city, RoadGraph* unjoined) {
     KeepLargestComponent(graph);
     RoundAvenueTurns(graph);
     JoinLooseEnds(city, graph);
+    CutShortCorners(city, graph);
+    KeepLargestComponent(graph);
     PullBackEndsForAHead(city, graph);
+    KeepLargestComponent(graph);
     PlaceTurningHeads(city, graph);
     return graph;
 }

@@ -10,6 +10,7 @@
 #include "art/kit/Topology.h"
 #include "art/kit/TriangleTree.h"
 #include "engine/assets/Assets.h"
+#include "engine/core/JsonFull.h"
 #include "engine/core/Random.h"
 #include "engine/navigation/NavMeshData.h"
 
@@ -20,6 +21,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -364,6 +366,75 @@ std::string Difference(const NodeNetwork& read, const NodeNetwork& laid) {
         if (!same) return fmt::format("point {}", i);
     }
     return "";
+}
+
+// The vehicles the game leaves about the city stand where they are put and stay there: none is born inside a
+// solid, which pushes it out at random as the world wakes, and none stands on the ground a metro station clears of
+// vehicles as the hero comes up its stairs, which destroys it each time.
+TEST_F(IslandArtTest, EveryVehicleLeftAboutTheCityStandsClearOfTheSolidsAndOfEveryMetroExit) {
+    constexpr float Body = 1.5f; // metres from a mark to the nearest of any vehicle's body, at the least
+    const Engine::Json* vehicles = Engine::Assets::ReadJson(VehicleMarksAsset);
+    const Engine::Json* station = Engine::Assets::ReadJson(MetroStationAsset);
+    ASSERT_TRUE(vehicles && station);
+    const Engine::Json& clearing = station->at("components").at("Metro").at("DeathBox");
+    const Vec2 centre{clearing.at("Center")[0].get<float>(), clearing.at("Center")[2].get<float>()},
+        half{clearing.at("Extents")[0].get<float>(), clearing.at("Extents")[2].get<float>()};
+    ASSERT_EQ(art.Stations.size(), 4u);
+    int marks = 0;
+    for (const auto& [name, child] : vehicles->at("children").items()) {
+        const Vec2 mark{child.at("position")[0].get<float>(), child.at("position")[2].get<float>()};
+        ++marks;
+        for (const SectorArt& sector : art.Sectors)
+            for (const BoxCollider& box : sector.Boxes) {
+                if (box.Layer != Layers::Solid) continue;
+                const float yaw = box.Yaw * Engine::Math::Deg2Rad;
+                const Vec2 d = mark - Vec2(box.Center.x, box.Center.z), x{std::cos(yaw), -std::sin(yaw)};
+                const Vec2 local{std::abs(Dot2(d, x)), std::abs(Dot2(d, LeftOf(x)))};
+                EXPECT_FALSE(local.x < box.Half.x + Body && local.y < box.Half.z + Body)
+                    << name << " at " << mark.x << ", " << mark.y << " stands in a solid at " << box.Center.x << ", "
+                    << box.Center.z;
+            }
+        for (const StationSite& site : art.Stations) {
+            const float yaw = site.Yaw * Engine::Math::Deg2Rad;
+            const Vec2 down{std::sin(yaw), std::cos(yaw)}, right{down.y, -down.x};
+            const Vec2 d = mark - Vec2(site.Position.x, site.Position.z);
+            const Vec2 local = Vec2(Dot2(d, right), Dot2(d, down)) - centre;
+            EXPECT_FALSE(std::abs(local.x) < half.x + Body && std::abs(local.y) < half.y + Body)
+                << name << " at " << mark.x << ", " << mark.y << " stands where " << site.Place
+                << "'s exit clears the street of vehicles";
+        }
+    }
+    EXPECT_GT(marks, 10);
+}
+
+// A station clears of vehicles the ground where one would stand in the hero's way as he comes up its stairs: the
+// stairwell and the pavement in front of its head. Traffic passing in the street, and cars parked at its kerb, are
+// no obstacle to him and keep going.
+TEST_F(IslandArtTest, AMetroExitClearsTheWayOutOfItsStairsAndNoneOfTheStreet) {
+    const Engine::Json* station = Engine::Assets::ReadJson(MetroStationAsset);
+    ASSERT_NE(station, nullptr);
+    const Engine::Json& clearing = station->at("components").at("Metro").at("DeathBox");
+    const Vec2 centre{clearing.at("Center")[0].get<float>(), clearing.at("Center")[2].get<float>()},
+        half{clearing.at("Extents")[0].get<float>(), clearing.at("Extents")[2].get<float>()};
+    auto point = [](const Engine::Json& at) { return Vec2(at[0].get<float>(), at[2].get<float>()); };
+    const Vec2 bottom = point(station->at("children").at("EnterPoint").at("position")),
+               out = point(station->at("children").at("Exit").at("children").at("WayOut").at("position"));
+    for (Vec2 at : {bottom, out})
+        EXPECT_TRUE(std::abs(at.x - centre.x) <= half.x && std::abs(at.y - centre.y) <= half.y)
+            << "the cleared ground leaves out " << at.x << ", " << at.y << " of the hero's way up";
+    ASSERT_EQ(art.Stations.size(), 4u);
+    for (const StationSite& site : art.Stations) {
+        const float yaw = site.Yaw * Engine::Math::Deg2Rad;
+        const Vec2 down{std::sin(yaw), std::cos(yaw)}, right{down.y, -down.x};
+        const Vec2 origin{site.Position.x, site.Position.z};
+        std::optional<Vec2> onStreet;
+        for (float v = -half.y; !onStreet && v <= half.y; v += 0.25f)
+            for (float u = -half.x; !onStreet && u <= half.x; u += 0.25f) {
+                const Vec2 p = origin + right * (centre.x + u) + down * (centre.y + v);
+                if (layout.Roads.OnCarriageway(p, 0.3f)) onStreet = p;
+            }
+        EXPECT_FALSE(onStreet) << site.Place << "'s exit clears the street at " << onStreet->x << ", " << onStreet->y;
+    }
 }
 
 TEST(IslandBake, AFullBakeIsQuickTheSameEachTimeAndReadsBack) {

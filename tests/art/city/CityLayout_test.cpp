@@ -229,9 +229,14 @@ TEST_F(IslandTest, BuildingsStandClearOfStreetsAndOfEachOther) {
     EXPECT_EQ(districts.size(), layout->Description.Districts.size()) << "every district is built up";
 }
 
-TEST_F(IslandTest, DeadEndsWithRoomEndInATurningHeadThatCarsTurnInAndWalkersGoRound) {
+// Every dead end, by the beach or inland, has its turning head: a car sent down one with none turned back in the
+// lane, over the kerb and the pavement.
+TEST_F(IslandTest, EveryDeadEndEndsInATurningHeadThatCarsTurnInAndWalkersGoRound) {
     const RoadGraph& roads = layout->Roads;
     EXPECT_GE(roads.Heads.size(), 15u);
+    for (size_t n = 0; n < roads.Nodes.size(); ++n)
+        EXPECT_TRUE(roads.Incident[n].size() != 1 || roads.HeadAt(int(n)))
+            << "the dead end at " << roads.Nodes[n].x << ", " << roads.Nodes[n].y << " has no turning head";
     const float pavement = layout->Description.PavementWidth;
     for (const TurningHead& head : roads.Heads) {
         Vec2 end = roads.Nodes[size_t(head.Node)], left = LeftOf(head.Into);
@@ -278,18 +283,33 @@ TEST_F(IslandTest, StreetsThatRunToTheBeachEndInATurningHead) {
     EXPECT_EQ(beachEnds, 0) << "streets to the beach that end without a turning head";
 }
 
-// Where a street turns a corner with no crossing, and has the room on both sides, it turns in a curve that a car
-// takes at speed: an avenue turning into another, or a join turning onto the end of a street.
+// A street over the canal is a bridge all the way across: its deck is built, and cars plan their way over it. Half
+// a crossing left as a plain street had no landing through the bank, and police cars went round the canal's tip.
+TEST_F(IslandTest, EveryStreetOverInlandWaterIsABridge) {
+    const RoadGraph& roads = layout->Roads;
+    int bridges = 0;
+    for (const RoadEdge& edge : roads.Edges) {
+        const Vec2 a = roads.Nodes[size_t(edge.A)], b = roads.Nodes[size_t(edge.B)];
+        bool over = false;
+        for (const auto& water : layout->Description.Water) over |= PointInPolygon((a + b) * 0.5f, water);
+        bridges += edge.Bridge;
+        EXPECT_TRUE(!over || edge.Bridge)
+            << "the street " << a.x << ", " << a.y << " - " << b.x << ", " << b.y << " crosses the water with no deck";
+    }
+    EXPECT_GT(bridges, 1);
+}
+
+// Where a street turns a corner with no crossing, it turns in a curve that a car takes at speed: an avenue turning
+// into another, or a join turning onto the end of a street. A corner too near the next crossing for a curve is not
+// left square: the street runs straight across it, or the short cut goes.
 TEST_F(IslandTest, StreetsTurnTheirCornersInCurves) {
     const RoadGraph& roads = layout->Roads;
-    constexpr float Room = 20; // metres of street each way
     for (size_t n = 0; n < roads.Nodes.size(); ++n) {
         if (roads.Incident[n].size() != 2) continue;
         const RoadEdge& a = roads.Edges[size_t(roads.Incident[n][0])];
         const RoadEdge& b = roads.Edges[size_t(roads.Incident[n][1])];
         const Vec2 at = roads.Nodes[n], from = roads.Nodes[size_t(roads.Other(a, int(n)))],
                    to = roads.Nodes[size_t(roads.Other(b, int(n)))];
-        if (roads.Length(a) < Room || roads.Length(b) < Room) continue;
         EXPECT_GT(Dot2(Unit2(at - from), Unit2(to - at)), std::cos(45 * Engine::Math::Deg2Rad))
             << "a square corner at " << at.x << ", " << at.y;
     }
@@ -345,6 +365,7 @@ TEST_F(IslandTest, EveryRoadMapEndWhoseStreetGoesOnIsLinkedOn) {
     int ends = 0;
     for (const auto& point : points) {
         if (point.Links.size() != 1) continue;
+        ++ends;
         const Vec2 at{point.Position.x, point.Position.z};
         const auto& next = points[size_t(point.Links[0].Target)].Position;
         const Vec2 out = Unit2(at - Vec2(next.x, next.z));
@@ -356,7 +377,6 @@ TEST_F(IslandTest, EveryRoadMapEndWhoseStreetGoesOnIsLinkedOn) {
             shore = !layout->OnLand(p) || layout->GroundHeight(p) - layout->HillHeight(p) < -0.05f;
         }
         if (head || shore) continue;
-        ++ends;
         int own = -1;
         roads.DistanceToRoad(at - out * 0.5f, &own);
         for (size_t e = 0; e < roads.Edges.size(); ++e) {
@@ -373,7 +393,7 @@ TEST_F(IslandTest, EveryRoadMapEndWhoseStreetGoesOnIsLinkedOn) {
                                  << " m on to the street at " << q.x << ", " << q.y;
         }
     }
-    EXPECT_GT(ends, 2) << "the ends beside the water are looked at";
+    EXPECT_GT(ends, 10) << "the road map's ends are looked at";
 }
 
 // A player walking along a street finds a metro station's stairs: their head opens onto the pavement a few steps
