@@ -106,14 +106,7 @@ void NavAgent::ApplyParameters() {
     params.maxAcceleration = Acceleration;
     bool arrived = StoppingDistance > 0 && HasPath() && DistanceToEnd(DT_CROWDAGENT_MAX_CORNERS) <= StoppingDistance;
     params.maxSpeed = stopped_ || arrived ? 0.0f : std::min(Speed, CornerSpeed());
-    // The crowd cuts an agent's way short wherever it sees past its next corner, whatever ground the shortcut
-    // crosses, and every half second searches the way's start again by the costs of the ground. For an agent
-    // that only plans while something else moves its object, that search put back the way round the dear ground
-    // that the shortcut had just left, and the next shortcut took it away again: with nothing asked, a police
-    // car's next corner jumped back and forth between a corner at a parked car's end and one beyond it, and the
-    // car steered for each in turn. Such an agent keeps its shortcut; its way is searched again when asked.
-    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS;
-    if (MovesObject) params.updateFlags |= DT_CROWD_OPTIMIZE_TOPO;
+    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
     if (Avoidance != NavAvoidance::None) params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
     params.separationWeight = 2.0f;
     params.obstacleAvoidanceType = static_cast<unsigned char>(Avoidance == NavAvoidance::None ? 0 : int(Avoidance));

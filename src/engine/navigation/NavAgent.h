@@ -63,9 +63,6 @@ public:
     NavPathStatus PathStatus() const;
     /// The next corner of the path; the agent's own position when it has none.
     Vec3 SteeringTarget() const;
-    /// The next corner of the way that the ground's costs take from where it stands, which a planning agent's kept
-    /// shortcut may have cut; SteeringTarget() when there is none other.
-    Vec3 SteeringTargetByCosts() const;
     /// Where it wants to go this step, metres per second: toward the next corner at Speed (slowing near
     /// the end), and turned aside to give way when other agents are near.
     Vec3 DesiredVelocity() const;

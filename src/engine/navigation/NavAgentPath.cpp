@@ -5,7 +5,6 @@
 #include "engine/scene/Transform.h"
 
 #include <DetourCommon.h>
-#include <DetourPathCorridor.h>
 
 #include <algorithm>
 #include <vector>
@@ -161,51 +160,6 @@ Vec3 NavAgent::Velocity() const {
     return live ? NavDetour::ToVec3(live->Agent->vel) : Vec3(0);
 }
 
-namespace {
-
-// Corners of the way from an agent's place that the ground's costs alone take, after its first point.
-int CornersOfCheapWayStart(const Live& live, CornerBuffer& corners, int maxCorners) {
-    // As the crowd searches a way's start again: a short search by the ground's costs from the agent's place
-    // toward its corridor's end, joined onto the corridor where the two meet.
-    const dtPathCorridor& corridor = live.Agent->corridor;
-    const int pathCount = corridor.getPathCount();
-    if (pathCount < 2) return 0;
-    constexpr int SearchRounds = 32;
-    std::array<dtPolyRef, MaxCorridorPolys> path;
-    std::copy(corridor.getPath(), corridor.getPath() + pathCount, path.begin());
-    std::array<dtPolyRef, SearchRounds> found;
-    int foundCount = 0;
-    dtNavMeshQuery& query = live.Mesh->Query();
-    if (dtStatusFailed(query.initSlicedFindPath(path[0], path[size_t(pathCount - 1)], corridor.getPos(),
-                                                corridor.getTarget(), live.Filter)))
-        return 0;
-    query.updateSlicedFindPath(SearchRounds, nullptr);
-    if (!dtStatusSucceed(
-            query.finalizeSlicedFindPathPartial(path.data(), pathCount, found.data(), &foundCount, SearchRounds)) ||
-        foundCount == 0)
-        return 0;
-    const int merged = dtMergeCorridorStartShortcut(path.data(), pathCount, MaxCorridorPolys, found.data(), foundCount);
-    int count = 0;
-    query.findStraightPath(corridor.getPos(), corridor.getTarget(), path.data(), merged, corners.Points.data(),
-                           corners.Flags.data(), corners.Polys.data(), &count, std::min(maxCorners, MaxCorners));
-    // The first point is where the agent stands.
-    if (count > 0 && dtVdist2DSqr(corners.Points.data(), corridor.getPos()) < 1e-4f) {
-        std::copy(corners.Points.begin() + 3, corners.Points.begin() + count * 3, corners.Points.begin());
-        --count;
-    }
-    return count;
-}
-
-} // namespace
-
-Vec3 NavAgent::SteeringTargetByCosts() const {
-    auto live = LiveOf(mesh_, crowdIndex_);
-    if (!live || !HasPath()) return SteeringTarget();
-    CornerBuffer cheap;
-    if (CornersOfCheapWayStart(*live, cheap, 2) == 0) return SteeringTarget();
-    return NavDetour::ToVec3(cheap.Points.data());
-}
-
 float NavAgent::CornerSpeed(Vec3 heading) const {
     auto live = LiveOf(mesh_, crowdIndex_);
     if (CornerAcceleration <= 0 || !live || !HasPath()) return Math::Infinity;
@@ -230,23 +184,6 @@ float NavAgent::CornerSpeed(Vec3 heading) const {
         along += glm::length(in);
         corner(in, cornerAt(i + 1) - cornerAt(i), along);
         from = cornerAt(i);
-    }
-    // A planning agent keeps the crowd's shortcut past its next corner, and a shortcut over the inside of a
-    // turn (a pavement's corner) makes the turn look gentler than the one its object drives: a police car came
-    // into a right angle at 55 km/h, ran wide into what stands at the corner and stayed pinned there. It also
-    // slows for the corners of the way the ground's costs take from where it stands.
-    if (!MovesObject) {
-        CornerBuffer cheap;
-        const int count = CornersOfCheapWayStart(*live, cheap, DT_CROWDAGENT_MAX_CORNERS + 1);
-        Vec2 at(agent.npos[0], agent.npos[2]);
-        along = 0;
-        for (int i = 0; i + 1 < count; ++i) {
-            const Vec2 here(cheap.Points[size_t(i) * 3], cheap.Points[size_t(i) * 3 + 2]);
-            const Vec2 next(cheap.Points[size_t(i + 1) * 3], cheap.Points[size_t(i + 1) * 3 + 2]);
-            along += glm::length(here - at);
-            corner(here - at, next - here, along);
-            at = here;
-        }
     }
     return fastest;
 }

@@ -303,7 +303,7 @@ void Autopilot::ZeroMotors() {
 void Autopilot::DeInit() {
     isWorking = false;
     if (NavMeshAgent) NavMeshAgent->Owner().SetActive(false);
-    speed = stackTimer = exitBlockTime = backOffTimer = byCostsTimer = 0;
+    speed = stackTimer = exitBlockTime = backOffTimer = 0;
     stackSteerSign = backOffSign = 0;
     detourPending = leaving = false;
     detourTimer = 0;
@@ -492,10 +492,6 @@ void Autopilot::Chase(float dt) {
             heading = NavMeshAgent->DesiredVelocity();
             if (Engine::Math::LengthSquared(Flat(heading)) < 0.01f) heading = destination - from;
             desired = std::min(desired, CornerKmh());
-            if (byCostsTimer > 0) {
-                byCostsTimer -= dt;
-                heading = NavMeshAgent->SteeringTargetByCosts() - from;
-            }
         } else {
             heading = destination - from;
         }
@@ -544,10 +540,6 @@ void Autopilot::Chase(float dt) {
             (local.z < 0.9f || (leftBlockS && rightBlockS))) {
             backOffTimer = BackOffTime;
             backOffSign = local.x < 0 ? 1 : -1;
-            // Its agent's shortcut over a pavement's corner had led it there, and backing off and heading along
-            // that line again it nosed into the same corner of a wall until the stuck recovery came, and on: it
-            // heads for the corners of the way round by the carriageway while it backs off and a while after.
-            byCostsTimer = BackOffTime + ByCostsTime;
             // Nosed up again where it was last time, heading the same way, backing off has not freed its way: it
             // stood shuttling between two of a square's fittings for half a minute, its way through the gap
             // between them. It backs out a car's length and goes round them, on a side with room for it.

@@ -62,7 +62,6 @@ public:
         SqueezeKmh = 8,            ///< its pace with something at both flanks
         BackOffTime = 1.2f,        ///< seconds it backs off what stands before its nose
         BackOffKmh = 5,            ///< below this, nosed up to something, it backs off
-        ByCostsTime = 2,           ///< seconds after backing off it still heads along the way by the ground's costs
         PocketReach = 3, ///< metres: nosed up again this near where it last was, its way is still blocked there
         PocketTurn = 15, ///< degrees it must have turned since then for the try to count as headway
         DetourKmh = 12,  ///< its pace going round what blocks its way
@@ -183,9 +182,8 @@ private:
     bool isWorking = false;
     float exitBlockTime = 0;
     int stackSteerSign = 0;
-    float byCostsTimer = 0; ///< the time left of heading along the way by the ground's costs, after nosing up
-    float backOffTimer = 0; ///< the time left of backing off what stood before its nose
-    int backOffSign = 0;    ///< the lock it backs off on, which swings its nose toward its way
+    float backOffTimer = 0;                       ///< the time left of backing off what stood before its nose
+    int backOffSign = 0;                          ///< the lock it backs off on, which swings its nose toward its way
     Engine::Vec3 nosedUpAt{0}, nosedUpHeading{0}; ///< where it last nosed up to something, and its heading then
     bool detourPending = false;                   ///< backing off before it goes round what blocks its way
     float detourTimer = 0;                        ///< the time left of backing off and going round

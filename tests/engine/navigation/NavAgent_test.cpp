@@ -85,47 +85,6 @@ TEST_F(NavAgentTest, APlanningAgentFollowsItsObjectWhereverSomethingElseMovesIt)
     EXPECT_GT(Math::Dot(Math::Normalize(Flat(agent.DesiredVelocity())), toGoal), 0.99f);
 }
 
-// Round a strip of dear ground, with a clear line across it: the crowd's shortcut took the line, and its search
-// of the way's start by the costs put the way back round the strip every half second, so that the next corner
-// of an agent that only plans jumped between the two with nothing asked and nothing moved.
-TEST_F(NavAgentTest, APlanningAgentsNextCornerStaysPutWhileNothingMovesAndNothingIsAsked) {
-    const int dear = NavAreas::Define("Verge", 10.0f);
-    OpenFloor({Volume({-2, 0, -20}, {2, 0, 4}, dear)});
-    NavAgent& agent = Agent({-6, 0, 0}, false);
-    agent.Avoidance = NavAvoidance::None;
-    Frames(1); // the crowd takes up the new area's cost
-    ASSERT_TRUE(agent.SetDestination({6, 0, 0}));
-    Frames(2);
-    const Vec3 first = agent.SteeringTarget();
-    int jumps = 0;
-    for (int i = 0; i < 120; ++i) {
-        Frames(1);
-        if (Math::Distance(agent.SteeringTarget(), first) > 0.1f) ++jumps;
-    }
-    EXPECT_EQ(jumps, 0) << "its next corner moved in " << jumps << " of 120 steps";
-}
-
-// The shortcut a planning agent keeps can cut straight over the inside of a turn that its object, kept off that
-// dear ground, still drives round: a police car saw no corner on its cut line, came into a right angle too fast and
-// ran wide into what stood there. It slows for the turns of the way the ground's costs take as well, and tells
-// where that way heads.
-TEST_F(NavAgentTest, APlanningAgentSlowsForTheTurnsOfTheWayRoundDearGroundItsShortcutCrosses) {
-    const int dear = NavAreas::Define("Verge", 10.0f);
-    OpenFloor({Volume({-2, 0, -20}, {2, 0, 4}, dear)});
-    NavAgent& agent = Agent({-6, 0, 0}, false);
-    agent.Avoidance = NavAvoidance::None;
-    agent.Speed = 20;
-    agent.CornerAcceleration = 4;
-    agent.Acceleration = 6;
-    Frames(1); // the crowd takes up the new area's cost
-    ASSERT_TRUE(agent.SetDestination({6, 0, 0}));
-    EXPECT_GT(agent.SteeringTarget().z, 3.0f) << "planned round the strip's end";
-    Frames(2);
-    ASSERT_LT(std::fabs(agent.SteeringTarget().z), 0.5f) << "the crowd's shortcut runs straight over the strip";
-    EXPECT_LT(agent.CornerSpeed(Vec3(1, 0, 0)), 12.0f) << "the turns round the strip's end, five metres on";
-    EXPECT_GT(agent.SteeringTargetByCosts().z, 3.0f) << "the way by the costs still rounds the strip's end";
-}
-
 TEST_F(NavAgentTest, APlanningAgentWhoseObjectStandsOffTheEdgeKeepsPointingTheWay) {
     OpenFloor();
     // A car's middle, pressed against the wall beyond the floor's edge: farther off the mesh than it follows.
