@@ -352,6 +352,10 @@ TEST_F(PolicePlaytest, AnOfficerOnFootGoesRoundTheCarHeGotOutOfToAHeroBeyondIt) 
     Face(centre);
 
     const float apart = Flat(walker->GetTransform().Position(), player->GetTransform().Position());
+    auto* fighting = dynamic_cast<Game::SmartHumanoidController*>(walker->CurrentController());
+    ASSERT_NE(fighting, nullptr);
+    const float reach = fighting->RangeAttackDistance;
+    ASSERT_GT(apart, reach + 2) << "the hero stands out of the officer's pistol's reach";
     float nearest = apart;
     int ways = 0;
     std::string through;
@@ -368,12 +372,13 @@ TEST_F(PolicePlaytest, AnOfficerOnFootGoesRoundTheCarHeGotOutOfToAHeroBeyondIt) 
                     if (CrossesFootprint(corners[i - 1], corners[i], box, 0.2f))
                         through = "corner " + std::to_string(i) + " of " + std::to_string(corners.size());
             }
-            return nearest < apart - 8;
+            return nearest < reach;
         },
         std::chrono::seconds(25));
     EXPECT_GT(ways, 0) << "the officer planned no way to the hero";
     EXPECT_EQ(through, "") << "the officer's way runs through his car";
-    EXPECT_LT(nearest, apart - 8) << "the officer got no nearer than " << nearest << " m of " << apart << " m";
+    // He walks until the hero is in his pistol's reach, and there stops to fire.
+    EXPECT_LT(nearest, reach) << "the officer got no nearer than " << nearest << " m of " << apart << " m";
     Face(walker ? walker->GetTransform().Position() : centre);
     Frames(2);
     Screenshot("police_officer_round_his_car");
