@@ -106,6 +106,13 @@ void Graphics::DrawScene(DrawContext& context, const Camera& camera, Vec4 rect, 
     glClearColor(background.r, background.g, background.b, background.a);
     switch (camera.Clear) {
     case ClearMode::Sky:
+        // The sky is drawn wherever the opaque pass leaves the cleared depth, so every pixel gets a colour
+        // without clearing it first.
+        if (shaders_.Get("fullscreen.vert", "sky.frag").Valid()) {
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        }
+        [[fallthrough]];
     case ClearMode::SolidColor:
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         break;

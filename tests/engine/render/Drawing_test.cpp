@@ -477,6 +477,27 @@ TEST_F(DrawingTest, ACameraWithoutFogSeesAFarSurfaceInItsOwnColour) {
     EXPECT_TRUE(Near(PixelOf(Shot(), camera, {0, 0, 0}), {1, 0, 0, 1}));
 }
 
+// A camera that clears to the sky leaves its colour uncleared: the sky must reach every pixel the opaque pass
+// leaves, or what the last frame drew there stays in the picture. A picture of its own keeps its pixels from
+// frame to frame.
+TEST_F(DrawingTest, WhatASkyCameraDrewLastFrameIsGoneWhereNothingStandsNow) {
+    Atmosphere::Current().Fog = false;
+    Camera& camera = AddCamera({0, 1, -10}, {0, 1, 0});
+    camera.TargetTexture = RenderTexture::Make(64, 64);
+    MeshRenderer& wall = AddMesh("Wall", Mesh::Make(MeshShapes::Quad({400, 400})), Flat({1, 0, 0, 1}), {0, 1, 0});
+    auto redPixels = [&] {
+        Shot();
+        Image picture = camera.TargetTexture->Read();
+        int red = 0;
+        for (int y = 0; y < picture.Height; ++y)
+            for (int x = 0; x < picture.Width; ++x) red += Near(picture.At(x, y), {1, 0, 0, 1}, 0.02f);
+        return red;
+    };
+    ASSERT_EQ(redPixels(), 64 * 64) << "the wall fills the picture";
+    wall.SetEnabled(false);
+    EXPECT_EQ(redPixels(), 0);
+}
+
 TEST_F(DrawingTest, SquaresStaySquareAtSixteenByNineAndFourByThree) {
     Camera& camera = PlainCamera({0, 0, -6}, {0, 0, 0});
     AddMesh("Square", Mesh::Make(MeshShapes::Quad({2, 2})), Flat({1, 1, 1, 1}));

@@ -1,11 +1,14 @@
 // A car seen from close by, as the camera stands just after the hero gets out: above its roof and a little behind
 // its tail. Its panels are thin shells, and through the rear window the view looks into the car onto their inner
 // sides; wherever the paint is the first surface a sight line meets, from outside or from inside, the paint is in
-// the picture, not the street or the wheels beyond it.
+// the picture, not the street or the wheels beyond it. A wreck's burnt shell is the same thin panels.
 
 #include "engine/render/RenderTest.h"
 
 #include "art/vehicles/VehicleRig.h"
+#include "engine/assets/Assets.h"
+#include "engine/assets/Templates.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/scene/SceneObject.h"
 
 #include <cstdio>
@@ -54,14 +57,22 @@ TEST_F(CarSeenCloseTest, JustBehindAndAboveTheRoofThePaintHidesWhatLiesBeyondIt)
     AddSun();
     auto ground = Material::Make(Color::Hex(0x3FD03F)); // a green the car has nowhere
     AddMesh("Ground", Mesh::Make(MeshShapes::Box({40, 0.2f, 40})), ground, {0, -0.1f, 0});
-    for (const char* model : {"Hatchback", "Taxi", "Sedan"}) {
+    Assets::LoadLayerNames(); // a wreck's template names its layer
+    // Cars as the hero leaves them, and the burnt shells a fight leaves behind.
+    for (const char* model : {"Hatchback", "Taxi", "Sedan", "vehicles/HatchbackWreck", "vehicles/TaxiWreck"}) {
         SCOPED_TRACE(model);
-        SceneObject& car = SceneObject::Create(model);
-        car.SetActive(false); // dressed when it wakes
-        auto& rig = car.Add<Art::Vehicles::VehicleRig>();
-        rig.Model = model;
-        rig.MovableParts = true; // as the car the hero has just left
-        car.SetActive(true);
+        SceneObject* spawned = std::string_view(model).starts_with("vehicles/") ? Templates::Spawn(model) : nullptr;
+        if (!spawned) {
+            spawned = &SceneObject::Create(model);
+            spawned->SetActive(false); // dressed when it wakes
+            auto& rig = spawned->Add<Art::Vehicles::VehicleRig>();
+            rig.Model = model;
+            rig.MovableParts = true; // as the car the hero has just left
+            spawned->SetActive(true);
+        }
+        SceneObject& car = *spawned;
+        if (auto* body = car.Get<RigidBody>()) body->SetKinematic(true); // the ground here has no collider
+        if (Transform* smoke = car.GetTransform().Find("Smoke")) smoke->Owner().SetActive(false); // it hides the shell
         std::vector<MeshRenderer*> renderers, paint;
         Bounds body;
         for (MeshRenderer* renderer : car.GetAllInChildren<MeshRenderer>()) {
@@ -75,7 +86,8 @@ TEST_F(CarSeenCloseTest, JustBehindAndAboveTheRoofThePaintHidesWhatLiesBeyondIt)
         Vec3 eye{body.Center().x - 0.66f, body.Max.y + 0.67f, body.Min.z - 0.78f};
         Camera& camera = AddCamera(eye, eye + Vec3(0, -0.176f, 1));
         Image drawn = Shot();
-        Save(drawn, std::string("car-seen-close-") + model);
+        const std::string name = model;
+        Save(drawn, "car-seen-close-" + name.substr(name.rfind('/') + 1));
         for (MeshRenderer* renderer : paint) renderer->SetEnabled(false);
         Image unpainted = Shot();
         for (MeshRenderer* renderer : paint) renderer->SetEnabled(true);
