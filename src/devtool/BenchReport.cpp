@@ -33,7 +33,7 @@ double Percentile(std::vector<double> v, double p) {
 }
 
 // Kept out of line so a profiler can collect, or dump its counts after, the measured frames alone
-// (valgrind --tool=callgrind --toggle-collect=DevTool::RunMeasuredFrame*).
+// (valgrind --tool=callgrind --toggle-collect='*RunMeasuredFrame*').
 [[gnu::noinline]] void RunMeasuredFrame(Engine::Runtime& runtime) { runtime.Frame(Engine::Time::FixedStep); }
 } // namespace
 
