@@ -387,6 +387,31 @@ TEST_F(WeaponsPlaytest, QuittingFromPlayWithAGunInHandLosesNoLoadedRound) {
     ExpectRifleRoundsAfterARelaunch(total - 3);
 }
 
+// The blaster shoots the hero's stamina. Taken out winded, or after a ride, it must not take the cells of the
+// laser gun's shared reserve into a cartridge that it never uses and never gives back.
+TEST_F(WeaponsPlaytest, TheBlasterTakenOutWindedLeavesTheSharedCellsAlone) {
+    Enter();
+    int slot = BuyWeapon("Blaster");
+    ASSERT_GT(slot, 0);
+    Game::JointAmmoContainer* cells = Game::AmmoManager::Instance()->GetContainer(Game::AmmoTypes::Battery);
+    ASSERT_NE(cells, nullptr);
+    const int before = cells->AmmoCount();
+    ASSERT_GT(before, 0);
+    for (int round = 0; round < 3; ++round) {
+        hero->stats.stamina.Current = 3; // not enough for one shot
+        controller->ChooseSlot(slot);
+        Frames(2);
+        auto* blaster = dynamic_cast<Game::EnergyAmmoRangedWeapon*>(controller->currentWeapon.Get());
+        ASSERT_NE(blaster, nullptr);
+        EXPECT_EQ(blaster->AmmoInCartridgeCount(), 0) << "no shot left in a winded hero";
+        controller->CheckReloadOnWakeUp(); // what getting into or out of a car does
+        controller->ActivateFists();
+        Frames(2);
+    }
+    EXPECT_EQ(cells->AmmoCount(), before);
+    EXPECT_EQ(Game::ShopManager::GetBIValue(cells->GameItemAmmo->ID, false), before) << "nor is less saved";
+}
+
 // A new hero carries his fists, the bat and the loaded service pistol; the slots for every other kind of gun are
 // there and free, and each gun bought goes into its own.
 TEST_F(WeaponsPlaytest, ANewHeroCarriesTheBatAndThePistolAndBuysTheRestIntoFreeSlots) {
