@@ -23,8 +23,10 @@
 #include "engine/ui/Theme.h"
 #include "game/camera/CameraManager.h"
 #include "game/combat/pickups/PickUp.h"
+#include "game/combat/projectiles/Projectile.h"
 #include "game/combat/weapons/AmmoManager.h"
 #include "game/combat/weapons/PersonalWeapon.h"
+#include "game/combat/weapons/RangeWeaponProjectile.h"
 #include "game/combat/weapons/RangedWeapon.h"
 #include "game/combat/weapons/WeaponController.h"
 #include "game/combat/weapons/WeaponManager.h"
@@ -387,6 +389,31 @@ TEST_F(WeaponsPlaytest, QuittingFromPlayWithAGunInHandLosesNoLoadedRound) {
     ExpectRifleRoundsAfterARelaunch(total - 3);
 }
 
+// The blaster shoots the hero's stamina. Taken out winded, or after a ride, it must not take the cells of the
+// laser gun's shared reserve into a cartridge that it never uses and never gives back.
+TEST_F(WeaponsPlaytest, TheBlasterTakenOutWindedLeavesTheSharedCellsAlone) {
+    Enter();
+    int slot = BuyWeapon("Blaster");
+    ASSERT_GT(slot, 0);
+    Game::JointAmmoContainer* cells = Game::AmmoManager::Instance()->GetContainer(Game::AmmoTypes::Battery);
+    ASSERT_NE(cells, nullptr);
+    const int before = cells->AmmoCount();
+    ASSERT_GT(before, 0);
+    for (int round = 0; round < 3; ++round) {
+        hero->stats.stamina.Current = 3; // not enough for one shot
+        controller->ChooseSlot(slot);
+        Frames(2);
+        auto* blaster = dynamic_cast<Game::EnergyAmmoRangedWeapon*>(controller->currentWeapon.Get());
+        ASSERT_NE(blaster, nullptr);
+        EXPECT_EQ(blaster->AmmoInCartridgeCount(), 0) << "no shot left in a winded hero";
+        controller->CheckReloadOnWakeUp(); // what getting into or out of a car does
+        controller->ActivateFists();
+        Frames(2);
+    }
+    EXPECT_EQ(cells->AmmoCount(), before);
+    EXPECT_EQ(Game::ShopManager::GetBIValue(cells->GameItemAmmo->ID, false), before) << "nor is less saved";
+}
+
 // A new hero carries his fists, the bat and the loaded service pistol; the slots for every other kind of gun are
 // there and free, and each gun bought goes into its own.
 TEST_F(WeaponsPlaytest, ANewHeroCarriesTheBatAndThePistolAndBuysTheRestIntoFreeSlots) {
@@ -670,6 +697,48 @@ TEST_F(WeaponsPlaytest, APistolHitsTheManUnderTheCrosshairFromArmsLengthToAcross
         Engine::Destroy(*man);
         Seconds(0.5);
     }
+}
+
+// Fired into a man at arm's length, a shell has no room to fly: it bursts where it strikes, with the blast of the
+// shell's own kind (the multi-rocket's shells burst as the older blasts do), not as a dud that only knocks.
+TEST_F(WeaponsPlaytest, AShellFiredIntoAManAtArmsLengthBurstsOnHim) {
+    Enter();
+    Hold("MultiRocket");
+    auto* launcher = dynamic_cast<Game::RangeWeaponProjectile*>(controller->currentWeapon.Get());
+    ASSERT_NE(launcher, nullptr);
+    ASSERT_NE(launcher->Projectile.Get(), nullptr);
+    const float knock = launcher->Projectile->ProjectileDamage;
+    SceneObject* man = Templates::Spawn("weapons/TargetDummy");
+    ASSERT_NE(man, nullptr);
+    man->Get<RigidBody>()->SetKinematic(true);
+    man->GetTransform().SetEuler({0, -90, 0});
+    auto* aim = Game::Character::CharacterController::TargetManager::Instance();
+    auto pressOn = [&] { // half a metre ahead of the hero, under the crosshair
+        const Transform& body = hero->GetTransform();
+        Ray ray = aim->GetCameraScreenPointToRay();
+        float along =
+            (0.5f - Math::Dot(ray.Origin - body.Position(), body.Forward())) / Math::Dot(ray.Direction, body.Forward());
+        man->GetTransform().SetPosition(ray.GetPoint(along) - Vec3(0, 1.2f, 0));
+    };
+    pressOn();
+    auto& target = *man->Get<Game::HitEntity>();
+    target.Initialization(true, true);
+    target.Health.Max = target.Health.Current = 10000;
+    Frames(2);
+    const int loaded = launcher->AmmoInCartridgeCount();
+    Fire(true);
+    RunUntil(
+        [&] {
+            pressOn();
+            return launcher->AmmoInCartridgeCount() < loaded;
+        },
+        std::chrono::seconds(2));
+    Fire(false);
+    Frames(2);
+    Screenshot("weapons-point-blank-shell");
+    Seconds(0.5);
+    EXPECT_EQ(launcher->AmmoInCartridgeCount(), loaded - 1);
+    EXPECT_GT(10000 - target.Health.Current, knock + 1) << "the blast hurts him beyond the shell's knock";
 }
 
 // A man three metres off to the side of the crosshair, a taxi parked behind it: auto aim takes nobody while

@@ -120,6 +120,27 @@ TEST_F(PoolTest, ADamageAreaHurtsThoseInsideEachPeriodAndForgetsOneBackInItsPool
     EXPECT_FLOAT_EQ(victim->Health.Current, 250) << "back from the pool far away, it is not hurt from afar";
 }
 
+TEST_F(PoolTest, AFireAreaPutsOutItsFlamesWhenItStopsHurtingAndLightsThemAgainFromThePool) {
+    Assets::LoadLayerNames();
+    SceneObject* fire = Templates::Get("effects/areas/FireArea");
+    ASSERT_NE(fire, nullptr);
+    SceneObject& area = PoolManager::Instance().GetFromPool(*fire, Vec3(0), Math::Identity);
+    auto* burning = area.Get<DamageOverTimeArea>();
+    auto* flames = area.GetInChildren<ParticleSystem>();
+    ASSERT_NE(burning, nullptr);
+    ASSERT_NE(flames, nullptr);
+    Frames(2);
+    EXPECT_TRUE(flames->IsPlaying());
+    Seconds(burning->EffectDuration + 0.3f);
+    ASSERT_FALSE(burning->IsActive());
+    EXPECT_FALSE(flames->IsPlaying()) << "no flames that hurt nobody burn on until the area goes home";
+    PoolManager::Instance().ReturnToPool(&area);
+    SceneObject& again = PoolManager::Instance().GetFromPool(*fire, Vec3(0), Math::Identity);
+    Frames(2);
+    EXPECT_TRUE(again.Get<DamageOverTimeArea>()->IsActive());
+    EXPECT_TRUE(again.GetInChildren<ParticleSystem>()->IsPlaying()) << "the next shell's fire burns";
+}
+
 TEST_F(PoolTest, EveryDistrictOffersMoneyAndHealthOnOpenGroundThatComeBackAMinuteAfterTaking) {
     Art::City::CityDescription description;
     ASSERT_TRUE(Art::City::CityDescription::Load("city/Island", description));

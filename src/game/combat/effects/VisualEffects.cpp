@@ -249,6 +249,13 @@ void AreaVFX::SetRadius(float radius) {
         if (system) system->GetTransform().SetLocalScale(ScaleMultiplier * radius);
 }
 
+void AreaVFX::StopEffect() {
+    // The area's time is up and it hurts no more: its flames go out with it instead of burning on, harmless,
+    // until the area goes back to its pool. Shown again from the pool, the systems play from the start.
+    BaseFX::StopEffect();
+    DeactivateFX();
+}
+
 void AreaVFX::DeactivateFX() {
     for (auto& system : particleSystems)
         if (system) system->Stop();

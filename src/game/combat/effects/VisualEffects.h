@@ -142,6 +142,7 @@ public:
     float defaultRadius = 1, currRadius = 1;
 
     void SetRadius(float radius);
+    void StopEffect() override;
     void ActivateFX() override { SetRadius(defaultRadius); }
     void DeactivateFX() override;
 

@@ -59,11 +59,18 @@ void RangeWeaponProjectile::LaunchThroughCrosshair(RangedWeapon& weapon, Game::P
         if (HitEntity* victim = result.HitEntity.Get())
             victim->OnHit(projectileTemplate.HitDamageType, owner, projectileTemplate.ProjectileDamage, aim, shot, 0);
         if (projectileTemplate.ExplosionPrefab && PoolManager::Exists()) {
+            PoolManager& pools = PoolManager::Instance();
             Engine::SceneObject& blast =
-                PoolManager::Instance().GetFromPool(*projectileTemplate.ExplosionPrefab, aim, Engine::Math::Identity);
+                pools.GetFromPool(*projectileTemplate.ExplosionPrefab, aim, Engine::Math::Identity);
+            // A shell whose blast is of the older kind (the multi-rocket's, a homing missile's) bursts here as it
+            // would on landing; a blast of neither kind would only sit out of its pool for good.
             if (auto* explosion = blast.Get<ExplosionBase>())
                 explosion->Init(owner, projectileTemplate.ExplosionDamage, projectileTemplate.ExplosionRange,
                                 projectileTemplate.ExplosionForce, {});
+            else if (auto* older = blast.Get<Explosion>())
+                older->Init(owner, projectileTemplate.ExplosionDamage, projectileTemplate.ExplosionRange, {});
+            else
+                pools.ReturnToPool(&blast);
         }
         return;
     }

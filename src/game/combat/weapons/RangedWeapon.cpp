@@ -201,7 +201,11 @@ Engine::Routine RangedWeapon::Recharge() {
 
 void RangedWeapon::RechargeFinish() {
     IsRecharging = false;
-    if (IsFiniteAmmo) {
+    // A gun fed by the hero's stamina shoots from no cartridge: what it took from the shared reserve would sit
+    // there unused and, with nothing to discharge when it is put away, be lost to the other guns of that kind.
+    if (IsPlayersStaminaGun()) {
+        // nothing to load
+    } else if (IsFiniteAmmo) {
         int take = std::clamp(Reserve(), 0, std::max(0, AmmoCartridgeCapacity - ammoInCartridgeCount));
         ammoInCartridgeCount += take;
         if (AmmoContainer)
@@ -324,6 +328,8 @@ int EnergyAmmoRangedWeapon::AmmoInCartridgeCount() const {
     if (player) return EnergyPerShot > 0 ? int(player->stats.stamina.Current / EnergyPerShot) : AmmoCartridgeCapacity;
     return ammoInCartridgeCount;
 }
+
+bool EnergyAmmoRangedWeapon::IsPlayersStaminaGun() const { return bool(player); }
 
 void EnergyAmmoRangedWeapon::ChangeAmmo(int amount) {
     if (amount >= 0)

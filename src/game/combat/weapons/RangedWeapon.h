@@ -94,7 +94,8 @@ protected:
     Engine::Vec3 GetScatterVector() const;
     /// What one pellet does where its cast ended: the hit, the trace, the visuals' record and the noise.
     void Landed(HitEntity* owner, const CastResult& result, Engine::Vec3 direction);
-    bool IsPlayersStaminaGun() const;
+    /// Whether the holder's stamina, not a cartridge, pays for each shot.
+    virtual bool IsPlayersStaminaGun() const;
     /// Whether a friend of the owner stands where the gun points; `needsHuman` looks for a person only.
     bool FriendUnderAim(bool needsHuman) const;
     void CheckRecharge();
@@ -120,6 +121,7 @@ public:
     std::string AmmoCountText() const override { return std::to_string(AmmoInCartridgeCount()); }
     RangedAttackState GetRangedAttackState() override;
     void ChangeAmmo(int amount) override;
+    bool IsPlayersStaminaGun() const override;
     /// Nothing to discharge, the stamina stays the hero's; the arm still lets go of this gun's barrel.
     void DeInit() override { LetGoOfAim(); }
 };
