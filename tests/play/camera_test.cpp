@@ -13,6 +13,8 @@
 #include "engine/platform/EventQueue.h"
 #include "engine/platform/PlatformEvent.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Image.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshLibrary.h"
@@ -342,6 +344,55 @@ TEST_F(CameraPlaytest, SomeoneAtTheHerosShoulderLeavesTheCameraWhereItWas) {
             Destroy(made);
         Seconds(1);
     }
+}
+
+// The boom passes through people, so a passer-by can brush past the camera itself: his head and shoulder would
+// fill a corner of the picture. Someone that close is left out of it, while someone a step beyond is drawn.
+TEST_F(CameraPlaytest, SomeoneBesideTheLensIsLeftOutOfThePictureAndSomeoneAStepAwayIsNot) {
+    Enter();
+    const char* const bodies[] = {"npc/Civilian1", "people/ragdolls/Civilian1", "bosses/Don"};
+    const Vec3 forward = Math::Normalize(Vec3{View().Forward().x, 0, View().Forward().z});
+    const Vec3 right = Math::Cross(Math::Up, forward);
+    const float ground = hero->GetTransform().Position().y;
+    auto feetBelow = [&](Vec3 at) { return Vec3(at.x, ground, at.z); };
+    struct Spot {
+        const char* Name;
+        Vec3 At;
+        bool Drawn;
+    };
+    // Half a metre to the side of the lens and a little ahead, his head and shoulder filling the picture's
+    // corner, as a walker brushing past the camera stands; and two metres ahead, between it and the hero.
+    const Spot spots[] = {{"beside the lens", feetBelow(View().Position() + right * 0.5f + forward * 0.8f), false},
+                          {"a step away", feetBelow(View().Position() + right * 0.9f + forward * 2.2f), true}};
+    for (size_t b = 0; b < std::size(bodies); ++b)
+        for (const Spot& spot : spots) {
+            const char* body = bodies[b];
+            SCOPED_TRACE(std::string(body) + ", " + spot.Name);
+            SceneObject* template_ = Templates::Get(body);
+            ASSERT_NE(template_, nullptr);
+            SceneObject& made = Instantiate(*template_, spot.At, hero->GetTransform().Rotation());
+            for (RigidBody* part : made.GetAllInChildren<RigidBody>()) part->SetKinematic(true);
+            for (SkinnedMeshRenderer* skin : made.GetAllInChildren<SkinnedMeshRenderer>())
+                skin->SetColor({1, 0, 1, 1}); // a colour nothing else in the street has
+            for (int frame = 0; frame < 30; ++frame) {
+                made.GetTransform().SetPosition(spot.At);
+                Frames(1);
+            }
+            Image picture = Game().GetGraphics()->Capture();
+            int magenta = 0;
+            for (int y = 0; y < picture.Height; y += 2)
+                for (int x = 0; x < picture.Width; x += 2) {
+                    Color c = picture.At(x, y);
+                    magenta += c.r > 0.25f && c.b > 0.25f && c.g < 0.5f * std::min(c.r, c.b);
+                }
+            Screenshot("camera-someone-" + std::to_string(b) + (spot.Drawn ? "-near" : "-in"));
+            if (spot.Drawn)
+                EXPECT_GT(magenta, 200) << "someone a step away is in the picture";
+            else
+                EXPECT_EQ(magenta, 0) << "someone beside the lens is not";
+            Destroy(made);
+            Frames(2);
+        }
 }
 
 TEST_F(CameraPlaytest, TheDrivingCameraPullsBackWithSpeedAndSwingsBehindTheTravel) {

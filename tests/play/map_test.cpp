@@ -9,6 +9,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Widget.h"
@@ -114,6 +115,47 @@ TEST_F(MapPlaytest, AFarMarkShowsAsAnArrowAtTheCornerMapsRimAndAsAnIconOnTheFull
         Destroy(mark.Owner());
         Frames(2);
     }
+}
+
+TEST_F(MapPlaytest, AHighlightedMarksRingHugsItsIconAndItsRimArrowAlike) {
+    StartInWorld();
+    // Across a whole pulse, the widest the ring grows against the picture it lies under.
+    auto widest = [&](SceneObject& picture) {
+        auto* pictureSprite = picture.Get<SpriteRenderer>();
+        SpriteRenderer* ringSprite = nullptr;
+        for (SpriteRenderer* sprite : picture.GetAllInChildren<SpriteRenderer>())
+            if (sprite != pictureSprite) ringSprite = sprite;
+        EXPECT_NE(ringSprite, nullptr) << picture.Name() << " has a ring";
+        if (!pictureSprite || !ringSprite) return 0.0f;
+        float most = 0;
+        for (int frame = 0; frame < 90; ++frame) {
+            Frames(1);
+            float ring = ringSprite->Size.x * ringSprite->GetTransform().LossyScale().x;
+            float under = pictureSprite->Size.x * picture.GetTransform().LossyScale().x;
+            most = std::max(most, ring / under);
+        }
+        return most;
+    };
+    SceneObject& object = SceneObject::Create("Boss");
+    object.SetActive(false);
+    auto& boss = object.Add<MarkForMiniMap>();
+    boss.IconImage = "Mission";
+    boss.ArrowImage = "Arrow";
+    boss.highLight = true;
+    boss.IconScale = 24;
+    object.GetTransform().SetPosition(player->GetTransform().Position() + Vec3(60, 0, 0));
+    object.SetActive(true);
+    Frames(3);
+    ASSERT_NE(boss.Icon(), nullptr);
+    float icon = widest(*boss.Icon());
+    object.GetTransform().SetPosition(player->GetTransform().Position() + Vec3(300, 0, 0));
+    Frames(3);
+    ASSERT_TRUE(boss.ArrowShown());
+    Screenshot("map_highlighted_arrow");
+    float arrow = widest(*boss.Arrow());
+    EXPECT_GT(icon, 1.2f) << "the ring shows beyond its icon";
+    EXPECT_LT(icon, 2.5f) << "the ring stays about its icon";
+    EXPECT_NEAR(arrow, icon, 0.1f) << "a rim arrow's ring keeps the proportion of an icon's";
 }
 
 TEST_F(MapPlaytest, TheFullMapOpensByTheCornerMapZoomsWithinItsLimitsAndDropsAWaypointOnTheStreet) {

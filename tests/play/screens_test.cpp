@@ -1,6 +1,6 @@
 // Every screen and panel of the game, visited by taps and keys at 4:3, 16:9 and 21:9: each is photographed
 // (screens-RATIO-NN-NAME.png, the pictures of the contact sheets in docs/screenshots) and checked for text that
-// does not fit its box and for anything that lies off the screen.
+// does not fit its box, for anything that lies off the screen and for a button that runs off its card.
 
 #include "WorldPlaytest.h"
 
@@ -8,6 +8,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/Widget.h"
@@ -75,6 +76,23 @@ protected:
             if (clipped) continue; // a row of a list, scrolled partly out of its window
             EXPECT_FALSE(text->Overflows()) << text->Owner().Path() << " \"" << text->Content << "\"";
             EXPECT_TRUE(onScreen(rect)) << text->Owner().Path() << " \"" << text->Content << "\"";
+        }
+        // A button on a card lies on the card: a row of tabs too wide for its card runs past the card's edge
+        // while still on the screen.
+        for (Engine::Ui::Button* button : Game().GetWorld().FindAll<Engine::Ui::Button>()) {
+            if (!button->Owner().ActiveInHierarchy() || !button->Owner().GetInParent<Engine::Ui::Canvas>()) continue;
+            const Engine::PixelRect& rect = button->ScreenRect();
+            const Engine::PixelRect& visible = button->VisibleRect();
+            if (visible.Size().x < rect.Size().x - 0.5f || visible.Size().y < rect.Size().y - 0.5f) continue;
+            const Engine::Ui::Image* card = nullptr;
+            for (auto* up = button->Owner().ParentObject(); up && !card; up = up->ParentObject())
+                if (auto* image = up->Get<Engine::Ui::Image>(); image && image->Style == "Panel") card = image;
+            if (!card) continue;
+            const Engine::PixelRect& edge = card->ScreenRect();
+            bool inside = rect.Min.x >= edge.Min.x - 0.5f && rect.Min.y >= edge.Min.y - 0.5f &&
+                          rect.Max.x <= edge.Max.x + 0.5f && rect.Max.y <= edge.Max.y + 0.5f;
+            EXPECT_TRUE(inside) << button->Owner().Path() << " \"" << button->Label << "\" runs off "
+                                << card->Owner().Path();
         }
         // Every button that can be pressed does something: it calls an operation, has a listener, or carries
         // a behaviour of the game's own that takes the press (the control panels' buttons).

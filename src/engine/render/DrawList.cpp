@@ -178,7 +178,8 @@ void Gather(const Frustum& frustum, LayerMask mask, const DrawContext& view, con
         auto* mesh = dynamic_cast<MeshRenderer*>(renderer);
         if (mesh && batches.Contains(mesh)) continue;
         Bounds bounds = renderer->WorldBounds();
-        if (!frustum.Intersects(bounds) || !renderer->InDrawDistance(DistanceToBox(bounds, eye))) {
+        if (!frustum.Intersects(bounds) || !renderer->InDrawDistance(DistanceToBox(bounds, eye)) ||
+            renderer->HiddenFrom(eye)) {
             ++stats.Culled;
             continue;
         }

@@ -43,6 +43,8 @@ public:
 
     /// The world-space box that holds what it draws; empty when it draws nothing.
     virtual Bounds WorldBounds() const = 0;
+    /// Left out of a view from `eye` although that view sees its box (a body the camera stands beside).
+    virtual bool HiddenFrom(Vec3 /*eye*/) const { return false; }
     /// Drawn in the transparent pass (blended, far to near) rather than the opaque one.
     virtual bool Transparent() const;
     /// Orders the transparent pass before distance; lower first (blob shadows, then water, then the rest).

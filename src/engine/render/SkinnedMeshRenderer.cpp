@@ -9,7 +9,9 @@ static const bool skinnedMeshRendererRegistered = Engine::Register<SkinnedMeshRe
 
 void SkinnedMeshRenderer::Describe(Fields& fields) {
     Renderer::Describe(fields);
-    fields.Add("Bones", &SkinnedMeshRenderer::Bones).Add("BoundsPadding", &SkinnedMeshRenderer::BoundsPadding);
+    fields.Add("Bones", &SkinnedMeshRenderer::Bones)
+        .Add("BoundsPadding", &SkinnedMeshRenderer::BoundsPadding)
+        .Add("HideNearerThan", &SkinnedMeshRenderer::HideNearerThan);
 }
 
 void SkinnedMeshRenderer::BindToCurrentPose() {
@@ -37,6 +39,14 @@ Bounds SkinnedMeshRenderer::WorldBounds() const {
     Vec3 size = SharedMesh->LocalBounds().Size() * GetTransform().LossyScale();
     bounds.Expand(BoundsPadding + 0.5f * std::max({size.x, size.y, size.z}));
     return bounds;
+}
+
+bool SkinnedMeshRenderer::HiddenFrom(Vec3 eye) const {
+    if (HideNearerThan <= 0) return false;
+    const float nearest = HideNearerThan * HideNearerThan;
+    for (const Ref<Transform>& bone : Bones)
+        if (Transform* b = bone.Get(); b && Math::LengthSquared(b->Position() - eye) < nearest) return true;
+    return false;
 }
 
 void SkinnedMeshRenderer::Draw(DrawContext& context) {

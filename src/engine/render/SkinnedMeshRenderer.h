@@ -21,6 +21,9 @@ public:
     std::vector<Ref<Transform>> Bones; ///< index i moves the vertices whose bone index is i
     std::vector<Mat4> BindPoses;       ///< per bone: mesh space to the bone's space in the rest pose
     float BoundsPadding = 0.5f;        ///< metres added around the bones for the culling box
+    /// Metres: not drawn while the camera is nearer than this to one of its bones (0: drawn however near). A
+    /// body brushing past the lens would otherwise fill a corner of the picture.
+    float HideNearerThan = 0;
 
     void SetMesh(std::shared_ptr<Mesh> mesh) { SharedMesh = std::move(mesh); }
     /// Bind poses from the bones where they stand now, relative to this renderer's transform.
@@ -29,6 +32,7 @@ public:
     std::vector<Mat4> SkinMatrices() const;
 
     Bounds WorldBounds() const override;
+    bool HiddenFrom(Vec3 eye) const override;
     void Draw(DrawContext& context) override;
 
 private:

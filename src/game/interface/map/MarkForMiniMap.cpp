@@ -146,7 +146,11 @@ void MarkForMiniMap::AddHighlight(Engine::SceneObject& under, Engine::SpriteRend
     Engine::SceneObject& ring = Engine::Instantiate(*miniMap->m_HighLightPrefab, &under.GetTransform());
     ring.GetTransform().SetLocalPosition(Engine::Vec3(0, 0, 0.01f)); // just beneath the picture
     ring.GetTransform().SetLocalRotation(Engine::Quat(1, 0, 0, 0));
-    ring.GetTransform().SetLocalScale(Engine::Vec3(highLightScale));
+    // The ring's size is authored against an icon's picture; a rim arrow's picture is far smaller under a
+    // far larger scale, so the ring keeps to the proportion of the picture it lies under, or it would pulse
+    // across most of the corner map.
+    float picture = colourFrom.Size.x / IconPictureSize;
+    ring.GetTransform().SetLocalScale(Engine::Vec3(highLightScale * picture));
     ring.SetLayer(MiniMap::MapLayer);
     if (auto* highlight = ring.Get<HighlightRing>()) highlight->ColourFrom = &colourFrom;
 }
