@@ -14,6 +14,7 @@
 
 #include "art/city/CityLayout.h"
 #include "engine/animation/Animator.h"
+#include "engine/navigation/NavAgent.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -91,9 +92,14 @@ constexpr double QueueLimit = 120;     ///< seconds a car under its driver may w
 /// Seconds into a wait at which what holds the car is noted: early, so that any wait worth reporting has its
 /// note, and again as it drags on, as the head of the queue may change.
 constexpr std::array<double, 3> QueueNoteAt{5, 30, QueueLimit - 5};
-constexpr float EndReach = 15;       ///< metres round a dead end within which a car is turning round there
-constexpr float CrossingReach = 20;  ///< metres round a junction within which a car is taking it
-constexpr float TouchMargin = 0.15f; ///< metres beyond the hero's car within which another car touches it
+constexpr float EndReach = 15;         ///< metres round a dead end within which a car is turning round there
+constexpr float CrossingReach = 20;    ///< metres round a junction within which a car is taking it
+constexpr float TouchMargin = 0.15f;   ///< metres beyond the hero's car within which another car touches it
+constexpr float CornerJump = 1.5f;     ///< metres a chasing car's next corner moves to count as a new corner
+constexpr float CornerBack = 1;        ///< metres from the corner before it within which a new one is the old again
+constexpr double CornerBackWithin = 1; ///< seconds within which a return to the corner before counts as a jump back
+constexpr float HeldReach = 3;         ///< metres a chasing car stays within to count as held there
+constexpr float ChaseNear = 30;        ///< metres from the hero within which a police car is no longer on its way
 
 /// One car the traffic put out, from its spawn until it went back.
 struct CarWatch {
@@ -118,6 +124,14 @@ struct CarWatch {
     float Taken = -1;          ///< level time at which its traffic driver took it, or -1
 };
 
+/// A police car on its way to the hero: how its next corner moved, and where it stood held.
+struct PursuitWatch {
+    double Now = 0, LastJump = -1e9; ///< seconds of its chase; when its next corner last moved
+    Engine::Vec3 Corner{1e9f}, Before{1e9f};
+    Engine::Vec3 HeldAt{1e9f};
+    double Held = 0;
+};
+
 /// One person the traffic counts, from the moment the slot was taken until it went back.
 struct PersonWatch {
     std::string Name;
@@ -139,6 +153,7 @@ float SegmentDistance(Engine::Vec2 p, Engine::Vec2 a, Engine::Vec2 b) {
 }
 
 Engine::Vec2 Flat(Engine::Vec3 v) { return {v.x, v.z}; }
+float Apart(Engine::Vec3 a, Engine::Vec3 b) { return glm::length(Flat(a) - Flat(b)); }
 
 /// Where a car was when it left the carriageway, which tells why it did.
 enum class OffKerbPlace { DeadEnd, Crossing, Street };
@@ -345,9 +360,46 @@ public:
         mostPeople_ = std::max(mostPeople_, people);
         if (vehicles > traffic_.MaxCountVehicles) ++overCapFrames_;
         WatchPeople();
+        WatchPursuits();
         if (traffic_.currentVehicleCount != vehicles || traffic_.currentPedestrianCount != people)
             ++slotMismatchFrames_;
         ++frame_;
+    }
+
+    /// A police car on its way to the hero steers for its agent's next corner. That corner jumped back and forth
+    /// within a second, and the car turned for each in turn; at a corner it could stand held for long.
+    void WatchPursuits() {
+        const Engine::Vec3 hero = run_.Hero().GetTransform().Position();
+        for (const auto& ref : traffic_.SpawnedVehicles()) {
+            Game::Vehicle::DrivableVehicle* car = ref.Get();
+            Game::Autopilot* pilot = car ? car->Owner().GetInChildren<Game::Autopilot>(true) : nullptr;
+            const Engine::NavAgent* agent = pilot ? pilot->NavMeshAgent.Get() : nullptr;
+            const Engine::Vec3 at = car ? car->GetTransform().Position() : Engine::Vec3(0);
+            const bool onItsWay = agent && pilot->IsWorking() && !pilot->Leaving() && pilot->CrewGoesForTheHero() &&
+                                  agent->HasPath() && Apart(at, hero) > ChaseNear;
+            if (!onItsWay) {
+                pursuits_.erase(car);
+                continue;
+            }
+            PursuitWatch& watch = pursuits_[car];
+            watch.Now += Step;
+            chaseTime_ += Step;
+            const Engine::Vec3 corner = agent->SteeringTarget();
+            if (Apart(corner, watch.Corner) > CornerJump) {
+                if (watch.Now - watch.LastJump < CornerBackWithin && Apart(corner, watch.Before) < CornerBack)
+                    ++cornerJumpsBack_;
+                watch.Before = watch.Corner;
+                watch.Corner = corner;
+                watch.LastJump = watch.Now;
+            }
+            if (Apart(at, watch.HeldAt) > HeldReach) {
+                watch.HeldAt = at;
+                watch.Held = 0;
+            } else {
+                watch.Held += Step;
+                if (watch.Held > longestHeld_) longestHeld_ = watch.Held, longestHeldAt_ = watch.HeldAt;
+            }
+        }
     }
 
     /// The pavements bring people only while their count is under the cap, and a driver or officer who gets out
@@ -543,6 +595,11 @@ public:
                      traffic_.CarsGivenWayToPolice());
         std::fprintf(stderr, "tour: %d explosions, %d cars taken, %d chases; the hero died %d times\n", explosions,
                      carjackings, chases, deaths);
+        std::fprintf(stderr,
+                     "tour: police cars were on their way to the hero for %.0f s; their next corner jumped back %ld "
+                     "times (%.2f a second), and the longest one stood held was %.1f s, at (%.0f, %.0f)\n",
+                     chaseTime_, cornerJumpsBack_, chaseTime_ > 0 ? double(cornerJumpsBack_) / chaseTime_ : 0.0,
+                     longestHeld_, longestHeldAt_.x, longestHeldAt_.z);
         for (size_t d = 0; d < policeCame.size(); ++d) {
             if (policeCame[d] >= 0 && policeCame[d] <= PoliceWait) {
                 std::fprintf(stderr, "tour:   the chase in %s brought a police car after %.1f s\n",
@@ -756,6 +813,10 @@ private:
     double peopleOver_ = 0, peopleOverRun_ = 0, peopleOverLongest_ = 0;
     std::string peopleOverWho_; ///< who the people were at the end of their longest time over the cap
     long frame_ = 0;
+    std::map<const Engine::Object*, PursuitWatch> pursuits_; ///< the police cars on their way to the hero
+    double chaseTime_ = 0, longestHeld_ = 0;
+    long cornerJumpsBack_ = 0;
+    Engine::Vec3 longestHeldAt_{0};
 };
 
 /// Back from the hospital, he says no to the question it asks and plays on; left open, it kept him out of every
