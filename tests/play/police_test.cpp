@@ -8,6 +8,7 @@
 #include "art/city/CityDescription.h"
 #include "art/city/Geometry2D.h"
 
+#include "engine/core/Log.h"
 #include "engine/input/InputRegistry.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavAreas.h"
@@ -183,6 +184,19 @@ protected:
                 most = std::max(most, Math::Angle(found->GetTransform().LocalRotation(), Math::Identity));
         return most;
     }
+    /// Every warning that a clip's event found no taker, from now until the fixture ends.
+    void HearUntakenClipEvents() { Log::SetSink(&PolicePlaytest::HeardUntaken, &untakenClipEvents); }
+    void TearDown() override {
+        Log::SetSink(nullptr, nullptr);
+        StreetsPlaytest::TearDown();
+    }
+    std::vector<std::string> untakenClipEvents;
+
+private:
+    static void HeardUntaken(LogLevel level, std::string_view line, void* context) {
+        if (level == LogLevel::Warning && line.find("takes the clip event") != std::string_view::npos)
+            static_cast<std::vector<std::string>*>(context)->emplace_back(line);
+    }
 };
 
 TEST_F(PolicePlaytest, TwoStarsBringAPoliceCarThatStopsBesideTheStandingHeroAndLetsItsOfficerOut) {
@@ -246,7 +260,9 @@ TEST_F(PolicePlaytest, TwoStarsBringAPoliceCarThatStopsBesideTheStandingHeroAndL
     EXPECT_LT(Flat(reckonedFrom, player->GetTransform().Position()), chase->MaxDistanceToDrop);
     EXPECT_LT(Math::Length(car->MainRigidbody()->Velocity()), 2.0f);
 
-    // The officer swings the driver's door open to get out, and it shuts behind him.
+    // The officer swings the driver's door open to get out, and it shuts behind him; his getting out plays the
+    // hero's clip, whose calls nobody on an officer takes, and none is sent to him.
+    HearUntakenClipEvents();
     Seconds(1);
     ASSERT_TRUE(chase && car);
     EXPECT_GT(DoorOpen(*car, "FrontLeftDoor"), 40.0f) << "the officer got out through a shut door";
@@ -267,6 +283,7 @@ TEST_F(PolicePlaytest, TwoStarsBringAPoliceCarThatStopsBesideTheStandingHeroAndL
     Face(car->GetTransform().Position());
     Frames(20);
     Screenshot("police_officer_out");
+    EXPECT_EQ(untakenClipEvents, std::vector<std::string>{});
     // The officer on foot holds the police slot now; the car no longer does, so its return frees nothing.
     EXPECT_EQ(Traffic().currentCopsVehicleCount, 1);
     EXPECT_TRUE(chase->SlotHeldByDriver());
