@@ -401,6 +401,94 @@ TEST_F(PolicePlaytest, AnOfficerOnFootGoesRoundTheCarHeGotOutOfToAHeroBeyondIt) 
     Screenshot("police_officer_round_his_car");
 }
 
+// An officer on foot goes round a car the city parked at the kerb between him and the hero, along the whole way, rather
+// than walking up to it and stepping aside at the last moment or into it: the cars parked along the streets
+// stand in no hole of the walking ground, only the car he got out of does.
+TEST_F(PolicePlaytest, AnOfficerOnFootGoesRoundACarParkedBetweenHimAndTheHero) {
+    StartInWorld({960, 540}, 0.5);
+    Autopilot* pilot = nullptr;
+    ASSERT_NO_FATAL_FAILURE(WantedUntilAPoliceCarComes(pilot));
+    Ref<Autopilot> chase(pilot);
+    Ref<Game::Vehicle::DrivableVehicle> car(pilot->Vehicle());
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            StayWanted();
+            return !chase || !car || chase->DriverExit;
+        },
+        std::chrono::seconds(100)))
+        << "the police car never caught up";
+    Seconds(4);
+    ASSERT_TRUE(chase && car);
+    auto* officer = dynamic_cast<Game::HumanoidStatusNPC*>(chase->InstanceDriver());
+    ASSERT_NE(officer, nullptr) << "nobody got out";
+    Ref<Game::BaseNPC> walker(officer->NPC());
+    auto* fighting = walker ? dynamic_cast<Game::SmartHumanoidController*>(walker->CurrentController()) : nullptr;
+    ASSERT_TRUE(fighting && fighting->Agent);
+
+    // The parked car nearest him with walkable ground a step behind it and the hero's spot beyond its front.
+    const float reach = fighting->RangeAttackDistance;
+    const BoxCollider* parked = nullptr;
+    Vec3 behind, beyond;
+    float nearest = 80;
+    for (auto* vehicle : World::Current().FindAll<Game::Vehicle::DrivableVehicle>()) {
+        if (vehicle == car.Get() || !vehicle->Owner().ActiveInHierarchy() || vehicle->DummyDriver ||
+            vehicle->Owner().GetInChildren<TrafficDriver>(true) || !vehicle->GetVehicleSource() ||
+            !vehicle->GetVehicleSource()->SourceCollider() ||
+            Navigation::AreaAt(vehicle->GetTransform().Position()) != NavAreas::FromName(Art::City::ParkedCarArea))
+            continue;
+        const BoxCollider& box = *vehicle->GetVehicleSource()->SourceCollider();
+        const Transform& frame = box.GetTransform();
+        const Vec3 centre = frame.TransformPoint(box.Center());
+        const Vec3 along = Math::Normalize(Vec3(frame.Forward().x, 0, frame.Forward().z));
+        const float length = box.Size().z * 0.5f;
+        for (float sign : {1.0f, -1.0f}) {
+            const auto from = Navigation::SamplePosition(centre - along * sign * (length + 1.5f), 0.6f);
+            const auto to = Navigation::SamplePosition(centre + along * sign * (length + reach + 4), 0.6f);
+            const float d = Flat(centre, walker->GetTransform().Position());
+            if (from && to && d < nearest && CrossesFootprint(from->Position, to->Position, box, 0.2f)) {
+                nearest = d, parked = &box, behind = from->Position, beyond = to->Position;
+                break;
+            }
+        }
+    }
+    ASSERT_NE(parked, nullptr) << "no parked car near the officer";
+    walker->GetTransform().SetPosition(behind);
+    ASSERT_TRUE(fighting->Agent->Warp(behind));
+    PutHeroAt(beyond);
+    Face(parked->GetTransform().Position());
+
+    float closest = Flat(behind, beyond);
+    std::string through;
+    bool touched = false, pictured = false;
+    RunUntil(
+        [&] {
+            if (!walker) return true;
+            StayWanted();
+            const Vec3 at = walker->GetTransform().Position();
+            closest = std::min(closest, Flat(at, player->GetTransform().Position()));
+            touched = touched || CrossesFootprint(at, at, *parked, -0.2f);
+            if (!pictured && Flat(at, parked->GetTransform().TransformPoint(parked->Center())) < 3.5f) {
+                Face(at);
+                Frames(1);
+                Screenshot("police_officer_round_a_parked_car");
+                pictured = true;
+            }
+            auto* fighter = dynamic_cast<Game::SmartHumanoidController*>(walker->CurrentController());
+            if (fighter && fighter->Agent && fighter->Agent->HasPath()) {
+                const std::vector<Vec3> corners = fighter->Agent->Path().Corners;
+                for (size_t i = 1; i < corners.size() && through.empty(); ++i)
+                    if (CrossesFootprint(corners[i - 1], corners[i], *parked, 0.2f))
+                        through = "corner " + std::to_string(i) + " of " + std::to_string(corners.size());
+            }
+            return closest < reach;
+        },
+        std::chrono::seconds(20));
+    EXPECT_EQ(through, "") << "the officer's way runs through the parked car";
+    EXPECT_FALSE(touched) << "the officer walked into the parked car";
+    EXPECT_LT(closest, reach) << "the officer got no nearer than " << closest << " m";
+    EXPECT_TRUE(pictured) << "the officer never came past the parked car";
+}
+
 // Officers who get out beside a hero standing on the square shoot him, not the cars they got out of: out of his
 // reach, or with their car between him and their pistol, they walk to where they can hit him.
 TEST_F(PolicePlaytest, OfficersOutOfTheirCarsOnTheSquareShootTheHeroAndNotTheirCars) {
