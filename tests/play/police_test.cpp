@@ -131,6 +131,29 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return (pilot = Chasing()) != nullptr; }, std::chrono::seconds(25)))
             << "no police car came";
     }
+    /// In the world with two stars on the hero, the first police car come all the way to him, and its officer on
+    /// foot 4 s later.
+    void UntilAnOfficerIsOut(Ref<Autopilot>& chase, Ref<Game::Vehicle::DrivableVehicle>& car,
+                             Ref<Game::BaseNPC>& walker) {
+        StartInWorld({960, 540}, 0.5);
+        Autopilot* pilot = nullptr;
+        ASSERT_NO_FATAL_FAILURE(WantedUntilAPoliceCarComes(pilot));
+        chase = pilot;
+        car = pilot->Vehicle();
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                StayWanted();
+                return !chase || !car || chase->DriverExit;
+            },
+            std::chrono::seconds(100)))
+            << "the police car never caught up";
+        ASSERT_TRUE(chase && car);
+        Seconds(4);
+        ASSERT_TRUE(chase && car);
+        auto* officer = dynamic_cast<Game::HumanoidStatusNPC*>(chase->InstanceDriver());
+        ASSERT_NE(officer, nullptr) << "nobody got out";
+        walker = officer->NPC();
+    }
     /// A car of the traffic with its driver in his seat, sent at 8 m/s onto the link nearest the hero that runs
     /// long enough for him to stop it, clear of parked cars and lights: the test drives it where it chose, not where
     /// the traffic happened to have it.
@@ -331,24 +354,10 @@ bool CrossesFootprint(Vec3 a, Vec3 b, const BoxCollider& box, float inset) {
 // An officer out of his car plans his way on foot round it, not through it: the hero steps out of his pistol's
 // reach on the car's far side, and the officer's way and walk go round the car to him.
 TEST_F(PolicePlaytest, AnOfficerOnFootGoesRoundTheCarHeGotOutOfToAHeroBeyondIt) {
-    StartInWorld({960, 540}, 0.5);
-    Autopilot* pilot = nullptr;
-    ASSERT_NO_FATAL_FAILURE(WantedUntilAPoliceCarComes(pilot));
-    Ref<Autopilot> chase(pilot);
-    Ref<Game::Vehicle::DrivableVehicle> car(pilot->Vehicle());
-    ASSERT_TRUE(RunUntil(
-        [&] {
-            StayWanted();
-            return !chase || !car || chase->DriverExit;
-        },
-        std::chrono::seconds(100)))
-        << "the police car never caught up";
-    ASSERT_TRUE(chase && car);
-    Seconds(4);
-    ASSERT_TRUE(chase && car);
-    auto* officer = dynamic_cast<Game::HumanoidStatusNPC*>(chase->InstanceDriver());
-    ASSERT_NE(officer, nullptr) << "nobody got out";
-    Ref<Game::BaseNPC> walker(officer->NPC());
+    Ref<Autopilot> chase;
+    Ref<Game::Vehicle::DrivableVehicle> car;
+    Ref<Game::BaseNPC> walker;
+    ASSERT_NO_FATAL_FAILURE(UntilAnOfficerIsOut(chase, car, walker));
     ASSERT_TRUE(walker && car->GetVehicleSource() && car->GetVehicleSource()->SourceCollider());
     const BoxCollider& box = *car->GetVehicleSource()->SourceCollider();
 
@@ -401,27 +410,14 @@ TEST_F(PolicePlaytest, AnOfficerOnFootGoesRoundTheCarHeGotOutOfToAHeroBeyondIt) 
     Screenshot("police_officer_round_his_car");
 }
 
-// An officer on foot goes round a car the city parked at the kerb between him and the hero, along the whole way, rather
-// than walking up to it and stepping aside at the last moment or into it: the cars parked along the streets
-// stand in no hole of the walking ground, only the car he got out of does.
+// An officer on foot goes round a car the city parked at the kerb between him and the hero, all along his way,
+// rather than walking up to it and stepping aside at the last moment: the cars parked along the streets stand
+// in no hole of the walking ground, only a car somebody drove does.
 TEST_F(PolicePlaytest, AnOfficerOnFootGoesRoundACarParkedBetweenHimAndTheHero) {
-    StartInWorld({960, 540}, 0.5);
-    Autopilot* pilot = nullptr;
-    ASSERT_NO_FATAL_FAILURE(WantedUntilAPoliceCarComes(pilot));
-    Ref<Autopilot> chase(pilot);
-    Ref<Game::Vehicle::DrivableVehicle> car(pilot->Vehicle());
-    ASSERT_TRUE(RunUntil(
-        [&] {
-            StayWanted();
-            return !chase || !car || chase->DriverExit;
-        },
-        std::chrono::seconds(100)))
-        << "the police car never caught up";
-    Seconds(4);
-    ASSERT_TRUE(chase && car);
-    auto* officer = dynamic_cast<Game::HumanoidStatusNPC*>(chase->InstanceDriver());
-    ASSERT_NE(officer, nullptr) << "nobody got out";
-    Ref<Game::BaseNPC> walker(officer->NPC());
+    Ref<Autopilot> chase;
+    Ref<Game::Vehicle::DrivableVehicle> car;
+    Ref<Game::BaseNPC> walker;
+    ASSERT_NO_FATAL_FAILURE(UntilAnOfficerIsOut(chase, car, walker));
     auto* fighting = walker ? dynamic_cast<Game::SmartHumanoidController*>(walker->CurrentController()) : nullptr;
     ASSERT_TRUE(fighting && fighting->Agent);
 
