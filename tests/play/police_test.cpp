@@ -8,6 +8,7 @@
 #include "art/city/CityDescription.h"
 #include "art/city/Geometry2D.h"
 
+#include "engine/core/Log.h"
 #include "engine/input/InputRegistry.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavAreas.h"
@@ -130,6 +131,29 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return (pilot = Chasing()) != nullptr; }, std::chrono::seconds(25)))
             << "no police car came";
     }
+    /// In the world with two stars on the hero, the first police car come all the way to him, and its officer on
+    /// foot 4 s later.
+    void UntilAnOfficerIsOut(Ref<Autopilot>& chase, Ref<Game::Vehicle::DrivableVehicle>& car,
+                             Ref<Game::BaseNPC>& walker) {
+        StartInWorld({960, 540}, 0.5);
+        Autopilot* pilot = nullptr;
+        ASSERT_NO_FATAL_FAILURE(WantedUntilAPoliceCarComes(pilot));
+        chase = pilot;
+        car = pilot->Vehicle();
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                StayWanted();
+                return !chase || !car || chase->DriverExit;
+            },
+            std::chrono::seconds(100)))
+            << "the police car never caught up";
+        ASSERT_TRUE(chase && car);
+        Seconds(4);
+        ASSERT_TRUE(chase && car);
+        auto* officer = dynamic_cast<Game::HumanoidStatusNPC*>(chase->InstanceDriver());
+        ASSERT_NE(officer, nullptr) << "nobody got out";
+        walker = officer->NPC();
+    }
     /// A car of the traffic with its driver in his seat, sent at 8 m/s onto the link nearest the hero that runs
     /// long enough for him to stop it, clear of parked cars and lights: the test drives it where it chose, not where
     /// the traffic happened to have it.
@@ -182,6 +206,19 @@ protected:
             if (SceneObject* found = part->Owner().Find("Model/" + door))
                 most = std::max(most, Math::Angle(found->GetTransform().LocalRotation(), Math::Identity));
         return most;
+    }
+    /// Every warning that a clip's event found no taker, from now until the fixture ends.
+    void HearUntakenClipEvents() { Log::SetSink(&PolicePlaytest::HeardUntaken, &untakenClipEvents); }
+    void TearDown() override {
+        Log::SetSink(nullptr, nullptr);
+        StreetsPlaytest::TearDown();
+    }
+    std::vector<std::string> untakenClipEvents;
+
+private:
+    static void HeardUntaken(LogLevel level, std::string_view line, void* context) {
+        if (level == LogLevel::Warning && line.find("takes the clip event") != std::string_view::npos)
+            static_cast<std::vector<std::string>*>(context)->emplace_back(line);
     }
 };
 
@@ -246,7 +283,9 @@ TEST_F(PolicePlaytest, TwoStarsBringAPoliceCarThatStopsBesideTheStandingHeroAndL
     EXPECT_LT(Flat(reckonedFrom, player->GetTransform().Position()), chase->MaxDistanceToDrop);
     EXPECT_LT(Math::Length(car->MainRigidbody()->Velocity()), 2.0f);
 
-    // The officer swings the driver's door open to get out, and it shuts behind him.
+    // The officer swings the driver's door open to get out, and it shuts behind him; his getting out plays the
+    // hero's clip, whose calls nobody on an officer takes, and none is sent to him.
+    HearUntakenClipEvents();
     Seconds(1);
     ASSERT_TRUE(chase && car);
     EXPECT_GT(DoorOpen(*car, "FrontLeftDoor"), 40.0f) << "the officer got out through a shut door";
@@ -267,6 +306,7 @@ TEST_F(PolicePlaytest, TwoStarsBringAPoliceCarThatStopsBesideTheStandingHeroAndL
     Face(car->GetTransform().Position());
     Frames(20);
     Screenshot("police_officer_out");
+    EXPECT_EQ(untakenClipEvents, std::vector<std::string>{});
     // The officer on foot holds the police slot now; the car no longer does, so its return frees nothing.
     EXPECT_EQ(Traffic().currentCopsVehicleCount, 1);
     EXPECT_TRUE(chase->SlotHeldByDriver());
@@ -314,24 +354,10 @@ bool CrossesFootprint(Vec3 a, Vec3 b, const BoxCollider& box, float inset) {
 // An officer out of his car plans his way on foot round it, not through it: the hero steps out of his pistol's
 // reach on the car's far side, and the officer's way and walk go round the car to him.
 TEST_F(PolicePlaytest, AnOfficerOnFootGoesRoundTheCarHeGotOutOfToAHeroBeyondIt) {
-    StartInWorld({960, 540}, 0.5);
-    Autopilot* pilot = nullptr;
-    ASSERT_NO_FATAL_FAILURE(WantedUntilAPoliceCarComes(pilot));
-    Ref<Autopilot> chase(pilot);
-    Ref<Game::Vehicle::DrivableVehicle> car(pilot->Vehicle());
-    ASSERT_TRUE(RunUntil(
-        [&] {
-            StayWanted();
-            return !chase || !car || chase->DriverExit;
-        },
-        std::chrono::seconds(100)))
-        << "the police car never caught up";
-    ASSERT_TRUE(chase && car);
-    Seconds(4);
-    ASSERT_TRUE(chase && car);
-    auto* officer = dynamic_cast<Game::HumanoidStatusNPC*>(chase->InstanceDriver());
-    ASSERT_NE(officer, nullptr) << "nobody got out";
-    Ref<Game::BaseNPC> walker(officer->NPC());
+    Ref<Autopilot> chase;
+    Ref<Game::Vehicle::DrivableVehicle> car;
+    Ref<Game::BaseNPC> walker;
+    ASSERT_NO_FATAL_FAILURE(UntilAnOfficerIsOut(chase, car, walker));
     ASSERT_TRUE(walker && car->GetVehicleSource() && car->GetVehicleSource()->SourceCollider());
     const BoxCollider& box = *car->GetVehicleSource()->SourceCollider();
 
@@ -382,6 +408,81 @@ TEST_F(PolicePlaytest, AnOfficerOnFootGoesRoundTheCarHeGotOutOfToAHeroBeyondIt) 
     Face(walker ? walker->GetTransform().Position() : centre);
     Frames(2);
     Screenshot("police_officer_round_his_car");
+}
+
+// An officer on foot goes round a car the city parked at the kerb between him and the hero, all along his way,
+// rather than walking up to it and stepping aside at the last moment: the cars parked along the streets stand
+// in no hole of the walking ground, only a car somebody drove does.
+TEST_F(PolicePlaytest, AnOfficerOnFootGoesRoundACarParkedBetweenHimAndTheHero) {
+    Ref<Autopilot> chase;
+    Ref<Game::Vehicle::DrivableVehicle> car;
+    Ref<Game::BaseNPC> walker;
+    ASSERT_NO_FATAL_FAILURE(UntilAnOfficerIsOut(chase, car, walker));
+    auto* fighting = walker ? dynamic_cast<Game::SmartHumanoidController*>(walker->CurrentController()) : nullptr;
+    ASSERT_TRUE(fighting && fighting->Agent);
+
+    // The parked car nearest him with walkable ground a step behind it and the hero's spot beyond its front.
+    const float reach = fighting->RangeAttackDistance;
+    const BoxCollider* parked = nullptr;
+    Vec3 behind, beyond;
+    float nearest = 80;
+    for (auto* vehicle : World::Current().FindAll<Game::Vehicle::DrivableVehicle>()) {
+        if (vehicle == car.Get() || !vehicle->Owner().ActiveInHierarchy() || vehicle->DummyDriver ||
+            vehicle->Owner().GetInChildren<TrafficDriver>(true) || !vehicle->GetVehicleSource() ||
+            !vehicle->GetVehicleSource()->SourceCollider() ||
+            Navigation::AreaAt(vehicle->GetTransform().Position()) != NavAreas::FromName(Art::City::ParkedCarArea))
+            continue;
+        const BoxCollider& box = *vehicle->GetVehicleSource()->SourceCollider();
+        const Transform& frame = box.GetTransform();
+        const Vec3 centre = frame.TransformPoint(box.Center());
+        const Vec3 along = Math::Normalize(Vec3(frame.Forward().x, 0, frame.Forward().z));
+        const float length = box.Size().z * 0.5f;
+        for (float sign : {1.0f, -1.0f}) {
+            const auto from = Navigation::SamplePosition(centre - along * sign * (length + 1.5f), 0.6f);
+            const auto to = Navigation::SamplePosition(centre + along * sign * (length + reach + 4), 0.6f);
+            const float d = Flat(centre, walker->GetTransform().Position());
+            if (from && to && d < nearest && CrossesFootprint(from->Position, to->Position, box, 0.2f)) {
+                nearest = d, parked = &box, behind = from->Position, beyond = to->Position;
+                break;
+            }
+        }
+    }
+    ASSERT_NE(parked, nullptr) << "no parked car near the officer";
+    walker->GetTransform().SetPosition(behind);
+    ASSERT_TRUE(fighting->Agent->Warp(behind));
+    PutHeroAt(beyond);
+    Face(parked->GetTransform().Position());
+
+    float closest = Flat(behind, beyond);
+    std::string through;
+    bool touched = false, pictured = false;
+    RunUntil(
+        [&] {
+            if (!walker) return true;
+            StayWanted();
+            const Vec3 at = walker->GetTransform().Position();
+            closest = std::min(closest, Flat(at, player->GetTransform().Position()));
+            touched = touched || CrossesFootprint(at, at, *parked, -0.2f);
+            if (!pictured && Flat(at, parked->GetTransform().TransformPoint(parked->Center())) < 3.5f) {
+                Face(at);
+                Frames(1);
+                Screenshot("police_officer_round_a_parked_car");
+                pictured = true;
+            }
+            auto* fighter = dynamic_cast<Game::SmartHumanoidController*>(walker->CurrentController());
+            if (fighter && fighter->Agent && fighter->Agent->HasPath()) {
+                const std::vector<Vec3> corners = fighter->Agent->Path().Corners;
+                for (size_t i = 1; i < corners.size() && through.empty(); ++i)
+                    if (CrossesFootprint(corners[i - 1], corners[i], *parked, 0.2f))
+                        through = "corner " + std::to_string(i) + " of " + std::to_string(corners.size());
+            }
+            return closest < reach;
+        },
+        std::chrono::seconds(20));
+    EXPECT_EQ(through, "") << "the officer's way runs through the parked car";
+    EXPECT_FALSE(touched) << "the officer walked into the parked car";
+    EXPECT_LT(closest, reach) << "the officer got no nearer than " << closest << " m";
+    EXPECT_TRUE(pictured) << "the officer never came past the parked car";
 }
 
 // Officers who get out beside a hero standing on the square shoot him, not the cars they got out of: out of his

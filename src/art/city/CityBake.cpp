@@ -187,7 +187,12 @@ CityAreas DefineCityAreas() {
     areas.Water = Engine::NavAreas::Define(WaterArea);
     areas.Waterside = Engine::NavAreas::Define(WatersideArea);
     areas.Parked = Engine::NavAreas::Define(ParkedArea);
+    areas.ParkedCar = Engine::NavAreas::Define(ParkedCarArea);
     return areas;
+}
+
+Engine::NavAreaMask WalkingAreas() {
+    return Engine::NavAreas::All & ~Engine::NavAreas::Bit(Engine::NavAreas::FromName(ParkedCarArea));
 }
 
 std::filesystem::path CityCacheFolder() { return Engine::Assets::BakeRoot() / "city"; }
@@ -325,6 +330,8 @@ Engine::NavMeshData BakeWalkingGround(const CityLayout& layout, const CityArt& c
         place.Half = ParkedCarHalfSize + Vec2(ParkedClearance);
         place.Axis = {std::cos(heading), -std::sin(heading)}; // across the car
         prism(place.Corners(), car.Position.y - 2, car.Position.y + 2, areas.Parked);
+        place.Half = ParkedCarHalfSize + Vec2(ParkedCarMargin);
+        prism(place.Corners(), car.Position.y - 2, car.Position.y + 2, areas.ParkedCar);
     }
     // Later volumes win: the waterside over the streets along the water, the bridges over the waterside, and
     // the water over all of them, so that the beds under bridges are water; the decks stay above it.

@@ -5,6 +5,7 @@
 
 #include "art/city/CityArt.h"
 #include "art/city/CityLayout.h"
+#include "engine/navigation/NavAreas.h"
 
 #include <filesystem>
 #include <optional>
@@ -13,7 +14,7 @@
 namespace Art::City {
 
 /// Goes up whenever the generator's output changes for the same description.
-inline constexpr uint32_t CityGeneratorVersion = 51;
+inline constexpr uint32_t CityGeneratorVersion = 52;
 
 /// The walking ground's file in the bake folder, and the navigation areas of carriageways, of ground under
 /// water (the sea bed, the canals' and the pond's beds) and of the waterside along it, which pursuit cars
@@ -30,13 +31,21 @@ inline constexpr float WatersideWidth = 3; ///< metres of bank: half a car's wid
 inline constexpr const char* ParkedArea = "Parked";
 inline constexpr float ParkedClearance = 1.2f;
 inline constexpr float ParkedCarCost = 10; ///< what a metre of it costs a pursuit car; walkers pay the table's
+/// The car's own place within it: its footprint and a walker's half width round it, which people on foot plan
+/// round (see `WalkingAreas`). It is marked rather than cut out, so nothing is rebuilt when a car comes or goes;
+/// where one has been driven off, a walker's way still steps round its empty place.
+inline constexpr const char* ParkedCarArea = "ParkedCar";
+inline constexpr float ParkedCarMargin = 0.45f;
 
 struct CityAreas {
-    int Road = -1, Water = -1, Waterside = -1, Parked = -1;
+    int Road = -1, Water = -1, Waterside = -1, Parked = -1, ParkedCar = -1;
 };
 /// Defines the city's areas, in the same order wherever its walking ground is baked or loaded, so that the
 /// numbers in the mesh keep their names.
 CityAreas DefineCityAreas();
+/// The areas that people on foot plan their ways over: all but the parked cars' places. A way only weighed
+/// against them would still cut straight across: a search's shortcuts look past what the ground costs.
+Engine::NavAreaMask WalkingAreas();
 
 /// Of the description's text, the assets the layout keeps room for, and the generator version.
 uint64_t CityFingerprint(std::string_view descriptionText);

@@ -77,6 +77,9 @@ struct StateDef {
     float Speed = 1;
     std::string SpeedParameter; ///< multiplies Speed; negative plays backwards
     std::vector<std::string> Tags;
+    /// False keeps the clips' events to themselves: a clip shared with another body can carry calls that only
+    /// that body's components take.
+    bool Events = true;
     std::vector<TransitionDef> Transitions;
     std::vector<StateBehaviourDef> Behaviours;
     /// A state machine within the layer instead of a clip: its states play in its place, entered at Default.
@@ -92,6 +95,7 @@ struct StateDef {
             .Add("Speed", &StateDef::Speed)
             .Add("SpeedParameter", &StateDef::SpeedParameter)
             .Add("Tags", &StateDef::Tags)
+            .Add("Events", &StateDef::Events)
             .Add("Transitions", &StateDef::Transitions)
             .Add("Behaviours", &StateDef::Behaviours)
             .Add("States", &StateDef::States)

@@ -93,6 +93,7 @@ void Animator::SampleState(int layer, const StateRun& run, float weight, bool bo
 
 void Animator::CollectEvents(int layer, const StateRun& run) {
     const StateBinding& binding = StateOf(layer, run.State);
+    if (!binding.Def->Events) return;
     ClipWeights(layer, run.State);
     // Events come from the clip that weighs most, so a blend of two walks steps once, not twice.
     size_t loudest = 0;

@@ -94,11 +94,13 @@ void Autopilot::OnWake() {
             NavMeshAgent->AreaCosts[size_t(road)] = 1;
             NavMeshAgent->AreaCosts[Engine::NavAreas::Walkable] = Art::City::RoadAreaCost;
         }
-        // Its way kept to the kerb, through the cars parked along it, which shoved it aside into the water.
-        if (const int parked = Engine::NavAreas::FromName(Art::City::ParkedArea); parked >= 0) {
-            NavMeshAgent->AreaCosts[size_t(parked)] = Art::City::ParkedCarCost;
-            parkedMask = Engine::NavAreas::Bit(parked);
-        }
+        // Its way kept to the kerb, through the cars parked along it, which shoved it aside into the water. The
+        // cars' own places within that ground are the same to it.
+        for (const char* name : {Art::City::ParkedArea, Art::City::ParkedCarArea})
+            if (const int parked = Engine::NavAreas::FromName(name); parked >= 0) {
+                NavMeshAgent->AreaCosts[size_t(parked)] = Art::City::ParkedCarCost;
+                parkedMask |= Engine::NavAreas::Bit(parked);
+            }
     }
     if (!NavMeshAgent && GameManager::ShowDebugs())
         Engine::Log::Warning("{}: the autopilot has no NavMeshAgent", Owner().Name());

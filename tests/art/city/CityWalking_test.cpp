@@ -1,16 +1,20 @@
 // The walking ground baked with the city: people can get from any pavement to the named places on foot, keep
-// to the pavements where they can, and find the carriageways marked as roads.
+// to the pavements where they can, find the carriageways marked as roads, and go round the parked cars.
 
 #include "IslandArt.h"
 
 #include "art/city/CityBake.h"
 #include "art/city/MetroMesh.h"
+#include "art/city/Parking.h"
 #include "engine/navigation/Navigation.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -109,6 +113,44 @@ TEST_F(WalkingGroundTest, PavementsAreWalkableAndCarriagewaysAreRoads) {
             << "a hill street unmarked at " << point.Position.x << ", " << point.Position.z;
     }
     EXPECT_GT(high, 5) << "the hills have streets";
+}
+
+// A walker's way from just behind a parked car to just before it goes round the car, not through it; the
+// ground under the parked cars was cheaper to walk than the carriageway beside them, so ways ran along the
+// parking lanes through every car in the row.
+TEST_F(WalkingGroundTest, WaysOnFootGoRoundTheParkedCars) {
+    const CityLayout& layout = Testing::IslandLayout();
+    int tried = 0;
+    std::vector<std::string> through;
+    for (size_t i = 0; i < layout.Parked.size() && tried < 40; i += 3) {
+        const ParkedCar& car = layout.Parked[i];
+        const float heading = car.Heading * Engine::Math::Deg2Rad;
+        OrientedRect body;
+        body.Center = {car.Position.x, car.Position.z};
+        body.Half = ParkedCarHalfSize - Vec2(0.1f);
+        body.Axis = {std::cos(heading), -std::sin(heading)};
+        const Vec2 along = LeftOf(body.Axis) * (ParkedCarHalfSize.y + 2.0f);
+        const auto from = Engine::Navigation::SamplePosition(car.Position - Vec3(along.x, 0, along.y), 0.5f);
+        const auto to = Engine::Navigation::SamplePosition(car.Position + Vec3(along.x, 0, along.y), 0.5f);
+        if (!from || !to) continue;
+        const Engine::NavPath path = Engine::Navigation::FindPath(from->Position, to->Position, WalkingAreas());
+        if (path.Status != Engine::NavPathStatus::Complete) continue;
+        ++tried;
+        for (size_t k = 1; k < path.Corners.size(); ++k) {
+            const Vec3 a = path.Corners[k - 1], b = path.Corners[k];
+            bool crosses = false;
+            for (float t = 0; t <= 1 && !crosses; t += 0.02f) {
+                const Vec3 p = a + (b - a) * t;
+                crosses = body.Contains({p.x, p.z});
+            }
+            if (crosses) {
+                through.push_back(std::to_string(int(car.Position.x)) + ", " + std::to_string(int(car.Position.z)));
+                break;
+            }
+        }
+    }
+    EXPECT_GE(tried, 20) << "few parked cars with walkable ground before and behind them";
+    EXPECT_EQ(through, std::vector<std::string>{}) << "ways on foot through the parked cars at these places";
 }
 
 } // namespace

@@ -76,6 +76,27 @@ TEST_F(ClipEventTest, EventsFireBackwardsWhenTheClipPlaysBackwards) {
     EXPECT_EQ(heard, (std::vector<int>{3, 2, 1}));
 }
 
+// A clip shared between bodies carries calls that only one of them takes; a state that keeps its clip's events
+// to itself sends none, so a body without the taker neither hears them nor warns of them.
+TEST_F(ClipEventTest, AStateThatKeepsItsClipsEventsSendsNoneAndWarnsOfNone) {
+    Write("clips/SharedSteps", R"({ "type": "AnimationClip", "Length": 1, "Loop": true,
+        "Events": [ { "Time": 0.1, "Call": "Step", "Argument": 1 }, { "Time": 0.5, "Call": "Step", "Argument": 2 } ] })");
+    Write("animators/KeptSteps", R"({ "type": "AnimatorController", "Layers": [ { "Name": "Base", "States": [
+        { "Name": "Steps", "Clip": "clips/SharedSteps", "Events": false } ] } ] })");
+    for (bool listening : {true, false}) {
+        SceneObject& body = MakePerson();
+        if (listening) body.Add<Listener>();
+        heard.clear();
+        const size_t warnings = Log::WarningCount();
+        body.Add<Animator>().SetController(Assets::Load<AnimatorController>("animators/KeptSteps"));
+        Frames(130);
+        EXPECT_EQ(heard, std::vector<int>{}) << (listening ? "with" : "without") << " a taker";
+        EXPECT_EQ(Log::WarningCount(), warnings) << (listening ? "with" : "without") << " a taker";
+        Destroy(body);
+        Frames(1);
+    }
+}
+
 TEST_F(ClipEventTest, ClipsKeyComponentFieldsAndEnabledFlags) {
     Write("clips/Charge", R"({ "type": "AnimationClip", "Length": 1, "Loop": false, "Properties": [
         { "Component": "Glow", "Field": "Intensity", "Values": [[0, 0, 2, 2], [1, 2, 2, 2]] },

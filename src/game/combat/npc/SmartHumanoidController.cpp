@@ -105,6 +105,8 @@ void SmartHumanoidController::Init(BaseNPC& npc) {
     if (AutoAimTrigger) AutoAimTrigger->SetEnabled(true);
     if (Agent) {
         Agent->MovesObject = false;
+        // Round the cars parked along the kerbs, not up to one and then aside at the last step.
+        Agent->AreaMask &= Art::City::WalkingAreas();
         Agent->SetEnabled(true);
     }
     if (WeaponController) RangeAttackDistance = WeaponController->RangedFireDistanceNPC(RangeAttackDistance);
