@@ -1535,3 +1535,49 @@ TEST_P(OfficerAtTheEndPlaytest, LetsTheHeroGoWithHisStars) {
 
 INSTANTIATE_TEST_SUITE_P(Police, OfficerAtTheEndPlaytest, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& row) { return row.param ? "InACar" : "OnFoot"; });
+
+// A police car that runs into the back of the hero's car at 45 km/h dents it; it does not take a third of its
+// health. At that cost three rams set a taxi on fire with him in it, and no driving outlasted a chase: now he
+// lives through five before his car starts to burn.
+TEST_F(PolicePlaytest, APoliceCarRammingTheHerosCarAt45KmhDentsItAndFiveRamsLeaveItUnburnt) {
+    StartInWorld({960, 540}, 0.5);
+    Game::Vehicle::DrivableVehicle* mine = nullptr;
+    float nearest = 60;
+    for (auto* car : World::Current().FindAll<Game::Vehicle::DrivableVehicle>())
+        if (car->Owner().ActiveInHierarchy() && !car->DummyDriver.Get() &&
+            !car->Owner().GetInChildren<TrafficDriver>(true) && car->GetVehicleStatus())
+            if (const float d = Flat(car->GetTransform().Position(), player->GetTransform().Position()); d < nearest)
+                nearest = d, mine = car;
+    ASSERT_NE(mine, nullptr) << "no parked car near the start";
+    ASSERT_NO_FATAL_FAILURE(GetInto(*mine));
+    Wanted(-6);
+    Autopilot* pilot = nullptr;
+    ASSERT_TRUE(RunUntil([&] { return (pilot = Chasing()) != nullptr; }, std::chrono::seconds(25)))
+        << "no police car came";
+    Ref<Game::Vehicle::DrivableVehicle> police(pilot->Vehicle());
+
+    // The two on a clear lane, the police car 12 m behind him and coming on at 45 km/h.
+    const Link link = NearestLink(player->GetTransform().Position(),
+                                  [](const Link& at) { return at.length > 26 && !ParkedOnTheLane(at, 0); });
+    ASSERT_GE(link.from, 0) << "no clear link near the hero";
+    auto place = [&](Game::Vehicle::DrivableVehicle& car, float along, float speed) {
+        RigidBody& body = *car.MainRigidbody();
+        body.GetTransform().SetPose(OnGround(link.start + link.way * along) + Vec3(0, 0.6f, 0),
+                                    Math::LookRotation(link.way));
+        body.SetVelocity(link.way * speed);
+        body.SetAngularVelocity(Vec3(0));
+    };
+    // Its driver lets go of the wheel: on its own it brakes short of a car it catches up with, and what is
+    // weighed here is the blow itself.
+    pilot->DeInit();
+    place(*mine, 18, 0);
+    place(*police, 6, 45 / 3.6f);
+    Game::Vehicle::VehicleStatus& status = *mine->GetVehicleStatus();
+    const float full = status.Health.Current;
+    ASSERT_TRUE(RunUntil([&] { return status.Health.Current < full; }, std::chrono::seconds(3)))
+        << "the police car never hit the hero's car";
+    Seconds(1);
+    const float ram = full - status.Health.Current;
+    EXPECT_LT(ram * 5, status.Health.Max * 0.75f) << "one ram cost " << ram << " of " << status.Health.Max;
+    EXPECT_TRUE(SeatedIn(*mine));
+}
