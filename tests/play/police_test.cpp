@@ -1548,6 +1548,7 @@ TEST_F(PolicePlaytest, APoliceCarRammingTheHerosCarAt45KmhDentsItAndFiveRamsLeav
     StartInWorld({960, 540}, 0.5);
     Ref<Game::Vehicle::DrivableVehicle> mine;
     ASSERT_NO_FATAL_FAILURE(mine = GetIntoTheNearestParkedCar());
+    ASSERT_TRUE(mine && SeatedIn(*mine));
     Wanted(-6);
     Autopilot* pilot = nullptr;
     ASSERT_TRUE(RunUntil([&] { return (pilot = Chasing()) != nullptr; }, std::chrono::seconds(25)))
@@ -1589,6 +1590,7 @@ TEST_F(PolicePlaytest, AHeroWhoKeepsDrivingAtThreeStarsGetsAwayTwentySecondsAfte
     StartInWorld({960, 540}, 0.5);
     Ref<Game::Vehicle::DrivableVehicle> car;
     ASSERT_NO_FATAL_FAILURE(car = GetIntoTheNearestParkedCar());
+    ASSERT_TRUE(car && SeatedIn(*car));
     const Link link = NearestLink(car->GetTransform().Position(),
                                   [](const Link& at) { return at.length > 25 && !ParkedOnTheLane(at, 0); });
     ASSERT_GE(link.from, 0) << "no clear link near the hero";
