@@ -125,6 +125,20 @@ protected:
                 pilot = found;
         return pilot;
     }
+    /// Steps into the parked car nearest the hero, within 60 m, and returns it.
+    Ref<Game::Vehicle::DrivableVehicle> GetIntoTheNearestParkedCar() {
+        Game::Vehicle::DrivableVehicle* parked = nullptr;
+        float nearest = 60;
+        for (auto* car : World::Current().FindAll<Game::Vehicle::DrivableVehicle>())
+            if (car->Owner().ActiveInHierarchy() && !car->DummyDriver.Get() &&
+                !car->Owner().GetInChildren<TrafficDriver>(true) && car->GetVehicleStatus())
+                if (const float d = Flat(car->GetTransform().Position(), player->GetTransform().Position());
+                    d < nearest)
+                    nearest = d, parked = car;
+        EXPECT_NE(parked, nullptr) << "no parked car near the hero";
+        if (parked) GetInto(*parked);
+        return Ref<Game::Vehicle::DrivableVehicle>(parked);
+    }
     /// Two stars on the hero, and the first police car set out for him.
     void WantedUntilAPoliceCarComes(Autopilot*& pilot) {
         Wanted(-2);
@@ -1592,16 +1606,7 @@ class OfficerAtTheEndPlaytest : public PolicePlaytest, public testing::WithParam
 TEST_P(OfficerAtTheEndPlaytest, LetsTheHeroGoWithHisStars) {
     StartInWorld({960, 540}, 0.5);
     if (GetParam()) {
-        Game::Vehicle::DrivableVehicle* parked = nullptr;
-        float nearest = 60;
-        for (auto* car : World::Current().FindAll<Game::Vehicle::DrivableVehicle>())
-            if (car->Owner().ActiveInHierarchy() && !car->DummyDriver.Get() &&
-                !car->Owner().GetInChildren<TrafficDriver>(true))
-                if (const float d = Flat(car->GetTransform().Position(), player->GetTransform().Position());
-                    d < nearest)
-                    nearest = d, parked = car;
-        ASSERT_NE(parked, nullptr) << "no parked car near the start";
-        ASSERT_NO_FATAL_FAILURE(GetInto(*parked));
+        ASSERT_NO_FATAL_FAILURE(GetIntoTheNearestParkedCar());
     }
     Autopilot* pilot = nullptr;
     ASSERT_NO_FATAL_FAILURE(WantedUntilAPoliceCarComes(pilot));
@@ -1636,3 +1641,128 @@ TEST_P(OfficerAtTheEndPlaytest, LetsTheHeroGoWithHisStars) {
 
 INSTANTIATE_TEST_SUITE_P(Police, OfficerAtTheEndPlaytest, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& row) { return row.param ? "InACar" : "OnFoot"; });
+
+// A police car that runs into the back of the hero's car at 45 km/h dents it; it does not take a third of its
+// health. At that cost three rams set a taxi on fire with him in it, and no driving outlasted a chase: now he
+// lives through five before his car starts to burn.
+TEST_F(PolicePlaytest, APoliceCarRammingTheHerosCarAt45KmhDentsItAndFiveRamsLeaveItUnburnt) {
+    StartInWorld({960, 540}, 0.5);
+    Ref<Game::Vehicle::DrivableVehicle> mine;
+    ASSERT_NO_FATAL_FAILURE(mine = GetIntoTheNearestParkedCar());
+    ASSERT_TRUE(mine && SeatedIn(*mine));
+    Wanted(-6);
+    Autopilot* pilot = nullptr;
+    ASSERT_TRUE(RunUntil([&] { return (pilot = Chasing()) != nullptr; }, std::chrono::seconds(25)))
+        << "no police car came";
+    Ref<Game::Vehicle::DrivableVehicle> police(pilot->Vehicle());
+
+    // The two on a clear lane, the police car 12 m behind him and coming on at 45 km/h.
+    const Link link = NearestLink(player->GetTransform().Position(),
+                                  [](const Link& at) { return at.length > 26 && !ParkedOnTheLane(at, 0); });
+    ASSERT_GE(link.from, 0) << "no clear link near the hero";
+    auto place = [&](Game::Vehicle::DrivableVehicle& car, float along, float speed) {
+        RigidBody& body = *car.MainRigidbody();
+        body.GetTransform().SetPose(OnGround(link.start + link.way * along) + Vec3(0, 0.6f, 0),
+                                    Math::LookRotation(link.way));
+        body.SetVelocity(link.way * speed);
+        body.SetAngularVelocity(Vec3(0));
+    };
+    // Its driver lets go of the wheel: on its own it brakes short of a car it catches up with, and what is
+    // weighed here is the blow itself.
+    pilot->DeInit();
+    place(*mine, 18, 0);
+    place(*police, 6, 45 / 3.6f);
+    Game::Vehicle::VehicleStatus& status = *mine->GetVehicleStatus();
+    const float full = status.Health.Current;
+    ASSERT_TRUE(RunUntil([&] { return status.Health.Current < full; }, std::chrono::seconds(3)))
+        << "the police car never hit the hero's car";
+    Seconds(1);
+    const float ram = full - status.Health.Current;
+    EXPECT_LT(ram * 5, status.Health.Max * 0.75f) << "one ram cost " << ram << " of " << status.Health.Max;
+    EXPECT_TRUE(SeatedIn(*mine));
+}
+
+// Three stars on a hero at the wheel who keeps driving, round and round the square by the start, and does no more
+// wrong than his car does to the police cars that ram it. They come for him, sirens going. Some 20 s after his
+// last crime his stars start to fade, half a star a second, however close the police are, and once they are
+// gone the police cars turn away from him. What the rams and the blasts of wrecked police cars cost his car is
+// weighed on its own above: here he and his car are kept whole, so that only the escape decides.
+TEST_F(PolicePlaytest, AHeroWhoKeepsDrivingAtThreeStarsGetsAwayTwentySecondsAfterHisLastCrimeAndThePoliceTurnAway) {
+    StartInWorld({960, 540}, 0.5);
+    Ref<Game::Vehicle::DrivableVehicle> car;
+    ASSERT_NO_FATAL_FAILURE(car = GetIntoTheNearestParkedCar());
+    ASSERT_TRUE(car && SeatedIn(*car));
+    const Link link = NearestLink(car->GetTransform().Position(),
+                                  [](const Link& at) { return at.length > 25 && !ParkedOnTheLane(at, 0); });
+    ASSERT_GE(link.from, 0) << "no clear link near the hero";
+    RigidBody& body = *car->MainRigidbody();
+    body.GetTransform().SetPose(OnGround(link.start + link.way * 3.0f) + Vec3(0, 0.6f, 0),
+                                Math::LookRotation(link.way));
+    body.SetVelocity(Vec3(0));
+
+    // Wheel to the right and some 30 km/h on the throttle; held up against something, he backs off it for a
+    // moment with the wheel the other way.
+    std::map<std::string, bool> held;
+    auto hold = [&](const std::string& key, bool down) {
+        if (held[key] == down) return;
+        down ? PressKey(key) : ReleaseKey(key);
+        held[key] = down;
+    };
+    float stuck = 0, backing = 0;
+    auto drive = [&] {
+        const float speed = Math::Dot(body.Velocity(), car->GetTransform().Forward());
+        stuck = std::abs(speed) < 1 ? stuck + Time::Delta() : 0;
+        if (stuck > 0.6f) backing = backing > 0 ? 0 : 1.2f, stuck = 0;
+        backing = std::max(backing - Time::Delta(), 0.0f);
+        hold("D", backing == 0);
+        hold("A", backing > 0);
+        hold("W", backing == 0 && speed < 8);
+        hold("S", backing > 0);
+        Frames(1);
+    };
+
+    Wanted(-6);
+    double lastCrime = Time::LevelTime();
+    float standing = Standing(), from = standing;
+    double rising = -1; // when the standing began to recover, and from what
+    std::set<const Autopilot*> came;
+    bool chased = false;
+    const double give = Time::LevelTime() + 150;
+    auto keepWhole = [&] {
+        player->Health.Current = player->Health.Max;
+        if (auto* status = car ? car->GetVehicleStatus() : nullptr) status->Repair(status->Health.Max);
+    };
+    while (car && SeatedIn(*car) && Standing() < 0 && Time::LevelTime() < give) {
+        drive();
+        keepWhole();
+        if (Standing() < standing - 0.25f) lastCrime = Time::LevelTime(), rising = -1;
+        if (Standing() > standing + 0.25f && rising < 0) rising = Time::LevelTime(), from = standing;
+        standing = Standing();
+        for (const auto& police : Traffic().SpawnedVehicles())
+            if (auto* pilot = police ? police->Owner().GetInChildren<Autopilot>(true) : nullptr;
+                pilot && pilot->IsWorking()) {
+                came.insert(pilot);
+                auto* siren = police->Owner().Get<Game::PoliceSiren>();
+                chased |= siren && siren->Working() &&
+                          Flat(police->GetTransform().Position(), car->GetTransform().Position()) < 25;
+            }
+    }
+    ASSERT_TRUE(car && SeatedIn(*car)) << "the police got him out of his car";
+    EXPECT_GE(came.size(), 3u) << "three stars brought " << came.size() << " police cars";
+    EXPECT_TRUE(chased) << "no police car came up to him, siren going";
+    ASSERT_GE(Standing(), 0) << "his stars never faded";
+    // A crime at the hostile bottom of the standing lowers it no further but makes the police wait again: the
+    // wait is measured from the last crime seen, and is at least that long.
+    EXPECT_GE(rising - lastCrime, Game::FactionsManager::PolliceAttentionTime)
+        << "his stars began to fade " << rising - lastCrime << " s after his last crime";
+    const double fading = Time::LevelTime() - rising, ticks = -from / Game::FactionsManager::PoliceRelationWarmingValue;
+    EXPECT_NEAR(fading, ticks - 1, 1.5) << "from " << from << " his stars took " << fading << " s to fade";
+    for (int i = 0; i < 60; ++i) drive(), keepWhole();
+    for (const auto& police : Traffic().SpawnedVehicles())
+        if (auto* pilot = police ? police->Owner().GetInChildren<Autopilot>(true) : nullptr;
+            pilot && pilot->IsWorking()) {
+            EXPECT_TRUE(pilot->Leaving()) << "a police car still chases the hero who got away";
+        }
+    for (const auto& [key, down] : held)
+        if (down) ReleaseKey(key);
+}
