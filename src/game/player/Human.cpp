@@ -6,7 +6,6 @@
 #include "engine/core/RunState.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
-#include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Layers.h"
@@ -16,6 +15,7 @@
 #include "game/combat/EntityManager.h"
 #include "game/combat/Explosions.h"
 #include "game/combat/pickups/PickUp.h"
+#include "game/combat/ragdoll/RagdollPlacement.h"
 #include "game/combat/ragdoll/RagdollStatus.h"
 #include "game/combat/ragdoll/RagdollWakeUper.h"
 #include "game/combat/weapons/MeleeWeapon.h"
@@ -36,7 +36,6 @@ constexpr float SlowStepThreshold = 0.6f; ///< step rate below which steps slow 
 constexpr float SilentStepRate = 0.1f;
 constexpr float BehindDot = 0.2f; ///< forward · relative velocity above which a hit comes from behind
 constexpr int WakeUperCopies = 2;
-constexpr float LimbClearance = 0.15f; ///< metres a limb is laid off the wall that it reached past
 } // namespace
 
 void Human::Describe(Engine::Fields& fields) {
@@ -317,7 +316,8 @@ void Human::ReplaceOnRagdoll(bool canWakeUp, Engine::SceneObject*& initRagdoll, 
     velocityDamage = LastHitVector * (LastDamage / VelocityReduction);
     ragdoll.SetActive(false);
     if (rootModel) CopyTransformRecurse(rootModel->GetTransform(), ragdoll.GetTransform());
-    KeepRagdollOnThisSideOfWalls(ragdoll);
+    if (const Engine::Collider* own = MainCollider ? MainCollider.Get() : Get<Engine::Collider>())
+        Combat::LayRagdollClearOfWalls(ragdoll, *own);
     ragdoll.SetActive(true);
     ragdoll.GetTransform().SetParent(body.Parent());
     if (look && !undoDeathLook) undoDeathLook = PlayerDieManager::WearDeathLook(ragdoll, *look);
@@ -342,26 +342,6 @@ void Human::ReplaceOnRagdoll(bool canWakeUp, Engine::SceneObject*& initRagdoll, 
         }
     }
     if (wakeUper) wakeUper->Init(Owner(), Health.Max, Health.Current, Defence, Faction, 0, {});
-}
-
-// The ragdoll takes the animated pose, and that reaches past the capsule that kept the body off the walls: a
-// flier lies flat along his heading, a swung arm goes wide. A limb laid inside or beyond a wall is thrown out
-// on its far side, under the street, and drags the body down after it; so the whole ragdoll is drawn back
-// toward the capsule until every part lies on the body's own side of the walls and floors.
-void Human::KeepRagdollOnThisSideOfWalls(Engine::SceneObject& ragdoll) const {
-    const Engine::Collider* own = MainCollider ? MainCollider.Get() : Get<Engine::Collider>();
-    if (!own) return;
-    static const Engine::LayerMask solids =
-        Engine::Layers::Mask({"Terrain", "SimpleStaticObject", "ComplexStaticObject"});
-    const Engine::Vec3 centre = own->WorldBounds().Center();
-    Engine::Vec3 shift(0);
-    for (const Engine::RigidBody* part : ragdoll.GetAllInChildren<Engine::RigidBody>(true)) {
-        const Engine::Vec3 at = part->GetTransform().Position() + shift;
-        Engine::RaycastHit hit;
-        if (!Engine::Physics::Linecast(centre, at, hit, solids, Engine::TriggerInteraction::Ignore)) continue;
-        shift += hit.Point + Engine::Math::Normalize(centre - at) * LimbClearance - at;
-    }
-    if (shift != Engine::Vec3(0)) ragdoll.GetTransform().SetPosition(ragdoll.GetTransform().Position() + shift);
 }
 
 // The view follows the hero's body as it falls: in the dead view when he will not get up, else with its set for

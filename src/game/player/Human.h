@@ -140,8 +140,6 @@ protected:
     bool SensorAboveGroundOrInWater() const;
     void FollowFallenBody(bool canWakeUp) const;
     void KeepAfloat(Engine::SceneObject& ragdoll);
-    /// Moves a ragdoll just laid in the body's pose back from any wall or floor that a part of it reaches past.
-    void KeepRagdollOnThisSideOfWalls(Engine::SceneObject& ragdoll) const;
 
     Engine::Ref<Engine::SceneObject> currentRagdoll;
     double DestroyRagdollTime = 0;
