@@ -16,6 +16,8 @@ constexpr float LimbClearance = 0.15f; ///< metres a part is laid off the wall t
 void LayRagdollClearOfWalls(Engine::SceneObject& ragdoll, const Engine::Collider& body) {
     static const Engine::LayerMask solids =
         Engine::Layers::Mask({"Terrain", "SimpleStaticObject", "ComplexStaticObject"});
+    // A collider that is off (a climber's, a rider's) has no place in the world to measure from.
+    if (!body.IsActiveAndEnabled()) return;
     const Engine::Vec3 middle = body.WorldBounds().Center();
     // Each part is tested where the moves for the parts before it have already put it.
     Engine::Vec3 shift(0);

@@ -11,7 +11,8 @@ class Collider;
 namespace Game::Combat {
 
 /// Draws the whole of `ragdoll`, posed but not yet active, back toward the middle of `body` (the collider of the
-/// character it replaces) until every part of it lies on the body's own side of the walls and floors.
+/// character it replaces) until every part of it lies on the body's own side of the walls and floors. With that
+/// collider switched off the ragdoll stays as posed.
 void LayRagdollClearOfWalls(Engine::SceneObject& ragdoll, const Engine::Collider& body);
 
 } // namespace Game::Combat
