@@ -3,6 +3,7 @@
 #include "art/city/BuildingMesh.h"
 #include "art/city/CityDescription.h"
 #include "art/city/CityLayout.h"
+#include "art/city/MetroMesh.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/assets/Templates.h"
@@ -1397,3 +1398,72 @@ TEST_F(PlayerPlaytest, ACarDrivenIntoAWallLosesHealthOnceForTheBlowAndItsDriverN
     EXPECT_TRUE(SeatedIn(taxi));
 }
 } // namespace
+
+// The Downtown station's pit: stairs down along x to a landing 4 m below the street, between side walls at
+// z = -40 and z = -36. Its station is switched off, so that the hero stays in the pit instead of being taken in.
+class StationPitPlaytest : public PlayerPlaytest {
+protected:
+    void EnterThePit() {
+        StartInWorld();
+        for (const Art::City::MetroEntrance& e : City().MetroEntrances)
+            if (e.Min.x < 90.8f && e.Max.x > 90.8f && e.Min.y == -40) pit_ = &e;
+        ASSERT_TRUE(pit_) << "the Downtown station's pit has moved";
+        for (const auto& station : Game::Metro::MetroManager::Instance().Metros)
+            station->Get<BoxCollider>()->SetEnabled(false);
+    }
+    float Landing() const { return pit_->Top - Art::City::MetroDepth; }
+    float Wall() const { return pit_->Min.y; } ///< the face of the wall on the hero's right going down
+    void PutAt(Vec3 at) {
+        player->GetTransform().SetPosition(at);
+        player->Get<RigidBody>()->SetVelocity(Vec3(0));
+    }
+
+private:
+    const Art::City::MetroEntrance* pit_ = nullptr;
+};
+
+// A hero pressed into the wall at the foot of the pit, his middle a few centimetres into its face as a sprinting
+// flier's came, still feels the landing under him and stays on it: the floor reaches under the walls.
+TEST_F(StationPitPlaytest, AHeroPressedIntoTheWallAtThePitsFootStillFeelsTheLanding) {
+    EnterThePit();
+    const Game::Character::SurfaceSensor& sensor = *player->AnimController()->SurfaceSensor;
+    for (float into : {0.07f, 0.3f}) {
+        SCOPED_TRACE(into);
+        PutAt({90.8f, Landing() + 0.02f, Wall() - into});
+        Frames(1);
+        EXPECT_TRUE(sensor.AboveGround()) << "lost the floor";
+        EXPECT_NEAR(sensor.CurrGroundSurfaceHeight(), Landing(), 0.01f);
+        Seconds(1);
+        EXPECT_GT(player->GetTransform().Position().y, Landing() - 0.1f) << "sank through the landing";
+    }
+}
+
+// Knocked down against the pit's side wall in a pose whose hips reach past its face, as a flier lying flat along
+// his heading does, the hero's body falls onto the landing, not through the wall under the street, and he gets up
+// there.
+TEST_F(StationPitPlaytest, ABodyKnockedDownWithItsHipsPastThePitsWallLiesOnTheLandingAndGetsUpThere) {
+    EnterThePit();
+    PutAt({90.8f, Landing() + 0.05f, Wall() + 0.34f});
+    Seconds(0.5);
+    Transform* hips = player->GetHips();
+    ASSERT_TRUE(hips);
+    const Vec3 pose = hips->Position();
+    hips->SetPosition({pose.x, pose.y, Wall() - 0.6f});
+    player->ReplaceOnRagdoll(true, false);
+    ASSERT_TRUE(player->CurrentRagdoll());
+    float lowest = 100, outmost = 0;
+    for (int i = 0; i < 120; ++i) {
+        Frames(1);
+        if (Transform* body = player->GetRagdollHips()) {
+            lowest = std::min(lowest, body->Position().y);
+            outmost = std::min(outmost, body->Position().z - Wall());
+        }
+    }
+    EXPECT_GT(lowest, Landing() - 0.2f) << "the body fell under the street";
+    EXPECT_GT(outmost, -0.2f) << "the body lay beyond the wall";
+    ASSERT_TRUE(RunUntil([&] { return player->Owner().ActiveSelf(); }, std::chrono::seconds(15))) << "never got up";
+    Seconds(1);
+    const Vec3 up = player->GetTransform().Position();
+    EXPECT_GT(up.y, Landing() - 0.1f);
+    EXPECT_GT(up.z, Wall());
+}

@@ -48,6 +48,7 @@ void WriteSector(BakeWriter& w, const SectorArt& s) {
         w.Vector(b.Half);
         w.Float(b.Yaw);
         w.Text(b.Layer);
+        w.Float(b.Pitch);
     }
     w.Count(s.Meshes.size());
     for (const MeshCollider& m : s.Meshes) {
@@ -88,6 +89,7 @@ bool ReadSector(BakeReader& r, SectorArt& s) {
         b.Half = r.Vector();
         b.Yaw = r.Float();
         b.Layer = r.Text();
+        b.Pitch = r.Float();
     }
     s.Meshes.resize(r.Count());
     for (MeshCollider& m : s.Meshes) {
@@ -272,7 +274,7 @@ Engine::NavMeshData BakeWalkingGround(const CityLayout& layout, const CityArt& c
     for (const SectorArt& sector : city.Sectors)
         for (const BoxCollider& box : sector.Boxes) {
             Engine::Mat4 pose = glm::translate(Engine::Mat4(1.0f), box.Center) *
-                                glm::mat4_cast(Engine::Math::Euler(0, box.Yaw, 0)) *
+                                glm::mat4_cast(Engine::Math::Euler(box.Pitch, box.Yaw, 0)) *
                                 glm::scale(Engine::Mat4(1.0f), box.Half * 2.0f);
             input.Sources.push_back({&unitBox, pose});
         }

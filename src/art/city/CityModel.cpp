@@ -214,7 +214,7 @@ void BuildSector(Engine::SceneObject& city, SectorArt& art, const CityMaterials&
     }
     for (const BoxCollider& box : art.Boxes) {
         Engine::SceneObject& solid = Child(sector, "Solid", box.Layer);
-        solid.GetTransform().SetPose(box.Center, Engine::Math::Euler(0, box.Yaw, 0));
+        solid.GetTransform().SetPose(box.Center, Engine::Math::Euler(box.Pitch, box.Yaw, 0));
         solid.Add<Engine::BoxCollider>().SetSize(box.Half * 2.0f);
     }
     auto drawProp = [&](Engine::SceneObject& prop, PropKind kind) {

@@ -11,7 +11,8 @@ namespace {
 
 constexpr int Steps = 16;
 constexpr float RailingHeight = 1.0f, RailingThickness = 0.2f;
-constexpr float WallThickness = 0.5f; ///< metres of collider behind each face of the pit
+constexpr float WallThickness = 0.5f;  ///< metres of collider behind each face of the pit
+constexpr float FloorThickness = 1.0f; ///< metres of solid under the stairs and the landing
 const Color Stone = Color::Hex(0xB9B2A3), Wall = Color::Hex(0x8C8F8A), Tread = Color::Hex(0xA39C8E),
             Landing = Color::Hex(0x7E8488), Doorway = Color::Hex(0x1E232B), Railing = Color::Hex(0x46546B),
             SignBlue = Color::Hex(0x2E6FB0), SignWhite = Color::Hex(0xF6F1E4);
@@ -57,6 +58,22 @@ LandmarkArt BuildMetroEntrance(const CityLayout&, const MetroEntrance& e) {
               at(length, -half, bottom), Stone, up);
     parts.art.Meshes.push_back({ramp.Take(), Layers::Terrain});
     float yaw = std::atan2(down.x, down.y) * Math::Rad2Deg;
+    // Solid under the ramp and the landing, their tops on its faces: a surface alone has nothing behind it, and
+    // a body pressed hard into it, or a limb of one thrown down on it, slips through into the ground beneath
+    // the street with nothing to stop its fall.
+    float slope = std::atan2(MetroDepth, MetroStairsLength), slopeLength = std::hypot(MetroDepth, MetroStairsLength);
+    Vec3 rampNormal = up * std::cos(slope) + At(down, 0) * std::sin(slope);
+    Vec3 rampMiddle = at(MetroStairsLength * 0.5f, 0, top - MetroDepth * 0.5f) - rampNormal * (FloorThickness * 0.5f);
+    parts.art.Boxes.push_back({rampMiddle,
+                               {half + WallThickness, FloorThickness * 0.5f, slopeLength * 0.5f},
+                               yaw,
+                               Layers::Terrain,
+                               slope * Math::Rad2Deg});
+    float floorFrom = MetroStairsLength - FloorThickness, floorTo = length + WallThickness;
+    parts.art.Boxes.push_back({at((floorFrom + floorTo) * 0.5f, 0, bottom - FloorThickness * 0.5f),
+                               {half + WallThickness, FloorThickness * 0.5f, (floorTo - floorFrom) * 0.5f},
+                               yaw,
+                               Layers::Terrain});
     float wallHeight = MetroDepth + RailingHeight + WallThickness;
     float wallMiddle = bottom - WallThickness + wallHeight * 0.5f;
     for (float side : {-1.0f, 1.0f}) {

@@ -30,12 +30,13 @@ std::vector<uint8_t> SkylineTile();
 /// rest plain wall; with `bay` 0 all of it is plain.
 void SkylineWindows(MeshData& mesh, float bay);
 
-/// An upright box turned about the vertical.
+/// A box turned about the vertical, and tipped about its own x axis where it lies under a slope.
 struct BoxCollider {
     Vec3 Center{0};
     Vec3 Half{0.5f};
     float Yaw = 0; ///< degrees about y; the box's x axis is then (cos, 0, -sin)
     std::string Layer;
+    float Pitch = 0; ///< degrees about the box's x axis, tipping its z axis down; applied before the yaw
 };
 
 struct MeshCollider {

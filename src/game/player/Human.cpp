@@ -15,6 +15,7 @@
 #include "game/combat/EntityManager.h"
 #include "game/combat/Explosions.h"
 #include "game/combat/pickups/PickUp.h"
+#include "game/combat/ragdoll/RagdollPlacement.h"
 #include "game/combat/ragdoll/RagdollStatus.h"
 #include "game/combat/ragdoll/RagdollWakeUper.h"
 #include "game/combat/weapons/MeleeWeapon.h"
@@ -315,6 +316,8 @@ void Human::ReplaceOnRagdoll(bool canWakeUp, Engine::SceneObject*& initRagdoll, 
     velocityDamage = LastHitVector * (LastDamage / VelocityReduction);
     ragdoll.SetActive(false);
     if (rootModel) CopyTransformRecurse(rootModel->GetTransform(), ragdoll.GetTransform());
+    if (const Engine::Collider* own = MainCollider ? MainCollider.Get() : Get<Engine::Collider>())
+        Combat::LayRagdollClearOfWalls(ragdoll, *own);
     ragdoll.SetActive(true);
     ragdoll.GetTransform().SetParent(body.Parent());
     if (look && !undoDeathLook) undoDeathLook = PlayerDieManager::WearDeathLook(ragdoll, *look);

@@ -2,6 +2,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/RunState.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Material.h"
@@ -14,6 +15,7 @@
 #include "game/combat/FactionsManager.h"
 #include "game/combat/npc/BaseNPC.h"
 #include "game/combat/pickups/PickUp.h"
+#include "game/combat/ragdoll/RagdollPlacement.h"
 #include "game/combat/ragdoll/RagdollStatus.h"
 #include "game/combat/ragdoll/RagdollWakeUper.h"
 #include "game/framework/GameManager.h"
@@ -247,6 +249,8 @@ void HumanoidStatusNPC::ReplaceOnRagdoll(bool canWakeUp, Engine::SceneObject*& i
     ragdoll.SetActive(false);
     if (BaseNPC* npc = baseNPC.Get(); npc && npc->RootModel)
         CopyTransformRecurse(npc->RootModel->GetTransform(), ragdoll.GetTransform());
+    if (const Engine::Collider* own = MainCollider ? MainCollider.Get() : Get<Engine::Collider>())
+        Combat::LayRagdollClearOfWalls(ragdoll, *own);
     ragdoll.SetActive(true);
     ragdoll.GetTransform().SetParent(nullptr);
     if (look) Character::PlayerDieManager::WearDeathLook(ragdoll, *look);
