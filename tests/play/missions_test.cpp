@@ -630,6 +630,7 @@ protected:
             Frames(1);
         }
         Move("");
+        if (player->Health.Current < heroWas) ++fight.hurt; // the blow that ended it
         fight.seconds = Time::Now() - began;
         return fight;
     }
