@@ -643,7 +643,7 @@ TEST_F(DonFightPlaytest, AHeroWhoRunsAsideWhenTheDonAimsBeatsHimWithTheRevolverA
     const auto boxes = World::Current().FindAll<Game::BulletsPickup>();
     EXPECT_EQ(
         std::ranges::count_if(boxes, [](const Game::BulletsPickup* box) { return box->Owner().ActiveInHierarchy(); }),
-        3);
+        5);
     Screenshot("don-fight-start");
     const int money = Character::PlayerInfoManager::Money();
     const Fight fight = PlayTheFight(true, 240);
@@ -653,6 +653,8 @@ TEST_F(DonFightPlaytest, AHeroWhoRunsAsideWhenTheDonAimsBeatsHimWithTheRevolverA
     EXPECT_LT(fight.hurt, 3) << "a rocket run clear of does not land";
     EXPECT_GT(fight.seconds, 30) << "no walk-over";
     ASSERT_TRUE(RunUntil([&] { return Shown(screens->m_CompletePanel); }, std::chrono::seconds(8)));
+    Frames(20); // the card pops in
+    Screenshot("don-fight-won");
     EXPECT_EQ(Character::PlayerInfoManager::Money() - money, 2000);
     EXPECT_EQ(variables->m_CurrentMission->CompleteCount, 1);
 }
