@@ -546,8 +546,9 @@ protected:
     /// Plays the fight as a player would. The mouse keeps the crosshair on the Don and the left button fires
     /// whenever it shows him targeted. With `dodge`, the hero also moves as the start window tells him: he
     /// runs aside whenever the Don stops and raises his arm to aim, and keeps running until the rocket has come
-    /// down, one way and then the other; he backs off when the Don comes near, and walks over one of the
-    /// arena's boxes of rounds when his revolver runs low. Without it he stands where he was put and fires.
+    /// down, toward a box he is heading for or else each time the other way; he backs off when the Don comes
+    /// near, and walks over one of the arena's boxes of rounds when his revolver runs low. Without it he stands
+    /// where he was put and fires.
     Fight PlayTheFight(bool dodge, double limit) {
         Fight fight;
         BossManager& boss = *variables->m_CurrentBoss;
