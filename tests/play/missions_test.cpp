@@ -2,11 +2,15 @@
 // in the mission's arena with the boss's bar on screen, and a win pays, shows the complete window and brings
 // the hero back to the city; dying in the fight shows the defeat window. Also the collectibles of the city.
 
+#include "BuyWeapon.h"
 #include "WorldPlaytest.h"
 
+#include "engine/platform/EventQueue.h"
 #include "engine/platform/KeyValueStore.h"
+#include "engine/platform/PlatformEvent.h"
 #include "engine/platform/Prefs.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
@@ -16,15 +20,20 @@
 #include "engine/ui/Widget.h"
 #include "game/combat/bosses/BossManager.h"
 #include "game/combat/bosses/StateController.h"
+#include "game/combat/pickups/PickUp.h"
+#include "game/combat/weapons/RangedWeapon.h"
+#include "game/combat/weapons/WeaponController.h"
 #include "game/framework/GameplayUtils.h"
 #include "game/framework/stash/ObjectRespawner.h"
 #include "game/interface/InGameLogManager.h"
+#include "game/player/aiming/TargetManager.h"
 #include "game/player/values/PlayerInfoManager.h"
 #include "game/quests/CollectionPickUpsManager.h"
 #include "game/quests/missions/MissionManager.h"
 #include "game/quests/missions/MissionViews.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -460,6 +469,203 @@ TEST_F(MissionPlaytest, ACollectibleIsAnnouncedPaidAndStaysTaken) {
     ObjectRespawner& again = *collections->collectionRespauners.front();
     EXPECT_TRUE(again.IsTaken());
     EXPECT_EQ(collections->PickupOf(again), nullptr) << "a taken collectible is not placed again";
+}
+
+} // namespace
+
+namespace {
+
+// The first boss as a new hero meets him: the first gun the shop sells (the Heavy Revolver) bought, the fight
+// taken from its start in the city, and then only keys and the mouse.
+class DonFightPlaytest : public MissionPlaytest {
+protected:
+    void SetUp() override {
+        MissionPlaytest::SetUp();
+        const int slot = BuyWeapon("HeavyRevolver");
+        ASSERT_GT(slot, 0);
+        player->Get<WeaponController>()->ChooseSlot(slot);
+        Frames(2);
+        ConfirmMission(0);
+        WaitForTheFight();
+        ASSERT_TRUE(RunUntil([&] { return manager->State() == MissionState::Playing; }, std::chrono::seconds(2)));
+        player->Immortal = false;
+    }
+
+    struct Fight {
+        bool won = false, lost = false;
+        double seconds = 0;
+        int rockets = 0; ///< fired at the hero
+        int hurt = 0;    ///< blows that hurt him
+    };
+
+    static float Yaw(Vec3 direction) { return glm::degrees(std::atan2(direction.x, direction.z)); }
+    static float Pitch(Vec3 direction) {
+        return glm::degrees(std::atan2(direction.y, std::hypot(direction.x, direction.z)));
+    }
+
+    /// Degrees the view turns for a pixel of mouse motion.
+    float MouseDegreesPerPixel() {
+        auto yaw = [] { return Yaw(Camera::Main()->GetTransform().Forward()); };
+        const float before = yaw();
+        Game().Events().Push(PlatformEvent::Motion({40, 0}));
+        Frames(2);
+        const float turned = std::remainder(yaw() - before, 360.0f);
+        Game().Events().Push(PlatformEvent::Motion({-40, 0}));
+        Frames(2);
+        return turned / 40;
+    }
+
+    /// Holds exactly the movement keys named in `keys` (of W, A, S, D).
+    void Move(const std::string& keys) {
+        for (const char key : std::string("WASD")) {
+            const std::string name(1, key);
+            const bool want = keys.find(key) != keys.npos, down = held.find(key) != held.npos;
+            if (want && !down) PressKey(name);
+            if (!want && down) ReleaseKey(name);
+        }
+        held = keys;
+    }
+    /// The keys that walk the hero toward a point, as the camera looks.
+    static std::string KeysToward(Vec3 from, Vec3 to) {
+        const Transform& view = Camera::Main()->GetTransform();
+        Vec3 way = to - from;
+        way.y = 0;
+        if (Math::Length(way) < 0.1f) return "";
+        way = Math::Normalize(way);
+        Vec3 ahead = view.Forward(), right = view.Right();
+        ahead.y = right.y = 0;
+        const float forward = Math::Dot(way, Math::Normalize(ahead)), side = Math::Dot(way, Math::Normalize(right));
+        std::string keys;
+        if (forward > 0.38f) keys += 'W';
+        if (forward < -0.38f) keys += 'S';
+        if (side < -0.38f) keys += 'A';
+        if (side > 0.38f) keys += 'D';
+        return keys;
+    }
+
+    /// Plays the fight as a player would. The mouse keeps the crosshair on the Don and the left button fires
+    /// whenever it shows him targeted. With `dodge`, the hero also moves as the start window tells him: he
+    /// runs aside whenever the Don stops and raises his arm to aim, and keeps running until the rocket has come
+    /// down, toward a box he is heading for or else each time the other way; he backs off when the Don comes
+    /// near, and walks over one of the arena's boxes of rounds when his revolver runs low. Without it he stands
+    /// where he was put and fires.
+    Fight PlayTheFight(bool dodge, double limit) {
+        Fight fight;
+        BossManager& boss = *variables->m_CurrentBoss;
+        BossHitEntity& health = *boss.m_HitEntity;
+        auto& aiming = *Game::Character::CharacterController::TargetManager::Instance();
+        auto& arm = *boss.Get<BossAnimationController>();
+        auto& gun = *dynamic_cast<Game::RangedWeapon*>(player->Get<WeaponController>()->currentWeapon.Get());
+        const float perPixel = MouseDegreesPerPixel();
+        const double began = Time::Now();
+        double lastClick = -10, dodgeUntil = -10, sideUntil = -10, stuckCheck = 0;
+        bool armUp = false;
+        char aside = 'A';
+        Vec3 stuckFrom = player->GetTransform().Position();
+        const auto* launcher = dynamic_cast<const Smash*>(boss.m_Shooting->weapons.at(1).Get());
+        float launched = launcher->lastShotTime;
+        float heroWas = player->Health.Current;
+        while (Time::Now() - began < limit && !(fight.won = health.IsDead()) && !(fight.lost = player->Dead)) {
+            const double now = Time::Now() - began;
+            const Vec3 at = player->GetTransform().Position(), don = boss.GetTransform().Position();
+            // The hand on the mouse follows the Don's chest.
+            const Ray sight = aiming.GetCameraScreenPointToRay();
+            const Vec3 to = don + Vec3(0, 1.3f, 0) - sight.Origin;
+            const float yawOff = std::remainder(Yaw(to) - Yaw(sight.Direction), 360.0f);
+            const float pitchOff = Pitch(to) - Pitch(sight.Direction);
+            if (std::abs(yawOff) > 0.5f || std::abs(pitchOff) > 0.5f)
+                Game().Events().Push(PlatformEvent::Motion({std::clamp(yawOff * 0.5f / perPixel, -60.0f, 60.0f),
+                                                            std::clamp(pitchOff * 0.5f / perPixel, -30.0f, 30.0f)}));
+            if (launcher->lastShotTime != launched) ++fight.rockets;
+            launched = launcher->lastShotTime;
+            const bool rocketUp = std::ranges::any_of(World::Current().FindAll<RocketShot>(),
+                                                      [](const RocketShot* rocket) { return rocket->active; });
+            if (player->Health.Current < heroWas) ++fight.hurt;
+            heroWas = player->Health.Current;
+            if (dodge) {
+                // A box of rounds away from the Don, when the revolver runs low.
+                Game::BulletsPickup* box = nullptr;
+                if (gun.AmmoCount() <= gun.AmmoCartridgeCapacity)
+                    for (Game::BulletsPickup* pickup : World::Current().FindAll<Game::BulletsPickup>()) {
+                        const Vec3 lies = pickup->GetTransform().Position();
+                        if (pickup->Owner().ActiveInHierarchy() && Math::Distance(lies, don) > 12 &&
+                            (!box || Math::Distance(lies, at) < Math::Distance(box->GetTransform().Position(), at)))
+                            box = pickup;
+                    }
+                const std::string toBox = box ? KeysToward(at, box->GetTransform().Position()) : "";
+                if (arm.ActionIsPlaying() && !armUp) { // the tell: aside, the way to the box if there is one
+                    dodgeUntil = now + 1.2;
+                    aside = toBox.find('A') != toBox.npos   ? 'A'
+                            : toBox.find('D') != toBox.npos ? 'D'
+                            : aside == 'D'                  ? 'A'
+                                                            : 'D';
+                }
+                armUp = arm.ActionIsPlaying();
+                if (rocketUp) dodgeUntil = std::max(dodgeUntil, now + 0.1);
+                if (now - stuckCheck > 0.5) { // backed into a wall or a crate: sideways along it
+                    if (held == "S" && Math::Distance(at, stuckFrom) < 0.5f) sideUntil = now + 1.5;
+                    stuckFrom = at;
+                    stuckCheck = now;
+                }
+                const float apart = Math::Distance(don, at);
+                if (now < dodgeUntil)
+                    Move(std::string(1, aside));
+                else if (apart < 7)
+                    Move(box && toBox.find('S') == toBox.npos ? "S" : toBox);
+                else if (box)
+                    Move(toBox);
+                else if (now < sideUntil)
+                    Move("A");
+                else if (apart < 9 || (held == "S" && apart < 12))
+                    Move("S");
+                else
+                    Move("");
+            }
+            if (aiming.AutoAimTarget.Get() == &boss.GetTransform() && now >= dodgeUntil && gun.AmmoCount() > 0 &&
+                now - lastClick > gun.AttackDelay + 0.05) {
+                Game().Events().Push(PlatformEvent::Button(MouseButton::Left, true));
+                Frames(1);
+                Game().Events().Push(PlatformEvent::Button(MouseButton::Left, false));
+                lastClick = now;
+            }
+            Frames(1);
+        }
+        Move("");
+        if (player->Health.Current < heroWas) ++fight.hurt; // the blow that ended it
+        fight.seconds = Time::Now() - began;
+        return fight;
+    }
+
+    std::string held;
+};
+
+TEST_F(DonFightPlaytest, AHeroWhoRunsAsideWhenTheDonAimsBeatsHimWithTheRevolverAndIsPaid) {
+    // The yard's boxes of rounds wait for him, off the city's streets as the arena is.
+    const auto boxes = World::Current().FindAll<Game::BulletsPickup>();
+    EXPECT_EQ(
+        std::ranges::count_if(boxes, [](const Game::BulletsPickup* box) { return box->Owner().ActiveInHierarchy(); }),
+        5);
+    Screenshot("don-fight-start");
+    const int money = Character::PlayerInfoManager::Money();
+    const Fight fight = PlayTheFight(true, 240);
+    ASSERT_TRUE(fight.won) << (fight.lost ? "the Don beat him" : "no end") << " after " << fight.seconds << " s, "
+                           << fight.hurt << " blows taken";
+    EXPECT_GT(fight.rockets, 5) << "the Don fights back";
+    EXPECT_LT(fight.hurt, 3) << "a rocket run clear of does not land";
+    EXPECT_GT(fight.seconds, 30) << "no walk-over";
+    ASSERT_TRUE(RunUntil([&] { return Shown(screens->m_CompletePanel); }, std::chrono::seconds(8)));
+    Frames(20); // the card pops in
+    Screenshot("don-fight-won");
+    EXPECT_EQ(Character::PlayerInfoManager::Money() - money, 2000);
+    EXPECT_EQ(variables->m_CurrentMission->CompleteCount, 1);
+}
+
+TEST_F(DonFightPlaytest, AHeroWhoStandsAndFiresFallsToTheDon) {
+    const Fight fight = PlayTheFight(false, 120);
+    ASSERT_TRUE(fight.lost) << (fight.won ? "he beat the Don" : "no end") << " after " << fight.seconds << " s";
+    EXPECT_GT(fight.hurt, 1) << "more than one blow";
+    ASSERT_TRUE(RunUntil([&] { return Shown(screens->m_DefeatMissionView.Get()); }, std::chrono::seconds(2)));
+    EXPECT_TRUE(ScreenShows(variables->m_CurrentMission->objective)) << "the defeat window says how to win";
 }
 
 } // namespace

@@ -214,12 +214,15 @@ void PickUpManager::PickupSound(const PickUp& pickup) const {
 
 // Pick-ups
 
-void PickUp::Describe(Engine::Fields& fields) { fields.Add("RotateCenter", &PickUp::RotateCenter); }
+void PickUp::Describe(Engine::Fields& fields) {
+    fields.Add("RotateCenter", &PickUp::RotateCenter).Add("KeptByItsScene", &PickUp::KeptByItsScene);
+}
 
 void PickUp::OnWake() {
     slowUpdateProc = SlowUpdateProc(
         [this] {
-            if (SectorManager::Exists() && !SectorManager::Instance().IsInActiveSector(GetTransform().Position()))
+            if (!KeptByItsScene && SectorManager::Exists() &&
+                !SectorManager::Instance().IsInActiveSector(GetTransform().Position()))
                 ReturnPickup();
         },
         SectorCheckPeriod);

@@ -88,6 +88,9 @@ public:
     static void Describe(Engine::Fields& fields);
 
     Engine::Ref<Engine::SceneObject> RotateCenter;
+    /// Laid out by a mission arena, which lies off the city's sectors and takes its pick-ups away with it: the
+    /// sectors leave such a pick-up where it lies.
+    bool KeptByItsScene = false;
     SlowUpdateProc slowUpdateProc;
 
     virtual PickUpManager::PickupType Kind() const { return PickUpManager::PickupType::Money; }
