@@ -1419,10 +1419,10 @@ TEST_F(CameraInTheCityPlaytest, AimingOverEitherShoulderHeSquaresUpToTheCrosshai
         }
 }
 
-// A long gun is held at the shoulder the camera looks over, and carried and reloaded there too: in the hand of
-// that side, with the other hand on its grip while he aims, the gun hand on its own side of his chest instead of
-// reaching across it, and the gun in view. When the camera crosses, the gun changes hands before his chest
-// without a jump.
+// A long gun is aimed from the shoulder the camera looks over, reloaded there, and carried there after: in the
+// hand of that side, with the other hand on its grip while he aims, the gun hand on its own side of his chest
+// instead of reaching across it, and the gun in view. When the camera crosses as he aims, the gun changes hands
+// before his chest without a jump.
 TEST_F(CameraInTheCityPlaytest, ALongGunIsAimedCarriedAndReloadedAtTheShoulderTheCameraLooksOver) {
     StartInWorld({1280, 720}, 3.5);
     EmptyStreets();
@@ -1469,9 +1469,6 @@ TEST_F(CameraInTheCityPlaytest, ALongGunIsAimedCarriedAndReloadedAtTheShoulderTh
                 EXPECT_GT(towardGunSide(gun->GetTransform().Position(), left), 0.05f)
                     << pose << ": the gun lies across his chest from the camera's side";
             };
-            inGunHand("carried");
-            Screenshot(picture + "carried");
-
             int hold = aim();
             Seconds(2.5);
             auto* grip = gun->Owner().GetInChildren<Game::IKanimations::IKPointOnGun>();
@@ -1501,6 +1498,9 @@ TEST_F(CameraInTheCityPlaytest, ALongGunIsAimedCarriedAndReloadedAtTheShoulderTh
             Seconds(gun->RechargeDelay);
             World::Current().RemovePhaseHook(hold);
             InputRegistry::Current().SetButton("Aim", false);
+            Seconds(1.5);
+            inGunHand("carried after aiming");
+            Screenshot(picture + "carried");
             if (wall) Engine::Destroy(*wall);
             Seconds(1);
         }

@@ -141,9 +141,13 @@ void AnimationController::PutLongGunToTheCamerasShoulder(float dt) {
     if (!from || !LeftShoulderAimFrom || !shoulderAimFrom || !cameras || !cameras->ViewCamera) return;
     const Engine::Transform& body = GetTransform();
     const Engine::Vec3 camera = cameras->ViewCamera->GetTransform().Position();
-    const bool overLeft = Engine::Math::Dot(camera - body.Position(), body.Right()) < 0;
-    longGunOnTheLeft =
-        Engine::Math::SmoothDamp(longGunOnTheLeft, overLeft ? 1.0f : 0.0f, longGunSwapVelocity, LongGunSwapTime, dt);
+    // The shoulder is taken as he aims; carried, the gun stays where he last aimed it from, so that it does
+    // not change hands each time the view crosses on a walk, and a shot loosed from the carry comes from the
+    // side it was carried at.
+    if (input.AttackState && input.AttackState->Aim)
+        longGunWantsLeft = Engine::Math::Dot(camera - body.Position(), body.Right()) < 0;
+    longGunOnTheLeft = Engine::Math::SmoothDamp(longGunOnTheLeft, longGunWantsLeft ? 1.0f : 0.0f, longGunSwapVelocity,
+                                                LongGunSwapTime, dt);
     from->SetPosition(shoulderAimFrom->Position() +
                       (LeftShoulderAimFrom->Position() - shoulderAimFrom->Position()) * longGunOnTheLeft);
     // The long guns' carry, aim, shot and reload blend into their mirrors as the gun crosses, and half way,

@@ -390,6 +390,7 @@ private:
     Engine::Ref<Engine::Transform> shoulderAimFrom;      ///< where a two-handed gun's aim line starts
     bool handPointsTaken = false;
     float longGunOnTheLeft = 0, longGunSwapVelocity = 0; ///< 0 at his right shoulder, 1 at his left
+    bool longGunWantsLeft = false;                       ///< the camera was over his left as he last aimed
     static constexpr float LongGunSwapTime = 0.1f;       ///< smoothing time of a long gun's move across
     std::vector<TessavarIK::BoneSerializer> rightAimArm; ///< the aiming chain as authored, over his right arm
     bool aimArmIsLeft = false;
