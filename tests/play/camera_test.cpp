@@ -1528,6 +1528,21 @@ TEST_F(CameraInTheCityPlaytest, ALongGunIsAimedCarriedAndReloadedAtTheShoulderTh
     EXPECT_LT(jump, 0.1f) << "the gun jumps as it changes hands";
     EXPECT_GT(towardGunSide(held()->GetTransform().Position(), true), 0.05f) << "aimed at his left shoulder";
     EXPECT_LT(Math::Distance(held()->GetTransform().Position(), hand(true).Position()), 0.15f) << "in his left hand";
+
+    // A pistol drawn there is held before his chest in his right hand, and the rifle put away goes back to the
+    // right hand's placeholder it came from; taken up again, it goes to his left hand.
+    Game::Weapon* rifle = held();
+    Transform* leftPlaceholder = player->AnimController()->LeftHandPlaceholder.Get();
+    ASSERT_NE(leftPlaceholder, nullptr);
+    HoldWeapon("ServicePistol");
+    Seconds(1);
+    EXPECT_LT(Math::Distance(held()->GetTransform().Position(), hand(false).Position()), 0.15f)
+        << "the pistol is in his right hand";
+    EXPECT_NE(rifle->GetTransform().Parent(), leftPlaceholder) << "the rifle put away stays in his left hand";
+    EXPECT_TRUE(rifle->GetTransform().IsChildOf(hand(false))) << "the rifle is back at his right hand";
+    HoldWeapon("CombatRifle");
+    Seconds(1.5);
+    EXPECT_EQ(held()->GetTransform().Parent(), leftPlaceholder) << "taken up again, the rifle is in his left hand";
     World::Current().RemovePhaseHook(hold);
     InputRegistry::Current().SetButton("Aim", false);
     Engine::Destroy(*wall);

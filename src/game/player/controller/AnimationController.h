@@ -140,9 +140,9 @@ public:
     Engine::Ref<Engine::Transform> LeftHandPlaceholder;
     /// Where a one-handed gun's aim line starts: before his chest, between his shoulders.
     Engine::Ref<Engine::Transform> OneHandedAimFrom;
-    /// Where a long gun's aim line starts, moved each step to the shoulder the camera looks over: his right
-    /// shoulder's own aim point or `LeftShoulderAimFrom`, its mirror. Over his left shoulder a long gun at his
-    /// right would lie behind his neck.
+    /// Where a long gun's aim line starts, moved each step toward the shoulder the camera looked over as he
+    /// last aimed: his right shoulder's own aim point or `LeftShoulderAimFrom`, its mirror. Over his left
+    /// shoulder a long gun at his right would lie behind his neck.
     Engine::Ref<Engine::Transform> LongGunAimFrom, LeftShoulderAimFrom;
 
     // Switches of the abilities, set by their items.
