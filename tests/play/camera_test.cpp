@@ -31,10 +31,12 @@
 #include "game/camera/modes/FollowingCameraMode.h"
 #include "game/camera/modes/SpeedCameraModes.h"
 #include "game/camera/modes/ThirdPersonCameraMode.h"
+#include "game/combat/weapons/RangedWeapon.h"
 #include "game/combat/weapons/WeaponController.h"
 #include "game/framework/pools/PoolManager.h"
 #include "game/framework/profile/BaseProfile.h"
 #include "game/ik/IKAim.h"
+#include "game/ik/IKPointOnGun.h"
 #include "game/interface/map/MiniMap.h"
 #include "game/player/Player.h"
 #include "game/player/aiming/TargetManager.h"
@@ -963,6 +965,26 @@ protected:
         return seen;
     }
 
+    /// The share of the held gun's mesh corners that his body hides from the view; 1 without a gun.
+    float GunHiddenByHim() const {
+        int hiddenCorners = 0, corners = 0;
+        const std::vector<Vec3> skin = PosedSkin(player->GetTransform());
+        Game::Weapon* held = player->Get<Game::WeaponController>()->CurrentWeapon();
+        if (!held) return 1;
+        const Vec3 eye = View().GetTransform().Position();
+        for (MeshRenderer* r : held->Owner().GetAllInChildren<MeshRenderer>()) {
+            if (!r->SharedMesh || !r->Owner().ActiveInHierarchy()) continue;
+            const Mat4 toWorld = r->GetTransform().LocalToWorld();
+            for (const Vec3& local : r->SharedMesh->Data().Positions) {
+                const Vec3 corner = Vec3(toWorld * Vec4(local, 1));
+                const float far = Math::Distance(corner, eye);
+                hiddenCorners += NearestTriangleAlong(skin, eye, (corner - eye) / far, View().NearClip) < far - 0.02f;
+                ++corners;
+            }
+        }
+        return corners ? float(hiddenCorners) / float(corners) : 1;
+    }
+
     /// A vehicle of `model` with its rear half beside him and its side a step to his right, the hero put back at
     /// `home` facing `ahead` and the view settled behind him. None when there is no such vehicle.
     DrivableVehicle* BesideHisRight(const char* model, Vec3 home, Vec3 ahead) {
@@ -1404,7 +1426,9 @@ TEST_F(CameraInTheCityPlaytest, AimingOverEitherShoulderHeSquaresUpToTheCrosshai
             const Vec3 aimed = arm->GetTarget()->Position();
             EXPECT_LT(squareBy(), gun.Blade) << "his shoulders are turned away from the crosshair";
             const Vec3 left = bone("chest/shoulder.L/upper_arm.L"), right = bone("chest/shoulder.R/upper_arm.R");
-            EXPECT_GT(Math::Dot(left - right, level(aimed - (left + right) * 0.5f)), -0.05f)
+            // A long gun over his left shoulder is in his left hand, and his right is the one on the grip.
+            const Vec3 support = overLeft && gun.Blade > 8 ? right - left : left - right;
+            EXPECT_GT(Math::Dot(support, level(aimed - (left + right) * 0.5f)), -0.05f)
                 << "bladed with his gun shoulder forward, the support hand cannot reach a long gun's grip";
             const Vec3 muzzle = arm->Muzzle->Position();
             const Vec3 barrel = Math::Normalize(muzzle - arm->Pole->Position());
@@ -1424,23 +1448,7 @@ TEST_F(CameraInTheCityPlaytest, AimingOverEitherShoulderHeSquaresUpToTheCrosshai
             }
             // Every gun shows over either shoulder: of its mesh's corners his body hides about what his hands
             // round it do, not the whole gun behind his neck.
-            int hiddenCorners = 0, corners = 0;
-            const std::vector<Vec3> skin = PosedSkin(player->GetTransform());
-            Game::Weapon* held = player->Get<Game::WeaponController>()->CurrentWeapon();
-            ASSERT_TRUE(held);
-            for (MeshRenderer* r : held->Owner().GetAllInChildren<MeshRenderer>()) {
-                if (!r->SharedMesh || !r->Owner().ActiveInHierarchy()) continue;
-                const Mat4 toWorld = r->GetTransform().LocalToWorld();
-                for (const Vec3& local : r->SharedMesh->Data().Positions) {
-                    const Vec3 corner = Vec3(toWorld * Vec4(local, 1)), eye = View().GetTransform().Position();
-                    const float far = Math::Distance(corner, eye);
-                    hiddenCorners +=
-                        NearestTriangleAlong(skin, eye, (corner - eye) / far, View().NearClip) < far - 0.02f;
-                    ++corners;
-                }
-            }
-            ASSERT_GT(corners, 0);
-            const float gunHidden = float(hiddenCorners) / float(corners);
+            const float gunHidden = GunHiddenByHim();
             std::printf("%s over his %s shoulder: his body hides %.2f of the gun\n", gun.Name,
                         overLeft ? "left" : "right", gunHidden);
             EXPECT_LT(gunHidden, 0.5f) << "the gun is hidden behind him";
@@ -1460,6 +1468,135 @@ TEST_F(CameraInTheCityPlaytest, AimingOverEitherShoulderHeSquaresUpToTheCrosshai
             if (wall) Engine::Destroy(*wall);
             Seconds(1);
         }
+}
+
+// A long gun is aimed from the shoulder the camera looks over, reloaded there, and carried there after: in the
+// hand of that side, with the other hand on its grip while he aims, the gun hand on its own side of his chest
+// instead of reaching across it, and the gun in view. When the camera crosses as he aims, the gun changes hands
+// before his chest without a jump.
+TEST_F(CameraInTheCityPlaytest, ALongGunIsAimedCarriedAndReloadedAtTheShoulderTheCameraLooksOver) {
+    StartInWorld({1280, 720}, 3.5);
+    EmptyStreets();
+    auto bone = [&](const std::string& path) -> Transform& {
+        return player->Owner().Find("metarig/hips/spine/" + path)->GetTransform();
+    };
+    auto hand = [&](bool left) -> Transform& {
+        return left ? bone("chest/shoulder.L/upper_arm.L/forearm.L/hand.L")
+                    : bone("chest/shoulder.R/upper_arm.R/forearm.R/hand.R");
+    };
+    auto held = [&] { return player->Get<Game::WeaponController>()->CurrentWeapon(); };
+    // How far a point lies toward the gun's side of his chest.
+    auto towardGunSide = [&](Vec3 point, bool left) {
+        return Math::Dot(point - bone("chest").Position(), player->GetTransform().Right()) * (left ? -1.0f : 1.0f);
+    };
+    auto wallAtHisRight = [&] { // sends the camera over his left shoulder
+        const Transform& hero = player->GetTransform();
+        SceneObject& wall = SceneObject::Create("WallAtHisRight");
+        wall.GetTransform().SetPose(hero.Position() + hero.Right() * 0.9f + Vec3(0, 1.5f, 0), hero.Rotation());
+        wall.Add<BoxCollider>().SetSize({0.4f, 3, 6});
+        return &wall;
+    };
+    auto aim = [] {
+        return World::Current().AddPhaseHook(Phase::BeginFrame, 1000,
+                                             [] { InputRegistry::Current().SetButton("Aim", true); });
+    };
+    for (bool left : {false, true}) // the right first: once over the left, the camera stays a while
+        for (const char* name : {"CombatRifle", "Shotgun", "Minigun", "RPG"}) {
+            const std::string picture = std::string("long-gun-") + name + (left ? "-left-" : "-right-");
+            SCOPED_TRACE(std::string(name) + (left ? " over his left shoulder" : " over his right shoulder"));
+            HoldWeapon(name);
+            SceneObject* wall = left ? wallAtHisRight() : nullptr;
+            Seconds(2);
+            auto* gun = dynamic_cast<Game::RangedWeapon*>(held());
+            ASSERT_NE(gun, nullptr);
+            const Vec3 camera = View().GetTransform().Position();
+            ASSERT_LT(Math::Dot(camera - player->GetTransform().Position(), player->GetTransform().Right()) *
+                          (left ? 1.0f : -1.0f),
+                      -0.3f)
+                << "the camera is over the shoulder asked for";
+            auto inGunHand = [&](const char* pose) {
+                EXPECT_LT(Math::Distance(gun->GetTransform().Position(), hand(left).Position()), 0.15f)
+                    << pose << ": the gun is in the hand of the camera's side";
+                EXPECT_GT(towardGunSide(gun->GetTransform().Position(), left), 0.05f)
+                    << pose << ": the gun lies across his chest from the camera's side";
+            };
+            int hold = aim();
+            Seconds(2.5);
+            auto* grip = gun->Owner().GetInChildren<Game::IKanimations::IKPointOnGun>();
+            ASSERT_NE(grip, nullptr);
+            inGunHand("aimed");
+            // The minigun's grip lies at the end of his reach, a few centimetres beyond it at either shoulder.
+            EXPECT_LT(Math::Distance(hand(!left).Position(), grip->GetTransform().Position()), 0.05f)
+                << "the other hand holds the grip";
+            for (const char* joint : {"", "/forearm"}) {
+                const std::string side = left ? ".L" : ".R";
+                const std::string path = "chest/shoulder" + side + "/upper_arm" + side + joint + (*joint ? side : "");
+                EXPECT_GT(towardGunSide(bone(path).Position(), left), 0.0f)
+                    << "the gun arm reaches across his chest at " << path;
+            }
+            EXPECT_GT(towardGunSide(hand(left).Position(), left), 0.0f) << "the gun hand lies across his chest";
+            const float hidden = GunHiddenByHim();
+            std::printf("%s aimed over his %s shoulder: his body hides %.2f of the gun\n", name,
+                        left ? "left" : "right", hidden);
+            EXPECT_LT(hidden, 0.5f) << "the gun is hidden behind him";
+            Screenshot(picture + "aimed");
+
+            gun->RechargeCall();
+            Seconds(std::min(0.6, gun->RechargeDelay * 0.5));
+            ASSERT_TRUE(gun->IsRecharging);
+            inGunHand("reloading");
+            Screenshot(picture + "reloading");
+            Seconds(gun->RechargeDelay);
+            World::Current().RemovePhaseHook(hold);
+            InputRegistry::Current().SetButton("Aim", false);
+            Seconds(1.5);
+            inGunHand("carried after aiming");
+            Screenshot(picture + "carried");
+            if (wall) Engine::Destroy(*wall);
+            Seconds(1);
+        }
+
+    // Aiming over his right shoulder, a wall comes up at his right and the camera crosses: frame by frame the gun
+    // moves on smoothly as it goes from his right hand to his left, and it ends there.
+    HoldWeapon("CombatRifle");
+    Seconds(6); // the camera back over his right shoulder
+    int hold = aim();
+    Seconds(2);
+    ASSERT_GT(towardGunSide(held()->GetTransform().Position(), false), 0.05f) << "aimed at his right shoulder";
+    const Transform& body = player->GetTransform();
+    SceneObject* wall = wallAtHisRight();
+    Vec3 was = body.InverseTransformPoint(held()->GetTransform().Position());
+    float jump = 0;
+    bool pictured = false;
+    for (int frame = 0; frame < 120; ++frame) {
+        Frames(1);
+        const Vec3 now = body.InverseTransformPoint(held()->GetTransform().Position());
+        jump = std::max(jump, Math::Distance(now, was));
+        was = now;
+        if (!pictured && std::abs(now.x) < 0.08f) pictured = !Screenshot("long-gun-changing-hands").empty();
+    }
+    std::printf("the rifle's longest step in a frame as it changes hands: %.3f m\n", jump);
+    EXPECT_LT(jump, 0.1f) << "the gun jumps as it changes hands";
+    EXPECT_GT(towardGunSide(held()->GetTransform().Position(), true), 0.05f) << "aimed at his left shoulder";
+    EXPECT_LT(Math::Distance(held()->GetTransform().Position(), hand(true).Position()), 0.15f) << "in his left hand";
+
+    // A pistol drawn there is held before his chest in his right hand, and the rifle put away goes back to the
+    // right hand's placeholder it came from; taken up again, it goes to his left hand.
+    Game::Weapon* rifle = held();
+    Transform* leftPlaceholder = player->AnimController()->LeftHandPlaceholder.Get();
+    ASSERT_NE(leftPlaceholder, nullptr);
+    HoldWeapon("ServicePistol");
+    Seconds(1);
+    EXPECT_LT(Math::Distance(held()->GetTransform().Position(), hand(false).Position()), 0.15f)
+        << "the pistol is in his right hand";
+    EXPECT_NE(rifle->GetTransform().Parent(), leftPlaceholder) << "the rifle put away stays in his left hand";
+    EXPECT_TRUE(rifle->GetTransform().IsChildOf(hand(false))) << "the rifle is back at his right hand";
+    HoldWeapon("CombatRifle");
+    Seconds(1.5);
+    EXPECT_EQ(held()->GetTransform().Parent(), leftPlaceholder) << "taken up again, the rifle is in his left hand";
+    World::Current().RemovePhaseHook(hold);
+    InputRegistry::Current().SetButton("Aim", false);
+    Engine::Destroy(*wall);
 }
 
 // Down a street with vans and cars parked at his right, then past lamp posts and trees, at a run and at a walk:

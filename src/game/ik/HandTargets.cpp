@@ -19,17 +19,19 @@ void HandHandler::Describe(Engine::Fields& fields) {
 void HandHandler::PlaceLeftHand(bool placed) const {
     Engine::Animator* animator = anim.Get();
     if (!animator) return;
+    const Engine::IKGoal grip = RightHandOnGrip ? Engine::IKGoal::RightHand : Engine::IKGoal::LeftHand;
+    const Engine::IKHint elbow = RightHandOnGrip ? Engine::IKHint::RightElbow : Engine::IKHint::LeftElbow;
     if (!placed || !leftIKHandTarget) {
-        animator->SetIKPositionWeight(Engine::IKGoal::LeftHand, 0);
+        animator->SetIKPositionWeight(grip, 0);
         return;
     }
-    animator->SetIKPositionWeight(Engine::IKGoal::LeftHand, ikWeightHand);
-    animator->SetIKRotationWeight(Engine::IKGoal::LeftHand, ikWeightHand);
-    animator->SetIKPosition(Engine::IKGoal::LeftHand, leftIKHandTarget->Position());
-    animator->SetIKRotation(Engine::IKGoal::LeftHand, leftIKHandTarget->Rotation());
+    animator->SetIKPositionWeight(grip, ikWeightHand);
+    animator->SetIKRotationWeight(grip, ikWeightHand);
+    animator->SetIKPosition(grip, leftIKHandTarget->Position());
+    animator->SetIKRotation(grip, leftIKHandTarget->Rotation());
     if (Engine::Transform* hint = leftIKHandHint.Get()) {
-        animator->SetIKHintPositionWeight(Engine::IKHint::LeftElbow, ikWeightElbow);
-        animator->SetIKHintPosition(Engine::IKHint::LeftElbow, hint->Position());
+        animator->SetIKHintPositionWeight(elbow, ikWeightElbow);
+        animator->SetIKHintPosition(elbow, hint->Position());
     }
 }
 

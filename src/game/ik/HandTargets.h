@@ -22,13 +22,16 @@ public:
     float ikWeightHand = 1;  ///< position and rotation weight of the left-hand goal
     float ikWeightElbow = 1; ///< weight of the left-elbow hint
     bool DoIKAnimation = false;
+    /// The grip is taken by his right hand: a long gun held in his left, at his left shoulder. The targets stay
+    /// the weapon's; only the hand that takes them changes.
+    bool RightHandOnGrip = false;
     Engine::Ref<Engine::Transform> leftIKHandTarget, leftIKHandHint;
 
     void TurnThisShitOff() { DoIKAnimation = false; }
     void TurnThisShitOn() { DoIKAnimation = true; }
 
 protected:
-    /// The left-hand goal and elbow hint of this IK pass: on the targets, or the hand let go.
+    /// The grip hand's goal and elbow hint of this IK pass: on the targets, or the hand let go.
     void PlaceLeftHand(bool placed) const;
     Engine::Ref<Engine::Animator> anim;
 };

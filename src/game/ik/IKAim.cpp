@@ -164,6 +164,9 @@ void IKAim::Rebuild() {
     if (!s.Init(BoneTransforms, *Muzzle, *Pole)) return;
     built = true;
     s.SetIsReady(true);
+    // A chain set up afresh (a gun taken in hand, or moved to the other hand) is solved once at once: shown
+    // unsolved until the worker's first answer, the arm would drop to its animated pose for a frame.
+    if (s.Target && s.UpdateTarget()) s.OnUpdate();
     KeepCompletedPose();
 }
 

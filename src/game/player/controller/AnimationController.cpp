@@ -10,6 +10,7 @@
 #include "engine/scene/Transform.h"
 #include "game/camera/CameraManager.h"
 #include "game/combat/Explosions.h"
+#include "game/combat/weapons/Weapon.h"
 #include "game/combat/weapons/WeaponController.h"
 #include "game/framework/pools/PoolManager.h"
 #include "game/ik/ArmIK.h"
@@ -17,6 +18,7 @@
 #include "game/ik/LookSolver.h"
 #include "game/player/Player.h"
 #include "game/player/abilities/ClimbingSensors.h"
+#include "game/player/aiming/AimIK.h"
 #include "game/player/aiming/TargetManager.h"
 #include "game/player/controller/LookIKWeightContainer.h"
 #include "game/player/sensors/SurfaceSensor.h"
@@ -95,7 +97,8 @@ void AnimationController::Describe(Engine::Fields& fields) {
         .Add("AimRightArm", &C::AimRightArm)
         .Add("OneHandedAimFrom", &C::OneHandedAimFrom)
         .Add("LongGunAimFrom", &C::LongGunAimFrom)
-        .Add("LeftShoulderAimFrom", &C::LeftShoulderAimFrom);
+        .Add("LeftShoulderAimFrom", &C::LeftShoulderAimFrom)
+        .Add("LeftHandPlaceholder", &C::LeftHandPlaceholder);
     DescribeClimbAndRope(fields);
     fields.Operation("Smash", &C::Smash).Operation("ClimbEnd", &C::ClimbEnd);
     fields.Operation("StartTweak", &C::StartTweak)
@@ -138,11 +141,69 @@ void AnimationController::PutLongGunToTheCamerasShoulder(float dt) {
     if (!from || !LeftShoulderAimFrom || !shoulderAimFrom || !cameras || !cameras->ViewCamera) return;
     const Engine::Transform& body = GetTransform();
     const Engine::Vec3 camera = cameras->ViewCamera->GetTransform().Position();
-    const bool overLeft = Engine::Math::Dot(camera - body.Position(), body.Right()) < 0;
-    longGunOnTheLeft =
-        Engine::Math::SmoothDamp(longGunOnTheLeft, overLeft ? 1.0f : 0.0f, longGunSwapVelocity, LongGunSwapTime, dt);
+    // The shoulder is taken as he aims; carried, the gun stays where he last aimed it from, so that it does
+    // not change hands each time the view crosses on a walk, and a shot loosed from the carry comes from the
+    // side it was carried at.
+    if (input.AttackState && input.AttackState->Aim)
+        longGunWantsLeft = Engine::Math::Dot(camera - body.Position(), body.Right()) < 0;
+    longGunOnTheLeft = Engine::Math::SmoothDamp(longGunOnTheLeft, longGunWantsLeft ? 1.0f : 0.0f, longGunSwapVelocity,
+                                                LongGunSwapTime, dt);
     from->SetPosition(shoulderAimFrom->Position() +
                       (LeftShoulderAimFrom->Position() - shoulderAimFrom->Position()) * longGunOnTheLeft);
+    // The long guns' carry, aim, shot and reload blend into their mirrors as the gun crosses, and half way,
+    // where both hands are before his chest, the gun changes hands.
+    if (MainAnimator) MainAnimator->SetFloat(animatorHashes.GunSide, longGunOnTheLeft);
+    TessavarIK::IKAim* aim = AimRightArm.Get();
+    const bool longGun = aim && aim->solver->PoleTarget == LongGunAimFrom;
+    HoldLongGunInLeftHand(longGun && longGunOnTheLeft > 0.5f);
+}
+
+void AnimationController::HoldLongGunInLeftHand(bool left) {
+    TessavarIK::IKAim* aim = AimRightArm.Get();
+    Engine::Transform* placeholder = LeftHandPlaceholder.Get();
+    if (!aim || !placeholder) return;
+    Game::Weapon* weapon = weaponController ? weaponController->CurrentWeapon() : nullptr;
+    Engine::Transform* gun = weapon ? &weapon->GetTransform() : nullptr;
+    // A gun put away, or gone back to its pool, leaves his left hand; one still there goes back to the hand
+    // it came from, keeping its place in it.
+    if (Engine::Transform* held = gunInLeftHand.Get(); held && (!left || held != gun)) {
+        if (held->Parent() == placeholder && gunTakenFrom) {
+            const Engine::Vec3 position = held->LocalPosition();
+            const Engine::Quat rotation = held->LocalRotation();
+            held->SetParent(gunTakenFrom.Get(), false);
+            held->SetLocalPose(position, rotation);
+        }
+        gunInLeftHand.Reset();
+        gunTakenFrom.Reset();
+    }
+    if (left && gun && !gunInLeftHand && gun->Parent() != placeholder) {
+        gunTakenFrom = gun->Parent();
+        const Engine::Vec3 position = gun->LocalPosition();
+        const Engine::Quat rotation = gun->LocalRotation();
+        gun->SetParent(placeholder, false);
+        gun->SetLocalPose(position, rotation);
+        gunInLeftHand = gun;
+    }
+    if (auto* grip = Get<ShootinIKHandler>()) grip->RightHandOnGrip = left;
+    if (left == aimArmIsLeft) return;
+    // The chain runs over the arm that holds the gun, from that shoulder.
+    if (rightAimArm.empty()) rightAimArm = aim->BoneTransforms;
+    std::vector<TessavarIK::BoneSerializer> arm = rightAimArm;
+    if (left) {
+        Engine::Transform* hand = placeholder->Parent();
+        Engine::Transform* forearm = hand ? hand->Parent() : nullptr;
+        Engine::Transform* upper = forearm ? forearm->Parent() : nullptr;
+        if (!upper || arm.size() != 3) return;
+        Engine::Transform* bones[] = {upper, forearm, hand};
+        for (size_t i = 0; i < 3; ++i) {
+            arm[i].transform = bones[i];
+            arm[i].axis = Engine::Vec3(0); // taken from the left bone's child at set-up
+        }
+    }
+    aim->BoneTransforms = std::move(arm);
+    aim->solver->basis = aim->BoneTransforms[0].transform->Parent();
+    aimArmIsLeft = left;
+    if (aim->IsActiveAndEnabled()) aim->EnableAction();
 }
 
 void AnimationController::Initialization() {

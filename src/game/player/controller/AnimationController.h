@@ -7,6 +7,7 @@
 #include "engine/core/Event.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Component.h"
+#include "game/ik/ChainSolver.h"
 #include "game/player/controller/AnimatorHashes.h"
 
 #include <functional>
@@ -130,15 +131,18 @@ public:
     float OverHighDamagePerTic = 25; ///< health per second above it
 
     // Inverse kinematics: the limbs on a vehicle's controls, the seated look, and the aiming arm (which the
-    // aiming clips switch on and off; this controller never touches it).
+    // aiming clips switch on and off). The aiming arm is his right, but for a long gun at his left shoulder,
+    // held in his left hand, where this controller runs the chain over his left arm.
     Engine::Ref<OstravelinIK::ArmIKThreadedController> LeftArm, RightArm, LeftLeg, RightLeg;
     Engine::Ref<OstravelinIK::LookController> SpineIK;
     Engine::Ref<TessavarIK::IKAim> AimRightArm;
+    /// Where his left hand holds a long gun, the mirror of his right hand's weapon placeholder.
+    Engine::Ref<Engine::Transform> LeftHandPlaceholder;
     /// Where a one-handed gun's aim line starts: before his chest, between his shoulders.
     Engine::Ref<Engine::Transform> OneHandedAimFrom;
-    /// Where a long gun's aim line starts, moved each step to the shoulder the camera looks over: his right
-    /// shoulder's own aim point or `LeftShoulderAimFrom`, its mirror. Over his left shoulder a long gun at his
-    /// right would lie behind his neck.
+    /// Where a long gun's aim line starts, moved each step toward the shoulder the camera looked over as he
+    /// last aimed: his right shoulder's own aim point or `LeftShoulderAimFrom`, its mirror. Over his left
+    /// shoulder a long gun at his right would lie behind his neck.
     Engine::Ref<Engine::Transform> LongGunAimFrom, LeftShoulderAimFrom;
 
     // Switches of the abilities, set by their items.
@@ -291,6 +295,8 @@ public:
 private:
     void OnStart() override { DisableLimbIK(); }
     void PutLongGunToTheCamerasShoulder(float dt);
+    /// Moves the long gun in hand, the aiming chain and the grip to his left hand and arm, or back to his right.
+    void HoldLongGunInLeftHand(bool left);
     void OnFixedStep() override;
     /// The limbs take hold only in a seat.
     void DisableLimbIK();
@@ -384,7 +390,12 @@ private:
     Engine::Ref<Engine::Transform> shoulderAimFrom;      ///< where a two-handed gun's aim line starts
     bool handPointsTaken = false;
     float longGunOnTheLeft = 0, longGunSwapVelocity = 0; ///< 0 at his right shoulder, 1 at his left
+    bool longGunWantsLeft = false;                       ///< the camera was over his left as he last aimed
     static constexpr float LongGunSwapTime = 0.1f;       ///< smoothing time of a long gun's move across
+    std::vector<TessavarIK::BoneSerializer> rightAimArm; ///< the aiming chain as authored, over his right arm
+    bool aimArmIsLeft = false;
+    /// The long gun moved into his left hand, and the placeholder it came from.
+    Engine::Ref<Engine::Transform> gunInLeftHand, gunTakenFrom;
     bool tweakStart = false;
     float meleeWeaponAttackSpeedMultipler = 1;
     float defaultDrag = 1;

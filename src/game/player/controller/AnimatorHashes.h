@@ -15,6 +15,7 @@ struct AnimatorHashes {
     int IsMoving = 0, NearWall = 0, IsOnWater = 0, UseSuperheroLandings = 0, Gliding = 0, IsFlying = 0;
     int ShootRopeFly = 0, ShootRopeDrag = 0, Flying = 0, RopeFail = 0;
     int GroundedSpeedMultiplier = 0, Dash = 0;
+    int GunSide = 0;       ///< 0 a long gun at his right shoulder, 1 at his left
     int GroundedState = 0; ///< the base layer's state "Grounded"
 
     void InitHashes() {
@@ -57,6 +58,7 @@ struct AnimatorHashes {
         RopeFail = NameHash("RopeFail");
         GroundedSpeedMultiplier = NameHash("GroundedSpeedMultiplier");
         Dash = NameHash("Dash");
+        GunSide = NameHash("GunSide");
         GroundedState = NameHash("Grounded");
     }
 };
