@@ -1591,9 +1591,10 @@ TEST_F(FlyingAndWalkingPlaytest, BigfootsWreckSitsDownWhereTheMachineStoodFacing
 
 // A mech the hero turned round and left stands up facing the way he left it when he climbs back in, and the
 // spider lifted off the ground under it levels out on that heading too, rather than swinging round to face north.
-TEST_F(FlyingAndWalkingPlaytest, AMechKeepsTheHeadingItWasLeftOnWhenClimbedIntoAndOffTheGround) {
-    const std::pair<const char*, const char*> cases[] = {{"mech", "Vehicles/DepotYardMech"},
-                                                         {"spider", "Vehicles/DepotYardSpider"}};
+// The mech's rockets show their reload on the dial the way the other war machines do.
+TEST_F(FlyingAndWalkingPlaytest, AMechKeepsItsHeadingWhenClimbedIntoAndOffTheGroundAndItsRocketDialRunsDown) {
+    const std::pair<const char*, const char*> cases[] = {{"spider", "Vehicles/DepotYardSpider"},
+                                                         {"mech", "Vehicles/DepotYardMech"}};
     StartInWorld({1280, 720}, 3.5);
     EmptyStreets();
     hub = PlayerInteractionsManager::Instance();
@@ -1634,6 +1635,19 @@ TEST_F(FlyingAndWalkingPlaytest, AMechKeepsTheHeadingItWasLeftOnWhenClimbedIntoA
             Seconds(0.4);
             std::printf("spider off the ground: heading %.1f\n", Heading());
             EXPECT_NEAR(Math::DeltaAngle(60, Heading()), 0, 3) << "the spider swung round over nothing";
+        } else {
+            // The rockets' dial reads as the tank's and the helicopter's: empty while they are ready, full as they
+            // go. Fired last: the blast may take the spider with it.
+            auto* guns = dynamic_cast<DrivableMech&>(*vehicle).GunController();
+            Engine::Ui::Image* dial = Game::UI::MechControlPanel::Instance().ReloadIndicator.Get();
+            ASSERT_TRUE(guns && guns->Launcher() && dial);
+            EXPECT_LT(dial->FillAmount, 0.05f) << "the dial of rockets ready to go";
+            Mouse(MouseButton::Right, true);
+            ASSERT_TRUE(RunUntil([&] { return guns->Launcher()->GetRechargeStatus() < 0.5f; }, 1s)) << "no rocket";
+            Mouse(MouseButton::Right, false);
+            Frames(2);
+            EXPECT_GT(dial->FillAmount, 0.5f) << "the dial of rockets just gone";
+            return;
         }
         Seconds(4); // the get-out button waits for the seat
         TapKey("F");

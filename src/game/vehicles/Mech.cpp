@@ -414,8 +414,9 @@ void MechGunController::OnFrame() {
     if (!currentMech) return;
     if (UI::Controls::GetButton(SecondWeaponShootStateName)) LauncherShot();
     if (UI::Controls::GetButton(FirstWeaponShootStateName)) LaserShots();
+    // The dial reads as on the tank and the helicopter: full as the rockets go, empty once they are ready again.
     if (RechargeIndicator && rangeWeaponProjectile)
-        RechargeIndicator->FillAmount = std::clamp(rangeWeaponProjectile->GetRechargeStatus(), 0.0f, 1.0f);
+        RechargeIndicator->FillAmount = std::clamp(1 - rangeWeaponProjectile->GetRechargeStatus(), 0.0f, 1.0f);
 }
 
 void MechGunController::LauncherShot() {
