@@ -1432,7 +1432,7 @@ protected:
         auto* mech = dynamic_cast<DrivableMech*>(vehicle.Get());
         ASSERT_TRUE(mech);
         EXPECT_FALSE(player->rootModel->ActiveSelf()) << "the pilot climbs in out of sight";
-        EXPECT_NEAR(Math::DeltaAngle(0, Heading()), 0, 1) << "the mech stands up facing the world's forward axis";
+        EXPECT_NEAR(Math::DeltaAngle(0, Heading()), 0, 1) << "the mech stands up facing the way it was parked";
         EXPECT_GT(StandUpAndWalk(), 3.0f) << "the mech walks where it faces";
         Screenshot("mech-walking");
 
@@ -1587,6 +1587,73 @@ TEST_F(FlyingAndWalkingPlaytest, BigfootsWreckSitsDownWhereTheMachineStoodFacing
     EXPECT_GT(Math::Dot(drawn->Forward(), facing), 0.5f) << "the wreck turned round";
     EXPECT_GT(t.Up().y, 0.9f) << "the wreck rolled over";
     EXPECT_GT(stood.y - t.Position().y, 1.5f) << "the wreck still stands on its legs";
+}
+
+// A mech the hero turned round and left stands up facing the way he left it when he climbs back in, and the
+// spider lifted off the ground under it levels out on that heading too, rather than swinging round to face north.
+// The mech's rockets show their reload on the dial the way the other war machines do.
+TEST_F(FlyingAndWalkingPlaytest, AMechKeepsItsHeadingWhenClimbedIntoAndOffTheGroundAndItsRocketDialRunsDown) {
+    const std::pair<const char*, const char*> cases[] = {{"spider", "Vehicles/DepotYardSpider"},
+                                                         {"mech", "Vehicles/DepotYardMech"}};
+    StartInWorld({1280, 720}, 3.5);
+    EmptyStreets();
+    hub = PlayerInteractionsManager::Instance();
+    ASSERT_TRUE(hub);
+    for (const auto& [kind, parkedAt] : cases) {
+        SCOPED_TRACE(kind);
+        name = kind;
+        SceneObject* parking = World::Current().FindObject(parkedAt);
+        ASSERT_TRUE(parking);
+        const Vec3 yard = parking->GetTransform().Position();
+        player->GetTransform().SetPosition(yard + Vec3(-8, 1, 0));
+        vehicle.Reset();
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                for (auto* v : World::Current().FindAll<Game::Vehicle::DrivableVehicle>())
+                    if (v->GetVehicleType() == VehicleType::Mech && v->Owner().ActiveInHierarchy() &&
+                        Math::Distance(v->GetTransform().Position(), yard) < 3)
+                        vehicle = v;
+                return bool(vehicle);
+            },
+            20s))
+            << "no " << kind << " in the yard";
+        vehicle->MainRigidbody()->SetRotation(Math::Euler(0, 120, 0));
+        ASSERT_TRUE(RunUntil([&] { return Math::Length(vehicle->MainRigidbody()->Velocity()) < 0.1f; }, 5s));
+        ASSERT_NEAR(Math::DeltaAngle(120, Heading()), 0, 3) << "the parked " << kind << " turned by itself";
+        GetIn();
+        if (HasFatalFailure()) return;
+        Seconds(2);
+        std::printf("back in the %s: heading %.1f, up %.3f\n", kind, Heading(), vehicle->GetTransform().Up().y);
+        Screenshot(std::string(kind) + "-climbed-back-into");
+        EXPECT_NEAR(Math::DeltaAngle(120, Heading()), 0, 3) << "the " << kind << " swung round as the hero climbed in";
+        EXPECT_GT(vehicle->GetTransform().Up().y, 0.99f);
+        if (std::string_view(kind) == "spider") {
+            // Lifted clear of the ground, the spider turned to a new heading keeps it while it falls.
+            RigidBody& body = *vehicle->MainRigidbody();
+            body.SetPosition(vehicle->GetTransform().Position() + Vec3(0, 4, 0));
+            body.SetRotation(Math::Euler(0, 60, 0));
+            Seconds(0.4);
+            std::printf("spider off the ground: heading %.1f\n", Heading());
+            EXPECT_NEAR(Math::DeltaAngle(60, Heading()), 0, 3) << "the spider swung round over nothing";
+        } else {
+            // The rockets' dial reads as the tank's and the helicopter's: empty while they are ready, full as they
+            // go. Fired last: the blast may take the spider with it.
+            auto* guns = dynamic_cast<DrivableMech&>(*vehicle).GunController();
+            Engine::Ui::Image* dial = Game::UI::MechControlPanel::Instance().ReloadIndicator.Get();
+            ASSERT_TRUE(guns && guns->Launcher() && dial);
+            EXPECT_LT(dial->FillAmount, 0.05f) << "the dial of rockets ready to go";
+            Mouse(MouseButton::Right, true);
+            ASSERT_TRUE(RunUntil([&] { return guns->Launcher()->GetRechargeStatus() < 0.5f; }, 1s)) << "no rocket";
+            Mouse(MouseButton::Right, false);
+            Frames(2);
+            EXPECT_GT(dial->FillAmount, 0.5f) << "the dial of rockets just gone";
+            return;
+        }
+        Seconds(4); // the get-out button waits for the seat
+        TapKey("F");
+        ASSERT_TRUE(RunUntil([&] { return OnFoot(); }, 5s)) << "the hero never got out of the " << kind;
+        Seconds(4);
+    }
 }
 
 TEST_F(FlyingAndWalkingPlaytest, TheHelicopterAndTheMechsAreEnteredDrivenTurnedStoppedAndLeft) {

@@ -82,6 +82,7 @@ void CarController::Init(DrivableVehicle& vehicle) {
     speedToNextGear = CalcMaxSpeed(false) * (1 - lastGearOverallPercentage) / 5;
     shiftGearTimeOut = speedToNextGear > 0 ? CalcMaxSpeed(false) / (speedToNextGear * GearsCount) : 0.9f;
     currGear = 0;
+    // Full pull from the first press: a pooled controller would otherwise start on whatever its last ride left.
     gearEffect = 1;
     inited = true;
 }

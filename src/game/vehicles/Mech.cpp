@@ -45,6 +45,13 @@ Engine::SceneObject& HangFromPool(Engine::SceneObject& prefab, Engine::Transform
     return made;
 }
 
+/// `rotation` stood upright on its own heading; a mech looking straight up or down has none and faces north.
+Engine::Quat Upright(Engine::Quat rotation) {
+    Engine::Vec3 forward = rotation * Engine::Math::Forward;
+    forward.y = 0;
+    return Engine::Math::Length(forward) > 1e-3f ? Engine::Math::LookRotation(forward) : Engine::Math::Identity;
+}
+
 } // namespace
 
 // ---- DrivableMech ----
@@ -249,7 +256,8 @@ void MechSpiderController::OnFixedStep() {
                                  Engine::TriggerInteraction::Ignore))
         targetRotation = Engine::Math::FromToRotation(t.Up(), hit.Normal) * t.Rotation();
     else
-        targetRotation = Engine::Math::Identity;
+        // Over nothing it stands on (off a ledge, on a car's roof) it levels out but keeps facing where it faced.
+        targetRotation = Upright(t.Rotation());
 }
 
 void MechSpiderController::OnFrame() {
@@ -333,10 +341,12 @@ void MechAnimationController::Down() {
 }
 
 void MechAnimationController::ResetMechPosition() {
+    // Stood upright on its own heading: a mech the hero turned round, left and climbs back into stays facing the
+    // way he left it rather than swinging round to face north.
     if (Engine::RigidBody* body = drivableMech ? drivableMech->MainRigidbody() : nullptr)
-        body->SetRotation(Engine::Math::Identity);
+        body->SetRotation(Upright(body->Rotation()));
     else
-        GetTransform().SetRotation(Engine::Math::Identity);
+        GetTransform().SetRotation(Upright(GetTransform().Rotation()));
 }
 
 void MechAnimationController::DisableAnimator() {
@@ -404,8 +414,9 @@ void MechGunController::OnFrame() {
     if (!currentMech) return;
     if (UI::Controls::GetButton(SecondWeaponShootStateName)) LauncherShot();
     if (UI::Controls::GetButton(FirstWeaponShootStateName)) LaserShots();
+    // The dial reads as on the tank and the helicopter: full as the rockets go, empty once they are ready again.
     if (RechargeIndicator && rangeWeaponProjectile)
-        RechargeIndicator->FillAmount = std::clamp(rangeWeaponProjectile->GetRechargeStatus(), 0.0f, 1.0f);
+        RechargeIndicator->FillAmount = std::clamp(1 - rangeWeaponProjectile->GetRechargeStatus(), 0.0f, 1.0f);
 }
 
 void MechGunController::LauncherShot() {
