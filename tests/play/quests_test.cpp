@@ -720,6 +720,58 @@ TEST_F(QuestsPlaytest, AtTheGangCornerTheHerosFistsLandOnEachThugFacingOrTurnedA
     }
 }
 
+// A thug knocked down by the fists is switched off while his ragdoll lies in his place, and he stays in his pool
+// until he gets up. The search's two marks go to gang members still standing, not one to the man on the ground
+// where it could only hide.
+TEST_F(QuestsPlaytest, AKnockedDownThugGivesHisMarkToOneStillStanding) {
+    StartInWorld({1280, 720}, 3.5);
+    Qwest& fight = Quest("HoldYourGround");
+    Hub().PlaceQuestOnMap(fight); // as if the first quest were done
+    player->Immortal = true;
+    EnterStart(fight);
+    AnswerScreens();
+    PlayTask(fight); // to the gang corner
+    if (HasFatalFailure()) return;
+    AnswerScreens();
+    ASSERT_NE(dynamic_cast<Game::CollectItemsTask*>(fight.GetCurrentTask()), nullptr);
+    Engine::SceneObject* search = World::Current().FindObject("SearchProcessing_CollectItemsTask");
+    ASSERT_NE(search, nullptr);
+    const Game::SearchProcess<Game::BaseNPC>* thugs = nullptr;
+    for (Game::SearchProcessing* processing : search->GetAll<Game::SearchProcessing>())
+        if (auto* found = dynamic_cast<const Game::SearchProcess<Game::BaseNPC>*>(processing->process.get()))
+            thugs = found;
+    ASSERT_NE(thugs, nullptr);
+    auto standing = [&] {
+        std::vector<Game::BaseNPC*> up;
+        for (Game::BaseNPC* npc : World::Current().FindAll<Game::BaseNPC>())
+            if (npc->Owner().ActiveInHierarchy() && npc->StatusNpc && !npc->StatusNpc->Dead &&
+                npc->StatusNpc->Faction == Game::Faction::Gang)
+                up.push_back(npc);
+        return up;
+    };
+    ASSERT_GE(standing().size(), 3u) << "the corner has its three thugs";
+    Game::BaseNPC* nearest = nullptr;
+    for (Game::BaseNPC* npc : standing())
+        if (!nearest ||
+            Engine::Math::Distance(npc->GetTransform().Position(), player->GetTransform().Position()) <
+                Engine::Math::Distance(nearest->GetTransform().Position(), player->GetTransform().Position()))
+            nearest = npc;
+    auto* body = dynamic_cast<Game::HumanoidStatusNPC*>(nearest->StatusNpc.Get());
+    ASSERT_NE(body, nullptr);
+    body->ReplaceOnRagdoll(true); // what a punch that floors him does
+    ASSERT_FALSE(nearest->Owner().ActiveInHierarchy());
+    Seconds(0.7); // two refreshes of the search
+    int marked = 0;
+    for (const auto& mark : thugs->Marks()) {
+        Engine::Transform* target = mark->Target();
+        if (!target) continue;
+        ++marked;
+        EXPECT_NE(target, &nearest->GetTransform()) << "the man on the ground keeps a mark";
+        EXPECT_TRUE(target->Owner().ActiveInHierarchy());
+    }
+    EXPECT_EQ(marked, 2) << "both marks stand on gang members still up";
+}
+
 TEST_F(QuestsPlaytest, ATimedQuestCountsDownBlocksOtherStartsAndFailsAtZero) {
     StartInWorld({1280, 720}, 3.5); // the settings apply behind a waiting panel first
     Qwest& timed = Quest("NightDelivery");

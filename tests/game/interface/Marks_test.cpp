@@ -6,6 +6,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Ui.h"
+#include "game/combat/pickups/PickUp.h"
+#include "game/framework/pools/PoolManager.h"
+#include "game/interface/quests/SearchProcessing.h"
 #include "game/interface/quests/UIMarkManager.h"
 
 using namespace Engine;
@@ -98,6 +101,36 @@ TEST_F(MarkTest, AMarkClearOfTheButtonsOrWithoutControlsToKeepClearOfStaysWhereI
     EXPECT_EQ(marks->ClearOfControls({1200, 900}, half, middle), Vec2(1200, 900));
     marks->m_KeepClearOf.clear();
     EXPECT_EQ(marks->ClearOfControls({1670, 470}, half, middle), Vec2(1670, 470));
+}
+
+// A search of two marks over three quest items at 1, 2 and 3 metres from the middle of the view. The nearest is
+// switched off while still in use, as a knocked-down man is while his ragdoll lies in his place: the two marks
+// go to the two that can be seen, and the hidden one gets its mark back once it is up again.
+TEST(SearchMarks, TheMarksGoToTheNearestCopiesThatCanBeSeen) {
+    World world;
+    SceneObject& managers = SceneObject::Create("Managers");
+    managers.Add<Game::PoolManager>();
+    managers.Add<UIMarkManager>();
+    SceneObject& item = world.CreateTemplateObject("Phone");
+    item.Add<Game::QuestPickUp>();
+    std::vector<Game::QuestPickUp*> copies;
+    for (float x : {1.0f, 2.0f, 3.0f})
+        copies.push_back(Game::PoolManager::Instance().GetFromPool(*item.Get<Game::QuestPickUp>(), {x, 0, 0}));
+    Game::SearchProcess<Game::QuestPickUp> search;
+    search.countMarks = 2;
+    search.Initialize();
+    auto targets = [&] {
+        std::vector<Transform*> marked;
+        for (const auto& mark : search.Marks()) marked.push_back(mark->Target());
+        return marked;
+    };
+    copies[0]->Owner().SetActive(false);
+    search.Processing();
+    EXPECT_EQ(targets(), (std::vector<Transform*>{&copies[1]->GetTransform(), &copies[2]->GetTransform()}));
+    copies[0]->Owner().SetActive(true);
+    search.Processing();
+    EXPECT_EQ(targets(), (std::vector<Transform*>{&copies[0]->GetTransform(), &copies[1]->GetTransform()}));
+    search.Release();
 }
 
 } // namespace

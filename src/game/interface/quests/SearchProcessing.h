@@ -65,9 +65,11 @@ public:
         if (n > 0) {
             comparer.playerPosition = MarksPlayerPosition();
             std::sort(m_Founded.begin(), m_Founded.begin() + n, comparer);
+            // A copy switched off while still in use, as a knocked-down man whose ragdoll lies in his place,
+            // could only hold a hidden mark: the mark goes to the next nearest that can show it.
             for (int i = 0; i < n && filled < containersMarks.size(); ++i)
-                if (m_Founded[size_t(i)] && Condition(*m_Founded[size_t(i)]))
-                    containersMarks[filled++]->SetTarget(&m_Founded[size_t(i)]->GetTransform());
+                if (T* found = m_Founded[size_t(i)]; found && found->Owner().ActiveInHierarchy() && Condition(*found))
+                    containersMarks[filled++]->SetTarget(&found->GetTransform());
         }
         for (size_t i = filled; i < containersMarks.size(); ++i) containersMarks[i]->SetTarget(nullptr);
     }
