@@ -379,8 +379,51 @@ void QuestPickUp::Describe(Engine::Fields& fields) {
     fields.Add("type", &QuestPickUp::type);
 }
 
+namespace {
+/// A quest item's kind in the feed's words: the kinds' names join words and carry suffixes no player should read.
+const char* QuestItemName(QwestPickupType type) {
+    switch (type) {
+    case QwestPickupType::Phone:
+        return "Phone";
+    case QwestPickupType::Drug:
+        return "Drugs";
+    case QwestPickupType::Alcohol:
+        return "Alcohol";
+    case QwestPickupType::Ball:
+        return "Ball";
+    case QwestPickupType::Book:
+        return "Book";
+    case QwestPickupType::CameraItem:
+        return "Camera";
+    case QwestPickupType::Case:
+        return "Case";
+    case QwestPickupType::Cigars:
+        return "Cigars";
+    case QwestPickupType::CrossItem:
+        return "Cross";
+    case QwestPickupType::DocumentsFolder:
+        return "Documents folder";
+    case QwestPickupType::Dynamics:
+        return "Dynamite";
+    case QwestPickupType::FlashCard:
+        return "Flash card";
+    case QwestPickupType::Hamster:
+        return "Hamster";
+    case QwestPickupType::KeyCard:
+        return "Key card";
+    case QwestPickupType::Nipple:
+        return "Dummy";
+    case QwestPickupType::Note_book:
+        return "Notebook";
+    case QwestPickupType::Paper:
+        return "Paper";
+    }
+    return "Item";
+}
+} // namespace
+
 bool QuestPickUp::TakePickUp() {
-    InGameLogManager::Post(MessageType::QuestItem, std::string(Engine::EnumName(type)));
+    InGameLogManager::Post(MessageType::QuestItem, QuestItemName(type));
     Engine::Vec3 at = GetTransform().Position();
     std::shared_ptr<BaseTask> task = RelatedTask.lock(); // going back to the pool forgets it
     bool taken = PickUp::TakePickUp();
