@@ -361,9 +361,12 @@ TEST_F(QuestsPlaytest, TheFirstChainTeachesWalkingFightingDrivingAndTheShopAndPa
     ASSERT_NE(arrow, nullptr);
     Frames(2);
     EXPECT_TRUE(arrow->Owner().ChildObject(0).ActiveSelf()) << "the arrow shows while the quest has a target";
+    // Its heading; near the line of sight it tips up or down to show its length.
     Engine::Vec3 toTarget = first.GetQwestTarget()->Position() - arrow->GetTransform().Position();
-    EXPECT_GT(Engine::Math::Dot(arrow->GetTransform().Forward(), Engine::Math::Normalize(toTarget)), 0.95f)
-        << "the arrow's tip points at the target";
+    Engine::Vec3 heading = arrow->GetTransform().Forward();
+    toTarget.y = heading.y = 0;
+    EXPECT_GT(Engine::Math::Dot(Engine::Math::Normalize(heading), Engine::Math::Normalize(toTarget)), 0.95f)
+        << "the arrow's tip points towards the target";
     Screenshot("quest-arrow-and-mark");
 
     int money = PlayerInfoManager::Money();
@@ -514,6 +517,66 @@ TEST_F(QuestsPlaytest, TheQuestArrowKeepsItsSizeWhenTheCameraClosesInToAim) {
     EXPECT_GT(walking, 0.0f) << "no arrow over the hero";
     // Its box still grows somewhat: nearer the lens, the arrow's near end looms over its far one.
     EXPECT_LE(aiming, walking * 1.5f) << "the arrow fills the corner as the camera closes in to aim";
+}
+
+// Walking to a point straight ahead, or with it straight behind, the arrow lies along the line of sight: it must
+// still show its length, not its tip or its tail, and read as "ahead" (tip up the screen) or "behind" (tip down).
+TEST_F(QuestsPlaytest, TheQuestArrowShowsItsLengthWithThePointAheadOrBehind) {
+    StartInWorld({1280, 720}, 3.5);
+    EmptyStreets();
+    Qwest& first = Quest("FirstSteps");
+    EnterStart(first);
+    TapThroughDialogue();
+    Engine::Transform* target = first.GetQwestTarget();
+    ASSERT_NE(target, nullptr);
+    auto* arrow = World::Current().Find<Game::DirectionArrow>();
+    ASSERT_NE(arrow, nullptr);
+    const Engine::Vec3 hero = player->GetTransform().Position();
+    Engine::Vec3 ahead = target->Position() - hero;
+    ahead = Engine::Math::Normalize(Engine::Vec3(ahead.x, 0, ahead.z));
+    const Engine::Vec3 across(ahead.z, 0, -ahead.x);
+    // The arrow's tip and tail in pixels, the arrow as long as its model.
+    auto onScreen = [&] {
+        const Engine::Camera& view = *Engine::Camera::Main();
+        const Engine::Transform& self = arrow->GetTransform();
+        const float half = 0.53f * arrow->Owner().ChildObject(0).GetTransform().LocalScale().z;
+        auto pixel = [&](Engine::Vec3 at) {
+            Engine::Vec3 v = view.WorldToViewportPoint(at);
+            return Engine::Vec2(v.x * 1280, v.y * 720);
+        };
+        return std::pair{pixel(self.Position() + self.Forward() * half),
+                         pixel(self.Position() - self.Forward() * half)};
+    };
+    struct Facing {
+        const char* name;
+        Engine::Vec3 look;
+    };
+    const Facing facings[] = {{"beside", across}, {"ahead", ahead}, {"behind", -ahead}};
+    float besideLength = 0;
+    for (const Facing& facing : facings) {
+        SCOPED_TRACE(std::string("the point ") + facing.name);
+        Face(hero + facing.look * 10.0f);
+        Seconds(1);
+        ASSERT_TRUE(arrow->Owner().ChildObject(0).ActiveSelf());
+        Engine::Vec3 heading = arrow->GetTransform().Forward();
+        heading.y = 0;
+        EXPECT_GT(Engine::Math::Dot(Engine::Math::Normalize(heading), ahead), 0.95f) << "the arrow heads elsewhere";
+        const auto [tip, tail] = onScreen();
+        const float length = glm::length(tip - tail);
+        std::printf("the point %s: the arrow is %.0f px long\n", facing.name, length);
+        Screenshot(std::string("quest-arrow-") + facing.name);
+        if (facing.look == across) {
+            besideLength = length;
+            continue;
+        }
+        EXPECT_GT(length, besideLength * 0.55f) << "the arrow is seen end on";
+        // The viewport's y grows up the screen.
+        if (facing.look == ahead) {
+            EXPECT_GT(tip.y, tail.y) << "a point ahead shows an arrow pointing down";
+        } else {
+            EXPECT_LT(tip.y, tail.y) << "a point behind shows an arrow pointing up";
+        }
+    }
 }
 
 TEST_F(QuestsPlaytest, AQuestPointsMarkKeepsToItsSideOfTheBorderAndClearOfTheButtonsAndTheHudPanels) {

@@ -43,7 +43,9 @@ void SearchProcessing::OnDestroy() {
 void DirectionArrow::Describe(Engine::Fields& fields) {
     fields.Add("Shift", &DirectionArrow::Shift)
         .Add("AnimSpeed", &DirectionArrow::AnimSpeed)
-        .Add("FullSizeView", &DirectionArrow::FullSizeView);
+        .Add("FullSizeView", &DirectionArrow::FullSizeView)
+        .Add("MinSlant", &DirectionArrow::MinSlant)
+        .Add("TurnSpeed", &DirectionArrow::TurnSpeed);
 }
 
 void DirectionArrow::OnStart() {
@@ -57,12 +59,37 @@ void DirectionArrow::OnStart() {
     }
 }
 
+Engine::Vec3 DirectionArrow::SlantedFromSight(Engine::Vec3 look, Engine::Vec3 sight) const {
+    const float lookLength = Engine::Math::Length(look), sightLength = Engine::Math::Length(sight);
+    if (lookLength < 1e-4f || sightLength < 1e-4f) return look;
+    const Engine::Vec3 ray = sight / sightLength;
+    const float along = glm::dot(look / lookLength, ray);
+    const float most = std::cos(MinSlant * Engine::Math::Deg2Rad);
+    if (std::abs(along) <= most) return look;
+    // Work with the end that points away from the lens and lift it: an arrow tipped up away from the player
+    // reads as "ahead", and the same arrow reversed, dipping towards him, reads as "behind you".
+    const float away = along > 0 ? 1.0f : -1.0f;
+    Engine::Vec3 heading(look.x * away, 0, look.z * away);
+    if (glm::dot(heading, heading) < 1e-8f) heading = Engine::Vec3(ray.x, 0, ray.z);
+    if (glm::dot(heading, heading) < 1e-8f) return look;
+    heading = Engine::Math::Normalize(heading);
+    // With the heading kept, a pitch p gives cos(p)·a + sin(p)·b along the ray: A·cos(p − φ).
+    const float a = glm::dot(heading, ray), b = ray.y;
+    const float reach = std::sqrt(a * a + b * b);
+    if (reach <= most) return look;
+    const float pitch = std::min(std::atan2(b, a) + std::acos(most / reach), Engine::Math::Pi * 0.5f);
+    return (heading * std::cos(pitch) + Engine::Math::Up * std::sin(pitch)) * (away * lookLength);
+}
+
 bool DirectionArrow::Follow() {
     GameEventManager* events = GameEventManager::Instance();
     Qwest* marked = events ? events->MarkedQwest : nullptr;
     Engine::Transform* target = marked ? marked->GetQwestTarget() : nullptr;
     auto* hub = Character::PlayerInteractionsManager::Instance();
-    if (!target || !hub) return false;
+    if (!target || !hub) {
+        pointing = Engine::Vec3(0);
+        return false;
+    }
     Engine::Transform& self = GetTransform();
     Engine::Vec3 swing = self.Forward() * (std::cos(animValue) * AmpValue);
     Character::Player* player = hub->Player();
@@ -85,8 +112,16 @@ bool DirectionArrow::Follow() {
         faceTo = camera->GetTransform().Position() - self.Position();
         const float view = Engine::Math::Length(faceTo) * std::tan(camera->FieldOfView * Engine::Math::Deg2Rad * 0.5f);
         if (FullSizeView > 0) size = Engine::Math::Clamp(view / FullSizeView, 0.0f, 1.0f);
+        look = SlantedFromSight(look, -faceTo);
     }
-    if (glm::dot(look, look) > 1e-6f) self.SetRotation(Engine::Math::LookRotation(look, faceTo));
+    if (glm::dot(look, look) > 1e-6f) {
+        look = Engine::Math::Normalize(look);
+        // Eased, so that the arrow swings rather than jumps when it tips over on arrival or the camera swings.
+        pointing = glm::dot(pointing, pointing) > 0.5f
+                       ? Engine::Math::RotateTowards(pointing, look, TurnSpeed * Engine::Time::Delta(), 0)
+                       : look;
+        self.SetRotation(Engine::Math::LookRotation(pointing, faceTo));
+    }
     if (body) body->SetLocalScale(bodyScale * size);
     animValue += AnimSpeed;
     if (animValue > Engine::Math::Pi) animValue = -Engine::Math::Pi;

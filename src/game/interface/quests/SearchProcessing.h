@@ -128,6 +128,11 @@ public:
     /// the share of the view it has there: a camera closing in over the hero's shoulder, or narrowing its view
     /// to aim, sees a mark rather than a wall.
     float FullSizeView = 1.8f;
+    /// Degrees: the least angle between the arrow and the line of sight. Pointing straight along it, the arrow
+    /// shows the camera its tip or its tail, a shapeless lump, so it tips up or down until it shows its length.
+    float MinSlant = 40;
+    /// Radians a second the arrow turns towards where it should point.
+    float TurnSpeed = 8;
 
     static void Describe(Engine::Fields& fields);
     void RefreshShift(Engine::Vec3 offset) { currShift = Shift + offset; }
@@ -137,8 +142,12 @@ public:
 private:
     void OnStart() override;
     void OnFixedStep() override;
+    /// `look` turned, about its heading, to lie at least `MinSlant` off the line of sight `sight` (from the lens
+    /// to the arrow), its tip raised when it points away from the lens and lowered when it points back.
+    Engine::Vec3 SlantedFromSight(Engine::Vec3 look, Engine::Vec3 sight) const;
     float animValue = 0;
     Engine::Vec3 currShift{0};
+    Engine::Vec3 pointing{0};            ///< where the arrow points now, eased towards the target; zero while hidden
     Engine::Ref<Engine::Transform> body; ///< the visible arrow, a child kept active while this one looks
     Engine::Vec3 bodyScale{1};
 };
