@@ -17,12 +17,15 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Ui.h"
 #include "engine/ui/Widget.h"
 #include "game/combat/bosses/BossManager.h"
 #include "game/combat/bosses/StateController.h"
 #include "game/combat/pickups/PickUp.h"
 #include "game/combat/weapons/RangedWeapon.h"
 #include "game/combat/weapons/WeaponController.h"
+#include "game/combat/weapons/WeaponManager.h"
 #include "game/framework/GameplayUtils.h"
 #include "game/framework/stash/ObjectRespawner.h"
 #include "game/interface/InGameLogManager.h"
@@ -111,7 +114,7 @@ TEST_F(MissionPlaytest, BeatingTheBossPaysAndBringsTheHeroBack) {
     EXPECT_FALSE(Shown(screens->m_WaitPanel));
     EXPECT_TRUE(ScreenShows("THE DON OF THE DOCKS"));
     // The boss's bar leaves the pause and offer buttons, the money and the hero's own bars in sight.
-    SceneObject* bar = World::Current().FindObject("MissionScreens/BossBar/Holder/Back");
+    SceneObject* bar = World::Current().FindObject("MissionScreens/HudLayer/BossBar/Holder/Back");
     ASSERT_TRUE(bar && bar->Get<Ui::Widget>());
     const PixelRect barDrawn = bar->Get<Ui::Widget>()->ScreenRect();
     for (const char* path : {"UI/Canvas", "GameMenu", "WeaponHud", "PlayerHud"}) {
@@ -205,6 +208,43 @@ TEST_F(MissionPlaytest, BeatingTheBossPaysAndBringsTheHeroBack) {
     EXPECT_FALSE(Shown(screens->m_BossHpBar.Get()));
     EXPECT_TRUE(Shown(screens->m_CompletePanel)) << "the complete window waits for its button";
     EXPECT_TRUE(hint->ActiveSelf()) << "the hint comes back for a hero with no quest yet";
+}
+
+// Tab opens the weapon choice in a fight as in the streets: the fight stops while the hero chooses, and the
+// choice draws over the boss's bar, which stands where its top row is.
+TEST_F(MissionPlaytest, TheWeaponChoiceStopsTheFightAndShowsOverTheBossBar) {
+    ConfirmMission(0);
+    WaitForTheFight();
+    ASSERT_TRUE(RunUntil([&] { return manager->State() == MissionState::Playing; }, std::chrono::seconds(2)));
+    BossManager& boss = *variables->m_CurrentBoss;
+    Seconds(2); // he walks at the hero
+    TapKey("Tab");
+    Frames(2);
+    SceneObject* choice = World::Current().FindObject("WeaponHud/ChoosePanel");
+    ASSERT_TRUE(choice && choice->ActiveInHierarchy());
+    EXPECT_TRUE(GameplayUtils::OnPause());
+    const Vec3 bossWas = boss.GetTransform().Position();
+    Seconds(2);
+    EXPECT_LT(Math::Distance(boss.GetTransform().Position(), bossWas), 0.01f) << "the boss waits for the choice";
+    EXPECT_TRUE(Shown(screens->m_BossHpBar.Get()));
+    Screenshot("boss-fight-weapon-choice");
+    // Canvases draw in their order; the bar lies over the top row of slots.
+    SceneObject* bar = World::Current().FindObject("MissionScreens/HudLayer/BossBar/Holder/Back");
+    ASSERT_TRUE(bar && bar->Get<Ui::Widget>());
+    const PixelRect barDrawn = bar->Get<Ui::Widget>()->ScreenRect();
+    int under = 0;
+    for (auto* slot : World::Current().FindAll<UIWeaponHelper>()) {
+        auto* drawn = slot->Owner().Get<Ui::Widget>();
+        if (slot->Owner().ActiveInHierarchy() && drawn && barDrawn.Overlaps(drawn->ScreenRect())) ++under;
+    }
+    EXPECT_GT(under, 0) << "the bar stands elsewhere; this check shows nothing";
+    EXPECT_LT(bar->GetInParent<Ui::Canvas>()->SortOrder, choice->GetInParent<Ui::Canvas>()->SortOrder)
+        << "the boss's bar draws over the weapon choice";
+    TapKey("Escape");
+    Frames(2);
+    EXPECT_FALSE(choice->ActiveInHierarchy());
+    EXPECT_FALSE(GameplayUtils::OnPause()) << "the fight goes on";
+    EXPECT_GT(Time::Scale(), 0);
 }
 
 TEST_F(MissionPlaytest, TheHeroComesBackToTheCityAtSixSeconds) {
