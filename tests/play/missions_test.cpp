@@ -17,12 +17,15 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Ui.h"
 #include "engine/ui/Widget.h"
 #include "game/combat/bosses/BossManager.h"
 #include "game/combat/bosses/StateController.h"
 #include "game/combat/pickups/PickUp.h"
 #include "game/combat/weapons/RangedWeapon.h"
 #include "game/combat/weapons/WeaponController.h"
+#include "game/combat/weapons/WeaponManager.h"
 #include "game/framework/GameplayUtils.h"
 #include "game/framework/stash/ObjectRespawner.h"
 #include "game/interface/InGameLogManager.h"
@@ -111,7 +114,7 @@ TEST_F(MissionPlaytest, BeatingTheBossPaysAndBringsTheHeroBack) {
     EXPECT_FALSE(Shown(screens->m_WaitPanel));
     EXPECT_TRUE(ScreenShows("THE DON OF THE DOCKS"));
     // The boss's bar leaves the pause and offer buttons, the money and the hero's own bars in sight.
-    SceneObject* bar = World::Current().FindObject("MissionScreens/BossBar/Holder/Back");
+    SceneObject* bar = World::Current().FindObject("MissionScreens/HudLayer/BossBar/Holder/Back");
     ASSERT_TRUE(bar && bar->Get<Ui::Widget>());
     const PixelRect barDrawn = bar->Get<Ui::Widget>()->ScreenRect();
     for (const char* path : {"UI/Canvas", "GameMenu", "WeaponHud", "PlayerHud"}) {
@@ -205,6 +208,43 @@ TEST_F(MissionPlaytest, BeatingTheBossPaysAndBringsTheHeroBack) {
     EXPECT_FALSE(Shown(screens->m_BossHpBar.Get()));
     EXPECT_TRUE(Shown(screens->m_CompletePanel)) << "the complete window waits for its button";
     EXPECT_TRUE(hint->ActiveSelf()) << "the hint comes back for a hero with no quest yet";
+}
+
+// Tab opens the weapon choice in a fight as in the streets: the fight stops while the hero chooses, and the
+// choice draws over the boss's bar, which stands where its top row is.
+TEST_F(MissionPlaytest, TheWeaponChoiceStopsTheFightAndShowsOverTheBossBar) {
+    ConfirmMission(0);
+    WaitForTheFight();
+    ASSERT_TRUE(RunUntil([&] { return manager->State() == MissionState::Playing; }, std::chrono::seconds(2)));
+    BossManager& boss = *variables->m_CurrentBoss;
+    Seconds(2); // he walks at the hero
+    TapKey("Tab");
+    Frames(2);
+    SceneObject* choice = World::Current().FindObject("WeaponHud/ChoosePanel");
+    ASSERT_TRUE(choice && choice->ActiveInHierarchy());
+    EXPECT_TRUE(GameplayUtils::OnPause());
+    const Vec3 bossWas = boss.GetTransform().Position();
+    Seconds(2);
+    EXPECT_LT(Math::Distance(boss.GetTransform().Position(), bossWas), 0.01f) << "the boss waits for the choice";
+    EXPECT_TRUE(Shown(screens->m_BossHpBar.Get()));
+    Screenshot("boss-fight-weapon-choice");
+    // Canvases draw in their order; the bar lies over the top row of slots.
+    SceneObject* bar = World::Current().FindObject("MissionScreens/HudLayer/BossBar/Holder/Back");
+    ASSERT_TRUE(bar && bar->Get<Ui::Widget>());
+    const PixelRect barDrawn = bar->Get<Ui::Widget>()->ScreenRect();
+    int under = 0;
+    for (auto* slot : World::Current().FindAll<UIWeaponHelper>()) {
+        auto* drawn = slot->Owner().Get<Ui::Widget>();
+        if (slot->Owner().ActiveInHierarchy() && drawn && barDrawn.Overlaps(drawn->ScreenRect())) ++under;
+    }
+    EXPECT_GT(under, 0) << "the bar stands elsewhere; this check shows nothing";
+    EXPECT_LT(bar->GetInParent<Ui::Canvas>()->SortOrder, choice->GetInParent<Ui::Canvas>()->SortOrder)
+        << "the boss's bar draws over the weapon choice";
+    TapKey("Escape");
+    Frames(2);
+    EXPECT_FALSE(choice->ActiveInHierarchy());
+    EXPECT_FALSE(GameplayUtils::OnPause()) << "the fight goes on";
+    EXPECT_GT(Time::Scale(), 0);
 }
 
 TEST_F(MissionPlaytest, TheHeroComesBackToTheCityAtSixSeconds) {
@@ -475,9 +515,16 @@ TEST_F(MissionPlaytest, ACollectibleIsAnnouncedPaidAndStaysTaken) {
 
 namespace {
 
-// The first boss as a new hero meets him: the first gun the shop sells (the Heavy Revolver) bought, the fight
-// taken from its start in the city, and then only keys and the mouse.
-class DonFightPlaytest : public MissionPlaytest {
+struct HandFight {
+    int mission;
+    const char* boss;
+};
+void PrintTo(const HandFight& row, std::ostream* out) { *out << row.boss; }
+
+// Each boss as a new hero meets him: every start point shows on the map from the first day, so the hero may come
+// with no more than the first gun the shop sells (the Heavy Revolver) and his first 100 health. The fight is taken
+// from its start in the city, and then only keys and the mouse.
+class BossByHandPlaytest : public MissionPlaytest, public ::testing::WithParamInterface<HandFight> {
 protected:
     void SetUp() override {
         MissionPlaytest::SetUp();
@@ -485,7 +532,7 @@ protected:
         ASSERT_GT(slot, 0);
         player->Get<WeaponController>()->ChooseSlot(slot);
         Frames(2);
-        ConfirmMission(0);
+        ConfirmMission(GetParam().mission);
         WaitForTheFight();
         ASSERT_TRUE(RunUntil([&] { return manager->State() == MissionState::Playing; }, std::chrono::seconds(2)));
         player->Immortal = false;
@@ -494,8 +541,9 @@ protected:
     struct Fight {
         bool won = false, lost = false;
         double seconds = 0;
-        int rockets = 0; ///< fired at the hero
+        int attacks = 0; ///< rockets, bolts and slams aimed at him
         int hurt = 0;    ///< blows that hurt him
+        float bossLeft = 0;
     };
 
     static float Yaw(Vec3 direction) { return glm::degrees(std::atan2(direction.x, direction.z)); }
@@ -543,10 +591,10 @@ protected:
         return keys;
     }
 
-    /// Plays the fight as a player would. The mouse keeps the crosshair on the Don and the left button fires
+    /// Plays the fight as a player would. The mouse keeps the crosshair on the boss and the left button fires
     /// whenever it shows him targeted. With `dodge`, the hero also moves as the start window tells him: he
-    /// runs aside whenever the Don stops and raises his arm to aim, and keeps running until the rocket has come
-    /// down, toward a box he is heading for or else each time the other way; he backs off when the Don comes
+    /// runs aside whenever the boss begins an attack, and keeps running until his rockets or bolts have come
+    /// down, toward a box he is heading for or else each time the other way; he backs off when the boss comes
     /// near, and walks over one of the arena's boxes of rounds when his revolver runs low. Without it he stands
     /// where he was put and fires.
     Fight PlayTheFight(bool dodge, double limit) {
@@ -562,33 +610,37 @@ protected:
         bool armUp = false;
         char aside = 'A';
         Vec3 stuckFrom = player->GetTransform().Position();
-        const auto* launcher = dynamic_cast<const Smash*>(boss.m_Shooting->weapons.at(1).Get());
-        float launched = launcher->lastShotTime;
+        std::vector<std::pair<const Smash*, float>> launchers;
+        for (const auto& weapon : boss.m_Shooting->weapons)
+            if (const auto* launcher = dynamic_cast<const Smash*>(weapon.Get()))
+                launchers.emplace_back(launcher, launcher->lastShotTime);
         float heroWas = player->Health.Current;
         while (Time::Now() - began < limit && !(fight.won = health.IsDead()) && !(fight.lost = player->Dead)) {
             const double now = Time::Now() - began;
-            const Vec3 at = player->GetTransform().Position(), don = boss.GetTransform().Position();
-            // The hand on the mouse follows the Don's chest.
+            const Vec3 at = player->GetTransform().Position(), foe = boss.GetTransform().Position();
+            // The hand on the mouse follows the boss's chest.
             const Ray sight = aiming.GetCameraScreenPointToRay();
-            const Vec3 to = don + Vec3(0, 1.3f, 0) - sight.Origin;
+            const Vec3 to = foe + Vec3(0, 1.3f, 0) - sight.Origin;
             const float yawOff = std::remainder(Yaw(to) - Yaw(sight.Direction), 360.0f);
             const float pitchOff = Pitch(to) - Pitch(sight.Direction);
             if (std::abs(yawOff) > 0.5f || std::abs(pitchOff) > 0.5f)
                 Game().Events().Push(PlatformEvent::Motion({std::clamp(yawOff * 0.5f / perPixel, -60.0f, 60.0f),
                                                             std::clamp(pitchOff * 0.5f / perPixel, -30.0f, 30.0f)}));
-            if (launcher->lastShotTime != launched) ++fight.rockets;
-            launched = launcher->lastShotTime;
+            for (auto& [launcher, launched] : launchers) {
+                if (launcher->lastShotTime != launched) ++fight.attacks;
+                launched = launcher->lastShotTime;
+            }
             const bool rocketUp = std::ranges::any_of(World::Current().FindAll<RocketShot>(),
                                                       [](const RocketShot* rocket) { return rocket->active; });
             if (player->Health.Current < heroWas) ++fight.hurt;
             heroWas = player->Health.Current;
             if (dodge) {
-                // A box of rounds away from the Don, when the revolver runs low.
+                // A box of rounds away from the boss, when the revolver runs low.
                 Game::BulletsPickup* box = nullptr;
                 if (gun.AmmoCount() <= gun.AmmoCartridgeCapacity)
                     for (Game::BulletsPickup* pickup : World::Current().FindAll<Game::BulletsPickup>()) {
                         const Vec3 lies = pickup->GetTransform().Position();
-                        if (pickup->Owner().ActiveInHierarchy() && Math::Distance(lies, don) > 12 &&
+                        if (pickup->Owner().ActiveInHierarchy() && Math::Distance(lies, foe) > 12 &&
                             (!box || Math::Distance(lies, at) < Math::Distance(box->GetTransform().Position(), at)))
                             box = pickup;
                     }
@@ -607,7 +659,7 @@ protected:
                     stuckFrom = at;
                     stuckCheck = now;
                 }
-                const float apart = Math::Distance(don, at);
+                const float apart = Math::Distance(foe, at);
                 if (now < dodgeUntil)
                     Move(std::string(1, aside));
                 else if (apart < 7)
@@ -633,39 +685,50 @@ protected:
         Move("");
         if (player->Health.Current < heroWas) ++fight.hurt; // the blow that ended it
         fight.seconds = Time::Now() - began;
+        fight.bossLeft = health.Health.Current;
         return fight;
     }
 
     std::string held;
 };
 
-TEST_F(DonFightPlaytest, AHeroWhoRunsAsideWhenTheDonAimsBeatsHimWithTheRevolverAndIsPaid) {
-    // The yard's boxes of rounds wait for him, off the city's streets as the arena is.
+TEST_P(BossByHandPlaytest, AHeroWhoRunsAsideAtEachTellBeatsTheBossWithTheRevolverAndIsPaid) {
+    const std::string boss = GetParam().boss;
+    // The arena's boxes of rounds wait for him, off the city's streets as the arena is.
     const auto boxes = World::Current().FindAll<Game::BulletsPickup>();
     EXPECT_EQ(
         std::ranges::count_if(boxes, [](const Game::BulletsPickup* box) { return box->Owner().ActiveInHierarchy(); }),
         5);
-    Screenshot("don-fight-start");
+    Screenshot(boss + "-fight-start");
     const int money = Character::PlayerInfoManager::Money();
-    const Fight fight = PlayTheFight(true, 240);
-    ASSERT_TRUE(fight.won) << (fight.lost ? "the Don beat him" : "no end") << " after " << fight.seconds << " s, "
-                           << fight.hurt << " blows taken";
-    EXPECT_GT(fight.rockets, 5) << "the Don fights back";
-    EXPECT_LT(fight.hurt, 3) << "a rocket run clear of does not land";
+    const Fight fight = PlayTheFight(true, 300);
+    ASSERT_TRUE(fight.won) << (fight.lost ? "the boss beat him" : "no end") << " after " << fight.seconds << " s, "
+                           << fight.hurt << " blows taken, " << fight.attacks << " attacks, the boss at "
+                           << fight.bossLeft << " health";
+    EXPECT_GT(fight.attacks, 5) << "the boss fights back";
+    EXPECT_LT(fight.hurt, 3) << "an attack run clear of does not land";
     EXPECT_GT(fight.seconds, 30) << "no walk-over";
     ASSERT_TRUE(RunUntil([&] { return Shown(screens->m_CompletePanel); }, std::chrono::seconds(8)));
     Frames(20); // the card pops in
-    Screenshot("don-fight-won");
-    EXPECT_EQ(Character::PlayerInfoManager::Money() - money, 2000);
+    Screenshot(boss + "-fight-won");
+    int promised = 0;
+    for (const auto& reward : variables->m_CurrentMission->m_RewardList)
+        if (auto* simple = dynamic_cast<const SimpleReward*>(reward.Get()))
+            if (simple->rewardType == Character::PlayerInfoType::Money) promised += simple->amount;
+    EXPECT_EQ(Character::PlayerInfoManager::Money() - money, promised);
     EXPECT_EQ(variables->m_CurrentMission->CompleteCount, 1);
 }
 
-TEST_F(DonFightPlaytest, AHeroWhoStandsAndFiresFallsToTheDon) {
+TEST_P(BossByHandPlaytest, AHeroWhoStandsAndFiresFallsToTheBoss) {
     const Fight fight = PlayTheFight(false, 120);
-    ASSERT_TRUE(fight.lost) << (fight.won ? "he beat the Don" : "no end") << " after " << fight.seconds << " s";
+    ASSERT_TRUE(fight.lost) << (fight.won ? "he beat the boss" : "no end") << " after " << fight.seconds << " s";
     EXPECT_GT(fight.hurt, 1) << "more than one blow";
     ASSERT_TRUE(RunUntil([&] { return Shown(screens->m_DefeatMissionView.Get()); }, std::chrono::seconds(2)));
     EXPECT_TRUE(ScreenShows(variables->m_CurrentMission->objective)) << "the defeat window says how to win";
 }
+
+INSTANTIATE_TEST_SUITE_P(Bosses, BossByHandPlaytest,
+                         ::testing::Values(HandFight{0, "don"}, HandFight{1, "robot"}, HandFight{2, "warlord"}),
+                         [](const ::testing::TestParamInfo<HandFight>& row) { return std::string(row.param.boss); });
 
 } // namespace
