@@ -139,6 +139,14 @@ protected:
         if (parked) GetInto(*parked);
         return Ref<Game::Vehicle::DrivableVehicle>(parked);
     }
+    /// Puts the car on the link, `along` metres from its start, facing and running along it at `speed`.
+    static void PlaceOn(const Link& link, Game::Vehicle::DrivableVehicle& car, float along, float speed) {
+        RigidBody& body = *car.MainRigidbody();
+        body.GetTransform().SetPose(OnGround(link.start + link.way * along) + Vec3(0, 0.6f, 0),
+                                    Math::LookRotation(link.way));
+        body.SetVelocity(link.way * speed);
+        body.SetAngularVelocity(Vec3(0));
+    }
     /// Two stars on the hero, and the first police car set out for him.
     void WantedUntilAPoliceCarComes(Autopilot*& pilot) {
         Wanted(-2);
@@ -1660,18 +1668,11 @@ TEST_F(PolicePlaytest, APoliceCarRammingTheHerosCarAt45KmhDentsItAndFiveRamsLeav
     const Link link = NearestLink(player->GetTransform().Position(),
                                   [](const Link& at) { return at.length > 26 && !ParkedOnTheLane(at, 0); });
     ASSERT_GE(link.from, 0) << "no clear link near the hero";
-    auto place = [&](Game::Vehicle::DrivableVehicle& car, float along, float speed) {
-        RigidBody& body = *car.MainRigidbody();
-        body.GetTransform().SetPose(OnGround(link.start + link.way * along) + Vec3(0, 0.6f, 0),
-                                    Math::LookRotation(link.way));
-        body.SetVelocity(link.way * speed);
-        body.SetAngularVelocity(Vec3(0));
-    };
     // Its driver lets go of the wheel: on its own it brakes short of a car it catches up with, and what is
     // weighed here is the blow itself.
     pilot->DeInit();
-    place(*mine, 18, 0);
-    place(*police, 6, 45 / 3.6f);
+    PlaceOn(link, *mine, 18, 0);
+    PlaceOn(link, *police, 6, 45 / 3.6f);
     Game::Vehicle::VehicleStatus& status = *mine->GetVehicleStatus();
     const float full = status.Health.Current;
     ASSERT_TRUE(RunUntil([&] { return status.Health.Current < full; }, std::chrono::seconds(3)))
@@ -1680,6 +1681,49 @@ TEST_F(PolicePlaytest, APoliceCarRammingTheHerosCarAt45KmhDentsItAndFiveRamsLeav
     const float ram = full - status.Health.Current;
     EXPECT_LT(ram * 5, status.Health.Max * 0.75f) << "one ram cost " << ram << " of " << status.Health.Max;
     EXPECT_TRUE(SeatedIn(*mine));
+}
+
+// Whoever drives into the other is charged with the blow, and both cars are dented. A police car running into
+// the back of the hero's car is no crime of his: charged for it, he stayed wanted for as long as they rammed him,
+// and no chase could end. Running into a police car with its officer at the wheel is a crime.
+TEST_F(PolicePlaytest, APoliceCarThatRamsTheHerosCarIsNoCrimeOfHisButHisRamIntoOneIs) {
+    StartInWorld({960, 540}, 0.5);
+    Ref<Game::Vehicle::DrivableVehicle> mine;
+    ASSERT_NO_FATAL_FAILURE(mine = GetIntoTheNearestParkedCar());
+    ASSERT_TRUE(mine && SeatedIn(*mine));
+    Wanted(-6);
+    Autopilot* pilot = nullptr;
+    ASSERT_TRUE(RunUntil([&] { return (pilot = Chasing()) != nullptr; }, std::chrono::seconds(25)))
+        << "no police car came";
+    Ref<Game::Vehicle::DrivableVehicle> police(pilot->Vehicle());
+    pilot->DeInit(); // as above: the blow itself is weighed, not the autopilot's braking
+    ASSERT_TRUE(police->CurrentDriver) << "the police car has nobody at the wheel";
+    const Link link = NearestLink(player->GetTransform().Position(),
+                                  [](const Link& at) { return at.length > 26 && !ParkedOnTheLane(at, 0); });
+    ASSERT_GE(link.from, 0) << "no clear link near the hero";
+
+    struct Ram {
+        const char* who;
+        bool heroRams;
+        float crimes;
+    };
+    for (const Ram& ram :
+         {Ram{"the police car rams the hero", false, 0}, Ram{"the hero rams the police car", true, 1}}) {
+        SCOPED_TRACE(ram.who);
+        Game::Vehicle::DrivableVehicle& rammer = ram.heroRams ? *mine : *police;
+        Game::Vehicle::DrivableVehicle& rammed = ram.heroRams ? *police : *mine;
+        Wanted(-6); // afresh, so that his stars cannot begin to fade before the blow
+        PlaceOn(link, rammed, 18, 0);
+        PlaceOn(link, rammer, 6, 45 / 3.6f);
+        Game::Vehicle::VehicleStatus &hit = *rammed.GetVehicleStatus(), &hitting = *rammer.GetVehicleStatus();
+        const float hitWas = hit.Health.Current, hittingWas = hitting.Health.Current, standing = Standing();
+        ASSERT_TRUE(RunUntil([&] { return hit.Health.Current < hitWas; }, std::chrono::seconds(3)))
+            << "the two cars never met";
+        Seconds(1);
+        EXPECT_LT(hitting.Health.Current, hittingWas) << "the car that rammed came off undented";
+        EXPECT_FLOAT_EQ(standing - Standing(), ram.crimes) << "standing " << standing << " -> " << Standing();
+        ASSERT_TRUE(mine && police && SeatedIn(*mine));
+    }
 }
 
 // Three stars on a hero at the wheel who keeps driving, round and round the square by the start, and does no more
