@@ -1810,3 +1810,66 @@ TEST_F(PolicePlaytest, AHeroWhoKeepsDrivingAtThreeStarsGetsAwayTwentySecondsAfte
     for (const auto& [key, down] : held)
         if (down) ReleaseKey(key);
 }
+
+// An officer's pistol takes a hero who stands in the open at two stars from full health to nothing: shot after
+// shot, slowly enough to run, but it does.
+TEST_F(PolicePlaytest, AHeroWhoStandsInTheOpenAtTwoStarsIsShotDead) {
+    StartInWorld({960, 540}, 0.5);
+    Wanted(-4);
+    EXPECT_TRUE(RunUntil(
+        [&] {
+            if (Standing() > -4) Wanted(-4);
+            return player->Dead;
+        },
+        std::chrono::seconds(150)))
+        << "two and a half minutes of the police left him " << player->Health.Current;
+}
+
+// A hero at two stars whom an officer has begun to shoot is not done for: he sprints to a parked car, keys held
+// as a player holds them, gets in and drives off with most of his health.
+TEST_F(PolicePlaytest, AHeroUnderAnOfficersFireRunsToAParkedCarAndDrivesOffAlive) {
+    StartInWorld({960, 540}, 0.5);
+    Wanted(-4);
+    int hits = 0;
+    player->DamageEvent.Add([&](float, Game::HitEntity*) { ++hits; });
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (Standing() > -4) Wanted(-4);
+            return hits >= 3;
+        },
+        std::chrono::seconds(90)))
+        << "no officer shot him";
+    const float health = player->Health.Current;
+    Game::Vehicle::DrivableVehicle* parked = nullptr;
+    float nearest = 60;
+    for (auto* car : World::Current().FindAll<Game::Vehicle::DrivableVehicle>())
+        if (car->Owner().ActiveInHierarchy() && !car->DummyDriver.Get() &&
+            !car->Owner().GetInChildren<TrafficDriver>(true) && car->GetVehicleStatus())
+            if (const float d = Flat(car->GetTransform().Position(), player->GetTransform().Position());
+                d < nearest && d > 12)
+                nearest = d, parked = car;
+    ASSERT_NE(parked, nullptr) << "no parked car 12-60 m from the hero";
+    Ref<Game::Vehicle::DrivableVehicle> car(parked);
+    PressKey("Left Shift");
+    PressKey("W");
+    const bool reached = RunUntil(
+        [&] {
+            Face(car->GetTransform().Position());
+            return player->Dead || !car || Flat(car->GetTransform().Position(), player->GetTransform().Position()) < 4;
+        },
+        std::chrono::seconds(20));
+    ReleaseKey("W");
+    ReleaseKey("Left Shift");
+    ASSERT_TRUE(reached && car) << "he never got to the car " << nearest << " m off";
+    ASSERT_FALSE(player->Dead) << "shot dead on his way to the car";
+    ASSERT_NO_FATAL_FAILURE(GetInto(*car));
+    const Vec3 parkedAt = car->GetTransform().Position();
+    PressKey("W");
+    Seconds(8);
+    ReleaseKey("W");
+    EXPECT_FALSE(player->Dead);
+    EXPECT_TRUE(car && SeatedIn(*car)) << "he was got out of his car";
+    EXPECT_GT(car ? Flat(car->GetTransform().Position(), parkedAt) : 0, 20) << "he never drove off";
+    EXPECT_GT(player->Health.Current, health * 0.6f)
+        << "he got away with " << player->Health.Current << " of " << health;
+}
