@@ -1683,6 +1683,47 @@ TEST_F(PolicePlaytest, APoliceCarRammingTheHerosCarAt45KmhDentsItAndFiveRamsLeav
     EXPECT_TRUE(SeatedIn(*mine));
 }
 
+// What the hero's car takes from the street's solid things: a post clipped at 29 km/h, as a stranger clips one
+// every few corners of a chase, costs a scrape, not a sixth of the car; a wall met head-on at 72 km/h still
+// costs a fifth and more.
+TEST_F(PolicePlaytest, TheHerosCarScrapesAPostAt29KmhAndIsHurtByAWallHeadOnAt72Kmh) {
+    StartInWorld({960, 540}, 0.5);
+    Ref<Game::Vehicle::DrivableVehicle> mine;
+    ASSERT_NO_FATAL_FAILURE(mine = GetIntoTheNearestParkedCar());
+    ASSERT_TRUE(mine && SeatedIn(*mine));
+    const Link link = NearestLink(player->GetTransform().Position(),
+                                  [](const Link& at) { return at.length > 26 && !ParkedOnTheLane(at, 0); });
+    ASSERT_GE(link.from, 0) << "no clear link near the hero";
+    SceneObject& thing = SceneObject::Create("StreetThing");
+    thing.SetLayer(Layers::FromName("SimpleStaticObject"));
+    auto& box = thing.Add<BoxCollider>();
+
+    struct Crash {
+        const char* what;
+        Vec3 size;
+        float kmh, least, most; // its cost, a share of the car's health
+    };
+    for (const Crash& crash : {Crash{"a post at 29 km/h", {0.3f, 3, 0.3f}, 29, 0, 0.12f},
+                               Crash{"a wall head-on at 72 km/h", {6, 4, 0.5f}, 72, 0.2f, 0.6f}}) {
+        SCOPED_TRACE(crash.what);
+        Game::Vehicle::VehicleStatus& status = *mine->GetVehicleStatus();
+        status.Repair(status.Health.Max);
+        box.SetSize(crash.size);
+        thing.GetTransform().SetPose(OnGround(link.start + link.way * 22.0f) + Vec3(0, crash.size.y / 2, 0),
+                                     Math::LookRotation(link.way));
+        PlaceOn(link, *mine, 6, crash.kmh / 3.6f);
+        const float full = status.Health.Current;
+        ASSERT_TRUE(RunUntil([&] { return status.Health.Current < full; }, std::chrono::seconds(3)))
+            << "the car never hit it";
+        Seconds(1);
+        const float cost = (full - status.Health.Current) / status.Health.Max;
+        EXPECT_GE(cost, crash.least) << "it cost " << full - status.Health.Current << " of " << status.Health.Max;
+        EXPECT_LE(cost, crash.most) << "it cost " << full - status.Health.Current << " of " << status.Health.Max;
+        thing.GetTransform().SetPosition(Vec3(0, -500, 0));
+        ASSERT_TRUE(mine && SeatedIn(*mine));
+    }
+}
+
 // Whoever drives into the other is charged with the blow, and both cars are dented. A police car running into
 // the back of the hero's car is no crime of his: charged for it, he stayed wanted for as long as they rammed him,
 // and no chase could end. Running into a police car with its officer at the wheel is a crime.
