@@ -125,16 +125,21 @@ protected:
                 pilot = found;
         return pilot;
     }
-    /// Steps into the parked car nearest the hero, within 60 m, and returns it.
-    Ref<Game::Vehicle::DrivableVehicle> GetIntoTheNearestParkedCar() {
+    /// The parked car nearest the hero, more than `beyond` and less than 60 m from him, if there is one.
+    Game::Vehicle::DrivableVehicle* NearestParkedCar(float beyond = 0) {
         Game::Vehicle::DrivableVehicle* parked = nullptr;
         float nearest = 60;
         for (auto* car : World::Current().FindAll<Game::Vehicle::DrivableVehicle>())
             if (car->Owner().ActiveInHierarchy() && !car->DummyDriver.Get() &&
                 !car->Owner().GetInChildren<TrafficDriver>(true) && car->GetVehicleStatus())
                 if (const float d = Flat(car->GetTransform().Position(), player->GetTransform().Position());
-                    d < nearest)
+                    d < nearest && d > beyond)
                     nearest = d, parked = car;
+        return parked;
+    }
+    /// Steps into the parked car nearest the hero, within 60 m, and returns it.
+    Ref<Game::Vehicle::DrivableVehicle> GetIntoTheNearestParkedCar() {
+        Game::Vehicle::DrivableVehicle* parked = NearestParkedCar();
         EXPECT_NE(parked, nullptr) << "no parked car near the hero";
         if (parked) GetInto(*parked);
         return Ref<Game::Vehicle::DrivableVehicle>(parked);
@@ -146,6 +151,29 @@ protected:
                                     Math::LookRotation(link.way));
         body.SetVelocity(link.way * speed);
         body.SetAngularVelocity(Vec3(0));
+    }
+    /// The hero at the wheel of the nearest parked car with three stars on him, the first police car out for him
+    /// and a clear link near him. Its driver lets go of the wheel: on its own it brakes short of a car it catches
+    /// up with, and what a test of a ram weighs is the blow itself.
+    void AtTheWheelWithAPoliceCarOut(Ref<Game::Vehicle::DrivableVehicle>& mine,
+                                     Ref<Game::Vehicle::DrivableVehicle>& police, Link& link) {
+        ASSERT_NO_FATAL_FAILURE(AtTheWheelByAClearLink(mine, link));
+        Wanted(-6);
+        Autopilot* pilot = nullptr;
+        ASSERT_TRUE(RunUntil([&] { return (pilot = Chasing()) != nullptr; }, std::chrono::seconds(25)))
+            << "no police car came";
+        police = pilot->Vehicle();
+        pilot->DeInit();
+    }
+    /// In the world, the hero at the wheel of the nearest parked car, and the nearest link longer than `longer`
+    /// with no car parked on its lane.
+    void AtTheWheelByAClearLink(Ref<Game::Vehicle::DrivableVehicle>& mine, Link& link, float longer = 26) {
+        StartInWorld({960, 540}, 0.5);
+        ASSERT_NO_FATAL_FAILURE(mine = GetIntoTheNearestParkedCar());
+        ASSERT_TRUE(mine && SeatedIn(*mine));
+        link = NearestLink(mine->GetTransform().Position(),
+                           [&](const Link& at) { return at.length > longer && !ParkedOnTheLane(at, 0); });
+        ASSERT_GE(link.from, 0) << "no clear link near the hero";
     }
     /// Two stars on the hero, and the first police car set out for him.
     void WantedUntilAPoliceCarComes(Autopilot*& pilot) {
@@ -1654,23 +1682,10 @@ INSTANTIATE_TEST_SUITE_P(Police, OfficerAtTheEndPlaytest, testing::Values(false,
 // health. At that cost three rams set a taxi on fire with him in it, and no driving outlasted a chase: now he
 // lives through five before his car starts to burn.
 TEST_F(PolicePlaytest, APoliceCarRammingTheHerosCarAt45KmhDentsItAndFiveRamsLeaveItUnburnt) {
-    StartInWorld({960, 540}, 0.5);
-    Ref<Game::Vehicle::DrivableVehicle> mine;
-    ASSERT_NO_FATAL_FAILURE(mine = GetIntoTheNearestParkedCar());
-    ASSERT_TRUE(mine && SeatedIn(*mine));
-    Wanted(-6);
-    Autopilot* pilot = nullptr;
-    ASSERT_TRUE(RunUntil([&] { return (pilot = Chasing()) != nullptr; }, std::chrono::seconds(25)))
-        << "no police car came";
-    Ref<Game::Vehicle::DrivableVehicle> police(pilot->Vehicle());
-
-    // The two on a clear lane, the police car 12 m behind him and coming on at 45 km/h.
-    const Link link = NearestLink(player->GetTransform().Position(),
-                                  [](const Link& at) { return at.length > 26 && !ParkedOnTheLane(at, 0); });
-    ASSERT_GE(link.from, 0) << "no clear link near the hero";
-    // Its driver lets go of the wheel: on its own it brakes short of a car it catches up with, and what is
-    // weighed here is the blow itself.
-    pilot->DeInit();
+    Ref<Game::Vehicle::DrivableVehicle> mine, police;
+    Link link;
+    ASSERT_NO_FATAL_FAILURE(AtTheWheelWithAPoliceCarOut(mine, police, link));
+    // The two on the lane, the police car 12 m behind him and coming on at 45 km/h.
     PlaceOn(link, *mine, 18, 0);
     PlaceOn(link, *police, 6, 45 / 3.6f);
     Game::Vehicle::VehicleStatus& status = *mine->GetVehicleStatus();
@@ -1687,13 +1702,9 @@ TEST_F(PolicePlaytest, APoliceCarRammingTheHerosCarAt45KmhDentsItAndFiveRamsLeav
 // every few corners of a chase, costs a scrape, not a sixth of the car; a wall met head-on at 72 km/h still
 // costs a fifth and more.
 TEST_F(PolicePlaytest, TheHerosCarScrapesAPostAt29KmhAndIsHurtByAWallHeadOnAt72Kmh) {
-    StartInWorld({960, 540}, 0.5);
     Ref<Game::Vehicle::DrivableVehicle> mine;
-    ASSERT_NO_FATAL_FAILURE(mine = GetIntoTheNearestParkedCar());
-    ASSERT_TRUE(mine && SeatedIn(*mine));
-    const Link link = NearestLink(player->GetTransform().Position(),
-                                  [](const Link& at) { return at.length > 26 && !ParkedOnTheLane(at, 0); });
-    ASSERT_GE(link.from, 0) << "no clear link near the hero";
+    Link link;
+    ASSERT_NO_FATAL_FAILURE(AtTheWheelByAClearLink(mine, link));
     SceneObject& thing = SceneObject::Create("StreetThing");
     thing.SetLayer(Layers::FromName("SimpleStaticObject"));
     auto& box = thing.Add<BoxCollider>();
@@ -1728,20 +1739,10 @@ TEST_F(PolicePlaytest, TheHerosCarScrapesAPostAt29KmhAndIsHurtByAWallHeadOnAt72K
 // the back of the hero's car is no crime of his: charged for it, he stayed wanted for as long as they rammed him,
 // and no chase could end. Running into a police car with its officer at the wheel is a crime.
 TEST_F(PolicePlaytest, APoliceCarThatRamsTheHerosCarIsNoCrimeOfHisButHisRamIntoOneIs) {
-    StartInWorld({960, 540}, 0.5);
-    Ref<Game::Vehicle::DrivableVehicle> mine;
-    ASSERT_NO_FATAL_FAILURE(mine = GetIntoTheNearestParkedCar());
-    ASSERT_TRUE(mine && SeatedIn(*mine));
-    Wanted(-6);
-    Autopilot* pilot = nullptr;
-    ASSERT_TRUE(RunUntil([&] { return (pilot = Chasing()) != nullptr; }, std::chrono::seconds(25)))
-        << "no police car came";
-    Ref<Game::Vehicle::DrivableVehicle> police(pilot->Vehicle());
-    pilot->DeInit(); // as above: the blow itself is weighed, not the autopilot's braking
+    Ref<Game::Vehicle::DrivableVehicle> mine, police;
+    Link link;
+    ASSERT_NO_FATAL_FAILURE(AtTheWheelWithAPoliceCarOut(mine, police, link));
     ASSERT_TRUE(police->CurrentDriver) << "the police car has nobody at the wheel";
-    const Link link = NearestLink(player->GetTransform().Position(),
-                                  [](const Link& at) { return at.length > 26 && !ParkedOnTheLane(at, 0); });
-    ASSERT_GE(link.from, 0) << "no clear link near the hero";
 
     struct Ram {
         const char* who;
@@ -1773,13 +1774,9 @@ TEST_F(PolicePlaytest, APoliceCarThatRamsTheHerosCarIsNoCrimeOfHisButHisRamIntoO
 // gone the police cars turn away from him. What the rams and the blasts of wrecked police cars cost his car is
 // weighed on its own above: here he and his car are kept whole, so that only the escape decides.
 TEST_F(PolicePlaytest, AHeroWhoKeepsDrivingAtThreeStarsGetsAwayTwentySecondsAfterHisLastCrimeAndThePoliceTurnAway) {
-    StartInWorld({960, 540}, 0.5);
     Ref<Game::Vehicle::DrivableVehicle> car;
-    ASSERT_NO_FATAL_FAILURE(car = GetIntoTheNearestParkedCar());
-    ASSERT_TRUE(car && SeatedIn(*car));
-    const Link link = NearestLink(car->GetTransform().Position(),
-                                  [](const Link& at) { return at.length > 25 && !ParkedOnTheLane(at, 0); });
-    ASSERT_GE(link.from, 0) << "no clear link near the hero";
+    Link link;
+    ASSERT_NO_FATAL_FAILURE(AtTheWheelByAClearLink(car, link, 25));
     RigidBody& body = *car->MainRigidbody();
     body.GetTransform().SetPose(OnGround(link.start + link.way * 3.0f) + Vec3(0, 0.6f, 0),
                                 Math::LookRotation(link.way));
@@ -1881,16 +1878,9 @@ TEST_F(PolicePlaytest, AHeroUnderAnOfficersFireRunsToAParkedCarAndDrivesOffAlive
         std::chrono::seconds(90)))
         << "no officer shot him";
     const float health = player->Health.Current;
-    Game::Vehicle::DrivableVehicle* parked = nullptr;
-    float nearest = 60;
-    for (auto* car : World::Current().FindAll<Game::Vehicle::DrivableVehicle>())
-        if (car->Owner().ActiveInHierarchy() && !car->DummyDriver.Get() &&
-            !car->Owner().GetInChildren<TrafficDriver>(true) && car->GetVehicleStatus())
-            if (const float d = Flat(car->GetTransform().Position(), player->GetTransform().Position());
-                d < nearest && d > 12)
-                nearest = d, parked = car;
-    ASSERT_NE(parked, nullptr) << "no parked car 12-60 m from the hero";
-    Ref<Game::Vehicle::DrivableVehicle> car(parked);
+    Ref<Game::Vehicle::DrivableVehicle> car(NearestParkedCar(12));
+    ASSERT_TRUE(car) << "no parked car 12-60 m from the hero";
+    const float away = Flat(car->GetTransform().Position(), player->GetTransform().Position());
     PressKey("Left Shift");
     PressKey("W");
     const bool reached = RunUntil(
@@ -1901,7 +1891,7 @@ TEST_F(PolicePlaytest, AHeroUnderAnOfficersFireRunsToAParkedCarAndDrivesOffAlive
         std::chrono::seconds(20));
     ReleaseKey("W");
     ReleaseKey("Left Shift");
-    ASSERT_TRUE(reached && car) << "he never got to the car " << nearest << " m off";
+    ASSERT_TRUE(reached && car) << "he never got to the car " << away << " m off";
     ASSERT_FALSE(player->Dead) << "shot dead on his way to the car";
     ASSERT_NO_FATAL_FAILURE(GetInto(*car));
     const Vec3 parkedAt = car->GetTransform().Position();
