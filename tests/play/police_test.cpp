@@ -540,14 +540,16 @@ TEST_F(PolicePlaytest, AnOfficerOnFootGoesRoundACarParkedBetweenHimAndTheHero) {
 TEST_F(PolicePlaytest, OfficersOutOfTheirCarsOnTheSquareShootTheHeroAndNotTheirCars) {
     StartInWorld({960, 540}, 0.5);
     Wanted(-6);
-    const float health = player->Health.Current;
+    // What they take from him, summed: a minute of them may kill him, and he gets up again whole.
+    float taken = 0;
+    player->DamageEvent.Add([&](float damage, Game::HitEntity*) { taken += damage; });
     RunUntil(
         [&] {
             if (Standing() > -6) Wanted(-6);
             return false;
         },
         std::chrono::seconds(60));
-    EXPECT_GT(health - player->Health.Current, 20.0f) << "a minute of the police barely hurt him";
+    EXPECT_GT(taken, 20.0f) << "a minute of the police barely hurt him";
 }
 
 // Police cars come out on a lane of the street and face along it, as the rest of the traffic does, not across the
