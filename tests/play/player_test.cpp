@@ -1392,8 +1392,8 @@ TEST_F(PlayerPlaytest, ACarDrivenIntoAWallLosesHealthOnceForTheBlowAndItsDriverN
     taxi.MainRigidbody()->SetVelocity(frame.Forward() * 18.0f);
     Seconds(2);
     const float lost = before - status.Health.Current;
-    EXPECT_GT(lost, 10 * (18 - 4)) << "the blow at 18 m/s";
-    EXPECT_LE(lost, 10 * 18) << "counted once, not at every contact of the crash";
+    EXPECT_GT(lost, taxi.DamagePerSpeed * (18 - 4)) << "the blow at 18 m/s";
+    EXPECT_LE(lost, taxi.DamagePerSpeed * 18) << "counted once, not at every contact of the crash";
     EXPECT_FLOAT_EQ(player->Health.Current, player->Health.Max) << "the driver is not hurt by his own crash";
     EXPECT_TRUE(SeatedIn(taxi));
 }

@@ -125,19 +125,55 @@ protected:
                 pilot = found;
         return pilot;
     }
-    /// Steps into the parked car nearest the hero, within 60 m, and returns it.
-    Ref<Game::Vehicle::DrivableVehicle> GetIntoTheNearestParkedCar() {
+    /// The parked car nearest the hero, more than `beyond` and less than 60 m from him, if there is one.
+    Game::Vehicle::DrivableVehicle* NearestParkedCar(float beyond = 0) {
         Game::Vehicle::DrivableVehicle* parked = nullptr;
         float nearest = 60;
         for (auto* car : World::Current().FindAll<Game::Vehicle::DrivableVehicle>())
             if (car->Owner().ActiveInHierarchy() && !car->DummyDriver.Get() &&
                 !car->Owner().GetInChildren<TrafficDriver>(true) && car->GetVehicleStatus())
                 if (const float d = Flat(car->GetTransform().Position(), player->GetTransform().Position());
-                    d < nearest)
+                    d < nearest && d > beyond)
                     nearest = d, parked = car;
+        return parked;
+    }
+    /// Steps into the parked car nearest the hero, within 60 m, and returns it.
+    Ref<Game::Vehicle::DrivableVehicle> GetIntoTheNearestParkedCar() {
+        Game::Vehicle::DrivableVehicle* parked = NearestParkedCar();
         EXPECT_NE(parked, nullptr) << "no parked car near the hero";
         if (parked) GetInto(*parked);
         return Ref<Game::Vehicle::DrivableVehicle>(parked);
+    }
+    /// Puts the car on the link, `along` metres from its start, facing and running along it at `speed`.
+    static void PlaceOn(const Link& link, Game::Vehicle::DrivableVehicle& car, float along, float speed) {
+        RigidBody& body = *car.MainRigidbody();
+        body.GetTransform().SetPose(OnGround(link.start + link.way * along) + Vec3(0, 0.6f, 0),
+                                    Math::LookRotation(link.way));
+        body.SetVelocity(link.way * speed);
+        body.SetAngularVelocity(Vec3(0));
+    }
+    /// The hero at the wheel of the nearest parked car with three stars on him, the first police car out for him
+    /// and a clear link near him. Its driver lets go of the wheel: on its own it brakes short of a car it catches
+    /// up with, and what a test of a ram weighs is the blow itself.
+    void AtTheWheelWithAPoliceCarOut(Ref<Game::Vehicle::DrivableVehicle>& mine,
+                                     Ref<Game::Vehicle::DrivableVehicle>& police, Link& link) {
+        ASSERT_NO_FATAL_FAILURE(AtTheWheelByAClearLink(mine, link));
+        Wanted(-6);
+        Autopilot* pilot = nullptr;
+        ASSERT_TRUE(RunUntil([&] { return (pilot = Chasing()) != nullptr; }, std::chrono::seconds(25)))
+            << "no police car came";
+        police = pilot->Vehicle();
+        pilot->DeInit();
+    }
+    /// In the world, the hero at the wheel of the nearest parked car, and the nearest link longer than `longer`
+    /// with no car parked on its lane.
+    void AtTheWheelByAClearLink(Ref<Game::Vehicle::DrivableVehicle>& mine, Link& link, float longer = 26) {
+        StartInWorld({960, 540}, 0.5);
+        ASSERT_NO_FATAL_FAILURE(mine = GetIntoTheNearestParkedCar());
+        ASSERT_TRUE(mine && SeatedIn(*mine));
+        link = NearestLink(mine->GetTransform().Position(),
+                           [&](const Link& at) { return at.length > longer && !ParkedOnTheLane(at, 0); });
+        ASSERT_GE(link.from, 0) << "no clear link near the hero";
     }
     /// Two stars on the hero, and the first police car set out for him.
     void WantedUntilAPoliceCarComes(Autopilot*& pilot) {
@@ -504,14 +540,16 @@ TEST_F(PolicePlaytest, AnOfficerOnFootGoesRoundACarParkedBetweenHimAndTheHero) {
 TEST_F(PolicePlaytest, OfficersOutOfTheirCarsOnTheSquareShootTheHeroAndNotTheirCars) {
     StartInWorld({960, 540}, 0.5);
     Wanted(-6);
-    const float health = player->Health.Current;
+    // What they take from him, summed: a minute of them may kill him, and he gets up again whole.
+    float taken = 0;
+    player->DamageEvent.Add([&](float damage, Game::HitEntity*) { taken += damage; });
     RunUntil(
         [&] {
             if (Standing() > -6) Wanted(-6);
             return false;
         },
         std::chrono::seconds(60));
-    EXPECT_GT(health - player->Health.Current, 20.0f) << "a minute of the police barely hurt him";
+    EXPECT_GT(taken, 20.0f) << "a minute of the police barely hurt him";
 }
 
 // Police cars come out on a lane of the street and face along it, as the rest of the traffic does, not across the
@@ -1646,32 +1684,12 @@ INSTANTIATE_TEST_SUITE_P(Police, OfficerAtTheEndPlaytest, testing::Values(false,
 // health. At that cost three rams set a taxi on fire with him in it, and no driving outlasted a chase: now he
 // lives through five before his car starts to burn.
 TEST_F(PolicePlaytest, APoliceCarRammingTheHerosCarAt45KmhDentsItAndFiveRamsLeaveItUnburnt) {
-    StartInWorld({960, 540}, 0.5);
-    Ref<Game::Vehicle::DrivableVehicle> mine;
-    ASSERT_NO_FATAL_FAILURE(mine = GetIntoTheNearestParkedCar());
-    ASSERT_TRUE(mine && SeatedIn(*mine));
-    Wanted(-6);
-    Autopilot* pilot = nullptr;
-    ASSERT_TRUE(RunUntil([&] { return (pilot = Chasing()) != nullptr; }, std::chrono::seconds(25)))
-        << "no police car came";
-    Ref<Game::Vehicle::DrivableVehicle> police(pilot->Vehicle());
-
-    // The two on a clear lane, the police car 12 m behind him and coming on at 45 km/h.
-    const Link link = NearestLink(player->GetTransform().Position(),
-                                  [](const Link& at) { return at.length > 26 && !ParkedOnTheLane(at, 0); });
-    ASSERT_GE(link.from, 0) << "no clear link near the hero";
-    auto place = [&](Game::Vehicle::DrivableVehicle& car, float along, float speed) {
-        RigidBody& body = *car.MainRigidbody();
-        body.GetTransform().SetPose(OnGround(link.start + link.way * along) + Vec3(0, 0.6f, 0),
-                                    Math::LookRotation(link.way));
-        body.SetVelocity(link.way * speed);
-        body.SetAngularVelocity(Vec3(0));
-    };
-    // Its driver lets go of the wheel: on its own it brakes short of a car it catches up with, and what is
-    // weighed here is the blow itself.
-    pilot->DeInit();
-    place(*mine, 18, 0);
-    place(*police, 6, 45 / 3.6f);
+    Ref<Game::Vehicle::DrivableVehicle> mine, police;
+    Link link;
+    ASSERT_NO_FATAL_FAILURE(AtTheWheelWithAPoliceCarOut(mine, police, link));
+    // The two on the lane, the police car 12 m behind him and coming on at 45 km/h.
+    PlaceOn(link, *mine, 18, 0);
+    PlaceOn(link, *police, 6, 45 / 3.6f);
     Game::Vehicle::VehicleStatus& status = *mine->GetVehicleStatus();
     const float full = status.Health.Current;
     ASSERT_TRUE(RunUntil([&] { return status.Health.Current < full; }, std::chrono::seconds(3)))
@@ -1682,19 +1700,85 @@ TEST_F(PolicePlaytest, APoliceCarRammingTheHerosCarAt45KmhDentsItAndFiveRamsLeav
     EXPECT_TRUE(SeatedIn(*mine));
 }
 
+// What the hero's car takes from the street's solid things: a post clipped at 29 km/h, as a stranger clips one
+// every few corners of a chase, costs a scrape, not a sixth of the car; a wall met head-on at 72 km/h still
+// costs a fifth and more.
+TEST_F(PolicePlaytest, TheHerosCarScrapesAPostAt29KmhAndIsHurtByAWallHeadOnAt72Kmh) {
+    Ref<Game::Vehicle::DrivableVehicle> mine;
+    Link link;
+    ASSERT_NO_FATAL_FAILURE(AtTheWheelByAClearLink(mine, link));
+    SceneObject& thing = SceneObject::Create("StreetThing");
+    thing.SetLayer(Layers::FromName("SimpleStaticObject"));
+    auto& box = thing.Add<BoxCollider>();
+
+    struct Crash {
+        const char* what;
+        Vec3 size;
+        float kmh, least, most; // its cost, a share of the car's health
+    };
+    for (const Crash& crash : {Crash{"a post at 29 km/h", {0.3f, 3, 0.3f}, 29, 0, 0.12f},
+                               Crash{"a wall head-on at 72 km/h", {6, 4, 0.5f}, 72, 0.2f, 0.6f}}) {
+        SCOPED_TRACE(crash.what);
+        Game::Vehicle::VehicleStatus& status = *mine->GetVehicleStatus();
+        status.Repair(status.Health.Max);
+        box.SetSize(crash.size);
+        thing.GetTransform().SetPose(OnGround(link.start + link.way * 22.0f) + Vec3(0, crash.size.y / 2, 0),
+                                     Math::LookRotation(link.way));
+        PlaceOn(link, *mine, 6, crash.kmh / 3.6f);
+        const float full = status.Health.Current;
+        ASSERT_TRUE(RunUntil([&] { return status.Health.Current < full; }, std::chrono::seconds(3)))
+            << "the car never hit it";
+        Seconds(1);
+        const float cost = (full - status.Health.Current) / status.Health.Max;
+        EXPECT_GE(cost, crash.least) << "it cost " << full - status.Health.Current << " of " << status.Health.Max;
+        EXPECT_LE(cost, crash.most) << "it cost " << full - status.Health.Current << " of " << status.Health.Max;
+        thing.GetTransform().SetPosition(Vec3(0, -500, 0));
+        ASSERT_TRUE(mine && SeatedIn(*mine));
+    }
+}
+
+// Whoever drives into the other is charged with the blow, and both cars are dented. A police car running into
+// the back of the hero's car is no crime of his: charged for it, he stayed wanted for as long as they rammed him,
+// and no chase could end. Running into a police car with its officer at the wheel is a crime.
+TEST_F(PolicePlaytest, APoliceCarThatRamsTheHerosCarIsNoCrimeOfHisButHisRamIntoOneIs) {
+    Ref<Game::Vehicle::DrivableVehicle> mine, police;
+    Link link;
+    ASSERT_NO_FATAL_FAILURE(AtTheWheelWithAPoliceCarOut(mine, police, link));
+    ASSERT_TRUE(police->CurrentDriver) << "the police car has nobody at the wheel";
+
+    struct Ram {
+        const char* who;
+        bool heroRams;
+        float crimes;
+    };
+    for (const Ram& ram :
+         {Ram{"the police car rams the hero", false, 0}, Ram{"the hero rams the police car", true, 1}}) {
+        SCOPED_TRACE(ram.who);
+        Game::Vehicle::DrivableVehicle& rammer = ram.heroRams ? *mine : *police;
+        Game::Vehicle::DrivableVehicle& rammed = ram.heroRams ? *police : *mine;
+        Wanted(-6); // afresh, so that his stars cannot begin to fade before the blow
+        PlaceOn(link, rammed, 18, 0);
+        PlaceOn(link, rammer, 6, 45 / 3.6f);
+        Game::Vehicle::VehicleStatus &hit = *rammed.GetVehicleStatus(), &hitting = *rammer.GetVehicleStatus();
+        const float hitWas = hit.Health.Current, hittingWas = hitting.Health.Current, standing = Standing();
+        ASSERT_TRUE(RunUntil([&] { return hit.Health.Current < hitWas; }, std::chrono::seconds(3)))
+            << "the two cars never met";
+        Seconds(1);
+        EXPECT_LT(hitting.Health.Current, hittingWas) << "the car that rammed came off undented";
+        EXPECT_FLOAT_EQ(standing - Standing(), ram.crimes) << "standing " << standing << " -> " << Standing();
+        ASSERT_TRUE(mine && police && SeatedIn(*mine));
+    }
+}
+
 // Three stars on a hero at the wheel who keeps driving, round and round the square by the start, and does no more
 // wrong than his car does to the police cars that ram it. They come for him, sirens going. Some 20 s after his
 // last crime his stars start to fade, half a star a second, however close the police are, and once they are
 // gone the police cars turn away from him. What the rams and the blasts of wrecked police cars cost his car is
 // weighed on its own above: here he and his car are kept whole, so that only the escape decides.
 TEST_F(PolicePlaytest, AHeroWhoKeepsDrivingAtThreeStarsGetsAwayTwentySecondsAfterHisLastCrimeAndThePoliceTurnAway) {
-    StartInWorld({960, 540}, 0.5);
     Ref<Game::Vehicle::DrivableVehicle> car;
-    ASSERT_NO_FATAL_FAILURE(car = GetIntoTheNearestParkedCar());
-    ASSERT_TRUE(car && SeatedIn(*car));
-    const Link link = NearestLink(car->GetTransform().Position(),
-                                  [](const Link& at) { return at.length > 25 && !ParkedOnTheLane(at, 0); });
-    ASSERT_GE(link.from, 0) << "no clear link near the hero";
+    Link link;
+    ASSERT_NO_FATAL_FAILURE(AtTheWheelByAClearLink(car, link, 25));
     RigidBody& body = *car->MainRigidbody();
     body.GetTransform().SetPose(OnGround(link.start + link.way * 3.0f) + Vec3(0, 0.6f, 0),
                                 Math::LookRotation(link.way));
@@ -1765,4 +1849,60 @@ TEST_F(PolicePlaytest, AHeroWhoKeepsDrivingAtThreeStarsGetsAwayTwentySecondsAfte
         }
     for (const auto& [key, down] : held)
         if (down) ReleaseKey(key);
+}
+
+// An officer's pistol takes a hero who stands in the open at two stars from full health to nothing: shot after
+// shot, slowly enough to run, but it does.
+TEST_F(PolicePlaytest, AHeroWhoStandsInTheOpenAtTwoStarsIsShotDead) {
+    StartInWorld({960, 540}, 0.5);
+    Wanted(-4);
+    EXPECT_TRUE(RunUntil(
+        [&] {
+            if (Standing() > -4) Wanted(-4);
+            return player->Dead;
+        },
+        std::chrono::seconds(150)))
+        << "two and a half minutes of the police left him " << player->Health.Current;
+}
+
+// A hero at two stars whom an officer has begun to shoot is not done for: he sprints to a parked car, keys held
+// as a player holds them, gets in and drives off with most of his health.
+TEST_F(PolicePlaytest, AHeroUnderAnOfficersFireRunsToAParkedCarAndDrivesOffAlive) {
+    StartInWorld({960, 540}, 0.5);
+    Wanted(-4);
+    int hits = 0;
+    player->DamageEvent.Add([&](float, Game::HitEntity*) { ++hits; });
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (Standing() > -4) Wanted(-4);
+            return hits >= 3;
+        },
+        std::chrono::seconds(90)))
+        << "no officer shot him";
+    const float health = player->Health.Current;
+    Ref<Game::Vehicle::DrivableVehicle> car(NearestParkedCar(12));
+    ASSERT_TRUE(car) << "no parked car 12-60 m from the hero";
+    const float away = Flat(car->GetTransform().Position(), player->GetTransform().Position());
+    PressKey("Left Shift");
+    PressKey("W");
+    const bool reached = RunUntil(
+        [&] {
+            Face(car->GetTransform().Position());
+            return player->Dead || !car || Flat(car->GetTransform().Position(), player->GetTransform().Position()) < 4;
+        },
+        std::chrono::seconds(20));
+    ReleaseKey("W");
+    ReleaseKey("Left Shift");
+    ASSERT_TRUE(reached && car) << "he never got to the car " << away << " m off";
+    ASSERT_FALSE(player->Dead) << "shot dead on his way to the car";
+    ASSERT_NO_FATAL_FAILURE(GetInto(*car));
+    const Vec3 parkedAt = car->GetTransform().Position();
+    PressKey("W");
+    Seconds(8);
+    ReleaseKey("W");
+    EXPECT_FALSE(player->Dead);
+    EXPECT_TRUE(car && SeatedIn(*car)) << "he was got out of his car";
+    EXPECT_GT(car ? Flat(car->GetTransform().Position(), parkedAt) : 0, 20) << "he never drove off";
+    EXPECT_GT(player->Health.Current, health * 0.6f)
+        << "he got away with " << player->Health.Current << " of " << health;
 }

@@ -30,6 +30,9 @@ struct Collision {
     /// Velocity of the other party minus the receiver's, in m/s, before this step's solving. Head-on, its dot
     /// product with the normal is positive.
     Vec3 RelativeVelocity{0};
+    /// The receiver's own velocity in m/s, at the same moment: with the other party's, it tells which of the two
+    /// drove into the other.
+    Vec3 Velocity{0};
 
     SceneObject* Object() const; ///< the other collider's own object
     /// The first point's normal, or zero for an exit.

@@ -126,6 +126,8 @@ public:
     void VerySlowUpdate();
     void DestroyVehicle();
     void Effects(const Engine::Collision& collision);
+    /// Whether this vehicle drove into the other party of the contact, rather than being driven into.
+    static bool DroveInto(const Engine::Collision& collision);
     /// The contact step; child colliders forward theirs here.
     virtual void CollisionStep(const Engine::Collision& collision);
     /// Every physics wheel below the vehicle, active or not.

@@ -62,6 +62,16 @@ void DrivableVehicle::Effects(const Engine::Collision& collision) {
     if (sparks && controller) controller->Particles(collision);
 }
 
+// The normal points from the other party toward this vehicle: this one drove into the other when its own speed
+// toward the other is the larger share of the two closing on each other.
+bool DrivableVehicle::DroveInto(const Engine::Collision& collision) {
+    if (collision.Contacts.empty()) return false;
+    const Engine::Vec3 normal = collision.Contacts.front().Normal;
+    const float mine = -Engine::Math::Dot(collision.Velocity, normal);
+    const float theirs = Engine::Math::Dot(collision.Velocity + collision.RelativeVelocity, normal);
+    return mine > theirs;
+}
+
 void DrivableVehicle::CollisionStep(const Engine::Collision& collision) {
     Effects(collision);
     if (collision.Contacts.empty()) return;
@@ -75,9 +85,12 @@ void DrivableVehicle::CollisionStep(const Engine::Collision& collision) {
     if (layer == BigDynamicLayer()) {
         VehicleStatus* hit = other->GetInChildren<VehicleStatus>(true);
         if (!hit) hit = other->GetInParent<VehicleStatus>(true);
+        // Both cars are dented, but the blow is charged to the driver who drove into the other: a hero rammed
+        // by a police car has done nothing wrong, and being charged for it would keep him wanted for as long as
+        // they ram him.
         if (hit && hit != GetVehicleStatus())
-            hit->OnHit(DamageType::Collision, driver, impact * DamagePerSpeed, first.Point,
-                       Engine::Math::Normalize(first.Point - GetTransform().Position()), 0);
+            hit->OnHit(DamageType::Collision, DroveInto(collision) ? driver : nullptr, impact * DamagePerSpeed,
+                       first.Point, Engine::Math::Normalize(first.Point - GetTransform().Position()), 0);
     }
     if (DamagingFromCollision &&
         (layer == ComplexStaticLayer() || layer == SimpleStaticLayer() || layer == TerrainLayer()))

@@ -38,6 +38,7 @@ TEST_F(ContactsTest, ContactsReachBothPartiesWithTheNormalTowardEachReceiver) {
     EXPECT_EQ(hit->Other->Owner().Name(), "Ground");
     EXPECT_GT(hit->Normal.y, 0.99f) << "toward the ball";
     EXPECT_GT(Math::Dot(hit->RelativeVelocity, hit->Normal), 5) << "head-on: positive";
+    EXPECT_LT(hit->Velocity.y, -5) << "the ball's own fall";
     EXPECT_GT(Math::Dot(hit->Impulse, hit->Normal), 0);
     EXPECT_GE(hit->Points, 1u);
     const ContactLog::Entry* felt = groundLog.First("CollisionEnter");
@@ -45,6 +46,8 @@ TEST_F(ContactsTest, ContactsReachBothPartiesWithTheNormalTowardEachReceiver) {
     EXPECT_EQ(felt->Other->Owner().Name(), "Ball");
     EXPECT_LT(felt->Normal.y, -0.99f) << "toward the ground";
     EXPECT_GT(Math::Dot(felt->RelativeVelocity, felt->Normal), 5);
+    EXPECT_EQ(felt->Velocity, Vec3(0)) << "the ground stands still";
+    EXPECT_NEAR(felt->RelativeVelocity.y, hit->Velocity.y, 0.01f) << "what the ground feels is the ball's fall";
     EXPECT_GT(ballLog.Count("CollisionStay"), 10);
 
     Seconds(3);

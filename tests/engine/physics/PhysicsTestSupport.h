@@ -23,7 +23,7 @@ public:
     struct Entry {
         std::string What;
         Engine::Ref<Engine::Collider> Other;
-        Engine::Vec3 Normal{0}, Impulse{0}, RelativeVelocity{0};
+        Engine::Vec3 Normal{0}, Impulse{0}, RelativeVelocity{0}, Velocity{0};
         size_t Points = 0;
     };
     std::vector<Entry> Entries;
@@ -42,7 +42,8 @@ public:
 
 private:
     void Add(std::string what, const Engine::Collision& c) {
-        Entries.push_back({std::move(what), c.Collider, c.Normal(), c.Impulse, c.RelativeVelocity, c.Contacts.size()});
+        Entries.push_back(
+            {std::move(what), c.Collider, c.Normal(), c.Impulse, c.RelativeVelocity, c.Velocity, c.Contacts.size()});
         if (Then) Then(Entries.back());
     }
     void Add(std::string what, Engine::Collider& other) {

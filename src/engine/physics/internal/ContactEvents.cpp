@@ -366,6 +366,7 @@ void ContactEvents::SendCollision(const Event& event) {
             exit ? std::span<const ContactPoint>() : std::span(points_.data() + pair.First, pair.Count);
         collision.Impulse = exit ? Vec3(0) : pair.ImpulseOnA;
         collision.RelativeVelocity = pair.VelocityB - pair.VelocityA;
+        collision.Velocity = pair.VelocityA;
         deliver(pair.A, pair.BodyA, pair.B);
         flipped_.clear();
         if (!exit)
@@ -380,6 +381,7 @@ void ContactEvents::SendCollision(const Event& event) {
         collision.Contacts = std::span<const ContactPoint>(flipped_);
         collision.Impulse = -collision.Impulse;
         collision.RelativeVelocity = -collision.RelativeVelocity;
+        collision.Velocity = pair.VelocityB;
         deliver(pair.B, pair.BodyB, pair.A);
     };
     switch (event.When) {
