@@ -504,14 +504,18 @@ TEST_F(PolicePlaytest, AnOfficerOnFootGoesRoundACarParkedBetweenHimAndTheHero) {
 TEST_F(PolicePlaytest, OfficersOutOfTheirCarsOnTheSquareShootTheHeroAndNotTheirCars) {
     StartInWorld({960, 540}, 0.5);
     Wanted(-6);
+    // What he lost at worst: police that bring him down within the minute see him back on his feet at full
+    // health, and that counts as hurt.
     const float health = player->Health.Current;
+    float lowest = health;
     RunUntil(
         [&] {
             if (Standing() > -6) Wanted(-6);
+            lowest = std::min(lowest, player->Health.Current);
             return false;
         },
         std::chrono::seconds(60));
-    EXPECT_GT(health - player->Health.Current, 20.0f) << "a minute of the police barely hurt him";
+    EXPECT_GT(health - lowest, 20.0f) << "a minute of the police barely hurt him";
 }
 
 // Police cars come out on a lane of the street and face along it, as the rest of the traffic does, not across the
