@@ -15,6 +15,15 @@ namespace Engine {
 
 using namespace NavAgentDetail;
 
+namespace {
+
+constexpr int CornerLookAhead = 32; // corners of the way it reads ahead for its speed
+constexpr float CornerReach = 150;  // metres: past this the sharpest corner asks nothing of a car's speed
+// Metres between corners that a car takes as one turn: about two of its lengths, too short to straighten up in.
+constexpr float OneTurnSpan = 8;
+
+} // namespace
+
 bool NavAgent::SetDestination(Vec3 destination) {
     bool near = hasDestination_ && Math::Distance(destination, destination_) < Radius;
     destination_ = destination;
@@ -171,18 +180,37 @@ float NavAgent::CornerSpeed(Vec3 heading) const {
     auto corner = [&](Vec2 in, Vec2 out, float along) {
         fastest = std::min(fastest, SpeedBeforeCorner(Vec3(in.x, 0, in.y), Vec3(out.x, 0, out.y), along));
     };
-    auto cornerAt = [&](int i) { return Vec2(agent.cornerVerts[i * 3], agent.cornerVerts[i * 3 + 2]); };
-    Vec2 from(agent.npos[0], agent.npos[2]);
+    const Vec2 at(agent.npos[0], agent.npos[2]);
+    // The crowd keeps only its next few corners, and a way that keeps to a carriageway bends by a few degrees at
+    // each polygon it passes: the turn into a side street lay beyond them until the car was on it, and it came in
+    // at three times the speed the turn allows. The corners are read from the whole way, as far as the fastest
+    // it could go still has to brake, and corners close together count as one turn through all their angles.
+    CornerBuffer buffer;
+    const int count = live->Agent->corridor.findCorners(buffer.Points.data(), buffer.Flags.data(), buffer.Polys.data(),
+                                                        CornerLookAhead, &live->Mesh->Query(), live->Filter);
+    auto cornerAt = [&](int i) { return Vec2(buffer.Points[size_t(i) * 3], buffer.Points[size_t(i) * 3 + 2]); };
+    // A corner it runs beside, within what it may run wide, it has as good as taken: a car a metre off the way's
+    // line at the kerb had the kerb's next corner at its door, took that for a turn where it stood and braked to
+    // a crawl at every one along the street.
+    int ahead = 0;
+    while (ahead + 1 < count && glm::length(cornerAt(ahead) - at) < CornerDrift) ++ahead;
     // The object turns from its heading onto the way the crowd steers it. Near a corner that way already bends
     // round it, so measured to the corner itself a car running straight where it was steered slowed for nothing.
     const Vec2 steered(agent.dvel[0], agent.dvel[2]);
-    if (agent.ncorners > 0)
-        corner(Vec2(heading.x, heading.z), glm::length(steered) > Math::Epsilon ? steered : cornerAt(0) - from, 0);
+    if (count > 0) {
+        const Vec2 toward = ahead == 0 && glm::length(steered) > Math::Epsilon ? steered : cornerAt(ahead) - at;
+        corner(Vec2(heading.x, heading.z), toward, 0);
+    }
     float along = 0;
-    for (int i = 0; i + 1 < agent.ncorners; ++i) {
+    Vec2 from = at;
+    for (int i = ahead; i + 1 < count && along < CornerReach; ++i) {
         const Vec2 in = cornerAt(i) - from;
         along += glm::length(in);
-        corner(in, cornerAt(i + 1) - cornerAt(i), along);
+        float turned = 0;
+        for (int j = i; j + 1 < count && turned <= OneTurnSpan; ++j) {
+            corner(in, cornerAt(j + 1) - cornerAt(j), along);
+            turned += glm::length(cornerAt(j + 1) - cornerAt(j));
+        }
         from = cornerAt(i);
     }
     return fastest;

@@ -149,6 +149,29 @@ TEST_F(NavAgentTest, AnAgentThatTurnsOnlySoHardSlowsForTheCornersAheadAndWhereIt
     EXPECT_EQ(agent.CornerSpeed(), Math::Infinity) << "a straight way";
 }
 
+// Round the thin end of a wall the way turns back on itself at two corners a couple of metres apart. Taken one at a
+// time, each is a right angle; a car that slowed only that much swung wide of the whole turn.
+TEST_F(NavAgentTest, AnAgentTakesTwoCornersCloseTogetherAsOneTurn) {
+    OpenFloor({Volume({-1, 0, -12}, {1, 0, 20}, NavAreas::NotWalkable)});
+    NavAgent& agent = Agent({-4, 0, -6}, false);
+    agent.Speed = 20;
+    agent.CornerAcceleration = 4;
+    agent.CornerDrift = 1;
+    agent.Acceleration = 0.25f;
+    ASSERT_TRUE(agent.SetDestination({4, 0, -6}));
+    Frames(1);
+    const std::vector<Vec3> way = agent.Path().Corners;
+    ASSERT_EQ(way.size(), 4u) << "from where it stands round the wall's two corners to its goal";
+    ASSERT_LT(Math::Distance(way[1], way[2]), 4.0f);
+    const float along = Math::Length(Flat(way[1] - way[0]));
+    const float oneTurn = agent.SpeedBeforeCorner(way[1] - way[0], way[3] - way[2], along);
+    const float eachAlone = std::min(
+        agent.SpeedBeforeCorner(way[1] - way[0], way[2] - way[1], along),
+        agent.SpeedBeforeCorner(way[2] - way[1], way[3] - way[2], along + Math::Length(Flat(way[2] - way[1]))));
+    EXPECT_LT(oneTurn, eachAlone * 0.95f);
+    EXPECT_NEAR(agent.CornerSpeed(), oneTurn, 0.05f);
+}
+
 TEST_F(NavAgentTest, WarpingAMovingAgentMovesItsObjectAndKeepsItsDestination) {
     OpenFloor();
     NavAgent& agent = Agent(West);
