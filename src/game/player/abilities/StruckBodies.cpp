@@ -31,7 +31,7 @@ StruckVehicle LoosenStruckVehicle(Engine::RigidBody& body, HitEntity& hero) {
         return StruckVehicle::Car;
     }
     auto* bike = owner.Get<Vehicle::DrivableMotorcycle>();
-    if (!bike) return StruckVehicle::Other;
+    if (!bike) return owner.Get<Vehicle::DrivableVehicle>() ? StruckVehicle::Other : StruckVehicle::None;
     if (DummyDriver* rider = bike->DummyDriver.Get()) {
         Vehicle::FreeTwoWheeler(*bike);
         rider->DropRagdoll(&hero, bike->GetTransform().Up(), false, false, 0);

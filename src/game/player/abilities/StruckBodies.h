@@ -15,10 +15,10 @@ namespace Game::Character {
 /// The person struck turns to fight the hero, then goes back to his walk once the fight is over.
 void TurnOnHero(HumanoidStatusNPC& person, HitEntity& hero);
 
-enum class StruckVehicle { Other, Car, Motorcycle };
+enum class StruckVehicle { None, Car, Motorcycle, Other };
 
 /// A car lets go of its brakes; a motorbike loses its upright hold and throws off the rider the traffic put
-/// on it. Tells which of them the body was.
+/// on it. Tells which of them the body was, another kind of vehicle, or none at all.
 StruckVehicle LoosenStruckVehicle(Engine::RigidBody& body, HitEntity& hero);
 
 } // namespace Game::Character

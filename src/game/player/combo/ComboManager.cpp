@@ -148,6 +148,8 @@ void ComboManager::UpdateComboMeter(int comboMult, const std::string& weaponName
     if (turnOff) {
         ShowMeter(false);
         ComboMeterText->SetText("");
+        // A hide holds off no show: each carried weapon's streak answers the same kill, and the one that hides
+        // the meter for a weapon not in hand must not blank the one in hand that shows it.
         previousComboMeterUpdateTime = -1;
         return;
     }

@@ -4,6 +4,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "game/player/Player.h"
 #include "game/player/abilities/superkick/SuperKick.h"
 
 using namespace Engine;
@@ -53,6 +54,32 @@ TEST_F(SuperKickTest, TheKickStateDoesNotOutliveTheKick) {
     Engine::Destroy(kick->Owner());
     Frames(1);
     EXPECT_FALSE(SuperKick::isInKickState()) << "a new world starts with the car doors open";
+}
+
+// A body that is no vehicle, struck through a part of it, gets a push of its own even as the first thing kicked.
+TEST_F(SuperKickTest, ALooseFrameKickedThroughOneOfItsPartsIsShoved) {
+    SceneObject& hero = SceneObject::Create("Hero");
+    hero.Add<Game::Character::Player>();
+    SceneObject& reach = SceneObject::Create("Reach");
+    reach.GetTransform().SetParent(&hero.GetTransform());
+    reach.Add<BoxCollider>().SetTrigger(true);
+    SuperKick& heroKick = reach.Add<SuperKick>();
+
+    SceneObject& frameObject = SceneObject::Create("Frame");
+    frameObject.GetTransform().SetPosition({0, 0, 1});
+    RigidBody& frame = frameObject.Add<RigidBody>();
+    frame.SetMass(200);
+    frame.SetUseGravity(false);
+    SceneObject& panel = SceneObject::Create("Panel");
+    panel.GetTransform().SetParent(&frameObject.GetTransform(), false);
+    panel.Add<BoxCollider>();
+    Frames(3);
+    ASSERT_EQ(heroKick.LastTarget(), &panel) << "the part is in reach";
+
+    Testing::ExpectErrors(1); // the thud of the kick, in a world without sounds
+    heroKick.Kick();
+    Frames(1);
+    EXPECT_GT(frame.Velocity().z, 1.0f) << "the frame flies off";
 }
 
 } // namespace

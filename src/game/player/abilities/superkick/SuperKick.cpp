@@ -251,15 +251,20 @@ void SuperKick::Kick() {
         }
         Push(*pushed, multipliers.ragdoll);
     } else if (auto* parentBody = target->GetInParent<Engine::RigidBody>()) {
+        // Every kind of body gets a push of its own: left with the multiplier of whatever was kicked before, a
+        // helicopter, a bicycle or a loose frame moved or stayed put depending on the last kick, and the first
+        // kick of all at one of them pushed with nothing.
         switch (LoosenStruckVehicle(*parentBody, *player)) {
         case StruckVehicle::Car:
+        case StruckVehicle::Other:
             PlayKickSound(int(TypeOfSound::KickCar));
             currentMultipler = multipliers.car;
             break;
         case StruckVehicle::Motorcycle:
             currentMultipler = multipliers.motorcycle;
             break;
-        case StruckVehicle::Other:
+        case StruckVehicle::None:
+            currentMultipler = multipliers.none;
             break;
         }
         PlayKickSound(int(TypeOfSound::KickCar));
