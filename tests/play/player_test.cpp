@@ -28,11 +28,13 @@
 #include "engine/ui/Widget.h"
 #include "game/camera/CameraManager.h"
 #include "game/camera/effects/EffectManager.h"
+#include "game/combat/Explosions.h"
 #include "game/combat/npc/BaseNPC.h"
 #include "game/combat/npc/StatusNPC.h"
 #include "game/combat/ragdoll/RagdollStatus.h"
 #include "game/controls/Controls.h"
 #include "game/damage/HitEntity.h"
+#include "game/framework/pools/PoolManager.h"
 #include "game/framework/sound/SoundManager.h"
 #include "game/framework/stash/ObjectRespawner.h"
 #include "game/interface/DangerIndicator.h"
@@ -88,6 +90,36 @@ protected:
             if (found->VehicleSpecificPrefab && found->VehicleSpecificPrefab->Name == Game::Vehicle::VehicleList::Taxi)
                 return found;
         return nullptr;
+    }
+    /// A passer-by out on the streets, other than `besides`.
+    static Game::HumanoidStatusNPC* Passerby(const Game::HumanoidStatusNPC* besides = nullptr) {
+        for (auto* found : World::Current().FindAll<Game::HumanoidStatusNPC>())
+            if (found != besides && found->Owner().ActiveInHierarchy() && found->Faction == Game::Faction::Civilian)
+                return found;
+        return nullptr;
+    }
+    /// Kills `person` lying at `at` with his head toward `facing`, and returns the body, which lies on where a
+    /// knocked-down one would soon be up.
+    SceneObject* LayDeadAt(Game::HumanoidStatusNPC& person, Vec3 at, Vec3 facing) {
+        person.GetTransform().SetPosition(at);
+        person.GetTransform().SetRotation(Math::LookRotation(facing));
+        Frames(2);
+        person.ReplaceOnRagdoll(true, Vec3(0));
+        Frames(2);
+        person.Die(player.Get());
+        Frames(2);
+        for (Game::Combat::RagdollMark* mark : World::Current().FindAll<Game::Combat::RagdollMark>())
+            if (Math::Distance(mark->GetTransform().Position(), at) < 3) return &mark->GetTransform().Root().Owner();
+        return nullptr;
+    }
+    /// Stands `car` at rest at `at`, heading along `heading`, and seats the hero in it.
+    void DriveFrom(Game::Vehicle::DrivableCar& car, Vec3 at, Vec3 heading) {
+        car.GetTransform().SetPosition(at);
+        car.GetTransform().SetRotation(Math::LookRotation(heading));
+        car.MainRigidbody()->SetVelocity(Vec3(0));
+        car.MainRigidbody()->SetAngularVelocity(Vec3(0));
+        Seconds(0.5);
+        GetInto(car);
     }
     /// Boots into the world and waits for the hero to stand there (the world may be loaded afresh once).
     /// Puts the body `height` above the ground under (x, z) and returns the ground's height there.
@@ -1371,6 +1403,59 @@ TEST_F(PlayerPlaytest, ASwimmerSwimsToASlipwayAndWalksAshore) {
     ReleaseKey("Space");
 }
 
+// A body lying against a building's wall, and the hero driving the taxi across the pavement into it under full
+// throttle: the car crushes the body against the wall, and the body stays on the street's side of it.
+TEST_F(PlayerPlaytest, ABodyPinnedToABuildingsWallByACarStaysOnTheStreetsSide) {
+    StartInWorld({1280, 720}, 3.5, [&] { return Taxi() != nullptr; });
+    Game::Vehicle::DrivableCar* car = Taxi();
+    ASSERT_TRUE(car);
+    const Vec3 carAt = car->GetTransform().Position();
+    RaycastHit wall;
+    bool found = false;
+    for (Vec3 side : {car->GetTransform().Right(), -car->GetTransform().Right()}) {
+        RaycastHit hit;
+        if (Physics::Raycast(carAt + Vec3(0, 1, 0), Math::Normalize(Vec3(side.x, 0, side.z)), hit, 25,
+                             Layers::Mask({"SimpleStaticObject"}), TriggerInteraction::Ignore) &&
+            std::abs(hit.Normal.y) < 0.1f && (!found || hit.Distance < wall.Distance)) {
+            wall = hit;
+            found = true;
+        }
+    }
+    ASSERT_TRUE(found) << "no wall beside the taxi's street";
+    const Vec3 out(wall.Normal.x, 0, wall.Normal.z);
+    auto outside = [&](Vec3 p) { return Math::Dot(p - wall.Point, out); }; // below zero inside the wall
+    Game::HumanoidStatusNPC* person = Passerby();
+    ASSERT_TRUE(person) << "nobody on the streets";
+    const Vec3 lay = OnGround(wall.Point + out * 0.4f);
+    SceneObject* body = LayDeadAt(*person, lay + Vec3(0, 0.05f, 0), out);
+    ASSERT_TRUE(body) << "no body lies at the wall";
+    Seconds(1);
+    // The cars parked at the kerb there are taken away: the taxi comes across the pavement in a straight line.
+    for (auto* parked : World::Current().FindAll<Game::Vehicle::DrivableCar>())
+        if (parked != car && Math::Distance(parked->GetTransform().Position(), wall.Point) < 12)
+            parked->Owner().SetActive(false);
+    RigidBody* carBody = car->MainRigidbody();
+    DriveFrom(*car, OnGround(wall.Point + out * 9.0f) + Vec3(0, 0.3f, 0), -out);
+    float deepest = 100, carNearest = 100, lowest = 100;
+    PressKey("W");
+    for (int i = 0; i < 300 && body->ActiveInHierarchy(); ++i) {
+        Frames(1);
+        carNearest = std::min(carNearest, outside(carBody->Position()));
+        for (RigidBody* part : body->GetAllInChildren<RigidBody>()) {
+            deepest = std::min(deepest, outside(part->Position()));
+            lowest = std::min(lowest, part->Position().y - lay.y);
+        }
+        if (i == 120) Screenshot("body-pinned-to-a-wall");
+    }
+    ReleaseKey("W");
+    std::printf("the car's middle came to %.2f m from the wall; the body's parts at least %.2f m out of it and at "
+                "most %.2f m below where it lay\n",
+                carNearest, deepest, -lowest);
+    EXPECT_LT(carNearest, 3.5f) << "the car never reached the wall";
+    EXPECT_GT(deepest, -0.1f) << "the body was pushed into the wall";
+    EXPECT_GT(lowest, -0.5f) << "the body was pushed under the street";
+}
+
 } // namespace
 
 namespace {
@@ -1413,6 +1498,7 @@ protected:
     }
     float Landing() const { return pit_->Top - Art::City::MetroDepth; }
     float Wall() const { return pit_->Min.y; } ///< the face of the wall on the hero's right going down
+    const Art::City::MetroEntrance& Pit() const { return *pit_; }
     void PutAt(Vec3 at) {
         player->GetTransform().SetPosition(at);
         player->Get<RigidBody>()->SetVelocity(Vec3(0));
@@ -1466,4 +1552,70 @@ TEST_F(StationPitPlaytest, ABodyKnockedDownWithItsHipsPastThePitsWallLiesOnTheLa
     const Vec3 up = player->GetTransform().Position();
     EXPECT_GT(up.y, Landing() - 0.1f);
     EXPECT_GT(up.z, Wall());
+}
+
+// A body lying at the foot of the pit's end wall cannot be squeezed through it: a car driven at the stairs
+// under full throttle is held at their head by the bollards, and a blast beside the body throws it against the
+// walls without carrying it through them into the ground beneath the street.
+TEST_F(StationPitPlaytest, ABodyAtTheFootOfThePitsWallIsNotPushedThroughItByACarOrABlast) {
+    EnterThePit();
+    Game::Vehicle::DrivableCar* car = Taxi();
+    ASSERT_TRUE(car);
+    Game::HumanoidStatusNPC* person = Passerby();
+    ASSERT_TRUE(person) << "nobody on the streets";
+    const Vec3 down(Pit().Down.x, 0, Pit().Down.y);
+    const Vec2 mid = (Pit().Min + Pit().Max) * 0.5f;
+    const float length = std::abs(glm::dot(Pit().Max - Pit().Min, Pit().Down));
+    const Vec3 head(Pit().Head().x, Pit().Top, Pit().Head().y);
+    const Vec3 face = head + down * length; // the end wall's face, at street height
+    auto past = [&](Vec3 p) { return Math::Dot(p - face, down); };
+    const Vec3 lay = Vec3(mid.x, Landing() + 0.05f, mid.y) + down * (length * 0.5f - 0.5f);
+    SceneObject* body = LayDeadAt(*person, lay, -down); // watched: first the corpse, then a knocked-down body
+    ASSERT_TRUE(body) << "no body lies at the wall";
+    float lowest = 100, outmost = -100;
+    auto watch = [&](int frames, const std::function<void()>& each) {
+        for (int i = 0; i < frames && body->ActiveInHierarchy(); ++i) {
+            Frames(1);
+            if (each) each();
+            for (RigidBody* part : body->GetAllInChildren<RigidBody>()) {
+                lowest = std::min(lowest, part->Position().y);
+                outmost = std::max(outmost, past(part->Position()));
+            }
+        }
+    };
+    watch(60, {});
+
+    RigidBody* carBody = car->MainRigidbody();
+    DriveFrom(*car, head - down * 8.0f + Vec3(0, 0.3f, 0), down);
+    float carMost = -100;
+    PressKey("W");
+    watch(300, [&] { carMost = std::max(carMost, past(carBody->Position())); });
+    ReleaseKey("W");
+    EXPECT_GT(carMost, -length - 4) << "the car never came to the stairs";
+    EXPECT_LT(carMost, -length) << "the car's middle passed the head of the stairs";
+
+    // A blast throws a knocked-down body, not a corpse, so a second passer-by is laid at the wall for it.
+    Game::HumanoidStatusNPC* other = Passerby(person);
+    ASSERT_TRUE(other) << "only one person on the streets";
+    other->GetTransform().SetPosition(lay + Vec3(0, 0, 1.0f));
+    other->GetTransform().SetRotation(Math::LookRotation(-down));
+    Frames(2);
+    other->ReplaceOnRagdoll(true, Vec3(0));
+    ASSERT_TRUE(other->CurrentRagdoll());
+    body = other->CurrentRagdoll();
+    Frames(10);
+    SceneObject& blast = Game::PoolManager::Instance().GetFromPool(
+        *Templates::Get("effects/explosions/RocketBlast"), lay - down * 1.2f + Vec3(0, 0.4f, 0), Math::Identity);
+    blast.Get<Game::ExplosionBase>()->Init(player.Get(), 10, 4, {});
+    float thrown = 0;
+    watch(120, [&] {
+        for (RigidBody* part : body->GetAllInChildren<RigidBody>())
+            thrown = std::max(thrown, Math::Dot(part->Velocity(), down));
+    });
+    std::printf("thrown at the wall at up to %.1f m/s; the bodies' parts at most %.2f m past its face, lowest %.2f m "
+                "(the landing %.2f m)\n",
+                thrown, outmost, lowest, Landing());
+    EXPECT_GT(thrown, 1.0f) << "the blast never threw the body at the wall";
+    EXPECT_LT(outmost, 0.1f) << "the body was pushed through the wall";
+    EXPECT_GT(lowest, Landing() - 0.3f) << "the body fell under the street";
 }
