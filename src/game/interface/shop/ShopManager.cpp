@@ -722,8 +722,8 @@ void ShopManager::OpenDialogPanel(GameItem* item) {
             });
         }
     } else {
-        SetText(Links.DialogTitle,
-                std::string(ability->IsActive ? "ACTIVE" : "PASSIVE") + " POWER SLOT FOR " + item->ShopVariables.Name);
+        SetText(Links.DialogTitle, std::string(ability->IsActive ? "ACTIVE" : "PASSIVE") + " POWER SLOT FOR " +
+                                       StringsUtility::ToUpper(item->ShopVariables.Name));
         ItemsManager* items = ItemsManager::Instance();
         int count = ability->IsActive ? PlayerAbilityManager::ActiveCount : PlayerAbilityManager::PasiveCount;
         for (int i = 0; i < count; ++i) {
