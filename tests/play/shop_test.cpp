@@ -808,6 +808,8 @@ TEST_F(ShopPlaytest, TheLandingPowersSaveTheHeroFromAFallAndStayOnAcrossARelaunc
     Shop();
     OpenShop();
     int slot = 0;
+    const std::map<int, std::string> questions = {{HeroLanding, "PASSIVE POWER SLOT FOR HERO LANDING"},
+                                                  {LandingBlast, "PASSIVE POWER SLOT FOR LANDING BLAST"}};
     for (int id : {HeroLanding, LandingBlast}) {
         SCOPED_TRACE(Item(id).ShopVariables.Name);
         Choose(id);
@@ -819,6 +821,7 @@ TEST_F(ShopPlaytest, TheLandingPowersSaveTheHeroFromAFallAndStayOnAcrossARelaunc
         const std::string slotButton = "Slot" + std::to_string(++slot);
         ASSERT_TRUE(RunUntil([&] { return Engine::Ui::FindControl(slotButton).has_value(); }, std::chrono::seconds(2)))
             << "a power asks for its slot";
+        EXPECT_EQ(Shop().Links.DialogTitle->Content, questions.at(id)) << "named in capitals, as a weapon is";
         Tap(slotButton);
         Frames(2);
         EXPECT_EQ(EquipLabel(), "UNEQUIP");

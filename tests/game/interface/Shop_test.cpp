@@ -2,8 +2,10 @@
 #include "support/TestSupport.h"
 
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Text.h"
 #include "game/combat/weapons/AmmoManager.h"
 #include "game/framework/profile/BaseProfile.h"
+#include "game/interface/menus/UniversalYesNoPanel.h"
 #include "game/interface/shop/GameItem.h"
 #include "game/interface/shop/ItemsManager.h"
 #include "game/interface/shop/PlayerAbilityManager.h"
@@ -319,6 +321,26 @@ TEST_F(ShopTest, TheDaysSalesLowerThePriceShownAndChargedAndStayTheSameAllDay) {
         EXPECT_EQ(SalesManager::GetSale(first.ID), 0);
         EXPECT_EQ(SalesManager::GetSale(coat.ID), 0) << "nothing unowned is left to put on sale";
     }
+}
+
+TEST_F(ShopTest, TheSlotOfferNamesTheSalePriceItCharges) {
+    auto& slot = Add<GameItemBonus>("Spare weapon slot", 730, 40);
+    slot.ShopVariables.gemPrice = true;
+    slot.BonusType = BonusTypes::WeaponSlot;
+    Assemble();
+    BaseProfile::StoreValue(std::string(R"({"730":30})"), SalesManager::currentSalesKey);
+    BaseProfile::StoreValue(SalesManager::TodayMidnight(), SalesManager::lastSalesUpdateKey);
+    SceneObject::Create("Sales").Add<SalesManager>().Init();
+    ShopManager& shop = SceneObject::Create("Shop").Add<ShopManager>();
+    SceneObject& question = SceneObject::Create("YesNo");
+    auto& panel = question.Add<UI::UniversalYesNoPanel>();
+    panel.MessageText = &question.Add<Ui::Text>();
+    PlayerInfoManager::SetGems(100);
+
+    shop.BuyWeaponSlot(slot);
+    EXPECT_EQ(panel.MessageText->Content, "Do you realy want to buy Spare weapon slot for 28 gems?");
+    panel.YesClick();
+    EXPECT_EQ(PlayerInfoManager::Gems(), 72) << "the price named is the price paid";
 }
 
 TEST_F(ShopTest, APowerUpRunsInThreeSecondStepsStandsStillInTheShopAndThenCoolsDown) {

@@ -722,8 +722,8 @@ void ShopManager::OpenDialogPanel(GameItem* item) {
             });
         }
     } else {
-        SetText(Links.DialogTitle,
-                std::string(ability->IsActive ? "ACTIVE" : "PASSIVE") + " POWER SLOT FOR " + item->ShopVariables.Name);
+        SetText(Links.DialogTitle, std::string(ability->IsActive ? "ACTIVE" : "PASSIVE") + " POWER SLOT FOR " +
+                                       StringsUtility::ToUpper(item->ShopVariables.Name));
         ItemsManager* items = ItemsManager::Instance();
         int count = ability->IsActive ? PlayerAbilityManager::ActiveCount : PlayerAbilityManager::PasiveCount;
         for (int i = 0; i < count; ++i) {
@@ -746,10 +746,12 @@ void ShopManager::BuyWeaponSlot(GameItem& weaponSlot, std::function<void()> addi
     if (!question) return;
     bool can = ItemAvailableForBuy(weaponSlot) && EnoughMoneyToBuyItem(weaponSlot);
     Engine::Ref<GameItem> target = &weaponSlot;
+    // The slots are listed among the bonuses and may be on the day's sale: the offer names what is charged.
+    std::string price = StringsUtility::FormatNumber(SalePrice(weaponSlot));
     question->DisplayOffer(
         "Buy slot?",
         "Do you realy want to buy " + weaponSlot.ShopVariables.Name + " for " +
-            std::to_string(weaponSlot.ShopVariables.price) + " gems?",
+            (weaponSlot.ShopVariables.gemPrice ? price + " gems?" : "$" + price + "?"),
         [this, target, additionalAction] {
             if (GameItem* item = target.Get()) Buy(*item);
             UpdateWallet();

@@ -55,6 +55,7 @@ int ExchangeCurrency::GetStepCurrency() const { return Count(); }
 
 void ExchangeCurrency::Reset() { m_InnerCurrency = m_OutCurrency = 0; }
 
+// Counted in steps, as the slider is: each step yields `rate` whatever input it takes.
 int ExchangeCurrency::GetCurrencyForSpecificOutCurrencyNumber(int wanted) const {
     int rate = Rate();
     if (wanted <= 0 || rate <= 0) return 0;

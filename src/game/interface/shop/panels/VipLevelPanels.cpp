@@ -132,7 +132,7 @@ void VipViewController::SetupViews() {
     }
     GameItem* item = VipItem(v + 1);
     if (item) {
-        // The offer names the list price, as the slot offers do.
+        // VIP levels are hidden from the list and so never on sale: the list price is the price charged.
         SetText(m_UpgradeCostLabel, StringsUtility::FormatNumber(item->ShopVariables.price) + " " +
                                         (item->ShopVariables.gemPrice ? m_GemIconId : m_MoneyIconId));
         if (auto* button = m_UpgradeButton.Get()) button->Interactable = ShopManager::EnoughMoneyToBuyItem(*item);
