@@ -262,7 +262,8 @@ protected:
     /// Confirms the quest-complete panel with a tap.
     void ConfirmCompletePanel() {
         auto* panel = Game::UI::UIGame::Instance()->questCompleteUI->Get<Game::UI::QwestCompleteViewController>();
-        ASSERT_TRUE(panel->Shown()) << "no quest-complete panel";
+        // It comes up on the frame after the closing dialogue ends.
+        ASSERT_TRUE(RunUntil([&] { return panel->Shown(); }, std::chrono::seconds(1))) << "no quest-complete panel";
         Frames(1); // the panel takes the pause over from the dialogue that ended
         EXPECT_TRUE(Game::GameplayUtils::OnPause()) << "the complete panel pauses the game";
         Tap("QuestConfirm");

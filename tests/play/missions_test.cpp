@@ -494,6 +494,7 @@ TEST_F(MissionPlaytest, ACollectibleIsAnnouncedPaidAndStaysTaken) {
     ASSERT_TRUE(RunUntil([&] { return collections->countAmmount[Sets::Vardel] == 1; }, std::chrono::seconds(2)));
     EXPECT_TRUE(collections->collectinBools.front());
     EXPECT_TRUE(Announced("+You have collected 1 / 10 of Vardel"));
+    EXPECT_TRUE(Announced("2000 money")) << "the feed says what the collectible paid";
     EXPECT_EQ(Character::PlayerInfoManager::Money() - money, 2000);
     Frames(2);
     EXPECT_FALSE(placed->ActiveInHierarchy());

@@ -372,7 +372,14 @@ TEST_F(QuestsPlaytest, TheFirstChainTeachesWalkingFightingDrivingAndTheShopAndPa
     int money = PlayerInfoManager::Money();
     ReachTarget(first);
     ReachTarget(first);
+    // Nell's closing words come first, with nothing of the card behind them; the card follows them.
+    ASSERT_TRUE(Game::DialogManager::Instance().Showing());
+    Frames(3);
+    EXPECT_FALSE(CompletePanel().Shown()) << "the reward card waits for the closing dialogue";
+    Screenshot("quest-complete-behind-dialogue");
     TapThroughDialogue();
+    Frames(2);
+    EXPECT_TRUE(CompletePanel().Shown()) << "the reward card comes up when the dialogue ends";
     EXPECT_TRUE(FeedShows("'First Steps' complete!"));
     EXPECT_TRUE(FeedShows("500 money"));
     EXPECT_TRUE(FeedShows("+200 EXP"));

@@ -230,18 +230,19 @@ protected:
         TapThroughDialogue();
         ReachTarget(first);
         ReachTarget(first);
-        // The end dialogue opens with the quest-complete panel, and its card leaves the panel's card in sight.
-        Seconds(0.6); // both ease in
-        auto rectOf = [&](const char* path) {
+        // The end dialogue is read on its own; the quest-complete panel comes up once it ends.
+        Seconds(0.6); // the dialogue eases in
+        auto shown = [&](const char* path) {
             Engine::SceneObject* object = Game().GetWorld().FindObject(path);
-            return object ? object->Get<Engine::Ui::Widget>()->ScreenRect() : Engine::PixelRect{};
+            return object && object->ActiveInHierarchy();
         };
-        const Engine::PixelRect line = rectOf("GameMenu/Dialog/Card"),
-                                card = rectOf("GameMenu/QuestComplete/View/Card");
-        ASSERT_FALSE(line.Empty() || card.Empty()) << "the dialogue and the panel show together";
-        EXPECT_FALSE(line.Overlaps(card)) << "the dialogue covers the quest-complete panel";
+        ASSERT_TRUE(shown("GameMenu/Dialog/Card")) << "the closing dialogue shows";
+        EXPECT_FALSE(shown("GameMenu/QuestComplete/View")) << "the quest-complete panel waits behind the dialogue";
         Look("quest-complete-dialogue");
         TapThroughDialogue();
+        Seconds(0.6); // the panel eases in
+        EXPECT_TRUE(shown("GameMenu/QuestComplete/View/Card")) << "the quest-complete panel follows the dialogue";
+        EXPECT_FALSE(shown("GameMenu/Dialog")) << "the dialogue has gone";
         Look("quest-complete");
         ConfirmCompletePanel();
     }

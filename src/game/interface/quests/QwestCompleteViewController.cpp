@@ -10,6 +10,7 @@
 #include "game/interface/shop/ItemsManager.h"
 #include "game/player/interactions/PlayerInteractionsManager.h"
 #include "game/player/values/PlayerInfoManager.h"
+#include "game/quests/DialogManager.h"
 #include "game/quests/Qwest.h"
 
 namespace Game::UI {
@@ -33,6 +34,13 @@ void QwestCompleteViewController::Show(const UniversalReward& reward) {
     if (!reward.IsHaveReward()) return;
     FillReward(reward);
     Pause(true);
+    // A closing dialogue started with the reward is read first; the card comes up when it ends.
+    waitsForDialogue = true;
+    OnFrame();
+}
+
+void QwestCompleteViewController::Appear() {
+    waitsForDialogue = false;
     ActivatePanel(true);
     Engine::Vec3 at(0);
     if (auto* hub = Character::PlayerInteractionsManager::Instance()) at = hub->GetPlayerPosition();
@@ -91,11 +99,15 @@ void QwestCompleteViewController::Pause(bool pause) {
 void QwestCompleteViewController::OnFrame() {
     // While open the panel holds the game; a pause it finds running (a dialogue's that has ended) becomes its own.
     if (Shown()) Pause(true);
+    if (!waitsForDialogue) return;
+    if (DialogManager* dialogs = DialogManager::Find(); dialogs && dialogs->Showing()) return;
+    Appear();
 }
 
 void QwestCompleteViewController::OnDestroy() { Pause(false); }
 
 void QwestCompleteViewController::Confirm() {
+    waitsForDialogue = false;
     Pause(false);
     ActivatePanel(false);
 }

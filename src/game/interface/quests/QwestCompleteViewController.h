@@ -31,7 +31,9 @@ private:
     void OnFrame() override;
     void OnDestroy() override;
     void AddRow(BonusInfoPrimitive* prefab, const std::string& label);
+    void Appear();
     ScreenPause timeWasFreezed;
+    bool waitsForDialogue = false; ///< filled and holding the game, to come up once no dialogue shows
 };
 
 } // namespace UI
