@@ -23,6 +23,8 @@
 #include "game/quests/CollectionPickUpsManager.h"
 #include "game/quests/GameEventManager.h"
 
+#include <array>
+
 namespace Game {
 
 static const bool pickUpRegistered =
@@ -380,45 +382,15 @@ void QuestPickUp::Describe(Engine::Fields& fields) {
 }
 
 namespace {
-/// A quest item's kind in the feed's words: the kinds' names join words and carry suffixes no player should read.
+/// A quest item's kind in the feed's words, in the order of `QwestPickupType`: the kinds' own names join words
+/// and carry suffixes no player should read.
+constexpr std::array<const char*, 17> QuestItemNames{
+    "Phone",    "Drugs",      "Alcohol", "Ball",     "Book",  "Camera",   "Case", "Cigars", "Cross", "Documents folder",
+    "Dynamite", "Flash card", "Hamster", "Key card", "Dummy", "Notebook", "Paper"};
+
 const char* QuestItemName(QwestPickupType type) {
-    switch (type) {
-    case QwestPickupType::Phone:
-        return "Phone";
-    case QwestPickupType::Drug:
-        return "Drugs";
-    case QwestPickupType::Alcohol:
-        return "Alcohol";
-    case QwestPickupType::Ball:
-        return "Ball";
-    case QwestPickupType::Book:
-        return "Book";
-    case QwestPickupType::CameraItem:
-        return "Camera";
-    case QwestPickupType::Case:
-        return "Case";
-    case QwestPickupType::Cigars:
-        return "Cigars";
-    case QwestPickupType::CrossItem:
-        return "Cross";
-    case QwestPickupType::DocumentsFolder:
-        return "Documents folder";
-    case QwestPickupType::Dynamics:
-        return "Dynamite";
-    case QwestPickupType::FlashCard:
-        return "Flash card";
-    case QwestPickupType::Hamster:
-        return "Hamster";
-    case QwestPickupType::KeyCard:
-        return "Key card";
-    case QwestPickupType::Nipple:
-        return "Dummy";
-    case QwestPickupType::Note_book:
-        return "Notebook";
-    case QwestPickupType::Paper:
-        return "Paper";
-    }
-    return "Item";
+    const auto index = size_t(type);
+    return index < QuestItemNames.size() ? QuestItemNames[index] : "Item";
 }
 } // namespace
 
