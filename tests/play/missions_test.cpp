@@ -601,7 +601,14 @@ protected:
     Fight PlayTheFight(bool dodge, double limit) {
         Fight fight;
         BossManager& boss = *variables->m_CurrentBoss;
-        BossHitEntity& health = *boss.m_HitEntity;
+        // The arena, and the boss with it, goes as the fight ends: he is read only while he is there.
+        const Ref<BossHitEntity> there = boss.m_HitEntity;
+        auto ended = [&] {
+            fight.won = there && there->IsDead();
+            fight.lost = !fight.won && player->Dead;
+            if (there) fight.bossLeft = there->Health.Current;
+            return fight.won || fight.lost || !there;
+        };
         auto& aiming = *Game::Character::CharacterController::TargetManager::Instance();
         auto& arm = *boss.Get<BossAnimationController>();
         auto& gun = *dynamic_cast<Game::RangedWeapon*>(player->Get<WeaponController>()->currentWeapon.Get());
@@ -616,7 +623,7 @@ protected:
             if (const auto* launcher = dynamic_cast<const Smash*>(weapon.Get()))
                 launchers.emplace_back(launcher, launcher->lastShotTime);
         float heroWas = player->Health.Current;
-        while (Time::Now() - began < limit && !(fight.won = health.IsDead()) && !(fight.lost = player->Dead)) {
+        while (Time::Now() - began < limit && !ended()) {
             const double now = Time::Now() - began;
             const Vec3 at = player->GetTransform().Position(), foe = boss.GetTransform().Position();
             // The hand on the mouse follows the boss's chest.
@@ -686,7 +693,6 @@ protected:
         Move("");
         if (player->Health.Current < heroWas) ++fight.hurt; // the blow that ended it
         fight.seconds = Time::Now() - began;
-        fight.bossLeft = health.Health.Current;
         return fight;
     }
 
