@@ -354,7 +354,7 @@ TEST_F(Menus, ABadgeOnTheLevelRingShowsAWaitingPointAndOpensTheUpgradesToSpendIt
     Seconds(0.4);
     EXPECT_TRUE(Paused());
     EXPECT_TRUE(ScreenShows("UPGRADES"));
-    EXPECT_TRUE(ScreenShows("POINTS"));
+    EXPECT_TRUE(ScreenShows(">1</color> POINT"));
     EXPECT_FALSE(Engine::Ui::FindControl("PauseButton")) << "the upgrades cover the play screen";
     Screenshot("hud-upgrades-in-play");
 

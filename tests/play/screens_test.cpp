@@ -25,6 +25,7 @@
 #include "game/player/interactions/PlayerInteractionsManager.h"
 #include "game/player/values/LevelManager.h"
 #include "game/player/values/PlayerInfoManager.h"
+#include "game/player/values/UpgradeManager.h"
 #include "game/quests/missions/MissionManager.h"
 #include "game/quests/missions/MissionViews.h"
 #include "game/traffic/metro/Metro.h"
@@ -188,6 +189,17 @@ protected:
         Look("hud-upgrade-badge");
         Press("LevelUp");
         Look("upgrades");
+        // Every tab's rows lie on the panel, the longest list too.
+        auto screens = Game().GetWorld().FindAll<Game::Character::Stats::UpgradeManager>();
+        ASSERT_EQ(screens.size(), 1u);
+        Engine::Transform& tabs = *screens.front()->m_TabButtonHolder;
+        for (size_t tab = 1; tab < tabs.ChildCount(); ++tab) {
+            auto* button = tabs.Child(tab).Owner().Get<Game::Character::Stats::StatGroupButton>();
+            ASSERT_TRUE(button && button->m_Button);
+            TapAt(button->m_Button->ScreenRect().Center());
+            Seconds(0.4);
+            Look(fmt::format("upgrades-tab-{}", tab));
+        }
         Escape();
         EXPECT_FALSE(Paused());
     }

@@ -70,6 +70,15 @@ TEST_F(StatsTest, StaminaIsSizedFromItsStatAndRefillsInTheSetTime) {
     for (int i = 0; i < 60; ++i) stats.stamina.DoFixedUpdate();
     EXPECT_NEAR(stats.stamina.Current, 12, 1e-3);
     stats.upgradeValues->ResetBonusValues();
+
+    // Points spent on the second wind quicken the refill by its factor: half again with all five.
+    StatsManager::SaveStat(StatsList::StaminaRegeneration, 5);
+    EXPECT_FLOAT_EQ(stats.stamina.RegenPerSecond, 100.0f / 60 * 1.5f);
+    UpgradeList withoutIt;
+    withoutIt.m_Details.push_back(*stats.upgradeValues->GetStatMas(StatsList::Stamina));
+    stats.upgradeValues = &withoutIt;
+    stats.UpdateStats(true);
+    EXPECT_FLOAT_EQ(stats.stamina.RegenPerSecond, 100.0f / 60) << "a table without it refills in the set time";
 }
 
 TEST_F(StatsTest, TheRegisteredStatsGoWithTheirOwnerAndTheNextOnesTakeOver) {

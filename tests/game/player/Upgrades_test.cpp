@@ -102,6 +102,10 @@ TEST_F(UpgradesTest, APointRaisesAStatUntilItsTableEndsAndWithoutPointsNothingCa
     EXPECT_FLOAT_EQ(stats.GetPlayerStat(StatsList::Health), 250);
     EXPECT_TRUE(PlusShown(Row(screen, StatsList::Stamina)));
     EXPECT_NE(screen.m_PointsLabel->Content.find("4"), std::string::npos);
+    EXPECT_TRUE(screen.m_PointsLabel->Content.ends_with(" POINTS"));
+    PlayerInfoManager::SetUpgradePoints(2);
+    Row(screen, StatsList::Stamina).m_RaiseButton->Click();
+    EXPECT_TRUE(screen.m_PointsLabel->Content.ends_with(">1</color> POINT")) << "one point, not one points";
 }
 
 } // namespace

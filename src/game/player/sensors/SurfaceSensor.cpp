@@ -76,6 +76,8 @@ void PlayerSurfaceSensor::Init() {
 
 void PlayerSurfaceSensor::OnResurrect(float) { CheckWaterTriggers(); }
 
+// A hero seated in a sinking vehicle is not drowned from here: his collider is off in the seat, so this sensor
+// hears no water, and the vehicle drowns its driver's hit box itself until he gets out.
 void PlayerSurfaceSensor::OnFixedStep() {
     SurfaceSensor::OnFixedStep();
     if (UnderwaterEffect* effect = UnderwaterEffect::Instance(); effect && (AboveWater() || InWater()))

@@ -69,7 +69,13 @@ void StatsManager::UpdateSpentPoints() {
 void StatsManager::UpdateStats(bool resetCurrent) {
     float max = GetPlayerStat(StatsList::Stamina);
     stamina.Setup(resetCurrent ? max : stamina.Current, max);
-    stamina.RegenPerSecond = TimeForFullStaminaRegeneration > 0 ? max / float(TimeForFullStaminaRegeneration) : 0;
+    // The upgrade screen offers a quicker second wind: its factor is 1 until points are spent on it, so an
+    // unspent hero, or one whose table lacks it, still refills in the set time.
+    UpgradeList* list = Values();
+    const float secondWind =
+        list && list->GetStatMas(StatsList::StaminaRegeneration) ? GetPlayerStat(StatsList::StaminaRegeneration) : 1;
+    stamina.RegenPerSecond =
+        TimeForFullStaminaRegeneration > 0 ? max / float(TimeForFullStaminaRegeneration) * secondWind : 0;
 }
 
 float StatsManager::GetPlayerStat(StatsList stat) {

@@ -141,8 +141,10 @@ void UpgradeManager::CreateView() {
 }
 
 void UpgradeManager::UpdateViews() {
-    if (auto* label = m_PointsLabel.Get())
-        label->SetText("<color=Main>" + std::to_string(PlayerInfoManager::UpgradePoints()) + "</color> POINTS");
+    if (auto* label = m_PointsLabel.Get()) {
+        const int points = PlayerInfoManager::UpgradePoints();
+        label->SetText("<color=Main>" + std::to_string(points) + (points == 1 ? "</color> POINT" : "</color> POINTS"));
+    }
     for (const Record& record : m_Records) {
         StatItemView* view = record.view.Get();
         if (!view) continue;
