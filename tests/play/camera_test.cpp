@@ -920,6 +920,98 @@ TEST_F(CameraPlaytest, APostBesideTheBoomLeavesTheCameraAtItsDistance) {
         << "the camera is inside the post";
 }
 
+// Over the ridge of a pitched roof, walking down its far slope, the ridge must not come between the camera and
+// him: the camera comes in over it until he is in sight again, whether the player looks down on him, level or up.
+TEST_F(CameraPlaytest, OnTheFarSlopeOfARoofTheRidgeNeverHidesTheHero) {
+    Enter();
+    Art::City::CityDescription description;
+    ASSERT_TRUE(Art::City::CityDescription::Load("city/Island", description));
+    Art::City::CityLayout city = Art::City::BuildLayout(description);
+    const Vec3 start = hero->GetTransform().Position();
+    const Art::City::Building* house = nullptr;
+    for (const Art::City::Building& b : city.Buildings)
+        if (b.Style == Art::City::BuildingStyle::House &&
+            (!house || glm::length(b.Footprint.Center - Vec2(start.x, start.z)) <
+                           glm::length(house->Footprint.Center - Vec2(start.x, start.z))))
+            house = &b;
+    ASSERT_NE(house, nullptr) << "the city has a house";
+    // The ridge runs along the house through its middle; its slopes fall to either side.
+    const Vec2 down = Art::City::LeftOf(house->Footprint.Axis * -house->FrontSide);
+    const LayerMask solid = Layers::Mask({"Default", "SimpleStaticObject", "ComplexStaticObject", "Terrain"});
+    // Of the rays through the picture that meet his skin, the share that meet it before anything solid.
+    struct Sight {
+        float Seen = 0, Drawn = 0; ///< shares of the picture: him in sight, and him wherever nothing hid him
+        float Share() const { return Drawn > 0 ? Seen / Drawn : 0; }
+    };
+    auto inSight = [&] {
+        const std::vector<Vec3> skin = PosedSkin(hero->GetTransform());
+        const Camera& camera = *manager->ViewCamera;
+        int seen = 0, drawn = 0;
+        for (int y = 0; y < 27; ++y)
+            for (int x = 0; x < 48; ++x) {
+                Ray ray = camera.ViewportPointToRay({(x + 0.5f) / 48, (y + 0.5f) / 27});
+                float along = NearestTriangleAlong(skin, ray.Origin, ray.Direction, camera.NearClip);
+                if (along == Math::Infinity) continue;
+                ++drawn;
+                seen += !Physics::Raycast(ray.Origin, ray.Direction, along, solid, TriggerInteraction::Ignore);
+            }
+        return Sight{float(seen) / (48 * 27), float(drawn) / (48 * 27)};
+    };
+    for (float pitchInput : {0.0f, 0.005f, 0.008f}) {
+        for (float fromRidge : {1.5f, 2.5f, 3.5f}) {
+            SCOPED_TRACE(std::to_string(pitchInput) + " " + std::to_string(fromRidge));
+            const Vec2 spot = house->Footprint.Center + down * fromRidge;
+            RaycastHit roof;
+            ASSERT_TRUE(Physics::Raycast(Vec3(spot.x, house->Base + house->Height + 20, spot.y), -Math::Up, roof, 30,
+                                         solid, TriggerInteraction::Ignore));
+            PutHero(roof.Point + Vec3(0, 0.05f, 0), Vec3(down.x, 0, down.y));
+            Seconds(1.5);
+            if (pitchInput > 0) Look({0, pitchInput}, 8); // the view raised to level
+            Seconds(1);
+            const Sight sight = inSight();
+            std::printf("%.1f m down the roof's far slope, the view %.0f degrees down: %.3f of the picture shows him "
+                        "(%.3f unhidden), the camera %.2f m from the look point\n",
+                        fromRidge, ViewPitchBelowHorizon(), sight.Seen, sight.Drawn,
+                        Math::Distance(View().Position(), Mode().cameraTarget));
+            Screenshot("camera-roof-far-slope-" + std::to_string(int(fromRidge * 10)) + "-" +
+                       std::to_string(int(pitchInput * 1000)));
+            EXPECT_GT(sight.Share(), 0.85f) << "the ridge hides him";
+            EXPECT_FALSE(Physics::CheckSphere(View().Position(), 0.1f, solid, TriggerInteraction::Ignore))
+                << "the camera is inside the roof";
+        }
+    }
+    // Walked down from the ridge with the view level, the camera comes in as he goes, without a jerk.
+    const Vec2 top = house->Footprint.Center + down * 0.4f;
+    RaycastHit roof;
+    ASSERT_TRUE(Physics::Raycast(Vec3(top.x, house->Base + house->Height + 20, top.y), -Math::Up, roof, 30, solid,
+                                 TriggerInteraction::Ignore));
+    PutHero(roof.Point + Vec3(0, 0.05f, 0), Vec3(down.x, 0, down.y));
+    Seconds(1.5);
+    Look({0, 0.005f}, 8);
+    Seconds(1);
+    PressKey("W");
+    float worst = 0, least = Math::Infinity;
+    Vec3 lastCamera = View().Position(), lastHero = hero->GetTransform().Position();
+    auto fromTheRidge = [&] {
+        return glm::dot(
+            Vec2(hero->GetTransform().Position().x, hero->GetTransform().Position().z) - house->Footprint.Center, down);
+    };
+    for (int frame = 0; frame < 120 && fromTheRidge() < 3.2f; ++frame) {
+        Frames(1);
+        const Vec3 camera = View().Position(), at = hero->GetTransform().Position();
+        worst = std::max(worst, Math::Distance(camera - lastCamera, at - lastHero));
+        if (frame % 3 == 0) least = std::min(least, inSight().Share());
+        lastCamera = camera, lastHero = at;
+    }
+    std::printf("walked to %.1f m down: at least %.2f of him in sight, the camera %.3f m at most in a frame beside "
+                "him\n",
+                fromTheRidge(), least, worst);
+    EXPECT_GT(fromTheRidge(), 3.0f) << "he did not walk down the roof";
+    EXPECT_GT(least, 0.75f) << "walking down, the ridge hid him";
+    EXPECT_LT(worst, 0.1f) << "the camera jerked";
+    ReleaseKey("W");
+}
+
 } // namespace
 
 namespace {

@@ -15,6 +15,8 @@
 
 namespace Game::Character::CollisionSystem {
 
+namespace EM = Engine::Math;
+
 static const bool cameraCollisionRegistered = Engine::Register<CameraCollision>({.WakeOrder = -20}) &&
                                               Engine::Register<IgnoreCollision>() &&
                                               Engine::Register<TransparentCollision>();
@@ -121,6 +123,46 @@ float CameraCollision::ClearDistance(Engine::Vec3 cameraTarget, Engine::Vec3 dir
         if (ballIsFree(along)) return along;
     }
     return 0;
+}
+
+float CameraCollision::SightDistance(Engine::Vec3 cameraTarget, Engine::Vec3 dir, float distance, Engine::Vec3 body,
+                                     Engine::Vec3 feet) const {
+    if (!Enabled || !config || distance <= 0) return distance;
+    const Engine::LayerMask layers = CameraCastLayers();
+    std::array<Engine::RaycastHit, 16> hits;
+    // Only what he stands on counts: a car or a hedge that hides his legs is no reason to come in, but the ridge
+    // of the roof he walks down would leave nothing of him but his head.
+    const Engine::Collider* ground = nullptr;
+    const Engine::Vec3 above = feet + EM::Up * GroundBelowFeet;
+    int count = Engine::Physics::RaycastAll(above, -EM::Up, hits, GroundBelowFeet * 2, layers,
+                                            Engine::TriggerInteraction::Ignore);
+    float nearest = EM::Infinity;
+    for (int i = 0; i < count; ++i) {
+        const Engine::RaycastHit& hit = hits[size_t(i)];
+        if (hit.Collider && hit.Distance < nearest && GetCollisionClass(*hit.Collider) == CollisionClass::Collision) {
+            ground = hit.Collider.Get();
+            nearest = hit.Distance;
+        }
+    }
+    if (!ground) return distance;
+    auto hidden = [&](float along) {
+        const Engine::Vec3 to = cameraTarget - dir * along - body;
+        const float far = EM::Length(to);
+        if (far <= 0) return false;
+        int found = Engine::Physics::RaycastAll(body, to / far, hits, far, layers, Engine::TriggerInteraction::Ignore);
+        for (int i = 0; i < found; ++i)
+            if (hits[size_t(i)].Collider.Get() == ground) return true;
+        return false;
+    };
+    if (!hidden(distance)) return distance;
+    // At the look point, over his head, the camera sees him; the ridge passes from under the line to over it once
+    // on the way out.
+    float seen = 0, lost = distance;
+    for (int step = 0; step < SightSteps; ++step) {
+        const float along = (seen + lost) * 0.5f;
+        (hidden(along) ? lost : seen) = along;
+    }
+    return seen;
 }
 
 Engine::Vec3 CameraCollision::KeepAboveWater(Engine::Vec3 camera, Engine::Vec3 lookPoint) const {

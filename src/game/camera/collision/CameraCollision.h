@@ -24,8 +24,10 @@ public:
     static constexpr float DistanceToSwitchNearClipPlanes = 2.0f; ///< metres
     static constexpr float LowDistanceNearClipPlanes = 0.07f;     ///< metres
     static constexpr float Clearance = 0.15f;                     ///< metres kept between the camera and anything solid
-    static constexpr int ClearSteps = 8;          ///< places tried along the boom, from its end in, for a free camera
-    static constexpr float WaterClearance = 0.3f; ///< metres kept above a water surface: its waves and the near plane
+    static constexpr int ClearSteps = 8;           ///< places tried along the boom, from its end in, for a free camera
+    static constexpr int SightSteps = 7;           ///< halvings of the boom that find where he comes into sight
+    static constexpr float GroundBelowFeet = 0.5f; ///< metres below his feet searched for the ground he stands on
+    static constexpr float WaterClearance = 0.3f;  ///< metres kept above a water surface: its waves and the near plane
     static constexpr std::string_view CentredSet = "Centred";
 
     /// The registered collision, or null.
@@ -44,6 +46,11 @@ public:
     /// boom lags a fast turn or a wall that comes close at once; this is what keeps it from reaching into the
     /// wall meanwhile.
     float ClearDistance(Engine::Vec3 cameraTarget, Engine::Vec3 dir, float distance) const;
+    /// The boom length from the look point back along −dir, at most `distance`, from which the ground under `feet`
+    /// does not come between the camera and `body`. Over the ridge of a pitched roof, or the crest of a slope he walks
+    /// down, the camera may be free and see the look point over his head while the ridge hides all of him below it.
+    float SightDistance(Engine::Vec3 cameraTarget, Engine::Vec3 dir, float distance, Engine::Vec3 body,
+                        Engine::Vec3 feet) const;
     /// How far the look point may stand out from the head toward `lookPoint`, as the look point's own check
     /// measures it (1 free, toward 0 at the head), with see-through bodies counted too: a lorry's box lets
     /// the camera through, but a camera beside it still sees nothing else.

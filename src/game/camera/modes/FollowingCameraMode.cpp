@@ -40,6 +40,7 @@ constexpr float WellInPicture = 0.6f;       ///< and where a rise up a wall is t
 constexpr float ShouldersBelowHead = 0.2f;  ///< metres from the middle of his head down to his shoulders
 constexpr float ShoulderHalfWidth = 0.2f;   ///< metres from his middle out to either shoulder
 constexpr float PartRadius = 0.12f;         ///< metres round each of those points that is him
+constexpr float ShinsUp = 0.2f; ///< share of the way from his feet up to the middle of his head that his shins are
 } // namespace
 
 void FollowingCameraMode::Describe(Engine::Fields& fields) {
@@ -234,7 +235,7 @@ Engine::Vec3 FollowingCameraMode::KeepOffHead(Engine::Vec3 camera, Engine::Vec3 
     return camera + way * free;
 }
 
-void FollowingCameraMode::PlaceCamera(Engine::Vec3 dir, float headRoom, bool riseToShow) {
+void FollowingCameraMode::PlaceCamera(Engine::Vec3 dir, float headRoom, bool keepInSight) {
     Engine::Transform& camera = CameraTransform();
     camera.SetForward(dir);
     // Pulled in at once where the smoothed boom would reach into a wall. The free reach is also sought out to the
@@ -244,6 +245,13 @@ void FollowingCameraMode::PlaceCamera(Engine::Vec3 dir, float headRoom, bool ris
     if (collision) {
         const Engine::Vec3 forward = camera.Forward();
         freeReach = collision->ClearDistance(cameraTarget, forward, std::max(collisionDistance, targetDistance));
+        // Nor may the boom reach out to where the ground he stands on hides him, over a roof's ridge; sought out in
+        // the same way, it eases back out only as far as he is in sight.
+        if (keepInSight && Target) {
+            const Engine::Vec3 feet = Target->Position();
+            const Engine::Vec3 shins = EM::Lerp(feet, GetTargetHeadPos() - EM::Up * HeadBelowHeadPoint, ShinsUp);
+            freeReach = collision->SightDistance(cameraTarget, forward, freeReach, shins, feet);
+        }
         targetDistance = collision->ClearDistance(cameraTarget, forward, std::min(targetDistance, freeReach));
     }
     Engine::Vec3 at = cameraTarget - camera.Forward() * targetDistance;
@@ -253,7 +261,7 @@ void FollowingCameraMode::PlaceCamera(Engine::Vec3 dir, float headRoom, bool ris
         // Pressed against a wall with the view turned toward the open side, the camera can be no further back
         // than the wall and he is beside it, out of the picture: it rises up the wall instead, looking down past
         // him the way the player turned, as little as shows him, and eases there and back.
-        const float wanted = !riseToShow || Shows(at, forward, InPicture) ? 0.0f : LiftThatShows(forward, headRoom);
+        const float wanted = !keepInSight || Shows(at, forward, InPicture) ? 0.0f : LiftThatShows(forward, headRoom);
         if (wanted > 0) liftFull = wanted;
         lift = EM::SmoothDamp(lift, wanted, liftVelocity, LiftTime, FrameTime());
         if (wanted == 0 && lift < 0.001f) lift = liftVelocity = 0;

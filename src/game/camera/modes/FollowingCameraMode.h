@@ -50,9 +50,9 @@ protected:
     /// Yaw of the target's facing.
     float TargetYaw() const;
     /// The camera behind the look point along `dir`, as far as the boom is free. With `headRoom` above 0 it also keeps
-    /// that far from the target's head (see KeepOffHead), and with `riseToShow` it rises and looks down on him where
-    /// no place along `dir` shows him.
-    void PlaceCamera(Engine::Vec3 dir, float headRoom = 0, bool riseToShow = false);
+    /// that far from the target's head (see KeepOffHead). With `keepInSight` it comes in where the ground he stands on
+    /// would hide him, and rises and looks down on him where no place along `dir` shows him.
+    void PlaceCamera(Engine::Vec3 dir, float headRoom = 0, bool keepInSight = false);
     /// A camera closer than `room` to the target's head, moved sideways across the view (not back, where the wall
     /// behind it is) until it is that far, as far as it is free there and the middle of his head stays in the
     /// picture. A wall close behind the camera leaves the boom short and pulls the look point toward his head; with
