@@ -26,7 +26,7 @@ Garment Wearing(std::string_view name, std::vector<WearSlot> covers, Kind Look::
 }
 
 const std::vector<Garment> AllGarments = {
-    Wearing("TealJacket", Top::Jacket, 0x12B8AA, 0xF0ECE2),
+    Wearing("MaroonJacket", Top::Jacket, 0x7E2A36, 0xE8DCC8),
     Wearing("DenimJacket", Top::Jacket, 0x4A6A94, 0xE8E4DA),
     Wearing("LeatherJacket", Top::Jacket, 0x3A2A22, 0x8C6A4F),
     Wearing("WhiteTShirt", Top::TShirt, 0xF2F0EA, 0xF2F0EA),
