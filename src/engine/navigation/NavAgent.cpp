@@ -105,7 +105,7 @@ void NavAgent::ApplyParameters() {
     params.height = Height;
     params.maxAcceleration = Acceleration;
     bool arrived = StoppingDistance > 0 && HasPath() && DistanceToEnd(DT_CROWDAGENT_MAX_CORNERS) <= StoppingDistance;
-    params.maxSpeed = stopped_ || arrived ? 0.0f : std::min(Speed, CornerSpeed());
+    params.maxSpeed = stopped_ || arrived ? 0.0f : std::min(Speed, CornerSpeed(Vec3(0), Speed));
     params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
     if (Avoidance != NavAvoidance::None) params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
     params.separationWeight = 2.0f;

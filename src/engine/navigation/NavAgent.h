@@ -69,8 +69,9 @@ public:
     Vec3 Velocity() const;
     /// The fastest it may go now and still take the corners ahead (CornerAcceleration); infinity when none
     /// asks it to slow. Desired velocity never exceeds it. An object that goes `heading` (zero: no way yet)
-    /// turns onto its path where it stands, which is a corner too.
-    float CornerSpeed(Vec3 heading = Vec3(0)) const;
+    /// turns onto its path where it stands, which is a corner too. An answer at or above `enough`, the speed
+    /// the caller goes at most anyway, means only that: the corners that could ask no less are not read.
+    float CornerSpeed(Vec3 heading = Vec3(0), float enough = Math::Infinity) const;
     /// The fastest it may go `along` metres before a corner where its way turns from `in` to `out` (flat
     /// directions) and still brake in time to take it; infinity for a straight way or without CornerAcceleration.
     float SpeedBeforeCorner(Vec3 in, Vec3 out, float along) const;

@@ -7,6 +7,8 @@
 #include <DetourCommon.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <vector>
 
 // Planning an agent's way, and reading it back.
@@ -18,9 +20,65 @@ using namespace NavAgentDetail;
 namespace {
 
 constexpr int CornerLookAhead = 32; // corners of the way it reads ahead for its speed
-constexpr float CornerReach = 150;  // metres: past this the sharpest corner asks nothing of a car's speed
+// It reads a few corners first, and more only while those past them could still ask it to slow.
+constexpr std::array<int, 3> CornerReadings{3, 8, CornerLookAhead};
+constexpr float CornerReach = 150; // metres: past this the sharpest corner asks nothing of a car's speed
 // Metres between corners that a car takes as one turn: about two of its lengths, too short to straighten up in.
 constexpr float OneTurnSpan = 8;
+
+/// The speed the corners read ask for, and the least that corners past them could still ask.
+struct CornersRead {
+    float Fastest;
+    float Unread;
+};
+
+CornersRead SpeedOfCorners(const NavAgent& nav, const dtCrowdAgent& agent, const CornerBuffer& buffer, int count,
+                           Vec3 heading) {
+    // Turning through an angle a on a circle of radius r puts it r (1 - cos a) wide of the way out of the
+    // corner, and it turns on a circle of v^2 / CornerAcceleration at speed v. Each corner asks that speed of
+    // it when it gets there, and the stretch before lets it brake down to it.
+    float fastest = Math::Infinity;
+    auto corner = [&](Vec2 in, Vec2 out, float along) {
+        fastest = std::min(fastest, nav.SpeedBeforeCorner(Vec3(in.x, 0, in.y), Vec3(out.x, 0, out.y), along));
+    };
+    // What the corners past the last one read may still ask: at least the speed it can brake from over the way
+    // to the first turn they would have lengthened, since no corner asks less than a standstill there.
+    float unread = Math::Infinity;
+    auto cutShort = [&](float along) {
+        if (unread == Math::Infinity) unread = std::sqrt(2 * nav.Acceleration * std::max(along, 0.0f));
+    };
+    auto cornerAt = [&](int i) { return Vec2(buffer.Points[size_t(i) * 3], buffer.Points[size_t(i) * 3 + 2]); };
+    const Vec2 at(agent.npos[0], agent.npos[2]);
+    // A corner it runs beside, within what it may run wide, it has as good as taken: a car a metre off the way's
+    // line at the kerb had the kerb's next corner at its door, took that for a turn where it stood and braked to
+    // a crawl at every one along the street.
+    int ahead = 0;
+    while (ahead + 1 < count && glm::length(cornerAt(ahead) - at) < nav.CornerDrift) ++ahead;
+    if (count == 0 || glm::length(cornerAt(ahead) - at) < nav.CornerDrift) cutShort(0);
+    // The object turns from its heading onto the way the crowd steers it. Near a corner that way already bends
+    // round it, so measured to the corner itself a car running straight where it was steered slowed for nothing.
+    const Vec2 steered(agent.dvel[0], agent.dvel[2]);
+    if (count > 0) {
+        const Vec2 toward = ahead == 0 && glm::length(steered) > Math::Epsilon ? steered : cornerAt(ahead) - at;
+        corner(Vec2(heading.x, heading.z), toward, 0);
+    }
+    float along = 0;
+    Vec2 from = at;
+    for (int i = ahead; i + 1 < count && along < CornerReach; ++i) {
+        const Vec2 in = cornerAt(i) - from;
+        along += glm::length(in);
+        float turned = 0;
+        int j = i;
+        for (; j + 1 < count && turned <= OneTurnSpan; ++j) {
+            corner(in, cornerAt(j + 1) - cornerAt(j), along);
+            turned += glm::length(cornerAt(j + 1) - cornerAt(j));
+        }
+        if (j + 1 == count && turned <= OneTurnSpan) cutShort(along);
+        from = cornerAt(i);
+    }
+    if (along < CornerReach) cutShort(along);
+    return {fastest, unread};
+}
 
 } // namespace
 
@@ -169,49 +227,27 @@ Vec3 NavAgent::Velocity() const {
     return live ? NavDetour::ToVec3(live->Agent->vel) : Vec3(0);
 }
 
-float NavAgent::CornerSpeed(Vec3 heading) const {
+float NavAgent::CornerSpeed(Vec3 heading, float enough) const {
     auto live = LiveOf(mesh_, crowdIndex_);
     if (CornerAcceleration <= 0 || !live || !HasPath()) return Math::Infinity;
-    // Turning through an angle a on a circle of radius r puts it r (1 - cos a) wide of the way out of the
-    // corner, and it turns on a circle of v^2 / CornerAcceleration at speed v. Each corner asks that speed of
-    // it when it gets there, and the stretch before lets it brake down to it.
-    const dtCrowdAgent& agent = *live->Agent;
-    float fastest = Math::Infinity;
-    auto corner = [&](Vec2 in, Vec2 out, float along) {
-        fastest = std::min(fastest, SpeedBeforeCorner(Vec3(in.x, 0, in.y), Vec3(out.x, 0, out.y), along));
-    };
-    const Vec2 at(agent.npos[0], agent.npos[2]);
     // The crowd keeps only its next few corners, and a way that keeps to a carriageway bends by a few degrees at
     // each polygon it passes: the turn into a side street lay beyond them until the car was on it, and it came in
     // at three times the speed the turn allows. The corners are read from the whole way, as far as the fastest
     // it could go still has to brake, and corners close together count as one turn through all their angles.
+    // Reading them is dear, and a chasing car asks twice a step. Mostly a turn among the first few corners, or the
+    // speed it goes at most anyway, already lies below anything the corners past them could ask, and then the rest
+    // of the way is not read.
     CornerBuffer buffer;
-    const int count = live->Agent->corridor.findCorners(buffer.Points.data(), buffer.Flags.data(), buffer.Polys.data(),
-                                                        CornerLookAhead, &live->Mesh->Query(), live->Filter);
-    auto cornerAt = [&](int i) { return Vec2(buffer.Points[size_t(i) * 3], buffer.Points[size_t(i) * 3 + 2]); };
-    // A corner it runs beside, within what it may run wide, it has as good as taken: a car a metre off the way's
-    // line at the kerb had the kerb's next corner at its door, took that for a turn where it stood and braked to
-    // a crawl at every one along the street.
-    int ahead = 0;
-    while (ahead + 1 < count && glm::length(cornerAt(ahead) - at) < CornerDrift) ++ahead;
-    // The object turns from its heading onto the way the crowd steers it. Near a corner that way already bends
-    // round it, so measured to the corner itself a car running straight where it was steered slowed for nothing.
-    const Vec2 steered(agent.dvel[0], agent.dvel[2]);
-    if (count > 0) {
-        const Vec2 toward = ahead == 0 && glm::length(steered) > Math::Epsilon ? steered : cornerAt(ahead) - at;
-        corner(Vec2(heading.x, heading.z), toward, 0);
-    }
-    float along = 0;
-    Vec2 from = at;
-    for (int i = ahead; i + 1 < count && along < CornerReach; ++i) {
-        const Vec2 in = cornerAt(i) - from;
-        along += glm::length(in);
-        float turned = 0;
-        for (int j = i; j + 1 < count && turned <= OneTurnSpan; ++j) {
-            corner(in, cornerAt(j + 1) - cornerAt(j), along);
-            turned += glm::length(cornerAt(j + 1) - cornerAt(j));
-        }
-        from = cornerAt(i);
+    dtPathCorridor& corridor = live->Agent->corridor;
+    float fastest = Math::Infinity;
+    for (int reading : CornerReadings) {
+        const int count = corridor.findCorners(buffer.Points.data(), buffer.Flags.data(), buffer.Polys.data(), reading,
+                                               &live->Mesh->Query(), live->Filter);
+        const bool whole = count > 0 && (buffer.Flags[size_t(count - 1)] &
+                                         (DT_STRAIGHTPATH_END | DT_STRAIGHTPATH_OFFMESH_CONNECTION)) != 0;
+        const CornersRead read = SpeedOfCorners(*this, *live->Agent, buffer, count, heading);
+        fastest = read.Fastest;
+        if (whole || std::min(fastest, enough) <= read.Unread) break;
     }
     return fastest;
 }

@@ -276,11 +276,12 @@ void Autopilot::TakeWay(Engine::Vec3 destination, const Engine::NavPath& fresh) 
     NavMeshAgent->SetDestination(destination);
 }
 
-float Autopilot::CornerKmh() const {
+float Autopilot::CornerKmh(float enough) const {
     // At full speed the car turns too weakly for most corners: rounding the tip of a canal it ran wide into the
-    // water. It slows for the corners of its way as far as its agent says it must.
+    // water. It slows for the corners of its way as far as its agent says it must. The hair above `enough` keeps
+    // an answer at that bound from coming back a rounding under it in km/h, where it would slow the car.
     if (!NavMeshAgent || !rootBody) return Engine::Math::Infinity;
-    return NavMeshAgent->CornerSpeed(rootBody->GetTransform().Forward()) / KmhToMs;
+    return NavMeshAgent->CornerSpeed(rootBody->GetTransform().Forward(), enough * KmhToMs * (1 + 1e-5f)) / KmhToMs;
 }
 
 void Autopilot::ForgetTheWay() {
@@ -493,7 +494,7 @@ void Autopilot::Chase(float dt) {
             SetDestination(destination);
             heading = NavMeshAgent->DesiredVelocity();
             if (Engine::Math::LengthSquared(Flat(heading)) < 0.01f) heading = destination - from;
-            desired = std::min(desired, CornerKmh());
+            desired = std::min(desired, CornerKmh(desired));
         } else {
             heading = destination - from;
         }
@@ -662,7 +663,7 @@ void Autopilot::Patrol(float dt) {
         heading = waypoints[size_t(waypointIndex)]->Position() - from;
     const Engine::Vec3 local = rootBody->GetTransform().InverseTransformDirection(Unit(Flat(heading)));
     float steer = local.x, throttle = 0;
-    ProceedSensors(std::min(cruiseVel, CornerKmh()), throttle, steer);
+    ProceedSensors(std::min(cruiseVel, CornerKmh(cruiseVel)), throttle, steer);
     ProceedStack(throttle, steer, dt);
     Apply(throttle, steer, dt);
 }
@@ -687,7 +688,8 @@ void Autopilot::DriveOff(float dt) {
     if (Engine::Math::LengthSquared(Flat(heading)) < 0.01f) heading = leaveTo - from;
     const Engine::Vec3 local = car.InverseTransformDirection(Unit(Flat(heading)));
     float steer = local.x, throttle = 0;
-    float desired = std::min({cruiseVel, LeaveKmh, CornerKmh()});
+    float desired = std::min(cruiseVel, LeaveKmh);
+    desired = std::min(desired, CornerKmh(desired));
     if (local.z < 0) steer = Engine::Math::Sign(local.x), desired = cruiseVel * 0.1f;
     ProceedSensors(desired, throttle, steer);
     ProceedStack(throttle, steer, dt);

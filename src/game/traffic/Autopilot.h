@@ -144,7 +144,9 @@ private:
     void TakeWay(Engine::Vec3 destination, const Engine::NavPath& fresh);
     void Apply(float throttle, float steer, float dt);
     bool PathLeadsIntoWater() const;
-    float CornerKmh() const;
+    /// The fastest it may go for the corners of its way, km/h; at or above `enough` (what it would go anyway)
+    /// it means only that they ask no less.
+    float CornerKmh(float enough) const;
     void StopAgent();
     void ForgetTheWay();
     void ZeroMotors();
