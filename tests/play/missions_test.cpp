@@ -248,7 +248,7 @@ TEST_F(MissionPlaytest, TheWeaponChoiceStopsTheFightAndShowsOverTheBossBar) {
     EXPECT_GT(Time::Scale(), 0);
 }
 
-TEST_F(MissionPlaytest, AnArenasBoxOfRoundsComesBackHalfAMinuteAfterItWasTaken) {
+TEST_F(MissionPlaytest, AnArenasBoxOfRoundsComesBackAMinuteAfterItWasTaken) {
     ConfirmMission(0);
     WaitForTheFight();
     Game::BulletsPickup* box = nullptr;
@@ -270,7 +270,7 @@ TEST_F(MissionPlaytest, AnArenasBoxOfRoundsComesBackHalfAMinuteAfterItWasTaken) 
         player->GetTransform().SetPosition(lies + Vec3(4, 0.1f, 0));
     };
     takeIt();
-    Seconds(25);
+    Seconds(55);
     ASSERT_TRUE(kept);
     EXPECT_FALSE(kept->Owner().ActiveInHierarchy()) << "not back before its time";
     ASSERT_TRUE(RunUntil([&] { return kept && kept->Owner().ActiveInHierarchy(); }, std::chrono::seconds(6)))
