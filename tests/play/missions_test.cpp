@@ -248,13 +248,14 @@ TEST_F(MissionPlaytest, TheWeaponChoiceStopsTheFightAndShowsOverTheBossBar) {
     EXPECT_GT(Time::Scale(), 0);
 }
 
-TEST_F(MissionPlaytest, AnArenasBoxOfRoundsComesBackAMinuteAfterItWasTaken) {
+TEST_F(MissionPlaytest, AnArenasBoxOfRoundsIsAnnouncedAndComesBackAMinuteAfterItWasTaken) {
     ConfirmMission(0);
     WaitForTheFight();
     Game::BulletsPickup* box = nullptr;
     for (Game::BulletsPickup* pickup : World::Current().FindAll<Game::BulletsPickup>())
         if (pickup->KeptByItsScene && pickup->Owner().ActiveInHierarchy()) box = pickup;
     ASSERT_NE(box, nullptr) << "the arena lays out boxes of rounds";
+    ASSERT_EQ(box->BulletType, Game::AmmoTypes::cal357) << "the revolver's rounds";
     const Ref<Game::BulletsPickup> kept = box;
     const Vec3 lies = box->GetTransform().Position();
     Game::JointAmmoContainer* reserve = Game::AmmoManager::Instance()->GetContainer(box->BulletType);
@@ -270,6 +271,8 @@ TEST_F(MissionPlaytest, AnArenasBoxOfRoundsComesBackAMinuteAfterItWasTaken) {
         player->GetTransform().SetPosition(lies + Vec3(4, 0.1f, 0));
     };
     takeIt();
+    EXPECT_TRUE(Announced(".357 ammo")) << "the feed names the rounds in plain words";
+    EXPECT_FALSE(Announced("cal357"));
     Seconds(55);
     ASSERT_TRUE(kept);
     EXPECT_FALSE(kept->Owner().ActiveInHierarchy()) << "not back before its time";

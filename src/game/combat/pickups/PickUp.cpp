@@ -311,9 +311,21 @@ void BulletsPickup::Describe(Engine::Fields& fields) {
     fields.Add("BulletType", &BulletsPickup::BulletType);
 }
 
+namespace {
+/// An ammunition type in the feed's words, in the order of `AmmoTypes`: the types' own names are calibres run
+/// together with their units ("cal357", "mm556").
+constexpr std::array<const char*, 10> AmmoNames{"9 mm",   ".357",          "5.56 mm", "7.62 mm", "12 gauge",
+                                                "Rocket", "Homing rocket", "Grenade", "Battery", "HV battery"};
+
+const char* AmmoName(AmmoTypes type) {
+    const auto index = size_t(type);
+    return index < AmmoNames.size() ? AmmoNames[index] : "Ammunition";
+}
+} // namespace
+
 bool BulletsPickup::TakePickUp() {
     if (AmmoManager* ammo = AmmoManager::Instance()) ammo->AddAmmo(BulletType);
-    InGameLogManager::Post(MessageType::Bullets, std::string(Engine::EnumName(BulletType)));
+    InGameLogManager::Post(MessageType::Bullets, AmmoName(BulletType));
     return PickUp::TakePickUp();
 }
 
