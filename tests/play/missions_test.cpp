@@ -273,12 +273,16 @@ TEST_F(MissionPlaytest, AnArenasBoxOfRoundsIsAnnouncedAndComesBackAMinuteAfterIt
     takeIt();
     EXPECT_TRUE(Announced(".357 ammo")) << "the feed names the rounds in plain words";
     EXPECT_FALSE(Announced("cal357"));
+    Screenshot("arena-box-taken");
     Seconds(55);
     ASSERT_TRUE(kept);
     EXPECT_FALSE(kept->Owner().ActiveInHierarchy()) << "not back before its time";
     ASSERT_TRUE(RunUntil([&] { return kept && kept->Owner().ActiveInHierarchy(); }, std::chrono::seconds(6)))
         << "the box lies there again";
     EXPECT_LT(Math::Distance(kept->GetTransform().Position(), lies), 0.01f);
+    Face(lies);
+    Frames(3);
+    Screenshot("arena-box-back");
     takeIt(); // and pays again
 }
 
