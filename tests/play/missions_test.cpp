@@ -23,6 +23,7 @@
 #include "game/combat/bosses/BossManager.h"
 #include "game/combat/bosses/StateController.h"
 #include "game/combat/pickups/PickUp.h"
+#include "game/combat/weapons/AmmoManager.h"
 #include "game/combat/weapons/RangedWeapon.h"
 #include "game/combat/weapons/WeaponController.h"
 #include "game/combat/weapons/WeaponManager.h"
@@ -245,6 +246,44 @@ TEST_F(MissionPlaytest, TheWeaponChoiceStopsTheFightAndShowsOverTheBossBar) {
     EXPECT_FALSE(choice->ActiveInHierarchy());
     EXPECT_FALSE(GameplayUtils::OnPause()) << "the fight goes on";
     EXPECT_GT(Time::Scale(), 0);
+}
+
+TEST_F(MissionPlaytest, AnArenasBoxOfRoundsIsAnnouncedAndComesBackAMinuteAfterItWasTaken) {
+    ConfirmMission(0);
+    WaitForTheFight();
+    Game::BulletsPickup* box = nullptr;
+    for (Game::BulletsPickup* pickup : World::Current().FindAll<Game::BulletsPickup>())
+        if (pickup->KeptByItsScene && pickup->Owner().ActiveInHierarchy()) box = pickup;
+    ASSERT_NE(box, nullptr) << "the arena lays out boxes of rounds";
+    ASSERT_EQ(box->BulletType, Game::AmmoTypes::cal357) << "the revolver's rounds";
+    const Ref<Game::BulletsPickup> kept = box;
+    const Vec3 lies = box->GetTransform().Position();
+    Game::JointAmmoContainer* reserve = Game::AmmoManager::Instance()->GetContainer(box->BulletType);
+    ASSERT_NE(reserve, nullptr);
+    auto takeIt = [&] {
+        const int had = reserve->AmmoCount();
+        player->GetTransform().SetPosition(lies + Vec3(0, 0.1f, 0));
+        EXPECT_TRUE(RunUntil([&] { return reserve->AmmoCount() > had; }, std::chrono::seconds(2)))
+            << "walking onto the box gives its rounds";
+        Frames(2);
+        ASSERT_TRUE(kept) << "the box stays the arena's";
+        EXPECT_FALSE(kept->Owner().ActiveInHierarchy()) << "a taken box is gone";
+        player->GetTransform().SetPosition(lies + Vec3(4, 0.1f, 0));
+    };
+    takeIt();
+    EXPECT_TRUE(Announced(".357 ammo")) << "the feed names the rounds in plain words";
+    EXPECT_FALSE(Announced("cal357"));
+    Screenshot("arena-box-taken");
+    Seconds(55);
+    ASSERT_TRUE(kept);
+    EXPECT_FALSE(kept->Owner().ActiveInHierarchy()) << "not back before its time";
+    ASSERT_TRUE(RunUntil([&] { return kept && kept->Owner().ActiveInHierarchy(); }, std::chrono::seconds(6)))
+        << "the box lies there again";
+    EXPECT_LT(Math::Distance(kept->GetTransform().Position(), lies), 0.01f);
+    Face(lies);
+    Frames(3);
+    Screenshot("arena-box-back");
+    takeIt(); // and pays again
 }
 
 TEST_F(MissionPlaytest, TheHeroComesBackToTheCityAtSixSeconds) {

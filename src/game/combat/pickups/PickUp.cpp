@@ -189,6 +189,17 @@ void PickUpManager::OnReturned(PickUp& pickup) {
 
 void PickUpManager::Forget(const PickUp& pickup) { takedPickup.erase(Key(pickup)); }
 
+namespace {
+// Runs on the manager: the taken pick-up itself is switched off while it waits. Its arena may go first, and the
+// handle goes empty with it.
+Engine::Routine LayOutAfter(Engine::Ref<PickUp> pickup, float seconds) {
+    co_await Engine::Wait(seconds);
+    if (pickup) pickup->LayOutAgain();
+}
+} // namespace
+
+void PickUpManager::BringBackLater(PickUp& pickup) { StartRoutine(LayOutAfter(&pickup, pickup.ComesBackAfter)); }
+
 bool PickUpManager::PickupWasTaked(const PickUp& pickup) const { return takedPickup.contains(Key(pickup)); }
 
 void PickUpManager::PickupSound(const PickUp& pickup) const {
@@ -217,7 +228,9 @@ void PickUpManager::PickupSound(const PickUp& pickup) const {
 // Pick-ups
 
 void PickUp::Describe(Engine::Fields& fields) {
-    fields.Add("RotateCenter", &PickUp::RotateCenter).Add("KeptByItsScene", &PickUp::KeptByItsScene);
+    fields.Add("RotateCenter", &PickUp::RotateCenter)
+        .Add("KeptByItsScene", &PickUp::KeptByItsScene)
+        .Add("ComesBackAfter", &PickUp::ComesBackAfter);
 }
 
 void PickUp::OnWake() {
@@ -268,12 +281,21 @@ bool PickUp::TakePickUp() {
 }
 
 void PickUp::ReturnPickup() {
-    if (PoolManager::Exists() && PoolManager::Instance().IsInUse(Owner()))
+    if (KeptByItsScene && ComesBackAfter > 0 && taken_) {
+        Owner().SetActive(false);
+        PickUpManager::Instance()->BringBackLater(*this);
+    } else if (PoolManager::Exists() && PoolManager::Instance().IsInUse(Owner()))
         PoolManager::Instance().ReturnToPool(&Owner());
     else if (PoolManager::Exists() && PoolManager::Instance().PrefabOf(Owner()))
         Owner().SetActive(false);
     else
         Engine::Destroy(Owner());
+}
+
+void PickUp::LayOutAgain() {
+    taken_ = false;
+    if (auto* manager = Registered<PickUpManager>().Get()) manager->Forget(*this);
+    Owner().SetActive(true);
 }
 
 bool MoneyPickup::TakePickUp() {
@@ -289,9 +311,21 @@ void BulletsPickup::Describe(Engine::Fields& fields) {
     fields.Add("BulletType", &BulletsPickup::BulletType);
 }
 
+namespace {
+/// An ammunition type in the feed's words, in the order of `AmmoTypes`: the types' own names are calibres run
+/// together with their units ("cal357", "mm556").
+constexpr std::array<const char*, 10> AmmoNames{"9 mm",   ".357",          "5.56 mm", "7.62 mm", "12 gauge",
+                                                "Rocket", "Homing rocket", "Grenade", "Battery", "HV battery"};
+
+const char* AmmoName(AmmoTypes type) {
+    const auto index = size_t(type);
+    return index < AmmoNames.size() ? AmmoNames[index] : "Ammunition";
+}
+} // namespace
+
 bool BulletsPickup::TakePickUp() {
     if (AmmoManager* ammo = AmmoManager::Instance()) ammo->AddAmmo(BulletType);
-    InGameLogManager::Post(MessageType::Bullets, std::string(Engine::EnumName(BulletType)));
+    InGameLogManager::Post(MessageType::Bullets, AmmoName(BulletType));
     return PickUp::TakePickUp();
 }
 

@@ -66,6 +66,8 @@ public:
     void OnReturned(PickUp& pickup);
     /// A pick-up handed out again: no longer taken.
     void Forget(const PickUp& pickup);
+    /// Lays a taken pick-up of a scene out again where it lay, after its `ComesBackAfter`.
+    void BringBackLater(PickUp& pickup);
     const std::vector<Engine::Ref<PickUp>>& DropedPickups() const { return dropedPickup; }
 
 private:
@@ -91,12 +93,17 @@ public:
     /// Laid out by a mission arena, which lies off the city's sectors and takes its pick-ups away with it: the
     /// sectors leave such a pick-up where it lies.
     bool KeptByItsScene = false;
+    /// Seconds of game time after which a pick-up kept by its scene lies there again once taken (0: it is gone
+    /// for good). An arena's supplies come back this way: nothing else would lay them out again in a fight.
+    float ComesBackAfter = 0;
     SlowUpdateProc slowUpdateProc;
 
     virtual PickUpManager::PickupType Kind() const { return PickUpManager::PickupType::Money; }
     /// Gives what the pick-up holds and takes it away; false when it stays (a full health bar).
     virtual bool TakePickUp();
     void ReturnPickup();
+    /// Lies out again after it was taken (a pick-up kept by its scene that comes back).
+    void LayOutAgain();
     /// Whether the collider belongs to the player or to a vehicle the player drives.
     static bool IsTaker(const Engine::Collider& collider);
 
