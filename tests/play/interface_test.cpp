@@ -2,14 +2,17 @@
 #include "support/Playtest.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/Widget.h"
+#include "game/framework/ambience/BackgroundMusic.h"
 #include "game/framework/profile/BaseProfile.h"
 #include "game/framework/quality/QualityControls.h"
 #include "game/framework/quality/QualityManager.h"
@@ -371,6 +374,33 @@ TEST_F(Menus, ABadgeOnTheLevelRingShowsAWaitingPointAndOpensTheUpgradesToSpendIt
     EXPECT_FALSE(Paused());
     EXPECT_FALSE(BadgeShown()) << "the point is spent, so the badge is gone";
     EXPECT_TRUE(Engine::Ui::FindControl("PauseButton"));
+}
+
+// Raising a volume from nothing with its slider ticks its toggle on; the music plays at the slider's level, not
+// at the level a tap on the toggle would give.
+TEST_F(Menus, AVolumeRaisedFromNothingWithItsSliderPlaysAtTheSlidersLevel) {
+    StartPlaying();
+    Tap("PauseButton");
+    Seconds(0.3);
+    Tap("Settings");
+    Seconds(0.4);
+    Engine::Ui::Slider* music = VolumeSlider(SoundManager::SoundType::Music);
+    ASSERT_NE(music, nullptr);
+    Engine::Ui::Toggle* toggle = nullptr;
+    for (auto* control : Game().GetWorld().FindAll<Game::SoundButtonToggle>())
+        if (control->Type == SoundManager::SoundType::Music) toggle = control->Owner().Get<Engine::Ui::Toggle>();
+    ASSERT_NE(toggle, nullptr);
+    Engine::AudioSource* source = Game::BackgroundMusic::Instance()->GetAudioSource();
+    ASSERT_TRUE(source);
+    PressAlong(*music, 0);
+    ASSERT_EQ(SoundManager::instance().GetMusicValue(), 0);
+    EXPECT_FALSE(toggle->IsOn());
+    PressAlong(*music, 0.3f);
+    EXPECT_TRUE(toggle->IsOn()) << "a volume above nothing ticks the toggle";
+    ASSERT_GT(music->Value(), 0.1f);
+    ASSERT_LT(music->Value(), 0.45f);
+    EXPECT_FLOAT_EQ(SoundManager::instance().GetMusicValue(), music->Value());
+    EXPECT_FLOAT_EQ(source->Volume, music->Value()) << "the music is heard at the level the slider shows";
 }
 
 TEST_F(Menus, TheSettingsSlidersSetTheViewDistanceAndTheVolumesTheyShow) {

@@ -217,4 +217,19 @@ TEST_F(AmbienceTest, ComingBackIntoABoxWhileItFadesOutKeepsItPlaying) {
     EXPECT_TRUE(source->IsPlaying()) << "the old stop does not silence the zone";
 }
 
+TEST_F(AmbienceTest, ABoxZoneIsHeardAcrossItsWholeBox) {
+    player->Add<RigidBody>().SetKinematic(true);
+    player->Add<CapsuleCollider>().SetRadius(0.3f);
+    AmbientSoundPoint& zone = Zone({0, 0, 0}, 10, 0.1f, 0.6f); // the radius a box is authored with goes unused
+    zone.CurrZoneType = AmbientSoundPoint::ZoneType::Box;
+    zone.BoxRect = {80, 10, 60};
+    player->GetTransform().SetPosition({36, 0, 25}); // inside, near a corner
+    Seconds(2);
+    ASSERT_TRUE(zone.IsPlaing);
+    AudioSource* source = zone.AmbientPoints[0].AudioSource.Get();
+    ASSERT_TRUE(source && source->IsPlaying());
+    const float fromMiddle = Math::Length(player->GetTransform().Position() - source->GetTransform().Position());
+    EXPECT_GT(source->MaxDistance, fromMiddle) << "the emitter in its middle reaches a player standing in the box";
+}
+
 } // namespace

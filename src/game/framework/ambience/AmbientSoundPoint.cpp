@@ -57,6 +57,15 @@ void AmbientSoundPoint::Init() {
     for (AmbientSoundPoint* zone : Owner().GetAllInChildren<AmbientSoundPoint>(true))
         ambientSoundPoints_.push_back(zone);
     if (AmbiantSoundLayer() >= 0) Owner().SetLayer(AmbiantSoundLayer());
+    // A box takes its reach from its size before its emitters are set up, so that they are heard across the
+    // box: with the radius it was authored with they would fall silent a few metres from its middle.
+    if (CurrZoneType == ZoneType::Box) {
+        boxTrigger_ = &Owner().Add<Engine::BoxCollider>();
+        boxTrigger_->SetSize(BoxRect);
+        boxTrigger_->SetTrigger(true);
+        Owner().Add<ActivateOnTriggerStayHack>();
+        SwitchingDistance = (BoxRect.x + BoxRect.y + BoxRect.z) / 3;
+    }
     for (size_t i = 0; i < AmbientPoints.size(); ++i) {
         AmbientPoint& entry = AmbientPoints[i];
         if (!AmbiantPointPrefab) break;
@@ -71,13 +80,6 @@ void AmbientSoundPoint::Init() {
         entry.CurrentVolume = entry.MinVolume;
         entry.AudioSource->Volume = currentVolume_ * entry.MinVolume;
         entry.AudioSource->MaxDistance = SwitchingDistance;
-    }
-    if (CurrZoneType == ZoneType::Box) {
-        boxTrigger_ = &Owner().Add<Engine::BoxCollider>();
-        boxTrigger_->SetSize(BoxRect);
-        boxTrigger_->SetTrigger(true);
-        Owner().Add<ActivateOnTriggerStayHack>();
-        SwitchingDistance = (BoxRect.x + BoxRect.y + BoxRect.z) / 3;
     }
     StartRoutine(Detect());
 }
