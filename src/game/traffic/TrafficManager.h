@@ -73,7 +73,9 @@ public:
 
     using SpawnAtPoint = std::function<bool(int point)>;
 
-    /// The registered manager; null when the world has none.
+    /// The registered manager; null when the world has none. Every caller asks and goes on without traffic (the
+    /// menu's settings screen sets the density before any city has loaded): an error thrown instead would end the
+    /// hook that asked, and with it whatever else that hook had still to do.
     static TrafficManager* Instance();
 
     bool Awaked() const { return awaked; }
