@@ -1,6 +1,6 @@
 #pragma once
-// An on/off switch with a label. Changed is raised on every real change, from the pointer or from code,
-// and never when the value set is the one it has.
+// An on/off switch with a label. Changed is raised on every real change, from the pointer or from Set, and
+// never when the value set is the one it has; Show only shows a value kept elsewhere.
 
 #include "engine/core/Event.h"
 #include "engine/ui/Selectable.h"
@@ -23,6 +23,9 @@ public:
 
     bool IsOn() const { return on_; }
     void Set(bool on);
+    /// Shows `on` without raising Changed: for a toggle that mirrors a value while that value's own change is
+    /// still being told to its listeners. Exclusive siblings are not touched.
+    void Show(bool on) { on_ = on; }
 
     void Populate(DrawContext& context) override;
     /// Flips it; an exclusive toggle that is on stays on, as one of its group must be.

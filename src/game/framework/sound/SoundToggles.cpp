@@ -27,17 +27,13 @@ void SoundButtonToggle::OnWake() {
 void SoundButtonToggle::OnStart() { ValueChanged(SoundManager::instance().GetValueByType(Type)); }
 
 void SoundButtonToggle::ValueChanged(float value) {
-    if (!toggle) return;
     // The toggle only shows the new volume. Acting on its change would set a volume inside the notice of
     // another, before that one is stored: a slider raised from nothing would tick the toggle, the toggle would
     // find nothing stored and set half, and part of the listeners would keep that half.
-    showing_ = true;
-    toggle->Set(value > 0);
-    showing_ = false;
+    if (toggle) toggle->Show(value > 0);
 }
 
 void SoundButtonToggle::ToggleAction(bool isChecked) {
-    if (showing_) return;
     SoundManager& sound = SoundManager::instance();
     float volume = 0;
     if (isChecked) {

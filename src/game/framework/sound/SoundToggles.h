@@ -25,7 +25,6 @@ private:
     void OnWake() override;
     void OnStart() override;
     Engine::Ref<Engine::Ui::Toggle> toggle;
-    bool showing_ = false; ///< the toggle is being set to show a volume, not tapped
 };
 
 class SoundSliderController : public Engine::Component {
