@@ -1737,6 +1737,56 @@ TEST_F(PolicePlaytest, TheHerosCarScrapesAPostAt29KmhAndIsHurtByAWallHeadOnAt72K
     }
 }
 
+// A knock never mends the hero's car. Met on its first touch while the car already pulls away from it, a wall
+// or a car faces the contact the other way round; the blow was once taken signed and gave back what it should
+// have cost, so a car rubbing past police cars in a chase could end up the better for it.
+TEST_F(PolicePlaytest, AKnockMetWhileTheHerosCarPullsAwayNeverMendsIt) {
+    Ref<Game::Vehicle::DrivableVehicle> mine, police;
+    Link link;
+    ASSERT_NO_FATAL_FAILURE(AtTheWheelWithAPoliceCarOut(mine, police, link));
+    SceneObject& wall = SceneObject::Create("StreetThing");
+    wall.SetLayer(Layers::FromName("SimpleStaticObject"));
+    wall.Add<BoxCollider>().SetSize({4, 3, 0.5f});
+    wall.GetTransform().SetPosition(Vec3(0, -500, 0));
+
+    for (const bool byACar : {false, true}) {
+        SCOPED_TRACE(byACar ? "a police car at his back" : "a wall at his back");
+        PlaceOn(link, *mine, 12, 0);
+        Frames(30);
+        // His rear bumper, found from behind.
+        const Vec3 forward = mine->GetTransform().Forward();
+        const Vec3 behind = mine->GetTransform().Position() + Vec3(0, 0.7f, 0) - forward * 6.0f;
+        RaycastHit rear;
+        ASSERT_TRUE(Physics::Raycast(behind, forward, rear, 6, Layers::Mask({"BigDynamic"}))) << "no rear bumper";
+        // What is at his back stands 10 cm into it, and the car is already moving off at 43 km/h.
+        if (byACar) {
+            PlaceOn(link, *police, 6, 0);
+            Frames(10);
+            RaycastHit front;
+            const Vec3 from = rear.Point + Vec3(0, 0.3f, 0) - forward * 0.05f;
+            ASSERT_TRUE(Physics::Raycast(from, -forward, front, 12) && front.Object() &&
+                        front.Object()->GetInParent<Game::Vehicle::DrivableVehicle>(true) == police.Get())
+                << "no front bumper on the police car";
+            RigidBody& body = *police->MainRigidbody();
+            body.GetTransform().SetPosition(body.GetTransform().Position() + forward * (front.Distance + 0.15f));
+        } else {
+            wall.GetTransform().SetPose(rear.Point - forward * 0.15f, Math::LookRotation(forward));
+        }
+        Game::Vehicle::VehicleStatus& status = *mine->GetVehicleStatus();
+        status.Repair(status.Health.Max);
+        status.Health.Current = status.Health.Max / 2;
+        mine->MainRigidbody()->SetVelocity(forward * 12.0f);
+        float most = status.Health.Current;
+        for (int i = 0; i < 60; ++i) {
+            Frames(1);
+            most = std::max(most, status.Health.Current);
+        }
+        EXPECT_LE(most, status.Health.Max / 2) << "the knock mended his car to " << most << " of " << status.Health.Max;
+        wall.GetTransform().SetPosition(Vec3(0, -500, 0));
+        ASSERT_TRUE(mine && SeatedIn(*mine));
+    }
+}
+
 // Whoever drives into the other is charged with the blow, and both cars are dented. A police car running into
 // the back of the hero's car is no crime of his: charged for it, he stayed wanted for as long as they rammed him,
 // and no chase could end. Running into a police car with its officer at the wheel is a crime.

@@ -78,6 +78,9 @@ void DrivableVehicle::CollisionStep(const Engine::Collision& collision) {
     const Engine::ContactPoint& first = collision.Contacts.front();
     float impact = Engine::Math::Dot(collision.RelativeVelocity, first.Normal);
     if (std::abs(impact) < SpeedForImpact) return;
+    // The size of the blow dents, whichever way the first contact's normal faces: a signed value would mend
+    // what was struck.
+    const float blow = std::abs(impact);
     Engine::SceneObject* other = collision.Object();
     if (!other) return;
     int layer = other->Layer();
@@ -89,13 +92,13 @@ void DrivableVehicle::CollisionStep(const Engine::Collision& collision) {
         // by a police car has done nothing wrong, and being charged for it would keep him wanted for as long as
         // they ram him.
         if (hit && hit != GetVehicleStatus())
-            hit->OnHit(DamageType::Collision, DroveInto(collision) ? driver : nullptr, impact * DamagePerSpeed,
+            hit->OnHit(DamageType::Collision, DroveInto(collision) ? driver : nullptr, blow * DamagePerSpeed,
                        first.Point, Engine::Math::Normalize(first.Point - GetTransform().Position()), 0);
     }
     if (DamagingFromCollision &&
         (layer == ComplexStaticLayer() || layer == SimpleStaticLayer() || layer == TerrainLayer()))
         if (VehicleStatus* own = GetVehicleStatus())
-            own->OnHit(DamageType::Collision, driver, impact * DamagePerSpeed, first.Point,
+            own->OnHit(DamageType::Collision, driver, blow * DamagePerSpeed, first.Point,
                        Engine::Math::Normalize(first.Normal), 0);
     OnCollisionSpecific(collision);
 }
