@@ -290,6 +290,54 @@ TEST_F(VehiclesPlaytest, TheHeroWalksRoundALitterBinBetweenHimAndTheDoorAndSitsI
     EXPECT_EQ(bin->Owner().Get<NavObstacle>(), nullptr) << "the bin's hole in the walking ground outlived the walk";
 }
 
+// A car left with its driver's side against a wall: the gap is either cut from the walking ground or too narrow
+// for a body that the ground lets in. Either way the hero cannot reach the door; he gets in from as near as he
+// came, soon after he stops coming nearer, not when the walk's 10 s run out.
+TEST_F(VehiclesPlaytest, AHeroWhoCannotReachTheDoorGetsInFromWhereHeStopped) {
+    StartInWorld();
+    EmptyStreets();
+    Transform& body = car->GetTransform();
+    const Vec3 door = car->VehiclePoints.EnterPoint(0)->Position();
+    const Vec3 out = -body.Right(); // the driver's side
+    struct Wall {
+        const char* name;
+        float gap; ///< from the door's point to the wall's face, metres
+        bool cutFromTheGround;
+    };
+    for (Wall w : {Wall{"a wall cut from the walking ground", 0.4f, true},
+                   Wall{"a gap the ground lets a body into that it cannot pass", 0.1f, false}}) {
+        SCOPED_TRACE(w.name);
+        SceneObject& wall = SceneObject::Create("Wall");
+        wall.SetLayer(Layers::FromName("SimpleStaticObject"));
+        wall.GetTransform().SetPose(OnGround(door) + out * (w.gap + 0.15f) + Vec3(0, 1.5f, 0), body.Rotation());
+        wall.Add<BoxCollider>().SetSize({0.3f, 3, 6});
+        if (w.cutFromTheGround) {
+            auto& hole = wall.Add<NavObstacle>();
+            hole.Size = {0.3f, 3, 6};
+            hole.CarveOnlyStationary = false;
+        }
+        Vec3 spot = OnGround(door + out * 1.5f + body.Forward() * 4.5f);
+        player->GetTransform().SetPose(spot + Vec3(0, 0.05f, 0), Math::LookRotation(door - spot));
+        player->Get<RigidBody>()->SetVelocity(Vec3(0));
+        ASSERT_TRUE(RunUntil([&] { return hub->GetInVehicleButton->ActiveInHierarchy(); }, 2s));
+        Frames(1);
+        Tap("GetInButton");
+        Frames(5);
+        ASSERT_TRUE(player->MoveToCar) << "no walk to the door";
+        EXPECT_TRUE(RunUntil([&] { return SeatedIn(*car); }, 5s))
+            << "still walking " << Math::Distance(player->GetTransform().Position(), door) << " m from the door";
+        ASSERT_TRUE(
+            RunUntil([&] { return hub->GetOutVehicleButton->ActiveInHierarchy() && hub->IsPossibleGetOut(); }, 5s));
+        Seconds(1);
+        TapKey("F");
+        ASSERT_TRUE(RunUntil([&] { return OnFoot(); }, 5s))
+            << "the hero never got out " << hub->IsInVehicle() << player->IsActiveAndEnabled()
+            << bool(player->GetTransform().Parent()) << player->AnimController()->IsGettingInOrOut();
+        Engine::Destroy(wall);
+        Frames(2);
+    }
+}
+
 TEST_F(VehiclesPlaytest, TheCarAcceleratesTurnsBrakesAndReversesByInput) {
     StartInWorld();
     EmptyStreets(); // a passer-by run into on the street ahead would keep the taxi from its speed

@@ -48,6 +48,8 @@ void CharacterStat::Set(float value) {
     ShowCurrent();
 }
 
+// Worked out again when the rate changes: an upgrade of the regeneration, or the stats of another body, take
+// effect at once rather than with the next game.
 float CharacterStat::RegenModifier() {
     if (regenStore == 0 || regenStoredFor != RegenPerSecond) {
         regenStore = RegenPerSecond * Engine::Time::FixedStep;

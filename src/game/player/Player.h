@@ -115,6 +115,10 @@ public:
     static constexpr float PushTowardTheDoor = 0.5f;
     static constexpr float RangeToStop = 15;       ///< metres from the vehicle at which the walk gives up
     static constexpr float DistanceForDoor = 0.5f; ///< squared metres from the door that count as there
+    /// Seconds of coming no nearer the door after which the walk gives up as at its time-out.
+    static constexpr float WalkStallTime = 3;
+    static constexpr float WalkProgress = 0.25f; ///< metres nearer the door that count as getting on
+    static constexpr float WalkReplanned = 1.0f; ///< metres more way left that mean a new plan, not a stall
     Engine::Ref<Engine::Transform> CarToMove;
     Engine::LayerMask BlockedLayerMask = Engine::LayerMask::All();
     void GetInOutVehicle(bool isInOut, bool force, Vehicle::DrivableVehicle& vehicle, bool crash);
@@ -168,6 +172,11 @@ private:
     void FlyWind();
     /// The walk to the door of the vehicle the player asked to enter.
     void WalkToCar(Engine::Vec2 moveInput);
+    /// Whether the walk has come no nearer the door, `toDoor` away on the ground plane, for `WalkStallTime`.
+    bool WalkStalled(Engine::Vec3 toDoor);
+    float walkNearest = 0;      ///< the least way left to the door in this walk, metres
+    float walkStalledFor = 0;   ///< seconds since the walk last came nearer by `WalkProgress`
+    bool walkAlongPath = false; ///< `walkNearest` was measured along the agent's path
     InputFilter velocityFilter{10, 1};
     Engine::Transform* CameraTransform() const;
 

@@ -21,6 +21,8 @@
 #include "game/vehicles/DrivableVehicle.h"
 #include "game/vehicles/VehicleSpecific.h"
 
+#include <cmath>
+
 namespace Game::Character {
 
 namespace {
@@ -207,6 +209,7 @@ void Player::WalkToCar(Engine::Vec2 moveInput) {
     if (!vehicle || !CarToMove) return stop();
     if (vehicle->Speed() > BlocketMoveToCarSpeed) {
         MoveToCarTimer = 0;
+        walkStalledFor = 0;
     } else if (MoveToCarTimer >= MoveToCarTimeout && hub->IsAbleToInteractWithVehicle()) {
         stop();
         hub->InteractionWithVehicle();
@@ -242,9 +245,40 @@ void Player::WalkToCar(Engine::Vec2 moveInput) {
         hub->InteractionWithVehicle();
         return;
     }
+    // A door the walk cannot reach (a car parked with that side against a wall, a gap too narrow for a body)
+    // would keep the hero treading on the spot short of it until the time-out. Once he has come no nearer for a
+    // while he gives up as he would then, and gets in from where he stands. At the door itself he waits on for
+    // it to clear, as before.
+    if (WalkStalled(toDoor) && Engine::Math::Dot(toDoor, toDoor) > DistanceForDoor &&
+        hub->IsAbleToInteractWithVehicle()) {
+        MoveToCarTimer = MoveToCarTimeout; // and, as then, he sits in at once: a get-in clip plays at the door
+        stop();
+        hub->InteractionWithVehicle();
+        return;
+    }
     Engine::Vec3 steer = agent && agent->HasPath() ? agent->SteeringTarget() - GetTransform().Position() : toDoor;
     steer.y = 0;
     move = SmoothVelocityVector(Engine::Math::Normalize(steer));
+}
+
+bool Player::WalkStalled(Engine::Vec3 toDoor) {
+    // The way left along the path, which also shrinks while the walk goes round the vehicle to its far side;
+    // the straight way only until there is a path.
+    const bool alongPath =
+        agent && agent->HasPath() && !agent->PathPending() && std::isfinite(agent->RemainingDistance());
+    const float left = alongPath ? agent->RemainingDistance() : Engine::Math::Length(toDoor);
+    const float dt = Engine::Time::Delta();
+    // A new walk, a way now measured along the path, a nearer spot or a longer way round (a new plan) each
+    // start the count again.
+    if (MoveToCarTimer <= dt || alongPath != walkAlongPath || left < walkNearest - WalkProgress ||
+        left > walkNearest + WalkReplanned) {
+        walkNearest = left;
+        walkAlongPath = alongPath;
+        walkStalledFor = 0;
+        return false;
+    }
+    walkStalledFor += dt;
+    return walkStalledFor >= WalkStallTime;
 }
 
 Engine::Vec3 Player::SmoothVelocityVector(Engine::Vec3 v) { return velocityFilter.SmoothGroundDirection(v); }
