@@ -1617,8 +1617,7 @@ TEST_F(CameraInTheCityPlaytest, ALongGunIsAimedCarriedAndReloadedAtTheShoulderTh
             auto* grip = gun->Owner().GetInChildren<Game::IKanimations::IKPointOnGun>();
             ASSERT_NE(grip, nullptr);
             inGunHand("aimed");
-            // The minigun's grip lies at the end of his reach, a few centimetres beyond it at either shoulder.
-            EXPECT_LT(Math::Distance(hand(!left).Position(), grip->GetTransform().Position()), 0.05f)
+            EXPECT_LT(Math::Distance(hand(!left).Position(), grip->GetTransform().Position()), 0.02f)
                 << "the other hand holds the grip";
             for (const char* joint : {"", "/forearm"}) {
                 const std::string side = left ? ".L" : ".R";

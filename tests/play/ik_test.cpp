@@ -303,6 +303,18 @@ protected:
             EXPECT_GT(wrist.y, knee.y) << side << ": the hand is above the knee";
         }
     }
+    /// Starts by the taxi the city parks there and seats him in it; none when he could not sit.
+    const Game::Vehicle::PlayerIKTargets* SitInTheTaxi() {
+        StartInWorld();
+        for (auto* car : World::Current().FindAll<Game::Vehicle::DrivableCar>())
+            if (car->VehicleSpecificPrefab && car->VehicleSpecificPrefab->Name == Game::Vehicle::VehicleList::Taxi)
+                taxi = car;
+        EXPECT_NE(taxi, nullptr);
+        if (!taxi) return nullptr;
+        const Game::Vehicle::PlayerIKTargets* seat = SitIn(*taxi);
+        return HasFatalFailure() ? nullptr : seat;
+    }
+    Game::Vehicle::DrivableCar* taxi = nullptr;
     void ExpectOnTheControls(const Game::Vehicle::PlayerIKTargets& seat) const {
         const std::pair<ArmIKThreadedController*, Transform*> limbs[] = {
             {controller->LeftArm.Get(), seat.LeftHand.Get()},
@@ -319,18 +331,38 @@ protected:
 };
 
 TEST_F(SeatedIKPlaytest, AHeroInATaxiHoldsTheWheelAndRestsItsFeetOnThePedals) {
-    StartInWorld();
-    Game::Vehicle::DrivableCar* taxi = nullptr;
-    for (auto* car : World::Current().FindAll<Game::Vehicle::DrivableCar>())
-        if (car->VehicleSpecificPrefab && car->VehicleSpecificPrefab->Name == Game::Vehicle::VehicleList::Taxi)
-            taxi = car;
-    ASSERT_NE(taxi, nullptr);
-    const Game::Vehicle::PlayerIKTargets* seat = SitIn(*taxi);
-    ASSERT_FALSE(HasFatalFailure());
+    const Game::Vehicle::PlayerIKTargets* seat = SitInTheTaxi();
+    ASSERT_NE(seat, nullptr);
     // Close-ups through the windscreen and the open side window.
     LookAt(seat->RightHand->Position(), taxi->GetTransform(), {-0.3f, 0.35f, 1.1f}, "ik-taxi-hands");
     LookAt(seat->LeftLeg->Position() + Vec3(0, 0.3f, -0.2f), taxi->GetTransform(), {-1.7f, 0.7f, -0.3f},
            "ik-taxi-legs");
+}
+
+// The seated look turns his head round with the view, and his chest only a little, so that neither shoulder is
+// carried out of reach of the wheel: both hands stay on it as he looks from straight ahead to behind either side.
+TEST_F(SeatedIKPlaytest, ADriverLookingRoundKeepsBothHandsOnTheWheel) {
+    const Game::Vehicle::PlayerIKTargets* seat = SitInTheTaxi();
+    ASSERT_NE(seat, nullptr);
+    Transform& look = player->Owner().Find("IK/LookTarget")->GetTransform();
+    look.Owner().Get<Game::Character::CharacterController::LookAtTracker>()->SetEnabled(false);
+    const Transform& frame = taxi->GetTransform();
+    Transform& head = Bone("spine/chest/neck/head");
+    Transform& leftHand = Bone("spine/chest/shoulder.L/upper_arm.L/forearm.L/hand.L");
+    // A quick look round, a degree and a half a frame, to either side.
+    for (float side : {1.0f, -1.0f}) {
+        look.SetPosition(head.Position() + frame.Forward() * 5.0f); // straight ahead, settled
+        Frames(10);
+        float worst = 0;
+        for (float degrees = 0; degrees <= 180; degrees += 1.5f) {
+            const float a = side * degrees * Math::Deg2Rad;
+            look.SetPosition(head.Position() + frame.TransformDirection({std::sin(a) * 5, 0, std::cos(a) * 5}));
+            Frames(1);
+            worst = std::max({worst, Math::Distance(RightHand().Position(), seat->RightHand->Position()),
+                              Math::Distance(leftHand.Position(), seat->LeftHand->Position())});
+        }
+        EXPECT_LT(worst, 0.01f) << "looking round to the " << (side > 0 ? "right" : "left");
+    }
 }
 
 // The grips turn with the handlebar, so the hands stay on them while the rider steers.

@@ -5,6 +5,8 @@
 
 #include "engine/core/Math.h"
 
+#include <cmath>
+
 namespace Engine {
 class Transform;
 }
@@ -13,12 +15,12 @@ namespace Game::IK {
 
 /// A vector whose squared length is below this counts as zero; two vectors closer than its root are equal.
 inline constexpr float ZeroTolerance = 9.99999944e-11f;
-/// Two rotations whose quaternions have a dot product above this are equal.
+/// Two rotations whose quaternions have a dot product above this, in size, are equal: q and -q are one rotation.
 inline constexpr float SameRotation = 0.999999f;
 
 inline bool IsZero(Engine::Vec3 v) { return Engine::Math::LengthSquared(v) < ZeroTolerance; }
 inline bool Same(Engine::Vec3 a, Engine::Vec3 b) { return IsZero(a - b); }
-inline bool Same(Engine::Quat a, Engine::Quat b) { return glm::dot(a, b) > SameRotation; }
+inline bool Same(Engine::Quat a, Engine::Quat b) { return std::fabs(glm::dot(a, b)) > SameRotation; }
 
 /// The rotation that turns +Z onto `forward` and +Y as close to `up` as it can. A zero forward gives the
 /// identity; a zero up, or one along the forward, gives the shortest rotation from +Z to the forward.

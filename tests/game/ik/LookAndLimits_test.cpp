@@ -99,6 +99,11 @@ TEST_F(LimitTest, AHingeStopsAtItsMaximumStepByStepAndAClosedOneHoldsItsDefault)
         EXPECT_EQ(changed, degrees > 90) << degrees;
     }
     EXPECT_NEAR(Math::Angle(bone.LocalRotation(), Math::AngleAxis(90, Math::Right)), 0, 0.1f);
+    // Back within the range, held as the negated quaternion of the same rotation: nothing to change.
+    for (int degrees = 85; degrees >= 40; degrees -= 5) {
+        bone.SetLocalRotation(-Math::AngleAxis(float(degrees), Math::Right));
+        EXPECT_FALSE(hinge.Apply()) << degrees;
+    }
     hinge.min = hinge.max = 0;
     bone.SetLocalRotation(Math::AngleAxis(40, Math::Up));
     hinge.Apply();
