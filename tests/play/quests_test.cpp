@@ -65,6 +65,16 @@ protected:
                            [&](const std::string& l) { return l.find(line) != std::string::npos; });
     }
     Game::SimpleCountView& QuestBadge() { return *World::Current().Find<Game::SimpleCountView>(); }
+    /// The hero in empty streets with the first quest begun and its dialogue read: the quest's point, and the
+    /// arrow that shows the way to it.
+    std::pair<Engine::Transform*, Game::DirectionArrow*> OnTheFirstQuest() {
+        StartInWorld({1280, 720}, 3.5);
+        EmptyStreets();
+        Qwest& first = Quest("FirstSteps");
+        EnterStart(first);
+        TapThroughDialogue();
+        return {first.GetQwestTarget(), World::Current().Find<Game::DirectionArrow>()};
+    }
 
     // Playing a whole chain: each task as a player meets it, the hero put beside its target where walking
     // there would take minutes. The quests' own points, kills, pick-ups, purchases and dialogues do the rest.
@@ -530,15 +540,8 @@ TEST_F(QuestsPlaytest, TheQuestArrowKeepsItsSizeWhenTheCameraClosesInToAim) {
 // Walking to a point straight ahead, or with it straight behind, the arrow lies along the line of sight: it must
 // still show its length, not its tip or its tail, and read as "ahead" (tip up the screen) or "behind" (tip down).
 TEST_F(QuestsPlaytest, TheQuestArrowShowsItsLengthWithThePointAheadOrBehind) {
-    StartInWorld({1280, 720}, 3.5);
-    EmptyStreets();
-    Qwest& first = Quest("FirstSteps");
-    EnterStart(first);
-    TapThroughDialogue();
-    Engine::Transform* target = first.GetQwestTarget();
-    ASSERT_NE(target, nullptr);
-    auto* arrow = World::Current().Find<Game::DirectionArrow>();
-    ASSERT_NE(arrow, nullptr);
+    auto [target, arrow] = OnTheFirstQuest();
+    ASSERT_TRUE(target && arrow);
     const Engine::Vec3 hero = player->GetTransform().Position();
     Engine::Vec3 ahead = target->Position() - hero;
     ahead = Engine::Math::Normalize(Engine::Vec3(ahead.x, 0, ahead.z));
@@ -590,15 +593,8 @@ TEST_F(QuestsPlaytest, TheQuestArrowShowsItsLengthWithThePointAheadOrBehind) {
 // Walking up to the point, the arrow stops pointing "ahead" at the sky and dips its tip to the spot, which by
 // then stands below it on the screen; tipped either way, the arrow floats over the hero's head, not on it.
 TEST_F(QuestsPlaytest, TheQuestArrowDipsToANearPointAndFloatsOverTheHeroesHead) {
-    StartInWorld({1280, 720}, 3.5);
-    EmptyStreets();
-    Qwest& first = Quest("FirstSteps");
-    EnterStart(first);
-    TapThroughDialogue();
-    Engine::Transform* target = first.GetQwestTarget();
-    ASSERT_NE(target, nullptr);
-    auto* arrow = World::Current().Find<Game::DirectionArrow>();
-    ASSERT_NE(arrow, nullptr);
+    auto [target, arrow] = OnTheFirstQuest();
+    ASSERT_TRUE(target && arrow);
     auto* model = arrow->Owner().GetInChildren<Engine::MeshRenderer>(true);
     auto* animator = player->Owner().GetInChildren<Engine::Animator>();
     Engine::Transform* head = animator ? animator->Bone(Engine::BoneRole::Head) : nullptr;
