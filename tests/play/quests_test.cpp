@@ -1,5 +1,6 @@
 #include "WorldPlaytest.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/assets/SceneLoading.h"
 #include "engine/input/InputRegistry.h"
 #include "engine/physics/Collider.h"
@@ -64,6 +65,16 @@ protected:
                            [&](const std::string& l) { return l.find(line) != std::string::npos; });
     }
     Game::SimpleCountView& QuestBadge() { return *World::Current().Find<Game::SimpleCountView>(); }
+    /// The hero in empty streets with the first quest begun and its dialogue read: the quest's point, and the
+    /// arrow that shows the way to it.
+    std::pair<Engine::Transform*, Game::DirectionArrow*> OnTheFirstQuest() {
+        StartInWorld({1280, 720}, 3.5);
+        EmptyStreets();
+        Qwest& first = Quest("FirstSteps");
+        EnterStart(first);
+        TapThroughDialogue();
+        return {first.GetQwestTarget(), World::Current().Find<Game::DirectionArrow>()};
+    }
 
     // Playing a whole chain: each task as a player meets it, the hero put beside its target where walking
     // there would take minutes. The quests' own points, kills, pick-ups, purchases and dialogues do the rest.
@@ -529,15 +540,8 @@ TEST_F(QuestsPlaytest, TheQuestArrowKeepsItsSizeWhenTheCameraClosesInToAim) {
 // Walking to a point straight ahead, or with it straight behind, the arrow lies along the line of sight: it must
 // still show its length, not its tip or its tail, and read as "ahead" (tip up the screen) or "behind" (tip down).
 TEST_F(QuestsPlaytest, TheQuestArrowShowsItsLengthWithThePointAheadOrBehind) {
-    StartInWorld({1280, 720}, 3.5);
-    EmptyStreets();
-    Qwest& first = Quest("FirstSteps");
-    EnterStart(first);
-    TapThroughDialogue();
-    Engine::Transform* target = first.GetQwestTarget();
-    ASSERT_NE(target, nullptr);
-    auto* arrow = World::Current().Find<Game::DirectionArrow>();
-    ASSERT_NE(arrow, nullptr);
+    auto [target, arrow] = OnTheFirstQuest();
+    ASSERT_TRUE(target && arrow);
     const Engine::Vec3 hero = player->GetTransform().Position();
     Engine::Vec3 ahead = target->Position() - hero;
     ahead = Engine::Math::Normalize(Engine::Vec3(ahead.x, 0, ahead.z));
@@ -583,6 +587,57 @@ TEST_F(QuestsPlaytest, TheQuestArrowShowsItsLengthWithThePointAheadOrBehind) {
         } else {
             EXPECT_LT(tip.y, tail.y) << "a point behind shows an arrow pointing up";
         }
+    }
+}
+
+// Walking up to the point, the arrow stops pointing "ahead" at the sky and dips its tip to the spot, which by
+// then stands below it on the screen; tipped either way, the arrow floats over the hero's head, not on it.
+TEST_F(QuestsPlaytest, TheQuestArrowDipsToANearPointAndFloatsOverTheHeroesHead) {
+    auto [target, arrow] = OnTheFirstQuest();
+    ASSERT_TRUE(target && arrow);
+    auto* model = arrow->Owner().GetInChildren<Engine::MeshRenderer>(true);
+    auto* animator = player->Owner().GetInChildren<Engine::Animator>();
+    Engine::Transform* head = animator ? animator->Bone(Engine::BoneRole::Head) : nullptr;
+    ASSERT_TRUE(model && head);
+    Engine::Vec3 ahead = target->Position() - player->GetTransform().Position();
+    ahead = Engine::Math::Normalize(Engine::Vec3(ahead.x, 0, ahead.z));
+    struct Stand {
+        float from; ///< metres from the point, on the hero's side of it
+        bool facing;
+    };
+    for (const Stand& stand : {Stand{30, true}, Stand{12, true}, Stand{5, true}, Stand{30, false}, Stand{5, false}}) {
+        const std::string name = std::to_string(int(stand.from)) + (stand.facing ? " m ahead" : " m behind");
+        SCOPED_TRACE("the point " + name);
+        PutHeroAt(target->Position() - ahead * stand.from);
+        Face(player->GetTransform().Position() + ahead * (stand.facing ? 1.0f : -1.0f));
+        Seconds(1);
+        ASSERT_TRUE(model->Owner().ActiveInHierarchy());
+        // Over one whole swing: where the tip stands against the tail up the view, and the arrow's lowest end.
+        float up = 0, foot = 0, crown = 0;
+        int steps = 0;
+        for (double until = Engine::Time::Now() + 1.6; Engine::Time::Now() < until; ++steps) {
+            Frames(1);
+            const Engine::Camera& view = *Engine::Camera::Main();
+            const Engine::Transform& self = arrow->GetTransform();
+            up += view.WorldToViewportPoint(self.Position() + self.Forward()).y -
+                  view.WorldToViewportPoint(self.Position() - self.Forward()).y;
+            foot += model->WorldBounds().Min.y;
+            // The head's bone sits at the base of the skull; the crown is a hand's breadth higher.
+            crown += head->Position().y + 0.3f;
+        }
+        up /= float(steps), foot /= float(steps), crown /= float(steps);
+        std::printf(
+            "the point %s: the tip %+.2f of the view over the tail; the arrow's foot %.2f m, the crown %.2f m\n",
+            name.c_str(), up, foot, crown);
+        Screenshot("quest-arrow-" + std::to_string(int(stand.from)) + (stand.facing ? "m-ahead" : "m-behind"));
+        if (stand.facing && stand.from < 8) {
+            EXPECT_LT(up, 0) << "the arrow points at the sky over a point at the hero's feet";
+        } else if (stand.facing) {
+            EXPECT_GT(up, 0) << "a far point ahead shows an arrow pointing down";
+        } else {
+            EXPECT_LT(up, 0) << "a point behind shows an arrow pointing up";
+        }
+        EXPECT_GT(foot, crown) << "the arrow stands on the hero's head";
     }
 }
 

@@ -19,6 +19,19 @@ TextFormat FormatFor(const Theme& theme, const WidgetStyle& style, FontLibrary& 
     return format;
 }
 
+namespace {
+/// The glyphs and icons of a layout, every one in `colour` with its own alpha; pictures and substitute boxes
+/// are left out.
+void DrawGlyphsIn(DrawList& list, const TextLayout& layout, Vec2 origin, Color colour, float alpha) {
+    for (const PlacedGlyph& glyph : layout.Glyphs()) {
+        if (glyph.Texture || glyph.Missing) continue;
+        Color tint = colour;
+        tint.a *= glyph.Colour.a * alpha;
+        list.Glyph({glyph.Rect.Min + origin, glyph.Rect.Max + origin}, glyph.UvMin, glyph.UvMax, tint);
+    }
+}
+} // namespace
+
 void DrawText(DrawList& list, const TextLayout& layout, Vec2 origin, float alpha) {
     for (const PlacedGlyph& glyph : layout.Glyphs()) {
         Color colour = glyph.Colour;
@@ -70,6 +83,15 @@ void Text::Populate(DrawContext& context) {
     bool stale = builtText_ != Content || builtBox_ != ScreenRect().Size() || builtScale_ != context.Scale ||
                  builtGeneration_ != context.Fonts.Generation() || !SameSettings();
     if (stale) Rebuild(context);
+    if (Halo.a > 0) {
+        // Eight copies a little out from the glyph in every direction make a rim that one drop shadow does not:
+        // it holds on every side whatever lies behind.
+        const float reach = std::max(1.0f, 1.5f * context.Scale);
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (dx || dy)
+                    DrawGlyphsIn(context.List, layout_, ScreenRect().Min + Vec2(dx, dy) * reach, Halo, context.Alpha);
+    }
     DrawText(context.List, layout_, ScreenRect().Min, context.Alpha);
 }
 

@@ -25,6 +25,7 @@ public:
             .Add("AutoSize", &Text::AutoSize)
             .Add("MinFontSize", &Text::MinFontSize)
             .Add("LineSpacing", &Text::LineSpacing)
+            .Add("Halo", &Text::Halo)
             .Add("RaycastTarget", &Text::RaycastTarget);
     }
     Text() { RaycastTarget = false; }
@@ -40,6 +41,9 @@ public:
     bool AutoSize = false; ///< shrinks down to MinFontSize until the text fits its rectangle
     float MinFontSize = 18;
     float LineSpacing = 1;
+    /// A dark rim drawn round every glyph, for text laid straight over the moving world rather than on a panel:
+    /// coloured lines stay readable over the sky, a white wall or a dark street alike. None when transparent.
+    Color Halo{0, 0, 0, 0};
 
     void SetText(std::string_view text) { Content = std::string(text); }
     /// The layout drawn last frame, in screen pixels from the rectangle's corner.

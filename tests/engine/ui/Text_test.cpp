@@ -81,4 +81,33 @@ TEST_F(TextTest, GlyphsAreRasterisedAtTheDrawnSizeSoA4kScreenGetsSharperGlyphs) 
     EXPECT_NEAR(atlasRows, large, 1.0f);
 }
 
+// Laid over the world, a line keeps a dark rim on every side of each glyph, drawn under it.
+TEST_F(TextTest, AHaloRimsEveryGlyphOnEverySideUnderTheGlyphItself) {
+    Text& text = Line("Taxi");
+    text.Halo = Color(0, 0, 0, 0.7f);
+    Frames();
+    const size_t letters = 4;
+    std::vector<const CanvasVertex*> glyphs; // each quad's first corner, in drawing order
+    const auto& vertices = canvas->Get<Canvas>()->Drawing().Vertices();
+    for (size_t at = 0; at + 3 < vertices.size(); at += 4)
+        if (int(vertices[at].Kind.x + 0.5f) == int(QuadShape::Glyph)) glyphs.push_back(&vertices[at]);
+    ASSERT_EQ(glyphs.size(), letters * 9);
+    Vec2 low(1e9f), high(-1e9f);
+    for (size_t i = 0; i < letters * 8; ++i) {
+        EXPECT_EQ(Vec3(glyphs[i]->Tint), Vec3(0)) << "the rim is drawn first, in the halo's colour";
+        EXPECT_NEAR(glyphs[i]->Tint.a, 0.7f * text.Layout().Glyphs()[0].Colour.a, 1e-3f);
+    }
+    // The first letter's eight copies stand round the letter itself, drawn after them.
+    const Vec2 letter = glyphs[letters * 8]->Position;
+    for (size_t i = 0; i < 8; ++i) {
+        low = glm::min(low, glyphs[i * letters]->Position - letter);
+        high = glm::max(high, glyphs[i * letters]->Position - letter);
+    }
+    EXPECT_LT(low.x, 0.0f);
+    EXPECT_LT(low.y, 0.0f);
+    EXPECT_GT(high.x, 0.0f);
+    EXPECT_GT(high.y, 0.0f);
+    EXPECT_EQ(Vec3(glyphs[letters * 8]->Tint), Vec3(text.Layout().Glyphs()[0].Colour.ToVec4()));
+}
+
 } // namespace

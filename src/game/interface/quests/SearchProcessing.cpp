@@ -1,6 +1,7 @@
 #include "game/interface/quests/SearchProcessing.h"
 
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
 #include "game/player/Player.h"
@@ -45,6 +46,7 @@ void DirectionArrow::Describe(Engine::Fields& fields) {
         .Add("AnimSpeed", &DirectionArrow::AnimSpeed)
         .Add("FullSizeView", &DirectionArrow::FullSizeView)
         .Add("MinSlant", &DirectionArrow::MinSlant)
+        .Add("DipWithin", &DirectionArrow::DipWithin)
         .Add("TurnSpeed", &DirectionArrow::TurnSpeed);
 }
 
@@ -56,10 +58,14 @@ void DirectionArrow::OnStart() {
     if (Owner().ChildCount() > 0) {
         body = &Owner().ChildObject(0).GetTransform();
         bodyScale = body->LocalScale();
+        if (auto* model = Owner().GetInChildren<Engine::MeshRenderer>(true); model && model->SharedMesh) {
+            const Engine::Bounds& box = model->SharedMesh->LocalBounds();
+            if (!box.Empty()) halfLength = std::max(-box.Min.z, box.Max.z) * model->GetTransform().LocalScale().z;
+        }
     }
 }
 
-Engine::Vec3 DirectionArrow::SlantedFromSight(Engine::Vec3 look, Engine::Vec3 sight) const {
+Engine::Vec3 DirectionArrow::SlantedFromSight(Engine::Vec3 look, Engine::Vec3 sight, bool near) const {
     const float lookLength = Engine::Math::Length(look), sightLength = Engine::Math::Length(sight);
     if (lookLength < 1e-4f || sightLength < 1e-4f) return look;
     const Engine::Vec3 ray = sight / sightLength;
@@ -67,7 +73,9 @@ Engine::Vec3 DirectionArrow::SlantedFromSight(Engine::Vec3 look, Engine::Vec3 si
     const float most = std::cos(MinSlant * Engine::Math::Deg2Rad);
     if (std::abs(along) <= most) return look;
     // Work with the end that points away from the lens and lift it: an arrow tipped up away from the player
-    // reads as "ahead", and the same arrow reversed, dipping towards him, reads as "behind you".
+    // reads as "ahead", and the same arrow reversed, dipping towards him, reads as "behind you". A point a few
+    // steps ahead stands below the arrow on the screen: there the arrow dips its tip towards it rather than
+    // pointing at the sky.
     const float away = along > 0 ? 1.0f : -1.0f;
     Engine::Vec3 heading(look.x * away, 0, look.z * away);
     if (glm::dot(heading, heading) < 1e-8f) heading = Engine::Vec3(ray.x, 0, ray.z);
@@ -77,7 +85,10 @@ Engine::Vec3 DirectionArrow::SlantedFromSight(Engine::Vec3 look, Engine::Vec3 si
     const float a = glm::dot(heading, ray), b = ray.y;
     const float reach = std::sqrt(a * a + b * b);
     if (reach <= most) return look;
-    const float pitch = std::min(std::atan2(b, a) + std::acos(most / reach), Engine::Math::Pi * 0.5f);
+    const float sightPitch = std::atan2(b, a), off = std::acos(most / reach);
+    const bool dip = near && away > 0;
+    const float pitch = dip ? std::max(sightPitch - off, -Engine::Math::Pi * 0.5f)
+                            : std::min(sightPitch + off, Engine::Math::Pi * 0.5f);
     return (heading * std::cos(pitch) + Engine::Math::Up * std::sin(pitch)) * (away * lookLength);
 }
 
@@ -91,7 +102,10 @@ bool DirectionArrow::Follow() {
         return false;
     }
     Engine::Transform& self = GetTransform();
-    Engine::Vec3 swing = self.Forward() * (std::cos(animValue) * AmpValue);
+    // A tipped arrow floats higher by its lower end's drop, so that it does not stand on the hero's head; its
+    // swing still bobs it along its length.
+    const float drop = body ? std::abs(pointing.y) * halfLength * body->LocalScale().z : 0;
+    Engine::Vec3 swing = self.Forward() * (std::cos(animValue) * AmpValue) + Engine::Math::Up * drop;
     Character::Player* player = hub->Player();
     if (hub->IsDrivingAVehicle()) {
         Vehicle::DrivableVehicle& vehicle = *hub->LastDrivableVehicle;
@@ -104,15 +118,17 @@ bool DirectionArrow::Follow() {
     } else if (player)
         self.SetPosition(player->GetTransform().Position() + currShift + swing);
     // The tip points at the target; the arrow rolls about that line to turn its broad face to the camera,
-    // so that it shows its outline rather than its edge whichever way it points.
-    Engine::Vec3 look = target->Position() - self.Position();
+    // so that it shows its outline rather than its edge whichever way it points. It looks from where it
+    // floats level: the lift, seen from a lens below it, would tip it further and lift it again.
+    const Engine::Vec3 level = self.Position() - Engine::Math::Up * drop;
+    Engine::Vec3 look = target->Position() - level;
     Engine::Vec3 faceTo = Engine::Math::Up;
     float size = 1;
     if (Engine::Camera* camera = Engine::Camera::Main()) {
-        faceTo = camera->GetTransform().Position() - self.Position();
+        faceTo = camera->GetTransform().Position() - level;
         const float view = Engine::Math::Length(faceTo) * std::tan(camera->FieldOfView * Engine::Math::Deg2Rad * 0.5f);
         if (FullSizeView > 0) size = Engine::Math::Clamp(view / FullSizeView, 0.0f, 1.0f);
-        look = SlantedFromSight(look, -faceTo);
+        look = SlantedFromSight(look, -faceTo, look.x * look.x + look.z * look.z < DipWithin * DipWithin);
     }
     if (glm::dot(look, look) > 1e-6f) {
         look = Engine::Math::Normalize(look);

@@ -131,6 +131,9 @@ public:
     /// Degrees: the least angle between the arrow and the line of sight. Pointing straight along it, the arrow
     /// shows the camera its tip or its tail, a shapeless lump, so it tips up or down until it shows its length.
     float MinSlant = 40;
+    /// Metres, along the ground: a point ahead nearer than this has the arrow dip its tip to the spot rather
+    /// than tip it up, as the spot by then stands below the arrow on the screen.
+    float DipWithin = 8;
     /// Radians a second the arrow turns towards where it should point.
     float TurnSpeed = 8;
 
@@ -143,13 +146,15 @@ private:
     void OnStart() override;
     void OnFixedStep() override;
     /// `look` turned, about its heading, to lie at least `MinSlant` off the line of sight `sight` (from the lens
-    /// to the arrow), its tip raised when it points away from the lens and lowered when it points back.
-    Engine::Vec3 SlantedFromSight(Engine::Vec3 look, Engine::Vec3 sight) const;
+    /// to the arrow), its tip raised when it points away from the lens and lowered when it points back, or
+    /// lowered either way when the point is `near`.
+    Engine::Vec3 SlantedFromSight(Engine::Vec3 look, Engine::Vec3 sight, bool near) const;
     float animValue = 0;
     Engine::Vec3 currShift{0};
     Engine::Vec3 pointing{0};            ///< where the arrow points now, eased towards the target; zero while hidden
     Engine::Ref<Engine::Transform> body; ///< the visible arrow, a child kept active while this one looks
     Engine::Vec3 bodyScale{1};
+    float halfLength = 0; ///< from the arrow's middle to its tip, in the visible arrow's own scale
 };
 
 } // namespace Game
