@@ -178,6 +178,8 @@ TEST_F(Advertising, TheHouseFullscreenAdvertisementCountsDownOverItsCloseButtonW
     EXPECT_EQ(Engine::Time::Scale(), 0.0f);
     EXPECT_FALSE(MenuDrawn()) << "the game's interface is off under it";
     Screenshot("ads-house-fullscreen");
+    TapKey("Escape");
+    EXPECT_TRUE(house->Showing()) << "Esc waits out the countdown, as the covered close button does";
     std::vector<std::string> seen;
     for (int i = 0; i < 6 * 60; ++i) {
         if (house->countdownObject->ActiveSelf()) {
