@@ -320,6 +320,19 @@ TEST_F(MissionPlaytest, TheHeroComesBackToTheCityAtSixSeconds) {
     EXPECT_EQ(manager->State(), MissionState::Inactive);
 }
 
+// Esc is the key the start window's LATER shows: it turns the mission down, and the pause menu stays shut.
+TEST_F(MissionPlaytest, EscOnTheStartWindowAnswersLater) {
+    TriggerPoint& start = *(*variables)[0].startPointTrigger;
+    player->GetTransform().SetPosition(start.GetTransform().Position() + Vec3(0, 0.3f, 0));
+    ASSERT_TRUE(RunUntil([&] { return Shown(screens->m_StartMissionView.Get()); }, std::chrono::seconds(3)));
+    Frames(30); // the window's card pops in
+    TapKey("Escape");
+    Frames(30);
+    EXPECT_FALSE(Shown(screens->m_StartMissionView.Get()));
+    EXPECT_FALSE(GameplayUtils::OnPause()) << "the pause menu opened under the window instead";
+    EXPECT_EQ(manager->State(), MissionState::Inactive);
+}
+
 // A start reached and confirmed while another fight runs (the hero set down in the city from an arena) offers
 // and starts nothing: the running mission, its arena and its boss stay as they are.
 TEST_F(MissionPlaytest, AStartConfirmedDuringAFightChangesNothing) {

@@ -80,6 +80,34 @@ TEST_F(Consent, AStrangerIsAskedUntilAcceptingAndNeverAgain) {
     Screenshot("consent-returning-player");
 }
 
+// With no page anywhere to open, the policy is read on the screen itself, and the question comes back after it.
+// A keyboard works the screen by the keys its buttons show.
+TEST_F(Consent, ThePolicyIsReadOnTheScreenAndTheKeysShownWorkIt) {
+    StartAsNewPlayer("Boot");
+    Seconds(0.5);
+    auto pageShown = [&] { return ScreenShows("which never leaves the device"); };
+    Tap("PolicyButton");
+    Frames(2);
+    EXPECT_TRUE(pageShown()) << "the policy button shows the policy";
+    EXPECT_FALSE(PolicyShown()) << "the page stands in place of the question";
+    Screenshot("consent-policy-page");
+    Tap("BackButton");
+    Frames(2);
+    EXPECT_TRUE(PolicyShown());
+
+    TapKey("I");
+    Frames(2);
+    EXPECT_TRUE(pageShown()) << "the policy button's key";
+    TapKey("Escape");
+    Frames(2);
+    EXPECT_FALSE(Game().QuitRequested()) << "Esc on the page goes back, not out of the game";
+    EXPECT_TRUE(PolicyShown());
+    TapKey("Escape");
+    Frames(2);
+    EXPECT_TRUE(Game().QuitRequested()) << "Esc on the question is its close button";
+    EXPECT_EQ(StoredAcceptance(), 0) << "reading the policy is no acceptance";
+}
+
 TEST_F(Consent, TheCloseButtonLeavesTheGameWithoutAccepting) {
     StartAsNewPlayer("Boot");
     Seconds(0.5);
@@ -150,6 +178,8 @@ TEST_F(Advertising, TheHouseFullscreenAdvertisementCountsDownOverItsCloseButtonW
     EXPECT_EQ(Engine::Time::Scale(), 0.0f);
     EXPECT_FALSE(MenuDrawn()) << "the game's interface is off under it";
     Screenshot("ads-house-fullscreen");
+    TapKey("Escape");
+    EXPECT_TRUE(house->Showing()) << "Esc waits out the countdown, as the covered close button does";
     std::vector<std::string> seen;
     for (int i = 0; i < 6 * 60; ++i) {
         if (house->countdownObject->ActiveSelf()) {

@@ -7,6 +7,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -180,6 +181,7 @@ void OfflineAdsFullscreen::Describe(Engine::Fields& fields) {
     fields.Add("adsFullscreenCanvas", &OfflineAdsFullscreen::adsFullscreenCanvas)
         .Add("countdownObject", &OfflineAdsFullscreen::countdownObject)
         .Add("countdownText", &OfflineAdsFullscreen::countdownText)
+        .Add("closeButton", &OfflineAdsFullscreen::closeButton)
         .Add("StoreLink", &OfflineAdsFullscreen::StoreLink);
     fields.Operation("Click", &OfflineAdsFullscreen::Click);
     fields.Operation("CloseButtonClick", &OfflineAdsFullscreen::CloseButtonClick);
@@ -197,6 +199,8 @@ void OfflineAdsFullscreen::ShowAd(AdsCallback callback) {
     needPause = Engine::Time::Scale() == 1;
     if (countdownText) countdownText->SetText(std::to_string(Countdown));
     if (countdownObject) countdownObject->SetActive(true);
+    // The countdown covers the close button until it has run out; Esc, which stands for a tap on it, waits too.
+    if (closeButton && countdownObject) closeButton->Interactable = false;
     if (!countdownSlowUpdate) countdownSlowUpdate.emplace([this] { CountdownStep(); }, UpdateTime);
     countdownSlowUpdate->CallTick(true);
     WaitingCallback() = std::move(callback);
@@ -217,6 +221,7 @@ void OfflineAdsFullscreen::OnFrame() {
     if (!countdownObject || !countdownObject->ActiveSelf()) return;
     if (count < 0) {
         countdownObject->SetActive(false);
+        if (closeButton) closeButton->Interactable = true;
         return;
     }
     if (countdownSlowUpdate) countdownSlowUpdate->ProceedOnFixedUpdate(Engine::Time::UnscaledDelta());

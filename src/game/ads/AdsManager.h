@@ -13,8 +13,9 @@
 #include <optional>
 
 namespace Engine::Ui {
+class Button;
 class Text;
-}
+} // namespace Engine::Ui
 
 namespace Game {
 
@@ -91,7 +92,8 @@ public:
     Engine::Ref<Engine::SceneObject> adsFullscreenCanvas;
     Engine::Ref<Engine::SceneObject> countdownObject;
     Engine::Ref<Engine::Ui::Text> countdownText;
-    std::string StoreLink; ///< the game's store page; with none set the picture does nothing
+    Engine::Ref<Engine::Ui::Button> closeButton; ///< free only once the countdown has run out
+    std::string StoreLink;                       ///< the game's store page; with none set the picture does nothing
 
     static void Describe(Engine::Fields& fields);
 

@@ -27,10 +27,13 @@ bool PrivacyPolicyManager::Accepted() { return PrivacyPolicyPrefs::GetBool(Defau
 void PrivacyPolicyManager::Describe(Engine::Fields& fields) {
     fields.Add("privacyPolicyAcceptedKey", &PrivacyPolicyManager::privacyPolicyAcceptedKey)
         .Add("mainSceneName", &PrivacyPolicyManager::mainSceneName)
-        .Add("policyLink", &PrivacyPolicyManager::policyLink);
+        .Add("policyLink", &PrivacyPolicyManager::policyLink)
+        .Add("policyCard", &PrivacyPolicyManager::policyCard)
+        .Add("policyPage", &PrivacyPolicyManager::policyPage);
     fields.Operation("AcceptButtonClicked", &PrivacyPolicyManager::AcceptButtonClicked);
     fields.Operation("ShowPrivatePolicyClicked", &PrivacyPolicyManager::ShowPrivatePolicyClicked);
     fields.Operation("CloseButtonClicked", &PrivacyPolicyManager::CloseButtonClicked);
+    fields.Operation("ClosePolicyPage", &PrivacyPolicyManager::ClosePolicyPage);
 }
 
 void PrivacyPolicyManager::OnWake() {
@@ -43,9 +46,20 @@ void PrivacyPolicyManager::AcceptButtonClicked() {
 }
 
 void PrivacyPolicyManager::ShowPrivatePolicyClicked() {
-    if (policyLink.empty()) return;
-    if (!Engine::Device::OpenLink(policyLink))
+    if (!policyLink.empty()) {
+        if (Engine::Device::OpenLink(policyLink)) return;
         Engine::Log::Warning("the policy page {} could not be opened", policyLink);
+    }
+    // The game has no page of its own anywhere, and asks for no connection: the player reads the policy here,
+    // and a button that did nothing would leave him agreeing to what he could not read.
+    if (!policyPage) return;
+    if (policyCard) policyCard->SetActive(false);
+    policyPage->SetActive(true);
+}
+
+void PrivacyPolicyManager::ClosePolicyPage() {
+    if (policyPage) policyPage->SetActive(false);
+    if (policyCard) policyCard->SetActive(true);
 }
 
 void PrivacyPolicyManager::CloseButtonClicked() {
