@@ -373,6 +373,7 @@ TEST_F(VehiclesPlaytest, TheCarAcceleratesTurnsBrakesAndReversesByInput) {
     EXPECT_GT(Math::Distance(start, car->GetTransform().Position()), 20.0f);
 }
 
+// SCRATCH (not to commit): figures for steering by keys and a lamp post hit.
 TEST_F(VehiclesPlaytest, LeavingASlowCarStepsOutAndAFastOneIsAJumpThatEndsInARagdoll) {
     StartInWorld();
     EmptyStreets(); // a passer-by on the crossing ahead would keep the taxi from its speed
@@ -400,6 +401,62 @@ TEST_F(VehiclesPlaytest, LeavingASlowCarStepsOutAndAFastOneIsAJumpThatEndsInARag
     Screenshot("vehicle-jumped-out");
     EXPECT_TRUE(RunUntil([&] { return Speed() < 0.5f; }, 20s)) << "the empty car rolls to rest";
 }
+
+// A lamp post clipped with a corner at town speed gives way, and the car drives on past it as it came. It used to
+// give way only after it had stopped the car's corner dead: the taxi came off it spinning at 170 degrees a second
+// and stood turned round within a second.
+class LampPostCorner : public VehiclesPlaytest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(LampPostCorner, ACarThatClipsALampPostDrivesOnPastIt) {
+    const float side = GetParam(); ///< metres right of the taxi's middle line that the post stands
+    StartInWorld();
+    EmptyStreets();
+    GetIn();
+    auto* controller = dynamic_cast<CarController*>(car->Controller());
+    ASSERT_TRUE(controller);
+    Transform& t = car->GetTransform();
+    const Vec3 ahead = Math::Normalize(Vec3(t.Forward().x, 0, t.Forward().z)), right(ahead.z, 0, -ahead.x);
+    // The post nearest the taxi, stood on the road 40 m ahead of it.
+    Game::PseudoDynamicObject* nearest = nullptr;
+    for (auto* prop : World::Current().FindAll<Game::PseudoDynamicObject>())
+        if (prop->Owner().ActiveInHierarchy() && prop->Owner().Name().rfind("Lamp", 0) == 0 &&
+            (!nearest || Math::Distance(prop->GetTransform().Position(), t.Position()) <
+                             Math::Distance(nearest->GetTransform().Position(), t.Position())))
+            nearest = prop;
+    ASSERT_TRUE(nearest) << "no street lamp in play";
+    Ref<Game::PseudoDynamicObject> post(nearest);
+    post->GetTransform().SetPosition(OnGround(t.Position() + ahead * 40.0f + right * side));
+    Frames(2);
+
+    // Held at 50 km/h by the throttle key, as a driver does.
+    bool throttle = false;
+    auto cruise = [&] {
+        const bool want = controller->Speed() < 50;
+        if (want != throttle) want ? PressKey("W") : ReleaseKey("W");
+        throttle = want;
+    };
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            cruise();
+            return post && post->OwnRigidbody();
+        },
+        10s))
+        << "the taxi never knocked the post down";
+    const float heading = t.Euler().y;
+    for (int frame = 0; frame < 60; ++frame) {
+        cruise();
+        Frames(1);
+    }
+    const float turned = Math::DeltaAngle(heading, t.Euler().y);
+    std::printf("a second after the post: %.0f km/h, turned %.0f degrees\n", controller->Speed(), turned);
+    Screenshot(side > 0 ? "lamp-post-clipped-right" : "lamp-post-clipped-left");
+    if (throttle) ReleaseKey("W");
+    EXPECT_LT(std::abs(turned), 6.0f) << "the post swung the taxi off its line";
+    EXPECT_GT(controller->Speed(), 40.0f) << "the post stopped the taxi";
+}
+
+INSTANTIATE_TEST_SUITE_P(Vehicles, LampPostCorner, ::testing::Values(-0.8f, 0.8f),
+                         [](const auto& row) { return std::string(row.param < 0 ? "LeftCorner" : "RightCorner"); });
 
 // Left against what stands at its door (another car, one on each side, a street lamp, a car it drove up to), the
 // car lets the hero out beside it or onto its roof, and neither he nor the cars are thrown.

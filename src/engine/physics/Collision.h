@@ -33,6 +33,8 @@ struct Collision {
     /// The receiver's own velocity in m/s, at the same moment: with the other party's, it tells which of the two
     /// drove into the other.
     Vec3 Velocity{0};
+    /// The other party's angular velocity in rad/s at the same moment; zero for a static collider.
+    Vec3 OtherAngularVelocity{0};
 
     SceneObject* Object() const; ///< the other collider's own object
     /// The first point's normal, or zero for an exit.

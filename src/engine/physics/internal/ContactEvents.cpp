@@ -67,6 +67,7 @@ bool Inside(const btVector3& min, const btVector3& max, const btVector3& outerMi
 constexpr float NearReach = 2.0f; // metres
 
 Vec3 VelocityOf(const ColliderState& state) { return state.Body ? state.Body->VelocityBefore : Vec3(0); }
+Vec3 AngularVelocityOf(const ColliderState& state) { return state.Body ? state.Body->AngularVelocityBefore : Vec3(0); }
 
 struct Always {
     bool operator()(const SceneObject&) const { return true; }
@@ -183,6 +184,8 @@ void ContactEvents::GroupPoints() {
         pair.BodyB = BodyRefOf(*first.B);
         pair.VelocityA = VelocityOf(*first.A);
         pair.VelocityB = VelocityOf(*first.B);
+        pair.AngularVelocityA = AngularVelocityOf(*first.A);
+        pair.AngularVelocityB = AngularVelocityOf(*first.B);
         pair.First = uint32_t(points_.size());
         pair.Resting = true;
         for (; i < raw_.size() && raw_[i].KeyA == first.KeyA && raw_[i].KeyB == first.KeyB; ++i) {
@@ -367,6 +370,7 @@ void ContactEvents::SendCollision(const Event& event) {
         collision.Impulse = exit ? Vec3(0) : pair.ImpulseOnA;
         collision.RelativeVelocity = pair.VelocityB - pair.VelocityA;
         collision.Velocity = pair.VelocityA;
+        collision.OtherAngularVelocity = pair.AngularVelocityB;
         deliver(pair.A, pair.BodyA, pair.B);
         flipped_.clear();
         if (!exit)
@@ -382,6 +386,7 @@ void ContactEvents::SendCollision(const Event& event) {
         collision.Impulse = -collision.Impulse;
         collision.RelativeVelocity = -collision.RelativeVelocity;
         collision.Velocity = pair.VelocityB;
+        collision.OtherAngularVelocity = pair.AngularVelocityA;
         deliver(pair.B, pair.BodyB, pair.A);
     };
     switch (event.When) {

@@ -40,6 +40,7 @@ public:
         uint32_t First = 0, Count = 0; ///< points, with normals toward A
         Vec3 ImpulseOnA{0};
         Vec3 VelocityA{0}, VelocityB{0};
+        Vec3 AngularVelocityA{0}, AngularVelocityB{0};
         bool Resting = false; ///< neither party moves: a sleeping pair stays quiet
         bool operator<(const Pair& o) const { return KeyA != o.KeyA ? KeyA < o.KeyA : KeyB < o.KeyB; }
         bool SameAs(const Pair& o) const { return KeyA == o.KeyA && KeyB == o.KeyB; }

@@ -93,7 +93,8 @@ struct BodyState {
     bool MovePending = false;
     Vec3 MovePosition{0};
     Quat MoveRotation{1, 0, 0, 0};
-    Vec3 VelocityBefore{0}; ///< at the start of the last step, for contacts
+    Vec3 VelocityBefore{0};        ///< at the start of the last step, for contacts
+    Vec3 AngularVelocityBefore{0}; ///< rad/s, likewise
     bool Struck = false; ///< stopped by its fast-motion sweep in the last step, which took its speed into the surface
     Vec3 StruckWith{0};  ///< the velocity it struck with, for the contacts of the next step
     btVector3 OriginBefore{0, 0, 0};

@@ -243,6 +243,7 @@ void PhysicsScene::PrepareBodies(float dt) {
         }
         body.Impulse = body.VelocityChange = body.AngularImpulse = body.AngularVelocityChange = Vec3(0);
         body.VelocityBefore = body.Struck ? body.StruckWith : ToVec(rb.getLinearVelocity());
+        body.AngularVelocityBefore = ToVec(rb.getAngularVelocity());
         body.Struck = false;
         body.OriginBefore = rb.getWorldTransform().getOrigin();
     }
@@ -324,6 +325,7 @@ void PhysicsScene::FinishBodies() {
         RigidBody& owner = *body.Owner;
         if (owner.IsKinematic()) {
             body.VelocityBefore = ToVec(rb.getLinearVelocity());
+            body.AngularVelocityBefore = ToVec(rb.getAngularVelocity());
             if (!body.MovePending) continue;
         } else {
             if (!rb.isActive()) continue;

@@ -96,8 +96,10 @@ void PseudoDynamicObject::OnCollisionEnter(const Engine::Collision& collision) {
     PdoConfiguration* config = m_Config.Get();
     if (!config || Engine::Math::Length(collision.Impulse) < config->StayImpulse) return;
     SetAnimation(false);
-    // The hitting body carries on as if the prop had not stopped it.
+    // The hitting body carries on as if the prop had not stopped it: its spin too, or a car that clips a post
+    // with a corner at town speed is swung round by a prop that gave way.
     other->SetVelocity(collision.RelativeVelocity);
+    other->SetAngularVelocity(collision.OtherAngularVelocity);
     ReplaceOnDynamic(Engine::Vec3(0), Engine::Vec3(0));
 }
 
