@@ -43,6 +43,7 @@
 #include "game/player/combo/ComboManager.h"
 #include "game/player/controller/AnimationController.h"
 #include "game/player/values/PlayerInfoManager.h"
+#include "game/vehicles/VehicleStatus.h"
 
 #include <map>
 #include <string>
@@ -741,9 +742,9 @@ TEST_F(WeaponsPlaytest, AShellFiredIntoAManAtArmsLengthBurstsOnHim) {
     EXPECT_GT(10000 - target.Health.Current, knock + 1) << "the blast hurts him beyond the shell's knock";
 }
 
-// A man three metres off to the side of the crosshair, a taxi parked behind it: auto aim takes nobody while
-// the crosshair rests on the car, so the crosshair stays where the player's turn puts it. Turned onto the man,
-// auto aim takes him and the rounds go into him, not into the car behind.
+// A man three metres off to the side of the crosshair, a taxi parked behind it: while the crosshair rests on the
+// car, auto aim takes the car and not the man off the crosshair. Turned onto the man, auto aim takes him and the
+// rounds go into him, not into the car behind.
 TEST_F(WeaponsPlaytest, AutoAimTakesTheManTheViewIsTurnedOntoAndNotTheCarBehindHim) {
     Enter();
     Hold("ServicePistol");
@@ -776,7 +777,9 @@ TEST_F(WeaponsPlaytest, AutoAimTakesTheManTheViewIsTurnedOntoAndNotTheCarBehindH
     target.Initialization(true, true);
     target.Immortal = true;
     Seconds(1.2);
-    EXPECT_FALSE(aim->AutoAimTarget) << "auto aim takes a man off the crosshair, or the car under it";
+    EXPECT_NE(aim->AutoAimTarget.Get(), &man->GetTransform()) << "auto aim takes a man off the crosshair";
+    EXPECT_TRUE(aim->AutoAimTarget && aim->AutoAimTarget->IsChildOf(taxi->GetTransform()))
+        << "auto aim takes the car under the crosshair";
 
     // The player turns the view left by small steps, as a mouse does, until the man is under the crosshair.
     auto offCentre = [&] {
@@ -810,6 +813,51 @@ TEST_F(WeaponsPlaytest, AutoAimTakesTheManTheViewIsTurnedOntoAndNotTheCarBehindH
     hits += target.LastDamage > 0;
     EXPECT_EQ(hits, 3) << "every round goes into the man";
     Screenshot("weapons-auto-aim-man-before-a-taxi");
+}
+
+// A parked car under the crosshair, on its cabin or on its lower body: auto aim takes the car and draws the
+// crosshair onto the middle of it, so the round fired goes into the car and not into the road between its wheels.
+TEST_F(WeaponsPlaytest, AutoAimOnAParkedCarDrawsTheCrosshairOntoItsBodyAndARoundLandsInIt) {
+    Enter();
+    Hold("ServicePistol");
+    auto* aim = Game::Character::CharacterController::TargetManager::Instance();
+    ASSERT_TRUE(aim->UseAutoAim);
+    Camera& view = *Game::Character::CameraManager::Instance()->ViewCamera;
+    auto* gun = dynamic_cast<Game::RangedWeapon*>(controller->currentWeapon.Get());
+    ASSERT_NE(gun, nullptr);
+    const Vec3 ground = hero->GetTransform().Position();
+    // Near, the crosshair rests on the cabin, the hull's upper box; further off, on its lower body.
+    for (float distance : {8.0f, 16.0f}) { // metres from the camera
+        SCOPED_TRACE(distance);
+        SceneObject* taxi = Templates::Spawn("vehicles/Taxi");
+        ASSERT_NE(taxi, nullptr);
+        Vec3 at = AlongCrosshair(distance);
+        taxi->GetTransform().SetPosition({at.x, ground.y + 0.3f, at.z});
+        taxi->GetTransform().SetRotation(Math::LookRotation(view.GetTransform().Right()));
+        auto* body = taxi->GetInChildren<Game::Vehicle::VehicleStatus>();
+        ASSERT_NE(body, nullptr);
+        body->Immortal = true;
+        EXPECT_TRUE(
+            RunUntil([&] { return aim->AutoAimTarget.Get() == &body->GetTransform(); }, std::chrono::seconds(2)))
+            << "auto aim takes the car under the crosshair";
+        Seconds(3); // the crosshair has drawn onto its goal
+
+        RaycastHit sighted;
+        Ray through = view.ScreenPointToRay(aim->CurrCrosshairPosition());
+        ASSERT_TRUE(Physics::Raycast(through.Origin, through.Direction, sighted, 60, aim->ShootingLayerMask));
+        EXPECT_EQ(Game::HitEntityOf(sighted), body) << "the crosshair lies on the car, not on the road by it";
+        gun->RechargeFinish();
+        const int loaded = gun->AmmoInCartridgeCount();
+        body->LastDamage = 0;
+        Fire(true);
+        RunUntil([&] { return gun->AmmoInCartridgeCount() < loaded; }, std::chrono::seconds(1));
+        Fire(false);
+        Seconds(0.2);
+        EXPECT_EQ(gun->AmmoInCartridgeCount(), loaded - 1);
+        EXPECT_GT(body->LastDamage, 0) << "the round goes into the car, not into the road beyond it";
+        Engine::Destroy(*taxi);
+        Seconds(1);
+    }
 }
 
 // A new player clicks rather than holds: each click of the mouse is one round, whether the click comes and goes

@@ -125,9 +125,18 @@ Engine::Vec3 HitEntity::NPCShootVectorOffset() const {
 }
 
 HitEntity* HitEntityOf(const Engine::RaycastHit& hit) {
-    if (Engine::SceneObject* object = hit.Object())
-        if (HitEntity* entity = object->Get<HitEntity>()) return entity;
-    return hit.Body ? hit.Body->Owner().Get<HitEntity>() : nullptr;
+    Engine::SceneObject* object = hit.Object();
+    if (!object) return hit.Body ? hit.Body->Owner().Get<HitEntity>() : nullptr;
+    if (HitEntity* entity = object->Get<HitEntity>()) return entity;
+    if (!hit.Body) return nullptr;
+    // A hull of several boxes (a car's cabin above its body) hangs the further boxes below the one that carries
+    // the hull's health: the nearest entity up from the struck box, within its own body, is the one struck.
+    const Engine::Transform& top = hit.Body->GetTransform();
+    for (Engine::Transform* at = object->GetTransform().Parent(); at; at = at->Parent()) {
+        if (HitEntity* entity = at->Owner().Get<HitEntity>()) return entity;
+        if (at == &top) break;
+    }
+    return nullptr;
 }
 
 } // namespace Game

@@ -93,8 +93,9 @@ private:
     Engine::Ref<HitEntity> healthOwner;
 };
 
-/// The entity that a ray's hit lands on: the one on the struck collider's own object, else the one whose body
-/// the collider belongs to. A person's auto-aim sphere is such a collider: a shot through it hits the person.
+/// The entity that a ray's hit lands on: the one on the struck collider's own object, else the nearest one above
+/// it within the body the collider belongs to, up to that body's own. A person's auto-aim sphere is such a
+/// collider (a shot through it hits the person), and so is each further box of a car's hull.
 HitEntity* HitEntityOf(const Engine::RaycastHit& hit);
 
 } // namespace Game

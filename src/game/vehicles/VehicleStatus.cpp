@@ -1,6 +1,7 @@
 #include "game/vehicles/VehicleStatus.h"
 
 #include "engine/core/Random.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/ParticleSystem.h"
@@ -76,6 +77,10 @@ void VehicleStatus::Initialization(bool setUpHealth, bool) {
     }
     Dead = false;
     if (!MainCollider) MainCollider = Get<Engine::Collider>();
+    // Whoever aims at a car (the crosshair drawn onto it, a gunman's line) aims at the middle of its body:
+    // the hull's own origin lies on the road between the wheels, where a round meets the tarmac.
+    if (NpcShootVectorOffset == Engine::Vec3(0))
+        if (auto* box = dynamic_cast<Engine::BoxCollider*>(MainCollider.Get())) NpcShootVectorOffset = box->Center();
 }
 
 void VehicleStatus::OnEnable() {
