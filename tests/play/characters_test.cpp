@@ -995,15 +995,32 @@ namespace {
 
 struct AtAMarkCase {
     const char* name;
-    float ahead; ///< metres from her middle to his
+    float ahead;   ///< metres from her middle to his, along the view
+    float aside;   ///< metres she stands to the right of the view's line through him
+    float heading; ///< degrees he faces to the right of the view before the swing
     bool turnedAway;
+    bool underTheCrosshair; ///< she stands where the crosshair lies, whatever `aside` says
+    bool autoAim;
 };
 
-class AtAMarkPlaytest : public NpcPlaytest, public testing::WithParamInterface<AtAMarkCase> {};
+class AtAMarkPlaytest : public NpcPlaytest, public testing::WithParamInterface<AtAMarkCase> {
+protected:
+    /// How far right of his line the crosshair's ray passes, `ahead` metres along the view: the view looks
+    /// over his shoulder, so someone under the crosshair within reach stands beside him rather than before him.
+    float CrosshairAside(float ahead) const {
+        const Ray sight = Game::Character::CharacterController::TargetManager::Instance()->GetCameraScreenPointToRay();
+        const Vec3 view = Math::Normalize(Vec3(sight.Direction.x, 0, sight.Direction.z));
+        const Vec3 right = Math::LookRotation(view) * Math::Right;
+        const Vec3 from = sight.Origin - player->GetTransform().Position();
+        const float t = (ahead - Math::Dot(from, view)) / Math::Dot(sight.Direction, view);
+        return Math::Dot(from + sight.Direction * t, right);
+    }
+};
 
-// Someone the city placed at a mark stands there without a walk of her own. The hero steps up to her, the view
-// along the line between them, and holds the fire button: a swing lands, facing him or turned away, at arm's
-// length and a step further off. One person a world: the first blow sends everyone who saw it running.
+// Someone the city placed at a mark stands there without a walk of her own. The hero steps up to her and clicks
+// the fire button once: that one swing lands, facing him or turned away, at arm's length and a step further off,
+// beside his line, with the hero turned off the view, and wherever the crosshair lies on her within reach. One
+// person a world: the first blow sends everyone who saw it running.
 TEST_P(AtAMarkPlaytest, AFistSwingLandsOnSomeoneStandingAtAMark) {
     const AtAMarkCase& c = GetParam();
     StartInWorld();
@@ -1016,30 +1033,47 @@ TEST_P(AtAMarkPlaytest, AFistSwingLandsOnSomeoneStandingAtAMark) {
                 person = found;
     ASSERT_NE(person, nullptr) << "nobody stands at a mark";
     HoldWeapon("Fists");
+    auto* aim = Game::Character::CharacterController::TargetManager::Instance();
+    if (aim->UseAutoAim != c.autoAim) aim->ChangeAutoAim(); // as the settings toggle does
     Vec3 view = Camera::Main()->GetTransform().Forward();
     view = Math::Normalize(Vec3(view.x, 0, view.z));
+    const Vec3 right = Math::LookRotation(view) * Math::Right;
     person->GetTransform().SetRotation(Math::LookRotation(c.turnedAway ? view : -view));
-    player->GetTransform().SetPose(person->GetTransform().Position() - view * c.ahead + Vec3(0, 0.05f, 0),
-                                   Math::LookRotation(view));
-    player->Get<RigidBody>()->SetVelocity(Vec3(0));
-    Seconds(1);
+    const Quat heading = Math::AngleAxis(c.heading, Vec3(0, 1, 0)) * Math::LookRotation(view);
+    auto standHim = [&](float aside) {
+        player->GetTransform().SetPose(
+            person->GetTransform().Position() - view * c.ahead - right * aside + Vec3(0, 0.05f, 0), heading);
+        player->Get<RigidBody>()->SetVelocity(Vec3(0));
+        Seconds(1);
+    };
+    standHim(c.aside);
+    if (c.underTheCrosshair) standHim(CrosshairAside(c.ahead));
     const Vec3 stood = person->GetTransform().Position();
-    ASSERT_NEAR(Math::Distance(stood, player->GetTransform().Position()), c.ahead, 0.1f) << "she or he moved";
+    ASSERT_NEAR(Math::Distance(stood, player->GetTransform().Position()),
+                Math::Length(Vec3(c.ahead, 0, c.underTheCrosshair ? CrosshairAside(c.ahead) : c.aside)), 0.1f)
+        << "she or he moved";
     person->LastDamage = 0;
-    int fire = World::Current().AddPhaseHook(Phase::BeginFrame, 1000,
-                                             [] { InputRegistry::Current().SetButton("Fire", true); });
-    EXPECT_TRUE(RunUntil([&] { return person->LastDamage > 0 && person->LastHitOwner.Get() == player.Get(); },
-                         std::chrono::seconds(2)))
-        << "no swing landed; she is " << Math::Distance(person->GetTransform().Position(), stood)
-        << " m from where she stood";
-    World::Current().RemovePhaseHook(fire);
+    InputRegistry::Current().SetButton("Fire", true);
+    Frames(1);
     InputRegistry::Current().SetButton("Fire", false);
+    EXPECT_TRUE(RunUntil([&] { return person->LastDamage > 0 && person->LastHitOwner.Get() == player.Get(); },
+                         std::chrono::seconds(1)))
+        << "the swing missed; the crosshair passes " << CrosshairAside(c.ahead) << " m right of his line";
 }
 
 INSTANTIATE_TEST_SUITE_P(Fists, AtAMarkPlaytest,
-                         testing::Values(AtAMarkCase{"FacingAtArmsLength", 0.6f, false},
-                                         AtAMarkCase{"FacingAStepOff", 1.2f, false},
-                                         AtAMarkCase{"TurnedAwayAStepOff", 1.2f, true}),
+                         testing::Values(AtAMarkCase{"FacingAtArmsLength", 0.6f, 0, 0, false, false, true},
+                                         AtAMarkCase{"FacingAStepOff", 1.2f, 0, 0, false, false, true},
+                                         AtAMarkCase{"TurnedAwayAStepOff", 1.2f, 0, 0, true, false, true},
+                                         AtAMarkCase{"HalfAStepAsideLeft", 1.0f, -0.35f, 0, false, false, true},
+                                         AtAMarkCase{"HeFacesOffTheView", 1.0f, 0, 60, false, false, false},
+                                         AtAMarkCase{"HeFacesAcrossTheView", 1.0f, 0, -100, false, false, true},
+                                         AtAMarkCase{"UnderTheCrosshairAtArmsLength", 0.8f, 0, 0, false, true, true},
+                                         AtAMarkCase{"UnderTheCrosshairAMetreOff", 1.0f, 0, 0, false, true, true},
+                                         AtAMarkCase{"UnderTheCrosshairAMetreOffNoAutoAim", 1.0f, 0, 0, false, true,
+                                                     false},
+                                         AtAMarkCase{"UnderTheCrosshairHeFacesOff", 1.0f, 0, 45, true, true, false},
+                                         AtAMarkCase{"UnderTheCrosshairBesideHim", 0.2f, 0, 0, false, true, true}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

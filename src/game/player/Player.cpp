@@ -206,7 +206,7 @@ void Player::OnFixedStep() {
         UI::Controls::SetControlsSubPanel(UI::ControlsType::Character, state == MoveState::Fly ? 1 : 0);
     UpdateCameraSet(previous, snapshot);
     snapshot.Aim = state == MoveState::Aim || state == MoveState::FlyAim;
-    lookPos = GetTransform().Position() + LookVector() * LookDistance;
+    lookPos = LookPoint(snapshot);
     if (MoveToCar || IsSwiming) {
         snapshot.MeleeAttackState = MeleeAttackState::None;
         snapshot.RangedAttackState = RangedAttackState::None;
@@ -225,6 +225,19 @@ void Player::OnFixedStep() {
     request.fly = IsFlying();
     request.AttackState = &snapshot;
     animController->Move(request);
+}
+
+// The view looks over the hero's shoulder, so the one the crosshair lies on within arm's reach stands beside
+// his line, not on it: turned parallel to the view, a swing would go past her. He turns to face her instead.
+Engine::Vec3 Player::LookPoint(const AttackState& snapshot) const {
+    const Engine::Vec3 far = GetTransform().Position() + LookVector() * LookDistance;
+    if (!snapshot.Aim || snapshot.MeleeAttackState == MeleeAttackState::None) return far;
+    const WeaponController* weapons = Weapons();
+    const Weapon* weapon = weapons ? weapons->currentWeapon.Get() : nullptr;
+    CharacterController::TargetManager* aim = CharacterController::TargetManager::Instance();
+    if (!weapon || !aim) return far;
+    const HitEntity* victim = aim->SightedWithin(*this, weapon->AttackDistance);
+    return victim ? victim->GetTransform().Position() + victim->NPCShootVectorOffset() : far;
 }
 
 // A click can be over before the arm can shoot: the animator takes no new shot while the arm is still fading

@@ -166,6 +166,8 @@ private:
     bool WantsToAim() const;
     void ChooseMoveState(const AttackState& snapshot, bool aim);
     void UpdateCameraSet(MoveState previous, const AttackState& snapshot);
+    /// Where the hero looks, and turns to while aiming: far along the view, or at the one he swings at.
+    Engine::Vec3 LookPoint(const AttackState& snapshot) const;
     /// The fire input with a click's trigger kept pulled until the click's round is out.
     bool TriggerPulled(bool fire);
     void WaterEffectStep();

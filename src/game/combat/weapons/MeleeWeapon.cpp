@@ -165,7 +165,7 @@ void MeleeWeapon::OnTriggerHit(MeleeDamageTrigger& trigger, HitEntity& victim) {
         Engine::Math::Normalize(victim.GetTransform().Position() + victim.NPCShootVectorOffset() - at);
     RaiseDamage(trigger.owner.Get(), victim, at, vector, 0);
     PlayHitSound(at);
-    HitAlarm();
+    HitAlarm(); // a blow that lands is a disturbance: those who saw it take fright, as at a shot
 }
 
 void MeleeDamageTrigger::Describe(Engine::Fields& fields) {

@@ -112,6 +112,27 @@ Engine::Ray TargetManager::GetCameraScreenPointToRay() const {
     return camera ? camera->ScreenPointToRay(StartPosition()) : Engine::Ray();
 }
 
+HitEntity* TargetManager::SightedWithin(const HitEntity& owner, float reach) const {
+    const Engine::Vec3 at = owner.GetTransform().Position();
+    auto within = [&](HitEntity* entity) -> HitEntity* {
+        if (!entity || entity == &owner || entity->IsDead()) return nullptr;
+        // To the near side of the body: a broad man is within reach sooner than a slight one.
+        Engine::Vec3 body = entity->MainCollider ? entity->MainCollider->WorldBounds().ClosestPoint(at)
+                                                 : entity->GetTransform().Position();
+        Engine::Vec3 across = body - at;
+        across.y = 0;
+        return Engine::Math::Length(across) <= reach ? entity : nullptr;
+    };
+    // A red crosshair is on the auto-aim target, even while it is still sliding across the screen onto it.
+    if (UseAutoAim && AutoAimTarget)
+        if (HitEntity* target = within(AutoAimTarget->Owner().Get<HitEntity>())) return target;
+    Engine::Camera* camera = ViewCamera();
+    Engine::RaycastHit hit;
+    if (!camera || !SightCast(&owner, camera->ScreenPointToRay(CurrCrosshairPosition()), FarClip(), hit))
+        return nullptr;
+    return within(HitEntityOf(hit));
+}
+
 void TargetManager::AutoAimProbe() {
     AutoAimTarget.Reset();
     if (!IsActiveAndEnabled() || !ViewCamera()) return;

@@ -78,6 +78,9 @@ public:
                                   float maxShootDistance, const Engine::Transform* muzzle = nullptr);
     const CastResult& CastWithRay(HitEntity* owner, Engine::Ray ray, float maxDistance);
     Engine::Ray GetCameraScreenPointToRay() const;
+    /// The living character under the crosshair whose body lies within `reach` metres of the owner's middle,
+    /// across the ground; null when the crosshair lies on nobody that close.
+    HitEntity* SightedWithin(const HitEntity& owner, float reach) const;
 
     void LoadAutoAim();
     void SaveAutoAim();
