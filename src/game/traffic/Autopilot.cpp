@@ -341,6 +341,7 @@ void Autopilot::LetGo() {
 }
 
 void Autopilot::OnSensorStay(Engine::Collider& other, Sensor sensor) {
+    // Another trigger (a sensor of its own or of a car beside it, a pickup's zone) stands in nobody's way.
     if (!isWorking || !rootBody || other.IsTrigger()) return;
     // The road under the car is no obstacle.
     static const Engine::Layers::Named terrain{"Terrain"};
