@@ -341,6 +341,7 @@ void Autopilot::LetGo() {
 }
 
 void Autopilot::OnSensorStay(Engine::Collider& other, Sensor sensor) {
+    // Another trigger (a sensor of its own or of a car beside it, a pickup's zone) stands in nobody's way.
     if (!isWorking || !rootBody || other.IsTrigger()) return;
     // The road under the car is no obstacle.
     static const Engine::Layers::Named terrain{"Terrain"};
@@ -508,10 +509,8 @@ void Autopilot::Chase(float dt) {
         }
         const Engine::Vec3 local = car.InverseTransformDirection(Unit(Flat(heading)));
         steer = local.x;
+        TurnRoundIfBehind(local, steer, desired);
         if (local.z < 0) {
-            // Turning round on full lock it keeps a tenth of its pace, whatever the corners beyond ask.
-            steer = Engine::Math::Sign(local.x);
-            desired = cruiseVel * 0.1f;
             // On a canal's bank the circle took it over the edge, and so did the straight run that its flank
             // sensors held it to. With water before its nose it backs round on the other lock, as a driver turns
             // in a narrow street, and tries again; with water behind it too, it turns as before.
@@ -663,7 +662,9 @@ void Autopilot::Patrol(float dt) {
         heading = waypoints[size_t(waypointIndex)]->Position() - from;
     const Engine::Vec3 local = rootBody->GetTransform().InverseTransformDirection(Unit(Flat(heading)));
     float steer = local.x, throttle = 0;
-    ProceedSensors(std::min(cruiseVel, CornerKmh(cruiseVel)), throttle, steer);
+    float desired = std::min(cruiseVel, CornerKmh(cruiseVel));
+    TurnRoundIfBehind(local, steer, desired);
+    ProceedSensors(desired, throttle, steer);
     ProceedStack(throttle, steer, dt);
     Apply(throttle, steer, dt);
 }
@@ -690,10 +691,18 @@ void Autopilot::DriveOff(float dt) {
     float steer = local.x, throttle = 0;
     float desired = std::min(cruiseVel, LeaveKmh);
     desired = std::min(desired, CornerKmh(desired));
-    if (local.z < 0) steer = Engine::Math::Sign(local.x), desired = cruiseVel * 0.1f;
+    TurnRoundIfBehind(local, steer, desired);
     ProceedSensors(desired, throttle, steer);
     ProceedStack(throttle, steer, dt);
     Apply(throttle, steer, dt);
+}
+
+void Autopilot::TurnRoundIfBehind(Engine::Vec3 local, float& steer, float& desired) const {
+    // Steering by the small sideways part of a heading behind it, a car on its round drove off away from its next
+    // point. Turning round on full lock it keeps a tenth of its pace, whatever the corners beyond ask.
+    if (local.z >= 0) return;
+    steer = Engine::Math::Sign(local.x);
+    desired = cruiseVel * 0.1f;
 }
 
 void Autopilot::ProceedSensors(float desired, float& throttle, float& steer) const {

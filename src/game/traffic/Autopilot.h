@@ -132,6 +132,8 @@ protected:
     void StopForDrop();
 
 private:
+    /// With its heading (`local`, in the car's frame) behind it: full lock toward that side, a tenth of its pace.
+    void TurnRoundIfBehind(Engine::Vec3 local, float& steer, float& desired) const;
     void Init(Tactic tactic, Engine::RigidBody* body);
     void LayOutSensors();
     void ResizeSensors();

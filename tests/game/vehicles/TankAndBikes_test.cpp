@@ -155,6 +155,29 @@ TEST_F(TankTest, AnOfficersTankOpensOnlyOnceHeIsOutOrDeadAndItsGunMountsAgainAft
     }
 }
 
+// On a patrol the next point can lie behind the tank, as the first one chosen (the nearest) often does. Steering
+// by its small sideways offset, the tank drove off at its cruising pace away from it; it turns round on full lock at
+// a crawl instead, as it does for a hero behind it in a chase.
+TEST_F(TankTest, APatrolTurnsRoundOnTheSpotForAPointBehindIt) {
+    SceneObject& driver = SceneObject::Create("Driver", &tank->GetTransform());
+    Autopilot& pilot = driver.Add<Autopilot>();
+    std::vector<Ref<Transform>> points;
+    for (Vec3 at : {Vec3(0.5f, 0, -20), Vec3(0, 0, -80)}) {
+        SceneObject& point = SceneObject::Create("Point");
+        point.GetTransform().SetPosition(at);
+        points.emplace_back(&point.GetTransform());
+    }
+    pilot.InitWaypointTour(points, hull);
+    const Vec3 start = hull->Position();
+    const Vec3 point = points[0]->Position();
+    Seconds(5);
+    const Vec3 to = point - hull->Position();
+    EXPECT_LT(Math::Length(Vec3(to.x, 0, to.z)), Math::Length(Vec3(point.x - start.x, 0, point.z - start.z)) + 1)
+        << "it drove off away from the point";
+    EXPECT_GT(Math::Dot(hull->GetTransform().Forward(), Math::Normalize(Vec3(to.x, 0, to.z))), -0.9f)
+        << "it has not turned toward the point";
+}
+
 using HandlebarTest = Testing::WorldTest;
 
 TEST_F(HandlebarTest, TheArmsFollowTheHandlebarBetweenTheirLeftMiddleAndRightPoses) {
