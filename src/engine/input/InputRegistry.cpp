@@ -4,6 +4,7 @@
 #include "engine/scene/World.h"
 
 #include <cmath>
+#include <utility>
 
 namespace Engine {
 
@@ -141,8 +142,16 @@ void InputRegistry::SetBoundButton(std::string_view name, bool held) {
 
 void InputRegistry::SetBoundAxis(std::string_view name, float value, bool held) {
     AxisEntry& axis = AxisFor(name);
+    if (held && !axis.Keys.Held) axis.KeysFresh = true;
+    const float worked = axis.Keys.Works ? axis.Keys.Value : 0.0f;
     HoldKeys(name, axis.Keys, value, held);
     axis.Bound = axis.Keys.Works ? axis.Keys.Value : 0.0f;
+    // A tap quicker than a frame would otherwise never be read: the radio switches on the release of a
+    // push that it must first have seen.
+    if (!held && axis.KeysFresh && worked != 0) {
+        axis.Bound = worked;
+        axis.Tapped = true;
+    }
 }
 
 void InputRegistry::AddBoundMotion(std::string_view name, float amount) {
@@ -160,6 +169,7 @@ void InputRegistry::ReleaseKeyboardMouse() {
     for (auto& [name, axis] : axes_) {
         axis.Keys = {};
         axis.Bound = 0;
+        axis.Tapped = axis.KeysFresh = false;
     }
 }
 
@@ -169,7 +179,9 @@ void InputRegistry::BeginEvents() {
         Change(button.Bound, button.Keys.Works);
     }
     for (auto& [name, axis] : axes_) {
-        if (axis.Motion) {
+        axis.KeysFresh = false;
+        const bool tapped = std::exchange(axis.Tapped, false);
+        if (axis.Motion || (tapped && !axis.Keys.Held)) {
             axis.Bound = 0;
         } else if (axis.Keys.Held) {
             KeepKeys(name, axis.Keys);

@@ -62,7 +62,8 @@ public:
     void SetKey(std::string_view name, bool held);
     /// What the keys of the name make of it; it reaches the name only as far as the keys reach it.
     void SetBoundButton(std::string_view name, bool held);
-    /// `held`: some key of the axis is down, though its keys may cancel out to 0.
+    /// `held`: some key of the axis is down, though its keys may cancel out to 0. Keys struck and let go
+    /// within one frame's events leave their value for that frame, as a press of a button does.
     void SetBoundAxis(std::string_view name, float value, bool held);
     /// Says how far keys reach each name; until it is set they reach every name. It is asked when the
     /// first key of a name goes down, and at the start of each frame for each name whose keys are held.
@@ -102,6 +103,8 @@ private:
         float Bound = 0;
         bool Motion = false;
         KeysHeld Keys;
+        bool KeysFresh = false; ///< its keys went down since this frame's events began
+        bool Tapped = false;    ///< Bound holds what keys let go within this frame's events made of it
     };
 
     void Change(Edges& edges, bool held);
