@@ -28,6 +28,7 @@
 
 #include <functional>
 #include <malloc.h>
+#include <optional>
 #include <vector>
 
 using namespace Testing;
@@ -307,6 +308,18 @@ TEST_F(RadioPlaytest,
     Frames(2);
     ASSERT_EQ(radio->CurrentStation(), first);
     EXPECT_NEAR(source->Time(), leftAt + 10, 0.5f) << "the first station resumes as if it had played on";
+
+    // A tap quicker than a frame switches too, of the key as of the button.
+    PressKey("R");
+    ReleaseKey("R");
+    Frames(2);
+    EXPECT_EQ(radio->CurrentStation(), second) << "a quick tap of the key";
+    std::optional<Engine::Vec2> button = Engine::Ui::FindControl("Radio");
+    ASSERT_TRUE(button);
+    FingerDown(1, *button);
+    FingerUp(1, *button);
+    Frames(2);
+    EXPECT_EQ(radio->CurrentStation(), (second + 1) % stations.Count()) << "a quick tap of the button";
 
     // A race against the clock takes the music over; when it is over, the driver's radio comes back on.
     Game::BackgroundMusic::Instance()->PlayTimeQuestClip();

@@ -35,14 +35,21 @@ InputRegistry::AxisEntry& InputRegistry::AxisFor(std::string_view name) {
     return found->second;
 }
 
+void InputRegistry::TapLatch::Change(float before, float after) {
+    if (before == 0 && after != 0) Rose = true;
+    if (before != 0 && after == 0 && Rose) Left = before;
+}
+
 float InputRegistry::Axis(std::string_view name, InputSource source) const {
     auto found = axes_.find(name);
     if (found == axes_.end()) return 0;
     const AxisEntry& axis = found->second;
     float onScreen = axis.OnScreen.value_or(0.0f);
+    if (onScreen == 0) onScreen = axis.OnScreenTap.Left;
+    const float bound = axis.Bound != 0 ? axis.Bound : axis.BoundTap.Left;
     if (source == InputSource::OnScreen) return onScreen;
-    if (source == InputSource::KeyboardMouse) return axis.Bound;
-    return onScreen != 0 ? onScreen : axis.Bound;
+    if (source == InputSource::KeyboardMouse) return bound;
+    return onScreen != 0 ? onScreen : bound;
 }
 
 bool InputRegistry::Button(std::string_view name, InputSource source) const {
@@ -94,13 +101,18 @@ bool InputRegistry::HasAxis(std::string_view name) const {
 }
 
 void InputRegistry::SetAxis(std::string_view name, float value) {
+    AxisEntry& axis = AxisFor(name);
     // A NaN from a control would stick in every reader's arithmetic; it reads as rest instead.
-    AxisFor(name).OnScreen = std::isfinite(value) ? value : 0.0f;
+    const float next = std::isfinite(value) ? value : 0.0f;
+    if (inEvents_) axis.OnScreenTap.Change(axis.OnScreen.value_or(0.0f), next);
+    axis.OnScreen = next;
 }
 
 void InputRegistry::RemoveAxis(std::string_view name) {
     auto found = axes_.find(name);
-    if (found != axes_.end()) found->second.OnScreen.reset();
+    if (found == axes_.end()) return;
+    found->second.OnScreen.reset();
+    found->second.OnScreenTap = {};
 }
 
 void InputRegistry::SetButton(std::string_view name, bool held) {
@@ -142,7 +154,9 @@ void InputRegistry::SetBoundButton(std::string_view name, bool held) {
 void InputRegistry::SetBoundAxis(std::string_view name, float value, bool held) {
     AxisEntry& axis = AxisFor(name);
     HoldKeys(name, axis.Keys, value, held);
-    axis.Bound = axis.Keys.Works ? axis.Keys.Value : 0.0f;
+    const float next = axis.Keys.Works ? axis.Keys.Value : 0.0f;
+    if (inEvents_) axis.BoundTap.Change(axis.Bound, next);
+    axis.Bound = next;
 }
 
 void InputRegistry::AddBoundMotion(std::string_view name, float amount) {
@@ -160,6 +174,7 @@ void InputRegistry::ReleaseKeyboardMouse() {
     for (auto& [name, axis] : axes_) {
         axis.Keys = {};
         axis.Bound = 0;
+        axis.BoundTap = {};
     }
 }
 
@@ -168,7 +183,9 @@ void InputRegistry::BeginEvents() {
         KeepKeys(name, button.Keys);
         Change(button.Bound, button.Keys.Works);
     }
+    inEvents_ = true;
     for (auto& [name, axis] : axes_) {
+        axis.OnScreenTap = axis.BoundTap = {};
         if (axis.Motion) {
             axis.Bound = 0;
         } else if (axis.Keys.Held) {
@@ -179,6 +196,7 @@ void InputRegistry::BeginEvents() {
 }
 
 void InputRegistry::EndEvents() {
+    inEvents_ = false;
     frameFrom_ = frameTo_;
     frameTo_ = serial_;
     fixedTo_ = serial_;

@@ -7,6 +7,9 @@
 // where it arrived, and every read in the first fixed step after it, however many fixed steps the frame
 // runs (none, one or several). An edge that arrives while no fixed step runs waits for the next one.
 //
+// An axis moved off 0 and back within one frame's events (a key or an on-screen button tapped quicker than a
+// frame) reads what it was moved to for that frame, so that a reader waiting for its release sees the push.
+//
 // Keys stand in for taps, so they work a name only as far as a tap on its on-screen control could (see
 // KeyReach). The keys held are kept apart from what they work: a key held while its control is away works
 // it the moment the control can be tapped again, without being pressed anew.
@@ -97,11 +100,19 @@ private:
         Edges OnScreen, Bound;
         KeysHeld Keys;
     };
+    /// A tap quicker than a frame: what a side of an axis was moved to and back from within one frame's
+    /// events, which that frame still reads.
+    struct TapLatch {
+        bool Rose = false; ///< moved off 0 during this frame's events
+        float Left = 0;    ///< and back to 0 from this
+        void Change(float before, float after);
+    };
     struct AxisEntry {
         std::optional<float> OnScreen; ///< empty when no on-screen control has it
         float Bound = 0;
         bool Motion = false;
         KeysHeld Keys;
+        TapLatch OnScreenTap, BoundTap;
     };
 
     void Change(Edges& edges, bool held);
@@ -119,6 +130,7 @@ private:
     std::map<std::string, Edges, std::less<>> keys_;
     std::function<KeyReach(std::string_view)> keyReach_;
 
+    bool inEvents_ = false;                ///< between BeginEvents and EndEvents
     uint64_t serial_ = 0;                  ///< counts every edge
     uint64_t frameFrom_ = 0, frameTo_ = 0; ///< this frame sees edges in (from, to]
     uint64_t fixedFrom_ = 0, fixedTo_ = 0; ///< the next fixed step sees edges in (from, to]

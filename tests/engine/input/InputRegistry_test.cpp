@@ -121,6 +121,35 @@ TEST_F(RegistryTest, AKeyTapShorterThanAFrameIsStillOnePressAndOneRelease) {
     EXPECT_EQ(counter.FixedUps, 1);
 }
 
+/// Keeps what one axis read in each frame.
+class AxisRecorder : public Component {
+public:
+    std::string Name = "Radio";
+    std::vector<float> Frames;
+
+private:
+    void OnFrame() override { Frames.push_back(InputRegistry::Current().Axis(Name)); }
+};
+
+TEST_F(RegistryTest, AKeyTapShorterThanAFrameMovesItsAxisForThatFrame) {
+    AxisRecorder& recorder = SceneObject::Create("Recorder").Add<AxisRecorder>();
+    Frames(1);
+    Key("R", true);
+    Key("R", false);
+    Frames(3);
+    EXPECT_EQ(recorder.Frames, (std::vector<float>{0, 1, 0, 0}));
+
+    // Struck again within the same frame: held from then on, as long as the key is down.
+    recorder.Frames.clear();
+    Key("R", true);
+    Key("R", false);
+    Key("R", true);
+    Frames(2);
+    Key("R", false);
+    Frames(2);
+    EXPECT_EQ(recorder.Frames, (std::vector<float>{1, 1, 0, 0}));
+}
+
 TEST_F(RegistryTest, ReadingWithoutTheFallbackSeesOnlyTheOnScreenControl) {
     Registry().RegisterAxis("Horizontal");
     Key("D", true);
