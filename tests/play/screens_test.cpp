@@ -284,7 +284,11 @@ protected:
         EXPECT_TRUE(shown("GameMenu/QuestComplete/View/Card")) << "the quest-complete panel follows the dialogue";
         EXPECT_FALSE(shown("GameMenu/Dialog")) << "the dialogue has gone";
         Look("quest-complete");
-        ConfirmCompletePanel();
+        auto* complete = Game::UI::UIGame::Instance()->questCompleteUI->Get<Game::UI::QwestCompleteViewController>();
+        Escape();
+        EXPECT_FALSE(complete->Shown()) << "Escape answers GREAT!";
+        EXPECT_FALSE(ScreenShows("Paused")) << "Escape opens no pause menu beneath the panel";
+        EXPECT_FALSE(Paused()) << "play goes on";
     }
 
     void VisitMetro() {
@@ -359,8 +363,9 @@ protected:
         screens->MissionCompleteHandler();
         Seconds(0.5);
         Look("mission-complete");
-        Press("Continue");
-        EXPECT_FALSE(screens->m_CompletePanel->ActiveInHierarchy());
+        Escape();
+        EXPECT_FALSE(screens->m_CompletePanel->ActiveInHierarchy()) << "Escape answers CONTINUE";
+        EXPECT_FALSE(ScreenShows("Paused")) << "Escape opens no pause menu beneath the panel";
         PutHeroAt(mission.startPointTrigger->GetTransform().Position() + Engine::Vec3(0, 0, 30));
     }
 
