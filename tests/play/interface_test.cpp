@@ -339,6 +339,21 @@ TEST_F(Menus, ThePauseScreensFitA43Screen) { ExpectPauseScreensFit({1024, 768}, 
 
 TEST_F(Menus, ThePauseScreensFitA219Screen) { ExpectPauseScreensFit({1680, 720}, "21x9"); }
 
+TEST_F(Menus, TheQuestHintWaitsBehindTheFirstDaysBonusAndThenShowsItsWholeTime) {
+    StartAsNewPlayer("Game");
+    WaitUntilInWorld(1, [&] { return !ScreenShows("Applying settings"); });
+    auto hintShows = [&] { return ScreenShows("A golden light starts a quest"); };
+    ASSERT_TRUE(RunUntil([&] { return Engine::Ui::FindControl("Take").has_value(); }, std::chrono::seconds(8)))
+        << "no daily bonus on the first day";
+    EXPECT_FALSE(Paused()) << "the bonus does not stop the game";
+    Seconds(25); // the newcomer looks the week's rewards over for longer than the hint lasts
+    Tap("Take");
+    Seconds(15);
+    EXPECT_TRUE(hintShows()) << "the hint's time ran under the bonus, where it could not be read";
+    Seconds(8);
+    EXPECT_FALSE(hintShows()) << "once seen for its time, the hint goes";
+}
+
 TEST_F(Menus, ABadgeOnTheLevelRingShowsAWaitingPointAndOpensTheUpgradesToSpendIt) {
     StartPlaying();
     ASSERT_EQ(Game::Character::PlayerInfoManager::UpgradePoints(), 0);

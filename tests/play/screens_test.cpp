@@ -114,6 +114,34 @@ protected:
         for (const std::string& overlap : OverlappingButtonsOfPlay()) ADD_FAILURE() << overlap;
     }
 
+    /// The first quest's hint shows over play for its first seconds: it hides none of the combo meter (as it
+    /// shows after a blow), the crosshair or a button of play, and none of them hides it.
+    void ExpectQuestHintClear() {
+        auto widget = [](const std::string& path) -> const Engine::Ui::Widget* {
+            Engine::SceneObject* object = Engine::World::Current().FindObject(path);
+            return object ? object->Get<Engine::Ui::Widget>() : nullptr;
+        };
+        const Engine::Ui::Widget* hint = widget("GameMenu/Playing/QuestHint");
+        ASSERT_TRUE(hint && hint->Owner().ActiveInHierarchy()) << "the hint shows at the start of play";
+        Engine::SceneObject* combo = Engine::World::Current().FindObject("PlayerHud/ComboMeter/Panel");
+        ASSERT_NE(combo, nullptr);
+        combo->SetActive(true);
+        Frames(1);
+        std::vector<const Engine::Ui::Widget*> others{widget("PlayerHud/ComboMeter/Panel"),
+                                                      widget("PlayerHud/Crosshair/Image")};
+        for (Engine::Ui::Button* button : Game().GetWorld().FindAll<Engine::Ui::Button>())
+            if (button->Owner().ActiveInHierarchy() && button->Owner().GetInParent<Engine::Ui::Canvas>() &&
+                !button->Owner().Path().starts_with("GameMenu/Playing/QuestHint"))
+                others.push_back(button);
+        for (const Engine::Ui::Widget* other : others) {
+            ASSERT_NE(other, nullptr);
+            EXPECT_FALSE(hint->ScreenRect().Overlaps(other->ScreenRect()))
+                << "the quest hint overlaps " << other->Owner().Path();
+        }
+        combo->SetActive(false);
+        Frames(1);
+    }
+
     /// A stranger's first launch: the privacy question, the device benchmark, then the menu.
     void StartInMenu() {
         StartAsNewPlayer("Boot", GetParam().Size);
@@ -256,7 +284,11 @@ protected:
         EXPECT_TRUE(shown("GameMenu/QuestComplete/View/Card")) << "the quest-complete panel follows the dialogue";
         EXPECT_FALSE(shown("GameMenu/Dialog")) << "the dialogue has gone";
         Look("quest-complete");
-        ConfirmCompletePanel();
+        auto* complete = Game::UI::UIGame::Instance()->questCompleteUI->Get<Game::UI::QwestCompleteViewController>();
+        Escape();
+        EXPECT_FALSE(complete->Shown()) << "Escape answers GREAT!";
+        EXPECT_FALSE(ScreenShows("Paused")) << "Escape opens no pause menu beneath the panel";
+        EXPECT_FALSE(Paused()) << "play goes on";
     }
 
     void VisitMetro() {
@@ -331,8 +363,9 @@ protected:
         screens->MissionCompleteHandler();
         Seconds(0.5);
         Look("mission-complete");
-        Press("Continue");
-        EXPECT_FALSE(screens->m_CompletePanel->ActiveInHierarchy());
+        Escape();
+        EXPECT_FALSE(screens->m_CompletePanel->ActiveInHierarchy()) << "Escape answers CONTINUE";
+        EXPECT_FALSE(ScreenShows("Paused")) << "Escape opens no pause menu beneath the panel";
         PutHeroAt(mission.startPointTrigger->GetTransform().Position() + Engine::Vec3(0, 0, 30));
     }
 
@@ -457,6 +490,7 @@ TEST_P(ScreensPlaytest, EveryScreenFitsAndEscapeLeadsBackFromEach) {
     VisitMenu();
     VisitDailyBonus();
     Look("hud-on-foot");
+    ExpectQuestHintClear();
     VisitPause();
     VisitPanels();
     VisitFirstQuest();
@@ -472,7 +506,8 @@ TEST_P(ScreensPlaytest, EveryScreenFitsAndEscapeLeadsBackFromEach) {
 
 INSTANTIATE_TEST_SUITE_P(Ratios, ScreensPlaytest,
                          testing::Values(Ratio{"4x3", {1024, 768}}, Ratio{"16x9", {1280, 720}},
-                                         Ratio{"21x9", {1680, 720}}, Ratio{"touch", {1280, 720}, true}),
+                                         Ratio{"21x9", {1680, 720}}, Ratio{"9x7", {900, 700}},
+                                         Ratio{"touch", {1280, 720}, true}),
                          [](const testing::TestParamInfo<Ratio>& ratio) {
                              return std::string("Screen") + ratio.param.Name;
                          });

@@ -30,6 +30,8 @@ void MenuPanelManager::Describe(Engine::Fields& fields) {
         .Operation("SwitchPanel", &MenuPanelManager::SwitchPanelAt);
 }
 
+// The first panel opens as the interface wakes rather than on its first frame, so that everything that
+// starts beside it (the control panels, the dialogues, the benchmark's detour) finds the panels settled.
 void MenuPanelManager::OnWake() {
     if (FirstOpen && !current_) OpenPanel(FirstOpen.Get());
 }

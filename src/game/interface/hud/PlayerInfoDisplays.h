@@ -78,6 +78,9 @@ public:
     static void Describe(Engine::Fields& fields);
     float timeDelay = 5; ///< seconds, whatever the name says
 
+    /// Starts the count again from the whole delay.
+    void Restart() { timer = timeDelay; }
+
 private:
     void OnEnable() override {
         timer = timeDelay;
