@@ -137,7 +137,12 @@ void DummyDriver::DriverDie() {
     DriverDead = true;
     DeInitTrafficDriver();
     if (!localDrivableVehicle) return;
-    if (auto* autopilot = localDrivableVehicle->Owner().GetInChildren<Autopilot>(true)) autopilot->DropPassangers();
+    // A crew whose car blows up goes with it. Let out now, the officer would stand up in his seat, inside the hull
+    // the wreck takes over, and the blast would lay his body there: the physics shoots it out of the hull at
+    // hundreds of metres a second or leaves it thrashing inside.
+    const Vehicle::VehicleStatus* hull = localDrivableVehicle->GetVehicleStatus();
+    if (!hull || !hull->IsBlowingUp())
+        if (auto* autopilot = localDrivableVehicle->Owner().GetInChildren<Autopilot>(true)) autopilot->DropPassangers();
     if (localDrivableVehicle) localDrivableVehicle->StopVehicle();
 }
 

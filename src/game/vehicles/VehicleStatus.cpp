@@ -93,7 +93,7 @@ void VehicleStatus::OnEnable() {
 void VehicleStatus::BeforeVehicleReturns(Engine::SceneObject&) {
     returnHooked = false;
     burning.Stop();
-    Dead = burned = false;
+    Dead = burned = blowingUp = false;
     ShareHealth(nullptr); // a pooled car never keeps a robot's health
     Health.Setup();
     EntityManager::Instance().Register(*this);
@@ -212,6 +212,7 @@ void VehicleStatus::SpecifficEffect(Engine::Vec3 hitPos) { HitEffects::Play(HitE
 
 void VehicleStatus::OnDieAction(bool notDie) {
     if (notDie) return;
+    blowingUp = DestroyReplace && Explosion && PoolManager::Exists();
     if (HitEntity* driver = GetVehicleDriver()) {
         driver->LastHitOwner = LastHitOwner;
         if (ByThePlayer(LastHitOwner.Get()) && FactionsManager::Exists()) FactionsManager::Instance().CommitedACrime();
