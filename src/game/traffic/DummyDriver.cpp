@@ -150,6 +150,8 @@ void DummyDriver::InitOutOfVehicle(bool force, HitEntity* disturber, bool isRepl
     if (!initedDriverModel || !driverOnVehicle || !DriverNPC || !localDrivableVehicle || !PoolManager::Exists()) return;
     driverOnVehicle = false;
     Vehicle::DrivableVehicle& vehicle = *localDrivableVehicle;
+    // The seat's own driver getting out leaves it as empty as no driver at all: a car nobody sits in is on nobody's
+    // side, whoever drove it last.
     if (!vehicle.CurrentDriver || vehicle.CurrentDriver.Get() == DriverStatus.Get())
         if (Vehicle::VehicleStatus* status = vehicle.GetVehicleStatus()) status->Faction = Faction::NoneFaction;
 
