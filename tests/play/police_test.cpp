@@ -183,6 +183,14 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return (pilot = Chasing()) != nullptr; }, std::chrono::seconds(25)))
             << "no police car came";
     }
+    /// In the world with two stars on the hero, and the first police car that set out for him.
+    void UntilAPoliceCarSetsOut(Ref<Autopilot>& chase, Ref<Game::Vehicle::DrivableVehicle>& car) {
+        StartInWorld({960, 540}, 0.5);
+        Autopilot* pilot = nullptr;
+        ASSERT_NO_FATAL_FAILURE(WantedUntilAPoliceCarComes(pilot));
+        chase = pilot;
+        car = pilot->Vehicle();
+    }
     /// In the world with two stars on the hero, the first police car come all the way to him, and its officer on
     /// foot 4 s later.
     void UntilAnOfficerIsOut(Ref<Autopilot>& chase, Ref<Game::Vehicle::DrivableVehicle>& car,
@@ -869,11 +877,9 @@ TEST_F(PolicePlaytest, ADriverShotDeadSlumpsInHisSeatHisCarRollsToAStopAndHeFall
 // never stands up in his seat to be laid by the blast inside the hull the wreck takes over, where the physics
 // either shoots the body out at hundreds of metres a second or leaves it thrashing for the wreck's 5 s.
 TEST_F(PolicePlaytest, APoliceCarShotToAWreckWhileItChasesTakesItsOfficerWithItAndLeavesNoBodyInTheHull) {
-    StartInWorld({960, 540}, 0.5);
-    Autopilot* pilot = nullptr;
-    ASSERT_NO_FATAL_FAILURE(WantedUntilAPoliceCarComes(pilot));
-    Ref<Autopilot> chase(pilot);
-    Ref<Game::Vehicle::DrivableVehicle> car(pilot->Vehicle());
+    Ref<Autopilot> chase;
+    Ref<Game::Vehicle::DrivableVehicle> car;
+    ASSERT_NO_FATAL_FAILURE(UntilAPoliceCarSetsOut(chase, car));
     auto keepAlive = [&] { player->Health.Current = player->Health.Max; };
     ASSERT_TRUE(RunUntil(
         [&] {
@@ -1648,11 +1654,9 @@ TEST_F(PolicePlaytest, SomeoneArmedWithNobodyToFightStepsOutOfTheLaneAndTheCarHe
 // takes it off the map far away. The next crime, which earns him a star again, turns it back to him, siren
 // going, and it lets its officer out on him.
 TEST_F(PolicePlaytest, APoliceCarWhoseHeroGotAwayDrivesOffSilentAndTurnsBackAtHisNextCrime) {
-    StartInWorld({960, 540}, 0.5);
-    Autopilot* pilot = nullptr;
-    ASSERT_NO_FATAL_FAILURE(WantedUntilAPoliceCarComes(pilot));
-    Ref<Autopilot> chase(pilot);
-    Ref<Game::Vehicle::DrivableVehicle> car(pilot->Vehicle());
+    Ref<Autopilot> chase;
+    Ref<Game::Vehicle::DrivableVehicle> car;
+    ASSERT_NO_FATAL_FAILURE(UntilAPoliceCarSetsOut(chase, car));
     Ref<Game::PoliceSiren> siren(car->Owner().Get<Game::PoliceSiren>());
     ASSERT_TRUE(siren);
     auto distance = [&] { return Flat(car->GetTransform().Position(), player->GetTransform().Position()); };
