@@ -4,6 +4,7 @@
 
 #include "StreetsPlaytest.h"
 
+#include "art/characters/PersonRagdoll.h"
 #include "art/city/CityBake.h"
 #include "art/city/CityDescription.h"
 #include "art/city/Geometry2D.h"
@@ -38,6 +39,7 @@
 #include "game/traffic/DummyDriver.h"
 #include "game/traffic/TrafficDriver.h"
 #include "game/traffic/TrafficManager.h"
+#include "game/vehicles/DestroyedCar.h"
 #include "game/vehicles/DrivableVehicle.h"
 #include "game/vehicles/Tank.h"
 #include "game/vehicles/VehicleSpecific.h"
@@ -180,6 +182,14 @@ protected:
         Wanted(-2);
         ASSERT_TRUE(RunUntil([&] { return (pilot = Chasing()) != nullptr; }, std::chrono::seconds(25)))
             << "no police car came";
+    }
+    /// In the world with two stars on the hero, and the first police car that set out for him.
+    void UntilAPoliceCarSetsOut(Ref<Autopilot>& chase, Ref<Game::Vehicle::DrivableVehicle>& car) {
+        StartInWorld({960, 540}, 0.5);
+        Autopilot* pilot = nullptr;
+        ASSERT_NO_FATAL_FAILURE(WantedUntilAPoliceCarComes(pilot));
+        chase = pilot;
+        car = pilot->Vehicle();
     }
     /// In the world with two stars on the hero, the first police car come all the way to him, and its officer on
     /// foot 4 s later.
@@ -861,6 +871,65 @@ TEST_F(PolicePlaytest, ADriverShotDeadSlumpsInHisSeatHisCarRollsToAStopAndHeFall
         << "a dead driver took or gave back a pedestrian's place";
     Seconds(0.3);
     Screenshot("dead_driver_falls_out");
+}
+
+// A police car shot to a wreck while it still chases takes its officer with it, as any car takes its driver: he
+// never stands up in his seat to be laid by the blast inside the hull the wreck takes over, where the physics
+// either shoots the body out at hundreds of metres a second or leaves it thrashing for the wreck's 5 s.
+TEST_F(PolicePlaytest, APoliceCarShotToAWreckWhileItChasesTakesItsOfficerWithItAndLeavesNoBodyInTheHull) {
+    Ref<Autopilot> chase;
+    Ref<Game::Vehicle::DrivableVehicle> car;
+    ASSERT_NO_FATAL_FAILURE(UntilAPoliceCarSetsOut(chase, car));
+    auto keepAlive = [&] { player->Health.Current = player->Health.Max; };
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            StayWanted();
+            keepAlive();
+            return !car || chase->DriverExit ||
+                   Flat(car->GetTransform().Position(), player->GetTransform().Position()) < 30;
+        },
+        std::chrono::seconds(100)))
+        << "the police car never came near";
+    ASSERT_TRUE(car && !chase->DriverExit && car->DummyDriver && car->DummyDriver->HaveDriver())
+        << "the officer got out before the car came near";
+    ASSERT_GT(Math::Length(car->MainRigidbody()->Velocity()), 3) << "the police car is not driving";
+    const Vec3 at = car->GetTransform().Position();
+    car->GetVehicleStatus()->OnHit(Game::DamageType::Bullet, player.Get(), 1e6f, at, Vec3(0), 0);
+    keepAlive();
+    EXPECT_FALSE(car && car->Owner().ActiveInHierarchy()) << "the car was not blown up";
+
+    Game::Vehicle::DestroyedCar* wreck = nullptr;
+    for (auto* found : World::Current().FindAll<Game::Vehicle::DestroyedCar>())
+        if (found->Owner().ActiveInHierarchy() && Math::Distance(found->GetTransform().Position(), at) < 3)
+            wreck = found;
+    ASSERT_NE(wreck, nullptr) << "no wreck where the police car was";
+    Ref<Game::Vehicle::DestroyedCar> kept(wreck);
+    SceneObject* hull = wreck->Owner().Find("Body");
+    const BoxCollider* box = hull ? hull->Get<BoxCollider>() : nullptr;
+    ASSERT_NE(box, nullptr);
+    int inside = 0;
+    float fastest = 0;
+    int frames = 0;
+    while (kept && kept->Owner().ActiveInHierarchy()) {
+        Frames(1);
+        keepAlive();
+        if (!kept || !kept->Owner().ActiveInHierarchy()) break;
+        const Transform& frame = hull->GetTransform();
+        for (RigidBody* part : World::Current().FindAll<RigidBody>()) {
+            if (!part->Owner().ActiveInHierarchy() || !part->Owner().GetInParent<Art::Characters::PersonRagdoll>(true))
+                continue;
+            const Vec3 local = frame.InverseTransformPoint(part->GetTransform().Position()) - box->Center();
+            const Vec3 half = box->Size() * 0.5f;
+            if (Math::Length(local) > 8) continue;
+            fastest = std::max(fastest, Math::Length(part->Velocity()));
+            if (std::abs(local.x) < half.x && std::abs(local.y) < half.y && std::abs(local.z) < half.z) ++inside;
+        }
+        // The hero turns to the wreck, and the picture is taken once the camera has come round.
+        if (++frames == 2) Face(kept->GetTransform().Position());
+        if (frames == 45) Screenshot("police_car_wrecked_while_chasing");
+    }
+    EXPECT_EQ(inside, 0) << "body parts lay inside the wreck's hull (counted a frame each)";
+    EXPECT_LT(fastest, 60) << "a body near the wreck was flung at " << fastest << " m/s";
 }
 
 // The police keep coming however their cars went: one blown up while its officer gets out, one the hero takes
@@ -1585,11 +1654,9 @@ TEST_F(PolicePlaytest, SomeoneArmedWithNobodyToFightStepsOutOfTheLaneAndTheCarHe
 // takes it off the map far away. The next crime, which earns him a star again, turns it back to him, siren
 // going, and it lets its officer out on him.
 TEST_F(PolicePlaytest, APoliceCarWhoseHeroGotAwayDrivesOffSilentAndTurnsBackAtHisNextCrime) {
-    StartInWorld({960, 540}, 0.5);
-    Autopilot* pilot = nullptr;
-    ASSERT_NO_FATAL_FAILURE(WantedUntilAPoliceCarComes(pilot));
-    Ref<Autopilot> chase(pilot);
-    Ref<Game::Vehicle::DrivableVehicle> car(pilot->Vehicle());
+    Ref<Autopilot> chase;
+    Ref<Game::Vehicle::DrivableVehicle> car;
+    ASSERT_NO_FATAL_FAILURE(UntilAPoliceCarSetsOut(chase, car));
     Ref<Game::PoliceSiren> siren(car->Owner().Get<Game::PoliceSiren>());
     ASSERT_TRUE(siren);
     auto distance = [&] { return Flat(car->GetTransform().Position(), player->GetTransform().Position()); };

@@ -14,6 +14,7 @@
 #include "engine/platform/EventQueue.h"
 #include "engine/platform/PlatformEvent.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
@@ -640,17 +641,29 @@ TEST_F(VehiclesPlaytest, TheDoorsAreShutWhileTheCarIsDrivenAndOnTheNextRide) {
     }
 }
 
+// The smoke and the fire rise from the bonnet, where a driver behind the car sees them.
 TEST_F(VehiclesPlaytest, AWreckedCarSmokesBurnsAndExplodesLeavingAWreck) {
     StartInWorld();
+    StandBesideTheCar(10); // out of the blast's reach, the car in the picture
+    Face(car->GetTransform().Position());
     Game::Vehicle::VehicleStatus* status = car->GetVehicleStatus();
-    ASSERT_TRUE(status);
+    ASSERT_TRUE(status && status->SmokePoint);
+    auto expectRising = [&](const char* what) {
+        auto emitters = status->SmokePoint->GetAllInChildren<ParticleSystem>();
+        EXPECT_FALSE(emitters.empty()) << "no " << what;
+        for (const ParticleSystem* emitter : emitters)
+            EXPECT_GT(emitter->GetTransform().Forward().y, 0.9f)
+                << what << " " << emitter->Owner().Name() << " does not go up";
+    };
     float max = status->Health.Max;
     status->OnHit(Game::DamageType::Bullet, nullptr, max * 0.5f, car->GetTransform().Position(), Math::Up, 0);
     EXPECT_EQ(status->CurrentSmokeState(), Game::Vehicle::SmokeState::Medium);
+    expectRising("smoke");
     Seconds(1);
     Screenshot("vehicle-smoking");
     status->OnHit(Game::DamageType::Bullet, nullptr, max * 0.3f, car->GetTransform().Position(), Math::Up, 0);
     EXPECT_TRUE(status->IsBurning());
+    expectRising("fire");
     Seconds(1);
     Screenshot("vehicle-burning");
     ASSERT_TRUE(RunUntil([&] { return !car->Owner().ActiveInHierarchy(); }, 40s)) << "the fire never finished the car";

@@ -137,7 +137,12 @@ void DummyDriver::DriverDie() {
     DriverDead = true;
     DeInitTrafficDriver();
     if (!localDrivableVehicle) return;
-    if (auto* autopilot = localDrivableVehicle->Owner().GetInChildren<Autopilot>(true)) autopilot->DropPassangers();
+    // A crew whose car blows up goes with it. Let out now, the officer would stand up in his seat, inside the hull
+    // the wreck takes over, and the blast would lay his body there: the physics shoots it out of the hull at
+    // hundreds of metres a second or leaves it thrashing inside.
+    const Vehicle::VehicleStatus* hull = localDrivableVehicle->GetVehicleStatus();
+    if (!hull || !hull->IsBlowingUp())
+        if (auto* autopilot = localDrivableVehicle->Owner().GetInChildren<Autopilot>(true)) autopilot->DropPassangers();
     if (localDrivableVehicle) localDrivableVehicle->StopVehicle();
 }
 
@@ -145,6 +150,8 @@ void DummyDriver::InitOutOfVehicle(bool force, HitEntity* disturber, bool isRepl
     if (!initedDriverModel || !driverOnVehicle || !DriverNPC || !localDrivableVehicle || !PoolManager::Exists()) return;
     driverOnVehicle = false;
     Vehicle::DrivableVehicle& vehicle = *localDrivableVehicle;
+    // The seat's own driver getting out leaves it as empty as no driver at all: a car nobody sits in is on nobody's
+    // side, whoever drove it last.
     if (!vehicle.CurrentDriver || vehicle.CurrentDriver.Get() == DriverStatus.Get())
         if (Vehicle::VehicleStatus* status = vehicle.GetVehicleStatus()) status->Faction = Faction::NoneFaction;
 

@@ -23,7 +23,9 @@ public:
     static void Describe(Engine::Fields& fields);
 
     std::vector<Engine::Ref<Engine::RigidBody>> LeftWheels, RightWheels;
-    float WheelPushStrength = 10; ///< m/s given to each wheel
+    /// m/s given to each wheel at once: as a force over a single step it would barely stir a wheel of 20 kg, and
+    /// the wheels would lie under the wreck instead of flying off.
+    float WheelPushStrength = 10;
 
     void Init();
     void DeInitWithDelay(float delay);

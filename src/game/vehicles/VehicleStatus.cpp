@@ -93,7 +93,7 @@ void VehicleStatus::OnEnable() {
 void VehicleStatus::BeforeVehicleReturns(Engine::SceneObject&) {
     returnHooked = false;
     burning.Stop();
-    Dead = burned = false;
+    Dead = burned = blowingUp = false;
     ShareHealth(nullptr); // a pooled car never keeps a robot's health
     Health.Setup();
     EntityManager::Instance().Register(*this);
@@ -131,7 +131,10 @@ void VehicleStatus::UpdateSmokeState() {
     if (!prefab || !PoolManager::Exists()) return;
     Engine::SceneObject& smoke = PoolManager::Instance().GetFromPool(*prefab);
     smoke.GetTransform().SetParent(&SmokePoint->GetTransform(), false);
-    smoke.GetTransform().SetLocalPose(Engine::Vec3(0), Engine::Math::Identity);
+    // The effect keeps its own turn: smoke and fire are made to rise, their emitters turned up from the point's
+    // forward. Squared to the point, they blew out of the nose, and a fire seen from the driver's seat behind the
+    // car was hidden by its body.
+    smoke.GetTransform().SetLocalPose(Engine::Vec3(0), prefab->GetTransform().LocalRotation());
     smoke.SetActive(true);
     PlayAll(smoke, true);
     currentSmoke = &smoke;
@@ -212,6 +215,7 @@ void VehicleStatus::SpecifficEffect(Engine::Vec3 hitPos) { HitEffects::Play(HitE
 
 void VehicleStatus::OnDieAction(bool notDie) {
     if (notDie) return;
+    blowingUp = DestroyReplace && Explosion && PoolManager::Exists();
     if (HitEntity* driver = GetVehicleDriver()) {
         driver->LastHitOwner = LastHitOwner;
         if (ByThePlayer(LastHitOwner.Get()) && FactionsManager::Exists()) FactionsManager::Instance().CommitedACrime();

@@ -68,6 +68,9 @@ public:
 
     SmokeState CurrentSmokeState() const { return currentSmokeState; }
     bool IsBurning() const { return burned; }
+    /// True from the moment the vehicle's death begins until it is back in its pool, when that death leaves a
+    /// wreck and a blast: whoever sits in it goes up with it.
+    bool IsBlowingUp() const { return blowingUp; }
     DrivableVehicle* RootVehicle();
 
 protected:
@@ -83,6 +86,7 @@ private:
     SmokeState currentSmokeState = SmokeState::None;
     Engine::Ref<Engine::SceneObject> currentSmoke;
     bool burned = false;
+    bool blowingUp = false;
     Engine::RoutineHandle burning;
     std::vector<Engine::Ref<Engine::Component>> ignoreCollisionsInstance;
     bool returnHooked = false;
