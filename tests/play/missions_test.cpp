@@ -839,4 +839,30 @@ INSTANTIATE_TEST_SUITE_P(Bosses, BossByHandPlaytest,
                          ::testing::Values(HandFight{0, "don"}, HandFight{1, "robot"}, HandFight{2, "warlord"}),
                          [](const ::testing::TestParamInfo<HandFight>& row) { return std::string(row.param.boss); });
 
+// Whichever way the hero looked as he walked into the start, the fight begins with the boss in front of the view:
+// the boss is awake from the first moment, and a view left looking at the arena's wall would take his first rocket
+// from someone the player cannot see.
+class FightStartPlaytest : public MissionPlaytest, public ::testing::WithParamInterface<HandFight> {};
+
+TEST_P(FightStartPlaytest, TheFightBeginsWithTheBossInView) {
+    // The bosses wait toward +z of where the hero lands: look the other way in the city first.
+    for (int turn = 0; turn < 80 && Camera::Main()->GetTransform().Forward().z > -0.9f; ++turn) {
+        Game().Events().Push(PlatformEvent::Motion({40, 0}));
+        Frames(2);
+    }
+    ASSERT_LT(Camera::Main()->GetTransform().Forward().z, -0.9f);
+    ConfirmMission(GetParam().mission);
+    WaitForTheFight();
+    const Transform& view = Camera::Main()->GetTransform();
+    Vec3 ahead = view.Forward(), toBoss = variables->m_CurrentBoss->GetTransform().Position() - view.Position();
+    ahead.y = toBoss.y = 0;
+    const float off =
+        glm::degrees(std::acos(std::clamp(Math::Dot(Math::Normalize(ahead), Math::Normalize(toBoss)), -1.0f, 1.0f)));
+    EXPECT_LT(off, 15) << "the boss is " << off << " degrees off the middle of the view";
+}
+
+INSTANTIATE_TEST_SUITE_P(Bosses, FightStartPlaytest,
+                         ::testing::Values(HandFight{0, "don"}, HandFight{1, "robot"}, HandFight{2, "warlord"}),
+                         [](const ::testing::TestParamInfo<HandFight>& row) { return std::string(row.param.boss); });
+
 } // namespace
