@@ -786,7 +786,82 @@ TEST_P(BossByHandPlaytest, AHeroWhoStandsAndFiresFallsToTheBoss) {
     EXPECT_TRUE(ScreenShows(variables->m_CurrentMission->objective)) << "the defeat window says how to win";
 }
 
+// A click lands where the crosshair is, whichever way the hero faced when it came: backing off from the boss, he
+// runs toward the view with his gun behind him, and the round still has to reach the boss, not the hero himself
+// or the ground at his feet.
+TEST_P(BossByHandPlaytest, RoundsFiredWhileBackingOffLandOnTheBoss) {
+    BossManager& boss = *variables->m_CurrentBoss;
+    boss.Get<StateController>()->aiActive = false; // he stands still and takes it
+    boss.Get<BossMovment>()->SetActiveAgent(false);
+    auto& aiming = *Game::Character::CharacterController::TargetManager::Instance();
+    auto& gun = *dynamic_cast<Game::RangedWeapon*>(player->Get<WeaponController>()->currentWeapon.Get());
+    HitEntity& target = *boss.m_HitEntity;
+    const float perPixel = MouseDegreesPerPixel();
+    for (const std::string keys : {"", "S"}) {
+        SCOPED_TRACE("keys '" + keys + "'");
+        const Vec3 hero = player->GetTransform().Position();
+        boss.GetTransform().SetPose(hero + Vec3(0, 0, 8), Math::LookRotation(Vec3(0, 0, -1)));
+        for (int stack = 0; stack < 2; ++stack) AmmoManager::Instance()->AddAmmo(gun.AmmoType);
+        Seconds(0.5);
+        int fired = 0, landed = 0;
+        float health = target.Health.Current;
+        const double began = Time::Now();
+        while (Time::Now() - began < 10 && (fired < 6 || Time::Now() - gun.lastAttackTime < 1)) {
+            // Kept in the open: walked back to where he began before the wall behind him stops him.
+            if (Math::Distance(player->GetTransform().Position(), hero) > 3) player->GetTransform().SetPosition(hero);
+            Move(keys);
+            const Ray sight = aiming.GetCameraScreenPointToRay();
+            const Vec3 to = boss.GetTransform().Position() + Vec3(0, 1.3f, 0) - sight.Origin;
+            const float yawOff = std::remainder(Yaw(to) - Yaw(sight.Direction), 360.0f);
+            const float pitchOff = Pitch(to) - Pitch(sight.Direction);
+            Game().Events().Push(PlatformEvent::Motion({std::clamp(yawOff * 0.5f / perPixel, -60.0f, 60.0f),
+                                                        std::clamp(pitchOff * 0.5f / perPixel, -30.0f, 30.0f)}));
+            if (fired < 6 && aiming.AutoAimTarget.Get() == &boss.GetTransform() &&
+                gun.GetRangedAttackState() == RangedAttackState::Shoot) {
+                const double before = gun.lastAttackTime;
+                Game().Events().Push(PlatformEvent::Button(MouseButton::Left, true));
+                Frames(1);
+                Game().Events().Push(PlatformEvent::Button(MouseButton::Left, false));
+                ASSERT_TRUE(RunUntil([&] { return gun.lastAttackTime != before; }, std::chrono::seconds(3)));
+                ++fired;
+            }
+            if (target.Health.Current < health) ++landed;
+            health = target.Health.Current;
+            Frames(1);
+        }
+        Move("");
+        EXPECT_EQ(fired, 6);
+        EXPECT_GE(landed, 5) << "of 6 rounds at a boss 8 m away";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Bosses, BossByHandPlaytest,
+                         ::testing::Values(HandFight{0, "don"}, HandFight{1, "robot"}, HandFight{2, "warlord"}),
+                         [](const ::testing::TestParamInfo<HandFight>& row) { return std::string(row.param.boss); });
+
+// Whichever way the hero looked as he walked into the start, the fight begins with the boss in front of the view:
+// the boss is awake from the first moment, and a view left looking at the arena's wall would take his first rocket
+// from someone the player cannot see.
+class FightStartPlaytest : public MissionPlaytest, public ::testing::WithParamInterface<HandFight> {};
+
+TEST_P(FightStartPlaytest, TheFightBeginsWithTheBossInView) {
+    // The bosses wait toward +z of where the hero lands: look the other way in the city first.
+    for (int turn = 0; turn < 80 && Camera::Main()->GetTransform().Forward().z > -0.9f; ++turn) {
+        Game().Events().Push(PlatformEvent::Motion({40, 0}));
+        Frames(2);
+    }
+    ASSERT_LT(Camera::Main()->GetTransform().Forward().z, -0.9f);
+    ConfirmMission(GetParam().mission);
+    WaitForTheFight();
+    const Transform& view = Camera::Main()->GetTransform();
+    Vec3 ahead = view.Forward(), toBoss = variables->m_CurrentBoss->GetTransform().Position() - view.Position();
+    ahead.y = toBoss.y = 0;
+    const float off =
+        glm::degrees(std::acos(std::clamp(Math::Dot(Math::Normalize(ahead), Math::Normalize(toBoss)), -1.0f, 1.0f)));
+    EXPECT_LT(off, 15) << "the boss is " << off << " degrees off the middle of the view";
+}
+
+INSTANTIATE_TEST_SUITE_P(Bosses, FightStartPlaytest,
                          ::testing::Values(HandFight{0, "don"}, HandFight{1, "robot"}, HandFight{2, "warlord"}),
                          [](const ::testing::TestParamInfo<HandFight>& row) { return std::string(row.param.boss); });
 

@@ -105,6 +105,10 @@ Modes::CameraMode& CameraManager::GetCameraModeByType(Modes::Type modeType) cons
 
 void CameraManager::ResetCameraMode() { SetMode(ActivateModeOnStart.Get(), false); }
 
+void CameraManager::ViewAlongTarget() {
+    if (auto* following = dynamic_cast<Modes::FollowingCameraMode*>(currMode_.Get())) following->TurnBehindTarget();
+}
+
 void CameraManager::SetCameraTarget(Engine::Transform* target) {
     CameraTarget = target;
     if (Modes::CameraMode* mode = currMode_.Get()) mode->SetCameraTarget(target);

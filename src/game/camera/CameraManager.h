@@ -59,6 +59,8 @@ public:
     /// Throws when no mode of that kind is registered.
     Modes::CameraMode& GetCameraModeByType(Modes::Type modeType) const;
     void ResetCameraMode();
+    /// The orbiting view turned behind its target, to look the way the target faces; its pitch is kept.
+    void ViewAlongTarget();
     void SetCameraTarget(Engine::Transform* target);
     Modes::CameraMode* GetCurrentCameraMode() const { return currMode_.Get(); }
     /// Throws when no mode of that kind is registered.

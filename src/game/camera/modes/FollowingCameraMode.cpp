@@ -79,6 +79,15 @@ void FollowingCameraMode::PutOnTarget() {
     if (targetFilter) targetFilter->Reset(targetPos);
 }
 
+void FollowingCameraMode::TurnBehindTarget() {
+    if (!Target || !ViewCamera) return;
+    // The camera's own direction too: the look input turns the orbit from where the camera points.
+    float yaw = 0, pitch = 0;
+    Utils::Math::ToSpherical(CameraTransform().Forward(), yaw, pitch);
+    rotX = TargetYaw();
+    CameraTransform().SetForward(Utils::Math::ToCartesian(rotX, pitch));
+}
+
 void FollowingCameraMode::ShowDeadZone(Engine::Vec2 zone) {
     if (!dbgRing || !debugRing) return;
     Utils::RingPrimitive::Generate(*debugRing, zone.x, zone.y, RingThickness, RingSegments);

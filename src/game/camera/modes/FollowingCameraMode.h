@@ -24,6 +24,8 @@ public:
     /// Moves the followed point onto the target at once, with nothing of the old place left to glide from; the
     /// view keeps its direction. For a target put somewhere else.
     void PutOnTarget();
+    /// Turns the orbit behind the target, looking the way it faces, at the pitch it has.
+    void TurnBehindTarget();
 
 protected:
     static constexpr float Degrees = 57.29578f;

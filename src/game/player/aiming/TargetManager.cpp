@@ -231,11 +231,24 @@ const CastResult& TargetManager::ShootFromCamera(HitEntity* owner, Engine::Vec3 
         from = body.TransformPoint({local.x, HumanoidWeaponHoldPosition.y, 0});
     }
     Engine::Vec3 direction = Engine::Math::Normalize(aimPoint - from);
-    if (muzzle && !ranged->IgnoreMuzzleDirection && Engine::Math::Dot(direction, muzzle->Forward()) < 0 && camera)
-        direction = camera->GetTransform().Forward();
+    if (muzzle && !ranged->IgnoreMuzzleDirection && Engine::Math::Dot(direction, muzzle->Forward()) < 0 && camera) {
+        // The trigger was pulled before the hero turned to the crosshair (backing off toward the view, say): the
+        // barrel still points behind him, and a round from it would go into himself or the ground at his feet.
+        // It goes down the crosshair's line instead, past his own body.
+        const Engine::Ray sight(view.Origin, Engine::Math::Normalize(view.Direction + scatterVector));
+        shotDirVector = sight.Direction;
+        Engine::RaycastHit along;
+        if (SightCast(owner, sight, maxShotDistance + Engine::Math::Length(from - view.Origin), along))
+            LandOnSighted(owner, sight, along, from);
+        else
+            StartResult(sight, maxShotDistance);
+        return castResult;
+    }
     direction += scatterVector;
     shotDirVector = direction;
-    CastWithRay(owner, Engine::Ray(from, direction), maxShotDistance);
+    // The round goes on through the shooter's own body: one fired while he still turns to the crosshair leaves
+    // a barrel that points across him.
+    CastWithRay(owner, Engine::Ray(from, direction), maxShotDistance, true);
     if (muzzle && sighted && hit.Distance <= maxShotDistance && MissedPastMuzzle(owner, hit, *muzzle, view.Direction)) {
         shotDirVector = view.Direction;
         LandOnSighted(owner, view, hit, from);
@@ -306,11 +319,14 @@ void TargetManager::StartResult(Engine::Ray ray, float maxDistance) {
     castResult.HitPosition = ray.GetPoint(maxDistance);
 }
 
-const CastResult& TargetManager::CastWithRay(HitEntity* owner, Engine::Ray ray, float maxDistance) {
+const CastResult& TargetManager::CastWithRay(HitEntity* owner, Engine::Ray ray, float maxDistance, bool pastOwner) {
     if (maxDistance <= 0) maxDistance = FarClip();
     StartResult(ray, maxDistance);
     Engine::RaycastHit hit;
-    if (!Engine::Physics::Raycast(ray.Origin, ray.Direction, hit, maxDistance, ShootingLayerMask)) return castResult;
+    const bool found = pastOwner
+                           ? SightCast(owner, ray, maxDistance, hit)
+                           : Engine::Physics::Raycast(ray.Origin, ray.Direction, hit, maxDistance, ShootingLayerMask);
+    if (!found) return castResult;
     Judge(owner, ray, hit);
     return castResult;
 }

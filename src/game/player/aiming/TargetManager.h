@@ -76,7 +76,8 @@ public:
     /// into or past is still hit.
     const CastResult& ShootFromAt(HitEntity* owner, Engine::Vec3 fromPos, Engine::Vec3 direction,
                                   float maxShootDistance, const Engine::Transform* muzzle = nullptr);
-    const CastResult& CastWithRay(HitEntity* owner, Engine::Ray ray, float maxDistance);
+    /// With `pastOwner`, the line goes on through the shooter's own body; otherwise his body stops it.
+    const CastResult& CastWithRay(HitEntity* owner, Engine::Ray ray, float maxDistance, bool pastOwner = false);
     Engine::Ray GetCameraScreenPointToRay() const;
     /// The living character under the crosshair whose body lies within `reach` metres of the owner's middle,
     /// across the ground; null when the crosshair lies on nobody that close.

@@ -706,10 +706,10 @@ void PlayerInteractionsManager::ResetCharacterHipsPlace() {
         characterHips->SetParent(skeletonOfCharacter.Get());
 }
 
-bool PlayerInteractionsManager::TeleportPlayerToPosition(Engine::Vec3 position, Engine::Quat rotation) {
+bool PlayerInteractionsManager::TeleportPlayerToPosition(Engine::Vec3 position, Engine::Quat rotation, bool viewAlong) {
     if (!Player()) return false;
     teleport.Stop();
-    teleport = StartRoutine(Teleport(this, position, rotation));
+    teleport = StartRoutine(Teleport(this, position, rotation, viewAlong));
     return true;
 }
 
@@ -718,7 +718,7 @@ bool PlayerInteractionsManager::TeleportPlayerToPosition(const Engine::Transform
 }
 
 Engine::Routine PlayerInteractionsManager::Teleport(Engine::Ref<PlayerInteractionsManager> hub, Engine::Vec3 position,
-                                                    Engine::Quat rotation) {
+                                                    Engine::Quat rotation, bool viewAlong) {
     auto busy = [&] {
         if (!hub) return false;
         Character::Player* player = hub->Player();
@@ -737,6 +737,8 @@ Engine::Routine PlayerInteractionsManager::Teleport(Engine::Ref<PlayerInteractio
     // walls would find the houses between and put him back beside the first of them.
     if (auto* guard = player->Get<DontGoThroughThings>()) guard->SetPrevPostion(position);
     if (SectorManager::Exists()) SectorManager::Instance().CentreJumpedTo(position);
+    if (viewAlong)
+        if (CameraManager* camera = CameraManager::Instance()) camera->ViewAlongTarget();
 }
 
 void PlayerInteractionsManager::ThrownOutByExplosion(DrivableVehicle& vehicle) {

@@ -102,7 +102,10 @@ public:
     Vehicle::DrivableVehicle* InstantExitVehicle(bool isTransformer);
     void StopTweakingSkeleton();
     void ResetCharacterHipsPlace();
-    bool TeleportPlayerToPosition(Engine::Vec3 position, Engine::Quat rotation = Engine::Math::Identity);
+    /// Puts the hero there, facing `rotation`, once he is out of any vehicle or fall. With `viewAlong` the view
+    /// turns behind him to look the way he now faces; otherwise it keeps its direction.
+    bool TeleportPlayerToPosition(Engine::Vec3 position, Engine::Quat rotation = Engine::Math::Identity,
+                                  bool viewAlong = false);
     bool TeleportPlayerToPosition(const Engine::Transform& target);
     /// The vehicle the player sits in blew up: he dies beside it, one unit to its left.
     void ThrownOutByExplosion(Vehicle::DrivableVehicle& vehicle);
@@ -125,7 +128,7 @@ private:
     static Engine::Routine ShowButtonLater(Engine::Ref<PlayerInteractionsManager> hub, bool getIn, bool show);
     static Engine::Routine ShowGetOutWhenSeated(Engine::Ref<PlayerInteractionsManager> hub);
     static Engine::Routine Teleport(Engine::Ref<PlayerInteractionsManager> hub, Engine::Vec3 position,
-                                    Engine::Quat rotation);
+                                    Engine::Quat rotation, bool viewAlong);
 
     Engine::Ref<Engine::Transform> skeletonOfCharacter, characterHips, skeletonInVehicle, driverHips;
     float tweakTimer = 0, tweakTimeOut = 0;

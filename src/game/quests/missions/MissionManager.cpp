@@ -218,7 +218,9 @@ void MissionManager::TeleportPlayerToCity() {
 Engine::Routine MissionManager::TeleportPlayer(MissionPoint point) {
     for (;;) {
         auto* hub = Character::PlayerInteractionsManager::Instance();
-        if (hub && hub->TeleportPlayerToPosition(point.position, point.rotation)) co_return;
+        // Each point faces the way on (the arena's toward its boss, the city's away from the start), and the view
+        // goes with it: a fight begun looking at a wall would take its first rocket from someone unseen.
+        if (hub && hub->TeleportPlayerToPosition(point.position, point.rotation, true)) co_return;
         co_await Engine::NextFrame();
     }
 }
