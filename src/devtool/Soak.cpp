@@ -642,12 +642,12 @@ private:
         lastMemorySample_ = played_;
         double rss = ResidentMegabytes();
         peakMb_ = std::max(peakMb_, rss);
-        if (options_.Verbose) {
-            struct mallinfo2 heap = ::mallinfo2();
-            std::printf("%7.1f s  resident %.0f MB (heap in use %.0f, free but held %.0f), %d world loads\n", played_,
-                        rss, double(heap.uordblks + heap.hblkhd) / 1048576.0, double(heap.fordblks) / 1048576.0,
-                        worldLoads_);
-        }
+        // Read and formatted alike with or without the log, so that the log changes nothing the run does.
+        struct mallinfo2 heap = ::mallinfo2();
+        Say(fmt::format("{:7.1f} s  resident {:.0f} MB (heap in use {:.0f}, free but held {:.0f}), {} world loads, "
+                        "{} districts and {} vehicle kinds seen\n",
+                        played_, rss, double(heap.uordblks + heap.hblkhd) / 1048576.0,
+                        double(heap.fordblks) / 1048576.0, worldLoads_, districtsSeen_.size(), driven_.size()));
         if (played_ < MemoryWarmUp || turnKinds_.size() < TurnKinds) return;
         if (!settledMb_) settledMb_ = rss;
         if (rss > *settledMb_ + MemoryGrowthMb)
@@ -656,9 +656,23 @@ private:
 
     // ----- reporting -----
 
+    /// Each action goes into the course's digest, so that two runs of a seed can be told apart by their reports.
     void Note(const std::string& action) {
         lastAction_ = action;
-        if (options_.Verbose) std::printf("%7.1f s  %s\n", played_, action.c_str());
+        std::string line = fmt::format("{:7.1f} s  {}\n", played_, action);
+        for (char c : line) course_ = (course_ ^ uint8_t(c)) * 0x100000001b3ull;
+        Say(line);
+    }
+
+    /// A line of the log goes straight to the output: a seed must take one course with or without the log, so
+    /// the log takes nothing from the heap that a quiet run would not (the output's own buffer among it).
+    void Say(const std::string& line) {
+        if (!options_.Verbose) return;
+        for (size_t done = 0; done < line.size();) {
+            ssize_t wrote = ::write(STDOUT_FILENO, line.data() + done, line.size() - done);
+            if (wrote <= 0) return;
+            done += size_t(wrote);
+        }
     }
 
     void Fail(const std::string& reason) {
@@ -687,21 +701,20 @@ private:
     int Report() {
         if (!failure_)
             if (std::string missing = Unreached(); !missing.empty()) Fail("the run never reached " + missing);
-        if (failure_) {
+        if (failure_)
             std::fprintf(stderr, "soak failed with seed %llu %s\n", (unsigned long long)options_.Seed,
                          failure_->c_str());
-            return 1;
-        }
+        // The figures follow a failure as well, to tell whether a second run of the seed took the same course.
         // Null rather than a figure when the run never got past warming up.
         std::string settled = settledMb_ ? fmt::format("{:.0f}", *settledMb_) : "null";
         std::printf("{\"seed\":%llu,\"minutes\":%.1f,\"minutes_in_the_world\":%.1f,\"launches\":%d,\"frames\":%llu,"
                     "\"rss_mb_settled\":%s,"
                     "\"rss_mb_peak\":%.0f,\"districts\":%zu,\"vehicle_kinds\":%zu,\"deaths\":%d,"
-                    "\"new_games\":%d,\"world_loads\":%d,\"turns\":%d}\n",
+                    "\"new_games\":%d,\"world_loads\":%d,\"turns\":%d,\"course\":\"%016llx\"}\n",
                     (unsigned long long)options_.Seed, played_ / 60, inWorld_ / 60, launches_,
                     (unsigned long long)frame_, settled.c_str(), peakMb_, districtsSeen_.size(), driven_.size(),
-                    deaths_, newGames_, worldLoads_, turns_);
-        return 0;
+                    deaths_, newGames_, worldLoads_, turns_, (unsigned long long)course_);
+        return failure_ ? 1 : 0;
     }
 
     SoakOptions options_;
@@ -714,6 +727,7 @@ private:
     std::string lastAction_ = "the launch";
     size_t errorsBefore_ = 0;
     uint64_t frame_ = 0;
+    uint64_t course_ = 0xcbf29ce484222325ull; ///< a digest of every action and when it was taken
     double played_ = 0, inWorld_ = 0, outOfPlay_ = 0, outside_ = 0, lastMemorySample_ = -1e9, peakMb_ = 0;
     std::optional<double> settledMb_;
     int launches_ = 0;
