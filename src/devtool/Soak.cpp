@@ -65,11 +65,14 @@ constexpr float UnderTheWorld = -100;  ///< metres: the sea floor is far above t
 constexpr double OutOfPlayLimit = 90;  ///< seconds a hero may stay dead or lost before it counts as for good
 constexpr double OverCapLimit = 30;    ///< seconds traffic may stay above its cap after the cap was lowered
 constexpr size_t FillQueueLimit = 256; ///< pool refill requests waiting at once
-/// Seconds of play before memory is expected to level off. The level is taken once the run has also taken each
-/// kind of turn: a first vehicle, a first new game, the first districts and the shop's pictures of every entry
-/// load what the game then keeps.
-constexpr double MemoryWarmUp = 180;
-constexpr double MemoryGrowthMb = 96;  ///< growth beyond the level reached after warming up
+/// Memory is judged half against half. The game keeps what it loads as it first meets a thing: a district, a
+/// vehicle kind, the shop's pictures (the first world that shows them, and once more the next), so its level
+/// steps up as a run meets them and a late first meeting lifts it late. The first half of a run meets every
+/// kind of turn several times over, so its highest reading past the warm-up is the level the game holds; memory
+/// that climbs with time or with each world load lifts the second half above that by more than one late
+/// meeting can.
+constexpr double MemoryWarmUp = 180;   ///< seconds of play before readings count: the first world is still loading
+constexpr double MemoryGrowthMb = 64;  ///< how far the second half may rise above the first half's highest reading
 constexpr double FullCoverage = 10;    ///< minutes from which a run must have reached every kind of turn
 constexpr double BackOnFootLimit = 40; ///< seconds a travel turn waits for the hero to be back on foot
 constexpr double WayInLimit = 60;      ///< seconds the run gives the screens' buttons to bring it into the world
@@ -78,7 +81,6 @@ constexpr int CoveredMoves = 150;      ///< moves in a row, in the running world
 /// The turns with a purpose in their order: 0 rides to a district, 1 drives a vehicle, 2 dies, 3 starts a new
 /// game, 4 looks through the shop. Every other turn travels.
 constexpr int TurnRotation[] = {0, 1, 0, 4, 0, 3, 0, 2, 0, 3};
-constexpr size_t TurnKinds = 5;
 constexpr double ShopPicturesLimit = 20; ///< seconds the shop may take for the pictures of its entries
 
 /// Keys the bindings read, by the device's names; movement keys are held by their own action.
@@ -164,7 +166,6 @@ private:
 
     void TakeTurn() {
         int turn = TurnRotation[turns_++ % std::size(TurnRotation)];
-        turnKinds_.insert(turn);
         if (turn == 0) {
             // A ride that could not set off, or that a new game or a panel swallowed, is taken again next turn.
             if (!RideToADistrict() && ++rideRetries_ <= 2)
@@ -648,10 +649,16 @@ private:
                         "{} districts and {} vehicle kinds seen\n",
                         played_, rss, double(heap.uordblks + heap.hblkhd) / 1048576.0,
                         double(heap.fordblks) / 1048576.0, worldLoads_, districtsSeen_.size(), driven_.size()));
-        if (played_ < MemoryWarmUp || turnKinds_.size() < TurnKinds) return;
-        if (!settledMb_) settledMb_ = rss;
+        if (played_ < MemoryWarmUp) return;
+        if (played_ < options_.Minutes * 30) {
+            firstHalfMb_ = std::max(firstHalfMb_, rss);
+            return;
+        }
+        if (firstHalfMb_ <= 0) return; // a run too short for its first half to pass the warm-up
+        settledMb_ = firstHalfMb_;
         if (rss > *settledMb_ + MemoryGrowthMb)
-            Fail(fmt::format("memory keeps growing: {:.0f} MB after warming up, {:.0f} MB now", *settledMb_, rss));
+            Fail(fmt::format("memory keeps growing: {:.0f} MB at most in the first half of the run, {:.0f} MB now",
+                             *settledMb_, rss));
     }
 
     // ----- reporting -----
@@ -729,11 +736,11 @@ private:
     uint64_t frame_ = 0;
     uint64_t course_ = 0xcbf29ce484222325ull; ///< a digest of every action and when it was taken
     double played_ = 0, inWorld_ = 0, outOfPlay_ = 0, outside_ = 0, lastMemorySample_ = -1e9, peakMb_ = 0;
-    std::optional<double> settledMb_;
+    double firstHalfMb_ = 0;          ///< the highest reading of the first half, past the warm-up
+    std::optional<double> settledMb_; ///< that reading, once the second half has begun
     int launches_ = 0;
     std::optional<Art::City::CityLayout> city_;
     std::set<int> districtsSeen_;
-    std::set<int> turnKinds_;   ///< the kinds of turn taken so far
     std::map<int, int> driven_; ///< times seated, by vehicle kind
     int deaths_ = 0, newGames_ = 0, worldLoads_ = 0, turns_ = 0, stuckMoves_ = 0, coveredMoves_ = 0, rideRetries_ = 0;
     std::string lastTap_;
