@@ -8,8 +8,8 @@
 // player with a purpose would: it rides to a district it has not seen (arriving as the metro sets a rider
 // down), walks up to a vehicle of a kind it has not driven and presses the get-in key, falls to a lethal
 // hit, or leaves for the main menu and starts a new game there by its buttons. A long run that never reached
-// every district, a vehicle, a death and a new game fails as well: it would have proven nothing, and so does a
-// run that took every kind of turn without reaching one of them.
+// every district, a vehicle, a death, a new game and the shop's pictures fails as well: it would have proven nothing,
+// and so does a run that took every kind of turn without reaching one of them.
 //
 // A short run (the one CI makes) bounds its random stay in the screens outside the world, and takes its turns
 // more often, so that most of its time is played in the world and it still meets a death, a new game and a
@@ -56,6 +56,11 @@
 #include <unistd.h>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer's runtime answers this; the compiler that builds with it need not ship its headers.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace DevTool {
 
 namespace {
@@ -65,14 +70,14 @@ constexpr float UnderTheWorld = -100;  ///< metres: the sea floor is far above t
 constexpr double OutOfPlayLimit = 90;  ///< seconds a hero may stay dead or lost before it counts as for good
 constexpr double OverCapLimit = 30;    ///< seconds traffic may stay above its cap after the cap was lowered
 constexpr size_t FillQueueLimit = 256; ///< pool refill requests waiting at once
-/// Memory is judged half against half. The game keeps what it loads as it first meets a thing: a district, a
+/// Memory is judged part against part. The game keeps what it loads as it first meets a thing: a district, a
 /// vehicle kind, the shop's pictures (the first world that shows them, and once more the next), so its level
-/// steps up as a run meets them and a late first meeting lifts it late. The first half of a run meets every
-/// kind of turn several times over, so its highest reading past the warm-up is the level the game holds; memory
-/// that climbs with time or with each world load lifts the second half above that by more than one late
-/// meeting can.
+/// steps up as a run meets them and a late first meeting lifts it late. The first part runs from the warm-up
+/// until the run has met each kind of thing once (every district, a vehicle, a death, a new game, the shop's
+/// pictures), and at least to half the run; its highest reading is the level the game holds. Memory that climbs
+/// with time or with each world load lifts the rest of the run above that by more than a late meeting can.
 constexpr double MemoryWarmUp = 180;   ///< seconds of play before readings count: the first world is still loading
-constexpr double MemoryGrowthMb = 64;  ///< how far the second half may rise above the first half's highest reading
+constexpr double MemoryGrowthMb = 64;  ///< how far the rest of the run may rise above the first part's highest
 constexpr double FullCoverage = 10;    ///< minutes from which a run must have reached every kind of turn
 constexpr double BackOnFootLimit = 40; ///< seconds a travel turn waits for the hero to be back on foot
 constexpr double WayInLimit = 60;      ///< seconds the run gives the screens' buttons to bring it into the world
@@ -93,6 +98,18 @@ double ResidentMegabytes() {
     long pages = 0, resident = 0;
     statm >> pages >> resident;
     return double(resident) * double(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+/// The memory whose growth fails a run. Under the address sanitizer the resident figure also holds the freed
+/// memory it keeps back to catch late uses, and its shadow of every page it has handed out, which climb for
+/// reasons of their own; there the game's live heap is judged instead.
+double JudgedMegabytes(double residentMb) {
+#if defined(__SANITIZE_ADDRESS__)
+    (void)residentMb;
+    return double(__sanitizer_get_current_allocated_bytes()) / (1024.0 * 1024.0);
+#else
+    return residentMb;
+#endif
 }
 
 bool Finite(Engine::Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -649,16 +666,24 @@ private:
                         "{} districts and {} vehicle kinds seen\n",
                         played_, rss, double(heap.uordblks + heap.hblkhd) / 1048576.0,
                         double(heap.fordblks) / 1048576.0, worldLoads_, districtsSeen_.size(), driven_.size()));
+        if (Game::ShopPictures* pictures = InTheWorld() ? Game::ShopPictures::Instance() : nullptr;
+            pictures && pictures->Finished())
+            shopSeen_ = true;
         if (played_ < MemoryWarmUp) return;
-        if (played_ < options_.Minutes * 30) {
-            firstHalfMb_ = std::max(firstHalfMb_, rss);
+        double judged = JudgedMegabytes(rss);
+        if (!settledMb_) {
+            firstPartMb_ = std::max(firstPartMb_, judged);
+            if (played_ >= options_.Minutes * 30 && MetEverything()) settledMb_ = firstPartMb_;
             return;
         }
-        if (firstHalfMb_ <= 0) return; // a run too short for its first half to pass the warm-up
-        settledMb_ = firstHalfMb_;
-        if (rss > *settledMb_ + MemoryGrowthMb)
-            Fail(fmt::format("memory keeps growing: {:.0f} MB at most in the first half of the run, {:.0f} MB now",
-                             *settledMb_, rss));
+        if (judged > *settledMb_ + MemoryGrowthMb)
+            Fail(fmt::format("memory keeps growing: {:.0f} MB at most until the run had met everything, {:.0f} MB now",
+                             *settledMb_, judged));
+    }
+
+    bool MetEverything() {
+        return districtsSeen_.size() == City().Description.Districts.size() && !driven_.empty() && deaths_ > 0 &&
+               newGames_ > 0 && shopSeen_;
     }
 
     // ----- reporting -----
@@ -701,6 +726,7 @@ private:
         if (driven_.empty()) missing.push_back("a vehicle");
         if (deaths_ == 0) missing.push_back("a death");
         if (newGames_ == 0) missing.push_back("a new game");
+        if (options_.Minutes >= FullCoverage && !shopSeen_) missing.push_back("the shop's pictures");
         if (options_.Minutes >= FullCoverage && !settledMb_) missing.push_back("a settled level of memory");
         return fmt::format("{}", fmt::join(missing, ", "));
     }
@@ -736,14 +762,15 @@ private:
     uint64_t frame_ = 0;
     uint64_t course_ = 0xcbf29ce484222325ull; ///< a digest of every action and when it was taken
     double played_ = 0, inWorld_ = 0, outOfPlay_ = 0, outside_ = 0, lastMemorySample_ = -1e9, peakMb_ = 0;
-    double firstHalfMb_ = 0;          ///< the highest reading of the first half, past the warm-up
-    std::optional<double> settledMb_; ///< that reading, once the second half has begun
+    double firstPartMb_ = 0;          ///< the highest reading until the run has met everything, past the warm-up
+    std::optional<double> settledMb_; ///< that reading, once the run has met everything
     int launches_ = 0;
     std::optional<Art::City::CityLayout> city_;
     std::set<int> districtsSeen_;
     std::map<int, int> driven_; ///< times seated, by vehicle kind
     int deaths_ = 0, newGames_ = 0, worldLoads_ = 0, turns_ = 0, stuckMoves_ = 0, coveredMoves_ = 0, rideRetries_ = 0;
     std::string lastTap_;
+    bool shopSeen_ = false; ///< the shop's pictures were all taken in some world
     bool newGameConfirmed_ = false, wasSeated_ = false, wasDead_ = false, worldWasLoaded_ = false;
     double lastTurn_ = 0, lastQueueSample_ = 0;
     size_t queueAtSample_ = 0;
