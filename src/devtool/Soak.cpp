@@ -8,8 +8,8 @@
 // player with a purpose would: it rides to a district it has not seen (arriving as the metro sets a rider
 // down), walks up to a vehicle of a kind it has not driven and presses the get-in key, falls to a lethal
 // hit, or leaves for the main menu and starts a new game there by its buttons. A long run that never reached
-// every district, a vehicle, a death and a new game fails as well: it would have proven nothing, and so does a
-// run that took every kind of turn without reaching one of them.
+// every district, a vehicle, a death, a new game and the shop's pictures fails as well: it would have proven nothing,
+// and so does a run that took every kind of turn without reaching one of them.
 //
 // A short run (the one CI makes) bounds its random stay in the screens outside the world, and takes its turns
 // more often, so that most of its time is played in the world and it still meets a death, a new game and a
@@ -56,6 +56,11 @@
 #include <unistd.h>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer's runtime answers this; the compiler that builds with it need not ship its headers.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace DevTool {
 
 namespace {
@@ -65,11 +70,14 @@ constexpr float UnderTheWorld = -100;  ///< metres: the sea floor is far above t
 constexpr double OutOfPlayLimit = 90;  ///< seconds a hero may stay dead or lost before it counts as for good
 constexpr double OverCapLimit = 30;    ///< seconds traffic may stay above its cap after the cap was lowered
 constexpr size_t FillQueueLimit = 256; ///< pool refill requests waiting at once
-/// Seconds of play before memory is expected to level off. The level is taken once the run has also taken each
-/// kind of turn: a first vehicle, a first new game, the first districts and the shop's pictures of every entry
-/// load what the game then keeps.
-constexpr double MemoryWarmUp = 180;
-constexpr double MemoryGrowthMb = 96;  ///< growth beyond the level reached after warming up
+/// Memory is judged part against part. The game keeps what it loads as it first meets a thing: a district, a
+/// vehicle kind, the shop's pictures (the first world that shows them, and once more the next), so its level
+/// steps up as a run meets them and a late first meeting lifts it late. The first part runs from the warm-up
+/// until the run has met each kind of thing once (every district, a vehicle, a death, a new game, the shop's
+/// pictures), and at least to half the run; its highest reading is the level the game holds. Memory that climbs
+/// with time or with each world load lifts the rest of the run above that by more than a late meeting can.
+constexpr double MemoryWarmUp = 180;   ///< seconds of play before readings count: the first world is still loading
+constexpr double MemoryGrowthMb = 64;  ///< how far the rest of the run may rise above the first part's highest
 constexpr double FullCoverage = 10;    ///< minutes from which a run must have reached every kind of turn
 constexpr double BackOnFootLimit = 40; ///< seconds a travel turn waits for the hero to be back on foot
 constexpr double WayInLimit = 60;      ///< seconds the run gives the screens' buttons to bring it into the world
@@ -78,7 +86,6 @@ constexpr int CoveredMoves = 150;      ///< moves in a row, in the running world
 /// The turns with a purpose in their order: 0 rides to a district, 1 drives a vehicle, 2 dies, 3 starts a new
 /// game, 4 looks through the shop. Every other turn travels.
 constexpr int TurnRotation[] = {0, 1, 0, 4, 0, 3, 0, 2, 0, 3};
-constexpr size_t TurnKinds = 5;
 constexpr double ShopPicturesLimit = 20; ///< seconds the shop may take for the pictures of its entries
 
 /// Keys the bindings read, by the device's names; movement keys are held by their own action.
@@ -91,6 +98,18 @@ double ResidentMegabytes() {
     long pages = 0, resident = 0;
     statm >> pages >> resident;
     return double(resident) * double(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+/// The memory whose growth fails a run. Under the address sanitizer the resident figure also holds the freed
+/// memory it keeps back to catch late uses, and its shadow of every page it has handed out, which climb for
+/// reasons of their own; there the game's live heap is judged instead.
+double JudgedMegabytes(double residentMb) {
+#if defined(__SANITIZE_ADDRESS__)
+    (void)residentMb;
+    return double(__sanitizer_get_current_allocated_bytes()) / (1024.0 * 1024.0);
+#else
+    return residentMb;
+#endif
 }
 
 bool Finite(Engine::Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -164,7 +183,6 @@ private:
 
     void TakeTurn() {
         int turn = TurnRotation[turns_++ % std::size(TurnRotation)];
-        turnKinds_.insert(turn);
         if (turn == 0) {
             // A ride that could not set off, or that a new game or a panel swallowed, is taken again next turn.
             if (!RideToADistrict() && ++rideRetries_ <= 2)
@@ -642,23 +660,51 @@ private:
         lastMemorySample_ = played_;
         double rss = ResidentMegabytes();
         peakMb_ = std::max(peakMb_, rss);
-        if (options_.Verbose) {
-            struct mallinfo2 heap = ::mallinfo2();
-            std::printf("%7.1f s  resident %.0f MB (heap in use %.0f, free but held %.0f), %d world loads\n", played_,
-                        rss, double(heap.uordblks + heap.hblkhd) / 1048576.0, double(heap.fordblks) / 1048576.0,
-                        worldLoads_);
+        // Read and formatted alike with or without the log, so that the log changes nothing the run does.
+        struct mallinfo2 heap = ::mallinfo2();
+        Say(fmt::format("{:7.1f} s  resident {:.0f} MB (heap in use {:.0f}, free but held {:.0f}), {} world loads, "
+                        "{} districts and {} vehicle kinds seen\n",
+                        played_, rss, double(heap.uordblks + heap.hblkhd) / 1048576.0,
+                        double(heap.fordblks) / 1048576.0, worldLoads_, districtsSeen_.size(), driven_.size()));
+        if (Game::ShopPictures* pictures = InTheWorld() ? Game::ShopPictures::Instance() : nullptr;
+            pictures && pictures->Finished())
+            shopSeen_ = true;
+        if (played_ < MemoryWarmUp) return;
+        double judged = JudgedMegabytes(rss);
+        if (!settledMb_) {
+            firstPartMb_ = std::max(firstPartMb_, judged);
+            if (played_ >= options_.Minutes * 30 && MetEverything()) settledMb_ = firstPartMb_;
+            return;
         }
-        if (played_ < MemoryWarmUp || turnKinds_.size() < TurnKinds) return;
-        if (!settledMb_) settledMb_ = rss;
-        if (rss > *settledMb_ + MemoryGrowthMb)
-            Fail(fmt::format("memory keeps growing: {:.0f} MB after warming up, {:.0f} MB now", *settledMb_, rss));
+        if (judged > *settledMb_ + MemoryGrowthMb)
+            Fail(fmt::format("memory keeps growing: {:.0f} MB at most until the run had met everything, {:.0f} MB now",
+                             *settledMb_, judged));
+    }
+
+    bool MetEverything() {
+        return districtsSeen_.size() == City().Description.Districts.size() && !driven_.empty() && deaths_ > 0 &&
+               newGames_ > 0 && shopSeen_;
     }
 
     // ----- reporting -----
 
+    /// Each action goes into the course's digest, so that two runs of a seed can be told apart by their reports.
     void Note(const std::string& action) {
         lastAction_ = action;
-        if (options_.Verbose) std::printf("%7.1f s  %s\n", played_, action.c_str());
+        std::string line = fmt::format("{:7.1f} s  {}\n", played_, action);
+        for (char c : line) course_ = (course_ ^ uint8_t(c)) * 0x100000001b3ull;
+        Say(line);
+    }
+
+    /// A line of the log goes straight to the output: a seed must take one course with or without the log, so
+    /// the log takes nothing from the heap that a quiet run would not (the output's own buffer among it).
+    void Say(const std::string& line) {
+        if (!options_.Verbose) return;
+        for (size_t done = 0; done < line.size();) {
+            ssize_t wrote = ::write(STDOUT_FILENO, line.data() + done, line.size() - done);
+            if (wrote <= 0) return;
+            done += size_t(wrote);
+        }
     }
 
     void Fail(const std::string& reason) {
@@ -680,6 +726,7 @@ private:
         if (driven_.empty()) missing.push_back("a vehicle");
         if (deaths_ == 0) missing.push_back("a death");
         if (newGames_ == 0) missing.push_back("a new game");
+        if (options_.Minutes >= FullCoverage && !shopSeen_) missing.push_back("the shop's pictures");
         if (options_.Minutes >= FullCoverage && !settledMb_) missing.push_back("a settled level of memory");
         return fmt::format("{}", fmt::join(missing, ", "));
     }
@@ -687,21 +734,20 @@ private:
     int Report() {
         if (!failure_)
             if (std::string missing = Unreached(); !missing.empty()) Fail("the run never reached " + missing);
-        if (failure_) {
+        if (failure_)
             std::fprintf(stderr, "soak failed with seed %llu %s\n", (unsigned long long)options_.Seed,
                          failure_->c_str());
-            return 1;
-        }
+        // The figures follow a failure as well, to tell whether a second run of the seed took the same course.
         // Null rather than a figure when the run never got past warming up.
         std::string settled = settledMb_ ? fmt::format("{:.0f}", *settledMb_) : "null";
         std::printf("{\"seed\":%llu,\"minutes\":%.1f,\"minutes_in_the_world\":%.1f,\"launches\":%d,\"frames\":%llu,"
                     "\"rss_mb_settled\":%s,"
                     "\"rss_mb_peak\":%.0f,\"districts\":%zu,\"vehicle_kinds\":%zu,\"deaths\":%d,"
-                    "\"new_games\":%d,\"world_loads\":%d,\"turns\":%d}\n",
+                    "\"new_games\":%d,\"world_loads\":%d,\"turns\":%d,\"course\":\"%016llx\"}\n",
                     (unsigned long long)options_.Seed, played_ / 60, inWorld_ / 60, launches_,
                     (unsigned long long)frame_, settled.c_str(), peakMb_, districtsSeen_.size(), driven_.size(),
-                    deaths_, newGames_, worldLoads_, turns_);
-        return 0;
+                    deaths_, newGames_, worldLoads_, turns_, (unsigned long long)course_);
+        return failure_ ? 1 : 0;
     }
 
     SoakOptions options_;
@@ -714,15 +760,17 @@ private:
     std::string lastAction_ = "the launch";
     size_t errorsBefore_ = 0;
     uint64_t frame_ = 0;
+    uint64_t course_ = 0xcbf29ce484222325ull; ///< a digest of every action and when it was taken
     double played_ = 0, inWorld_ = 0, outOfPlay_ = 0, outside_ = 0, lastMemorySample_ = -1e9, peakMb_ = 0;
-    std::optional<double> settledMb_;
+    double firstPartMb_ = 0;          ///< the highest reading until the run has met everything, past the warm-up
+    std::optional<double> settledMb_; ///< that reading, once the run has met everything
     int launches_ = 0;
     std::optional<Art::City::CityLayout> city_;
     std::set<int> districtsSeen_;
-    std::set<int> turnKinds_;   ///< the kinds of turn taken so far
     std::map<int, int> driven_; ///< times seated, by vehicle kind
     int deaths_ = 0, newGames_ = 0, worldLoads_ = 0, turns_ = 0, stuckMoves_ = 0, coveredMoves_ = 0, rideRetries_ = 0;
     std::string lastTap_;
+    bool shopSeen_ = false; ///< the shop's pictures were all taken in some world
     bool newGameConfirmed_ = false, wasSeated_ = false, wasDead_ = false, worldWasLoaded_ = false;
     double lastTurn_ = 0, lastQueueSample_ = 0;
     size_t queueAtSample_ = 0;
