@@ -888,3 +888,66 @@ TEST_F(WeaponsPlaytest, EachClickOfTheMouseFiresOneRound) {
         }
     }
 }
+
+// A man standing still under the crosshair 12 and 16 metres off, the mouse held still: eight clicks a little
+// slower than the pistol's rate each put a round into him. The view takes its aim on the first click and keeps it
+// through the steady fire, not zooming out and in again on every click; zooming in and back out at the end, it
+// keeps the crosshair on the point it lay on, with auto aim on or off.
+TEST_F(WeaponsPlaytest, ClicksAtAManUnderTheCrosshairAllHitHimAndTheAimingViewKeepsHimThere) {
+    Enter();
+    Hold("ServicePistol");
+    auto* aim = Game::Character::CharacterController::TargetManager::Instance();
+    Camera& view = *Game::Character::CameraManager::Instance()->ViewCamera;
+    auto* gun = dynamic_cast<Game::RangedWeapon*>(controller->currentWeapon.Get());
+    ASSERT_NE(gun, nullptr);
+    const float walking = view.FieldOfView;
+    for (bool autoAim : {false, true})
+        for (float distance : {12.0f, 16.0f}) { // metres from the camera
+            SCOPED_TRACE(testing::Message() << distance << " m, auto aim " << autoAim);
+            if (aim->UseAutoAim != autoAim) aim->ChangeAutoAim();
+            Game::HitEntity& target = Dummy(distance);
+            target.Immortal = true;
+            Seconds(1);
+            // Where the line through the crosshair's mark passes him, off the point it lay on before the first click
+            // (auto aim slides the crosshair itself between the mark and his chest).
+            const Ray sighted = aim->GetCameraScreenPointToRay();
+            const Vec3 point = sighted.GetPoint(distance);
+            const Vec3 across = Math::Normalize(Vec3(sighted.Direction.x, 0, sighted.Direction.z));
+            auto off = [&] {
+                const Ray now = aim->GetCameraScreenPointToRay();
+                return Math::Distance(
+                    now.GetPoint(Math::Dot(point - now.Origin, across) / Math::Dot(now.Direction, across)), point);
+            };
+            // Metres off as each round is fired, and at the end; degrees of view once it has taken its aim.
+            float furthest = 0, widest = 0;
+            auto run = [&](double seconds, bool zoomed) {
+                for (double t = 0; t < seconds; t += 1 / 60.0) {
+                    const float before = off(); // the view the round is cast from, before its kick
+                    const double last = gun->lastAttackTime;
+                    Game().Frame(1 / 60.f);
+                    if (gun->lastAttackTime != last) furthest = std::max(furthest, before);
+                    if (zoomed) widest = std::max(widest, view.FieldOfView);
+                }
+            };
+            int hits = 0;
+            for (int click = 0; click < 8; ++click) {
+                gun->RechargeFinish();
+                target.LastDamage = 0;
+                const double last = gun->lastAttackTime;
+                Game().Events().Push(PlatformEvent::Button(MouseButton::Left, true));
+                run(0.1, click > 0);
+                Game().Events().Push(PlatformEvent::Button(MouseButton::Left, false));
+                run(0.35, click > 0);
+                EXPECT_NE(gun->lastAttackTime, last) << "click " << click << " fires";
+                hits += target.LastDamage > 0;
+            }
+            EXPECT_EQ(hits, 8);
+            EXPECT_LT(widest, walking - 15) << "the view keeps its aim between the clicks";
+            run(2.5, false);
+            EXPECT_FLOAT_EQ(view.FieldOfView, walking) << "the view has gone back to walking";
+            furthest = std::max(furthest, off());
+            EXPECT_LT(furthest, 0.05f) << "the crosshair stays on the point it lay on";
+            Engine::Destroy(target.Owner());
+            Seconds(1);
+        }
+}

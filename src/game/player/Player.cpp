@@ -41,6 +41,7 @@ constexpr float FlyToggleCooldown = 0.3f; ///< seconds between two fly toggles
 /// Longest that a click of a gun's trigger waits for the arm to come up and fire it: the arm's fade between
 /// carrying and aiming and the shot's own fade in, with the weapon's rate, stay well within it.
 constexpr double ClickWaitLimit = 0.6;
+constexpr double AimViewHold = 1.0; ///< seconds the aiming view outlasts the last round from a gun
 constexpr float WalkFactor = 0.5f;
 constexpr float StaminaWarningShare = 0.15f; ///< of the maximum below which the warning sounds
 constexpr float StaminaRunThreshold = 0.5f;  ///< forward amount above which stamina does not refill
@@ -260,7 +261,9 @@ bool Player::TriggerPulled(bool fire) {
     return fire || clickAt >= 0;
 }
 
-// The camera frames each move state with its own set; a flight along a wall pulls the view in closer.
+// The camera frames each move state with its own set; a flight along a wall pulls the view in closer. After a
+// round from a gun the aiming view stays a moment: a steady fire of single clicks leaves the hero's aim between
+// the clicks, and the view would zoom in and out on each one.
 void Player::UpdateCameraSet(MoveState previous, const AttackState& snapshot) {
     if (state != previous && (state == MoveState::Sprint || previous == MoveState::Sprint))
         ShakeForSprint(state == MoveState::Sprint);
@@ -274,7 +277,22 @@ void Player::UpdateCameraSet(MoveState previous, const AttackState& snapshot) {
                                                                   : "SuperFly");
         flyNearWalls = nearWalls;
     }
-    if (state == previous) return;
+    const double now = Engine::Time::Now();
+    const bool aiming = state == MoveState::Aim || state == MoveState::FlyAim;
+    if (aiming && snapshot.RangedAttackState != RangedAttackState::None) aimViewUntil = now + AimViewHold;
+    if (state == previous && !(aimViewHeld && now >= aimViewUntil)) return;
+    if (state == previous) { // the held view's time is up
+        aimViewHeld = false;
+        // Unless something since (a climb, a fall) has chosen a set of its own.
+        const Config::Config* sets = mode->Configuration();
+        if (!sets || sets->GetCurrentMode() != "Aim") return;
+    }
+    const bool leftAiming = previous == MoveState::Aim || previous == MoveState::FlyAim;
+    if (leftAiming && (state == MoveState::Default || state == MoveState::Fly) && now < aimViewUntil) {
+        aimViewHeld = true;
+        return;
+    }
+    aimViewHeld = false;
     switch (state) {
     case MoveState::Default:
         mode->SetCameraConfigMode("Default");

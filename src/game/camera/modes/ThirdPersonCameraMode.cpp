@@ -5,6 +5,7 @@
 #include "game/camera/utils/Interpolation.h"
 #include "game/player/aiming/TargetManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Game::Character::Modes {
@@ -19,6 +20,8 @@ namespace {
 using Game::Character::Utils::Tiny;
 /// Metres the camera keeps from the middle of his head: nearer, his head fills a tenth of the picture or more.
 constexpr float HeadRoom = 0.8f;
+constexpr float Steepest = EM::Pi * 0.5f - 0.01f; ///< radians up or down the view may be turned to
+constexpr float AimingViewSettles = 1.5f;         ///< seconds after the aiming set within which the view is back out
 } // namespace
 
 void ThirdPersonCameraMode::Describe(Engine::Fields& fields) {
@@ -36,6 +39,11 @@ Config::Config* ThirdPersonCameraModeBIG::FindConfig() const { return Owner().Ge
 void ThirdPersonCameraMode::Init() {
     InitFollow(FindConfig());
     targetVelocity = 0;
+    fieldOfView = 0;
+    aimingView = false;
+    sightDepth = -1;
+    placedDistance = -1;
+    zoomShift = Engine::Vec3(0);
 }
 
 void ThirdPersonCameraMode::OnActivate() {
@@ -63,7 +71,7 @@ void ThirdPersonCameraMode::FixedStepUpdate() {
 void ThirdPersonCameraMode::PostUpdate() {
     if (disableInput || !InputManager || !config || !ViewCamera) return;
     if (InputManager->GetInput<bool>(InputType::Reset, false)) activateTimeout = 0.1f;
-    ViewCamera->FieldOfView = config->GetFloat("FOV");
+    UpdateFOV();
     if (InputManager->GetInput(InputType::Rotate).Valid)
         RotateCamera(InputManager->GetInput<Engine::Vec2>(InputType::Rotate, Engine::Vec2(0)));
     UpdateFollow();
@@ -71,6 +79,89 @@ void ThirdPersonCameraMode::PostUpdate() {
     UpdateYRotation();
     UpdateDir();
     UpdateAutoAim();
+}
+
+// The crosshair rests above the middle of the screen, so a narrower view alone would tilt the line through it
+// down (by nearly two degrees from the walking view to the aiming one): whatever the player had under it, a man
+// across the street, would drop out from under it on the first shot. The view turns with the field of view, so
+// that the crosshair's line keeps its way through the world as the view zooms in and out.
+void ThirdPersonCameraMode::UpdateFOV() {
+    const float fov = config->GetFloat("FOV");
+    auto* targets = CharacterController::TargetManager::Instance();
+    UpdateAimingView();
+    // Only a change of this mode's own set is made up for: on coming from another mode the view is placed anew.
+    const bool zooming = aimingView && ViewCamera->FieldOfView == fieldOfView && fov != fieldOfView && targets;
+    // Through the crosshair's mark, not where auto aim has slid it: so the turns in and out undo each other.
+    const Engine::Vec3 before = zooming ? targets->GetCameraScreenPointToRay().Direction : Engine::Vec3(0);
+    ViewCamera->FieldOfView = fieldOfView = fov;
+    if (!zooming) return;
+    float yawBefore = 0, pitchBefore = 0, yawAfter = 0, pitchAfter = 0, yaw = 0, pitch = 0;
+    Utils::Math::ToSpherical(before, yawBefore, pitchBefore);
+    Utils::Math::ToSpherical(targets->GetCameraScreenPointToRay().Direction, yawAfter, pitchAfter);
+    const float turnX = std::remainder(yawBefore - yawAfter, 2 * EM::Pi), turnY = pitchBefore - pitchAfter;
+    Engine::Transform& camera = CameraTransform();
+    const Engine::Vec3 forward = camera.Forward();
+    Utils::Math::ToSpherical(forward, yaw, pitch);
+    camera.SetForward(Utils::Math::ToCartesian(yaw + turnX, std::clamp(pitch + turnY, -Steepest, Steepest)));
+    rotX += turnX;
+    rotY += turnY;
+    // The camera swings round the look point with the turn, and so shifts the line a little.
+    zoomShift -= (camera.Forward() - forward) * targetDistance;
+}
+
+// Only the way into the aiming view and back out to walking or flying is made up for: the other sets' changes come
+// with a move of the hero's own (a sprint, a climb), where the view had better follow him than a point.
+void ThirdPersonCameraMode::UpdateAimingView() {
+    const std::string& set = config->GetCurrentMode();
+    const bool aiming = set == "Aim" || set == "MeleeAim";
+    if (aiming) {
+        aimingView = true;
+        sinceAiming = 0;
+    } else if (aimingView) {
+        sinceAiming += FrameTime();
+        if (sinceAiming > AimingViewSettles || (set != "Default" && set != "SuperFly")) aimingView = false;
+    }
+    if (!aimingView) sightDepth = -1;
+}
+
+// With the aiming set the camera also comes in nearer and further over the shoulder: the line through the
+// crosshair, its way kept, would pass a hand's breadth below what lay under it. The view turns onto that point
+// again, where it lay along the line; a point far off needs no turn.
+void ThirdPersonCameraMode::KeepSightPoint() {
+    const Engine::Vec3 offset =
+        config->IsVector3("TargetOffset") ? config->GetVector3("TargetOffset") : Engine::Vec3(0);
+    Engine::Transform& camera = CameraTransform();
+    Engine::Vec3 shift = zoomShift;
+    zoomShift = Engine::Vec3(0);
+    if (placedDistance >= 0) {
+        const Engine::Vec3 moved = offset - placedOffset;
+        shift += Utils::Math::VectorXZ(camera.Forward()) * moved.z +
+                 Utils::Math::VectorXZ(camera.Right()) * (moved.x * shoulder) + EM::Up * moved.y;
+        // A boom easing to the set's length, not one a wall pushes in.
+        if (std::min(collisionDistance, freeReach) >= wantedDistance - 0.01f)
+            shift -= camera.Forward() * (targetDistance - placedDistance);
+    }
+    placedDistance = targetDistance;
+    placedOffset = offset;
+    auto* targets = CharacterController::TargetManager::Instance();
+    if (!aimingView || EM::LengthSquared(shift) < 1e-8f || !targets) return;
+    const Engine::Vec3 line = targets->GetCameraScreenPointToRay().Direction;
+    // The point is the one under the crosshair as the view went in; kept for the way out too, so that in and out
+    // undo each other and the view does not creep after a fight whose man has fallen.
+    if (sightDepth < 0) sightDepth = targets->SightDistance();
+    const float beyond = sightDepth - targetDistance; // from the look point the camera turns about
+    if (beyond < 1) return;
+    const Engine::Vec3 across = shift - line * EM::Dot(shift, line);
+    float yaw = 0, pitch = 0;
+    const Engine::Vec3 forward = camera.Forward();
+    Utils::Math::ToSpherical(forward, yaw, pitch);
+    const float turnY = -EM::Dot(across, camera.Up()) / beyond;
+    const float turnX = -EM::Dot(across, camera.Right()) / (beyond * std::max(std::cos(pitch), 0.1f));
+    camera.SetForward(Utils::Math::ToCartesian(yaw + turnX, std::clamp(pitch + turnY, -Steepest, Steepest)));
+    camera.SetPosition(cameraTarget +
+                       EM::FromToRotation(forward, camera.Forward()) * (camera.Position() - cameraTarget));
+    rotX += turnX;
+    rotY += turnY;
 }
 
 void ThirdPersonCameraMode::RotateCamera(Engine::Vec2 input) {
@@ -112,6 +203,7 @@ void ThirdPersonCameraMode::UpdateDir() {
     UpdateAutoReset(dir);
     // Only the hero on foot is followed so close that a wall can leave no place that shows him.
     PlaceCamera(dir, HeadRoom, Type() == Modes::Type::ThirdPerson);
+    KeepSightPoint();
     lastTargetPos = targetPos;
 }
 

@@ -34,6 +34,12 @@ protected:
     virtual Config::Config* FindConfig() const;
 
 private:
+    /// The camera's field of view from the set, the view turned to keep the line through the crosshair.
+    void UpdateFOV();
+    /// The view turned back onto the point under the crosshair after the set has moved the camera.
+    void KeepSightPoint();
+    /// Whether the view is going into its aiming set, in it, or coming back out of it.
+    void UpdateAimingView();
     void RotateCamera(Engine::Vec2 input);
     void UpdateFollow();
     void UpdateYRotation();
@@ -45,7 +51,14 @@ private:
     bool hasRotated = false;
     float currentAutoAimDuration = 0; ///< seconds spent turning toward the target
     bool currentAutoAimPerformed = false;
-    float targetVelocity = 0; ///< horizontal speed of the followed point, metres per second
+    float fieldOfView = 0;        ///< degrees this mode last gave the camera
+    bool aimingView = false;      ///< the set is an aiming one, or was until a moment ago
+    float sinceAiming = 0;        ///< seconds since the set was last an aiming one
+    float sightDepth = -1;        ///< metres to the point kept under the crosshair; below 0: none yet
+    float placedDistance = -1;    ///< the boom at the last placing, metres; below 0: not placed yet
+    Engine::Vec3 placedOffset{0}; ///< the set's look-point offset at the last placing
+    Engine::Vec3 zoomShift{0};    ///< how far the turns with the field of view moved the camera this frame
+    float targetVelocity = 0;     ///< horizontal speed of the followed point, metres per second
 };
 
 /// The same camera for a large character, tuned by its own parameter set.

@@ -112,6 +112,14 @@ Engine::Ray TargetManager::GetCameraScreenPointToRay() const {
     return camera ? camera->ScreenPointToRay(StartPosition()) : Engine::Ray();
 }
 
+float TargetManager::SightDistance() const {
+    Engine::RaycastHit hit;
+    if (!ViewCamera() ||
+        !SightCast(EntityManager::Instance().CurrentPlayer(), GetCameraScreenPointToRay(), FarClip(), hit))
+        return FarClip();
+    return hit.Distance;
+}
+
 HitEntity* TargetManager::SightedWithin(const HitEntity& owner, float reach) const {
     const Engine::Vec3 at = owner.GetTransform().Position();
     auto within = [&](HitEntity* entity) -> HitEntity* {

@@ -79,6 +79,9 @@ public:
     /// With `pastOwner`, the line goes on through the shooter's own body; otherwise his body stops it.
     const CastResult& CastWithRay(HitEntity* owner, Engine::Ray ray, float maxDistance, bool pastOwner = false);
     Engine::Ray GetCameraScreenPointToRay() const;
+    /// How far the line through the crosshair's rest mark runs to what lies under it, through the player; the
+    /// camera's far clip distance where it meets nothing.
+    float SightDistance() const;
     /// The living character under the crosshair whose body lies within `reach` metres of the owner's middle,
     /// across the ground; null when the crosshair lies on nobody that close.
     HitEntity* SightedWithin(const HitEntity& owner, float reach) const;
