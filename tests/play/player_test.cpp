@@ -726,6 +726,30 @@ TEST_F(PlayerPlaytest, AFlierWhoFliesLowIntoAWallIsKnockedDownOnlyWhenSprinting)
     }
 }
 
+// Hovering just over the pavement's edge, the flier lays himself flat and races off over the kerb into the street.
+// The kerb he rises from as he goes is no blow: what parts from him strikes nothing, and he flies on unhurt.
+TEST_F(PlayerPlaytest, AFlierWhoSprintsOffLowFromThePavementIsNotKnockedDownByTheKerbHeRisesFrom) {
+    StartInWorld();
+    EmptyStreets();
+    const Vec3 from{-42, 0, 53.4f}, ahead{-42, 0, 42}; // the pavement ends at a kerb 0.2 m on
+    const float height = PlaceAbove(from.x, from.z, 0) + 0.6f;
+    ASSERT_TRUE(SprintFlyFrom({from.x, height, from.z}, {ahead.x, height, ahead.z}));
+    const float health = player->Health.Current;
+    bool down = false;
+    const bool away = RunUntil(
+        [&] {
+            down = down || player->CurrentRagdoll() != nullptr;
+            return down || player->GetTransform().Position().z < from.z - 4;
+        },
+        std::chrono::seconds(1));
+    Screenshot("flight-low-off-the-kerb");
+    ReleaseKey("Left Shift");
+    ReleaseKey("W");
+    EXPECT_FALSE(down) << "knocked out of the air where he set off";
+    EXPECT_TRUE(away) << "never flew off into the street";
+    EXPECT_EQ(player->Health.Current, health) << "hurt by what he rose from";
+}
+
 // Without the crash shield a flier who sprints into a tower at roof height is knocked out of the air and lands
 // hard, but a blow and a fall from there leave him on his feet with health to spare. The same crash costs the
 // same in every new game, whatever the game before it did: here after one that only started, and after itself.

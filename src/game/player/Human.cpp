@@ -426,11 +426,13 @@ void Human::CollisionKnockDown(const Engine::Collision& collision) {
         b *= OnBigDynamicCollisionForceCounter;
     float fromBehind = Engine::Math::Dot(GetTransform().Forward(), Engine::Math::Normalize(collision.RelativeVelocity));
     float damage = fromBehind > BehindDot ? OnBackCollisionRelativeForceCouter * b : b;
-    if (std::abs(damage) < OnCollisionKnockingTreshold) return;
-    // A push can only hurt: the size of the blow counts, whichever way the normal faces. Whoever drives what
-    // struck the body dealt it.
-    OnHit(DamageType::Collision, Vehicle::VehicleStatus::DriverOf(other), std::abs(damage),
-          collision.Contacts.front().Point, Engine::Math::Normalize(collision.Contacts.front().Normal), 0);
+    // Only a contact that closes is a blow. One whose two sides already part along its normal (a flier lifting off
+    // the kerb he skims, sliding up over a car's roof, pushed out of a corner he grazed) strikes nothing, however
+    // fast the two move apart; counted by its size, it knocked a low flier out of the air at take-off. Whoever
+    // drives what struck the body dealt it.
+    if (damage < OnCollisionKnockingTreshold) return;
+    OnHit(DamageType::Collision, Vehicle::VehicleStatus::DriverOf(other), damage, collision.Contacts.front().Point,
+          Engine::Math::Normalize(collision.Contacts.front().Normal), 0);
     OnCollisionSpecific(collision);
 }
 
