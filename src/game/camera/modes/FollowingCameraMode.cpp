@@ -270,7 +270,8 @@ void FollowingCameraMode::PlaceCamera(Engine::Vec3 dir, float headRoom, bool kee
         // Pressed against a wall with the view turned toward the open side, the camera can be no further back
         // than the wall and he is beside it, out of the picture: it rises up the wall instead, looking down past
         // him the way the player turned, as little as shows him, and eases there and back.
-        const float wanted = !keepInSight || Shows(at, forward, InPicture) ? 0.0f : LiftThatShows(forward, headRoom);
+        const float wanted =
+            !keepInSight || KeepAim || Shows(at, forward, InPicture) ? 0.0f : LiftThatShows(forward, headRoom);
         if (wanted > 0) liftFull = wanted;
         lift = EM::SmoothDamp(lift, wanted, liftVelocity, LiftTime, FrameTime());
         if (wanted == 0 && lift < 0.001f) lift = liftVelocity = 0;

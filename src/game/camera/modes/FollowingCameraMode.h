@@ -16,6 +16,10 @@ public:
 
     bool LerpFromLastPos = true; ///< activation puts the followed point on the target
     bool dbgRing = false;        ///< developer display of the dead zone
+    /// Set while the hero has a gun in hand: the view then points exactly where the player turned it, even pressed
+    /// to a wall, where it would otherwise rise and look down on him. A view that turns down under the crosshair
+    /// takes it off what the player aims at, and turning it back up would lift the view again, step by step.
+    bool KeepAim = false;
 
     float RotX() const { return rotX; }
     float RotY() const { return rotY; }
