@@ -64,6 +64,8 @@ protected:
     /// picture. A wall close behind the camera leaves the boom short and pulls the look point toward his head; with
     /// another at his side, the camera would sit at the back of his head or in it.
     Engine::Vec3 KeepOffHead(Engine::Vec3 camera, Engine::Vec3 forward, float room) const;
+    /// `forward` at the pitch the set rests at, its yaw kept.
+    Engine::Vec3 UsualPitch(Engine::Vec3 forward) const;
     /// `forward` turned down by `by` radians, no further than the lowest pitch the set allows.
     Engine::Vec3 Lifted(Engine::Vec3 forward, float by) const;
     /// The camera for a steeper `forward`: over the look point as high as the boom would rise, and back as far
