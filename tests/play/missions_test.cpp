@@ -5,7 +5,8 @@
 #include "BuyWeapon.h"
 #include "WorldPlaytest.h"
 
-#include "engine/platform/EventQueue.h"
+#include "engine//platform/EventQueue.h"
+#include "engine/physics/Collider.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/PlatformEvent.h"
 #include "engine/platform/Prefs.h"
@@ -832,6 +833,74 @@ TEST_P(BossByHandPlaytest, RoundsFiredWhileBackingOffLandOnTheBoss) {
         Move("");
         EXPECT_EQ(fired, 6);
         EXPECT_GE(landed, 5) << "of 6 rounds at a boss 8 m away";
+    }
+}
+
+// With his back flat against the arena's wall the camera has no room behind him. The view stays still while the
+// mouse is still, and steady while the mouse holds the crosshair on the boss. With the revolver in hand it stays
+// where the mouse put it, on the boss; with bare fists it may rise up the wall to show him.
+TEST_P(BossByHandPlaytest, WithHisBackToTheWallTheViewStaysWhereTheMousePutsIt) {
+    BossManager& boss = *variables->m_CurrentBoss;
+    boss.Get<StateController>()->aiActive = false; // he stands still
+    boss.Get<BossMovment>()->SetActiveAgent(false);
+    player->Immortal = true;
+    auto& aiming = *Game::Character::CharacterController::TargetManager::Instance();
+    auto& weapons = *player->Get<WeaponController>();
+    const int revolver = weapons.currentSlotIndex;
+    const float perPixel = MouseDegreesPerPixel();
+    const Vec3 start = player->GetTransform().Position();
+    RaycastHit wall;
+    ASSERT_TRUE(Physics::Raycast(start + Vec3(0, 1, 0), Vec3(0, 0, -1), wall, 100)) << "the wall behind him";
+    const Vec3 pressed{start.x, start.y, wall.Point.z + 0.3f};
+    const Vec3 aimAt = pressed + Vec3(0, 1.3f, 8);
+    boss.GetTransform().SetPose(pressed + Vec3(0, 0, 8), Math::LookRotation(Vec3(0, 0, -1)));
+    // Each frame: how far the crosshair's line is off the boss; with `hold`, the mouse moves half of that.
+    auto frame = [&](bool hold) {
+        const Ray sight = aiming.GetCameraScreenPointToRay();
+        const Vec3 to = aimAt - sight.Origin;
+        const float yawOff = std::remainder(Yaw(to) - Yaw(sight.Direction), 360.0f);
+        const float pitchOff = Pitch(to) - Pitch(sight.Direction);
+        if (hold)
+            Game().Events().Push(PlatformEvent::Motion({std::clamp(yawOff * 0.5f / perPixel, -60.0f, 60.0f),
+                                                        std::clamp(pitchOff * 0.5f / perPixel, -30.0f, 30.0f)}));
+        Frames(1);
+        return std::hypot(yawOff, pitchOff);
+    };
+    for (const bool armed : {true, false}) {
+        SCOPED_TRACE(armed ? "the revolver in hand" : "bare fists");
+        weapons.ChooseSlot(armed ? revolver : 0);
+        // The crosshair put on him 3 m off the wall, then the hero backed up against it.
+        player->GetTransform().SetPosition(pressed + Vec3(0, 0, 3));
+        for (int i = 0; i < 90; ++i) frame(true);
+        player->GetTransform().SetPosition(pressed);
+        Seconds(1.5);
+        for (const bool hold : {false, true}) {
+            SCOPED_TRACE(hold ? "the mouse holds the crosshair on him" : "the mouse still");
+            if (hold)
+                for (int i = 0; i < 60; ++i) frame(true);
+            float low = 1e9f, high = -1e9f, step = 0, off = 0, lowY = 1e9f, highY = -1e9f;
+            float was = Pitch(Camera::Main()->GetTransform().Forward());
+            for (int i = 0; i < 60; ++i) {
+                off = std::max(off, frame(hold));
+                const Transform& view = Camera::Main()->GetTransform();
+                const float pitch = Pitch(view.Forward());
+                low = std::min(low, pitch), high = std::max(high, pitch), step = std::max(step, std::abs(pitch - was));
+                lowY = std::min(lowY, view.Position().y), highY = std::max(highY, view.Position().y);
+                was = pitch;
+            }
+            std::printf("%s, %s: the view %.1f to %.1f degrees up (%.1f at most in a frame), the camera %.2f to "
+                        "%.2f m up, the crosshair %.1f degrees off him at most\n",
+                        armed ? "armed" : "fists", hold ? "held on him" : "mouse still", low, high, step,
+                        lowY - pressed.y, highY - pressed.y, off);
+            Screenshot(std::string("back-to-the-wall-") + GetParam().boss + (armed ? "-armed" : "-fists") +
+                       (hold ? "-held" : "-still"));
+            EXPECT_LT(step, 1.0f) << "the view's pitch jumps from frame to frame";
+            EXPECT_LT(high - low, 2.0f) << "the view's pitch wanders";
+            EXPECT_LT(highY - lowY, 0.1f) << "the camera goes up and down";
+            if (armed || hold) {
+                EXPECT_LT(off, 4.0f) << "the crosshair has left the boss";
+            }
+        }
     }
 }
 

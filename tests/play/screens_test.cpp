@@ -445,9 +445,9 @@ protected:
                       0);
         auto* deaths = Game::Character::PlayerDieManager::Instance();
         ASSERT_NE(deaths, nullptr);
-        ASSERT_TRUE(
-            RunUntil([&] { return deaths->Links.DeadMessageText->Content.size() > 10; }, std::chrono::seconds(8)));
-        Seconds(2); // the message types itself out
+        // Looked at once the message has typed itself out whole: the longest it is on screen.
+        ASSERT_TRUE(RunUntil([&] { return deaths->Links.DeadMessageText->Content == deaths->DeadMessage; },
+                             std::chrono::seconds(15)));
         Look("dead");
         ASSERT_TRUE(
             RunUntil([&] { return !deaths->Links.DeadPanel->Owner().ActiveInHierarchy(); }, std::chrono::seconds(15)));

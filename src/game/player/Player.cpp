@@ -16,6 +16,7 @@
 #include "game/ads/HelpfulAds.h"
 #include "game/camera/CameraManager.h"
 #include "game/camera/effects/EffectManager.h"
+#include "game/camera/modes/FollowingCameraMode.h"
 #include "game/combat/EntityManager.h"
 #include "game/combat/weapons/RangedWeapon.h"
 #include "game/combat/weapons/WeaponController.h"
@@ -270,6 +271,8 @@ void Player::UpdateCameraSet(MoveState previous, const AttackState& snapshot) {
     CameraManager* cameras = CameraManager::Instance();
     Modes::CameraMode* mode = cameras ? cameras->GetCurrentCameraMode() : nullptr;
     if (!mode) return;
+    if (auto* following = dynamic_cast<Modes::FollowingCameraMode*>(mode))
+        following->KeepAim = snapshot.RangedWeaponType != RangedWeaponType::None;
     const bool nearWalls = animController->FlyNearWalls();
     if (nearWalls != flyNearWalls) {
         mode->SetCameraConfigMode(nearWalls                       ? "SuperFlyNearWalls"

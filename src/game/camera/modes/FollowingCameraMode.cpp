@@ -269,8 +269,18 @@ void FollowingCameraMode::PlaceCamera(Engine::Vec3 dir, float headRoom, bool kee
         at = KeepOffHead(at, forward, headRoom);
         // Pressed against a wall with the view turned toward the open side, the camera can be no further back
         // than the wall and he is beside it, out of the picture: it rises up the wall instead, looking down past
-        // him the way the player turned, as little as shows him, and eases there and back.
-        const float wanted = !keepInSight || Shows(at, forward, InPicture) ? 0.0f : LiftThatShows(forward, headRoom);
+        // him the way the player turned, as little as shows him, and eases there and back. How far is judged at
+        // the set's usual pitch, not the player's: judged at his, a turn up by the mouse could take the whole
+        // rise away and a turn down bring it back, the view jumping the other way at each, and a player holding
+        // it on something ahead would rock it up and down without end. So the mouse turns the risen view as it
+        // turns any other.
+        float wanted = 0;
+        if (keepInSight && !KeepAim && collision) {
+            const Engine::Vec3 usual = UsualPitch(forward);
+            const Engine::Vec3 usualAt = KeepOffHead(
+                cameraTarget - usual * collision->ClearDistance(cameraTarget, usual, wantedDistance), usual, headRoom);
+            if (!Shows(usualAt, usual, InPicture)) wanted = LiftThatShows(usual, headRoom);
+        }
         if (wanted > 0) liftFull = wanted;
         lift = EM::SmoothDamp(lift, wanted, liftVelocity, LiftTime, FrameTime());
         if (wanted == 0 && lift < 0.001f) lift = liftVelocity = 0;
@@ -281,6 +291,13 @@ void FollowingCameraMode::PlaceCamera(Engine::Vec3 dir, float headRoom, bool kee
         }
     }
     camera.SetPosition(collision ? collision->KeepAboveWater(at, cameraTarget) : at);
+}
+
+Engine::Vec3 FollowingCameraMode::UsualPitch(Engine::Vec3 forward) const {
+    if (!config || !config->IsFloat("DefaultYRotation")) return forward;
+    float yaw = 0, pitch = 0;
+    Utils::Math::ToSpherical(forward, yaw, pitch);
+    return Utils::Math::ToCartesian(yaw, -config->GetFloat("DefaultYRotation") * Radians);
 }
 
 Engine::Vec3 FollowingCameraMode::Lifted(Engine::Vec3 forward, float by) const {

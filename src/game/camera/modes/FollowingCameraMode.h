@@ -16,6 +16,10 @@ public:
 
     bool LerpFromLastPos = true; ///< activation puts the followed point on the target
     bool dbgRing = false;        ///< developer display of the dead zone
+    /// Set while the hero has a gun in hand: the view then points exactly where the player turned it, even pressed
+    /// to a wall, where it would otherwise rise and look down on him. A view that turns down under the crosshair
+    /// takes it off what the player aims at, and turning it back up would lift the view again, step by step.
+    bool KeepAim = false;
 
     float RotX() const { return rotX; }
     float RotY() const { return rotY; }
@@ -60,6 +64,8 @@ protected:
     /// picture. A wall close behind the camera leaves the boom short and pulls the look point toward his head; with
     /// another at his side, the camera would sit at the back of his head or in it.
     Engine::Vec3 KeepOffHead(Engine::Vec3 camera, Engine::Vec3 forward, float room) const;
+    /// `forward` at the pitch the set rests at, its yaw kept.
+    Engine::Vec3 UsualPitch(Engine::Vec3 forward) const;
     /// `forward` turned down by `by` radians, no further than the lowest pitch the set allows.
     Engine::Vec3 Lifted(Engine::Vec3 forward, float by) const;
     /// The camera for a steeper `forward`: over the look point as high as the boom would rise, and back as far
