@@ -260,6 +260,34 @@ TEST_F(IslandTest, EveryDeadEndEndsInATurningHeadThatCarsTurnInAndWalkersGoRound
     }
 }
 
+// A dead end that turns a corner on its way from its crossing to its head runs a fair way first: a short stub
+// turned aside by the water, its corner rounded, was a hook of road barely longer than its head.
+TEST_F(IslandTest, NoDeadEndIsAShortHookRoundACorner) {
+    constexpr float Turned = 45 * Engine::Math::Deg2Rad, LeastRun = 30;
+    const RoadGraph& roads = layout->Roads;
+    for (const TurningHead& head : roads.Heads) {
+        // The way back from the head to its crossing, then walked from the crossing out.
+        std::vector<Vec2> way{roads.Nodes[size_t(head.Node)]};
+        for (int node = head.Node, edge = roads.Incident[size_t(node)][0];;) {
+            node = roads.Other(roads.Edges[size_t(edge)], node);
+            way.push_back(roads.Nodes[size_t(node)]);
+            if (roads.Incident[size_t(node)].size() != 2) break;
+            edge = roads.Incident[size_t(node)][roads.Incident[size_t(node)][0] == edge ? 1 : 0];
+        }
+        std::reverse(way.begin(), way.end());
+        const Vec2 first = Unit2(way[1] - way[0]);
+        float run = 0;
+        for (size_t i = 0; i + 1 < way.size(); ++i) {
+            if (std::acos(std::clamp(Dot2(first, Unit2(way[i + 1] - way[i])), -1.0f, 1.0f)) > Turned) {
+                EXPECT_GE(run, LeastRun) << "the dead end at " << way.back().x << ", " << way.back().y
+                                         << " turns its corner " << run << " m from its crossing";
+                break;
+            }
+            run += Length2(way[i + 1] - way[i]);
+        }
+    }
+}
+
 // A street that runs to the beach ends in a turning head, so that the cars sent down it turn back on the asphalt
 // and not over the pavement and the sand. A stub too short to hold one beyond its last crossing is no street of its
 // own: the street stops at the crossing, and an avenue past a corner of three turns into the cross street.
