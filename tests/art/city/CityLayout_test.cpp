@@ -157,6 +157,20 @@ TEST_F(IslandTest, PolesAtJunctionsStandClearOfTheWaysWalkersFollow) {
     EXPECT_GT(lights, 100);
 }
 
+// A lamp lights a street: one standing out in the open marks where a short stub was taken out after the lots were
+// laid along it.
+TEST_F(IslandTest, EveryLampStandsAtTheKerbOfAStreet) {
+    int lamps = 0;
+    for (const StreetProp& prop : layout->Props) {
+        if (prop.Kind != PropKind::Lamp) continue;
+        ++lamps;
+        const Vec2 p{prop.Position.x, prop.Position.z};
+        EXPECT_TRUE(layout->Roads.OnCarriageway(p, layout->Description.PavementWidth))
+            << "a lamp away from any street at " << p.x << ", " << p.y;
+    }
+    EXPECT_GT(lamps, 100);
+}
+
 TEST_F(IslandTest, EveryNamedPlaceStandsOnGroundOutsideAnyBuilding) {
     for (const char* name : {"Start", "Hospital", "PolicePoint", "Garage", "Metro1", "Metro2", "Metro3", "Metro4",
                              "Helipad", "TankYard", "BossArenaHarbour", "BossArenaOldTown", "BossArenaDepot"})
