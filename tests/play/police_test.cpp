@@ -1508,7 +1508,7 @@ TEST_P(OfficerKillPlaytest, BringsAPoliceCarToTheHeroByTheStreets) {
 // once off its way on the bank it headed straight for the hero, across the water.
 INSTANTIATE_TEST_SUITE_P(AfterWaiting, OfficerKillPlaytest,
                          testing::Values(std::pair{5, 30}, std::pair{20, 30}, std::pair{45, 45}, std::pair{50, 45},
-                                         std::pair{70, 45}),
+                                         std::pair{74, 45}),
                          [](const auto& row) { return std::to_string(row.param.first) + "s"; });
 
 // A police car dropped where its way runs through a gap too narrow for it, between two of a square's fittings, 105 m

@@ -444,8 +444,18 @@ void PlaceProps(CityLayout& layout, const RoadGraph& unjoined) {
         }
     };
     // Along the streets the lots were laid by, in their order; then along the streets joined on since, from a
-    // stream of their own, so that the furniture of the rest of the city stays as it was.
-    for (const RoadEdge& edge : unjoined.Edges) furnish(unjoined, edge, random);
+    // stream of their own, so that the furniture of the rest of the city stays as it was. What stood by a stub that
+    // went since, or by the few metres an end came back, goes, and still draws its share of the stream.
+    for (const RoadEdge& edge : unjoined.Edges) {
+        const size_t before = layout.Props.size();
+        furnish(unjoined, edge, random);
+        layout.Props.erase(
+            std::remove_if(layout.Props.begin() + std::ptrdiff_t(before), layout.Props.end(),
+                           [&](const StreetProp& prop) {
+                               return !g.OnCarriageway({prop.Position.x, prop.Position.z}, city.PavementWidth);
+                           }),
+            layout.Props.end());
+    }
     Engine::Random joined(city.Seed * 104729 + 5);
     for (const RoadEdge& edge : g.Edges)
         if (!CityLayoutHasStreet(unjoined, g.Nodes[size_t(edge.A)], g.Nodes[size_t(edge.B)])) furnish(g, edge, joined);

@@ -561,15 +561,19 @@ void CutShortCorners(const CityDescription& city, RoadGraph& graph) {
 }
 
 // A dead end with no room to turn in, that no join carried on, stops a few metres sooner where a turning head then
-// fits, so that the cars sent down it turn on the asphalt, not in the lane. One that has no room for a head anywhere
-// along its street, as one running down beside the water, turns aside at its end, round a corner, onto the open
-// land there, and its head stands there; a short stub that can do neither goes.
+// fits, so that the cars sent down it turn on the asphalt, not in the lane. A short stub with no room for a head
+// anywhere along it, as one running down to the water, goes where the streets at its crossing still run straight
+// on or cross there, or turn a corner that takes a curve: turned aside, its corner rounded, it was a hook of road
+// barely longer than its head. A longer street turns aside at its end onto the open land there, and its head
+// stands there.
 void PullBackEndsForAHead(const CityDescription& city, RoadGraph& graph) {
     constexpr float Furthest = 12;                                        ///< metres the end may come back
     constexpr float Step = 0.5f;                                          ///< metres
     constexpr float LeastLeft = 30;                                       ///< metres of street kept
+    constexpr float LongestStub = 40;                                     ///< metres: a shorter stub may go
     constexpr float ShortestAside = 20, LongestAside = 40, AsideStep = 2; ///< metres of the way aside
     constexpr float Straight = 30 * Engine::Math::Deg2Rad; ///< the most a street left running on may turn
+    constexpr float BendLeg = 20; ///< metres: the least leg of a corner left behind, to take its curve
     Reindex(graph);
     for (size_t n = 0; n < graph.Nodes.size(); ++n) {
         if (graph.Incident[n].size() != 1) continue;
@@ -584,6 +588,35 @@ void PullBackEndsForAHead(const CityDescription& city, RoadGraph& graph) {
         }
         if (fits) continue;
         graph.Nodes[n] = end;
+        const int far = graph.Other(street, int(n));
+        const std::vector<int> rest = graph.Incident[size_t(far)];
+        bool straightOn = rest.size() > 3, bend = false;
+        if (rest.size() == 3) {
+            int ways[2], k = 0;
+            for (int e : rest)
+                if (e != own) ways[k++] = e;
+            auto way = [&](int e) {
+                return Unit2(graph.Nodes[size_t(graph.Other(graph.Edges[size_t(e)], far))] - graph.Nodes[size_t(far)]);
+            };
+            straightOn = Dot2(way(ways[0]), way(ways[1])) < -std::cos(Straight);
+            bend = !straightOn && !graph.Edges[size_t(ways[0])].Bridge && !graph.Edges[size_t(ways[1])].Bridge &&
+                   std::min(graph.Length(graph.Edges[size_t(ways[0])]), graph.Length(graph.Edges[size_t(ways[1])])) >=
+                       BendLeg;
+        }
+        if (graph.Length(street) <= LongestStub && (straightOn || bend)) {
+            graph.Edges.erase(graph.Edges.begin() + std::ptrdiff_t(own));
+            Reindex(graph);
+            if (bend) {
+                const int in = graph.Incident[size_t(far)][0], on = graph.Incident[size_t(far)][1];
+                RoadEdge onward = graph.Edges[size_t(on)];
+                RoadNetworkRoundTheCorner(graph, far, graph.Nodes[size_t(graph.Other(graph.Edges[size_t(in)], far))],
+                                          graph.Edges[size_t(in)].HalfWidth,
+                                          graph.Nodes[size_t(graph.Other(onward, far))], onward, JoinCurve);
+                graph.Edges[size_t(on)] = onward;
+                Reindex(graph);
+            }
+            continue;
+        }
         // The shortest way aside, from the end or a little before it, whose head has room once its corner is rounded.
         std::optional<RoadGraph> turned;
         for (float length = ShortestAside; length <= LongestAside && !turned; length += AsideStep)
@@ -610,25 +643,6 @@ void PullBackEndsForAHead(const CityDescription& city, RoadGraph& graph) {
                 }
         if (turned) {
             graph = std::move(*turned);
-            Reindex(graph);
-            continue;
-        }
-        // A short stub with no room anywhere leads only to a turn in the lane: it goes, where the streets at its
-        // other end still run straight on or cross there.
-        const int far = graph.Other(street, int(n));
-        const std::vector<int>& rest = graph.Incident[size_t(far)];
-        bool straightOn = rest.size() > 3;
-        if (rest.size() == 3) {
-            Vec2 ways[2];
-            int k = 0;
-            for (int e : rest)
-                if (e != own)
-                    ways[k++] =
-                        Unit2(graph.Nodes[size_t(graph.Other(graph.Edges[size_t(e)], far))] - graph.Nodes[size_t(far)]);
-            straightOn = Dot2(ways[0], ways[1]) < -std::cos(Straight);
-        }
-        if (graph.Length(street) < LeastLeft && straightOn) {
-            graph.Edges.erase(graph.Edges.begin() + std::ptrdiff_t(own));
             Reindex(graph);
         }
     }

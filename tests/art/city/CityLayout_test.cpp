@@ -157,6 +157,20 @@ TEST_F(IslandTest, PolesAtJunctionsStandClearOfTheWaysWalkersFollow) {
     EXPECT_GT(lights, 100);
 }
 
+// A lamp lights a street: one standing out in the open marks where a short stub was taken out after the lots were
+// laid along it.
+TEST_F(IslandTest, EveryLampStandsAtTheKerbOfAStreet) {
+    int lamps = 0;
+    for (const StreetProp& prop : layout->Props) {
+        if (prop.Kind != PropKind::Lamp) continue;
+        ++lamps;
+        const Vec2 p{prop.Position.x, prop.Position.z};
+        EXPECT_TRUE(layout->Roads.OnCarriageway(p, layout->Description.PavementWidth))
+            << "a lamp away from any street at " << p.x << ", " << p.y;
+    }
+    EXPECT_GT(lamps, 100);
+}
+
 TEST_F(IslandTest, EveryNamedPlaceStandsOnGroundOutsideAnyBuilding) {
     for (const char* name : {"Start", "Hospital", "PolicePoint", "Garage", "Metro1", "Metro2", "Metro3", "Metro4",
                              "Helipad", "TankYard", "BossArenaHarbour", "BossArenaOldTown", "BossArenaDepot"})
@@ -256,6 +270,34 @@ TEST_F(IslandTest, EveryDeadEndEndsInATurningHeadThatCarsTurnInAndWalkersGoRound
             float angle = 2 * Engine::Math::Pi * float(k) / 16;
             Vec2 rim = head.Centre + Vec2(std::cos(angle), std::sin(angle)) * (head.Radius + pavement);
             EXPECT_EQ(layout->BuildingAt(rim), nullptr) << "a building on the dead end " << end.x << ", " << end.y;
+        }
+    }
+}
+
+// A dead end that turns a corner on its way from its crossing to its head runs a fair way first: a short stub
+// turned aside by the water, its corner rounded, was a hook of road barely longer than its head.
+TEST_F(IslandTest, NoDeadEndIsAShortHookRoundACorner) {
+    constexpr float Turned = 45 * Engine::Math::Deg2Rad, LeastRun = 30;
+    const RoadGraph& roads = layout->Roads;
+    for (const TurningHead& head : roads.Heads) {
+        // The way back from the head to its crossing, then walked from the crossing out.
+        std::vector<Vec2> way{roads.Nodes[size_t(head.Node)]};
+        for (int node = head.Node, edge = roads.Incident[size_t(node)][0];;) {
+            node = roads.Other(roads.Edges[size_t(edge)], node);
+            way.push_back(roads.Nodes[size_t(node)]);
+            if (roads.Incident[size_t(node)].size() != 2) break;
+            edge = roads.Incident[size_t(node)][roads.Incident[size_t(node)][0] == edge ? 1 : 0];
+        }
+        std::reverse(way.begin(), way.end());
+        const Vec2 first = Unit2(way[1] - way[0]);
+        float run = 0;
+        for (size_t i = 0; i + 1 < way.size(); ++i) {
+            if (std::acos(std::clamp(Dot2(first, Unit2(way[i + 1] - way[i])), -1.0f, 1.0f)) > Turned) {
+                EXPECT_GE(run, LeastRun) << "the dead end at " << way.back().x << ", " << way.back().y
+                                         << " turns its corner " << run << " m from its crossing";
+                break;
+            }
+            run += Length2(way[i + 1] - way[i]);
         }
     }
 }
