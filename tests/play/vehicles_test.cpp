@@ -187,6 +187,25 @@ TEST_F(VehiclesPlaytest, TheGetInButtonIsOfferedWithinSixMetresAndSeatsTheHero) 
     Screenshot("vehicle-seated");
 }
 
+// The get-in button shows only while F can get the hero in: not while he is in the air beside the car, where
+// the press did nothing while the button stayed.
+TEST_F(VehiclesPlaytest, TheGetInButtonIsHiddenWhileTheHeroIsInTheAir) {
+    StartInWorld();
+    EmptyStreets();
+    StandBesideTheCar(3);
+    ASSERT_TRUE(RunUntil([&] { return hub->GetInVehicleButton->ActiveInHierarchy(); }, 2s));
+    player->GetTransform().SetPosition(player->GetTransform().Position() + Vec3(0, 3, 0));
+    player->Get<RigidBody>()->SetVelocity(Vec3(0));
+    Frames(2);
+    ASSERT_FALSE(player->AnimController()->AnimOnGround());
+    EXPECT_TRUE(RunUntil([&] { return !hub->GetInVehicleButton->ActiveInHierarchy(); }, 300ms)) << "offered in the air";
+    ASSERT_TRUE(RunUntil([&] { return player->AnimController()->AnimOnGround(); }, 3s));
+    ASSERT_TRUE(RunUntil([&] { return hub->GetInVehicleButton->ActiveInHierarchy(); }, 2s)) << "not offered again";
+    Frames(1);
+    TapKey("F");
+    EXPECT_TRUE(RunUntil([&] { return SeatedIn(*car); }, 5s));
+}
+
 // Asked to get in, the hero walks to the door by himself. A push of the stick toward the door, as from a
 // player still walking him up to it, lets him go on and sit in; a push the other way takes the walk back.
 TEST_F(VehiclesPlaytest, APushTowardTheDoorKeepsTheWalkThereAndAPushAwayEndsIt) {

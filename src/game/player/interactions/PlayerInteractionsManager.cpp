@@ -194,7 +194,8 @@ void PlayerInteractionsManager::ChooseNearestVehicle() {
     std::erase_if(nearestVehicles,
                   [](const auto& vehicle) { return !vehicle || !vehicle->Owner().ActiveInHierarchy(); });
     Character::Player* player = Player();
-    if (nearestVehicles.empty() || !InteractionsAllowed() || !player) {
+    // The button is not offered while pressing it would do nothing: in the air, on a wall, in a kick.
+    if (nearestVehicles.empty() || !InteractionsAllowed() || !player || (!player->MoveToCar && !HeroReadyToGetIn())) {
         SwitchInOutVehicleButtons(false, false, false);
         return;
     }
@@ -321,14 +322,16 @@ void PlayerInteractionsManager::SwitchSpriteOnGetInButton(VehicleType type) {
     }
 }
 
-void PlayerInteractionsManager::GetIntoVehicle() {
+bool PlayerInteractionsManager::HeroReadyToGetIn() const {
     Character::Player* player = Player();
     CharacterController::AnimationController* controller = animationController();
+    return player && controller && !controller->TweakStarted() && !inVehicle && !MovePlayerToVehicle &&
+           !SuperKick::isInKickState() && controller->AnimOnGround() && player->IsActiveAndEnabled();
+}
+
+void PlayerInteractionsManager::GetIntoVehicle() {
     DrivableVehicle* vehicle = LastDrivableVehicle.Get();
-    if (!vehicle || !player || !controller || controller->TweakStarted() || inVehicle || MovePlayerToVehicle) return;
-    if (!vehicle->IsAbleToEnter() || SuperKick::isInKickState() || !controller->AnimOnGround() ||
-        !player->IsActiveAndEnabled())
-        return;
+    if (!vehicle || !HeroReadyToGetIn() || !vehicle->IsAbleToEnter()) return;
     switch (vehicle->GetVehicleType()) {
     case VehicleType::Car:
         GetInOutCar(true);

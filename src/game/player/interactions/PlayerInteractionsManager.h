@@ -69,6 +69,8 @@ public:
     Engine::Transform* DriverHips() const { return driverHips.Get(); }
     bool IsPlayerInMetro() const;
     bool InteractionsAllowed() const;
+    /// Whether the hero himself can set out for a vehicle now: on the ground, on foot, not in a kick.
+    bool HeroReadyToGetIn() const;
     bool IsAbleToInteractWithVehicle() const;
     bool IsDrivingAVehicle() const;
     bool IsPossibleGetOut() const;
