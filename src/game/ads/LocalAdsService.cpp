@@ -74,23 +74,27 @@ void LocalAdsService::Initialise(Listener listener) {
 void LocalAdsService::RunWorker(std::shared_ptr<Worker> worker) {
     std::unique_lock guard(worker->lock);
     while (!worker->stopping) {
-        if (worker->pending.empty()) {
+        if (!AnswerDue(*worker)) {
+            worker->handedOver.notify_all();
             worker->wake.wait(guard);
             continue;
         }
         Pending next = worker->pending.front();
-        if (worker->now < next.Due) {
-            worker->wake.wait(guard);
-            continue;
-        }
         worker->pending.pop_front();
         if (next.LoadRequest) next.Event = worker->noFill[Index(next.Kind)] ? AdEvent::FailedToLoad : AdEvent::Loaded;
         if (next.Event == AdEvent::Loaded) worker->loaded[Index(next.Kind)] = true;
         Listener listener = worker->listener;
+        worker->delivering = true;
         guard.unlock();
         if (listener) listener(next.Kind, next.Event);
         guard.lock();
+        worker->delivering = false;
     }
+    worker->handedOver.notify_all();
+}
+
+bool LocalAdsService::AnswerDue(const Worker& worker) {
+    return !worker.pending.empty() && worker.pending.front().Due <= worker.now;
 }
 
 void LocalAdsService::Raise(AdKind kind, AdEvent event, float delay, bool loadRequest) {
@@ -191,13 +195,18 @@ void LocalAdsService::CloseRewarded() {
 
 void LocalAdsService::OnFrame() {
     // Real time as the run counts it: a driven run supplies its frames' time, and its answers stay in step.
-    bool due = false;
+    // An answer that is due reaches the listener before this frame goes on: left to the worker's own pace it
+    // would land a frame or several later as the machine is busy, and the same play would meet its ads at
+    // other moments.
     {
-        std::lock_guard guard(worker_->lock);
+        std::unique_lock guard(worker_->lock);
         worker_->now = Engine::Time::Real();
-        due = !worker_->pending.empty() && worker_->pending.front().Due <= worker_->now;
+        if (thread_.joinable() && AnswerDue(*worker_)) {
+            worker_->wake.notify_all();
+            worker_->handedOver.wait(
+                guard, [this] { return worker_->stopping || (!worker_->delivering && !AnswerDue(*worker_)); });
+        }
     }
-    if (due) worker_->wake.notify_all();
     if (!rewardedShowing_) return;
     rewardedTime_ += Engine::Time::UnscaledDelta();
     float played = RewardedLength > 0 ? std::fmin(1.0f, rewardedTime_ / RewardedLength) : 1.0f;

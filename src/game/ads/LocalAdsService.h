@@ -2,8 +2,9 @@
 // The advertising service that ships with the game: it fills every kind with the game's own promotions, shown
 // by views under its object (a banner strip, a full-screen promotion, a five-second animated "video" that
 // rewards the player when it plays to its end). Nothing leaves the machine. Loads and closes are answered by a
-// worker thread after a short delay of the run's real time, as a network service would answer; a kind set to
-// no fill answers every load with "failed to load", authored here or set in the profile.
+// worker thread after a short delay of the run's real time, as a network service would answer, and the frame
+// in which an answer falls due waits until the worker has handed it over; a kind set to no fill answers every
+// load with "failed to load", authored here or set in the profile.
 
 #include "engine/scene/Component.h"
 #include "game/ads/AdsService.h"
@@ -68,10 +69,12 @@ private:
     struct Worker {
         std::mutex lock;
         std::condition_variable wake;
+        std::condition_variable handedOver; ///< the worker has given the listener every answer that is due
         std::deque<Pending> pending;
         Listener listener;
         bool stopping = false;
-        double now = 0; ///< the run's real time, which the main thread hands on every frame
+        bool delivering = false; ///< an answer is with the listener
+        double now = 0;          ///< the run's real time, which the main thread hands on every frame
         std::array<bool, 3> loaded{};
         std::array<bool, 3> noFill{};
     };
@@ -82,6 +85,7 @@ private:
     void Raise(AdKind kind, AdEvent event, float delay, bool loadRequest = false);
     void Stop();
     static void RunWorker(std::shared_ptr<Worker> worker);
+    static bool AnswerDue(const Worker& worker);
 
     std::shared_ptr<Worker> worker_ = std::make_shared<Worker>();
     std::thread thread_;

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -141,6 +142,34 @@ TEST_F(AdsTest, AGamePauseMadeWhileAnAdvertisementStopsTheGameOutlastsIt) {
     Seconds(0.2f);
     EXPECT_EQ(Engine::Time::Scale(), 0.5f);
     EXPECT_FALSE(SoundManager::instance().GameSoundMuted());
+}
+
+TEST_F(AdsTest, AnAnswerThatIsDueReachesTheListenerWithinItsFrame) {
+    // The listener takes its time, as the worker thread of a busy machine would: the frame that makes an answer
+    // due still hands it over, so the same play meets its ads at the same frames.
+    auto& local = Engine::SceneObject::Create("LocalAdsService").Add<LocalAdsService>();
+    local.AnswerDelay = 0.05f;
+    local.SetNoFill(AdKind::Fullscreen, true);
+    Frames(1);
+    std::mutex lock;
+    std::vector<AdEvent> heard;
+    local.Initialise([&](AdKind, AdEvent event) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::lock_guard guard(lock);
+        heard.push_back(event);
+    });
+    auto count = [&] {
+        std::lock_guard guard(lock);
+        return heard.size();
+    };
+    local.Load(AdKind::Fullscreen, "unit");
+    local.Load(AdKind::Banner, "unit");
+    Frames(2); // 33 ms of the 50
+    EXPECT_EQ(count(), 0u) << "nothing is answered before its delay";
+    Frames(3);
+    ASSERT_EQ(count(), 2u) << "both answers fell due in these frames";
+    std::lock_guard guard(lock);
+    EXPECT_EQ(heard, (std::vector<AdEvent>{AdEvent::FailedToLoad, AdEvent::Loaded}));
 }
 
 TEST(DevicesToIgnore, MatchAModelInAnyLetterCase) {
