@@ -462,7 +462,7 @@ TEST_F(NpcPlaytest, EveryFactionWalksItsOwnDistrict) {
         Vec3 street; ///< a pavement of the district where they keep
     };
     const Home homes[] = {
-        {Faction::Gang, {13, 0, 50}},         {Faction::Mafia, {225, 0, -24}},
+        {Faction::Gang, {13, 0, 30}},         {Faction::Mafia, {225, 0, -24}},
         {Faction::Yakuza, {12, 0, -200}},     {Faction::Rednecks, {28, 0, 198}},
         {Faction::Military, {-234, 0, -141}}, {Faction::Transformer, {-301, 0, -142}},
         {Faction::Police, {-257, 0, 82}},     {Faction::Civilian, {-298, 0, 16}},

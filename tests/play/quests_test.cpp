@@ -934,6 +934,66 @@ TEST_F(QuestsPlaytest, ATimedQuestCountsDownBlocksOtherStartsAndFailsAtZero) {
     EXPECT_EQ(Hub().CurrentTimeQwest, nullptr);
 }
 
+// The gang stands hostile to a new hero. A thug knocked at his post gets up awake, and takes any hero within his
+// sight: the hero's own run into his back is enough, as he hurries past to the point the quest shows. Where the
+// first quest sends the newcomer, and where he waits for the next, lie beyond that sight, so that he is not
+// beaten down before he has hit anyone.
+class FirstQuestStopPlaytest : public QuestsPlaytest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FirstQuestStopPlaytest, AThugKnockedAtHisPostLeavesTheNewcomerThereAlone) {
+    StartInWorld({1280, 720}, 3.5);
+    Game::TrafficManager& traffic = *Game::TrafficManager::Instance();
+    traffic.ChangeTrafficDensity(0); // only the people posted about the square
+    for (const Engine::Ref<Game::BaseNPC>& npc : std::vector(traffic.SpawnedNpcs()))
+        if (npc) Game::PoolManager::Instance().ReturnToPool(&npc->Owner());
+    Qwest& first = Quest("FirstSteps");
+    std::vector<Engine::Vec3> stops = {first.StartPosition, Quest("HoldYourGround").StartPosition};
+    for (const auto& task : first.TasksList)
+        if (auto* point = dynamic_cast<Game::ReachPointTask*>(task.get())) stops.push_back(point->PointPosition);
+    ASSERT_EQ(stops.size(), 4u);
+    const Engine::Vec3 at = stops[size_t(GetParam())];
+    std::vector<Game::BaseNPC*> thugs;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            thugs.clear();
+            for (Game::BaseNPC* npc : World::Current().FindAll<Game::BaseNPC>())
+                if (npc->Owner().ActiveInHierarchy() && npc->StatusNpc &&
+                    npc->StatusNpc->Faction == Game::Faction::Gang &&
+                    Engine::Math::Distance(npc->GetTransform().Position(), first.StartPosition) < 60)
+                    thugs.push_back(npc);
+            return thugs.size() >= 3;
+        },
+        10s))
+        << "the gang's three are not at their posts";
+    Game::BaseNPC* thug = *std::min_element(thugs.begin(), thugs.end(), [&](auto* a, auto* b) {
+        return Engine::Math::Distance(a->GetTransform().Position(), at) <
+               Engine::Math::Distance(b->GetTransform().Position(), at);
+    });
+    const Engine::Transform& post = thug->GetTransform();
+    PutHeroAt(post.Position() - post.Forward() * 5.0f);
+    Face(post.Position());
+    const float before = thug->StatusNpc->Health.Current;
+    PressKey("Left Shift");
+    PressKey("W");
+    EXPECT_TRUE(RunUntil([&] { return thug->StatusNpc->Health.Current < before; }, 3s)) << "he never ran into him";
+    ReleaseKey("W");
+    ReleaseKey("Left Shift");
+    PutHeroAt(at);
+    Game::HitEntity* hero = Game::Character::PlayerManager::Instance()->PlayerAsTarget();
+    for (int second = 0; second < 10; ++second) {
+        Seconds(1);
+        auto* fighter = dynamic_cast<Game::SmartHumanoidController*>(thug->CurrentController());
+        ASSERT_FALSE(fighter && fighter->EnemyTarget() == hero)
+            << thug->Owner().Name() << " went for the hero, "
+            << Engine::Math::Distance(post.Position(), player->GetTransform().Position()) << " m from him";
+    }
+    EXPECT_EQ(player->Health.Current, player->Health.Max);
+}
+
+const char* const StopNames[] = {"FirstLight", "NextLight", "Corner", "Nell"};
+INSTANTIATE_TEST_SUITE_P(Stops, FirstQuestStopPlaytest, ::testing::Range(0, 4),
+                         [](const ::testing::TestParamInfo<int>& stop) { return std::string(StopNames[stop.param]); });
+
 // The other three chains, each from its first quest to its last reward, with every follow-up on the way.
 class QuestChainPlaytest : public QuestsPlaytest, public ::testing::WithParamInterface<const char*> {};
 
