@@ -70,6 +70,15 @@ const std::vector<LeftOut>& LeftOutTypes() {
         {"an interface piece the screens do without: they have their own panel switcher, straight bars, rows of "
          "values and no bar over people",
          {"UIHiderComponent", "RadialStatBar", "StatText", "WorldStatBar", "WorldText", "PlayerVipLevelDisplay"}},
+        {"a row of pictures coloured by the hero's standing with the police; the HUD shows that standing as its "
+         "wanted stars",
+         {"CurrentRelationsView"}},
+        {"frame-by-frame pictures: the screens draw their icons as font glyphs, and the waiting panel keeps its own "
+         "time",
+         {"GifAnimator", "WaitingGifAnimator"}},
+        {"runs a highlight round a ring; nothing in the world is marked with a ring", {"CircleHighlight"}},
+        {"keeps interface particles moving on a paused screen; no screen has interface particles",
+         {"UnscaledTimeParticle"}},
         {"a touch control the layouts do not use: vehicles steer with buttons, and the on-foot and flying sticks "
          "are switched by the sub-panels",
          {"Wheel", "CharacterControlPanel", "CharacterFlyControlPanel"}},

@@ -103,7 +103,13 @@ Shader* DrawContext::Bind(const Material& material, ShaderVariant variant, const
     shader->Set("uVertexColors", material.VertexColors ? 1.0f : 0.0f);
     shader->Set("uMultiply", blend == BlendMode::Multiply ? 1.0f : 0.0f);
     shader->Set("uAdditive", blend == BlendMode::Additive ? 1.0f : 0.0f);
-    shader->SetProperties(material.Properties);
+    if (overrides && !overrides->Properties.empty()) {
+        std::map<std::string, Vec4, std::less<>> properties = material.Properties;
+        for (const auto& [name, value] : overrides->Properties) properties.insert_or_assign(name, value);
+        shader->SetProperties(properties);
+    } else {
+        shader->SetProperties(material.Properties);
+    }
     if (textured) material.MainTexture->Bind(MainUnit);
     return shader;
 }

@@ -6,7 +6,9 @@
 #include "engine/render/Material.h"
 #include "engine/render/gl/RenderState.h"
 
+#include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace Engine {
@@ -35,7 +37,8 @@ struct MaterialOverrides {
     std::optional<Color> Tint;
     std::optional<Vec2> TextureOffset;
     std::optional<Vec2> TextureScale;
-    bool Empty() const { return !Tint && !TextureOffset && !TextureScale; }
+    std::map<std::string, Vec4, std::less<>> Properties; ///< shader values over the material's own
+    bool Empty() const { return !Tint && !TextureOffset && !TextureScale && Properties.empty(); }
 };
 
 class DrawContext {

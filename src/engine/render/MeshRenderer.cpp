@@ -36,7 +36,7 @@ bool MeshRenderer::Transparent() const {
 
 bool MeshRenderer::Instanceable() const {
     return SharedMesh && !Materials.empty() && !Overrides().TextureOffset && !Overrides().TextureScale &&
-           (!Transparent() || !Overrides().Tint);
+           Overrides().Properties.empty() && (!Transparent() || !Overrides().Tint);
 }
 
 bool MeshRenderer::DrawsWith(const MeshRenderer& other) const {

@@ -39,6 +39,10 @@ public:
     void SetColor(Color color) { overrides_.Tint = color; }
     void SetTextureOffset(Vec2 offset) { overrides_.TextureOffset = offset; }
     void SetTextureScale(Vec2 scale) { overrides_.TextureScale = scale; }
+    /// A shader value for this renderer only, laid over the material's property of that name.
+    void SetProperty(std::string_view name, Vec4 value) {
+        overrides_.Properties.insert_or_assign(std::string(name), value);
+    }
     const MaterialOverrides& Overrides() const { return overrides_; }
 
     /// The world-space box that holds what it draws; empty when it draws nothing.

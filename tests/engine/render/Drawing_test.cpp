@@ -88,6 +88,21 @@ TEST_F(DrawingTest, MaterialPropertiesReachTheShaderAndDoNotLeakIntoOtherMateria
     EXPECT_NEAR(lit.b, unlit.b, 0.01f);
 }
 
+TEST_F(DrawingTest, ARenderersOwnPropertyLiesOverItsSharedMaterialForItAlone) {
+    Camera& camera = PlainCamera({0, 0, -5}, {0, 0, 0});
+    auto quad = Mesh::Make(MeshShapes::Quad({1, 1}));
+    auto shared = Material::Make({0.2f, 0.2f, 0.2f, 1});
+    shared->SetProperty("Emission", Color(0, 0, 0.4f, 1));
+    MeshRenderer& glowing = AddMesh("Glowing", quad, shared, {-1, 0, 0});
+    AddMesh("Plain", quad, shared, {1, 0, 1});
+    glowing.SetProperty("Emission", Color(0.5f, 0, 0, 1).ToVec4());
+    Image image = Shot();
+    Color own = PixelOf(image, camera, {-1, 0, 0}), material = PixelOf(image, camera, {1, 0, 1});
+    EXPECT_NEAR(own.r - material.r, 0.5f, 0.02f) << "its own value";
+    EXPECT_NEAR(material.b - own.b, 0.4f, 0.02f) << "the other keeps the material's";
+    EXPECT_EQ(shared->Property("Emission"), Color(0, 0, 0.4f, 1).ToVec4());
+}
+
 TEST_F(DrawingTest, AStaticMeshMovedAfterItWasBatchedIsDrawnWhereItNowStands) {
     Camera& camera = PlainCamera({0, 0, -5}, {0, 0, 0});
     MeshRenderer& sign = AddMesh("Sign", Mesh::Make(MeshShapes::Quad({1, 1})), Flat({1, 1, 0, 1}), {-1, 0, 0});
