@@ -13,8 +13,11 @@
 #include "engine/ui/Ui.h"
 #include "engine/ui/Widget.h"
 #include "game/ads/HelpfulAds.h"
+#include "game/combat/FactionsManager.h"
 #include "game/controls/panels/ControlsPanelManager.h"
+#include "game/controls/sticks/Joystick.h"
 #include "game/framework/profile/BaseProfile.h"
+#include "game/interface/hud/WantedStars.h"
 #include "game/interface/map/MetroMarkForMiniMap.h"
 #include "game/interface/menus/BackButton.h"
 #include "game/interface/shop/GameItem.h"
@@ -114,21 +117,22 @@ protected:
         for (const std::string& overlap : OverlappingButtonsOfPlay()) ADD_FAILURE() << overlap;
     }
 
+    static const Engine::Ui::Widget* WidgetAt(const std::string& path) {
+        Engine::SceneObject* object = Engine::World::Current().FindObject(path);
+        return object ? object->Get<Engine::Ui::Widget>() : nullptr;
+    }
+
     /// The first quest's hint shows over play for its first seconds: it hides none of the combo meter (as it
     /// shows after a blow), the crosshair or a button of play, and none of them hides it.
     void ExpectQuestHintClear() {
-        auto widget = [](const std::string& path) -> const Engine::Ui::Widget* {
-            Engine::SceneObject* object = Engine::World::Current().FindObject(path);
-            return object ? object->Get<Engine::Ui::Widget>() : nullptr;
-        };
-        const Engine::Ui::Widget* hint = widget("GameMenu/Playing/QuestHint");
+        const Engine::Ui::Widget* hint = WidgetAt("GameMenu/Playing/QuestHint");
         ASSERT_TRUE(hint && hint->Owner().ActiveInHierarchy()) << "the hint shows at the start of play";
         Engine::SceneObject* combo = Engine::World::Current().FindObject("PlayerHud/ComboMeter/Panel");
         ASSERT_NE(combo, nullptr);
         combo->SetActive(true);
         Frames(1);
-        std::vector<const Engine::Ui::Widget*> others{widget("PlayerHud/ComboMeter/Panel"),
-                                                      widget("PlayerHud/Crosshair/Image")};
+        std::vector<const Engine::Ui::Widget*> others{WidgetAt("PlayerHud/ComboMeter/Panel"),
+                                                      WidgetAt("PlayerHud/Crosshair/Image")};
         for (Engine::Ui::Button* button : Game().GetWorld().FindAll<Engine::Ui::Button>())
             if (button->Owner().ActiveInHierarchy() && button->Owner().GetInParent<Engine::Ui::Canvas>() &&
                 !button->Owner().Path().starts_with("GameMenu/Playing/QuestHint"))
@@ -453,6 +457,58 @@ protected:
             RunUntil([&] { return !deaths->Links.DeadPanel->Owner().ActiveInHierarchy(); }, std::chrono::seconds(15)));
     }
 
+    /// Wanted, on foot and at the wheel: the stars' strip shows by the corner map and covers none of the map,
+    /// the wallet, the pick-up feed under the map, the crosshair, the combo meter, a button of play or the
+    /// stick's ring.
+    void VisitWanted() {
+        using Game::UI::Controls;
+        auto* stars = Game().GetWorld().Find<Game::WantedStars>();
+        ASSERT_NE(stars, nullptr);
+        player->Immortal = true; // the officers sent open fire
+        Game::FactionsManager::Instance().ChangePlayerRelations(Game::Faction::Police,
+                                                                -2.5f * Game::PlayerRelations::OneStarWeight);
+        ASSERT_TRUE(RunUntil([&] { return stars->Shown() == 2.5f; }, std::chrono::seconds(3)))
+            << "two stars and a half; shown " << stars->Shown();
+        Seconds(0.3);
+        Look("wanted");
+        ExpectWantedStarsClear();
+        Controls::SetControlsByVehicle(Game::Vehicle::VehicleType::Car);
+        Seconds(0.3);
+        Look("wanted-car");
+        ExpectWantedStarsClear();
+        Controls::SetControlsSubPanel(Game::UI::ControlsType::Character, 0);
+        player->Immortal = false;
+    }
+    void ExpectWantedStarsClear() {
+        const Engine::Ui::Widget* strip = WidgetAt("CornerMap/MiniMapButton/Wanted");
+        ASSERT_TRUE(strip && strip->Owner().ActiveInHierarchy()) << "the stars show while wanted";
+        Engine::SceneObject* combo = Engine::World::Current().FindObject("PlayerHud/ComboMeter/Panel");
+        ASSERT_NE(combo, nullptr);
+        combo->SetActive(true); // as after a blow
+        Frames(1);
+        std::vector<const Engine::Ui::Widget*> others;
+        for (const char* path : {"CornerMap/MiniMapButton/Map", "PlayerHud/Wallet", "GameMenu/Playing/Feed",
+                                 "PlayerHud/Crosshair/Image", "PlayerHud/ComboMeter/Panel"}) {
+            const Engine::Ui::Widget* widget = WidgetAt(path);
+            ASSERT_NE(widget, nullptr) << path;
+            others.push_back(widget);
+        }
+        for (Engine::Ui::Button* button : Game().GetWorld().FindAll<Engine::Ui::Button>())
+            if (button->Owner().ActiveInHierarchy() && button->Owner().GetInParent<Engine::Ui::Canvas>() &&
+                button->Owner().Name() != "MiniMapButton")
+                others.push_back(button);
+        for (Game::UI::Joystick* stick : Game().GetWorld().FindAll<Game::UI::Joystick>())
+            if (stick->Owner().ActiveInHierarchy() && stick->Base)
+                others.push_back(stick->Base->Get<Engine::Ui::Widget>());
+        for (const Engine::Ui::Widget* other : others) {
+            ASSERT_NE(other, nullptr);
+            EXPECT_FALSE(strip->ScreenRect().Overlaps(other->ScreenRect()))
+                << "the wanted stars overlap " << other->Owner().Path();
+        }
+        combo->SetActive(false);
+        Frames(1);
+    }
+
     void VisitControlPanels() {
         using Game::UI::Controls;
         using Game::UI::ControlsType;
@@ -501,6 +557,7 @@ TEST_P(ScreensPlaytest, EveryScreenFitsAndEscapeLeadsBackFromEach) {
     VisitShop();
     VisitUpgrades();
     VisitControlPanels();
+    VisitWanted();
     VisitDeath();
 }
 
