@@ -122,29 +122,39 @@ protected:
         return object ? object->Get<Engine::Ui::Widget>() : nullptr;
     }
 
-    /// The first quest's hint shows over play for its first seconds: it hides none of the combo meter (as it
-    /// shows after a blow), the crosshair or a button of play, and none of them hides it.
-    void ExpectQuestHintClear() {
-        const Engine::Ui::Widget* hint = WidgetAt("GameMenu/Playing/QuestHint");
-        ASSERT_TRUE(hint && hint->Owner().ActiveInHierarchy()) << "the hint shows at the start of play";
+    /// The widget at `path` hides none of the widgets at `others`, the crosshair, the combo meter (shown as
+    /// after a blow), the stick's ring or a shown button outside `own`, and none of them hides it.
+    void ExpectClearOfPlay(const std::string& path, const std::string& own, std::vector<std::string> others) {
+        const Engine::Ui::Widget* widget = WidgetAt(path);
+        ASSERT_TRUE(widget && widget->Owner().ActiveInHierarchy()) << path << " shows";
         Engine::SceneObject* combo = Engine::World::Current().FindObject("PlayerHud/ComboMeter/Panel");
         ASSERT_NE(combo, nullptr);
         combo->SetActive(true);
         Frames(1);
-        std::vector<const Engine::Ui::Widget*> others{WidgetAt("PlayerHud/ComboMeter/Panel"),
-                                                      WidgetAt("PlayerHud/Crosshair/Image")};
+        others.insert(others.end(), {"PlayerHud/ComboMeter/Panel", "PlayerHud/Crosshair/Image"});
+        std::vector<const Engine::Ui::Widget*> beside;
+        for (const std::string& other : others) {
+            beside.push_back(WidgetAt(other));
+            ASSERT_NE(beside.back(), nullptr) << other;
+        }
         for (Engine::Ui::Button* button : Game().GetWorld().FindAll<Engine::Ui::Button>())
             if (button->Owner().ActiveInHierarchy() && button->Owner().GetInParent<Engine::Ui::Canvas>() &&
-                !button->Owner().Path().starts_with("GameMenu/Playing/QuestHint"))
-                others.push_back(button);
-        for (const Engine::Ui::Widget* other : others) {
+                !button->Owner().Path().starts_with(own))
+                beside.push_back(button);
+        for (Game::UI::Joystick* stick : Game().GetWorld().FindAll<Game::UI::Joystick>())
+            if (stick->Owner().ActiveInHierarchy() && stick->Base)
+                beside.push_back(stick->Base->Get<Engine::Ui::Widget>());
+        for (const Engine::Ui::Widget* other : beside) {
             ASSERT_NE(other, nullptr);
-            EXPECT_FALSE(hint->ScreenRect().Overlaps(other->ScreenRect()))
-                << "the quest hint overlaps " << other->Owner().Path();
+            EXPECT_FALSE(widget->ScreenRect().Overlaps(other->ScreenRect()))
+                << path << " overlaps " << other->Owner().Path();
         }
         combo->SetActive(false);
         Frames(1);
     }
+
+    /// The first quest's hint shows over play for its first seconds, clear of everything else shown.
+    void ExpectQuestHintClear() { ExpectClearOfPlay("GameMenu/Playing/QuestHint", "GameMenu/Playing/QuestHint", {}); }
 
     /// A stranger's first launch: the privacy question, the device benchmark, then the menu.
     void StartInMenu() {
@@ -479,34 +489,10 @@ protected:
         Controls::SetControlsSubPanel(Game::UI::ControlsType::Character, 0);
         player->Immortal = false;
     }
+    /// The stars beside the corner map: clear of the map itself, the wallet and the pick-up feed under the map.
     void ExpectWantedStarsClear() {
-        const Engine::Ui::Widget* strip = WidgetAt("CornerMap/MiniMapButton/Wanted");
-        ASSERT_TRUE(strip && strip->Owner().ActiveInHierarchy()) << "the stars show while wanted";
-        Engine::SceneObject* combo = Engine::World::Current().FindObject("PlayerHud/ComboMeter/Panel");
-        ASSERT_NE(combo, nullptr);
-        combo->SetActive(true); // as after a blow
-        Frames(1);
-        std::vector<const Engine::Ui::Widget*> others;
-        for (const char* path : {"CornerMap/MiniMapButton/Map", "PlayerHud/Wallet", "GameMenu/Playing/Feed",
-                                 "PlayerHud/Crosshair/Image", "PlayerHud/ComboMeter/Panel"}) {
-            const Engine::Ui::Widget* widget = WidgetAt(path);
-            ASSERT_NE(widget, nullptr) << path;
-            others.push_back(widget);
-        }
-        for (Engine::Ui::Button* button : Game().GetWorld().FindAll<Engine::Ui::Button>())
-            if (button->Owner().ActiveInHierarchy() && button->Owner().GetInParent<Engine::Ui::Canvas>() &&
-                button->Owner().Name() != "MiniMapButton")
-                others.push_back(button);
-        for (Game::UI::Joystick* stick : Game().GetWorld().FindAll<Game::UI::Joystick>())
-            if (stick->Owner().ActiveInHierarchy() && stick->Base)
-                others.push_back(stick->Base->Get<Engine::Ui::Widget>());
-        for (const Engine::Ui::Widget* other : others) {
-            ASSERT_NE(other, nullptr);
-            EXPECT_FALSE(strip->ScreenRect().Overlaps(other->ScreenRect()))
-                << "the wanted stars overlap " << other->Owner().Path();
-        }
-        combo->SetActive(false);
-        Frames(1);
+        ExpectClearOfPlay("CornerMap/MiniMapButton/Wanted", "CornerMap/MiniMapButton",
+                          {"CornerMap/MiniMapButton/Map", "PlayerHud/Wallet", "GameMenu/Playing/Feed"});
     }
 
     void VisitControlPanels() {
