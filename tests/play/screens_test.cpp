@@ -13,8 +13,11 @@
 #include "engine/ui/Ui.h"
 #include "engine/ui/Widget.h"
 #include "game/ads/HelpfulAds.h"
+#include "game/combat/FactionsManager.h"
 #include "game/controls/panels/ControlsPanelManager.h"
+#include "game/controls/sticks/Joystick.h"
 #include "game/framework/profile/BaseProfile.h"
+#include "game/interface/hud/WantedStars.h"
 #include "game/interface/map/MetroMarkForMiniMap.h"
 #include "game/interface/menus/BackButton.h"
 #include "game/interface/shop/GameItem.h"
@@ -114,33 +117,44 @@ protected:
         for (const std::string& overlap : OverlappingButtonsOfPlay()) ADD_FAILURE() << overlap;
     }
 
-    /// The first quest's hint shows over play for its first seconds: it hides none of the combo meter (as it
-    /// shows after a blow), the crosshair or a button of play, and none of them hides it.
-    void ExpectQuestHintClear() {
-        auto widget = [](const std::string& path) -> const Engine::Ui::Widget* {
-            Engine::SceneObject* object = Engine::World::Current().FindObject(path);
-            return object ? object->Get<Engine::Ui::Widget>() : nullptr;
-        };
-        const Engine::Ui::Widget* hint = widget("GameMenu/Playing/QuestHint");
-        ASSERT_TRUE(hint && hint->Owner().ActiveInHierarchy()) << "the hint shows at the start of play";
+    static const Engine::Ui::Widget* WidgetAt(const std::string& path) {
+        Engine::SceneObject* object = Engine::World::Current().FindObject(path);
+        return object ? object->Get<Engine::Ui::Widget>() : nullptr;
+    }
+
+    /// The widget at `path` hides none of the widgets at `others`, the crosshair, the combo meter (shown as
+    /// after a blow), the stick's ring or a shown button outside `own`, and none of them hides it.
+    void ExpectClearOfPlay(const std::string& path, const std::string& own, std::vector<std::string> others) {
+        const Engine::Ui::Widget* widget = WidgetAt(path);
+        ASSERT_TRUE(widget && widget->Owner().ActiveInHierarchy()) << path << " shows";
         Engine::SceneObject* combo = Engine::World::Current().FindObject("PlayerHud/ComboMeter/Panel");
         ASSERT_NE(combo, nullptr);
         combo->SetActive(true);
         Frames(1);
-        std::vector<const Engine::Ui::Widget*> others{widget("PlayerHud/ComboMeter/Panel"),
-                                                      widget("PlayerHud/Crosshair/Image")};
+        others.insert(others.end(), {"PlayerHud/ComboMeter/Panel", "PlayerHud/Crosshair/Image"});
+        std::vector<const Engine::Ui::Widget*> beside;
+        for (const std::string& other : others) {
+            beside.push_back(WidgetAt(other));
+            ASSERT_NE(beside.back(), nullptr) << other;
+        }
         for (Engine::Ui::Button* button : Game().GetWorld().FindAll<Engine::Ui::Button>())
             if (button->Owner().ActiveInHierarchy() && button->Owner().GetInParent<Engine::Ui::Canvas>() &&
-                !button->Owner().Path().starts_with("GameMenu/Playing/QuestHint"))
-                others.push_back(button);
-        for (const Engine::Ui::Widget* other : others) {
+                !button->Owner().Path().starts_with(own))
+                beside.push_back(button);
+        for (Game::UI::Joystick* stick : Game().GetWorld().FindAll<Game::UI::Joystick>())
+            if (stick->Owner().ActiveInHierarchy() && stick->Base)
+                beside.push_back(stick->Base->Get<Engine::Ui::Widget>());
+        for (const Engine::Ui::Widget* other : beside) {
             ASSERT_NE(other, nullptr);
-            EXPECT_FALSE(hint->ScreenRect().Overlaps(other->ScreenRect()))
-                << "the quest hint overlaps " << other->Owner().Path();
+            EXPECT_FALSE(widget->ScreenRect().Overlaps(other->ScreenRect()))
+                << path << " overlaps " << other->Owner().Path();
         }
         combo->SetActive(false);
         Frames(1);
     }
+
+    /// The first quest's hint shows over play for its first seconds, clear of everything else shown.
+    void ExpectQuestHintClear() { ExpectClearOfPlay("GameMenu/Playing/QuestHint", "GameMenu/Playing/QuestHint", {}); }
 
     /// A stranger's first launch: the privacy question, the device benchmark, then the menu.
     void StartInMenu() {
@@ -453,6 +467,34 @@ protected:
             RunUntil([&] { return !deaths->Links.DeadPanel->Owner().ActiveInHierarchy(); }, std::chrono::seconds(15)));
     }
 
+    /// Wanted, on foot and at the wheel: the stars' strip shows by the corner map and covers none of the map,
+    /// the wallet, the pick-up feed under the map, the crosshair, the combo meter, a button of play or the
+    /// stick's ring.
+    void VisitWanted() {
+        using Game::UI::Controls;
+        auto* stars = Game().GetWorld().Find<Game::WantedStars>();
+        ASSERT_NE(stars, nullptr);
+        player->Immortal = true; // the officers sent open fire
+        Game::FactionsManager::Instance().ChangePlayerRelations(Game::Faction::Police,
+                                                                -2.5f * Game::PlayerRelations::OneStarWeight);
+        ASSERT_TRUE(RunUntil([&] { return stars->Shown() == 2.5f; }, std::chrono::seconds(3)))
+            << "two stars and a half; shown " << stars->Shown();
+        Seconds(0.3);
+        Look("wanted");
+        ExpectWantedStarsClear();
+        Controls::SetControlsByVehicle(Game::Vehicle::VehicleType::Car);
+        Seconds(0.3);
+        Look("wanted-car");
+        ExpectWantedStarsClear();
+        Controls::SetControlsSubPanel(Game::UI::ControlsType::Character, 0);
+        player->Immortal = false;
+    }
+    /// The stars beside the corner map: clear of the map itself, the wallet and the pick-up feed under the map.
+    void ExpectWantedStarsClear() {
+        ExpectClearOfPlay("CornerMap/MiniMapButton/Wanted", "CornerMap/MiniMapButton",
+                          {"CornerMap/MiniMapButton/Map", "PlayerHud/Wallet", "GameMenu/Playing/Feed"});
+    }
+
     void VisitControlPanels() {
         using Game::UI::Controls;
         using Game::UI::ControlsType;
@@ -501,6 +543,7 @@ TEST_P(ScreensPlaytest, EveryScreenFitsAndEscapeLeadsBackFromEach) {
     VisitShop();
     VisitUpgrades();
     VisitControlPanels();
+    VisitWanted();
     VisitDeath();
 }
 

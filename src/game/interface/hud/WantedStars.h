@@ -1,7 +1,8 @@
 #pragma once
-// The wanted level on the head-up display: a row of stars along the foot of the corner map, one filled for
-// each star the police hold against the player and a half one for a grudge short of the next, shown while the
-// police hold any.
+// The wanted level on the head-up display: a row of stars beside the foot of the corner map, one filled for each
+// star the police hold against the player and a half one for a grudge short of the next, shown while the police
+// hold any. Beside the map and not on it, so that a chase's marks at the map's foot stay in sight; under the map
+// is the pick-up feed's.
 
 #include "engine/scene/Component.h"
 #include "engine/ui/IconCode.h"
