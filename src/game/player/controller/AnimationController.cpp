@@ -82,6 +82,7 @@ void AnimationController::Describe(Engine::Fields& fields) {
         .Add("FlyInputs", &C::FlyInputs)
         .Add("FlyInputsCD", &C::FlyInputsCD)
         .Add("MaxAngleNearTheGround", &C::MaxAngleNearTheGround)
+        .Add("FlySprintGroundReach", &C::FlySprintGroundReach)
         .Add("SuperFlyDefaultSpeed", &C::SuperFlyDefaultSpeed)
         .Add("SuperFlyDefaultSprintSpeed", &C::SuperFlyDefaultSprintSpeed)
         .Add("FlyRotationLerpMult", &C::FlyRotationLerpMult)

@@ -158,6 +158,7 @@ public:
     float FlyInputsCD = 1;                                      ///< seconds between two swaps of the fly buttons
     float FlyInputsCDstart = 0;
     float MaxAngleNearTheGround = 5;       ///< degrees of pitch allowed near the ground or water
+    float FlySprintGroundReach = 2.5f;     ///< metres below the feet within which a sprinting flier holds level
     float SuperFlyDefaultSpeed = 10;       ///< metres per second at a speed stat of 1
     float SuperFlySpeed = 10;              ///< forward
     float SuperFlyBackwardsSpeed = 5;      ///< backward

@@ -25,6 +25,17 @@ void SurfaceSensor::OnWake() {
     surfaceRaycastHits.reserve(MaxHits);
 }
 
+bool SurfaceSensor::SurfaceWithin(float below) const {
+    std::array<Engine::RaycastHit, MaxHits> hits;
+    const float length = TransformPositionOffset.y + below;
+    if (length <= 0) return false;
+    int count = Engine::Physics::RaycastAll(GetTransform().Position() + TransformPositionOffset, Engine::Math::Down,
+                                            hits, length, SurfaceLayerMask);
+    for (int i = 0; i < count; ++i)
+        if (hits[i].Object() && hits[i].Collider.Get() != sensorCollider.Get()) return true;
+    return false;
+}
+
 void SurfaceSensor::CheckSurface() {
     WaterSensor::CheckSurface();
     Engine::Vec3 origin = GetTransform().Position() + TransformPositionOffset;

@@ -26,6 +26,9 @@ public:
     float CurrGroundSurfaceHeight() const { return groundHeight; }
     const SurfaceStatePack& CurrSurfaceStatePack() const { return currSurfaceStatePack; }
     const std::vector<Engine::RaycastHit>& SurfaceRaycastHits() const { return surfaceRaycastHits; }
+    /// Whether the probe, reaching `below` metres under the object's position instead of its own length, meets
+    /// ground or a water surface. The flags and heights stay those of the last step's probe.
+    bool SurfaceWithin(float below) const;
 
 protected:
     void OnWake() override;

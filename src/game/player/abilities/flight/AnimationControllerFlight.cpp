@@ -210,8 +210,15 @@ void AnimationController::SuperFlyMovement(Engine::Vec3 lookDelta) {
         rbody->SetVelocity(c * forwardAmount * speed + camRight * strafeAmount * SuperFlyStrafeSpeed);
     else if (nearSurface)
         rbody->SetVelocity(c * forwardAmount * SuperFlySprintSpeed);
-    else
-        rbody->SetVelocity(body.Forward() * forwardAmount * SuperFlySprintSpeed);
+    else {
+        // Lying flat at full speed the flier follows the view, which looks a little down, so he sinks. He levels
+        // out a car's height and more above the street rather than where the feet's probe first finds it, at knee
+        // height, where every parked car, bench and passer-by would knock him out of the air. Looking up still
+        // climbs; letting go of the sprint and flying on with the view down brings him to the street to land.
+        Engine::Vec3 v = body.Forward() * forwardAmount * SuperFlySprintSpeed;
+        if (v.y < 0 && SurfaceSensor && SurfaceSensor->SurfaceWithin(FlySprintGroundReach)) v.y = 0;
+        rbody->SetVelocity(v);
+    }
 }
 
 void AnimationController::FlightContact(const Engine::Collision& collision, bool begins) {
