@@ -1,10 +1,12 @@
 #include "support/TestSupport.h"
 
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerManager.h"
+#include "game/player/controller/AnimationController.h"
 #include "game/player/interactions/PlayerInteractionsManager.h"
 #include "game/vehicles/DrivableVehicle.h"
 
@@ -12,6 +14,7 @@
 
 using namespace Engine;
 using namespace Game::Character;
+using Game::Character::CharacterController::AnimationController;
 using Game::Vehicle::DrivableVehicle;
 
 namespace {
@@ -21,7 +24,14 @@ class VehicleChoiceTest : public Testing::WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        SceneObject::Create("Players").Add<PlayerManager>().Player = &SceneObject::Create("Hero").Add<Player>();
+        // A hero standing on his feet, as the button is offered only to one who can set out for a vehicle.
+        SceneObject& body = SceneObject::Create("Hero");
+        body.SetActive(false);
+        body.Add<RigidBody>();
+        body.Add<CapsuleCollider>();
+        body.Add<AnimationController>().InicializeWithoutDestroyChildAnimator();
+        SceneObject::Create("Players").Add<PlayerManager>().Player = &body.Add<Player>();
+        body.SetActive(true);
         hub = &SceneObject::Create("Interactions").Add<PlayerInteractionsManager>();
         hub->GetInVehicleButton = &SceneObject::Create("GetIn");
         hub->GetOutVehicleButton = &SceneObject::Create("GetOut");
