@@ -236,7 +236,11 @@ TEST_P(PostPlaytest, AParkingTouchLeavesAPostStandingAndATownSpeedHitKnocksItFla
     auto cars = World::Current().FindAll<Game::Vehicle::DrivableCar>();
     ASSERT_FALSE(cars.empty());
     Game::Vehicle::DrivableCar& car = *cars.front();
-    PutHeroAt(base + from * 18.0f + Math::Cross(from, Math::Up) * 4.0f);
+    // The hero watches from beside the car's way, a little back from the post.
+    const Vec3 watch = base + from * 9.0f + Math::Cross(from, Math::Up) * 3.0f;
+    PutHeroAt(watch);
+    Face(base);
+    Screenshot(std::string("props-") + hit.Kind + (hit.Falls ? "-fast" : "-slow") + "-before");
     // Down on its wheels and held at its speed until its nose is a metre short of the post, then left to run on: a
     // car without a driver brakes, and from further it would stop short at a parking speed.
     car.GetTransform().SetPose(base + from * 14.0f + Vec3(0, 0.8f, 0), Math::LookRotation(-from));
@@ -253,7 +257,7 @@ TEST_P(PostPlaytest, AParkingTouchLeavesAPostStandingAndATownSpeedHitKnocksItFla
     Seconds(0.5);
     std::printf("%s at %.0f km/h: %s, the car on at %.0f km/h\n", hit.Kind, hit.Speed * 3.6f,
                 post->AlreadyDynamic() ? "knocked" : "standing", onward * 3.6f);
-    Screenshot(std::string("props-") + hit.Kind + (hit.Falls ? "-knocked" : "-held"));
+    Screenshot(std::string("props-") + hit.Kind + (hit.Falls ? "-fast" : "-slow") + "-after");
     EXPECT_EQ(post->AlreadyDynamic(), hit.Falls);
     if (hit.Falls) {
         EXPECT_GT(Math::Distance(post->GetTransform().Position(), base), 0.3f) << "knocked out of its place";
