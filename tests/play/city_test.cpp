@@ -202,3 +202,77 @@ TEST_F(PropsPlaytest, ARunnerAlongThePavementSlidesRoundABenchsEndAndACarStillKn
 }
 
 } // namespace
+
+namespace {
+
+struct PostHit {
+    const char* Kind;
+    float Speed; ///< m/s of the car as it reaches the post
+    bool Falls;
+};
+
+class PostPlaytest : public WorldPlaytest, public ::testing::WithParamInterface<PostHit> {};
+
+// A car that noses into a street sign or a hydrant while parking leaves it standing and stops against it; one at
+// town speed knocks it flat and drives on, rather than stopping dead against a post as against a wall.
+TEST_P(PostPlaytest, AParkingTouchLeavesAPostStandingAndATownSpeedHitKnocksItFlat) {
+    const PostHit hit = GetParam();
+    StartInWorld();
+    EmptyStreets();
+    Game::PseudoDynamicObject* post = NearestProp(hit.Kind, player->GetTransform().Position());
+    ASSERT_NE(post, nullptr) << hit.Kind << " is a prop that can be knocked over";
+    const Vec3 base = post->GetTransform().Position();
+    // From whichever side the way to it at bumper height is clear.
+    Vec3 from{0};
+    for (const Vec3 side : {Vec3(1, 0, 0), Vec3(-1, 0, 0), Vec3(0, 0, 1), Vec3(0, 0, -1)}) {
+        RaycastHit first;
+        if (Physics::Raycast(base + side * 15.0f + Vec3(0, 0.5f, 0), -side, first, 16) &&
+            first.Object() == &post->Owner()) {
+            from = side;
+            break;
+        }
+    }
+    ASSERT_NE(from, Vec3(0)) << "no clear way to the " << hit.Kind << " at " << base.x << ", " << base.z;
+    auto cars = World::Current().FindAll<Game::Vehicle::DrivableCar>();
+    ASSERT_FALSE(cars.empty());
+    Game::Vehicle::DrivableCar& car = *cars.front();
+    // The hero watches from beside the car's way, a little back from the post.
+    const Vec3 watch = base + from * 9.0f + Math::Cross(from, Math::Up) * 3.0f;
+    PutHeroAt(watch);
+    Face(base);
+    Screenshot(std::string("props-") + hit.Kind + (hit.Falls ? "-fast" : "-slow") + "-before");
+    // Down on its wheels and held at its speed until its nose is a metre short of the post, then left to run on: a
+    // car without a driver brakes, and from further it would stop short at a parking speed.
+    car.GetTransform().SetPose(base + from * 14.0f + Vec3(0, 0.8f, 0), Math::LookRotation(-from));
+    RigidBody& body = *car.MainRigidbody();
+    RunUntil(
+        [&] {
+            body.SetVelocity(-from * hit.Speed + Vec3(0, body.Velocity().y, 0));
+            return Math::Dot(car.GetTransform().Position() - base, from) < 4.2f;
+        },
+        std::chrono::seconds(4));
+    RunUntil([&] { return post->AlreadyDynamic(); }, std::chrono::milliseconds(800));
+    Seconds(0.1);
+    const float onward = Math::Dot(car.MainRigidbody()->Velocity(), -from);
+    Seconds(0.5);
+    std::printf("%s at %.0f km/h: %s, the car on at %.0f km/h\n", hit.Kind, hit.Speed * 3.6f,
+                post->AlreadyDynamic() ? "knocked" : "standing", onward * 3.6f);
+    Screenshot(std::string("props-") + hit.Kind + (hit.Falls ? "-fast" : "-slow") + "-after");
+    EXPECT_EQ(post->AlreadyDynamic(), hit.Falls);
+    if (hit.Falls) {
+        EXPECT_GT(Math::Distance(post->GetTransform().Position(), base), 0.3f) << "knocked out of its place";
+        EXPECT_GT(onward, hit.Speed * 0.5f) << "the car drives on through it";
+    } else {
+        EXPECT_LT(Math::Distance(post->GetTransform().Position(), base), 0.01f);
+        EXPECT_LT(onward, 1.0f) << "the car stops against it";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Props, PostPlaytest,
+                         ::testing::Values(PostHit{"Sign", 5.6f, false}, PostHit{"Sign", 13.9f, true},
+                                           PostHit{"Hydrant", 5.6f, false}, PostHit{"Hydrant", 13.9f, true}),
+                         [](const auto& named) {
+                             return std::string(named.param.Kind) + (named.param.Falls ? "AtFifty" : "AtTwenty");
+                         });
+
+} // namespace

@@ -99,9 +99,7 @@ Whole BuildWhole(const CityLayout& layout, Engine::ThreadPool& pool) {
     }
     whole.Boxes.insert(whole.Boxes.end(), railings.begin(), railings.end());
     for (const StreetProp& prop : layout.Props) {
-        const PropInfo& info = InfoOf(prop.Kind);
-        if (!info.Breaks)
-            whole.Boxes.push_back({prop.Position + Vec3(0, info.Half.y, 0), info.Half, prop.Heading, Layers::Solid});
+        if (!InfoOf(prop.Kind).Breaks) whole.Boxes.push_back(PropBox(prop.Kind, prop.Position, prop.Heading));
     }
     whole.Near = near.Build();
     whole.Streets = std::move(streets);

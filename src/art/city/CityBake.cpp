@@ -3,6 +3,7 @@
 #include "art/city/Geometry2D.h"
 #include "art/city/MapPicture.h"
 #include "art/city/Parking.h"
+#include "art/city/PropMeshes.h"
 #include "art/kit/BakeStream.h"
 #include "art/kit/Primitives.h"
 #include "engine/assets/Assets.h"
@@ -271,13 +272,17 @@ Engine::NavMeshData BakeWalkingGround(const CityLayout& layout, const CityArt& c
         for (const MeshCollider& collider : sector.Meshes) input.Sources.push_back({&collider.Mesh});
     // Solids as boxes: the same shapes the physics collides with.
     static const Engine::MeshData unitBox = Box(Vec3(1.0f));
-    for (const SectorArt& sector : city.Sectors)
-        for (const BoxCollider& box : sector.Boxes) {
-            Engine::Mat4 pose = glm::translate(Engine::Mat4(1.0f), box.Center) *
-                                glm::mat4_cast(Engine::Math::Euler(box.Pitch, box.Yaw, 0)) *
-                                glm::scale(Engine::Mat4(1.0f), box.Half * 2.0f);
-            input.Sources.push_back({&unitBox, pose});
-        }
+    auto solid = [&](const BoxCollider& box) {
+        Engine::Mat4 pose = glm::translate(Engine::Mat4(1.0f), box.Center) *
+                            glm::mat4_cast(Engine::Math::Euler(box.Pitch, box.Yaw, 0)) *
+                            glm::scale(Engine::Mat4(1.0f), box.Half * 2.0f);
+        input.Sources.push_back({&unitBox, pose});
+    };
+    for (const SectorArt& sector : city.Sectors) {
+        for (const BoxCollider& box : sector.Boxes) solid(box);
+        for (const Breakable& prop : sector.Breakables)
+            if (InfoOf(prop.Kind).WalkedRound) solid(PropBox(prop.Kind, prop.Position, prop.Heading));
+    }
     auto prism = [&](const std::vector<Vec2>& outline, float minY, float maxY, int area) {
         Engine::NavVolume volume;
         for (Vec2 p : outline) volume.Outline.push_back({p.x, 0, p.y});

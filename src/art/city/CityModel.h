@@ -27,7 +27,8 @@ public:
     /// Share of the quality level's far clip beyond which a sector's skyline version is drawn, when that is
     /// nearer than NearDistance: a level that sees less far spends less on detail it shows small.
     float NearShare = 0.7f;
-    /// Template of each kind of breakable prop ("Lamp", "Bench", "Bin"), copied at every one of them.
+    /// Template of each kind of breakable prop ("Lamp", "Bench", "Bin", "Hydrant", "Sign"), copied at every one of
+    /// them.
     std::map<std::string, std::string> BreakableTemplates;
     /// Respawner templates of the cars parked along the kerbs, one per model; each place picks one by its look.
     std::vector<std::string> ParkedCars;

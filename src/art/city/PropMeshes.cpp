@@ -11,15 +11,17 @@ namespace Art::City {
 
 namespace {
 
+// A sign's post and a hydrant go down under a car at town speed, as the lamps do, instead of stopping it dead like
+// a wall. A tree or a palm stays rooted, and so does a traffic light, whose lamps and stop box work the crossing.
 const PropInfo Props[] = {
     {PropKind::Lamp, "Lamp", true, {0.15f, 3.0f, 0.15f}},
     {PropKind::Bench, "Bench", true, {0.9f, 0.45f, 0.3f}, true},
     {PropKind::Bin, "Bin", true, {0.3f, 0.5f, 0.3f}},
-    {PropKind::Hydrant, "Hydrant", false, {0.2f, 0.4f, 0.2f}},
+    {PropKind::Hydrant, "Hydrant", true, {0.2f, 0.4f, 0.2f}, false, true},
     {PropKind::Tree, "Tree", false, {0.25f, 2.5f, 0.25f}},
     {PropKind::Palm, "Palm", false, {0.25f, 3.5f, 0.25f}},
     {PropKind::TrafficLight, "TrafficLight", false, {0.15f, 2.2f, 0.15f}},
-    {PropKind::Sign, "Sign", false, {0.1f, 1.4f, 0.1f}},
+    {PropKind::Sign, "Sign", true, {0.1f, 1.4f, 0.1f}, false, true},
 };
 
 const Color Metal = Color::Hex(0x46546B);
@@ -110,6 +112,11 @@ const PropInfo& InfoOf(PropKind kind) {
     for (const PropInfo& info : Props)
         if (info.Kind == kind) return info;
     return Props[0];
+}
+
+BoxCollider PropBox(PropKind kind, Vec3 position, float heading) {
+    const PropInfo& info = InfoOf(kind);
+    return {position + Vec3(0, info.Half.y, 0), info.Half, heading, Layers::Solid};
 }
 
 std::vector<PropKind> AllPropKinds() {
