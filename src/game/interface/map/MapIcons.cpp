@@ -16,7 +16,7 @@ namespace {
 
 using Engine::Vec2;
 
-constexpr int PictureSize = 128;  ///< pixels across every icon
+constexpr int IconSize = 128;     ///< pixels across every icon
 constexpr float RimWidth = 0.09f; ///< of the half-size: the dark edge round each shape
 
 // Signed distances in the icon's square, which runs -1..1 with +y up; negative inside.
@@ -95,25 +95,25 @@ const std::map<std::string, Shape, std::less<>>& Shapes() {
 }
 
 // Coverage of a distance, smoothed over about a pixel and a half.
-float Cover(float distance) { return std::clamp(0.5f - distance * float(PictureSize) / 3, 0.0f, 1.0f); }
+float Cover(float distance) { return std::clamp(0.5f - distance * float(IconSize) / 3, 0.0f, 1.0f); }
 
 std::shared_ptr<Engine::Texture> Draw(const Shape& shape) {
-    std::vector<uint8_t> rgba(size_t(PictureSize * PictureSize) * 4);
-    for (int y = 0; y < PictureSize; ++y)
-        for (int x = 0; x < PictureSize; ++x) {
+    std::vector<uint8_t> rgba(size_t(IconSize * IconSize) * 4);
+    for (int y = 0; y < IconSize; ++y)
+        for (int x = 0; x < IconSize; ++x) {
             // Rows go bottom first, so y grows upwards like the shape's own y.
-            Vec2 p{(float(x) + 0.5f) / PictureSize * 2 - 1, (float(y) + 0.5f) / PictureSize * 2 - 1};
+            Vec2 p{(float(x) + 0.5f) / IconSize * 2 - 1, (float(y) + 0.5f) / IconSize * 2 - 1};
             float outline = shape.Outline(p);
             float alpha = Cover(outline);
             float light = Cover(outline + RimWidth);
             if (shape.Inlay) light *= 1 - Cover(shape.Inlay(p));
             float shade = 0.15f + 0.85f * light;
-            uint8_t* px = &rgba[size_t(y * PictureSize + x) * 4];
+            uint8_t* px = &rgba[size_t(y * IconSize + x) * 4];
             px[0] = px[1] = px[2] = uint8_t(shade * 255);
             px[3] = uint8_t(alpha * 255);
         }
-    return std::make_shared<Engine::Texture>(PictureSize, PictureSize, std::move(rgba),
-                                             Engine::Texture::Filter::Mipmapped, Engine::Texture::Wrap::Clamp);
+    return std::make_shared<Engine::Texture>(IconSize, IconSize, std::move(rgba), Engine::Texture::Filter::Mipmapped,
+                                             Engine::Texture::Wrap::Clamp);
 }
 
 struct Cache {
