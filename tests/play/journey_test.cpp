@@ -1,7 +1,8 @@
 // A stranger's first evening with the game, by touch alone: the first launch on an empty data folder, the
 // privacy question and the device benchmark, the menu, the daily bonus, the first quest, a revolver bought
 // with its pay and fired, a car taken, the police after the hero, a death, a metro ride, leaving through the
-// pause menu, and a relaunch that finds everything kept. Each stage checks what the player sees.
+// pause menu, quitting by the menu's exit, and a relaunch that finds everything kept, the settings too. Each
+// stage checks what the player sees.
 
 #include "WorldPlaytest.h"
 
@@ -25,6 +26,8 @@
 #include "game/framework/GameplayUtils.h"
 #include "game/framework/ambience/RadioManager.h"
 #include "game/framework/profile/BaseProfile.h"
+#include "game/framework/quality/QualityManager.h"
+#include "game/framework/sound/SoundManager.h"
 #include "game/interface/hud/WantedStars.h"
 #include "game/interface/map/MetroMarkForMiniMap.h"
 #include "game/interface/menus/UniversalYesNoPanel.h"
@@ -443,6 +446,38 @@ TEST_F(Journey, AStrangerPlaysTheFirstEveningByTouchAloneAndFindsItKeptAfterARel
     Tap("PlayButton");
     WaitUntilInWorld(1, [&] { return !ScreenShows("Applying settings"); });
 
+    // The music off and another picture quality, chosen while paused; then out to the menu, and out of the game
+    // by the menu's own button.
+    Tap("PauseButton");
+    Seconds(0.4);
+    Tap("Settings");
+    Seconds(0.4);
+    using Game::QualityLvls;
+    using Game::QualityManager;
+    const QualityLvls quality = QualityManager::QualityLvl() == QualityLvls::Low ? QualityLvls::Mid : QualityLvls::Low;
+    Tap(quality == QualityLvls::Low ? "Low" : "Medium");
+    Seconds(3.5); // behind the waiting panel while the quality applies
+    Tap("MusicToggle");
+    Frames(2);
+    ASSERT_EQ(QualityManager::QualityLvl(), quality);
+    ASSERT_EQ(Game::SoundManager::instance().GetMusicValue(), 0);
+    Stage("settings");
+    TapKey("Escape");
+    Frames(2);
+    Tap("Exit");
+    Frames(2);
+    Tap("Yes");
+    ASSERT_TRUE(RunUntil([&] { return ScreenShows("Main menu"); }, 10s));
+    Seconds(1);
+    Tap("ExitButton");
+    Frames(2);
+    EXPECT_TRUE(ScreenShows("EXIT GAME"));
+    ASSERT_TRUE(ButtonNamed("Yes"));
+    EXPECT_EQ(ButtonNamed("Yes")->Label, "YES");
+    Stage("quit");
+    Tap("Yes");
+    ASSERT_TRUE(RunUntil([&] { return Game().QuitRequested(); }, 2s)) << "the menu's exit left the game open";
+
     // The relaunch: no question, no benchmark, and the world as it was left.
     Relaunch();
     WaitForScene("Menu");
@@ -461,6 +496,8 @@ TEST_F(Journey, AStrangerPlaysTheFirstEveningByTouchAloneAndFindsItKeptAfterARel
     ASSERT_NE(gun, nullptr);
     EXPECT_EQ(std::string(Engine::EnumName(gun->WeaponNameInList)), "HeavyRevolver") << "the revolver is kept";
     EXPECT_EQ(gun->AmmoCount(), rounds) << "and so are its rounds, those it held loaded too";
+    EXPECT_EQ(QualityManager::QualityLvl(), quality) << "the picture quality is kept";
+    EXPECT_EQ(Game::SoundManager::instance().GetMusicValue(), 0) << "the music stays off";
     Stage("relaunched");
 }
 
