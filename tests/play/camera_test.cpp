@@ -860,9 +860,10 @@ TEST_F(CameraPlaytest, TurnedRoundAtAWallOrInACornerTheCameraStaysOffHisHead) {
 }
 
 // Pressed against a wall he faces, with the view turned round so that the wall is right behind the camera, no place
-// for the camera at his height shows him: it rises up the wall and looks down on him, the way the player turned
-// kept, and comes down behind him again once he has walked away from the wall.
-TEST_F(CameraPlaytest, PressedToAWallAndTurnedRoundTheCameraRisesUpItToShowHim) {
+// for the camera at his height shows him. The view stays where the player turned it, looking out over the street;
+// turned down past him, the camera rises up the wall and shows him from above, and comes down behind him again
+// once he has walked away from the wall.
+TEST_F(CameraPlaytest, PressedToAWallAndTurnedRoundTheViewStaysAndRisesUpItWhenTurnedDownToShowHim) {
     Enter();
     const Vec3 at = hero->GetTransform().Position();
     const Vec3 ahead = Math::Normalize(Vec3{hero->GetTransform().Forward().x, 0, hero->GetTransform().Forward().z});
@@ -875,28 +876,41 @@ TEST_F(CameraPlaytest, PressedToAWallAndTurnedRoundTheCameraRisesUpItToShowHim) 
         wall.Add<BoxCollider>().SetSize({8, 20, 0.3f});
         PutHero(at, ahead);
         Seconds(1.5);
+        const float pitch = ViewPitchBelowHorizon();
         Look({0.039f, 0}, 10); // half a circle
+        Seconds(1);
+        const float turnedBy = AngleBetween(ViewYaw(), HeroYaw()) * Math::Rad2Deg;
+        std::printf("a wall %.2f m ahead of him, the view turned %.0f degrees: the view %.0f degrees down (%.0f "
+                    "before), the camera %.2f m above his feet\n",
+                    gap, turnedBy, ViewPitchBelowHorizon(), pitch, View().Position().y - at.y);
+        Screenshot("camera-pressed-to-a-wall-" + std::to_string(int(gap * 100)));
+        EXPECT_GT(turnedBy, 170.0f) << "the view is not the way the player turned it";
+        EXPECT_NEAR(ViewPitchBelowHorizon(), pitch, 3.0f) << "the view turned down by itself";
+        EXPECT_FALSE(Physics::CheckSphere(View().Position(), 0.1f, solid, TriggerInteraction::Ignore))
+            << "the camera is inside the wall";
+        Look({0, -0.02f}, 10); // turned down past him
         Seconds(1);
         const float body = ShareHiddenBySkin(hero->GetTransform(), {0, 0}, {1, 1}, 48, 27);
         const Vec3 head = manager->ViewCamera->WorldToViewportPoint(at + Vec3(0, 1.6f, 0));
-        const float turnedBy = AngleBetween(ViewYaw(), HeroYaw()) * Math::Rad2Deg;
-        std::printf("a wall %.2f m ahead of him, the view turned %.0f degrees: his body %.3f of the picture, the "
-                    "view %.0f degrees down, the camera %.2f m above his feet\n",
-                    gap, turnedBy, body, ViewPitchBelowHorizon(), View().Position().y - at.y);
-        Screenshot("camera-pressed-to-a-wall-" + std::to_string(int(gap * 100)));
+        std::printf("turned down: his body %.3f of the picture, the view %.0f degrees down, the camera %.2f m above "
+                    "his feet\n",
+                    body, ViewPitchBelowHorizon(), View().Position().y - at.y);
+        Screenshot("camera-pressed-to-a-wall-looking-down-" + std::to_string(int(gap * 100)));
         EXPECT_GT(body, 0.004f) << "he is out of the picture";
         EXPECT_TRUE(head.z > 0 && head.x > 0.05f && head.x < 0.95f && head.y > 0.05f && head.y < 0.95f)
             << "his head is out of the picture, at " << head.x << ", " << head.y;
-        EXPECT_GT(turnedBy, 170.0f) << "the view is not the way the player turned it";
         EXPECT_FALSE(Physics::CheckSphere(View().Position(), 0.1f, solid, TriggerInteraction::Ignore))
             << "the camera is inside the wall";
         PressKey("W");
         Seconds(1);
         ReleaseKey("W");
         Seconds(1);
-        EXPECT_LT(ViewPitchBelowHorizon(), 20.0f) << "walked away, the view still looks down on him";
+        const Vec3 offBoom = View().Position() - static_cast<Modes::FollowingCameraMode&>(Mode()).cameraTarget;
+        EXPECT_LT(Math::Length(Math::Cross(offBoom, View().Forward())), 0.2f)
+            << "walked away, the camera stays risen off the line of the view";
         Engine::Destroy(wall);
         Frames(2);
+        Look({0, 0.02f}, 10);
     }
 }
 

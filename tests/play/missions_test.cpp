@@ -837,8 +837,8 @@ TEST_P(BossByHandPlaytest, RoundsFiredWhileBackingOffLandOnTheBoss) {
 }
 
 // With his back flat against the arena's wall the camera has no room behind him. The view stays still while the
-// mouse is still, and steady while the mouse holds the crosshair on the boss. With the revolver in hand it stays
-// where the mouse put it, on the boss; with bare fists it may rise up the wall to show him.
+// mouse is still, and steady while the mouse holds the crosshair on the boss, and it stays where the mouse put it,
+// on the boss, with the revolver in hand and with bare fists alike.
 TEST_P(BossByHandPlaytest, WithHisBackToTheWallTheViewStaysWhereTheMousePutsIt) {
     BossManager& boss = *variables->m_CurrentBoss;
     boss.Get<StateController>()->aiActive = false; // he stands still
@@ -897,9 +897,7 @@ TEST_P(BossByHandPlaytest, WithHisBackToTheWallTheViewStaysWhereTheMousePutsIt) 
             EXPECT_LT(step, 1.0f) << "the view's pitch jumps from frame to frame";
             EXPECT_LT(high - low, 2.0f) << "the view's pitch wanders";
             EXPECT_LT(highY - lowY, 0.1f) << "the camera goes up and down";
-            if (armed || hold) {
-                EXPECT_LT(off, 4.0f) << "the crosshair has left the boss";
-            }
+            EXPECT_LT(off, 4.0f) << "the crosshair has left the boss";
         }
     }
 }

@@ -750,9 +750,10 @@ TEST_F(PlayerPlaytest, AFlierWhoSprintsOffLowFromThePavementIsNotKnockedDownByTh
     EXPECT_EQ(player->Health.Current, health) << "hurt by what he rose from";
 }
 
-// Sprinting down a street from a low hover, the flier sinks with the view that looks a little down, but levels
-// out a car's height and more above the road: a taxi parked in his way passes under him, he stays high enough
-// that nobody walking there would meet him, and flies on unhurt.
+// Sprinting down a street from a hover, the flier sinks with the view that looks a little down, or skims it
+// from where he took off just over it, but climbs or levels out a car's height and more above the road: a taxi
+// parked in his way passes under him, he stays high enough that nobody walking there would meet him, and flies
+// on unhurt.
 TEST_F(PlayerPlaytest, AFlierSprintingLowDownAStreetHoldsAboveTheParkedCarsAndPassesOverOne) {
     StartInWorld();
     EmptyStreets();
@@ -761,46 +762,57 @@ TEST_F(PlayerPlaytest, AFlierSprintingLowDownAStreetHoldsAboveTheParkedCarsAndPa
     Vec3 along = taxi->GetTransform().Forward();
     along.y = 0;
     along = Math::Normalize(along);
-    const Vec3 from = taxi->GetTransform().Position() - along * 40.0f, toward = from + along * 80.0f;
-    const float height = PlaceAbove(from.x, from.z, 0) + 4;
-    ASSERT_TRUE(SprintFlyFrom({from.x, height, from.z}, {toward.x, height, toward.z}));
-    const float health = player->Health.Current;
-    Seconds(0.5); // off and down toward the street
-    // Parked across his way a little ahead, wherever the view took him.
-    Vec3 heading = player->Get<RigidBody>()->Velocity();
-    heading.y = 0;
-    ASSERT_GT(Math::Length(heading), 10) << "not sprinting";
-    heading = Math::Normalize(heading);
-    Vec3 car = player->GetTransform().Position() + heading * 15.0f;
-    RaycastHit road;
-    ASSERT_TRUE(Physics::Raycast({car.x, car.y + 20, car.z}, Math::Down, road, 60,
-                                 Layers::Mask({"Terrain", "SimpleStaticObject"}), TriggerInteraction::Ignore));
-    car = road.Point;
-    taxi->GetTransform().SetPosition(car + Vec3(0, 0.1f, 0));
-    taxi->GetTransform().SetRotation(Math::LookRotation(heading));
-    taxi->MainRigidbody()->SetVelocity(Vec3(0));
-    taxi->MainRigidbody()->SetAngularVelocity(Vec3(0));
-    bool down = false, shot = false;
-    float lowest = 1e9f;
-    const bool passed = RunUntil(
-        [&] {
-            const Vec3 at = player->GetTransform().Position();
-            const float gone = Math::Dot(at - car, heading);
-            down = down || player->CurrentRagdoll() != nullptr;
-            lowest = std::min(lowest, at.y - car.y);
-            if (!shot && gone > -10) {
-                Screenshot("flight-low-over-a-parked-taxi");
-                shot = true;
-            }
-            return down || gone > 8;
-        },
-        std::chrono::seconds(2));
-    ReleaseKey("Left Shift");
-    ReleaseKey("W");
-    EXPECT_FALSE(down) << "knocked out of the air by the taxi";
-    EXPECT_TRUE(passed) << "never got past the taxi";
-    EXPECT_GT(lowest, 2.0f) << "skimmed the street at the height of the people on it";
-    EXPECT_EQ(player->Health.Current, health) << "hurt on the way";
+    // From a hover 4 m up, and from one just over the road, as a take-off from the pavement leaves him.
+    for (const float hover : {4.0f, 0.6f}) {
+        SCOPED_TRACE("a hover " + std::to_string(hover) + " m up");
+        if (player->AnimController()->IsSuperFlying()) {
+            Seconds(1.2); // the fly button takes a second to come back
+            TapKey("V");
+        }
+        ASSERT_TRUE(RunUntil([&] { return !player->AnimController()->IsSuperFlying(); }, std::chrono::seconds(3)));
+        Seconds(1.2);
+        const Vec3 from = taxi->GetTransform().Position() - along * 40.0f, toward = from + along * 80.0f;
+        const float height = PlaceAbove(from.x, from.z, 0) + hover;
+        ASSERT_TRUE(SprintFlyFrom({from.x, height, from.z}, {toward.x, height, toward.z}));
+        const float health = player->Health.Current;
+        Seconds(0.5); // off and along the street
+        // Parked across his way a little ahead, wherever the view took him.
+        Vec3 heading = player->Get<RigidBody>()->Velocity();
+        heading.y = 0;
+        ASSERT_GT(Math::Length(heading), 10) << "not sprinting";
+        heading = Math::Normalize(heading);
+        Vec3 car = player->GetTransform().Position() + heading * 15.0f;
+        RaycastHit road;
+        ASSERT_TRUE(Physics::Raycast({car.x, car.y + 20, car.z}, Math::Down, road, 60,
+                                     Layers::Mask({"Terrain", "SimpleStaticObject"}), TriggerInteraction::Ignore));
+        car = road.Point;
+        taxi->GetTransform().SetPosition(car + Vec3(0, 0.1f, 0));
+        taxi->GetTransform().SetRotation(Math::LookRotation(heading));
+        taxi->MainRigidbody()->SetVelocity(Vec3(0));
+        taxi->MainRigidbody()->SetAngularVelocity(Vec3(0));
+        bool down = false, shot = false;
+        float lowest = 1e9f;
+        const bool passed = RunUntil(
+            [&] {
+                const Vec3 at = player->GetTransform().Position();
+                const float gone = Math::Dot(at - car, heading);
+                down = down || player->CurrentRagdoll() != nullptr;
+                lowest = std::min(lowest, at.y - car.y);
+                if (!shot && gone > -10) {
+                    Screenshot("flight-low-over-a-parked-taxi-from-" + std::to_string(int(hover * 10)));
+                    shot = true;
+                }
+                return down || gone > 8;
+            },
+            std::chrono::seconds(2));
+        ReleaseKey("Left Shift");
+        ReleaseKey("W");
+        EXPECT_FALSE(down) << "knocked out of the air by the taxi";
+        EXPECT_TRUE(passed) << "never got past the taxi";
+        EXPECT_GT(lowest, 2.0f) << "skimmed the street at the height of the people on it";
+        EXPECT_EQ(player->Health.Current, health) << "hurt on the way";
+        if (down) break;
+    }
 }
 
 // Without the crash shield a flier who sprints into a tower at roof height is knocked out of the air and lands

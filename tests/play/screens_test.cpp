@@ -153,6 +153,21 @@ protected:
         Frames(1);
     }
 
+    /// A shade over the whole screen reaches down to the banner at its foot, whatever the screen's shape: no band
+    /// of the world between them, and no banner over the foot of what the screens lay out above it.
+    void ExpectShadeMeetsBanner(const Engine::Ui::Widget* shade, const std::string& what) {
+        SCOPED_TRACE(what);
+        const Engine::Ui::Widget* banner = WidgetAt("Advertising/LocalAdsService/View/Banner/Back");
+        ASSERT_TRUE(banner && banner->Owner().ActiveInHierarchy()) << "the banner shows";
+        ASSERT_TRUE(shade && shade->Owner().ActiveInHierarchy()) << "the shade shows";
+        const Engine::PixelRect &under = banner->ScreenRect(), &over = shade->ScreenRect();
+        std::printf("%s: the shade from %.1f to %.1f, the banner from %.1f to %.1f\n", what.c_str(), over.Min.y,
+                    over.Max.y, under.Min.y, under.Max.y);
+        EXPECT_LE(over.Min.y, under.Max.y + 0.5f) << "a band of the world shows between the shade and the banner";
+        EXPECT_GE(over.Min.y, under.Max.y - 0.5f) << "the banner covers the foot of the screens";
+        EXPECT_NEAR(under.Min.y, 0, 0.5f) << "the banner stands at the foot of the screen";
+    }
+
     /// The first quest's hint shows over play for its first seconds, clear of everything else shown.
     void ExpectQuestHintClear() { ExpectClearOfPlay("GameMenu/Playing/QuestHint", "GameMenu/Playing/QuestHint", {}); }
 
@@ -249,6 +264,7 @@ protected:
     void VisitPause() {
         Press("PauseButton");
         Look("pause");
+        ExpectShadeMeetsBanner(WidgetAt("GameMenu/Pause/Shade"), "the pause menu");
         Press("Settings");
         Look("pause-settings");
         Escape();
@@ -463,6 +479,7 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return deaths->Links.DeadMessageText->Content == deaths->DeadMessage; },
                              std::chrono::seconds(15)));
         Look("dead");
+        ExpectShadeMeetsBanner(deaths->Links.BlackScreen.Get(), "the death screen");
         ASSERT_TRUE(
             RunUntil([&] { return !deaths->Links.DeadPanel->Owner().ActiveInHierarchy(); }, std::chrono::seconds(15)));
     }

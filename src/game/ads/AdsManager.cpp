@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRun.h"
 #include "game/ads/AdsController.h"
+#include "game/ads/LocalAdsService.h"
 #include "game/framework/tools/Extensions.h"
 
 namespace Game {
@@ -123,6 +124,10 @@ void AdsManager::SetBannerSize(float size) {
 }
 
 void AdsManager::ApplyInset() {
+    // The service's banner fills the strip too: one shorter than it would leave a band of the world showing
+    // between the banner and a screen's shade, one taller would cover what the screens put above it.
+    if (bannerSize_ > 0)
+        if (LocalAdsService* service = LocalAdsService::Instance()) service->SetBannerHeight(bannerSize_);
     Engine::Ui::Run* run = Engine::Ui::Run::Existing();
     if (!run) return;
     const Engine::Transform& own = Owner().GetTransform();

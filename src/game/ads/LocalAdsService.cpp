@@ -4,6 +4,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsManager.h"
 #include "game/framework/profile/BaseProfile.h"
@@ -172,6 +173,11 @@ void LocalAdsService::Show(AdKind kind) {
         rewardedTime_ = 0;
     }
     if (view) view->SetActive(true);
+}
+
+void LocalAdsService::SetBannerHeight(float height) {
+    if (!BannerView) return;
+    if (auto* placement = BannerView->Get<Engine::Ui::RectTransform>()) placement->Size.y = height;
 }
 
 void LocalAdsService::HideBanner() {

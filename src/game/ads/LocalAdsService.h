@@ -51,6 +51,10 @@ public:
     void HideBanner() override;
     void Destroy(AdKind kind) override;
 
+    /// The banner view's height in the screens' reference units: the strip the game leaves the banner, which a
+    /// banner fills from the bottom of the screen up whatever the screen's shape.
+    void SetBannerHeight(float height);
+
     void SetNoFill(AdKind kind, bool noFill);
     bool NoFill(AdKind kind) const;
 

@@ -32,11 +32,11 @@ constexpr float ShoulderReturnPace = 1.5f;  ///< metres a second at the least: s
 constexpr float ShoulderSwapTime = 0.25f;   ///< smoothing time of the crossing
 constexpr float HeadBelowHeadPoint = 0.25f; ///< the middle of his head under the head point, which is over his hair
 constexpr float HeadRoomAtLeast = 0.35f;    ///< metres from his head nearer than which he may leave the picture
-constexpr float LiftStep = 10;              ///< degrees between the steeper views tried for one that shows him
 constexpr float LiftTime = 0.15f;           ///< smoothing time of the rise up a wall and back down
 constexpr float ShownFrom = 0.1f;           ///< metres before the camera at the least for a part of him to count
 constexpr float InPicture = 1.05f;          ///< share of the picture's half width and height that counts as in it
-constexpr float WellInPicture = 0.6f;       ///< and where a rise up a wall is to put him
+constexpr float WellInPicture = 0.6f;       ///< and short of which, pressed to a wall, a risen camera may show him
+constexpr float StaysRisenWithin = 1.3f;    ///< share a camera risen up a wall may have him out to before it comes down
 constexpr float ShouldersBelowHead = 0.2f;  ///< metres from the middle of his head down to his shoulders
 constexpr float ShoulderHalfWidth = 0.2f;   ///< metres from his middle out to either shoulder
 constexpr float PartRadius = 0.12f;         ///< metres round each of those points that is him
@@ -69,7 +69,7 @@ void FollowingCameraMode::InitFollow(Config::Config* modeConfig) {
     shoulderVelocity = rightOpenFor = rightBlockedFor = 0;
     shoulderCheckedAt = targetPos;
     freeReach = EM::Infinity;
-    lift = liftVelocity = liftFull = 0;
+    lift = liftVelocity = 0;
 }
 
 void FollowingCameraMode::PutOnTarget() {
@@ -197,7 +197,6 @@ void FollowingCameraMode::UpdateDistance() {
 
 void FollowingCameraMode::RotateOrbit(Engine::Vec2 input) {
     Utils::Math::ToSpherical(CameraTransform().Forward(), rotX, rotY);
-    rotY += lift; // the player's own pitch, without the rise up a wall
     rotY += config->GetFloat("RotationSpeedY") * input.y;
     rotX += config->GetFloat("RotationSpeedX") * input.x;
     float p = -rotY * Degrees;
@@ -268,44 +267,25 @@ void FollowingCameraMode::PlaceCamera(Engine::Vec3 dir, float headRoom, bool kee
         const Engine::Vec3 forward = camera.Forward();
         at = KeepOffHead(at, forward, headRoom);
         // Pressed against a wall with the view turned toward the open side, the camera can be no further back
-        // than the wall and he is beside it, out of the picture: it rises up the wall instead, looking down past
-        // him the way the player turned, as little as shows him, and eases there and back. How far is judged at
-        // the set's usual pitch, not the player's: judged at his, a turn up by the mouse could take the whole
-        // rise away and a turn down bring it back, the view jumping the other way at each, and a player holding
-        // it on something ahead would rock it up and down without end. So the mouse turns the risen view as it
-        // turns any other.
+        // than the wall and he is beside it, out of the picture. The view still points where the player turned
+        // it, as it would anywhere else: with his head a hand from the wall no place at the usual pitch shows
+        // him, and a view turned down by itself to find him would leave the player looking at the ground at
+        // his feet instead of the street ahead. Once the player looks down past him, the camera rises up the
+        // wall, as high as the boom would rise, and shows him from above rather than a shoulder filling the edge
+        // of the picture from beside his head; it eases there and back. It stays risen a little past where it
+        // first showed him, so that a hand that wavers at that pitch does not move it up and down. Only the
+        // camera's place depends on the pitch, never the pitch on the place.
         float wanted = 0;
-        if (keepInSight && !KeepAim && collision) {
-            const Engine::Vec3 usual = UsualPitch(forward);
-            const Engine::Vec3 usualAt = KeepOffHead(
-                cameraTarget - usual * collision->ClearDistance(cameraTarget, usual, wantedDistance), usual, headRoom);
-            if (!Shows(usualAt, usual, InPicture)) wanted = LiftThatShows(usual, headRoom);
-        }
-        if (wanted > 0) liftFull = wanted;
+        const Engine::Vec3 head = GetTargetHeadPos() - EM::Up * HeadBelowHeadPoint;
+        const bool pressed = keepInSight && !KeepAim && collision &&
+                             (EM::LengthSquared(at - head) < headRoom * headRoom || !Shows(at, forward, WellInPicture));
+        if (pressed || lift > 0) risen = PlaceSteeper(forward, headRoom);
+        if (pressed && Shows(risen, forward, lift > 0.5f ? StaysRisenWithin : InPicture)) wanted = 1;
         lift = EM::SmoothDamp(lift, wanted, liftVelocity, LiftTime, FrameTime());
         if (wanted == 0 && lift < 0.001f) lift = liftVelocity = 0;
-        if (lift > 0 && liftFull > 0) {
-            const Engine::Vec3 risen = PlaceSteeper(Lifted(forward, liftFull), headRoom);
-            at = EM::Lerp(at, risen, EM::Clamp01(lift / liftFull));
-            camera.SetForward(Lifted(forward, lift));
-        }
+        if (lift > 0) at = EM::Lerp(at, risen, EM::Clamp01(lift));
     }
     camera.SetPosition(collision ? collision->KeepAboveWater(at, cameraTarget) : at);
-}
-
-Engine::Vec3 FollowingCameraMode::UsualPitch(Engine::Vec3 forward) const {
-    if (!config || !config->IsFloat("DefaultYRotation")) return forward;
-    float yaw = 0, pitch = 0;
-    Utils::Math::ToSpherical(forward, yaw, pitch);
-    return Utils::Math::ToCartesian(yaw, -config->GetFloat("DefaultYRotation") * Radians);
-}
-
-Engine::Vec3 FollowingCameraMode::Lifted(Engine::Vec3 forward, float by) const {
-    float yaw = 0, pitch = 0;
-    Utils::Math::ToSpherical(forward, yaw, pitch);
-    float lowest = -EM::Pi * 0.5f + 0.01f;
-    if (config && config->IsFloat("RotationYMax")) lowest = -config->GetFloat("RotationYMax") * Radians;
-    return Utils::Math::ToCartesian(yaw, std::max(pitch - by, lowest));
 }
 
 Engine::Vec3 FollowingCameraMode::PlaceSteeper(Engine::Vec3 forward, float headRoom) const {
@@ -338,18 +318,6 @@ bool FollowingCameraMode::Shows(Engine::Vec3 camera, Engine::Vec3 forward, float
             return true;
     }
     return false;
-}
-
-float FollowingCameraMode::LiftThatShows(Engine::Vec3 forward, float headRoom) const {
-    if (!collision) return 0;
-    Engine::Vec3 tried = forward;
-    for (float by = LiftStep; by < 90; by += LiftStep) {
-        const Engine::Vec3 steeper = Lifted(forward, by * Radians);
-        if (EM::Dot(steeper, tried) > 0.99999f) break; // already at the lowest pitch the set allows
-        if (Shows(PlaceSteeper(steeper, headRoom), steeper, WellInPicture)) return by * Radians;
-        tried = steeper;
-    }
-    return 0;
 }
 
 } // namespace Game::Character::Modes

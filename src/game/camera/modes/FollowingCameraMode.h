@@ -16,9 +16,9 @@ public:
 
     bool LerpFromLastPos = true; ///< activation puts the followed point on the target
     bool dbgRing = false;        ///< developer display of the dead zone
-    /// Set while the hero has a gun in hand: the view then points exactly where the player turned it, even pressed
-    /// to a wall, where it would otherwise rise and look down on him. A view that turns down under the crosshair
-    /// takes it off what the player aims at, and turning it back up would lift the view again, step by step.
+    /// Set while the hero has a gun in hand: the camera then stays at his head pressed to a wall, even with the
+    /// view turned down past him, where it would otherwise rise up the wall and show him from above. A camera
+    /// that moves up the wall moves the crosshair's line with it, off what the player aims at.
     bool KeepAim = false;
 
     float RotX() const { return rotX; }
@@ -57,25 +57,19 @@ protected:
     float TargetYaw() const;
     /// The camera behind the look point along `dir`, as far as the boom is free. With `headRoom` above 0 it also keeps
     /// that far from the target's head (see KeepOffHead). With `keepInSight` it comes in where the ground he stands on
-    /// would hide him, and rises and looks down on him where no place along `dir` shows him.
+    /// would hide him, and rises up a wall where only a place higher up along `dir` shows him.
     void PlaceCamera(Engine::Vec3 dir, float headRoom = 0, bool keepInSight = false);
     /// A camera closer than `room` to the target's head, moved sideways across the view (not back, where the wall
     /// behind it is) until it is that far, as far as it is free there and the middle of his head stays in the
     /// picture. A wall close behind the camera leaves the boom short and pulls the look point toward his head; with
     /// another at his side, the camera would sit at the back of his head or in it.
     Engine::Vec3 KeepOffHead(Engine::Vec3 camera, Engine::Vec3 forward, float room) const;
-    /// `forward` at the pitch the set rests at, its yaw kept.
-    Engine::Vec3 UsualPitch(Engine::Vec3 forward) const;
-    /// `forward` turned down by `by` radians, no further than the lowest pitch the set allows.
-    Engine::Vec3 Lifted(Engine::Vec3 forward, float by) const;
-    /// The camera for a steeper `forward`: over the look point as high as the boom would rise, and back as far
-    /// as it would reach, as far as each is free; off his head.
+    /// The camera for `forward` risen up a wall: over the look point as high as the boom would rise, and back as
+    /// far as it would reach, as far as each is free; off his head.
     Engine::Vec3 PlaceSteeper(Engine::Vec3 forward, float headRoom) const;
     /// Whether his head, a shoulder or his middle lies in the picture of a camera at `camera` looking along `forward`,
     /// within that share of its half width and height from its middle.
     bool Shows(Engine::Vec3 camera, Engine::Vec3 forward, float within) const;
-    /// The least turn down, in steps, that puts him in the picture; 0 when none does.
-    float LiftThatShows(Engine::Vec3 forward, float headRoom) const;
 
     bool rotationInput = false;
     float rotationInputTimeout = 0; ///< seconds since the last look input
@@ -85,8 +79,8 @@ protected:
     /// or it would reach into the wall behind again and be pulled in at once, step after step.
     float freeReach = Engine::Math::Infinity;
     float wantedDistance = 0;         ///< the boom the set asks for, metres
-    float lift = 0, liftVelocity = 0; ///< radians the view is turned down beyond the player's pitch, to show him
-    float liftFull = 0;               ///< the turn down last found to show him, where the camera rises to
+    float lift = 0, liftVelocity = 0; ///< how far the camera has risen up a wall to show him, 0 to 1
+    Engine::Vec3 risen{0};            ///< where the camera stands risen up the wall
     float currCollisionTargetDist = 1, collisionTargetDist = 1, collisionTargetVelocity = 0;
     Engine::Vec3 targetPos{0};
     Engine::Vec3 lastTargetPos{0};

@@ -83,6 +83,8 @@ void AnimationController::Describe(Engine::Fields& fields) {
         .Add("FlyInputsCD", &C::FlyInputsCD)
         .Add("MaxAngleNearTheGround", &C::MaxAngleNearTheGround)
         .Add("FlySprintGroundReach", &C::FlySprintGroundReach)
+        .Add("FlySprintClimbRate", &C::FlySprintClimbRate)
+        .Add("FlySprintClimbSpeed", &C::FlySprintClimbSpeed)
         .Add("SuperFlyDefaultSpeed", &C::SuperFlyDefaultSpeed)
         .Add("SuperFlyDefaultSprintSpeed", &C::SuperFlyDefaultSprintSpeed)
         .Add("FlyRotationLerpMult", &C::FlyRotationLerpMult)

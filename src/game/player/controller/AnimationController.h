@@ -158,7 +158,9 @@ public:
     float FlyInputsCD = 1;                                      ///< seconds between two swaps of the fly buttons
     float FlyInputsCDstart = 0;
     float MaxAngleNearTheGround = 5;       ///< degrees of pitch allowed near the ground or water
-    float FlySprintGroundReach = 2.5f;     ///< metres below the feet within which a sprinting flier holds level
+    float FlySprintGroundReach = 2.5f;     ///< metres over the ground that a sprinting flier holds at the least
+    float FlySprintClimbRate = 5;          ///< per second: the share of his height under that he climbs back
+    float FlySprintClimbSpeed = 10;        ///< metres per second he climbs back at the most
     float SuperFlyDefaultSpeed = 10;       ///< metres per second at a speed stat of 1
     float SuperFlySpeed = 10;              ///< forward
     float SuperFlyBackwardsSpeed = 5;      ///< backward

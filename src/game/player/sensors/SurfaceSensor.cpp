@@ -7,6 +7,8 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerDieManager.h"
 
+#include <algorithm>
+
 namespace Game::Character {
 
 static const bool surfaceSensorRegistered = Engine::Register<SurfaceSensor>({.PlacedBy = Engine::Placement::Base});
@@ -25,15 +27,18 @@ void SurfaceSensor::OnWake() {
     surfaceRaycastHits.reserve(MaxHits);
 }
 
-bool SurfaceSensor::SurfaceWithin(float below) const {
+std::optional<float> SurfaceSensor::SurfaceWithin(float below) const {
     std::array<Engine::RaycastHit, MaxHits> hits;
     const float length = TransformPositionOffset.y + below;
-    if (length <= 0) return false;
-    int count = Engine::Physics::RaycastAll(GetTransform().Position() + TransformPositionOffset, Engine::Math::Down,
-                                            hits, length, SurfaceLayerMask);
+    if (length <= 0) return std::nullopt;
+    const Engine::Vec3 at = GetTransform().Position();
+    int count =
+        Engine::Physics::RaycastAll(at + TransformPositionOffset, Engine::Math::Down, hits, length, SurfaceLayerMask);
+    std::optional<float> nearest;
     for (int i = 0; i < count; ++i)
-        if (hits[i].Object() && hits[i].Collider.Get() != sensorCollider.Get()) return true;
-    return false;
+        if (hits[i].Object() && hits[i].Collider.Get() != sensorCollider.Get())
+            nearest = std::min(nearest.value_or(below), at.y - hits[i].Point.y);
+    return nearest;
 }
 
 void SurfaceSensor::CheckSurface() {

@@ -6,6 +6,7 @@
 #include "game/player/sensors/WaterSensor.h"
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace Game::Character {
@@ -26,9 +27,10 @@ public:
     float CurrGroundSurfaceHeight() const { return groundHeight; }
     const SurfaceStatePack& CurrSurfaceStatePack() const { return currSurfaceStatePack; }
     const std::vector<Engine::RaycastHit>& SurfaceRaycastHits() const { return surfaceRaycastHits; }
-    /// Whether the probe, reaching `below` metres under the object's position instead of its own length, meets
-    /// ground or a water surface. The flags and heights stay those of the last step's probe.
-    bool SurfaceWithin(float below) const;
+    /// How far under the object's position the nearest ground or water surface lies, probed down to `below` metres
+    /// instead of the probe's own length; none when nothing is that near. The flags and heights stay those of the
+    /// last step's probe.
+    std::optional<float> SurfaceWithin(float below) const;
 
 protected:
     void OnWake() override;

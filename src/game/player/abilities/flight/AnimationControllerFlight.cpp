@@ -206,19 +206,21 @@ void AnimationController::SuperFlyMovement(Engine::Vec3 lookDelta) {
     }
     rbody->SetRotation(body.Rotation());
     if (!OutsideDeadZone(stick)) return; // the drag of the flight slows the body down
-    if (!sprint)
+    if (!sprint) {
         rbody->SetVelocity(c * forwardAmount * speed + camRight * strafeAmount * SuperFlyStrafeSpeed);
-    else if (nearSurface)
-        rbody->SetVelocity(c * forwardAmount * SuperFlySprintSpeed);
-    else {
-        // Lying flat at full speed the flier follows the view, which looks a little down, so he sinks. He levels
-        // out a car's height and more above the street rather than where the feet's probe first finds it, at knee
-        // height, where every parked car, bench and passer-by would knock him out of the air. Looking up still
-        // climbs; letting go of the sprint and flying on with the view down brings him to the street to land.
-        Engine::Vec3 v = body.Forward() * forwardAmount * SuperFlySprintSpeed;
-        if (v.y < 0 && SurfaceSensor && SurfaceSensor->SurfaceWithin(FlySprintGroundReach)) v.y = 0;
-        rbody->SetVelocity(v);
+        return;
     }
+    // Lying flat at full speed the flier follows the view near a surface and his body elsewhere; both look a
+    // little down, so he would sink, or skim the street at knee height where he took off, and every parked car,
+    // bench and passer-by would knock him out of the air. So he holds a car's height and more above the ground,
+    // climbing back to it when lower, quickly at first. Looking up still climbs faster; floating in water he
+    // stays at its surface; letting go of the sprint and flying on with the view down brings him to the street
+    // to land.
+    Engine::Vec3 v = (nearSurface ? c : body.Forward()) * forwardAmount * SuperFlySprintSpeed;
+    if (!inWater && SurfaceSensor)
+        if (const std::optional<float> below = SurfaceSensor->SurfaceWithin(FlySprintGroundReach))
+            v.y = std::max(v.y, std::min((FlySprintGroundReach - *below) * FlySprintClimbRate, FlySprintClimbSpeed));
+    rbody->SetVelocity(v);
 }
 
 void AnimationController::FlightContact(const Engine::Collision& collision, bool begins) {
