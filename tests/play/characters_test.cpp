@@ -244,8 +244,31 @@ TEST_F(NpcPlaytest, AHitCivilianFleesAndThePoliceTakeItsSide) {
     EXPECT_EQ(stars->Shown(), 0.5f);
     EXPECT_TRUE(stars->Panel->ActiveInHierarchy());
     Game::FactionsManager::Instance().ChangePlayerRelations(Faction::Police, -2.0f);
-    EXPECT_TRUE(RunUntil([&] { return stars->Shown() == 1.5f; }, std::chrono::seconds(12))) // once traffic runs
+    EXPECT_TRUE(RunUntil([&] { return stars->Shown() == 1.5f; }, std::chrono::seconds(12)))
         << "one star for the car the traffic sends, half a one for the rest; shown " << stars->Shown();
+}
+
+// The stars by the corner map follow the police's grudge the frame it changes: one for every two points, half a
+// one for a grudge short of the next, five at most, none while the police think well of the hero. Counted by the
+// traffic instead, they waited for its tick, and for its start in a world just entered: a newcomer who had
+// earned his first star by a kill in the square was shown half of one for nine seconds.
+TEST_F(NpcPlaytest, TheWantedStarsShowThePolicesGrudgeTheMomentItChanges) {
+    StartInWorld();
+    auto* stars = World::Current().Find<Game::WantedStars>();
+    ASSERT_NE(stars, nullptr);
+    Game::FactionsManager& factions = Game::FactionsManager::Instance();
+    const struct {
+        float standing, shown;
+    } rows[] = {{-1, 0.5f}, {-2, 1},  {-3, 1.5f},    {-4, 2}, {-9, 4.5f},
+                {-10, 5},   {-40, 5}, {-0.5f, 0.5f}, {2, 0},  {0, 0}};
+    for (const auto& row : rows) {
+        factions.CommitedACrime(); // the grudge set below holds: it starts to fade only 20 s after a crime
+        factions.ChangePlayerRelations(Faction::Police,
+                                       row.standing - factions.GetPlayerRelationsValue(Faction::Police));
+        Frames(2);
+        EXPECT_EQ(stars->Shown(), row.shown) << "at a police standing of " << row.standing;
+        EXPECT_EQ(stars->Panel->ActiveInHierarchy(), row.shown > 0) << "at a police standing of " << row.standing;
+    }
 }
 
 // An officer who took a civilian's side fires at the hero only while the police want him. After one blow at a

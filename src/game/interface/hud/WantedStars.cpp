@@ -3,7 +3,6 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "game/combat/FactionsManager.h"
-#include "game/traffic/TrafficManager.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -21,13 +20,16 @@ void WantedStars::Describe(Engine::Fields& fields) {
 }
 
 void WantedStars::OnFrame() {
-    // Whole stars are the traffic's, which sends a patrol car for each. A grudge short of the next star shows as
-    // half a star: the officers who saw a crime turn on the hero from the first one, long before a car is sent.
-    TrafficManager* traffic = TrafficManager::Instance();
-    int stars = std::clamp(traffic ? traffic->currStarsCount : 0, 0, MaxStars);
-    float grudge =
-        FactionsManager::Exists() ? -FactionsManager::Instance().GetPlayerRelationsValue(Faction::Police) : 0;
-    bool half = stars < MaxStars && grudge > float(stars) * PlayerRelations::OneStarWeight;
+    // A star for every two points of grudge the police hold, as many as the traffic sends patrol cars for, and
+    // half a star for a grudge short of the next: the officers who saw a crime turn on the hero from the first
+    // one, long before a car is sent. Read from the standing itself, the row changes with the crime: counted by
+    // the traffic, whose tick comes twice a second and only once the streets are running, a hero who had just
+    // earned a star was shown half of one for the first ten seconds in the world.
+    const float grudge = FactionsManager::Exists()
+                             ? std::max(0.0f, -FactionsManager::Instance().GetPlayerRelationsValue(Faction::Police))
+                             : 0.0f;
+    const int stars = int(std::min(grudge / PlayerRelations::OneStarWeight, float(MaxStars)));
+    const bool half = stars < MaxStars && grudge > float(stars) * PlayerRelations::OneStarWeight;
     int halves = stars * 2 + (half ? 1 : 0);
     if (halves == shownHalves_) return;
     shownHalves_ = halves;
