@@ -17,6 +17,7 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
@@ -349,7 +350,10 @@ TEST_F(MissionPlaytest, AStartConfirmedDuringAFightChangesNothing) {
     EXPECT_EQ(variables->m_SelectedMission, 1);
 }
 
-TEST_F(MissionPlaytest, DyingInTheFightShowsTheDefeatWindow) {
+// A player firing with the mouse as he falls goes on clicking, and the freed pointer comes back where he last
+// clicked a panel, which may be where the defeat window's LEAVE lies. None of those clicks may answer a window he
+// cannot see yet: the death card keeps it out of sight and out of reach, and it comes up once he has woken.
+TEST_F(MissionPlaytest, DyingInTheFightShowsTheDefeatWindowOnceTheHeroHasWoken) {
     ConfirmMission(2);
     // A death before the fight counts does not end the mission.
     ASSERT_TRUE(RunUntil([&] { return manager->State() == MissionState::TimedTransition; }, std::chrono::seconds(1)));
@@ -357,16 +361,32 @@ TEST_F(MissionPlaytest, DyingInTheFightShowsTheDefeatWindow) {
     EXPECT_NE(manager->State(), MissionState::End);
     WaitForTheFight();
     ASSERT_TRUE(RunUntil([&] { return manager->State() == MissionState::Playing; }, std::chrono::seconds(2)));
+    SceneObject* deadPanel = World::Current().FindObject("DeadScreen/DeadPanel");
+    ASSERT_NE(deadPanel, nullptr);
+    SceneObject* leave = screens->m_DefeatMissionView->Owner().Find("Card/Leave");
+    ASSERT_TRUE(leave && leave->Get<Ui::Button>());
+    // Where LEAVE lies at this size (checked below, once the window shows): the first click is already on its
+    // way as he falls, and the others follow while the death card is up.
+    const Vec2 at(500, 220);
     player->Immortal = false;
     player->OnHit(DamageType::Bullet, nullptr, 1e6f, player->GetTransform().Position(), Vec3(0), 0);
-    ASSERT_TRUE(RunUntil([&] { return Shown(screens->m_DefeatMissionView.Get()); }, std::chrono::seconds(1)));
+    int clicks = 0;
+    do {
+        TapAt(at, 0);
+        ++clicks;
+        ASSERT_TRUE(Shown(screens->m_DefeatMissionView.Get())) << "click " << clicks << " answered the window";
+        EXPECT_TRUE(GameplayUtils::OnPause());
+        Frames(3);
+    } while (Shown(deadPanel) && clicks < 100);
+    EXPECT_EQ(manager->State(), MissionState::Inactive);
+    EXPECT_FALSE(variables->m_CurrentBoss);
+    EXPECT_FALSE(Shown(deadPanel)) << "the death card is still up after " << clicks << " clicks";
+    EXPECT_FALSE(player->Dead);
+    Seconds(1); // the window fades in
     EXPECT_TRUE(GameplayUtils::OnPause());
     EXPECT_TRUE(ScreenShows("MISSION FAILED"));
     EXPECT_TRUE(ScreenShows(variables->m_CurrentMission->objective));
-    Frames(2);
-    EXPECT_EQ(manager->State(), MissionState::Inactive);
-    EXPECT_FALSE(variables->m_CurrentBoss);
-    Frames(20); // the window's card pops in
+    EXPECT_TRUE(leave->Get<Ui::Button>()->ScreenRect().Contains(at)) << "the clicks were not where LEAVE lies";
     Screenshot("mission-defeat");
     Tap("Leave");
     Frames(1);
@@ -392,7 +412,9 @@ TEST_F(MissionPlaytest, TryingAgainAfterADefeatBringsTheHeroBackIntoANewFight) {
     ASSERT_TRUE(RunUntil([&] { return !player->Dead; }, std::chrono::seconds(10))) << "the hero never woke";
     const Vec3 arena = variables->m_CurrentMission->teleportPosition.position;
     EXPECT_GT(FromHero(arena), 100) << "the hero wakes in the city";
-    Frames(20); // the window's card pops in
+    SceneObject* deadPanel = World::Current().FindObject("DeadScreen/DeadPanel");
+    ASSERT_TRUE(RunUntil([&] { return !Shown(deadPanel); }, std::chrono::seconds(15))) << "the death card stays";
+    Seconds(1); // the window fades in
     Tap("Retry");
     ASSERT_TRUE(RunUntil([&] { return Shown(screens->m_StartMissionView.Get()); }, std::chrono::seconds(2)));
     Frames(30);

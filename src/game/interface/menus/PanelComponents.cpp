@@ -52,15 +52,29 @@ void UIPanelHide::OnWake() {
     if (!m_AnimationTarget) m_AnimationTarget = Owner().Get<Engine::Ui::CanvasGroup>();
 }
 
-void UIPanelHide::OnFrame() {
+bool UIPanelHide::Watched() const {
+    return std::any_of(m_ObservObjects.begin(), m_ObservObjects.end(),
+                       [](const auto& object) { return object && object->ActiveInHierarchy(); });
+}
+
+void UIPanelHide::Apply(float step) {
     if (Engine::Ui::CanvasGroup* group = m_AnimationTarget.Get()) {
-        const float step = Engine::Time::UnscaledDelta() * (hide ? -HideSpeed : ShowSpeed);
         group->Alpha = Engine::Math::Clamp01(group->Alpha + step);
         group->BlocksPointer = !hide;
         group->Interactable = !hide;
     }
-    hide = std::any_of(m_ObservObjects.begin(), m_ObservObjects.end(),
-                       [](const auto& object) { return object && object->ActiveInHierarchy(); });
+}
+
+void UIPanelHide::OnEnable() {
+    // Shown while a watched object is up, it starts out of sight and out of reach: a press already on its
+    // way (a click fired as the hero falls) must not land on a button nobody can see yet.
+    hide = Watched();
+    Apply(hide ? -1.0f : 0.0f);
+}
+
+void UIPanelHide::OnFrame() {
+    hide = Watched();
+    Apply(Engine::Time::UnscaledDelta() * (hide ? -HideSpeed : ShowSpeed));
 }
 
 void ChooseWeaponPanel::Describe(Engine::Fields& fields) {

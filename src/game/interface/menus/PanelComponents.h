@@ -41,7 +41,11 @@ public:
 
 private:
     void OnWake() override;
+    void OnEnable() override;
     void OnFrame() override;
+    bool Watched() const;
+    /// Moves the group's alpha by `step` and lets the pointer through to it exactly when not hidden.
+    void Apply(float step);
 };
 
 /// The weapon-choice panel; it never opens over a vehicle or a knocked-down body.
