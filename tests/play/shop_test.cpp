@@ -703,6 +703,7 @@ TEST_F(ShopPlaytest, EveryListRowShowsAPictureDrawnFromItsEntrysModel) {
         },
         std::chrono::seconds(60)))
         << "the pictures are taken, one entry a frame";
+    EXPECT_EQ(pictures->Sheet()->Target().DepthTexture(), 0u) << "the sheet, now only shown, holds no depth";
     Engine::Image sheet = pictures->Sheet()->Read();
     sheet.WritePng(ScreenshotFolder() + "/shop-list-pictures.png");
     // A picture's pixels, and the share of them that the model covers.

@@ -124,7 +124,7 @@ struct CityMaterials {
     std::shared_ptr<Engine::Material> Skyline = [] {
         auto skyline = Engine::Material::Make();
         skyline->Name = "CitySkyline";
-        skyline->MainTexture = std::make_shared<Engine::Texture>(SkylineTileSize, SkylineTileSize, SkylineTile(),
+        skyline->MainTexture = std::make_shared<Engine::Texture>(SkylineTileSize, SkylineTileSize, SkylineTile,
                                                                  Engine::Texture::Filter::Linear);
         return skyline;
     }();

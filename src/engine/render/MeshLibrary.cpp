@@ -107,11 +107,11 @@ void AddMaker(std::string prefix, std::function<std::optional<MeshData>(std::str
 
 namespace MaterialLibrary {
 
-std::shared_ptr<Texture> PatternTexture(TexturePattern pattern) {
-    static std::map<TexturePattern, std::shared_ptr<Texture>> made;
-    if (pattern == TexturePattern::None) return nullptr;
-    if (auto found = made.find(pattern); found != made.end()) return found->second;
-    constexpr int size = 64;
+namespace {
+constexpr int PatternSize = 64; ///< pixels a side
+
+std::vector<uint8_t> PatternPixels(TexturePattern pattern) {
+    constexpr int size = PatternSize;
     std::vector<uint8_t> pixels(size * size * 4);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
@@ -135,8 +135,17 @@ std::shared_ptr<Texture> PatternTexture(TexturePattern pattern) {
             p[0] = p[1] = p[2] = 255;
             p[3] = uint8_t(Math::Clamp01(a) * 255.0f);
         }
-    auto texture =
-        std::make_shared<Texture>(size, size, std::move(pixels), Texture::Filter::Linear, Texture::Wrap::Clamp);
+    return pixels;
+}
+} // namespace
+
+std::shared_ptr<Texture> PatternTexture(TexturePattern pattern) {
+    static std::map<TexturePattern, std::shared_ptr<Texture>> made;
+    if (pattern == TexturePattern::None) return nullptr;
+    if (auto found = made.find(pattern); found != made.end()) return found->second;
+    auto texture = std::make_shared<Texture>(
+        PatternSize, PatternSize, [pattern] { return PatternPixels(pattern); }, Texture::Filter::Linear,
+        Texture::Wrap::Clamp);
     return made.emplace(pattern, std::move(texture)).first->second;
 }
 

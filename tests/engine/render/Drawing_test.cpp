@@ -150,6 +150,31 @@ TEST_F(DrawingTest, AMeshKeptOnTheDeviceOnlyLetsItsGeometryGoOnceDrawnAndStillDr
     EXPECT_TRUE(Near(PixelOf(Shot(), camera, {-1, 0, 0}), camera.Background));
 }
 
+TEST_F(DrawingTest, ATextureItsMakerCanMakeAgainIsMadeOnceForEachDevice) {
+    Camera& camera = PlainCamera({0, 0, -5}, {0, 0, 0}, {0, 0, 0, 1});
+    int made = 0;
+    auto texture = std::make_shared<Texture>(
+        1, 1,
+        [&made] {
+            ++made;
+            return std::vector<uint8_t>{255, 128, 0, 255};
+        },
+        Texture::Filter::Nearest, Texture::Wrap::Clamp);
+    auto material = Flat({1, 1, 1, 1});
+    material->MainTexture = texture;
+    AddMesh("Sign", Mesh::Make(MeshShapes::Quad({1, 1})), material, {0, 0, 0});
+    const Color orange{1, 128.0f / 255, 0, 1};
+    for (int shot = 0; shot < 2; ++shot)
+        EXPECT_TRUE(Near(PixelOf(Shot(), camera, {0, 0, 0}), orange)) << "shot " << shot;
+    EXPECT_EQ(made, 1) << "the pixels made at the start went to the device";
+
+    graphics.reset();
+    graphics = std::make_unique<Graphics>(*world); // the device was lost, and the pixels with it
+    for (int shot = 0; shot < 2; ++shot)
+        EXPECT_TRUE(Near(PixelOf(Shot(), camera, {0, 0, 0}), orange)) << "on the new device, shot " << shot;
+    EXPECT_EQ(made, 2) << "made again for the new device alone: none were kept between";
+}
+
 /// Four cells, left to right and top to bottom: red, green, blue, white.
 std::shared_ptr<Texture> Sheet() {
     // Rows bottom first: blue, white, then red, green.

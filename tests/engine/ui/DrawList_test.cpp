@@ -1,4 +1,5 @@
 #include "engine/render/canvas/DrawList.h"
+#include "engine/render/canvas/GlyphAtlas.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,34 @@ TEST(DrawListTest, ATurnMovesCornersAboutItsCentreButKeepsTheShapeUpright) {
     EXPECT_NEAR(v[2].Position.x, -4, 1e-4f);
     EXPECT_NEAR(v[2].Position.y, 20, 1e-4f);
     EXPECT_EQ(v[0].Local, Vec2(-5, -2));
+}
+
+TEST(GlyphAtlasTest, OnlyTheShelvesRowsAreHeldAndAGlyphLandsInThemTopRowHighest) {
+    GlyphAtlas atlas(256);
+    EXPECT_EQ(atlas.Rows(), 0) << "an empty page holds nothing";
+    const uint8_t rows[] = {1, 2, 3, 4, 5, 6}; // three wide, two high, top row first
+    auto place = atlas.Reserve(3, 2);
+    ASSERT_TRUE(place);
+    atlas.Write(*place, 3, 2, rows, 3);
+    EXPECT_EQ(atlas.Rows(), 4) << "the glyph and its padding";
+    EXPECT_EQ(atlas.DirtyMin(), 0);
+    EXPECT_EQ(atlas.DirtyMax(), 4);
+    const uint8_t* top = atlas.Pixels() + size_t(place->Y + 1) * 256 + size_t(place->X);
+    const uint8_t* bottom = atlas.Pixels() + size_t(place->Y) * 256 + size_t(place->X);
+    EXPECT_EQ(std::vector<uint8_t>(top, top + 3), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(std::vector<uint8_t>(bottom, bottom + 3), (std::vector<uint8_t>{4, 5, 6}));
+
+    ASSERT_TRUE(atlas.Reserve(3, 2)) << "beside it, on the same shelf";
+    EXPECT_EQ(atlas.Rows(), 4);
+    ASSERT_TRUE(atlas.Reserve(3, 20)) << "a taller glyph opens a shelf above";
+    EXPECT_EQ(atlas.Rows(), 26);
+    EXPECT_FALSE(atlas.Reserve(3, 254)) << "no room left above the shelves";
+
+    uint32_t generation = atlas.Generation();
+    atlas.Reset();
+    EXPECT_EQ(atlas.Rows(), 0);
+    EXPECT_GT(atlas.Generation(), generation);
+    EXPECT_TRUE(atlas.Reserve(3, 254)) << "the whole page is free again";
 }
 
 } // namespace

@@ -59,18 +59,20 @@ CanvasRenderer::~CanvasRenderer() {
 void CanvasRenderer::UploadAtlas(GlyphAtlas& atlas) {
     glBindTexture(GL_TEXTURE_2D, atlasTexture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    int first = atlas.DirtyMin(), end = atlas.DirtyMax();
     if (atlasSize_ != atlas.Size()) {
         atlasSize_ = atlas.Size();
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlasSize_, atlasSize_, 0, GL_RED, GL_UNSIGNED_BYTE, atlas.Pixels());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlasSize_, atlasSize_, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    } else if (atlas.DirtyMax() > atlas.DirtyMin()) {
-        int rows = atlas.DirtyMax() - atlas.DirtyMin();
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, atlas.DirtyMin(), atlasSize_, rows, GL_RED, GL_UNSIGNED_BYTE,
-                        atlas.Pixels() + size_t(atlas.DirtyMin()) * size_t(atlasSize_));
+        first = 0; // every row the atlas holds
+        end = atlas.Rows();
     }
+    if (end > first)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, atlasSize_, end - first, GL_RED, GL_UNSIGNED_BYTE,
+                        atlas.Pixels() + size_t(first) * size_t(atlasSize_));
     atlas.MarkUploaded();
 }
 

@@ -9,7 +9,7 @@ namespace {
 constexpr int Padding = 1; ///< empty pixels between glyphs, so that filtering never bleeds
 } // namespace
 
-GlyphAtlas::GlyphAtlas(int size) : size_(size), pixels_(size_t(size) * size_t(size), 0) {}
+GlyphAtlas::GlyphAtlas(int size) : size_(size) {}
 
 std::optional<GlyphAtlas::Place> GlyphAtlas::Reserve(int width, int height) {
     int w = width + 2 * Padding, h = height + 2 * Padding;
@@ -22,6 +22,7 @@ std::optional<GlyphAtlas::Place> GlyphAtlas::Reserve(int width, int height) {
         int top = shelves_.empty() ? 0 : shelves_.back().Y + shelves_.back().Height;
         if (top + h > size_) return std::nullopt;
         shelves_.push_back({top, h, 0});
+        pixels_.resize(size_t(top + h) * size_t(size_), 0);
         best = &shelves_.back();
     }
     Place place{best->NextX + Padding, best->Y + Padding};
@@ -45,14 +46,15 @@ void GlyphAtlas::Write(Place place, int width, int height, const uint8_t* rows, 
         dirtyMax_ = std::max(dirtyMax_, high);
     }
     dirtyMin_ = std::max(dirtyMin_, 0);
-    dirtyMax_ = std::min(dirtyMax_, size_);
+    dirtyMax_ = std::min(dirtyMax_, Rows());
 }
 
 void GlyphAtlas::Reset() {
+    // The page's rows on the device keep the old glyphs until new ones are written over them, but nothing
+    // samples them meanwhile.
     shelves_.clear();
-    std::fill(pixels_.begin(), pixels_.end(), uint8_t(0));
-    dirtyMin_ = 0;
-    dirtyMax_ = size_;
+    pixels_.clear();
+    dirtyMin_ = dirtyMax_ = 0;
     ++generation_;
 }
 

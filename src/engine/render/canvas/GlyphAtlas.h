@@ -2,6 +2,8 @@
 // One single-channel texture that holds every glyph the interface has drawn, packed on shelves. Glyphs
 // are added on first use and stay; the renderer uploads the rows that changed. When the page is full
 // it is emptied and the fonts start over, which the owner of the glyphs learns through Generation().
+// Only the rows up to the highest shelf are held here: the interface's few fonts fill a small part of
+// the page, and the rest of it is never sampled.
 
 #include "engine/core/Math.h"
 
@@ -26,6 +28,9 @@ public:
     void Reset();
 
     int Size() const { return size_; }
+    /// Rows held, from the bottom: those of the shelves made so far.
+    int Rows() const { return int(pixels_.size() / size_t(size_)); }
+    /// Rows() rows of Size() pixels.
     const uint8_t* Pixels() const { return pixels_.data(); }
     /// Rows [DirtyMin, DirtyMax) changed since the last upload; the renderer clears the range.
     int DirtyMin() const { return dirtyMin_; }

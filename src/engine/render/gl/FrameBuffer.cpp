@@ -45,6 +45,15 @@ FrameBuffer::FrameBuffer(int width, int height, Kind kind) : width_(width), heig
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void FrameBuffer::LetDepthGo() {
+    if (!depth_ || IsWindow() || generation_ != GlContext::Generation()) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, 0, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteTextures(1, &depth_);
+    depth_ = 0;
+}
+
 std::unique_ptr<FrameBuffer> FrameBuffer::Window(int width, int height) {
     std::unique_ptr<FrameBuffer> window(new FrameBuffer());
     window->width_ = width;

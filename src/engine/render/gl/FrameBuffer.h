@@ -29,6 +29,9 @@ public:
     void Bind() const;
     const std::shared_ptr<Texture>& ColorTexture() const { return color_; }
     unsigned DepthTexture() const { return depth_; }
+    /// Frees the depth of a target that will not be drawn into again but is still sampled (pictures taken
+    /// once for the interface): drawn into afterwards, nothing would hide what lies behind.
+    void LetDepthGo();
     unsigned Id() const { return fbo_; }
     bool IsWindow() const { return fbo_ == 0; }
     unsigned Generation() const { return generation_; }

@@ -10,6 +10,11 @@ Texture::Texture(int width, int height, std::vector<uint8_t> rgba, Filter filter
     pixels_.resize(size_t(width) * size_t(height) * 4, 255);
 }
 
+Texture::Texture(int width, int height, Maker make, Filter filter, Wrap wrap)
+    : Texture(width, height, make(), filter, wrap) {
+    make_ = std::move(make);
+}
+
 std::shared_ptr<Texture> Texture::Target(int width, int height) {
     std::shared_ptr<Texture> texture(new Texture());
     texture->width_ = width;
@@ -44,6 +49,10 @@ void Texture::Bind(int unit) const {
 
 void Texture::Upload() const {
     dirty_ = false;
+    if (make_ && pixels_.empty()) {
+        pixels_ = make_();
+        pixels_.resize(size_t(width_) * size_t(height_) * 4, 255);
+    }
     if (!id_) glGenTextures(1, &id_);
     generation_ = GlContext::Generation();
     glBindTexture(GL_TEXTURE_2D, id_);
@@ -59,6 +68,7 @@ void Texture::Upload() const {
     GLint wrap = wrap_ == Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    if (make_) std::vector<uint8_t>().swap(pixels_);
 }
 
 } // namespace Engine

@@ -1,10 +1,13 @@
 #pragma once
 // A 2D picture on the GPU (RGBA, 8 bits a channel), shared by materials, sprites and interface images.
 // Made from pixels on the CPU; uploaded when first bound, so it can be made before a context exists.
+// A picture that can be made again (read from its file, drawn by its generator) holds its pixels only until
+// they are on the device, and has them made again for a new device after the old one was lost.
 
 #include "engine/core/Math.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,6 +21,10 @@ public:
     /// Rows bottom first, four bytes a pixel.
     Texture(int width, int height, std::vector<uint8_t> rgba, Filter filter = Filter::Mipmapped,
             Wrap wrap = Wrap::Repeat);
+    /// Makes the pixels (rows bottom first, four bytes a pixel); called again for each new device.
+    using Maker = std::function<std::vector<uint8_t>()>;
+    /// Pixels from `make`, now and for every new device; between uploads the texture holds none.
+    Texture(int width, int height, Maker make, Filter filter = Filter::Mipmapped, Wrap wrap = Wrap::Repeat);
     /// A texture drawn into by the GPU (render targets): no CPU pixels.
     static std::shared_ptr<Texture> Target(int width, int height);
     static std::shared_ptr<Texture> Solid(Color color);
@@ -36,7 +43,8 @@ private:
     void Upload() const;
 
     int width_ = 0, height_ = 0;
-    std::vector<uint8_t> pixels_;
+    mutable std::vector<uint8_t> pixels_; ///< let go once uploaded when a maker can make them again
+    Maker make_;
     Filter filter_ = Filter::Linear;
     Wrap wrap_ = Wrap::Clamp;
     mutable unsigned id_ = 0;

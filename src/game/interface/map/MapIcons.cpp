@@ -97,7 +97,7 @@ const std::map<std::string, Shape, std::less<>>& Shapes() {
 // Coverage of a distance, smoothed over about a pixel and a half.
 float Cover(float distance) { return std::clamp(0.5f - distance * float(IconSize) / 3, 0.0f, 1.0f); }
 
-std::shared_ptr<Engine::Texture> Draw(const Shape& shape) {
+std::vector<uint8_t> Draw(const Shape& shape) {
     std::vector<uint8_t> rgba(size_t(IconSize * IconSize) * 4);
     for (int y = 0; y < IconSize; ++y)
         for (int x = 0; x < IconSize; ++x) {
@@ -112,8 +112,7 @@ std::shared_ptr<Engine::Texture> Draw(const Shape& shape) {
             px[0] = px[1] = px[2] = uint8_t(shade * 255);
             px[3] = uint8_t(alpha * 255);
         }
-    return std::make_shared<Engine::Texture>(IconSize, IconSize, std::move(rgba), Engine::Texture::Filter::Mipmapped,
-                                             Engine::Texture::Wrap::Clamp);
+    return rgba;
 }
 
 struct Cache {
@@ -136,7 +135,11 @@ std::shared_ptr<Engine::Texture> MapIconTexture(std::string_view name) {
         Engine::Log::Error("map icon '{}' is not one of the map's pictures; drawn as a dot", name);
         shape = Shapes().find("Dot");
     }
-    auto texture = Draw(shape->second);
+    // Drawn again for a new device rather than held beside the device's copy.
+    const Shape& drawn = shape->second;
+    auto texture = std::make_shared<Engine::Texture>(
+        IconSize, IconSize, [&drawn] { return Draw(drawn); }, Engine::Texture::Filter::Mipmapped,
+        Engine::Texture::Wrap::Clamp);
     cache.Textures.emplace(std::string(name), texture);
     return texture;
 }

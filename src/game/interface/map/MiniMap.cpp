@@ -29,6 +29,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace Game {
 
@@ -47,22 +49,34 @@ int& LayerNumber() {
     return *layer;
 }
 
-// The baked city's picture, read once per run; rows go bottom first on the GPU, so the picture's top row
-// (the north edge) ends up at +z.
+// The baked city's picture, with rows bottom first as the GPU takes them, so that the picture's top row (the
+// north edge) ends up at +z. Read once per run; the pixels are let go once they are on the device and read
+// again from the bake for a new one.
+std::vector<uint8_t> BottomRowFirst(Art::City::MapImage image) {
+    size_t row = size_t(image.Size) * 4;
+    for (int y = 0; y < image.Size / 2; ++y)
+        std::swap_ranges(&image.Pixels[size_t(y) * row], &image.Pixels[size_t(y + 1) * row],
+                         &image.Pixels[size_t(image.Size - 1 - y) * row]);
+    return std::move(image.Pixels);
+}
+
 std::shared_ptr<Engine::Texture> BakedMapPicture() {
     static Engine::RunStatic<std::shared_ptr<Engine::Texture>> picture;
     if (*picture) return *picture;
-    auto image = Art::City::MapImage::ReadPng(Art::City::CityCacheFolder() / Art::City::MapPictureFile);
-    if (!image) {
+    auto read = [] { return Art::City::MapImage::ReadPng(Art::City::CityCacheFolder() / Art::City::MapPictureFile); };
+    auto first = std::make_shared<std::optional<Art::City::MapImage>>(read());
+    if (!*first) {
         Engine::Log::Error("map: no baked picture of the city in {}", Art::City::CityCacheFolder().string());
         return nullptr;
     }
-    size_t row = size_t(image->Size) * 4;
-    std::vector<uint8_t> flipped(image->Pixels.size());
-    for (int y = 0; y < image->Size; ++y)
-        std::copy_n(&image->Pixels[size_t(image->Size - 1 - y) * row], row, &flipped[size_t(y) * row]);
-    *picture = std::make_shared<Engine::Texture>(image->Size, image->Size, std::move(flipped),
-                                                 Engine::Texture::Filter::Mipmapped, Engine::Texture::Wrap::Clamp);
+    int size = (*first)->Size;
+    auto make = [first, read, size] {
+        std::optional<Art::City::MapImage> image = *first ? std::exchange(*first, std::nullopt) : read();
+        if (!image || image->Size != size) return std::vector<uint8_t>();
+        return BottomRowFirst(std::move(*image));
+    };
+    *picture = std::make_shared<Engine::Texture>(size, size, make, Engine::Texture::Filter::Mipmapped,
+                                                 Engine::Texture::Wrap::Clamp);
     return *picture;
 }
 

@@ -150,6 +150,9 @@ void ShopPictures::OnLateUpdate() {
         }
         if (next >= queue.size()) {
             ClearStage();
+            // Every picture is taken: the sheet is only shown from now on, and its depth, as large as its
+            // colour, is not needed until a new device has them all taken again.
+            if (sheet) sheet->Target().LetDepthGo();
             return;
         }
         GameItem* item = queue[next++].Get();
