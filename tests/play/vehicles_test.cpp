@@ -358,6 +358,41 @@ TEST_F(VehiclesPlaytest, AHeroWhoCannotReachTheDriversDoorGetsInByTheOther) {
     }
 }
 
+// A car with room at both doors: the hero takes the door on the side he stands on, the driver's with its get-in
+// clip, the other by sliding across to the wheel, rather than walking round the car to the driver's.
+TEST_F(VehiclesPlaytest, WithBothDoorsFreeTheHeroGetsInByTheDoorOnHisSide) {
+    StartInWorld();
+    EmptyStreets();
+    Transform& body = car->GetTransform();
+    for (int side : {0, 1}) {
+        SCOPED_TRACE(side == 0 ? "the driver's side" : "the other side");
+        const Vec3 door = car->VehiclePoints.EnterPoint(side)->Position();
+        const Vec3 outward = side == 0 ? -body.Right() : body.Right();
+        Vec3 spot = OnGround(door + outward * 2.0f);
+        Seconds(PlayerInteractionsManager::waitingTimeForVehicleButtons + 0.3);
+        player->GetTransform().SetPose(spot + Vec3(0, 0.05f, 0), Math::LookRotation(door - spot));
+        player->Get<RigidBody>()->SetVelocity(Vec3(0));
+        ASSERT_TRUE(RunUntil([&] { return hub->GetInVehicleButton->ActiveInHierarchy(); }, 2s));
+        Frames(1);
+        Tap("GetInButton");
+        // Where his walk ended: at the door he got in by.
+        Vec3 walkedTo = spot;
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                if (player->MoveToCar) walkedTo = player->GetTransform().Position();
+                return SeatedIn(*car);
+            },
+            5s))
+            << "never seated";
+        EXPECT_LT(Math::Distance(walkedTo, door), 1.0f) << "in by the door across the car";
+        ASSERT_TRUE(RunUntil([&] { return hub->IsPossibleGetOut(); }, 5s));
+        Seconds(PlayerInteractionsManager::waitingTimeForVehicleButtons + 0.3);
+        TapKey("F");
+        ASSERT_TRUE(RunUntil([&] { return OnFoot(); }, 5s)) << "the hero never got out";
+        Seconds(1);
+    }
+}
+
 // The car he walks to is taken back into its pool on the way (its street has left play) and put out again far
 // off: the walk ends where it was, rather than follow the car to a place the player never chose.
 TEST_F(VehiclesPlaytest, TheWalkEndsWhenTheCarGoesBackToItsPool) {

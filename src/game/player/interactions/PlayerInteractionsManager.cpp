@@ -365,8 +365,9 @@ void PlayerInteractionsManager::GetInOutCar(bool isGetIn) {
     Character::Player* player = Player();
     DrivableVehicle* vehicle = LastDrivableVehicle.Get();
     if (!player || !vehicle || !isGetIn) return;
-    // By the driver's door, or by the other where he cannot come to that one: a car left with its driver's
-    // side to a wall or a hedge would otherwise have him tread beside it until the walk gave up.
+    // By whichever door he can come to sooner, sliding across from the other to the wheel. The driver's door
+    // alone had him walk round the car from the pavement into the traffic, and tread beside a car left with its
+    // driver's side to a wall or a hedge until the walk gave up.
     player->WalkToDoor(vehicle->VehiclePoints.EnterPoint(0), vehicle->VehiclePoints.EnterPoint(1));
     skeletonOfCharacter = player->GetMetarig();
     tweakTimeOut = CarTweakTimeOut;
