@@ -2,9 +2,11 @@
 
 #include <limits>
 
+#include "art/city/CityBake.h"
 #include "art/city/CityLayout.h"
 #include "engine/animation/Animator.h"
 #include "engine/navigation/NavObstacle.h"
+#include "engine/navigation/Navigation.h"
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
@@ -55,6 +57,7 @@
 #include "game/vehicles/Helicopter.h"
 #include "game/vehicles/Mech.h"
 #include "game/vehicles/Motorcycle.h"
+#include "game/vehicles/ParkingPlace.h"
 #include "game/vehicles/PlantedFeet.h"
 #include "game/vehicles/Tank.h"
 #include "game/vehicles/VehicleParts.h"
@@ -422,6 +425,50 @@ TEST_F(VehiclesPlaytest, TheWalkEndsWhenTheCarGoesBackToItsPool) {
                                     << " m off";
     EXPECT_FALSE(hub->IsInVehicle());
     EXPECT_LT(Math::Distance(player->GetTransform().Position(), spot), 2.0f);
+}
+
+// People on foot plan round a car parked at the kerb. Once it has been driven off, or taken away, their way
+// across its place goes straight through; once a car stands there again, round it again.
+TEST_F(VehiclesPlaytest, PeopleOnFootWalkThroughThePlaceOfACarDrivenOff) {
+    StartInWorld();
+    Game::Vehicle::ParkingPlace* place = nullptr;
+    for (auto* found : World::Current().FindAll<Game::Vehicle::ParkingPlace>()) {
+        SceneObject* parked = found->ControlledObject();
+        if (!parked || !parked->ActiveInHierarchy()) continue;
+        const float d = Math::Distance(found->GetTransform().Position(), player->GetTransform().Position());
+        if (!place || d < Math::Distance(place->GetTransform().Position(), player->GetTransform().Position()))
+            place = found;
+    }
+    ASSERT_TRUE(place) << "no car parked at the kerb in play";
+    auto* parked = place->ControlledObject()->Get<Game::Vehicle::DrivableVehicle>();
+    ASSERT_TRUE(parked);
+    const Transform& at = place->GetTransform();
+    // From one side of the car to the other, straight across its middle.
+    const Vec3 from = at.Position() - at.Right() * 2.0f, to = at.Position() + at.Right() * 2.0f;
+    const float straight = Math::Distance(from, to);
+    auto wayAcross = [&] { return Navigation::FindPath(from, to, Art::City::WalkingAreas()); };
+    Seconds(1);
+    NavPath round = wayAcross();
+    ASSERT_EQ(round.Status, NavPathStatus::Complete);
+    EXPECT_GT(round.Length(), straight + 2) << "the way across a parked car does not go round it";
+    EXPECT_FALSE(place->PlaceOpen());
+
+    // Driven off: into it, and away down the street.
+    GetInto(*parked, 2);
+    parked->GetTransform().SetPosition(parked->GetTransform().Position() + at.Forward() * 40.0f + Vec3(0, 30, 0));
+    parked->MainRigidbody()->SetVelocity(Vec3(0));
+    Seconds(1);
+    EXPECT_TRUE(place->PlaceOpen());
+    NavPath through = wayAcross();
+    ASSERT_EQ(through.Status, NavPathStatus::Complete);
+    EXPECT_LT(through.Length(), straight + 0.5f) << "people still step round the empty place";
+
+    // Brought back to its place: they go round it again.
+    parked->GetTransform().SetPose(at.Position() + Vec3(0, 0.3f, 0), at.Rotation());
+    parked->MainRigidbody()->SetVelocity(Vec3(0));
+    Seconds(1);
+    EXPECT_FALSE(place->PlaceOpen());
+    EXPECT_GT(wayAcross().Length(), straight + 2) << "the way goes through a car standing in its place";
 }
 
 TEST_F(VehiclesPlaytest, TheCarAcceleratesTurnsBrakesAndReversesByInput) {
