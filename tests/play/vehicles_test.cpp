@@ -115,6 +115,14 @@ protected:
     /// Stands the hero `metres` out from the driver's door, facing the car.
     void StandBesideTheCar(float metres) { StandBeside(*car, metres); }
     void GetIn() { GetInto(*car); }
+    /// Stands the hero at rest on `spot`, facing `toward`, and taps the get-in button once it shows.
+    void TapGetInFrom(Vec3 spot, Vec3 toward) {
+        player->GetTransform().SetPose(spot + Vec3(0, 0.05f, 0), Math::LookRotation(toward - spot));
+        player->Get<RigidBody>()->SetVelocity(Vec3(0));
+        ASSERT_TRUE(RunUntil([&] { return hub->GetInVehicleButton->ActiveInHierarchy(); }, 2s));
+        Frames(1);
+        Tap("GetInButton");
+    }
     /// Watches for three seconds after the hero has asked to get out of `v`: the fastest he, `v` and `others`
     /// moved. His speed is taken from his place frame to frame, so that it counts while his body is kinematic too.
     void ExpectNobodyThrownOutOf(Game::Vehicle::DrivableVehicle& v, const std::vector<Ref<DrivableCar>>& others,
@@ -256,11 +264,7 @@ TEST_F(VehiclesPlaytest, FromThePavementTheHeroWalksToTheKerbSideDoorAndSitsIn) 
     Transform& body = car->GetTransform();
     Vec3 door = car->VehiclePoints.EnterPoint(1)->Position();                 // the right-hand door, on the pavement
     Vec3 spot = OnGround(door + body.Right() * 1.0f + body.Forward() * 3.5f); // ahead of it, coming along the pavement
-    player->GetTransform().SetPose(spot + Vec3(0, 0.05f, 0), Math::LookRotation(door - spot));
-    player->Get<RigidBody>()->SetVelocity(Vec3(0));
-    ASSERT_TRUE(RunUntil([&] { return hub->GetInVehicleButton->ActiveInHierarchy(); }, 2s));
-    Frames(1);
-    Tap("GetInButton");
+    ASSERT_NO_FATAL_FAILURE(TapGetInFrom(spot, door));
     EXPECT_TRUE(RunUntil([&] { return SeatedIn(*car); }, 7s))
         << "the hero never reached the door; he stands " << Math::Distance(player->GetTransform().Position(), door)
         << " m from it";
@@ -340,11 +344,7 @@ TEST_F(VehiclesPlaytest, AHeroWhoCannotReachTheDriversDoorGetsInByTheOther) {
             hole.CarveOnlyStationary = false;
         }
         Vec3 spot = OnGround(door + out * 1.5f + body.Forward() * 4.5f);
-        player->GetTransform().SetPose(spot + Vec3(0, 0.05f, 0), Math::LookRotation(door - spot));
-        player->Get<RigidBody>()->SetVelocity(Vec3(0));
-        ASSERT_TRUE(RunUntil([&] { return hub->GetInVehicleButton->ActiveInHierarchy(); }, 2s));
-        Frames(1);
-        Tap("GetInButton");
+        ASSERT_NO_FATAL_FAILURE(TapGetInFrom(spot, door));
         Frames(5);
         ASSERT_TRUE(player->MoveToCar) << "no walk to the door";
         EXPECT_TRUE(RunUntil([&] { return SeatedIn(*car); }, 5s))
@@ -373,11 +373,7 @@ TEST_F(VehiclesPlaytest, WithBothDoorsFreeTheHeroGetsInByTheDoorOnHisSide) {
         const Vec3 outward = side == 0 ? -body.Right() : body.Right();
         Vec3 spot = OnGround(door + outward * 2.0f);
         Seconds(PlayerInteractionsManager::waitingTimeForVehicleButtons + 0.3);
-        player->GetTransform().SetPose(spot + Vec3(0, 0.05f, 0), Math::LookRotation(door - spot));
-        player->Get<RigidBody>()->SetVelocity(Vec3(0));
-        ASSERT_TRUE(RunUntil([&] { return hub->GetInVehicleButton->ActiveInHierarchy(); }, 2s));
-        Frames(1);
-        Tap("GetInButton");
+        ASSERT_NO_FATAL_FAILURE(TapGetInFrom(spot, door));
         // Where his walk ended: at the door he got in by.
         Vec3 walkedTo = spot;
         ASSERT_TRUE(RunUntil(
@@ -403,11 +399,7 @@ TEST_F(VehiclesPlaytest, TheWalkEndsWhenTheCarGoesBackToItsPool) {
     EmptyStreets();
     const Vec3 door = car->VehiclePoints.EnterPoint(0)->Position();
     Vec3 spot = OnGround(door - car->GetTransform().Right() * 3.0f);
-    player->GetTransform().SetPose(spot + Vec3(0, 0.05f, 0), Math::LookRotation(door - spot));
-    player->Get<RigidBody>()->SetVelocity(Vec3(0));
-    ASSERT_TRUE(RunUntil([&] { return hub->GetInVehicleButton->ActiveInHierarchy(); }, 2s));
-    Frames(1);
-    Tap("GetInButton");
+    ASSERT_NO_FATAL_FAILURE(TapGetInFrom(spot, door));
     Frames(5);
     ASSERT_TRUE(player->MoveToCar) << "no walk to the door";
     SceneObject& taken = car->Owner();
