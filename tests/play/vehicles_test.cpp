@@ -2,9 +2,11 @@
 
 #include <limits>
 
+#include "art/city/CityBake.h"
 #include "art/city/CityLayout.h"
 #include "engine/animation/Animator.h"
 #include "engine/navigation/NavObstacle.h"
+#include "engine/navigation/Navigation.h"
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
@@ -55,6 +57,7 @@
 #include "game/vehicles/Helicopter.h"
 #include "game/vehicles/Mech.h"
 #include "game/vehicles/Motorcycle.h"
+#include "game/vehicles/ParkingPlace.h"
 #include "game/vehicles/PlantedFeet.h"
 #include "game/vehicles/Tank.h"
 #include "game/vehicles/VehicleParts.h"
@@ -112,6 +115,14 @@ protected:
     /// Stands the hero `metres` out from the driver's door, facing the car.
     void StandBesideTheCar(float metres) { StandBeside(*car, metres); }
     void GetIn() { GetInto(*car); }
+    /// Stands the hero at rest on `spot`, facing `toward`, and taps the get-in button once it shows.
+    void TapGetInFrom(Vec3 spot, Vec3 toward) {
+        player->GetTransform().SetPose(spot + Vec3(0, 0.05f, 0), Math::LookRotation(toward - spot));
+        player->Get<RigidBody>()->SetVelocity(Vec3(0));
+        ASSERT_TRUE(RunUntil([&] { return hub->GetInVehicleButton->ActiveInHierarchy(); }, 2s));
+        Frames(1);
+        Tap("GetInButton");
+    }
     /// Watches for three seconds after the hero has asked to get out of `v`: the fastest he, `v` and `others`
     /// moved. His speed is taken from his place frame to frame, so that it counts while his body is kinematic too.
     void ExpectNobodyThrownOutOf(Game::Vehicle::DrivableVehicle& v, const std::vector<Ref<DrivableCar>>& others,
@@ -253,11 +264,7 @@ TEST_F(VehiclesPlaytest, FromThePavementTheHeroWalksToTheKerbSideDoorAndSitsIn) 
     Transform& body = car->GetTransform();
     Vec3 door = car->VehiclePoints.EnterPoint(1)->Position();                 // the right-hand door, on the pavement
     Vec3 spot = OnGround(door + body.Right() * 1.0f + body.Forward() * 3.5f); // ahead of it, coming along the pavement
-    player->GetTransform().SetPose(spot + Vec3(0, 0.05f, 0), Math::LookRotation(door - spot));
-    player->Get<RigidBody>()->SetVelocity(Vec3(0));
-    ASSERT_TRUE(RunUntil([&] { return hub->GetInVehicleButton->ActiveInHierarchy(); }, 2s));
-    Frames(1);
-    Tap("GetInButton");
+    ASSERT_NO_FATAL_FAILURE(TapGetInFrom(spot, door));
     EXPECT_TRUE(RunUntil([&] { return SeatedIn(*car); }, 7s))
         << "the hero never reached the door; he stands " << Math::Distance(player->GetTransform().Position(), door)
         << " m from it";
@@ -311,9 +318,9 @@ TEST_F(VehiclesPlaytest, TheHeroWalksRoundALitterBinBetweenHimAndTheDoorAndSitsI
 }
 
 // A car left with its driver's side against a wall: the gap is either cut from the walking ground or too narrow
-// for a body that the ground lets in. Either way the hero cannot reach the door; he gets in from as near as he
-// came, soon after he stops coming nearer, not when the walk's 10 s run out.
-TEST_F(VehiclesPlaytest, AHeroWhoCannotReachTheDoorGetsInFromWhereHeStopped) {
+// for a body that the ground lets in. Either way the hero cannot reach that door; he goes round to the other and
+// gets in there within a few seconds, not when the walk's 10 s run out.
+TEST_F(VehiclesPlaytest, AHeroWhoCannotReachTheDriversDoorGetsInByTheOther) {
     StartInWorld();
     EmptyStreets();
     Transform& body = car->GetTransform();
@@ -337,11 +344,7 @@ TEST_F(VehiclesPlaytest, AHeroWhoCannotReachTheDoorGetsInFromWhereHeStopped) {
             hole.CarveOnlyStationary = false;
         }
         Vec3 spot = OnGround(door + out * 1.5f + body.Forward() * 4.5f);
-        player->GetTransform().SetPose(spot + Vec3(0, 0.05f, 0), Math::LookRotation(door - spot));
-        player->Get<RigidBody>()->SetVelocity(Vec3(0));
-        ASSERT_TRUE(RunUntil([&] { return hub->GetInVehicleButton->ActiveInHierarchy(); }, 2s));
-        Frames(1);
-        Tap("GetInButton");
+        ASSERT_NO_FATAL_FAILURE(TapGetInFrom(spot, door));
         Frames(5);
         ASSERT_TRUE(player->MoveToCar) << "no walk to the door";
         EXPECT_TRUE(RunUntil([&] { return SeatedIn(*car); }, 5s))
@@ -356,6 +359,108 @@ TEST_F(VehiclesPlaytest, AHeroWhoCannotReachTheDoorGetsInFromWhereHeStopped) {
         Engine::Destroy(wall);
         Frames(2);
     }
+}
+
+// A car with room at both doors: the hero takes the door on the side he stands on, the driver's with its get-in
+// clip, the other by sliding across to the wheel, rather than walking round the car to the driver's.
+TEST_F(VehiclesPlaytest, WithBothDoorsFreeTheHeroGetsInByTheDoorOnHisSide) {
+    StartInWorld();
+    EmptyStreets();
+    Transform& body = car->GetTransform();
+    for (int side : {0, 1}) {
+        SCOPED_TRACE(side == 0 ? "the driver's side" : "the other side");
+        const Vec3 door = car->VehiclePoints.EnterPoint(side)->Position();
+        const Vec3 outward = side == 0 ? -body.Right() : body.Right();
+        Vec3 spot = OnGround(door + outward * 2.0f);
+        Seconds(PlayerInteractionsManager::waitingTimeForVehicleButtons + 0.3);
+        ASSERT_NO_FATAL_FAILURE(TapGetInFrom(spot, door));
+        // Where his walk ended: at the door he got in by.
+        Vec3 walkedTo = spot;
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                if (player->MoveToCar) walkedTo = player->GetTransform().Position();
+                return SeatedIn(*car);
+            },
+            5s))
+            << "never seated";
+        EXPECT_LT(Math::Distance(walkedTo, door), 1.0f) << "in by the door across the car";
+        ASSERT_TRUE(RunUntil([&] { return hub->IsPossibleGetOut(); }, 5s));
+        Seconds(PlayerInteractionsManager::waitingTimeForVehicleButtons + 0.3);
+        TapKey("F");
+        ASSERT_TRUE(RunUntil([&] { return OnFoot(); }, 5s)) << "the hero never got out";
+        Seconds(1);
+    }
+}
+
+// The car he walks to is taken back into its pool on the way (its street has left play) and put out again far
+// off: the walk ends where it was, rather than follow the car to a place the player never chose.
+TEST_F(VehiclesPlaytest, TheWalkEndsWhenTheCarGoesBackToItsPool) {
+    StartInWorld();
+    EmptyStreets();
+    const Vec3 door = car->VehiclePoints.EnterPoint(0)->Position();
+    Vec3 spot = OnGround(door - car->GetTransform().Right() * 3.0f);
+    ASSERT_NO_FATAL_FAILURE(TapGetInFrom(spot, door));
+    Frames(5);
+    ASSERT_TRUE(player->MoveToCar) << "no walk to the door";
+    SceneObject& taken = car->Owner();
+    SceneObject* prefab = Game::PoolManager::Instance().PrefabOf(taken);
+    ASSERT_TRUE(prefab);
+    ASSERT_TRUE(Game::PoolManager::Instance().ReturnToPool(&taken));
+    Frames(2);
+    // Its pool hands it out again, 10 m down the street.
+    SceneObject& again = Game::PoolManager::Instance().GetFromPool(*prefab, spot + Vec3(10, 0.5f, 0), Math::Identity);
+    ASSERT_EQ(&again, &taken) << "the pool put out another copy";
+    Seconds(1);
+    EXPECT_FALSE(player->MoveToCar) << "still walking to a car "
+                                    << Math::Distance(player->GetTransform().Position(),
+                                                      again.GetTransform().Position())
+                                    << " m off";
+    EXPECT_FALSE(hub->IsInVehicle());
+    EXPECT_LT(Math::Distance(player->GetTransform().Position(), spot), 2.0f);
+}
+
+// People on foot plan round a car parked at the kerb. Once it has been driven off, or taken away, their way
+// across its place goes straight through; once a car stands there again, round it again.
+TEST_F(VehiclesPlaytest, PeopleOnFootWalkThroughThePlaceOfACarDrivenOff) {
+    StartInWorld();
+    Game::Vehicle::ParkingPlace* place = nullptr;
+    for (auto* found : World::Current().FindAll<Game::Vehicle::ParkingPlace>()) {
+        SceneObject* parked = found->ControlledObject();
+        if (!parked || !parked->ActiveInHierarchy()) continue;
+        const float d = Math::Distance(found->GetTransform().Position(), player->GetTransform().Position());
+        if (!place || d < Math::Distance(place->GetTransform().Position(), player->GetTransform().Position()))
+            place = found;
+    }
+    ASSERT_TRUE(place) << "no car parked at the kerb in play";
+    auto* parked = place->ControlledObject()->Get<Game::Vehicle::DrivableVehicle>();
+    ASSERT_TRUE(parked);
+    const Transform& at = place->GetTransform();
+    // From one side of the car to the other, straight across its middle.
+    const Vec3 from = at.Position() - at.Right() * 2.0f, to = at.Position() + at.Right() * 2.0f;
+    const float straight = Math::Distance(from, to);
+    auto wayAcross = [&] { return Navigation::FindPath(from, to, Art::City::WalkingAreas()); };
+    Seconds(1);
+    NavPath round = wayAcross();
+    ASSERT_EQ(round.Status, NavPathStatus::Complete);
+    EXPECT_GT(round.Length(), straight + 2) << "the way across a parked car does not go round it";
+    EXPECT_FALSE(place->PlaceOpen());
+
+    // Driven off: into it, and away down the street.
+    GetInto(*parked, 2);
+    parked->GetTransform().SetPosition(parked->GetTransform().Position() + at.Forward() * 40.0f + Vec3(0, 30, 0));
+    parked->MainRigidbody()->SetVelocity(Vec3(0));
+    Seconds(1);
+    EXPECT_TRUE(place->PlaceOpen());
+    NavPath through = wayAcross();
+    ASSERT_EQ(through.Status, NavPathStatus::Complete);
+    EXPECT_LT(through.Length(), straight + 0.5f) << "people still step round the empty place";
+
+    // Brought back to its place: they go round it again.
+    parked->GetTransform().SetPose(at.Position() + Vec3(0, 0.3f, 0), at.Rotation());
+    parked->MainRigidbody()->SetVelocity(Vec3(0));
+    Seconds(1);
+    EXPECT_FALSE(place->PlaceOpen());
+    EXPECT_GT(wayAcross().Length(), straight + 2) << "the way goes through a car standing in its place";
 }
 
 TEST_F(VehiclesPlaytest, TheCarAcceleratesTurnsBrakesAndReversesByInput) {
@@ -2038,3 +2143,147 @@ TEST_F(FlyingAndWalkingPlaytest, AHelicopterComingDownFastOnItsPadStaysOnTop) {
 }
 
 } // namespace
+
+// A vehicle left where one or both of its sides cannot be walked to: nose into a wall, a side against one, or in a
+// lane between two cars. Whenever the get-in button shows, F gets the hero in within a few seconds, by the door he
+// can reach, and from the side he came to.
+struct Walled {
+    Game::Vehicle::VehicleList Model;
+    std::string Parking;
+    bool TwoDoors; ///< a door on each side, to be walked to
+    friend void PrintTo(const Walled& row, std::ostream* out) { *out << row.Parking; }
+};
+
+class WalledTable : public RideTest, public ::testing::WithParamInterface<Walled> {
+protected:
+    /// The vehicle's extent in its own frame, from its solid colliders.
+    static Bounds LocalExtent(Game::Vehicle::DrivableVehicle& v) {
+        Bounds local;
+        const Transform& t = v.GetTransform();
+        for (Collider* c : v.Owner().GetAllInChildren<Collider>())
+            if (c->Enabled() && !c->IsTrigger()) {
+                Bounds world = c->WorldBounds();
+                for (int corner = 0; corner < 8; ++corner)
+                    local.Encapsulate(t.InverseTransformPoint(Vec3(corner & 1 ? world.Max.x : world.Min.x,
+                                                                   corner & 2 ? world.Max.y : world.Min.y,
+                                                                   corner & 4 ? world.Max.z : world.Min.z)));
+            }
+        return local;
+    }
+    /// A wall cut from the walking ground, as the city's are, `gap` metres out from the vehicle's face `side`
+    /// (in its own frame: x for its sides, z for its nose).
+    SceneObject& WallBeside(Game::Vehicle::DrivableVehicle& v, const Bounds& extent, Vec3 side, float gap) {
+        const Transform& t = v.GetTransform();
+        const float thick = 0.3f;
+        Vec3 local = side.x != 0 ? Vec3(side.x > 0 ? extent.Max.x + gap + thick / 2 : extent.Min.x - gap - thick / 2, 0,
+                                        extent.Center().z)
+                                 : Vec3(extent.Center().x, 0, extent.Max.z + gap + thick / 2);
+        Vec3 size = side.x != 0 ? Vec3(thick, 3, extent.Size().z + 4) : Vec3(extent.Size().x + 4, 3, thick);
+        SceneObject& wall = SceneObject::Create("Wall");
+        wall.SetLayer(Layers::FromName("SimpleStaticObject"));
+        wall.GetTransform().SetPose(OnGround(t.TransformPoint(local)) + Vec3(0, 1.5f, 0), t.Rotation());
+        wall.Add<BoxCollider>().SetSize(size);
+        auto& hole = wall.Add<NavObstacle>();
+        hole.Size = size;
+        hole.CarveOnlyStationary = false;
+        return wall;
+    }
+};
+
+TEST_P(WalledTable, GetInIsOfferedOnlyWhereFGetsTheHeroInWithinAFewSeconds) {
+    const Walled& row = GetParam();
+    WorldPlaytest::StartInWorld({1280, 720}, 3.5);
+    hub = PlayerInteractionsManager::Instance();
+    EmptyStreets();
+    Ref<Game::Vehicle::DrivableVehicle> v = WalkUpTo(row.Model, row.Parking);
+    ASSERT_TRUE(v);
+    ASSERT_TRUE(RunUntil([&] { return Math::Length(v->MainRigidbody()->Velocity()) < 0.05f; }, 5s));
+    Transform& t = v->GetTransform();
+    const Vec3 parkedAt = t.Position();
+    const Quat parkedAs = t.Rotation();
+    const Bounds extent = LocalExtent(*v);
+    // Nothing else parked near it: two cars are kept aside for the lane.
+    std::vector<Ref<DrivableCar>> cars;
+    for (DrivableCar* found : World::Current().FindAll<DrivableCar>())
+        if (found != v.Get() && found->Owner().ActiveInHierarchy() && cars.size() < 2) cars.push_back(found);
+    for (auto* other : World::Current().FindAll<Game::Vehicle::DrivableVehicle>())
+        if (other != v.Get() && Math::Distance(other->GetTransform().Position(), parkedAt) < 20)
+            other->Owner().SetActive(false);
+    for (const Ref<DrivableCar>& car : cars) car->Owner().SetActive(false);
+    struct Setting {
+        const char* name;
+        std::vector<Vec3> walls; ///< the faces walled, in the vehicle's frame
+        bool lane;               ///< between two cars, 0.4 m from each
+    };
+    const std::vector<Setting> settings = {Setting{"nose into a wall", {Vec3(0, 0, 1)}, false},
+                                           Setting{"left side against a wall", {Vec3(-1, 0, 0)}, false},
+                                           Setting{"right side against a wall", {Vec3(1, 0, 0)}, false},
+                                           Setting{"in a lane between two cars", {}, true}};
+    for (const Setting& s : settings) {
+        SCOPED_TRACE(s.name);
+        t.SetPose(parkedAt, parkedAs);
+        v->MainRigidbody()->SetVelocity(Vec3(0));
+        v->MainRigidbody()->SetAngularVelocity(Vec3(0));
+        std::vector<SceneObject*> walls;
+        for (Vec3 side : s.walls) walls.push_back(&WallBeside(*v, extent, side, 0.25f));
+        if (s.lane) {
+            ASSERT_EQ(cars.size(), 2u) << "no two cars in play";
+            for (int i = 0; i < 2; ++i) {
+                cars[size_t(i)]->Owner().SetActive(true);
+                const Bounds other = LocalExtent(*cars[size_t(i)]);
+                float x = i == 0 ? extent.Min.x - 0.4f - other.Max.x : extent.Max.x + 0.4f - other.Min.x;
+                Vec3 at = t.TransformPoint(Vec3(x, 0, extent.Center().z - other.Center().z));
+                cars[size_t(i)]->GetTransform().SetPose({at.x, parkedAt.y + 0.1f, at.z}, parkedAs);
+                cars[size_t(i)]->MainRigidbody()->SetVelocity(Vec3(0));
+            }
+        }
+        Seconds(1);
+        // Up from behind, where nothing stands in the way.
+        Vec3 spot = OnGround(t.TransformPoint(Vec3(extent.Center().x, 0, extent.Min.z - 1.5f)));
+        player->GetTransform().SetPose(spot + Vec3(0, 0.05f, 0), Math::LookRotation(t.Forward()));
+        player->Get<RigidBody>()->SetVelocity(Vec3(0));
+        auto offered = std::chrono::duration<double>(PlayerInteractionsManager::waitingTimeForVehicleButtons + 2);
+        ASSERT_TRUE(RunUntil([&] { return hub->GetInVehicleButton->ActiveInHierarchy(); }, offered))
+            << "no get-in button behind the vehicle";
+        Frames(1);
+        Screenshot("walled-offered-" + row.Parking + "-" + std::to_string(&s - settings.data()));
+        TapKey("F");
+        const double pressed = Time::LevelTime();
+        // Where he stood when he sat in: on the side he could come to.
+        std::optional<Vec3> satInFrom;
+        const std::string shot = row.Parking + "-" + std::to_string(&s - settings.data());
+        bool shotTaken = false;
+        const bool seated = RunUntil(
+            [&] {
+                if (!satInFrom && hub->IsInVehicle())
+                    satInFrom = t.InverseTransformPoint(player->GetTransform().Position());
+                if (!shotTaken && Time::LevelTime() - pressed > 1) shotTaken = true, Screenshot("walled-1s-" + shot);
+                return SeatedIn(*v);
+            },
+            12s);
+        const double took = Time::LevelTime() - pressed;
+        std::printf("%s, %s: seated %d after %.1f s\n", row.Parking.c_str(), s.name, seated, took);
+        ASSERT_TRUE(seated) << "F did nothing; the hero stands "
+                            << Math::Distance(player->GetTransform().Position(), t.Position()) << " m from it";
+        EXPECT_LT(took, 5.0) << "the hero was held up short of a door he could not reach";
+        if (s.walls.size() == 1 && s.walls[0].x != 0 && row.TwoDoors) {
+            ASSERT_TRUE(satInFrom);
+            EXPECT_LT(satInFrom->x * s.walls[0].x, 0) << "in by the door against the wall, at " << satInFrom->x << " m";
+        }
+        Seconds(PlayerInteractionsManager::waitingTimeForVehicleButtons + 0.3);
+        ASSERT_TRUE(RunUntil([&] { return hub->IsPossibleGetOut(); }, 3s));
+        TapKey("F");
+        ASSERT_TRUE(RunUntil([&] { return OnFoot(); }, 5s)) << "the hero never got out";
+        for (SceneObject* wall : walls) Engine::Destroy(*wall);
+        for (const Ref<DrivableCar>& car : cars) car->Owner().SetActive(false);
+        Seconds(1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Vehicles, WalledTable,
+                         ::testing::Values(Walled{Game::Vehicle::VehicleList::Taxi, "ParkedTaxi", true},
+                                           Walled{Game::Vehicle::VehicleList::Van, "SeafrontVan", true},
+                                           Walled{Game::Vehicle::VehicleList::NightBike, "DepotMotorbike", true},
+                                           Walled{Game::Vehicle::VehicleList::Bike, "DepotBicycle", false},
+                                           Walled{Game::Vehicle::VehicleList::SteelSnake, "DepotTank", false}),
+                         [](const ::testing::TestParamInfo<Walled>& row) { return row.param.Parking; });

@@ -32,8 +32,8 @@ inline constexpr const char* ParkedArea = "Parked";
 inline constexpr float ParkedClearance = 1.2f;
 inline constexpr float ParkedCarCost = 10; ///< what a metre of it costs a pursuit car; walkers pay the table's
 /// The car's own place within it: its footprint and a walker's half width round it, which people on foot plan
-/// round (see `WalkingAreas`). It is marked rather than cut out, so nothing is rebuilt when a car comes or goes;
-/// where one has been driven off, a walker's way still steps round its empty place.
+/// round (see `WalkingAreas`). It is marked rather than cut out, so nothing is rebuilt while the cars stand;
+/// a place whose car has been driven off reads as the parking lane round it until a car stands there again.
 inline constexpr const char* ParkedCarArea = "ParkedCar";
 inline constexpr float ParkedCarMargin = 0.45f;
 

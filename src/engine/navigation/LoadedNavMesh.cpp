@@ -28,18 +28,19 @@ void SetAvoidanceLevels(dtCrowd& crowd) {
 
 } // namespace
 
-std::unique_ptr<LoadedNavMesh> LoadedNavMesh::Build(NavMeshId id, std::shared_ptr<const NavMeshData> data) {
+std::unique_ptr<LoadedNavMesh> LoadedNavMesh::Build(NavMeshId id, std::shared_ptr<const NavMeshData> data,
+                                                    const std::vector<NavRemark>* remarks) {
     std::unique_ptr<LoadedNavMesh> loaded(new LoadedNavMesh());
     loaded->id_ = id;
     loaded->data_ = std::move(data);
-    if (!loaded->data_ || loaded->data_->Empty() || !loaded->Init()) {
+    if (!loaded->data_ || loaded->data_->Empty() || !loaded->Init(remarks)) {
         Log::Error("Navigation: a mesh could not be brought into play");
         return nullptr;
     }
     return loaded;
 }
 
-bool LoadedNavMesh::Init() {
+bool LoadedNavMesh::Init(const std::vector<NavRemark>* remarks) {
     const NavMeshData& data = *data_;
     std::vector<std::string> names = NavAreas::Names();
     for (size_t i = 0; i < data.AreaNames.size() && i < names.size(); ++i)
@@ -48,7 +49,7 @@ bool LoadedNavMesh::Init() {
                          names[i]);
 
     // The polygons were built from the layers when the mesh was baked; the layers stay for carving.
-    tiles_ = NavTiles::Make(data);
+    tiles_ = NavTiles::Make(data, remarks);
     if (!tiles_) return false;
     tiles_->AddBuilt(data.Tiles);
     query_ = dtAllocNavMeshQuery();
@@ -148,6 +149,11 @@ dtObstacleRef LoadedNavMesh::AddBox(Vec3 center, Vec3 halfExtents, float yawDegr
 
 void LoadedNavMesh::RemoveBox(dtObstacleRef obstacle) {
     if (dtStatusFailed(tiles_->Cache().removeObstacle(obstacle))) removalsLeft_.push_back(obstacle);
+}
+
+void LoadedNavMesh::RebuildIn(Vec3 min, Vec3 max) {
+    tiles_->RebuildIn(min, max);
+    lastSearch_.Valid = false;
 }
 
 void LoadedNavMesh::UpdateCarving(float deltaTime) {

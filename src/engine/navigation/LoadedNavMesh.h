@@ -27,8 +27,10 @@ struct NearestPoly {
 
 class LoadedNavMesh {
 public:
-    /// Null (logged) when the data cannot be built.
-    static std::unique_ptr<LoadedNavMesh> Build(NavMeshId id, std::shared_ptr<const NavMeshData> data);
+    /// Null (logged) when the data cannot be built. Tiles rebuilt later take the `remarks` then held (see
+    /// NavTiles::Make).
+    static std::unique_ptr<LoadedNavMesh> Build(NavMeshId id, std::shared_ptr<const NavMeshData> data,
+                                                const std::vector<NavRemark>* remarks = nullptr);
     ~LoadedNavMesh();
     LoadedNavMesh(const LoadedNavMesh&) = delete;
     LoadedNavMesh& operator=(const LoadedNavMesh&) = delete;
@@ -55,12 +57,14 @@ public:
     dtObstacleRef AddBox(Vec3 center, Vec3 halfExtents, float yawDegrees);
     /// Fills the box's hole again; a change that the full queue refuses now is kept until it fits.
     void RemoveBox(dtObstacleRef obstacle);
+    /// Builds again the tiles that the box (world corners) touches, so that they take the remarks held now.
+    void RebuildIn(Vec3 min, Vec3 max);
     /// Rebuilds tiles that obstacles have touched; a few calls per step at most, to bound the cost.
     void UpdateCarving(float deltaTime);
 
 private:
     LoadedNavMesh() = default;
-    bool Init();
+    bool Init(const std::vector<NavRemark>* remarks);
 
     NavMeshId id_ = 0;
     std::shared_ptr<const NavMeshData> data_;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 namespace Engine {
@@ -20,22 +21,54 @@ namespace {
 
 constexpr int PolyRefBits = 22; // tile and polygon bits share a 32-bit reference with the salt
 
-// The library stores the area per polygon; the flags, which filters test, follow from it.
+bool Inside(const NavRemark& remark, Vec3 point) {
+    const float yaw = remark.YawDegrees * Math::Deg2Rad;
+    const Vec3 d = point - remark.Center;
+    const float across = d.x * std::cos(yaw) - d.z * std::sin(yaw), along = d.x * std::sin(yaw) + d.z * std::cos(yaw);
+    return std::fabs(across) <= remark.HalfExtents.x && std::fabs(d.y) <= remark.HalfExtents.y &&
+           std::fabs(along) <= remark.HalfExtents.z;
+}
+
+// The library stores the area per polygon; the flags, which filters test, follow from it. A remarked box
+// changes the area of the polygons whose middles it holds: an area is one region of the layer, so its
+// polygons lie within what was marked.
 struct AreaFlags final : dtTileCacheMeshProcess {
+    const std::vector<NavRemark>* Remarks = nullptr;
+
     void process(dtNavMeshCreateParams* params, unsigned char* polyAreas, unsigned short* polyFlags) override {
+        if (Remarks && !Remarks->empty())
+            for (int i = 0; i < params->polyCount; ++i) Remark(*params, i, polyAreas[i]);
         for (int i = 0; i < params->polyCount; ++i) polyFlags[i] = NavDetour::PolyFlags(polyAreas[i]);
+    }
+
+    void Remark(const dtNavMeshCreateParams& params, int poly, unsigned char& area) const {
+        const unsigned short* indices = params.polys + size_t(poly) * size_t(params.nvp) * 2;
+        Vec3 middle(0);
+        int corners = 0;
+        for (int k = 0; k < params.nvp && indices[k] != DT_TILECACHE_NULL_IDX; ++k, ++corners) {
+            const unsigned short* v = params.verts + size_t(indices[k]) * 3;
+            middle += Vec3(params.bmin[0] + v[0] * params.cs, params.bmin[1] + v[1] * params.ch,
+                           params.bmin[2] + v[2] * params.cs);
+        }
+        if (corners == 0) return;
+        middle /= float(corners);
+        for (const NavRemark& remark : *Remarks)
+            if (area == remark.From && Inside(remark, middle)) {
+                area = remark.To;
+                return;
+            }
     }
 };
 
 } // namespace
 
-std::unique_ptr<NavTiles> NavTiles::Make(const NavMeshData& data) {
+std::unique_ptr<NavTiles> NavTiles::Make(const NavMeshData& data, const std::vector<NavRemark>* remarks) {
     std::unique_ptr<NavTiles> tiles(new NavTiles());
-    if (!tiles->Init(data)) return nullptr;
+    if (!tiles->Init(data, remarks)) return nullptr;
     return tiles;
 }
 
-bool NavTiles::Init(const NavMeshData& data) {
+bool NavTiles::Init(const NavMeshData& data, const std::vector<NavRemark>* remarks) {
     const NavBakeSettings& s = data.Settings;
     dtTileCacheParams cacheParams{};
     std::memcpy(cacheParams.orig, &data.Origin.x, sizeof cacheParams.orig);
@@ -63,7 +96,9 @@ bool NavTiles::Init(const NavMeshData& data) {
     meshParams.maxPolys = 1 << (PolyRefBits - tileBits);
 
     allocator_ = std::make_unique<dtTileCacheAlloc>();
-    process_ = std::make_unique<AreaFlags>();
+    auto process = std::make_unique<AreaFlags>();
+    process->Remarks = remarks;
+    process_ = std::move(process);
     cache_ = dtAllocTileCache();
     mesh_ = dtAllocNavMesh();
     if (!cache_ || !mesh_) return false;
@@ -91,6 +126,14 @@ NavTiles::~NavTiles() {
 void NavTiles::BuildFromLayers() {
     for (int z = 0; z < tilesZ_; ++z)
         for (int x = 0; x < tilesX_; ++x) cache_->buildNavMeshTilesAt(x, z, mesh_);
+}
+
+void NavTiles::RebuildIn(Vec3 min, Vec3 max) {
+    constexpr int MaxTiles = 32;
+    dtCompressedTileRef touched[MaxTiles];
+    int count = 0;
+    cache_->queryTiles(NavDetour::Ptr(min), NavDetour::Ptr(max), touched, &count, MaxTiles);
+    for (int i = 0; i < count; ++i) cache_->buildNavMeshTile(touched[i], mesh_);
 }
 
 void NavTiles::AddBuilt(const std::vector<std::vector<uint8_t>>& tiles) {

@@ -9,6 +9,9 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace Engine {
 
 namespace {
@@ -22,6 +25,8 @@ struct State {
     NavMeshId NextId = 1;
     std::vector<Ref<NavAgent>> Agents;
     std::vector<Ref<NavObstacle>> Obstacles;
+    std::vector<NavRemark> Remarks;
+    NavRemarkId NextRemark = 1;
     World* Hooked = nullptr;
 };
 RunStatic<State> state;
@@ -35,6 +40,12 @@ void HookIntoWorld() {
 template <class T>
 void Forget(std::vector<Ref<T>>& list, T& item) {
     std::erase_if(list, [&](const Ref<T>& r) { return r == &item || !r; });
+}
+
+void RebuildUnder(LoadedNavMesh& mesh, const NavRemark& remark) {
+    const float reach = std::hypot(remark.HalfExtents.x, remark.HalfExtents.z);
+    const Vec3 half(reach, remark.HalfExtents.y, reach);
+    mesh.RebuildIn(remark.Center - half, remark.Center + half);
 }
 
 dtQueryFilter FilterFor(NavAreaMask areas, const NavAreaCosts& costs = {}) {
@@ -85,8 +96,9 @@ void NavSystem::Remove(NavObstacle& obstacle) { Forget(state->Obstacles, obstacl
 
 NavMeshId Navigation::Add(std::shared_ptr<const NavMeshData> data) {
     NavMeshId id = state->NextId;
-    auto mesh = LoadedNavMesh::Build(id, std::move(data));
+    auto mesh = LoadedNavMesh::Build(id, std::move(data), &state->Remarks);
     if (!mesh) return 0;
+    for (const NavRemark& remark : state->Remarks) RebuildUnder(*mesh, remark);
     ++state->NextId;
     state->Meshes.push_back(std::move(mesh));
     for (auto& obstacle : state->Obstacles)
@@ -102,6 +114,24 @@ void Navigation::Remove(NavMeshId id) {
     for (auto& obstacle : state->Obstacles)
         if (NavObstacle* o = obstacle.Get()) NavObstacleAccess::MeshRemoved(*o, id);
     std::erase_if(state->Meshes, [id](const auto& mesh) { return mesh->Id() == id; });
+}
+
+NavRemarkId Navigation::Remark(Vec3 center, Vec3 halfExtents, float yawDegrees, int from, int to) {
+    if (from < 0 || to < 0 || from >= NavAreas::Count || to >= NavAreas::Count) return 0;
+    NavRemark remark{state->NextRemark++,  center, halfExtents, yawDegrees, NavDetour::AreaId(from),
+                     NavDetour::AreaId(to)};
+    state->Remarks.push_back(remark);
+    for (auto& mesh : state->Meshes) RebuildUnder(*mesh, remark);
+    return remark.Id;
+}
+
+void Navigation::Unremark(NavRemarkId id) {
+    auto found = std::find_if(state->Remarks.begin(), state->Remarks.end(),
+                              [id](const NavRemark& remark) { return remark.Id == id; });
+    if (id == 0 || found == state->Remarks.end()) return;
+    const NavRemark remark = *found;
+    state->Remarks.erase(found);
+    for (auto& mesh : state->Meshes) RebuildUnder(*mesh, remark);
 }
 
 size_t Navigation::MeshCount() { return state->Meshes.size(); }

@@ -21,6 +21,8 @@ namespace Engine {
 
 /// A mesh in play; 0 is none.
 using NavMeshId = uint32_t;
+/// A change of area over a box of ground (Navigation::Remark); 0 is none.
+using NavRemarkId = uint32_t;
 
 namespace Navigation {
 
@@ -44,6 +46,14 @@ std::optional<NavHit> SamplePosition(Vec3 point, float maxDistance, NavAreaMask 
 NavHit Raycast(Vec3 from, Vec3 to, NavAreaMask areas = NavAreas::All);
 /// The area index of the mesh right under or over a point (2 m either way), -1 off the mesh.
 int AreaAt(Vec3 point);
+
+/// From now on, in every mesh in play and every one added later, the ground of area `from` whose polygons have
+/// their middles in the upright box (centre, half size in metres, turned `yawDegrees` about y, as an object
+/// turned so faces along its z) counts as area `to`: a place marked for something that has gone. The tiles it
+/// touches are rebuilt at once. 0 for an area that is not defined.
+NavRemarkId Remark(Vec3 center, Vec3 halfExtents, float yawDegrees, int from, int to);
+/// Takes a remark back: the ground there reads as it was baked (0 and a remark taken back do nothing).
+void Unremark(NavRemarkId remark);
 
 /// Rebuilds carved tiles and moves agents by one step; the fixed-step hook calls it.
 void Step(float deltaTime);

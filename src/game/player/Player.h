@@ -15,6 +15,7 @@ class AudioSource;
 class CapsuleCollider;
 class Collider;
 class NavAgent;
+struct NavPath;
 } // namespace Engine
 
 namespace Game {
@@ -119,7 +120,16 @@ public:
     static constexpr float WalkStallTime = 3;
     static constexpr float WalkProgress = 0.25f; ///< metres nearer the door that count as getting on
     static constexpr float WalkReplanned = 1.0f; ///< metres more way left that mean a new plan, not a stall
+    static constexpr float WayEnded = 0.5f; ///< metres left of a way that ends short of the door: as near as he comes
+    static constexpr float DoorStepReach = 2.5f;    ///< metres from a door that the walking ground may end, to step on
+    static constexpr float DoorChoiceDelay = 0.25f; ///< seconds into a walk at which it picks its door
+    static constexpr float WayEndedFor = 0.5f;      ///< seconds there, coming no nearer, before he gives that door up
     Engine::Ref<Engine::Transform> CarToMove;
+    /// Starts the walk to `door` of the vehicle offered, or to `other` (a second door, if it has one) where that
+    /// is the nearer of the two he can reach.
+    void WalkToDoor(Engine::Transform* door, Engine::Transform* other = nullptr);
+    /// The enter point of `vehicle` he walked to, else its first.
+    Engine::Transform* DoorOf(const Vehicle::DrivableVehicle& vehicle) const;
     Engine::LayerMask BlockedLayerMask = Engine::LayerMask::All();
     void GetInOutVehicle(bool isInOut, bool force, Vehicle::DrivableVehicle& vehicle, bool crash);
     void EnterToVehicleInstantly(Vehicle::DrivableVehicle& vehicle);
@@ -176,9 +186,20 @@ private:
     void WalkToCar(Engine::Vec2 moveInput);
     /// Whether the walk has come no nearer the door, `toDoor` away on the ground plane, for `WalkStallTime`.
     bool WalkStalled(Engine::Vec3 toDoor);
-    float walkNearest = 0;      ///< the least way left to the door in this walk, metres
-    float walkStalledFor = 0;   ///< seconds since the walk last came nearer by `WalkProgress`
-    bool walkAlongPath = false; ///< `walkNearest` was measured along the agent's path
+    /// Picks the nearer by the walking ground of the doors to try whose side has room for a door to open and
+    /// that the ground leads to; false when neither does.
+    bool ChooseDoor(Vehicle::DrivableVehicle& vehicle);
+    /// Whether nothing stands across the planned way at a walker's waist.
+    bool WayClear(const Engine::NavPath& path) const;
+    void VehicleWalkedToReturned(Engine::SceneObject& vehicle);
+    Engine::Ref<Engine::Transform> otherDoor; ///< the second door to try in this walk, if any
+    bool doorToChoose = false;                ///< the walk has not picked its door yet
+    float doorChoiceIn = 0;                   ///< seconds until it does
+    bool lastDoor = false;                    ///< no other door is left to turn to: where this way ends he gets in
+    bool straightToDoor = false;              ///< no door can be got in by: he steps up and gets in where he stops
+    float walkNearest = 0;                    ///< the least way left to the door in this walk, metres
+    float walkStalledFor = 0;                 ///< seconds since the walk last came nearer by `WalkProgress`
+    bool walkAlongPath = false;               ///< `walkNearest` was measured along the agent's path
     InputFilter velocityFilter{10, 1};
     Engine::Transform* CameraTransform() const;
 

@@ -18,6 +18,10 @@ public:
     VehicleType GetVehicleType() const override { return VehicleType::Car; }
     bool HasEnterAnimation() const override { return HasEnterAnim; }
     bool HasExitAnimation() const override { return HasExitAnim; }
+    /// The hero's get-in clip is made for the driver's door; from the other he slides across to the wheel.
+    bool HasEnterAnimationFrom(const Engine::Transform& door) const override {
+        return HasEnterAnim && &door == VehiclePoints.EnterPoint(0);
+    }
     void ApplyStabilization(float force) override;
     void CheckLocationOnGround() override;
     bool IsAbleToEnter() override;

@@ -30,6 +30,7 @@
 #include "game/vehicles/robot/Transformer.h"
 
 #include <algorithm>
+#include <array>
 
 namespace Game::Vehicle {
 
@@ -215,22 +216,59 @@ Engine::Vec3 DrivableVehicle::GetExitPosition(bool toLeft) const {
     return point ? point->Position() : GetTransform().Position();
 }
 
-bool DrivableVehicle::IsDoorBlockedOffset(Engine::LayerMask blockedLayerMask, const Character::Player& driver,
-                                          Engine::Vec3& offset, bool horizontalCheckOnly) const {
+namespace {
+bool RayBlocked(Engine::Vec3 from, Engine::Vec3 direction, float length, Engine::LayerMask blockedLayerMask) {
+    return length > 0 &&
+           Engine::Physics::Raycast(from, direction, length, blockedLayerMask, Engine::TriggerInteraction::Ignore);
+}
+} // namespace
+
+bool DrivableVehicle::SideBlocked(Engine::LayerMask blockedLayerMask, bool right) const {
     const Engine::Transform& t = GetTransform();
     float maxHeight = VehicleSpecificPrefab ? VehicleSpecificPrefab->MaxHeight : 2;
     Engine::Vec3 middle = t.Position() + t.Up() * (maxHeight * 0.5f);
     // The hero is let out standing beside the vehicle's base, so a side is looked along at his waist as well: the
     // middle of a tall vehicle passes over a car parked against it, which would let him out inside that car.
     Engine::Vec3 waist = t.Position() + t.Up() * std::min(maxHeight * 0.5f, ExitWaistHeight);
-    auto blocked = [&](Engine::Vec3 from, Engine::Vec3 direction, float length) {
-        return length > 0 &&
-               Engine::Physics::Raycast(from, direction, length, blockedLayerMask, Engine::TriggerInteraction::Ignore);
-    };
-    auto sideBlocked = [&](Engine::Vec3 direction, float length) {
-        return blocked(middle, direction, length) || blocked(waist, direction, length);
-    };
-    bool leftBlocked = sideBlocked(-t.Right(), ExitLeftMinDistance);
+    Engine::Vec3 direction = right ? t.Right() : -t.Right();
+    float length = right ? ExitRightMinDistance : ExitLeftMinDistance;
+    return RayBlocked(middle, direction, length, blockedLayerMask) ||
+           RayBlocked(waist, direction, length, blockedLayerMask);
+}
+
+bool DrivableVehicle::DoorBlocked(Engine::LayerMask blockedLayerMask, const Engine::Transform& door) const {
+    if (SideBlocked(blockedLayerMask, PointOnTheLeft(door.Position()))) return true;
+    std::array<Engine::Ref<Engine::Collider>, 16> near;
+    int count = Engine::Physics::OverlapSphere(door.Position() + Engine::Math::Up * ExitWaistHeight, DoorRoomRadius,
+                                               near, blockedLayerMask, Engine::TriggerInteraction::Ignore);
+    for (int i = 0; i < count; ++i)
+        if (near[size_t(i)] && !near[size_t(i)]->GetTransform().IsChildOf(GetTransform())) return true;
+    return false;
+}
+
+bool DrivableVehicle::StepToDoorClear(Engine::Vec3 from, const Engine::Transform& door,
+                                      Engine::LayerMask blockedLayerMask) const {
+    Engine::Vec3 start = from + Engine::Math::Up * ExitWaistHeight;
+    Engine::Vec3 end = door.Position() + Engine::Math::Up * ExitWaistHeight;
+    Engine::Vec3 along = end - start;
+    const float length = Engine::Math::Length(along);
+    if (length < 1e-3f) return true;
+    std::array<Engine::RaycastHit, 8> hits;
+    const int count = Engine::Physics::SphereCastAll(start, DoorRoomRadius, along / length, hits, length,
+                                                     blockedLayerMask, Engine::TriggerInteraction::Ignore);
+    for (int i = 0; i < count; ++i) {
+        const Engine::RaycastHit& hit = hits[size_t(i)];
+        const bool own = hit.Collider && hit.Collider->GetTransform().IsChildOf(GetTransform());
+        // A door point close by the body has the vehicle's side within a body's breadth of it.
+        if (!own || hit.Distance < length - 2 * DoorRoomRadius) return false;
+    }
+    return true;
+}
+
+bool DrivableVehicle::IsDoorBlockedOffset(Engine::LayerMask blockedLayerMask, const Character::Player& driver,
+                                          Engine::Vec3& offset, bool horizontalCheckOnly) const {
+    const Engine::Transform& t = GetTransform();
+    bool leftBlocked = SideBlocked(blockedLayerMask, false);
     bool standingRoom = horizontalCheckOnly;
     if (!standingRoom) {
         const auto* capsule = driver.Get<Engine::CapsuleCollider>();
@@ -238,13 +276,13 @@ bool DrivableVehicle::IsDoorBlockedOffset(Engine::LayerMask blockedLayerMask, co
         Engine::Vec3 up = driver.GetTransform().Up();
         Engine::Vec3 top = driver.GetTransform().Position() + (capsule ? capsule->Center() : Engine::Vec3(0, 1, 0)) +
                            up * (height * 0.5f);
-        standingRoom = !blocked(top, -up, 0.8f * height);
+        standingRoom = !RayBlocked(top, -up, 0.8f * height, blockedLayerMask);
     }
     if (standingRoom && !leftBlocked) {
         offset = -t.Right() * ExitLeftMinDistance;
         return false;
     }
-    if (sideBlocked(t.Right(), ExitRightMinDistance))
+    if (SideBlocked(blockedLayerMask, true))
         offset = Engine::Math::Up * ExitUpMinDistance;
     else
         offset = t.Right() * ExitRightMinDistance;
@@ -427,6 +465,11 @@ void DrivableVehicle::VerySlowUpdate() {
     if (!SectorManager::Exists() || SectorManager::Instance().IsInActiveSector(GetTransform().Position())) return;
     // The vehicle the player sits in goes wherever the player goes.
     if (controller || GetInChildren<Character::Player>(true)) return;
+    // Nor does the one he walks to: the streets round a hero who has just been put down far off (the metro, the
+    // hospital) count as in play only from the sectors' next look.
+    auto* hub = Character::PlayerInteractionsManager::Instance();
+    const Character::Player* player = hub ? hub->Player() : nullptr;
+    if (player && player->MoveToCar && hub->LastDrivableVehicle.Get() == this) return;
     DestroyVehicle();
 }
 

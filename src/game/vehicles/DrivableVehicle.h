@@ -46,7 +46,8 @@ public:
     static constexpr float SoftHitSpeed = 2, HardHitSpeed = 7, StrongHitSpeed = 30; ///< m/s of impact
     static constexpr float WaterCheckPeriod = 0.5f, DespawnCheckPeriod = 10;        ///< seconds
     static constexpr float ControllerReturnDelay = 0.5f;                            ///< seconds
-    static constexpr float ExitWaistHeight = 1; ///< metres above the base at which a side is looked along for room
+    static constexpr float ExitWaistHeight = 1;   ///< metres above the base at which a side is looked along for room
+    static constexpr float DoorRoomRadius = 0.3f; ///< metres round a door point at waist height that a body needs
     static constexpr float StandingCheckPeriod = 0.25f; ///< seconds between looks at whether anybody is at the wheel
 
     static void Describe(Engine::Fields& fields);
@@ -105,6 +106,17 @@ public:
     virtual Engine::Vec3 GetExitPosition(bool toLeft) const;
     virtual bool IsDoorBlockedOffset(Engine::LayerMask blockedLayerMask, const Character::Player& driver,
                                      Engine::Vec3& offset, bool horizontalCheckOnly) const;
+    /// Whether something of `blockedLayerMask` stands too close to the side (the one the right axis points to,
+    /// or the other) for a door there to open.
+    bool SideBlocked(Engine::LayerMask blockedLayerMask, bool right) const;
+    /// Whether `door`, one of the enter points, cannot be got in by: its side is blocked, or something of
+    /// `blockedLayerMask` other than the vehicle stands where a body would at the door.
+    bool DoorBlocked(Engine::LayerMask blockedLayerMask, const Engine::Transform& door) const;
+    /// Whether a body can step straight from `from` to `door` with nothing of `blockedLayerMask` across the way
+    /// at the waist: the vehicle itself only right at the door.
+    bool StepToDoorClear(Engine::Vec3 from, const Engine::Transform& door, Engine::LayerMask blockedLayerMask) const;
+    /// Whether the get-in clip can play from `door`, one of the enter points.
+    virtual bool HasEnterAnimationFrom(const Engine::Transform& /*door*/) const { return HasEnterAnimation(); }
 
     Engine::RigidBody* MainRigidbody();
     VehicleStatus* GetVehicleStatus();

@@ -365,8 +365,10 @@ void PlayerInteractionsManager::GetInOutCar(bool isGetIn) {
     Character::Player* player = Player();
     DrivableVehicle* vehicle = LastDrivableVehicle.Get();
     if (!player || !vehicle || !isGetIn) return;
-    player->MoveToCar = true;
-    player->CarToMove = vehicle->VehiclePoints.EnterPoint(0);
+    // By whichever door he can come to sooner, sliding across from the other to the wheel. The driver's door
+    // alone had him walk round the car from the pavement into the traffic, and tread beside a car left with its
+    // driver's side to a wall or a hedge until the walk gave up.
+    player->WalkToDoor(vehicle->VehiclePoints.EnterPoint(0), vehicle->VehiclePoints.EnterPoint(1));
     skeletonOfCharacter = player->GetMetarig();
     tweakTimeOut = CarTweakTimeOut;
 }
@@ -375,10 +377,9 @@ void PlayerInteractionsManager::GetInOutHelicopter(bool isIn) {
     Character::Player* player = Player();
     DrivableVehicle* vehicle = LastDrivableVehicle.Get();
     if (!player || !vehicle || !isIn) return;
-    player->MoveToCar = true;
     Engine::Vec3 euler = vehicle->GetTransform().Euler();
     vehicle->GetTransform().SetEuler(Engine::Vec3(euler.x, euler.y, 0));
-    player->CarToMove = vehicle->VehiclePoints.EnterPoint(0);
+    player->WalkToDoor(vehicle->VehiclePoints.EnterPoint(0));
     // The seat takes hold over as long as in a car. Without a limit of its own the helicopter kept whatever the
     // last car or bike had left, none in a new game, and the pilot's seating ended a frame after it began: his
     // spine never took up the view.
@@ -407,9 +408,10 @@ void PlayerInteractionsManager::GetInOutMoto(bool isGetIn, bool /*force*/) {
         body->SetLocks({false, false, true});
         body->SetVelocity(Engine::Vec3(0));
     }
-    player->MoveToCar = true;
-    player->CarToMove =
-        vehicle->VehiclePoints.EnterPoint(vehicle->PointOnTheLeft(player->GetTransform().Position()) ? 0 : 1);
+    // From the side he stands on, or the other where he cannot come to that one.
+    const bool onTheLeft = vehicle->PointOnTheLeft(player->GetTransform().Position());
+    player->WalkToDoor(vehicle->VehiclePoints.EnterPoint(onTheLeft ? 0 : 1),
+                       vehicle->VehiclePoints.EnterPoint(onTheLeft ? 1 : 0));
     skeletonOfCharacter = player->GetMetarig();
     tweakTimeOut = CarTweakTimeOut;
 }
@@ -422,8 +424,7 @@ void PlayerInteractionsManager::GetInOutBike(bool isGetIn) {
     Engine::Vec3 euler = t.Euler();
     t.SetEuler(Engine::Vec3(euler.x, euler.y, 0));
     if (Engine::RigidBody* body = vehicle->MainRigidbody()) body->SetLocks({false, false, true});
-    player->MoveToCar = true;
-    player->CarToMove = vehicle->VehiclePoints.EnterPoint(0);
+    player->WalkToDoor(vehicle->VehiclePoints.EnterPoint(0));
     tweakTimeOut = CarTweakTimeOut;
 }
 
@@ -495,6 +496,9 @@ void PlayerInteractionsManager::SlideToEnterPoint() {
     if (vehicle->GetVehicleType() == VehicleType::Motorbike &&
         !vehicle->PointOnTheLeft(player->GetTransform().Position()))
         target = vehicle->VehiclePoints.EnterPoint(1);
+    // A car whose driver's door he could not come to is sat into from the other side, across the seats.
+    else if (vehicle->GetVehicleType() == VehicleType::Car)
+        target = player->DoorOf(*vehicle);
     if (forceEnter && vehicle->GetVehicleType() != VehicleType::Motorbike)
         target = vehicle->VehiclePoints.EnterPoint(3);
     if (!target) {

@@ -4,8 +4,10 @@
 #include "engine/animation/Animator.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
@@ -94,7 +96,9 @@ void Player::GetInOutVehicle(bool isInOut, bool force, Vehicle::DrivableVehicle&
     }
     Engine::Vec3 offset(0);
     if (isInOut) {
-        if (MoveToCarTimer < MoveToCarTimeout && vehicle.HasEnterAnimation()) {
+        const Engine::Transform* door = DoorOf(vehicle);
+        if (MoveToCarTimer < MoveToCarTimeout &&
+            (door ? vehicle.HasEnterAnimationFrom(*door) : vehicle.HasEnterAnimation())) {
             vehicle.AnimateGetInOut = true;
             bool toLeft = vehicle.PointOnTheLeft(GetTransform().Position() + offset);
             if (animController)
@@ -128,7 +132,7 @@ void Player::EnterToVehicleInstantly(Vehicle::DrivableVehicle& vehicle) {
     vehicle.AnimateGetInOut = false;
     if (animController && animController->MainAnimator) animController->MainAnimator->SetEnabled(false);
     if (!IsTransformer)
-        if (Engine::Transform* point = vehicle.VehiclePoints.EnterPoint(0))
+        if (Engine::Transform* point = DoorOf(vehicle))
             GetTransform().SetPosition(point->Position()), GetTransform().SetRotation(Engine::Math::Identity);
     if (vehicle.IsControlsPlayerAnimations() || !animController) return;
     animController->SetGetInTrigger(vehicle);
@@ -196,6 +200,75 @@ void Player::DelayedDriverStatusActivator() {
     if (initiatedDriverStatusGO) initiatedDriverStatusGO->SetActive(true);
 }
 
+void Player::WalkToDoor(Engine::Transform* door, Engine::Transform* other) {
+    MoveToCar = true;
+    CarToMove = door;
+    otherDoor = other;
+    doorToChoose = true;
+    doorChoiceIn = DoorChoiceDelay;
+    // A vehicle taken back into its pool mid-walk is soon put out again elsewhere: the walk ends with it rather
+    // than follow its doors across the city.
+    PlayerInteractionsManager* hub = PlayerInteractionsManager::Instance();
+    Vehicle::DrivableVehicle* vehicle = hub ? hub->LastDrivableVehicle.Get() : nullptr;
+    if (vehicle && PoolManager::Exists())
+        PoolManager::Instance().AddBeforeReturnEvent(&vehicle->Owner(), this, &Player::VehicleWalkedToReturned);
+}
+
+void Player::VehicleWalkedToReturned(Engine::SceneObject& vehicle) {
+    if (CarToMove && CarToMove->IsChildOf(vehicle.GetTransform())) CarToMove.Reset(), otherDoor.Reset();
+}
+
+Engine::Transform* Player::DoorOf(const Vehicle::DrivableVehicle& vehicle) const {
+    if (CarToMove && CarToMove->IsChildOf(vehicle.GetTransform())) return CarToMove.Get();
+    return vehicle.VehiclePoints.EnterPoint(0);
+}
+
+// The walking ground round a thin wall or a fence may be cut coarser than the wall itself: a way across it is
+// looked along at the waist for walls before it is trusted.
+bool Player::WayClear(const Engine::NavPath& path) const {
+    static const Engine::LayerMask statics =
+        Engine::Layers::Mask({"Default", "SimpleStaticObject", "ComplexStaticObject"});
+    const Engine::LayerMask walls{statics.Bits & BlockedLayerMask.Bits};
+    const Engine::Vec3 waist = Engine::Math::Up * Vehicle::DrivableVehicle::ExitWaistHeight;
+    for (size_t i = 1; i < path.Corners.size(); ++i) {
+        Engine::Vec3 along = path.Corners[i] - path.Corners[i - 1];
+        float length = Engine::Math::Length(along);
+        if (length > 1e-3f && Engine::Physics::Raycast(path.Corners[i - 1] + waist, along / length, length, walls,
+                                                       Engine::TriggerInteraction::Ignore))
+            return false;
+    }
+    return true;
+}
+
+bool Player::ChooseDoor(Vehicle::DrivableVehicle& vehicle) {
+    Engine::Transform* best = nullptr;
+    float shortest = Engine::Math::Infinity;
+    for (Engine::Transform* door : {CarToMove.Get(), otherDoor.Get()}) {
+        if (!door || vehicle.DoorBlocked(BlockedLayerMask, *door)) continue;
+        Engine::Vec3 straight = door->Position() - GetTransform().Position();
+        straight.y = 0;
+        float way = Engine::Math::Length(straight);
+        if (agent) {
+            // A door point off the walking ground (inside the vehicle's own cut of it, or by a kerb) is planned
+            // to the nearest spot on it. That spot may lie round the wall or the car beside it, so the plan
+            // counts only where it ends at the door, or near it with nothing but the vehicle itself across the
+            // last straight step.
+            Engine::NavPath path = agent->CalculatePath(door->Position());
+            if (path.Status == Engine::NavPathStatus::Invalid || path.Corners.empty() || !WayClear(path)) continue;
+            Engine::Vec3 short_ = door->Position() - path.Corners.back();
+            short_.y = 0;
+            const float gap = Engine::Math::Length(short_);
+            if (gap * gap > DistanceForDoor &&
+                (gap > DoorStepReach || !vehicle.StepToDoorClear(path.Corners.back(), *door, BlockedLayerMask)))
+                continue;
+            way = path.Length() + gap;
+        }
+        if (way < shortest) shortest = way, best = door;
+    }
+    if (best) CarToMove = best;
+    return best != nullptr;
+}
+
 void Player::WalkToCar(Engine::Vec2 moveInput) {
     MoveToCarTimer += Engine::Time::Delta();
     PlayerInteractionsManager* hub = PlayerInteractionsManager::Instance();
@@ -205,6 +278,13 @@ void Player::WalkToCar(Engine::Vec2 moveInput) {
         move = Engine::Vec3(0);
         if (agent) agent->SetEnabled(false);
         if (hub) hub->RemoveObstacles();
+    };
+    // Where no door can be come to, he gets in from where he stands as he would at the time-out, and, as then,
+    // sits in at once: a get-in clip plays at the door.
+    auto getInFromHere = [&] {
+        MoveToCarTimer = MoveToCarTimeout;
+        stop();
+        hub->InteractionWithVehicle();
     };
     if (!vehicle || !CarToMove) return stop();
     if (vehicle->Speed() > BlocketMoveToCarSpeed) {
@@ -217,6 +297,14 @@ void Player::WalkToCar(Engine::Vec2 moveInput) {
     }
     if (Engine::Math::Distance(GetTransform().Position(), vehicle->GetTransform().Position()) > RangeToStop)
         return stop();
+    // Of a vehicle with a door on each side, the nearer is taken that he can come to and get in by; with
+    // neither, the first, to come as near to it as he can. The choice waits until the vehicle has been cut
+    // out of the walking ground, which takes a few frames, so that no way is planned through it.
+    doorChoiceIn -= Engine::Time::Delta();
+    if (doorToChoose && doorChoiceIn <= 0) {
+        doorToChoose = false;
+        lastDoor = straightToDoor = !ChooseDoor(*vehicle);
+    }
     Engine::Vec3 door = CarToMove->Position();
     // Arrival is judged on the ground plane: a door point above or below the walker's feet (a kerb, a high
     // floor) still counts as reached.
@@ -236,36 +324,47 @@ void Player::WalkToCar(Engine::Vec2 moveInput) {
              Engine::Math::Dot(Engine::Math::Normalize(pushed), Engine::Math::Normalize(toDoor)) >= PushTowardTheDoor);
         if (!towardTheDoor) return stop();
     }
-    if (agent && !agent->Enabled()) agent->SetEnabled(true);
-    if (agent) agent->SetDestination(door);
-    Engine::Vec3 offset;
-    if (Engine::Math::Dot(toDoor, toDoor) <= DistanceForDoor && hub->IsAbleToInteractWithVehicle() &&
-        !vehicle->IsDoorBlockedOffset(BlockedLayerMask, *this, offset, true)) {
+    // With no door to get in by, the ground's way round to one is no use: he steps straight up to the first.
+    if (agent && !straightToDoor) {
+        if (!agent->Enabled()) agent->SetEnabled(true);
+        agent->SetDestination(door);
+    } else if (agent && agent->Enabled()) {
+        agent->SetEnabled(false);
+    }
+    // At a door he cannot get in by (it has been blocked since he set out), or where his way ends short of
+    // the door, or where he has come no nearer for a while: the other door if he can come to it, else in from
+    // where he stands, as at the time-out, instead of treading on the spot short of it.
+    const bool atTheDoor = Engine::Math::Dot(toDoor, toDoor) <= DistanceForDoor;
+    const bool doorBlocked = atTheDoor && vehicle->DoorBlocked(BlockedLayerMask, *CarToMove);
+    if (atTheDoor && !doorBlocked && hub->IsAbleToInteractWithVehicle()) {
         stop();
         hub->InteractionWithVehicle();
         return;
     }
-    // A door the walk cannot reach (a car parked with that side against a wall, a gap too narrow for a body)
-    // would keep the hero treading on the spot short of it until the time-out. Once he has come no nearer for a
-    // while he gives up as he would then, and gets in from where he stands. At the door itself he waits on for
-    // it to clear, as before.
-    if (WalkStalled(toDoor) && Engine::Math::Dot(toDoor, toDoor) > DistanceForDoor &&
-        hub->IsAbleToInteractWithVehicle()) {
-        MoveToCarTimer = MoveToCarTimeout; // and, as then, he sits in at once: a get-in clip plays at the door
-        stop();
-        hub->InteractionWithVehicle();
+    const bool stalled = !atTheDoor && WalkStalled(toDoor);
+    const bool wayEnded = !atTheDoor && walkStalledFor >= WayEndedFor &&
+                          (straightToDoor || (agent && agent->HasPath() && !agent->PathPending() &&
+                                              agent->RemainingDistance() < WayEnded));
+    if ((doorBlocked || wayEnded || stalled) && hub->IsAbleToInteractWithVehicle()) {
+        Engine::Transform* here = CarToMove.Get();
+        if (lastDoor || !ChooseDoor(*vehicle) || CarToMove.Get() == here) return getInFromHere();
+        lastDoor = true;
+        walkStalledFor = 0;
         return;
     }
-    Engine::Vec3 steer = agent && agent->HasPath() ? agent->SteeringTarget() - GetTransform().Position() : toDoor;
+    // The last step from where the walking ground ends up to a door inside the vehicle's cut of it is straight.
+    const bool lastStep = agent && agent->HasPath() && !agent->PathPending() && agent->RemainingDistance() < WayEnded;
+    Engine::Vec3 steer =
+        agent && agent->HasPath() && !lastStep ? agent->SteeringTarget() - GetTransform().Position() : toDoor;
     steer.y = 0;
     move = SmoothVelocityVector(Engine::Math::Normalize(steer));
 }
 
 bool Player::WalkStalled(Engine::Vec3 toDoor) {
     // The way left along the path, which also shrinks while the walk goes round the vehicle to its far side;
-    // the straight way only until there is a path.
-    const bool alongPath =
-        agent && agent->HasPath() && !agent->PathPending() && std::isfinite(agent->RemainingDistance());
+    // the straight way only until there is a path, and again for the last step off its end to the door.
+    const bool alongPath = agent && agent->HasPath() && !agent->PathPending() &&
+                           std::isfinite(agent->RemainingDistance()) && agent->RemainingDistance() >= WayEnded;
     const float left = alongPath ? agent->RemainingDistance() : Engine::Math::Length(toDoor);
     const float dt = Engine::Time::Delta();
     // A new walk, a way now measured along the path, a nearer spot or a longer way round (a new plan) each
