@@ -273,22 +273,28 @@ TEST_F(MapPlaytest, AQuestsStartMarkAndAWaypointShowOverAStationTheyLieOn) {
 }
 
 // A new game starts the hero beside the first quest's light, and the full map finds him there: his arrow is
-// drawn over the start's mark and over every other mark.
+// drawn over the start's mark and over every other mark, in a colour that stands apart from the mark's.
 TEST_F(MapPlaytest, TheHerosArrowShowsOverTheQuestStartHeStandsBeside) {
     StartInWorld({1280, 720}, 3);
     Game::GameEventManager* hub = Game::GameEventManager::Instance();
     ASSERT_TRUE(hub);
     Tap("MiniMapButton");
     Frames(3);
-    SceneObject* arrow = Map().PlayerMark->Get<MarkForMiniMap>()->Icon();
+    MarkForMiniMap& you = *Map().PlayerMark->Get<MarkForMiniMap>();
+    SceneObject* arrow = you.Icon();
     ASSERT_TRUE(arrow && arrow->ActiveInHierarchy());
     int under = 0;
     for (Game::Qwest* qwest : hub->availableQwests) {
         SceneObject* start = qwest->MarkForMiniMap->Icon();
         ASSERT_TRUE(start);
-        if (glm::distance(Flat(arrow->GetTransform().Position()), Flat(start->GetTransform().Position())) <
+        if (glm::distance(Flat(arrow->GetTransform().Position()), Flat(start->GetTransform().Position())) >=
             0.4f * start->GetTransform().LocalScale().x)
-            ++under;
+            continue;
+        ++under;
+        // Lying on the mark, the arrow is told from it by its colour alone.
+        const Color a = you.IconColor(), b = qwest->MarkForMiniMap->IconColor();
+        EXPECT_GT(glm::distance(Vec3(a.r, a.g, a.b), Vec3(b.r, b.g, b.b)), 0.5f)
+            << "the hero's arrow is of the colour of " << qwest->Name << "'s mark under it";
     }
     ASSERT_GT(under, 0) << "the hero starts on a quest's start mark";
     for (MarkForMiniMap* mark : Game().GetWorld().FindAll<MarkForMiniMap>()) {

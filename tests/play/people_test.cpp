@@ -20,6 +20,8 @@
 #include "engine/render/Sun.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "game/combat/npc/SmartHumanoidController.h"
+#include "game/combat/npc/StatusNPC.h"
 #include "game/framework/sectors/SectorManager.h"
 #include "game/framework/stash/ObjectRespawner.h"
 #include "game/traffic/metro/Metro.h"
@@ -310,4 +312,43 @@ TEST_F(PeopleInTheCity, TheStreetAtTheMetroExitHasItsPeopleWhenTheHeroComesUp) {
         Seconds(1);
         Screenshot(std::string("people-at-the-metro-exit-") + ride.to);
     }
+}
+
+// Up from the metro a hero who has touched nobody is left alone by the passers-by, at every station and for
+// the first minute after each of several rides: none takes him as the one to fight. A walker of a band that
+// stands hostile to him would come for him from the moment the street placed her, from across the block.
+TEST_F(PeopleInTheCity, UpFromTheMetroNoPasserByComesForAHeroWhoHasTouchedNobody) {
+    StartInWorld();
+    Seconds(3);
+    Game::Metro::MetroManager& metro = Game::Metro::MetroManager::Instance();
+    Game::HitEntity* hero = Game::Character::PlayerManager::Instance()->PlayerAsTarget();
+    ASSERT_NE(hero, nullptr);
+    const Vec3 start = player->GetTransform().Position();
+    std::vector<std::string> cameForHim;
+    for (const auto& station : metro.Metros) {
+        ASSERT_TRUE(station);
+        for (int ride = 0; ride < 4; ++ride) {
+            ASSERT_TRUE(JumpTo(start)) << "the sectors never came back to the start";
+            metro.InMetro = true;
+            Seconds(2);
+            station->ExitFromMetro();
+            ASSERT_TRUE(RunUntil([&] { return !metro.InMetro; }, std::chrono::seconds(15))) << "never came up";
+            const Vec3 exit = player->GetTransform().Position();
+            for (int check = 0; check < 80 && cameForHim.empty(); ++check) {
+                Seconds(0.5);
+                for (Game::BaseNPC* npc : World::Current().FindAll<Game::BaseNPC>()) {
+                    auto* fighter = dynamic_cast<Game::SmartHumanoidController*>(npc->CurrentController());
+                    if (!npc->Owner().ActiveInHierarchy() || !fighter || fighter->EnemyTarget() != hero) continue;
+                    cameForHim.push_back(npc->Owner().Name() + " at " + station->Owner().Name() + ", ride " +
+                                         std::to_string(ride) + ", " +
+                                         std::to_string(int(Math::Distance(npc->GetTransform().Position(), exit))) +
+                                         " m off, " + std::to_string(check / 2) + " s up");
+                }
+            }
+            EXPECT_EQ(player->Health.Current, player->Health.Max) << station->Owner().Name() << ", ride " << ride;
+            if (!cameForHim.empty()) break;
+        }
+        if (!cameForHim.empty()) break;
+    }
+    EXPECT_TRUE(cameForHim.empty()) << cameForHim.front();
 }

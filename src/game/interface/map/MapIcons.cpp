@@ -61,7 +61,11 @@ struct Shape {
 const std::map<std::string, Shape, std::less<>>& Shapes() {
     static const std::map<std::string, Shape, std::less<>> shapes = {
         {"Dot", {[](Vec2 p) { return Circle(p, 0.7f); }, {}}},
-        {"Player", {[](Vec2 p) { return Chevron(p, 0.55f); }, {}}},
+        {"Player",
+         {[](Vec2 p) {
+              return Chevron({p.x * 1.5f, p.y}, 0.4f);
+          },
+          {}}},
         {"Arrow",
          {[](Vec2 p) {
               return Chevron({p.x * 0.8f, p.y}, 0.35f);
