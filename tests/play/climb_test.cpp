@@ -258,9 +258,9 @@ TEST_F(ClimbPlaytest, AHouseWallClimbedUpToItsEavesLiftsTheHeroOntoItsRoof) {
     EXPECT_EQ(climbed, 4) << "four houses' walls climbed";
 }
 
-// The same wall, jumped at with Space held and the pistol drawn: the hands are freed for the wall at once, and
-// the hero only clings once the jump is let go.
-TEST_F(ClimbPlaytest, AJumpHeldAgainstAWallPutsTheGunAwayAndTheClimbWaitsForItsRelease) {
+// The same wall, jumped at with Space held and the pistol drawn: the hands are freed for the wall at once, the
+// hero only clings once the jump is let go, and standing on the roof he draws the pistol again.
+TEST_F(ClimbPlaytest, AJumpHeldAgainstAWallPutsTheGunAwayForTheClimbAndTheRoofGivesItBack) {
     StartInWorld();
     const float wall = FaceTheSpireBase(5);
     PlayerManager::Instance()->WeaponController->ChooseSlot(2);
@@ -278,7 +278,13 @@ TEST_F(ClimbPlaytest, AJumpHeldAgainstAWallPutsTheGunAwayAndTheClimbWaitsForItsR
     ReleaseKey("Space");
     EXPECT_TRUE(RunUntil([&] { return Controller().IsWallClimbing(); }, std::chrono::seconds(2)))
         << "clinging once it is let go";
+    EXPECT_EQ(HeldWeapon(), Game::WeaponNameList::Fists) << "bare hands on the wall";
+    const bool onRoof =
+        RunUntil([&] { return Feet().x > wall + 0.3f && Controller().AnimOnGround(); }, std::chrono::seconds(12));
     ReleaseKey("W");
+    ASSERT_TRUE(onRoof) << "over the edge; at " << Feet().x << " " << Feet().y << " " << Feet().z;
+    Frames(2);
+    EXPECT_EQ(HeldWeapon(), Game::WeaponNameList::ServicePistol) << "the pistol is back in hand on the roof";
 }
 
 // A tower of some 49 m west of the Spire, thrown at from the open ground south of it.
@@ -322,6 +328,7 @@ TEST_F(ClimbPlaytest, ARopeThrownAtATowerThirtyAwayPullsTheHeroUpAndTheClimbEnds
     ReleaseKey("W");
     ASSERT_TRUE(onRoof) << "climbed up over the edge; at " << Feet().x << " " << Feet().y << " " << Feet().z;
     Seconds(0.5);
+    EXPECT_EQ(HeldWeapon(), Game::WeaponNameList::ServicePistol) << "the pistol drawn again on the roof";
     Screenshot("tower-roof", 2);
     ExpectFreeOnTheGround();
 }

@@ -1146,6 +1146,48 @@ TEST_F(RideTest, AKerbsideCarStaysPutIsDrivenOffAndIsBackWhenItsStreetComesBack)
     EXPECT_TRUE(RunUntil([&] { return KerbsideCarAt(place) != nullptr; }, 10s)) << "nothing is parked there again";
 }
 
+// A car parked at the kerb, asleep on its springs, run into from behind by a heavier taxi at town speed: it
+// wakes and is shoved ahead, and the taxi drives on behind it rather than stopping dead as at a wall.
+TEST_F(RideTest, AParkedCarRunIntoFromBehindIsShovedAhead) {
+    WorldPlaytest::StartInWorld({1280, 720}, 1);
+    EmptyStreets();
+    SceneObject* holder = World::Current().FindObject("RootCity/ParkedCars");
+    ASSERT_TRUE(holder);
+    const Vec3 place = holder->GetAllInChildren<Game::ObjectRespawner>().front()->GetTransform().Position();
+    PutHeroAt(place + Vec3(8, 0, 0));
+    ASSERT_TRUE(RunUntil([&] { return KerbsideCarAt(place) != nullptr; }, 10s)) << "no car at its place";
+    Ref<Game::Vehicle::DrivableVehicle> parked = KerbsideCarAt(place);
+    Frames(180);
+    ASSERT_TRUE(parked->MainRigidbody()->IsSleeping());
+    const Transform& at = parked->GetTransform();
+    const Vec3 settled = at.Position(), ahead = Math::Normalize(Vec3(at.Forward().x, 0, at.Forward().z));
+    SceneObject* prefab = Engine::Templates::Get("vehicles/Taxi");
+    ASSERT_TRUE(prefab);
+    Ref<Game::Vehicle::DrivableVehicle> taxi = Game::PoolManager::Instance().GetFromPool(
+        *prefab->Get<Game::Vehicle::DrivableVehicle>(), settled - ahead * 16.0f + Vec3(0, 0.6f, 0),
+        Math::LookRotation(ahead));
+    Seconds(1);
+    taxi = Mount(taxi);
+    ASSERT_TRUE(taxi);
+    ASSERT_GT(taxi->MainRigidbody()->Mass(), parked->MainRigidbody()->Mass());
+    PressKey("W");
+    float met = 0;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            met = Forward(*taxi);
+            return Math::Distance(at.Position(), settled) > 0.05f;
+        },
+        6s))
+        << "the taxi never reached the parked car";
+    Seconds(1);
+    const float moved = Math::Dot(at.Position() - settled, ahead), after = Forward(*taxi);
+    ReleaseKey("W");
+    Screenshot("vehicle-shove-parked");
+    EXPECT_GT(met, 15.0f) << "met at town speed";
+    EXPECT_GT(moved, 3.0f) << "shoved ahead in the second after the blow";
+    EXPECT_GT(after, met * 0.5f) << "the taxi stopped dead against it";
+}
+
 // Every car the shop sells (the two-wheelers and the tank are driven where they park), as the garage hands it
 // out: put down on the start square one after another and driven round it.
 TEST_F(RideTest, EveryCarTheShopSellsIsEnteredDrivenTurnedStoppedAndLeft) {

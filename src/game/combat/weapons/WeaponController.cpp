@@ -25,6 +25,7 @@
 #include "game/player/PlayerManager.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Game {
 
@@ -201,8 +202,27 @@ void WeaponController::ActivateFists() {
     MakeCurrent(target);
 }
 
+void WeaponController::FreeHands() {
+    Weapon* held = currentWeapon.Get();
+    ActivateFists();
+    // Only a weapon of the slot last chosen is remembered: that is the one the player picked.
+    const bool fromSlot = held && WeaponSet.ValidIndex(currentSlotIndex) &&
+                          WeaponSet.Slots[size_t(currentSlotIndex)].WeaponInstance.Get() == held;
+    if (handsFreedFrom_ < 0 && fromSlot && currentWeapon.Get() != held) handsFreedFrom_ = currentSlotIndex;
+}
+
+void WeaponController::TakeBackAfterFreeHands() {
+    if (handsFreedFrom_ < 0) return;
+    const int slot = std::exchange(handsFreedFrom_, -1);
+    WeaponSlot* fists = WeaponSet.GetFirstSlotOfType(WeaponSlotTypes::None);
+    if (!fists || !fists->WeaponInstance || currentWeapon.Get() != fists->WeaponInstance.Get()) return;
+    if (!WeaponSet.ValidIndex(slot) || !WeaponSet.Slots[size_t(slot)].WeaponInstance) return; // emptied meanwhile
+    ChooseSlot(slot);
+}
+
 void WeaponController::ChooseSlot(int slotIndex) {
     if (WeaponSet.Locked || !WeaponSet.ValidIndex(slotIndex)) return;
+    handsFreedFrom_ = -1; // the player's own choice stands
     DeInitWeapon(currentWeapon.Get());
     MakeCurrent(WeaponSet.Slots[size_t(slotIndex)].WeaponInstance.Get());
     currentSlotIndex = slotIndex;

@@ -94,6 +94,10 @@ public:
     /// While the super-power button is held: fists in hand and the super power as the weapon.
     Weapon* CurrentWeapon();
     void ActivateFists();
+    /// Fists for a move that needs both hands (a climb, the rope's pull); the slot put away is taken back up by
+    /// `TakeBackAfterFreeHands` once the move is over, unless another slot was chosen in between.
+    void FreeHands();
+    void TakeBackAfterFreeHands();
     void ChooseSlot(int slotIndex);
     void SwitchWeapon(bool right);
     void InitWeapon(int index);
@@ -145,6 +149,7 @@ private:
 
     bool initialized_ = false;
     bool exitSubscribed_ = false;
+    int handsFreedFrom_ = -1; ///< the slot `FreeHands` put away, or -1
 };
 
 } // namespace Game

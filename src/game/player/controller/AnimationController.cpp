@@ -285,6 +285,9 @@ void AnimationController::Move(const Input& request) {
             HandleRopeStage();
         else if (ropeIsActive)
             EndRopeStage(); // the ability went away in mid-throw
+        // Back on his feet after a climb or the rope, the hero draws again what he held before it.
+        if (weaponController && animOnGround && !PlayerSwimming() && animState != AnimState::WallClimb)
+            weaponController->TakeBackAfterFreeHands();
     }
     UpdateAnimator();
     if (isPlayer) PutLongGunToTheCamerasShoulder(Engine::Time::Delta());

@@ -82,7 +82,7 @@ void AnimationController::CheckClimbSensors() {
     }
     if (input.jump && _hasWall && rbody && rbody->Velocity().y > 0) {
         // Jumping up against a wall frees the hands for it; the climb starts once the button is let go.
-        if (weaponController) weaponController->ActivateFists();
+        if (weaponController) weaponController->FreeHands();
         return;
     }
     if (toTop && animState == AnimState::WallClimb && !tweening && rbody && climbingSensors->TopPoint) {

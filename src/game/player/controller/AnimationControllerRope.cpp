@@ -239,7 +239,7 @@ void AnimationController::RopeFlying() {
     rbody->GetTransform().LookAt(target.Point);
     rbody->AddForce(targetDirection() * ropeForce);
     // Both hands are on the rope while it pulls.
-    if (weaponController) weaponController->ActivateFists();
+    if (weaponController) weaponController->FreeHands();
     const Engine::Vec3 v = rbody->Velocity();
     if (std::abs(target.Point.y - rbody->Position().y) < LevelFlightBand && v.y != 0) velocity = {v.x, 0, v.z};
     if (animOnGround || _hasWall || input.jump) {
