@@ -52,7 +52,6 @@ public:
     void DistanceCheck();
 
     Engine::SceneObject* LastTarget() const { return lastTarget.Get(); }
-    float KickTimer() const { return kickTimer; }
 
 private:
     void OnStart() override;
