@@ -178,16 +178,10 @@ void Animator::MoveRoot(float seconds) {
 }
 
 Quat Animator::RootRotation() const { return Math::Normalize(deltaRotation_ * GetTransform().Rotation()); }
-Vec3 Animator::RootPosition() const { return GetTransform().Position() + deltaPosition_; }
 
 Transform* Animator::Bone(BoneRole role) const {
     if (role == BoneRole::Count) return nullptr;
     return roles_[size_t(role)].Get();
-}
-
-Vec3 Animator::GetIKPosition(IKGoal goal) const {
-    Transform* end = Bone(LimbOf(goal).End);
-    return end ? end->Position() : GetTransform().Position();
 }
 
 void Animator::SetLookAtWeight(float weight, float body, float head, float eyes, float clamp) {

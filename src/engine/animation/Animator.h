@@ -105,7 +105,6 @@ public:
     Vec3 AngularVelocity() const { return angularVelocity_; } ///< degrees per second about each axis
     /// The object's rotation with this evaluation's turn added.
     Quat RootRotation() const;
-    Vec3 RootPosition() const;
 
     /// A humanoid bone, or null when the body has none in that role.
     Transform* Bone(BoneRole role) const;
@@ -126,7 +125,6 @@ public:
     void SetIKHintPositionWeight(IKHint hint, float weight) {
         ik_.Goals[size_t(hint)].HintWeight = Math::Clamp01(weight);
     }
-    Vec3 GetIKPosition(IKGoal goal) const; ///< where the limb's end is now
 
 private:
     void OnEnable() override;

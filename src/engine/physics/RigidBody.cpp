@@ -161,10 +161,6 @@ void RigidBody::SetAngularVelocity(Vec3 velocity) {
     state_->Body->activate();
 }
 
-Vec3 RigidBody::PointVelocity(Vec3 worldPoint) const {
-    return Velocity() + Math::Cross(AngularVelocity(), worldPoint - WorldCenterOfMass());
-}
-
 bool RigidBody::IsSleeping() const {
     return state_ && !kinematic_ && state_->Body->getActivationState() == ISLAND_SLEEPING;
 }

@@ -60,8 +60,6 @@ public:
     void SetVelocity(Vec3 velocity);
     Vec3 AngularVelocity() const; ///< rad/s, world axes
     void SetAngularVelocity(Vec3 velocity);
-    /// The velocity of a world point fixed to the body.
-    Vec3 PointVelocity(Vec3 worldPoint) const;
 
     void AddForce(Vec3 force, ForceMode mode = ForceMode::Force);
     void AddRelativeForce(Vec3 localForce, ForceMode mode = ForceMode::Force);

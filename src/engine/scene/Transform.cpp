@@ -161,7 +161,6 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const { return Vec3(WorldToLoc
 Vec3 Transform::TransformDirection(Vec3 local) const { return Rotation() * local; }
 Vec3 Transform::InverseTransformDirection(Vec3 world) const { return Math::Inverse(Rotation()) * world; }
 Vec3 Transform::TransformVector(Vec3 local) const { return Vec3(LocalToWorld() * Vec4(local, 0)); }
-Vec3 Transform::InverseTransformVector(Vec3 world) const { return Vec3(WorldToLocal() * Vec4(world, 0)); }
 
 void Transform::Translate(Vec3 delta, Space relativeTo) {
     SetPosition(Position() + (relativeTo == Space::Self ? TransformDirection(delta) : delta));

@@ -45,7 +45,6 @@ public:
     Vec3 TransformDirection(Vec3 local) const; ///< rotation only
     Vec3 InverseTransformDirection(Vec3 world) const;
     Vec3 TransformVector(Vec3 local) const; ///< rotation and scale
-    Vec3 InverseTransformVector(Vec3 world) const;
 
     void Translate(Vec3 delta, Space relativeTo = Space::Self);
     void Rotate(Vec3 eulerDegrees, Space relativeTo = Space::Self);

@@ -142,18 +142,6 @@ void LocalAdsService::SetNoFill(AdKind kind, bool noFill) {
     }
 }
 
-bool LocalAdsService::NoFill(AdKind kind) const {
-    switch (kind) {
-    case AdKind::Banner:
-        return NoFillBanner;
-    case AdKind::Fullscreen:
-        return NoFillFullscreen;
-    case AdKind::Rewarded:
-        return NoFillRewarded;
-    }
-    return true;
-}
-
 void LocalAdsService::Show(AdKind kind) {
     if (!IsLoaded(kind)) {
         if (kind != AdKind::Banner) Raise(kind, AdEvent::FailedToShow, 0);

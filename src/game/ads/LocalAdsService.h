@@ -56,7 +56,6 @@ public:
     void SetBannerHeight(float height);
 
     void SetNoFill(AdKind kind, bool noFill);
-    bool NoFill(AdKind kind) const;
 
     /// The close buttons of the two full-screen views.
     void CloseFullscreen();

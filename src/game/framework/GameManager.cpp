@@ -6,27 +6,27 @@
 namespace Game {
 
 namespace {
-struct State {
+struct GameFlags {
     bool ShowDebugs = false;
     Engine::Ref<GameManager> Instance;
 };
-State& Shared() {
-    static Engine::RunStatic<State> state;
+GameFlags& SharedFlags() {
+    static Engine::RunStatic<GameFlags> state;
     return *state;
 }
 } // namespace
 
 static const bool gameManagerRegistered = Engine::Register<GameManager>();
 
-bool& GameManager::ShowDebugs() { return Shared().ShowDebugs; }
+bool& GameManager::ShowDebugs() { return SharedFlags().ShowDebugs; }
 
 GameManager* GameManager::Instance() {
-    if (!Shared().Instance) Shared().Instance = Engine::World::Current().Find<GameManager>();
-    return Shared().Instance.Get();
+    if (!SharedFlags().Instance) SharedFlags().Instance = Engine::World::Current().Find<GameManager>();
+    return SharedFlags().Instance.Get();
 }
 
 void GameManager::OnWake() {
-    if (!Shared().Instance) Shared().Instance = this;
+    if (!SharedFlags().Instance) SharedFlags().Instance = this;
 }
 
 } // namespace Game

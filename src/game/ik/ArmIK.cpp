@@ -20,11 +20,6 @@ bool ArmSolverThreaded::IsDone() {
     return isDone;
 }
 
-void ArmSolverThreaded::SetIsDone(bool done) {
-    std::lock_guard guard(locker);
-    isDone = done;
-}
-
 void ArmSolverThreaded::InitiateBones() {
     bone1.Initiate(bone2.transform->Position(), bendNormal);
     bone2.Initiate(bone3.transform->Position(), bendNormal);

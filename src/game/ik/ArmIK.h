@@ -27,7 +27,6 @@ public:
 
     /// No work item is pending. Either thread.
     bool IsDone();
-    void SetIsDone(bool done);
     /// The work item: the solve on the snapshot. Pool thread; reads no scene object.
     void RunUpdateThread();
 

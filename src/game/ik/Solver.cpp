@@ -40,11 +40,6 @@ RotationLimit* Bone::rotationLimit() {
     return limit_.Get();
 }
 
-void Bone::SetRotationLimit(RotationLimit* limit) {
-    limit_ = limit;
-    isLimited = limit != nullptr;
-}
-
 void Bone::Swing(Vec3 swingTarget, float swingWeight) {
     if (swingWeight <= 0) return;
     Transform& t = *transform;

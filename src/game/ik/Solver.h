@@ -73,7 +73,6 @@ struct Bone : Point {
 
     /// The limit on the bone's object, looked up once; none when it has none.
     RotationLimit* rotationLimit();
-    void SetRotationLimit(RotationLimit* limit);
 
     /// Turns the bone's axis toward the target by `weight`.
     void Swing(Engine::Vec3 swingTarget, float weight);

@@ -48,7 +48,6 @@ public:
     static void Describe(Engine::Fields& fields);
 
     std::vector<Engine::Ref<Engine::SceneObject>> Models;
-    bool IsHidden() const { return isHiden; }
 
 private:
     void OnFrame() override;

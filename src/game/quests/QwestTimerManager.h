@@ -30,7 +30,6 @@ public:
 
     bool Counting() const { return countdown; }
     float TimeLeft() const { return currentTimerValue; }
-    Qwest* CountedQwest() const { return currentQwest; }
 
 private:
     void OnWake() override;

@@ -47,10 +47,6 @@ Engine::Vec3 PlantedFeet::Tip(size_t leg) const {
     return shin ? shin->TransformPoint(Tips[leg]) : Engine::Vec3(0);
 }
 
-const Engine::Vec3* PlantedFeet::Planted(size_t leg) const {
-    return leg < feet.size() && feet[leg].Down ? &feet[leg].At : nullptr;
-}
-
 void PlantedFeet::OnLateUpdate() {
     // The animator poses the legs afresh each frame; a frozen one (the machine sat down) leaves them be.
     auto* animator = Get<Engine::Animator>();

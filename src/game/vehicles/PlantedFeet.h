@@ -19,8 +19,6 @@ public:
     float DownHeight = 0.12f;                          ///< metres over the ground under which a foot is down
     Engine::LayerMask GroundMask = Engine::LayerMask::All();
 
-    /// The world point where a foot came down, or none while it is up.
-    const Engine::Vec3* Planted(size_t leg) const;
     Engine::Vec3 Tip(size_t leg) const;
 
 private:

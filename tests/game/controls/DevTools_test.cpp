@@ -1,6 +1,8 @@
 #include "support/TestSupport.h"
 
 #include "game/controls/utils/Debug.h"
+#include "game/controls/utils/IO.h"
+#include "game/controls/utils/Profiler.h"
 
 #include <filesystem>
 #include <unistd.h>

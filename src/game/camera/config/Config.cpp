@@ -4,7 +4,7 @@
 #include "engine/core/JsonFull.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Time.h"
-#include "game/controls/utils/Debug.h"
+#include "game/controls/utils/IO.h"
 
 namespace Game::Character::Config {
 

@@ -30,7 +30,6 @@ public:
     void OnPointerDown(const Engine::Ui::PointerEvent& event) override;
     void OnPointerUp(const Engine::Ui::PointerEvent& event) override;
     /// The value before the curve, each axis in -1..1.
-    Engine::Vec2 RawValue() const { return raw_; }
 
 private:
     void OnWake() override;

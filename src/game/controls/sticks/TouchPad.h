@@ -35,7 +35,6 @@ public:
     void OnPointerDown(const Engine::Ui::PointerEvent& event) override;
     void OnPointerUp(const Engine::Ui::PointerEvent& event) override;
     bool Dragging() const { return finger_.Held(); }
-    Engine::Vec2 PointerDelta() const { return pointerDelta_; }
 
 private:
     void OnEnable() override;

@@ -19,14 +19,14 @@ struct Holders {
     /// still waits for a control to show rather than working the hero with none there.
     std::map<std::string, std::vector<Engine::Ref<Engine::SceneObject>>, std::less<>> Answering;
 };
-Holders& Shared() {
+Holders& InputHolders() {
     static Engine::RunStatic<Holders> holders;
     return *holders;
 }
 /// A key works the name where a tap on one of its controls could; a name that no control has answered is
 /// the menus' and screens' own, and takes every key.
 Engine::KeyReach ControlsReachOf(std::string_view name) {
-    auto& answering = Shared().Answering;
+    auto& answering = InputHolders().Answering;
     auto found = answering.find(name);
     if (found == answering.end()) return Engine::KeyReach::Free;
     bool on = false;
@@ -44,7 +44,7 @@ void VirtualAxis::Create(std::string_view name, const Engine::Object& owner) {
     name_ = std::string(name);
     owner_ = Engine::Ref<Engine::Object>(const_cast<Engine::Object*>(&owner));
     created_ = true;
-    Shared().Axes[name_] = owner_;
+    InputHolders().Axes[name_] = owner_;
     Engine::InputRegistry::Current().RegisterAxis(name_);
     if (const auto* component = dynamic_cast<const Engine::Component*>(&owner)) {
         control_ = &component->Owner();
@@ -54,7 +54,7 @@ void VirtualAxis::Create(std::string_view name, const Engine::Object& owner) {
 
 bool VirtualAxis::Held() const {
     if (!created_) return false;
-    auto& axes = Shared().Axes;
+    auto& axes = InputHolders().Axes;
     auto found = axes.find(name_);
     return found != axes.end() && found->second == owner_;
 }
@@ -65,7 +65,7 @@ void VirtualAxis::Update(float value) const {
 
 void VirtualAxis::Remove() {
     if (Held()) {
-        Shared().Axes.erase(name_);
+        InputHolders().Axes.erase(name_);
         Engine::InputRegistry::Current().RemoveAxis(name_);
     }
     if (control_) KeyAnswers::Withdraw(name_, *control_);
@@ -82,14 +82,14 @@ void VirtualAxisPair::Create(bool useX, bool useY, std::string_view horizontal, 
 namespace VirtualButtons {
 
 void Hold(std::string_view name) {
-    auto& buttons = Shared().Buttons;
+    auto& buttons = InputHolders().Buttons;
     auto found = buttons.find(name);
     if (found == buttons.end()) found = buttons.emplace(std::string(name), 0).first;
     if (found->second++ == 0) Engine::InputRegistry::Current().SetButton(name, true);
 }
 
 void Release(std::string_view name) {
-    auto& buttons = Shared().Buttons;
+    auto& buttons = InputHolders().Buttons;
     auto found = buttons.find(name);
     if (found == buttons.end() || found->second == 0) return;
     if (--found->second == 0) Engine::InputRegistry::Current().SetButton(name, false);
@@ -101,14 +101,14 @@ namespace KeyAnswers {
 
 void Answer(std::string_view name, const Engine::SceneObject& control) {
     if (name.empty()) return;
-    auto& controls = Shared().Answering[std::string(name)];
+    auto& controls = InputHolders().Answering[std::string(name)];
     std::erase_if(controls, [](const Engine::Ref<Engine::SceneObject>& gone) { return !gone; });
     controls.emplace_back(const_cast<Engine::SceneObject*>(&control));
     Engine::InputRegistry::Current().SetKeyReach(ControlsReachOf);
 }
 
 void Withdraw(std::string_view name, const Engine::SceneObject& control) {
-    auto& answering = Shared().Answering;
+    auto& answering = InputHolders().Answering;
     auto found = answering.find(name);
     if (found == answering.end()) return;
     auto& controls = found->second;

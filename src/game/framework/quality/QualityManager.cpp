@@ -16,13 +16,13 @@
 namespace Game {
 
 namespace {
-struct State {
+struct QualityState {
     Engine::Ref<QualityManager> Instance;
     Engine::Event<> UpdateQuality;
     int ShaderLod = 900;
 };
-State& Shared() {
-    static Engine::RunStatic<State> state;
+QualityState& SharedQuality() {
+    static Engine::RunStatic<QualityState> state;
     return *state;
 }
 constexpr const char* QualityLevelKey = "QualityLevel";
@@ -38,12 +38,12 @@ bool IsUpperLevel(int level) {
 static const bool qualityManagerRegistered = Engine::Register<QualityManager>();
 
 QualityManager& QualityManager::Instance() {
-    if (!Shared().Instance) throw std::runtime_error("QualityManager is not initialized");
-    return *Shared().Instance;
+    if (!SharedQuality().Instance) throw std::runtime_error("QualityManager is not initialized");
+    return *SharedQuality().Instance;
 }
 
-Engine::Event<>& QualityManager::updateQuality() { return Shared().UpdateQuality; }
-int QualityManager::ShaderLod() { return Shared().ShaderLod; }
+Engine::Event<>& QualityManager::updateQuality() { return SharedQuality().UpdateQuality; }
+int QualityManager::ShaderLod() { return SharedQuality().ShaderLod; }
 
 int QualityManager::QualityLevel() { return BaseProfile::ResolveValue<int>(QualityLevelKey, LowQualityLevelIndex); }
 int QualityManager::FarClipPlane() { return BaseProfile::ResolveValue<int>(FarClipPlaneKey, LowQualityClipPlane); }
@@ -96,7 +96,7 @@ void QualityManager::SetQuality(int level, int farClip, bool change) {
     BaseProfile::StoreValue(level, QualityLevelKey);
     ApplyShaderLOD();
     BaseProfile::StoreValue(farClip, FarClipPlaneKey);
-    Shared().UpdateQuality.Raise();
+    SharedQuality().UpdateQuality.Raise();
 }
 
 void QualityManager::ChangeFog(bool disable) {
@@ -142,15 +142,15 @@ void QualityManager::SetCountVehicles(int value) {
 
 void QualityManager::ApplyShaderLOD() {
     int level = QualityLevel();
-    Shared().ShaderLod = IsUpperLevel(level) ? 100 * level : 600;
+    SharedQuality().ShaderLod = IsUpperLevel(level) ? 100 * level : 600;
 }
 
-void QualityManager::OnWake() { Shared().Instance = this; }
+void QualityManager::OnWake() { SharedQuality().Instance = this; }
 
 void QualityManager::OnStart() { SetQuality(QualityLevel(), FarClipPlane(), true); }
 
 void QualityManager::OnDestroy() {
-    if (Shared().Instance.Get() == this) Shared().Instance = {};
+    if (SharedQuality().Instance.Get() == this) SharedQuality().Instance = {};
 }
 
 } // namespace Game

@@ -27,7 +27,7 @@ struct State {
     Engine::Ref<Engine::Scene> StaticScene;
     Engine::Ref<Engine::Scene> GameScene;
 };
-State& Shared() {
+State& ScenesState() {
     static Engine::RunStatic<State> state;
     return *state;
 }
@@ -61,22 +61,23 @@ void SceneController::Describe(Engine::Fields& fields) {
         .Add("TemporaryCamera", &SceneController::TemporaryCamera);
 }
 
-SceneController* SceneController::Instance() { return Shared().Instance.Get(); }
-WaitingPanelController* SceneController::WaitPanel() { return Shared().WaitPanel.Get(); }
+SceneController* SceneController::Instance() { return ScenesState().Instance.Get(); }
+WaitingPanelController* SceneController::WaitPanel() { return ScenesState().WaitPanel.Get(); }
 bool SceneController::WorldOpen() {
     SceneController* controller = Instance();
     WaitingPanelController* panel = WaitPanel();
     return controller && controller->TemporaryCamera && !controller->TemporaryCamera->ActiveSelf() &&
-           IsLoaded(Shared().GameScene) && &Engine::World::Current().ActiveScene() == Shared().GameScene.Get() &&
+           IsLoaded(ScenesState().GameScene) &&
+           &Engine::World::Current().ActiveScene() == ScenesState().GameScene.Get() &&
            !(panel && panel->PanelWaiting && panel->PanelWaiting->ActiveSelf());
 }
 
 std::shared_ptr<Engine::SceneOperation> SceneController::SceneLoadingOperation() {
-    return Shared().SceneLoadingOperation;
+    return ScenesState().SceneLoadingOperation;
 }
 
 void SceneController::OnWake() {
-    State& state = Shared();
+    State& state = ScenesState();
     if (state.Instance && state.Instance.Get() != this) {
         Engine::Destroy(*this);
         return;
@@ -98,11 +99,11 @@ void SceneController::OnWake() {
 }
 
 void SceneController::OnStart() {
-    if (Shared().Instance.Get() == this) StartRoutine(StartFlow());
+    if (ScenesState().Instance.Get() == this) StartRoutine(StartFlow());
 }
 
 void SceneController::OnDestroy() {
-    if (Shared().Instance.Get() == this) Shared().Instance.Reset();
+    if (ScenesState().Instance.Get() == this) ScenesState().Instance.Reset();
 }
 
 Engine::Routine SceneController::StartFlow() {
@@ -111,14 +112,14 @@ Engine::Routine SceneController::StartFlow() {
         co_await WaitForLoading(RunPerfomanceTestScene());
         MakeActive(BenchmarkSceneName);
         while (!PerformanceDetected()) co_await Engine::NextFrame();
-        Shared().SceneLoadingOperation = Engine::SceneLoading::Unload(BenchmarkSceneName);
+        ScenesState().SceneLoadingOperation = Engine::SceneLoading::Unload(BenchmarkSceneName);
     }
-    if (IsLoaded(Shared().GameScene)) {
+    if (IsLoaded(ScenesState().GameScene)) {
         SetTemporaryCamera(false);
         co_await Engine::NextFrame();
     } else {
         co_await WaitForLoading(RunGameScene());
-        Shared().GameScene = FindScene(GameSceneName);
+        ScenesState().GameScene = FindScene(GameSceneName);
         MakeActive(GameSceneName);
         SetTemporaryCamera(false);
         co_await Engine::NextFrame();
@@ -128,14 +129,14 @@ Engine::Routine SceneController::StartFlow() {
 }
 
 std::shared_ptr<Engine::SceneOperation> SceneController::RunPerfomanceTestScene() {
-    if (IsLoaded(Shared().GameScene)) Engine::SceneLoading::Unload(GameSceneName);
-    Shared().SceneLoadingOperation = Engine::SceneLoading::Load(BenchmarkSceneName, Engine::LoadMode::Additive);
-    return Shared().SceneLoadingOperation;
+    if (IsLoaded(ScenesState().GameScene)) Engine::SceneLoading::Unload(GameSceneName);
+    ScenesState().SceneLoadingOperation = Engine::SceneLoading::Load(BenchmarkSceneName, Engine::LoadMode::Additive);
+    return ScenesState().SceneLoadingOperation;
 }
 
 std::shared_ptr<Engine::SceneOperation> SceneController::RunGameScene() {
-    Shared().SceneLoadingOperation = Engine::SceneLoading::Load(GameSceneName, Engine::LoadMode::Additive);
-    return Shared().SceneLoadingOperation;
+    ScenesState().SceneLoadingOperation = Engine::SceneLoading::Load(GameSceneName, Engine::LoadMode::Additive);
+    return ScenesState().SceneLoadingOperation;
 }
 
 Engine::Routine SceneController::WaitForLoading(std::shared_ptr<Engine::SceneOperation> operation) {
@@ -161,7 +162,7 @@ void SceneController::RestartGame(UI::MenuPanelManager* menuPanelManager) {
     }
     SetTemporaryCamera(true);
     auto gameUnload = Engine::SceneLoading::Unload(GameSceneName);
-    Shared().SceneLoadingOperation = gameUnload;
+    ScenesState().SceneLoadingOperation = gameUnload;
     auto shopUnload = Engine::SceneLoading::Unload(ShopSceneName);
     controller->StartRoutine(controller->ShowPanelWhile(ReloadWorld(shopUnload, gameUnload)));
 }
@@ -171,7 +172,7 @@ Engine::Routine SceneController::ReloadWorld(std::shared_ptr<Engine::SceneOperat
     CoroutineSequence chain(WaitForLoading(shopUnload), WaitForLoading(gameUnload));
     chain.Then(LoadWorld());
     co_await chain.Run();
-    Shared().GameScene = FindScene(GameSceneName);
+    ScenesState().GameScene = FindScene(GameSceneName);
     MakeActive(GameSceneName);
     SetTemporaryCamera(false);
     // The sectors follow the world's camera only once the temporary one is gone.
@@ -179,9 +180,9 @@ Engine::Routine SceneController::ReloadWorld(std::shared_ptr<Engine::SceneOperat
 }
 
 void SceneController::OnAfterFirstSceneLoad() {
-    if (IsLoaded(Shared().StaticScene)) return;
+    if (IsLoaded(ScenesState().StaticScene)) return;
     Engine::Log::Info("PerformanceDetected = {}", PerformanceDetected());
-    Shared().SceneLoadingOperation = Engine::SceneLoading::Load(StaticSceneName, Engine::LoadMode::Additive);
+    ScenesState().SceneLoadingOperation = Engine::SceneLoading::Load(StaticSceneName, Engine::LoadMode::Additive);
 }
 
 void SceneController::SetLoadingPanel(bool shown) {

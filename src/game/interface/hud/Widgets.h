@@ -53,8 +53,6 @@ public:
     Engine::Ref<Engine::Ui::Image> m_TargetImage;
     std::vector<GifImage> m_Images;
 
-    int CurrentFrame() const { return current; }
-
 private:
     void OnEnable() override;
     void OnFrame() override;

@@ -124,7 +124,7 @@ struct Cache {
     std::map<std::string, std::shared_ptr<Engine::Material>, std::less<>> Materials;
 };
 
-Cache& Shared() {
+Cache& IconCache() {
     static Engine::RunStatic<Cache> cache;
     return *cache;
 }
@@ -132,7 +132,7 @@ Cache& Shared() {
 } // namespace
 
 std::shared_ptr<Engine::Texture> MapIconTexture(std::string_view name) {
-    Cache& cache = Shared();
+    Cache& cache = IconCache();
     if (auto found = cache.Textures.find(name); found != cache.Textures.end()) return found->second;
     auto shape = Shapes().find(name);
     if (shape == Shapes().end()) {
@@ -149,7 +149,7 @@ std::shared_ptr<Engine::Texture> MapIconTexture(std::string_view name) {
 }
 
 std::shared_ptr<Engine::Material> MapIconMaterial(std::string_view name) {
-    Cache& cache = Shared();
+    Cache& cache = IconCache();
     if (auto found = cache.Materials.find(name); found != cache.Materials.end()) return found->second;
     auto material = Engine::Material::Make({1, 1, 1, 1}, Engine::ShaderKind::Unlit);
     material->Name = "MapIcon" + std::string(name);

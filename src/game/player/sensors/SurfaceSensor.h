@@ -26,7 +26,6 @@ public:
     void SetAboveGround(bool above) { currSurfaceStatePack.AboveGround = above; }
     float CurrGroundSurfaceHeight() const { return groundHeight; }
     const SurfaceStatePack& CurrSurfaceStatePack() const { return currSurfaceStatePack; }
-    const std::vector<Engine::RaycastHit>& SurfaceRaycastHits() const { return surfaceRaycastHits; }
     /// How far under the object's position the nearest ground or water surface lies, probed down to `below` metres
     /// instead of the probe's own length; none when nothing is that near. The flags and heights stay those of the
     /// last step's probe.

@@ -118,7 +118,6 @@ public:
 
     void Init(Qwest& qwest) override;
     void TaskStart() override;
-    int CheckedCount() const { return checkedCount; }
 
 private:
     int checkedCount = 0;

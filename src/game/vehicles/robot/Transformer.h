@@ -67,7 +67,6 @@ public:
 
     bool Inited() const { return inited; }
     Engine::SceneObject* Car() const { return car.Get(); }
-    float TransformationStartTime() const { return transformationStartTime; }
 
 private:
     void OnStart() override;

@@ -39,16 +39,6 @@ Engine::RigidBody* FindHipsBody(Engine::SceneObject& from) {
 }
 } // namespace
 
-void ForceMultipliers::Describe(Engine::Fields& fields) {
-    fields.Add("none", &ForceMultipliers::none)
-        .Add("car", &ForceMultipliers::car)
-        .Add("motorcycle", &ForceMultipliers::motorcycle)
-        .Add("human", &ForceMultipliers::human)
-        .Add("ragdoll", &ForceMultipliers::ragdoll)
-        .Add("PDO", &ForceMultipliers::PDO)
-        .Add("hevyVehicle", &ForceMultipliers::hevyVehicle);
-}
-
 void SuperKick::Describe(Engine::Fields& fields) {
     fields.Add("SuperKickButton", &SuperKick::SuperKickButton)
         .Add("TimeOffsetForAnimation", &SuperKick::TimeOffsetForAnimation)

@@ -5,6 +5,7 @@
 
 #include "engine/physics/Physics.h"
 #include "engine/scene/Component.h"
+#include "game/damage/ForceMultipliers.h"
 
 namespace Engine {
 class RigidBody;
@@ -16,12 +17,6 @@ class Player;
 namespace CharacterController {
 class AnimationController;
 }
-
-/// Push multipliers by kind of target.
-struct ForceMultipliers {
-    float none = 1.5f, car = 2, motorcycle = 1.5f, human = 5, ragdoll = 5, PDO = 1.5f, hevyVehicle = 0.3f;
-    static void Describe(Engine::Fields& fields);
-};
 
 class SuperKick : public Engine::Component {
 public:
@@ -57,7 +52,6 @@ public:
     void DistanceCheck();
 
     Engine::SceneObject* LastTarget() const { return lastTarget.Get(); }
-    float KickTimer() const { return kickTimer; }
 
 private:
     void OnStart() override;
