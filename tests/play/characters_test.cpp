@@ -389,6 +389,29 @@ TEST_F(NpcPlaytest, AHitGangsterFightsBackWithHisFists) {
     Screenshot("npc-gangster-fights");
 }
 
+// A gangster struck calls his mates onto the hero. Beaten from behind by two of them while he stands and takes
+// it, a stranger still has time to see what is going on and run or turn to fight: more than ten seconds.
+TEST_F(NpcPlaytest, AHeroBeatenByTheGangHasTimeToRunOrFightBack) {
+    StartInWorld();
+    std::vector<HumanoidStatusNPC*> gang = People(Faction::Gang);
+    ASSERT_FALSE(gang.empty());
+    FaceFrom(*gang.front(), 4);
+    Punch(*gang.front(), 1);
+    ASSERT_TRUE(RunUntil([&] { return player->Health.Current < player->Health.Max; }, std::chrono::seconds(12)))
+        << "the gang comes for the hero";
+    int fighters = 0;
+    for (HumanoidStatusNPC* gangster : gang)
+        if (SmartHumanoidController* fighter = Smart(*gangster);
+            fighter && fighter->CurrentActionState() == SmartHumanoidController::ActionState::Enemy &&
+            Math::Distance(gangster->GetTransform().Position(), player->GetTransform().Position()) < 1.5f)
+            ++fighters;
+    EXPECT_GE(fighters, 2) << "his mates join the one he struck";
+    Seconds(10);
+    Screenshot("npc-gang-beating");
+    EXPECT_GT(player->Health.Current, 0.0f) << "ten seconds of the gang's fists killed him";
+    EXPECT_LT(player->Health.Current, player->Health.Max * 0.6f) << "a beating by the gang hurts";
+}
+
 // A passer-by of a faction set against the hero comes out hunting him. In the district a new game starts in,
 // such a man came for the newcomer from behind before he had finished his first quest and beat him to death;
 // the gang there waits at its corner for the hero who comes to it.

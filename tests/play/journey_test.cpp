@@ -266,7 +266,7 @@ TEST_F(Journey, AStrangerPlaysTheFirstEveningByTouchAloneAndFindsItKeptAfterARel
     // names the kind it takes.
     EXPECT_EQ(SlotCaption("SlotPistol"), "Heavy Revolver");
     EXPECT_EQ(SlotCaption("SlotMelee"), "Bat");
-    EXPECT_EQ(SlotCaption("SlotRifle"), "RIFLE");
+    EXPECT_EQ(SlotCaption("SlotLongGun"), "LONG GUN");
     Tap("SlotPistol");
     Frames(3);
     auto* gun = dynamic_cast<Game::RangedWeapon*>(Weapons().CurrentWeapon());

@@ -45,7 +45,9 @@
 #include "game/player/values/PlayerInfoManager.h"
 #include "game/vehicles/VehicleStatus.h"
 
+#include <cctype>
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 
@@ -445,7 +447,7 @@ TEST_F(WeaponsPlaytest, ANewHeroCarriesTheBatAndThePistolAndBuysTheRestIntoFreeS
 }
 
 // In the weapon-choice panel an empty slot is drawn faint and cannot be chosen; a filled one is drawn whole.
-// A new hero's shotgun slot is empty; his rifle slot holds the rifle he bought.
+// The rifle he bought goes into the first long-gun slot; the second stays empty.
 TEST_F(WeaponsPlaytest, TheWeaponChoicePanelShowsAnEmptySlotAsEmpty) {
     Enter();
     ASSERT_EQ(BuyWeapon("CombatRifle"), 3);
@@ -455,7 +457,7 @@ TEST_F(WeaponsPlaytest, TheWeaponChoicePanelShowsAnEmptySlotAsEmpty) {
     std::map<std::string, Game::UIWeaponHelper*> slots;
     for (auto* helper : Game().GetWorld().FindAll<Game::UIWeaponHelper>())
         if (helper->Owner().ActiveInHierarchy()) slots[helper->Owner().Name()] = helper;
-    ASSERT_TRUE(slots.count("SlotShotgun") && slots.count("SlotRifle"));
+    ASSERT_TRUE(slots.count("SlotLongGun2") && slots.count("SlotLongGun"));
     auto alphaOf = [](Game::UIWeaponHelper& slot) {
         auto* icon = slot.Owner().Get<Engine::Ui::Image>();
         return icon && icon->Colour ? icon->Colour->a : 1.0f;
@@ -465,13 +467,46 @@ TEST_F(WeaponsPlaytest, TheWeaponChoicePanelShowsAnEmptySlotAsEmpty) {
         return caption && caption->Colour ? caption->Colour->a : 1.0f;
     };
     Screenshot("weapons-choice-empty-shotgun-slot");
-    EXPECT_LT(alphaOf(*slots["SlotShotgun"]), 0.5f);
-    EXPECT_LT(captionAlphaOf(*slots["SlotShotgun"]), 0.5f);
-    EXPECT_FALSE(slots["SlotShotgun"]->Owner().Get<Engine::Ui::Button>()->Interactable)
+    EXPECT_LT(alphaOf(*slots["SlotLongGun2"]), 0.5f);
+    EXPECT_LT(captionAlphaOf(*slots["SlotLongGun2"]), 0.5f);
+    EXPECT_FALSE(slots["SlotLongGun2"]->Owner().Get<Engine::Ui::Button>()->Interactable)
         << "an empty slot cannot be chosen";
-    EXPECT_EQ(alphaOf(*slots["SlotRifle"]), 1.0f);
-    EXPECT_EQ(captionAlphaOf(*slots["SlotRifle"]), 1.0f);
-    EXPECT_TRUE(slots["SlotRifle"]->Owner().Get<Engine::Ui::Button>()->Interactable);
+    EXPECT_EQ(alphaOf(*slots["SlotLongGun"]), 1.0f);
+    EXPECT_EQ(captionAlphaOf(*slots["SlotLongGun"]), 1.0f);
+    EXPECT_TRUE(slots["SlotLongGun"]->Owner().Get<Engine::Ui::Button>()->Interactable);
+}
+
+// Slots that take the same guns bear one name on the weapon-choice panel, a second one told apart by its number:
+// a shotgun put into the first long-gun slot leaves no empty slot that reads as the shotgun's own.
+TEST_F(WeaponsPlaytest, SlotsThatTakeTheSameGunsBearOneNameOnTheWeaponChoicePanel) {
+    Enter();
+    TapKey("Tab");
+    Seconds(0.5);
+    std::map<int, std::set<std::string>> kinds; // slot type -> the names of its empty or locked slots
+    int named = 0;
+    for (auto* helper : Game().GetWorld().FindAll<Game::UIWeaponHelper>()) {
+        if (!helper->Owner().ActiveInHierarchy() || dynamic_cast<Game::UIWeaponSpecialHelper*>(helper)) continue;
+        Game::WeaponSlot* slot = helper->RelatedSlot();
+        ASSERT_NE(slot, nullptr) << helper->Owner().Name();
+        if (slot->WeaponPrefab && !helper->SlotIsLocked()) continue; // a filled slot names its weapon
+        auto* caption = helper->Owner().GetInChildren<Engine::Ui::Text>();
+        ASSERT_NE(caption, nullptr) << helper->Owner().Name();
+        std::string kind = caption->Content;
+        if (kind.size() > 2 && kind[kind.size() - 2] == ' ' && std::isdigit(static_cast<unsigned char>(kind.back())))
+            kind.resize(kind.size() - 2);
+        kinds[int(slot->WeaponSlotType)].insert(kind);
+        ++named;
+    }
+    Screenshot("weapons-choice-slot-names");
+    ASSERT_GE(named, 6) << "a new hero's long-gun, heavy and any-gun slots are empty or locked, two of each";
+    std::set<std::string> distinct;
+    for (const auto& [type, names] : kinds) {
+        std::string all;
+        for (const std::string& name : names) all += " \"" + name + "\"";
+        EXPECT_EQ(names.size(), 1u) << "the slots of type " << type << " are named" << all;
+        distinct.insert(*names.begin());
+    }
+    EXPECT_EQ(distinct.size(), kinds.size()) << "slots that take different guns bear different names";
 }
 
 TEST_F(WeaponsPlaytest, DroppedMoneyAndHealthTurnAndAreTakenOnceAndOnlyWhenNeeded) {
