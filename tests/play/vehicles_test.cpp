@@ -498,7 +498,6 @@ TEST_F(VehiclesPlaytest, TheCarAcceleratesTurnsBrakesAndReversesByInput) {
     EXPECT_GT(Math::Distance(start, car->GetTransform().Position()), 20.0f);
 }
 
-// SCRATCH (not to commit): figures for steering by keys and a lamp post hit.
 TEST_F(VehiclesPlaytest, LeavingASlowCarStepsOutAndAFastOneIsAJumpThatEndsInARagdoll) {
     StartInWorld();
     EmptyStreets(); // a passer-by on the crossing ahead would keep the taxi from its speed
