@@ -218,7 +218,6 @@ private:
     bool flyNearWalls = false; ///< as the camera set last showed it
     double aimViewUntil = -1;  ///< game time until which the aiming view outlasts the last round
     bool aimViewHeld = false;  ///< the move state has left aiming, the camera keeps its aiming set
-    bool jumpSubscribed = false;
 };
 
 } // namespace Game::Character
