@@ -38,6 +38,7 @@
 #include "game/framework/sound/SoundManager.h"
 #include "game/framework/stash/ObjectRespawner.h"
 #include "game/interface/DangerIndicator.h"
+#include "game/interface/InGameLogManager.h"
 #include "game/interface/shop/GameItem.h"
 #include "game/interface/shop/ItemsManager.h"
 #include "game/interface/shop/ShopManager.h"
@@ -1420,6 +1421,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RideTest, TheTankPivotsFiresAShellAndLetsGoOfItsListenerWhenLeft) {
     Ref<Game::Vehicle::DrivableVehicle> v = GetOn(Game::Vehicle::VehicleList::SteelSnake, "DepotTank");
     ASSERT_TRUE(v);
+    // The line shown on getting in names the model in words, as the shop does.
+    auto* feed = Game::InGameLogManager::Instance();
+    ASSERT_TRUE(feed);
+    const std::vector<std::string> said = feed->Lines();
+    EXPECT_TRUE(std::ranges::any_of(said, [](const std::string& line) {
+        return line.find("Steel Snake") != line.npos;
+    })) << (said.empty() ? std::string("nothing said") : said.back());
     auto* tank = dynamic_cast<Game::Vehicle::DrivableTank*>(v.Get());
     ASSERT_TRUE(tank && tank->GunControll() && tank->GunControll()->Launcher());
     Ref<Game::Vehicle::TankController> controller = dynamic_cast<Game::Vehicle::TankController*>(v->Controller());

@@ -43,6 +43,7 @@
 #include "engine/core/TypeName.h"
 
 #include <array>
+#include <cctype>
 
 namespace Game::Character {
 
@@ -56,6 +57,19 @@ using Vehicle::VehicleType;
 
 float DistanceTo(const Player& player, const DrivableVehicle& vehicle) {
     return Engine::Math::Distance(player.GetTransform().Position(), vehicle.GetTransform().Position());
+}
+
+// The model names are written as one word ("SteelSnake", "NightBike"); the line shown on getting in spaces them
+// out at each capital that follows a small letter, as the shop writes them.
+std::string ShownModelName(std::string_view name) {
+    std::string shown;
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (i > 0 && std::isupper(static_cast<unsigned char>(name[i])) &&
+            std::islower(static_cast<unsigned char>(name[i - 1])))
+            shown += ' ';
+        shown += name[i];
+    }
+    return shown;
 }
 
 } // namespace
@@ -475,7 +489,7 @@ void PlayerInteractionsManager::SeatedState(DrivableVehicle& vehicle) {
     Vehicle::VehicleSpecific* specific = vehicle.VehicleSpecificPrefab.Get();
     if (InGameLogManager* feed = InGameLogManager::Instance())
         feed->RegisterNewMessage(MessageType::SitInCar,
-                                 specific ? Engine::EnumName(specific->Name) : std::string_view("Car"));
+                                 specific ? ShownModelName(Engine::EnumName(specific->Name)) : std::string("Car"));
     inVehicle = true;
     sitInVehicle = true;
     if (GameEventManager* events = GameEventManager::Instance()) events->RefreshQwestArrow();
