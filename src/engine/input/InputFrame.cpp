@@ -80,6 +80,7 @@ void InputFrame::Apply(const PlatformEvent& event) {
     case PlatformEventKind::WindowResized:
     case PlatformEventKind::FocusGained:
     case PlatformEventKind::EnteredForeground:
+    case PlatformEventKind::DeviceLost:
     case PlatformEventKind::Quit:
         WindowEvent(event);
         break;

@@ -75,6 +75,10 @@ void EventPump::Translate(const SDL_Event& event, EventQueue& queue) {
     case SDL_APP_DIDENTERFOREGROUND:
         GoToBackground(false, queue);
         break;
+    // A phone that had to drop the context while the game was away gives it a new one on return.
+    case SDL_RENDER_DEVICE_RESET:
+        queue.Push(PlatformEvent::Of(PlatformEventKind::DeviceLost));
+        break;
     case SDL_APP_TERMINATING:
     case SDL_QUIT:
         queue.Push(PlatformEvent::Of(PlatformEventKind::Quit));

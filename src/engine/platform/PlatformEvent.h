@@ -25,6 +25,7 @@ enum class PlatformEventKind {
     FocusGained,
     EnteringBackground, ///< the last moment to save on a phone
     EnteredForeground,
+    DeviceLost, ///< the drawing context was made anew: everything on the device is gone
     Quit,
 };
 

@@ -222,6 +222,15 @@ void Runtime::OnWindowEvent(int kind) {
             world_->AnnouncePause(false);
         }
         break;
+    case PlatformEventKind::DeviceLost:
+        // A new drawing system for the new context: what was on the old one is made again as it is drawn.
+        if (graphics_) {
+            bool drawn = graphics_->FramesDrawn();
+            graphics_.reset();
+            graphics_ = std::make_unique<Graphics>(*world_);
+            graphics_->SetFramesDrawn(drawn);
+        }
+        break;
     default:
         break;
     }

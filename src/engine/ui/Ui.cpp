@@ -5,6 +5,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/Screen.h"
 #include "engine/render/canvas/CanvasRenderer.h"
+#include "engine/render/gl/GlContext.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FontLibrary.h"
@@ -59,8 +60,11 @@ Run* Run::Existing() { return current; }
 
 bool Run::Attach() {
     Graphics* graphics = Graphics::Current();
-    if (!graphics || graphics == DrawnBy) return false;
+    // A drawing system made for a new context may take the old one's place in memory: the context tells them apart.
+    if (!graphics || (graphics == DrawnBy && DrawnIn == GlContext::Generation())) return false;
     DrawnBy = graphics;
+    DrawnIn = GlContext::Generation();
+    OwnRenderer.reset(); // its names were the old context's
     OverlayId = graphics->AddOverlay(DrawOrder, [this](const Graphics::OverlayTarget& target) {
         // A frame's picture is the screen; a capture's is a multiple of it and leaves the screen as it was.
         if (target.Size == Screen::Size()) SetScreenSize(target.Size);

@@ -65,6 +65,7 @@ struct Run {
     /// true when it has just begun to.
     bool Attach();
     Graphics* DrawnBy = nullptr;
+    unsigned DrawnIn = 0; ///< the context DrawnBy draws into
     int OverlayId = 0;
     std::unique_ptr<CanvasRenderer> OwnRenderer; ///< made on first drawing, in the drawing system's context
 };

@@ -146,4 +146,11 @@ TEST_F(DeviceEvents, GoingToTheBackgroundIsToldOnceHoweverTheDeviceSaysIt) {
     EXPECT_EQ(events[2].Kind, PlatformEventKind::Quit);
 }
 
+TEST_F(DeviceEvents, AContextMadeAnewIsToldAsALostDevice) {
+    Plain(SDL_RENDER_DEVICE_RESET);
+    std::vector<PlatformEvent> events = Pumped();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].Kind, PlatformEventKind::DeviceLost);
+}
+
 } // namespace

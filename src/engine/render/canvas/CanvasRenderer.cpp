@@ -1,6 +1,7 @@
 #include "engine/render/canvas/CanvasRenderer.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/gl/GlContext.h"
 #include "engine/render/gl/Shader.h"
 
 #include <GLES3/gl3.h>
@@ -21,7 +22,8 @@ void Attribute(GLuint index, int count, size_t offset) {
 
 } // namespace
 
-CanvasRenderer::CanvasRenderer() : shader_(std::make_unique<Shader>("canvas.vert", "canvas.frag")) {
+CanvasRenderer::CanvasRenderer()
+    : shader_(std::make_unique<Shader>("canvas.vert", "canvas.frag")), generation_(GlContext::Generation()) {
     if (!shader_->Valid()) throw std::runtime_error("the interface shaders do not build");
     shader_->Use();
     shader_->Set("uTexture", 0);
@@ -49,6 +51,7 @@ CanvasRenderer::CanvasRenderer() : shader_(std::make_unique<Shader>("canvas.vert
 }
 
 CanvasRenderer::~CanvasRenderer() {
+    if (!GlContext::Alive() || generation_ != GlContext::Generation()) return; // gone with their context
     glDeleteTextures(1, &whiteTexture_);
     if (atlasTexture_) glDeleteTextures(1, &atlasTexture_);
     glDeleteBuffers(1, &vertexBuffer_);

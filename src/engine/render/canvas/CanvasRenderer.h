@@ -33,6 +33,7 @@ private:
     uint32_t whiteTexture_ = 0, atlasTexture_ = 0;
     int atlasSize_ = 0;
     size_t vertexCapacity_ = 0, indexCapacity_ = 0;
+    unsigned generation_ = 0; ///< of the context that made the names
 };
 
 } // namespace Engine

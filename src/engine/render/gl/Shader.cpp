@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/gl/Gl.h"
+#include "engine/render/gl/GlContext.h"
 #include "engine/render/gl/ShaderSource.h"
 
 #include <glm/gtc/type_ptr.hpp>
@@ -41,7 +42,7 @@ GLuint Compile(GLenum stage, const std::string& source, std::string_view name) {
 } // namespace
 
 Shader::Shader(std::string_view vertexFile, std::string_view fragmentFile, std::span<const std::string> defines)
-    : name_(std::string(vertexFile) + "+" + std::string(fragmentFile)) {
+    : name_(std::string(vertexFile) + "+" + std::string(fragmentFile)), generation_(GlContext::Generation()) {
     for (const std::string& define : defines) name_ += " " + define;
     auto vertexText = ReadShaderSource(vertexFile);
     auto fragmentText = ReadShaderSource(fragmentFile);
@@ -69,7 +70,7 @@ Shader::Shader(std::string_view vertexFile, std::string_view fragmentFile, std::
 }
 
 Shader::~Shader() {
-    if (program_) glDeleteProgram(program_);
+    if (program_ && GlContext::Alive() && generation_ == GlContext::Generation()) glDeleteProgram(program_);
 }
 
 void Shader::Use() const { glUseProgram(program_); }

@@ -50,6 +50,7 @@ public:
 private:
     std::string name_;
     unsigned program_ = 0;
+    unsigned generation_ = 0; ///< of the context that made the program
     std::unordered_map<std::string, int, StringHash, std::equal_to<>> locations_;
     std::vector<std::string> sentProperties_;
 };
