@@ -186,6 +186,7 @@ void NavAgent::AfterCrowd(float deltaTime) {
     if (!MovesObject) {
         // The crowd has moved its copy ahead; a planning agent stands where its object is.
         Follow(GetTransform().Position());
+        ReadCornersAgain();
         return;
     }
     Transform& transform = GetTransform();
