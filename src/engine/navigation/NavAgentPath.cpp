@@ -203,8 +203,8 @@ void NavAgent::ReadCornersAgain() {
             if (agent.ncorners == before && dtVequal(first, agent.cornerVerts)) break;
         }
     WishAsTheCrowdWill();
-    // One that gives way to nobody is steered by its wish as it stands, as the crowd would have steered it.
-    if (!(agent.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE)) dtVcopy(agent.nvel, agent.dvel);
+    // Giving way to nobody, it is steered by its wish as it stands, as the crowd would have steered it.
+    dtVcopy(agent.nvel, agent.dvel);
 }
 
 bool NavAgent::SetPath(const NavPath& path) {
