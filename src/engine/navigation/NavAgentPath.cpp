@@ -27,6 +27,8 @@ constexpr float CornerReach = 150; // metres: past this the sharpest corner asks
 constexpr float OneTurnSpan = 8;
 // Cuts by sight a way read again may take at once: each takes off one bend, and a street's way seldom has more.
 constexpr int MaxSightCuts = 4;
+// Polygons a cut by sight crosses at most; one that leaves the way's length as it was changes no more than these.
+constexpr int SightCutPolys = 32;
 
 /// The speed the corners read ask for, and the least that corners past them could still ask.
 struct CornersRead {
@@ -150,7 +152,10 @@ bool NavAgent::Plan(Vec3 destination) {
     // straight line to where it was going, through the houses and often behind it, for that step: it backed
     // off from the kerb it had just turned along, every time it asked again. Until the crowd steers it, it
     // wishes what the crowd will.
-    if (dtVlenSqr(agent.dvel) < 1e-8f) WishAsTheCrowdWill();
+    if (dtVlenSqr(agent.dvel) < 1e-8f) {
+        ApplyParameters();
+        WishAsTheCrowdWill();
+    }
     return true;
 }
 
@@ -169,7 +174,6 @@ void NavAgent::WishAsTheCrowdWill() {
     dtVmad(direction, toFirst, toSecond, -first * 0.5f);
     if (dtVlen(direction) <= 1e-4f) return;
     dtVnormalize(direction);
-    ApplyParameters();
     float speed = agent.params.maxSpeed;
     const int last = agent.ncorners - 1;
     const float slowDown = agent.params.radius * 2;
@@ -193,15 +197,23 @@ void NavAgent::ReadCornersAgain() {
                                                 DT_CROWDAGENT_MAX_CORNERS, &query, filter);
     if (agent.params.updateFlags & DT_CROWD_OPTIMIZE_VIS)
         for (int cut = 0; cut < MaxSightCuts && agent.ncorners > 0; ++cut) {
+            // A cut changes the way's first polygons only; where it left them as they were, so are the corners.
+            std::array<dtPolyRef, SightCutPolys> polys{};
+            const int count = agent.corridor.getPathCount(), kept = std::min(count, SightCutPolys);
+            std::copy_n(agent.corridor.getPath(), kept, polys.begin());
             float first[3];
             dtVcopy(first, agent.cornerVerts);
             const int before = agent.ncorners;
             agent.corridor.optimizePathVisibility(&agent.cornerVerts[std::min(1, agent.ncorners - 1) * 3],
                                                   agent.params.pathOptimizationRange, &query, filter);
+            if (agent.corridor.getPathCount() == count &&
+                std::equal(polys.begin(), polys.begin() + kept, agent.corridor.getPath()))
+                break;
             agent.ncorners = agent.corridor.findCorners(agent.cornerVerts, agent.cornerFlags, agent.cornerPolys,
                                                         DT_CROWDAGENT_MAX_CORNERS, &query, filter);
             if (agent.ncorners == before && dtVequal(first, agent.cornerVerts)) break;
         }
+    // Its speed stays as set before the crowd's step, as the crowd itself steered by it.
     WishAsTheCrowdWill();
     // Giving way to nobody, it is steered by its wish as it stands, as the crowd would have steered it.
     dtVcopy(agent.nvel, agent.dvel);
