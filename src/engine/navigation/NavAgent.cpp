@@ -186,6 +186,9 @@ void NavAgent::AfterCrowd(float deltaTime) {
     if (!MovesObject) {
         // The crowd has moved its copy ahead; a planning agent stands where its object is.
         Follow(GetTransform().Position());
+        // One that gives way to nobody is steered by its wish alone, read from its corners: those it reads
+        // again. A walker's way is bent by those it gives way to in any case.
+        if (Avoidance == NavAvoidance::None) ReadCornersAgain();
         return;
     }
     Transform& transform = GetTransform();

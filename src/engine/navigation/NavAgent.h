@@ -95,6 +95,11 @@ private:
     bool Plan(Vec3 destination);
     void BeforeCrowd();
     void AfterCrowd(float deltaTime);
+    /// Sets the wish the crowd's next step will steer it by, from the corners it has now.
+    void WishAsTheCrowdWill();
+    /// Reads its corners again from where it stands, its way cut short by sight as the crowd cuts it, and steers
+    /// by them; for one that gives way to nobody.
+    void ReadCornersAgain();
     void Follow(Vec3 position);
     void ApplyParameters();
     float DistanceToEnd(int maxCorners) const;

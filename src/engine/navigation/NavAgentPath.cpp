@@ -25,6 +25,10 @@ constexpr std::array<int, 3> CornerReadings{3, 8, CornerLookAhead};
 constexpr float CornerReach = 150; // metres: past this the sharpest corner asks nothing of a car's speed
 // Metres between corners that a car takes as one turn: about two of its lengths, too short to straighten up in.
 constexpr float OneTurnSpan = 8;
+// Cuts by sight a way read again may take at once: each takes off one bend, and a street's way seldom has more.
+constexpr int MaxSightCuts = 4;
+// Polygons a cut by sight crosses at most; one that leaves the way's length as it was changes no more than these.
+constexpr int SightCutPolys = 32;
 
 /// The speed the corners read ask for, and the least that corners past them could still ask.
 struct CornersRead {
@@ -147,27 +151,72 @@ bool NavAgent::Plan(Vec3 destination) {
     // afresh, the agent wished for nothing in the step that asked, and a car steering by that wish took the
     // straight line to where it was going, through the houses and often behind it, for that step: it backed
     // off from the kerb it had just turned along, every time it asked again. Until the crowd steers it, it
-    // wishes what the crowd will: toward its next corner, bent toward the one after, slowing near the end.
-    if (agent.ncorners > 0 && dtVlenSqr(agent.dvel) < 1e-8f) {
-        float toFirst[3], toSecond[3], direction[3];
-        dtVsub(toFirst, agent.cornerVerts, agent.npos);
-        dtVsub(toSecond, &agent.cornerVerts[std::min(1, agent.ncorners - 1) * 3], agent.npos);
-        toFirst[1] = toSecond[1] = 0;
-        const float first = dtVlen(toFirst), second = dtVlen(toSecond);
-        if (second > 1e-3f) dtVscale(toSecond, toSecond, 1 / second);
-        dtVmad(direction, toFirst, toSecond, -first * 0.5f);
-        if (dtVlen(direction) > 1e-4f) {
-            dtVnormalize(direction);
-            ApplyParameters();
-            float speed = agent.params.maxSpeed;
-            const int last = agent.ncorners - 1;
-            const float slowDown = agent.params.radius * 2;
-            if ((agent.cornerFlags[last] & DT_STRAIGHTPATH_END) && slowDown > 0)
-                speed *= std::min(dtVdist2D(agent.npos, &agent.cornerVerts[last * 3]) / slowDown, 1.0f);
-            dtVscale(agent.dvel, direction, speed);
-        }
+    // wishes what the crowd will.
+    if (dtVlenSqr(agent.dvel) < 1e-8f) {
+        ApplyParameters();
+        WishAsTheCrowdWill();
     }
     return true;
+}
+
+void NavAgent::WishAsTheCrowdWill() {
+    auto live = LiveOf(mesh_, crowdIndex_);
+    if (!live) return;
+    dtCrowdAgent& agent = *live->Agent;
+    // Toward its next corner, bent toward the one after, slowing near the end.
+    if (agent.ncorners == 0) return;
+    float toFirst[3], toSecond[3], direction[3];
+    dtVsub(toFirst, agent.cornerVerts, agent.npos);
+    dtVsub(toSecond, &agent.cornerVerts[std::min(1, agent.ncorners - 1) * 3], agent.npos);
+    toFirst[1] = toSecond[1] = 0;
+    const float first = dtVlen(toFirst), second = dtVlen(toSecond);
+    if (second > 1e-3f) dtVscale(toSecond, toSecond, 1 / second);
+    dtVmad(direction, toFirst, toSecond, -first * 0.5f);
+    if (dtVlen(direction) <= 1e-4f) return;
+    dtVnormalize(direction);
+    float speed = agent.params.maxSpeed;
+    const int last = agent.ncorners - 1;
+    const float slowDown = agent.params.radius * 2;
+    if ((agent.cornerFlags[last] & DT_STRAIGHTPATH_END) && slowDown > 0)
+        speed *= std::min(dtVdist2D(agent.npos, &agent.cornerVerts[last * 3]) / slowDown, 1.0f);
+    dtVscale(agent.dvel, direction, speed);
+}
+
+void NavAgent::ReadCornersAgain() {
+    // The crowd reads an agent's corners at the start of its step, and only then cuts its way short by sight
+    // and, every half second, plans the way's first stretch again over the polygons. Each new stretch bent round
+    // a corner that the next step's cut took off again, so a car that steers by what the crowd read had its
+    // next corner jump to that bend and back twice a second, and turned toward each in turn. It reads them
+    // again from where it stands once the crowd is done, cut as the crowd's next step would cut them.
+    auto live = LiveOf(mesh_, crowdIndex_);
+    if (!live || !HasPath()) return;
+    dtCrowdAgent& agent = *live->Agent;
+    dtNavMeshQuery& query = live->Mesh->Query();
+    const dtQueryFilter* filter = live->Filter;
+    agent.ncorners = agent.corridor.findCorners(agent.cornerVerts, agent.cornerFlags, agent.cornerPolys,
+                                                DT_CROWDAGENT_MAX_CORNERS, &query, filter);
+    if (agent.params.updateFlags & DT_CROWD_OPTIMIZE_VIS)
+        for (int cut = 0; cut < MaxSightCuts && agent.ncorners > 0; ++cut) {
+            // A cut changes the way's first polygons only; where it left them as they were, so are the corners.
+            std::array<dtPolyRef, SightCutPolys> polys{};
+            const int count = agent.corridor.getPathCount(), kept = std::min(count, SightCutPolys);
+            std::copy_n(agent.corridor.getPath(), kept, polys.begin());
+            float first[3];
+            dtVcopy(first, agent.cornerVerts);
+            const int before = agent.ncorners;
+            agent.corridor.optimizePathVisibility(&agent.cornerVerts[std::min(1, agent.ncorners - 1) * 3],
+                                                  agent.params.pathOptimizationRange, &query, filter);
+            if (agent.corridor.getPathCount() == count &&
+                std::equal(polys.begin(), polys.begin() + kept, agent.corridor.getPath()))
+                break;
+            agent.ncorners = agent.corridor.findCorners(agent.cornerVerts, agent.cornerFlags, agent.cornerPolys,
+                                                        DT_CROWDAGENT_MAX_CORNERS, &query, filter);
+            if (agent.ncorners == before && dtVequal(first, agent.cornerVerts)) break;
+        }
+    // Its speed stays as set before the crowd's step, as the crowd itself steered by it.
+    WishAsTheCrowdWill();
+    // Giving way to nobody, it is steered by its wish as it stands, as the crowd would have steered it.
+    dtVcopy(agent.nvel, agent.dvel);
 }
 
 bool NavAgent::SetPath(const NavPath& path) {

@@ -306,7 +306,7 @@ void Autopilot::ZeroMotors() {
 void Autopilot::DeInit() {
     isWorking = false;
     if (NavMeshAgent) NavMeshAgent->Owner().SetActive(false);
-    speed = stackTimer = exitBlockTime = backOffTimer = 0;
+    speed = stackTimer = exitBlockTime = backOffTimer = pressedTimer = lastThrottle = 0;
     stackSteerSign = backOffSign = 0;
     detourPending = leaving = false;
     detourTimer = 0;
@@ -537,9 +537,17 @@ void Autopilot::Chase(float dt) {
         // there until the stuck recovery came, and the recovery's fixed locks shuttled it about in the gap. It
         // backs off on the lock that swings its nose toward its way, as a driver turns in a narrow street, and
         // tries again.
-        const bool nosedUp = frontS || leftS || rightS;
+        // Round the inside of a sharp turn its front corner or its flank went against the building at the corner,
+        // where none of its sensors reaches, and it pushed there on full throttle until the stuck recovery came
+        // three seconds later and shuttled it off in a crawl: pushing on the spot is being nosed up too.
+        const bool pushing =
+            lastThrottle > 0.5f && std::abs(speed) < PressedKmh * KmhToMs && !isStacked && backOffTimer <= 0;
+        pressedTimer = pushing ? pressedTimer + dt : 0;
+        const bool pressed = pressedTimer > PressedTime;
+        const bool nosedUp = frontS || leftS || rightS || pressed;
         if (backOffTimer <= 0 && !isStacked && nosedUp && std::abs(speed) < BackOffKmh * KmhToMs &&
-            (local.z < 0.9f || (leftBlockS && rightBlockS))) {
+            (local.z < 0.9f || (leftBlockS && rightBlockS) || pressed)) {
+            pressedTimer = 0;
             backOffTimer = BackOffTime;
             backOffSign = local.x < 0 ? 1 : -1;
             // Nosed up again where it was last time, heading the same way, backing off has not freed its way: it
@@ -576,6 +584,7 @@ void Autopilot::Chase(float dt) {
         // The stuck recovery's last second forward took it over a canal's edge it had stopped short of.
         if (isStacked && throttle > 0 && WaterOnTheWay(1, steer)) throttle = 0;
     }
+    lastThrottle = throttle;
     Apply(throttle, steer, dt);
     exitBlockTime -= dt;
 }

@@ -62,6 +62,8 @@ public:
         SqueezeKmh = 8,            ///< its pace with something at both flanks
         BackOffTime = 1.2f,        ///< seconds it backs off what stands before its nose
         BackOffKmh = 5,            ///< below this, nosed up to something, it backs off
+        PressedKmh = 1,            ///< below this, pushing on, it stands against something
+        PressedTime = 0.5f,        ///< seconds it pushes on the spot before it takes itself for nosed up
         PocketReach = 3, ///< metres: nosed up again this near where it last was, its way is still blocked there
         PocketTurn = 15, ///< degrees it must have turned since then for the try to count as headway
         DetourKmh = 12,  ///< its pace going round what blocks its way
@@ -187,6 +189,8 @@ private:
     float exitBlockTime = 0;
     int stackSteerSign = 0;
     float backOffTimer = 0;                       ///< the time left of backing off what stood before its nose
+    float pressedTimer = 0;                       ///< how long it has pushed on the spot without moving
+    float lastThrottle = 0;                       ///< the throttle of its last step
     int backOffSign = 0;                          ///< the lock it backs off on, which swings its nose toward its way
     Engine::Vec3 nosedUpAt{0}, nosedUpHeading{0}; ///< where it last nosed up to something, and its heading then
     bool detourPending = false;                   ///< backing off before it goes round what blocks its way
