@@ -73,6 +73,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 using namespace Engine;
@@ -1454,9 +1455,14 @@ TEST_F(PlayerPlaytest, TheHeroSprintsAcrossTheCityOnFootWithoutSnagging) {
                 frame / 60.0, knockedDown);
 }
 
-// A swimmer off a quay swims in to the slipway and walks up it onto the street.
-TEST_F(PlayerPlaytest, ASwimmerSwimsToASlipwayAndWalksAshore) {
+// A swimmer off a quay swims in to the slipway and walks up it onto the street, where the pistol he put away to
+// swim is in his hand again, drawn once and not in and out on the way.
+TEST_F(PlayerPlaytest, ASwimmerSwimsToASlipwayAndWalksAshoreAndDrawsHisPistolAgain) {
     StartInWorld({1280, 720}, 3.5); // the settings apply behind a waiting panel first
+    HoldWeapon("ServicePistol");
+    auto* weapons = player->Get<Game::WeaponController>();
+    const Game::Weapon* pistol = weapons->CurrentWeapon();
+    ASSERT_TRUE(pistol && pistol->Name != "Fists");
     ASSERT_FALSE(City().Slipways.empty());
     const Art::City::Slipway& slip = City().Slipways.front();
     Vec3 shore{slip.At.x, 0, slip.At.y};
@@ -1471,10 +1477,14 @@ TEST_F(PlayerPlaytest, ASwimmerSwimsToASlipwayAndWalksAshore) {
     Game::Character::CameraManager::Instance()->GetCurrentCameraMode()->Reset();
     Seconds(1);
     Screenshot("player-swimming");
+    const Game::Weapon* held = weapons->CurrentWeapon();
+    EXPECT_TRUE(held && held->Name == "Fists") << "the pistol is put away to swim";
+    int changes = 0; // of the weapon in hand on the way in
     PressKey("W");
     bool ashore = RunUntil(
         [&] {
             SteerToward(shore - out * 4.0f);
+            if (weapons->CurrentWeapon() != std::exchange(held, weapons->CurrentWeapon())) ++changes;
             return !player->IsSwiming && player->AnimController()->AnimOnGround() &&
                    Math::Dot(player->GetTransform().Position() - shore, out) < -1;
         },
@@ -1485,6 +1495,8 @@ TEST_F(PlayerPlaytest, ASwimmerSwimsToASlipwayAndWalksAshore) {
     Seconds(0.5);
     Screenshot("player-ashore");
     EXPECT_GT(at.y, -0.5f) << "on the street";
+    EXPECT_EQ(weapons->CurrentWeapon(), pistol) << "the pistol is back in hand on the shore";
+    EXPECT_LE(changes, 1) << "the pistol came out and went away again on the way in";
     float before = at.y;
     PressKey("Space");
     EXPECT_TRUE(RunUntil([&] { return player->GetTransform().Position().y > before + 1; }, std::chrono::seconds(1)))

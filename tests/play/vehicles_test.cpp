@@ -2195,7 +2195,7 @@ TEST_F(FlyingAndWalkingPlaytest, AHelicopterComingDownFastOnItsPadStaysOnTop) {
 
 // A vehicle left where one or both of its sides cannot be walked to: nose into a wall, a side against one, or in a
 // lane between two cars. Whenever the get-in button shows, F gets the hero in within a few seconds, by the door he
-// can reach, and from the side he came to.
+// can reach, and from the side he came to; walled in on both sides, by the driver's door with its get-in clip.
 struct Walled {
     Game::Vehicle::VehicleList Model;
     std::string Parking;
@@ -2267,7 +2267,8 @@ TEST_P(WalledTable, GetInIsOfferedOnlyWhereFGetsTheHeroInWithinAFewSeconds) {
     const std::vector<Setting> settings = {Setting{"nose into a wall", {Vec3(0, 0, 1)}, false},
                                            Setting{"left side against a wall", {Vec3(-1, 0, 0)}, false},
                                            Setting{"right side against a wall", {Vec3(1, 0, 0)}, false},
-                                           Setting{"in a lane between two cars", {}, true}};
+                                           Setting{"in a lane between two cars", {}, true},
+                                           Setting{"between two walls", {Vec3(-1, 0, 0), Vec3(1, 0, 0)}, false}};
     for (const Setting& s : settings) {
         SCOPED_TRACE(s.name);
         t.SetPose(parkedAt, parkedAs);
@@ -2302,8 +2303,10 @@ TEST_P(WalledTable, GetInIsOfferedOnlyWhereFGetsTheHeroInWithinAFewSeconds) {
         std::optional<Vec3> satInFrom;
         const std::string shot = row.Parking + "-" + std::to_string(&s - settings.data());
         bool shotTaken = false;
+        bool clipPlayed = false;
         const bool seated = RunUntil(
             [&] {
+                clipPlayed = clipPlayed || v->AnimateGetInOut;
                 if (!satInFrom && hub->IsInVehicle())
                     satInFrom = t.InverseTransformPoint(player->GetTransform().Position());
                 if (!shotTaken && Time::LevelTime() - pressed > 1) shotTaken = true, Screenshot("walled-1s-" + shot);
@@ -2318,6 +2321,10 @@ TEST_P(WalledTable, GetInIsOfferedOnlyWhereFGetsTheHeroInWithinAFewSeconds) {
         if (s.walls.size() == 1 && s.walls[0].x != 0 && row.TwoDoors) {
             ASSERT_TRUE(satInFrom);
             EXPECT_LT(satInFrom->x * s.walls[0].x, 0) << "in by the door against the wall, at " << satInFrom->x << " m";
+        }
+        // With no door to come to, he makes for the driver's door and gets in by it as he would had he reached it.
+        if (s.walls.size() == 2 && row.TwoDoors) {
+            EXPECT_TRUE(clipPlayed) << "popped into the seat with no get-in clip";
         }
         Seconds(PlayerInteractionsManager::waitingTimeForVehicleButtons + 0.3);
         ASSERT_TRUE(RunUntil([&] { return hub->IsPossibleGetOut(); }, 3s));

@@ -162,10 +162,10 @@ void Human::Swim() {
     Engine::Vec3 at = body.Position();
     Engine::Vec3 target{at.x, sensor->CurrWaterSurfaceHeight() + SwimOffset, at.z};
     body.SetPosition(Engine::Math::Lerp(at, target, Engine::Math::Clamp01(SwimLerpMult * Engine::Time::Delta())));
-    // Nobody swims holding a weapon.
+    // Nobody swims holding a weapon; the one put away is drawn again once he stands on the shore.
     if (WeaponController* weapons = Weapons()) {
         Weapon* held = weapons->CurrentWeapon();
-        if (!held || held->Name != "Fists") weapons->ActivateFists();
+        if (!held || held->Name != "Fists") weapons->FreeHands();
     }
 }
 

@@ -94,7 +94,7 @@ public:
     /// While the super-power button is held: fists in hand and the super power as the weapon.
     Weapon* CurrentWeapon();
     void ActivateFists();
-    /// Fists for a move that needs both hands (a climb, the rope's pull); the slot put away is taken back up by
+    /// Fists for a move that needs both hands (a climb, the rope's pull, a swim); the slot put away is taken back up by
     /// `TakeBackAfterFreeHands` once the move is over, unless another slot was chosen in between.
     void FreeHands();
     void TakeBackAfterFreeHands();

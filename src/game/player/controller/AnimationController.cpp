@@ -285,7 +285,7 @@ void AnimationController::Move(const Input& request) {
             HandleRopeStage();
         else if (ropeIsActive)
             EndRopeStage(); // the ability went away in mid-throw
-        // Back on his feet after a climb or the rope, the hero draws again what he held before it.
+        // Back on his feet after a climb, the rope or a swim, the hero draws again what he held before it.
         if (weaponController && animOnGround && !PlayerSwimming() && animState != AnimState::WallClimb)
             weaponController->TakeBackAfterFreeHands();
     }

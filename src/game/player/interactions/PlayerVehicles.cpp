@@ -279,10 +279,10 @@ void Player::WalkToCar(Engine::Vec2 moveInput) {
         if (agent) agent->SetEnabled(false);
         if (hub) hub->RemoveObstacles();
     };
-    // Where no door can be come to, he gets in from where he stands as he would at the time-out, and, as then,
-    // sits in at once: a get-in clip plays at the door.
+    // Where no door can be come to, he gets in from where he stands, by the door he made for: the seating slides
+    // him the rest of the way and, at the driver's door, plays its get-in clip, as it would had he reached it.
+    // Popping him into the seat is kept for the time-out.
     auto getInFromHere = [&] {
-        MoveToCarTimer = MoveToCarTimeout;
         stop();
         hub->InteractionWithVehicle();
     };
@@ -333,7 +333,7 @@ void Player::WalkToCar(Engine::Vec2 moveInput) {
     }
     // At a door he cannot get in by (it has been blocked since he set out), or where his way ends short of
     // the door, or where he has come no nearer for a while: the other door if he can come to it, else in from
-    // where he stands, as at the time-out, instead of treading on the spot short of it.
+    // where he stands instead of treading on the spot short of it.
     const bool atTheDoor = Engine::Math::Dot(toDoor, toDoor) <= DistanceForDoor;
     const bool doorBlocked = atTheDoor && vehicle->DoorBlocked(BlockedLayerMask, *CarToMove);
     if (atTheDoor && !doorBlocked && hub->IsAbleToInteractWithVehicle()) {
