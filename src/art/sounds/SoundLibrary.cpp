@@ -53,9 +53,16 @@ std::optional<Entry> Find(std::string_view name) {
 
 struct Clips {
     std::map<std::string, std::unique_ptr<Engine::AudioClip>, std::less<>> Made;
-    std::filesystem::path Folder = Engine::Assets::BakeRoot() / "sounds";
+    /// Empty for the baked content's own folder. That is asked for at each use, not when the run's table is
+    /// made: the first table is made before main, before an installed game has pointed the baked content
+    /// at its installation, and would read and write the build folder's sounds.
+    std::filesystem::path Folder;
 };
 Engine::RunStatic<Clips> clips;
+
+std::filesystem::path ClipFolder() {
+    return clips->Folder.empty() ? Engine::Assets::BakeRoot() / "sounds" : clips->Folder;
+}
 
 std::filesystem::path FileFor(const std::filesystem::path& folder, std::string_view name) {
     return folder / (std::string(name) + Extension);
@@ -218,8 +225,9 @@ Engine::AudioClip* Clip(std::string_view name) {
         Engine::Log::Error("No sound is called \"{}\"", name);
         return nullptr;
     }
-    std::unique_ptr<Engine::AudioClip> clip = entry->Music ? ReadOnUse(clips->Folder, name) : nullptr;
-    if (!clip) clip = Kept(clips->Folder, name);
+    const std::filesystem::path folder = ClipFolder();
+    std::unique_ptr<Engine::AudioClip> clip = entry->Music ? ReadOnUse(folder, name) : nullptr;
+    if (!clip) clip = Kept(folder, name);
     Engine::AudioClip* made = clip.get();
     clips->Made.emplace(std::string(name), std::move(clip));
     return made;

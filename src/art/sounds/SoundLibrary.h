@@ -27,7 +27,7 @@ std::optional<Wave> Generate(std::string_view name);
 /// The clip for a name; null, with an error, for an unknown name.
 Engine::AudioClip* Clip(std::string_view name);
 
-/// Where baked sounds live; the build folder's unless set.
+/// Where baked sounds live; the baked content's own sounds folder unless set.
 void SetCacheFolder(std::filesystem::path folder);
 
 struct BakeReport {

@@ -101,6 +101,9 @@ bool Runtime::Boot(const RuntimeOptions& options, std::string& error) {
     }
     folder_ = std::move(folder.Value);
     Log::OpenFile(folder_->Log().string());
+    // An installed game and one run from its build folder read their content from different places; a log
+    // sent with a report says which.
+    Log::Info("Assets from {}, baked content from {}", Assets::Root().string(), Assets::BakeRoot().string());
 
     store_ = KeyValueStore::Open(folder_->Profile());
     profileProblem_ = store_->OpenProblem();

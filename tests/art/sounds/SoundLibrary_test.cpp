@@ -2,6 +2,7 @@
 
 #include "art/sounds/SoundLibrary.h"
 #include "art/sounds/SoundSheet.h"
+#include "engine/assets/Assets.h"
 
 #include <atomic>
 #include <cmath>
@@ -47,6 +48,22 @@ TEST_F(SoundLibraryTest, AClipIsMadeOnceBakedAndReadBackWhileItsDescriptionHolds
     file.put('\x5A');
     file.close();
     EXPECT_FALSE(SoundLibrary::LoadBaked(folder, "Click"));
+}
+
+using InstalledSounds = Testing::WorldTest;
+
+TEST_F(InstalledSounds, SoundsAreBakedWhereTheBakedContentLivesWhenTheGameStarts) {
+    // An installed game points its baked content at its installation after the first run's table of clips
+    // is made; its sounds must follow, not stay in the build folder.
+    const std::filesystem::path built = Engine::Assets::BakeRoot();
+    const std::filesystem::path installed =
+        std::filesystem::path(testing::TempDir()) / ("installed-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(installed);
+    Engine::Assets::SetBakeRoot(installed);
+    EXPECT_NE(SoundLibrary::Clip("Click"), nullptr);
+    Engine::Assets::SetBakeRoot(built);
+    EXPECT_TRUE(std::filesystem::exists(installed / "sounds" / "Click.snd"));
+    std::filesystem::remove_all(installed);
 }
 
 TEST_F(SoundLibraryTest, WritersBakingOneSoundAtOnceEachSucceedAndLeaveItWhole) {
