@@ -1527,23 +1527,36 @@ struct PoliceDrop {
 
 void PrintTo(const PoliceDrop& drop, std::ostream* out) { *out << drop.name; }
 
-class DroppedPoliceCarPlaytest : public PolicePlaytest, public testing::WithParamInterface<PoliceDrop> {};
+class DroppedPoliceCarChasePlaytest : public PolicePlaytest {
+protected:
+    /// Kills an officer on the start square and puts the car that the police send after the hero where `drop` says.
+    void DropTheChasingCar(const PoliceDrop& drop, Ref<Autopilot>& chase) {
+        StartInWorld({960, 540}, 0.5);
+        Seconds(5);
+        ASSERT_NO_FATAL_FAILURE(KillTheNearestOfficer());
+        ASSERT_TRUE(RunUntil([&] { return bool(chase = Chasing()); }, std::chrono::seconds(25)))
+            << "no police car came";
+        Frames(drop.frames);
+        ASSERT_TRUE(chase && chase->Root());
+        RigidBody& body = *chase->Root();
+        const Vec3 facing = Math::Normalize(drop.facing);
+        body.GetTransform().SetPosition(OnGround(drop.at) + Vec3(0, 0.3f, 0));
+        body.GetTransform().SetRotation(Math::LookRotation(facing));
+        body.SetVelocity(facing * drop.speed);
+        body.SetAngularVelocity(Vec3(0));
+    }
+};
+
+const PoliceDrop OldTownsFarSide{"OnOldTownsFarSideFacingAway", 1,     {-256.9f, 0, 294.0f},
+                                 {-0.64f, 0, -0.77f},           27.8f, 60};
+
+class DroppedPoliceCarPlaytest : public DroppedPoliceCarChasePlaytest,
+                                 public testing::WithParamInterface<PoliceDrop> {};
 
 TEST_P(DroppedPoliceCarPlaytest, GetsToTheHeroAfterAnOfficerKill) {
     const PoliceDrop& drop = GetParam();
-    StartInWorld({960, 540}, 0.5);
-    Seconds(5);
-    ASSERT_NO_FATAL_FAILURE(KillTheNearestOfficer());
     Ref<Autopilot> chase;
-    ASSERT_TRUE(RunUntil([&] { return bool(chase = Chasing()); }, std::chrono::seconds(25))) << "no police car came";
-    Frames(drop.frames);
-    ASSERT_TRUE(chase && chase->Root());
-    RigidBody& body = *chase->Root();
-    const Vec3 facing = Math::Normalize(drop.facing);
-    body.GetTransform().SetPosition(OnGround(drop.at) + Vec3(0, 0.3f, 0));
-    body.GetTransform().SetRotation(Math::LookRotation(facing));
-    body.SetVelocity(facing * drop.speed);
-    body.SetAngularVelocity(Vec3(0));
+    ASSERT_NO_FATAL_FAILURE(DropTheChasingCar(drop, chase));
 
     bool drowned = false;
     const bool came = RunUntil(
@@ -1564,9 +1577,39 @@ TEST_P(DroppedPoliceCarPlaytest, GetsToTheHeroAfterAnOfficerKill) {
 INSTANTIATE_TEST_SUITE_P(
     Dropped, DroppedPoliceCarPlaytest,
     testing::Values(PoliceDrop{"AtTheGapBetweenTwoFittingsOfASquare", 0, {-90.5f, 0, 120.4f}, {1, 0, -0.04f}, 3.0f, 28},
-                    PoliceDrop{"OnOldTownsFarSideFacingAway", 1, {-256.9f, 0, 294.0f}, {-0.64f, 0, -0.77f}, 27.8f, 60},
+                    OldTownsFarSide,
                     PoliceDrop{"FacingTheCanalsTipItsWayBehindIt", 0, {-124.5f, 0, 123.6f}, {-1, 0, 0}, 2.5f, 35}),
     [](const auto& drop) { return std::string(drop.param.name); });
+
+// The car from Old Town's far side turns south down the block's west street, and round the inside of the turn its
+// front corner meets the building there, where none of its sensors reaches. It pushed there on full throttle, not
+// moving, until the stuck recovery came three seconds later and shuttled it off in a crawl.
+TEST_F(DroppedPoliceCarChasePlaytest, APoliceCarPushingOnTheSpotAgainstABuildingBacksOffWithinASecond) {
+    Ref<Autopilot> chase;
+    ASSERT_NO_FATAL_FAILURE(DropTheChasingCar(OldTownsFarSide, chase));
+    double pushing = 0, longest = 0;
+    int pushes = 0;
+    Vec3 at{0}, longestAt{0};
+    RunUntil(
+        [&] {
+            StayWanted();
+            Game::Vehicle::DrivableVehicle* car = chase ? chase->Vehicle() : nullptr;
+            if (!car || !chase->Root()) return true;
+            const bool forward = std::ranges::all_of(car->AllWheels(), [](auto* w) { return w->MotorTorque > 0; });
+            const bool still = Math::Length(chase->Root()->Velocity()) < 1 / 3.6f; // 1 km/h
+            if (forward && still) {
+                if (pushing == 0) at = chase->Root()->Position(), ++pushes;
+                pushing += 1.0 / 60;
+                if (pushing > longest) longest = pushing, longestAt = at;
+            } else {
+                pushing = 0;
+            }
+            return Flat(car->GetTransform().Position(), player->GetTransform().Position()) < 30;
+        },
+        std::chrono::seconds(int(OldTownsFarSide.within)));
+    ASSERT_GT(pushes, 0) << "the car never stood pushing: the way no longer brings it against the building";
+    EXPECT_LT(longest, 1) << "it pushed on the spot for " << longest << " s at " << longestAt.x << ", " << longestAt.z;
+}
 
 } // namespace
 
