@@ -336,6 +336,9 @@ TEST_F(PlayerPlaytest, ASwimmerFloatsBelowTheSurfaceAndTiresThenDrownsAndWakesAt
     float health = player->Health.Current;
     Seconds(1);
     EXPECT_NEAR(health - player->Health.Current, player->Health.Max / 10, 1.5f) << "a tenth of the maximum a second";
+    ASSERT_TRUE(Game::UI::DangerIndicator::Instance());
+    EXPECT_TRUE(Game::UI::DangerIndicator::Instance()->IsActive());
+    EXPECT_TRUE(ScreenShows("DROWNING! GET TO THE SHORE"));
     ASSERT_TRUE(RunUntil([&] { return died; }, std::chrono::seconds(15)));
     SceneObject* body = player->CurrentRagdoll();
     ASSERT_TRUE(body);
@@ -651,9 +654,15 @@ TEST_F(PlayerPlaytest, TheHeroTakesOffFliesAlongTheViewAndIsHurtAboveTheCeiling)
     float health = player->Health.Current;
     Seconds(1);
     EXPECT_NEAR(health - player->Health.Current, controller->OverHighDamagePerTic, 3.0f);
-    ASSERT_TRUE(Game::UI::DangerIndicator::Instance());
-    EXPECT_TRUE(Game::UI::DangerIndicator::Instance()->IsActive());
+    Game::UI::DangerIndicator* danger = Game::UI::DangerIndicator::Instance();
+    ASSERT_TRUE(danger);
+    EXPECT_TRUE(danger->IsActive());
+    // The warning names the danger and the way out of it, in words that fit the screen.
+    EXPECT_TRUE(ScreenShows("TOO HIGH! FLY LOWER"));
     Screenshot("flight-danger");
+    const auto* words = danger->Panel->GetInChildren<Engine::Ui::Text>();
+    ASSERT_TRUE(words);
+    EXPECT_FALSE(words->Overflows()) << words->Content;
 
     // V again lands the flight: gravity back, wings away, upright capsule.
     body->SetPosition({at.x, at.y + 1, at.z});

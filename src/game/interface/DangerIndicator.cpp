@@ -4,6 +4,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/framework/Registered.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@ static const bool dangerIndicatorRegistered = Engine::Register<DangerIndicator>(
 
 void DangerIndicator::Describe(Engine::Fields& fields) {
     fields.Add("Panel", &DangerIndicator::Panel)
+        .Add("Label", &DangerIndicator::Label)
         .Add("Duration", &DangerIndicator::Duration)
         .Add("MaxAlpha", &DangerIndicator::MaxAlpha)
         .Add("MinAlpha", &DangerIndicator::MinAlpha);
@@ -33,7 +35,9 @@ void DangerIndicator::OnDestroy() {
     if (Registered<DangerIndicator>().Get() == this) Registered<DangerIndicator>() = {};
 }
 
-void DangerIndicator::Activate() {
+void DangerIndicator::Activate(std::string_view reason) {
+    // Called every physics step: the label is written only when its words change.
+    if (Label && Label->Content != reason) Label->SetText(reason);
     if (isActive) return;
     isActive = true;
     if (Panel) Panel->SetActive(true);

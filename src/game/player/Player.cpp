@@ -171,7 +171,7 @@ void Player::OnFixedStep() {
     // Above the ceiling, or out of strength in deep water, the screen's edges pulse red.
     if (UI::DangerIndicator* danger = UI::DangerIndicator::Instance()) {
         if (tooHigh || IsDrowning)
-            danger->Activate();
+            danger->Activate(tooHigh ? UI::DangerIndicator::TooHighReason : UI::DangerIndicator::DrowningReason);
         else
             danger->Deactivate();
     }

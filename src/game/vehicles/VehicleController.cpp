@@ -73,7 +73,7 @@ void VehicleController::BaseFixedStep() {
     else
         EnableEngine();
     if (UI::DangerIndicator* danger = UI::DangerIndicator::Instance(); danger && player)
-        sinking ? danger->Activate() : danger->Deactivate();
+        sinking ? danger->Activate(UI::DangerIndicator::SinkingReason) : danger->Deactivate();
 }
 
 void VehicleController::DisableEngine() {
