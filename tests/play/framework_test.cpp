@@ -133,7 +133,7 @@ TEST_F(Flow, ANewGameForgetsProgressKeepsSettingsAndReopensTheWorld) {
     Tap("PlayButton");
     ASSERT_TRUE(RunUntil([&] { return WorldIsOpen(); }, std::chrono::seconds(5)));
     Game::QualityManager::ChangeQuality(8, false);
-    Game::BaseProfile::SetSkipTraining(true);
+    Game::BaseProfile::StoreValue(true, "SkipTraining"); // the game only reads it: a kept profile may hold it
     constexpr int boughtItem = 7;
     Game::ShopManager::SetBIValue(boughtItem, 1);
     // The gangs' standing is kept from game to game; a new game starts it afresh.

@@ -455,10 +455,10 @@ TEST_F(HelpInTheWorld, AnEmptyGunInTheHeroesHandIsOfferedAFreshStack) {
     auto* gun = dynamic_cast<Game::RangedWeapon*>(weapons->CurrentWeapon());
     ASSERT_TRUE(gun && gun->AmmoContainer);
     gun->AmmoContainer->SetAmmoCount(0);
-    gun->SetAmmoInCartridgeCount(0);
+    // With no reserve, the trigger held shoots the cartridge empty and then pulls on nothing.
     Engine::InputRegistry::Current().SetButton("Fire", true);
     const std::string question = "Out of ammunition? Watch a short video for a fresh stack.";
-    ASSERT_TRUE(RunUntil([&] { return ScreenShows(question); }, std::chrono::seconds(3)))
+    ASSERT_TRUE(RunUntil([&] { return ScreenShows(question); }, std::chrono::seconds(15)))
         << "pulling the trigger on nothing brings the offer";
     Engine::InputRegistry::Current().SetButton("Fire", false);
     Seconds(0.5); // the question eases in

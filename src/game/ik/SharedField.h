@@ -8,18 +8,10 @@
 
 namespace Game::IK {
 
-/// A new shared value; one that keeps a weak `self` learns its own owner, so that it can queue itself.
-template <class T>
-std::shared_ptr<T> MakeShared() {
-    auto value = std::make_shared<T>();
-    if constexpr (requires(T & t) { t.self; }) value->self = value;
-    return value;
-}
-
 template <class T>
 class Shared {
 public:
-    Shared() : value_(MakeShared<T>()) {}
+    Shared() : value_(Make()) {}
     T& operator*() const { return *value_; }
     T* operator->() const { return value_.get(); }
     T* Get() const { return value_.get(); }
@@ -27,6 +19,13 @@ public:
     std::shared_ptr<T> Share() const { return value_; }
 
 private:
+    /// A value that keeps a weak `self` learns its own owner, so that it can queue itself.
+    static std::shared_ptr<T> Make() {
+        auto value = std::make_shared<T>();
+        if constexpr (requires(T & t) { t.self; }) value->self = value;
+        return value;
+    }
+
     std::shared_ptr<T> value_;
 };
 

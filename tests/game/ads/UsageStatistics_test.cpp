@@ -138,10 +138,13 @@ TEST_F(UsageReports, EveryBatchRepeatsTheMilestonesReachedAndWhetherThePlayerCam
         controller->SpentMoneyEventsValues = {1000, 5000};
         controller->TimeInGameEventsValues = {30, 60, 61, 150};
         using Character::PlayerInfoManager;
+        using Character::PlayerInfoType;
+        // A player back after an hour: the totals come from the profile. The shop keeps what was spent as a
+        // negative total.
+        BaseProfile::StoreValue(1500, PlayerInfoManager::KeyOf(PlayerInfoType::TotalReceivedMoney));
+        BaseProfile::StoreValue(-1200, PlayerInfoManager::KeyOf(PlayerInfoType::TotalSpentMoney));
+        BaseProfile::StoreValue(61, PlayerInfoManager::KeyOf(PlayerInfoType::TotalTimeInGame));
         Engine::SceneObject::Create("PlayerValues").Add<PlayerInfoManager>();
-        PlayerInfoManager::SetTotalReceivedMoney(1500);
-        PlayerInfoManager::SetTotalSpentMoney(-1200); // the shop keeps what was spent as a negative total
-        PlayerInfoManager::SetTotalTimeInGame(61);
         const int64_t now = world->Clock().WallClockStart;
         BaseProfile::StoreValue(now - int64_t(c.hoursSinceTheFirstGame) * 3600 - 60,
                                 Analytics::RetentionChecker::DateOfTheFirstGameKey);

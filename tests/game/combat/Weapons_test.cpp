@@ -74,10 +74,18 @@ TEST_F(WeaponTest, AGunLoadsFromTheSharedReserveAndShowsCartridgeAndReserve) {
     rifle.AmmoContainer = container;
     rifle.RechargeFinish();
     EXPECT_EQ(rifle.AmmoCountText(), "30 / 35");
-    rifle.SetAmmoInCartridgeCount(0);
+    // Each cartridge is shot empty, a shot at a time as the gun allows.
+    auto shootEmpty = [&] {
+        for (int frame = 0; frame < 60 * 60 && !rifle.IsCartridgeEmpty(); ++frame) {
+            rifle.Attack(&owner, owner.GetTransform().Forward());
+            Frames(1);
+        }
+        ASSERT_TRUE(rifle.IsCartridgeEmpty());
+    };
+    shootEmpty();
     rifle.RechargeFinish();
     EXPECT_EQ(rifle.AmmoCountText(), "30 / 5");
-    rifle.SetAmmoInCartridgeCount(0);
+    shootEmpty();
     rifle.RechargeFinish();
     EXPECT_EQ(rifle.AmmoCountText(), "5 / 0");
     rifle.IsFiniteAmmo = false;

@@ -131,7 +131,7 @@ TEST_F(ProfileTest, ANewGameForgetsProgressAndKeepsTheSystemSettingsAndWhatOther
     BaseProfile::StoreValue(9, "QualityLevel");
     BaseProfile::SetMusicVolume(0.25f);
     BaseProfile::StoreValue(40, "MaxCountVehicles");
-    BaseProfile::SetSkipTraining(true);
+    BaseProfile::StoreValue(true, "SkipTraining"); // the game only reads it: a kept profile may hold it
     BaseProfile::StoreValue(1, "QwestArrow");
     BaseProfile::StoreValue(2, "none");
     BaseProfile::StoreValue(1, "SuperKick");

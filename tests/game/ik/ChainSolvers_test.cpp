@@ -4,6 +4,7 @@
 #include "game/framework/MainThreadExecuter.h"
 #include "game/ik/IKAim.h"
 #include "game/ik/IKMath.h"
+#include "game/ik/SharedField.h"
 
 using namespace Engine;
 using namespace Game::TessavarIK;
@@ -20,7 +21,7 @@ protected:
         target = &Bone("Target", nullptr, {0.3f, 1.2f, 0.2f});
     }
     std::shared_ptr<Solver> Build() {
-        auto solver = Game::IK::MakeShared<Solver>();
+        auto solver = Game::IK::Shared<Solver>().Share();
         solver->basis = arm.Body;
         solver->Target = target;
         EXPECT_TRUE(FixZeroAxes(chain));
@@ -64,7 +65,7 @@ TEST_F(ChainTest, TheChainReachesItsTargetOrStretchesTowardItAndStaysFiniteOnAJo
 }
 
 TEST_F(ChainTest, ChainsThatCannotBeBuiltAreReportedAndNeverQueued) {
-    auto owner = Game::IK::MakeShared<Solver>();
+    auto owner = Game::IK::Shared<Solver>().Share();
     Solver& solver = *owner;
     solver.basis = arm.Body;
     Testing::ExpectErrors(3);

@@ -26,6 +26,12 @@ protected:
         info = &managers.Add<PlayerInfoManager>();
         levels = &managers.Add<LevelManager>();
     }
+    /// As the game starts again: the values are read back from the profile.
+    void Relaunch() {
+        Engine::Destroy(info->Owner());
+        Frames(1);
+        Start();
+    }
     static int Stored(PlayerInfoType type) { return BaseProfile::ResolveValue(PlayerInfoManager::KeyOf(type), -1); }
 
     Testing::TemporaryProfile profile;
@@ -129,12 +135,16 @@ TEST_F(ValuesTest, TheTopLevelStillEarnsPoints) {
 }
 
 TEST_F(ValuesTest, ANewGameKeepsTheTotalsAndReturnsAllGemsEverReceived) {
-    PlayerInfoManager::SetMoney(5000);
-    PlayerInfoManager::SetAllRecievedGems(40);
-    PlayerInfoManager::SetGems(3);
-    PlayerInfoManager::SetTotalSpentMoney(900);
-    PlayerInfoManager::SetLevel(7);
-    info->SaveAllInfoValues();
+    // A player back for another game: of the 40 gems received in the games before, 3 are left.
+    const std::pair<PlayerInfoType, int> kept[] = {{PlayerInfoType::Money, 5000},
+                                                   {PlayerInfoType::AllReceivedGems, 40},
+                                                   {PlayerInfoType::Gems, 3},
+                                                   {PlayerInfoType::TotalSpentMoney, 900},
+                                                   {PlayerInfoType::LvL, 7}};
+    for (auto [type, value] : kept) BaseProfile::StoreValue(value, PlayerInfoManager::KeyOf(type));
+    Relaunch();
+    ASSERT_EQ(PlayerInfoManager::AllRecievedGems(), 40);
+    ASSERT_EQ(PlayerInfoManager::Gems(), 3);
     BaseProfile::ClearBaseProfileWithoutSystemSettings();
     EXPECT_EQ(PlayerInfoManager::Money(), 0);
     EXPECT_EQ(PlayerInfoManager::Level(), 1);

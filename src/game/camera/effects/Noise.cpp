@@ -133,7 +133,7 @@ float FractalNoise::BrownianMotion(float x, float y) const {
 
 namespace {
 
-const FractalNoise& Shared() {
+const FractalNoise& SharedNoise() {
     // A fixed seed keeps a run repeatable.
     static Engine::RunStatic<FractalNoise> noise(1.27f, 2.04f, 8.36f, uint64_t(0x5EED));
     return *noise;
@@ -143,13 +143,13 @@ const FractalNoise& Shared() {
 
 Engine::Vec3 SmoothRandom::GetVector3(float speed) {
     float t = float(Engine::Time::Now()) * 0.01f * speed;
-    const FractalNoise& noise = Shared();
+    const FractalNoise& noise = SharedNoise();
     return {noise.HybridMultifractal(t, 15.73f, 0), noise.HybridMultifractal(t, 63.94f, 0),
             noise.HybridMultifractal(t, 0.2f, 0)};
 }
 
 float SmoothRandom::Get(float speed) {
-    return Shared().HybridMultifractal(float(Engine::Time::Now()) * 0.01f * speed * 0.01f, 15.7f, 0.65f);
+    return SharedNoise().HybridMultifractal(float(Engine::Time::Now()) * 0.01f * speed * 0.01f, 15.7f, 0.65f);
 }
 
 } // namespace Game::Character::CameraEffects

@@ -102,7 +102,6 @@ void BaseProfile::SetSoundVolume(float volume) { StoreValue(double(volume), "Sou
 float BaseProfile::MusicVolume() { return Audible(ResolveValue("MusicVolume", 1.0f)); }
 void BaseProfile::SetMusicVolume(float volume) { StoreValue(volume, "MusicVolume"); }
 bool BaseProfile::SkipTraining() { return ResolveValue("SkipTraining", false); }
-void BaseProfile::SetSkipTraining(bool skip) { StoreValue(skip, "SkipTraining"); }
 bool BaseProfile::PerformanceDetected() { return ResolveValue("PerformanceDetected", false); }
 void BaseProfile::SetPerformanceDetected(bool detected) { StoreValue(detected, "PerformanceDetected"); }
 

@@ -138,7 +138,6 @@ public:
     static float MusicVolume();
     static void SetMusicVolume(float volume);
     static bool SkipTraining();
-    static void SetSkipTraining(bool skip);
     /// The device was measured once (or the player chose to play on a slow one).
     static bool PerformanceDetected();
     static void SetPerformanceDetected(bool detected);
