@@ -1387,7 +1387,9 @@ TEST_P(PlungeTable, UnderWaterTheEngineDiesUntilItIsOutAgain) {
     moveTo(GetParam().Water);
     ASSERT_TRUE(RunUntil([&] { return v->DeepInWater && dead(); }, 2s));
     EXPECT_EQ(danger->IsActive(), !bike);
-    if (!bike) EXPECT_TRUE(ScreenShows("SINKING! GET OUT")) << "the warning tells the driver to leave";
+    if (!bike) {
+        EXPECT_TRUE(ScreenShows("SINKING! GET OUT")) << "the warning tells the driver to leave";
+    }
     Screenshot(GetParam().Shot);
     if (ride.Model == Game::Vehicle::VehicleList::SteelSnake) {
         Frames(30); // sinking a tank is an achievement, whose panel holds the game until confirmed
