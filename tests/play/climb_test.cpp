@@ -1,6 +1,9 @@
 #include "WorldPlaytest.h"
+#include "art/city/BuildingMesh.h"
 #include "art/city/CityDescription.h"
 #include "art/city/CityLayout.h"
+#include "art/city/LandmarkMesh.h"
+#include "art/kit/TriangleTree.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/input/InputRegistry.h"
@@ -31,6 +34,7 @@
 #include "game/player/aiming/TargetManager.h"
 #include "game/player/controller/AnimationController.h"
 #include "game/player/interactions/PlayerInteractionsManager.h"
+#include "game/player/sensors/SurfaceSensor.h"
 #include "game/vehicles/DrivableCar.h"
 #include "game/vehicles/DrivableVehicle.h"
 #include "game/vehicles/VehicleSpecific.h"
@@ -256,6 +260,68 @@ TEST_F(ClimbPlaytest, AHouseWallClimbedUpToItsEavesLiftsTheHeroOntoItsRoof) {
         Seconds(3);
     }
     EXPECT_EQ(climbed, 4) << "four houses' walls climbed";
+}
+
+// A hero put down on each kind of flat roof, and on the Spire's first terrace, stands where the roof is drawn: the
+// cornice slab that covers a roof was drawn 0.3 m above the roof he walks on (0.8 m for the Spire's bands), and
+// buried his feet to the ankles or the knees.
+TEST_F(ClimbPlaytest, AHeroOnAFlatRoofOrTheSpiresTerraceStandsOnItsDrawnSurfaceNotInIt) {
+    StartInWorld();
+    Art::City::CityDescription description;
+    ASSERT_TRUE(Art::City::CityDescription::Load("city/Island", description));
+    const Art::City::CityLayout city = Art::City::BuildLayout(description);
+    struct Roof {
+        std::string Name;
+        Art::TriangleTree Drawn;
+        std::vector<Vec2> Spots; ///< places on it to try, clear of the roof gear or not
+    };
+    std::vector<Roof> roofs;
+    using Art::City::BuildingStyle;
+    const std::pair<BuildingStyle, const char*> kinds[] = {{BuildingStyle::Tower, "a tower's roof"},
+                                                           {BuildingStyle::Brick, "a brick row's roof"},
+                                                           {BuildingStyle::Hotel, "a hotel's roof"}};
+    for (auto [style, name] : kinds) {
+        const auto house = std::find_if(city.Buildings.begin(), city.Buildings.end(),
+                                        [&](const Art::City::Building& b) { return b.Style == style; });
+        ASSERT_NE(house, city.Buildings.end());
+        const Vec2 along = house->Footprint.Axis, across{-along.y, along.x}, half = house->Footprint.Half;
+        std::vector<Vec2> spots;
+        for (float a : {0.3f, -0.3f})
+            for (float b : {0.3f, -0.3f})
+                spots.push_back(house->Footprint.Center + along * half.x * a + across * half.y * b);
+        roofs.push_back({name, Art::TriangleTree(Art::City::BuildBuilding(*house).Mesh), spots});
+    }
+    const auto spire = std::find_if(city.Landmarks.begin(), city.Landmarks.end(),
+                                    [](const Art::City::Landmark& l) { return l.Name == "Spire"; });
+    ASSERT_NE(spire, city.Landmarks.end());
+    // Between the first stage's wall (9 m out) and the second's (6.5 m).
+    roofs.push_back(
+        {"the Spire's terrace",
+         Art::TriangleTree(Art::City::BuildLandmark(city, *spire).Mesh),
+         {Vec2(spire->Position.x + 7.75f, spire->Position.z), Vec2(spire->Position.x - 7.75f, spire->Position.z)}});
+    for (const Roof& roof : roofs) {
+        SCOPED_TRACE(roof.Name);
+        int stood = 0;
+        for (Vec2 spot : roof.Spots) {
+            RaycastHit top;
+            ASSERT_TRUE(WallAhead({spot.x, 200, spot.y}, Math::Down, top, 200));
+            const float drawn = 200 - roof.Drawn.Cast({spot.x, 200, spot.y}, Math::Down, 200);
+            if (drawn > top.Point.y + 1) continue; // a plant room or a tank drawn there
+            player->GetTransform().SetPosition(top.Point + Vec3(0, 0.3f, 0));
+            player->Get<RigidBody>()->SetVelocity(Vec3(0));
+            ASSERT_TRUE(RunUntil([&] { return Controller().AnimOnGround(); }, std::chrono::seconds(2)));
+            Seconds(1);
+            // What he stands on is what the ground probe under his feet finds; the same must be drawn there.
+            const float ground = Controller().SurfaceSensor->CurrGroundSurfaceHeight();
+            EXPECT_NEAR(ground, top.Point.y, 0.02f) << "standing on the roof";
+            const float underHim = 200 - roof.Drawn.Cast({Feet().x, 200, Feet().z}, Math::Down, 200);
+            EXPECT_NEAR(underHim, ground, 0.03f)
+                << "the roof drawn above or below his soles at " << Feet().x << " " << Feet().y << " " << Feet().z;
+            EXPECT_GT(underHim, ground + 0.01f) << "drawn in the solid roof's own plane, the two would flicker";
+            if (stood++ == 0) Screenshot("climb-on-roof-" + std::to_string(&roof - roofs.data()), 2);
+        }
+        EXPECT_GT(stood, 0) << "stood somewhere clear of the roof gear";
+    }
 }
 
 // The same wall, jumped at with Space held and the pistol drawn: the hands are freed for the wall at once, the

@@ -11,7 +11,8 @@ namespace Art::City {
 
 namespace {
 
-constexpr float Storey = 3.2f; ///< metres
+constexpr float Storey = 3.2f;        ///< metres
+constexpr float CorniceProud = 0.02f; ///< metres a cornice's top stands over the roof it covers
 // The street door's middle from the middle of the front, as a share of the front's width: a shop's beside its
 // window, a house's off to one side of its front.
 constexpr float ShopDoorAt = 0.3f;
@@ -64,6 +65,13 @@ const Color PlinthStone = Color::Hex(0x9A8F7E);
 const Color Awnings[] = {Color::Hex(0xE8836B), Color::Hex(0x9CCFB8), Color::Hex(0xFFB238), Color::Hex(0x6FA8C7),
                          Color::Hex(0xF2E6CF)};
 const Color RoofTints[] = {Color::Hex(0xB5573F), Color::Hex(0x46546B), Color::Hex(0x8C5A44), Color::Hex(0x5E7F7A)};
+
+// The cornice round a flat roof, `depth` metres deep and jutting `jut` metres past the walls, is the roof's drawn
+// surface: it stands over the roof that is stood on by no more than the two need to draw apart without flickering;
+// any higher, it would bury the feet of whoever walks the roof.
+void Cornice(BuildingParts& parts, float roof, Vec3 size, float depth, float jut, Color colour) {
+    parts.Block({0, roof + CorniceProud - depth * 0.5f, 0}, {size.x + 2 * jut, depth, size.z + 2 * jut}, colour);
+}
 
 // Window rows on each wall of a block from `from` to `to` metres up.
 void Windows(BuildingParts& parts, const StyleRow& row, Vec3 size, float from, float to, bool sidesToo) {
@@ -138,7 +146,7 @@ void Tower(BuildingParts& parts, const Building& b, const StyleRow& row, Vec3 si
         }
         for (float y = base + Storey * float(row.LedgeEvery); y < base + h - 1; y += Storey * float(row.LedgeEvery))
             parts.Block({0, y, 0}, {s.x + 0.3f, 0.35f, s.z + 0.3f}, row.Trim);
-        parts.Block({0, base + h, 0}, {s.x + 0.5f, 0.6f, s.z + 0.5f}, row.Trim);
+        Cornice(parts, base + h, s, 0.6f, 0.25f, row.Trim);
         base += h;
         float room = (std::min(size.x, size.z) - narrowest) * 0.5f;
         inset = std::clamp(inset + random.Range(1.8f, 3.2f), 0.0f, std::max(room, 0.0f));
@@ -168,7 +176,7 @@ void Brick(BuildingParts& parts, const Building& b, const StyleRow& row, Vec3 si
     if (size.z > 10) BackWindows(parts, row, size, false, row.Bay);
     for (float y = row.GroundFloor; y < b.Height - 1; y += Storey)
         parts.Block({0, y, 0}, {size.x + 0.2f, 0.22f, size.z + 0.2f}, row.Trim);
-    parts.Block({0, b.Height, 0}, {size.x + 0.5f, 0.6f, size.z + 0.5f}, row.Trim);
+    Cornice(parts, b.Height, size, 0.6f, 0.25f, row.Trim);
     if (random.Chance(0.45f)) {
         Vec3 at{size.x * 0.2f, b.Height, -size.z * 0.2f};
         parts.WaterTank(at, Color::Hex(0x8C5A44));
@@ -191,7 +199,7 @@ void Hotel(BuildingParts& parts, const Building& b, const StyleRow& row, Vec3 si
         parts.Block({0, y + 0.1f, size.z * 0.5f + 0.7f}, {size.x - 1.0f, 0.2f, 1.4f}, row.Trim);
         parts.Block({0, y + 0.65f, size.z * 0.5f + 1.35f}, {size.x - 1.0f, 0.9f, 0.08f}, Color::Hex(0xF6F1E4));
     }
-    parts.Block({0, b.Height, 0}, {size.x + 0.4f, 0.5f, size.z + 0.4f}, row.Trim);
+    Cornice(parts, b.Height, size, 0.5f, 0.2f, row.Trim);
     parts.Block({size.x * 0.25f, b.Height + 1.0f, 0}, {3.0f, 2.0f, 3.0f}, row.Roof);
 }
 

@@ -24,7 +24,8 @@ void Spire(const CityLayout&, const Landmark& l, Parts& p) {
             p.Add(std::move(face), at + Vec3(0, base + s.y * 0.5f, 0) + out, float(side) * 90, GlassMaterial);
         }
         base += s.y;
-        p.Block(at + Vec3(0, base, 0), {s.x + 1, 0.8f, s.z + 1}, Color::Hex(0xC9C3B3), 0, false);
+        // The band's top is the terrace's drawn floor, 2 cm over the stage's top so that the two do not flicker.
+        p.Block(at + Vec3(0, base - 0.78f, 0), {s.x + 1, 0.8f, s.z + 1}, Color::Hex(0xC9C3B3), 0, false);
     }
     MeshData needle = Cone(3.2f, 0.05f, 44, 8);
     PaintHeightGradient(needle, Color::Hex(0xD9D4C7), Color::Hex(0xFFB238));
