@@ -1640,6 +1640,36 @@ TEST_F(PolicePlaytest, APasserByKnockedFlyingWhoDiesOfTheFallCountsAsTheHerosKil
     EXPECT_FLOAT_EQ(Standing(), -2) << "the police count the kill as well as the blow";
 }
 
+// A car the hero drives into someone at a town crawl knocks him down, and the blow is the hero's: the police count
+// it, as they count a punch, whether the one knocked over is a passer-by or an officer on foot.
+TEST_F(PolicePlaytest, SomeoneTheHerosCarKnocksOverAtACrawlIsHisVictim) {
+    Ref<Game::Vehicle::DrivableVehicle> mine;
+    Link link;
+    ASSERT_NO_FATAL_FAILURE(AtTheWheelByAClearLink(mine, link));
+    EmptyStreets();
+    for (const char* who : {"npc/Civilian1", "npc/Police1"}) {
+        SCOPED_TRACE(who);
+        Game::FactionsManager::Instance().ChangePlayerRelations(Game::Faction::Police, Game::Relations::Neutral);
+        SceneObject& body = Game::PoolManager::Instance().GetFromPool(
+            *Templates::Get(who), OnGround(link.start + link.way * 14.0f), Math::LookRotation(-link.way));
+        Ref<Game::HumanoidStatusNPC> person(body.Get<Game::HumanoidStatusNPC>());
+        ASSERT_TRUE(person);
+        Seconds(0.5);
+        PlaceOn(link, *mine, 3, 15 / 3.6f);
+        float atTheBlow = 0;
+        const bool knocked = RunUntil(
+            [&] {
+                atTheBlow = Math::Length(mine->MainRigidbody()->Velocity()) * 3.6f;
+                return !person || person->CurrentRagdoll() || person->Dead;
+            },
+            std::chrono::seconds(4));
+        ASSERT_TRUE(knocked) << "the car never knocked him over";
+        EXPECT_GT(atTheBlow, 11.0f) << "the car had all but stopped";
+        EXPECT_FLOAT_EQ(Standing(), -1) << "knocked over at " << atTheBlow << " km/h";
+        Seconds(2);
+    }
+}
+
 // Someone armed with nobody to fight stands where he is until he calms down, twelve seconds and more: a passer-by
 // who fled into the street, or an officer whose hero drove off. In a lane he held up the cars behind him all that
 // time; he walks onto the pavement to wait there, still armed, and the car he held up drives on.
