@@ -1,6 +1,7 @@
 #include "support/TestSupport.h"
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "game/framework/props/PdoConfiguration.h"
 #include "game/framework/props/PseudoDynamicObject.h"
@@ -62,6 +63,36 @@ TEST_F(PropTest, AWalkerLeavesALampPostStandingAndAFastCarKnocksItOver) {
     ASSERT_NE(other.OwnRigidbody(), nullptr);
     EXPECT_FLOAT_EQ(other.OwnRigidbody()->Mass(), 190);
     EXPECT_GT(car.Velocity().x, before * 0.8f) << "the car carries on";
+}
+
+// A prop of several colliders side by side (a bench's seat and its round ends) takes a car's blow as one: each part's
+// share of it is below the impulse that moves the prop, the whole is not. A slower car's whole blow still is.
+TEST_F(PropTest, APropOfSeveralPartsTakesTheWholeBlowOfTheCarThatMetThemAll) {
+    PdoConfiguration benches;
+    benches.StayImpulse = 5000;
+    for (const float speed : {3.0f, 4.2f}) {
+        SCOPED_TRACE(testing::Message() << "a car at " << speed << " m/s");
+        const float z = speed * 10;
+        SceneObject& bench = SceneObject::Create("Bench");
+        bench.SetActive(false);
+        bench.GetTransform().SetPosition({0, 0, z});
+        BoxCollider& seat = bench.Add<BoxCollider>();
+        seat.SetSize({0.6f, 0.9f, 1.2f});
+        seat.SetCenter({0, 0.45f, 0});
+        for (const float end : {-0.6f, 0.6f}) {
+            CapsuleCollider& round = bench.Add<CapsuleCollider>();
+            round.SetRadius(0.3f);
+            round.SetHeight(0.9f);
+            round.SetCenter({0, 0.45f, end});
+        }
+        PseudoDynamicObject& prop = bench.Add<PseudoDynamicObject>();
+        prop.m_Config = &benches;
+        bench.SetActive(true);
+        // Free to turn, so that a part it meets first does not stop it whole.
+        Mover("Car", 1450, {4.4f, 1.0f, 1.8f}, {-2.55f, 0.5f, z}, {speed, 0, 0});
+        Seconds(1);
+        EXPECT_EQ(prop.AlreadyDynamic(), speed * 1450 > benches.StayImpulse);
+    }
 }
 
 TEST_F(PropTest, PhysicalPropsAreSpeedCappedAndGoBackWhenTheirObjectIsSwitchedOff) {

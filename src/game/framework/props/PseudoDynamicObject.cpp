@@ -6,6 +6,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Time.h"
 #include "game/framework/props/PdoConfiguration.h"
 
 #include <algorithm>
@@ -94,7 +95,14 @@ void PseudoDynamicObject::OnCollisionEnter(const Engine::Collision& collision) {
     Engine::RigidBody* other = collision.Body.Get();
     if (!other) return;
     PdoConfiguration* config = m_Config.Get();
-    if (!config || Engine::Math::Length(collision.Impulse) < config->StayImpulse) return;
+    // A prop built of several colliders (a bench's seat and its round ends) is told of each part the body met: a
+    // blow is the sum of what one body dealt its parts in one step, or a bench would stand a car that fells a lamp.
+    const double step = Engine::Time::FixedNow();
+    if (step != blowStep_ || other != blowBy_.Get()) blow_ = Engine::Vec3(0);
+    blowStep_ = step;
+    blowBy_ = other;
+    blow_ += collision.Impulse;
+    if (!config || Engine::Math::Length(blow_) < config->StayImpulse) return;
     SetAnimation(false);
     // The hitting body carries on as if the prop had not stopped it: its spin too, or a car that clips a post
     // with a corner at town speed is swung round by a prop that gave way.

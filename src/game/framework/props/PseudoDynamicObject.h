@@ -41,6 +41,10 @@ private:
     Engine::Quat initialRotation_{1, 0, 0, 0};
     Engine::Ref<Engine::RigidBody> ownRigidbody_;
     bool alreadyDynamic_ = false;
+    /// The impulse dealt this step by one body to the prop's colliders together.
+    Engine::Vec3 blow_{0};
+    double blowStep_ = -1;
+    Engine::Ref<Engine::RigidBody> blowBy_;
 };
 
 /// Ticks every family of props in the fixed step.
