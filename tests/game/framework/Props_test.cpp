@@ -95,6 +95,33 @@ TEST_F(PropTest, APropOfSeveralPartsTakesTheWholeBlowOfTheCarThatMetThemAll) {
     }
 }
 
+// A knocked bench that has come to lie under a car is pushed out from under it, to the side nearer its middle; a
+// walker standing on it leaves it where it lies.
+TEST_F(PropTest, AKnockedPropUnderACarIsPushedOutAndOneUnderAWalkerIsNot) {
+    auto lying = [&](Vec3 at) -> PseudoDynamicObject& {
+        SceneObject& bench = SceneObject::Create("Bench");
+        bench.SetActive(false);
+        bench.GetTransform().SetPosition(at);
+        BoxCollider& collider = bench.Add<BoxCollider>();
+        collider.SetSize({0.9f, 0.6f, 1.8f}); // on its back, its length along the car
+        collider.SetCenter({0, 0.3f, 0});
+        PseudoDynamicObject& prop = bench.Add<PseudoDynamicObject>();
+        prop.m_Config = &lamps;
+        bench.SetActive(true);
+        prop.ReplaceOnDynamic({0, 0, 0}, {0, 0, 0});
+        return prop;
+    };
+    PseudoDynamicObject& underCar = lying({-0.4f, 0, 0});
+    RigidBody& car = Mover("Car", 1200, {1.8f, 0.8f, 4.4f}, {0, 1.05f, 0}, {0, 0, 0});
+    car.SetLocks({true, true, true});
+    PseudoDynamicObject& underWalker = lying({0, 0, 10});
+    Mover("Walker", 70, {0.5f, 1.8f, 0.5f}, {0, 1.55f, 10}, {0, 0, 0});
+    Seconds(2);
+    EXPECT_LT(underCar.GetTransform().Position().x, -1.3f) << "out from under the car, on its left";
+    EXPECT_LT(car.GetTransform().Position().y, 0.5f) << "the car is down on the ground";
+    EXPECT_LT(Math::Distance(underWalker.GetTransform().Position(), {0, 0, 10}), 0.05f);
+}
+
 TEST_F(PropTest, PhysicalPropsAreSpeedCappedAndGoBackWhenTheirObjectIsSwitchedOff) {
     PseudoDynamicObject& post = LampPost({0, 0, 0});
     post.ReplaceOnDynamic({0, 0, 0}, {0, 0, 0});

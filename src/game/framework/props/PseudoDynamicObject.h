@@ -34,7 +34,12 @@ private:
     void OnEnable() override;
     void OnDisable() override;
     void OnCollisionEnter(const Engine::Collision& collision) override;
+    void OnCollisionStay(const Engine::Collision& collision) override;
     void SetAnimation(bool enabled);
+
+    /// A body this many times the prop's mass that lies on it, its contact's normal within some 45 degrees of
+    /// straight down, squeezes the prop out sideways at this speed.
+    static constexpr float HeavierBy = 4, LyingOnTop = 0.7f, SqueezeSpeed = 3; ///< -, -, m/s
 
     Engine::Ref<Engine::Animator> m_Animation; ///< the prop's idle animation, if it has one
     Engine::Vec3 initialPosition_{0};
