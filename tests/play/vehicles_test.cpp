@@ -583,6 +583,90 @@ TEST_P(LampPostCorner, ACarThatClipsALampPostDrivesOnPastIt) {
 INSTANTIATE_TEST_SUITE_P(Vehicles, LampPostCorner, ::testing::Values(-0.8f, 0.8f),
                          [](const auto& row) { return std::string(row.param < 0 ? "LeftCorner" : "RightCorner"); });
 
+// A street prop driven into hard enough to knock it loose is shoved aside or driven over, and the car goes on: at a
+// crawl across a plaza as at town speed. A bench knocked loose at 12 km/h used to end up on its back under the
+// taxi, which then sat on it turning on the spot, forward or in reverse, for as long as the driver tried.
+struct PropInTheWay {
+    const char* Kind;
+    float Speed; ///< km/h the driver holds
+    float Aside; ///< metres the prop stands right of the car's middle line
+    float Yaw;   ///< degrees the prop's length is turned from lying across the car's way
+    friend void PrintTo(const PropInTheWay& row, std::ostream* out) {
+        *out << row.Kind << " at " << row.Speed << " km/h, " << row.Aside << " m aside, turned " << row.Yaw;
+    }
+};
+
+class KnockedLooseTable : public VehiclesPlaytest, public ::testing::WithParamInterface<PropInTheWay> {};
+
+TEST_P(KnockedLooseTable, ACarThatKnocksAPropLooseDrivesOn) {
+    const PropInTheWay row = GetParam();
+    StartInWorld();
+    EmptyStreets();
+    GetIn();
+    auto* controller = dynamic_cast<CarController*>(car->Controller());
+    ASSERT_TRUE(controller);
+    Transform& t = car->GetTransform();
+    const Vec3 start = t.Position(), ahead = Math::Normalize(Vec3(t.Forward().x, 0, t.Forward().z)),
+               right(ahead.z, 0, -ahead.x);
+    // The prop of that kind nearest the taxi, stood on the road 25 m ahead of it.
+    Game::PseudoDynamicObject* nearest = nullptr;
+    for (auto* prop : World::Current().FindAll<Game::PseudoDynamicObject>())
+        if (prop->Owner().ActiveInHierarchy() && prop->Owner().Name().starts_with(row.Kind) &&
+            (!nearest || Math::Distance(prop->GetTransform().Position(), start) <
+                             Math::Distance(nearest->GetTransform().Position(), start)))
+            nearest = prop;
+    ASSERT_TRUE(nearest) << "no " << row.Kind << " in play";
+    Ref<Game::PseudoDynamicObject> prop(nearest);
+    const Vec3 placed = OnGround(start + ahead * 25.0f + right * row.Aside);
+    prop->GetTransform().SetPose(placed, Math::LookRotation(ahead) * Math::Euler(0, row.Yaw, 0));
+    Frames(2);
+
+    // Held at its speed by the throttle key, as a driver does.
+    bool throttle = false;
+    auto cruise = [&] {
+        const bool want = controller->Speed() < row.Speed;
+        if (want != throttle) want ? PressKey("W") : ReleaseKey("W");
+        throttle = want;
+    };
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            cruise();
+            return prop && prop->OwnRigidbody();
+        },
+        20s))
+        << "the taxi never knocked the " << row.Kind << " loose";
+    // On for as long as the way to 15 m past where the prop stood takes at the held speed, and a second more.
+    const double onFor = 15.0 / (row.Speed / 3.6) + 1;
+    for (int frame = 0; frame < int(onFor * 60); ++frame) {
+        cruise();
+        Frames(1);
+    }
+    if (throttle) ReleaseKey("W");
+    const float past = Math::Dot(t.Position() - placed, ahead);
+    const Vec3 up = prop->GetTransform().Up(), at = prop->GetTransform().Position();
+    std::printf("%s at %.0f km/h: the taxi %.1f m past it at %.0f km/h; the prop at %.1f m along, %.1f m aside, "
+                "%.2f m up, its up (%.2f, %.2f, %.2f)\n",
+                row.Kind, row.Speed, past, controller->Speed(), Math::Dot(at - placed, ahead),
+                Math::Dot(at - placed, right), at.y - placed.y, up.x, up.y, up.z);
+    Screenshot(std::string("prop-knocked-loose-") + row.Kind + "-" + std::to_string(int(row.Speed)) +
+               (row.Aside != 0 ? "-aside" : "") + (row.Yaw != 0 ? "-turned" : ""));
+    EXPECT_GT(past, 10.0f) << "the " << row.Kind << " held the taxi back";
+    EXPECT_GT(controller->Speed(), row.Speed * 0.6f) << "the taxi is not going on at its speed";
+}
+
+// The bench is met at its end, at its middle and turned, at a crawl and at town speed; the others at a speed that
+// knocks them loose.
+INSTANTIATE_TEST_SUITE_P(Vehicles, KnockedLooseTable,
+                         ::testing::Values(PropInTheWay{"Bench", 15, -0.8f, 0}, PropInTheWay{"Bench", 15, 0, 0},
+                                           PropInTheWay{"Bench", 15, 0, 30}, PropInTheWay{"Bench", 50, 0, 0},
+                                           PropInTheWay{"Bench", 50, -0.8f, 0}, PropInTheWay{"Bin", 15, 0, 0},
+                                           PropInTheWay{"Bin", 50, 0, 0}, PropInTheWay{"Lamp", 30, 0, 0},
+                                           PropInTheWay{"Hydrant", 50, 0, 0}, PropInTheWay{"Sign", 50, 0, 0}),
+                         [](const auto& row) {
+                             return std::string(row.param.Kind) + "At" + std::to_string(int(row.param.Speed)) +
+                                    (row.param.Aside != 0 ? "ByItsEnd" : "") + (row.param.Yaw != 0 ? "Turned" : "");
+                         });
+
 // Left against what stands at its door (another car, one on each side, a street lamp, a car it drove up to), the
 // car lets the hero out beside it or onto its roof, and neither he nor the cars are thrown.
 struct Neighbour {

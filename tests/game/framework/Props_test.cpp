@@ -1,6 +1,7 @@
 #include "support/TestSupport.h"
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "game/framework/props/PdoConfiguration.h"
 #include "game/framework/props/PseudoDynamicObject.h"
@@ -62,6 +63,63 @@ TEST_F(PropTest, AWalkerLeavesALampPostStandingAndAFastCarKnocksItOver) {
     ASSERT_NE(other.OwnRigidbody(), nullptr);
     EXPECT_FLOAT_EQ(other.OwnRigidbody()->Mass(), 190);
     EXPECT_GT(car.Velocity().x, before * 0.8f) << "the car carries on";
+}
+
+// A prop of several colliders side by side (a bench's seat and its round ends) takes a car's blow as one: each part's
+// share of it is below the impulse that moves the prop, the whole is not. A slower car's whole blow still is.
+TEST_F(PropTest, APropOfSeveralPartsTakesTheWholeBlowOfTheCarThatMetThemAll) {
+    PdoConfiguration benches;
+    benches.StayImpulse = 5000;
+    for (const float speed : {3.0f, 4.2f}) {
+        SCOPED_TRACE(testing::Message() << "a car at " << speed << " m/s");
+        const float z = speed * 10;
+        SceneObject& bench = SceneObject::Create("Bench");
+        bench.SetActive(false);
+        bench.GetTransform().SetPosition({0, 0, z});
+        BoxCollider& seat = bench.Add<BoxCollider>();
+        seat.SetSize({0.6f, 0.9f, 1.2f});
+        seat.SetCenter({0, 0.45f, 0});
+        for (const float end : {-0.6f, 0.6f}) {
+            CapsuleCollider& round = bench.Add<CapsuleCollider>();
+            round.SetRadius(0.3f);
+            round.SetHeight(0.9f);
+            round.SetCenter({0, 0.45f, end});
+        }
+        PseudoDynamicObject& prop = bench.Add<PseudoDynamicObject>();
+        prop.m_Config = &benches;
+        bench.SetActive(true);
+        // Free to turn, so that a part it meets first does not stop it whole.
+        Mover("Car", 1450, {4.4f, 1.0f, 1.8f}, {-2.55f, 0.5f, z}, {speed, 0, 0});
+        Seconds(1);
+        EXPECT_EQ(prop.AlreadyDynamic(), speed * 1450 > benches.StayImpulse);
+    }
+}
+
+// A knocked bench that has come to lie under a car is pushed out from under it, to the side nearer its middle; a
+// walker standing on it leaves it where it lies.
+TEST_F(PropTest, AKnockedPropUnderACarIsPushedOutAndOneUnderAWalkerIsNot) {
+    auto lying = [&](Vec3 at) -> PseudoDynamicObject& {
+        SceneObject& bench = SceneObject::Create("Bench");
+        bench.SetActive(false);
+        bench.GetTransform().SetPosition(at);
+        BoxCollider& collider = bench.Add<BoxCollider>();
+        collider.SetSize({0.9f, 0.6f, 1.8f}); // on its back, its length along the car
+        collider.SetCenter({0, 0.3f, 0});
+        PseudoDynamicObject& prop = bench.Add<PseudoDynamicObject>();
+        prop.m_Config = &lamps;
+        bench.SetActive(true);
+        prop.ReplaceOnDynamic({0, 0, 0}, {0, 0, 0});
+        return prop;
+    };
+    PseudoDynamicObject& underCar = lying({-0.4f, 0, 0});
+    RigidBody& car = Mover("Car", 1200, {1.8f, 0.8f, 4.4f}, {0, 1.05f, 0}, {0, 0, 0});
+    car.SetLocks({true, true, true});
+    PseudoDynamicObject& underWalker = lying({0, 0, 10});
+    Mover("Walker", 70, {0.5f, 1.8f, 0.5f}, {0, 1.55f, 10}, {0, 0, 0});
+    Seconds(2);
+    EXPECT_LT(underCar.GetTransform().Position().x, -1.3f) << "out from under the car, on its left";
+    EXPECT_LT(car.GetTransform().Position().y, 0.5f) << "the car is down on the ground";
+    EXPECT_LT(Math::Distance(underWalker.GetTransform().Position(), {0, 0, 10}), 0.05f);
 }
 
 TEST_F(PropTest, PhysicalPropsAreSpeedCappedAndGoBackWhenTheirObjectIsSwitchedOff) {

@@ -6,6 +6,8 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/Transform.h"
 #include "game/framework/props/PdoConfiguration.h"
 
 #include <algorithm>
@@ -94,13 +96,39 @@ void PseudoDynamicObject::OnCollisionEnter(const Engine::Collision& collision) {
     Engine::RigidBody* other = collision.Body.Get();
     if (!other) return;
     PdoConfiguration* config = m_Config.Get();
-    if (!config || Engine::Math::Length(collision.Impulse) < config->StayImpulse) return;
+    // A prop built of several colliders (a bench's seat and its round ends) is told of each part the body met: a
+    // blow is the sum of what one body dealt its parts in one step, or a bench would stand a car that fells a lamp.
+    const double step = Engine::Time::FixedNow();
+    if (step != blowStep_ || other != blowBy_.Get()) blow_ = Engine::Vec3(0);
+    blowStep_ = step;
+    blowBy_ = other;
+    blow_ += collision.Impulse;
+    if (!config || Engine::Math::Length(blow_) < config->StayImpulse) return;
     SetAnimation(false);
     // The hitting body carries on as if the prop had not stopped it: its spin too, or a car that clips a post
     // with a corner at town speed is swung round by a prop that gave way.
     other->SetVelocity(collision.RelativeVelocity);
     other->SetAngularVelocity(collision.OtherAngularVelocity);
     ReplaceOnDynamic(Engine::Vec3(0), Engine::Vec3(0));
+}
+
+void PseudoDynamicObject::OnCollisionStay(const Engine::Collision& collision) {
+    Engine::RigidBody* own = ownRigidbody_.Get();
+    Engine::RigidBody* other = collision.Body.Get();
+    if (!own || !other || other->Mass() < own->Mass() * HeavierBy) return;
+    // The normal points from the other party toward this prop: down when the other lies on top of it.
+    if (collision.Normal().y > -LyingOnTop) return;
+    // A knocked prop that has come to lie under a heavier body (a bench on its back under a car that drove onto
+    // it) is pushed out from under it to the nearer side. A bench on its back stands higher than a car's
+    // underside: the car would sit on it with its front wheels off the ground, and go nowhere.
+    const Engine::Transform& above = other->GetTransform();
+    Engine::Vec3 side = above.Right();
+    side = Engine::Math::Normalize(Engine::Vec3(side.x, 0, side.z));
+    if (Engine::Math::Dot(GetTransform().Position() - above.Position(), side) < 0) side = -side;
+    // Faster than the body on top, which its friction drags along.
+    const Engine::Vec3 velocity = own->Velocity();
+    const float out = Engine::Math::Dot(velocity - other->Velocity(), side);
+    if (out < SqueezeSpeed) own->SetVelocity(velocity + side * (SqueezeSpeed - out));
 }
 
 void PDOManager::OnFixedStep() {

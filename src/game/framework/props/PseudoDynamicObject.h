@@ -34,13 +34,22 @@ private:
     void OnEnable() override;
     void OnDisable() override;
     void OnCollisionEnter(const Engine::Collision& collision) override;
+    void OnCollisionStay(const Engine::Collision& collision) override;
     void SetAnimation(bool enabled);
+
+    /// A body this many times the prop's mass that lies on it, its contact's normal within some 45 degrees of
+    /// straight down, squeezes the prop out sideways at this speed.
+    static constexpr float HeavierBy = 4, LyingOnTop = 0.7f, SqueezeSpeed = 3; ///< -, -, m/s
 
     Engine::Ref<Engine::Animator> m_Animation; ///< the prop's idle animation, if it has one
     Engine::Vec3 initialPosition_{0};
     Engine::Quat initialRotation_{1, 0, 0, 0};
     Engine::Ref<Engine::RigidBody> ownRigidbody_;
     bool alreadyDynamic_ = false;
+    /// The impulse dealt this step by one body to the prop's colliders together.
+    Engine::Vec3 blow_{0};
+    double blowStep_ = -1;
+    Engine::Ref<Engine::RigidBody> blowBy_;
 };
 
 /// Ticks every family of props in the fixed step.
