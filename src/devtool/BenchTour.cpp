@@ -259,8 +259,12 @@ int RunTourBench(const BenchOptions& options, BenchReport& report) {
             auto* deaths = Game::Character::PlayerDieManager::Instance();
             const Engine::Animator* panel =
                 deaths && deaths->Links.MenuManager ? deaths->Links.MenuManager->CurrentPanel() : nullptr;
-            why = fmt::format(" (dead {}, get-in button shown {}, the menus show {})", hero.IsDead(),
+            const Game::Vehicle::DrivableVehicle* offered = hub->LastDrivableVehicle.Get();
+            why = fmt::format(" (dead {}, get-in button shown {} for {}, the menus show {})", hero.IsDead(),
                               hub->GetInVehicleButton && hub->GetInVehicleButton->ActiveInHierarchy(),
+                              offered == taken ? std::string("it")
+                              : offered        ? offered->Owner().Name()
+                                               : std::string("nothing"),
                               panel ? panel->Owner().Name() : std::string("nothing"));
         }
         std::fprintf(stderr, "tour: %s: %zu cars and %zu people out; %s%s\n", tour.Name(district).c_str(),

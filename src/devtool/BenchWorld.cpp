@@ -82,12 +82,23 @@ bool WorldRun::GetIn(Game::Vehicle::DrivableCar& car, const std::function<void()
     if (!hub || !car.VehiclePoints.EnterPoint(0)) return false;
     runtime_->Frame(Engine::Time::FixedStep);
     hero_->GetTransform().SetPose(DoorSpot(car), Engine::Math::LookRotation(car.GetTransform().Right()));
+    // The key gets him into the nearest car, which may be another one rolling past the door spot: it is pressed
+    // only while the car offered is this one, or the hero would walk after the other down the street.
+    bool pressed = false;
     for (int frame = 0; frame < 60 * 12; ++frame) {
-        if (frame % 120 == 60) runtime_->Events().Push(Engine::PlatformEvent::KeyEvent("F", true));
-        if (frame % 120 == 62) runtime_->Events().Push(Engine::PlatformEvent::KeyEvent("F", false));
+        if (frame % 120 == 60 && hub->LastDrivableVehicle.Get() == &car) {
+            runtime_->Events().Push(Engine::PlatformEvent::KeyEvent("F", true));
+            pressed = true;
+        }
+        if (frame % 120 == 62 && pressed) {
+            runtime_->Events().Push(Engine::PlatformEvent::KeyEvent("F", false));
+            pressed = false;
+        }
         if (hold) hold();
         runtime_->Frame(Engine::Time::FixedStep);
-        if (hub->IsInVehicle() && car.Controller() && !hub->MovePlayerToVehicle) return true;
+        if (hub->IsInVehicle() && hub->LastDrivableVehicle.Get() == &car && car.Controller() &&
+            !hub->MovePlayerToVehicle)
+            return true;
     }
     return false;
 }
