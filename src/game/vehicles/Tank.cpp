@@ -437,14 +437,7 @@ void TankGunController::Describe(Engine::Fields& fields) {
     fields.Add("LauncherPrefab", &TankGunController::LauncherPrefab)
         .Add("AudioSource", &TankGunController::AudioSource)
         .Add("GunAxis", &TankGunController::GunAxis)
-        .Add("FirekickForce", &TankGunController::FirekickForce)
-        .Add("RotationTorque", &TankGunController::RotationTorque)
-        .Add("MainGunSlerpSpeed", &TankGunController::MainGunSlerpSpeed)
-        .Add("MaximumAngularVelocity", &TankGunController::MaximumAngularVelocity)
-        .Add("MaximumRotaitonLimit", &TankGunController::MaximumRotaitonLimit)
-        .Add("MinElevationLimit", &TankGunController::MinElevationLimit)
-        .Add("MaxElevationLimit", &TankGunController::MaxElevationLimit)
-        .Add("UseLimitsForRotation", &TankGunController::UseLimitsForRotation);
+        .Inline(&TankGunController::Gun);
 }
 
 Engine::HingeJoint* TankGunController::Joint() const { return joint.Get(); }
@@ -470,9 +463,9 @@ void TankGunController::Init(DrivableTank& tank, HitEntity* driver) {
         };
     }
     rigidBody = Tower ? Tower->Owner().Get<Engine::RigidBody>() : nullptr;
-    if (rigidBody) rigidBody->SetMaxAngularVelocity(MaximumAngularVelocity);
+    if (rigidBody) rigidBody->SetMaxAngularVelocity(Gun.MaximumAngularVelocity);
     joint = Tower ? Tower->Owner().Get<Engine::HingeJoint>() : nullptr;
-    if (joint) Turret::LimitHinge(*joint, UseLimitsForRotation, float(MaximumRotaitonLimit));
+    if (joint) Turret::LimitHinge(*joint, Gun.UseLimitsForRotation, float(Gun.MaximumRotaitonLimit));
     shootIndicator.Reset();
 }
 
@@ -510,19 +503,19 @@ void TankGunController::MoveBarrel(Engine::Vec3 target) {
     inputSteer = a;
     if (rigidBody && joint && std::abs(a) > 0.05f) {
         Engine::Vec3 axis = Engine::Math::Normalize(joint->Axis);
-        rigidBody->AddRelativeTorque(axis * (std::abs(a) * float(RotationTorque) * (a > 0 ? 1.0f : -1.0f)));
+        rigidBody->AddRelativeTorque(axis * (std::abs(a) * float(Gun.RotationTorque) * (a > 0 ? 1.0f : -1.0f)));
     }
-    Turret::SwingBarrel(*MainGun, d, Engine::Time::Delta() * float(MainGunSlerpSpeed), MaxElevationLimit,
-                        MinElevationLimit);
+    Turret::SwingBarrel(*MainGun, d, Engine::Time::Delta() * float(Gun.MainGunSlerpSpeed), Gun.MaxElevationLimit,
+                        Gun.MinElevationLimit);
 }
 
 void TankGunController::Shot(Weapon& weapon) {
-    Turret::Fire(weapon, AudioSource.Get(), rigidBody.Get(), float(FirekickForce));
+    Turret::Fire(weapon, AudioSource.Get(), rigidBody.Get(), float(Gun.FirekickForce));
 }
 
 void TankGunController::DeInit() {
     Turret::DismountLauncher(tankWeapon);
-    if (MainGun) MainGun->SetLocalEuler(Engine::Vec3(-MaxElevationLimit, 0, 0));
+    if (MainGun) MainGun->SetLocalEuler(Engine::Vec3(-Gun.MaxElevationLimit, 0, 0));
     currTankController.Reset();
     shootIndicator.Reset();
     rigidBody.Reset();
