@@ -37,6 +37,7 @@
 #include "game/traffic/AutoPilotGunController.h"
 #include "game/traffic/Autopilot.h"
 #include "game/traffic/DummyDriver.h"
+#include "game/traffic/PoliceSiren.h"
 #include "game/traffic/TrafficDriver.h"
 #include "game/traffic/TrafficManager.h"
 #include "game/vehicles/DestroyedCar.h"

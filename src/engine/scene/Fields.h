@@ -96,6 +96,10 @@ struct OperationInfo {
 template <class V, class Enable = void>
 struct FieldCodec;
 
+class Fields;
+template <class T>
+const Fields& FieldsOf();
+
 class Fields {
 public:
     /// Adds a field. The member may belong to a base class of the type being described.
@@ -106,6 +110,20 @@ public:
         info.Address = [member](void* owner) -> void* { return &(Owner<C>(owner)->*member); };
         info.Ops = &OpsOf<V>();
         fields_.push_back(std::move(info));
+        return *this;
+    }
+
+    /// Adds the fields of a described record held in `member` under their own names, as if they were the
+    /// owner's: for tuning that several classes share while their assets keep writing it flat.
+    template <class C, class R>
+    Fields& Inline(R C::*member) {
+        for (const FieldInfo& field : FieldsOf<R>().List()) {
+            FieldInfo info = field;
+            info.Address = [member, inner = field.Address](void* owner) -> void* {
+                return inner(&(Owner<C>(owner)->*member));
+            };
+            fields_.push_back(std::move(info));
+        }
         return *this;
     }
 

@@ -21,14 +21,7 @@ static const bool autoPilotGunControllerRegistered = Engine::Register<AutoPilotG
 
 void AutoPilotGunController::Describe(Engine::Fields& fields) {
     fields.Add("LauncherPrefab", &AutoPilotGunController::LauncherPrefab)
-        .Add("FirekickForce", &AutoPilotGunController::FirekickForce)
-        .Add("RotationTorque", &AutoPilotGunController::RotationTorque)
-        .Add("MainGunSlerpSpeed", &AutoPilotGunController::MainGunSlerpSpeed)
-        .Add("MaximumAngularVelocity", &AutoPilotGunController::MaximumAngularVelocity)
-        .Add("MaximumRotaitonLimit", &AutoPilotGunController::MaximumRotaitonLimit)
-        .Add("MinElevationLimit", &AutoPilotGunController::MinElevationLimit)
-        .Add("MaxElevationLimit", &AutoPilotGunController::MaxElevationLimit)
-        .Add("UseLimitsForRotation", &AutoPilotGunController::UseLimitsForRotation)
+        .Inline(&AutoPilotGunController::Gun)
         .Add("m_RelationManager", &AutoPilotGunController::m_RelationManager);
     fields.Operation("Setup", &AutoPilotGunController::Setup);
     fields.Operation("DeInit", &AutoPilotGunController::DeInit);
@@ -56,9 +49,9 @@ void AutoPilotGunController::Init(Vehicle::DrivableTank& tank, HitEntity* owner)
         LauncherPrefab && MainGunOut ? Vehicle::Turret::MountLauncher(*LauncherPrefab, *MainGunOut, owner) : nullptr;
     if (tankWeapon) tankWeapon->PerformAttackEvent = [this](Weapon& weapon) { Shot(weapon); };
     rigidBody = Tower ? Tower->Owner().Get<Engine::RigidBody>() : nullptr;
-    if (rigidBody) rigidBody->SetMaxAngularVelocity(MaximumAngularVelocity);
+    if (rigidBody) rigidBody->SetMaxAngularVelocity(Gun.MaximumAngularVelocity);
     joint = Tower ? Tower->Owner().Get<Engine::HingeJoint>() : nullptr;
-    if (joint) Vehicle::Turret::LimitHinge(*joint, UseLimitsForRotation, float(MaximumRotaitonLimit));
+    if (joint) Vehicle::Turret::LimitHinge(*joint, Gun.UseLimitsForRotation, float(Gun.MaximumRotaitonLimit));
 }
 
 Engine::RigidBody* AutoPilotGunController::AimTarget() const {
@@ -80,10 +73,10 @@ void AutoPilotGunController::OnFixedStep() {
     const float distance = Engine::Math::Length(local);
     if (distance < 1e-3f) return;
     inputSteer = local.x / distance;
-    if (rigidBody) rigidBody->AddTorque(Tower->Up() * (inputSteer * float(RotationTorque)));
+    if (rigidBody) rigidBody->AddTorque(Tower->Up() * (inputSteer * float(Gun.RotationTorque)));
     Vehicle::Turret::SwingBarrel(*MainGun, Engine::Math::Normalize(at - MainGun->Position()),
-                                 Engine::Time::Delta() * float(MainGunSlerpSpeed), MaxElevationLimit,
-                                 MinElevationLimit);
+                                 Engine::Time::Delta() * float(Gun.MainGunSlerpSpeed), Gun.MaxElevationLimit,
+                                 Gun.MinElevationLimit);
     if (!tankWeapon) return;
     const Engine::Vec3 toTarget = at - tankWeapon->GetTransform().Position();
     // Measured from the heading of the driver's seat, not the barrel's.
@@ -92,13 +85,13 @@ void AutoPilotGunController::OnFixedStep() {
 }
 
 void AutoPilotGunController::Shot(Weapon& weapon) {
-    Vehicle::Turret::Fire(weapon, Get<Engine::AudioSource>(), rigidBody.Get(), float(FirekickForce));
+    Vehicle::Turret::Fire(weapon, Get<Engine::AudioSource>(), rigidBody.Get(), float(Gun.FirekickForce));
 }
 
 void AutoPilotGunController::DeInit() {
     if (!isInit) return;
     Vehicle::Turret::DismountLauncher(tankWeapon);
-    if (MainGun) MainGun->SetLocalEuler(Engine::Vec3(-MaxElevationLimit, 0, 0));
+    if (MainGun) MainGun->SetLocalEuler(Engine::Vec3(-Gun.MaxElevationLimit, 0, 0));
     currTankController.Reset();
     rigidBody.Reset();
     joint.Reset();

@@ -5,6 +5,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "game/vehicles/TurretTuning.h"
 
 namespace Engine {
 class HingeJoint;
@@ -33,14 +34,7 @@ public:
 
     Engine::Ref<Engine::Transform> Tower, MainGun, MainGunOut;
     Engine::Ref<Engine::SceneObject> LauncherPrefab;
-    int FirekickForce = 500;
-    int RotationTorque = 100;
-    int MainGunSlerpSpeed = 5;
-    float MaximumAngularVelocity = 1;
-    int MaximumRotaitonLimit = 160; ///< degrees each way
-    float MinElevationLimit = 10;   ///< degrees down
-    float MaxElevationLimit = 25;   ///< degrees up
-    bool UseLimitsForRotation = true;
+    Vehicle::TurretTuning Gun;
     Engine::Ref<RelationManager> m_RelationManager;
 
     /// The chase started: mounts the gun when the autopilot drives a tank with an officer in it.

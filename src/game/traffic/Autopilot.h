@@ -2,8 +2,7 @@
 // The driver of police cars, which keep to no lane. It steers toward the hero over the navigation mesh, or
 // straight at him when he is near, eases off and swerves for what its five sensor boxes meet, backs out when
 // it has been stuck for a while, and once it has caught up with a hero who stands still it stops and lets its
-// crew out to fight on foot. A police car flashes its lights, blinks its map marks and sounds its siren
-// while its officer sits in it.
+// crew out to fight on foot. The car's lights and siren are PoliceSiren's.
 
 #include "engine/core/Math.h"
 #include "engine/navigation/NavAreas.h"
@@ -12,13 +11,11 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/Routine.h"
 #include "game/framework/SlowUpdateProc.h"
-#include "game/framework/pools/IInitable.h"
 
 #include <map>
 #include <vector>
 
 namespace Engine {
-class AudioClip;
 class AudioSource;
 class BoxCollider;
 class Collider;
@@ -31,7 +28,6 @@ class Transform;
 
 namespace Game {
 
-class DummyDriver;
 class HitEntity;
 namespace Vehicle {
 class DrivableVehicle;
@@ -234,38 +230,6 @@ private:
     }
     void OnTriggerStay(Engine::Collider& other) override;
     Engine::Ref<Autopilot> autopilot;
-};
-
-/// The lights, map marks and siren of a police car. They go while its officer sits in it and the police want
-/// the hero, and fall silent, lights and marks out, while they do not.
-class PoliceSiren : public Engine::Component, public IInitable {
-public:
-    static void Describe(Engine::Fields& fields);
-    static constexpr int ChangeMarkerWaitingFrame = 15;
-
-    Engine::Ref<Engine::SceneObject> BlueLight, RedLight, BlueMark, RedMark;
-    float ChangeLightTime = 0.5f;
-    Engine::Ref<Engine::AudioSource> SirenAudioSource;
-    Engine::Ref<Engine::AudioClip> SirenSound;
-
-    void Init() override;
-    void DeInit() override;
-    /// Lights, marks and siren going: its officer sits in it and the police want the hero.
-    bool Working() const { return working; }
-    bool RedLightOn() const { return activeRedLight; }
-
-private:
-    void OnWake() override;
-    void OnFixedStep() override;
-    void FindDriver();
-    void Go();
-    void Hush();
-    Engine::Routine Blink();
-
-    bool working = false, activeRedLight = false, activeRedMark = false;
-    SlowUpdateProc slowUpdateProc;
-    Engine::Ref<DummyDriver> currentDummyDriver;
-    Engine::RoutineHandle blinker;
 };
 
 } // namespace Game

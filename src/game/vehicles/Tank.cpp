@@ -3,25 +3,19 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collision.h"
-#include "engine/physics/HingeJoint.h"
 #include "engine/physics/PhysicsWheel.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
-#include "engine/ui/Image.h"
 #include "game/combat/npc/BaseNPC.h"
 #include "game/combat/npc/StatusNPC.h"
-#include "game/combat/weapons/RangeWeaponProjectile.h"
-#include "game/combat/weapons/WeaponManager.h"
 #include "game/controls/Controls.h"
 #include "game/controls/panels/VehiclePanels.h"
-#include "game/damage/CastResult.h"
 #include "game/framework/pools/PoolManager.h"
 #include "game/framework/sound/SoundManager.h"
 #include "game/player/Player.h"
-#include "game/player/aiming/TargetManager.h"
 #include "game/traffic/Autopilot.h"
 
 #include <cmath>
@@ -30,8 +24,7 @@ namespace Game::Vehicle {
 
 namespace {
 
-const bool tankRegistered =
-    Engine::Register<DrivableTank>() && Engine::Register<TankController>() && Engine::Register<TankGunController>();
+const bool tankRegistered = Engine::Register<DrivableTank>() && Engine::Register<TankController>();
 
 float EaseTowards(float from, float to, float t) { return from + (to - from) * std::clamp(t, 0.0f, 1.0f); }
 
@@ -59,53 +52,6 @@ void Emit(Engine::ParticleSystem* effect, bool on) {
 }
 
 } // namespace
-
-// ---- the turret ----
-
-RangeWeaponProjectile* Turret::MountLauncher(Engine::SceneObject& prefab, Engine::Transform& muzzle, HitEntity* owner) {
-    if (!PoolManager::Exists()) return nullptr;
-    Engine::SceneObject& made = PoolManager::Instance().GetFromPool(prefab);
-    made.GetTransform().SetParent(&muzzle, false);
-    made.GetTransform().SetLocalPose(Engine::Vec3(0), Engine::Math::Identity);
-    made.SetActive(true);
-    auto* launcher = made.Get<RangeWeaponProjectile>();
-    if (!launcher) return nullptr;
-    launcher->Init();
-    launcher->SetWeaponOwner(owner);
-    return launcher;
-}
-
-void Turret::DismountLauncher(Engine::Ref<RangeWeaponProjectile>& launcher) {
-    if (!launcher) return;
-    launcher->RechargeStartedEvent = nullptr;
-    launcher->PerformAttackEvent = nullptr;
-    launcher->DeInit();
-    Engine::SceneObject& owner = launcher->Owner();
-    launcher.Reset();
-    if (PoolManager::Exists()) PoolManager::Instance().ReturnToPool(&owner);
-}
-
-void Turret::LimitHinge(Engine::HingeJoint& joint, bool useLimits, float limit) {
-    joint.UseLimits = useLimits;
-    joint.Limits.Min = -limit;
-    joint.Limits.Max = limit;
-}
-
-void Turret::SwingBarrel(Engine::Transform& barrel, Engine::Vec3 direction, float rate, float up, float down) {
-    Engine::Quat look = Engine::Math::LookRotation(direction, barrel.Up());
-    barrel.SetRotation(Engine::Math::Slerp(barrel.Rotation(), look, rate));
-    float pitch = Engine::Math::DeltaAngle(0, barrel.LocalEuler().x);
-    barrel.SetLocalEuler(Engine::Vec3(std::clamp(pitch, -up, down), 0, 0));
-}
-
-void Turret::Fire(Weapon& weapon, Engine::AudioSource* audio, Engine::RigidBody* turret, float kick) {
-    auto* launcher = dynamic_cast<RangedWeapon*>(&weapon);
-    if (audio) weapon.PlayAttackSound(audio);
-    if (WeaponManager* effects = WeaponManager::Instance(); effects && launcher)
-        effects->StartShootSFX(&weapon.GetTransform(), launcher->ShotSfx);
-    if (turret) turret->AddForce(-turret->GetTransform().Forward() * kick, Engine::ForceMode::VelocityChange);
-    if (launcher) launcher->RechargeCall();
-}
 
 // ---- the vehicle ----
 
@@ -429,104 +375,6 @@ void TankController::DeInit(std::function<void()> callbackAfterDeInit) {
             wheel->BrakeTorque = BrakeTorque * DeInitBrakeMultipler;
         }
     allWheelColliders.clear();
-}
-
-// ---- the turret gun ----
-
-void TankGunController::Describe(Engine::Fields& fields) {
-    fields.Add("LauncherPrefab", &TankGunController::LauncherPrefab)
-        .Add("AudioSource", &TankGunController::AudioSource)
-        .Add("GunAxis", &TankGunController::GunAxis)
-        .Add("FirekickForce", &TankGunController::FirekickForce)
-        .Add("RotationTorque", &TankGunController::RotationTorque)
-        .Add("MainGunSlerpSpeed", &TankGunController::MainGunSlerpSpeed)
-        .Add("MaximumAngularVelocity", &TankGunController::MaximumAngularVelocity)
-        .Add("MaximumRotaitonLimit", &TankGunController::MaximumRotaitonLimit)
-        .Add("MinElevationLimit", &TankGunController::MinElevationLimit)
-        .Add("MaxElevationLimit", &TankGunController::MaxElevationLimit)
-        .Add("UseLimitsForRotation", &TankGunController::UseLimitsForRotation);
-}
-
-Engine::HingeJoint* TankGunController::Joint() const { return joint.Get(); }
-RangeWeaponProjectile* TankGunController::Launcher() const { return tankWeapon.Get(); }
-
-void TankGunController::OnWake() {
-    if (!AudioSource) AudioSource = Get<Engine::AudioSource>();
-}
-
-void TankGunController::Init(DrivableTank& tank, HitEntity* driver) {
-    currTankController = dynamic_cast<TankController*>(tank.Controller());
-    Tower = tank.Tower ? &tank.Tower->GetTransform() : nullptr;
-    MainGun = tank.MainGun;
-    MainGunOut = tank.MainGunOut;
-    tankWeapon = LauncherPrefab && MainGunOut ? Turret::MountLauncher(*LauncherPrefab, *MainGunOut, driver) : nullptr;
-    if (tankWeapon) {
-        tankWeapon->PerformAttackEvent = [this](Weapon& weapon) { Shot(weapon); };
-        Engine::Ref<TankGunController> self = this;
-        tankWeapon->RechargeStartedEvent = [self](Weapon& weapon) {
-            if (self && self->AudioSource)
-                if (auto* ranged = dynamic_cast<RangedWeapon*>(&weapon))
-                    ranged->PlayRechargeSound(self->AudioSource.Get());
-        };
-    }
-    rigidBody = Tower ? Tower->Owner().Get<Engine::RigidBody>() : nullptr;
-    if (rigidBody) rigidBody->SetMaxAngularVelocity(MaximumAngularVelocity);
-    joint = Tower ? Tower->Owner().Get<Engine::HingeJoint>() : nullptr;
-    if (joint) Turret::LimitHinge(*joint, UseLimitsForRotation, float(MaximumRotaitonLimit));
-    shootIndicator.Reset();
-}
-
-bool TankGunController::EngineOn() const { return currTankController && currTankController->EngineEnabled(); }
-
-void TankGunController::OnFrame() {
-    if (!EngineOn() || !tankWeapon) return;
-    if (!shootIndicator) {
-        try {
-            shootIndicator = UI::TankControlPanel::Instance().ReloadIndicator;
-        } catch (const std::exception&) {
-            // No tank panel in this scene: the gun still fires.
-        }
-    }
-    if (shootIndicator) shootIndicator->FillAmount = 1 - tankWeapon->GetRechargeStatus();
-    if (UI::Controls::GetButton("Fire"))
-        tankWeapon->Attack(tankWeapon->WeaponOwner.Get(), tankWeapon->GetTransform().Forward());
-}
-
-void TankGunController::OnFixedStep() {
-    if (!EngineOn() || !tankWeapon) return;
-    Character::CharacterController::TargetManager* targets = Character::CharacterController::TargetManager::Instance();
-    if (!targets) return;
-    const CastResult& hit =
-        targets->ShootFromCamera(tankWeapon->WeaponOwner.Get(), tankWeapon->ScatterVector(), tankWeapon.Get());
-    MoveBarrel(hit.HitPosition);
-}
-
-void TankGunController::MoveBarrel(Engine::Vec3 target) {
-    if (!MainGun || !MainGunOut) return;
-    Engine::Vec3 from = MainGun->Position();
-    Engine::Vec3 d = Engine::Math::Normalize(target - from);
-    Engine::Vec3 g = Engine::Math::Normalize(MainGunOut->Position() - from);
-    float a = Engine::Math::Cross(g, d).y;
-    inputSteer = a;
-    if (rigidBody && joint && std::abs(a) > 0.05f) {
-        Engine::Vec3 axis = Engine::Math::Normalize(joint->Axis);
-        rigidBody->AddRelativeTorque(axis * (std::abs(a) * float(RotationTorque) * (a > 0 ? 1.0f : -1.0f)));
-    }
-    Turret::SwingBarrel(*MainGun, d, Engine::Time::Delta() * float(MainGunSlerpSpeed), MaxElevationLimit,
-                        MinElevationLimit);
-}
-
-void TankGunController::Shot(Weapon& weapon) {
-    Turret::Fire(weapon, AudioSource.Get(), rigidBody.Get(), float(FirekickForce));
-}
-
-void TankGunController::DeInit() {
-    Turret::DismountLauncher(tankWeapon);
-    if (MainGun) MainGun->SetLocalEuler(Engine::Vec3(-MaxElevationLimit, 0, 0));
-    currTankController.Reset();
-    shootIndicator.Reset();
-    rigidBody.Reset();
-    joint.Reset();
 }
 
 } // namespace Game::Vehicle

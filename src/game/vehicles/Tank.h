@@ -7,6 +7,7 @@
 #include "engine/core/Curve.h"
 #include "engine/core/Event.h"
 #include "game/vehicles/DrivableVehicle.h"
+#include "game/vehicles/TurretTuning.h"
 #include "game/vehicles/VehicleController.h"
 
 #include <vector>
@@ -166,14 +167,7 @@ public:
     Engine::Ref<Engine::SceneObject> LauncherPrefab;
     Engine::Ref<Engine::AudioSource> AudioSource;
     Engine::Vec3 GunAxis{0};
-    int FirekickForce = 500;
-    int RotationTorque = 100;
-    int MainGunSlerpSpeed = 5;
-    float MaximumAngularVelocity = 1;
-    int MaximumRotaitonLimit = 160; ///< degrees each way
-    float MinElevationLimit = 10;   ///< degrees down
-    float MaxElevationLimit = 25;   ///< degrees up
-    bool UseLimitsForRotation = true;
+    TurretTuning Gun;
 
     void Init(DrivableTank& drivableTank, HitEntity* driver);
     void DeInit();

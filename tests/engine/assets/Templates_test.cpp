@@ -21,9 +21,17 @@ public:
 
 enum class Kind { Saloon, Taxi, Van };
 
+// A record that several classes could share, written flat among the car's own fields.
+struct Tyres {
+    float Grip = 1;
+    int Tread = 4;
+    static void Describe(Fields& fields) { fields.Add("Grip", &Tyres::Grip).Add("Tread", &Tyres::Tread); }
+};
+
 class Car : public Component {
 public:
     float MaxSpeed = 100;
+    Tyres Tyre;
     Kind Model = Kind::Saloon;
     Ref<Wheel> FrontWheel;
     Ref<SceneObject> Sign;
@@ -31,6 +39,7 @@ public:
     std::vector<Ref<Transform>> Seats;
     static void Describe(Fields& fields) {
         fields.Add("MaxSpeed", &Car::MaxSpeed)
+            .Inline(&Car::Tyre)
             .Add("Model", &Car::Model)
             .Add("FrontWheel", &Car::FrontWheel)
             .Add("Sign", &Car::Sign)
@@ -80,13 +89,13 @@ protected:
     void WriteCars() {
         Write("templates/props/Sign.json", R"({ "components": { "Wheel": { "Radius": 9 } } })");
         Write("templates/vehicles/Saloon.json", R"({
-            "components": { "Car": { "MaxSpeed": 90, "FrontWheel": "Wheels/Front", "Seats": ["Seat", "Wheels"] } },
+            "components": { "Car": { "MaxSpeed": 90, "Grip": 2.5, "FrontWheel": "Wheels/Front", "Seats": ["Seat", "Wheels"] } },
             "children": {
                 "Wheels": { "children": { "Front": { "position": [0, 0.3, 1.2], "components": { "Wheel": {} } } } },
                 "Seat": {}
             } })");
         Write("templates/vehicles/Taxi.json", R"({ "extends": "vehicles/Saloon", "name": "Taxi",
-            "components": { "Car": { "MaxSpeed": 110, "Model": "Taxi", "Sign": "RoofSign", "Spare": {"template": "props/Sign"} } },
+            "components": { "Car": { "MaxSpeed": 110, "Tread": 6, "Model": "Taxi", "Sign": "RoofSign", "Spare": {"template": "props/Sign"} } },
             "children": { "RoofSign": { "template": "props/Sign", "position": [0, 1.5, 0] } } })");
     }
     std::filesystem::path root;
@@ -101,6 +110,8 @@ TEST_F(AssetTest, ATemplateExtendsAnotherAndEmbedsAThird) {
     ASSERT_NE(car, nullptr);
     EXPECT_EQ(car->MaxSpeed, 110);
     EXPECT_EQ(car->Model, Kind::Taxi);
+    EXPECT_EQ(car->Tyre.Grip, 2.5f) << "a record's field written flat, inherited";
+    EXPECT_EQ(car->Tyre.Tread, 6);
     EXPECT_EQ(car->FrontWheel.Get(), taxi->Find("Wheels/Front")->Get<Wheel>()) << "inherited reference";
     EXPECT_EQ(car->Seats.size(), 2u);
     EXPECT_EQ(taxi->Find("RoofSign")->Get<Wheel>()->Radius, 9);
@@ -120,6 +131,8 @@ TEST_F(AssetTest, ACopyPointsAtItsOwnPartsAndKeepsReferencesToOutside) {
     EXPECT_EQ(car->Sign.Get(), copy->Find("RoofSign"));
     EXPECT_EQ(car->Seats[0].Get(), &copy->Find("Seat")->GetTransform());
     EXPECT_EQ(car->Spare.Get(), Templates::Get("props/Sign")) << "outside the tree: kept";
+    EXPECT_EQ(car->Tyre.Grip, 2.5f);
+    EXPECT_EQ(car->Tyre.Tread, 6) << "a flat record's fields are copied with the rest";
     EXPECT_NE(car->FrontWheel.Get(), taxi->Get<Car>()->FrontWheel.Get());
 }
 

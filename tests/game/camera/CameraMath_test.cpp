@@ -49,6 +49,13 @@ TEST(CameraMath, RangeHelpersHandleTheirEdges) {
     EXPECT_FLOAT_EQ(CameraMaths::ConvergeToValue(10, 9.5f, 1, 2), 10.0f);
     EXPECT_FLOAT_EQ(CameraMaths::ConvergeToValue(0, 1, 0.25f, 2), 0.5f);
     EXPECT_TRUE(CameraMaths::IsInRange(1, 1, 2));
+    // The pitch band is in degrees looking down; the elevation in radians looking up.
+    const float down30 = -30 * Game::Character::Utils::Radians;
+    EXPECT_FLOAT_EQ(CameraMaths::ClampPitch(down30, -10, 60), down30);
+    EXPECT_NEAR(CameraMaths::ClampPitch(down30, -10, 20), -20 * Game::Character::Utils::Radians, 1e-6f);
+    EXPECT_NEAR(CameraMaths::ClampPitch(down30, 40, 60), -40 * Game::Character::Utils::Radians, 1e-6f);
+    EXPECT_NEAR(CameraMaths::ClampPitch(down30, 40, 20), -40 * Game::Character::Utils::Radians, 1e-6f)
+        << "crossed limits settle on the lower";
     // The planes x = 1, y = 2 and z = 3 meet in one point.
     Engine::Vec3 p = CameraMaths::Intersection3Planes({1, 0, 0, -1}, {0, 1, 0, -2}, {0, 0, 1, -3});
     EXPECT_NEAR(p.x, 1, 1e-6f);

@@ -199,13 +199,7 @@ void FollowingCameraMode::RotateOrbit(Engine::Vec2 input) {
     Utils::Math::ToSpherical(CameraTransform().Forward(), rotX, rotY);
     rotY += config->GetFloat("RotationSpeedY") * input.y;
     rotX += config->GetFloat("RotationSpeedX") * input.x;
-    float p = -rotY * Degrees;
-    float low = config->GetFloat("RotationYMin"), high = config->GetFloat("RotationYMax");
-    // The lower limit is tested first, so crossed limits settle on it.
-    if (p < low)
-        rotY = -low * Radians;
-    else if (p > high)
-        rotY = -high * Radians;
+    rotY = Utils::Math::ClampPitch(rotY, config->GetFloat("RotationYMin"), config->GetFloat("RotationYMax"));
 }
 
 float FollowingCameraMode::TargetYaw() const {

@@ -19,7 +19,6 @@ static const bool smallCameraModesRegistered = Engine::Register<DeadCameraMode>(
 
 namespace {
 using Game::Character::Utils::Radians;
-constexpr float Degrees = 57.29578f;
 } // namespace
 
 void DeadCameraMode::Init() {
@@ -142,12 +141,7 @@ void FPSCameraMode::RotateCamera(float x, float y) {
     Utils::Math::ToSpherical(CameraTransform().Forward(), rotX, rotY);
     rotY += y * config->GetFloat("RotationSpeedY") * 0.01f;
     rotX += x * config->GetFloat("RotationSpeedX") * 0.01f;
-    float p = -rotY * Degrees;
-    float low = config->GetFloat("RotationYMin"), high = config->GetFloat("RotationYMax");
-    if (p < low)
-        rotY = -low * Radians;
-    else if (p > high)
-        rotY = -high * Radians;
+    rotY = Utils::Math::ClampPitch(rotY, config->GetFloat("RotationYMin"), config->GetFloat("RotationYMax"));
 }
 
 void FPSCameraMode::UpdateDir() {

@@ -32,6 +32,13 @@ void Math::ToPIRange(float& angle) {
     if (angle > EM::Pi) angle -= 2 * EM::Pi;
 }
 
+float Math::ClampPitch(float rotZ, float lowDegrees, float highDegrees) {
+    const float pitch = -rotZ * Degrees;
+    if (pitch < lowDegrees) return -lowDegrees * Radians;
+    if (pitch > highDegrees) return -highDegrees * Radians;
+    return rotZ;
+}
+
 float Math::ExpN(float x, float n) { return std::exp(std::log(x) * n); }
 
 float Math::NormalizeValueInRange(float a, float min, float max) {

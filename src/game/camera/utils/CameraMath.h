@@ -15,6 +15,8 @@ namespace Game::Character::Utils {
 
 /// Degrees to radians: the configs give their angles in degrees.
 inline constexpr float Radians = 0.017453292f;
+/// Radians to degrees.
+inline constexpr float Degrees = 57.29578f;
 /// Below this a length or a time counts as nothing.
 inline constexpr float Tiny = std::numeric_limits<float>::min();
 
@@ -32,6 +34,9 @@ struct Math {
     static float NormalizeValueInRange(float a, float min, float max);
     static float DeNormalizeValueInRange(float a, float min, float max);
     static bool IsInRange(float a, float min, float max) { return min <= a && a <= max; }
+    /// rotZ held to a config's RotationYMin..RotationYMax, given in degrees of pitch, positive looking down.
+    /// The lower limit is tested first, so crossed limits settle on it.
+    static float ClampPitch(float rotZ, float lowDegrees, float highDegrees);
     static float Sqr(float x) { return x * x; }
     /// Moves val toward target by timeRel · speedPerSec without passing it.
     static float ConvergeToValue(float target, float val, float timeRel, float speedPerSec);
