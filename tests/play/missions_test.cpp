@@ -957,6 +957,21 @@ TEST_P(FightStartPlaytest, TheFightBeginsWithTheBossInView) {
     const float off =
         glm::degrees(std::acos(std::clamp(Math::Dot(Math::Normalize(ahead), Math::Normalize(toBoss)), -1.0f, 1.0f)));
     EXPECT_LT(off, 15) << "the boss is " << off << " degrees off the middle of the view";
+    // And at his height: the crosshair's mark at rest is on him, so the auto-aim takes him before the mouse has
+    // moved. The bosses stand 30 m and more away, where a view at the city's pitch puts the mark on the floor
+    // short of his feet.
+    auto& aiming = *Game::Character::CharacterController::TargetManager::Instance();
+    const Transform& boss = variables->m_CurrentBoss->GetTransform();
+    const bool taken = RunUntil([&] { return aiming.AutoAimTarget.Get() == &boss; }, std::chrono::seconds(1));
+    const Ray mark = aiming.GetCameraScreenPointToRay();
+    const Vec3 chest = boss.Position() + Vec3(0, 1.3f, 0) - mark.Origin;
+    const float below = glm::degrees(std::atan2(chest.y, std::hypot(chest.x, chest.z)) -
+                                     std::atan2(mark.Direction.y, std::hypot(mark.Direction.x, mark.Direction.z)));
+    const float beside = glm::degrees(
+        std::remainder(std::atan2(chest.x, chest.z) - std::atan2(mark.Direction.x, mark.Direction.z), 2 * Math::Pi));
+    EXPECT_TRUE(taken) << "the crosshair's mark is " << below << " degrees below the boss's chest and " << beside
+                       << " to his side";
+    EXPECT_LT(std::abs(below), 2.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bosses, FightStartPlaytest,
