@@ -670,7 +670,8 @@ protected:
     /// Plays the fight as a player would. The mouse keeps the crosshair on the boss and the left button fires
     /// whenever it shows him targeted. With `dodge`, the hero also moves as the start window tells him: he
     /// runs aside whenever the boss begins an attack, and keeps running until his rockets or bolts have come
-    /// down, toward a box he is heading for or else each time the other way; he backs off when the boss comes
+    /// down, toward a box he is heading for or else each time the other way, but not into a wall or a crate he
+    /// sees that way; he backs off when the boss comes
     /// near, and walks over one of the arena's boxes of rounds when his revolver runs low. Without it he stands
     /// where he was put and fires.
     Fight PlayTheFight(bool dodge, double limit) {
@@ -728,12 +729,20 @@ protected:
                             box = pickup;
                     }
                 const std::string toBox = box ? KeysToward(at, box->GetTransform().Position()) : "";
+                // A wall or a crate that stands within `reach` of him the way `side` runs, as he sees it.
+                auto blocked = [&](char side, float reach) {
+                    Vec3 way = Camera::Main()->GetTransform().Right() * (side == 'D' ? 1.0f : -1.0f);
+                    way.y = 0;
+                    return Physics::Raycast(at + Vec3(0, 0.5f, 0), Math::Normalize(way), reach, LayerMask::All(),
+                                            TriggerInteraction::Ignore);
+                };
+                auto other = [](char side) { return side == 'D' ? 'A' : 'D'; };
                 if (arm.ActionIsPlaying() && !armUp) { // the tell: aside, the way to the box if there is one
                     dodgeUntil = now + 1.2;
-                    aside = toBox.find('A') != toBox.npos   ? 'A'
-                            : toBox.find('D') != toBox.npos ? 'D'
-                            : aside == 'D'                  ? 'A'
-                                                            : 'D';
+                    aside = toBox.find('A') != toBox.npos ? 'A' : toBox.find('D') != toBox.npos ? 'D' : other(aside);
+                    if (blocked(aside, 3) && !blocked(other(aside), 3)) aside = other(aside);
+                } else if (now < dodgeUntil && blocked(aside, 0.8f) && !blocked(other(aside), 3)) {
+                    aside = other(aside); // run up against a crate: the open way
                 }
                 armUp = arm.ActionIsPlaying();
                 if (rocketUp) dodgeUntil = std::max(dodgeUntil, now + 0.1);
@@ -948,6 +957,21 @@ TEST_P(FightStartPlaytest, TheFightBeginsWithTheBossInView) {
     const float off =
         glm::degrees(std::acos(std::clamp(Math::Dot(Math::Normalize(ahead), Math::Normalize(toBoss)), -1.0f, 1.0f)));
     EXPECT_LT(off, 15) << "the boss is " << off << " degrees off the middle of the view";
+    // And at his height: the crosshair's mark at rest is on him, so the auto-aim takes him before the mouse has
+    // moved. The bosses stand 30 m and more away, where a view at the city's pitch puts the mark on the floor
+    // short of his feet.
+    auto& aiming = *Game::Character::CharacterController::TargetManager::Instance();
+    const Transform& boss = variables->m_CurrentBoss->GetTransform();
+    const bool taken = RunUntil([&] { return aiming.AutoAimTarget.Get() == &boss; }, std::chrono::seconds(1));
+    const Ray mark = aiming.GetCameraScreenPointToRay();
+    const Vec3 chest = boss.Position() + Vec3(0, 1.3f, 0) - mark.Origin;
+    const float below = glm::degrees(std::atan2(chest.y, std::hypot(chest.x, chest.z)) -
+                                     std::atan2(mark.Direction.y, std::hypot(mark.Direction.x, mark.Direction.z)));
+    const float beside = glm::degrees(
+        std::remainder(std::atan2(chest.x, chest.z) - std::atan2(mark.Direction.x, mark.Direction.z), 2 * Math::Pi));
+    EXPECT_TRUE(taken) << "the crosshair's mark is " << below << " degrees below the boss's chest and " << beside
+                       << " to his side";
+    EXPECT_LT(std::abs(below), 2.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bosses, FightStartPlaytest,

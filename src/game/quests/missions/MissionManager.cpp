@@ -2,15 +2,21 @@
 
 #include "engine/assets/SceneLoading.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "game/camera/CameraManager.h"
 #include "game/combat/bosses/BossManager.h"
 #include "game/framework/GameEvent.h"
 #include "game/player/PlayerDieManager.h"
+#include "game/player/aiming/TargetManager.h"
 #include "game/player/interactions/PlayerInteractionsManager.h"
+
+#include <cmath>
 
 namespace Game {
 
@@ -172,6 +178,7 @@ void MissionManager::OnFrame() {
         SetTimedTransition(MissionState::Preplay, StartUpTime);
         break;
     case MissionState::Preplay:
+        LookAtBoss();
         SetTimedTransition(MissionState::Playing, PreplayTime);
         Raise(OnMissionStarted);
         break;
@@ -223,6 +230,28 @@ Engine::Routine MissionManager::TeleportPlayer(MissionPoint point) {
         if (hub && hub->TeleportPlayerToPosition(point.position, point.rotation, true)) co_return;
         co_await Engine::NextFrame();
     }
+}
+
+void MissionManager::LookAtBoss() {
+    BossManager* boss = m_Variables ? m_Variables->m_CurrentBoss.Get() : nullptr;
+    auto* targets = Character::CharacterController::TargetManager::Instance();
+    Character::CameraManager* cameras = Character::CameraManager::Instance();
+    if (!boss || !boss->m_HitEntity || !targets || !cameras || !cameras->ViewCamera) return;
+    // The arena's start faces the boss, from over the hero's shoulder and at whatever pitch the view had in the
+    // city. With him 30 m and more away that leaves the crosshair's mark beside him and on the floor short of his
+    // feet, and the auto-aim never takes him until the player finds the tilt. The view turns the little the
+    // shoulder asks and tilts, so the mark lies on his chest.
+    auto yaw = [](Engine::Vec3 v) { return std::atan2(v.x, v.z); };
+    auto elevation = [](Engine::Vec3 v) { return std::atan2(v.y, std::hypot(v.x, v.z)); };
+    const Engine::Ray mark = targets->GetCameraScreenPointToRay();
+    const Engine::Vec3 chest = boss->GetTransform().Position() + boss->m_HitEntity->LocalShootVectorOffset();
+    const Engine::Vec3 toChest = chest - mark.Origin;
+    Engine::Transform& view = cameras->ViewCamera->GetTransform();
+    const Engine::Vec3 ahead = view.Forward();
+    const float heading = yaw(ahead) + std::remainder(yaw(toChest) - yaw(mark.Direction), 2 * Engine::Math::Pi);
+    const float pitch = elevation(ahead) + elevation(toChest) - elevation(mark.Direction);
+    view.SetForward(
+        Engine::Vec3(std::sin(heading) * std::cos(pitch), std::sin(pitch), std::cos(heading) * std::cos(pitch)));
 }
 
 void MissionManager::ActivateTeleportPlatform(bool active) {

@@ -64,6 +64,8 @@ public:
     void LoadBoss();
     void UnloadBoss();
     void ActivateTeleportPlatform(bool active);
+    /// Turns and tilts the view so the crosshair's mark at rest lies on the boss's chest.
+    void LookAtBoss();
 
 private:
     void OnStart() override;
