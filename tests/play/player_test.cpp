@@ -85,6 +85,38 @@ namespace {
 
 class PlayerPlaytest : public WorldPlaytest {
 protected:
+    /// A point of the outer face of the back hedge of the house nearest the hero with open, level ground behind
+    /// its garden, and the way out through that hedge; the hero is put `standOff` metres out from it, facing it.
+    std::optional<std::pair<Vec2, Vec2>> BeforeABackHedge(float standOff) {
+        const Art::City::CityLayout& city = City();
+        const Vec3 start = player->GetTransform().Position();
+        std::optional<std::pair<Vec2, Vec2>> best; // a point of the back hedge's outer face, and the way out through it
+        float nearest = 1e9f;
+        for (const Art::City::Building& b : city.Buildings) {
+            if (b.Style != Art::City::BuildingStyle::House || b.Plinth > 0.3f) continue;
+            const Art::City::OrientedRect plot = Art::City::PlotOf(b);
+            const Vec2 out = -Art::City::LeftOf(b.Footprint.Axis * -b.FrontSide); // from the garden out past the back
+            const Vec2 face = plot.Center + out * plot.Half.y;
+            bool open = true;
+            for (float metres = 0.5f; metres <= 4 && open; metres += 0.5f) {
+                const Vec2 q = face + out * metres;
+                open = city.OnLand(q) && !city.BuildingAt(q, 0.5f) && !city.Roads.OnCarriageway(q, 1) &&
+                       std::abs(city.HillHeight(q) - city.HillHeight(face - out)) < 0.2f;
+                for (const Art::City::Building& other : city.Buildings)
+                    open = open && !Art::City::PlotOf(other).Contains(q, 0.5f);
+                for (const Art::City::StreetProp& prop : city.Props)
+                    open = open && Art::City::Length2(Vec2(prop.Position.x, prop.Position.z) - q) > 1.5f;
+            }
+            const float away = Art::City::Length2(face - Vec2(start.x, start.z));
+            if (open && away < nearest) best = {{face, out}}, nearest = away;
+        }
+        if (!best) return best;
+        const auto [face, out] = *best;
+        PutHeroAt(Vec3(face.x + out.x * standOff, 0, face.y + out.y * standOff));
+        Seconds(2); // the district round him comes into play
+        Face(Vec3(face.x - out.x * 5, player->GetTransform().Position().y, face.y - out.y * 5));
+        return best;
+    }
     /// The taxi parked at the start, once it is there.
     static Game::Vehicle::DrivableCar* Taxi() {
         for (auto* found : World::Current().FindAll<Game::Vehicle::DrivableCar>())
@@ -498,34 +530,9 @@ TEST_F(PlayerPlaytest, TheKeysRunTheHeroThroughTheStreets) {
 // stops at its face.
 TEST_F(PlayerPlaytest, TheHeroSprintingAtAGardenHedgeStopsAtIt) {
     StartInWorld();
-    const Art::City::CityLayout& city = City();
-    const Vec3 start = player->GetTransform().Position();
-    // The house nearest the start with open, level ground behind its garden.
-    std::optional<std::pair<Vec2, Vec2>> best; // a point of the back hedge's outer face, and the way out through it
-    float nearest = 1e9f;
-    for (const Art::City::Building& b : city.Buildings) {
-        if (b.Style != Art::City::BuildingStyle::House || b.Plinth > 0.3f) continue;
-        const Art::City::OrientedRect plot = Art::City::PlotOf(b);
-        const Vec2 out = -Art::City::LeftOf(b.Footprint.Axis * -b.FrontSide); // from the garden out past the back
-        const Vec2 face = plot.Center + out * plot.Half.y;
-        bool open = true;
-        for (float metres = 0.5f; metres <= 4 && open; metres += 0.5f) {
-            const Vec2 q = face + out * metres;
-            open = city.OnLand(q) && !city.BuildingAt(q, 0.5f) && !city.Roads.OnCarriageway(q, 1) &&
-                   std::abs(city.HillHeight(q) - city.HillHeight(face - out)) < 0.2f;
-            for (const Art::City::Building& other : city.Buildings)
-                open = open && !Art::City::PlotOf(other).Contains(q, 0.5f);
-            for (const Art::City::StreetProp& prop : city.Props)
-                open = open && Art::City::Length2(Vec2(prop.Position.x, prop.Position.z) - q) > 1.5f;
-        }
-        const float away = Art::City::Length2(face - Vec2(start.x, start.z));
-        if (open && away < nearest) best = {{face, out}}, nearest = away;
-    }
-    ASSERT_TRUE(best) << "no house has open ground behind its garden";
-    const auto [face, out] = *best;
-    PutHeroAt(Vec3(face.x + out.x * 3, 0, face.y + out.y * 3));
-    Seconds(2); // the district round him comes into play
-    Face(Vec3(face.x - out.x * 5, player->GetTransform().Position().y, face.y - out.y * 5));
+    const std::optional<std::pair<Vec2, Vec2>> hedge = BeforeABackHedge(3);
+    ASSERT_TRUE(hedge) << "no house has open ground behind its garden";
+    const auto [face, out] = *hedge;
     PressKey("W");
     PressKey("Left Shift");
     Seconds(3);
@@ -537,6 +544,35 @@ TEST_F(PlayerPlaytest, TheHeroSprintingAtAGardenHedgeStopsAtIt) {
     EXPECT_GT(beyond, 0.1f) << "he went through the hedge";
     EXPECT_LT(beyond, 1.0f) << "he never reached it";
     Screenshot("player-at-a-hedge");
+}
+
+// The flier who takes off at the foot of a garden hedge and pushes the stick on into it, the view as the camera
+// leaves it, rises up its face and flies on over it into the garden, unhurt, as he would over any wall he meets
+// square on: there is no way along it to slide.
+TEST_F(PlayerPlaytest, AFlierWhoTakesOffAtAGardenHedgeAndFliesOnIntoItRisesOverIt) {
+    StartInWorld();
+    const std::optional<std::pair<Vec2, Vec2>> hedge = BeforeABackHedge(2);
+    ASSERT_TRUE(hedge) << "no house has open ground behind its garden";
+    const auto [face, out] = *hedge;
+    auto beyond = [&] {
+        const Vec3 at = player->GetTransform().Position();
+        return glm::dot(Vec2(at.x, at.z) - face, out);
+    };
+    PressKey("W");
+    ASSERT_TRUE(RunUntil([&] { return beyond() < 0.6f; }, std::chrono::seconds(3))) << "he never reached the hedge";
+    ReleaseKey("W");
+    auto* controller = player->AnimController();
+    TapKey("V");
+    ASSERT_TRUE(RunUntil([&] { return controller->IsSuperFlying(); }, std::chrono::seconds(1))) << "V takes off";
+    const float health = player->Health.Current;
+    PressKey("W");
+    const bool over = RunUntil([&] { return beyond() < -Art::City::HedgeThickness - 0.5f; }, std::chrono::seconds(4));
+    ReleaseKey("W");
+    Screenshot("flight-over-a-hedge");
+    std::printf("the hedge at (%.1f, %.1f): the flier is %.2f m out from its face\n", face.x, face.y, beyond());
+    EXPECT_TRUE(over) << "held at the hedge";
+    EXPECT_TRUE(controller->IsSuperFlying());
+    EXPECT_EQ(player->Health.Current, health);
 }
 
 // High over the plaza: someone 80 m east is seen past a wall 60 m off, for the look reaches 50 m only, and not

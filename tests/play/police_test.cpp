@@ -184,6 +184,34 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return (pilot = Chasing()) != nullptr; }, std::chrono::seconds(25)))
             << "no police car came";
     }
+    /// The first police car that comes for the hero, its officer and the officer's fight.
+    struct OfficerOut {
+        Ref<Autopilot> chase;
+        Ref<Game::HumanoidStatusNPC> officer;
+        Ref<Game::SmartHumanoidController> fighter;
+    };
+    /// Two stars kept on the hero until an officer of the first police car that comes is out and after him.
+    void UntilAnOfficerIsAfterTheHero(OfficerOut& out) {
+        Autopilot* pilot = nullptr;
+        ASSERT_NO_FATAL_FAILURE(WantedUntilAPoliceCarComes(pilot));
+        out.chase = pilot;
+        auto* players = Game::Character::PlayerManager::Instance();
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                StayWanted();
+                if (!out.chase) return true;
+                auto* officer = dynamic_cast<Game::HumanoidStatusNPC*>(out.chase->InstanceDriver());
+                auto* fighter = officer && officer->NPC()
+                                    ? dynamic_cast<Game::SmartHumanoidController*>(officer->NPC()->CurrentController())
+                                    : nullptr;
+                out.officer = officer;
+                out.fighter = fighter;
+                return fighter && fighter->HasPersonalTarget(*players->PlayerAsTarget());
+            },
+            std::chrono::seconds(100)))
+            << "no officer got out after the hero";
+        ASSERT_TRUE(out.chase && out.fighter && out.officer);
+    }
     /// In the world with two stars on the hero, and the first police car that set out for him.
     void UntilAPoliceCarSetsOut(Ref<Autopilot>& chase, Ref<Game::Vehicle::DrivableVehicle>& car) {
         StartInWorld({960, 540}, 0.5);
@@ -1787,26 +1815,10 @@ TEST_P(OfficerAtTheEndPlaytest, LetsTheHeroGoWithHisStars) {
     if (GetParam()) {
         ASSERT_NO_FATAL_FAILURE(GetIntoTheNearestParkedCar());
     }
-    Autopilot* pilot = nullptr;
-    ASSERT_NO_FATAL_FAILURE(WantedUntilAPoliceCarComes(pilot));
-    Ref<Autopilot> chase(pilot);
+    OfficerOut out; // wanted all the way, until the officer is out and after the hero
+    ASSERT_NO_FATAL_FAILURE(UntilAnOfficerIsAfterTheHero(out));
     auto* players = Game::Character::PlayerManager::Instance();
-    // Wanted all the way, until the officer is out and after the hero.
-    Game::SmartHumanoidController* fighter = nullptr;
-    ASSERT_TRUE(RunUntil(
-        [&] {
-            StayWanted();
-            if (!chase) return true;
-            auto* officer = dynamic_cast<Game::HumanoidStatusNPC*>(chase->InstanceDriver());
-            fighter = officer && officer->NPC()
-                          ? dynamic_cast<Game::SmartHumanoidController*>(officer->NPC()->CurrentController())
-                          : nullptr;
-            return fighter && fighter->HasPersonalTarget(*players->PlayerAsTarget());
-        },
-        std::chrono::seconds(100)))
-        << "no officer got out after the hero";
-    ASSERT_TRUE(chase && fighter);
-    Ref<Game::SmartHumanoidController> held(fighter);
+    Ref<Game::SmartHumanoidController>& held = out.fighter;
 
     // The stars fade.
     Game::FactionsManager::Instance().ChangePlayerRelations(Game::Faction::Police, Game::Relations::Neutral);
@@ -1816,6 +1828,41 @@ TEST_P(OfficerAtTheEndPlaytest, LetsTheHeroGoWithHisStars) {
     const float health = player->Health.Current;
     Seconds(10);
     EXPECT_FLOAT_EQ(player->Health.Current, health) << "he was shot at with no star left";
+}
+
+// The hero who goes on hitting an officer stays wanted for as long as that officer goes on after him: the stars
+// faded twenty seconds into such a fight, the first blow's, and the officer stood at his side shooting on with
+// none on the screen. The officer lets him go, and the stars fade, twenty seconds after the last blow.
+TEST_F(PolicePlaytest, AHeroWhoKeepsHittingAnOfficerKeepsHisStarsAsLongAsTheOfficerIsAfterHim) {
+    StartInWorld({960, 540}, 0.5);
+    OfficerOut out;
+    ASSERT_NO_FATAL_FAILURE(UntilAnOfficerIsAfterTheHero(out));
+    auto* players = Game::Character::PlayerManager::Instance();
+    Ref<Game::SmartHumanoidController>& held = out.fighter;
+    Ref<Game::HumanoidStatusNPC>& hit = out.officer;
+    // From no grudge at all, a blow every 4 s for half a minute: the first is the crime.
+    Game::FactionsManager::Instance().ChangePlayerRelations(Game::Faction::Police, Game::Relations::Neutral);
+    float nextBlow = 0, since = 0, starsUntil = 0;
+    bool after = true;
+    while (since < 30 || after) {
+        if (since < 30 && since >= nextBlow) {
+            ASSERT_TRUE(hit && !hit->Dead) << "the officer died of the blows";
+            hit->OnHit(Game::DamageType::Bullet, player.Get(), 1, hit->GetTransform().Position(), Math::Forward, 0);
+            nextBlow = since + 4;
+        }
+        player->Health.Current = player->Health.Max; // he is not to die of the officer's shots meanwhile
+        Seconds(0.25);
+        since += 0.25f;
+        ASSERT_TRUE(held);
+        after = held->HasPersonalTarget(*players->PlayerAsTarget());
+        if (Standing() < 0) starsUntil = since;
+        // He looks about him twice a second: a moment's lag behind the stars.
+        if (after) {
+            ASSERT_LT(since - starsUntil, 1) << since << " s into the fight: no star, the officer still after him";
+        }
+        ASSERT_LT(since, 80) << "the officer never let the hero go";
+    }
+    EXPECT_GE(Standing(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Police, OfficerAtTheEndPlaytest, testing::Values(false, true),

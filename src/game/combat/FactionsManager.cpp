@@ -168,8 +168,13 @@ void FactionsManager::ChangeFriendlyFactionsRelation(Faction rootFaction, float 
 }
 
 void FactionsManager::PlayerAttackHuman(HitEntity& victim) {
-    if (victimsList.Contains(victim)) return;
     if (Tables().GetNpcRelations(victim.Faction, Faction::Police) != Relations::Friendly) return;
+    // The blows on one person are one crime, but the police go on watching while they go on: a hero who fought
+    // an officer lost his stars half a minute into the fight with the officer still shooting at him.
+    if (victimsList.Contains(victim)) {
+        lastCrimeTime = Engine::Time::LevelTime();
+        return;
+    }
     victimsList.Insert(victim);
     CommitedACrime();
     if (PoolManager::Exists())

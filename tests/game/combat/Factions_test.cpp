@@ -74,6 +74,29 @@ TEST_F(FactionsTest, HurtingAProtectedPersonIsOneCrimePerLifeInThePool) {
     EXPECT_FLOAT_EQ(Police(), -2) << "nobody protects a gangster";
 }
 
+// A fight with one officer is one crime, and the police stay on it until twenty seconds after its last blow, not
+// after its first: the stars do not fade while the officer is still being hit and hitting back.
+TEST_F(FactionsTest, BlowsOnOneProtectedPersonAreOneCrimeWatchedUntilTheLastBlow) {
+    HitEntity& victim = Victim();
+    for (int blow = 0; blow < 6; ++blow) {
+        factions->PlayerAttackHuman(victim);
+        Seconds(5);
+    }
+    EXPECT_FLOAT_EQ(Police(), -1) << "half a minute of blows, the last 5 s ago";
+    Seconds(14);
+    EXPECT_FLOAT_EQ(Police(), -1) << "19 s after the last blow";
+    Seconds(4);
+    EXPECT_FLOAT_EQ(Police(), 0);
+
+    HitEntity& gangster = SceneObject::Create("Gangster").Add<HitEntity>();
+    gangster.Faction = Faction::Gang;
+    factions->CommitedACrime();
+    Seconds(15);
+    factions->PlayerAttackHuman(gangster);
+    Seconds(8);
+    EXPECT_FLOAT_EQ(Police(), 0) << "a blow on a gangster kept the police watching";
+}
+
 TEST_F(FactionsTest, ACrimeWhileHostileChangesNothingButRestartsTheWait) {
     for (int i = 0; i < 10; ++i) factions->CommitedACrime();
     EXPECT_EQ(factions->GetPlayerRelations(Faction::Police), Relations::Hostile) << "at the tenth crime";

@@ -26,6 +26,8 @@ constexpr float StickDeadZone = 0.1f;
 constexpr float AimTurnRate = 10;       ///< per second, for a smooth turn
 constexpr float GlideProbeRaise = 0.1f; ///< metres above the feet where the glide's ground ray starts
 constexpr int GlideProbeHits = 16;
+constexpr float SquareOnSlide = 0.35f;    ///< the view's share along a wall below which it meets it square on
+constexpr float WallUprightAtMost = 0.5f; ///< the up share of a wall's normal: steeper than a roof or the ground
 
 bool OutsideDeadZone(Engine::Vec3 stick) {
     return std::abs(stick.x) >= StickDeadZone || std::abs(stick.y) >= StickDeadZone;
@@ -184,7 +186,14 @@ void AnimationController::SuperFlyMovement(Engine::Vec3 lookDelta) {
     Engine::Quat targetRotation;
     if (flyNearWalls) {
         turnAnimMult = -1;
-        if (Dot(c, collisionNormal) < 0 && stick.y > 0) c = Normalize(ProjectOnPlane(c, collisionNormal));
+        if (Dot(c, collisionNormal) < 0 && stick.y > 0) {
+            // Met square on, a wall leaves no way along it to slide: at its foot, the view held level by the
+            // ground, he hung at a waist-high hedge with the stick pushed on. So he rises up its face and over
+            // it, as a flier pushing on into a wall would.
+            const Engine::Vec3 along = ProjectOnPlane(c, collisionNormal);
+            const bool upright = std::abs(collisionNormal.y) < WallUprightAtMost;
+            c = upright && Length(along) < SquareOnSlide ? Up : Normalize(along);
+        }
         // The body keeps its heading while it touches the wall. Left with the spin that striking it at a slant
         // gave, a sprinting flier turned away and off the wall, and the view brought him back into it, striking
         // it again and again along its length.
