@@ -1,4 +1,4 @@
-#include "WorldPlaytest.h"
+#include "StreetsPlaytest.h"
 
 #include "art/city/CityDescription.h"
 #include "art/city/CityLayout.h"
@@ -440,6 +440,27 @@ TEST_F(CameraPlaytest, TheDrivingCameraPullsBackWithSpeedAndSwingsBehindTheTrave
     double left = Time::Now();
     ASSERT_TRUE(RunUntil([&] { return blended; }, std::chrono::seconds(2)));
     EXPECT_LE(Time::Now() - left, 1.0 + 1.5 / 60);
+}
+
+// Climbing, the flying camera looks up the climb behind the hero; diving, down the dive.
+TEST_F(CameraPlaytest, TheFlyingCameraTakesItsPitchFromTheClimbOrTheDive) {
+    Enter();
+    SceneObject& flier = SceneObject::Create("Flier");
+    manager->SetCameraTarget(&flier.GetTransform());
+    manager->SetMode(Modes::Type::Fly, true);
+    for (float climb : {30.0f, -30.0f}) {
+        SCOPED_TRACE(climb);
+        flier.GetTransform().SetPose(hero->GetTransform().Position() + Vec3(0, 40, 0), hero->GetTransform().Rotation());
+        const Vec3 way = Math::Normalize(hero->GetTransform().Forward() * std::cos(climb * Math::Deg2Rad) +
+                                         Math::Up * std::sin(climb * Math::Deg2Rad));
+        Mode().Reset();
+        for (int i = 0; i < 240; ++i) {
+            flier.GetTransform().SetPosition(flier.GetTransform().Position() + way * (15.0f / 60));
+            Frames(1);
+        }
+        EXPECT_NEAR(-ViewPitchBelowHorizon(), climb, 2.0f) << "the view's pitch above the horizon";
+        EXPECT_LT(AngleBetween(ViewYaw(), HeroYaw()), 0.05f) << "behind the flight";
+    }
 }
 
 TEST_F(CameraPlaytest, ALandingDipsTheCameraAndAPauseHoldsItPerfectlyStill) {
@@ -1046,7 +1067,7 @@ struct OnScreen {
 };
 
 /// The camera in the live city: behind each kind of vehicle, and following the hero and a car in motion.
-class CameraInTheCityPlaytest : public WorldPlaytest {
+class CameraInTheCityPlaytest : public StreetsPlaytest {
 protected:
     Camera& View() const { return *CameraManager::Instance()->ViewCamera; }
     Modes::CameraMode& Mode() const { return *CameraManager::Instance()->GetCurrentCameraMode(); }
@@ -1431,6 +1452,64 @@ TEST_F(CameraInTheCityPlaytest, TheCameraGlidesAfterTheHeroRunningTheCarDrivingA
 }
 
 } // namespace
+
+// Backing out fast, the driving camera swings round to look the way the car goes, and driving off again it swings
+// back behind it: both times half a turn round the car at the set's height, never up over the roof looking down.
+TEST_F(CameraInTheCityPlaytest, AfterAFastReverseTheDrivingCameraSwingsRoundBehindTheCarAtItsHeight) {
+    StartInWorld({1280, 720}, 3.5);
+    EmptyStreets();
+    Ref<DrivableVehicle> taxi = Parked("ParkedTaxi", Game::Vehicle::VehicleType::Car);
+    ASSERT_TRUE(taxi);
+    GetInto(*taxi);
+    if (HasFatalFailure()) return;
+    const Link link = NearestLink(taxi->GetTransform().Position(),
+                                  [](const Link& at) { return at.length > 26 && !ParkedOnTheLane(at, 0); });
+    ASSERT_GE(link.from, 0) << "no clear street near the taxi";
+    RigidBody& body = *taxi->MainRigidbody();
+    body.GetTransform().SetPose(OnGround(link.start + link.way * 25.0f) + Vec3(0, 0.6f, 0),
+                                Math::LookRotation(link.way));
+    body.SetVelocity(Vec3(0));
+    body.SetAngularVelocity(Vec3(0));
+    Mode().Reset();
+    Seconds(1.5);
+
+    const Transform& view = View().GetTransform();
+    auto pitch = [&] { return -std::asin(view.Forward().y) * Math::Rad2Deg; };
+    auto offBehind = [&] { // degrees between the view's heading and the car's
+        auto yaw = [](Vec3 f) { return std::atan2(f.x, f.z) * Math::Rad2Deg; };
+        return std::abs(Math::DeltaAngle(yaw(view.Forward()), yaw(taxi->GetTransform().Forward())));
+    };
+    auto kmh = [&] { return Math::Dot(body.Velocity(), taxi->GetTransform().Forward()) * 3.6f; };
+    const float resting = pitch();
+    float highest = resting, lowest = resting;
+    auto watch = [&](const std::function<bool()>& until) {
+        return RunUntil(
+            [&] {
+                highest = std::max(highest, pitch());
+                lowest = std::min(lowest, pitch());
+                return until();
+            },
+            std::chrono::seconds(5));
+    };
+    auto hold = [&](const char* key, const std::function<bool()>& until) {
+        PressKey(key);
+        const bool reached = watch(until);
+        ReleaseKey(key);
+        return reached;
+    };
+
+    ASSERT_TRUE(hold("S", [&] { return kmh() < -25; })) << "the taxi never backed past 25 km/h";
+    ASSERT_TRUE(watch([&] { return offBehind() > 175; }))
+        << "rolling back at " << kmh() << " km/h, the view still " << offBehind() << " degrees round from behind";
+    Screenshot("camera-reversing");
+    ASSERT_TRUE(hold("W", [&] { return kmh() > 30; })) << "the taxi never drove off";
+    ASSERT_TRUE(watch([&] { return offBehind() < 2; }))
+        << "the view stayed " << offBehind() << " degrees round from behind the taxi";
+    EXPECT_TRUE(static_cast<Game::GlobalComponent::VehicleCameraMode&>(Mode()).TurningBehindTravel());
+    Screenshot("camera-behind-again");
+    EXPECT_LT(highest, resting + 4) << "the view went up over the roof, " << highest << " degrees down";
+    EXPECT_GT(lowest, resting - 4) << "the view sank to " << lowest << " degrees";
+}
 
 // The mouse turns the view while the hero walks on: the turn holds as he keeps walking the way he goes, with
 // a gun in hand and sprinting, and when he stood still for the turn and walks off after it; at the steady

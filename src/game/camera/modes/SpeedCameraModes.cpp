@@ -18,13 +18,6 @@ static const bool speedCameraModesRegistered =
 namespace {
 using Game::Character::Utils::Tiny;
 constexpr int FilterSamples = 10;
-
-/// The turn of a rotation in degrees, exact also for the fraction of a degree that one frame turns (a test
-/// through the dot product reads such a turn as none).
-float TurnDegrees(Engine::Quat q) {
-    float axis = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z);
-    return 2 * std::atan2(axis, std::abs(q.w)) * EM::Rad2Deg;
-}
 } // namespace
 
 Character::Config::Config* VehicleCameraMode::FindConfig() const { return Owner().Get<Character::Config::CarConfig>(); }
@@ -151,17 +144,23 @@ void SpeedCameraMode::UpdateAutoReset() {
         autoRotSpeed = minSpeed;
         if (s < 0.1f * w) autoCameraVelocityTurn = false;
     }
-    Engine::Vec3 goal = Math::ToCartesian(goalYaw, GoalPitch());
-    Engine::Vec3 current = Math::ToCartesian(rotX, rotY);
-    Engine::Quat q = EM::FromToRotation(current, goal);
-    float a = TurnDegrees(q);
+    // The yaw and the pitch each turn toward their goal at the swing's speed, apart. The shortest rotation
+    // between two views half a turn apart in yaw runs through straight down: swinging round from in front of a
+    // car that has reversed, the view would pass over its roof. Apart, it goes round at the set's pitch.
+    float yawGap = EM::DeltaAngle(rotX * EM::Rad2Deg, goalYaw * EM::Rad2Deg);
+    // The flight's pitch comes as an angle of 0 to 360 degrees: a climb's is near 360, so the pitch is wrapped too.
+    float pitchGap = EM::DeltaAngle(rotY * EM::Rad2Deg, GoalPitch() * EM::Rad2Deg);
+    float a = std::max(std::abs(yawGap), std::abs(pitchGap));
     // The engine's clamp tests the lower bound first, so a cap below the present speed keeps the speed.
     autoRotSpeed = EM::Clamp(
         a, autoRotSpeed,
         std::min(autoRotSpeed * config->GetFloat("AutoTurnAcceleration"), config->GetFloat("AutoTurnMaxSpeed")));
-    Engine::Quat r = EM::RotateTowards(EM::Identity, q, autoRotSpeed * dt);
-    if (TurnDegrees(r) < Tiny) autoRotSpeed = minSpeed;
-    Math::ToSpherical(r * current, rotX, rotY);
+    float step = autoRotSpeed * dt;
+    float yawStep = EM::Clamp(yawGap, -step, step), pitchStep = EM::Clamp(pitchGap, -step, step);
+    if (std::max(std::abs(yawStep), std::abs(pitchStep)) < Tiny) autoRotSpeed = minSpeed;
+    rotX += yawStep * Radians;
+    Math::ToPIRange(rotX);
+    rotY += pitchStep * Radians;
 }
 
 } // namespace Game::GlobalComponent
