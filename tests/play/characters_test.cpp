@@ -389,6 +389,60 @@ TEST_F(NpcPlaytest, AHitGangsterFightsBackWithHisFists) {
     Screenshot("npc-gangster-fights");
 }
 
+// A stranger clicks at a man near him and expects the blow to land: he need not stand square on the line of the
+// view first. A passer-by ahead of the hero, ahead and to the left, or at his side, one or two metres off, is hit
+// by a single click of the fists: the hero turns to him and reaches him. One behind him is not what the player
+// looks at: the hero does not spin round onto him.
+TEST_F(NpcPlaytest, OneClickOfTheFistsHitsAPasserByAheadAheadLeftOrBesideTheHero) {
+    StartInWorld();
+    struct Spot {
+        float degrees, metres; ///< to the left of the view, and apart from the hero
+        bool struck = true;
+    };
+    const Spot spots[] = {{0, 1}, {0, 2}, {45, 1}, {45, 2}, {90, 1}, {90, 2}, {180, 1, false}};
+    std::vector<HumanoidStatusNPC*> people = People(Faction::Civilian);
+    ASSERT_FALSE(people.empty());
+    HumanoidStatusNPC* person = people.front(); // one man, so that nobody else stands nearer from the last spot
+    person->Immortal = true;                    // each click is counted, none ends him
+    const Vec3 start = player->GetTransform().Position();
+    for (const Spot& spot : spots) {
+        SCOPED_TRACE(testing::Message() << spot.degrees << " degrees left, " << spot.metres << " m");
+        const Vec3 look = Math::Normalize(
+            Vec3(Camera::Main()->GetTransform().Forward().x, 0, Camera::Main()->GetTransform().Forward().z));
+        player->GetTransform().SetPose(start + Vec3(0, 0.05f, 0), Math::LookRotation(look));
+        player->Get<RigidBody>()->SetVelocity(Vec3(0));
+        const Vec3 right = Camera::Main()->GetTransform().Right();
+        const Vec3 left = Math::Normalize(Vec3(-right.x, 0, -right.z)); // off the shoulder the view looks over
+        const float a = spot.degrees * Math::Deg2Rad;
+        const Vec3 at = start + (look * std::cos(a) + left * std::sin(a)) * spot.metres;
+        auto holdStill = [&] {
+            person->GetTransform().SetPose(at, Math::LookRotation(-look));
+            if (auto* body = person->Get<RigidBody>()) body->SetVelocity(Vec3(0));
+        };
+        holdStill();
+        Seconds(0.5);
+        person->LastDamage = 0;
+        InputRegistry::Current().SetButton("Fire", true);
+        Frames(2);
+        InputRegistry::Current().SetButton("Fire", false);
+        const bool hit = RunUntil(
+            [&] {
+                holdStill();
+                return person->LastDamage > 0;
+            },
+            std::chrono::milliseconds(1200));
+        EXPECT_EQ(hit, spot.struck) << (spot.struck ? "the click missed him" : "the hero turned round onto him");
+        Vec3 toHim = person->GetTransform().Position() - player->GetTransform().Position();
+        const float facing = Math::Angle(player->GetTransform().Forward(), Vec3(toHim.x, 0, toHim.z));
+        if (spot.struck)
+            EXPECT_LT(facing, 20.0f) << "the hero faces the man he struck";
+        else
+            EXPECT_GT(facing, 150.0f) << "the hero keeps his back to him";
+        if (spot.degrees == 90 && spot.metres == 1) Screenshot("npc-punch-beside");
+        Seconds(0.8); // the swing's cooldown is over before the next click
+    }
+}
+
 // A gangster struck calls his mates onto the hero. Beaten from behind by two of them while he stands and takes
 // it, a stranger still has time to see what is going on and run or turn to fight: more than ten seconds.
 TEST_F(NpcPlaytest, AHeroBeatenByTheGangHasTimeToRunOrFightBack) {

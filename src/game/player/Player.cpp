@@ -208,7 +208,16 @@ void Player::OnFixedStep() {
         UI::Controls::SetControlsSubPanel(UI::ControlsType::Character, state == MoveState::Fly ? 1 : 0);
     UpdateCameraSet(previous, snapshot);
     snapshot.Aim = state == MoveState::Aim || state == MoveState::FlyAim;
-    lookPos = LookPoint(snapshot);
+    const HitEntity* foe = SwingFoe(snapshot);
+    lookPos = LookPoint(foe);
+    // A blow at a man a step away steps in to him, unless the player steers the hero himself.
+    Engine::Vec3 stepIn(0);
+    if (foe && std::abs(inputs.moveInput.x) + std::abs(inputs.moveInput.y) < 0.1f && !MoveToCar &&
+        CharacterController::TargetManager::Apart(*this, *foe) > ArmsLength) {
+        Engine::Vec3 to = foe->GetTransform().Position() - GetTransform().Position();
+        to.y = 0;
+        if (Engine::Math::Length(to) > 1e-3f) stepIn = Engine::Math::Normalize(to) * StepInSpeed;
+    }
     if (MoveToCar || IsSwiming) {
         snapshot.MeleeAttackState = MeleeAttackState::None;
         snapshot.RangedAttackState = RangedAttackState::None;
@@ -225,21 +234,44 @@ void Player::OnFixedStep() {
     request.sprint = inputs.sprint && !MoveToCar;
     request.shootRope = inputs.shootRope;
     request.fly = IsFlying();
+    request.stepIn = stepIn;
     request.AttackState = &snapshot;
     animController->Move(request);
 }
 
-// The view looks over the hero's shoulder, so the one the crosshair lies on within arm's reach stands beside
-// his line, not on it: turned parallel to the view, a swing would go past her. He turns to face her instead.
-Engine::Vec3 Player::LookPoint(const AttackState& snapshot) const {
-    const Engine::Vec3 far = GetTransform().Position() + LookVector() * LookDistance;
-    if (!snapshot.Aim || snapshot.MeleeAttackState == MeleeAttackState::None) return far;
+// The view looks over the hero's shoulder, so the one a punch is meant for stands beside its line, not on it:
+// turned parallel to the view, a swing would go past him. He turns to face him instead.
+HitEntity* Player::MeleeFoe(const AttackState& snapshot) const {
+    if (!snapshot.Aim || snapshot.MeleeAttackState == MeleeAttackState::None) return nullptr;
     const WeaponController* weapons = Weapons();
     const Weapon* weapon = weapons ? weapons->currentWeapon.Get() : nullptr;
     CharacterController::TargetManager* aim = CharacterController::TargetManager::Instance();
-    if (!weapon || !aim) return far;
-    const HitEntity* victim = aim->SightedWithin(*this, weapon->AttackDistance);
-    return victim ? victim->GetTransform().Position() + victim->NPCShootVectorOffset() : far;
+    if (!weapon || !aim) return nullptr;
+    return aim->MeleeTarget(*this, LookVector(), weapon->AttackDistance);
+}
+
+// A click is over long before the swing it started: the man it was aimed at stays the one the hero faces and
+// steps in to until the swing is done.
+const HitEntity* Player::SwingFoe(const AttackState& snapshot) {
+    const double now = Engine::Time::Now();
+    if (HitEntity* foe = MeleeFoe(snapshot)) {
+        const WeaponController* weapons = Weapons();
+        const Weapon* weapon = weapons ? weapons->currentWeapon.Get() : nullptr;
+        swingFoe = foe;
+        swingFoeUntil = now + (weapon ? weapon->AttackDelay : 0);
+        return foe;
+    }
+    const HitEntity* held = swingFoe.Get();
+    if (!held || held->IsDead() || now >= swingFoeUntil || Dead) {
+        swingFoe.Reset();
+        return nullptr;
+    }
+    return held;
+}
+
+Engine::Vec3 Player::LookPoint(const HitEntity* foe) const {
+    return foe ? foe->GetTransform().Position() + foe->NPCShootVectorOffset()
+               : GetTransform().Position() + LookVector() * LookDistance;
 }
 
 // A click can be over before the arm can shoot: the animator takes no new shot while the arm is still fading

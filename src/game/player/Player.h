@@ -176,8 +176,16 @@ private:
     bool WantsToAim() const;
     void ChooseMoveState(const AttackState& snapshot, bool aim);
     void UpdateCameraSet(MoveState previous, const AttackState& snapshot);
+    /// The one the hero swings at as a blow is asked for, or null.
+    HitEntity* MeleeFoe(const AttackState& snapshot) const;
+    /// The one the hero swings at, held from the click to the end of its swing; null when none.
+    const HitEntity* SwingFoe(const AttackState& snapshot);
     /// Where the hero looks, and turns to while aiming: far along the view, or at the one he swings at.
-    Engine::Vec3 LookPoint(const AttackState& snapshot) const;
+    Engine::Vec3 LookPoint(const HitEntity* foe) const;
+    /// Metres across the ground to a man's near side within which a punch lands from where the hero stands;
+    /// one farther off he steps in to.
+    static constexpr float ArmsLength = 0.7f;
+    static constexpr float StepInSpeed = 2.5f; ///< metres per second of that step
     /// The fire input with a click's trigger kept pulled until the click's round is out.
     bool TriggerPulled(bool fire);
     void WaterEffectStep();
@@ -204,6 +212,8 @@ private:
     Engine::Transform* CameraTransform() const;
 
     Engine::Vec3 lookPos{0};
+    Engine::Ref<HitEntity> swingFoe; ///< the one the last blow went to
+    double swingFoeUntil = 0;        ///< game time at which that blow's swing is over
     Engine::Vec3 camForward{0, 0, 1};
     Engine::Vec3 move{0};
     MoveState state = MoveState::Default;

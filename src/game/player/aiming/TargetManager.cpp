@@ -12,6 +12,8 @@
 #include "game/camera/CameraManager.h"
 #include "game/combat/EntityManager.h"
 #include "game/combat/FactionsManager.h"
+#include "game/combat/npc/BaseNPC.h"
+#include "game/combat/npc/StatusNPC.h"
 #include "game/combat/weapons/RangedWeapon.h"
 #include "game/combat/weapons/WeaponController.h"
 #include "game/damage/HitEntity.h"
@@ -120,25 +122,50 @@ float TargetManager::SightDistance() const {
     return hit.Distance;
 }
 
-HitEntity* TargetManager::SightedWithin(const HitEntity& owner, float reach) const {
+// To the near side of the body: a broad man is within reach sooner than a slight one.
+float TargetManager::Apart(const HitEntity& owner, const HitEntity& entity) {
+    const Engine::Vec3 at = owner.GetTransform().Position();
+    Engine::Vec3 body =
+        entity.MainCollider ? entity.MainCollider->WorldBounds().ClosestPoint(at) : entity.GetTransform().Position();
+    Engine::Vec3 across = body - at;
+    across.y = 0;
+    return Engine::Math::Length(across);
+}
+
+HitEntity* TargetManager::MeleeTarget(const HitEntity& owner, Engine::Vec3 view, float reach) const {
     const Engine::Vec3 at = owner.GetTransform().Position();
     auto within = [&](HitEntity* entity) -> HitEntity* {
         if (!entity || entity == &owner || entity->IsDead()) return nullptr;
-        // To the near side of the body: a broad man is within reach sooner than a slight one.
-        Engine::Vec3 body = entity->MainCollider ? entity->MainCollider->WorldBounds().ClosestPoint(at)
-                                                 : entity->GetTransform().Position();
-        Engine::Vec3 across = body - at;
-        across.y = 0;
-        return Engine::Math::Length(across) <= reach ? entity : nullptr;
+        return Apart(owner, *entity) <= reach ? entity : nullptr;
     };
     // A red crosshair is on the auto-aim target, even while it is still sliding across the screen onto it.
     if (UseAutoAim && AutoAimTarget)
         if (HitEntity* target = within(AutoAimTarget->Owner().Get<HitEntity>())) return target;
     Engine::Camera* camera = ViewCamera();
     Engine::RaycastHit hit;
-    if (!camera || !SightCast(&owner, camera->ScreenPointToRay(CurrCrosshairPosition()), FarClip(), hit))
-        return nullptr;
-    return within(HitEntityOf(hit));
+    if (camera && SightCast(&owner, camera->ScreenPointToRay(CurrCrosshairPosition()), FarClip(), hit))
+        if (HitEntity* sighted = within(HitEntityOf(hit))) return sighted;
+    // The view looks over the hero's shoulder and a click does not wait for the crosshair to lie on the man:
+    // the one at his side or a step ahead is the one a player means. Nearest first, those off the view's line
+    // counted farther, so of two the one ahead is chosen.
+    view.y = 0;
+    if (Engine::Math::Length(view) < 1e-3f) view = owner.GetTransform().Forward();
+    view = Engine::Math::Normalize(Engine::Vec3(view.x, 0, view.z));
+    HitEntity* best = nullptr;
+    float bestScore = 0;
+    for (BaseStatusNPC* person : EntityManager::Instance().FindAllClosestNPCs(at, reach + 1, false)) {
+        HitEntity* entity = within(person);
+        if (!entity) continue;
+        Engine::Vec3 to = entity->GetTransform().Position() - at;
+        if (std::abs(to.y) > MeleeHeightBand) continue;
+        to.y = 0;
+        const float off = Engine::Math::Length(to) < 1e-3f ? 0 : Engine::Math::Angle(view, to);
+        if (off > MeleeTurnLimit) continue;
+        if (FactionsManager::Instance().GetRelations(owner.Faction, entity->Faction) == Relations::Friendly) continue;
+        const float score = Apart(owner, *entity) * (1 + off / 90);
+        if (!best || score < bestScore) best = entity, bestScore = score;
+    }
+    return best;
 }
 
 void TargetManager::AutoAimProbe() {

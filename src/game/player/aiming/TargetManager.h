@@ -82,9 +82,17 @@ public:
     /// How far the line through the crosshair's rest mark runs to what lies under it, through the player; the
     /// camera's far clip distance where it meets nothing.
     float SightDistance() const;
-    /// The living character under the crosshair whose body lies within `reach` metres of the owner's middle,
-    /// across the ground; null when the crosshair lies on nobody that close.
-    HitEntity* SightedWithin(const HitEntity& owner, float reach) const;
+    /// The one a blow of the owner's goes to: the living character under the crosshair whose body lies within
+    /// `reach` metres of the owner's middle across the ground, else the nearest one that close to the side
+    /// `view` looks to (no more than `MeleeTurnLimit` off it), friends left out; null when nobody is.
+    HitEntity* MeleeTarget(const HitEntity& owner, Engine::Vec3 view, float reach) const;
+    /// Metres across the ground from the owner's middle to the near side of the entity's body.
+    static float Apart(const HitEntity& owner, const HitEntity& entity);
+    /// Degrees off the view's heading at which a blow still turns to a man: one standing at the hero's side
+    /// is in reach of a turn, one behind him is not.
+    static constexpr float MeleeTurnLimit = 100;
+    /// Metres above or below the owner's feet at which a man stands on other ground, out of a blow's reach.
+    static constexpr float MeleeHeightBand = 1.2f;
 
     void LoadAutoAim();
     void SaveAutoAim();

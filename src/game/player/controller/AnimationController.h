@@ -93,6 +93,7 @@ public:
         bool crouch = false, jump = false, die = false, reset = false;
         bool smoothAimRotation = false, aimTurn = false, sprint = false, shootRope = false, fly = false;
         Game::AttackState* AttackState = nullptr; ///< the body's attack snapshot; must be set
+        Engine::Vec3 stepIn{0}; ///< metres per second across the ground to close on the one he swings at
     };
 
     /// Where the rope stands: thrown at a wall or at something to yank, being pulled, or idle.

@@ -199,7 +199,8 @@ bool AnimationController::CanJump() {
 
 void AnimationController::HandleGroundedVelocities() {
     velocity.y = 0;
-    if (Length(input.camMove) < Epsilon) {
+    // Standing still he stops at once, but for the step a blow takes in to its man.
+    if (Length(input.camMove) < Epsilon && Length(input.stepIn) < Epsilon) {
         velocity.x = 0;
         velocity.z = 0;
     }
