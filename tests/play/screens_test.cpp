@@ -5,6 +5,8 @@
 #include "WorldPlaytest.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Image.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -12,7 +14,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/Widget.h"
+#include "game/ads/AdsController.h"
+#include "game/ads/AdsManager.h"
 #include "game/ads/HelpfulAds.h"
+#include "game/ads/LocalAdsService.h"
 #include "game/combat/FactionsManager.h"
 #include "game/controls/panels/ControlsPanelManager.h"
 #include "game/controls/sticks/Joystick.h"
@@ -37,6 +42,8 @@
 #include "game/vehicles/VehicleType.h"
 
 #include <fmt/format.h>
+
+#include <set>
 
 using namespace Testing;
 using Game::Character::PlayerInfoManager;
@@ -562,6 +569,62 @@ TEST_P(ScreensPlaytest, EveryScreenFitsAndEscapeLeadsBackFromEach) {
     VisitControlPanels();
     VisitWanted();
     VisitDeath();
+}
+
+TEST_P(ScreensPlaytest, EachFullScreenPromotionShowsThePlaceItSpeaksOfWithItsWordsOnADarkBand) {
+    StartInMenu();
+    Game::LocalAdsService* service = Game::LocalAdsService::Instance();
+    Game::AdsController* controller = Game::AdsController::Instance();
+    ASSERT_TRUE(service && controller);
+    controller->ShowOfflineFullscreen([](Game::AdsResult) {});
+    Frames(1);
+    Game::OfflineAdsFullscreen* house = Game().GetWorld().Find<Game::OfflineAdsFullscreen>(true);
+    ASSERT_TRUE(house && house->Showing());
+
+    // The picture shows round the band the words sit on: a view of the city has hundreds of colours where a
+    // plain page has a handful.
+    auto expectPictureAndWords = [&](const std::string& name, Engine::SceneObject& view, const std::string& words,
+                                     const char* band) {
+        SCOPED_TRACE(name);
+        Frames(2);
+        EXPECT_TRUE(ScreenShows(words));
+        ExpectLaidOut(name);
+        Screenshot(fmt::format("screens-{}-promotion-{}", GetParam().Name, name));
+        Engine::SceneObject* shade = view.Find(band);
+        ASSERT_NE(shade, nullptr) << "no band under the words";
+        const Engine::PixelRect under = shade->Get<Engine::Ui::Image>()->ScreenRect();
+        Engine::Image frame = Game().GetGraphics()->Capture(1);
+        std::set<int> colours;
+        for (int y = 0; y < frame.Height; y += 3)
+            for (int x = 0; x < frame.Width; x += 3) {
+                if (under.Contains({float(x), float(y)})) continue;
+                Engine::Color c = frame.At(x, y);
+                colours.insert(int(c.r * 31) << 10 | int(c.g * 31) << 5 | int(c.b * 31));
+            }
+        EXPECT_GT(colours.size(), 150u) << "the page round the words is no picture";
+        // The words beside the band: the title and lines, not the buttons' labels nor the countdown.
+        const Engine::Transform& card = shade->ParentObject()->GetTransform();
+        for (size_t k = 0; k < card.ChildCount(); ++k) {
+            const Engine::Ui::Text* text = card.Child(k).Owner().Get<Engine::Ui::Text>();
+            if (!text || text->Content.empty()) continue;
+            const Engine::PixelRect& r = text->ScreenRect();
+            EXPECT_TRUE(r.Min.x >= under.Min.x - 0.5f && r.Min.y >= under.Min.y - 0.5f &&
+                        r.Max.x <= under.Max.x + 0.5f && r.Max.y <= under.Max.y + 0.5f)
+                << "\"" << text->Content << "\" lies off its band, over the bright picture";
+        }
+    };
+    expectPictureAndWords("house", *house->adsFullscreenCanvas, "Own the island", "Picture/Glow");
+    house->CloseButtonClick();
+    Seconds(1.2);
+    const std::pair<Engine::SceneObject*, const char*> views[] = {
+        {service->FullscreenView.Get(), "The harbour yards are open"},
+        {service->RewardedView.Get(), "Watch the city wake up"}};
+    for (auto [view, words] : views) {
+        ASSERT_NE(view, nullptr);
+        view->SetActive(true); // as the service shows its promotion
+        expectPictureAndWords(view->Name(), *view, words, "Shade");
+        view->SetActive(false);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Ratios, ScreensPlaytest,

@@ -104,4 +104,26 @@ bool CityDescription::Load(const std::string& path, CityDescription& out) {
     return !context.failed;
 }
 
+void CityPictureDescription::Describe(Engine::Fields& fields) {
+    fields.Add("Name", &CityPictureDescription::Name)
+        .Add("Eye", &CityPictureDescription::Eye)
+        .Add("LookAt", &CityPictureDescription::LookAt);
+}
+
+void CityPictures::Describe(Engine::Fields& fields) {
+    fields.Add("Size", &CityPictures::Size).Add("Pictures", &CityPictures::Pictures);
+}
+
+bool CityPictures::Load(const std::string& path, CityPictures& out) {
+    const Engine::Json* document = Engine::Assets::ReadJson(path);
+    if (!document) return false;
+    DescriptionContext context(path + ".json");
+    Engine::FieldsOf<CityPictures>().Load(*document, &out, context);
+    if (out.Size.x < 64 || out.Size.y < 64) context.Error("the pictures need a Size of at least 64 pixels a side");
+    for (const auto& picture : out.Pictures)
+        if (picture.Name.empty() || picture.Eye == picture.LookAt)
+            context.Error("each picture needs a Name and an Eye apart from what it looks at");
+    return !context.failed;
+}
+
 } // namespace Art::City

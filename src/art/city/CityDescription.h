@@ -88,4 +88,20 @@ struct CityDescription {
     static bool Load(const std::string& path, CityDescription& out);
 };
 
+/// A view of the city that the build draws for the screens that show one (the promotions): where the eye
+/// stands and what it looks at, in metres.
+struct CityPictureDescription {
+    std::string Name; ///< the picture's file under the baked pictures, without its extension
+    Engine::Vec3 Eye{0};
+    Engine::Vec3 LookAt{0};
+    static void Describe(Engine::Fields& fields);
+};
+
+struct CityPictures {
+    Engine::Vec2 Size{1280, 720}; ///< pixels of every picture
+    std::vector<CityPictureDescription> Pictures;
+    static void Describe(Engine::Fields& fields);
+    static bool Load(const std::string& path, CityPictures& out);
+};
+
 } // namespace Art::City

@@ -29,8 +29,24 @@ unsigned char* Deflate(unsigned char* data, int length, int* written, int) {
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBIW_ZLIB_COMPRESS Deflate
 #include <stb_image_write.h>
+#define STBI_ONLY_PNG
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
 
 namespace Engine {
+
+std::optional<Image> Image::ReadPng(const std::string& path) {
+    int width = 0, height = 0, channels = 0;
+    uint8_t* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
+    if (!pixels) return std::nullopt;
+    Image image;
+    image.Width = width;
+    image.Height = height;
+    image.Pixels.assign(pixels, pixels + size_t(width) * size_t(height) * 4);
+    stbi_image_free(pixels);
+    return image;
+}
 
 Color Image::At(int x, int y) const {
     if (x < 0 || y < 0 || x >= Width || y >= Height) return {0, 0, 0, 0};
@@ -56,12 +72,15 @@ Image Image::ReadBound(int width, int height) {
     image.Pixels.resize(size_t(width) * size_t(height) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.Pixels.data());
-    size_t row = size_t(width) * 4;
-    for (int y = 0; y < height / 2; ++y)
-        std::swap_ranges(image.Pixels.begin() + ptrdiff_t(row * size_t(y)),
-                         image.Pixels.begin() + ptrdiff_t(row * size_t(y + 1)),
-                         image.Pixels.begin() + ptrdiff_t(row * size_t(height - 1 - y)));
+    image.FlipRows();
     return image;
+}
+
+void Image::FlipRows() {
+    size_t row = size_t(Width) * 4;
+    for (int y = 0; y < Height / 2; ++y)
+        std::swap_ranges(Pixels.begin() + ptrdiff_t(row * size_t(y)), Pixels.begin() + ptrdiff_t(row * size_t(y + 1)),
+                         Pixels.begin() + ptrdiff_t(row * size_t(Height - 1 - y)));
 }
 
 } // namespace Engine

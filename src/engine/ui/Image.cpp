@@ -1,9 +1,16 @@
 #include "engine/ui/Image.h"
 
+#include "engine/assets/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/core/RunState.h"
+#include "engine/render/Image.h"
+#include "engine/render/gl/Texture.h"
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/Theme.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
 
 namespace Engine::Ui {
 
@@ -14,7 +21,47 @@ Color Faded(Color colour, float alpha) {
     colour.a *= alpha;
     return colour;
 }
+
+/// A baked picture's texture, read on first use and kept for the run; none when its file cannot be read
+/// (asked once). The pixels are let go once they are on the device and read again for a new one.
+const Texture* BakedPicture(const std::string& name) {
+    static RunStatic<std::map<std::string, std::shared_ptr<Texture>>> pictures;
+    auto [found, added] = pictures->try_emplace(name);
+    if (!added) return found->second.get();
+    const std::string path = (Assets::BakeRoot() / (name + ".png")).string();
+    auto read = [path] {
+        std::optional<Engine::Image> image = Engine::Image::ReadPng(path);
+        if (image) image->FlipRows();
+        return image;
+    };
+    std::optional<Engine::Image> first = read();
+    if (!first) {
+        Log::Warning("no baked picture {}", path);
+        return nullptr;
+    }
+    const int width = first->Width, height = first->Height;
+    auto kept = std::make_shared<std::optional<Engine::Image>>(std::move(first));
+    auto make = [kept, read, width, height] {
+        std::optional<Engine::Image> image = *kept ? std::exchange(*kept, std::nullopt) : read();
+        if (!image || image->Width != width || image->Height != height) return std::vector<uint8_t>();
+        return std::move(image->Pixels);
+    };
+    found->second = std::make_shared<Texture>(width, height, make, Texture::Filter::Linear, Texture::Wrap::Clamp);
+    return found->second.get();
+}
 } // namespace
+
+void Image::DrawPicture(DrawContext& context) const {
+    const Engine::Texture* picture = BakedPicture(Picture);
+    const PixelRect& rect = ScreenRect();
+    if (!picture || rect.Size().x <= 0 || rect.Size().y <= 0) return;
+    // Cover: the share of the picture's width (or height) that the rectangle's shape leaves, about its middle.
+    float shape = rect.Size().x / rect.Size().y, own = float(picture->Width()) / float(picture->Height());
+    Vec2 shown = shape < own ? Vec2(shape / own, 1) : Vec2(1, own / shape);
+    Vec2 low = (Vec2(1) - shown) * 0.5f;
+    context.List.Picture(rect, picture->Id(), low, low + shown,
+                         Faded(Colour.value_or(Color{1, 1, 1, 1}), context.Alpha));
+}
 
 void Image::DrawSprite(DrawContext& context, const SpriteSheet& sheet, const SpriteFrame& frame, Color tint) {
     const PixelRect& rect = ScreenRect();
@@ -50,6 +97,10 @@ void Image::Populate(DrawContext& context) {
     if (const SpriteSheet* sheet = Sheet.Get()) {
         if (const SpriteFrame* frame = sheet->Find(Sprite); frame && sheet->Texture())
             DrawSprite(context, *sheet, *frame, Faded(Colour.value_or(Color{1, 1, 1, 1}), context.Alpha));
+        return;
+    }
+    if (!Picture.empty()) {
+        DrawPicture(context);
         return;
     }
     if (Texture) {

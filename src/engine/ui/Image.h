@@ -1,7 +1,7 @@
 #pragma once
 // A coloured shape in its rectangle: a rounded panel, a bar or dial filled by an amount, an icon from the
-// icon font, a sprite from a sprite sheet (nine-sliced when it has borders), or a picture from a texture
-// (a render texture's id, with a uv rectangle).
+// icon font, a sprite from a sprite sheet (nine-sliced when it has borders), a picture from a texture
+// (a render texture's id, with a uv rectangle), or a picture that the build baked (a view of the city).
 
 #include "engine/ui/IconCode.h"
 #include "engine/ui/Optional.h"
@@ -31,6 +31,7 @@ public:
             .Add("Sprite", &Image::Sprite)
             .Add("Texture", &Image::Texture)
             .Add("Uv", &Image::Uv)
+            .Add("Picture", &Image::Picture)
             .Add("RaycastTarget", &Image::RaycastTarget);
     }
 
@@ -48,6 +49,10 @@ public:
     std::string Sprite;   ///< a sprite of the sheet
     uint32_t Texture = 0; ///< a GL texture name from the render layer; 0 for none
     Vec4 Uv{0, 0, 1, 1};  ///< the part of the texture shown: min u, min v, max u, max v
+    /// A PNG under the baked content, without its extension (pictures/Harbour): read when first drawn and
+    /// drawn to cover the rectangle, its middle kept and its sides or top and bottom cut so that it keeps its
+    /// shape on any screen. Nothing is drawn while the file is missing, so what lies beneath shows.
+    std::string Picture;
 
     /// A band of light drawn over a plain shape or ring, set from code: its centre runs from just left of
     /// the shape (0) to just right of it (1); elsewhere nothing is drawn.
@@ -64,6 +69,7 @@ public:
 private:
     void DrawSprite(DrawContext& context, const SpriteSheet& sheet, const SpriteFrame& frame, Color tint);
     void DrawShine(DrawContext& context, float radius, float ringWidth) const;
+    void DrawPicture(DrawContext& context) const;
 };
 
 } // namespace Engine::Ui
