@@ -1505,6 +1505,20 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+/// The feed said, on getting in, a line led by the glyph of that kind of vehicle, which is not the car's.
+void ExpectFeedLeadsWithGlyphOf(Game::Vehicle::VehicleType type) {
+    auto* hub = PlayerInteractionsManager::Instance();
+    auto* feed = Game::InGameLogManager::Instance();
+    ASSERT_TRUE(hub && feed);
+    const Engine::IconCode glyph = hub->GetInIcon(type);
+    ASSERT_TRUE(glyph);
+    EXPECT_NE(glyph, hub->GetInSprites.Car) << "the kind has a glyph of its own";
+    const std::string lead = Engine::IconTag(glyph) + " ";
+    const std::vector<std::string> said = feed->Lines();
+    EXPECT_TRUE(std::ranges::any_of(said, [&](const std::string& line) { return line.find(lead) != line.npos; }))
+        << (said.empty() ? std::string("nothing said") : said.back());
+}
+
 TEST_F(RideTest, TheTankPivotsFiresAShellAndLetsGoOfItsListenerWhenLeft) {
     Ref<Game::Vehicle::DrivableVehicle> v = GetOn(Game::Vehicle::VehicleList::SteelSnake, "DepotTank");
     ASSERT_TRUE(v);
@@ -1515,6 +1529,7 @@ TEST_F(RideTest, TheTankPivotsFiresAShellAndLetsGoOfItsListenerWhenLeft) {
     EXPECT_TRUE(std::ranges::any_of(said, [](const std::string& line) {
         return line.find("Steel Snake") != line.npos;
     })) << (said.empty() ? std::string("nothing said") : said.back());
+    ExpectFeedLeadsWithGlyphOf(Game::Vehicle::VehicleType::Tank);
     auto* tank = dynamic_cast<Game::Vehicle::DrivableTank*>(v.Get());
     ASSERT_TRUE(tank && tank->GunControll() && tank->GunControll()->Launcher());
     Ref<Game::Vehicle::TankController> controller = dynamic_cast<Game::Vehicle::TankController*>(v->Controller());
@@ -2113,6 +2128,7 @@ TEST_F(FlyingAndWalkingPlaytest, TheHelicopterAndTheMechsAreEnteredDrivenTurnedS
         ASSERT_TRUE(RunUntil([&] { return Math::Length(vehicle->MainRigidbody()->Velocity()) < 0.1f; }, 5s));
         GetIn();
         if (HasFatalFailure()) return;
+        ExpectFeedLeadsWithGlyphOf(c.type);
         if (c.type == VehicleType::Copter)
             FlyTheHelicopter();
         else if (std::string_view(c.name) == "spider")
