@@ -1505,6 +1505,20 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+/// The feed said, on getting in, a line led by the glyph of that kind of vehicle, which is not the car's.
+void ExpectFeedLeadsWithGlyphOf(Game::Vehicle::VehicleType type) {
+    auto* hub = PlayerInteractionsManager::Instance();
+    auto* feed = Game::InGameLogManager::Instance();
+    ASSERT_TRUE(hub && feed);
+    const Engine::IconCode glyph = hub->GetInIcon(type);
+    ASSERT_TRUE(glyph);
+    EXPECT_NE(glyph, hub->GetInSprites.Car) << "the kind has a glyph of its own";
+    const std::string lead = Engine::IconTag(glyph) + " ";
+    const std::vector<std::string> said = feed->Lines();
+    EXPECT_TRUE(std::ranges::any_of(said, [&](const std::string& line) { return line.find(lead) != line.npos; }))
+        << (said.empty() ? std::string("nothing said") : said.back());
+}
+
 TEST_F(RideTest, TheTankPivotsFiresAShellAndLetsGoOfItsListenerWhenLeft) {
     Ref<Game::Vehicle::DrivableVehicle> v = GetOn(Game::Vehicle::VehicleList::SteelSnake, "DepotTank");
     ASSERT_TRUE(v);
@@ -1515,6 +1529,7 @@ TEST_F(RideTest, TheTankPivotsFiresAShellAndLetsGoOfItsListenerWhenLeft) {
     EXPECT_TRUE(std::ranges::any_of(said, [](const std::string& line) {
         return line.find("Steel Snake") != line.npos;
     })) << (said.empty() ? std::string("nothing said") : said.back());
+    ExpectFeedLeadsWithGlyphOf(Game::Vehicle::VehicleType::Tank);
     auto* tank = dynamic_cast<Game::Vehicle::DrivableTank*>(v.Get());
     ASSERT_TRUE(tank && tank->GunControll() && tank->GunControll()->Launcher());
     Ref<Game::Vehicle::TankController> controller = dynamic_cast<Game::Vehicle::TankController*>(v->Controller());
@@ -1555,6 +1570,14 @@ TEST_F(RideTest, TheTankPivotsFiresAShellAndLetsGoOfItsListenerWhenLeft) {
     EXPECT_TRUE(RunUntil([&] { return launcher->GetRechargeStatus() >= 1; }, 3.5s)) << "the reload never finished";
     Frames(2);
     EXPECT_LT(indicator->FillAmount, 0.05f);
+    // A loaded gun fires on a click as a mouse makes it: let go within the frame it came in, or 0.1 s later.
+    for (int heldFrames : {0, 6}) {
+        SCOPED_TRACE(heldFrames);
+        ASSERT_TRUE(RunUntil([&] { return launcher->GetRechargeStatus() >= 1 && !launcher->IsOnCooldown(); }, 3.5s));
+        const double from = Time::Now();
+        Click(Engine::MouseButton::Left, heldFrames);
+        EXPECT_GT(launcher->lastAttackTime, from) << "the click fired nothing";
+    }
     // Leave: the engine no longer follows the volume, and its exhaust went back.
     LeaveWhenOffered();
     ASSERT_TRUE(RunUntil([&] { return OnFoot(); }, 4s))
@@ -1741,6 +1764,13 @@ protected:
         Seconds(0.2);
         ASSERT_TRUE(rocket && rocket->Owner().ActiveInHierarchy()) << "the rocket went off as it left";
         EXPECT_GT(Math::Distance(rocket->GetTransform().Position(), vehicle->GetTransform().Position()), 8.0f);
+        // Reloaded, a click quicker than a frame fires a rocket. (The minigun has to spin up: it wants a hold.)
+        ASSERT_TRUE(RunUntil(
+            [&] { return guns->Launcher()->GetRechargeStatus() >= 1 && !guns->Launcher()->IsOnCooldown(); }, 5s))
+            << "never reloaded";
+        shotsFrom = Time::Now();
+        Click(MouseButton::Right);
+        EXPECT_GT(guns->Launcher()->lastAttackTime, shotsFrom) << "a click fired no rocket";
 
         // Turning the camera turns the helicopter after it.
         float heading = Heading();
@@ -1824,6 +1854,21 @@ protected:
         float quarter = Math::DeltaAngle(heading, Heading());
         std::printf("held the turn button: %.1f degrees\n", quarter);
         EXPECT_NEAR(quarter, 90, 6);
+        // The keys turn it as the buttons do, struck quicker than a frame or held: E to the right, Q to the left.
+        const std::pair<const char*, float> keys[] = {{"E", 90}, {"Q", -90}};
+        for (auto [key, turn] : keys) {
+            for (int heldFrames : {0, 6}) {
+                SCOPED_TRACE(std::string(key) + " held " + std::to_string(heldFrames) + " frames");
+                heading = Heading();
+                PressKey(key);
+                Frames(heldFrames);
+                ReleaseKey(key);
+                Seconds(2.8);
+                float turned = Math::DeltaAngle(heading, Heading());
+                std::printf("%s held %d frames: %.1f degrees\n", key, heldFrames, turned);
+                EXPECT_NEAR(turned, turn, 6);
+            }
+        }
         // Pulling the stick right back makes one half turn.
         heading = Heading();
         HoldKey("S", 2.4);
@@ -1842,6 +1887,13 @@ protected:
         Mouse(MouseButton::Left, false);
         std::printf("lasers %s\n", guns->Laser(0)->lastAttackTime > shotsFrom ? "fired" : "held");
         EXPECT_GT(guns->Laser(0)->lastAttackTime, shotsFrom) << "a laser fired inside its cone";
+        // A click quicker than a frame fires the lasers, and one fires a rocket.
+        Seconds(0.5);
+        shotsFrom = Time::Now();
+        Click(MouseButton::Left);
+        EXPECT_GT(guns->Laser(0)->lastAttackTime, shotsFrom) << "a click fired no laser";
+        Click(MouseButton::Right);
+        EXPECT_GT(guns->Launcher()->lastAttackTime, shotsFrom) << "a click fired no rocket";
     }
 
     /// The spider walks where its face points, turns on the spot, keeps to the ground under it, turns its top
@@ -2076,6 +2128,7 @@ TEST_F(FlyingAndWalkingPlaytest, TheHelicopterAndTheMechsAreEnteredDrivenTurnedS
         ASSERT_TRUE(RunUntil([&] { return Math::Length(vehicle->MainRigidbody()->Velocity()) < 0.1f; }, 5s));
         GetIn();
         if (HasFatalFailure()) return;
+        ExpectFeedLeadsWithGlyphOf(c.type);
         if (c.type == VehicleType::Copter)
             FlyTheHelicopter();
         else if (std::string_view(c.name) == "spider")

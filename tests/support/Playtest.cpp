@@ -130,6 +130,12 @@ void Playtest::HoldKey(const std::string& name, double seconds) {
     ReleaseKey(name);
     Frames(1);
 }
+void Playtest::Click(Engine::MouseButton button, int heldFrames) {
+    runtime_->Events().Push(Engine::PlatformEvent::Button(button, true));
+    Frames(heldFrames);
+    runtime_->Events().Push(Engine::PlatformEvent::Button(button, false));
+    Frames(2);
+}
 void Playtest::TapAt(Engine::Vec2 pixels, int finger) {
     FingerDown(finger, pixels);
     Frames(2);

@@ -4,6 +4,7 @@
 // Any logged error fails the test.
 
 #include "engine/core/Math.h"
+#include "engine/platform/PlatformEvent.h"
 #include "engine/runtime/Runtime.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,9 @@ protected:
     void ReleaseKey(const std::string& name);
     void TapKey(const std::string& name);
     void HoldKey(const std::string& name, double seconds);
+    /// A mouse button pressed and let go `heldFrames` frames later; with 0 both reach the same frame, as a
+    /// quick click often does. Runs two frames after the release.
+    void Click(Engine::MouseButton button, int heldFrames = 0);
     /// Finds a visible, uncovered control by name and taps, holds or drags it with a finger, through the
     /// device's queue. Fails the test when there is no such control.
     void Tap(const std::string& control, int finger = 1);

@@ -66,6 +66,10 @@ bool InputRegistry::ButtonDown(std::string_view name, InputSource source) const 
            (source != InputSource::OnScreen && Seen(button->Bound.Down));
 }
 
+bool InputRegistry::ButtonHeldOrPressed(std::string_view name, InputSource source) const {
+    return Button(name, source) || ButtonDown(name, source);
+}
+
 bool InputRegistry::ButtonUp(std::string_view name, InputSource source) const {
     const ButtonEntry* button = FindButton(name);
     if (!button) return false;

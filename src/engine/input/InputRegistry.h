@@ -46,6 +46,9 @@ public:
     bool Button(std::string_view name, InputSource source = InputSource::Any) const;
     bool ButtonDown(std::string_view name, InputSource source = InputSource::Any) const;
     bool ButtonUp(std::string_view name, InputSource source = InputSource::Any) const;
+    /// Held, or pressed since this kind of step last looked: for what acts while a button is held (a gun's
+    /// trigger), so that a click let go within one frame still acts once, as a press of a frame would.
+    bool ButtonHeldOrPressed(std::string_view name, InputSource source = InputSource::Any) const;
     /// Keys and mouse buttons themselves, by name ("R", "Left Shift", "Mouse Middle"), bound or not.
     bool Key(std::string_view name) const;
     bool KeyDown(std::string_view name) const;

@@ -5,7 +5,11 @@
 #include <charconv>
 #include <fmt/format.h>
 
-namespace Engine::Codec {
+namespace Engine {
+
+std::string IconTag(IconCode icon) { return fmt::format("<icon={:X}>", icon.Value); }
+
+namespace Codec {
 
 void LoadIcon(const Json& json, IconCode& value, LoadContext& context) {
     if (json.is_number_unsigned()) {
@@ -28,4 +32,5 @@ void LoadIcon(const Json& json, IconCode& value, LoadContext& context) {
 
 void SaveIcon(const IconCode& value, Json& out) { out = fmt::format("{:X}", value.Value); }
 
-} // namespace Engine::Codec
+} // namespace Codec
+} // namespace Engine

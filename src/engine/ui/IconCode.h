@@ -5,6 +5,7 @@
 #include "engine/scene/Fields.h"
 
 #include <cstdint>
+#include <string>
 
 namespace Engine {
 
@@ -14,6 +15,9 @@ struct IconCode {
     char32_t CodePoint() const { return char32_t(Value); }
     bool operator==(const IconCode&) const = default;
 };
+
+/// The tag that draws the icon inside a line of text ("<icon=F4CE>").
+std::string IconTag(IconCode icon);
 
 namespace Codec {
 void LoadIcon(const Json& json, IconCode& value, LoadContext& context);

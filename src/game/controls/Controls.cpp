@@ -11,6 +11,9 @@ float Controls::GetAxis(std::string_view axis) { return Engine::InputRegistry::C
 bool Controls::GetButton(std::string_view button) { return Engine::InputRegistry::Current().Button(button); }
 bool Controls::GetButtonDown(std::string_view button) { return Engine::InputRegistry::Current().ButtonDown(button); }
 bool Controls::GetButtonUp(std::string_view button) { return Engine::InputRegistry::Current().ButtonUp(button); }
+bool Controls::GetButtonHeldOrPressed(std::string_view button) {
+    return Engine::InputRegistry::Current().ButtonHeldOrPressed(button);
+}
 
 ControlsType Controls::PanelFor(Vehicle::VehicleType type) {
     using Vehicle::VehicleType;

@@ -23,6 +23,9 @@ public:
     /// The named button went down (up) this frame; each kind of step sees it once.
     static bool GetButtonDown(std::string_view button);
     static bool GetButtonUp(std::string_view button);
+    /// Held, or pressed since this kind of step last looked: a trigger that a click quicker than a frame
+    /// still pulls once.
+    static bool GetButtonHeldOrPressed(std::string_view button);
 
     /// Shows the panel of the vehicle's kind; boats, planes and the catch-all kinds keep the current one.
     static void SetControlsByVehicle(Vehicle::VehicleType type);

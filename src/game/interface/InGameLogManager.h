@@ -48,9 +48,10 @@ public:
     /// Lines kept waiting at most; older waiting lines give way to newer ones.
     static constexpr size_t MaxWaiting = 100;
 
-    /// Authored presets replace the built-in one of their kind. The head-up display's own put the car's and the
-    /// station's icons before their lines, keep the colours to the game's palette (the plain blue of a station's
-    /// name is lost against the street), and write "gems" small, as the shop and the mission cards do.
+    /// Authored presets replace the built-in one of their kind. The head-up display's own put the station's icon
+    /// before its line (a vehicle's line brings the icon of its kind), keep the colours to the game's palette (the
+    /// plain blue of a station's name is lost against the street), and write "gems" small, as the shop and the
+    /// mission cards do.
     std::vector<MessagePreset> Presets;
     Engine::Ref<Engine::Ui::Text> Feed; ///< shows the lines, newest last; hidden, the feed waits
     int MaxMessageCount = 4;            ///< on reaching it the oldest line goes, so one fewer stays

@@ -85,9 +85,9 @@ void HelicopterGunController::OnFixedStep() {
         shootIndicator = UI::HelicopterControlPanel::Instance().ReloadIndicator;
     if (shootIndicator && launcherInstance)
         shootIndicator->FillAmount = std::clamp(1 - launcherInstance->GetRechargeStatus(), 0.0f, 1.0f);
-    if (minigunInstance && UI::Controls::GetButton(MinigunShootStateName))
+    if (minigunInstance && UI::Controls::GetButtonHeldOrPressed(MinigunShootStateName))
         Shoot(*minigunInstance, MinigunXMaxAngle, MinigunYMaxAngle);
-    if (launcherInstance && UI::Controls::GetButton(LauncherShootStateName)) {
+    if (launcherInstance && UI::Controls::GetButtonHeldOrPressed(LauncherShootStateName)) {
         if (!launcherPoints.empty()) {
             currentLauncherPointIndex = std::clamp(currentLauncherPointIndex, 0, int(launcherPoints.size()) - 1);
             launcherInstance->Muzzle = launcherPoints[size_t(currentLauncherPointIndex)];

@@ -172,9 +172,9 @@ bool MechController::MechFixedStep() {
     Engine::Vec2 move(UI::Controls::GetAxis(SteerAxeName), UI::Controls::GetAxis(ThrottleAxeName));
     if (inputManager) move = inputManager->GetInput<Engine::Vec2>(Character::InputType::Move, move);
     inputs.move = move;
-    inputs.fire = UI::Controls::GetButton(LaserShootStateName);
-    inputs.right90 = UI::Controls::GetButton(TurnRightButtonName);
-    inputs.left90 = UI::Controls::GetButton(TurnLeftButtonName);
+    inputs.fire = UI::Controls::GetButtonHeldOrPressed(LaserShootStateName);
+    inputs.right90 = UI::Controls::GetButtonHeldOrPressed(TurnRightButtonName);
+    inputs.left90 = UI::Controls::GetButtonHeldOrPressed(TurnLeftButtonName);
     if (animationController) animationController->Move(inputs);
     return true;
 }
@@ -412,8 +412,8 @@ void MechGunController::DeInit() {
 
 void MechGunController::OnFrame() {
     if (!currentMech) return;
-    if (UI::Controls::GetButton(SecondWeaponShootStateName)) LauncherShot();
-    if (UI::Controls::GetButton(FirstWeaponShootStateName)) LaserShots();
+    if (UI::Controls::GetButtonHeldOrPressed(SecondWeaponShootStateName)) LauncherShot();
+    if (UI::Controls::GetButtonHeldOrPressed(FirstWeaponShootStateName)) LaserShots();
     // The dial reads as on the tank and the helicopter: full as the rockets go, empty once they are ready again.
     if (RechargeIndicator && rangeWeaponProjectile)
         RechargeIndicator->FillAmount = std::clamp(1 - rangeWeaponProjectile->GetRechargeStatus(), 0.0f, 1.0f);

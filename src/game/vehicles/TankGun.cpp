@@ -124,7 +124,7 @@ void TankGunController::OnFrame() {
         }
     }
     if (shootIndicator) shootIndicator->FillAmount = 1 - tankWeapon->GetRechargeStatus();
-    if (UI::Controls::GetButton("Fire"))
+    if (UI::Controls::GetButtonHeldOrPressed("Fire"))
         tankWeapon->Attack(tankWeapon->WeaponOwner.Get(), tankWeapon->GetTransform().Forward());
 }
 

@@ -87,6 +87,8 @@ public:
     void SwitchInOutVehicleButtons(bool vehicleIn, bool vehicleOut, bool wait);
     void ResetGetInOutButtons();
     void SwitchSpriteOnGetInButton(Vehicle::VehicleType type);
+    /// The get-in button's glyph for a kind of vehicle; none for a kind without one.
+    Engine::IconCode GetInIcon(Vehicle::VehicleType type) const;
 
     void GetIntoVehicle();
     void InteractionWithVehicle();

@@ -224,34 +224,31 @@ void PlayerInteractionsManager::OnFootAgain() {
     sitInVehicle = false;
 }
 
-void PlayerInteractionsManager::SwitchSpriteOnGetInButton(VehicleType type) {
-    if (!m_EnterButtonIcon) return;
+Engine::IconCode PlayerInteractionsManager::GetInIcon(VehicleType type) const {
     const SpritesForGetInButton& s = GetInSprites;
     switch (type) {
     case VehicleType::Car:
-        m_EnterButtonIcon->Icon = s.Car;
-        break;
+        return s.Car;
     case VehicleType::Motorbike:
-        m_EnterButtonIcon->Icon = s.Motorbike;
-        break;
+        return s.Motorbike;
     case VehicleType::Bicycle:
-        m_EnterButtonIcon->Icon = s.Bicycle;
-        break;
+        return s.Bicycle;
     case VehicleType::Tank:
-        m_EnterButtonIcon->Icon = s.Tank;
-        break;
+        return s.Tank;
     case VehicleType::Copter:
-        m_EnterButtonIcon->Icon = s.Copter;
-        break;
+        return s.Copter;
     case VehicleType::Boat:
-        m_EnterButtonIcon->Icon = s.Boat;
-        break;
+        return s.Boat;
     case VehicleType::Mech:
-        m_EnterButtonIcon->Icon = s.Mech;
-        break;
+        return s.Mech;
     default:
-        break;
+        return {};
     }
+}
+
+void PlayerInteractionsManager::SwitchSpriteOnGetInButton(VehicleType type) {
+    if (!m_EnterButtonIcon) return;
+    if (Engine::IconCode icon = GetInIcon(type)) m_EnterButtonIcon->Icon = icon;
 }
 
 bool PlayerInteractionsManager::HeroReadyToGetIn() const {
@@ -405,9 +402,12 @@ void PlayerInteractionsManager::TakeSeatSkeleton(DrivableVehicle& vehicle) {
 
 void PlayerInteractionsManager::SeatedState(DrivableVehicle& vehicle) {
     Vehicle::VehicleSpecific* specific = vehicle.VehicleSpecificPrefab.Get();
-    if (InGameLogManager* feed = InGameLogManager::Instance())
-        feed->RegisterNewMessage(MessageType::SitInCar,
-                                 specific ? ShownModelName(Engine::EnumName(specific->Name)) : std::string("Car"));
+    if (InGameLogManager* feed = InGameLogManager::Instance()) {
+        // The line leads with the glyph the get-in button showed, so a helicopter's is not a car's.
+        std::string line = specific ? ShownModelName(Engine::EnumName(specific->Name)) : std::string("Car");
+        if (Engine::IconCode icon = GetInIcon(vehicle.GetVehicleType())) line = Engine::IconTag(icon) + " " + line;
+        feed->RegisterNewMessage(MessageType::SitInCar, line);
+    }
     inVehicle = true;
     sitInVehicle = true;
     if (GameEventManager* events = GameEventManager::Instance()) events->RefreshQwestArrow();
