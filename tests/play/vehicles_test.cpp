@@ -109,6 +109,23 @@ protected:
         return nearest;
     }
     float Speed() const { return Math::Length(car->MainRigidbody()->Velocity()); }
+    /// The street prop in play whose name starts with `kind` that stands nearest `from`; null when none is.
+    static Game::PseudoDynamicObject* NearestProp(std::string_view kind, Vec3 from) {
+        Game::PseudoDynamicObject* nearest = nullptr;
+        for (auto* prop : World::Current().FindAll<Game::PseudoDynamicObject>())
+            if (prop->Owner().ActiveInHierarchy() && prop->Owner().Name().starts_with(kind) &&
+                (!nearest || Math::Distance(prop->GetTransform().Position(), from) <
+                                 Math::Distance(nearest->GetTransform().Position(), from)))
+                nearest = prop;
+        return nearest;
+    }
+    /// One frame's press of a driver holding `kmh` by the throttle key: W down below it, up at it. `throttle`
+    /// keeps whether W is down from frame to frame.
+    void HoldSpeed(const CarController& controller, float kmh, bool& throttle) {
+        const bool want = controller.Speed() < kmh;
+        if (want != throttle) want ? PressKey("W") : ReleaseKey("W");
+        throttle = want;
+    }
     bool OnFoot() const {
         return !hub->IsInVehicle() && player->IsActiveAndEnabled() && !player->GetTransform().Parent() &&
                !player->AnimController()->IsGettingInOrOut();
@@ -542,12 +559,7 @@ TEST_P(LampPostCorner, ACarThatClipsALampPostDrivesOnPastIt) {
     Transform& t = car->GetTransform();
     const Vec3 ahead = Math::Normalize(Vec3(t.Forward().x, 0, t.Forward().z)), right(ahead.z, 0, -ahead.x);
     // The post nearest the taxi, stood on the road 40 m ahead of it.
-    Game::PseudoDynamicObject* nearest = nullptr;
-    for (auto* prop : World::Current().FindAll<Game::PseudoDynamicObject>())
-        if (prop->Owner().ActiveInHierarchy() && prop->Owner().Name().rfind("Lamp", 0) == 0 &&
-            (!nearest || Math::Distance(prop->GetTransform().Position(), t.Position()) <
-                             Math::Distance(nearest->GetTransform().Position(), t.Position())))
-            nearest = prop;
+    Game::PseudoDynamicObject* nearest = NearestProp("Lamp", t.Position());
     ASSERT_TRUE(nearest) << "no street lamp in play";
     Ref<Game::PseudoDynamicObject> post(nearest);
     post->GetTransform().SetPosition(OnGround(t.Position() + ahead * 40.0f + right * side));
@@ -555,11 +567,7 @@ TEST_P(LampPostCorner, ACarThatClipsALampPostDrivesOnPastIt) {
 
     // Held at 50 km/h by the throttle key, as a driver does.
     bool throttle = false;
-    auto cruise = [&] {
-        const bool want = controller->Speed() < 50;
-        if (want != throttle) want ? PressKey("W") : ReleaseKey("W");
-        throttle = want;
-    };
+    auto cruise = [&] { HoldSpeed(*controller, 50, throttle); };
     ASSERT_TRUE(RunUntil(
         [&] {
             cruise();
@@ -609,12 +617,7 @@ TEST_P(KnockedLooseTable, ACarThatKnocksAPropLooseDrivesOn) {
     const Vec3 start = t.Position(), ahead = Math::Normalize(Vec3(t.Forward().x, 0, t.Forward().z)),
                right(ahead.z, 0, -ahead.x);
     // The prop of that kind nearest the taxi, stood on the road 25 m ahead of it.
-    Game::PseudoDynamicObject* nearest = nullptr;
-    for (auto* prop : World::Current().FindAll<Game::PseudoDynamicObject>())
-        if (prop->Owner().ActiveInHierarchy() && prop->Owner().Name().starts_with(row.Kind) &&
-            (!nearest || Math::Distance(prop->GetTransform().Position(), start) <
-                             Math::Distance(nearest->GetTransform().Position(), start)))
-            nearest = prop;
+    Game::PseudoDynamicObject* nearest = NearestProp(row.Kind, start);
     ASSERT_TRUE(nearest) << "no " << row.Kind << " in play";
     Ref<Game::PseudoDynamicObject> prop(nearest);
     const Vec3 placed = OnGround(start + ahead * 25.0f + right * row.Aside);
@@ -623,11 +626,7 @@ TEST_P(KnockedLooseTable, ACarThatKnocksAPropLooseDrivesOn) {
 
     // Held at its speed by the throttle key, as a driver does.
     bool throttle = false;
-    auto cruise = [&] {
-        const bool want = controller->Speed() < row.Speed;
-        if (want != throttle) want ? PressKey("W") : ReleaseKey("W");
-        throttle = want;
-    };
+    auto cruise = [&] { HoldSpeed(*controller, row.Speed, throttle); };
     ASSERT_TRUE(RunUntil(
         [&] {
             cruise();
