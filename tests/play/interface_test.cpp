@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/Widget.h"
@@ -24,6 +25,7 @@
 #include "game/player/values/LevelManager.h"
 #include "game/player/values/PlayerInfoManager.h"
 #include "game/player/values/StatsManager.h"
+#include "game/traffic/FastSpawnArea.h"
 
 using namespace Testing;
 
@@ -459,6 +461,40 @@ TEST_F(Menus, TheSettingsSlidersSetTheViewDistanceAndTheVolumesTheyShow) {
         std::chrono::seconds(20)));
     EXPECT_EQ(Game::QualityManager::FarClipPlane(), Game::QualityManager::HighQualityClipPlane);
     EXPECT_FLOAT_EQ(SoundManager::instance().GetSoundValue(), kept);
+}
+
+// The settings read as two sections: what the city shows (the quality, the view distance and how many cars and
+// people fill the streets) under "Graphics", and only the two volumes under "Sound". A traffic slider under the
+// sound heading reads as the traffic's loudness.
+TEST_F(Menus, TheSettingsShowTheTrafficWithTheGraphicsAndOnlyTheVolumesUnderSound) {
+    StartPlaying();
+    Tap("PauseButton");
+    Seconds(0.3);
+    Tap("Settings");
+    Seconds(0.4);
+    // The pause menu's settings card: the one that holds the traffic slider (the main menu has its own).
+    Game::TrafficSlider* traffic = nullptr;
+    for (auto* slider : Game().GetWorld().FindAll<Game::TrafficSlider>())
+        if (slider->Owner().ActiveInHierarchy()) traffic = slider;
+    ASSERT_NE(traffic, nullptr);
+    Engine::SceneObject* card = traffic->Owner().ParentObject()->ParentObject();
+    // Screen rectangles run upwards from the bottom of the screen.
+    auto heading = [&](const std::string& words) {
+        for (Engine::Ui::Text* text : card->GetAllInChildren<Engine::Ui::Text>())
+            if (text->Content == words) return text->ScreenRect();
+        ADD_FAILURE() << "no heading \"" << words << "\"";
+        return Engine::PixelRect{};
+    };
+    const Engine::PixelRect graphics = heading("Graphics"), sound = heading("Sound");
+    ASSERT_GT(graphics.Min.y, sound.Max.y);
+    const Engine::PixelRect& row = traffic->Owner().Get<Engine::Ui::Slider>()->ScreenRect();
+    EXPECT_LT(row.Max.y, graphics.Min.y);
+    EXPECT_GT(row.Min.y, sound.Max.y) << "the traffic slider lies under the sound heading";
+    for (auto type : {SoundManager::SoundType::Sound, SoundManager::SoundType::Music}) {
+        Engine::Ui::Slider* volume = VolumeSlider(type);
+        ASSERT_NE(volume, nullptr);
+        EXPECT_LT(volume->ScreenRect().Max.y, sound.Min.y) << "a volume lies above the sound heading";
+    }
 }
 
 TEST_F(Menus, AGameLeftWhilePausedStartsAgainFromTheMenu) {

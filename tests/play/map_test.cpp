@@ -27,6 +27,7 @@
 #include "game/vehicles/DrivableVehicle.h"
 
 #include <algorithm>
+#include <set>
 #include <string>
 
 using namespace Engine;
@@ -206,6 +207,36 @@ TEST_F(MapPlaytest, TheFullMapOpensByTheCornerMapZoomsWithinItsLimitsAndDropsAWa
     EXPECT_FALSE(Map().PlayerMark->ActiveSelf());
     EXPECT_FALSE(Map().IsFullScreen);
     EXPECT_FLOAT_EQ(HalfHeight(), 120);
+}
+
+// The full map's key tells a newcomer what every mark drawn on it means: with the first quest under way and a
+// waypoint dropped, the hero, the quests on offer, the missions, the stations, the ring where the quest leads
+// and the waypoint are all on the map, and each kind is named beside it.
+TEST_F(MapPlaytest, TheFullMapsKeyNamesEveryKindOfMarkItDraws) {
+    StartInWorld({1280, 720}, 3);
+    EnterStart(Quest("FirstSteps"));
+    TapThroughDialogue();
+    Tap("MiniMapButton");
+    Frames(3);
+    ASSERT_TRUE(Map().IsFullScreen);
+    TapAt(MapPointOf(player->GetTransform().Position() + Vec3(150, 0, 0)));
+    ASSERT_TRUE(Map().UserMark->ActiveSelf());
+    Frames(2);
+    Screenshot("map_full_key");
+
+    const std::pair<std::string_view, const char*> names[] = {
+        {"Player", "White arrow: you"},  {"Quest", "Yellow !: a quest"},     {"Mission", "Red star: a mission"},
+        {"Metro", "M: a metro station"}, {"Ring", "Blue ring: where to go"}, {"Waypoint", "Pink pin: a waypoint"}};
+    std::set<std::string> drawn;
+    for (MarkForMiniMap* mark : World::Current().FindAll<MarkForMiniMap>())
+        if (mark->Icon() && mark->Icon()->ActiveInHierarchy() && mark->IconColor().a > 0) drawn.insert(mark->IconImage);
+    EXPECT_TRUE(drawn.contains("Ring") && drawn.contains("Waypoint"))
+        << "the quest's ring or the waypoint is not drawn";
+    for (const std::string& kind : drawn) {
+        auto named = std::find_if(std::begin(names), std::end(names), [&](const auto& n) { return n.first == kind; });
+        ASSERT_NE(named, std::end(names)) << "a mark drawn as \"" << kind << "\" that the key has no words for";
+        EXPECT_TRUE(ScreenShows(named->second)) << "the key does not say \"" << named->second << "\"";
+    }
 }
 
 // On a new game the map shows one start mark for each quest a player can take, on its golden light, and
