@@ -269,38 +269,65 @@ TEST_F(MapPlaytest, ANewGameShowsAStartMarkOnlyForEachQuestThatCanBeTaken) {
 
 // A station's M never hides where the player is sent: a quest's start mark lying on a station's on the full
 // map is drawn over it, and so is a waypoint dropped on the station.
-TEST_F(MapPlaytest, AQuestsStartMarkAndAWaypointShowOverAStationTheyLieOn) {
+// A quest's start beside a station: its "!" lies over the station's "M" but only touches it, so the letter still
+// reads, on the full map, where the icons grow as it zooms out, and on the corner map, where they are small.
+TEST_F(MapPlaytest, AQuestsStartMarkBesideAStationLiesOverItAndLeavesItsLetterClear) {
     StartInWorld({1280, 720}, 3);
     Game::GameEventManager* hub = Game::GameEventManager::Instance();
     ASSERT_TRUE(hub);
     const auto& stations = Game::Metro::MetroManager::Instance().Metros;
+    // Each start whose own point lies within the station's icon as drawn now: its icon beside the letter.
+    auto besideStations = [&](const char* map) {
+        int beside = 0;
+        for (Game::Qwest* qwest : hub->availableQwests)
+            for (const auto& station : stations) {
+                MarkForMiniMap& start = *qwest->MarkForMiniMap;
+                MarkForMiniMap& letter = *station->MetroMark;
+                if (!start.Icon() || !letter.Icon()) {
+                    ADD_FAILURE() << map << ": " << qwest->Name << " or " << station->Owner().Name() << " undrawn";
+                    continue;
+                }
+                const float touching = MarkForMiniMap::TouchingDistance(start.DrawnScale(), letter.DrawnScale());
+                const Vec2 at = Flat(letter.Icon()->GetTransform().Position());
+                if (glm::distance(Flat(start.GetTransform().Position()), at) >= touching) continue;
+                ++beside;
+                const float apart = glm::distance(Flat(start.Icon()->GetTransform().Position()), at);
+                EXPECT_GT(apart, touching - 0.5f)
+                    << map << ": " << qwest->Name << "'s mark covers " << station->Owner().Name() << "'s letter";
+                EXPECT_LT(apart, touching + 0.5f) << map << ": " << qwest->Name << "'s mark strays from its point";
+                EXPECT_GT(start.Icon()->GetTransform().Position().y, letter.Icon()->GetTransform().Position().y)
+                    << map << ": " << qwest->Name << " lies under " << station->Owner().Name();
+            }
+        return beside;
+    };
     Tap("MiniMapButton");
     Frames(3);
-    // Both shapes fill about 0.85 of their square.
-    auto overlap = [](SceneObject& a, SceneObject& b) {
-        float reach = 0.85f * 0.5f * (a.GetTransform().LocalScale().x + b.GetTransform().LocalScale().x);
-        return glm::distance(Flat(a.GetTransform().Position()), Flat(b.GetTransform().Position())) < reach;
-    };
-    int covered = 0;
-    for (Game::Qwest* qwest : hub->availableQwests)
-        for (const auto& station : stations) {
-            SceneObject* start = qwest->MarkForMiniMap->Icon();
-            SceneObject* letter = station->MetroMark->Icon();
-            ASSERT_TRUE(start && letter);
-            if (!overlap(*start, *letter)) continue;
-            ++covered;
-            EXPECT_GT(start->GetTransform().Position().y, letter->GetTransform().Position().y)
-                << qwest->Name << " lies under " << station->Owner().Name();
-        }
-    ASSERT_GT(covered, 0) << "some quest starts beside a station";
-
+    EXPECT_GT(besideStations("full map"), 0) << "some quest starts beside a station";
+    Screenshot("map_full_quest_by_station");
     Game::Metro::Metro& station = *stations[0];
     TapAt(MapPointOf(station.GetTransform().Position()));
     ASSERT_TRUE(Map().UserMark->ActiveSelf());
     SceneObject* waypoint = Map().UserMark->Get<MarkForMiniMap>()->Icon();
-    ASSERT_TRUE(waypoint && overlap(*waypoint, *station.MetroMark->Icon())) << "the waypoint lies on the station";
-    EXPECT_GT(waypoint->GetTransform().Position().y, station.MetroMark->Icon()->GetTransform().Position().y);
-    Screenshot("map_full_quest_by_station");
+    ASSERT_TRUE(waypoint);
+    SceneObject& letter = *station.MetroMark->Icon();
+    EXPECT_LT(
+        glm::distance(Flat(waypoint->GetTransform().Position()), Flat(letter.GetTransform().Position())),
+        MarkForMiniMap::TouchingDistance(waypoint->GetTransform().LocalScale().x, letter.GetTransform().LocalScale().x))
+        << "the waypoint lies on the station";
+    EXPECT_GT(waypoint->GetTransform().Position().y, letter.GetTransform().Position().y);
+    Tap("Close");
+    Frames(3);
+    ASSERT_FALSE(Map().IsFullScreen);
+    // On the corner map the icons are small: the island's starts keep clear of the stations, so one is laid
+    // on a station's stairs for the while.
+    Game::Qwest& near = *hub->availableQwests.front();
+    const Vec3 stairs = stations[0]->MetroMark->GetTransform().Position() + Vec3(4, 0, -3);
+    near.MarkForMiniMap->GetTransform().SetPosition(stairs);
+    Map().UserMark->SetActive(false);
+    PutHeroAt(stairs + Vec3(40, 0, 0));
+    Frames(3);
+    EXPECT_EQ(besideStations("corner map"), 1);
+    Screenshot("map_corner_quest_by_station");
 }
 
 // A new game starts the hero beside the first quest's light, and the full map finds him there: his arrow is

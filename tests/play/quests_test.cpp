@@ -1112,3 +1112,60 @@ TEST_F(QuestsPlaytest, AWalkedPointCountsWhenTheHeroReachesItsLightAndThePinRead
     EXPECT_GT(lastFlat, glows.front()->Radius) << "it counted only well inside the light";
     EXPECT_TRUE(lastPin == "2 M" || lastPin == "1 M") << "the pin read " << lastPin;
 }
+
+// How far out from its middle a light is drawn: its pool on the ground and the sparks that rise from it, each
+// spark starting within the glow's ball and drifting out by its cone as it rises.
+static float DrawnReach(const Engine::Transform& light) {
+    float reach = 0;
+    if (Engine::SceneObject* pool = light.Owner().Find("Pool")) reach = pool->GetTransform().LossyScale().x * 0.5f;
+    for (Engine::ParticleSystem* glow : light.Owner().GetAllInChildren<Engine::ParticleSystem>()) {
+        const float drift =
+            glow->StartSpeed.y * glow->StartLifetime.y * std::sin(glow->ConeAngle * Engine::Math::Deg2Rad);
+        reach = std::max(reach, glow->Radius * glow->GetTransform().LossyScale().x + drift);
+    }
+    return reach;
+}
+
+// Walking up to a quest's light, the hero sets it off no later than his feet come into its glow: a light that
+// counted only at its middle let him walk through its sparks with nothing happening.
+TEST_F(QuestsPlaytest, TheFirstLightAndItsPointCountBeforeTheHeroIsInTheirGlow) {
+    StartInWorld({1280, 720}, 1);
+    EmptyStreets();
+    Qwest& first = Quest("FirstSteps");
+    // Walks him in from 7 m out on the side of `from`, facing the light; how far from its middle `counted` came.
+    auto walkIn = [&](const Engine::Transform& light, Engine::Vec3 from, const std::function<bool()>& counted) {
+        const Engine::Vec3 centre = light.Position();
+        PutHeroAt(centre + Engine::Math::Normalize(Engine::Vec3(from.x - centre.x, 0, from.z - centre.z)) * 7.0f);
+        Face(centre);
+        Frames(5);
+        float flat = 7;
+        PressKey("W");
+        for (int frame = 0; frame < 400 && !counted(); ++frame) {
+            const Engine::Vec3 hero = player->GetTransform().Position();
+            flat = Engine::Math::Distance(Engine::Vec3(hero.x, 0, hero.z), Engine::Vec3(centre.x, 0, centre.z));
+            Frames(1);
+        }
+        ReleaseKey("W");
+        EXPECT_TRUE(counted()) << light.Owner().DebugName() << ": he walked through the light and it never counted";
+        return flat;
+    };
+
+    Game::QwestStart* start = nullptr;
+    for (Game::QwestStart* found : Game().GetWorld().FindAll<Game::QwestStart>())
+        if (found->Owner().ActiveInHierarchy() && found->Qwest.lock().get() == &first) start = found;
+    ASSERT_NE(start, nullptr);
+    const float startGlow = DrawnReach(start->GetTransform());
+    const float started =
+        walkIn(start->GetTransform(), player->GetTransform().Position(), [&] { return Hub().IsActive(first); });
+    EXPECT_GE(started, startGlow) << "the start's glow is drawn " << startGlow << " m out and it began " << started
+                                  << " m out";
+    TapThroughDialogue();
+
+    Engine::Transform* point = first.GetQwestTarget();
+    ASSERT_NE(point, nullptr);
+    Game::BaseTask* task = first.GetCurrentTask();
+    const float pointGlow = DrawnReach(*point);
+    const float reached = walkIn(*point, first.StartPosition, [&] { return first.GetCurrentTask() != task; });
+    EXPECT_GE(reached, pointGlow) << "the point's glow is drawn " << pointGlow << " m out and it counted " << reached
+                                  << " m out";
+}

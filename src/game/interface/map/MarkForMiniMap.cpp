@@ -7,7 +7,12 @@
 #include "engine/ui/RectTransform.h"
 #include "game/interface/map/HighlightRing.h"
 #include "game/interface/map/MapIcons.h"
+#include "game/interface/map/MetroMarkForMiniMap.h"
 #include "game/interface/map/MiniMap.h"
+#include "game/traffic/metro/Metro.h"
+#include "game/traffic/metro/MetroManager.h"
+
+#include <cmath>
 
 namespace Game {
 
@@ -40,7 +45,8 @@ void MarkForMiniMap::Describe(Engine::Fields& fields) {
         .Add("SortLayer", &MarkForMiniMap::SortLayer)
         .Add("highLight", &MarkForMiniMap::highLight)
         .Add("highLightScale", &MarkForMiniMap::highLightScale)
-        .Add("ScaleCounterReduction", &MarkForMiniMap::ScaleCounterReduction);
+        .Add("ScaleCounterReduction", &MarkForMiniMap::ScaleCounterReduction)
+        .Add("ClearOfStations", &MarkForMiniMap::ClearOfStations);
 }
 
 void MarkForMiniMap::Setup(const MarkMiniMapConfig& config) {
@@ -173,14 +179,40 @@ void MarkForMiniMap::OnLateUpdate() {
         if (!drawing) ApplyAlpha(0);
     }
     Engine::Transform& icon = drawedIcon->GetTransform();
+    const float scale = DrawnScale();
     if (drawing) {
         Engine::Vec3 own = GetTransform().Position();
-        icon.SetPosition({own.x, iconY, own.z});
+        own.y = iconY;
+        icon.SetPosition(ClearOfStations ? ClearedOfStations(own, scale) : own);
     }
+    icon.SetLocalScale(Engine::Vec3(scale));
+}
+
+float MarkForMiniMap::DrawnScale() const {
     float scale = IconScale;
     if (miniMap && miniMap->IsFullScreen && miniMap->MiniMapCamera && ScaleCounterReduction != 0)
         scale += miniMap->MiniMapCamera->OrthographicSize / float(ScaleCounterReduction);
-    icon.SetLocalScale(Engine::Vec3(scale));
+    return scale;
+}
+
+Engine::Vec3 MarkForMiniMap::ClearedOfStations(Engine::Vec3 own, float scale) const {
+    // A quest's "!" drawn over a station's "M" hid the letter; beside it both read, and as the full map zooms in
+    // the icons shrink and the "!" comes back to its own point.
+    if (!Metro::MetroManager::InstanceExists()) return own;
+    Engine::Vec3 at = own;
+    for (const Engine::Ref<Metro::Metro>& station : Metro::MetroManager::Instance().Metros) {
+        const MetroMarkForMiniMap* mark = station ? station->MetroMark.Get() : nullptr;
+        if (!mark || !mark->Drawing() || !mark->Owner().ActiveInHierarchy()) continue;
+        const Engine::Vec3 letter = mark->GetTransform().Position();
+        Engine::Vec2 away(at.x - letter.x, at.z - letter.z);
+        const float apart = std::hypot(away.x, away.y), clear = TouchingDistance(scale, mark->DrawnScale());
+        if (apart >= clear) continue;
+        // Straight on the station, the mark goes below it on the map.
+        away = apart > 0.01f ? away / apart : Engine::Vec2(0, -1);
+        at.x = letter.x + away.x * clear;
+        at.z = letter.z + away.y * clear;
+    }
+    return at;
 }
 
 Engine::Routine MarkForMiniMap::ArrowCheck() {

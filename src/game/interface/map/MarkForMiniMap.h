@@ -53,6 +53,8 @@ public:
     bool highLight = false;
     float highLightScale = 1;
     int ScaleCounterReduction = 8; ///< on the full map icons grow by the camera's half-height over this
+    /// The icon steps aside from a metro station's icon it would cover, just far enough that the two touch.
+    bool ClearOfStations = false;
 
     static void Describe(Engine::Fields& fields);
 
@@ -76,6 +78,11 @@ public:
     /// The drawn icon and arrow; empty until the mark has been drawn (or the arrow first needed).
     Engine::SceneObject* Icon() const { return drawedIcon.Get(); }
     Engine::SceneObject* Arrow() const { return drawedArrow.Get(); }
+    /// The icon's scale on the map as it is now: on the full map it grows as the view zooms out.
+    float DrawnScale() const;
+    /// How far apart the middles of two icons drawn at these scales stand when their shapes just touch; the
+    /// pictures' shapes fill about 0.85 of their square.
+    static float TouchingDistance(float scale, float otherScale) { return 0.85f * 0.5f * (scale + otherScale); }
     bool ArrowShown() const;
 
 protected:
@@ -100,6 +107,8 @@ private:
     void OnDisable() override;
     void OnDestroy() override;
     void OnLateUpdate() override;
+    /// Where the icon of a mark at `own` is drawn, moved out of every station's icon it would cover.
+    Engine::Vec3 ClearedOfStations(Engine::Vec3 own, float scale) const;
     /// Takes the map's rectangle and heights; false while there is no map.
     bool Attach();
     Engine::Routine ArrowCheck();
