@@ -1537,7 +1537,7 @@ TEST_P(OfficerKillPlaytest, BringsAPoliceCarToTheHeroByTheStreets) {
 // once off its way on the bank it headed straight for the hero, across the water.
 INSTANTIATE_TEST_SUITE_P(AfterWaiting, OfficerKillPlaytest,
                          testing::Values(std::pair{5, 30}, std::pair{20, 30}, std::pair{45, 45}, std::pair{50, 45},
-                                         std::pair{74, 45}),
+                                         std::pair{70, 45}, std::pair{74, 45}),
                          [](const auto& row) { return std::to_string(row.param.first) + "s"; });
 
 // A police car dropped where its way runs through a gap too narrow for it, between two of a square's fittings, 105 m
@@ -1638,6 +1638,33 @@ TEST_F(DroppedPoliceCarChasePlaytest, APoliceCarPushingOnTheSpotAgainstABuilding
         std::chrono::seconds(int(OldTownsFarSide.within)));
     ASSERT_GT(pushes, 0) << "the car never stood pushing: the way no longer brings it against the building";
     EXPECT_LT(longest, 1) << "it pushed on the spot for " << longest << " s at " << longestAt.x << ", " << longestAt.z;
+}
+
+// Old Town's five-way crossing, on the way from the north-west to the start square: the way comes down the street
+// from the north and bends west and then south again between a lamp and two posts that stand in the crossing. A car
+// that came in fast ran onto the first post, and backing off from it met the lamp just behind it: it pushed there on
+// the spot through each back-off and through the stuck recovery after them, and stood in the crossing for seven
+// seconds before it got through.
+TEST_F(DroppedPoliceCarChasePlaytest, APoliceCarTakesOldTownsFiveWayCrossingWithoutStopping) {
+    const PoliceDrop above{"AboveTheFiveWayCrossing", 0, {-154.9f, 0, 257.2f}, {-0.13f, 0, -0.99f}, 55 / 3.6f, 0};
+    Ref<Autopilot> chase;
+    ASSERT_NO_FATAL_FAILURE(DropTheChasingCar(above, chase));
+    const Vec3 crossing{-166, 0, 232};
+    double through = 0, standing = 0;
+    Vec3 at{0};
+    const bool out = RunUntil(
+        [&] {
+            StayWanted();
+            if (!chase || !chase->Root()) return true;
+            at = chase->Root()->Position();
+            through += 1.0 / 60;
+            if (Flat(at, crossing) < 15 && Math::Length(chase->Root()->Velocity()) < 5 / 3.6f) standing += 1.0 / 60;
+            return at.z < 212;
+        },
+        std::chrono::seconds(20));
+    ASSERT_TRUE(out) << "the police car is still about the crossing, at " << at.x << ", " << at.z;
+    EXPECT_LT(through, 11) << "it took " << through << " s from the street above the crossing to the one below";
+    EXPECT_LT(standing, 3) << "it stood " << standing << " s in the crossing";
 }
 
 } // namespace

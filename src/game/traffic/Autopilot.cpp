@@ -306,7 +306,8 @@ void Autopilot::ZeroMotors() {
 void Autopilot::DeInit() {
     isWorking = false;
     if (NavMeshAgent) NavMeshAgent->Owner().SetActive(false);
-    speed = stackTimer = exitBlockTime = backOffTimer = pressedTimer = lastThrottle = 0;
+    speed = stackTimer = exitBlockTime = backOffTimer = pressedTimer = reversedTimer = lastThrottle = 0;
+    rearBlocked = false;
     stackSteerSign = backOffSign = 0;
     detourPending = leaving = false;
     detourTimer = 0;
@@ -545,7 +546,10 @@ void Autopilot::Chase(float dt) {
         pressedTimer = pushing ? pressedTimer + dt : 0;
         const bool pressed = pressedTimer > PressedTime;
         const bool nosedUp = frontS || leftS || rightS || pressed;
-        if (backOffTimer <= 0 && !isStacked && nosedUp && std::abs(speed) < BackOffKmh * KmhToMs &&
+        // Still where backing off met something behind it, it drives on forward instead.
+        if (rearBlocked && Engine::Math::Length(Flat(rootBody->Position() - rearBlockedAt)) > RearBlockedReach)
+            rearBlocked = false;
+        if (backOffTimer <= 0 && !isStacked && nosedUp && !rearBlocked && std::abs(speed) < BackOffKmh * KmhToMs &&
             (local.z < 0.9f || (leftBlockS && rightBlockS) || pressed)) {
             pressedTimer = 0;
             backOffTimer = BackOffTime;
@@ -567,6 +571,19 @@ void Autopilot::Chase(float dt) {
         if (backOffTimer > 0 && !isStacked && WaterOnTheWay(-1, float(backOffSign))) backOffTimer = 0;
         if (backOffTimer > 0 && !isStacked) {
             backOffTimer -= dt;
+            // Backed up against a lamp post just behind it in a crossing, it pushed on the spot for the whole of each
+            // back-off, and backed off again the moment it ended, and stood there for the stuck recovery, which
+            // reversed into the post as well: seven seconds lost. Held there, it gives up backing off.
+            const bool pushedBack = lastThrottle < -0.5f && std::abs(speed) < PressedKmh * KmhToMs;
+            reversedTimer = pushedBack ? reversedTimer + dt : 0;
+            if (reversedTimer > PressedTime) {
+                backOffTimer = reversedTimer = 0;
+                detourPending = false;
+                rearBlocked = true;
+                rearBlockedAt = rootBody->Position();
+            }
+        }
+        if (backOffTimer > 0 && !isStacked) {
             throttle = -1;
             // Swinging its nose into what stands at that flank (a car parked round the corner) only pressed it
             // harder there: it backs straight out until that side is clear.

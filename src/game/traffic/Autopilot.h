@@ -72,7 +72,8 @@ public:
         WaterBedLook = 3,          ///< metres below the road it looks for a canal's bed
         WayChangeGain = 2,         ///< metres a fresh way must save before the car takes it
         LeaveReach = 150,          ///< metres away from the hero it makes for once he is no longer wanted
-        LeaveKmh = 40;             ///< its pace driving off
+        LeaveKmh = 40,             ///< its pace driving off
+        RearBlockedReach = 1.5f;   ///< metres it drives on forward from where backing off held it
 
     float lastTimeSetDestination = 0;
     Engine::Ref<Engine::SceneObject> Triggers;
@@ -186,6 +187,9 @@ private:
     int stackSteerSign = 0;
     float backOffTimer = 0;                       ///< the time left of backing off what stood before its nose
     float pressedTimer = 0;                       ///< how long it has pushed on the spot without moving
+    float reversedTimer = 0;                      ///< how long, backing off, it has pushed on the spot
+    bool rearBlocked = false;                     ///< backing off met something behind it
+    Engine::Vec3 rearBlockedAt{0};                ///< where that held it
     float lastThrottle = 0;                       ///< the throttle of its last step
     int backOffSign = 0;                          ///< the lock it backs off on, which swings its nose toward its way
     Engine::Vec3 nosedUpAt{0}, nosedUpHeading{0}; ///< where it last nosed up to something, and its heading then
