@@ -18,8 +18,12 @@ namespace Game::Character::CharacterController {
 
 namespace {
 constexpr float Epsilon = std::numeric_limits<float>::epsilon();
+// The ground probe takes him as standing up to 0.3 m over the ground, and a landing stops his fall there. Pulled down
+// at the standing crawl from as high as 0.2 m, he hung a hand's width over the ground for two seconds after every
+// landing. From 5 cm off the snap pulls at full rate; nearer, the capsule's round foot may rest that high over the
+// ground under its middle on a slope of 30 degrees, where a harder pull would fight the slope.
+constexpr float SnapHeightGap = 0.05f;     ///< metres off the ground from which the snap pulls at full rate
 constexpr float SnapProbeLength = 0.7f;    ///< metres ahead in which a step or wall stops the ground snap
-constexpr float SnapHeightGap = 0.2f;      ///< metres off the ground from which the snap pulls at full rate
 constexpr float CeilingProbeLength = 0.7f; ///< metres of free room a jump needs above the capsule
 constexpr float CeilingProbeDrop = 0.2f;
 constexpr float CapsuleHeightRate = 4; ///< metres per second
