@@ -314,6 +314,8 @@ TEST_F(ClimbPlaytest, AHeroOnAFlatRoofOrTheSpiresTerraceStandsOnItsDrawnSurfaceN
             // What he stands on is what the ground probe under his feet finds; the same must be drawn there.
             const float ground = Controller().SurfaceSensor->CurrGroundSurfaceHeight();
             EXPECT_NEAR(ground, top.Point.y, 0.02f) << "standing on the roof";
+            // Put down 0.3 m over it, he lands where the probe first finds the roof and is pulled down from there.
+            EXPECT_NEAR(Feet().y, top.Point.y, 0.02f) << "his soles on the roof a second after landing, not over it";
             const float underHim = 200 - roof.Drawn.Cast({Feet().x, 200, Feet().z}, Math::Down, 200);
             EXPECT_NEAR(underHim, ground, 0.03f)
                 << "the roof drawn above or below his soles at " << Feet().x << " " << Feet().y << " " << Feet().z;

@@ -546,6 +546,47 @@ TEST_F(PlayerPlaytest, TheHeroSprintingAtAGardenHedgeStopsAtIt) {
     Screenshot("player-at-a-hedge");
 }
 
+// A walker who meets a thin post nearly dead on slides round it, as he does one met off its middle; stopped dead by
+// it he stood pressed against it for seconds with the stick held.
+TEST_F(PlayerPlaytest, AWalkerWhoMeetsAThinPostOnOrNearItsMiddleSlidesRoundIt) {
+    StartInWorld();
+    // A traffic light's pole well away from the first golden light, with a clear run-up along the kerb.
+    const Vec3 start = Quest("FirstSteps").StartPosition;
+    const Art::City::StreetProp* post = nullptr;
+    Vec3 along(0);
+    for (const Art::City::StreetProp& prop : City().Props) {
+        if (prop.Kind != Art::City::PropKind::TrafficLight || Math::Distance(prop.Position, start) < 25) continue;
+        if (post && Math::Distance(prop.Position, start) > Math::Distance(post->Position, start)) continue;
+        const float heading = (prop.Heading + 90) * Math::Deg2Rad;
+        const Vec3 way(std::sin(heading), 0, std::cos(heading));
+        RaycastHit first;
+        const Vec3 from = prop.Position - way * 4.0f + Vec3(0, 1, 0);
+        if (!Physics::Raycast(from, way, first, 4,
+                              Layers::Mask({"Default", "SimpleStaticObject", "ComplexStaticObject"}),
+                              TriggerInteraction::Ignore) ||
+            first.Distance < 3.5f)
+            continue;
+        post = &prop, along = way;
+    }
+    ASSERT_TRUE(post) << "no traffic light with a clear run-up";
+    const Vec3 side(along.z, 0, -along.x);
+    for (float offset : {0.0f, 0.05f, 0.1f, -0.1f, 0.3f}) {
+        SCOPED_TRACE("aimed " + std::to_string(offset) + " m off the post's middle");
+        PutHeroAt(post->Position - along * 3.0f + side * offset);
+        Face(player->GetTransform().Position() + along * 10.0f);
+        Seconds(1);
+        PressKey("W");
+        const bool past =
+            RunUntil([&] { return Math::Dot(player->GetTransform().Position() - post->Position, along) > 1; },
+                     std::chrono::seconds(4));
+        ReleaseKey("W");
+        const Vec3 at = player->GetTransform().Position() - post->Position;
+        EXPECT_TRUE(past) << "held at the post, " << Math::Dot(at, along) << " m along and " << Math::Dot(at, side)
+                          << " m beside it";
+        Seconds(1);
+    }
+}
+
 // The flier who takes off at the foot of a garden hedge and pushes the stick on into it, the view as the camera
 // leaves it, rises up its face and flies on over it into the garden, unhurt, as he would over any wall he meets
 // square on: there is no way along it to slide.

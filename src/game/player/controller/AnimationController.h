@@ -331,6 +331,10 @@ private:
     void SetFriction();
     void HandleGroundedVelocities();
     void HandleAirborneVelocities();
+    /// Remembers a still post or trunk the body touches, to walk round it.
+    void NotePost(const Engine::Collision& collision);
+    /// The ground move `move` turned along the face of a post met nearly head on, toward its nearer edge.
+    Engine::Vec3 RoundPost(Engine::Vec3 move) const;
 
     // Wall climbing (AnimationControllerClimb.cpp)
     void WallClimbCheck();
@@ -419,7 +423,9 @@ private:
     float ClimbingForwardSpeed = 3; ///< metres per second into the wall
     Engine::Ref<Character::ClimbingSensors> climbingSensors;
     Engine::Vec3 WallNormal{0};
-    bool tweening = false; ///< the lift over the top edge is running
+    Engine::Vec3 postMiddle{0}, postNormal{0}; ///< the last post touched, and its face's normal toward the body
+    double postTouched = -1;                   ///< game time of that touch
+    bool tweening = false;                     ///< the lift over the top edge is running
 
     RopeShootState ropeState = RopeShootState::Default;
     Engine::RaycastHit target;

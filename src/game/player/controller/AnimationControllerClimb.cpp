@@ -148,6 +148,9 @@ void AnimationController::FaceWall(const Engine::Collision& collision) {
     if (rbody) rbody->GetTransform().SetRotation(Engine::Math::LookRotation(-WallNormal, Engine::Math::Up));
 }
 
-void AnimationController::OnCollisionStay(const Engine::Collision& collision) { FaceWall(collision); }
+void AnimationController::OnCollisionStay(const Engine::Collision& collision) {
+    FaceWall(collision);
+    NotePost(collision);
+}
 
 } // namespace Game::Character::CharacterController

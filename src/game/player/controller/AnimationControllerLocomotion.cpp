@@ -4,6 +4,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
@@ -18,8 +19,15 @@ namespace Game::Character::CharacterController {
 
 namespace {
 constexpr float Epsilon = std::numeric_limits<float>::epsilon();
+// The ground probe takes him as standing up to 0.3 m over the ground, and a landing stops his fall there. Pulled down
+// at the standing crawl from as high as 0.2 m, he hung a hand's width over the ground for two seconds after every
+// landing. From 5 cm off the snap pulls at full rate; nearer, the capsule's round foot may rest that high over the
+// ground under its middle on a slope of 30 degrees, where a harder pull would fight the slope.
+constexpr float SnapHeightGap = 0.05f;     ///< metres off the ground from which the snap pulls at full rate
 constexpr float SnapProbeLength = 0.7f;    ///< metres ahead in which a step or wall stops the ground snap
-constexpr float SnapHeightGap = 0.2f;      ///< metres off the ground from which the snap pulls at full rate
+constexpr float PostWidth = 1;             ///< metres across, at most, of a still thing the walker goes round
+constexpr float PostHeadOn = 0.5f;         ///< share of the move along a post's face below which it is met head on
+constexpr float PostMemory = 0.1f;         ///< seconds a touch of a post is trusted
 constexpr float CeilingProbeLength = 0.7f; ///< metres of free room a jump needs above the capsule
 constexpr float CeilingProbeDrop = 0.2f;
 constexpr float CapsuleHeightRate = 4; ///< metres per second
@@ -175,6 +183,38 @@ void AnimationController::SetFriction() {
     }
     coll->SetMaterial(advancedSettings.zeroFrictionMaterial.Get());
     if (rbody) rbody->SetLocks({true, false, true});
+}
+
+void AnimationController::NotePost(const Engine::Collision& collision) {
+    // People, cars and whatever else moves are pushed or knock him down; a lamp that stands is walked round.
+    if ((collision.Body && !collision.Body->IsKinematic()) || !collision.Collider || collision.Contacts.empty()) return;
+    const Engine::Bounds bounds = collision.Collider->WorldBounds();
+    const Engine::Vec3 size = bounds.Size();
+    if (size.x > PostWidth || size.z > PostWidth) return;
+    Engine::Vec3 normal = collision.Normal();
+    normal.y = 0;
+    if (Engine::Math::Length(normal) < 0.5f) return; // its top, not its side
+    postNormal = Engine::Math::Normalize(normal);
+    postMiddle = bounds.Center();
+    postTouched = Engine::Time::Now();
+}
+
+// The solver stops a capsule dead against a flat face met square on, and the root motion drives it on into the
+// face step after step: a thin post's side, met within its own width of its middle, held the walker there. He
+// sidesteps along the face toward the edge he is nearer, as he slides round a post met off its middle.
+Engine::Vec3 AnimationController::RoundPost(Engine::Vec3 move) const {
+    if (!animOnGround || Engine::Time::Now() - postTouched > PostMemory) return move;
+    const Engine::Vec3 flat(move.x, 0, move.z);
+    const float speed = Engine::Math::Length(flat);
+    const float into = Engine::Math::Dot(flat, postNormal);
+    if (speed < Epsilon || into >= 0) return move;
+    const Engine::Vec3 slide = flat - postNormal * into;
+    if (Engine::Math::Length(slide) > speed * PostHeadOn) return move;
+    const Engine::Vec3 along(postNormal.z, 0, -postNormal.x);
+    const float off = Engine::Math::Dot(GetTransform().Position() - postMiddle, along);
+    const float way = off != 0 ? off : Engine::Math::Dot(slide, along);
+    const Engine::Vec3 round = along * (way < 0 ? -speed : speed);
+    return {round.x, move.y, round.z};
 }
 
 bool AnimationController::CanJump() {

@@ -54,7 +54,7 @@ void AnimationController::OnAnimatorMove() {
         if ((animOnGround || swimming) && dt > 0) {
             Engine::Vec3 delta = animator.DeltaPosition() * moveSpeedMultiplier / dt;
             // A punch plays on the spot; aimed at a man a step off, the swing carries the hero in to him.
-            if (!swimming) delta += input.stepIn;
+            if (!swimming) delta = RoundPost(delta + input.stepIn);
             rbody->SetVelocity({delta.x, 0, delta.z});
         }
     }

@@ -279,6 +279,7 @@ void AnimationController::RopeFlyCancel() {
 void AnimationController::OnCollisionEnter(const Engine::Collision& collision) {
     RopeContact(collision);
     FlightContact(collision, true);
+    NotePost(collision);
 }
 
 void AnimationController::RopeContact(const Engine::Collision& collision) {
