@@ -1696,22 +1696,29 @@ TEST_F(PolicePlaytest, APasserByKnockedFlyingWhoDiesOfTheFallCountsAsTheHerosKil
     EXPECT_FLOAT_EQ(Standing(), -2) << "the police count the kill as well as the blow";
 }
 
-// A car the hero drives into someone at a town crawl knocks him down, and the blow is the hero's: the police count
-// it, as they count a punch, whether the one knocked over is a passer-by or an officer on foot.
-TEST_F(PolicePlaytest, SomeoneTheHerosCarKnocksOverAtACrawlIsHisVictim) {
+// A car the hero drives into someone knocks him down, and the blow is the hero's: the police count it, as they
+// count a punch, whether the one knocked over is a passer-by or an officer on foot, at a crawl or at the speed the
+// town's streets invite. A blow from the front at 40 km/h and more leaves a passer-by alive: half a star, as a
+// crawl does, counted once however many of the car's parts meet him.
+TEST_F(PolicePlaytest, SomeoneTheHerosCarKnocksOverIsHisVictim) {
     Ref<Game::Vehicle::DrivableVehicle> mine;
     Link link;
     ASSERT_NO_FATAL_FAILURE(AtTheWheelByAClearLink(mine, link));
     EmptyStreets();
-    for (const char* who : {"npc/Civilian1", "npc/Police1"}) {
-        SCOPED_TRACE(who);
+    struct Run {
+        const char* who;
+        float kmh;
+    };
+    // The fast run goes first, while the lane is clear of bodies.
+    for (const Run& run : {Run{"npc/Civilian1", 45}, Run{"npc/Civilian1", 15}, Run{"npc/Police1", 15}}) {
+        SCOPED_TRACE(std::string(run.who) + " at " + std::to_string(int(run.kmh)) + " km/h");
         Game::FactionsManager::Instance().ChangePlayerRelations(Game::Faction::Police, Game::Relations::Neutral);
         SceneObject& body = Game::PoolManager::Instance().GetFromPool(
-            *Templates::Get(who), OnGround(link.start + link.way * 14.0f), Math::LookRotation(-link.way));
+            *Templates::Get(run.who), OnGround(link.start + link.way * 14.0f), Math::LookRotation(-link.way));
         Ref<Game::HumanoidStatusNPC> person(body.Get<Game::HumanoidStatusNPC>());
         ASSERT_TRUE(person);
         Seconds(0.5);
-        PlaceOn(link, *mine, 3, 15 / 3.6f);
+        PlaceOn(link, *mine, 3, run.kmh / 3.6f);
         float atTheBlow = 0;
         const bool knocked = RunUntil(
             [&] {
@@ -1720,9 +1727,10 @@ TEST_F(PolicePlaytest, SomeoneTheHerosCarKnocksOverAtACrawlIsHisVictim) {
             },
             std::chrono::seconds(4));
         ASSERT_TRUE(knocked) << "the car never knocked him over";
-        EXPECT_GT(atTheBlow, 11.0f) << "the car had all but stopped";
+        EXPECT_GT(atTheBlow, run.kmh * 0.75f) << "the car had all but stopped";
+        Seconds(0.5);
         EXPECT_FLOAT_EQ(Standing(), -1) << "knocked over at " << atTheBlow << " km/h";
-        Seconds(2);
+        Seconds(1.5);
     }
 }
 
