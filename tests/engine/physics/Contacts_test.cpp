@@ -443,6 +443,35 @@ TEST_F(ContactsTest, AChangeInsideAStillTriggerLeavesWhatItMissesReportedAndFind
     Physics::IgnoreLayerCollision(0, 5, false);
 }
 
+// A block streamed in or out changes hundreds of still colliders in one step, far more than are gone through one
+// by one; a change inside the zone in the same step is still seen, coming or leaving, and what the zone already
+// held is not entered again.
+TEST_F(ContactsTest, AStillTriggerSeesAChangeInsideItAmongHundredsOfChangesElsewhere) {
+    SceneObject& zone = StaticBox("Zone", {0, 0, 0}, {10, 2, 2});
+    zone.Get<BoxCollider>()->SetTrigger(true);
+    auto& log = zone.Add<ContactLog>();
+    StaticBox("Kept", {-4, 0, 0}, Vec3(1));
+    Frames(2);
+    auto count = [&](std::string_view what, std::string_view name) {
+        return std::ranges::count_if(
+            log.Entries, [&](const auto& e) { return e.What == what && e.Other && e.Other->Owner().Name() == name; });
+    };
+    ASSERT_EQ(count("TriggerEnter", "Kept"), 1);
+    std::vector<SceneObject*> block;
+    for (int i = 0; i < 600; ++i)
+        block.push_back(&StaticBox("Block", {200.f + float(i % 30) * 2, 0, float(i / 30) * 2}, Vec3(1)));
+    SceneObject& newcomer = StaticBox("Newcomer", {3, 0, 0}, Vec3(1));
+    Frames(1);
+    EXPECT_EQ(count("TriggerEnter", "Newcomer"), 1);
+    EXPECT_EQ(count("TriggerEnter", "Kept"), 1) << "entered again";
+    for (SceneObject* box : block) Destroy(*box);
+    newcomer.GetTransform().SetPosition({8, 0, 0});
+    Frames(1);
+    EXPECT_EQ(count("TriggerExit", "Newcomer"), 1);
+    EXPECT_EQ(count("TriggerExit", "Kept"), 0);
+    EXPECT_EQ(count("TriggerEnter", "Block"), 0);
+}
+
 TEST_F(ContactsTest, ATriggerOnAMovingKinematicBoneReportsWhatItSweepsThrough) {
     SceneObject& target = StaticBox("Target", {0.71f, 1, 0.71f}, {0.5f, 2, 0.5f});
     auto& targetLog = target.Add<ContactLog>();

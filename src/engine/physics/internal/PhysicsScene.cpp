@@ -546,18 +546,18 @@ void PhysicsScene::DropSwitchedOff(const Collider& collider) {
 }
 
 void PhysicsScene::ForgetStillChanges() {
-    if (stillChanges_.empty()) return;
+    if (stillChanges_.Boxes().empty()) return;
     for (auto& [owner, state] : switchedOff_) {
         if (state->StillEpoch != stillEpoch_) continue;
         btVector3 min, max;
         state->Shape->getAabb(state->Own->getWorldTransform(), min, max);
-        for (const StillChange& change : stillChanges_)
+        for (const StillChange& change : stillChanges_.Boxes())
             if (change.Switched != state.get() && TestAabbAgainstAabb2(min, max, change.Min, change.Max)) {
                 state->StillEpoch = 0;
                 break;
             }
     }
-    stillChanges_.clear();
+    stillChanges_.Clear();
 }
 
 void PhysicsScene::ShapeChanged(Collider& collider) {
@@ -687,23 +687,43 @@ void PhysicsScene::StillChanged(const btCollisionObject& object, const ColliderS
 }
 
 void PhysicsScene::StillChanged(const btVector3& min, const btVector3& max, const ColliderState* switched) {
-    // Past this many, testing every trigger again costs less than looking through the boxes. A car blown up or a
-    // person knocked down changes a hundred or two at once (parts and limbs coming and going); a sector streamed in
-    // changes thousands.
-    constexpr size_t MostChanges = 256;
     StillChange change;
     change.Switched = switched;
     change.Min = min;
     change.Max = max;
-    if (wheelChanges_.size() >= MostChanges)
-        ++wheelEpoch_;
-    else
-        wheelChanges_.push_back(change);
-    if (stillChanges_.size() >= MostChanges) {
-        ++stillEpoch_;
-        return;
+    if (!wheelChanges_.Add(change)) ++wheelEpoch_;
+    if (!stillChanges_.Add(change)) ++stillEpoch_;
+}
+
+bool PhysicsScene::StillChangeList::Add(const StillChange& change) {
+    if (!bySquare_ && boxes_.size() < MostChanges) {
+        boxes_.push_back(change);
+        return true;
     }
-    stillChanges_.push_back(change);
+    if (!bySquare_) {
+        std::vector<StillChange> one = std::move(boxes_);
+        boxes_.clear();
+        bySquare_ = true;
+        for (const StillChange& kept : one) JoinSquare(kept);
+    }
+    return JoinSquare(change);
+}
+
+bool PhysicsScene::StillChangeList::JoinSquare(const StillChange& change) {
+    const btVector3 centre = (change.Min + change.Max) * 0.5f;
+    const IVec2 square{Math::FloorToInt(centre.x() / Square), Math::FloorToInt(centre.z() / Square)};
+    // A sector's colliders come in their order, so the square of the change before is the likeliest.
+    for (size_t i = squares_.size(); i-- > 0;)
+        if (squares_[i] == square) {
+            boxes_[i].Min.setMin(change.Min);
+            boxes_[i].Max.setMax(change.Max);
+            boxes_[i].Switched = nullptr;
+            return true;
+        }
+    if (boxes_.size() >= MostChanges) return false;
+    boxes_.push_back(change);
+    squares_.push_back(square);
+    return true;
 }
 
 bool PhysicsScene::InMotion(const btCollisionObject& object) const {

@@ -188,7 +188,31 @@ public:
         /// A trigger switched off or on: its own box says nothing new of what lies in that trigger.
         const ColliderState* Switched = nullptr;
     };
-    const std::vector<StillChange>& StillChanges() const { return stillChanges_; }
+    /// The boxes of the changes. A block streamed in or out changes thousands of colliders in one step, all in a
+    /// few squares of the ground: past a few hundred, each square's changes are kept as one box round them all, so
+    /// that only what lies in those squares is looked at again. Only when even the squares are too many does the
+    /// epoch have to grow.
+    class StillChangeList {
+    public:
+        static constexpr size_t MostChanges = 256;
+        static constexpr float Square = 32; ///< metres: a street's width and its pavements, about
+        /// False when the change cannot be kept: everything has to be looked at again.
+        bool Add(const StillChange& change);
+        void Clear() {
+            boxes_.clear();
+            squares_.clear();
+            bySquare_ = false;
+        }
+        const std::vector<StillChange>& Boxes() const { return boxes_; }
+
+    private:
+        bool JoinSquare(const StillChange& change);
+
+        std::vector<StillChange> boxes_;
+        std::vector<IVec2> squares_; ///< of each box, once kept by squares
+        bool bySquare_ = false;
+    };
+    const std::vector<StillChange>& StillChanges() const { return stillChanges_.Boxes(); }
     uint64_t StillEpoch() const { return stillEpoch_; }
     /// Once the triggers have been tested: a switched-off trigger that a change meets will search afresh.
     void ForgetStillChanges();
@@ -295,10 +319,10 @@ private:
     std::vector<const Transform*> rebindWalk_; ///< and its walk through the subtree
     bool scanAll_ = true; ///< look at every collider at the next sync: the list of moves says nothing yet
     uint64_t stillEpoch_ = 1;
-    std::vector<StillChange> stillChanges_;
+    StillChangeList stillChanges_;
     /// The same changes since the wheels last cast, and a count that grows when there were too many to keep: the
     /// wheels of a car at rest cast again only when something may have changed under them.
-    std::vector<StillChange> wheelChanges_;
+    StillChangeList wheelChanges_;
     uint64_t wheelEpoch_ = 1;
     bool structureChanged_ = true;
     ContactEvents contacts_;

@@ -276,8 +276,8 @@ void WheelSolver::Step(PhysicsScene& scene, const std::vector<PhysicsWheel*>& wh
             rays[byBody[k]].Group = groupStart.size();
         }
         groupStart.push_back(candidates.size());
-        bool kept = CastsStand(scene, wheels, rays, byBody, first, last, scene.wheelEpoch_, scene.wheelChanges_, min,
-                               max, bodyBoxes, bodyBoxesGathered);
+        bool kept = CastsStand(scene, wheels, rays, byBody, first, last, scene.wheelEpoch_, scene.wheelChanges_.Boxes(),
+                               min, max, bodyBoxes, bodyBoxesGathered);
         for (size_t k = first; k < last; ++k) rays[byBody[k]].Kept = kept;
         if (!kept) {
             BoxCandidates found(candidates);
@@ -286,7 +286,7 @@ void WheelSolver::Step(PhysicsScene& scene, const std::vector<PhysicsWheel*>& wh
         first = last;
     }
     groupStart.push_back(candidates.size());
-    scene.wheelChanges_.clear();
+    scene.wheelChanges_.Clear();
 
     for (size_t order = 0; order < wheels.size(); ++order) {
         PhysicsWheel* wheel = wheels[order];
