@@ -867,6 +867,49 @@ TEST_P(BossByHandPlaytest, RoundsFiredWhileBackingOffLandOnTheBoss) {
     }
 }
 
+// Caught within his reach, a hero sees the boss's arms go up for the slam and runs straight off, a quarter of a
+// second late as a player's hand is: he is out of the blast when it lands. The window tells him to keep back,
+// and a slam he is told about and runs from at once has to be one he can leave.
+TEST_P(BossByHandPlaytest, AHeroWhoRunsOffAtTheSlamsTellIsClearOfIt) {
+    BossManager& boss = *variables->m_CurrentBoss;
+    StateController& mind = *boss.m_StateController;
+    auto& arm = *boss.Get<BossAnimationController>();
+    auto slamming = [&] {
+        const std::string state = mind.CurrentState() ? mind.CurrentState()->name : "";
+        return (state == "Slam" || state == "Smash") && arm.ActionIsPlaying();
+    };
+    // The first he stands through, and it hurts; the next two he runs from.
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("slam " + std::to_string(round + 1));
+        RunUntil([&] { return !arm.ActionIsPlaying(); }, std::chrono::seconds(3));
+        player->Health.Current = player->Health.Max; // each slam met fresh
+        Vec3 ahead = boss.GetTransform().Forward();
+        ahead = Math::Normalize(Vec3(ahead.x, 0, ahead.z));
+        player->GetTransform().SetPose(boss.GetTransform().Position() + ahead * 3.0f + Vec3(0, 0.1f, 0),
+                                       Math::LookRotation(ahead));
+        ASSERT_TRUE(RunUntil(slamming, std::chrono::seconds(6))) << "no slam at 3 m";
+        const float health = player->Health.Current;
+        if (round == 0) {
+            ASSERT_TRUE(RunUntil([&] { return !arm.ActionIsPlaying(); }, std::chrono::seconds(3)));
+            EXPECT_LT(player->Health.Current, health) << "a hero who stays takes the slam";
+            continue;
+        }
+        Seconds(0.25);
+        const Vec3 away = player->GetTransform().Position() + ahead * 20.0f;
+        const double began = Time::Now();
+        float caughtAt = -1;
+        while (Time::Now() - began < 1.5 && caughtAt < 0) {
+            Move(KeysToward(player->GetTransform().Position(), away));
+            Frames(1);
+            if (player->Health.Current < health)
+                caughtAt = Math::Distance(player->GetTransform().Position(), boss.GetTransform().Position());
+        }
+        Move("");
+        EXPECT_LT(caughtAt, 0) << "the slam caught him " << caughtAt << " m from the boss, "
+                               << Time::Now() - began + 0.25 << " s after its tell";
+    }
+}
+
 // With his back flat against the arena's wall the camera has no room behind him. The view stays still while the
 // mouse is still, and steady while the mouse holds the crosshair on the boss, and it stays where the mouse put it,
 // on the boss, with the revolver in hand and with bare fists alike.
