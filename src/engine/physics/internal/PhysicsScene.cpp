@@ -701,10 +701,12 @@ bool PhysicsScene::StillChangeList::Add(const StillChange& change) {
         return true;
     }
     if (!bySquare_) {
-        std::vector<StillChange> one = std::move(boxes_);
+        // Swapped, not moved: both lists keep what they hold room for, so a step past the limit allocates nothing.
+        kept_.swap(boxes_);
         boxes_.clear();
         bySquare_ = true;
-        for (const StillChange& kept : one) JoinSquare(kept);
+        for (const StillChange& kept : kept_) JoinSquare(kept);
+        kept_.clear();
     }
     return JoinSquare(change);
 }

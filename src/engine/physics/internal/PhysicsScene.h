@@ -209,7 +209,8 @@ public:
         bool JoinSquare(const StillChange& change);
 
         std::vector<StillChange> boxes_;
-        std::vector<IVec2> squares_; ///< of each box, once kept by squares
+        std::vector<IVec2> squares_;    ///< of each box, once kept by squares
+        std::vector<StillChange> kept_; ///< the single boxes while they are joined into squares
         bool bySquare_ = false;
     };
     const std::vector<StillChange>& StillChanges() const { return stillChanges_.Boxes(); }
