@@ -21,6 +21,7 @@
 #include "game/interface/map/MiniMap.h"
 #include "game/quests/GameEventManager.h"
 #include "game/quests/Qwest.h"
+#include "game/quests/missions/MissionManager.h"
 #include "game/traffic/metro/Metro.h"
 #include "game/traffic/metro/MetroManager.h"
 #include "game/traffic/metro/MetroPanel.h"
@@ -267,42 +268,57 @@ TEST_F(MapPlaytest, ANewGameShowsAStartMarkOnlyForEachQuestThatCanBeTaken) {
     EXPECT_EQ(seen, int(expected.size()));
 }
 
-// A station's M never hides where the player is sent: a quest's start mark lying on a station's on the full
-// map is drawn over it, and so is a waypoint dropped on the station.
-// A quest's start beside a station: its "!" lies over the station's "M" but only touches it, so the letter still
-// reads, on the full map, where the icons grow as it zooms out, and on the corner map, where they are small.
-TEST_F(MapPlaytest, AQuestsStartMarkBesideAStationLiesOverItAndLeavesItsLetterClear) {
+// A station's M never hides where the player is sent, nor is hidden by it. A quest's or a mission's start beside
+// a station: its "!", or its star and the ring pulsing round it, lies over the station's "M" but only touches
+// it, so the letter still reads, on the full map, where the icons grow as it zooms out, and on the corner map,
+// where they are small. A waypoint dropped on the station is drawn over it.
+TEST_F(MapPlaytest, AQuestsOrAMissionsStartBesideAStationLiesOverItAndLeavesItsLetterClear) {
     StartInWorld({1280, 720}, 3);
     Game::GameEventManager* hub = Game::GameEventManager::Instance();
     ASSERT_TRUE(hub);
     const auto& stations = Game::Metro::MetroManager::Instance().Metros;
-    // Each start whose own point lies within the station's icon as drawn now: its icon beside the letter.
-    auto besideStations = [&](const char* map) {
+    // The quests' starts on offer, and the missions' stars.
+    std::vector<std::pair<std::string, MarkForMiniMap*>> starts;
+    for (Game::Qwest* qwest : hub->availableQwests) starts.emplace_back(qwest->Name, qwest->MarkForMiniMap.Get());
+    auto* missions = World::Current().Find<Game::MissionManager>();
+    ASSERT_TRUE(missions && missions->m_Variables);
+    for (int i = 0; i < missions->m_Variables->Count(); ++i)
+        starts.emplace_back("mission " + std::to_string(i), (*missions->m_Variables)[i].markStartPoint.Get());
+    // Each start whose own point lies within the station's icon as drawn now: its icon beside the letter, on the
+    // same bearing from it.
+    auto besideStations = [&](const char* map, bool mission) {
         int beside = 0;
-        for (Game::Qwest* qwest : hub->availableQwests)
+        for (const auto& [name, mark] : starts) {
+            if (name.starts_with("mission") != mission) continue;
             for (const auto& station : stations) {
-                MarkForMiniMap& start = *qwest->MarkForMiniMap;
                 MarkForMiniMap& letter = *station->MetroMark;
-                if (!start.Icon() || !letter.Icon()) {
-                    ADD_FAILURE() << map << ": " << qwest->Name << " or " << station->Owner().Name() << " undrawn";
+                if (!mark || !mark->Icon() || !letter.Icon()) {
+                    ADD_FAILURE() << map << ": " << name << " or " << station->Owner().Name() << " undrawn";
                     continue;
                 }
-                const float touching = MarkForMiniMap::TouchingDistance(start.DrawnScale(), letter.DrawnScale());
                 const Vec2 at = Flat(letter.Icon()->GetTransform().Position());
-                if (glm::distance(Flat(start.GetTransform().Position()), at) >= touching) continue;
+                const Vec2 own = Flat(mark->GetTransform().Position()) - at;
+                const Vec2 way = glm::length(own) > 0.01f ? glm::normalize(own) : Vec2(0, -1);
+                const float touching =
+                    MarkForMiniMap::TouchingDistance(mark->DrawnScale(), letter.DrawnScale(), way, mark->Reach());
+                if (glm::length(own) >= touching) continue;
                 ++beside;
-                const float apart = glm::distance(Flat(start.Icon()->GetTransform().Position()), at);
+                const Vec2 drawn = Flat(mark->Icon()->GetTransform().Position()) - at;
+                const float apart = glm::length(drawn);
                 EXPECT_GT(apart, touching - 0.5f)
-                    << map << ": " << qwest->Name << "'s mark covers " << station->Owner().Name() << "'s letter";
-                EXPECT_LT(apart, touching + 0.5f) << map << ": " << qwest->Name << "'s mark strays from its point";
-                EXPECT_GT(start.Icon()->GetTransform().Position().y, letter.Icon()->GetTransform().Position().y)
-                    << map << ": " << qwest->Name << " lies under " << station->Owner().Name();
+                    << map << ": " << name << "'s mark covers " << station->Owner().Name() << "'s letter";
+                EXPECT_LT(apart, touching + 0.5f) << map << ": " << name << "'s mark strays from its point";
+                EXPECT_GT(glm::dot(drawn, way), 0.99f * apart) << map << ": " << name << "'s mark left its bearing";
+                EXPECT_GT(mark->Icon()->GetTransform().Position().y, letter.Icon()->GetTransform().Position().y)
+                    << map << ": " << name << " lies under " << station->Owner().Name();
             }
+        }
         return beside;
     };
     Tap("MiniMapButton");
     Frames(3);
-    EXPECT_GT(besideStations("full map"), 0) << "some quest starts beside a station";
+    EXPECT_GT(besideStations("full map", false), 0) << "some quest starts beside a station";
+    EXPECT_GT(besideStations("full map", true), 0) << "some mission starts beside a station";
     Screenshot("map_full_quest_by_station");
     Game::Metro::Metro& station = *stations[0];
     TapAt(MapPointOf(station.GetTransform().Position()));
@@ -326,7 +342,7 @@ TEST_F(MapPlaytest, AQuestsStartMarkBesideAStationLiesOverItAndLeavesItsLetterCl
     Map().UserMark->SetActive(false);
     PutHeroAt(stairs + Vec3(40, 0, 0));
     Frames(3);
-    EXPECT_EQ(besideStations("corner map"), 1);
+    EXPECT_EQ(besideStations("corner map", false), 1);
     Screenshot("map_corner_quest_by_station");
 }
 

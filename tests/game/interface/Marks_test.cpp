@@ -80,11 +80,13 @@ TEST_F(MarkTest, AMarkInACornerFullOfPanelsTakesTheOtherCornerOfItsSideOrComesIn
         for (const auto& panel : marks->m_KeepClearOfPanels) EXPECT_FALSE(Covers(placed, half, panel->VisibleRect()));
         for (const Ui::HitEntry& hit : canvas->Hits()) EXPECT_FALSE(Covers(placed, half, hit.Visible));
     };
-    // The lower right quarter is open below the jump button: the mark stays on the right edge, still saying
-    // that the target lies to the right, rather than come in towards the middle as if it lay ahead.
+    // The lower right quarter is open beside and below the jump button: the mark stays at the right, on the
+    // edge or out past it, still saying that the target lies to the right, rather than come in towards the
+    // middle as if it lay ahead.
     Vec2 placed = marks->ClearAlongBorder(corner, half, corner, middle);
     expectClear(placed);
-    EXPECT_NEAR(placed.x, 1728, 0.5f) << "the mark left the right edge";
+    EXPECT_GE(placed.x, 1728 - 0.5f) << "the mark left the right edge";
+    EXPECT_LE(placed.x, 1920 - half.x) << "the mark is off the screen";
     EXPECT_LT(placed.y, middle.y) << "the mark is not in the other quarter";
 
     // With that quarter full as well, along the bottom and up the right edge, it comes in along its line.
@@ -95,6 +97,21 @@ TEST_F(MarkTest, AMarkInACornerFullOfPanelsTakesTheOtherCornerOfItsSideOrComesIn
     expectClear(placed);
     Vec2 way = glm::normalize(corner - middle), moved = placed - middle;
     EXPECT_NEAR(way.x * moved.y - way.y * moved.x, 0.0f, 0.5f) << "the mark points the way it did";
+}
+
+TEST_F(MarkTest, AMarkBesideAColumnOfButtonsDownTheRightEdgeStaysAtThatSideAtAboutItsHeight) {
+    // Buttons all the way down the right edge of the view rectangle (at 1728), as the jump, sprint and fire
+    // buttons stand in the game. Round the corner, on the bottom edge, the mark would say "behind you".
+    for (float y = 150; y <= 900; y += 150) Button("Column", {1728, y}, {80, 150});
+    Frames(1);
+    for (Vec2 at : {Vec2(1728, 540), Vec2(1728, 300), Vec2(1728, 800)}) {
+        SCOPED_TRACE(testing::Message() << at.x << ", " << at.y);
+        Vec2 placed = marks->ClearAlongBorder(at, half, {1728, at.y < middle.y ? 108.0f : 972.0f}, middle);
+        for (const Ui::HitEntry& hit : canvas->Hits()) EXPECT_FALSE(Covers(placed, half, hit.Visible));
+        EXPECT_GE(placed.x, 1768 + half.x) << "the mark is not out beside the column";
+        EXPECT_LE(placed.x, 1920 - half.x) << "the mark is off the screen";
+        EXPECT_NEAR(placed.y, at.y, 1.0f) << "the mark moved up or down";
+    }
 }
 
 TEST_F(MarkTest, AMarkClearOfTheButtonsOrWithoutControlsToKeepClearOfStaysWhereItIs) {

@@ -71,17 +71,17 @@ const std::map<std::string, Shape, std::less<>>& Shapes() {
               return Chevron({p.x * 0.8f, p.y}, 0.35f);
           },
           {}}},
-        {"Ring", {[](Vec2 p) { return std::abs(Circle(p, 0.8f)) - 0.12f; }, {}}},
+        {"Ring",
+         {[](Vec2 p) { return std::abs(Circle(p, MapIconShapes::RingRadius)) - MapIconShapes::RingHalfWidth; }, {}}},
         {"Quest",
-         {[](Vec2 p) { return Circle(p, 0.85f); },
+         {[](Vec2 p) { return Circle(p, MapIconShapes::DiscRadius); },
           [](Vec2 p) {
               return Merge(Segment(p, {0, 0.45f}, {0, -0.05f}, 0.13f), Circle(p - Vec2(0, -0.4f), 0.14f));
           }}},
-        {"Mission", {[](Vec2 p) { return Circle(p, 0.85f); }, [](Vec2 p) { return Star(p, 0.6f); }}},
+        {"Mission",
+         {[](Vec2 p) { return Circle(p, MapIconShapes::DiscRadius); }, [](Vec2 p) { return Star(p, 0.6f); }}},
         {"Metro",
-         {[](Vec2 p) {
-              return Box(p, {0.68f, 0.68f}) - 0.17f;
-          },
+         {[](Vec2 p) { return Box(p, Vec2(MapIconShapes::StationHalf)) - MapIconShapes::StationRounding; },
           [](Vec2 p) {
               float m = Segment(p, {-0.45f, -0.45f}, {-0.45f, 0.45f}, 0.1f);
               m = Merge(m, Segment(p, {-0.45f, 0.45f}, {0, -0.05f}, 0.1f));

@@ -147,8 +147,8 @@ Engine::SceneObject& MarkForMiniMap::MakeSprite(const char* name, const std::str
     return object;
 }
 
-void MarkForMiniMap::AddHighlight(Engine::SceneObject& under, Engine::SpriteRenderer& colourFrom) {
-    if (!miniMap || !miniMap->m_HighLightPrefab) return;
+HighlightRing* MarkForMiniMap::AddHighlight(Engine::SceneObject& under, Engine::SpriteRenderer& colourFrom) {
+    if (!miniMap || !miniMap->m_HighLightPrefab) return nullptr;
     Engine::SceneObject& ring = Engine::Instantiate(*miniMap->m_HighLightPrefab, &under.GetTransform());
     ring.GetTransform().SetLocalPosition(Engine::Vec3(0, 0, 0.01f)); // just beneath the picture
     ring.GetTransform().SetLocalRotation(Engine::Quat(1, 0, 0, 0));
@@ -158,7 +158,9 @@ void MarkForMiniMap::AddHighlight(Engine::SceneObject& under, Engine::SpriteRend
     float picture = colourFrom.Size.x / IconPictureSize;
     ring.GetTransform().SetLocalScale(Engine::Vec3(highLightScale * picture));
     ring.SetLayer(MiniMap::MapLayer);
-    if (auto* highlight = ring.Get<HighlightRing>()) highlight->ColourFrom = &colourFrom;
+    auto* highlight = ring.Get<HighlightRing>();
+    if (highlight) highlight->ColourFrom = &colourFrom;
+    return highlight;
 }
 
 void MarkForMiniMap::DrawIcon() {
@@ -167,7 +169,7 @@ void MarkForMiniMap::DrawIcon() {
         MakeSprite("MapIcon", IconImage, IconPictureSize, IconScale, {90, 0, 0}, drawedIconSprite);
     drawedIcon = &icon;
     drawing = true;
-    if (highLight) AddHighlight(icon, *drawedIconSprite);
+    if (highLight) iconRing_ = AddHighlight(icon, *drawedIconSprite);
 }
 
 void MarkForMiniMap::OnLateUpdate() {
@@ -195,6 +197,29 @@ float MarkForMiniMap::DrawnScale() const {
     return scale;
 }
 
+float MarkForMiniMap::TouchingDistance(float scale, float stationScale, Engine::Vec2 way, float reach) {
+    // The station's rounded square is a square of `half` grown by its rounding: the round icon touches it when
+    // its middle is its own radius and the rounding away from that square.
+    const float half = MapIconShapes::StationHalf * 0.5f * stationScale;
+    const float radius = reach * 0.5f * scale + MapIconShapes::StationRounding * 0.5f * stationScale;
+    const float along = std::max(std::abs(way.x), std::abs(way.y)), across = std::min(std::abs(way.x), std::abs(way.y));
+    // Against the square's side.
+    const float onSide = (half + radius) / std::max(along, 1e-4f);
+    if (onSide * across <= half) return onSide;
+    // Against its corner: the middle lies `radius` from the corner.
+    const float sum = along + across;
+    return half * sum + std::sqrt(std::max(half * half * (sum * sum - 2) + radius * radius, 0.0f));
+}
+
+float MarkForMiniMap::Reach() const {
+    const HighlightRing* ring = iconRing_.Get();
+    if (!ring) return MapIconShapes::DiscRadius;
+    // The ring's picture against the icon's, both under the icon's scale.
+    const float ringPicture = ring->Size * ring->GetTransform().LocalScale().x / IconPictureSize;
+    return std::max(MapIconShapes::DiscRadius,
+                    ringPicture * (MapIconShapes::RingRadius + MapIconShapes::RingHalfWidth));
+}
+
 Engine::Vec3 MarkForMiniMap::ClearedOfStations(Engine::Vec3 own, float scale) const {
     // A quest's "!" drawn over a station's "M" hid the letter; beside it both read, and as the full map zooms in
     // the icons shrink and the "!" comes back to its own point.
@@ -205,10 +230,11 @@ Engine::Vec3 MarkForMiniMap::ClearedOfStations(Engine::Vec3 own, float scale) co
         if (!mark || !mark->Drawing() || !mark->Owner().ActiveInHierarchy()) continue;
         const Engine::Vec3 letter = mark->GetTransform().Position();
         Engine::Vec2 away(at.x - letter.x, at.z - letter.z);
-        const float apart = std::hypot(away.x, away.y), clear = TouchingDistance(scale, mark->DrawnScale());
-        if (apart >= clear) continue;
+        const float apart = std::hypot(away.x, away.y);
         // Straight on the station, the mark goes below it on the map.
         away = apart > 0.01f ? away / apart : Engine::Vec2(0, -1);
+        const float clear = TouchingDistance(scale, mark->DrawnScale(), away, Reach());
+        if (apart >= clear) continue;
         at.x = letter.x + away.x * clear;
         at.z = letter.z + away.y * clear;
     }

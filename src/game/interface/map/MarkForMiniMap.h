@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
+#include "game/interface/map/MapIcons.h"
 
 #include <string>
 
@@ -16,6 +17,7 @@ class SpriteRenderer;
 namespace Game {
 
 class MiniMap;
+class HighlightRing;
 
 /// A mark's look, shared by every mark of one kind (missions set their marks up from one of these).
 struct MarkMiniMapConfig {
@@ -80,9 +82,14 @@ public:
     Engine::SceneObject* Arrow() const { return drawedArrow.Get(); }
     /// The icon's scale on the map as it is now: on the full map it grows as the view zooms out.
     float DrawnScale() const;
-    /// How far apart the middles of two icons drawn at these scales stand when their shapes just touch; the
-    /// pictures' shapes fill about 0.85 of their square.
-    static float TouchingDistance(float scale, float otherScale) { return 0.85f * 0.5f * (scale + otherScale); }
+    /// How far a round icon drawn at `scale`, reaching `reach` of its half-size, stands from a station's icon
+    /// drawn at `stationScale`, middle to middle, when their shapes just touch; `way` is the unit direction from
+    /// the station's middle in the map's plane: off to a slant the square's corner reaches further than its side.
+    static float TouchingDistance(float scale, float stationScale, Engine::Vec2 way = {1, 0},
+                                  float reach = MapIconShapes::DiscRadius);
+    /// How far the drawn icon reaches, as a share of its half-size: its disc, or for a highlighted mark the ring
+    /// at the start of its pulse, where it is brightest.
+    float Reach() const;
     bool ArrowShown() const;
 
 protected:
@@ -116,7 +123,9 @@ private:
     void DrawArrow(Engine::Vec3 position, bool draw);
     Engine::SceneObject& MakeSprite(const char* name, const std::string& picture, float pictureSize, float scale,
                                     Engine::Vec3 euler, Engine::Ref<Engine::SpriteRenderer>& sprite);
-    void AddHighlight(Engine::SceneObject& under, Engine::SpriteRenderer& colourFrom);
+    HighlightRing* AddHighlight(Engine::SceneObject& under, Engine::SpriteRenderer& colourFrom);
+
+    Engine::Ref<HighlightRing> iconRing_;
 
     Engine::RoutineHandle arrowCheck_;
 };

@@ -291,6 +291,35 @@ Engine::Vec2 UIMarkManager::ClearAlongBorder(Engine::Vec2 at, Engine::Vec2 halfS
         return !covers;
     };
     if (clear(at)) return at;
+    // A mark on a side edge stands for a target off to that side, and the right-hand edge runs through the jump,
+    // sprint and fire buttons. Sent round the corner it would sit at the foot of the screen, where a mark says
+    // "behind you". So it first takes the nearest clear spot at that side, between the edge and the screen's own.
+    constexpr float Step = 4; // pixels
+    if (std::abs(at.x - corner.x) <= std::abs(at.y - corner.y)) {
+        float outward = corner.x > middle.x ? 1.0f : -1.0f;
+        float screenEdge = corner.x > middle.x ? 2 * middle.x - halfSize.x : halfSize.x;
+        float reach = (screenEdge - corner.x) * outward;
+        float low = std::min(corner.y, 2 * middle.y - corner.y), high = std::max(corner.y, 2 * middle.y - corner.y);
+        std::optional<Engine::Vec2> nearest;
+        float nearestDistance = 0;
+        for (float rise = 0; !nearest || rise <= nearestDistance; rise += Step) {
+            bool inBand = false;
+            for (float y : {at.y + rise, at.y - rise}) {
+                if (y < low || y > high) continue;
+                inBand = true;
+                for (float out = 0; out <= reach; out += Step) {
+                    Engine::Vec2 spot(corner.x + out * outward, y);
+                    if (!clear(spot)) continue;
+                    float distance = Engine::Math::Length(Engine::Vec3(spot - at, 0));
+                    if (!nearest || distance < nearestDistance) nearest = spot, nearestDistance = distance;
+                    break;
+                }
+                if (rise == 0) break;
+            }
+            if (!inBand) break;
+        }
+        if (nearest) return *nearest;
+    }
     // Which quarter of the border a mark is on says where its target lies: low on a side edge or to that side
     // on the bottom one is behind and to that side. So the mark keeps to its quarter, the path from the middle
     // of its own edge round the corner to the middle of the next, and takes the nearest clear spot on it.
@@ -305,7 +334,6 @@ Engine::Vec2 UIMarkManager::ClearAlongBorder(Engine::Vec2 at, Engine::Vec2 halfS
             return turn + (nextMiddle - turn) * ((along - ownLeg) / nextLeg);
         };
         float start = Engine::Math::Length(Engine::Vec3(from - edgeMiddle, 0)), length = ownLeg + nextLeg;
-        constexpr float Step = 4; // pixels
         for (float shift = 0; shift <= length; shift += Step) {
             if (start + shift <= length && clear(pointAt(start + shift))) return pointAt(start + shift);
             if (start - shift >= 0 && clear(pointAt(start - shift))) return pointAt(start - shift);

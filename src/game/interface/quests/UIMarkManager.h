@@ -132,10 +132,11 @@ public:
     /// `halfSize` either way, covers none of the buttons on the canvases of `m_KeepClearOf` and none of the panels of
     /// `m_KeepClearOfPanels` as they were last drawn.
     Engine::Vec2 ClearOfControls(Engine::Vec2 at, Engine::Vec2 halfSize, Engine::Vec2 middle) const;
-    /// A border mark's screen point moved along the border, within the quarter of it that runs from the middle
-    /// of its edge round `corner` to the middle of the next edge (`middle` is the screen's), to the nearest spot
-    /// where the mark, of `halfSize` either way, covers none of those buttons and panels; when there is none
-    /// there, moved as `ClearOfControls` moves it.
+    /// A border mark's screen point moved to the nearest spot where the mark, of `halfSize` either way, covers
+    /// none of those buttons and panels: on a side edge first at that side, between the edge and the screen's
+    /// own; then along the border, within the quarter of it that runs from the middle of its edge round `corner`
+    /// to the middle of the next edge (`middle` is the screen's); when there is none there, moved as
+    /// `ClearOfControls` moves it.
     Engine::Vec2 ClearAlongBorder(Engine::Vec2 at, Engine::Vec2 halfSize, Engine::Vec2 corner,
                                   Engine::Vec2 middle) const;
     bool IsCanViewMark() const;
