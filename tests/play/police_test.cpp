@@ -28,6 +28,7 @@
 #include "game/combat/npc/DriverStatus.h"
 #include "game/combat/npc/SmartHumanoidController.h"
 #include "game/combat/npc/StatusNPC.h"
+#include "game/combat/ragdoll/RagdollWakeUper.h"
 #include "game/combat/weapons/RangeWeaponProjectile.h"
 #include "game/framework/pools/PoolManager.h"
 #include "game/framework/quality/QualityManager.h"
@@ -149,10 +150,13 @@ protected:
     }
     /// Puts the car on the link, `along` metres from its start, facing and running along it at `speed`.
     static void PlaceOn(const Link& link, Game::Vehicle::DrivableVehicle& car, float along, float speed) {
+        PlaceAt(car, link.start + link.way * along, link.way, speed);
+    }
+    /// The car on the ground at `at`, heading `way` at `speed`.
+    static void PlaceAt(Game::Vehicle::DrivableVehicle& car, Vec3 at, Vec3 way, float speed) {
         RigidBody& body = *car.MainRigidbody();
-        body.GetTransform().SetPose(OnGround(link.start + link.way * along) + Vec3(0, 0.6f, 0),
-                                    Math::LookRotation(link.way));
-        body.SetVelocity(link.way * speed);
+        body.GetTransform().SetPose(OnGround(at) + Vec3(0, 0.6f, 0), Math::LookRotation(way));
+        body.SetVelocity(way * speed);
         body.SetAngularVelocity(Vec3(0));
     }
     /// The hero at the wheel of the nearest parked car with three stars on him, the first police car out for him
@@ -1732,6 +1736,48 @@ TEST_F(PolicePlaytest, SomeoneTheHerosCarKnocksOverIsHisVictim) {
         EXPECT_FLOAT_EQ(Standing(), -1) << "knocked over at " << atTheBlow << " km/h";
         Seconds(1.5);
     }
+}
+
+// Someone knocked over who is getting up in the road is still a person to the car that comes next, not a wall:
+// the car keeps most of its speed, as it does on someone lying limp, and the blow knocks him down again.
+TEST_F(PolicePlaytest, ACarMeetingSomeoneGettingUpKeepsItsSpeedAndKnocksHimDownAgain) {
+    Ref<Game::Vehicle::DrivableVehicle> mine;
+    Link link;
+    ASSERT_NO_FATAL_FAILURE(AtTheWheelByAClearLink(mine, link));
+    EmptyStreets();
+    SceneObject& body = Game::PoolManager::Instance().GetFromPool(
+        *Templates::Get("npc/Civilian1"), OnGround(link.start + link.way * 14.0f), Math::LookRotation(-link.way));
+    Ref<Game::HumanoidStatusNPC> person(body.Get<Game::HumanoidStatusNPC>());
+    ASSERT_TRUE(person);
+    Seconds(0.5);
+    PlaceOn(link, *mine, 3, 15 / 3.6f);
+    ASSERT_TRUE(RunUntil([&] { return !person || person->CurrentRagdoll(); }, std::chrono::seconds(4)))
+        << "the car never knocked him over";
+    ASSERT_TRUE(person && !person->Dead);
+
+    // The car backs off; once he is on his way up, it comes at 45 km/h straight at where he lies.
+    PlaceOn(link, *mine, 0, 0);
+    Ref<Game::Combat::RagdollWakeUper> wakeUper(person->CurrentWakeUper());
+    ASSERT_TRUE(wakeUper);
+    ASSERT_TRUE(RunUntil([&] { return !wakeUper || wakeUper->CurrentState() == Game::Combat::RagdollState::Animated; },
+                         std::chrono::seconds(10)))
+        << "he never got up";
+    ASSERT_TRUE(wakeUper && person->CurrentRagdoll());
+    const Vec3 lies = person->CurrentRagdoll()->GetTransform().Position();
+    PlaceAt(*mine, lies - link.way * 8.0f, link.way, 45 / 3.6f);
+    RigidBody& car = *mine->MainRigidbody();
+    float slowest = 45;
+    bool downAgain = false;
+    const bool past = RunUntil(
+        [&] {
+            slowest = std::min(slowest, Math::Length(car.Velocity()) * 3.6f);
+            downAgain = downAgain || !wakeUper || wakeUper->CurrentState() == Game::Combat::RagdollState::Ragdolled;
+            return Math::Dot(car.Position() - lies, link.way) > 3;
+        },
+        std::chrono::seconds(3));
+    EXPECT_TRUE(past) << "the car stood at " << Math::Dot(car.Position() - lies, link.way) << " m from him";
+    EXPECT_GT(slowest, 30.0f) << "the car all but stopped on him";
+    EXPECT_TRUE(downAgain) << "the car went through him and he stood on";
 }
 
 // Someone armed with nobody to fight stands where he is until he calms down, twelve seconds and more: a passer-by

@@ -114,6 +114,12 @@ void RigidBody::SetKinematic(bool kinematic) {
     if (state_) PhysicsScene::Current().KinematicChanged(*this);
 }
 
+void RigidBody::SetGivesWay(bool givesWay) {
+    if (givesWay == givesWay_) return;
+    givesWay_ = givesWay;
+    if (state_) PhysicsScene::Current().GivingWayChanged(*this);
+}
+
 void RigidBody::SetPassesThrough(RigidBody* other) {
     if (other == passesThrough_.Get()) return;
     passesThrough_ = other;

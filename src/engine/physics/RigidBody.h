@@ -53,6 +53,12 @@ public:
     /// A kinematic body is moved only by its transform or MovePosition/MoveRotation, and pushes others.
     bool IsKinematic() const { return kinematic_; }
     void SetKinematic(bool kinematic);
+    /// A kinematic body that gives way still meets others and reports its contacts, but the solver pushes
+    /// neither party: what runs into it goes on through. Meant for a body that an animation drives, which would
+    /// otherwise stop whatever it meets as a wall of infinite mass would. A dynamic body always pushes and is
+    /// pushed, whatever this says, so that it never falls through the ground.
+    bool GivesWay() const { return givesWay_; }
+    void SetGivesWay(bool givesWay);
     RotationLocks Locks() const { return locks_; }
     void SetLocks(RotationLocks locks);
 
@@ -108,6 +114,7 @@ private:
     float maxAngularVelocity_ = 7;
     bool useGravity_ = true;
     bool kinematic_ = false;
+    bool givesWay_ = false;
     RotationLocks locks_;
     bool customCenter_ = false, customInertia_ = false;
     Vec3 center_{0};

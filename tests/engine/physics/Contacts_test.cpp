@@ -159,6 +159,39 @@ TEST_F(ContactsTest, TriggersReportStaticAndSleepingCollidersButNeverTheirOwnBod
     EXPECT_EQ(crateLog.Count("TriggerExit"), 2);
 }
 
+TEST_F(ContactsTest, AKinematicBodyThatGivesWayReportsTheBlowButLetsWhatHitsItThrough) {
+    RigidBody& post = Box("Post", {3, 1, 0}, {0.4f, 2, 0.4f});
+    post.SetKinematic(true);
+    post.SetGivesWay(true);
+    auto& postLog = post.Owner().Add<ContactLog>();
+    RigidBody& ball = Ball("Ball", {0, 1, 0}, 0.3f, 75);
+    ball.SetUseGravity(false);
+    ball.SetVelocity({10, 0, 0});
+    Seconds(0.6f);
+    EXPECT_GT(ball.Position().x, 5) << "stopped at the post";
+    EXPECT_NEAR(ball.Velocity().x, 10, 0.1f);
+    const ContactLog::Entry* hit = postLog.First("CollisionEnter");
+    ASSERT_TRUE(hit) << "the post never felt it";
+    EXPECT_EQ(hit->Other->Owner().Name(), "Ball");
+    EXPECT_GT(std::abs(Math::Dot(hit->RelativeVelocity, hit->Normal)), 5) << "the blow's speed along its normal";
+
+    // Firm again, or dynamic, the same post stops the ball.
+    for (bool kinematic : {true, false}) {
+        SCOPED_TRACE(kinematic ? "firm" : "dynamic, still marked to give way");
+        post.SetGivesWay(!kinematic);
+        post.SetKinematic(kinematic);
+        post.SetUseGravity(false);
+        post.GetTransform().SetPose({3, 1, 0}, Math::Identity);
+        post.SetVelocity(Vec3(0));
+        post.SetMass(1000);
+        ball.GetTransform().SetPosition({0, 1, 0});
+        ball.SetVelocity({10, 0, 0});
+        Seconds(0.6f);
+        EXPECT_LT(ball.Position().x, 3);
+        EXPECT_LT(ball.Velocity().x, 5);
+    }
+}
+
 TEST_F(ContactsTest, AComponentAddedToAnObjectThatTookNoStayCallsHearsThemFromTheNextStep) {
     SceneObject& zone = StaticBox("Zone", {0, 1, 0}, {3, 3, 3});
     zone.Get<BoxCollider>()->SetTrigger(true);

@@ -145,6 +145,7 @@ public:
     void SetDownAsleep(BodyState& body) { settingDown_.push_back(&body); }
     void KinematicChanged(RigidBody& body);
     void PassingChanged(RigidBody& body);
+    void GivingWayChanged(RigidBody& body);
     void Add(PhysicsWheel& wheel) { wheels_.push_back(&wheel); }
     void Remove(PhysicsWheel& wheel);
     void Add(Joint& joint);

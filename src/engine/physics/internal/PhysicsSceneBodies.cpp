@@ -177,6 +177,7 @@ void PhysicsScene::KinematicChanged(RigidBody& owner) {
         body.forceActivationState(ACTIVE_TAG);
         body.activate(true);
     }
+    GivingWayChanged(owner);
     owner.state_->Dirty = true;
     // The pairs the filter now allows or refuses are found at the next sync: a ragdoll handed back turns its limbs
     // dynamic and puts them away at once, and a body that leaves meanwhile needs none.
@@ -192,6 +193,14 @@ void PhysicsScene::RefreshKinematicPairs() {
 }
 
 void PhysicsScene::PassingChanged(RigidBody& owner) { RefreshPairs(*owner.state_->Body); }
+
+void PhysicsScene::GivingWayChanged(RigidBody& owner) {
+    // The pairs stay and their manifolds are still filled, so contacts are reported; the solver leaves them be.
+    btRigidBody& body = *owner.state_->Body;
+    int flags = body.getCollisionFlags() & ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    const bool givesWay = owner.GivesWay() && owner.IsKinematic();
+    body.setCollisionFlags(givesWay ? flags | btCollisionObject::CF_NO_CONTACT_RESPONSE : flags);
+}
 
 void PhysicsScene::Rebuild(BodyState& body) {
     RigidBody& owner = *body.Owner;

@@ -40,10 +40,14 @@ int BigDynamicLayerNumber() {
 
 Engine::Vec3 Flat(Engine::Vec3 v) { return {v.x, 0, v.z}; }
 
+// Bones the get-up animation carries are of infinite mass to the physics: a car that met one would stop dead on
+// a person getting up in the road. They give way instead, and still report the blow that knocks him down again.
 void SetBodiesKinematic(Engine::Transform* root, bool kinematic) {
     if (!root) return;
-    for (Engine::RigidBody* body : root->Owner().GetAllInChildren<Engine::RigidBody>(true))
+    for (Engine::RigidBody* body : root->Owner().GetAllInChildren<Engine::RigidBody>(true)) {
         body->SetKinematic(kinematic);
+        body->SetGivesWay(kinematic);
+    }
 }
 } // namespace
 
