@@ -4,6 +4,8 @@
 
 #include "WorldPlaytest.h"
 
+#include "art/city/CityDescription.h"
+#include "art/city/Geometry2D.h"
 #include "engine/animation/Animator.h"
 #include "engine/input/InputRegistry.h"
 #include "engine/physics/BoxCollider.h"
@@ -12,9 +14,11 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "game/combat/FactionsManager.h"
 #include "game/interface/MenuPanelManager.h"
+#include "game/interface/map/DistrictNames.h"
 #include "game/interface/map/MapTouch.h"
 #include "game/interface/map/MarkForMiniMap.h"
 #include "game/interface/map/MetroMarkForMiniMap.h"
@@ -237,6 +241,83 @@ TEST_F(MapPlaytest, TheFullMapsKeyNamesEveryKindOfMarkItDraws) {
         ASSERT_NE(named, std::end(names)) << "a mark drawn as \"" << kind << "\" that the key has no words for";
         EXPECT_TRUE(ScreenShows(named->second)) << "the key does not say \"" << named->second << "\"";
     }
+}
+
+// The full map names every district, inside the district, at both of its zoom limits: over the whole island
+// and over each district close up. No name covers another or a mark's icon, and none runs off the map.
+TEST_F(MapPlaytest, TheFullMapNamesEveryDistrictInsideItAtBothZoomLimits) {
+    StartInWorld({1280, 720}, 3);
+    Tap("MiniMapButton");
+    Frames(3);
+    ASSERT_TRUE(Map().IsFullScreen);
+    Art::City::CityDescription city;
+    ASSERT_TRUE(Art::City::CityDescription::Load("city/Island", city));
+    ASSERT_EQ(city.Districts.size(), 6u);
+    Game::DistrictNames* names = nullptr;
+    for (Game::DistrictNames* found : World::Current().FindAll<Game::DistrictNames>())
+        if (found->Owner().ActiveInHierarchy()) names = found;
+    ASSERT_NE(names, nullptr);
+    const PixelRect view = OpenMap()->Owner().Get<Ui::Widget>()->ScreenRect();
+    Camera& camera = *Map().MiniMapCamera;
+    // The words' own box on the screen, and the ground under their middle.
+    auto wordsOf = [&](const Game::DistrictNames::Name& name) {
+        const auto* text = name.Label->GetInChildren<Ui::Text>();
+        const Vec2 centre = text->ScreenRect().Center(), half = text->Layout().Extent() * 0.5f;
+        return PixelRect{centre - half, centre + half};
+    };
+    auto groundUnder = [&](Vec2 point) {
+        const Vec2 metres = (point - view.Center()) / view.Size() * (2 * camera.OrthographicSize);
+        return Vec2(camera.GetTransform().Position().x, camera.GetTransform().Position().z) + metres;
+    };
+    auto check = [&](const char* zoom, const std::vector<std::string>& expected) {
+        std::vector<PixelRect> icons;
+        for (MarkForMiniMap* mark : World::Current().FindAll<MarkForMiniMap>())
+            if (SceneObject* icon = mark->Icon(); icon && icon->ActiveInHierarchy() && mark->IconColor().a > 0) {
+                const float half = 0.5f * 0.85f * MarkForMiniMap::IconPictureSize *
+                                   icon->GetTransform().LocalScale().x / (2 * camera.OrthographicSize) * view.Size().x;
+                const Vec2 at = MapPointOf(icon->GetTransform().Position());
+                icons.push_back({at - Vec2(half), at + Vec2(half)});
+            }
+        std::vector<PixelRect> placed;
+        for (const std::string& district : expected) {
+            const auto& all = names->Names();
+            auto name = std::find_if(all.begin(), all.end(), [&](const auto& n) { return n.District == district; });
+            ASSERT_NE(name, all.end()) << district;
+            ASSERT_TRUE(name->Label && name->Label->ActiveInHierarchy()) << zoom << ": " << district << " is not named";
+            const auto area = std::find_if(city.Districts.begin(), city.Districts.end(),
+                                           [&](const auto& d) { return d.Name == district; });
+            const std::string shown = Game::DistrictNames::Shown(district);
+            EXPECT_TRUE(ScreenShows(shown)) << zoom << ": " << shown;
+            const PixelRect words = wordsOf(*name);
+            EXPECT_GT(words.Size().x, 30) << zoom << ": " << shown << " is drawn too small to read";
+            EXPECT_TRUE(Art::City::PointInPolygon(groundUnder(words.Center()), area->Area))
+                << zoom << ": " << shown << " lies outside its district";
+            EXPECT_TRUE(view.Contains(words.Min) && view.Contains(words.Max))
+                << zoom << ": " << shown << " runs off the map";
+            for (const PixelRect& icon : icons)
+                EXPECT_FALSE(words.Overlaps(icon)) << zoom << ": " << shown << " covers a mark's icon";
+            for (const PixelRect& other : placed)
+                EXPECT_FALSE(words.Overlaps(other)) << zoom << ": " << shown << " covers another district's name";
+            placed.push_back(words);
+        }
+    };
+
+    // Zoomed out: the whole island, every name at once.
+    camera.OrthographicSize = Map().HalfWidth();
+    Map().GetTransform().SetPosition(Map().WorldSpaceCentre() * Vec3(1, 0, 1));
+    Frames(3);
+    Screenshot("map_full_district_names");
+    std::vector<std::string> every;
+    for (const auto& district : city.Districts) every.push_back(district.Name);
+    check("zoomed out", every);
+    // Zoomed in, the view over each district in turn, as a drag would put it.
+    camera.OrthographicSize = Map().MinOrthographicSize;
+    for (const auto& name : names->Names()) {
+        Map().GetTransform().SetPosition({name.At.x, 0, name.At.y});
+        Frames(3);
+        check("zoomed in", {name.District});
+    }
+    Screenshot("map_full_district_name_close");
 }
 
 // On a new game the map shows one start mark for each quest a player can take, on its golden light, and
