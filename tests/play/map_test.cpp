@@ -49,6 +49,56 @@ protected:
         return *map;
     }
     float HalfHeight() { return Map().MiniMapCamera->OrthographicSize; }
+
+    /// The district names over the map panel now open.
+    Game::DistrictNames* ShownNames() {
+        for (Game::DistrictNames* names : World::Current().FindAll<Game::DistrictNames>())
+            if (names->Owner().ActiveInHierarchy()) return names;
+        return nullptr;
+    }
+    /// Every district's name (or only `only`'s) is on the open map, its words inside the map and their middle
+    /// inside the district, covering no drawn mark's icon and no other name.
+    void ExpectEveryDistrictNamed(const char* where, const std::string& only = {}) {
+        Art::City::CityDescription city;
+        ASSERT_TRUE(Art::City::CityDescription::Load("city/Island", city));
+        ASSERT_EQ(city.Districts.size(), 6u);
+        Game::DistrictNames* names = ShownNames();
+        ASSERT_NE(names, nullptr) << where << ": no names";
+        const PixelRect view = OpenMap()->Owner().Get<Ui::Widget>()->ScreenRect();
+        Camera& camera = *Map().MiniMapCamera;
+        const float across = 2 * camera.OrthographicSize;
+        std::vector<PixelRect> taken;
+        for (MarkForMiniMap* mark : World::Current().FindAll<MarkForMiniMap>())
+            if (SceneObject* icon = mark->Icon(); icon && icon->ActiveInHierarchy() && mark->IconColor().a > 0) {
+                const float half = 0.5f * 0.85f * MarkForMiniMap::IconPictureSize *
+                                   icon->GetTransform().LocalScale().x / across * view.Size().x;
+                const Vec2 at = MapPointOf(icon->GetTransform().Position());
+                taken.push_back({at - Vec2(half), at + Vec2(half)});
+            }
+        const size_t icons = taken.size();
+        for (const Art::City::DistrictDescription& district : city.Districts) {
+            if (!only.empty() && district.Name != only) continue;
+            const auto& all = names->Names();
+            auto name =
+                std::find_if(all.begin(), all.end(), [&](const auto& n) { return n.District == district.Name; });
+            ASSERT_NE(name, all.end()) << district.Name;
+            const std::string shown = Game::DistrictNames::Shown(district.Name);
+            ASSERT_TRUE(name->Label && name->Label->ActiveInHierarchy()) << where << ": " << shown << " is not shown";
+            EXPECT_TRUE(ScreenShows(shown)) << where << ": " << shown;
+            const auto* text = name->Label->GetInChildren<Ui::Text>();
+            const Vec2 centre = text->ScreenRect().Center(), half = text->Layout().Extent() * 0.5f;
+            const PixelRect words{centre - half, centre + half};
+            EXPECT_GT(words.Size().x, 30) << where << ": " << shown << " is drawn too small to read";
+            const Vec3 eye = camera.GetTransform().Position();
+            const Vec2 ground = Vec2(eye.x, eye.z) + (centre - view.Center()) / view.Size() * across;
+            EXPECT_TRUE(Art::City::PointInPolygon(ground, district.Area)) << where << ": " << shown << " lies outside";
+            EXPECT_TRUE(view.Contains(words.Min) && view.Contains(words.Max)) << where << ": " << shown << " runs off";
+            for (size_t i = 0; i < taken.size(); ++i)
+                EXPECT_FALSE(words.Overlaps(taken[i]))
+                    << where << ": " << shown << " covers " << (i < icons ? "a mark's icon" : "another name");
+            taken.push_back(words);
+        }
+    }
     static Vec2 Flat(Vec3 v) { return {v.x, v.z}; }
 
     /// A quest-like mark `metres` due east of the hero.
@@ -250,72 +300,18 @@ TEST_F(MapPlaytest, TheFullMapNamesEveryDistrictInsideItAtBothZoomLimits) {
     Tap("MiniMapButton");
     Frames(3);
     ASSERT_TRUE(Map().IsFullScreen);
-    Art::City::CityDescription city;
-    ASSERT_TRUE(Art::City::CityDescription::Load("city/Island", city));
-    ASSERT_EQ(city.Districts.size(), 6u);
-    Game::DistrictNames* names = nullptr;
-    for (Game::DistrictNames* found : World::Current().FindAll<Game::DistrictNames>())
-        if (found->Owner().ActiveInHierarchy()) names = found;
-    ASSERT_NE(names, nullptr);
-    const PixelRect view = OpenMap()->Owner().Get<Ui::Widget>()->ScreenRect();
     Camera& camera = *Map().MiniMapCamera;
-    // The words' own box on the screen, and the ground under their middle.
-    auto wordsOf = [&](const Game::DistrictNames::Name& name) {
-        const auto* text = name.Label->GetInChildren<Ui::Text>();
-        const Vec2 centre = text->ScreenRect().Center(), half = text->Layout().Extent() * 0.5f;
-        return PixelRect{centre - half, centre + half};
-    };
-    auto groundUnder = [&](Vec2 point) {
-        const Vec2 metres = (point - view.Center()) / view.Size() * (2 * camera.OrthographicSize);
-        return Vec2(camera.GetTransform().Position().x, camera.GetTransform().Position().z) + metres;
-    };
-    auto check = [&](const char* zoom, const std::vector<std::string>& expected) {
-        std::vector<PixelRect> icons;
-        for (MarkForMiniMap* mark : World::Current().FindAll<MarkForMiniMap>())
-            if (SceneObject* icon = mark->Icon(); icon && icon->ActiveInHierarchy() && mark->IconColor().a > 0) {
-                const float half = 0.5f * 0.85f * MarkForMiniMap::IconPictureSize *
-                                   icon->GetTransform().LocalScale().x / (2 * camera.OrthographicSize) * view.Size().x;
-                const Vec2 at = MapPointOf(icon->GetTransform().Position());
-                icons.push_back({at - Vec2(half), at + Vec2(half)});
-            }
-        std::vector<PixelRect> placed;
-        for (const std::string& district : expected) {
-            const auto& all = names->Names();
-            auto name = std::find_if(all.begin(), all.end(), [&](const auto& n) { return n.District == district; });
-            ASSERT_NE(name, all.end()) << district;
-            ASSERT_TRUE(name->Label && name->Label->ActiveInHierarchy()) << zoom << ": " << district << " is not named";
-            const auto area = std::find_if(city.Districts.begin(), city.Districts.end(),
-                                           [&](const auto& d) { return d.Name == district; });
-            const std::string shown = Game::DistrictNames::Shown(district);
-            EXPECT_TRUE(ScreenShows(shown)) << zoom << ": " << shown;
-            const PixelRect words = wordsOf(*name);
-            EXPECT_GT(words.Size().x, 30) << zoom << ": " << shown << " is drawn too small to read";
-            EXPECT_TRUE(Art::City::PointInPolygon(groundUnder(words.Center()), area->Area))
-                << zoom << ": " << shown << " lies outside its district";
-            EXPECT_TRUE(view.Contains(words.Min) && view.Contains(words.Max))
-                << zoom << ": " << shown << " runs off the map";
-            for (const PixelRect& icon : icons)
-                EXPECT_FALSE(words.Overlaps(icon)) << zoom << ": " << shown << " covers a mark's icon";
-            for (const PixelRect& other : placed)
-                EXPECT_FALSE(words.Overlaps(other)) << zoom << ": " << shown << " covers another district's name";
-            placed.push_back(words);
-        }
-    };
-
-    // Zoomed out: the whole island, every name at once.
     camera.OrthographicSize = Map().HalfWidth();
     Map().GetTransform().SetPosition(Map().WorldSpaceCentre() * Vec3(1, 0, 1));
     Frames(3);
     Screenshot("map_full_district_names");
-    std::vector<std::string> every;
-    for (const auto& district : city.Districts) every.push_back(district.Name);
-    check("zoomed out", every);
+    ExpectEveryDistrictNamed("zoomed out");
     // Zoomed in, the view over each district in turn, as a drag would put it.
     camera.OrthographicSize = Map().MinOrthographicSize;
-    for (const auto& name : names->Names()) {
+    for (const auto& name : ShownNames()->Names()) {
         Map().GetTransform().SetPosition({name.At.x, 0, name.At.y});
         Frames(3);
-        check("zoomed in", {name.District});
+        ExpectEveryDistrictNamed("zoomed in", name.District);
     }
     Screenshot("map_full_district_name_close");
 }
@@ -517,6 +513,7 @@ TEST_F(MapPlaytest, TheMetroTakesTheHeroDownAtOneStationAndUpAtTheChosenOneCalmi
 
     // The first tap on a station chooses it, the second rides there.
     Frames(3);
+    ExpectEveryDistrictNamed("on the metro's map");
     Vec2 destination = MapPointOf(to->MetroMark->Icon()->GetTransform().Position());
     TapAt(destination);
     EXPECT_EQ(metro.TerminusMetro.Get(), to);

@@ -99,18 +99,21 @@ void DistrictNames::OnLateUpdate() {
     using Box = std::pair<Engine::Vec2, Engine::Vec2>; // centre and half size, of the view
     std::vector<Box> taken;
     if (drawn) taken = IconBoxes(*camera);
-    auto free = [&taken](Engine::Vec2 centre, Engine::Vec2 half) {
-        return std::none_of(taken.begin(), taken.end(), [&](const Box& box) {
+    // How much of the view a name at `centre` would share with what is already there.
+    auto covered = [&taken](Engine::Vec2 centre, Engine::Vec2 half) {
+        float shared = 0;
+        for (const Box& box : taken) {
             const Engine::Vec2 gap = glm::abs(centre - box.first) - half - box.second;
-            return gap.x < 0 && gap.y < 0;
-        });
+            if (gap.x < 0 && gap.y < 0) shared += gap.x * gap.y;
+        }
+        return shared;
     };
     // Where the names may step to when their own place is covered, nearest first: by half lines up and down and
-    // by quarter names aside.
+    // by quarter names aside, as far as two names across and five lines up or down.
     static const std::vector<Engine::Vec2> steps = [] {
         std::vector<Engine::Vec2> all;
-        for (int across = -4; across <= 4; ++across)
-            for (int up = -6; up <= 6; ++up)
+        for (int across = -8; across <= 8; ++across)
+            for (int up = -10; up <= 10; ++up)
                 if (across || up) all.push_back({float(across) * 0.25f, float(up) * 0.5f});
         std::stable_sort(all.begin(), all.end(), [](Engine::Vec2 a, Engine::Vec2 b) {
             return std::abs(a.x) * 2 + std::abs(a.y) < std::abs(b.x) * 2 + std::abs(b.y);
@@ -135,15 +138,18 @@ void DistrictNames::OnLateUpdate() {
                 const Engine::Vec2 ground = Engine::Vec2(eye.x, eye.z) + (p - 0.5f) * (2 * camera->OrthographicSize);
                 return Art::City::PointInPolygon(ground, name.Area);
             };
+            // The nearest place that covers nothing, else the one that covers least.
             Engine::Vec2 place{at.x, at.y};
-            if (!free(place, half))
-                for (Engine::Vec2 step : steps) {
-                    const Engine::Vec2 moved = place + step * Engine::Vec2(2 * half.x, 2 * half.y);
-                    if (inView(moved) && inDistrict(moved) && free(moved, half)) {
-                        place = moved;
-                        break;
-                    }
+            float least = covered(place, half);
+            const Engine::Vec2 from = place;
+            for (auto step = steps.begin(); least > 0 && step != steps.end(); ++step) {
+                const Engine::Vec2 moved = from + *step * Engine::Vec2(2 * half.x, 2 * half.y);
+                if (!inView(moved) || !inDistrict(moved)) continue;
+                if (const float shared = covered(moved, half); shared < least) {
+                    least = shared;
+                    place = moved;
                 }
+            }
             if (shown) {
                 rect->AnchorMin = rect->AnchorMax = place;
                 taken.push_back({place, half});
