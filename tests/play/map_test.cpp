@@ -4,6 +4,8 @@
 
 #include "WorldPlaytest.h"
 
+#include "art/city/CityDescription.h"
+#include "art/city/Geometry2D.h"
 #include "engine/animation/Animator.h"
 #include "engine/input/InputRegistry.h"
 #include "engine/physics/BoxCollider.h"
@@ -12,9 +14,11 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "game/combat/FactionsManager.h"
 #include "game/interface/MenuPanelManager.h"
+#include "game/interface/map/DistrictNames.h"
 #include "game/interface/map/MapTouch.h"
 #include "game/interface/map/MarkForMiniMap.h"
 #include "game/interface/map/MetroMarkForMiniMap.h"
@@ -46,6 +50,56 @@ protected:
         return *map;
     }
     float HalfHeight() { return Map().MiniMapCamera->OrthographicSize; }
+
+    /// The district names over the map panel now open.
+    Game::DistrictNames* ShownNames() {
+        for (Game::DistrictNames* names : World::Current().FindAll<Game::DistrictNames>())
+            if (names->Owner().ActiveInHierarchy()) return names;
+        return nullptr;
+    }
+    /// Every district's name (or only `only`'s) is on the open map, its words inside the map and their middle
+    /// inside the district, covering no drawn mark's icon and no other name.
+    void ExpectEveryDistrictNamed(const char* where, const std::string& only = {}) {
+        Art::City::CityDescription city;
+        ASSERT_TRUE(Art::City::CityDescription::Load("city/Island", city));
+        ASSERT_EQ(city.Districts.size(), 6u);
+        Game::DistrictNames* names = ShownNames();
+        ASSERT_NE(names, nullptr) << where << ": no names";
+        const PixelRect view = OpenMap()->Owner().Get<Ui::Widget>()->ScreenRect();
+        Camera& camera = *Map().MiniMapCamera;
+        const float across = 2 * camera.OrthographicSize;
+        std::vector<PixelRect> taken;
+        for (MarkForMiniMap* mark : World::Current().FindAll<MarkForMiniMap>())
+            if (SceneObject* icon = mark->Icon(); icon && icon->ActiveInHierarchy() && mark->IconColor().a > 0) {
+                const float half = 0.5f * 0.85f * MarkForMiniMap::IconPictureSize *
+                                   icon->GetTransform().LocalScale().x / across * view.Size().x;
+                const Vec2 at = MapPointOf(icon->GetTransform().Position());
+                taken.push_back({at - Vec2(half), at + Vec2(half)});
+            }
+        const size_t icons = taken.size();
+        for (const Art::City::DistrictDescription& district : city.Districts) {
+            if (!only.empty() && district.Name != only) continue;
+            const auto& all = names->Names();
+            auto name =
+                std::find_if(all.begin(), all.end(), [&](const auto& n) { return n.District == district.Name; });
+            ASSERT_NE(name, all.end()) << district.Name;
+            const std::string shown = Game::DistrictNames::Shown(district.Name);
+            ASSERT_TRUE(name->Label && name->Label->ActiveInHierarchy()) << where << ": " << shown << " is not shown";
+            EXPECT_TRUE(ScreenShows(shown)) << where << ": " << shown;
+            const auto* text = name->Label->GetInChildren<Ui::Text>();
+            const Vec2 centre = text->ScreenRect().Center(), half = text->Layout().Extent() * 0.5f;
+            const PixelRect words{centre - half, centre + half};
+            EXPECT_GT(words.Size().x, 30) << where << ": " << shown << " is drawn too small to read";
+            const Vec3 eye = camera.GetTransform().Position();
+            const Vec2 ground = Vec2(eye.x, eye.z) + (centre - view.Center()) / view.Size() * across;
+            EXPECT_TRUE(Art::City::PointInPolygon(ground, district.Area)) << where << ": " << shown << " lies outside";
+            EXPECT_TRUE(view.Contains(words.Min) && view.Contains(words.Max)) << where << ": " << shown << " runs off";
+            for (size_t i = 0; i < taken.size(); ++i)
+                EXPECT_FALSE(words.Overlaps(taken[i]))
+                    << where << ": " << shown << " covers " << (i < icons ? "a mark's icon" : "another name");
+            taken.push_back(words);
+        }
+    }
     static Vec2 Flat(Vec3 v) { return {v.x, v.z}; }
 
     /// A quest-like mark `metres` due east of the hero.
@@ -238,6 +292,29 @@ TEST_F(MapPlaytest, TheFullMapsKeyNamesEveryKindOfMarkItDraws) {
         ASSERT_NE(named, std::end(names)) << "a mark drawn as \"" << kind << "\" that the key has no words for";
         EXPECT_TRUE(ScreenShows(named->second)) << "the key does not say \"" << named->second << "\"";
     }
+}
+
+// The full map names every district, inside the district, at both of its zoom limits: over the whole island
+// and over each district close up. No name covers another or a mark's icon, and none runs off the map.
+TEST_F(MapPlaytest, TheFullMapNamesEveryDistrictInsideItAtBothZoomLimits) {
+    StartInWorld({1280, 720}, 3);
+    Tap("MiniMapButton");
+    Frames(3);
+    ASSERT_TRUE(Map().IsFullScreen);
+    Camera& camera = *Map().MiniMapCamera;
+    camera.OrthographicSize = Map().HalfWidth();
+    Map().GetTransform().SetPosition(Map().WorldSpaceCentre() * Vec3(1, 0, 1));
+    Frames(3);
+    Screenshot("map_full_district_names");
+    ExpectEveryDistrictNamed("zoomed out");
+    // Zoomed in, the view over each district in turn, as a drag would put it.
+    camera.OrthographicSize = Map().MinOrthographicSize;
+    for (const auto& name : ShownNames()->Names()) {
+        Map().GetTransform().SetPosition({name.At.x, 0, name.At.y});
+        Frames(3);
+        ExpectEveryDistrictNamed("zoomed in", name.District);
+    }
+    Screenshot("map_full_district_name_close");
 }
 
 // On a new game the map shows one start mark for each quest a player can take, on its golden light, and
@@ -479,6 +556,7 @@ TEST_F(MapPlaytest, TheMetroTakesTheHeroDownAtOneStationAndUpAtTheChosenOneCalmi
 
     // The first tap on a station chooses it, the second rides there.
     Frames(3);
+    ExpectEveryDistrictNamed("on the metro's map");
     Vec2 destination = MapPointOf(to->MetroMark->Icon()->GetTransform().Position());
     TapAt(destination);
     EXPECT_EQ(metro.TerminusMetro.Get(), to);

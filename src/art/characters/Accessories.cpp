@@ -8,8 +8,10 @@
 #include "art/kit/MeshOps.h"
 #include "art/kit/Outline.h"
 #include "art/kit/Paint.h"
+#include "art/kit/Palette.h"
 #include "art/kit/Primitives.h"
 #include "art/kit/Sweep.h"
+#include "art/kit/Triangulate.h"
 
 namespace Art::Characters {
 
@@ -86,26 +88,73 @@ BodyPart Cape(const Look& look, const Skeleton& skeleton) {
     return {std::move(cape), SegmentsOf(skeleton, {"chest", "spine", "hips"}), 2};
 }
 
-BodyPart Wings(const Look& look, const Skeleton& skeleton) {
-    // Long flat feathers fanned out from each shoulder blade, the lowest reaching furthest.
-    struct Feather {
-        float Degrees; ///< above the horizontal
-        float Length;  ///< metres
-    };
-    constexpr Feather Fan[] = {{12, 0.78f}, {32, 0.72f}, {52, 0.6f}, {72, 0.45f}};
-    constexpr Vec3 Root = {0.07f, 1.36f, -0.15f};
-    MeshData wings;
-    for (float side : {-1.0f, 1.0f})
-        for (const Feather& feather : Fan) {
-            float a = feather.Degrees * Math::Deg2Rad;
-            Vec3 out = Math::Normalize(Vec3(side * std::cos(a), std::sin(a), -0.25f));
-            Quat facing = Math::LookRotation(Math::Back, out);
-            Vec3 root = {Root.x * side, Root.y, Root.z};
-            wings.Append(Transformed(Box({0.11f, feather.Length, 0.015f}),
-                                     Math::TRS(root + out * (feather.Length * 0.5f), facing, Vec3(1))));
+// A thin flat piece in the xy plane, `thickness` through: a face either side and no rim, so that a feather
+// costs only the triangles of its two faces.
+MeshData Vane(const Outline& outline, float thickness) {
+    MeshData vane;
+    const std::vector<uint32_t> triangles = Triangulate(outline);
+    for (float side : {1.0f, -1.0f}) {
+        const uint32_t base = uint32_t(vane.Positions.size());
+        for (Vec2 p : outline) {
+            vane.Positions.push_back({p.x, p.y, side * thickness * 0.5f});
+            vane.Normals.push_back({0, 0, side});
+            vane.UVs.push_back(p);
         }
-    Paint(wings, look.BackColor);
-    PaintFacesWhere(wings, Darker(look.BackColor, 0.85f), [](Vec3 c, Vec3) { return std::abs(c.x) > 0.45f; });
+        for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
+            const uint32_t a = base + triangles[t], b = base + triangles[t + 1], c = base + triangles[t + 2];
+            if (side > 0)
+                vane.Indices.insert(vane.Indices.end(), {a, b, c});
+            else
+                vane.Indices.insert(vane.Indices.end(), {a, c, b});
+        }
+    }
+    return vane;
+}
+
+BodyPart Wings(const Look& look, const Skeleton& skeleton) {
+    // A bird's spread wing on each shoulder blade: a broad cream arm along the leading edge, and under it a fan
+    // of pointed feathers whose outer ones, the primaries, are warmer so that the wing's tip reads against a
+    // pale sky. Each piece is a thin vane in the wing's own plane (x out from the spine, y up), which is then
+    // swept back and set on the back.
+    struct Feather {
+        Vec2 Base;     ///< metres, where it comes out from under the arm
+        float Degrees; ///< its heading above the outward line
+        float Length;  ///< metres
+        float Width;   ///< metres at its widest
+        bool Primary;  ///< one of the warm outer feathers
+    };
+    constexpr Feather Fan[] = {
+        {{0.5f, 0.27f}, 22, 0.4f, 0.13f, true},     {{0.45f, 0.21f}, 2, 0.41f, 0.15f, true},
+        {{0.39f, 0.14f}, -20, 0.37f, 0.16f, true},  {{0.3f, 0.07f}, -43, 0.33f, 0.17f, false},
+        {{0.19f, 0.01f}, -63, 0.29f, 0.17f, false}, {{0.08f, -0.04f}, -82, 0.23f, 0.15f, false},
+    };
+    constexpr Vec3 Root = {0.07f, 1.33f, -0.15f};
+    constexpr float SweepDegrees = 14;  // the tips lie back behind the shoulders
+    constexpr float Thickness = 0.001f; // metres: a vane's two faces never part far enough to show its rim
+    constexpr float Layer = 0.004f;     // metres the feathers lie in front of the arm, and the arm behind
+    const Color primary = Engine::Lerp(look.BackColor, Palette::Coral, 0.6f);
+    const Color secondary = Darker(look.BackColor, 0.93f);
+
+    MeshData wing;
+    const Outline arm = {{0, -0.07f},   {0.13f, -0.1f}, {0.32f, 0.0f},  {0.52f, 0.14f},
+                         {0.64f, 0.3f}, {0.5f, 0.33f},  {0.24f, 0.22f}, {0, 0.07f}};
+    MeshData armVane = Translated(Vane(arm, Thickness), {0, 0, -Layer});
+    Paint(armVane, look.BackColor);
+    wing.Append(armVane);
+    for (const Feather& feather : Fan) {
+        // Widest two fifths of the way out, to a point; tucked a little under the arm so the pieces read as one.
+        const float w = feather.Width * 0.5f, l = feather.Length;
+        const Outline shape = {{0, -w * 0.6f}, {l * 0.4f, -w}, {l, 0}, {l * 0.4f, w}, {0, w * 0.6f}};
+        MeshData vane = Vane(shape, Thickness);
+        Paint(vane, feather.Primary ? primary : secondary);
+        const Quat turn = Math::AngleAxis(feather.Degrees, Math::Forward);
+        wing.Append(Transformed(vane, Math::TRS(Vec3(feather.Base, Layer), turn, Vec3(1))));
+    }
+    MeshData wings;
+    const Mat4 right = Math::TRS(Root, Math::AngleAxis(SweepDegrees, Math::Up), Vec3(1));
+    MeshData placed = Transformed(wing, right);
+    wings.Append(placed);
+    wings.Append(Mirrored(placed, Axis::X));
     return {std::move(wings), SegmentsOf(skeleton, {"chest"})};
 }
 
