@@ -288,6 +288,19 @@ protected:
         Screenshot(name);
         pictured = true;
     }
+    /// Whether a wall or the ground stands between the eye and a car's roof at `at`.
+    static bool BehindAWall(Vec3 eye, Vec3 at) {
+        RaycastHit hit;
+        return Physics::Linecast(eye, at + Vec3(0, 1, 0), hit,
+                                 Layers::Mask({"Terrain", "SimpleStaticObject", "ComplexStaticObject"}),
+                                 TriggerInteraction::Ignore);
+    }
+    /// Whether the camera shows a car at `at`: in the picture, within `reach` and not behind a block.
+    static bool InTheCamerasView(Vec3 at, float reach) {
+        const Game::Character::CameraManager* camera = Game::Character::CameraManager::Instance();
+        const Vec3 eye = camera->ViewCamera->GetTransform().Position();
+        return Math::Distance(at, eye) < reach && camera->IsInCameraFrustrum(at) && !BehindAWall(eye, at);
+    }
     /// How far the door of the car's close-up part stands open, in degrees; 0 without the part.
     static float DoorOpen(const Game::Vehicle::DrivableVehicle& car, const std::string& door) {
         float most = 0;
@@ -1119,13 +1132,7 @@ TEST_F(PolicePlaytest, AWantedHeroStandingStillInAFullCityStillGetsThePoliceAtOn
 
     // Where each car was last seen, whether the camera saw it then (in the picture, not far down the street nor
     // behind a block), and whether it was in the sectors round him.
-    const LayerMask walls = Layers::Mask({"Terrain", "SimpleStaticObject", "ComplexStaticObject"});
-    auto seen = [&](Vec3 at) {
-        const Vec3 eye = camera->ViewCamera->GetTransform().Position();
-        RaycastHit hit;
-        return Math::Distance(at, eye) < 250 && camera->IsInCameraFrustrum(at) &&
-               !Physics::Linecast(eye, at + Vec3(0, 1, 0), hit, walls, TriggerInteraction::Ignore);
-    };
+    auto seen = [](Vec3 at) { return InTheCamerasView(at, 250); };
     struct Sight {
         Vec3 at;
         bool inView, inSectors;
@@ -2212,19 +2219,11 @@ TEST_P(OneStarPlaytest, BringsAPoliceCarWithinSightWhileItLastsAndSendsItOffAfte
     PutHeroAt((*traffic.m_RoadMapPedestrian)[traffic.FindClosestPedestrianPointFullSearch(spot.at)].Point);
     // The streets round him fill as they would round a stranger who walked here.
     Seconds(20);
-    const Game::Character::CameraManager* camera = Game::Character::CameraManager::Instance();
-    const LayerMask walls = Layers::Mask({"Terrain", "SimpleStaticObject", "ComplexStaticObject"});
-    auto inView = [&](Vec3 at) {
-        const Vec3 eye = camera->ViewCamera->GetTransform().Position();
-        RaycastHit hit;
-        return Math::Distance(at, eye) < 150 && camera->IsInCameraFrustrum(at) &&
-               !Physics::Linecast(eye, at + Vec3(0, 1, 0), hit, walls, TriggerInteraction::Ignore);
-    };
+    // In the picture as the camera stands, and in sight of the hero's eyes were he to turn.
+    auto inView = [](Vec3 at) { return InTheCamerasView(at, 150); };
     auto inSight = [&](Vec3 at) {
         const Vec3 eye = player->GetTransform().Position() + Vec3(0, 1.6f, 0);
-        RaycastHit hit;
-        return Math::Distance(at, eye) < 150 &&
-               !Physics::Linecast(eye, at + Vec3(0, 1, 0), hit, walls, TriggerInteraction::Ignore);
+        return Math::Distance(at, eye) < 150 && !BehindAWall(eye, at);
     };
     const double crime = Time::LevelTime();
     Wanted(-2);
