@@ -292,6 +292,19 @@ protected:
         Screenshot(name);
         pictured = true;
     }
+    /// Whether a wall or the ground stands between the eye and a car's roof at `at`.
+    static bool BehindAWall(Vec3 eye, Vec3 at) {
+        RaycastHit hit;
+        return Physics::Linecast(eye, at + Vec3(0, 1, 0), hit,
+                                 Layers::Mask({"Terrain", "SimpleStaticObject", "ComplexStaticObject"}),
+                                 TriggerInteraction::Ignore);
+    }
+    /// Whether the camera shows a car at `at`: in the picture, within `reach` and not behind a block.
+    static bool InTheCamerasView(Vec3 at, float reach) {
+        const Game::Character::CameraManager* camera = Game::Character::CameraManager::Instance();
+        const Vec3 eye = camera->ViewCamera->GetTransform().Position();
+        return Math::Distance(at, eye) < reach && camera->IsInCameraFrustrum(at) && !BehindAWall(eye, at);
+    }
     /// How far the door of the car's close-up part stands open, in degrees; 0 without the part.
     static float DoorOpen(const Game::Vehicle::DrivableVehicle& car, const std::string& door) {
         float most = 0;
@@ -1123,13 +1136,7 @@ TEST_F(PolicePlaytest, AWantedHeroStandingStillInAFullCityStillGetsThePoliceAtOn
 
     // Where each car was last seen, whether the camera saw it then (in the picture, not far down the street nor
     // behind a block), and whether it was in the sectors round him.
-    const LayerMask walls = Layers::Mask({"Terrain", "SimpleStaticObject", "ComplexStaticObject"});
-    auto seen = [&](Vec3 at) {
-        const Vec3 eye = camera->ViewCamera->GetTransform().Position();
-        RaycastHit hit;
-        return Math::Distance(at, eye) < 250 && camera->IsInCameraFrustrum(at) &&
-               !Physics::Linecast(eye, at + Vec3(0, 1, 0), hit, walls, TriggerInteraction::Ignore);
-    };
+    auto seen = [](Vec3 at) { return InTheCamerasView(at, 250); };
     struct Sight {
         Vec3 at;
         bool inView, inSectors;
@@ -2225,3 +2232,82 @@ TEST_F(PolicePlaytest, AHeroUnderAnOfficersFireRunsToAParkedCarAndDrivesOffAlive
     EXPECT_GT(player->Health.Current, health * 0.6f)
         << "he got away with " << player->Health.Current << " of " << health;
 }
+
+// A stranger wanted with one star, standing where he would be: on the seafront, on Old Town's square, in a street
+// up the hillside, in a city as thin as a slow phone's, three cars. The star lasts as long as the police's
+// attention, some 21 s after his crime; the car sent for it must come within sight of him while it lasts, and
+// drive off when it ends. On Old Town's square the three cars circled within a sector of him, none gave way to
+// the police, and no car was sent at all.
+struct StrangerSpot {
+    const char* name;
+    Vec3 at;
+};
+
+void PrintTo(const StrangerSpot& spot, std::ostream* out) { *out << spot.name; }
+
+class OneStarPlaytest : public PolicePlaytest, public testing::WithParamInterface<StrangerSpot> {
+protected:
+    /// The autopilot of a police car now chasing the hero, not a robot car's.
+    Autopilot* ChasingPolice() {
+        for (const auto& car : Traffic().SpawnedVehicles())
+            if (auto* found = car ? car->Owner().GetInChildren<Autopilot>(true) : nullptr;
+                found && found->IsWorking() && !dynamic_cast<Game::TransformerAutopilot*>(found))
+                return found;
+        return nullptr;
+    }
+};
+
+TEST_P(OneStarPlaytest, BringsAPoliceCarWithinSightWhileItLastsAndSendsItOffAfter) {
+    StartInWorld({960, 540}, 0.5);
+    const StrangerSpot& spot = GetParam();
+    TrafficManager& traffic = Traffic();
+    Game::QualityManager::SetCountVehicles(Game::QualityManager::MinCountVehicles);
+    PutHeroAt((*traffic.m_RoadMapPedestrian)[traffic.FindClosestPedestrianPointFullSearch(spot.at)].Point);
+    // The streets round him fill as they would round a stranger who walked here.
+    Seconds(20);
+    // In the picture as the camera stands, and in sight of the hero's eyes were he to turn.
+    auto inView = [](Vec3 at) { return InTheCamerasView(at, 150); };
+    auto inSight = [&](Vec3 at) {
+        const Vec3 eye = player->GetTransform().Position() + Vec3(0, 1.6f, 0);
+        return Math::Distance(at, eye) < 150 && !BehindAWall(eye, at);
+    };
+    const double crime = Time::LevelTime();
+    Wanted(-2);
+    Ref<Autopilot> chase;
+    Ref<Game::Vehicle::DrivableVehicle> car;
+    double sent = -1, near = -1, seen = -1, sighted = -1, starEnded = -1, turned = -1;
+    float sentFrom = 0;
+    RunUntil(
+        [&] {
+            const double t = Time::LevelTime() - crime;
+            if (!chase)
+                if (Autopilot* pilot = ChasingPolice()) {
+                    chase = pilot, car = pilot->Vehicle(), sent = t;
+                    sentFrom = Flat(car->GetTransform().Position(), player->GetTransform().Position());
+                }
+            if (car) {
+                const Vec3 at = car->GetTransform().Position();
+                if (near < 0 && Flat(at, player->GetTransform().Position()) < 40) near = t;
+                if (seen < 0 && inView(at)) seen = t;
+                if (sighted < 0 && inSight(at)) sighted = t;
+                if (starEnded >= 0 && turned < 0 && chase && (chase->Leaving() || chase->DriverExit)) turned = t;
+            }
+            if (starEnded < 0 && Standing() > -Game::PlayerRelations::OneStarWeight) starEnded = t;
+            return starEnded >= 0 && t > starEnded + 3;
+        },
+        std::chrono::seconds(40));
+    std::printf("%s: sent %.1f s from %.0f m; within 40 m %.1f s; in view %.1f s; in sight %.1f s; star ended %.1f s; "
+                "turned %.1f s\n",
+                spot.name, sent, sentFrom, near, seen, sighted, starEnded, turned);
+    ASSERT_GE(sent, 0) << "no police car was sent";
+    EXPECT_TRUE(near >= 0 && near <= starEnded) << "the police car never came within 40 m while the star lasted";
+    EXPECT_TRUE(sighted >= 0 && sighted <= starEnded)
+        << "the police car never came into his sight while the star lasted";
+    EXPECT_TRUE(!car || !chase || turned >= 0) << "the police car did not turn away when the star ended";
+}
+
+INSTANTIATE_TEST_SUITE_P(Police, OneStarPlaytest,
+                         testing::Values(StrangerSpot{"OnTheSeafront", {278, 0, 15}},
+                                         StrangerSpot{"OnOldTownsSquare", {-265, 0, 120}},
+                                         StrangerSpot{"UpTheHillside", {0, 0, 280}}),
+                         [](const auto& spot) { return std::string(spot.param.name); });

@@ -631,13 +631,15 @@ void TrafficManager::GiveWayToPolice() {
     // Police count against the cap: a higher wanted level replaces civilian cars. But a civilian car leaves only
     // once it is out of the sectors round the camera, and round a hero who stands still ten of them circulated
     // for minutes while the police he was wanted by never came. So while the police are due and every slot is
-    // taken, the civilian car farthest from the camera, over a sector away and out of its view, turns off the
-    // map and leaves its slot to them: nobody sees it go, and the police car comes out just as far away.
+    // taken, the civilian car farthest from the camera and out of its view turns off the map and leaves its slot
+    // to them: nobody sees it go, and the police car comes out a sector or more away. Not only one over a sector
+    // away: in a thin city of three cars all three circled within a sector of him, and his star wore off before
+    // any police car came.
     if (!CheckCopsSpawn() || !SectorManager::Exists() || !PoolManager::Exists()) return;
     SectorManager& sectors = SectorManager::Instance();
     const Character::CameraManager* camera = Character::CameraManager::Instance();
     const Engine::Vec3 center = sectors.DynamicWorldCenter();
-    float farthest = sectors.DynamicSectorSize();
+    float farthest = GiveWayReach;
     Vehicle::DrivableVehicle* leaving = nullptr;
     TrafficDriver* itsDriver = nullptr;
     for (const Engine::Ref<Vehicle::DrivableVehicle>& vehicle : spawnedVehicle) {

@@ -45,6 +45,7 @@ public:
     static constexpr float SpawnTurnBack = 0.1f; ///< cosine: a first leg further back than about 95° from the lane
     static constexpr float SpawnLegAhead = 0.2f; ///< cosine: a first leg more than about 80° off the lane leaves it
     static constexpr float SpawnLegAlong = 0.7f; ///< cosine: a first leg within about 45° of a street runs along it
+    static constexpr float GiveWayReach = 50;    ///< metres from the camera within which no car leaves for the police
 
     Engine::LayerMask CollisionDetectionLayes;
     float RoadLineSize = 3;                                      ///< metres, one vehicle lane
