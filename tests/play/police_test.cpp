@@ -1678,6 +1678,38 @@ TEST_F(DroppedPoliceCarChasePlaytest, APoliceCarTakesOldTownsFiveWayCrossingWith
     EXPECT_LT(standing, 3) << "it stood " << standing << " s in the crossing";
 }
 
+// A man stands at his mark on the pavement by a lamp in Old Town, on the way the car sent after the kill takes
+// along the kerb. The car eased off for him and stood at his back, its nose against him, until the stuck recovery
+// came three seconds later; the recovery's shuttle, with the lamp just behind, cost three more. It goes round him at
+// a walk.
+TEST_F(DroppedPoliceCarChasePlaytest, APoliceCarGoesRoundAManStandingInItsWay) {
+    const PoliceDrop kerb{"AlongTheKerbToTheMan", 0, {-114.6f, 0, 126.4f}, {0.28f, 0, -0.96f}, 5.5f, 0};
+    const Vec3 mark{-112.5f, 0, 118.5f};
+    Ref<Autopilot> chase;
+    ASSERT_NO_FATAL_FAILURE(DropTheChasingCar(kerb, chase));
+    std::array<Ref<Collider>, 32> found;
+    const int count = Physics::OverlapSphere(OnGround(mark) + Vec3(0, 1, 0), 1.5f, found);
+    Game::BaseNPC* man = nullptr;
+    for (int i = 0; i < count && !man; ++i)
+        if (found[size_t(i)] && !found[size_t(i)]->IsTrigger())
+            man = found[size_t(i)]->Owner().GetInParent<Game::BaseNPC>();
+    ASSERT_NE(man, nullptr) << "nobody stands at the mark by the lamp";
+    const Vec3 stood = man->GetTransform().Position();
+    double standing = 0;
+    Vec3 at{0};
+    const bool past = RunUntil(
+        [&] {
+            StayWanted();
+            if (!chase || !chase->Root()) return true;
+            at = chase->Root()->Position();
+            if (Math::Length(chase->Root()->Velocity()) < 1 / 3.6f) standing += 1.0 / 60;
+            return at.z < stood.z - 5;
+        },
+        std::chrono::seconds(10));
+    ASSERT_TRUE(past) << "the police car is still by the man, at " << at.x << ", " << at.z;
+    EXPECT_LT(standing, 1) << "it stood " << standing << " s at his back";
+}
+
 } // namespace
 
 namespace {

@@ -359,6 +359,9 @@ void Autopilot::OnSensorStay(Engine::Collider& other, Sensor sensor) {
     switch (sensor) {
     case Sensor::Front:
         frontS = true;
+        if (other.Owner().GetInParent<BaseNPC>())
+            personAheadSide =
+                rootBody->GetTransform().InverseTransformPoint(other.GetTransform().Position()).x < 0 ? -1 : 1;
         break;
     case Sensor::Left:
         leftS = true;
@@ -406,6 +409,7 @@ void Autopilot::OnFixedStep() {
         Chase(dt);
     if (drivableVehicle) drivableVehicle->ApplyStabilization(dt * StabilizationForce);
     SetSensorFlags(false, false, false, false, false);
+    personAheadSide = 0;
 }
 
 void Autopilot::WatchRecovery() {
@@ -568,6 +572,13 @@ void Autopilot::Chase(float dt) {
             }
         }
         ProceedSensors(desired, throttle, steer);
+        // Someone on foot before its nose, once it has eased off to a walk for him: it waited at his back, its nose
+        // against him, and a man at his mark on the pavement stays there. It edges round him, away from his side.
+        if (personAheadSide != 0 && std::abs(speed) < SqueezeKmh * KmhToMs && !isStacked && backOffTimer <= 0 &&
+            !(leftBlockS && rightBlockS)) {
+            steer = -float(personAheadSide);
+            throttle = std::clamp((std::min(desired, SqueezeKmh) - speed * 3.6f) / SpeedAccuracy, -1.0f, 1.0f);
+        }
         if (backOffTimer > 0 && !isStacked && WaterOnTheWay(-1, float(backOffSign))) backOffTimer = 0;
         if (backOffTimer > 0 && !isStacked) {
             backOffTimer -= dt;

@@ -173,6 +173,7 @@ private:
     SlowUpdateProc slowUpdateProc;
     float cruiseVel = 20;
     bool frontS = false, leftS = false, leftBlockS = false, rightS = false, rightBlockS = false;
+    int personAheadSide = 0; ///< the side of someone on foot the front sensor meets this step: -1 left, 1 right
     float stackTimer = 0;
     bool isStacked = false, wasStacked = false;
     int heldRecoveries = 0;   ///< stuck recoveries in a row that left it in the pocket where the first began

@@ -167,6 +167,52 @@ TEST_F(StashTest, TrafficLightsAndEffectAreasAreFoundAtStartAndFollowTheirSector
     EXPECT_FALSE(pooledArea.ActiveSelf()) << "an area in its pool is not the stash's";
 }
 
+// A step into a new block wakes three sectors, some sixty objects each: switched on all in the step of the change,
+// they made a frame several times the usual. They are switched on a few a step, and the sectors left behind are
+// switched off at once. A jump across the city wakes its block at once, as it shows behind the jump's fade.
+TEST_F(StashTest, AStepWakesItsSectorsAFewObjectsAStepAndAJumpAllAtOnce) {
+    auto props = [](Vec3 at) {
+        std::vector<SceneObject*> list;
+        for (int i = 0; i < 40; ++i) {
+            SceneObject& prop = SceneObject::Create("Prop");
+            prop.Add<CityObject>();
+            prop.GetTransform().SetPosition(at + Vec3(float(i), 0, 0));
+            list.push_back(&prop);
+        }
+        return list;
+    };
+    const std::vector<SceneObject*> ahead = props({20, 0, -150});  // sector 35, woken by the step to 45
+    const std::vector<SceneObject*> aside = props({-80, 0, -150}); // 34, woken with it
+    const std::vector<SceneObject*> left = props({20, 0, 150});    // 65, put to sleep
+    const std::vector<SceneObject*> faraway = props({20, 0, 350}); // 85, where he jumps then
+    std::vector<SceneObject*> all;
+    for (const auto* list : {&ahead, &aside, &left, &faraway}) all.insert(all.end(), list->begin(), list->end());
+    StashManager& stash = Stash(all);
+    auto on = [](const std::vector<SceneObject*>& list) {
+        return size_t(std::ranges::count_if(list, [](const SceneObject* prop) { return prop->ActiveSelf(); }));
+    };
+    ASSERT_EQ(on(left), 40u);
+    ASSERT_EQ(on(ahead) + on(aside), 0u);
+    auto moveTo = [&](Vec3 to) {
+        camera->GetTransform().SetPosition(to);
+        const int sector = sectors->GetSector(to);
+        for (int frame = 0; frame < 300 && sectors->ViewerSector() != sector; ++frame) Frames(1);
+        return sectors->ViewerSector() == sector;
+    };
+    ASSERT_TRUE(moveTo({50, 0, -50}));
+    EXPECT_EQ(on(left), 0u) << "the sector left behind is still on";
+    EXPECT_LE(on(ahead) + on(aside), StashManager::SwitchedInAStep) << "more than a step's share switched on at once";
+    int steps = 0;
+    for (; stash.SectorsToSwitch() > 0 && steps < 100; ++steps) Frames(1);
+    EXPECT_GE(steps, int(80 / StashManager::SwitchedInAStep) - 1) << "not spread over the steps";
+    EXPECT_EQ(on(ahead), 40u);
+    EXPECT_EQ(on(aside), 40u);
+    sectors->CentreJumpedTo({50, 0, 350});
+    ASSERT_TRUE(moveTo({50, 0, 350}));
+    EXPECT_EQ(on(faraway), 40u) << "the block a jump lands in is not all there as it shows";
+    EXPECT_EQ(on(ahead) + on(aside), 0u);
+}
+
 TEST_F(StashTest, ATakenPickUpStaysAwayForItsRespawnTimeAndAnUntakenOneComesBackAtOnce) {
     ObjectRespawner& respawner = Respawner(*coin, {0, 0, 0});
     respawner.Owner().SetActive(true);

@@ -47,8 +47,8 @@ void StashManager::OnStart() {
         object->SetActive(std::find(active.begin(), active.end(), sector) != active.end());
     }
     sectors.AddOnLeaveListener(*this, [](const std::vector<int>& list) { BaseNPC::SendBackFromSectors(list); });
-    sectors.AddOnActivateListener(*this, [this](const std::vector<int>& list) { SectorsToUnstash(list); });
-    sectors.AddOnDeactivateListener(*this, [this](const std::vector<int>& list) { SectorsToStash(list); });
+    sectors.AddOnActivateListener(*this, [this](const std::vector<int>& list) { Wake(list); });
+    sectors.AddOnDeactivateListener(*this, [this](const std::vector<int>& list) { Sleep(list); });
     ObjectsToManage.clear();
     started_ = true;
     StockRespawnersPools(sectors, active);
@@ -88,6 +88,59 @@ void StashManager::StockRespawnersPools(const SectorManager& sectors, const std:
     gather(ring, 1);
     PoolManager& pools = PoolManager::Instance();
     for (auto& [prefab, count] : wanted) pools.StockVacant(*prefab, std::max(count, PoolManager::RefillSize));
+}
+
+// A sector switched on wakes some sixty objects: its people come from the pools, its parked cars are placed, its
+// lights and props join the physics. The three sectors of a step into a new block took a frame several times the
+// usual one, so they are switched on a few objects a fixed step, the nearest to the viewer first. A block away,
+// they are all on in a few tenths of a second, long before he gets there. A jump across the city (a load, the
+// hospital, the metro) wakes a whole block behind its fade, whose men must stand at their marks as it shows: that
+// is switched on at once. Sectors put to sleep are switched off at once: their men have just gone back to the
+// pools that the sectors waking draw on, and a mark left awake there without its man would wait for nobody.
+void StashManager::Wake(const std::vector<int>& sectors) {
+    SectorManager& grid = SectorManager::Instance();
+    const int from = grid.ViewerSector(); // the listeners hear of a change before the grid takes it
+    const int to = grid.GetSector(grid.DynamicWorldCenter());
+    if (from < 0 || to < 0 || grid.DistanceInSectors(from, to) > 1.5f) {
+        std::erase_if(switching_, [&](const Switching& entry) {
+            return std::find(sectors.begin(), sectors.end(), entry.Sector) != sectors.end();
+        });
+        SectorsToUnstash(sectors);
+        return;
+    }
+    for (int sector : sectors) {
+        auto queued = std::find_if(switching_.begin(), switching_.end(),
+                                   [&](const Switching& entry) { return entry.Sector == sector; });
+        if (queued == switching_.end()) switching_.push_back({sector});
+    }
+}
+
+void StashManager::Sleep(const std::vector<int>& sectors) {
+    std::erase_if(switching_, [&](const Switching& entry) {
+        return std::find(sectors.begin(), sectors.end(), entry.Sector) != sectors.end();
+    });
+    SectorsToStash(sectors);
+}
+
+void StashManager::OnFixedStep() {
+    size_t budget = SwitchedInAStep;
+    while (budget > 0 && !switching_.empty()) {
+        auto next = switching_.begin();
+        if (const int viewer = SectorManager::Exists() ? SectorManager::Instance().ViewerSector() : -1; viewer >= 0) {
+            const SectorManager& grid = SectorManager::Instance();
+            next = std::min_element(switching_.begin(), switching_.end(), [&](const Switching& a, const Switching& b) {
+                return grid.DistanceInSectors(viewer, a.Sector) < grid.DistanceInSectors(viewer, b.Sector);
+            });
+        }
+        auto found = objectsMap_.find(next->Sector);
+        const size_t count = found == objectsMap_.end() ? 0 : found->second.size();
+        const size_t end = std::min(count, next->Done + budget);
+        for (size_t i = next->Done; i < end; ++i)
+            if (Engine::SceneObject* object = found->second[i].Get()) object->SetActive(true);
+        budget -= end - next->Done;
+        next->Done = end;
+        if (end >= count) switching_.erase(next);
+    }
 }
 
 void StashManager::ToggleSectorsObjects(const std::vector<int>& sectors, bool active) {

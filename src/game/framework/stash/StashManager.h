@@ -28,6 +28,10 @@ public:
     void SectorsToUnstash(const std::vector<int>& sectors) { ToggleSectorsObjects(sectors, true); }
     void SectorsToStash(const std::vector<int>& sectors) { ToggleSectorsObjects(sectors, false); }
     void ToggleSectorsObjects(const std::vector<int>& sectors, bool active);
+    /// Objects switched on in one fixed step as the grid wakes sectors.
+    static constexpr size_t SwitchedInAStep = 16;
+    /// Sectors the grid woke whose objects are not all on yet.
+    size_t SectorsToSwitch() const { return switching_.size(); }
     /// The men's marks of these awake sectors whose men went back get them again.
     void PlaceMenAgain(const std::vector<int>& sectors);
     /// Gathers what the scene has to manage into ObjectsToManage, keeping what is listed already.
@@ -41,10 +45,18 @@ public:
 private:
     void OnWake() override;
     void OnStart() override;
+    void OnFixedStep() override;
     void OnDestroy() override;
+    void Wake(const std::vector<int>& sectors);
+    void Sleep(const std::vector<int>& sectors);
     void StockRespawnersPools(const SectorManager& sectors, const std::vector<int>& active);
 
     std::map<int, std::vector<Engine::Ref<Engine::SceneObject>>> objectsMap_;
+    struct Switching {
+        int Sector;
+        size_t Done = 0; ///< of the sector's objects, in the order filed
+    };
+    std::vector<Switching> switching_;
     bool started_ = false;
 };
 
