@@ -6,6 +6,8 @@
 #include "WorldPlaytest.h"
 
 #include "engine//platform/EventQueue.h"
+#include "engine/animation/AnimationClip.h"
+#include "engine/assets/Assets.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/PlatformEvent.h"
@@ -649,6 +651,12 @@ protected:
         }
         held = keys;
     }
+    /// The boss stands where he is put and does nothing; the hero cannot be hurt.
+    void HoldStill(BossManager& boss) {
+        boss.Get<StateController>()->aiActive = false;
+        boss.Get<BossMovment>()->SetActiveAgent(false);
+        player->Immortal = true;
+    }
     /// The keys that walk the hero toward a point, as the camera looks.
     static std::string KeysToward(Vec3 from, Vec3 to) {
         const Transform& view = Camera::Main()->GetTransform();
@@ -915,9 +923,7 @@ TEST_P(BossByHandPlaytest, AHeroWhoRunsOffAtTheSlamsTellIsClearOfIt) {
 // on the boss, with the revolver in hand and with bare fists alike.
 TEST_P(BossByHandPlaytest, WithHisBackToTheWallTheViewStaysWhereTheMousePutsIt) {
     BossManager& boss = *variables->m_CurrentBoss;
-    boss.Get<StateController>()->aiActive = false; // he stands still
-    boss.Get<BossMovment>()->SetActiveAgent(false);
-    player->Immortal = true;
+    HoldStill(boss);
     auto& aiming = *Game::Character::CharacterController::TargetManager::Instance();
     auto& weapons = *player->Get<WeaponController>();
     const int revolver = weapons.currentSlotIndex;
@@ -974,6 +980,90 @@ TEST_P(BossByHandPlaytest, WithHisBackToTheWallTheViewStaysWhereTheMousePutsIt) 
             EXPECT_LT(off, 4.0f) << "the crosshair has left the boss";
         }
     }
+}
+
+// The fight's way to shoot and move at once. The right button pressed with the crosshair on the boss at the
+// fight's distance, the turn toward him keeps him under it; then, aiming, A and D carry the hero aside at the
+// pace of his side-steps, squared up to the boss, while the hand on the mouse keeps the crosshair on him.
+TEST_P(BossByHandPlaytest, AimingHeStrafesWithTheCrosshairKeptOnTheBoss) {
+    BossManager& boss = *variables->m_CurrentBoss;
+    HoldStill(boss);
+    auto& aiming = *Game::Character::CharacterController::TargetManager::Instance();
+    const Transform& body = player->GetTransform();
+    boss.GetTransform().SetPose(body.Position() + Vec3(0, 0, 34), Math::LookRotation(Vec3(0, 0, -1)));
+    const float perPixel = MouseDegreesPerPixel();
+    // Degrees between the ray through the crosshair's rest and the point the auto aim takes on him; with `hold`
+    // the mouse moves half of that, as a player's hand does.
+    auto off = [&](bool hold) {
+        const Ray sight = aiming.GetCameraScreenPointToRay();
+        const Vec3 to = boss.GetTransform().Position() + aiming.TargetLocalOffset() - sight.Origin;
+        const float yaw = std::remainder(Yaw(to) - Yaw(sight.Direction), 360.0f);
+        const float pitch = Pitch(to) - Pitch(sight.Direction);
+        if (hold)
+            Game().Events().Push(PlatformEvent::Motion({std::clamp(yaw * 0.5f / perPixel, -60.0f, 60.0f),
+                                                        std::clamp(pitch * 0.5f / perPixel, -30.0f, 30.0f)}));
+        return std::hypot(yaw, pitch);
+    };
+    auto onHim = [&] { return aiming.AutoAimTarget.Get() == &boss.GetTransform(); };
+    for (int i = 0; i < 90; ++i) {
+        off(true);
+        Frames(1);
+    }
+    ASSERT_TRUE(RunUntil(onHim, std::chrono::seconds(1))) << "the walking view's crosshair takes him";
+    Game().Events().Push(PlatformEvent::Button(MouseButton::Right, true));
+    Seconds(0.6); // the view narrows and turns toward him; the mouse is still
+    std::printf("aimed: the crosshair %.2f degrees off him\n", off(false));
+    EXPECT_LT(off(false), 0.8f) << "pressing aim moved the crosshair off him";
+    Seconds(0.6); // the next look of the auto aim
+    EXPECT_TRUE(onHim()) << "pressing aim lost him";
+    Screenshot(std::string("aim-strafe-") + GetParam().boss + "-aimed");
+
+    struct Step {
+        const char* key;
+        const char* clip;
+        Vec3 way; ///< in the hero's frame
+    };
+    for (const Step step :
+         {Step{"D", "clips/hero/StrafeRight", {1, 0, 0}}, Step{"A", "clips/hero/StrafeLeft", {-1, 0, 0}}}) {
+        SCOPED_TRACE(step.key);
+        const AnimationClip* clip = Assets::Load<AnimationClip>(step.clip);
+        ASSERT_TRUE(clip);
+        const float pace = clip->Gait.Stride * clip->Gait.Cadence; // metres a second, a stride a step
+        const Vec3 way = body.TransformDirection(step.way);
+        PressKey(step.key);
+        Vec3 from = body.Position();
+        bool kept = true;
+        float square = 0;
+        const double began = Time::Now();
+        double settled = -1;
+        while (Time::Now() - began < 1) {
+            off(true);
+            Frames(1);
+            if (settled < 0 && Time::Now() - began >= 0.4) { // past the blend into the step
+                settled = Time::Now();
+                from = body.Position();
+            }
+            kept = kept && onHim();
+            Vec3 toBoss = boss.GetTransform().Position() - body.Position();
+            toBoss.y = 0;
+            square = std::max(square, Math::Angle(Math::Normalize(toBoss),
+                                                  Math::Normalize(Vec3(body.Forward().x, 0, body.Forward().z))));
+        }
+        ReleaseKey(step.key);
+        const Vec3 moved = body.Position() - from;
+        const float speed = Math::Dot(moved, way) / float(Time::Now() - settled);
+        std::printf("%s: %.2f m/s his way (the clip's pace %.2f), %.2f m/s across it, %.1f degrees off square\n",
+                    step.key, speed, pace,
+                    Math::Length(moved - way * Math::Dot(moved, way)) / float(Time::Now() - settled), square);
+        Screenshot(std::string("aim-strafe-") + GetParam().boss + "-" + step.key);
+        EXPECT_NEAR(speed, pace, pace * 0.15f) << "aiming, " << step.key << " moves him at his aimed step's pace";
+        EXPECT_GT(speed, 0.8f) << "too slow to leave a blow's way while aiming";
+        EXPECT_TRUE(kept) << "the crosshair let go of him";
+        EXPECT_LT(square, 10.0f) << "he turned away from the boss";
+        Seconds(0.3);
+    }
+    Game().Events().Push(PlatformEvent::Button(MouseButton::Right, false));
+    Frames(2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bosses, BossByHandPlaytest,

@@ -95,18 +95,27 @@ void ThirdPersonCameraMode::UpdateFOV() {
     const Engine::Vec3 before = zooming ? targets->GetCameraScreenPointToRay().Direction : Engine::Vec3(0);
     ViewCamera->FieldOfView = fieldOfView = fov;
     if (!zooming) return;
-    float yawBefore = 0, pitchBefore = 0, yawAfter = 0, pitchAfter = 0, yaw = 0, pitch = 0;
-    Utils::Math::ToSpherical(before, yawBefore, pitchBefore);
-    Utils::Math::ToSpherical(targets->GetCameraScreenPointToRay().Direction, yawAfter, pitchAfter);
-    const float turnX = std::remainder(yawBefore - yawAfter, 2 * EM::Pi), turnY = pitchBefore - pitchAfter;
+    const Engine::Vec3 forward = TurnLine(targets->GetCameraScreenPointToRay().Direction, before);
+    // The camera swings round the look point with the turn, and so shifts the line a little.
+    zoomShift -= (CameraTransform().Forward() - forward) * targetDistance;
+}
+
+Engine::Vec3 ThirdPersonCameraMode::TurnLine(Engine::Vec3 line, Engine::Vec3 goal) {
+    float yawLine = 0, pitchLine = 0, yawGoal = 0, pitchGoal = 0;
+    Utils::Math::ToSpherical(EM::Normalize(line), yawLine, pitchLine);
+    Utils::Math::ToSpherical(EM::Normalize(goal), yawGoal, pitchGoal);
+    return TurnView(std::remainder(yawGoal - yawLine, 2 * EM::Pi), pitchGoal - pitchLine);
+}
+
+Engine::Vec3 ThirdPersonCameraMode::TurnView(float turnX, float turnY) {
     Engine::Transform& camera = CameraTransform();
     const Engine::Vec3 forward = camera.Forward();
+    float yaw = 0, pitch = 0;
     Utils::Math::ToSpherical(forward, yaw, pitch);
     camera.SetForward(Utils::Math::ToCartesian(yaw + turnX, std::clamp(pitch + turnY, -Steepest, Steepest)));
     rotX += turnX;
     rotY += turnY;
-    // The camera swings round the look point with the turn, and so shifts the line a little.
-    zoomShift -= (camera.Forward() - forward) * targetDistance;
+    return forward;
 }
 
 // Only the way into the aiming view and back out to walking or flying is made up for: the other sets' changes come
@@ -153,15 +162,12 @@ void ThirdPersonCameraMode::KeepSightPoint() {
     if (beyond < 1) return;
     const Engine::Vec3 across = shift - line * EM::Dot(shift, line);
     float yaw = 0, pitch = 0;
-    const Engine::Vec3 forward = camera.Forward();
-    Utils::Math::ToSpherical(forward, yaw, pitch);
+    Utils::Math::ToSpherical(camera.Forward(), yaw, pitch);
     const float turnY = -EM::Dot(across, camera.Up()) / beyond;
     const float turnX = -EM::Dot(across, camera.Right()) / (beyond * std::max(std::cos(pitch), 0.1f));
-    camera.SetForward(Utils::Math::ToCartesian(yaw + turnX, std::clamp(pitch + turnY, -Steepest, Steepest)));
+    const Engine::Vec3 forward = TurnView(turnX, turnY);
     camera.SetPosition(cameraTarget +
                        EM::FromToRotation(forward, camera.Forward()) * (camera.Position() - cameraTarget));
-    rotX += turnX;
-    rotY += turnY;
 }
 
 void ThirdPersonCameraMode::RotateCamera(Engine::Vec2 input) {
@@ -238,11 +244,12 @@ void ThirdPersonCameraMode::UpdateAutoAim() {
         return;
     }
     if (!aiming || !target) return;
-    Engine::Transform& camera = CameraTransform();
-    Engine::Vec3 f = camera.Forward();
+    // The crosshair's line is what turns onto him, not the middle of the view: the mark rests above the middle,
+    // and a view centred on his chest would leave it over his head, where the auto aim lets a far man go.
+    const Engine::Vec3 f = targets->GetCameraScreenPointToRay().Direction;
     // Toward the target point itself, not its direction: a far target pulls harder.
-    Engine::Vec3 v = target->Position() + targets->TargetLocalOffset() - camera.Position();
-    camera.SetForward(f + (v - f) * EM::Clamp01(AutoAimSensitivity * FrameTime()));
+    const Engine::Vec3 v = target->Position() + targets->TargetLocalOffset() - CameraTransform().Position();
+    TurnLine(f, f + (v - f) * EM::Clamp01(AutoAimSensitivity * FrameTime()));
     currentAutoAimDuration += FrameTime();
     if (currentAutoAimDuration >= AutoAimDuration) currentAutoAimPerformed = true;
 }

@@ -47,6 +47,10 @@ private:
     void UpdateAutoReset(Engine::Vec3& dir);
     /// Turns toward the auto-aim target for a moment when aiming starts.
     void UpdateAutoAim();
+    /// Turns the view by the yaw and pitch that take the direction `line` onto `goal`; returns the old forward.
+    Engine::Vec3 TurnLine(Engine::Vec3 line, Engine::Vec3 goal);
+    /// Turns the view by `turnX` of yaw and `turnY` of pitch (radians); returns the old forward.
+    Engine::Vec3 TurnView(float turnX, float turnY);
 
     bool hasRotated = false;
     float currentAutoAimDuration = 0; ///< seconds spent turning toward the target
