@@ -40,6 +40,7 @@
 #include "game/vehicles/VehicleSpecific.h"
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 using namespace Engine;
@@ -274,6 +275,7 @@ TEST_F(ClimbPlaytest, AHeroOnAFlatRoofOrTheSpiresTerraceStandsOnItsDrawnSurfaceN
         std::string Name;
         Art::TriangleTree Drawn;
         std::vector<Vec2> Spots; ///< places on it to try, clear of the roof gear or not
+        float Level = std::numeric_limits<float>::max(); ///< metres up to the roof, where it is flat all over
     };
     std::vector<Roof> roofs;
     using Art::City::BuildingStyle;
@@ -289,7 +291,8 @@ TEST_F(ClimbPlaytest, AHeroOnAFlatRoofOrTheSpiresTerraceStandsOnItsDrawnSurfaceN
         for (float a : {0.3f, -0.3f})
             for (float b : {0.3f, -0.3f})
                 spots.push_back(house->Footprint.Center + along * half.x * a + across * half.y * b);
-        roofs.push_back({name, Art::TriangleTree(Art::City::BuildBuilding(*house).Mesh), spots});
+        roofs.push_back(
+            {name, Art::TriangleTree(Art::City::BuildBuilding(*house).Mesh), spots, house->Base + house->Height});
     }
     const auto spire = std::find_if(city.Landmarks.begin(), city.Landmarks.end(),
                                     [](const Art::City::Landmark& l) { return l.Name == "Spire"; });
@@ -306,7 +309,8 @@ TEST_F(ClimbPlaytest, AHeroOnAFlatRoofOrTheSpiresTerraceStandsOnItsDrawnSurfaceN
             RaycastHit top;
             ASSERT_TRUE(WallAhead({spot.x, 200, spot.y}, Math::Down, top, 200));
             const float drawn = 200 - roof.Drawn.Cast({spot.x, 200, spot.y}, Math::Down, 200);
-            if (drawn > top.Point.y + 1) continue; // a plant room or a tank drawn there
+            // A plant room or a tank there, drawn or solid.
+            if (drawn > top.Point.y + 1 || top.Point.y > roof.Level + 0.5f) continue;
             player->GetTransform().SetPosition(top.Point + Vec3(0, 0.3f, 0));
             player->Get<RigidBody>()->SetVelocity(Vec3(0));
             ASSERT_TRUE(RunUntil([&] { return Controller().AnimOnGround(); }, std::chrono::seconds(2)));

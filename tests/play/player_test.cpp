@@ -902,6 +902,122 @@ TEST_F(PlayerPlaytest, AFlierSprintingLowDownAStreetHoldsAboveTheParkedCarsAndPa
     }
 }
 
+// What stands on a roof is solid: a walker on a tower's roof stops at its plant room and one on a shop's roof at
+// its water tank, and a flier meets the plant room. They were drawn only, and the hero walked and flew through them.
+struct RoofGearRow {
+    Art::City::BuildingStyle Style;
+    bool Tank;  ///< the water tank on a shop's roof, or the biggest plant room on a tower's
+    bool Flown; ///< flown into at the height of its middle rather than walked into
+    friend void PrintTo(const RoofGearRow& row, std::ostream* out) {
+        *out << (row.Tank ? "tank" : "plant room") << (row.Flown ? ", flown" : ", walked");
+    }
+};
+
+class RoofGearTable : public PlayerPlaytest, public ::testing::WithParamInterface<RoofGearRow> {
+protected:
+    /// A piece of gear on a roof: its middle on the roof, the way from it across the roof to where the hero
+    /// starts, and how far out its side is along that way.
+    struct Gear {
+        Vec3 Middle{0}, Out{0};
+        float Side = 0, Height = 0; ///< metres
+    };
+    /// The gear of the row's kind on the building of its style nearest `near`.
+    std::optional<Gear> NearestGear(const RoofGearRow& row, Vec3 near) {
+        std::optional<Gear> best;
+        float bestDistance = 1e9f;
+        for (const Art::City::Building& building : City().Buildings) {
+            if (building.Style != row.Style) continue;
+            const float roof = building.Base + building.Height;
+            const Vec3 centre(building.Footprint.Center.x, roof, building.Footprint.Center.y);
+            const float distance = Math::Distance(centre, near);
+            if (distance > bestDistance) continue;
+            const Art::City::BuildingArt art = Art::City::BuildBuilding(building);
+            std::optional<Gear> found;
+            if (row.Tank) {
+                for (const Art::City::MeshCollider& shape : art.Roofs) {
+                    Vec3 lo(1e9f), hi(-1e9f);
+                    for (Vec3 p : shape.Mesh.Positions) lo = glm::min(lo, p), hi = glm::max(hi, p);
+                    if (lo.y < roof + 1) continue; // a pitched roof, not a tank on legs
+                    const Vec3 middle((lo.x + hi.x) / 2, roof, (lo.z + hi.z) / 2);
+                    const Vec3 in = Math::Normalize(Vec3(centre.x - middle.x, 0, centre.z - middle.z));
+                    found = Gear{middle, in, (hi.x - lo.x) / 2, hi.y - roof};
+                }
+            } else {
+                float biggest = 0;
+                for (const Art::City::BoxCollider& box : art.Boxes) {
+                    const bool onRoof = std::abs(box.Center.y - box.Half.y - roof) < 0.05f && box.Half.y < 3;
+                    if (!onRoof || box.Half.x * box.Half.z <= biggest) continue;
+                    biggest = box.Half.x * box.Half.z;
+                    const float yaw = box.Yaw * Math::Deg2Rad;
+                    Vec3 x(std::cos(yaw), 0, -std::sin(yaw));
+                    if (Math::Dot(x, centre - box.Center) < 0) x = -x;
+                    found = Gear{box.Center - Vec3(0, box.Half.y, 0), x, box.Half.x, box.Half.y * 2};
+                }
+            }
+            if (found) best = found, bestDistance = distance;
+        }
+        return best;
+    }
+};
+
+TEST_P(RoofGearTable, TheHeroMeetsWhatStandsOnARoof) {
+    const RoofGearRow row = GetParam();
+    StartInWorld();
+    EmptyStreets();
+    const std::optional<Gear> gear = NearestGear(row, player->GetTransform().Position());
+    ASSERT_TRUE(gear) << "no such gear on any roof";
+    const float away = row.Flown ? 8.0f : 2.0f;
+    const Vec3 start = gear->Middle + gear->Out * (gear->Side + away);
+    // The sector round it comes into play, then the hero stands on the roof there.
+    PutHeroAt(start + Vec3(0, 2, 0));
+    Seconds(1);
+    RaycastHit roof;
+    const bool onRoof = Physics::Raycast(start + Vec3(0, 1.5f, 0), Math::Down, roof, 3,
+                                         Layers::Mask({"SimpleStaticObject"}), TriggerInteraction::Ignore);
+    if (!row.Flown) {
+        ASSERT_TRUE(onRoof && std::abs(roof.Point.y - gear->Middle.y) < 0.3f) << "the start is off the roof";
+    }
+    const Vec3 target = gear->Middle + Vec3(0, gear->Height * 0.5f, 0);
+    if (row.Flown) {
+        TapKey("V");
+        ASSERT_TRUE(RunUntil([&] { return player->AnimController()->IsSuperFlying(); }, std::chrono::seconds(1)));
+        Seconds(0.5);
+        player->GetTransform().SetPosition(start + Vec3(0, gear->Height * 0.5f - 0.9f, 0));
+        player->Get<RigidBody>()->SetVelocity(Vec3(0));
+        Face(target);
+    } else {
+        PutHeroAt(start);
+        Face(target);
+    }
+    // Straight at it for three seconds: the nearest he comes to its middle at a height where it stands. He may go
+    // round a tank or over a plant room, not through either.
+    float nearest = 1e9f;
+    PressKey("W");
+    for (int frame = 0; frame < 180; ++frame) {
+        if (row.Flown)
+            SteerToward(target);
+        else
+            Frames(1);
+        const Vec3 at = player->GetTransform().Position() - gear->Middle;
+        if (at.y < gear->Height) nearest = std::min(nearest, Math::Length(Vec3(at.x, 0, at.z)));
+    }
+    ReleaseKey("W");
+    std::printf("%s: came to %.2f m from its middle, its side %.2f m out\n", row.Tank ? "tank" : "plant room", nearest,
+                gear->Side);
+    Screenshot(std::string("roof-gear-") + (row.Tank ? "tank" : "plant-room") + (row.Flown ? "-flown" : "-walked"));
+    // Its core: a plant room is some 2 m or more across, the tank's drum 2.6 m.
+    EXPECT_GT(nearest, 0.6f) << "the hero went into it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Player, RoofGearTable,
+                         ::testing::Values(RoofGearRow{Art::City::BuildingStyle::Tower, false, false},
+                                           RoofGearRow{Art::City::BuildingStyle::Tower, false, true},
+                                           RoofGearRow{Art::City::BuildingStyle::Brick, true, false}),
+                         [](const auto& row) {
+                             return std::string(row.param.Tank ? "WaterTank" : "PlantRoom") +
+                                    (row.param.Flown ? "FlownInto" : "WalkedInto");
+                         });
+
 // Without the crash shield a flier who sprints into a tower at roof height is knocked out of the air and lands
 // hard, but a blow and a fall from there leave him on his feet with health to spare. The same crash costs the
 // same in every new game, whatever the game before it did: here after one that only started, and after itself.

@@ -516,6 +516,35 @@ TEST_F(PolicePlaytest, AnOfficerOnFootGoesRoundTheCarHeGotOutOfToAHeroBeyondIt) 
     Screenshot("police_officer_round_his_car");
 }
 
+// The car an officer has left keeps its hole in the walking ground when he brushes it as he squeezes out along
+// its flank: shoved a hand's breadth, it still stands there, and a way planned in that half second must not run
+// through it. Pushed on by more than a nudge, it no longer cuts the ground where it stood.
+TEST_F(PolicePlaytest, ThePoliceCarLeftStandingKeepsItsHoleWhenItsOfficerShovesIt) {
+    Ref<Autopilot> chase;
+    Ref<Game::Vehicle::DrivableVehicle> car;
+    Ref<Game::BaseNPC> walker;
+    ASSERT_NO_FATAL_FAILURE(UntilAnOfficerIsOut(chase, car, walker));
+    ASSERT_TRUE(RunUntil([&] { return !car || car->CarvesWalkingGround(); }, std::chrono::seconds(2)) && car)
+        << "the car he left cuts no hole";
+    RigidBody& body = *car->MainRigidbody();
+    const Vec3 shove = Math::Normalize(Vec3(car->GetTransform().Right().x, 0, car->GetTransform().Right().z));
+    body.SetPosition(body.GetTransform().Position() + shove * 0.15f);
+    int lapsed = 0;
+    RunUntil(
+        [&] {
+            if (car && !car->CarvesWalkingGround()) ++lapsed;
+            return !car;
+        },
+        std::chrono::seconds(1));
+    ASSERT_TRUE(car);
+    EXPECT_EQ(lapsed, 0) << "its hole closed for " << lapsed << " frames after a 15 cm shove";
+
+    body.SetPosition(body.GetTransform().Position() + shove * 1.5f);
+    Frames(2);
+    ASSERT_TRUE(car);
+    EXPECT_FALSE(car->CarvesWalkingGround()) << "a car moved 1.5 m still cuts its old hole";
+}
+
 // An officer on foot goes round a car the city parked at the kerb between him and the hero, all along his way,
 // rather than walking up to it and stepping aside at the last moment: the cars parked along the streets stand
 // in no hole of the walking ground, only a car somebody drove does.

@@ -928,6 +928,18 @@ protected:
                 return found;
         return nullptr;
     }
+    /// A `model` from its pool put down at `at` facing `heading`, and got into once it has settled.
+    Ref<Game::Vehicle::DrivableVehicle> PutDownAndMount(const std::string& model, Vec3 at, Vec3 heading) {
+        SceneObject* prefab = Engine::Templates::Get("vehicles/" + model);
+        if (!prefab || !prefab->Get<Game::Vehicle::DrivableVehicle>()) {
+            ADD_FAILURE() << "no vehicle " << model;
+            return nullptr;
+        }
+        Ref<Game::Vehicle::DrivableVehicle> v = Game::PoolManager::Instance().GetFromPool(
+            *prefab->Get<Game::Vehicle::DrivableVehicle>(), at, Math::LookRotation(heading));
+        Seconds(1);
+        return Mount(v);
+    }
     /// Gets into `v` from its left, as a player walks up to a vehicle that stands still.
     Ref<Game::Vehicle::DrivableVehicle> Mount(Ref<Game::Vehicle::DrivableVehicle> v) {
         hub = PlayerInteractionsManager::Instance();
@@ -1380,13 +1392,7 @@ TEST_P(KerbTable, ACarClimbsAKerbOntoThePavementAndDrivesOffItAgain) {
     std::printf("kerb at (%.1f, %.1f), the car starts at (%.1f, %.1f)\n", kerb->Foot.x, kerb->Foot.z, start.x, start.z);
     player->GetTransform().SetPosition(start - kerb->Across * 3.0f + Vec3(0, 0.5f, 0));
     Seconds(1); // the district around wakes
-    SceneObject* prefab = Engine::Templates::Get("vehicles/" + model);
-    ASSERT_TRUE(prefab && prefab->Get<Game::Vehicle::DrivableVehicle>());
-    Ref<Game::Vehicle::DrivableVehicle> v = Game::PoolManager::Instance().GetFromPool(
-        *prefab->Get<Game::Vehicle::DrivableVehicle>(), start + Vec3(0, 0.6f, 0), Math::LookRotation(heading));
-    ASSERT_TRUE(v);
-    Seconds(1);
-    v = Mount(v);
+    Ref<Game::Vehicle::DrivableVehicle> v = PutDownAndMount(model, start + Vec3(0, 0.6f, 0), heading);
     ASSERT_TRUE(v);
     Transform& t = v->GetTransform();
     const float street = t.Position().y;
@@ -1438,6 +1444,126 @@ TEST_P(KerbTable, ACarClimbsAKerbOntoThePavementAndDrivesOffItAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Vehicles, KerbTable, ::testing::Values("Taxi", "Roadster", "Compact", "Van"));
+
+// A car that noses into a tree or a traffic light's pole at a crawl backs off it with a short reverse, as a driver
+// expects; one that meets a tree at town speed stops against it instead of passing through.
+struct PoleMeeting {
+    Art::City::PropKind Kind;
+    const char* Name;
+    float Speed; ///< km/h the driver holds up to the pole
+    float Aside; ///< metres the pole stands right of the car's middle line
+    enum Way { Reverse, Stops } Then;
+    friend void PrintTo(const PoleMeeting& row, std::ostream* out) {
+        *out << row.Name << " at " << row.Speed << " km/h, " << row.Aside << " m aside, then " << int(row.Then);
+    }
+};
+
+class PoleTable : public RideTest, public ::testing::WithParamInterface<PoleMeeting> {
+protected:
+    /// Half the taxi's footprint and then some, metres.
+    static constexpr float HalfWide = 1.1f, HalfLong = 2.6f;
+    /// The start of a run of `run` metres on level ground, clear of all but the pole, that ends with the car's nose
+    /// at a `kind` of prop `aside` metres right of its middle line; searched for near `near` among the props of
+    /// `city`, the hero moved to each to see it with the physics in play.
+    std::optional<std::pair<Vec3, Vec3>> ClearRunUpTo(const Art::City::CityLayout& city, Art::City::PropKind kind,
+                                                      Vec3 near, float run, float aside) {
+        std::vector<Vec3> poles;
+        for (const Art::City::StreetProp& prop : city.Props)
+            if (prop.Kind == kind) poles.push_back(prop.Position);
+        std::sort(poles.begin(), poles.end(),
+                  [&](Vec3 a, Vec3 b) { return Math::Distance(a, near) < Math::Distance(b, near); });
+        const LayerMask solids = Layers::Mask({"SimpleStaticObject", "SmallDynamic", "ComplexStaticObject", "Vehicle"});
+        for (size_t tried = 0; tried < std::min<size_t>(poles.size(), 12); ++tried) {
+            const Vec3 pole = poles[tried];
+            PutHeroAt(pole + Vec3(0, 0, 3));
+            Seconds(0.5);
+            const Vec3 base = OnGround(pole);
+            for (int k = 0; k < 16; ++k) {
+                const float angle = float(k) * 22.5f * Math::Deg2Rad;
+                const Vec3 heading(std::sin(angle), 0, std::cos(angle)), right(heading.z, 0, -heading.x);
+                const Vec3 line = base - right * aside; // the car's middle line
+                bool clear = true;
+                for (float back = HalfLong + 0.3f; back <= run + HalfLong && clear; back += 1.0f) {
+                    const Vec3 centre = line - heading * back;
+                    for (float s : {-1.0f, 0.0f, 1.0f}) {
+                        const Vec3 spot = centre + right * (s * HalfWide) + heading * (s * 0.5f * HalfLong);
+                        clear = clear && std::abs(OnGround(spot).y - base.y) < 0.04f;
+                    }
+                    std::array<Ref<Collider>, 4> found;
+                    clear = clear && Physics::OverlapBox(centre + Vec3(0, 1.0f, 0), {HalfWide, 0.7f, HalfLong},
+                                                         Math::LookRotation(heading), found, solids,
+                                                         TriggerInteraction::Ignore) == 0;
+                }
+                if (clear) return std::pair{line - heading * (run + HalfLong), heading};
+            }
+        }
+        return std::nullopt;
+    }
+};
+
+TEST_P(PoleTable, ACarAtAPoleGetsFreeOrStops) {
+    const PoleMeeting row = GetParam();
+    WorldPlaytest::StartInWorld({1280, 720}, 3.5);
+    EmptyStreets();
+    Art::City::CityDescription description;
+    ASSERT_TRUE(Art::City::CityDescription::Load("city/Island", description));
+    const Art::City::CityLayout city = Art::City::BuildLayout(description);
+    const float run = row.Speed > 20 ? 25.0f : 6.0f;
+    const auto start = ClearRunUpTo(city, row.Kind, player->GetTransform().Position(), run, row.Aside);
+    ASSERT_TRUE(start) << "no " << row.Name << " with a clear run up to it";
+    const auto [from, heading] = *start;
+    Ref<Game::Vehicle::DrivableVehicle> v = PutDownAndMount("Taxi", from + Vec3(0, 0.4f, 0), heading);
+    ASSERT_TRUE(v);
+    Transform& t = v->GetTransform();
+    const Vec3 pole = from + heading * (run + HalfLong) + Vec3(heading.z, 0, -heading.x) * row.Aside;
+    auto cruise = [&](float kmh) {
+        if (Forward(*v) < kmh)
+            PressKey("W");
+        else
+            ReleaseKey("W");
+    };
+    // Up to the pole at the held speed, until it stops the car.
+    float fastest = 0;
+    const bool met = RunUntil(
+        [&] {
+            cruise(row.Speed);
+            fastest = std::max(fastest, Forward(*v));
+            return fastest > row.Speed * 0.7f && Forward(*v) < row.Speed * 0.3f;
+        },
+        10s);
+    ReleaseKey("W");
+    const Vec3 stopped = t.Position();
+    const float along = Math::Dot(stopped - pole, heading);
+    std::printf("%s: met %.1f m before the pole at %.1f km/h\n", row.Name, -along, Forward(*v));
+    Screenshot(std::string("pole-met-") + row.Name);
+    if (row.Then == PoleMeeting::Stops) {
+        ASSERT_TRUE(met) << "the " << row.Name << " never stopped the car";
+        EXPECT_TRUE(RunUntil([&] { return std::abs(Forward(*v)) < 2; }, 2s)) << "the car did not stop at it";
+        EXPECT_LT(Math::Dot(t.Position() - pole, heading), -1.5f) << "the car went through the " << row.Name;
+        return;
+    }
+    ASSERT_TRUE(met) << "the car never met the " << row.Name;
+    // Then the driver reverses off it.
+    PressKey("S");
+    const double at = Time::Now();
+    const bool free = RunUntil([&] { return Math::Distance(t.Position(), stopped) > 1.5f; }, 2s);
+    ReleaseKey("S");
+    std::printf("%s: free after %.1f s, %.1f m from where it stopped\n", row.Name, Time::Now() - at,
+                Math::Distance(t.Position(), stopped));
+    Screenshot(std::string("pole-reversed-off-") + row.Name);
+    EXPECT_TRUE(free) << "the " << row.Name << " held the car";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Vehicles, PoleTable,
+    ::testing::Values(PoleMeeting{Art::City::PropKind::TrafficLight, "TrafficLight", 8, 0.6f, PoleMeeting::Reverse},
+                      PoleMeeting{Art::City::PropKind::Tree, "Tree", 8, -0.6f, PoleMeeting::Reverse},
+                      PoleMeeting{Art::City::PropKind::Tree, "Tree", 40, 0, PoleMeeting::Stops}),
+    [](const auto& row) {
+        const PoleMeeting& m = row.param;
+        return std::string(m.Then == PoleMeeting::Stops ? "StopsAt" : "ReversedOff") + m.Name + "At" +
+               std::to_string(int(m.Speed));
+    });
 
 // Driven into the sea or a canal, a car's or a tank's engine dies and the screen's edges pulse red, and a
 // motorbike's throttle does nothing; whoever sits on or in it drowns. Hauled back onto the land, the engine

@@ -151,13 +151,14 @@ void Tower(BuildingParts& parts, const Building& b, const StyleRow& row, Vec3 si
         float room = (std::min(size.x, size.z) - narrowest) * 0.5f;
         inset = std::clamp(inset + random.Range(1.8f, 3.2f), 0.0f, std::max(room, 0.0f));
     }
-    // Roof gear: plant rooms and a mast on the top stage.
+    // Roof gear: plant rooms and a mast on the top stage. Solid, so that a walker on the roof goes round them and a
+    // flier lands on them, but too small to keep on the skyline.
     Vec3 top{size.x - 2 * inset, 0, size.z - 2 * inset};
     top = glm::max(top, Vec3(6, 0, 6));
-    parts.Block({-top.x * 0.2f, base + 1.2f, top.z * 0.15f}, {top.x * 0.35f, 2.4f, top.z * 0.3f}, row.Roof);
-    parts.Block({top.x * 0.25f, base + 0.8f, -top.z * 0.2f}, {2.2f, 1.6f, 2.2f}, Color::Hex(0xB7C0C8));
+    parts.LowBlock({-top.x * 0.2f, base + 1.2f, top.z * 0.15f}, {top.x * 0.35f, 2.4f, top.z * 0.3f}, row.Roof);
+    parts.LowBlock({top.x * 0.25f, base + 0.8f, -top.z * 0.2f}, {2.2f, 1.6f, 2.2f}, Color::Hex(0xB7C0C8));
     if (random.Chance(0.6f))
-        parts.Block({top.x * 0.2f, base + 5, top.z * 0.2f}, {0.3f, 10, 0.3f}, Color::Hex(0xE8836B));
+        parts.LowBlock({top.x * 0.2f, base + 5, top.z * 0.2f}, {0.3f, 10, 0.3f}, Color::Hex(0xE8836B));
 }
 
 void Brick(BuildingParts& parts, const Building& b, const StyleRow& row, Vec3 size, Engine::Random& random) {
@@ -181,7 +182,7 @@ void Brick(BuildingParts& parts, const Building& b, const StyleRow& row, Vec3 si
         Vec3 at{size.x * 0.2f, b.Height, -size.z * 0.2f};
         parts.WaterTank(at, Color::Hex(0x8C5A44));
     } else {
-        parts.Block({-size.x * 0.2f, b.Height + 0.9f, 0}, {2.0f, 1.8f, 1.6f}, row.Roof);
+        parts.LowBlock({-size.x * 0.2f, b.Height + 0.9f, 0}, {2.0f, 1.8f, 1.6f}, row.Roof);
     }
 }
 
@@ -200,7 +201,7 @@ void Hotel(BuildingParts& parts, const Building& b, const StyleRow& row, Vec3 si
         parts.Block({0, y + 0.65f, size.z * 0.5f + 1.35f}, {size.x - 1.0f, 0.9f, 0.08f}, Color::Hex(0xF6F1E4));
     }
     Cornice(parts, b.Height, size, 0.5f, 0.2f, row.Trim);
-    parts.Block({size.x * 0.25f, b.Height + 1.0f, 0}, {3.0f, 2.0f, 3.0f}, row.Roof);
+    parts.LowBlock({size.x * 0.25f, b.Height + 1.0f, 0}, {3.0f, 2.0f, 3.0f}, row.Roof);
 }
 
 // The walls of a shed or warehouse that face no yard: the cladding's ribs, a door with a canopy and a lamp,
@@ -252,8 +253,8 @@ void Pitched(BuildingParts& parts, const Building& b, const StyleRow& row, Vec3 
     parts.Gable({0, b.Height, 0}, {size.x + 0.6f, row.RoofRise, size.z + 0.6f}, roof);
     if (b.Style == BuildingStyle::House) {
         parts.Pane(front, size.x * HouseDoorAt, 1.1f, 1.1f, 2.2f, 0.06f, Color::Hex(0x6B4A3A), OpaqueMaterial);
-        parts.Block({-size.x * 0.3f, b.Height + row.RoofRise * 0.6f, -size.z * 0.15f}, {0.8f, 2.2f, 0.8f},
-                    Color::Hex(0x9C4A36));
+        parts.LowBlock({-size.x * 0.3f, b.Height + row.RoofRise * 0.6f, -size.z * 0.15f}, {0.8f, 2.2f, 0.8f},
+                       Color::Hex(0x9C4A36));
         Windows(parts, row, size, 0, b.Height - 0.3f, true);
         // A low hedge round the garden at the back and sides, set out beyond the driveway on its side.
         Color hedge = Color::Hex(0x5E9350);
@@ -266,12 +267,14 @@ void Pitched(BuildingParts& parts, const Building& b, const StyleRow& row, Vec3 
             parts.LowBlock({s * (s < 0 ? left : right), 0.5f - drop * 0.5f, (back + size.z * 0.5f) * 0.5f},
                            {HedgeThickness, 1.0f + drop, size.z * 0.5f - back}, hedge);
     } else {
-        // Roller doors along the front and a band of high windows.
+        // Roller doors along the front and a band of high windows. On a low shed the door and the board over it
+        // stay under the eaves, or the board would stand up through the roof.
         int doors = std::max(1, int(size.x / 14));
+        const float door = std::min(4.4f, b.Height - 0.9f);
         for (int d = 0; d < doors; ++d) {
             float x = -size.x * 0.5f + size.x * (float(d) + 0.5f) / float(doors);
-            parts.Pane(front, x, 2.2f, 4.5f, 4.4f, 0.06f, Color::Hex(0x7A8A99), OpaqueMaterial);
-            parts.Pane(front, x, 4.6f, 5.0f, 0.4f, 0.1f, Color::Hex(0xFFB238), OpaqueMaterial);
+            parts.Pane(front, x, door * 0.5f, 4.5f, door, 0.06f, Color::Hex(0x7A8A99), OpaqueMaterial);
+            parts.Pane(front, x, door + 0.2f, 5.0f, 0.4f, 0.1f, Color::Hex(0xFFB238), OpaqueMaterial);
         }
         Windows(parts, row, size, b.Height - 2.4f, b.Height, true);
         parts.Block({0, 0.4f, 0}, {size.x + 0.2f, 0.8f, size.z + 0.2f}, Color::Hex(0x6E7372));

@@ -14,7 +14,7 @@ struct BuildingArt {
     MeshData Mesh;                   ///< sub-meshes by CityMaterial
     MeshData Far;                    ///< its blocks only, for the skyline
     std::vector<BoxCollider> Boxes;  ///< the first is the footprint up to the roof line
-    std::vector<MeshCollider> Roofs; ///< pitched roofs
+    std::vector<MeshCollider> Roofs; ///< what collides as drawn: pitched roofs, water tanks
 };
 
 BuildingArt BuildBuilding(const Building& building);

@@ -130,13 +130,20 @@ void BuildingParts::WaterTank(Vec3 base, Color colour) {
     const float legs = 1.6f, radius = 1.3f, height = 2.4f;
     for (float sx : {-1.0f, 1.0f})
         for (float sz : {-1.0f, 1.0f})
-            Block(base + Vec3(sx * 0.8f, legs * 0.5f, sz * 0.8f), {0.2f, legs, 0.2f}, colour);
+            LowBlock(base + Vec3(sx * 0.8f, legs * 0.5f, sz * 0.8f), {0.2f, legs, 0.2f}, colour);
+    // The drum and its cap collide as the very triangles drawn: a box round a drum would stop a walker half a
+    // metre short of it at the corners, or let a flier's shoulder into it on the flats. A box within the drum
+    // from the roof up keeps a walker from ducking in under it between the legs, where only his head meets it.
+    const float core = radius * 0.65f; // half a side: a square that fits inside the drum however it is turned
+    art_.Boxes.push_back(
+        {World(base + Vec3(0, (legs + height) * 0.5f, 0)), {core, (legs + height) * 0.5f, core}, yaw_, Layers::Solid});
     MeshData tank = Translated(Cylinder(radius, height, 8), base + Vec3(0, legs, 0));
     Paint(tank, colour);
-    AddPart(std::move(tank), OpaqueMaterial, false);
     MeshData cap = Translated(Cone(radius + 0.15f, 0, 0.9f, 8), base + Vec3(0, legs + height, 0));
     Paint(cap, Color::Hex(0x5D4636));
-    AddPart(std::move(cap), OpaqueMaterial, false);
+    tank.Append(cap);
+    art_.Roofs.push_back({Transformed(tank, frame_), Layers::Solid});
+    AddPart(std::move(tank), OpaqueMaterial, false);
 }
 
 BuildingArt BuildingParts::Finish() {

@@ -32,8 +32,8 @@ public:
     /// A box; `solid` ones are collided with and kept in the far version, in `farColour` when given (a glass
     /// tower reads as glass from afar though its frame is stone).
     void Block(Vec3 centre, Vec3 size, Color colour, bool solid = false, std::optional<Color> farColour = {});
-    /// A box that is collided with but left out of the far version: too low to read on the skyline, like a
-    /// garden hedge, yet walked into and seen past like a wall.
+    /// A box that is collided with but left out of the far version: too low or small to read on the skyline, like
+    /// a garden hedge or a plant room on a roof, yet walked into like a wall.
     void LowBlock(Vec3 centre, Vec3 size, Color colour);
     /// A flat panel on a wall, `x` metres along it and `y` up to its centre, standing `offset` proud of it.
     void Pane(const Wall& wall, float x, float y, float width, float height, float offset, Color colour, int material);
@@ -44,7 +44,7 @@ public:
     /// Four walls from the ground floor down `size.y` metres round a block of `size`: a foundation, open above
     /// and below since the building and the ground close it.
     void Skirt(Vec3 size, Color colour);
-    /// A round wooden tank on legs on a flat roof.
+    /// A round wooden tank on legs on a flat roof, collided with as it is drawn.
     void WaterTank(Vec3 base, Color colour);
 
     BuildingArt Finish();

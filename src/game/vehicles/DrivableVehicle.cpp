@@ -389,6 +389,9 @@ Engine::NavObstacle& DrivableVehicle::AddBodyObstacle(bool onlyStanding) {
     }
     made.Carve = true;
     made.CarveOnlyStationary = onlyStanding;
+    // An officer squeezing out along the flank of the car he left shoves it a few centimetres; were that a move,
+    // its hole would close for half a second and every way planned then would run straight through the car.
+    if (onlyStanding) made.MoveThreshold = StandingNudge;
     return made;
 }
 

@@ -49,6 +49,7 @@ public:
     static constexpr float ExitWaistHeight = 1;   ///< metres above the base at which a side is looked along for room
     static constexpr float DoorRoomRadius = 0.3f; ///< metres round a door point at waist height that a body needs
     static constexpr float StandingCheckPeriod = 0.25f; ///< seconds between looks at whether anybody is at the wheel
+    static constexpr float StandingNudge = 0.3f;        ///< metres a car left standing may be shoved and keep its hole
 
     static void Describe(Engine::Fields& fields);
 

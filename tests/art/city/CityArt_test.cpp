@@ -21,6 +21,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -122,6 +123,40 @@ TEST_F(IslandArtTest, BuildingBoxesStandOnTheirFootprintsUpToTheirRoofs) {
     }
     EXPECT_LT(total / layout.Buildings.size(), 700u) << "a few hundred triangles a building";
     EXPECT_LT(most, 2500u);
+}
+
+// What is drawn on a roof (plant rooms, masts, water tanks, chimneys) is solid, so that a walker on the roof goes
+// round it and a flier meets it: every drawn corner higher than the roof line lies in one of the building's boxes or
+// is a corner of a shape it collides as drawn.
+TEST_F(IslandArtTest, WhatStandsOnARoofIsSolid) {
+    constexpr float Above = 0.3f, Slack = 0.02f; // metres
+    auto inBox = [&](const BoxCollider& box, Vec3 p) {
+        const float yaw = box.Yaw * Art::Math::Deg2Rad;
+        const Vec3 d = p - box.Center, x(std::cos(yaw), 0, -std::sin(yaw)), z(std::sin(yaw), 0, std::cos(yaw));
+        return box.Pitch == 0 && std::abs(Art::Math::Dot(d, x)) <= box.Half.x + Slack &&
+               std::abs(d.y) <= box.Half.y + Slack && std::abs(Art::Math::Dot(d, z)) <= box.Half.z + Slack;
+    };
+    std::map<BuildingStyle, int> checked;
+    for (const Building& building : layout.Buildings) {
+        const BuildingArt b = BuildBuilding(building);
+        const float roof = building.Base + building.Height + Above;
+        for (Vec3 p : b.Mesh.Positions) {
+            if (p.y < roof) continue;
+            const bool solid =
+                std::any_of(b.Boxes.begin(), b.Boxes.end(), [&](const BoxCollider& box) { return inBox(box, p); }) ||
+                std::any_of(b.Roofs.begin(), b.Roofs.end(), [&](const MeshCollider& m) {
+                    return std::any_of(m.Mesh.Positions.begin(), m.Mesh.Positions.end(),
+                                       [&](Vec3 q) { return Art::Math::Distance(p, q) < Slack; });
+                });
+            ASSERT_TRUE(solid) << "a " << int(building.Style) << " building at (" << building.Footprint.Center.x << ", "
+                               << building.Footprint.Center.y << ") draws a corner at (" << p.x << ", " << p.y << ", "
+                               << p.z << ") that nothing collides with, " << p.y - roof + Above << " m over its roof";
+            ++checked[building.Style];
+        }
+    }
+    // Each style that carries gear was looked at.
+    for (BuildingStyle style : {BuildingStyle::Tower, BuildingStyle::Brick, BuildingStyle::Hotel, BuildingStyle::House})
+        EXPECT_GT(checked[style], 0) << int(style);
 }
 
 TEST_F(IslandArtTest, EachSectorFitsTheLowestQualitysShareOfAView) {
