@@ -39,7 +39,10 @@
 #include "game/vehicles/DrivableVehicle.h"
 #include "game/vehicles/VehicleSpecific.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <vector>
 
@@ -229,6 +232,7 @@ TEST_F(ClimbPlaytest, AHouseWallClimbedUpToItsEavesLiftsTheHeroOntoItsRoof) {
     Art::City::CityDescription description;
     ASSERT_TRUE(Art::City::CityDescription::Load("city/Island", description));
     const Art::City::CityLayout city = Art::City::BuildLayout(description);
+    const LayerMask solid = Layers::Mask({"Default", "SimpleStaticObject", "ComplexStaticObject", "Terrain"});
     int climbed = 0;
     bool shown = false;
     for (const Art::City::Building& house : city.Buildings) {
@@ -250,10 +254,38 @@ TEST_F(ClimbPlaytest, AHouseWallClimbedUpToItsEavesLiftsTheHeroOntoItsRoof) {
             const Vec2 off = Vec2{Feet().x, Feet().z} - house.Footprint.Center;
             return std::abs(off.x * side.x + off.y * side.y) < house.Footprint.Half.x - 0.1f;
         };
-        EXPECT_TRUE(RunUntil([&] { return !Controller().IsWallClimbing() && Controller().AnimOnGround() && inside(); },
-                             std::chrono::seconds(10)))
+        // From the first hold on the wall to a second after he stands on the roof, the longest run of frames in
+        // which something solid lies between the camera and his chest, and how many of that second's frames.
+        int hiddenFor = 0, longestHidden = 0, hiddenOnTheRoof = 0;
+        const auto watch = [&] {
+            const Vec3 lens = CameraManager::Instance()->ViewCamera->GetTransform().Position();
+            const Vec3 chest = Feet() + Vec3(0, 1.3f, 0);
+            const float apart = Math::Distance(lens, chest);
+            const bool hidden = apart > 0.01f && Physics::Raycast(lens, (chest - lens) / apart, apart, solid,
+                                                                  TriggerInteraction::Ignore);
+            hiddenFor = hidden ? hiddenFor + 1 : 0;
+            longestHidden = std::max(longestHidden, hiddenFor);
+        };
+        EXPECT_TRUE(RunUntil(
+            [&] {
+                watch();
+                return !Controller().IsWallClimbing() && Controller().AnimOnGround() && inside();
+            },
+            std::chrono::seconds(10)))
             << "over the eaves; feet at " << Feet().x << " " << Feet().y << " " << Feet().z;
         ReleaseKey("W");
+        for (int frame = 0; frame < 60; ++frame) Frames(1), watch(), hiddenOnTheRoof += hiddenFor > 0;
+        std::printf("%.1f m house: hidden for %d frames at most, %d of the second on its roof\n", house.Height,
+                    longestHidden, hiddenOnTheRoof);
+        // Near the ridge the roof rises higher over the eaves than the lift's end was looked for from, and the lift
+        // put him on the walls' top inside the roof, where the camera saw nothing of him but the gable.
+        RaycastHit roof;
+        ASSERT_TRUE(Physics::Raycast(Feet() + Vec3(0, 10, 0), Math::Down, roof, 20, solid, TriggerInteraction::Ignore));
+        EXPECT_NEAR(roof.Point.y, Feet().y, 0.2f) << "he stands on the roof's tiles, not inside it";
+        // The lift carries him through the eaves' edge in 0.2 s; the camera, below them, sees him again as it
+        // rises after him.
+        EXPECT_LE(longestHidden, 12) << "the roof hid him from the camera";
+        EXPECT_LE(hiddenOnTheRoof, 2) << "standing on the roof, hidden from the camera";
         EXPECT_GT(Feet().y, house.Base + house.Height - 0.2f) << "up on the roof";
         if (house.Height > 5 && !shown) shown = true, Screenshot("climb-house-roof", 2); // a storey up
         if (++climbed == 4) break;

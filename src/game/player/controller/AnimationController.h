@@ -339,6 +339,8 @@ private:
     // Wall climbing (AnimationControllerClimb.cpp)
     void WallClimbCheck();
     void CheckClimbSensors();
+    /// The top of the ledge the lift at `target` ends on, found from above; false when there is none within reach.
+    bool FindLedgeTop(Engine::Vec3 target, Engine::RaycastHit& top) const;
     void JumpOffTheWall();
     void FaceWall(const Engine::Collision& collision);
 

@@ -21,6 +21,7 @@ constexpr float TopOutReach = 1 / 1.5f; ///< metres past the high sensor that th
 constexpr float TopOutTime = 0.2f;      ///< seconds
 constexpr float CornerDot = 0.8f;       ///< contact normals further apart than this mean a corner
 constexpr float LedgeClimb = 2.5f;      ///< metres above the lift's end that the top of a ledge is looked for
+constexpr float LedgeCover = 1.5f;      ///< metres over that within which a roof over it is looked for
 } // namespace
 
 void AnimationController::DescribeClimbAndRope(Engine::Fields& fields) {
@@ -92,11 +93,7 @@ void AnimationController::CheckClimbSensors() {
         // Under a ledge the lift ends on top of it, found from above; a ledge with no top within reach (a deep
         // overhang, a ceiling) is no edge, and the climb goes on below it.
         Engine::RaycastHit ledgeTop;
-        const bool edge =
-            !underLedge ||
-            (Engine::Physics::Raycast(target + Engine::Math::Up * LedgeClimb, Engine::Math::Down, ledgeTop, LedgeClimb,
-                                      climbingSensors->HookLayerMask, Engine::TriggerInteraction::Ignore) &&
-             ledgeTop.Distance > 0);
+        const bool edge = !underLedge || FindLedgeTop(target, ledgeTop);
         if (edge) {
             if (underLedge) target = ledgeTop.Point;
             tweening = true;
@@ -116,6 +113,27 @@ void AnimationController::CheckClimbSensors() {
         forwardAmount = input.inputMove.y;
         if (rope && rope->RopeEnabled()) rope->Disable();
     }
+}
+
+bool AnimationController::FindLedgeTop(Engine::Vec3 target, Engine::RaycastHit& top) const {
+    const Engine::LayerMask layers = climbingSensors->HookLayerMask;
+    const Engine::Vec3 from = target + Engine::Math::Up * LedgeClimb;
+    // Up a house's gable end the eaves stop the hands, and near the ridge the roof's slope rises over where the
+    // ledge is looked for from: from inside the roof, the first top below is the walls' own, under the tiles.
+    // A top over that start with no underside between them (a sign or a plant room above would show one) means
+    // the start is inside the roof, whose slope is then the top.
+    Engine::RaycastHit over;
+    if (Engine::Physics::Raycast(from + Engine::Math::Up * LedgeCover, Engine::Math::Down, over, LedgeCover, layers,
+                                 Engine::TriggerInteraction::Ignore) &&
+        over.Distance > 0 &&
+        !Engine::Physics::Raycast(from, Engine::Math::Up, LedgeCover - over.Distance, layers,
+                                  Engine::TriggerInteraction::Ignore)) {
+        top = over;
+        return true;
+    }
+    return Engine::Physics::Raycast(from, Engine::Math::Down, top, LedgeClimb, layers,
+                                    Engine::TriggerInteraction::Ignore) &&
+           top.Distance > 0;
 }
 
 void AnimationController::JumpOffTheWall() {
