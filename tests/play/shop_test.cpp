@@ -1,3 +1,4 @@
+#include "BuyWeapon.h"
 #include "WorldPlaytest.h"
 #include "support/OffscreenGl.h"
 
@@ -44,6 +45,9 @@
 #include "game/vehicles/Garage.h"
 
 #include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include <ctime>
 #include <functional>
@@ -485,6 +489,71 @@ TEST_F(ShopPlaytest, ThePreviewRoomShowsTheSelectedItemOnTheMannequin) {
             Choose(entry->ID);
             Frames(2);
         }
+}
+
+// The mannequin holds each kind of weapon as the hero holds it standing in the street: the gun's grip in his
+// right hand and its barrel where the hero's points, not raised in an aim with nothing to aim at. Each weapon is
+// measured in the hero's hands first, then in the mannequin's, both in the frame of the model that holds it.
+TEST_F(ShopPlaytest, TheMannequinHoldsEveryKindOfWeaponAsTheHeroDoesInTheStreet) {
+    StartInWorld({1280, 720}, 3.5);
+    auto* controller = player->Get<Game::WeaponController>();
+    ASSERT_NE(controller, nullptr);
+    const char* const hand = "metarig/hips/spine/chest/shoulder.R/upper_arm.R/forearm.R/hand.R";
+    struct Hold {
+        Engine::Vec3 grip{0}, barrel{0, 0, 1}, top{0, 1, 0};
+        float handToGrip = 1e3f;
+    };
+    // The model holding a weapon: the one whose skeleton the weapon hangs in.
+    auto holdOf = [&](const Engine::Transform& model) {
+        const Engine::Transform* rig = &model;
+        while (rig && rig->Owner().Name() != "metarig") rig = rig->Parent();
+        EXPECT_TRUE(rig && rig->Parent()) << "the weapon hangs in a skeleton";
+        if (!rig || !rig->Parent()) return Hold{};
+        const Engine::Transform& body = *rig->Parent();
+        const Engine::Transform* palm = body.Find(hand);
+        return Hold{body.InverseTransformPoint(model.Position()), body.InverseTransformDirection(model.Forward()),
+                    body.InverseTransformDirection(model.Up()),
+                    palm ? glm::length(model.Position() - palm->Position()) : 1e3f};
+    };
+    auto text = [](Engine::Vec3 v) { return fmt::format("({:.2f}, {:.2f}, {:.2f})", v.x, v.y, v.z); };
+    auto degrees = [](Engine::Vec3 a, Engine::Vec3 b) {
+        return glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(a), glm::normalize(b)), -1.0f, 1.0f)));
+    };
+    // A pistol, a rifle, a shotgun, a heavy gun (a new hero has one heavy slot) and the bat he starts with.
+    const char* const weapons[] = {"HeavyRevolver", "CombatRifle", "Shotgun", "MachineGun", "Bat"};
+    std::map<std::string, Hold> street;
+    std::map<std::string, int> ids;
+    for (const char* weapon : weapons) {
+        SCOPED_TRACE(weapon);
+        const int slot = std::string(weapon) == "Bat" ? 1 : BuyWeapon(weapon);
+        ASSERT_GE(slot, 0);
+        controller->ChooseSlot(slot);
+        Seconds(1.2); // the arms settle into the carry
+        Game::Weapon* held = controller->currentWeapon.Get();
+        ASSERT_NE(held, nullptr);
+        Engine::Transform* model = held->GetTransform().Find("Model");
+        ASSERT_NE(model, nullptr);
+        street[weapon] = holdOf(*model);
+        ids[weapon] = Engine::Templates::Get(std::string("weapons/items/") + weapon)->Get<Game::GameItemWeapon>()->ID;
+    }
+    OpenShop();
+    Game::PreviewManager* room = PreviewRoom();
+    ASSERT_NE(room, nullptr);
+    for (const char* weapon : weapons) {
+        SCOPED_TRACE(weapon);
+        Choose(ids[weapon]);
+        Seconds(1.5); // the camera glides to the mannequin and his arms blend into the pose
+        Engine::SceneObject* shown = room->CurrentPreviewObject();
+        ASSERT_NE(shown, nullptr);
+        const Hold there = holdOf(shown->GetTransform());
+        const Hold& here = street[weapon];
+        EXPECT_LT(there.handToGrip, 0.12f) << "the grip lies in his hand";
+        EXPECT_LT(glm::length(there.grip - here.grip), 0.08f)
+            << "the grip sits where the hero's does: " << text(there.grip) << " against " << text(here.grip);
+        EXPECT_LT(degrees(there.barrel, here.barrel), 15.0f) << "the barrel points where the hero's does";
+        EXPECT_LT(degrees(there.top, here.top), 20.0f) << "and is not turned over";
+        Screenshot(fmt::format("shop-preview-holds-{}", weapon));
+    }
 }
 
 // The shop's entries looked over in a few runs side by side, each run taking every so many of them.

@@ -249,7 +249,10 @@ const std::map<std::string_view, Parts>& Table() {
         {"Carbine", Long(0.7f, 0.16f, Polymer, Polymer)},
         {"MachineGun", Append(Long(1.0f, 0.24f, Gunmetal, Olive, 0.016f),
                               {{Shape::Box, {0.1f, 0.12f, 0.12f}, {0, -0.03f, 0.2f}, Olive},
-                               {Shape::Bar, {0.008f, 0.008f, 0.2f}, {0.03f, -0.05f, 0.75f}, Gunmetal, {25, 0, 0}}})},
+                               // The bipod folded back under the barrel, its two legs held by a clamp.
+                               {Shape::Box, {0.045f, 0.03f, 0.03f}, {0, 0.035f, 0.86f}, Gunmetal},
+                               {Shape::Bar, {0.008f, 0.008f, 0.22f}, {-0.014f, 0.032f, 0.74f}, Gunmetal},
+                               {Shape::Bar, {0.008f, 0.008f, 0.22f}, {0.014f, 0.032f, 0.74f}, Gunmetal}})},
         {"Shotgun", Append(Long(0.95f, 0.26f, Gunmetal, Wood, 0.018f),
                            {{Shape::Bar, {0.018f, 0.018f, 0.4f}, {0, 0.025f, 0.6f}, Wood}})},
         {"ShortShotgun", Append(Long(0.6f, 0.0f, Gunmetal, Wood, 0.02f),

@@ -10,8 +10,8 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
 #include "game/combat/weapons/MeleeWeapon.h"
+#include "game/combat/weapons/RangedWeapon.h"
 #include "game/combat/weapons/Weapon.h"
-#include "game/combat/weapons/WeaponController.h"
 #include "game/framework/Registered.h"
 #include "game/framework/tools/Extensions.h"
 #include "game/interface/shop/ShopManager.h"
@@ -54,14 +54,26 @@ PreviewAnimType PoseFor(const GameItemWeapon& item) {
         default:
             return PreviewAnimType::Melee;
         }
-    bool rockets = weapon->AmmoType == AmmoTypes::Rocket || weapon->AmmoType == AmmoTypes::HomingRocket;
-    switch (WeaponController::GetTargetSlot(*weapon)) {
-    case WeaponSlotTypes::Additional:
+    // A gun is held as the hero carries it in the street, and he carries it by its kind, not by its slot: the
+    // machine gun of the heavy slot is carried like a rifle.
+    auto* ranged = dynamic_cast<const RangedWeapon*>(weapon);
+    switch (ranged ? ranged->RangedWeaponType : RangedWeaponType::None) {
+    case RangedWeaponType::Pistol:
+    case RangedWeaponType::Revolver:
         return PreviewAnimType::Pistol;
-    case WeaponSlotTypes::Heavy:
-        return rockets ? PreviewAnimType::RPG : PreviewAnimType::Minigun;
+    case RangedWeaponType::Shotgun:
+        return PreviewAnimType::Shotgun;
+    case RangedWeaponType::SemiRiffle:
+    case RangedWeaponType::AssaultRifle:
+    case RangedWeaponType::Lasergun:
+        return PreviewAnimType::Rifle;
+    case RangedWeaponType::Launcher:
+    case RangedWeaponType::RocketLauncher:
+        return PreviewAnimType::RPG;
+    case RangedWeaponType::Minigun:
+        return PreviewAnimType::Minigun;
     default:
-        return weapon->AmmoType == AmmoTypes::cal12 ? PreviewAnimType::Shotgun : PreviewAnimType::Rifle;
+        return PreviewAnimType::Idle;
     }
 }
 
