@@ -306,7 +306,7 @@ TEST_F(ClimbPlaytest, AHeroOnAFlatRoofOrTheSpiresTerraceStandsOnItsDrawnSurfaceN
     struct Roof {
         std::string Name;
         Art::TriangleTree Drawn;
-        std::vector<Vec2> Spots; ///< places on it to try, clear of the roof gear or not
+        std::vector<Vec2> Spots;                         ///< places on it to try, clear of the roof gear or not
         float Level = std::numeric_limits<float>::max(); ///< metres up to the roof, where it is flat all over
     };
     std::vector<Roof> roofs;
