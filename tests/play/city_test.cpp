@@ -10,6 +10,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Quality.h"
 #include "engine/render/Sun.h"
 #include "engine/scene/SceneObject.h"
@@ -77,9 +78,27 @@ TEST_F(CityPlaytest, ALevelThatSeesLessFarDrawsTheSkylineNearerAndALaterLevelCha
         Game().GetGraphics()->Capture(1);        // play tests draw only what they capture
         return Game().GetGraphics()->Stats().Triangles;
     };
-    const size_t highest = trianglesAt(Quality::Highest), lowest = trianglesAt(Quality::Lowest);
+    // The sectors' drawn meshes are merged into their batches and read again from the bake when needed; none
+    // is held on the CPU beside its batch, also after a level change has changed every batch's reach. (The glass,
+    // drawn on its own, lets its copy go when it first draws.)
+    auto sectorMeshes = [] {
+        size_t held = 0, all = 0;
+        for (Renderer* renderer : Renderer::AllEnabled())
+            if (auto* mesh = dynamic_cast<MeshRenderer*>(renderer);
+                mesh && mesh->SharedMesh && !mesh->Transparent() &&
+                (mesh->Owner().Name() == "Streets" || mesh->Owner().Name() == "Skyline")) {
+                ++all;
+                held += mesh->SharedMesh->HoldsGeometry();
+            }
+        return std::make_pair(held, all);
+    };
+    const size_t highest = trianglesAt(Quality::Highest);
+    EXPECT_EQ(sectorMeshes().first, 0u);
+    EXPECT_GT(sectorMeshes().second, 100u);
+    const size_t lowest = trianglesAt(Quality::Lowest);
     EXPECT_LT(double(lowest), 0.8 * double(highest)) << "the lowest level draws its middle distance as skyline";
     EXPECT_EQ(trianglesAt(Quality::Highest), highest) << "and a change back gives the detail back";
+    EXPECT_EQ(sectorMeshes().first, 0u) << "a level change merges nothing again";
 }
 
 } // namespace

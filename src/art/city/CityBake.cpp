@@ -495,6 +495,20 @@ std::optional<SectorArt> LoadSector(const std::filesystem::path& folder, SectorI
     return sector;
 }
 
+std::optional<MeshData> LoadSectorMesh(const std::filesystem::path& folder, SectorId id, uint64_t fingerprint,
+                                       bool far) {
+    auto r = Open(SectorFile(folder, id), fingerprint);
+    if (!r) return std::nullopt;
+    // The streets and the skyline come first in a sector's file, as ReadSector reads them.
+    SectorId read;
+    read.X = r->Int();
+    read.Z = r->Int();
+    MeshData mesh = r->Mesh();
+    if (far) mesh = r->Mesh();
+    if (!r->Good() || !(read == id)) return std::nullopt;
+    return mesh;
+}
+
 std::optional<CityArt> LoadShared(const std::filesystem::path& folder, uint64_t fingerprint) {
     auto r = Open(folder / "city.bin", fingerprint);
     if (!r) return std::nullopt;

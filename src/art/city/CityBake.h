@@ -67,6 +67,9 @@ std::optional<BakeReport> BakeCity(const std::string& descriptionAsset, const st
 std::optional<uint64_t> BakedFingerprint(const std::filesystem::path& folder);
 /// One baked sector; nothing when missing, damaged or of another fingerprint.
 std::optional<SectorArt> LoadSector(const std::filesystem::path& folder, SectorId id, uint64_t fingerprint);
+/// A baked sector's streets (`far` false) or its skyline alone, read again without the rest of the sector.
+std::optional<MeshData> LoadSectorMesh(const std::filesystem::path& folder, SectorId id, uint64_t fingerprint,
+                                       bool far);
 /// The prop meshes (by PropKind) and the water bodies of a baked city.
 std::optional<CityArt> LoadShared(const std::filesystem::path& folder, uint64_t fingerprint);
 

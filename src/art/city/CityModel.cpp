@@ -181,8 +181,14 @@ void AddPropCollider(Engine::SceneObject& object, const PropInfo& info) {
     }
 }
 
+/// Where the sectors were baked, for a drawn mesh to be read again from.
+struct BakedCity {
+    std::filesystem::path Folder;
+    uint64_t Fingerprint = 0;
+};
+
 /// Lays out one loaded sector; its meshes are moved into the scene, so `art` is used up.
-void BuildSector(Engine::SceneObject& city, SectorArt& art, const CityMaterials& materials,
+void BuildSector(Engine::SceneObject& city, SectorArt& art, const BakedCity& baked, const CityMaterials& materials,
                  const std::vector<std::shared_ptr<Engine::Mesh>>& props, const BreakableRoots& breakables,
                  float propDistance, SectorDrawing& drawing) {
     Engine::SceneObject& sector =
@@ -198,7 +204,13 @@ void BuildSector(Engine::SceneObject& city, SectorArt& art, const CityMaterials&
             MeshData part = TakeMaterial(mesh, material);
             if (part.Indices.empty()) continue;
             auto& renderer = Child(sector, name, Layers::Terrain).Add<Engine::MeshRenderer>();
-            renderer.SharedMesh = Engine::Mesh::Make(std::move(part));
+            // Once merged into its sector's batch (or, for glass, on the device) the mesh is only needed again
+            // for a new device or a batch merged again; it is read back from the bake then rather than held.
+            renderer.SharedMesh =
+                Engine::Mesh::Make(std::move(part), [baked, id = art.Id, far, material]() -> MeshData {
+                    auto read = LoadSectorMesh(baked.Folder, id, baked.Fingerprint, far);
+                    return read ? TakeMaterial(*read, material) : MeshData{};
+                });
             renderer.SetMaterial(byIndex[material]);
             renderer.Static = true;
             into.push_back(&renderer);
@@ -326,6 +338,7 @@ void CityModel::OnWake() {
         return;
     }
     PlaceStations(shared->Stations);
+    const BakedCity baked{folder, report->Fingerprint};
     CityMaterials materials;
     std::vector<std::shared_ptr<Engine::Mesh>> props;
     for (const auto& mesh : shared->PropMeshes)
@@ -345,7 +358,7 @@ void CityModel::OnWake() {
             auto sector = LoadSector(folder, SectorId{x, z}, report->Fingerprint);
             if (!sector) continue;
             SectorDrawing drawing;
-            BuildSector(Owner(), *sector, materials, props, breakables, NearDistance, drawing);
+            BuildSector(Owner(), *sector, baked, materials, props, breakables, NearDistance, drawing);
             for (const ParkedCar& car : sector->Parked) PlaceParkedCar(parked, car, ParkedCars, ParkedCarLift);
             for (Engine::MeshRenderer* renderer : drawing.Streets) streets_.emplace_back(renderer);
             for (Engine::MeshRenderer* renderer : drawing.Skylines) skylines_.emplace_back(renderer);

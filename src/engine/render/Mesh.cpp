@@ -22,9 +22,17 @@ struct Vertex {
 
 uint8_t ToByte(float v) { return uint8_t(Math::Clamp01(v) * 255.0f + 0.5f); }
 
+uint64_t geometryStamps = 0;
+
 } // namespace
 
 Mesh::Mesh(MeshData data) { SetData(std::move(data)); }
+
+std::shared_ptr<Mesh> Mesh::Make(MeshData data, std::function<MeshData()> remake) {
+    auto mesh = Make(std::move(data));
+    mesh->remake_ = std::move(remake);
+    return mesh;
+}
 
 Mesh::~Mesh() { Free(); }
 
@@ -32,11 +40,42 @@ void Mesh::SetData(MeshData data) {
     if (std::string problem = data.Validate(); !problem.empty())
         Log::Error("Mesh {} cannot be drawn: {}", data.Name, problem);
     data_ = std::move(data);
+    remake_ = nullptr;
+    stamp_ = ++geometryStamps;
     bounds_ = data_.ComputeBounds();
     triangles_ = data_.TriangleCount();
     subMeshes_ = data_.SubMeshes;
     if (subMeshes_.empty()) subMeshes_.push_back({0, uint32_t(data_.Indices.size()), 0});
     dirty_ = true;
+}
+
+const MeshData& Mesh::Data() const {
+    if (remake_ && triangles_ > 0 && data_.Indices.empty()) {
+        MeshData made = remake_();
+        // Everything kept of the geometry (bounds, sub-meshes, counts) was taken from the first; a maker that
+        // gives anything else would draw something the culling and the batches know nothing of.
+        // It is asked once: a maker that failed would fail again at every draw.
+        if (made.TriangleCount() != triangles_ || made.SubMeshes.size() != data_.SubMeshes.size()) {
+            Log::Error("Mesh {} was not made again as it was: {} triangles instead of {}", data_.Name,
+                       made.TriangleCount(), triangles_);
+            remake_ = nullptr;
+        } else {
+            data_ = std::move(made);
+        }
+    }
+    return data_;
+}
+
+void Mesh::DropGeometry() const {
+    std::string name = std::move(data_.Name);
+    std::vector<MeshData::SubMesh> subMeshes = std::move(data_.SubMeshes);
+    data_ = {};
+    data_.Name = std::move(name);
+    data_.SubMeshes = std::move(subMeshes);
+}
+
+void Mesh::LetGeometryGo() const {
+    if (remake_) DropGeometry();
 }
 
 void Mesh::Free() const {
@@ -53,7 +92,7 @@ void Mesh::Upload() const {
     Free();
     generation_ = GlContext::Generation();
     dirty_ = false;
-    const MeshData& d = data_;
+    const MeshData& d = Data();
     std::vector<Vertex> vertices(d.VertexCount());
     for (size_t i = 0; i < vertices.size(); ++i) {
         Vertex& v = vertices[i];
@@ -89,17 +128,13 @@ void Mesh::Upload() const {
                            reinterpret_cast<const void*>(offsetof(Vertex, Bones)));
     attribute(BoneWeight, 4, GL_UNSIGNED_BYTE, true, offsetof(Vertex, Weights));
     glBindVertexArray(0);
-    if (deviceOnly_) {
-        std::string name = std::move(data_.Name);
-        data_ = {};
-        data_.Name = std::move(name);
-    }
+    if (deviceOnly_ || remake_) DropGeometry();
 }
 
 bool Mesh::Bind() const {
     if (triangles_ == 0) return false;
     if (dirty_ || generation_ != GlContext::Generation()) {
-        if (data_.Indices.empty()) return false; // kept on a device that is gone
+        if (Data().Indices.empty()) return false; // kept on a device that is gone, or not made again
         Upload();
     }
     glBindVertexArray(vao_);

@@ -5,6 +5,7 @@
 #include "engine/core/MeshData.h"
 #include "engine/core/Object.h"
 
+#include <functional>
 #include <memory>
 
 namespace Engine {
@@ -14,12 +15,25 @@ class Mesh : public Object, public std::enable_shared_from_this<Mesh> {
 public:
     explicit Mesh(MeshData data);
     static std::shared_ptr<Mesh> Make(MeshData data) { return std::make_shared<Mesh>(std::move(data)); }
+    /// A mesh whose maker can make the same geometry again (read back from a file, say): its copy on the CPU
+    /// goes once it has been used, on the device after an upload or merged into the static batches (see
+    /// LetGeometryGo), and Data() asks the maker for it again when it is next needed (a new device, a batch
+    /// merged again).
+    static std::shared_ptr<Mesh> Make(MeshData data, std::function<MeshData()> remake);
     ~Mesh();
     std::string DebugName() const override { return "mesh " + data_.Name; }
 
-    const MeshData& Data() const { return data_; }
-    /// Replaces the geometry; renderers that share the mesh see the change.
+    /// The geometry; made again first for a mesh that let it go.
+    const MeshData& Data() const;
+    /// Replaces the geometry; renderers that share the mesh see the change. A maker given before no longer
+    /// makes this geometry, so it is forgotten.
     void SetData(MeshData data);
+    /// Whether the geometry is in memory on the CPU now.
+    bool HoldsGeometry() const { return !data_.Indices.empty(); }
+    /// For a mesh that can make its geometry again: lets the copy on the CPU go. Nothing for any other.
+    void LetGeometryGo() const;
+    /// Changes with every SetData and never repeats, for whoever keeps something made from the geometry.
+    uint64_t GeometryStamp() const { return stamp_; }
     const Bounds& LocalBounds() const { return bounds_; }
     size_t SubMeshCount() const { return subMeshes_.size(); }
     const MeshData::SubMesh& SubMesh(size_t index) const { return subMeshes_[index]; }
@@ -66,7 +80,11 @@ private:
     void Upload() const;
     void Free() const;
 
-    mutable MeshData data_; ///< emptied by the upload of a mesh kept on the device only
+    void DropGeometry() const;
+
+    mutable MeshData data_;                    ///< emptied by the upload of a mesh kept on the device only, or let go
+    mutable std::function<MeshData()> remake_; ///< forgotten when it fails
+    uint64_t stamp_ = 0;
     Bounds bounds_;
     size_t triangles_ = 0;
     bool deviceOnly_ = false;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 #include <tuple>
+#include <unordered_map>
 
 namespace Engine {
 
@@ -76,7 +77,10 @@ MeshData SubMeshAlone(const MeshData& mesh, const MeshData::SubMesh& sub, const 
 void StaticBatches::Rebuild(const std::vector<MeshRenderer*>& renderers) {
     lastSet_ = renderers;
     ++rebuilds_;
+    std::map<std::vector<MergedPart>, std::shared_ptr<Mesh>> before;
+    for (size_t i = 0; i < batches_.size(); ++i) before.emplace(std::move(madeFrom_[i]), batches_[i].Merged);
     batches_.clear();
+    madeFrom_.clear();
     members_.clear();
     // Key: sector, material, shadow casting, layer and draw distances, so that a batch culls and filters as one
     // renderer.
@@ -90,6 +94,8 @@ void StaticBatches::Rebuild(const std::vector<MeshRenderer*>& renderers) {
     for (MeshRenderer* renderer : renderers) {
         const Mesh& mesh = *renderer->SharedMesh;
         IVec2 sector = SectorOf(renderer->WorldBounds().Center());
+        const Handle handle = renderer->GetHandle();
+        const uint64_t placed = renderer->GetTransform().Version();
         for (size_t s = 0; s < mesh.SubMeshCount(); ++s) {
             const auto& material = renderer->Materials[std::min(size_t(std::max(mesh.SubMesh(s).Material, 0)),
                                                                 renderer->Materials.size() - 1)];
@@ -102,16 +108,35 @@ void StaticBatches::Rebuild(const std::vector<MeshRenderer*>& renderers) {
                 batches_.push_back(
                     {sector, material, nullptr, {}, renderer->CastShadows, renderer->Owner().Layer(), range});
                 parts.emplace_back();
+                madeFrom_.emplace_back();
             }
             parts[at->second].push_back({renderer, s});
+            madeFrom_[at->second].push_back({handle.Index, handle.Generation, mesh.GeometryStamp(), placed, s});
         }
         members_.insert(renderer);
     }
+    // A batch made of the same parts as one before is that batch, whatever its draw distances now: the merged
+    // mesh is kept, on the device already, and its members' geometry is not asked for again.
+    std::vector<size_t> toMerge;
+    for (size_t i = 0; i < batches_.size(); ++i) {
+        auto same = before.find(madeFrom_[i]);
+        if (same == before.end()) {
+            toMerge.push_back(i);
+            continue;
+        }
+        batches_[i].Merged = same->second;
+        batches_[i].WorldBounds = same->second->LocalBounds();
+    }
+    // A member that can make its geometry again lets it go after the last batch that takes from it, so that the
+    // city's sectors are not held twice while their batches are merged.
+    std::unordered_map<const Mesh*, size_t> lastUse;
+    for (size_t i : toMerge)
+        for (const Part& part : parts[i]) lastUse[part.Renderer->SharedMesh.get()] = i;
     // Every batch is held on the CPU until it first draws, so each is merged into room made for it at once, from
     // only the vertices its own triangles use: a mesh's vertices of its other materials, and the slack of
     // growing by doubling, used to make the peak of memory at the start.
     std::vector<uint32_t> remap, used;
-    for (size_t i = 0; i < batches_.size(); ++i) {
+    for (size_t i : toMerge) {
         size_t vertices = 0, indices = 0;
         bool normals = false, uvs = false, colours = false;
         for (const Part& part : parts[i]) {
@@ -137,11 +162,14 @@ void StaticBatches::Rebuild(const std::vector<MeshRenderer*>& renderers) {
             NumberUsedVertices(data, sub, remap, used);
             merged.Append(SubMeshAlone(data, sub, remap, used), part.Renderer->GetTransform().LocalToWorld());
         }
+        for (const Part& part : parts[i])
+            if (lastUse[part.Renderer->SharedMesh.get()] == i) part.Renderer->SharedMesh->LetGeometryGo();
         merged.SubMeshes.clear();
         batches_[i].WorldBounds = merged.ComputeBounds();
         batches_[i].Merged = Mesh::Make(std::move(merged));
         // Only ever drawn, and made again by the next graphics: its copy on the CPU would only take room.
         batches_[i].Merged->KeepOnDeviceOnly();
+        ++merges_;
     }
 }
 

@@ -150,6 +150,49 @@ TEST_F(DrawingTest, AMeshKeptOnTheDeviceOnlyLetsItsGeometryGoOnceDrawnAndStillDr
     EXPECT_TRUE(Near(PixelOf(Shot(), camera, {-1, 0, 0}), camera.Background));
 }
 
+// The city's sectors are read back from its bake rather than held: a member is asked for its geometry again
+// only when its own batch must be merged again, or for a new device.
+TEST_F(DrawingTest, AStaticMeshItsMakerCanMakeAgainIsHeldOnlyTillMergedAndMadeAgainOnlyWhenItsBatchIs) {
+    Camera& camera = PlainCamera({0, 0, -5}, {0, 0, 0});
+    int made[2] = {0, 0};
+    MeshRenderer* signs[2];
+    const Vec3 at[2] = {{-1, 0, 0}, {1, 0, 0}}; // either side of a sector's edge: a batch each
+    for (int i = 0; i < 2; ++i) {
+        auto mesh = Mesh::Make(MeshShapes::Quad({1, 1}), [&made, i] {
+            ++made[i];
+            return MeshShapes::Quad({1, 1});
+        });
+        signs[i] = &AddMesh("Sign", mesh, Flat({1, 1, 0, 1}), at[i]);
+        signs[i]->Static = true;
+    }
+    auto drawn = [&](const char* when) {
+        Image image = Shot();
+        EXPECT_EQ(graphics->Stats().StaticBatches, 2u) << when;
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_TRUE(Near(PixelOf(image, camera, signs[i]->GetTransform().Position()), {1, 1, 0, 1}))
+                << when << ", sign " << i;
+            EXPECT_FALSE(signs[i]->SharedMesh->HoldsGeometry()) << when << ", sign " << i;
+        }
+    };
+    drawn("merged");
+    EXPECT_EQ(made[0] + made[1], 0) << "the geometry it was made with was merged";
+
+    for (MeshRenderer* sign : signs) sign->DrawDistance = {0, 60}; // a new quality level
+    drawn("with new draw distances");
+    EXPECT_EQ(made[0] + made[1], 0) << "the same members make the same batches: nothing is merged again";
+
+    signs[1]->GetTransform().SetPosition({1.5f, 0, 0});
+    drawn("one moved");
+    EXPECT_EQ(made[0], 0) << "the batch the other is in is kept";
+    EXPECT_EQ(made[1], 1);
+
+    graphics.reset();
+    graphics = std::make_unique<Graphics>(*world); // a new device: the batches are merged again
+    drawn("on a new device");
+    EXPECT_EQ(made[0], 1);
+    EXPECT_EQ(made[1], 2);
+}
+
 TEST_F(DrawingTest, ATextureItsMakerCanMakeAgainIsMadeOnceForEachDevice) {
     Camera& camera = PlainCamera({0, 0, -5}, {0, 0, 0}, {0, 0, 0, 1});
     int made = 0;
