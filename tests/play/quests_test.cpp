@@ -925,7 +925,7 @@ TEST_F(QuestsPlaytest, ATimedQuestCountsDownBlocksOtherStartsAndFailsAtZero) {
     ASSERT_TRUE(list && list->Owner().ActiveInHierarchy()) << "the quests button opens the list";
     Frames(2);
     ASSERT_EQ(list->Records().size(), 1u);
-    EXPECT_TRUE(ScreenShows("NIGHT DELIVERY"));
+    EXPECT_TRUE(ScreenShows("BEFORE THE FERRY"));
     EXPECT_TRUE(ScreenShows("GET INTO ANY CAR"));
     Seconds(0.5); // the marked row eases into its colours
     Screenshot("quest-list");
@@ -938,7 +938,7 @@ TEST_F(QuestsPlaytest, ATimedQuestCountsDownBlocksOtherStartsAndFailsAtZero) {
     EXPECT_FALSE(Hub().IsActive(other)) << "no other quest starts while the timed one runs";
 
     ASSERT_TRUE(RunUntil([&] { return !Hub().IsActive(timed); }, 70s)) << "the countdown never ran out";
-    EXPECT_TRUE(FeedShows("'Night Delivery' failed!"));
+    EXPECT_TRUE(FeedShows("'Before the Ferry' failed!"));
     EXPECT_TRUE(Hub().IsAvailable(timed)) << "a failed quest goes back on the map";
     EXPECT_FALSE(timer.Counting());
     EXPECT_FALSE(timer.TimerText->Owner().ActiveInHierarchy());

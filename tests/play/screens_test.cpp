@@ -205,10 +205,9 @@ protected:
     /// would have clicked.
     void Escape(double settle = 0.4) {
         if (GetParam().TouchOnly) {
-            const auto& backs = Game::UI::BackButton::Buttons();
-            ASSERT_FALSE(backs.empty()) << "a way back by touch";
-            ASSERT_TRUE(backs.back());
-            Tap(backs.back()->Owner().Name());
+            Engine::Ui::Button* back = Game::UI::BackButton::OnTop();
+            ASSERT_TRUE(back) << "a way back by touch";
+            Tap(back->Owner().Name());
         } else {
             TapKey("Escape");
         }

@@ -21,6 +21,8 @@
 #include "game/combat/weapons/RangedWeapon.h"
 #include "game/framework/profile/BaseProfile.h"
 #include "game/interface/InGameLogManager.h"
+#include "game/interface/menus/UIGame.h"
+#include "game/interface/quests/QwestCompleteViewController.h"
 #include "game/interface/shop/ShopManager.h"
 #include "game/player/PlayerDieManager.h"
 #include "game/player/values/PlayerInfoManager.h"
@@ -366,6 +368,47 @@ TEST_F(HelpInTheWorld, AFullScreenPromotionComesAndGoesBehindAPlainCover) {
     EXPECT_FALSE(settingsShown) << "the settings' card is not the promotion's cover";
     Frames(1);
     EXPECT_FALSE(cover->ActiveInHierarchy());
+}
+
+// Two minutes in, a full-screen promotion is due as the first quest's closing words end, and comes up over the
+// reward card that the same end brings. Escape closes the promotion the player sees; the card waits under it.
+TEST_F(HelpInTheWorld, EscapeClosesAPromotionOverTheRewardCardAndLeavesTheCardToRead) {
+    PlayFromTheMenu();
+    if (ScreenShows("DAILY BONUS")) {
+        TapKey("Escape");
+        Seconds(0.5);
+    }
+    Game::Qwest& first = Quest("FirstSteps");
+    EnterStart(first);
+    TapThroughDialogue();
+    ReachTarget(first);
+    Game::AdsController* ads = Game::AdsController::Instance();
+    ASSERT_NE(ads, nullptr);
+    ASSERT_FALSE(Engine::Ui::FindControl("CloseButton")) << "a promotion came before its time";
+    ASSERT_TRUE(RunUntil([&] { return ads->IsFullscreenReady(); },
+                         std::chrono::duration<double>(Game::AdsController::InterstitialFirstTime + 10)))
+        << "no promotion ready two minutes into play";
+    ReachTarget(first);
+    ASSERT_TRUE(Game::DialogManager::Instance().Showing()) << "no closing words";
+    TapThroughDialogue();
+    auto promotion = [] { return Engine::Ui::FindControl("CloseButton").has_value(); };
+    auto& card = *Game::UI::UIGame::Instance()->questCompleteUI->Get<Game::UI::QwestCompleteViewController>();
+    ASSERT_TRUE(RunUntil(promotion, std::chrono::seconds(2))) << "no promotion as the closing words end";
+    ASSERT_TRUE(RunUntil([&] { return card.Shown(); }, std::chrono::seconds(1))) << "no reward card";
+    EXPECT_FALSE(Engine::Ui::FindControl("QuestConfirm")) << "the card lies under the promotion";
+    Screenshot("quest-complete-under-promotion");
+
+    TapKey("Escape");
+    Seconds(0.5);
+    EXPECT_FALSE(promotion()) << "Escape leaves the promotion up";
+    EXPECT_TRUE(card.Shown()) << "Escape took away the reward card hidden under the promotion";
+    Seconds(1); // the card fades in
+    EXPECT_TRUE(Engine::Ui::FindControl("QuestConfirm")) << "the card is there to read";
+    EXPECT_TRUE(ScreenShows("QUEST COMPLETE"));
+    Screenshot("quest-complete-after-promotion");
+    TapKey("Escape");
+    Frames(2);
+    EXPECT_FALSE(card.Shown()) << "the next press confirms the card";
 }
 
 TEST_F(HelpInTheWorld, OutOfBreathTheHeroIsOfferedAPromotionThatGivesHalfTheStaminaBack) {

@@ -5,6 +5,7 @@
 #include "engine/input/InputRegistry.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "game/ads/HelpfulAds.h"
 #include "game/framework/Constants.h"
@@ -40,8 +41,8 @@ protected:
         input.EndEvents();
         Frames(1);
     }
-    Engine::Ui::Button& BackButtonNamed(const char* name) {
-        SceneObject& object = SceneObject::Create(name);
+    Engine::Ui::Button& BackButtonNamed(const char* name, SceneObject* panel = nullptr) {
+        SceneObject& object = SceneObject::Create(name, panel ? &panel->GetTransform() : nullptr);
         object.SetActive(false);
         auto& button = object.Add<Engine::Ui::Button>();
         object.Add<BackButton>();
@@ -102,6 +103,33 @@ TEST_F(MenusTest, OneBackPressClicksOnlyTheNewestBackButtonEvenWhenItsClickUncov
     EXPECT_EQ(noes, 1) << "one press, one click";
     PressBack();
     EXPECT_EQ(noes, 2) << "with the newest one gone, the one before it answers";
+}
+
+TEST_F(MenusTest, ABackPressClicksThePanelDrawnOnTopBeforeOneEnabledLaterUnderIt) {
+    // A full-screen promotion, and the quest's reward card that came up a frame after it, under it.
+    auto canvas = [](const char* name, int order) -> SceneObject& {
+        SceneObject& object = SceneObject::Create(name);
+        object.Add<Engine::Ui::Canvas>().SortOrder = order;
+        return object;
+    };
+    Engine::Ui::Button& close = BackButtonNamed("Close", &canvas("Promotion", 950));
+    Engine::Ui::Button& great = BackButtonNamed("Great", &canvas("Card", 50));
+    std::vector<std::string> clicked;
+    for (Engine::Ui::Button* button : {&close, &great})
+        button->Clicked.Add([&clicked, button] {
+            clicked.push_back(button->Owner().Name());
+            button->Owner().SetActive(false);
+        });
+    close.Owner().SetActive(true);
+    Frames(1);
+    great.Owner().SetActive(true);
+    Frames(1);
+    EXPECT_EQ(BackButton::OnTop(), &close);
+
+    PressBack();
+    EXPECT_EQ(clicked, std::vector<std::string>{"Close"}) << "the press goes to the panel the player sees";
+    PressBack();
+    EXPECT_EQ(clicked, (std::vector<std::string>{"Close", "Great"})) << "and the next to the card it uncovered";
 }
 
 TEST_F(MenusTest, SwitchingToTheShownPanelGoesBackToTheFirstAndOpeningItAgainChangesNothing) {

@@ -5,9 +5,11 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Ui.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace Game::UI {
 
@@ -34,6 +36,22 @@ const std::vector<Engine::Ref<Engine::Ui::Button>>& BackButton::Buttons() {
     return List();
 }
 
+Engine::Ui::Button* BackButton::OnTop() {
+    // Enabled last is not always drawn on top: a full-screen promotion that opens as a dialogue ends comes
+    // before the quest's reward card that the same end brings up under it, and a press for the card would
+    // take it away unseen while the promotion stays.
+    Engine::Ui::Button* top = nullptr;
+    int topOrder = std::numeric_limits<int>::min();
+    for (const auto& ref : Buttons()) {
+        const auto* canvas = ref->Owner().GetInParent<Engine::Ui::Canvas>(true);
+        const int order = canvas ? canvas->SortOrder : std::numeric_limits<int>::min();
+        if (order < topOrder) continue;
+        top = ref.Get();
+        topOrder = order;
+    }
+    return top;
+}
+
 bool BackButton::PanelOpen() {
     for (const auto& button : Buttons()) {
         auto* back = button->Owner().Get<BackButton>();
@@ -58,8 +76,7 @@ void BackButton::OnFrame() {
     if (!button || !Engine::InputRegistry::Current().ButtonDown(BackInput)) return;
     const uint64_t frame = Engine::Time::FrameCount();
     if (HandledFrame() == frame) return;
-    Prune();
-    if (List().empty() || List().back() != button) return;
+    if (OnTop() != button.Get()) return;
     HandledFrame() = frame;
     // The key stands for a tap: a button whose panel is faded out of reach (the pause button under the dead
     // screen) takes no tap, and the press goes to nothing beneath it either.

@@ -1,6 +1,7 @@
 #pragma once
-// Escape, or the device's back key, clicks the back button that was enabled last: the one of the panel
-// on top. One press clicks one button, even when that click enables another back button beneath.
+// Escape, or the device's back key, clicks the back button of the panel on top: of those drawn on the
+// canvas that sorts highest, the one enabled last. One press clicks one button, even when that click enables
+// another back button beneath.
 
 #include "engine/scene/Component.h"
 
@@ -19,6 +20,8 @@ public:
     static void Describe(Engine::Fields& fields) { fields.Add("InPlay", &BackButton::InPlay); }
     /// The enabled back buttons, oldest first.
     static const std::vector<Engine::Ref<Engine::Ui::Button>>& Buttons();
+    /// The button the next back press clicks, or none.
+    static Engine::Ui::Button* OnTop();
     /// Some panel over the game is open with a back button of its own, so the player needs the pointer.
     static bool PanelOpen();
 
