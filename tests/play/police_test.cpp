@@ -49,6 +49,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -2298,10 +2299,12 @@ TEST_F(PolicePlaytest, AHeroUnderAnOfficersFireRunsToAParkedCarAndDrivesOffAlive
 // up the hillside, in a city as thin as a slow phone's, three cars. The star lasts as long as the police's
 // attention, some 21 s after his crime; the car sent for it must come within sight of him while it lasts, and
 // drive off when it ends. On Old Town's square the three cars circled within a sector of him, none gave way to
-// the police, and no car was sent at all.
+// the police, and no car was sent at all. Left on the start square, where most strangers commit their first
+// crime, the car sent from beyond the canal crawled through every bend of Old Town's streets and came after the
+// star had ended.
 struct StrangerSpot {
     const char* name;
-    Vec3 at;
+    std::optional<Vec3> at; ///< none: where he starts
 };
 
 void PrintTo(const StrangerSpot& spot, std::ostream* out) { *out << spot.name; }
@@ -2323,7 +2326,8 @@ TEST_P(OneStarPlaytest, BringsAPoliceCarWithinSightWhileItLastsAndSendsItOffAfte
     const StrangerSpot& spot = GetParam();
     TrafficManager& traffic = Traffic();
     Game::QualityManager::SetCountVehicles(Game::QualityManager::MinCountVehicles);
-    PutHeroAt((*traffic.m_RoadMapPedestrian)[traffic.FindClosestPedestrianPointFullSearch(spot.at)].Point);
+    if (spot.at)
+        PutHeroAt((*traffic.m_RoadMapPedestrian)[traffic.FindClosestPedestrianPointFullSearch(*spot.at)].Point);
     // The streets round him fill as they would round a stranger who walked here.
     Seconds(20);
     // In the picture as the camera stands, and in sight of the hero's eyes were he to turn.
@@ -2368,7 +2372,8 @@ TEST_P(OneStarPlaytest, BringsAPoliceCarWithinSightWhileItLastsAndSendsItOffAfte
 }
 
 INSTANTIATE_TEST_SUITE_P(Police, OneStarPlaytest,
-                         testing::Values(StrangerSpot{"OnTheSeafront", {278, 0, 15}},
-                                         StrangerSpot{"OnOldTownsSquare", {-265, 0, 120}},
-                                         StrangerSpot{"UpTheHillside", {0, 0, 280}}),
+                         testing::Values(StrangerSpot{"OnTheStartSquare", std::nullopt},
+                                         StrangerSpot{"OnTheSeafront", Vec3{278, 0, 15}},
+                                         StrangerSpot{"OnOldTownsSquare", Vec3{-265, 0, 120}},
+                                         StrangerSpot{"UpTheHillside", Vec3{0, 0, 280}}),
                          [](const auto& spot) { return std::string(spot.param.name); });

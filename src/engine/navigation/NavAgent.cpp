@@ -7,6 +7,7 @@
 
 #include <DetourCommon.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace Engine {
@@ -24,6 +25,8 @@ constexpr float UnmovedTolerance = 1e-4f; // metres; closer than this counts as 
 // Farther than this in one step is a jump rather than a move (120 m/s): the agent is placed and plans again,
 // since sliding the start of its path that far would leave a detour in it.
 constexpr float JumpDistance = 2.0f;
+// Polygons at the start of a way that an agent's step off it puts before the one it stood on.
+constexpr int SteppedOffReach = 4;
 
 float FlatDistance(Vec3 a, Vec3 b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
 
@@ -106,7 +109,11 @@ void NavAgent::ApplyParameters() {
     params.maxAcceleration = Acceleration;
     bool arrived = StoppingDistance > 0 && HasPath() && DistanceToEnd(DT_CROWDAGENT_MAX_CORNERS) <= StoppingDistance;
     params.maxSpeed = stopped_ || arrived ? 0.0f : std::min(Speed, CornerSpeed(Vec3(0), Speed));
-    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    // One that gives way to nobody searches its way's first stretch again itself, once the crowd is done
+    // (ReadCornersAgain), and knows there which way it is going.
+    const bool searchesItself = Avoidance == NavAvoidance::None && !MovesObject;
+    params.updateFlags =
+        DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | (searchesItself ? 0 : DT_CROWD_OPTIMIZE_TOPO);
     if (Avoidance != NavAvoidance::None) params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
     params.separationWeight = 2.0f;
     params.obstacleAvoidanceType = static_cast<unsigned char>(Avoidance == NavAvoidance::None ? 0 : int(Avoidance));
@@ -185,10 +192,23 @@ void NavAgent::AfterCrowd(float deltaTime) {
     if (!live) return;
     if (!MovesObject) {
         // The crowd has moved its copy ahead; a planning agent stands where its object is.
-        Follow(GetTransform().Position());
+        const Vec3 at = GetTransform().Position();
+        const dtPolyRef wasOn = live->Agent->corridor.getFirstPoly();
+        Follow(at);
+        // Stepped off its way onto ground beside it, its way now leads back onto it, often behind it: the first
+        // stretch is searched again at once rather than at the next half second's turn.
+        if (auto now = LiveOf(mesh_, crowdIndex_); now && now->Agent->corridor.getFirstPoly() != wasOn) {
+            const dtPathCorridor& corridor = now->Agent->corridor;
+            const dtPolyRef* path = corridor.getPath();
+            if (std::find(path + 1, path + std::min(corridor.getPathCount(), SteppedOffReach), wasOn) !=
+                path + std::min(corridor.getPathCount(), SteppedOffReach))
+                sinceSearch_ = Math::Infinity;
+        }
+        const Vec3 travel = followed_.x == Math::Infinity ? Vec3(0) : Vec3(at.x - followed_.x, 0, at.z - followed_.z);
+        followed_ = at;
         // One that gives way to nobody is steered by its wish alone, read from its corners: those it reads
         // again. A walker's way is bent by those it gives way to in any case.
-        if (Avoidance == NavAvoidance::None) ReadCornersAgain();
+        if (Avoidance == NavAvoidance::None) ReadCornersAgain(deltaTime, travel);
         return;
     }
     Transform& transform = GetTransform();

@@ -99,7 +99,10 @@ private:
     void WishAsTheCrowdWill();
     /// Reads its corners again from where it stands, its way cut short by sight as the crowd cuts it, and steers
     /// by them; for one that gives way to nobody.
-    void ReadCornersAgain();
+    void ReadCornersAgain(float deltaTime, Vec3 travel);
+    /// Searches the first stretch of its way again by what the ground costs, as the crowd does twice a second;
+    /// for one that gives way to nobody, going `travel` since the last step.
+    void SearchWayStartAgain(Vec3 travel);
     void Follow(Vec3 position);
     void ApplyParameters();
     float DistanceToEnd(int maxCorners) const;
@@ -110,7 +113,9 @@ private:
     Vec3 destination_{0, 0, 0};
     bool hasDestination_ = false;
     bool stopped_ = false;
-    Vec3 written_{Math::Infinity}; ///< where this agent last put its object
+    Vec3 written_{Math::Infinity};  ///< where this agent last put its object
+    Vec3 followed_{Math::Infinity}; ///< where a planning agent's object stood at its last step
+    float sinceSearch_ = 0;         ///< seconds since it last searched its way's first stretch again
 
     friend struct NavAgentAccess;
 };

@@ -29,6 +29,8 @@ constexpr float OneTurnSpan = 8;
 constexpr int MaxSightCuts = 4;
 // Polygons a cut by sight crosses at most; one that leaves the way's length as it was changes no more than these.
 constexpr int SightCutPolys = 32;
+constexpr float SearchAgainTime = 0.5f; // seconds between searches of a way's first stretch, as the crowd's
+constexpr float TurnSlack = 0.1f;       // cosine by which a way searched again may turn an agent harder than its own
 
 /// The speed the corners read ask for, and the least that corners past them could still ask.
 struct CornersRead {
@@ -182,7 +184,41 @@ void NavAgent::WishAsTheCrowdWill() {
     dtVscale(agent.dvel, direction, speed);
 }
 
-void NavAgent::ReadCornersAgain() {
+void NavAgent::SearchWayStartAgain(Vec3 travel) {
+    // The search weighs the ground and not the way the agent is going. A car's way cut by sight across a square it
+    // pays three times for was searched again from where its agent at the nose then stood, and sent back to the
+    // street it had already run past: that corner lay behind the car, which turned round on full lock for it. A
+    // moving agent keeps the way it has where the new one would turn it harder from the way it is going.
+    auto live = LiveOf(mesh_, crowdIndex_);
+    if (!live || !HasPath()) return;
+    dtPathCorridor& corridor = live->Agent->corridor;
+    dtNavMeshQuery& query = live->Mesh->Query();
+    const Vec2 going(travel.x, travel.z);
+    if (glm::length(going) <= Math::Epsilon) {
+        corridor.optimizePathTopology(&query, live->Filter);
+        return;
+    }
+    auto straightOn = [&] {
+        CornerBuffer buffer;
+        // The way's own start comes first and is pruned, so two are read for the first corner.
+        const int count = corridor.findCorners(buffer.Points.data(), buffer.Flags.data(), buffer.Polys.data(), 2,
+                                               &query, live->Filter);
+        if (count == 0) return 1.0f;
+        const Vec2 toFirst(buffer.Points[0] - corridor.getPos()[0], buffer.Points[2] - corridor.getPos()[2]);
+        if (glm::length(toFirst) < Math::Epsilon) return 1.0f;
+        return glm::dot(glm::normalize(toFirst), glm::normalize(going));
+    };
+    const float before = straightOn();
+    static thread_local std::vector<dtPolyRef> kept(MaxCorridorPolys);
+    const int count = corridor.getPathCount();
+    std::copy_n(corridor.getPath(), count, kept.begin());
+    float target[3];
+    dtVcopy(target, corridor.getTarget());
+    const bool searched = corridor.optimizePathTopology(&query, live->Filter);
+    if (searched && straightOn() < before - TurnSlack) corridor.setCorridor(target, kept.data(), count);
+}
+
+void NavAgent::ReadCornersAgain(float deltaTime, Vec3 travel) {
     // The crowd reads an agent's corners at the start of its step, and only then cuts its way short by sight
     // and, every half second, plans the way's first stretch again over the polygons. Each new stretch bent round
     // a corner that the next step's cut took off again, so a car that steers by what the crowd read had its
@@ -193,6 +229,11 @@ void NavAgent::ReadCornersAgain() {
     dtCrowdAgent& agent = *live->Agent;
     dtNavMeshQuery& query = live->Mesh->Query();
     const dtQueryFilter* filter = live->Filter;
+    sinceSearch_ += deltaTime;
+    if (sinceSearch_ >= SearchAgainTime) {
+        sinceSearch_ = 0;
+        SearchWayStartAgain(travel);
+    }
     agent.ncorners = agent.corridor.findCorners(agent.cornerVerts, agent.cornerFlags, agent.cornerPolys,
                                                 DT_CROWDAGENT_MAX_CORNERS, &query, filter);
     if (agent.params.updateFlags & DT_CROWD_OPTIMIZE_VIS)

@@ -172,6 +172,41 @@ TEST_F(NavAgentTest, AnAgentTakesTwoCornersCloseTogetherAsOneTurn) {
     EXPECT_NEAR(agent.CornerSpeed(), oneTurn, 0.05f);
 }
 
+// A car's agent rides at its nose and is steered by nobody but its way. Its way was cut by sight across a square
+// it pays three times for; half a second later the crowd searched the way's start again by what each metre costs,
+// from where the nose then was, and sent it back to the street it had already run past: the corner lay behind
+// the car, which turned round on full lock for it at every such bend.
+TEST_F(NavAgentTest, ACarsAgentLedPastATurnAlongItsWayKeepsNoCornerBehindIt) {
+    const int road = NavAreas::Define("Road", 1.0f);
+    OpenFloor({Volume({-20, 0, 8}, {20, 0, 14}, road), Volume({-20, 0, -14}, {-12, 0, 8}, NavAreas::NotWalkable),
+               Volume({-12, 0, -14}, {-6, 0, 8}, road), Volume({-20, 0, -20}, {20, 0, -14}, road)});
+    const Vec3 goal{16, 0, -17};
+    NavAgent& agent = Agent({-18, 0, 11}, false);
+    agent.Radius = 1.2f;
+    agent.Speed = 15;
+    agent.Avoidance = NavAvoidance::None;
+    agent.AreaCosts[NavAreas::Walkable] = 3;
+    ASSERT_TRUE(agent.SetDestination(goal));
+    Frames(1);
+    // Led as a car goes: at a steady 12 m/s, turning at most 45° a second toward where it is steered.
+    Vec3 heading{1, 0, 0};
+    float worst = 1;
+    const bool arrived = RunUntil(
+        [&] {
+            const Vec3 wish = Flat(agent.DesiredVelocity());
+            if (Math::Length(wish) > 0.1f) {
+                const Vec3 toward = Math::Normalize(wish);
+                worst = std::min(worst, Math::Dot(toward, heading));
+                heading = Math::Normalize(Flat(Math::RotateTowards(heading, toward, Math::Pi / 4 / 60, 0)));
+            }
+            agent.GetTransform().SetPosition(At(agent) + heading * (12.0f / 60.0f));
+            return Math::Distance(Flat(At(agent)), Flat(goal)) < 2;
+        },
+        10.0f);
+    EXPECT_TRUE(arrived) << "stands at " << At(agent).x << ", " << At(agent).z;
+    EXPECT_GT(worst, 0.0f) << "its way turned back behind it";
+}
+
 TEST_F(NavAgentTest, WarpingAMovingAgentMovesItsObjectAndKeepsItsDestination) {
     OpenFloor();
     NavAgent& agent = Agent(West);
