@@ -31,6 +31,8 @@
 #include "game/combat/ragdoll/RagdollWakeUper.h"
 #include "game/combat/weapons/RangeWeaponProjectile.h"
 #include "game/framework/pools/PoolManager.h"
+#include "game/framework/props/PdoConfiguration.h"
+#include "game/framework/props/PseudoDynamicObject.h"
 #include "game/framework/quality/QualityManager.h"
 #include "game/framework/sectors/SectorManager.h"
 #include "game/player/PlayerManager.h"
@@ -48,6 +50,7 @@
 #include "game/vehicles/VehicleStatus.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -1615,6 +1618,30 @@ protected:
         body.SetVelocity(facing * drop.speed);
         body.SetAngularVelocity(Vec3(0));
     }
+    /// The first `T` with a solid collider within `radius` of a point a metre above the ground at `at`.
+    template <class T>
+    static T* FirstNear(Vec3 at, float radius) {
+        std::array<Ref<Collider>, 32> found;
+        const int count = Physics::OverlapSphere(OnGround(at) + Vec3(0, 1, 0), radius, found);
+        for (int i = 0; i < count; ++i)
+            if (found[size_t(i)] && !found[size_t(i)]->IsTrigger())
+                if (T* owner = found[size_t(i)]->Owner().GetInParent<T>()) return owner;
+        return nullptr;
+    }
+    /// Runs the chase until `there` holds for where the car is (`at`, last), at most `limit`, and counts the
+    /// seconds it stands, under 1 km/h.
+    bool DriveUntil(const Ref<Autopilot>& chase, const std::function<bool(Vec3)>& there, std::chrono::seconds limit,
+                    Vec3& at, double& standing) {
+        return RunUntil(
+            [&] {
+                StayWanted();
+                if (!chase || !chase->Root()) return true;
+                at = chase->Root()->Position();
+                if (Math::Length(chase->Root()->Velocity()) < 1 / 3.6f) standing += 1.0 / 60;
+                return there(at);
+            },
+            limit);
+    }
 };
 
 const PoliceDrop OldTownsFarSide{"OnOldTownsFarSideFacingAway", 1,     {-256.9f, 0, 294.0f},
@@ -1717,27 +1744,38 @@ TEST_F(DroppedPoliceCarChasePlaytest, APoliceCarGoesRoundAManStandingInItsWay) {
     const Vec3 mark{-112.5f, 0, 118.5f};
     Ref<Autopilot> chase;
     ASSERT_NO_FATAL_FAILURE(DropTheChasingCar(kerb, chase));
-    std::array<Ref<Collider>, 32> found;
-    const int count = Physics::OverlapSphere(OnGround(mark) + Vec3(0, 1, 0), 1.5f, found);
-    Game::BaseNPC* man = nullptr;
-    for (int i = 0; i < count && !man; ++i)
-        if (found[size_t(i)] && !found[size_t(i)]->IsTrigger())
-            man = found[size_t(i)]->Owner().GetInParent<Game::BaseNPC>();
+    const Game::BaseNPC* man = FirstNear<Game::BaseNPC>(mark, 1.5f);
     ASSERT_NE(man, nullptr) << "nobody stands at the mark by the lamp";
     const Vec3 stood = man->GetTransform().Position();
     double standing = 0;
     Vec3 at{0};
-    const bool past = RunUntil(
-        [&] {
-            StayWanted();
-            if (!chase || !chase->Root()) return true;
-            at = chase->Root()->Position();
-            if (Math::Length(chase->Root()->Velocity()) < 1 / 3.6f) standing += 1.0 / 60;
-            return at.z < stood.z - 5;
-        },
-        std::chrono::seconds(10));
+    const bool past = DriveUntil(
+        chase, [&](Vec3 car) { return car.z < stood.z - 5; }, std::chrono::seconds(10), at, standing);
     ASSERT_TRUE(past) << "the police car is still by the man, at " << at.x << ", " << at.z;
     EXPECT_LT(standing, 1) << "it stood " << standing << " s at his back";
+}
+
+// The lamp by the man's mark, on the same way along the kerb: a car that came onto it at a crawl, the post just off
+// its nose and its way straight on past it, was held on the brake by its front sensor and stood there until the
+// stuck recovery, which reversed it and brought it forward into the same post. It backs off and gets round.
+TEST_F(DroppedPoliceCarChasePlaytest, APoliceCarNosedUpToALampDeadAheadOnItsWayGetsRoundIt) {
+    const Vec3 lampNear{-112.0f, 0, 121.4f}, along = Math::Normalize(Vec3(0.28f, 0, -0.96f));
+    const Vec3 right(-along.z, 0, along.x);
+    const PoliceDrop crawl{"ToTheLamp", 0, lampNear - along * 3.2f - right * 0.4f, along, 0.5f, 0};
+    Ref<Autopilot> chase;
+    ASSERT_NO_FATAL_FAILURE(DropTheChasingCar(crawl, chase));
+    const Ref<Game::PseudoDynamicObject> lamp(FirstNear<Game::PseudoDynamicObject>(lampNear, 1));
+    ASSERT_TRUE(lamp) << "no lamp stands by the kerb there";
+    const Vec3 post = lamp->GetTransform().Position();
+    double standing = 0;
+    Vec3 at{0};
+    const bool round = DriveUntil(
+        chase,
+        [&](Vec3 car) { return Flat(car, post) > 6 && Math::Dot(Vec3(car.x - post.x, 0, car.z - post.z), along) > 0; },
+        std::chrono::seconds(5), at, standing);
+    EXPECT_FALSE(lamp->AlreadyDynamic()) << "the car knocked the lamp loose: it no longer stands in the way";
+    ASSERT_TRUE(round) << "the police car is still before the lamp, at " << at.x << ", " << at.z;
+    EXPECT_LT(standing, 1.5) << "it stood " << standing << " s nosed up to the lamp";
 }
 
 } // namespace

@@ -362,6 +362,10 @@ void Autopilot::OnSensorStay(Engine::Collider& other, Sensor sensor) {
         if (other.Owner().GetInParent<BaseNPC>())
             personAheadSide =
                 rootBody->GetTransform().InverseTransformPoint(other.GetTransform().Position()).x < 0 ? -1 : 1;
+        else if (const Engine::Vec3 ahead =
+                     rootBody->GetTransform().InverseTransformPoint(other.GetTransform().Position());
+                 frontAheadSide == 0 || ahead.z < frontAheadZ)
+            frontAheadSide = ahead.x < 0 ? -1 : 1, frontAheadZ = ahead.z;
         break;
     case Sensor::Left:
         leftS = true;
@@ -409,7 +413,7 @@ void Autopilot::OnFixedStep() {
         Chase(dt);
     if (drivableVehicle) drivableVehicle->ApplyStabilization(dt * StabilizationForce);
     SetSensorFlags(false, false, false, false, false);
-    personAheadSide = 0;
+    personAheadSide = frontAheadSide = 0;
 }
 
 void Autopilot::WatchRecovery() {
@@ -549,15 +553,24 @@ void Autopilot::Chase(float dt) {
             lastThrottle > 0.5f && std::abs(speed) < PressedKmh * KmhToMs && !isStacked && backOffTimer <= 0;
         pressedTimer = pushing ? pressedTimer + dt : 0;
         const bool pressed = pressedTimer > PressedTime;
+        // Stopped with a lamp post just off its nose and its way straight on past it, its front sensor held it on
+        // the brake, nothing above made it back off, and it stood there until the stuck recovery, which reversed
+        // it and brought it forward into the same post. Held so while it wants to go on, it backs off and goes
+        // round on the side away from the post.
+        const bool heldAhead = frontS && frontAheadSide != 0 && personAheadSide == 0 && desired > SqueezeKmh &&
+                               std::abs(speed) < PressedKmh * KmhToMs && !isStacked && backOffTimer <= 0;
+        heldAheadTimer = heldAhead ? heldAheadTimer + dt : 0;
+        const bool held = heldAheadTimer > PressedTime;
         const bool nosedUp = frontS || leftS || rightS || pressed;
         // Still where backing off met something behind it, it drives on forward instead.
         if (rearBlocked && Engine::Math::Length(Flat(rootBody->Position() - rearBlockedAt)) > RearBlockedReach)
             rearBlocked = false;
         if (backOffTimer <= 0 && !isStacked && nosedUp && !rearBlocked && std::abs(speed) < BackOffKmh * KmhToMs &&
-            (local.z < 0.9f || (leftBlockS && rightBlockS) || pressed)) {
-            pressedTimer = 0;
+            (local.z < 0.9f || (leftBlockS && rightBlockS) || pressed || held)) {
+            pressedTimer = heldAheadTimer = 0;
             backOffTimer = BackOffTime;
-            backOffSign = local.x < 0 ? 1 : -1;
+            // Backing on this lock swings its nose toward its way, or away from the post it was held at.
+            backOffSign = held ? frontAheadSide : local.x < 0 ? 1 : -1;
             // Nosed up again where it was last time, heading the same way, backing off has not freed its way: it
             // stood shuttling between two of a square's fittings for half a minute, its way through the gap
             // between them. It backs out a car's length and goes round them, on a side with room for it.
@@ -566,7 +579,7 @@ void Autopilot::Chase(float dt) {
                                Engine::Math::Dot(facing, nosedUpHeading) > std::cos(PocketTurn * Engine::Math::Deg2Rad);
             nosedUpAt = at, nosedUpHeading = facing;
             detourTimer = 0;
-            if (again && ChooseDetour()) {
+            if (again && ChooseDetour(0)) {
                 detourPending = true;
                 backOffTimer = DetourTime / 2;
             }
@@ -652,16 +665,17 @@ bool Autopilot::WaterOnTheWay(int direction, float steer) const {
     return false;
 }
 
-bool Autopilot::ChooseDetour() {
-    // Beside what blocks its way, a car's length ahead and two of its widths aside: the side its way bends to
-    // first, else the other, whichever has room for the car all the way from a length behind it.
+bool Autopilot::ChooseDetour(int asked) {
+    // Beside what blocks its way, a car's length ahead and two of its widths aside: the side asked for, or else
+    // the side its way bends to, first, else the other, whichever has room for the car all the way from a length
+    // behind it.
     const Vehicle::VehicleSpecific* specific = drivableVehicle->VehicleSpecificPrefab.Get();
     const float w = specific ? specific->MaxWidth : 2, length = specific ? specific->MaxLength : 4.5f,
                 h = specific ? specific->MaxHeight : 1.5f;
     const Engine::Transform& car = rootBody->GetTransform();
     const Engine::Vec3 along = Unit(Flat(car.Forward())), side = Unit(Flat(car.Right()));
     const Engine::Vec3 way = NavMeshAgent ? Flat(NavMeshAgent->DesiredVelocity()) : Engine::Vec3(0);
-    const int first = Engine::Math::Dot(way, side) < 0 ? -1 : 1;
+    const int first = asked != 0 ? asked : Engine::Math::Dot(way, side) < 0 ? -1 : 1;
     const Engine::Vec3 back = car.Position() - along * length;
     for (const int sign : {first, -first}) {
         const Engine::Vec3 to = car.Position() + along * length + side * (float(sign) * 2 * w);

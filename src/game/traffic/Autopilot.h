@@ -152,7 +152,9 @@ private:
     void ForgetTheWay();
     void ZeroMotors();
     void WatchRecovery();
-    bool ChooseDetour();
+    /// Picks the point it goes round what blocks its way by, on side `asked` (-1 left, 1 right) if that has
+    /// room, with 0 the side its way bends to; false if neither side has room.
+    bool ChooseDetour(int asked);
     /// Water ahead (direction 1) or behind (-1) on the way the car would roll on this lock, or straight on,
     /// before it could stop.
     bool WaterOnTheWay(int direction, float steer) const;
@@ -173,7 +175,10 @@ private:
     SlowUpdateProc slowUpdateProc;
     float cruiseVel = 20;
     bool frontS = false, leftS = false, leftBlockS = false, rightS = false, rightBlockS = false;
-    int personAheadSide = 0; ///< the side of someone on foot the front sensor meets this step: -1 left, 1 right
+    int personAheadSide = 0;  ///< the side of someone on foot the front sensor meets this step: -1 left, 1 right
+    int frontAheadSide = 0;   ///< the side of the nearest other thing the front sensor meets this step
+    float frontAheadZ = 0;    ///< metres ahead of the car's middle that thing stands
+    float heldAheadTimer = 0; ///< how long its front sensor has held it at a standstill while it wants to go on
     float stackTimer = 0;
     bool isStacked = false, wasStacked = false;
     int heldRecoveries = 0;   ///< stuck recoveries in a row that left it in the pocket where the first began
