@@ -1548,6 +1548,7 @@ class OfficerKillPlaytest : public PolicePlaytest, public testing::WithParamInte
 
 TEST_P(OfficerKillPlaytest, BringsAPoliceCarToTheHeroByTheStreets) {
     StartInWorld({960, 540}, 0.5);
+    FaceDownTheStartStreet();
     const auto [wait, within] = GetParam();
     Seconds(wait);
     ASSERT_NO_FATAL_FAILURE(KillTheNearestOfficer());
