@@ -1602,6 +1602,7 @@ protected:
     /// Kills an officer on the start square and puts the car that the police send after the hero where `drop` says.
     void DropTheChasingCar(const PoliceDrop& drop, Ref<Autopilot>& chase) {
         StartInWorld({960, 540}, 0.5);
+        FaceDownTheStartStreet();
         Seconds(5);
         ASSERT_NO_FATAL_FAILURE(KillTheNearestOfficer());
         ASSERT_TRUE(RunUntil([&] { return bool(chase = Chasing()); }, std::chrono::seconds(25)))
