@@ -236,6 +236,14 @@ protected:
             Engine::Math::LookRotation(Engine::Math::Normalize(Engine::Vec3(to.x, 0, to.z))));
         Game::Character::CameraManager::Instance()->GetCurrentCameraMode()->Reset();
     }
+    /// Stands the hero at the start looking east-north-east down its street, past the first quest's light on
+    /// his left rather than into it: the way the runs, drives and fights laid out from the start go.
+    void FaceDownTheStartStreet() {
+        const Engine::Vec3 start(-20, 0, 40);
+        PutHeroAt(start);
+        Face(start + Engine::Vec3(std::sin(65 * Engine::Math::Deg2Rad), 0, std::cos(65 * Engine::Math::Deg2Rad)));
+        Frames(1);
+    }
     /// Walks the hero into a quest's start, or stands him in it, and waits for its dialogue.
     void EnterStart(Game::Qwest& qwest) {
         PutHeroAt(qwest.StartPosition);

@@ -1363,6 +1363,7 @@ TEST_F(CameraInTheCityPlaytest, AfterASprintWithAGunTheViewIsBackBehindTheHeroWi
 TEST_F(CameraInTheCityPlaytest, TheCameraGlidesAfterTheHeroRunningTheCarDrivingAndTheHeroFlying) {
     StartInWorld({1280, 720}, 3.5);
     EmptyStreets(); // a bump into a passer-by is a jolt of its own, not the camera's
+    FaceDownTheStartStreet();
     auto record = [&](const Transform& target, float height, float frameTime, int frames) {
         Recording r;
         r.TanHalfHeight = std::tan(View().FieldOfView * 0.5f * Math::Deg2Rad);
@@ -1788,6 +1789,7 @@ TEST_F(CameraInTheCityPlaytest, ALongGunIsAimedCarriedAndReloadedAtTheShoulderTh
 TEST_F(CameraInTheCityPlaytest, DownAParkedStreetTheCameraCrossesToHisLeftShoulderOnceAndStays) {
     StartInWorld({1280, 720}, 3.5);
     EmptyStreets();
+    FaceDownTheStartStreet();
     Transform& hero = player->GetTransform();
     const Vec3 home = hero.Position();
     const Vec3 ahead = Math::Normalize(Vec3{hero.Forward().x, 0, hero.Forward().z});

@@ -447,6 +447,7 @@ TEST_F(NpcPlaytest, OneClickOfTheFistsHitsAPasserByAheadAheadLeftOrBesideTheHero
 // it, a stranger still has time to see what is going on and run or turn to fight: more than ten seconds.
 TEST_F(NpcPlaytest, AHeroBeatenByTheGangHasTimeToRunOrFightBack) {
     StartInWorld();
+    FaceDownTheStartStreet();
     std::vector<HumanoidStatusNPC*> gang = People(Faction::Gang);
     ASSERT_FALSE(gang.empty());
     FaceFrom(*gang.front(), 4);
@@ -995,6 +996,7 @@ TEST_P(KeptInSightPlaytest, EveryRoundLandsOnAPersonTheCrosshairIsKeptOn) {
     const KeptInSightCase& c = GetParam();
     StartInWorld();
     EmptyStreets();
+    FaceDownTheStartStreet();
     auto* aim = Game::Character::CharacterController::TargetManager::Instance();
     ASSERT_NE(aim, nullptr);
     ASSERT_TRUE(aim->UseAutoAim);

@@ -1552,6 +1552,7 @@ class OfficerKillPlaytest : public PolicePlaytest, public testing::WithParamInte
 
 TEST_P(OfficerKillPlaytest, BringsAPoliceCarToTheHeroByTheStreets) {
     StartInWorld({960, 540}, 0.5);
+    FaceDownTheStartStreet();
     const auto [wait, within] = GetParam();
     Seconds(wait);
     ASSERT_NO_FATAL_FAILURE(KillTheNearestOfficer());
@@ -1605,6 +1606,7 @@ protected:
     /// Kills an officer on the start square and puts the car that the police send after the hero where `drop` says.
     void DropTheChasingCar(const PoliceDrop& drop, Ref<Autopilot>& chase) {
         StartInWorld({960, 540}, 0.5);
+        FaceDownTheStartStreet();
         Seconds(5);
         ASSERT_NO_FATAL_FAILURE(KillTheNearestOfficer());
         ASSERT_TRUE(RunUntil([&] { return bool(chase = Chasing()); }, std::chrono::seconds(25)))

@@ -1041,7 +1041,8 @@ TEST_F(QuestsPlaytest, EveryQuestLightLightsTheGroundWithinItsStart) {
 }
 
 // Walking up the street to the first light with the camera behind him, the hero stops as soon as the pool's near
-// rim has gone under his knees on the screen: there the quest starts.
+// rim has gone behind him below his waist on the screen, the light lying round his hips: there the quest starts.
+// With the rim only under his knees, he stood a step and more in the glow with nothing happening.
 TEST_F(QuestsPlaytest, AHeroWhoStopsOnceTheLightsRimIsUnderHimStartsTheQuest) {
     StartInWorld({1280, 720}, 1);
     Qwest& first = Quest("FirstSteps");
@@ -1066,7 +1067,7 @@ TEST_F(QuestsPlaytest, AHeroWhoStopsOnceTheLightsRimIsUnderHimStartsTheQuest) {
         const Engine::Vec3 out(hero.x - centre.x, 0, hero.z - centre.z);
         flat = Engine::Math::Length(out);
         const Engine::Vec3 rim = centre + out / flat * pool;
-        under = camera->WorldToScreenPoint(rim).y <= camera->WorldToScreenPoint(hero + Engine::Vec3(0, 0.5f, 0)).y;
+        under = camera->WorldToScreenPoint(rim).y <= camera->WorldToScreenPoint(hero + Engine::Vec3(0, 0.9f, 0)).y;
         if (!shot && flat < 4) {
             Screenshot("quest-light-ahead-of-the-hero");
             shot = true;
@@ -1076,6 +1077,26 @@ TEST_F(QuestsPlaytest, AHeroWhoStopsOnceTheLightsRimIsUnderHimStartsTheQuest) {
     ASSERT_TRUE(under || Hub().IsActive(first)) << "he never came to the light";
     EXPECT_TRUE(RunUntil([&] { return Hub().IsActive(first); }, std::chrono::seconds(2)))
         << "he stopped " << flat << " m from the light's centre, its rim under him, and nothing started";
+}
+
+// A stranger's first move is to run straight ahead. From where the hero wakes, that way goes into the first
+// light, clear of the crossing's posts, rather than past it on his left.
+TEST_F(QuestsPlaytest, AHeroWhoRunsStraightAheadFromTheStartWalksIntoTheFirstLight) {
+    StartInWorld({1280, 720}, 1);
+    EmptyStreets();
+    Qwest& first = Quest("FirstSteps");
+    const Engine::Vec3 light = first.StartPosition;
+    float closest = 1e9f;
+    PressKey("W");
+    for (int frame = 0; frame < 60 * 15 && !Hub().IsActive(first); ++frame) {
+        const Engine::Vec3 hero = player->GetTransform().Position();
+        closest = std::min(closest,
+                           Engine::Math::Distance(Engine::Vec3(hero.x, 0, hero.z), Engine::Vec3(light.x, 0, light.z)));
+        Frames(1);
+    }
+    ReleaseKey("W");
+    EXPECT_TRUE(Hub().IsActive(first)) << "he ran past the first light, " << closest
+                                       << " m from its middle at the nearest";
 }
 
 TEST_F(QuestsPlaytest, AWalkedPointCountsWhenTheHeroReachesItsLightAndThePinReadsTwoMetresOrLess) {

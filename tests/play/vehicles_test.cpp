@@ -8,6 +8,7 @@
 #include "engine/navigation/NavObstacle.h"
 #include "engine/navigation/Navigation.h"
 
+#include "engine/input/InputRegistry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -2002,7 +2003,22 @@ protected:
         std::printf("stick pulled back: %.1f degrees\n", half);
         EXPECT_NEAR(half, 180, 8);
 
-        // Standing still with the camera behind the model, the lasers fire.
+        // Standing still with the camera behind the model, the lasers fire. The turns leave the view where the
+        // hero had it; the mouse brings it round behind the model, which faces against its forward axis.
+        Engine::Transform& view = Game::Character::CameraManager::Instance()->ViewCamera->GetTransform();
+        auto offBehind = [&] {
+            const Vec3 look = view.Forward(), front = -mech->GetTransform().Forward();
+            return Math::DeltaAngle(std::atan2(look.x, look.z) * Math::Rad2Deg,
+                                    std::atan2(front.x, front.z) * Math::Rad2Deg);
+        };
+        RunUntil(
+            [&] {
+                Engine::InputRegistry::Current().SetAxis("Horizontal_R",
+                                                         std::clamp(offBehind() * 0.002f, -0.05f, 0.05f));
+                return std::abs(offBehind()) < 3;
+            },
+            3s);
+        Engine::InputRegistry::Current().SetAxis("Horizontal_R", 0);
         auto* guns = mech->GunController();
         ASSERT_TRUE(guns);
         double shotsFrom = Time::Now();

@@ -78,6 +78,7 @@ protected:
         hero->GetTransform().SetEuler({0, 90, 0});
         auto* cameras = Game::Character::CameraManager::Instance();
         cameras->SetCameraTarget(&hero->GetTransform());
+        cameras->GetCurrentCameraMode()->Reset(); // the view swings behind him at once, not from where he woke
         Seconds(1.5);
         controller = hero->Get<WeaponController>();
         ASSERT_NE(controller, nullptr);

@@ -97,6 +97,10 @@ void AdsController::Begin() {
 bool AdsController::IsFullscreenReady() const {
     if (!started_ || !AdsProfiler::AdsEnabled()) return false;
     if (RealNow() - lastFullscreenTime < InterstitialShowMinTime) return false;
+    // The run's clock counts the policy, the benchmark and the menu, and goes on while a dialogue holds the
+    // game, so by it a new player's first dialogue ended past the first promotion's time: he was shown one
+    // within his first minute in the city. Two minutes of play in the level come first.
+    if (Engine::Time::LevelTime() < PlayBeforeInterstitial) return false;
     if (onlineAdsAreBlocked) return true;
     IAdsService* ads = Ads();
     return ads && ads->IsLoaded(AdKind::Fullscreen);

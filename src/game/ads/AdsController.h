@@ -24,6 +24,7 @@ class AdsController : public Engine::Component {
 public:
     static constexpr float InterstitialShowMinTime = 80;       ///< s of real time between two interstitials
     static constexpr float InterstitialFirstTime = 120;        ///< s of real time after start-up before the first
+    static constexpr float PlayBeforeInterstitial = 120;       ///< s of game time in a loaded level before any
     static constexpr float RewardShowMinTime = 120;            ///< s of real time between two rewarded videos
     static constexpr float RewardFirstTime = 0;                ///< s
     static constexpr float FailCheckDeltaTime = 30;            ///< s of real time between load checks

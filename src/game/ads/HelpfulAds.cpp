@@ -140,9 +140,9 @@ void HelpfullAdsManager::OnDestroy() {
     if (Registered<HelpfullAdsManager>().Get() == this) Registered<HelpfullAdsManager>() = nullptr;
 }
 
-bool HelpfullAdsManager::IsReady() const {
-    return Engine::Time::Now() > lastHelpTime + HelpTimerLength && AdsManager::IsRewardReady();
-}
+bool HelpfullAdsManager::OffersSpaced() const { return Engine::Time::Now() > lastHelpTime + HelpTimerLength; }
+
+bool HelpfullAdsManager::IsReady() const { return OffersSpaced() && AdsManager::IsRewardReady(); }
 
 HelpfulAds* HelpfullAdsManager::GetAdsByType(HelpfullAdsType kind) const {
     for (const auto& help : helps)
@@ -151,11 +151,12 @@ HelpfulAds* HelpfullAdsManager::GetAdsByType(HelpfullAdsType kind) const {
 }
 
 void HelpfullAdsManager::OfferAssistance(HelpfullAdsType kind, HelpCallback callback) {
-    if (!IsReady()) {
+    HelpfulAds* help = GetAdsByType(kind);
+    const bool spaced = OffersSpaced() || (help && !help->WaitsBetweenOffers());
+    if (!spaced || !AdsManager::IsRewardReady()) {
         if (callback) callback(false);
         return;
     }
-    HelpfulAds* help = GetAdsByType(kind);
     if (!help) throw std::runtime_error("HelpfullAds for " + std::string(Engine::EnumName(kind)) + " type not found!");
     // A new question takes the open one's place on the panel: its caller hears "no", once, so that a
     // resurrection fee waiting on it is still settled.

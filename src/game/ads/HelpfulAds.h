@@ -38,6 +38,8 @@ public:
     virtual void HelpAccepted() {}
     /// What the offer asks: the authored message, with what a help puts into it.
     virtual std::string Question() const { return Message; }
+    /// Whether this offer waits out the spacing between offers, which keeps the game from asking again and again.
+    virtual bool WaitsBetweenOffers() const { return true; }
 };
 
 class HealingAds : public HelpfulAds {
@@ -99,6 +101,9 @@ public:
     static void Describe(Engine::Fields& fields);
     HelpfullAdsType HelpType() const override { return HelpfullAdsType::Ressurect; }
     std::string Question() const override;
+    /// The question is the player's only say in a fee taken from him, and it comes once a death: a stamina
+    /// offer declined a minute before must not let the fee go unasked.
+    bool WaitsBetweenOffers() const override { return false; }
 };
 
 class HelpfullAdsManager : public Engine::Component {
@@ -114,7 +119,7 @@ public:
     /// The cooldown is over and a rewarded promotion is ready.
     bool IsReady() const;
     /// Asks the player; the callback (may be empty) learns whether the help was granted. Refused at once
-    /// with false while not ready.
+    /// with false while not ready (a help that does not wait between offers needs only the promotion).
     void OfferAssistance(HelpfullAdsType kind, HelpCallback callback);
     HelpfulAds* GetAdsByType(HelpfullAdsType kind) const;
 
@@ -122,6 +127,7 @@ private:
     void OnWake() override;
     void OnDestroy() override;
     void Answered(bool yes);
+    bool OffersSpaced() const;
 
     std::vector<Engine::Ref<HelpfulAds>> helps;
     double lastHelpTime = 0;

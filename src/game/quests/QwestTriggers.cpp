@@ -2,6 +2,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "game/framework/pools/PoolManager.h"
@@ -12,6 +13,8 @@
 #include "game/quests/GameEventManager.h"
 #include "game/quests/Qwest.h"
 #include "game/vehicles/DrivableVehicle.h"
+
+#include <algorithm>
 
 namespace Game {
 
@@ -40,6 +43,18 @@ bool IsPlayerCharacter(const Engine::Collider& collider) {
     Character::Player* player = players ? players->Player.Get() : nullptr;
     return player &&
            (&collider.Owner() == &player->Owner() || collider.GetTransform().IsChildOf(player->GetTransform()));
+}
+
+void QwestStart::Describe(Engine::Fields& fields) { fields.Add("Reach", &QwestStart::Reach); }
+
+void QwestStart::OnWake() {
+    if (Reach <= 0) return;
+    if (auto* sphere = Owner().Get<Engine::SphereCollider>()) sphere->SetRadius(Reach);
+    const float lit = std::max(0.0f, Reach - PoolInsideReach);
+    if (Engine::SceneObject* pool = Owner().Find("Pool"))
+        pool->GetTransform().SetLocalScale(Engine::Vec3(2 * lit, 2 * lit, 1));
+    for (Engine::ParticleSystem* sparks : Owner().GetAllInChildren<Engine::ParticleSystem>(true))
+        sparks->Radius = std::max(0.0f, lit - SparksInsidePool);
 }
 
 void QwestStart::OnTriggerEnter(Engine::Collider& other) {

@@ -13,10 +13,20 @@ class BaseTask;
 
 class QwestStart : public Engine::Component {
 public:
+    /// Metres the lit pool's rim lies inside the reach. From the camera at his back the pool shows round the
+    /// hero's hips while his body is still this far short of its rim; there he takes himself to be in the light.
+    static constexpr float PoolInsideReach = 1.6f;
+    /// Metres the sparks start inside the pool's rim, so that they drift up over the lit ground.
+    static constexpr float SparksInsidePool = 0.1f;
+
     std::weak_ptr<Game::Qwest> Qwest;
-    static void Describe(Engine::Fields&) {}
+    /// Metres from the middle, before the quest's scale, at which the hero's body sets the light off. Its
+    /// trigger, its lit pool and its sparks are all sized from this one figure; 0 leaves them as authored.
+    float Reach = 0;
+    static void Describe(Engine::Fields& fields);
 
 private:
+    void OnWake() override;
     void OnTriggerEnter(Engine::Collider& other) override;
 };
 

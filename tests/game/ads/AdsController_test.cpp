@@ -69,6 +69,21 @@ TEST_F(AdsTest, WithoutFillHouseAdvertisementsTakeOverAtTheFourthCheckAndFollowT
     EXPECT_TRUE(controller->IsFullscreenReady());
 }
 
+// The run's clock runs through the policy, the benchmark, the menu and every dialogue; the first full-screen
+// promotion waits for two minutes of the level's own time, which a dialogue holds still.
+TEST_F(AdsTest, NoFullScreenPromotionBeforeTwoMinutesOfPlayHoweverLongTheClockHasRun) {
+    Begin(false);
+    ASSERT_TRUE(Until([&] { return service->IsLoaded(AdKind::Fullscreen); }));
+    Engine::Time::SetScale(0); // a dialogue, read slowly
+    Seconds(150);
+    EXPECT_FALSE(controller->IsFullscreenReady()) << "ready with no play in the level";
+    Engine::Time::SetScale(1);
+    Seconds(110);
+    EXPECT_FALSE(controller->IsFullscreenReady()) << "ready within two minutes of play";
+    Seconds(12);
+    EXPECT_TRUE(controller->IsFullscreenReady());
+}
+
 TEST_F(AdsTest, ARewardedPromotionRewardsOnlyWhenWatchedToTheEnd) {
     Begin(false);
     ASSERT_TRUE(Until([&] { return controller->IsRewardReady(); }));

@@ -23,8 +23,8 @@ using Game::Character::PlayerInfoManager;
 
 namespace {
 
-/// A help manager with a free-money help over the local advertising service, which fills at once, and the
-/// yes/no panel it asks on. Every answer a caller gets is kept in `answers`.
+/// A help manager with a free-money help and the wake-up fee's question over the local advertising service, which fills
+/// at once, and the yes/no panel it asks on. Every answer a caller gets is kept in `answers`.
 class HelpOffersTest : public Testing::AdsWorldTest {
 protected:
     void SetUp() override {
@@ -42,6 +42,7 @@ protected:
         manager->HelpTimerLength = 60;
         auto& money = Engine::SceneObject::Create("FreeMoney", &root.GetTransform()).Add<MoneyAds>();
         money.AdsType = HelpfullAdsType::FreeMoney;
+        Engine::SceneObject::Create("WakeUpFee", &root.GetTransform()).Add<RessurectAds>();
         root.SetActive(true);
         Frames(1);
         ASSERT_TRUE(Until([&] { return manager->IsReady(); })) << "the promotion loads";
@@ -108,6 +109,22 @@ TEST_F(HelpOffersTest, ACallerIsToldNoWhenAnotherOfferTakesThePanelOrThePromotio
     EXPECT_EQ(first, std::vector<bool>{false}) << "told once";
     EXPECT_EQ(answers, std::vector<bool>{false});
     EXPECT_EQ(PlayerInfoManager::Money(), 1000);
+}
+
+// A declined offer (out of breath, say) spaces the next ones a minute apart, but a death in that minute still
+// asks about its fee rather than taking it unasked; the offers after it wait as before.
+TEST_F(HelpOffersTest, TheWakeUpFeeIsAskedAboutRightAfterAnotherOfferWhileOtherOffersWait) {
+    Offer();
+    panel->NoClick();
+    ASSERT_EQ(answers, std::vector<bool>{false});
+    std::vector<bool> fee;
+    manager->OfferAssistance(HelpfullAdsType::Ressurect, [&](bool waived) { fee.push_back(waived); });
+    EXPECT_TRUE(fee.empty()) << "the fee was settled with no question asked";
+    panel->YesClick();
+    Watch(true);
+    EXPECT_EQ(fee, std::vector<bool>{true}) << "a promotion watched to the end waives it";
+    Offer();
+    EXPECT_EQ(answers, (std::vector<bool>{false, false})) << "the other offers still wait their minute";
 }
 
 TEST_F(HelpOffersTest, WithAdvertisingSwitchedOffAYesGrantsAtOnceStillTwoMinutesApart) {
