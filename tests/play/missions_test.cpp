@@ -1009,8 +1009,9 @@ TEST_P(BossByHandPlaytest, WithHisBackToTheWallTheViewStaysWhereTheMousePutsIt) 
 }
 
 // The fight's way to shoot and move at once. The right button pressed with the crosshair on the boss at the
-// fight's distance, the turn toward him keeps him under it; then, aiming, A and D carry the hero aside at the
-// pace of his side-steps, squared up to the boss, while the hand on the mouse keeps the crosshair on him.
+// fight's distance, the turn toward him keeps him under it; then, aiming, A and D carry the hero aside and W and S
+// forward and back, each at the pace of its own aimed step, squared up to the boss, while the hand on the mouse
+// keeps the crosshair on him.
 TEST_P(BossByHandPlaytest, AimingHeStrafesWithTheCrosshairKeptOnTheBoss) {
     BossManager& boss = *variables->m_CurrentBoss;
     HoldStill(boss);
@@ -1050,7 +1051,8 @@ TEST_P(BossByHandPlaytest, AimingHeStrafesWithTheCrosshairKeptOnTheBoss) {
         Vec3 way; ///< in the hero's frame
     };
     for (const Step step :
-         {Step{"D", "clips/hero/StrafeRight", {1, 0, 0}}, Step{"A", "clips/hero/StrafeLeft", {-1, 0, 0}}}) {
+         {Step{"D", "clips/hero/StrafeRight", {1, 0, 0}}, Step{"A", "clips/hero/StrafeLeft", {-1, 0, 0}},
+          Step{"W", "clips/hero/StrafeForward", {0, 0, 1}}, Step{"S", "clips/hero/StrafeBack", {0, 0, -1}}}) {
         SCOPED_TRACE(step.key);
         const AnimationClip* clip = Assets::Load<AnimationClip>(step.clip);
         ASSERT_TRUE(clip);
