@@ -679,9 +679,9 @@ protected:
     /// whenever it shows him targeted. With `dodge`, the hero also moves as the start window tells him: he
     /// runs aside whenever the boss begins an attack, and keeps running until his rockets or bolts have come
     /// down, toward a box he is heading for or else each time the other way, but not into a wall or a crate he
-    /// sees that way; he backs off when the boss comes
-    /// near, and walks over one of the arena's boxes of rounds when his revolver runs low. Without it he stands
-    /// where he was put and fires.
+    /// sees that way, and when one stops him, not back into where the bolts in the air come down; he backs off
+    /// when the boss comes near, and walks over one of the arena's boxes of rounds when his revolver runs low.
+    /// Without it he stands where he was put and fires.
     Fight PlayTheFight(bool dodge, double limit) {
         Fight fight;
         BossManager& boss = *variables->m_CurrentBoss;
@@ -737,20 +737,44 @@ protected:
                             box = pickup;
                     }
                 const std::string toBox = box ? KeysToward(at, box->GetTransform().Position()) : "";
-                // A wall or a crate that stands within `reach` of him the way `side` runs, as he sees it.
-                auto blocked = [&](char side, float reach) {
-                    Vec3 way = Camera::Main()->GetTransform().Right() * (side == 'D' ? 1.0f : -1.0f);
+                // The way the key `key` walks him, as he sees it, and a wall or a crate within `reach` that way.
+                auto wayOf = [&](char key) {
+                    const Transform& view = Camera::Main()->GetTransform();
+                    Vec3 way = key == 'D'   ? view.Right()
+                               : key == 'A' ? -view.Right()
+                               : key == 'W' ? view.Forward()
+                                            : -view.Forward();
                     way.y = 0;
-                    return Physics::Raycast(at + Vec3(0, 0.5f, 0), Math::Normalize(way), reach, LayerMask::All(),
+                    return Math::Normalize(way);
+                };
+                auto blocked = [&](char key, float reach) {
+                    return Physics::Raycast(at + Vec3(0, 0.5f, 0), wayOf(key), reach, LayerMask::All(),
                                             TriggerInteraction::Ignore);
                 };
                 auto other = [](char side) { return side == 'D' ? 'A' : 'D'; };
+                // Run up against a wall or a crate: the open way. With bolts in the air, the one that keeps
+                // clearest of where they come down, not back along the line they were aimed at.
+                auto openWay = [&] {
+                    std::vector<Vec3> falls;
+                    for (const RocketShot* rocket : World::Current().FindAll<RocketShot>())
+                        if (rocket->active) falls.push_back(rocket->endPosition);
+                    char best = blocked(other(aside), 3) ? aside : other(aside);
+                    float clearest = -1;
+                    for (const char key : std::string(falls.empty() ? "" : "ADWS")) {
+                        if (key == aside || blocked(key, 3)) continue;
+                        float clear = 1e9f;
+                        for (const Vec3& fall : falls)
+                            clear = std::min(clear, Math::Distance(at + wayOf(key) * 2.0f, fall));
+                        if (clear > clearest) best = key, clearest = clear;
+                    }
+                    return best;
+                };
                 if (arm.ActionIsPlaying() && !armUp) { // the tell: aside, the way to the box if there is one
                     dodgeUntil = now + 1.2;
                     aside = toBox.find('A') != toBox.npos ? 'A' : toBox.find('D') != toBox.npos ? 'D' : other(aside);
                     if (blocked(aside, 3) && !blocked(other(aside), 3)) aside = other(aside);
-                } else if (now < dodgeUntil && blocked(aside, 0.8f) && !blocked(other(aside), 3)) {
-                    aside = other(aside); // run up against a crate: the open way
+                } else if (now < dodgeUntil && blocked(aside, 0.8f)) {
+                    aside = openWay();
                 }
                 armUp = arm.ActionIsPlaying();
                 if (rocketUp) dodgeUntil = std::max(dodgeUntil, now + 0.1);
@@ -801,6 +825,8 @@ TEST_P(BossByHandPlaytest, AHeroWhoRunsAsideAtEachTellBeatsTheBossWithTheRevolve
     Screenshot(boss + "-fight-start");
     const int money = Character::PlayerInfoManager::Money();
     const Fight fight = PlayTheFight(true, 300);
+    std::printf("%s: %s after %.1f s, %d attacks, %d blows taken, the hero at %.0f health\n", boss.c_str(),
+                fight.won ? "won" : "lost", fight.seconds, fight.attacks, fight.hurt, player->Health.Current);
     ASSERT_TRUE(fight.won) << (fight.lost ? "the boss beat him" : "no end") << " after " << fight.seconds << " s, "
                            << fight.hurt << " blows taken, " << fight.attacks << " attacks, the boss at "
                            << fight.bossLeft << " health";
@@ -983,8 +1009,9 @@ TEST_P(BossByHandPlaytest, WithHisBackToTheWallTheViewStaysWhereTheMousePutsIt) 
 }
 
 // The fight's way to shoot and move at once. The right button pressed with the crosshair on the boss at the
-// fight's distance, the turn toward him keeps him under it; then, aiming, A and D carry the hero aside at the
-// pace of his side-steps, squared up to the boss, while the hand on the mouse keeps the crosshair on him.
+// fight's distance, the turn toward him keeps him under it; then, aiming, A and D carry the hero aside and W and S
+// forward and back, each at the pace of its own aimed step, squared up to the boss, while the hand on the mouse
+// keeps the crosshair on him.
 TEST_P(BossByHandPlaytest, AimingHeStrafesWithTheCrosshairKeptOnTheBoss) {
     BossManager& boss = *variables->m_CurrentBoss;
     HoldStill(boss);
@@ -1024,7 +1051,8 @@ TEST_P(BossByHandPlaytest, AimingHeStrafesWithTheCrosshairKeptOnTheBoss) {
         Vec3 way; ///< in the hero's frame
     };
     for (const Step step :
-         {Step{"D", "clips/hero/StrafeRight", {1, 0, 0}}, Step{"A", "clips/hero/StrafeLeft", {-1, 0, 0}}}) {
+         {Step{"D", "clips/hero/StrafeRight", {1, 0, 0}}, Step{"A", "clips/hero/StrafeLeft", {-1, 0, 0}},
+          Step{"W", "clips/hero/StrafeForward", {0, 0, 1}}, Step{"S", "clips/hero/StrafeBack", {0, 0, -1}}}) {
         SCOPED_TRACE(step.key);
         const AnimationClip* clip = Assets::Load<AnimationClip>(step.clip);
         ASSERT_TRUE(clip);
