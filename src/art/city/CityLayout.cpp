@@ -251,7 +251,8 @@ bool LotIsFree(const CityLayout& layout, const OrientedRect& lot) {
 void PlaceBuildings(CityLayout& layout) {
     const CityDescription& city = layout.Description;
     const RoadGraph& g = layout.Roads;
-    Engine::Random random(city.Seed * 7919 + 17);
+    Engine::Random cityLots(city.Seed * 7919 + 17);
+    Engine::Random annexed(city.Seed * 7919 + 23);
     for (size_t e = 0; e < g.Edges.size(); ++e) {
         const RoadEdge& edge = g.Edges[e];
         if (edge.Bridge) continue;
@@ -268,20 +269,26 @@ void PlaceBuildings(CityLayout& layout) {
         for (float side : {1.0f, -1.0f}) {
             float at = start;
             while (at < end) {
-                int district = layout.DistrictAt(a + d * at + LeftOf(d) * side * (edge.HalfWidth + 10));
+                const Vec2 ground = a + d * at + LeftOf(d) * side * (edge.HalfWidth + 10);
+                int district = layout.DistrictAt(ground);
                 if (district < 0) {
                     at += 6;
                     continue;
                 }
                 const DistrictDescription& style = city.Districts[size_t(district)];
+                // Ground a district took in beyond its outline draws its lots from a stream of its own, and where
+                // none stands the street goes on past it as past open ground, so that the rest of the city keeps
+                // its buildings where they stood.
+                const bool annex = !PointInPolygon(ground, style.Area);
+                Engine::Random& random = annex ? annexed : cityLots;
                 float frontage = random.Range(style.Frontage.x, style.Frontage.y);
-                if (at + frontage > end) break;
+                if (at + frontage > end && !annex) break;
                 float depth = style.Depth * random.Range(0.8f, 1.2f);
                 float setback = edge.HalfWidth + city.PavementWidth + 1.0f + depth * 0.5f;
                 OrientedRect lot{
                     a + d * (at + frontage * 0.5f) + LeftOf(d) * side * setback, {frontage * 0.5f, depth * 0.5f}, d};
-                if (!LotIsFree(layout, lot)) {
-                    at += 5;
+                if (at + frontage > end || !LotIsFree(layout, lot)) {
+                    at += annex ? 6 : 5;
                     continue;
                 }
                 Building building;
@@ -859,6 +866,9 @@ float CityLayout::GroundHeight(Vec2 p) const { return LevelGroundHeight(*this, p
 int CityLayout::DistrictAt(Vec2 p) const {
     for (size_t i = 0; i < Description.Districts.size(); ++i)
         if (PointInPolygon(p, Description.Districts[i].Area)) return int(i);
+    for (size_t i = 0; i < Description.Districts.size(); ++i)
+        if (Description.Districts[i].Annex.size() >= 3 && PointInPolygon(p, Description.Districts[i].Annex))
+            return int(i);
     return -1;
 }
 
