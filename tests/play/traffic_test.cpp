@@ -94,6 +94,20 @@ protected:
             }
         return {from, to};
     }
+    /// The driver's car set at rest on the lane from road point `from` to `to`, `back` metres before the lane's
+    /// start, and sent along it.
+    void SendAlong(TrafficDriver& driver, int from, int to, float back) {
+        TrafficManager& traffic = Traffic();
+        const Game::RoadMap& roads = *traffic.m_RoadMapCars;
+        Game::Vehicle::DrivableVehicle& car = *driver.Vehicle();
+        Vec3 start, target;
+        traffic.CalcTargetPoint(roads, from, to, 1, start, target);
+        car.MainRigidbody()->SetVelocity(Vec3(0));
+        car.MainRigidbody()->SetAngularVelocity(Vec3(0));
+        const Vec3 way = Math::Normalize(Vec3(target.x - start.x, 0, target.z - start.z));
+        car.GetTransform().SetPose(OnGround(start - way * back) + Vec3(0, 0.6f, 0), Math::LookRotation(way));
+        driver.Init(roads, car.MainRigidbody(), driver.InitialPoint.Get(), from, to, 1);
+    }
     /// The car nearest the hero that no driver of the traffic drives: the one he came in, at the start.
     Game::Vehicle::DrivableVehicle* NearestParkedCar() const {
         Game::Vehicle::DrivableVehicle* parked = nullptr;
@@ -510,13 +524,7 @@ TEST_F(TrafficPlaytest, ACarThatDrivesIntoADeadEndTurnsRoundInItsHeadAndKeepsToT
         // A car of the traffic, put on the lane that leads into the dead end.
         Ref<TrafficDriver> driver(Drivers().front());
         Game::Vehicle::DrivableVehicle& car = *driver->Vehicle();
-        Vec3 start, target;
-        traffic.CalcTargetPoint(roads, before, end, 1, start, target);
-        car.MainRigidbody()->SetVelocity(Vec3(0));
-        car.MainRigidbody()->SetAngularVelocity(Vec3(0));
-        const Vec3 way = Math::Normalize(Vec3(target.x - start.x, 0, target.z - start.z));
-        car.GetTransform().SetPose(OnGround(start - way * 2.0f) + Vec3(0, 0.6f, 0), Math::LookRotation(way));
-        driver->Init(roads, car.MainRigidbody(), driver->InitialPoint.Get(), before, end, 1);
+        SendAlong(*driver, before, end, 2.0f);
         Ref<Game::Vehicle::DrivableVehicle> held(&car);
 
         int frames = 0, off = 0;
@@ -567,13 +575,7 @@ TEST_F(TrafficPlaytest, ACarUpTheQuayRoadDrivesOnRoundTheTipIntoTheShoreDrive) {
     Seconds(3); // the sectors round him come in
     Ref<TrafficDriver> driver(Drivers().front());
     Game::Vehicle::DrivableVehicle& car = *driver->Vehicle();
-    Vec3 start, target;
-    traffic.CalcTargetPoint(roads, from, to, 1, start, target);
-    car.MainRigidbody()->SetVelocity(Vec3(0));
-    car.MainRigidbody()->SetAngularVelocity(Vec3(0));
-    const Vec3 way = Math::Normalize(Vec3(target.x - start.x, 0, target.z - start.z));
-    car.GetTransform().SetPose(OnGround(start) + Vec3(0, 0.6f, 0), Math::LookRotation(way));
-    driver->Init(roads, car.MainRigidbody(), driver->InitialPoint.Get(), from, to, 1);
+    SendAlong(*driver, from, to, 0);
     Ref<Game::Vehicle::DrivableVehicle> held(&car);
 
     const Vec2 crossing{307.5f, -150};
