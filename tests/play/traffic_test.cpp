@@ -94,6 +94,20 @@ protected:
             }
         return {from, to};
     }
+    /// The driver's car set at rest on the lane from road point `from` to `to`, `back` metres before the lane's
+    /// start, and sent along it.
+    void SendAlong(TrafficDriver& driver, int from, int to, float back) {
+        TrafficManager& traffic = Traffic();
+        const Game::RoadMap& roads = *traffic.m_RoadMapCars;
+        Game::Vehicle::DrivableVehicle& car = *driver.Vehicle();
+        Vec3 start, target;
+        traffic.CalcTargetPoint(roads, from, to, 1, start, target);
+        car.MainRigidbody()->SetVelocity(Vec3(0));
+        car.MainRigidbody()->SetAngularVelocity(Vec3(0));
+        const Vec3 way = Math::Normalize(Vec3(target.x - start.x, 0, target.z - start.z));
+        car.GetTransform().SetPose(OnGround(start - way * back) + Vec3(0, 0.6f, 0), Math::LookRotation(way));
+        driver.Init(roads, car.MainRigidbody(), driver.InitialPoint.Get(), from, to, 1);
+    }
     /// The car nearest the hero that no driver of the traffic drives: the one he came in, at the start.
     Game::Vehicle::DrivableVehicle* NearestParkedCar() const {
         Game::Vehicle::DrivableVehicle* parked = nullptr;
@@ -510,13 +524,7 @@ TEST_F(TrafficPlaytest, ACarThatDrivesIntoADeadEndTurnsRoundInItsHeadAndKeepsToT
         // A car of the traffic, put on the lane that leads into the dead end.
         Ref<TrafficDriver> driver(Drivers().front());
         Game::Vehicle::DrivableVehicle& car = *driver->Vehicle();
-        Vec3 start, target;
-        traffic.CalcTargetPoint(roads, before, end, 1, start, target);
-        car.MainRigidbody()->SetVelocity(Vec3(0));
-        car.MainRigidbody()->SetAngularVelocity(Vec3(0));
-        const Vec3 way = Math::Normalize(Vec3(target.x - start.x, 0, target.z - start.z));
-        car.GetTransform().SetPose(OnGround(start - way * 2.0f) + Vec3(0, 0.6f, 0), Math::LookRotation(way));
-        driver->Init(roads, car.MainRigidbody(), driver->InitialPoint.Get(), before, end, 1);
+        SendAlong(*driver, before, end, 2.0f);
         Ref<Game::Vehicle::DrivableVehicle> held(&car);
 
         int frames = 0, off = 0;
@@ -541,6 +549,54 @@ TEST_F(TrafficPlaytest, ACarThatDrivesIntoADeadEndTurnsRoundInItsHeadAndKeepsToT
         EXPECT_TRUE(turned);
         EXPECT_EQ(off, 0) << "off the carriageway for " << off << " of " << frames << " frames";
     }
+}
+
+// The quay road runs on round the island's south-east tip into the shore drive, where both once stopped at a turning
+// head twenty metres apart: a car sent up the quay road's last leg drives through on the asphalt and comes out at
+// the shore drive's crossing with the harbour avenue.
+TEST_F(TrafficPlaytest, ACarUpTheQuayRoadDrivesOnRoundTheTipIntoTheShoreDrive) {
+    Art::City::CityDescription description;
+    ASSERT_TRUE(Art::City::CityDescription::Load("city/Island", description));
+    const Art::City::CityLayout city = Art::City::BuildLayout(description);
+    StartInWorld({1280, 720}, 0.5);
+    TrafficManager& traffic = Traffic();
+    ASSERT_TRUE(RunUntil([&] { return traffic.Awaked() && !Drivers().empty(); }, std::chrono::seconds(40)));
+    const Game::RoadMap& roads = *traffic.m_RoadMapCars;
+    // From the quay road's crossing with the harbour street, on up its last leg to the north-east.
+    const int from = traffic.FindClosestRoadPointFullSearch({262.2f, 0, -250.1f});
+    int to = -1;
+    for (const Game::RoadMapLink& link : roads[from].links)
+        if (roads[link.index].Point.x > roads[from].Point.x + 1 && roads[link.index].Point.z > roads[from].Point.z + 1)
+            to = link.index;
+    ASSERT_GE(to, 0) << "no way up the quay road from " << roads[from].Point.x << ", " << roads[from].Point.z;
+    // The hero on the promenade by the bend, out of harm's way while he watches.
+    PutHeroAt((*traffic.m_RoadMapPedestrian)[traffic.FindClosestPedestrianPointFullSearch({296, 0, -214})].Point);
+    player->Immortal = true;
+    Seconds(3); // the sectors round him come in
+    Ref<TrafficDriver> driver(Drivers().front());
+    Game::Vehicle::DrivableVehicle& car = *driver->Vehicle();
+    SendAlong(*driver, from, to, 0);
+    Ref<Game::Vehicle::DrivableVehicle> held(&car);
+
+    const Vec2 crossing{307.5f, -150};
+    int frames = 0, off = 0;
+    bool pictured = false;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (!driver || !held) return true;
+            const Vec3 at = car.GetTransform().Position();
+            ++frames;
+            off += !city.Roads.OnCarriageway({at.x, at.z}, 0.5f);
+            if (!pictured && at.z > -200) {
+                pictured = true;
+                Screenshot("traffic_round_the_tip");
+            }
+            return glm::length(Vec2(at.x, at.z) - crossing) < 12;
+        },
+        std::chrono::seconds(60)))
+        << "the car never came round into the shore drive";
+    ASSERT_TRUE(driver && held) << "the car left the traffic";
+    EXPECT_EQ(off, 0) << "off the carriageway for " << off << " of " << frames << " frames";
 }
 
 } // namespace

@@ -14,7 +14,7 @@
 namespace Art::City {
 
 /// Goes up whenever the generator's output changes for the same description.
-inline constexpr uint32_t CityGeneratorVersion = 57;
+inline constexpr uint32_t CityGeneratorVersion = 58;
 
 /// The walking ground's file in the bake folder, and the navigation areas of carriageways, of ground under
 /// water (the sea bed, the canals' and the pond's beds) and of the waterside along it, which pursuit cars

@@ -26,6 +26,7 @@ void StreetGrid::Describe(Engine::Fields& fields) {
 void DistrictDescription::Describe(Engine::Fields& fields) {
     fields.Add("Name", &DistrictDescription::Name)
         .Add("Area", &DistrictDescription::Area)
+        .Add("Annex", &DistrictDescription::Annex)
         .Add("Streets", &DistrictDescription::Streets)
         .Add("Style", &DistrictDescription::Style)
         .Add("Floors", &DistrictDescription::Floors)

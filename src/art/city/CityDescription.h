@@ -46,6 +46,9 @@ struct HillDescription {
 struct DistrictDescription {
     std::string Name;
     std::vector<Engine::Vec2> Area; ///< outline, clockwise seen from above
+    /// More of its ground beyond the outline, where its grid of streets is not laid: only the avenues cross it. Its
+    /// lots are drawn from a stream of their own, so that taking it in leaves the rest of the city as it was.
+    std::vector<Engine::Vec2> Annex;
     StreetGrid Streets;
     BuildingStyle Style = BuildingStyle::Brick;
     Engine::Vec2 Floors{3, 6};          ///< least and most floors

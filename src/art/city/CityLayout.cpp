@@ -248,10 +248,17 @@ bool LotIsFree(const CityLayout& layout, const OrientedRect& lot) {
     return true;
 }
 
+// On ground a district takes in beyond its outline.
+bool InAnnex(const CityLayout& layout, Vec2 p) {
+    const int district = layout.DistrictAt(p);
+    return district >= 0 && !PointInPolygon(p, layout.Description.Districts[size_t(district)].Area);
+}
+
 void PlaceBuildings(CityLayout& layout) {
     const CityDescription& city = layout.Description;
     const RoadGraph& g = layout.Roads;
-    Engine::Random random(city.Seed * 7919 + 17);
+    Engine::Random cityLots(city.Seed * 7919 + 17);
+    Engine::Random annexed(city.Seed * 7919 + 23);
     for (size_t e = 0; e < g.Edges.size(); ++e) {
         const RoadEdge& edge = g.Edges[e];
         if (edge.Bridge) continue;
@@ -268,20 +275,26 @@ void PlaceBuildings(CityLayout& layout) {
         for (float side : {1.0f, -1.0f}) {
             float at = start;
             while (at < end) {
-                int district = layout.DistrictAt(a + d * at + LeftOf(d) * side * (edge.HalfWidth + 10));
+                const Vec2 ground = a + d * at + LeftOf(d) * side * (edge.HalfWidth + 10);
+                int district = layout.DistrictAt(ground);
                 if (district < 0) {
                     at += 6;
                     continue;
                 }
                 const DistrictDescription& style = city.Districts[size_t(district)];
+                // Ground a district took in beyond its outline draws its lots from a stream of its own, and where
+                // none stands the street goes on past it as past open ground, so that the rest of the city keeps
+                // its buildings where they stood.
+                const bool annex = InAnnex(layout, ground);
+                Engine::Random& random = annex ? annexed : cityLots;
                 float frontage = random.Range(style.Frontage.x, style.Frontage.y);
-                if (at + frontage > end) break;
+                if (at + frontage > end && !annex) break;
                 float depth = style.Depth * random.Range(0.8f, 1.2f);
                 float setback = edge.HalfWidth + city.PavementWidth + 1.0f + depth * 0.5f;
                 OrientedRect lot{
                     a + d * (at + frontage * 0.5f) + LeftOf(d) * side * setback, {frontage * 0.5f, depth * 0.5f}, d};
-                if (!LotIsFree(layout, lot)) {
-                    at += 5;
+                if (at + frontage > end || !LotIsFree(layout, lot)) {
+                    at += annex ? 6 : 5;
                     continue;
                 }
                 Building building;
@@ -478,20 +491,24 @@ void PlaceProps(CityLayout& layout, const RoadGraph& unjoined) {
             layout.Props.push_back(light);
         }
     }
-    // Palms along the promenades and lawns of leafy districts' open spaces.
+    // Palms along the promenades and lawns of leafy districts' open spaces. A promenade on ground a district took in
+    // beyond its outline plants its palms from a stream of its own, as its lots are drawn, so that the trees planted
+    // after it keep their places.
+    Engine::Random annexed(city.Seed * 104729 + 7);
     for (const auto& space : city.OpenSpaces) {
-        Vec2 lo(1e9f), hi(-1e9f);
-        for (Vec2 p : space) lo = glm::min(lo, p), hi = glm::max(hi, p);
+        Vec2 lo(1e9f), hi(-1e9f), centre(0);
+        for (Vec2 p : space) lo = glm::min(lo, p), hi = glm::max(hi, p), centre += p / float(space.size());
+        Engine::Random& planting = InAnnex(layout, centre) ? annexed : random;
         for (float z = lo.y + OpenSpacePalmSpacing * 0.5f; z < hi.y; z += OpenSpacePalmSpacing)
             for (float x = lo.x + OpenSpacePalmSpacing * 0.5f; x < hi.x; x += OpenSpacePalmSpacing) {
-                Vec2 p = Vec2(x, z) + random.InsideUnitCircle() * (OpenSpacePalmSpacing * 0.3f);
+                Vec2 p = Vec2(x, z) + planting.InsideUnitCircle() * (OpenSpacePalmSpacing * 0.3f);
                 int district = layout.DistrictAt(p);
                 if (district < 0 || city.Districts[size_t(district)].Style != BuildingStyle::Hotel) continue;
                 bool byLandmark = Length2(p - city.Districts[size_t(district)].LandmarkAt) < 16;
                 if (byLandmark || !PointInPolygon(p, space) || layout.Roads.DistanceToRoad(p) < 14 ||
                     DistanceToPolygonEdge(p, city.Coast) < city.BeachWidth * 0.6f)
                     continue;
-                layout.Props.push_back({PropKind::Palm, On(p), random.Range(0.0f, 360.0f)});
+                layout.Props.push_back({PropKind::Palm, On(p), planting.Range(0.0f, 360.0f)});
             }
     }
     // Squares in the towers' district: a ring of trees round the paving, benches between them facing in.
@@ -859,6 +876,9 @@ float CityLayout::GroundHeight(Vec2 p) const { return LevelGroundHeight(*this, p
 int CityLayout::DistrictAt(Vec2 p) const {
     for (size_t i = 0; i < Description.Districts.size(); ++i)
         if (PointInPolygon(p, Description.Districts[i].Area)) return int(i);
+    for (size_t i = 0; i < Description.Districts.size(); ++i)
+        if (Description.Districts[i].Annex.size() >= 3 && PointInPolygon(p, Description.Districts[i].Annex))
+            return int(i);
     return -1;
 }
 

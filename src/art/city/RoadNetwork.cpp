@@ -18,6 +18,7 @@ constexpr float ShortestStub = 18;      ///< metres: dead ends shorter than this
 constexpr float JoinReach = 60;         ///< metres: a loose street end is carried on to a street this near
 constexpr float JoinTurnCost = 2;       ///< a join square to the street counts as this much longer again
 constexpr float JoinCurve = 12;         ///< metres of each leg a join's curve round its corner takes, at most
+constexpr float AvenueGapReach = 25;    ///< metres: an avenue's end this near another's runs on into it
 constexpr float AvenueTurnCurve = 30;   ///< metres of each leg the curve takes where an avenue turns into another
 
 struct Piece {
@@ -395,14 +396,19 @@ void RoadNetworkRoundTheCorner(RoadGraph& graph, int corner, Vec2 from, float fr
 
 // A dead end with no room to turn in, where districts or the water cut a street short, is carried on to the nearest
 // street that open land leads to, ahead of it or round a corner: cars and walkers take that ground anyway, and a
-// street that stops in the open leaves the road map blind to a way that everyone can see.
+// street that stops in the open leaves the road map blind to a way that everyone can see. An avenue that stops a
+// few metres short of where another avenue begins, as the quay road did at the shore drive, runs on into it
+// whatever room it has to turn: two turning heads face to face across the grass are one road to anyone driving it.
 void JoinLooseEnds(const CityDescription& city, RoadGraph& graph) {
     RoadNetworkChangeDeadEnds(graph, [&](size_t n) {
         const int own = graph.Incident[n][0];
         const RoadEdge street = graph.Edges[size_t(own)];
         const Vec2 at = graph.Nodes[n], out = Unit2(at - graph.Nodes[size_t(graph.Other(street, int(n)))]);
-        if (street.Bridge || RoadNetworkHasTurningRoom(city, graph, int(n))) return false;
-        float best = JoinReach;
+        if (street.Bridge) return false;
+        // With room to turn, only another avenue's end close ahead carries it on.
+        const bool roomy = RoadNetworkHasTurningRoom(city, graph, int(n));
+        if (roomy && street.Road < 0) return false;
+        float best = roomy ? AvenueGapReach : JoinReach;
         int target = -1;
         Vec2 to{0};
         for (size_t e = 0; e < graph.Edges.size(); ++e) {
@@ -415,6 +421,12 @@ void JoinLooseEnds(const CityDescription& city, RoadGraph& graph) {
             Vec2 q = a + (b - a) * along;
             if (Length2(q - a) < MergeDistance) q = a;
             if (Length2(q - b) < MergeDistance) q = b;
+            if (roomy) {
+                const bool avenueEnd = edge.Road >= 0 && edge.Road != street.Road &&
+                                       ((q == a && graph.Incident[size_t(edge.A)].size() == 1) ||
+                                        (q == b && graph.Incident[size_t(edge.B)].size() == 1));
+                if (!avenueEnd) continue;
+            }
             const float length = Length2(q - at);
             if (length < 1) continue;
             const float ahead = Dot2((q - at) / length, out);

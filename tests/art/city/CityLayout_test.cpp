@@ -325,6 +325,101 @@ TEST_F(IslandTest, StreetsThatRunToTheBeachEndInATurningHead) {
     EXPECT_EQ(beachEnds, 0) << "streets to the beach that end without a turning head";
 }
 
+// The island's south-east tip, below the harbour's avenue between the warehouses and the sea, is the seafront's
+// ground, and the road through it runs on round the shore. It lay in no district, bare grass where the quay road
+// and the shore drive each stopped at a turning head twenty metres apart.
+TEST_F(IslandTest, TheSouthEastTipIsSeafrontWithARoadRunningOnRoundTheShore) {
+    const CityDescription& city = layout->Description;
+    const auto seafront = std::find_if(city.Districts.begin(), city.Districts.end(),
+                                       [](const DistrictDescription& d) { return d.Name == "Seafront"; });
+    ASSERT_NE(seafront, city.Districts.end());
+    const int district = int(seafront - city.Districts.begin());
+    const Vec2 lo{262, -350}, hi{380, -200};
+    auto inTip = [&](Vec2 p) { return p.x > lo.x && p.x < hi.x && p.y > lo.y && p.y < hi.y; };
+    int land = 0;
+    for (float z = lo.y; z <= hi.y; z += 4)
+        for (float x = lo.x; x <= hi.x; x += 4)
+            if (layout->OnLand({x, z})) {
+                ++land;
+                EXPECT_EQ(layout->DistrictAt({x, z}), district) << "the tip's ground at " << x << ", " << z;
+            }
+    EXPECT_GT(land, 100);
+
+    // A street crosses the tip, and none stops short in it or just beyond: it is driven through, not into.
+    const RoadGraph& roads = layout->Roads;
+    bool crossed = false;
+    for (const RoadEdge& e : roads.Edges)
+        for (float t = 0; t <= 1; t += 0.1f)
+            crossed |= inTip(roads.Nodes[size_t(e.A)] + (roads.Nodes[size_t(e.B)] - roads.Nodes[size_t(e.A)]) * t);
+    EXPECT_TRUE(crossed) << "no street crosses the tip";
+    for (size_t n = 0; n < roads.Nodes.size(); ++n)
+        EXPECT_FALSE(roads.Incident[n].size() == 1 && inTip(roads.Nodes[n] - Vec2(0, 20)))
+            << "a dead end at " << roads.Nodes[n].x << ", " << roads.Nodes[n].y;
+
+    // Cars and walkers have their ways there, and the promenade goes on round it under its palms.
+    auto count = [&](const NodeNetwork& network) {
+        return std::count_if(network.Points.begin(), network.Points.end(), [&](const NodeNetwork::Point& p) {
+            return inTip({p.Position.x, p.Position.z});
+        });
+    };
+    EXPECT_GT(count(layout->VehicleNodes), 0);
+    EXPECT_GT(count(layout->PedestrianNodes), 0);
+    EXPECT_TRUE(std::any_of(layout->Props.begin(), layout->Props.end(), [&](const StreetProp& prop) {
+        return prop.Kind == PropKind::Palm && inTip({prop.Position.x, prop.Position.z});
+    })) << "no palm on the tip";
+}
+
+// Ground that a district takes in beyond its outline moves no building or tree elsewhere: the lots along the streets
+// keep the places and looks they had without it, and the furniture its places. Drawn from the city's one stream,
+// the tip's lots that never fit by the beach re-rolled nine buildings in ten across the island.
+TEST_F(IslandTest, GroundTakenIntoADistrictLeavesTheRestOfTheCityAsItStood) {
+    auto inAnnex = [&](Vec2 p) {
+        return std::any_of(
+            layout->Description.Districts.begin(), layout->Description.Districts.end(),
+            [&](const DistrictDescription& d) { return d.Annex.size() >= 3 && PointInPolygon(p, d.Annex); });
+    };
+    // The city as it was: no annex, nor the open spaces laid out on one.
+    CityDescription without;
+    ASSERT_TRUE(CityDescription::Load("city/Island", without));
+    std::vector<std::vector<Vec2>> annexSpaces;
+    std::erase_if(without.OpenSpaces, [&](const std::vector<Vec2>& space) {
+        Vec2 centre(0);
+        for (Vec2 p : space) centre += p / float(space.size());
+        if (!inAnnex(centre)) return false;
+        annexSpaces.push_back(space);
+        return true;
+    });
+    int annexes = 0;
+    for (DistrictDescription& district : without.Districts) {
+        annexes += district.Annex.empty() ? 0 : 1;
+        district.Annex.clear();
+    }
+    ASSERT_GT(annexes, 0);
+    const CityLayout other = BuildLayout(without);
+    auto taken = [&](Vec2 p) {
+        return inAnnex(p) || std::any_of(annexSpaces.begin(), annexSpaces.end(),
+                                         [&](const std::vector<Vec2>& space) { return PointInPolygon(p, space); });
+    };
+    auto standing = [&](const CityLayout& city) {
+        std::vector<std::tuple<float, float, float, float, uint32_t>> lots;
+        for (const Building& b : city.Buildings)
+            if (!taken(b.Footprint.Center))
+                lots.emplace_back(b.Footprint.Center.x, b.Footprint.Center.y, b.Footprint.Half.x, b.Height, b.Seed);
+        std::sort(lots.begin(), lots.end());
+        return lots;
+    };
+    EXPECT_EQ(standing(*layout), standing(other));
+    auto furniture = [&](const CityLayout& city) {
+        std::vector<std::tuple<int, float, float>> props;
+        for (const StreetProp& prop : city.Props)
+            if (!taken({prop.Position.x, prop.Position.z}))
+                props.emplace_back(int(prop.Kind), prop.Position.x, prop.Position.z);
+        std::sort(props.begin(), props.end());
+        return props;
+    };
+    EXPECT_EQ(furniture(*layout), furniture(other));
+}
+
 // A street over the canal is a bridge all the way across: its deck is built, and cars plan their way over it. Half
 // a crossing left as a plain street had no landing through the bank, and police cars went round the canal's tip.
 TEST_F(IslandTest, EveryStreetOverInlandWaterIsABridge) {
