@@ -101,8 +101,8 @@ private:
     /// by them; for one that gives way to nobody.
     void ReadCornersAgain(float deltaTime, Vec3 travel);
     /// Searches the first stretch of its way again by what the ground costs, as the crowd does twice a second;
-    /// for one that gives way to nobody, going `travel` since the last step.
-    void SearchWayStartAgain(Vec3 travel);
+    /// for one that gives way to nobody, moving at `velocity`.
+    void SearchWayStartAgain(Vec3 velocity);
     void Follow(Vec3 position);
     void ApplyParameters();
     float DistanceToEnd(int maxCorners) const;

@@ -31,6 +31,10 @@ constexpr int MaxSightCuts = 4;
 constexpr int SightCutPolys = 32;
 constexpr float SearchAgainTime = 0.5f; // seconds between searches of a way's first stretch, as the crowd's
 constexpr float TurnSlack = 0.1f;       // cosine by which a way searched again may turn an agent harder than its own
+// Slower than this (m/s) an agent takes the way searched again whatever it turns it by: a car nosed up to
+// something on its way, or edging at it, is not running past a street, and kept to the way it had it went
+// back into what held it for half a minute.
+constexpr float KeepWayPace = 3.0f;
 
 /// The speed the corners read ask for, and the least that corners past them could still ask.
 struct CornersRead {
@@ -184,7 +188,7 @@ void NavAgent::WishAsTheCrowdWill() {
     dtVscale(agent.dvel, direction, speed);
 }
 
-void NavAgent::SearchWayStartAgain(Vec3 travel) {
+void NavAgent::SearchWayStartAgain(Vec3 velocity) {
     // The search weighs the ground and not the way the agent is going. A car's way cut by sight across a square it
     // pays three times for was searched again from where its agent at the nose then stood, and sent back to the
     // street it had already run past: that corner lay behind the car, which turned round on full lock for it. A
@@ -193,8 +197,8 @@ void NavAgent::SearchWayStartAgain(Vec3 travel) {
     if (!live || !HasPath()) return;
     dtPathCorridor& corridor = live->Agent->corridor;
     dtNavMeshQuery& query = live->Mesh->Query();
-    const Vec2 going(travel.x, travel.z);
-    if (glm::length(going) <= Math::Epsilon) {
+    const Vec2 going(velocity.x, velocity.z);
+    if (glm::length(going) < KeepWayPace) {
         corridor.optimizePathTopology(&query, live->Filter);
         return;
     }
@@ -232,7 +236,7 @@ void NavAgent::ReadCornersAgain(float deltaTime, Vec3 travel) {
     sinceSearch_ += deltaTime;
     if (sinceSearch_ >= SearchAgainTime) {
         sinceSearch_ = 0;
-        SearchWayStartAgain(travel);
+        SearchWayStartAgain(deltaTime > 0 ? travel / deltaTime : Vec3(0));
     }
     agent.ncorners = agent.corridor.findCorners(agent.cornerVerts, agent.cornerFlags, agent.cornerPolys,
                                                 DT_CROWDAGENT_MAX_CORNERS, &query, filter);
