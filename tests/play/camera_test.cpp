@@ -1456,7 +1456,8 @@ TEST_F(CameraInTheCityPlaytest, TheCameraGlidesAfterTheHeroRunningTheCarDrivingA
 
 // Backing out fast, the driving camera swings round to look the way the car goes, and driving off again it swings
 // back behind it: both times half a turn round the car at the set's height, never up over the roof looking down.
-TEST_F(CameraInTheCityPlaytest, AfterAFastReverseTheDrivingCameraSwingsRoundBehindTheCarAtItsHeight) {
+// Driving off, the view is back behind the car before it has gone two seconds the wrong way round.
+TEST_F(CameraInTheCityPlaytest, AfterAFastReverseTheDrivingCameraSwingsRoundBehindTheCarSoonAndAtItsHeight) {
     StartInWorld({1280, 720}, 3.5);
     EmptyStreets();
     Ref<DrivableVehicle> taxi = Parked("ParkedTaxi", Game::Vehicle::VehicleType::Car);
@@ -1503,7 +1504,15 @@ TEST_F(CameraInTheCityPlaytest, AfterAFastReverseTheDrivingCameraSwingsRoundBehi
     ASSERT_TRUE(watch([&] { return offBehind() > 175; }))
         << "rolling back at " << kmh() << " km/h, the view still " << offBehind() << " degrees round from behind";
     Screenshot("camera-reversing");
-    ASSERT_TRUE(hold("W", [&] { return kmh() > 30; })) << "the taxi never drove off";
+    double forwardAgain = -1;
+    auto goingForward = [&] {
+        if (forwardAgain < 0 && kmh() > 0) forwardAgain = Time::Now();
+        return kmh() > 30;
+    };
+    ASSERT_TRUE(hold("W", goingForward)) << "the taxi never drove off";
+    ASSERT_TRUE(watch([&] { return Time::Now() - forwardAgain >= 1.8; }));
+    EXPECT_LT(offBehind(), 15) << "1.8 s after the taxi drove forward again, the view is still " << offBehind()
+                               << " degrees round from behind it";
     ASSERT_TRUE(watch([&] { return offBehind() < 2; }))
         << "the view stayed " << offBehind() << " degrees round from behind the taxi";
     EXPECT_TRUE(static_cast<Game::GlobalComponent::VehicleCameraMode&>(Mode()).TurningBehindTravel());
