@@ -737,19 +737,31 @@ TEST_F(QuestsPlaytest, AQuestPointsMarkKeepsToItsSideOfTheBorderAndClearOfTheBut
             if (degrees == 40) Screenshot(side > 0 ? "quest-mark-behind-right" : "quest-mark-behind-left");
         }
 
-    // Ahead, the point is carried over the whole upper half of the view, where the money, the bars and the hint
-    // stand at the top: wherever it is, its mark covers neither a button nor one of those panels.
+    // Ahead, the point is carried over the whole view, where the money, the bars and the hint stand at the top and
+    // the controls fill the right-hand side: wherever it is, its mark covers neither a button nor one of those
+    // panels, and it stays beside the place it stands for. The player walks at the mark; one pushed off a button
+    // towards the middle of the screen stands over another place.
     Face(hero - away * 10.0f);
     Frames(6);
     const Engine::Vec3 offset = marks->m_StaticMark.offset;
+    float farthest = 0;
     for (float x = 0.1f; x <= 0.9f; x += 0.05f)
-        for (float y = 0.55f; y <= 0.95f; y += 0.05f) {
+        for (float y = 0.15f; y <= 0.95f; y += 0.05f) {
             SCOPED_TRACE(testing::Message() << "the point at " << x << ", " << y << " of the view");
             target->SetPosition(camera->ViewportToWorldPoint(Engine::Vec3(x, y, 30)) - offset);
             Frames(2);
             ASSERT_FALSE(mark->Hidden());
-            expectClear(mark->m_Image->ScreenRect());
+            const Engine::PixelRect drawn = mark->m_Image->ScreenRect();
+            expectClear(drawn);
+            // On the view's top edge the point counts as out of sight, and its mark follows the border's rules.
+            if (y >= view.y + view.w - 0.01f) continue;
+            const Engine::Vec3 place = camera->ViewportToScreenPoint(Engine::Vec3(x, y, 0));
+            const float off = glm::length(drawn.Center() - Engine::Vec2(place));
+            EXPECT_LE(off, 1280 / 5.0f) << "the mark stands at " << drawn.Center().x << ", " << drawn.Center().y
+                                        << ", far from its point at " << place.x << ", " << place.y;
+            farthest = std::max(farthest, off);
         }
+    std::printf("the mark stood at most %.0f px from its point\n", farthest);
 
     // Low in the view the mark stands on the bottom border, and the distance under it stays readable above the
     // strip that the banner takes along the foot of the screen.
