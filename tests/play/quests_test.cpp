@@ -1052,10 +1052,21 @@ TEST_F(QuestsPlaytest, EveryQuestLightLightsTheGroundWithinItsStart) {
     EXPECT_GT(lights, 0);
 }
 
-// Walking up the street to the first light with the camera behind him, the hero stops as soon as the pool's near
-// rim has gone behind him below his waist on the screen, the light lying round his hips: there the quest starts.
-// With the rim only under his knees, he stood a step and more in the glow with nothing happening.
-TEST_F(QuestsPlaytest, AHeroWhoStopsOnceTheLightsRimIsUnderHimStartsTheQuest) {
+// Walking up to the first light with the camera behind him, the hero stops as soon as the pool's near rim shows
+// round him: behind him below his waist on the screen, and no farther to the side than his body. There the quest
+// starts. With the rim only under his knees, he stood a step and more in the glow with nothing happening. He
+// walks at its middle, past it a little to one side, in on a slant across the street, and as he runs from the
+// start with the camera following as it does.
+struct LightApproach {
+    const char* name;
+    float aside;            ///< metres from the light's middle at which his way passes it
+    float degrees;          ///< his way turned from the line in from the start's side
+    bool fromStart = false; ///< as he wakes, facing the way the start faces him
+};
+class LightApproachPlaytest : public QuestsPlaytest, public ::testing::WithParamInterface<LightApproach> {};
+
+TEST_P(LightApproachPlaytest, AHeroWhoStopsOnceTheLightsRimIsUnderHimStartsTheQuest) {
+    const LightApproach& approach = GetParam();
     StartInWorld({1280, 720}, 1);
     Qwest& first = Quest("FirstSteps");
     Game::QwestStart* start = nullptr;
@@ -1064,32 +1075,50 @@ TEST_F(QuestsPlaytest, AHeroWhoStopsOnceTheLightsRimIsUnderHimStartsTheQuest) {
     ASSERT_NE(start, nullptr);
     const Engine::Vec3 centre = start->GetTransform().Position();
     const float pool = start->Owner().Find("Pool")->GetTransform().LossyScale().x * 0.5f;
-    const Engine::Vec3 spawn = player->GetTransform().Position();
-    PutHeroAt(centre + Engine::Math::Normalize(Engine::Vec3(spawn.x - centre.x, 0, spawn.z - centre.z)) * 8.0f);
-    Face(centre);
+    if (!approach.fromStart) {
+        EmptyStreets();
+        const Engine::Vec3 spawn = player->GetTransform().Position();
+        const Engine::Vec3 out = Engine::Math::Normalize(Engine::Vec3(spawn.x - centre.x, 0, spawn.z - centre.z));
+        const Engine::Vec3 across(out.z, 0, -out.x);
+        const float turn = approach.degrees * Engine::Math::Deg2Rad;
+        const Engine::Vec3 way = -(out * std::cos(turn) + across * std::sin(turn));
+        const Engine::Vec3 side(way.z, 0, -way.x);
+        PutHeroAt(centre + side * approach.aside - way * 8.0f);
+        Face(player->GetTransform().Position() + way * 10.0f);
+    }
     Frames(30);
     Engine::Camera* camera = Engine::Camera::Main();
     ASSERT_NE(camera, nullptr);
     PressKey("W");
-    bool under = false, shot = false;
-    float flat = 8;
-    for (int frame = 0; frame < 400 && !under && !Hub().IsActive(first); ++frame) {
+    bool round = false;
+    float flat = 0;
+    for (int frame = 0; frame < 60 * 15 && !round && !Hub().IsActive(first); ++frame) {
         Frames(1);
         const Engine::Vec3 hero = player->GetTransform().Position();
-        const Engine::Vec3 out(hero.x - centre.x, 0, hero.z - centre.z);
-        flat = Engine::Math::Length(out);
-        const Engine::Vec3 rim = centre + out / flat * pool;
-        under = camera->WorldToScreenPoint(rim).y <= camera->WorldToScreenPoint(hero + Engine::Vec3(0, 0.9f, 0)).y;
-        if (!shot && flat < 4) {
-            Screenshot("quest-light-ahead-of-the-hero");
-            shot = true;
-        }
+        const Engine::Vec3 off(hero.x - centre.x, 0, hero.z - centre.z);
+        flat = Engine::Math::Length(off);
+        const Engine::Vec3 rim = centre + off / flat * pool;
+        const Engine::Vec3 waist = hero + Engine::Vec3(0, 0.9f, 0);
+        const Engine::Vec3 seenRim = camera->WorldToScreenPoint(rim), seenWaist = camera->WorldToScreenPoint(waist);
+        const float halfBody =
+            std::abs(camera->WorldToScreenPoint(waist + camera->GetTransform().Right() * 0.35f).x - seenWaist.x);
+        round = seenRim.y <= seenWaist.y && std::abs(seenRim.x - seenWaist.x) <= halfBody;
     }
     ReleaseKey("W");
-    ASSERT_TRUE(under || Hub().IsActive(first)) << "he never came to the light";
+    Screenshot(std::string("quest-light-stopped-") + approach.name);
+    ASSERT_TRUE(round || Hub().IsActive(first)) << "he never came to the light";
     EXPECT_TRUE(RunUntil([&] { return Hub().IsActive(first); }, std::chrono::seconds(2)))
-        << "he stopped " << flat << " m from the light's centre, its rim under him, and nothing started";
+        << "he stopped " << flat << " m from the light's centre, its rim round him, and nothing started";
 }
+
+INSTANTIATE_TEST_SUITE_P(Approaches, LightApproachPlaytest,
+                         ::testing::Values(LightApproach{"StraightIn", 0, 0},
+                                           LightApproach{"PassingTwoMetresOff", 2, 0},
+                                           LightApproach{"OnASlantAcrossTheStreet", 2, 35},
+                                           LightApproach{"RunningFromTheStart", 0, 0, true}),
+                         [](const ::testing::TestParamInfo<LightApproach>& row) {
+                             return std::string(row.param.name);
+                         });
 
 // A stranger's first move is to run straight ahead. From where the hero wakes, that way goes into the first
 // light, clear of the crossing's posts, rather than past it on his left.
