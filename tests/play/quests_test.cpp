@@ -737,19 +737,31 @@ TEST_F(QuestsPlaytest, AQuestPointsMarkKeepsToItsSideOfTheBorderAndClearOfTheBut
             if (degrees == 40) Screenshot(side > 0 ? "quest-mark-behind-right" : "quest-mark-behind-left");
         }
 
-    // Ahead, the point is carried over the whole upper half of the view, where the money, the bars and the hint
-    // stand at the top: wherever it is, its mark covers neither a button nor one of those panels.
+    // Ahead, the point is carried over the whole view, where the money, the bars and the hint stand at the top and
+    // the controls fill the right-hand side: wherever it is, its mark covers neither a button nor one of those
+    // panels, and it stays beside the place it stands for. The player walks at the mark; one pushed off a button
+    // towards the middle of the screen stands over another place.
     Face(hero - away * 10.0f);
     Frames(6);
     const Engine::Vec3 offset = marks->m_StaticMark.offset;
+    float farthest = 0;
     for (float x = 0.1f; x <= 0.9f; x += 0.05f)
-        for (float y = 0.55f; y <= 0.95f; y += 0.05f) {
+        for (float y = 0.15f; y <= 0.95f; y += 0.05f) {
             SCOPED_TRACE(testing::Message() << "the point at " << x << ", " << y << " of the view");
             target->SetPosition(camera->ViewportToWorldPoint(Engine::Vec3(x, y, 30)) - offset);
             Frames(2);
             ASSERT_FALSE(mark->Hidden());
-            expectClear(mark->m_Image->ScreenRect());
+            const Engine::PixelRect drawn = mark->m_Image->ScreenRect();
+            expectClear(drawn);
+            // On the view's top edge the point counts as out of sight, and its mark follows the border's rules.
+            if (y >= view.y + view.w - 0.01f) continue;
+            const Engine::Vec3 place = camera->ViewportToScreenPoint(Engine::Vec3(x, y, 0));
+            const float off = glm::length(drawn.Center() - Engine::Vec2(place));
+            EXPECT_LE(off, 1280 / 5.0f) << "the mark stands at " << drawn.Center().x << ", " << drawn.Center().y
+                                        << ", far from its point at " << place.x << ", " << place.y;
+            farthest = std::max(farthest, off);
         }
+    std::printf("the mark stood at most %.0f px from its point\n", farthest);
 
     // Low in the view the mark stands on the bottom border, and the distance under it stays readable above the
     // strip that the banner takes along the foot of the screen.
@@ -1040,10 +1052,21 @@ TEST_F(QuestsPlaytest, EveryQuestLightLightsTheGroundWithinItsStart) {
     EXPECT_GT(lights, 0);
 }
 
-// Walking up the street to the first light with the camera behind him, the hero stops as soon as the pool's near
-// rim has gone behind him below his waist on the screen, the light lying round his hips: there the quest starts.
-// With the rim only under his knees, he stood a step and more in the glow with nothing happening.
-TEST_F(QuestsPlaytest, AHeroWhoStopsOnceTheLightsRimIsUnderHimStartsTheQuest) {
+// Walking up to the first light with the camera behind him, the hero stops as soon as the pool's near rim shows
+// round him: behind him below his waist on the screen, and no farther to the side than his body. There the quest
+// starts. With the rim only under his knees, he stood a step and more in the glow with nothing happening. He
+// walks at its middle, past it a little to one side, in on a slant across the street, and as he runs from the
+// start with the camera following as it does.
+struct LightApproach {
+    const char* name;
+    float aside;            ///< metres from the light's middle at which his way passes it
+    float degrees;          ///< his way turned from the line in from the start's side
+    bool fromStart = false; ///< as he wakes, facing the way the start faces him
+};
+class LightApproachPlaytest : public QuestsPlaytest, public ::testing::WithParamInterface<LightApproach> {};
+
+TEST_P(LightApproachPlaytest, AHeroWhoStopsOnceTheLightsRimIsUnderHimStartsTheQuest) {
+    const LightApproach& approach = GetParam();
     StartInWorld({1280, 720}, 1);
     Qwest& first = Quest("FirstSteps");
     Game::QwestStart* start = nullptr;
@@ -1052,32 +1075,50 @@ TEST_F(QuestsPlaytest, AHeroWhoStopsOnceTheLightsRimIsUnderHimStartsTheQuest) {
     ASSERT_NE(start, nullptr);
     const Engine::Vec3 centre = start->GetTransform().Position();
     const float pool = start->Owner().Find("Pool")->GetTransform().LossyScale().x * 0.5f;
-    const Engine::Vec3 spawn = player->GetTransform().Position();
-    PutHeroAt(centre + Engine::Math::Normalize(Engine::Vec3(spawn.x - centre.x, 0, spawn.z - centre.z)) * 8.0f);
-    Face(centre);
+    if (!approach.fromStart) {
+        EmptyStreets();
+        const Engine::Vec3 spawn = player->GetTransform().Position();
+        const Engine::Vec3 out = Engine::Math::Normalize(Engine::Vec3(spawn.x - centre.x, 0, spawn.z - centre.z));
+        const Engine::Vec3 across(out.z, 0, -out.x);
+        const float turn = approach.degrees * Engine::Math::Deg2Rad;
+        const Engine::Vec3 way = -(out * std::cos(turn) + across * std::sin(turn));
+        const Engine::Vec3 side(way.z, 0, -way.x);
+        PutHeroAt(centre + side * approach.aside - way * 8.0f);
+        Face(player->GetTransform().Position() + way * 10.0f);
+    }
     Frames(30);
     Engine::Camera* camera = Engine::Camera::Main();
     ASSERT_NE(camera, nullptr);
     PressKey("W");
-    bool under = false, shot = false;
-    float flat = 8;
-    for (int frame = 0; frame < 400 && !under && !Hub().IsActive(first); ++frame) {
+    bool round = false;
+    float flat = 0;
+    for (int frame = 0; frame < 60 * 15 && !round && !Hub().IsActive(first); ++frame) {
         Frames(1);
         const Engine::Vec3 hero = player->GetTransform().Position();
-        const Engine::Vec3 out(hero.x - centre.x, 0, hero.z - centre.z);
-        flat = Engine::Math::Length(out);
-        const Engine::Vec3 rim = centre + out / flat * pool;
-        under = camera->WorldToScreenPoint(rim).y <= camera->WorldToScreenPoint(hero + Engine::Vec3(0, 0.9f, 0)).y;
-        if (!shot && flat < 4) {
-            Screenshot("quest-light-ahead-of-the-hero");
-            shot = true;
-        }
+        const Engine::Vec3 off(hero.x - centre.x, 0, hero.z - centre.z);
+        flat = Engine::Math::Length(off);
+        const Engine::Vec3 rim = centre + off / flat * pool;
+        const Engine::Vec3 waist = hero + Engine::Vec3(0, 0.9f, 0);
+        const Engine::Vec3 seenRim = camera->WorldToScreenPoint(rim), seenWaist = camera->WorldToScreenPoint(waist);
+        const float halfBody =
+            std::abs(camera->WorldToScreenPoint(waist + camera->GetTransform().Right() * 0.35f).x - seenWaist.x);
+        round = seenRim.y <= seenWaist.y && std::abs(seenRim.x - seenWaist.x) <= halfBody;
     }
     ReleaseKey("W");
-    ASSERT_TRUE(under || Hub().IsActive(first)) << "he never came to the light";
+    Screenshot(std::string("quest-light-stopped-") + approach.name);
+    ASSERT_TRUE(round || Hub().IsActive(first)) << "he never came to the light";
     EXPECT_TRUE(RunUntil([&] { return Hub().IsActive(first); }, std::chrono::seconds(2)))
-        << "he stopped " << flat << " m from the light's centre, its rim under him, and nothing started";
+        << "he stopped " << flat << " m from the light's centre, its rim round him, and nothing started";
 }
+
+INSTANTIATE_TEST_SUITE_P(Approaches, LightApproachPlaytest,
+                         ::testing::Values(LightApproach{"StraightIn", 0, 0},
+                                           LightApproach{"PassingTwoMetresOff", 2, 0},
+                                           LightApproach{"OnASlantAcrossTheStreet", 2, 35},
+                                           LightApproach{"RunningFromTheStart", 0, 0, true}),
+                         [](const ::testing::TestParamInfo<LightApproach>& row) {
+                             return std::string(row.param.name);
+                         });
 
 // A stranger's first move is to run straight ahead. From where the hero wakes, that way goes into the first
 // light, clear of the crossing's posts, rather than past it on his left.

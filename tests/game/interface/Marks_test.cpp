@@ -60,6 +60,37 @@ TEST_F(MarkTest, AMarkOnAButtonSlidesTowardsTheMiddleUntilItCoversNoButton) {
     }
 }
 
+TEST_F(MarkTest, AMarkInSightOnAButtonGoesToTheNearestClearSpotBesideItAndStaysOnTheScreen) {
+    // The jump button spans 1600-1740 across and 400-540 up, the fire button 560-700 over it: a 60-pixel mark
+    // clears them 31 pixels out from their edges.
+    const PixelRect screen{half, Vec2(1920, 1080) - half};
+    struct Case {
+        Vec2 at;
+        PixelRect within;
+        Vec2 placed;
+    };
+    const Case cases[] = {
+        {{1720, 470}, screen, {1771, 470}},                     // out past the nearer side, at its height
+        {{1700, 550}, screen, {1771, 550}},                     // the gap between the two is narrower than the mark
+        {{1620, 450}, screen, {1569, 450}},                     // the other side is nearer
+        {{1720, 420}, {half, {1750, 1050}}, {1720, 369}},       // kept off the screen's edge, it goes below
+        {{1720, 470}, {{1700, 450}, {1750, 500}}, {1720, 470}}, // nowhere clear: none
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.at.x << ", " << c.at.y);
+        std::optional<Vec2> placed = marks->NearestClear(c.at, half, c.within);
+        if (c.placed == c.at) {
+            EXPECT_FALSE(placed.has_value());
+            continue;
+        }
+        ASSERT_TRUE(placed.has_value());
+        EXPECT_NEAR(placed->x, c.placed.x, 0.5f);
+        EXPECT_NEAR(placed->y, c.placed.y, 0.5f);
+        for (const Ui::HitEntry& hit : canvas->Hits()) EXPECT_FALSE(Covers(*placed, half, hit.Visible));
+    }
+    EXPECT_EQ(marks->NearestClear({1200, 900}, half, screen), std::optional<Vec2>(Vec2(1200, 900)));
+}
+
 TEST_F(MarkTest, AMarkInACornerFullOfPanelsTakesTheOtherCornerOfItsSideOrComesInAlongItsLineWhenBothAreFull) {
     // The HUD's bars along the top and a panel down the right side cover the whole upper right quarter of the
     // border (the view rectangle's right edge is at 1728, its top at 972). They take no touches.

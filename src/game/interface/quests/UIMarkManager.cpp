@@ -234,7 +234,14 @@ void UIMarkManager::UpdateMarkPosition(MarkContainer& container) {
                 Engine::Vec3(point.x < CenterViewPort.x ? left : right, point.y < CenterViewPort.y ? bottom : top, 0));
             at = ClearAlongBorder(at, half, Engine::Vec2(corner.x, corner.y), centre);
         } else {
-            at = ClearOfControls(at, half, centre);
+            // A mark in sight stands over its target, and the player walks at it: off a button it goes to the
+            // nearest clear spot, beside the button, rather than towards the middle, where it would stand over
+            // some other place. It may go out past the view's side edges, as far as the screen's own.
+            Engine::Vec3 low = camera->ViewportToScreenPoint(Engine::Vec3(left, bottom, 0));
+            Engine::Vec3 high = camera->ViewportToScreenPoint(Engine::Vec3(right, top, 0));
+            Engine::PixelRect within{{half.x, low.y}, {2 * centre.x - half.x, high.y}};
+            std::optional<Engine::Vec2> spot = NearestClear(at, half, within);
+            at = spot ? *spot : ClearOfControls(at, half, centre);
         }
         // The mark is placed from its canvas's corner, which a banner's strip lifts off the screen's.
         const Engine::Ui::Canvas* canvas = view->Owner().GetInParent<Engine::Ui::Canvas>(true);
@@ -280,16 +287,55 @@ Engine::Vec2 UIMarkManager::ClearOfControls(Engine::Vec2 at, Engine::Vec2 halfSi
     return at;
 }
 
+bool UIMarkManager::IsClear(Engine::Vec2 at, Engine::Vec2 halfSize) const {
+    bool covers = false;
+    ForEachKeptClear([&](const Engine::PixelRect& drawn) {
+        Engine::Vec2 low = drawn.Min - halfSize, high = drawn.Max + halfSize;
+        covers = covers || (at.x >= low.x && at.x <= high.x && at.y >= low.y && at.y <= high.y);
+    });
+    return !covers;
+}
+
+std::optional<Engine::Vec2> UIMarkManager::NearestClear(Engine::Vec2 at, Engine::Vec2 halfSize,
+                                                        const Engine::PixelRect& within) const {
+    auto inside = [&](Engine::Vec2 p) {
+        return p.x >= within.Min.x && p.x <= within.Max.x && p.y >= within.Min.y && p.y <= within.Max.y;
+    };
+    if (inside(at) && IsClear(at, halfSize)) return at;
+    // The nearest clear spot lies on the edge of a button or panel grown by the mark's size: beside one at the
+    // point's own height, above or below one straight over the point, or at a corner where two meet. So its x is
+    // the point's or one pixel past a side of one of them, and its y likewise. The point's own row comes first, and
+    // a row or spot no nearer than the best found is not searched.
+    std::optional<Engine::Vec2> nearest;
+    float nearestDistance = 0;
+    auto tryRow = [&](float y) {
+        float rise = std::abs(y - at.y);
+        if (nearest && rise >= nearestDistance) return;
+        auto tryAt = [&](float x) {
+            Engine::Vec2 spot(x, y);
+            float distance = Engine::Math::Length(Engine::Vec3(spot - at, 0));
+            if (nearest && distance >= nearestDistance) return;
+            if (!inside(spot) || !IsClear(spot, halfSize)) return;
+            nearest = spot, nearestDistance = distance;
+        };
+        tryAt(at.x);
+        ForEachKeptClear([&](const Engine::PixelRect& drawn) {
+            if (y < drawn.Min.y - halfSize.y || y > drawn.Max.y + halfSize.y) return;
+            tryAt(drawn.Min.x - halfSize.x - 1);
+            tryAt(drawn.Max.x + halfSize.x + 1);
+        });
+    };
+    tryRow(at.y);
+    ForEachKeptClear([&](const Engine::PixelRect& drawn) {
+        tryRow(drawn.Min.y - halfSize.y - 1);
+        tryRow(drawn.Max.y + halfSize.y + 1);
+    });
+    return nearest;
+}
+
 Engine::Vec2 UIMarkManager::ClearAlongBorder(Engine::Vec2 at, Engine::Vec2 halfSize, Engine::Vec2 corner,
                                              Engine::Vec2 middle) const {
-    auto clear = [&](Engine::Vec2 p) {
-        bool covers = false;
-        ForEachKeptClear([&](const Engine::PixelRect& drawn) {
-            Engine::Vec2 low = drawn.Min - halfSize, high = drawn.Max + halfSize;
-            covers = covers || (p.x >= low.x && p.x <= high.x && p.y >= low.y && p.y <= high.y);
-        });
-        return !covers;
-    };
+    auto clear = [&](Engine::Vec2 p) { return IsClear(p, halfSize); };
     if (clear(at)) return at;
     // A mark on a side edge stands for a target off to that side, and the right-hand edge runs through the jump,
     // sprint and fire buttons. Sent round the corner it would sit at the foot of the screen, where a mark says

@@ -7,9 +7,11 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Curve.h"
+#include "engine/render/canvas/DrawList.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/IconCode.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -132,6 +134,10 @@ public:
     /// `halfSize` either way, covers none of the buttons on the canvases of `m_KeepClearOf` and none of the panels of
     /// `m_KeepClearOfPanels` as they were last drawn.
     Engine::Vec2 ClearOfControls(Engine::Vec2 at, Engine::Vec2 halfSize, Engine::Vec2 middle) const;
+    /// The spot nearest a mark's screen point (pixels) where the mark, of `halfSize` either way, covers none of those
+    /// buttons and panels and its middle stays within `within`; none when there is no such spot.
+    std::optional<Engine::Vec2> NearestClear(Engine::Vec2 at, Engine::Vec2 halfSize,
+                                             const Engine::PixelRect& within) const;
     /// A border mark's screen point moved to the nearest spot where the mark, of `halfSize` either way, covers
     /// none of those buttons and panels: on a side edge first at that side, between the edge and the screen's
     /// own; then along the border, within the quarter of it that runs from the middle of its edge round `corner`
@@ -150,6 +156,7 @@ private:
     void UpdateMarkPosition(MarkContainer& container);
     template <class Visit>
     void ForEachKeptClear(Visit&& visit) const;
+    bool IsClear(Engine::Vec2 at, Engine::Vec2 halfSize) const;
     void UpdateStatic();
     void UpdateDinamic(MarkContainer& container);
 };
