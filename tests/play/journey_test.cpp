@@ -245,6 +245,14 @@ TEST_F(Journey, AStrangerPlaysTheFirstEveningByTouchAloneAndFindsItKeptAfterARel
     EXPECT_EQ(PlayerInfoManager::Money(), 1000 - price);
     EXPECT_TRUE(ShopManager::BoughtAlredy(Revolver));
     EXPECT_EQ(ShopManager::Instance()->Links.DialogTitle->Content, "CHOOSE A SLOT FOR HEAVY REVOLVER");
+    // The slots are named as the weapon panel names them, so that the gun is found there where it was put.
+    auto offered = [&](const std::string& slot) {
+        Engine::Ui::Button* button = ButtonNamed(slot);
+        return button ? button->Label : "";
+    };
+    EXPECT_EQ(offered("Slot1"), "1. PISTOL: Service Pistol");
+    EXPECT_EQ(offered("Slot2"), "2. ANY: EMPTY");
+    EXPECT_EQ(offered("Slot3"), "3. ANY 2: LOCKED");
     Tap("Slot1");
     Frames(2);
     // What he has carried from the start is his: worn, to be taken off, not sold to him again.

@@ -494,17 +494,25 @@ TEST_F(PlayerPlaytest, AnExhaustedHeroRunsInsteadOfSprintingAndHisStaminaBarFlas
     EXPECT_TRUE(RunUntil([&] { return flash() > 0.3f; }, std::chrono::milliseconds(1000))) << "still short of breath";
 }
 
+// W runs the hero down the street and Shift held with it sprints him, half as fast again with the view shaking.
 TEST_F(PlayerPlaytest, TheKeysRunTheHeroThroughTheStreets) {
     StartInWorld();
+    EmptyStreets();
+    FaceDownTheStartStreet();
     Seconds(1);
-    Vec3 from = player->GetTransform().Position();
+    auto pace = [&] { // metres covered over the next second
+        const Vec3 from = player->GetTransform().Position();
+        Seconds(1);
+        const Vec3 to = player->GetTransform().Position();
+        return Math::Length(Vec3(to.x - from.x, 0, to.z - from.z));
+    };
     PressKey("W");
-    Seconds(3);
+    Seconds(1);
+    const float run = pace();
     Screenshot("player-running");
     const auto& steps = player->footsteps;
     ASSERT_TRUE(player->AudioSource);
     EXPECT_NE(std::find(steps.begin(), steps.end(), player->AudioSource->Clip), steps.end()) << "his steps are heard";
-    // Sprinting shakes the view; the shake ends with the sprint.
     auto shaking = [] {
         for (const auto& effect : Game::Character::CameraEffects::EffectManager::Instance()->Effects())
             if (dynamic_cast<Game::Character::CameraEffects::SprintShake*>(effect.Get()) && effect->Playing())
@@ -513,16 +521,16 @@ TEST_F(PlayerPlaytest, TheKeysRunTheHeroThroughTheStreets) {
     };
     EXPECT_FALSE(shaking()) << "a run does not shake";
     PressKey("Left Shift");
-    Seconds(1);
+    Seconds(0.5);
     EXPECT_TRUE(shaking()) << "a sprint does";
+    const float sprint = pace();
+    EXPECT_GT(run, 3.0f) << "a run, not a walk";
+    EXPECT_GT(sprint, run * 1.4f) << "sprinting at " << sprint << " m/s against a run's " << run;
     ReleaseKey("Left Shift");
     Seconds(0.5);
     EXPECT_FALSE(shaking());
     ReleaseKey("W");
     Seconds(1);
-    Vec3 to = player->GetTransform().Position();
-    float travelled = Math::Length(Vec3(to.x - from.x, 0, to.z - from.z));
-    EXPECT_GT(travelled, 4.0f) << "three seconds of running";
     EXPECT_TRUE(player->AnimController()->AnimOnGround());
 }
 

@@ -85,6 +85,14 @@ void WeaponManager::CloseWeaponPanel() {
     GameplayUtils::ResumeGame();
 }
 
+std::string WeaponManager::SlotKind(int slotIndex) const {
+    if (!chooseWeaponPanel) return {};
+    for (UIWeaponHelper* helper : chooseWeaponPanel->GetAllInChildren<UIWeaponHelper>(true))
+        if (helper->RelatedSlotIndex == slotIndex && !dynamic_cast<UIWeaponSpecialHelper*>(helper))
+            return helper->KindCaption();
+    return {};
+}
+
 void WeaponManager::OnFrame() {
     if (!DoFlash || !isFlashing) return;
     flashTimeout -= Engine::Time::Delta();
@@ -122,6 +130,14 @@ void UIWeaponHelper::OnDestroy() {
     if (Button) Button->Clicked.RemoveAll(*this);
 }
 
+const std::string& UIWeaponHelper::KindCaption() {
+    if (!kindCaption_) {
+        auto* caption = GetInChildren<Engine::Ui::Text>(true);
+        kindCaption_ = caption ? caption->Content : std::string();
+    }
+    return *kindCaption_;
+}
+
 void UIWeaponHelper::Refresh() {
     WeaponSlot* slot = RelatedSlot();
     Engine::Ui::Image* icon = WeaponIcon ? WeaponIcon.Get() : ButtonIcon.Get();
@@ -134,8 +150,7 @@ void UIWeaponHelper::Refresh() {
     if (icon) icon->Colour = Engine::Color{1, 1, 1, alpha};
     // A filled slot is named by the weapon in it; an empty or locked one by the kind of weapon it takes.
     if (auto* caption = GetInChildren<Engine::Ui::Text>()) {
-        if (!kindCaption_) kindCaption_ = caption->Content;
-        caption->SetText(filled && !locked ? ShopManager::NameOfWeapon(*slot->WeaponPrefab) : *kindCaption_);
+        caption->SetText(filled && !locked ? ShopManager::NameOfWeapon(*slot->WeaponPrefab) : KindCaption());
         caption->Colour = alpha < 1 ? std::optional(Engine::Color{1, 1, 1, alpha}) : std::nullopt;
     }
 }

@@ -45,6 +45,9 @@ public:
     void ResetShootSFX();
     void OpenWeaponPanel();
     void CloseWeaponPanel();
+    /// The panel's name for the kind of weapon the slot takes ("PISTOL", "ANY 2"), so that the shop asking
+    /// where a gun goes names the slots as the panel does; empty when the panel has no button for it.
+    std::string SlotKind(int slotIndex) const;
 
 private:
     void OnWake() override;
@@ -67,6 +70,8 @@ public:
 
     virtual WeaponSlot* RelatedSlot() const;
     bool SlotIsLocked() const;
+    /// The caption as authored, whatever the slot holds now.
+    const std::string& KindCaption();
     virtual void Refresh();
     virtual void OnClick();
 

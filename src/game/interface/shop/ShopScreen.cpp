@@ -15,6 +15,7 @@
 #include "game/ads/AnalyticsManager.h"
 #include "game/combat/weapons/Weapon.h"
 #include "game/combat/weapons/WeaponController.h"
+#include "game/combat/weapons/WeaponManager.h"
 #include "game/framework/GameplayUtils.h"
 #include "game/framework/stash/ObjectRespawner.h"
 #include "game/framework/tools/Extensions.h"
@@ -447,6 +448,7 @@ void ShopManager::OpenDialogPanel(GameItem* item) {
         SetText(Links.DialogTitle, "CHOOSE A SLOT FOR " + StringsUtility::ToUpper(item->ShopVariables.Name));
         WeaponSlotTypes wanted = WeaponController::GetTargetSlot(*weapon->Weapon);
         const auto& slots = controller->WeaponSet.Slots;
+        const WeaponManager* manager = WeaponManager::Instance();
         int shown = 0;
         for (size_t i = 0; i < slots.size(); ++i) {
             const WeaponSlot& slot = slots[i];
@@ -454,7 +456,9 @@ void ShopManager::OpenDialogPanel(GameItem* item) {
             int index = int(i);
             ++shown;
             bool locked = !slot.Available();
-            std::string label = std::to_string(shown) + ". " +
+            // Named as the weapon panel names it, so that the gun is found there in the slot chosen here.
+            const std::string kind = manager ? manager->SlotKind(index) : std::string();
+            std::string label = std::to_string(shown) + ". " + (kind.empty() ? "" : kind + ": ") +
                                 (locked              ? std::string("LOCKED")
                                  : slot.WeaponPrefab ? ShopManager::NameOfWeapon(*slot.WeaponPrefab)
                                                      : "EMPTY");
