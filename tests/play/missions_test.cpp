@@ -1204,6 +1204,17 @@ TEST_P(StartPointPlaytest, TheStartAsksTheHeroWhenHeCanBeAsked) {
     EXPECT_EQ(variables->m_CurrentMission.Get(), (*variables)[row.mission].mission.Get());
 }
 
+// The start is the pad under its beacon, all of it: from behind his shoulder the beacon stands in front of the
+// hero long before he reaches it, and a player who stops on the pad's corner is in the start.
+TEST_P(StartPointPlaytest, StandingOnThePadsCornerOpensTheWindow) {
+    const Transform& start = (*variables)[GetParam().mission].startPointTrigger->GetTransform();
+    const Vec3 corner = start.Position() + (start.Right() + start.Forward()) * 1.4f;
+    player->GetTransform().SetPose(corner + Vec3(0, 0.05f, 0), Math::LookRotation(start.Forward()));
+    player->Get<Engine::RigidBody>()->SetVelocity(Vec3(0));
+    EXPECT_TRUE(RunUntil([&] { return Shown(screens->m_StartMissionView.Get()); }, std::chrono::seconds(1)))
+        << "standing " << FromHero(start.Position()) << " m from the beacon, on its pad";
+}
+
 INSTANTIATE_TEST_SUITE_P(Bosses, StartPointPlaytest,
                          ::testing::Values(StartRow{0, 1, "don"}, StartRow{1, 2, "robot"}, StartRow{2, 0, "warlord"}),
                          [](const ::testing::TestParamInfo<StartRow>& row) { return std::string(row.param.boss); });
