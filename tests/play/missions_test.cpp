@@ -9,6 +9,7 @@
 #include "engine/animation/AnimationClip.h"
 #include "engine/assets/Assets.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/PlatformEvent.h"
 #include "engine/platform/Prefs.h"
@@ -34,6 +35,7 @@
 #include "game/framework/GameplayUtils.h"
 #include "game/framework/stash/ObjectRespawner.h"
 #include "game/interface/InGameLogManager.h"
+#include "game/player/Player.h"
 #include "game/player/aiming/TargetManager.h"
 #include "game/player/values/PlayerInfoManager.h"
 #include "game/quests/CollectionPickUpsManager.h"
@@ -71,18 +73,23 @@ protected:
     }
     float FromHero(Vec3 at) const { return Math::Distance(player->GetTransform().Position(), at); }
 
-    /// Walks the hero into the start point of mission `index` and answers the start window with FIGHT.
-    void ConfirmMission(int index, bool picture = false) {
+    /// Walks the hero into the start point of mission `index` from three metres short of it.
+    void WalkIntoStart(int index) {
         MissionContainer& mission = (*variables)[index];
         const Vec3 start = mission.startPointTrigger->GetTransform().Position();
         EXPECT_LT(Math::Distance(mission.markStartPoint->GetTransform().Position(), start), 0.01f);
         EXPECT_TRUE(mission.markStartPoint->Drawing()) << "the start is marked on the map";
-        // Three metres short of it, walking ahead as the camera looks.
+        // Walking ahead as the camera looks.
         Vec3 ahead = Camera::Main()->GetTransform().Forward();
         ahead = Math::Normalize(Vec3(ahead.x, 0, ahead.z));
         player->GetTransform().SetPose(start - ahead * 3.0f + Vec3(0, 0.3f, 0), Math::LookRotation(ahead));
         Seconds(0.5);
         HoldKey("W", 1.5);
+    }
+
+    /// Walks the hero into the start point of mission `index` and answers the start window with FIGHT.
+    void ConfirmMission(int index, bool picture = false) {
+        WalkIntoStart(index);
         ASSERT_TRUE(RunUntil([&] { return Shown(screens->m_StartMissionView.Get()); }, std::chrono::seconds(3)))
             << "walking into the start opens the window";
         EXPECT_EQ(variables->m_SelectedMission, index);
@@ -1138,5 +1145,78 @@ TEST_P(FightStartPlaytest, TheFightBeginsWithTheBossInView) {
 INSTANTIATE_TEST_SUITE_P(Bosses, FightStartPlaytest,
                          ::testing::Values(HandFight{0, "don"}, HandFight{1, "robot"}, HandFight{2, "warlord"}),
                          [](const ::testing::TestParamInfo<HandFight>& row) { return std::string(row.param.boss); });
+
+// A boss's start offers its window whichever way the hero comes into it, and is never spent on him where the
+// window cannot ask him. Flown in low and landed on, it asks him at once. Walked into while another boss's fight
+// runs (the hero flown out of that arena into the city), it offers nothing then, and it does once that fight is
+// over: a start that stayed spent would leave its boss out of reach for the rest of the session.
+struct StartRow {
+    int mission; ///< the start walked into
+    int fight;   ///< the fight running meanwhile
+    const char* boss;
+};
+void PrintTo(const StartRow& row, std::ostream* out) { *out << row.boss; }
+
+class StartPointPlaytest : public MissionPlaytest, public ::testing::WithParamInterface<StartRow> {};
+
+TEST_P(StartPointPlaytest, TheStartAsksTheHeroWhenHeCanBeAsked) {
+    const StartRow row = GetParam();
+    TriggerPoint& trigger = *(*variables)[row.mission].startPointTrigger;
+    const Vec3 start = trigger.GetTransform().Position();
+    auto window = [&] { return Shown(screens->m_StartMissionView.Get()); };
+
+    // Flown in over it three and a half metres up, then landed on it.
+    Vec3 ahead = Camera::Main()->GetTransform().Forward();
+    ahead = Math::Normalize(Vec3(ahead.x, 0, ahead.z));
+    player->GetTransform().SetPose(start - ahead * 12.0f + Vec3(0, 0.3f, 0), Math::LookRotation(ahead));
+    Seconds(1);
+    TapKey("V");
+    ASSERT_TRUE(RunUntil([&] { return player->IsFlying(); }, std::chrono::seconds(1)));
+    for (int frame = 0; frame < 60; ++frame) {
+        player->GetTransform().SetPosition(start + ahead * (-10.0f + std::min(frame, 50) * 0.2f) + Vec3(0, 3.5f, 0));
+        player->Get<Engine::RigidBody>()->SetVelocity(Vec3(0));
+        Frames(1);
+    }
+    EXPECT_FALSE(window()) << "too high over it to be in it";
+    TapKey("V");
+    ASSERT_TRUE(RunUntil(window, std::chrono::seconds(3))) << "landed on the start, the window opens";
+    EXPECT_EQ(variables->m_SelectedMission, row.mission);
+    Frames(30);
+    Tap("Reject");
+    Seconds(2); // down on his feet
+    ASSERT_FALSE(window());
+
+    // Walked into it while another fight runs.
+    ConfirmMission(row.fight);
+    WaitForTheFight();
+    ASSERT_TRUE(RunUntil([&] { return manager->State() == MissionState::Playing; }, std::chrono::seconds(2)));
+    WalkIntoStart(row.mission);
+    Frames(10);
+    EXPECT_FALSE(window()) << "one fight at a time";
+    BossHitEntity& health = *variables->m_CurrentBoss->m_HitEntity;
+    health.OnHit(DamageType::Bullet, player.Get(), health.Health.Max * 2, health.GetTransform().Position(), Vec3(0), 0);
+    ASSERT_TRUE(RunUntil([&] { return manager->State() == MissionState::Inactive; }, std::chrono::seconds(12)));
+    Frames(20);
+    Tap("Continue");
+    Frames(1);
+    WalkIntoStart(row.mission);
+    EXPECT_TRUE(RunUntil(window, std::chrono::seconds(2))) << "walked into it after the fight, the window opens";
+    EXPECT_EQ(variables->m_CurrentMission.Get(), (*variables)[row.mission].mission.Get());
+}
+
+// The start is the pad under its beacon, all of it: from behind his shoulder the beacon stands in front of the
+// hero long before he reaches it, and a player who stops on the pad's corner is in the start.
+TEST_P(StartPointPlaytest, StandingOnThePadsCornerOpensTheWindow) {
+    const Transform& start = (*variables)[GetParam().mission].startPointTrigger->GetTransform();
+    const Vec3 corner = start.Position() + (start.Right() + start.Forward()) * 1.4f;
+    player->GetTransform().SetPose(corner + Vec3(0, 0.05f, 0), Math::LookRotation(start.Forward()));
+    player->Get<Engine::RigidBody>()->SetVelocity(Vec3(0));
+    EXPECT_TRUE(RunUntil([&] { return Shown(screens->m_StartMissionView.Get()); }, std::chrono::seconds(1)))
+        << "standing " << FromHero(start.Position()) << " m from the beacon, on its pad";
+}
+
+INSTANTIATE_TEST_SUITE_P(Bosses, StartPointPlaytest,
+                         ::testing::Values(StartRow{0, 1, "don"}, StartRow{1, 2, "robot"}, StartRow{2, 0, "warlord"}),
+                         [](const ::testing::TestParamInfo<StartRow>& row) { return std::string(row.param.boss); });
 
 } // namespace

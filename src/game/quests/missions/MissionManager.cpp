@@ -123,9 +123,15 @@ bool MissionManager::Fighting() const {
 }
 
 void MissionManager::PlayerStartMissionTriggerHandler(int index) {
-    // One fight at a time: a start reached while another fight runs offers nothing.
-    if (Fighting()) return;
     if (!m_Variables || index < 0 || index >= m_Variables->Count()) return;
+    // One fight at a time: a start reached while another fight runs offers nothing. It has spent itself on
+    // the hero's entering, and with no window to answer nothing would open it again: it opens once he has
+    // walked off, as after an answer, so the boss is still there to fight when this one is over.
+    if (Fighting()) {
+        if (Engine::Ref<TriggerPoint> trigger = (*m_Variables)[index].startPointTrigger)
+            StartRoutine(WaitToResetTrigger(trigger));
+        return;
+    }
     m_Variables->m_SelectedMission = index;
     m_Variables->m_CurrentMission = (*m_Variables)[index].mission;
     Raise(OnMissionSelected);
