@@ -635,33 +635,48 @@ TEST_P(KnockedLooseTable, ACarThatKnocksAPropLooseDrivesOn) {
         },
         20s))
         << "the taxi never knocked the " << row.Kind << " loose";
-    // On for as long as the way to 15 m past where the prop stood takes at the held speed, and a second more.
+    // On for as long as the way to 15 m past where the prop stood takes at the held speed, and a second more. A
+    // lamp or a sign knocked over onto the bonnet lay across it and rode on with the taxi for twenty metres and
+    // more: the metres it drives with the prop's weight over its body and well above where the prop stood.
+    const Game::Vehicle::VehicleSpecific* specific = car->VehicleSpecificPrefab.Get();
+    const float halfLength = (specific ? specific->MaxLength : 4.5f) / 2,
+                halfWidth = (specific ? specific->MaxWidth : 2.0f) / 2;
     const double onFor = 15.0 / (row.Speed / 3.6) + 1;
+    float carried = 0;
     for (int frame = 0; frame < int(onFor * 60); ++frame) {
         cruise();
+        const Vec3 from = t.Position();
         Frames(1);
+        const Vec3 weight = t.InverseTransformPoint(prop->OwnRigidbody()->WorldCenterOfMass());
+        if (std::abs(weight.x) < halfWidth && std::abs(weight.z) < halfLength &&
+            prop->OwnRigidbody()->WorldCenterOfMass().y > placed.y + 0.6f)
+            carried += Math::Length(Vec3(t.Position().x - from.x, 0, t.Position().z - from.z));
     }
     if (throttle) ReleaseKey("W");
     const float past = Math::Dot(t.Position() - placed, ahead);
     const Vec3 up = prop->GetTransform().Up(), at = prop->GetTransform().Position();
     std::printf("%s at %.0f km/h: the taxi %.1f m past it at %.0f km/h; the prop at %.1f m along, %.1f m aside, "
-                "%.2f m up, its up (%.2f, %.2f, %.2f)\n",
+                "%.2f m up, its up (%.2f, %.2f, %.2f), carried %.1f m\n",
                 row.Kind, row.Speed, past, controller->Speed(), Math::Dot(at - placed, ahead),
-                Math::Dot(at - placed, right), at.y - placed.y, up.x, up.y, up.z);
+                Math::Dot(at - placed, right), at.y - placed.y, up.x, up.y, up.z, carried);
     Screenshot(std::string("prop-knocked-loose-") + row.Kind + "-" + std::to_string(int(row.Speed)) +
                (row.Aside != 0 ? "-aside" : "") + (row.Yaw != 0 ? "-turned" : ""));
     EXPECT_GT(past, 10.0f) << "the " << row.Kind << " held the taxi back";
     EXPECT_GT(controller->Speed(), row.Speed * 0.6f) << "the taxi is not going on at its speed";
+    EXPECT_LT(carried, 6.0f) << "the " << row.Kind << " rode on the taxi for " << carried << " m";
 }
 
-// The bench is met at its end, at its middle and turned, at a crawl and at town speed; the others at a speed that
-// knocks them loose.
+// The bench is met at its end, at its middle and turned, at a crawl and at town speed; the lamp and the sign, which
+// fall onto the bonnet, at both town speeds and the lamp by its end too; the others at a speed that knocks them
+// loose.
 INSTANTIATE_TEST_SUITE_P(Vehicles, KnockedLooseTable,
                          ::testing::Values(PropInTheWay{"Bench", 15, -0.8f, 0}, PropInTheWay{"Bench", 15, 0, 0},
                                            PropInTheWay{"Bench", 15, 0, 30}, PropInTheWay{"Bench", 50, 0, 0},
                                            PropInTheWay{"Bench", 50, -0.8f, 0}, PropInTheWay{"Bin", 15, 0, 0},
                                            PropInTheWay{"Bin", 50, 0, 0}, PropInTheWay{"Lamp", 30, 0, 0},
-                                           PropInTheWay{"Hydrant", 50, 0, 0}, PropInTheWay{"Sign", 50, 0, 0}),
+                                           PropInTheWay{"Lamp", 50, 0, 0}, PropInTheWay{"Lamp", 50, -0.8f, 0},
+                                           PropInTheWay{"Hydrant", 50, 0, 0}, PropInTheWay{"Sign", 30, 0, 0},
+                                           PropInTheWay{"Sign", 50, 0, 0}),
                          [](const auto& row) {
                              return std::string(row.param.Kind) + "At" + std::to_string(int(row.param.Speed)) +
                                     (row.param.Aside != 0 ? "ByItsEnd" : "") + (row.param.Yaw != 0 ? "Turned" : "");

@@ -116,19 +116,27 @@ void PseudoDynamicObject::OnCollisionStay(const Engine::Collision& collision) {
     Engine::RigidBody* own = ownRigidbody_.Get();
     Engine::RigidBody* other = collision.Body.Get();
     if (!own || !other || other->Mass() < own->Mass() * HeavierBy) return;
-    // The normal points from the other party toward this prop: down when the other lies on top of it.
-    if (collision.Normal().y > -LyingOnTop) return;
+    // The normal points from the other party toward this prop: down when the other lies on top of it, up when
+    // the prop lies on the other.
+    const float upward = collision.Normal().y;
+    const bool under = upward <= -LyingOnTop, riding = upward >= RidingOn;
+    if (!under && !riding) return;
     // A knocked prop that has come to lie under a heavier body (a bench on its back under a car that drove onto
     // it) is pushed out from under it to the nearer side. A bench on its back stands higher than a car's
     // underside: the car would sit on it with its front wheels off the ground, and go nowhere.
+    // A lamp or a sign knocked over onto a car's bonnet lay there across it, held by its friction, and rode on
+    // with the car for twenty metres and more. It slides off to the side its weight lies on: a post's origin is
+    // its foot, which may lie on the far side of the car from the rest of it.
     const Engine::Transform& above = other->GetTransform();
     Engine::Vec3 side = above.Right();
     side = Engine::Math::Normalize(Engine::Vec3(side.x, 0, side.z));
-    if (Engine::Math::Dot(GetTransform().Position() - above.Position(), side) < 0) side = -side;
-    // Faster than the body on top, which its friction drags along.
+    const Engine::Vec3 from = riding ? own->WorldCenterOfMass() : GetTransform().Position();
+    if (Engine::Math::Dot(from - above.Position(), side) < 0) side = -side;
+    // Faster than the body it lies under or on, which its friction drags along.
+    const float speed = riding ? ShedSpeed : SqueezeSpeed;
     const Engine::Vec3 velocity = own->Velocity();
     const float out = Engine::Math::Dot(velocity - other->Velocity(), side);
-    if (out < SqueezeSpeed) own->SetVelocity(velocity + side * (SqueezeSpeed - out));
+    if (out < speed) own->SetVelocity(velocity + side * (speed - out));
 }
 
 void PDOManager::OnFixedStep() {
