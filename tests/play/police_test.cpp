@@ -125,6 +125,43 @@ protected:
     void StayWanted() {
         if (Standing() > -Game::PlayerRelations::OneStarWeight) Wanted(-Game::PlayerRelations::OneStarWeight);
     }
+    /// The road point whose lane starts nearest `at`, within 3 m, running within about 18° of `heading` (any way for
+    /// none), and the point the lane runs to; -1 for none.
+    std::pair<int, int> LaneStartingAt(Vec3 at, Vec3 heading = Vec3(0)) {
+        const Game::RoadMap& roads = *Traffic().m_RoadMapCars;
+        std::pair<int, int> found{-1, -1};
+        float nearest = 3;
+        for (int p = 0; p < int(roads.Count()); ++p)
+            for (const Game::RoadMapLink& link : roads[p].links)
+                for (int lane = 1; lane <= TrafficManager::LinkLanes(roads, p, link.index); ++lane) {
+                    Vec3 start, end;
+                    Traffic().CalcTargetPoint(roads, p, link.index, lane, start, end);
+                    if (Flat(start, at) < nearest &&
+                        (heading == Vec3(0) ||
+                         Math::Dot(Math::Normalize(Vec3(end.x - start.x, 0, end.z - start.z)), heading) > 0.95f))
+                        nearest = Flat(start, at), found = {p, link.index};
+                }
+        return found;
+    }
+    /// Asks the traffic a dozen times for a police car at road point `point`, hands each one it gives to `watch`
+    /// (with its count) and then back; and at the end sees that one is sent from elsewhere all the same.
+    void EachPoliceCarOutAt(int point, const std::function<void(Ref<Game::Vehicle::DrivableVehicle>&, int)>& watch) {
+        TrafficManager& traffic = Traffic();
+        int cars = 0;
+        for (int tries = 0; tries < 12; ++tries) {
+            Wanted(-2);
+            Frames(1);
+            if (!traffic.SpawnVehicleAtPoint(point)) continue;
+            ++traffic.currentVehicleCount; // as the traffic counts what it puts out; handing it back counts it off
+            Ref<Game::Vehicle::DrivableVehicle> car(traffic.SpawnedVehicles().back().Get());
+            if (car->Owner().GetInChildren<Autopilot>(true)) watch(car, ++cars);
+            if (car) Game::PoolManager::Instance().ReturnToPool(&car->Owner());
+        }
+        RecordProperty("police cars out at the point", cars);
+        Wanted(-2);
+        EXPECT_TRUE(RunUntil([&] { return Chasing() != nullptr; }, std::chrono::seconds(10)))
+            << "no police car came from elsewhere";
+    }
     /// The autopilot of a police car now chasing the hero, if one is.
     Autopilot* Chasing() {
         Autopilot* pilot = nullptr;
@@ -1280,49 +1317,25 @@ TEST_F(PolicePlaytest, APoliceCarComesOutOnAnotherWayWhereItsLanesTowardTheHeroA
 // the point gives none on that lane, and any car it gives drives off without knocking into anything.
 TEST_F(PolicePlaytest, APoliceCarComesOutOnlyWhereItCanBrakeForTheBendAhead) {
     StartInWorld({960, 540}, 0.5);
-    TrafficManager& traffic = Traffic();
-    const Game::RoadMap& roads = *traffic.m_RoadMapCars;
     const Vec3 hero = player->GetTransform().Position(), beforeTheBend(-125.5f, 0, 136), along(0, 0, -1);
-    int point = -1, toward = -1;
-    float nearest = 3;
-    for (int p = 0; p < int(roads.Count()); ++p)
-        for (const Game::RoadMapLink& link : roads[p].links)
-            for (int lane = 1; lane <= TrafficManager::LinkLanes(roads, p, link.index); ++lane) {
-                Vec3 start, end;
-                traffic.CalcTargetPoint(roads, p, link.index, lane, start, end);
-                if (Flat(start, beforeTheBend) < nearest &&
-                    Math::Dot(Math::Normalize(Vec3(end.x - start.x, 0, end.z - start.z)), along) > 0.95f)
-                    nearest = Flat(start, beforeTheBend), point = p, toward = link.index;
-            }
+    const auto [point, toward] = LaneStartingAt(beforeTheBend, along);
     ASSERT_GE(point, 0) << "no lane starts on the bank street before the bend";
-    ASSERT_EQ(TrafficManager::ChaseDestinationPoint(roads, point, hero), toward)
+    ASSERT_EQ(TrafficManager::ChaseDestinationPoint(*Traffic().m_RoadMapCars, point, hero), toward)
         << "the way to the hero no longer runs round the bend";
 
-    int cars = 0;
-    for (int tries = 0; tries < 12; ++tries) {
-        Wanted(-2);
-        Frames(1);
-        if (!traffic.SpawnVehicleAtPoint(point)) continue;
-        ++traffic.currentVehicleCount; // as the traffic counts what it puts out; handing it back counts it off
-        Game::Vehicle::DrivableVehicle* car = traffic.SpawnedVehicles().back().Get();
-        if (!car->Owner().GetInChildren<Autopilot>(true)) {
-            Game::PoolManager::Instance().ReturnToPool(&car->Owner());
-            continue;
-        }
-        ++cars;
+    EachPoliceCarOutAt(point, [&](Ref<Game::Vehicle::DrivableVehicle>& car, int count) {
         const Vec3 at = car->GetTransform().Position(), facing = car->GetTransform().Forward();
-        SCOPED_TRACE(::testing::Message() << "police car " << cars << " out at " << at.x << ", " << at.z << " facing "
+        SCOPED_TRACE(::testing::Message() << "police car " << count << " out at " << at.x << ", " << at.z << " facing "
                                           << facing.x << ", " << facing.z);
         EXPECT_LT(Math::Dot(facing, along), 0.95f) << "it came out on the lane that runs into the bend";
         // Braking hard takes off about 10 m/s each second, 25 at the most; knocking into the kerb at the bend took
         // off 23 m/s in a single step.
-        Ref<Game::Vehicle::DrivableVehicle> watched(car);
         float speed = Math::Length(car->MainRigidbody()->Velocity()), hardest = 0;
         double then = Time::LevelTime();
         RunUntil(
             [&] {
-                if (!watched) return true;
-                const float now = Math::Length(watched->MainRigidbody()->Velocity());
+                if (!car) return true;
+                const float now = Math::Length(car->MainRigidbody()->Velocity());
                 const double time = Time::LevelTime();
                 if (time > then) hardest = std::max(hardest, float((speed - now) / (time - then)));
                 speed = now, then = time;
@@ -1330,13 +1343,36 @@ TEST_F(PolicePlaytest, APoliceCarComesOutOnlyWhereItCanBrakeForTheBendAhead) {
             },
             std::chrono::seconds(3));
         EXPECT_LT(hardest, 100.0f) << "it knocked into something as it drove off";
-        if (watched) Game::PoolManager::Instance().ReturnToPool(&watched->Owner());
-    }
-    RecordProperty("police cars out at the point", cars);
-    // The traffic sends him one from elsewhere all the same.
-    Wanted(-2);
-    EXPECT_TRUE(RunUntil([&] { return Chasing() != nullptr; }, std::chrono::seconds(10)))
-        << "no police car came from elsewhere";
+    });
+}
+
+// The hero a few steps from the start, where he punched two walkers. The traffic put a police car out 170 m north,
+// on a street whose way on the ground turns off 25 m ahead down a street the road map does not have: it came out at
+// 80 km/h, overran the turn, stuck on the corner beyond, and was no nearer him when his star ran out. Any police car
+// that comes out there now gets well on its way to him.
+TEST_F(PolicePlaytest, APoliceCarComesOutOnlyWhereItCanTakeTheBendsOfItsWayAhead) {
+    StartInWorld({960, 540}, 0.5);
+    PutHeroAt({1.1f, 0, 42.7f});
+    const Vec3 hero = player->GetTransform().Position();
+    const int point = LaneStartingAt({55.6f, 0, 199.3f}).first;
+    ASSERT_GE(point, 0) << "no lane starts on the street north of the start square";
+
+    EachPoliceCarOutAt(point, [&](Ref<Game::Vehicle::DrivableVehicle>& car, int count) {
+        const Vec3 at = car->GetTransform().Position(), facing = car->GetTransform().Forward();
+        const float from = Flat(at, hero);
+        float closest = from;
+        RunUntil(
+            [&] {
+                StayWanted();
+                if (!car) return true;
+                closest = std::min(closest, Flat(car->GetTransform().Position(), hero));
+                return false;
+            },
+            std::chrono::seconds(10));
+        // Driven as it goes on its way, it covers 100 m in ten seconds with the bends.
+        EXPECT_LT(closest, from - 50) << "police car " << count << " out at " << at.x << ", " << at.z << " facing "
+                                      << facing.x << ", " << facing.z << " came no nearer than " << closest << " m";
+    });
 }
 
 // A police car that stops by the hero with its driver's door against a wall or a bench cannot let its officer out

@@ -133,6 +133,28 @@ bool ChaseStartTakesTheCornersAhead(const RoadMap& map, int from, int to, Engine
     return true;
 }
 
+// Whether a chasing car put down at `start` facing `facing` at `speed` (m/s) can brake in time for each bend of its
+// way on the ground within its braking distance. The road map's check above reads only the mapped streets; the way
+// may turn off down a street the map does not have.
+bool ChaseStartTakesTheWayAhead(const Engine::NavPath& way, Engine::Vec3 start, Engine::Vec3 facing,
+                                const Engine::NavAgent& agent, float speed) {
+    auto flat = [](Engine::Vec3 v) { return Engine::Vec3(v.x, 0, v.z); };
+    const float braking = agent.Acceleration > 0 ? speed * speed / (2 * agent.Acceleration) : 0;
+    constexpr float shortest = 0.5f; // metres; a leg shorter than this is the mesh's corner doubled, not a bend
+    Engine::Vec3 in = flat(facing), at = start;
+    float along = 0;
+    for (size_t k = 0; k + 1 < way.Corners.size() && along < braking; ++k) {
+        const Engine::Vec3 out = flat(way.Corners[k + 1] - way.Corners[k]);
+        if (Engine::Math::Length(out) < shortest) continue;
+        along += Engine::Math::Length(flat(way.Corners[k] - at));
+        at = way.Corners[k];
+        // Its first leg, from where it is put down, is weighed against the lane by the caller.
+        if (k > 0 && agent.SpeedBeforeCorner(in, out, along) < speed) return false;
+        in = out;
+    }
+    return true;
+}
+
 // Whether a chasing car `length` metres long, put down at `start` facing `facing` at `speed` (m/s), meets water
 // straight ahead before it could stop, at its middle or either side (a quarter of its length out, reckoned wide).
 bool ChaseStartRunsIntoWater(Engine::Vec3 start, Engine::Vec3 facing, float length, float speed) {
@@ -405,6 +427,11 @@ bool TrafficManager::SpawnVehicleAtPoint(int index) {
                         // round, nothing on the road map says what lies ahead: it comes out so only where it can
                         // stop before any water there.
                         if (ChaseStartRunsIntoWater(start, facing, radius, chaseSpeed)) return false;
+                        // Nor does the map's check of the lane read the bends ahead of it turned round. North of
+                        // the start square, on a street whose way on the ground turns off 25 m ahead down a street
+                        // the map does not have, it came out so at 80 km/h, overran the turn, stuck on the corner
+                        // beyond and lost twenty seconds there while the hero's star ran out.
+                        if (!ChaseStartTakesTheWayAhead(way, start, facing, *chaseAgent, chaseSpeed)) return false;
                     }
                 }
                 break;
