@@ -40,6 +40,7 @@
 #include "game/quests/GameEventManager.h"
 #include "game/quests/Qwest.h"
 #include "game/traffic/TrafficManager.h"
+#include "game/vehicles/CarController.h"
 #include "game/vehicles/DrivableVehicle.h"
 
 #include <chrono>
@@ -115,6 +116,13 @@ protected:
     bool SeatedIn(const Game::Vehicle::DrivableVehicle& vehicle) const {
         auto* hub = Game::Character::PlayerInteractionsManager::Instance();
         return hub && hub->IsInVehicle() && vehicle.Controller() && !hub->MovePlayerToVehicle;
+    }
+    /// One frame's press of a driver holding `kmh` by the throttle key: W down below it, up at it. `throttle`
+    /// keeps whether W is down from frame to frame.
+    void HoldSpeed(const Game::Vehicle::CarController& controller, float kmh, bool& throttle) {
+        const bool want = controller.Speed() < kmh;
+        if (want != throttle) want ? PressKey("W") : ReleaseKey("W");
+        throttle = want;
     }
     /// Steps up to the vehicle's door, `metres` out from it, taps the get-in button and waits until the hero sits
     /// in it. Closer in where another vehicle stands by, so that this one is the nearest.

@@ -29,7 +29,9 @@
 #include "game/traffic/metro/Metro.h"
 #include "game/traffic/metro/MetroManager.h"
 #include "game/traffic/metro/MetroPanel.h"
+#include "game/vehicles/CarController.h"
 #include "game/vehicles/DrivableVehicle.h"
+#include "game/vehicles/VehicleStatus.h"
 
 #include <algorithm>
 #include <set>
@@ -703,8 +705,10 @@ TEST_F(MapPlaytest, NothingOnAStationsLandingHoldsTheHeroOnItsStairs) {
     }
 }
 
-// A car driven at the head of a station's stairs stops there, from a standing start or at speed: it cannot go down
-// them into the stairwell.
+// A car driven at the head of a station's stairs stops there, from a standing start, at speed or at the hero's top
+// speed: it cannot go down them into the stairwell. Squared to the car, two narrow posts stop it only so long as it
+// moves in one step less than they reach in under its corners; faster, they shove it sideways from both sides at
+// once and let it through. Their corners turned to meet it push it back whatever its speed.
 TEST_F(MapPlaytest, ACarDrivenAtAStationsStairsStopsAtTheirHead) {
     StartInWorld({1280, 720}, 3);
     EmptyStreets();
@@ -718,8 +722,14 @@ TEST_F(MapPlaytest, ACarDrivenAtAStationsStairsStopsAtTheirHead) {
     spawned->GetTransform().SetPose(start, station.Rotation());
     Seconds(1);
     GetInto(*car);
-    for (float speed : {0.0f, 26.0f}) {
+    auto* controller = dynamic_cast<Game::Vehicle::CarController*>(car->Controller());
+    ASSERT_NE(controller, nullptr);
+    // Built to take the blow: a car wrecked on the posts would leave its wreck behind, not show where it stopped.
+    Game::Vehicle::VehicleStatus& status = *car->GetVehicleStatus();
+    status.Health.Max = 1e7f;
+    for (float speed : {0.0f, 26.0f, controller->CalcMaxSpeed(false) / 3.6f}) {
         SCOPED_TRACE(testing::Message() << "at " << speed << " m/s");
+        status.Repair(status.Health.Max);
         spawned->GetTransform().SetPose(start, station.Rotation());
         body->SetAngularVelocity(Vec3(0));
         body->SetVelocity(Vec3(0));

@@ -1868,6 +1868,7 @@ TEST_F(PolicePlaytest, SomeoneTheHerosCarKnocksOverIsHisVictim) {
         ASSERT_TRUE(person);
         Seconds(0.5);
         PlaceOn(link, *mine, 3, run.kmh / 3.6f);
+        PressKey("W"); // driven at him: off the pedal the car would slow before it met him
         float atTheBlow = 0;
         const bool knocked = RunUntil(
             [&] {
@@ -1875,6 +1876,7 @@ TEST_F(PolicePlaytest, SomeoneTheHerosCarKnocksOverIsHisVictim) {
                 return !person || person->CurrentRagdoll() || person->Dead;
             },
             std::chrono::seconds(4));
+        ReleaseKey("W");
         ASSERT_TRUE(knocked) << "the car never knocked him over";
         EXPECT_GT(atTheBlow, run.kmh * 0.75f) << "the car had all but stopped";
         Seconds(0.5);
@@ -1896,8 +1898,10 @@ TEST_F(PolicePlaytest, ACarMeetingSomeoneGettingUpKeepsItsSpeedAndKnocksHimDownA
     ASSERT_TRUE(person);
     Seconds(0.5);
     PlaceOn(link, *mine, 3, 15 / 3.6f);
-    ASSERT_TRUE(RunUntil([&] { return !person || person->CurrentRagdoll(); }, std::chrono::seconds(4)))
-        << "the car never knocked him over";
+    PressKey("W");
+    const bool knocked = RunUntil([&] { return !person || person->CurrentRagdoll(); }, std::chrono::seconds(4));
+    ReleaseKey("W");
+    ASSERT_TRUE(knocked) << "the car never knocked him over";
     ASSERT_TRUE(person && !person->Dead);
 
     // The car backs off; once he is on his way up, it comes at 45 km/h straight at where he lies.
@@ -1910,6 +1914,7 @@ TEST_F(PolicePlaytest, ACarMeetingSomeoneGettingUpKeepsItsSpeedAndKnocksHimDownA
     ASSERT_TRUE(wakeUper && person->CurrentRagdoll());
     const Vec3 lies = person->CurrentRagdoll()->GetTransform().Position();
     PlaceAt(*mine, lies - link.way * 8.0f, link.way, 45 / 3.6f);
+    PressKey("W");
     RigidBody& car = *mine->MainRigidbody();
     float slowest = 45;
     bool downAgain = false;
@@ -1920,6 +1925,7 @@ TEST_F(PolicePlaytest, ACarMeetingSomeoneGettingUpKeepsItsSpeedAndKnocksHimDownA
             return Math::Dot(car.Position() - lies, link.way) > 3;
         },
         std::chrono::seconds(3));
+    ReleaseKey("W");
     EXPECT_TRUE(past) << "the car stood at " << Math::Dot(car.Position() - lies, link.way) << " m from him";
     EXPECT_GT(slowest, 30.0f) << "the car all but stopped on him";
     EXPECT_TRUE(downAgain) << "the car went through him and he stood on";
@@ -2114,6 +2120,48 @@ TEST_F(PolicePlaytest, APoliceCarRammingTheHerosCarAt45KmhDentsItAndFiveRamsLeav
     EXPECT_TRUE(SeatedIn(*mine));
 }
 
+// Let go of W at town speed, the hero's car slows as a car in gear does and stands within some 60 m: it neither
+// rolls on down the street to the next crossing and past it, nor stops short as it does on the brake. With W
+// held it keeps its speed.
+TEST_F(PolicePlaytest, TheHerosCarLetGoOfAt50KmhStandsWithin60MAndWithWHeldKeepsItsSpeed) {
+    StartInWorld({960, 540}, 0.5);
+    EmptyStreets();
+    Ref<Game::Vehicle::DrivableVehicle> mine;
+    ASSERT_NO_FATAL_FAILURE(mine = GetIntoTheNearestParkedCar());
+    ASSERT_TRUE(mine && SeatedIn(*mine));
+    // A lane with 80 m clear ahead of its start, across the crossings too: nothing in the way at the height of
+    // the car's bumper, on its middle and both its sides.
+    constexpr float Run = 80;
+    const Link link = NearestLink(mine->GetTransform().Position(), [&](const Link& at) {
+        if (at.length < 20 || !Game::SectorManager::Instance().IsInActiveSector(at.start + at.way * Run)) return false;
+        const Vec3 side(at.way.z, 0, -at.way.x);
+        for (float aside : {-1.0f, 0.0f, 1.0f})
+            if (Physics::Raycast(OnGround(at.start) + Vec3(0, 0.6f, 0) + side * aside, at.way, Run)) return false;
+        return true;
+    });
+    ASSERT_GE(link.from, 0) << "no clear run of road near the hero";
+    RigidBody& body = *mine->MainRigidbody();
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "W held" : "W let go");
+        PlaceOn(link, *mine, 3, 50 / 3.6f);
+        const Vec3 from = body.Position();
+        if (held) {
+            PressKey("W");
+            Seconds(2);
+            ReleaseKey("W");
+            EXPECT_GT(Math::Length(body.Velocity()) * 3.6f, 48.0f) << "the car slowed under a held W";
+            continue;
+        }
+        const bool stood = RunUntil([&] { return Math::Length(body.Velocity()) < 0.2f; }, std::chrono::seconds(12));
+        const float rolled = Math::Distance(from, body.Position());
+        std::printf("%s let go of at 50 km/h: %s after %.1f m\n", mine->Owner().Name().c_str(),
+                    stood ? "stood" : "still rolling", rolled);
+        EXPECT_TRUE(stood) << "still rolling at " << Math::Length(body.Velocity()) * 3.6f << " km/h after 12 s";
+        EXPECT_LT(rolled, 60.0f);
+        EXPECT_GT(rolled, 30.0f) << "it stopped as if braked";
+    }
+}
+
 // What the hero's car takes from the street's solid things: a post clipped at 29 km/h, as a stranger clips one
 // every few corners of a chase, costs a scrape, not a sixth of the car; a wall met head-on at 72 km/h still
 // costs a fifth and more.
@@ -2121,6 +2169,8 @@ TEST_F(PolicePlaytest, TheHerosCarScrapesAPostAt29KmhAndIsHurtByAWallHeadOnAt72K
     Ref<Game::Vehicle::DrivableVehicle> mine;
     Link link;
     ASSERT_NO_FATAL_FAILURE(AtTheWheelByAClearLink(mine, link));
+    auto* controller = dynamic_cast<Game::Vehicle::CarController*>(mine->Controller());
+    ASSERT_NE(controller, nullptr);
     SceneObject& thing = SceneObject::Create("StreetThing");
     thing.SetLayer(Layers::FromName("SimpleStaticObject"));
     auto& box = thing.Add<BoxCollider>();
@@ -2140,8 +2190,16 @@ TEST_F(PolicePlaytest, TheHerosCarScrapesAPostAt29KmhAndIsHurtByAWallHeadOnAt72K
                                      Math::LookRotation(link.way));
         PlaceOn(link, *mine, 6, crash.kmh / 3.6f);
         const float full = status.Health.Current;
-        ASSERT_TRUE(RunUntil([&] { return status.Health.Current < full; }, std::chrono::seconds(3)))
-            << "the car never hit it";
+        // Held at its speed by the throttle key up to the blow, as a driver does.
+        bool throttle = false;
+        const bool hit = RunUntil(
+            [&] {
+                HoldSpeed(*controller, crash.kmh, throttle);
+                return status.Health.Current < full;
+            },
+            std::chrono::seconds(3));
+        if (throttle) ReleaseKey("W");
+        ASSERT_TRUE(hit) << "the car never hit it";
         Seconds(1);
         const float cost = (full - status.Health.Current) / status.Health.Max;
         EXPECT_GE(cost, crash.least) << "it cost " << full - status.Health.Current << " of " << status.Health.Max;

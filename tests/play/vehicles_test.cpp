@@ -120,13 +120,6 @@ protected:
                 nearest = prop;
         return nearest;
     }
-    /// One frame's press of a driver holding `kmh` by the throttle key: W down below it, up at it. `throttle`
-    /// keeps whether W is down from frame to frame.
-    void HoldSpeed(const CarController& controller, float kmh, bool& throttle) {
-        const bool want = controller.Speed() < kmh;
-        if (want != throttle) want ? PressKey("W") : ReleaseKey("W");
-        throttle = want;
-    }
     bool OnFoot() const {
         return !hub->IsInVehicle() && player->IsActiveAndEnabled() && !player->GetTransform().Parent() &&
                !player->AnimController()->IsGettingInOrOut();

@@ -2,8 +2,8 @@
 // A wheel on a spring under the nearest rigid body above it. Each step it casts down from its transform; its
 // centre hangs up to the suspension distance below, the spring and damper carry the body, and the tyre grips
 // the ground forward and sideways up to the limits of its grip curves. Motor torque, brake torque, steer
-// angle and radius stay as written until written again; braked with no motor torque, the drivetrain holds the
-// wheel back too. The wheel spins for real, also in the air.
+// angle and radius stay as written until written again; braked, or let coast by its driver, with no motor torque,
+// the drivetrain holds the wheel back too. The wheel spins for real, also in the air.
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -48,11 +48,14 @@ public:
     TyreGrip SidewaysGrip{0.3f, 1.0f, 1.0f, 0.8f, 1.0f};
     float MotorTorque = 0; ///< N·m, positive rolls forward
     float BrakeTorque = 0; ///< N·m, always slows the spin and never reverses it
-    /// N·m more by which the drivetrain holds a braked wheel back while the motor gives no torque: a car left in
-    /// gear with its brake on, as a car is that nobody drives, comes to a stand on a light brake. A wheel that
-    /// coasts unbraked, or that the motor drives, knows nothing of it. It never reverses the spin, nor holds a
-    /// standing wheel.
+    /// N·m more by which the drivetrain holds a wheel back while the motor gives no torque and the wheel is braked
+    /// or `Coasting`: a car left in gear with its brake on, as a car is that nobody drives, comes to a stand on a
+    /// light brake, and one whose driver lifts off the pedal slows as a car in gear does. A wheel that rolls on
+    /// unbraked by itself (a motor cut at top speed, a city driver between two pushes), or that the motor drives,
+    /// knows nothing of it. It never reverses the spin, nor holds a standing wheel.
     float EngineBraking = 0;
+    /// The driver's foot is off both pedals: what only the driver can tell from a motor that merely gives no torque.
+    bool Coasting = false;
     float SteerAngle = 0; ///< degrees about the transform's up, positive to the right
     LayerMask Ground = LayerMask::All();
 

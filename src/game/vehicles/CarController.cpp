@@ -121,6 +121,10 @@ void CarController::OnFixedStep() {
     speed = CalcSpeedKmh();
     float throttle = UI::Controls::GetAxis(ThrottleAxeName);
     float steer = UI::Controls::GetAxis(SteerAxeName);
+    // Off both pedals the drivetrain holds the car back as a car in gear does, so a released W slows it to a
+    // stand; at top speed under a held W the motor gives no torque either, and there the car must roll on.
+    for (auto& wheel : wheels)
+        if (wheel) wheel->Coasting = throttle == 0;
     isBraking = throttle * std::trunc(speed) < 0;
     BrakeEffect();
     if (!engineEnabled) throttle = 0;
@@ -262,6 +266,7 @@ void CarController::StopVehicle(bool inMoment) {
         if (wheel) {
             wheel->MotorTorque = 0;
             wheel->BrakeTorque = BrakeTorque;
+            wheel->Coasting = false; // whoever drives it next, the traffic's driver keeps his own pace
         }
     if (vehicleStatus && standartFrictionMaterial)
         if (auto* collider = vehicleStatus->Get<Engine::Collider>())

@@ -147,22 +147,26 @@ TEST_F(VehiclesTest, AFreeWheelRollsAndABrakeStopsSpinWithoutReversingIt) {
     EXPECT_EQ(last, 0);
 }
 
-// Left in gear with a light brake on and no torque, a rolling car comes to a stand within seconds and never backs
-// up; coasting unbraked, or driven by the least torque, it rolls on.
-TEST_F(VehiclesTest, ACarLeftInGearOnALightBrakeStandsButOneCoastingOrDrivenRollsOn) {
+// Left in gear with a light brake on and no torque, or let coast by its driver off both pedals, a rolling car comes
+// to a stand within seconds and never backs up; rolling unbraked with its driver on the pedal (a motor cut at top
+// speed, a city driver between two pushes), or driven by the least torque, it rolls on.
+TEST_F(VehiclesTest, ACarLeftInGearOrLetCoastByItsDriverStandsButOneRollingFreeOrDrivenRollsOn) {
     Ground(400);
     struct Row {
         float motor, brake;
-        bool stands;
+        bool coasting, stands;
     };
-    for (Row row : {Row{0, 10, true}, Row{0, 0, false}, Row{1, 10, false}}) {
-        SCOPED_TRACE(testing::Message() << "motor " << row.motor << ", brake " << row.brake);
+    for (Row row :
+         {Row{0, 10, false, true}, Row{0, 0, true, true}, Row{0, 0, false, false}, Row{1, 10, false, false}}) {
+        SCOPED_TRACE(testing::Message() << "motor " << row.motor << ", brake " << row.brake << ", coasting "
+                                        << row.coasting);
         Vehicle car = Car();
         for (PhysicsWheel* w : car.Wheels) w->EngineBraking = 250;
         Seconds(1);
         car.Body->SetVelocity({0, 0, 13});
         Frames(10); // rolling, before anything is written to the wheels
         Set(car, row.motor, row.brake);
+        for (PhysicsWheel* w : car.Wheels) w->Coasting = row.coasting;
         Seconds(2);
         if (!row.stands) {
             EXPECT_GT(car.Speed(), 12.0f) << "the drivetrain drags on a car that is not left";

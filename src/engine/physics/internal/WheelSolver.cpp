@@ -294,7 +294,7 @@ void WheelSolver::Step(PhysicsScene& scene, const std::vector<PhysicsWheel*>& wh
         float inertia = WheelInertia(*wheel);
         wheel->spin_ += wheel->MotorTorque / inertia * dt;
         float held = std::max(0.0f, wheel->BrakeTorque);
-        if (held > 0 && wheel->MotorTorque == 0) held += std::max(0.0f, wheel->EngineBraking);
+        if ((held > 0 || wheel->Coasting) && wheel->MotorTorque == 0) held += std::max(0.0f, wheel->EngineBraking);
         float brake = held / inertia * dt;
         bool locked = false;
         if (std::abs(wheel->spin_) <= brake) {
