@@ -40,7 +40,7 @@ private:
     /// A body this many times the prop's mass that lies on it, its contact's normal within some 45 degrees of
     /// straight down, squeezes the prop out sideways at this speed; one it rides on, the contact's normal more
     /// than `RidingOn` up (a bonnet, a windscreen, a roof), sheds it off to a side at `ShedSpeed`.
-    static constexpr float HeavierBy = 4, LyingOnTop = 0.7f, SqueezeSpeed = 3, RidingOn = 0.35f,
+    static constexpr float HeavierBy = 4, LyingOnTop = 0.7f, SqueezeSpeed = 3, RidingOn = 0.2f,
                            ShedSpeed = 5; ///< -, -, m/s, -, m/s
 
     Engine::Ref<Engine::Animator> m_Animation; ///< the prop's idle animation, if it has one
